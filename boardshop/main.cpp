@@ -1,0 +1,5 @@
+// Entry point of the main program.
+int main()
+{
+    return 0;
+}
