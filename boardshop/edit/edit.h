@@ -356,7 +356,8 @@ int mc_change_gridorg(AppState* app, int a1, int a2);
 // macro command 10081
 int mc_change_origin(AppState* app, int a1, int a2);
 // macro command 10325
-int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4, int v1);
+int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4,
+                 const char* text);
 // macro command 10580
 int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 // macro command 10961
@@ -384,7 +385,7 @@ int mc_Draw2SymDo(AppState* app, int a1, int a2, int a3, const char* text);
 // macro command 11094
 int mc_DrillSeqEditDo(AppState* app);
 // macro command 10281
-int mc_edcap_end(AppState* app, int v1);
+int mc_edcap_end(AppState* app, int a1);
 // macro command 10278
 int mc_edcap_set(AppState* app, int v1, int a1);
 // macro command 10077
@@ -505,7 +506,7 @@ int mc_setmovecontrol(AppState* app, int a1);
 // macro command 10169
 int mc_setnetname(const char* text);
 // macro command 10128
-int mc_setrotationangle(AppState* app, int v1);
+int mc_setrotationangle(AppState* app, int a1);
 // macro command 10504
 int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093

@@ -1,10 +1,23 @@
 // Every subsystem's interface header compiles on its own and together with
 // the others, and a stand-in reports itself once and returns its caller's
 // failure value.
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "checks/checks.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "fabrules/fabrules.h"
+#include "inspect/inspect.h"
+#include "macro/macro.h"
 #include "model/model.h"
+#include "nc/nc.h"
+#include "nced/nced.h"
+#include "odb/odb.h"
+#include "photoplot/photoplot.h"
+#include "poly/poly.h"
+#include "testfix/testfix.h"
+#include "tools/tools.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +75,28 @@ TEST(Bridges, RecordsKeepTheirFixedSizes)
     EXPECT_EQ(sizeof(Box), 16u);
     EXPECT_EQ(sizeof(SelectionFilter::kinds), 71u);
     EXPECT_EQ(sizeof(SelectionFilter::dcodes), 9990u);
+}
+
+TEST(Bridges, OtherSubsystemsStandInsReturnFailure)
+{
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(apt_table_highest(nullptr), -1); }),
+              "stand-in: apt_table_highest\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(pnl_model_new(nullptr), nullptr); }),
+              "stand-in: pnl_model_new\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(nc_tbl_find(nullptr, 1), nullptr); }),
+              "stand-in: nc_tbl_find\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(fp_enter_check(nullptr), 0); }),
+              "stand-in: fp_enter_check\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(err_list_count(0), 0); }),
+              "stand-in: err_list_count\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(aoi_job_new(), nullptr); }),
+              "stand-in: aoi_job_new\n");
+    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(macro_recording_active(), 0); }),
+              "stand-in: macro_recording_active\n");
+}
+
+TEST(Bridges, MacroSystemVariableTableIsEmptyUntilBuilt)
+{
+    EXPECT_EQ(sysvar_table[0].name, nullptr);
+    EXPECT_EQ(sizeof(SysVarValue), 512u);
 }
