@@ -13,20 +13,21 @@ struct AppState;
 struct Aperture;
 struct ApertureTable;
 struct CapRec;
-struct ListHead2;
+struct ListHead;
 
 // Walks the indexes of an aperture table.
 struct ApertureIter {
     ApertureTable* table;
     std::int32_t index;  // current index, -1 for none
     std::int32_t used;   // 0 any entry, 1 used only, -1 unused only
-    std::int32_t mode;   // 1 bounds the scan by the highest index; else by the count and the table's entry test
+    std::int32_t mode;   // 1: scan up to the highest index; else up to the
+                         // count, with the table's own entry test
 };
 
 // Aperture options of the application state; the frame allocates it and the
 // aperture code initialises it.
-struct AperOptions {
-    ListHead2 entries;  // option list entries, freed by aper_option_list_free
+struct ApertureOptions {
+    ListHead entries;  // option list entries, freed by aper_option_list_free
 };
 
 // Entries the frame creates the aperture table with.
@@ -39,9 +40,9 @@ void anl_refresh_flag_a();
 // sets a second program-wide refresh flag to 1
 void anl_refresh_flag_b();
 // frees the list entries and zeroes the record
-int aper_option_list_free(AperOptions* options);
+int aper_option_list_free(ApertureOptions* options);
 // zeroes the record (null-safe)
-int aper_option_record_init(AperOptions* options);
+int aper_option_record_init(ApertureOptions* options);
 // memory for the aperture table object; null when memory runs out
 void* aper_table_alloc(std::size_t size);
 // an empty D-code table in the allocated object
@@ -132,11 +133,11 @@ int mc_del_aperture(ApertureTable* table, int a1);
 int mc_draw2flashautoentirelayer(AppState* app);
 // macro command 10023
 int mc_edit_aperture(AppState* app, int index, int a2, int a3, int a4,
-                     const char* text, ListHead2* caps);
+                     const char* text, ListHead* caps);
 // macro command 10296
 int mc_edit_aperture_ex(ApertureTable* table, int index, int a2, int a3,
                         int a4, double value, const char* text,
-                        ListHead2* caps);
+                        ListHead* caps);
 // macro command 11005
 int mc_set_aperture(AppState* app, ApertureTable* table, int a1,
                     const char* text);

@@ -7,8 +7,8 @@
 void anl_current_dcode_reset() { STANDIN(); }
 void anl_refresh_flag_a() { STANDIN(); }
 void anl_refresh_flag_b() { STANDIN(); }
-int aper_option_list_free(AperOptions*) { STANDIN(); return 0; }
-int aper_option_record_init(AperOptions*) { STANDIN(); return 0; }
+int aper_option_list_free(ApertureOptions*) { STANDIN(); return 0; }
+int aper_option_record_init(ApertureOptions*) { STANDIN(); return 0; }
 void* aper_table_alloc(std::size_t) { STANDIN(); return nullptr; }
 ApertureTable* aper_table_construct(void*) { STANDIN(); return nullptr; }
 int aper_table_reset(ApertureTable*) { STANDIN(); return 0; }
@@ -71,13 +71,13 @@ int mc_dcodescale(AppState*, ApertureTable*, int, double)
 }
 int mc_del_aperture(ApertureTable*, int) { STANDIN(); return 0; }
 int mc_draw2flashautoentirelayer(AppState*) { STANDIN(); return 0; }
-int mc_edit_aperture(AppState*, int, int, int, int, const char*, ListHead2*)
+int mc_edit_aperture(AppState*, int, int, int, int, const char*, ListHead*)
 {
     STANDIN();
     return 0;
 }
 int mc_edit_aperture_ex(ApertureTable*, int, int, int, int, double,
-                        const char*, ListHead2*)
+                        const char*, ListHead*)
 {
     STANDIN();
     return 0;

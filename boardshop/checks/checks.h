@@ -11,7 +11,7 @@ struct AppState;
 // Records owned by other subsystems.
 struct DrcViolation;
 struct LibList;
-struct ListHead2;
+struct ListHead;
 struct NetRec;
 
 // 1 when the check marks are shown in the current editor
@@ -19,7 +19,7 @@ int check_marks_shown(AppState* app);
 // closes the open DRC violation browser and forgets it
 int drc_browser_close(AppState* app);
 // frees one DRC list record
-int drc_list_record_free(ListHead2* list, DrcViolation* record);
+int drc_list_record_free(ListHead* list, DrcViolation* record);
 // the DRC passes back to their defaults
 int drc_passes_reset(AppState* app);
 // deletes the DRC markers and the violation list
@@ -40,7 +40,7 @@ void net_list_a_free();
 // frees a second program-wide list of the nets
 void net_list_b_free();
 // unlinks a net and journals or frees it
-int net_remove(AppState* app, ListHead2* nets, NetRec* net, int with_members);
+int net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
 // sets a program-wide flag of the nets to 1
 void net_reset_flag();
 // 1 when the tester export may go on
@@ -77,33 +77,33 @@ int drc_run(AppState* app, int x, int y, int event);
 // macro command 11157
 int drc_run_pass(AppState* app, int a1);
 // macro command 10987
-int mc_analysis_add_part2part_check(AppState* app, ListHead2* p2p_rules,
+int mc_analysis_add_part2part_check(AppState* app, ListHead* p2p_rules,
                                     int a1);
 // macro command 10994
-int mc_analysis_del_part2part_check(AppState* app, ListHead2* p2p_rules,
+int mc_analysis_del_part2part_check(AppState* app, ListHead* p2p_rules,
                                     int a1);
 // macro command 10991
-int mc_analysis_set_part2part_ang1(AppState* app, ListHead2* p2p_rules, int a1,
+int mc_analysis_set_part2part_ang1(AppState* app, ListHead* p2p_rules, int a1,
                                    int a2);
 // macro command 10992
-int mc_analysis_set_part2part_ang2(AppState* app, ListHead2* p2p_rules, int a1,
+int mc_analysis_set_part2part_ang2(AppState* app, ListHead* p2p_rules, int a1,
                                    int a2);
 // macro command 10993
-int mc_analysis_set_part2part_clear(AppState* app, ListHead2* p2p_rules,
-                                    int a1, int a2);
+int mc_analysis_set_part2part_clear(AppState* app, ListHead* p2p_rules, int a1,
+                                    int a2);
 // macro command 10989
 int mc_analysis_set_part2part_fp1(AppState* app, LibList* footprints,
-                                  ListHead2* p2p_rules, int a1,
+                                  ListHead* p2p_rules, int a1,
                                   const char* text);
 // macro command 10990
 int mc_analysis_set_part2part_fp2(AppState* app, LibList* footprints,
-                                  ListHead2* p2p_rules, int a1,
+                                  ListHead* p2p_rules, int a1,
                                   const char* text);
 // macro command 10988
-int mc_analysis_set_part2part_type(AppState* app, ListHead2* p2p_rules, int a1,
+int mc_analysis_set_part2part_type(AppState* app, ListHead* p2p_rules, int a1,
                                    int a2);
 // macro command 10997
-int mc_checkpart2part(AppState* app, int v1);
+int mc_checkpart2part(AppState* app, int mode);
 // macro command 10995
 int mc_checksilk(AppState* app, int a1, int a2, int a3, int a4,
                  const char* text);

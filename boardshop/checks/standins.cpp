@@ -6,7 +6,7 @@
 
 int check_marks_shown(AppState*) { STANDIN(); return 0; }
 int drc_browser_close(AppState*) { STANDIN(); return 0; }
-int drc_list_record_free(ListHead2*, DrcViolation*) { STANDIN(); return 0; }
+int drc_list_record_free(ListHead*, DrcViolation*) { STANDIN(); return 0; }
 int drc_passes_reset(AppState*) { STANDIN(); return 0; }
 int drc_release(AppState*) { STANDIN(); return 0; }
 int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
@@ -21,7 +21,7 @@ int measure_window_update(AppState*, std::int32_t, std::int32_t, std::int32_t,
 }
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
-int net_remove(AppState*, ListHead2*, NetRec*, int) { STANDIN(); return 0; }
+int net_remove(AppState*, ListHead*, NetRec*, int) { STANDIN(); return 0; }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
@@ -38,44 +38,44 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_analysis_add_part2part_check(AppState*, ListHead2*, int)
+int mc_analysis_add_part2part_check(AppState*, ListHead*, int)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_del_part2part_check(AppState*, ListHead2*, int)
+int mc_analysis_del_part2part_check(AppState*, ListHead*, int)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_ang1(AppState*, ListHead2*, int, int)
+int mc_analysis_set_part2part_ang1(AppState*, ListHead*, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_ang2(AppState*, ListHead2*, int, int)
+int mc_analysis_set_part2part_ang2(AppState*, ListHead*, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_clear(AppState*, ListHead2*, int, int)
+int mc_analysis_set_part2part_clear(AppState*, ListHead*, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_fp1(AppState*, LibList*, ListHead2*, int,
+int mc_analysis_set_part2part_fp1(AppState*, LibList*, ListHead*, int,
                                   const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_fp2(AppState*, LibList*, ListHead2*, int,
+int mc_analysis_set_part2part_fp2(AppState*, LibList*, ListHead*, int,
                                   const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_analysis_set_part2part_type(AppState*, ListHead2*, int, int)
+int mc_analysis_set_part2part_type(AppState*, ListHead*, int, int)
 {
     STANDIN();
     return 0;

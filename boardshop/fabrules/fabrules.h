@@ -58,4 +58,4 @@ int mc_starved_thermals_layer(AppState* app, int a1, int a2, int a3, int a4,
                               int a5);
 // macro command 10700
 int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
-                               int a5, int v1);
+                               int a5, int flag);

@@ -10,7 +10,6 @@ struct AppState;
 
 // Records owned by other subsystems.
 struct ListHead;
-struct ListHead2;
 struct MillTab;
 struct NcTool;
 struct NcToolTable;
@@ -24,16 +23,16 @@ int nc_tab_label(MillTab* tab, char* buffer);
 // the id read with "%d:%s"
 int nc_tab_label_parse(const char* text);
 // appends a table of the kind (1 NC, 2 mill, 3 drill)
-NcToolTable* nc_tbl_add_default(AppState* app, ListHead2* tables, int kind);
+NcToolTable* nc_tbl_add_default(AppState* app, ListHead* tables, int kind);
 // the table with that number, or null
-NcToolTable* nc_tbl_find(ListHead2* tables, int number);
+NcToolTable* nc_tbl_find(ListHead* tables, int number);
 // the table of that name, made when missing; null on failure
-NcToolTable* nc_tbl_find_or_add(AppState* app, ListHead2* tables,
+NcToolTable* nc_tbl_find_or_add(AppState* app, ListHead* tables,
                                 const char* name);
 // "%d: %s", or "0: No Table"
 int nc_tbl_label(NcToolTable* table, char* buffer, int size);
 // the design's NC tool tables, or null
-ListHead2* nc_tbl_list(AppState* app);
+ListHead* nc_tbl_list(AppState* app);
 // the tool with that number; null for 0 or none
 NcTool* nc_tool_find(NcToolTable* table, int number);
 // the tool of that size and type, appended when missing
@@ -46,15 +45,14 @@ int nc_tool_label_parse(const char* text);
 int nc_tool_matches(NcTool* tool, int kind);
 // resets the design's NC tool tables
 int nc_tool_tables_reset(AppState* app);
-// 1 when both are null or hold the same characters
-int str_equal(const char* a, const char* b);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // macro command 10244
 int mc_delete_tab(AppState* app, int a1);
 // macro command 10182
-int mc_drill_out(AppState* app, int a1, const char* text, int v1, int v2);
+int mc_drill_out(AppState* app, int a1, const char* text, int plated,
+                 int panel);
 // macro command 10737
 int mc_nc_add_tool(AppState* app, int a1, int a2);
 // macro command 11166

@@ -8,19 +8,19 @@ int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
 int nc_tab_label(MillTab*, char*) { STANDIN(); return 0; }
 int nc_tab_label_parse(const char*) { STANDIN(); return 0; }
-NcToolTable* nc_tbl_add_default(AppState*, ListHead2*, int)
+NcToolTable* nc_tbl_add_default(AppState*, ListHead*, int)
 {
     STANDIN();
     return nullptr;
 }
-NcToolTable* nc_tbl_find(ListHead2*, int) { STANDIN(); return nullptr; }
-NcToolTable* nc_tbl_find_or_add(AppState*, ListHead2*, const char*)
+NcToolTable* nc_tbl_find(ListHead*, int) { STANDIN(); return nullptr; }
+NcToolTable* nc_tbl_find_or_add(AppState*, ListHead*, const char*)
 {
     STANDIN();
     return nullptr;
 }
 int nc_tbl_label(NcToolTable*, char*, int) { STANDIN(); return 0; }
-ListHead2* nc_tbl_list(AppState*) { STANDIN(); return nullptr; }
+ListHead* nc_tbl_list(AppState*) { STANDIN(); return nullptr; }
 NcTool* nc_tool_find(NcToolTable*, int) { STANDIN(); return nullptr; }
 NcTool* nc_tool_find_or_add(NcToolTable*, std::int32_t, int)
 {
@@ -35,7 +35,6 @@ int nc_tool_label(AppState*, NcToolTable*, int, char*)
 int nc_tool_label_parse(const char*) { STANDIN(); return 0; }
 int nc_tool_matches(NcTool*, int) { STANDIN(); return 0; }
 int nc_tool_tables_reset(AppState*) { STANDIN(); return 0; }
-int str_equal(const char*, const char*) { STANDIN(); return 0; }
 int mc_delete_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_drill_out(AppState*, int, const char*, int, int)
 {

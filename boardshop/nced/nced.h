@@ -10,14 +10,14 @@
 struct AppState;
 
 // Records owned by other subsystems.
-struct ListHead2;
+struct ListHead;
 struct NcEditorState;
 
 // Options of the NC drill report; the frame allocates it and the NC code
 // initialises it.
-struct NcReportSettings {
+struct NcDrillReportSettings {
     std::int32_t first_option;  // 1 after initialisation
-    ListHead2 lists;            // released by nc_report_settings_reset
+    ListHead lists;             // released by nc_report_settings_reset
 };
 
 // nonzero when With Compensation may be used
@@ -33,9 +33,9 @@ int nc_entered_from_panel(NcEditorState* state);
 // the NC editor's menu bar with its tool-table items
 int nc_menu_setup(AppState* app);
 // zeroes it and sets its first option to 1
-int nc_report_settings_init(NcReportSettings* settings);
+int nc_report_settings_init(NcDrillReportSettings* settings);
 // releases its lists and initialises it again
-int nc_report_settings_reset(AppState* app, NcReportSettings* settings);
+int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
 // 1 when the NC editor works on panel-level NC data
 int nced_panel_mode(AppState* app);
 // plating setting of the drill-hit command (1 plated)
@@ -263,7 +263,7 @@ int mc_nc_set_path_toolref(AppState* app, int a1);
 // macro command 10761
 int mc_nc_set_path_type(AppState* app, int a1);
 // macro command 10864
-int mc_nc_set_start_end(AppState* app, int v1, int a1, int a2);
+int mc_nc_set_start_end(AppState* app, int which, int a1, int a2);
 // macro command 10731
 int mc_nc_tool_export_refresh(AppState* app, void* rec);
 // macro command 10246

@@ -10,8 +10,8 @@ int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
 void nc_edit_state_reset() { STANDIN(); }
 int nc_entered_from_panel(NcEditorState*) { STANDIN(); return 0; }
 int nc_menu_setup(AppState*) { STANDIN(); return 0; }
-int nc_report_settings_init(NcReportSettings*) { STANDIN(); return 0; }
-int nc_report_settings_reset(AppState*, NcReportSettings*)
+int nc_report_settings_init(NcDrillReportSettings*) { STANDIN(); return 0; }
+int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
 {
     STANDIN();
     return 0;

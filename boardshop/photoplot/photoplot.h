@@ -27,15 +27,15 @@ int cmd_panel_file_setup_film_box(AppState* app);
 // commands 130, 136
 int gbr_export(AppState* app);
 // macro command 10469
-int mc_10469(AppState* app, int v1);
+int mc_10469(AppState* app, int output);
 // macro command 10471
 int mc_10471(AppState* app, int a1);
 // macro command 10472
 int mc_10472(AppState* app, int a1);
 // macro command 10473
-int mc_10473(AppState* app, int v1, int a1, int a2);
+int mc_10473(AppState* app, int output, int a1, int a2);
 // macro command 10474
-int mc_10474(AppState* app, int v1);
+int mc_10474(AppState* app, int output);
 // macro command 10477
 int mc_10477(AppState* app, const char* text);
 // macro command 10478
@@ -49,9 +49,9 @@ int mc_export_swapaxes(AppState* app, int a1);
 // macro command 10361
 int mc_load_aperfile(AppState* app, const char* text);
 // macro command 10362
-int mc_merge_aperfile(AppState* app, const char* text, int v1);
+int mc_merge_aperfile(AppState* app, const char* text, int merge);
 // macro command 10183
-int mc_mill_out(AppState* app, int a1, const char* text, int v1);
+int mc_mill_out(AppState* app, int a1, const char* text, int panel);
 // macro command 10781
 int mc_nc_exp_drill_atc(AppState* app, int a1);
 // macro command 10779
@@ -91,19 +91,19 @@ int mc_nc_exp_nc_SR_order(AppState* app, int a1);
 // macro command 10798
 int mc_nc_exp_nc_use_SR(AppState* app, int a1);
 // macro command 10460
-int mc_nc_set_generate_header(AppState* app, int v1, int a1);
+int mc_nc_set_generate_header(AppState* app, int output, int a1);
 // macro command 10458
-int mc_nc_set_generate_tools(AppState* app, int v1, int a1);
+int mc_nc_set_generate_tools(AppState* app, int output, int a1);
 // macro command 10210
-int mc_nc_set_header_file(AppState* app, int v1, const char* text);
+int mc_nc_set_header_file(AppState* app, int output, const char* text);
 // macro command 10916
-int mc_nc_set_t00(AppState* app, int v1, int a1);
+int mc_nc_set_t00(AppState* app, int output, int a1);
 // macro command 10456
-int mc_nc_set_tool_file(AppState* app, int v1, const char* text);
+int mc_nc_set_tool_file(AppState* app, int output, const char* text);
 // macro command 10454
-int mc_nc_set_trailer_file(AppState* app, int v1, const char* text);
+int mc_nc_set_trailer_file(AppState* app, int output, const char* text);
 // macro command 10914
-int mc_nc_set_version(AppState* app, int v1, int a1);
+int mc_nc_set_version(AppState* app, int output, int a1);
 // macro command 10054
 int mc_save_gapfile(AppState* app, const char* text);
 // macro command 10360

@@ -9,7 +9,7 @@
 struct AppState;
 
 // Records owned by other subsystems.
-struct ListHead2;
+struct ListHead;
 struct PanelModel;
 struct StepImage;
 
@@ -34,7 +34,7 @@ int pnl_enter_refresh(PanelModel* panel);
 // the panel's first step image, or null
 StepImage* pnl_first_image(PanelModel* panel);
 // the step-image list
-ListHead2* pnl_image_list(PanelModel* panel);
+ListHead* pnl_image_list(PanelModel* panel);
 // creates the panel editor model
 PanelModel* pnl_model_new(AppState* app);
 // releases the model's contents

@@ -19,7 +19,7 @@ int pnl_set_bitblt_flag(PanelModel*, int) { STANDIN(); return 0; }
 int pnl_refresh(PanelModel*) { STANDIN(); return 0; }
 int pnl_enter_refresh(PanelModel*) { STANDIN(); return 0; }
 StepImage* pnl_first_image(PanelModel*) { STANDIN(); return nullptr; }
-ListHead2* pnl_image_list(PanelModel*) { STANDIN(); return nullptr; }
+ListHead* pnl_image_list(PanelModel*) { STANDIN(); return nullptr; }
 PanelModel* pnl_model_new(AppState*) { STANDIN(); return nullptr; }
 int pnl_model_release(PanelModel*) { STANDIN(); return 0; }
 int pnl_model_reset(PanelModel*) { STANDIN(); return 0; }

@@ -19,7 +19,6 @@ struct FixtureRule;
 struct FixtureView;
 struct FpRule;
 struct ListHead;
-struct ListHead2;
 struct ProbeDef;
 struct ProbePin;
 
@@ -36,7 +35,7 @@ Fixture* fixture_new();
 // clears a fixture's probes, stiffeners and drills
 int fixture_reset(AppState* app, Fixture* fixture);
 // deletes an alignment pin, journalled
-int fp_align_pin_delete(AppState* app, ListHead2* list, AlignPin* pin);
+int fp_align_pin_delete(AppState* app, ListHead* list, AlignPin* pin);
 // ready to enter the flying-probe editor; 1 when the switch may go on
 int fp_enter_check(AppState* app);
 // ready to enter the bed-of-nails editor; 1 when the switch may go on
@@ -46,7 +45,7 @@ int fp_leave_restore(AppState* app);
 // ends fixture editing, fixture layers off, then as fp_leave_restore
 int bn_leave_restore(AppState* app);
 // a new empty flying-probe rule list
-ListHead2* fp_rules_list_new();
+ListHead* fp_rules_list_new();
 // a new flying-probe rule set with its list
 FpRule* fp_rules_new();
 // the rule set back to its defaults
@@ -54,17 +53,17 @@ int fp_rules_reset(FpRule* rules);
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
 // appends a pair
-KvPair* kv_append(ListHead2* list, std::intptr_t key, std::intptr_t value);
+KvPair* kv_append(ListHead* list, std::intptr_t key, std::intptr_t value);
 // the pair of a key, or null
-KvPair* kv_find(ListHead2* list, std::intptr_t key);
+KvPair* kv_find(ListHead* list, std::intptr_t key);
 // the value of a key, 0 when absent
-std::intptr_t kv_value(ListHead2* list, std::intptr_t key);
+std::intptr_t kv_value(ListHead* list, std::intptr_t key);
 // frees the whole list
-int kv_free(ListHead2* list);
+int kv_free(ListHead* list);
 // whether the current editor's marker list has an entry
 int marker_list_nonempty(AppState* app);
 // the alignment-pin list in force
-ListHead2* tf_align_pin_list(AppState* app);
+ListHead* tf_align_pin_list(AppState* app);
 // toolbar "Config"
 int tf_config(AppState* app);
 // toolbar "Test Pt" / "Create"
@@ -82,42 +81,42 @@ int tf_export(AppState* app);
 // flying-probe toolbar "Export"
 int fp_export(AppState* app);
 // the violation list, null for a null fixture
-ListHead2* tf_fixture_errors(Fixture* fixture);
+ListHead* tf_fixture_errors(Fixture* fixture);
 // the grid list, null for a null fixture
-ListHead2* tf_fixture_grids(Fixture* fixture);
+ListHead* tf_fixture_grids(Fixture* fixture);
 // the top or bottom fixture of that side, or null
 Fixture* tf_fixture_of_side(AppState* app, int side);
 // a fixture's probe pins (the test-point record's stiffener definitions)
-ListHead2* tf_fixture_pins(void* record);
+ListHead* tf_fixture_pins(void* record);
 // a fixture's plates (the test-point record's test-pin definitions)
-ListHead2* tf_fixture_plates(void* record);
+ListHead* tf_fixture_plates(void* record);
 // tooling-pin (stiffener) list, null for a null fixture
-ListHead2* tf_fixture_toolpins(Fixture* fixture);
+ListHead* tf_fixture_toolpins(Fixture* fixture);
 // the view-settings record
 FixtureView* tf_fixture_view(Fixture* fixture);
 // new grid with its defaults, null when out of memory
 FixtureGrid* tf_grid_new();
 // first plate of kind 2, else a last plate of kind 1, else null
-FixturePlate* tf_grid_reference_plate(ListHead2* plates);
+FixturePlate* tf_grid_reference_plate(ListHead* plates);
 // rebuilds every grid against the plate
-int tf_grids_reset(FixturePlate* plate, ListHead2* grids);
+int tf_grids_reset(FixturePlate* plate, ListHead* grids);
 // appends and returns the record
-void* tf_list_append(ListHead2* list, void* record);
+void* tf_list_append(ListHead* list, void* record);
 // recomputes the pin's bounding box
 int tf_pin_calc_bbox(AppState* app, ProbePin* pin);
 // the holes a pin makes in the plates
-int tf_pin_plate_holes(ListHead2* plates, ListHead2* fixture_plates,
+int tf_pin_plate_holes(ListHead* plates, ListHead* fixture_plates,
                        ProbePin* pin);
 // fits the plate to the data with its margins
 int tf_plate_fit(Fixture* fixture, FixturePlate* plate, const Box* extents);
 // new plate with its defaults, or null
 FixturePlate* tf_plate_new();
 // 1 more than the last plate's number, 1 for none
-int tf_plate_next_number(ListHead2* plates);
+int tf_plate_next_number(ListHead* plates);
 // "%d,%ld,%ld,%ld,%ld,%ld,%ld,%d"
 int tf_plate_parse(FixturePlate* plate, const char* text);
 // the probe definition with that id
-ProbeDef* tf_probe_find(ListHead2* list, int id);
+ProbeDef* tf_probe_find(ListHead* list, int id);
 // new test-fixture pin settings
 FixtureRule* tf_settings_new();
 // the pin settings back to their defaults
@@ -182,17 +181,17 @@ int cmd_tester_export(AppState* app, int arg);
 // macro command 10517
 int mc_addmarker(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10527
-int mc_alignpt_clear(AppState* app, ListHead2* align_pins);
+int mc_alignpt_clear(AppState* app, ListHead* align_pins);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
 // macro command 10644
-int mc_bn_delete_all(AppState* app, ListHead2* list);
+int mc_bn_delete_all(AppState* app, ListHead* list);
 // macro command 10683
 int mc_bn_drill(AppState* app, Fixture* fixture);
 // macro command 10682
 int mc_bn_droppin(AppState* app, int a1);
 // macro command 10663
-int mc_bn_error_init(ListHead2* list);
+int mc_bn_error_init(ListHead* list);
 // macro command 10712
 int mc_bn_export_circuitline(AppState* app, const char* text);
 // macro command 10953
@@ -206,17 +205,17 @@ int mc_bn_exportcl_jobname(const char* text);
 // macro command 10720
 int mc_bn_exportcl_testedby(const char* text);
 // macro command 10661
-int mc_bn_grid_init(ListHead2* list);
+int mc_bn_grid_init(ListHead* list);
 // macro command 10952
 int mc_bn_mania_init(AppState* app);
 // macro command 10695
 int mc_bn_new(AppState* app);
 // macro command 10673
-int mc_bn_pindef_init(ListHead2* list);
+int mc_bn_pindef_init(ListHead* list);
 // macro command 10664
-int mc_bn_pins_init(AppState* app, ListHead2* list);
+int mc_bn_pins_init(AppState* app, ListHead* list);
 // macro command 10666
-int mc_bn_plate_init(ListHead2* list);
+int mc_bn_plate_init(ListHead* list);
 // macro command 10662
 int mc_bn_pltlyr_init(AppState* app, Fixture* fixture);
 // macro command 10693
@@ -243,9 +242,9 @@ int mc_flyprobe_export_zem(AppState* app, const char* text);
 // macro command 10922, 10923
 int mc_flyprobe_init(AppState* app);
 // macro command 10920
-int mc_flyprobe_integritest_init(AppState* app, int v1);
+int mc_flyprobe_integritest_init(AppState* app, int mode);
 // macro command 10526
-int mc_flyprobe_probotout(AppState* app, int a1, int a2, int a3, int v1,
+int mc_flyprobe_probotout(AppState* app, int a1, int a2, int a3, int variant,
                           const char* text);
 // macro command 10618
 int mc_flyprobe_setalign(AppState* app, int a1);

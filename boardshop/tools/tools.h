@@ -134,7 +134,7 @@ int mc_setpinholeparms(int a1, int a2, int a3, int a4);
 // macro command 10030
 int mc_setsectorize(AppState* app, int a1, int a2);
 // macro command 10157
-int mc_teardrop(AppState* app, int a1, int v1, int v2);
+int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // macro command 10331
 int mc_teardrop_set(int a1, int a2, int a3);
 // macro command 10330
