@@ -217,7 +217,7 @@ int cmd_analysis_silk_to_solder_spacing(AppState* app);
 // command 1028
 int cmd_analysis_solder_mask_to_trace_spacing(AppState* app);
 // commands 1100, 1101, 1102, 1103
-int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event);
+int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event, int arg);
 // command 342
 int cmd_break_vertex(AppState* app, int x, int y, int event);
 // commands 331, 332, 980

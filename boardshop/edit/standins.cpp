@@ -160,7 +160,11 @@ int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
     STANDIN();
     return 0;
 }
-int cmd_bn_add_fixture_item(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_cap_change_property(AppState*, int, int, int, int)
 {

@@ -383,7 +383,7 @@ ListHead* vtx_list_new();
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // commands 385, 711, 712
-int cmd_attribute_table(AppState* app);
+int cmd_attribute_table(AppState* app, const char* arg);
 // commands 380, 381
 int cmd_edit_attributes_component(AppState* app, int x, int y, int event,
                                   int arg);
