@@ -134,8 +134,9 @@ int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
                           int mode);
 // moves the relative-origin marker
 int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
-// eleven words of the session's selection settings
-int sel_mode_words_set(AppState* app, const std::int32_t* values);
+// the eleven words of the session's selection settings
+int sel_mode_words_set(AppState* app, int w0, int w1, int w2, int w3, int w4,
+                       int w5, int w6, int w7, int w8, int w9, int w10);
 // resets the current selection filter
 int selfilter_reset(AppState* app);
 // snaps the cursor to the nearest data point

@@ -101,7 +101,8 @@ int relorigin_set(AppState*, std::int32_t, std::int32_t)
     STANDIN();
     return 0;
 }
-int sel_mode_words_set(AppState*, const std::int32_t*)
+int sel_mode_words_set(AppState*, int, int, int, int, int, int, int, int, int,
+                       int, int)
 {
     STANDIN();
     return 0;
