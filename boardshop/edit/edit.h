@@ -9,9 +9,11 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct Composite;
 struct CompositeList;
+
+// Records of other subsystems.
 struct DbPoint;
 struct ItemRef;
 struct LayerRec;

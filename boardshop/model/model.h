@@ -12,17 +12,19 @@ struct AppState;
 struct DrawAttr;
 struct DrawAttrEx;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct Component;
-struct FootprintDef;
 struct Item;
 struct LayerRec;
 struct LayerSet;
-struct NcToolTable;
 struct PadNode;
 struct Padstack;
-struct SelectionFilter;
 struct Via;
+
+// Records of other subsystems.
+struct FootprintDef;
+struct NcToolTable;
+struct SelectionFilter;
 
 // List head of records that carry their own next (and previous) links. The
 // counted form (drawn items, pads, vias, NC paths and tools, vertex lists)

@@ -9,9 +9,11 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
-struct ListHead;
+// Records of this subsystem that only its own code reads.
 struct NcEditorState;
+
+// Records of other subsystems.
+struct ListHead;
 
 // Options of the NC drill report; the frame allocates it and the NC code
 // initialises it.

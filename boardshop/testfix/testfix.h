@@ -9,18 +9,20 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct AlignPin;
-struct Box;
 struct Fixture;
 struct FixtureGrid;
 struct FixturePlate;
 struct FixtureRule;
 struct FixtureView;
 struct FpRule;
-struct ListHead;
 struct ProbeDef;
 struct ProbePin;
+
+// Records of other subsystems.
+struct Box;
+struct ListHead;
 
 // One {key, value} pair of a small list; the editor switch keeps its saved
 // layer states in such lists.
