@@ -41,6 +41,8 @@ protected:
     void CountRelease(size_t size);
     // Writes the type through m_pTypeNameFunc when there is one.
     void WriteType(std::ostream& os, int type) const;
+    // " Max Count = .. Max Usage = .. Size = .. Type = ..", one line.
+    void WriteSizeSummary(std::ostream& os, size_t size, int type) const;
 
 private:
     friend class MemHeapMgr;
@@ -95,8 +97,6 @@ public:
     size_t GetObjSize() const { return m_ObjSize; }
 
 private:
-    void WriteSummary(std::ostream& os) const;
-
     void* m_pFreeList = nullptr;  // linked through the first word of each free block
     size_t m_ObjSize;
     int m_ObjType;
@@ -125,7 +125,6 @@ public:
 
 private:
     void FreePage(MemUniformPage* page);
-    void WriteSummary(std::ostream& os) const;
 
     MemUniformPage* m_pFirstPage = nullptr;
     MemUniformPage* m_pLastPage = nullptr;

@@ -64,6 +64,14 @@ void MemHeap::WriteType(std::ostream& os, int type) const
     }
 }
 
+void MemHeap::WriteSizeSummary(std::ostream& os, size_t size, int type) const
+{
+    os << " Max Count = " << m_MaxObjCount << " Max Usage = " << m_MaxUsage << " Size = " << size
+       << " Type = ";
+    WriteType(os, type);
+    os << "\n";
+}
+
 void MemHeap::Dump(std::ostream& os, int indent)
 {
     Tabs(os, indent);
@@ -193,27 +201,19 @@ void MemHeapPseudoUniform::Dump(std::ostream& os, int indent)
     MemHeap::Dump(os, indent + 1);
 }
 
-void MemHeapPseudoUniform::WriteSummary(std::ostream& os) const
-{
-    os << " Max Count = " << GetMaxObjCount() << " Max Usage = " << GetMaxUsage()
-       << " Size = " << m_ObjSize << " Type = ";
-    WriteType(os, m_ObjType);
-    os << "\n";
-}
-
 void MemHeapPseudoUniform::DumpAll(std::ostream& os, int indent)
 {
     Tabs(os, indent);
     os << "MemHeapPseudoUniform: " << static_cast<const void*>(this) << "\n";
     Dump(os, indent + 1);
-    WriteSummary(os);
+    WriteSizeSummary(os, m_ObjSize, m_ObjType);
 }
 
 void MemHeapPseudoUniform::ReportMaxUsage(std::ostream& os, int indent)
 {
     Tabs(os, indent);
     os << "MemHeapPseudoUniform:";
-    WriteSummary(os);
+    WriteSizeSummary(os, m_ObjSize, m_ObjType);
 }
 
 // ---- MemHeapUniform --------------------------------------------------------
@@ -355,20 +355,12 @@ void MemHeapUniform::Dump(std::ostream& os, int indent)
     os << "Alloc Size = " << m_ObjSize << "\n";
 }
 
-void MemHeapUniform::WriteSummary(std::ostream& os) const
-{
-    os << " Max Count = " << GetMaxObjCount() << " Max Usage = " << GetMaxUsage()
-       << " Size = " << m_ObjSize << " Type = ";
-    WriteType(os, m_ObjType);
-    os << "\n";
-}
-
 void MemHeapUniform::DumpAll(std::ostream& os, int indent)
 {
     Tabs(os, indent);
     os << "MemHeapUniform: " << static_cast<const void*>(this) << "\n";
     Dump(os, indent + 1);
-    WriteSummary(os);
+    WriteSizeSummary(os, m_ObjSize, m_ObjType);
     for (MemUniformPage* p = m_pFirstPage; p; p = p->m_pNext) {
         Tabs(os, indent + 1);
         os << "Page:" << static_cast<const void*>(p) << "\n";
@@ -396,7 +388,7 @@ void MemHeapUniform::ReportMaxUsage(std::ostream& os, int indent)
 {
     Tabs(os, indent);
     os << "MemHeapUniform:";
-    WriteSummary(os);
+    WriteSizeSummary(os, m_ObjSize, m_ObjType);
 }
 
 // ---- MemHeapMgr ------------------------------------------------------------
