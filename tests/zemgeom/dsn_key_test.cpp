@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -38,6 +39,35 @@ TEST(DsnKey, EveryKeywordRoundTripsInAnyCase)
     EXPECT_EQ(names.size(), 373u);
     for (int id = 11; id < DsnKeyCount; ++id)
         EXPECT_LT(std::string(DsnKey_KeyNameFromId(id - 1)), DsnKey_KeyNameFromId(id)) << id;
+}
+
+// Every keyword's bucket, computed independently by Python from the same
+// chunking rule.
+TEST(DsnKey, HashAgreesWithPython)
+{
+    std::string python = KORVEL_PYTHON;
+    if (python.empty())
+        GTEST_SKIP() << "no python";
+    std::string names;
+    for (int id = 1; id < DsnKeyCount; ++id)
+        names += std::string(DsnKey_KeyNameFromId(id)) + " ";
+    std::string script =
+        "import sys,struct\n"
+        "for n in sys.argv[1].split():\n"
+        "  b=n.upper().encode()\n"
+        "  b+=bytes((-len(b))%4)\n"
+        "  print(n, sum(struct.unpack('<%dI'%(len(b)//4),b)) % (2**32) % 251)\n";
+    std::string cmd = python + " -c \"" + script + "\" '" + names + "'";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char name[64];
+    int bucket = 0, checked = 0;
+    while (std::fscanf(out, "%63s %d", name, &bucket) == 2) {
+        EXPECT_EQ(DsnKeyHash(name), bucket) << name;
+        ++checked;
+    }
+    EXPECT_EQ(pclose(out), 0);
+    EXPECT_EQ(checked, DsnKeyCount - 1);
 }
 
 TEST(DsnKey, KeywordLookups)
