@@ -11,3 +11,12 @@ int SSM_AssertFailed(const char* message, const char* file, int line, SSM_Failur
 
 // Throws the pending exception of the current manager, if any.
 void SSM_Throw();
+
+// Reports a failed check of the libraries (failure type 2, id 0) and raises
+// the manager's pending exception when the report says so; returns cond.
+inline int SSM_Check(bool cond, const char* message, const char* file, int line)
+{
+    if (cond) return 1;
+    if (!SSM_AssertFailed(message, file, line, static_cast<SSM_FailureType>(2), 0)) SSM_Throw();
+    return 0;
+}
