@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "ssm.h"
+#include "ssmcheck.h"
 
 // Item handles of the collections: addresses of the source's objects, so
 // they are pointer-sized (0 means no item).
@@ -926,4 +926,75 @@ protected:
     long m_count;
     HashFunction m_hash;
     Bucket* m_buckets;
+};
+
+// ---------------------------------------------------------------------------
+// String keys, variants and value convertors
+
+#include "sysstr.h"
+
+int SCC_Compare(const SYS_String& a, const SYS_String& b);
+long SCC_Hash(const SYS_String& key, long size);
+
+// A string key whose comparison and hash ignore letter case.
+class SCC_StrNoCase : public SYS_String {
+public:
+    SCC_StrNoCase() = default;
+    SCC_StrNoCase(const char* s) : SYS_String(s) {}
+    SCC_StrNoCase(const SYS_String& s) : SYS_String(s) {}
+};
+int SCC_Compare(const SCC_StrNoCase& a, const SCC_StrNoCase& b);
+long SCC_Hash(const SCC_StrNoCase& key, long size);
+bool operator==(const SCC_StrNoCase& a, const SCC_StrNoCase& b);
+
+class SCC_Variant;
+
+// Converts a variant between two representations (for instance a unit);
+// the base passes the value through.
+class SCC_Convertor : public SCC_SharedBuffer {
+public:
+    virtual ~SCC_Convertor() = default;
+    // inward is 1 for a value under test, 0 for range limits.
+    virtual SCC_Variant Convert(SCC_Variant value, int inward);
+};
+
+// A typed value: long, double, string or empty.
+class SCC_Variant {
+public:
+    enum ValueType : int { Long = 1, Double = 2, String = 3, Empty = 4 };
+
+    SCC_Variant() { Clear(); }
+    SCC_Variant(int v) : m_type(Long), m_long(v), m_double(0) {}
+    SCC_Variant(long v) : m_type(Long), m_long(v), m_double(0) {}
+    SCC_Variant(double v) : m_type(Double), m_long(0), m_double(v) {}
+    SCC_Variant(const SYS_String& v) : m_type(String), m_long(0), m_double(0), m_string(v) {}
+    SCC_Variant(const char* v) : m_type(String), m_long(0), m_double(0), m_string(v ? v : "") {}
+    SCC_Variant(const SCC_Variant& v) = default;
+    ~SCC_Variant() = default;
+    SCC_Variant& operator=(const SCC_Variant& v);
+
+    ValueType GetType() const { return m_type; }
+    bool IsEmpty() const { return m_type == Empty; }
+    void Clear();
+
+    // Conversions; reading a text that is no number, or a value outside the
+    // 32-bit range for long, throws SYS_Exception.
+    operator long() const;
+    operator double() const;
+    operator SYS_String() const;
+
+    bool operator==(const SCC_Variant& v) const;
+    bool operator!=(const SCC_Variant& v) const { return !(*this == v); }
+
+    // 1 when the value satisfies spec: a range such as "[0,10)" or a maximum
+    // string length; on a range failure the variant becomes the message.
+    int Validate(SYS_String spec, SCC_Convertor* conv);
+
+protected:
+    ValueType GetSuperiorType(ValueType t) const { return t > m_type ? t : m_type; }
+
+    ValueType m_type;
+    long m_long;
+    double m_double;
+    SYS_String m_string;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <strings.h>
 
 void* SCC_SharedBuffer::s_LastAllocated = nullptr;
 size_t SCC_SharedBuffer::s_LastSize = 0;
@@ -261,3 +262,22 @@ long SCC_Hash(const void* key, long size)
 }
 
 long SCC_Hash(void* key, long size) { return SCC_Hash(static_cast<const void*>(key), size); }
+
+// ---------------------------------------------------------------------------
+
+int SCC_Compare(const SYS_String& a, const SYS_String& b)
+{
+    return SCC_Compare(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+
+long SCC_Hash(const SYS_String& key, long size) { return SCC_StringHash(key, size, 0); }
+
+int SCC_Compare(const SCC_StrNoCase& a, const SCC_StrNoCase& b)
+{
+    return strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+
+long SCC_Hash(const SCC_StrNoCase& key, long size) { return SCC_StringHash(key, size, 1); }
+
+bool operator==(const SCC_StrNoCase& a, const SCC_StrNoCase& b) { return SCC_Compare(a, b) == 0; }
+
