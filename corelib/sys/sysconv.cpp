@@ -44,6 +44,16 @@ const UnitEntry& unit(int type)
 
 constexpr double kDegreesPerUnit = 5.555555555555555e-7;  // 1 / 1,800,000
 
+// "%.*f" into a buffer of BufferSize characters, trailing zeros trimmed on
+// request.
+char* format_number(char* buf, int precision, double v, int trim)
+{
+    std::snprintf(buf, SYS_Convert::BufferSize, "%.*f", precision, v);
+    if (trim)
+        SYS_Convert::TrimStrNumber(buf);
+    return buf;
+}
+
 }  // namespace
 
 SYS_String SYS_Convert::UnitTypeObj::GetName() const
@@ -178,10 +188,7 @@ int SYS_Convert::Str2Angle(const char* text, long* out)
 
 char* SYS_Convert::Base2Str(char* buf, double v) const
 {
-    std::snprintf(buf, BufferSize, "%.*f", GetUnitPrecision(), Base2User(v));
-    if (zeroTrim)
-        TrimStrNumber(buf);
-    return buf;
+    return format_number(buf, GetUnitPrecision(), Base2User(v), zeroTrim);
 }
 
 SYS_String SYS_Convert::Base2Str(double v) const
@@ -198,10 +205,7 @@ SYS_String SYS_Convert::Point2String(const SYS_Point& p) const
 
 char* SYS_Convert::Angle2Str(char* buf, long a) const
 {
-    std::snprintf(buf, BufferSize, "%.*f", anglePrecision, a * kDegreesPerUnit);
-    if (zeroTrim)
-        TrimStrNumber(buf);
-    return buf;
+    return format_number(buf, anglePrecision, a * kDegreesPerUnit, zeroTrim);
 }
 
 SYS_String SYS_Convert::Angle2Str(long a) const
