@@ -292,6 +292,22 @@ void SYS_Transform::Convert(long& length) const
     length = SYS_Round(length * scale);
 }
 
+// The same for lengths and angles held in 32-bit words.
+void SYS_Transform::Convert(int& length) const
+{
+    long l = length;
+    Convert(l);
+    length = static_cast<int>(l);
+}
+
+void SYS_Transform::Convert(int& angle, int& span) const
+{
+    long a = angle, s = span;
+    Convert(a, s);
+    angle = static_cast<int>(a);
+    span = static_cast<int>(s);
+}
+
 long SYS_Transform::operator+(long length) const
 {
     return SYS_Round(length * scale);

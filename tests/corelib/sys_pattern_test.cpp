@@ -1,6 +1,7 @@
 // Pattern compilation, matching and substitution.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "syspattern.h"
@@ -140,4 +141,22 @@ TEST(SysStrPattern, SubstituteLeftToRight)
         EXPECT_EQ(SYS_StrPattern(c.pattern).Substitute(text, c.replacement, c.max), c.count) << c.pattern;
         EXPECT_STREQ(text, c.want) << c.pattern;
     }
+}
+
+TEST(SysStrPattern, MultibyteCharacterIsOneCharacter)
+{
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 locale";
+    int len = 0;
+    EXPECT_EQ(SYS_StrPattern("a.b").Match("xa\xC3\xA9" "b", &len), 1);
+    EXPECT_EQ(len, 4);
+    EXPECT_EQ(SYS_StrPattern("[\xC3\xA9\xC3\xAA]+").Match("x\xC3\xAA\xC3\xA9y", &len), 1);
+    EXPECT_EQ(len, 4);
+    // A range over the last byte of characters that share their lead bytes.
+    EXPECT_EQ(SYS_StrPattern("[\xC3\xA0-\xC3\xA9]").Match("\xC3\xA5", &len), 0);
+    EXPECT_EQ(len, 2);
+    EXPECT_EQ(SYS_StrPattern("[^\xC3\xA9]").Match("\xC3\xA9z", &len), 2);
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
