@@ -1,0 +1,255 @@
+// Arrays: bounds, copy on write, iterators following their element, sort
+// and FindRange against the standard library.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "scc_arr.h"
+#include "sccstack.h"
+
+namespace {
+
+SCC_SortableArray<int> Make(std::initializer_list<int> values)
+{
+    SCC_SortableArray<int> a;
+    for (int v : values) a.Add(v);
+    return a;
+}
+
+std::vector<int> Elements(SCC_Array<int>& a)
+{
+    std::vector<int> v;
+    for (int i = a.GetLowerBound(); i < a.GetUpperBound(); ++i) v.push_back(a[i]);
+    return v;
+}
+
+TEST(SccArray, InsertMovesIteratorsWithTheirElements)
+{
+    SCC_SortableArray<int> a = Make({10, 11, 12});
+    SCC_ArrayIterator on0, on1;
+    on0.Attach(&a, 0);
+    on1.Attach(&a, 1);
+    a.Insert(1, 2);
+    EXPECT_EQ(a.GetLowerBound(), 0);
+    EXPECT_EQ(a.GetUpperBound(), 5);
+    EXPECT_EQ(on1.GetPosition(), 3);
+    EXPECT_EQ(on0.GetPosition(), 0);
+    EXPECT_EQ(a[3], 11);
+    EXPECT_EQ(a[4], 12);
+
+    SCC_SortableArray<int> b = Make({10, 11, 12});
+    b.Insert(0, -2);
+    EXPECT_EQ(b.GetLowerBound(), -2);
+    EXPECT_EQ(b.GetUpperBound(), 3);
+    EXPECT_EQ(b[0], 10);
+    EXPECT_EQ(b[2], 12);
+}
+
+TEST(SccArray, DeleteDetachesAndShiftsIterators)
+{
+    SCC_SortableArray<int> a = Make({0, 1, 2, 3});
+    SCC_ArrayIterator it[5];
+    for (int i = 0; i < 5; ++i) it[i].Attach(&a, i);
+    a.Delete(1, 1);
+    EXPECT_EQ(a.GetUpperBound(), 3);
+    EXPECT_EQ(it[0].GetPosition(), 0);
+    EXPECT_EQ(it[1].GetPosition(), SCC_ARRAY_DETACHED);
+    EXPECT_EQ(it[2].GetPosition(), 1);
+    EXPECT_EQ(it[3].GetPosition(), 2);
+    EXPECT_EQ(it[4].GetPosition(), 3);
+    EXPECT_EQ(Elements(a), (std::vector<int>{0, 2, 3}));
+
+    struct Bad {
+        int index, count;
+    } bad[] = {{-1, 1}, {3, 1}, {2, 2}, {0, -1}};
+    for (auto b : bad) {
+        a.Delete(b.index, b.count);
+        EXPECT_EQ(Elements(a), (std::vector<int>{0, 2, 3}));
+    }
+    a.Delete(2, -2);  // the two elements below index 2
+    EXPECT_EQ(a.GetLowerBound(), 2);
+    EXPECT_EQ(Elements(a), (std::vector<int>{3}));
+}
+
+TEST(SccArray, CopyOnWrite)
+{
+    SCC_SortableArray<int> a;
+    for (int i = 0; i < 1000; ++i) a.Add(i);
+    SCC_SortableArray<int> b(a);
+    EXPECT_EQ(a.GetData(), b.GetData());
+    EXPECT_EQ(a.GetData()->GetRefCount(), 2);
+    b[500] = -1;
+    EXPECT_NE(a.GetData(), b.GetData());
+    EXPECT_EQ(a[500], 500);
+    EXPECT_EQ(b[500], -1);
+    EXPECT_EQ(a.GetData()->GetRefCount(), 1);
+}
+
+TEST(SccArray, GranularityAndTouchingIndices)
+{
+    SCC_Array<int> a;
+    struct {
+        int n, g;
+    } cases[] = {{0, 1}, {3, 6}, {6000, 10000}};
+    for (auto c : cases) {
+        SCC_Array<int> x;
+        if (c.n) x[c.n - 1] = 1;
+        EXPECT_EQ(x.Granularity(), c.g) << c.n;
+    }
+    a[7] = 1;
+    EXPECT_EQ(a.GetLowerBound(), 0);
+    EXPECT_EQ(a.GetUpperBound(), 8);
+    SCC_Array<int> e;
+    e[2] = 1;
+    e.Delete(2, 1);
+    e.Delete(0, 2);
+    EXPECT_EQ(e.GetCount(), 0);
+    ASSERT_NE(e.GetData(), nullptr);  // emptied, storage kept
+    e[7] = 3;
+    EXPECT_EQ(e.GetLowerBound(), 7);
+    EXPECT_EQ(e.GetUpperBound(), 8);
+    SCC_Array<int> neg;
+    neg[-3] = 1;
+    EXPECT_EQ(neg.GetLowerBound(), -3);
+    EXPECT_EQ(neg.GetUpperBound(), 0);
+}
+
+TEST(SccArray, ClearKeepsOnlyAnIteratorAtZero)
+{
+    SCC_SortableArray<int> a = Make({1, 2, 3});
+    SCC_ArrayIterator i0, i2;
+    i0.Attach(&a, 0);
+    i2.Attach(&a, 2);
+    a.Clear();
+    EXPECT_EQ(a.GetData(), nullptr);
+    EXPECT_EQ(i0.GetPosition(), 0);
+    EXPECT_EQ(i2.GetPosition(), SCC_ARRAY_DETACHED);
+}
+
+TEST(SccArray, SortOrdersAndShortSort)
+{
+    for (int n : {5, 8, 9, 40}) {
+        for (int order : {1, -1}) {
+            SCC_SortableArray<int> a;
+            std::vector<int> ref;
+            for (int i = 0; i < n; ++i) {
+                int v = (i * 7919) % 23;
+                a.Add(v);
+                ref.push_back(v);
+            }
+            a.Sort(0, n, order);
+            if (order > 0)
+                std::sort(ref.begin(), ref.end());
+            else
+                std::sort(ref.rbegin(), ref.rend());
+            EXPECT_EQ(Elements(a), ref) << n << " " << order;
+        }
+    }
+}
+
+TEST(SccArray, FindRangeTable)
+{
+    struct Case {
+        std::vector<int> values;
+        int value, low, high;
+    } cases[] = {
+        {{1, 3, 5}, 2, 1, 1}, {{1, 3, 5}, 0, 0, 0}, {{1, 3, 5}, 9, 3, 3},
+        {{1, 3, 3, 5}, 3, 1, 3}, {{}, 4, 0, 0},  {{2, 2, 2}, 2, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCC_SortableArray<int> a;
+        for (int v : c.values) a.Add(v);
+        int lo = -7, hi = -7;
+        a.FindRange(c.value, lo, hi);
+        EXPECT_EQ(lo, c.low) << c.value;
+        EXPECT_EQ(hi, c.high) << c.value;
+    }
+}
+
+TEST(SccArray, RandomSortAndFindRangeAgainstStd)
+{
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 200; ++round) {
+        int n = rng() % 300;
+        int span = 1 + rng() % 50;
+        SCC_SortableArray<int> a;
+        std::vector<int> ref;
+        for (int i = 0; i < n; ++i) {
+            int v = static_cast<int>(rng() % span) - span / 2;
+            a.Add(v);
+            ref.push_back(v);
+        }
+        a.Sort(0, n, 1);
+        std::sort(ref.begin(), ref.end());
+        ASSERT_EQ(Elements(a), ref);
+        for (int q = -span; q <= span; ++q) {
+            int lo, hi;
+            a.FindRange(q, lo, hi);
+            auto r = std::equal_range(ref.begin(), ref.end(), q);
+            ASSERT_EQ(lo, r.first - ref.begin()) << "n=" << n << " q=" << q;
+            ASSERT_EQ(hi, r.second - ref.begin()) << "n=" << n << " q=" << q;
+        }
+    }
+}
+
+TEST(SccArray, RandomInsertDeleteKeepsIteratorsOnTheirElements)
+{
+    std::mt19937 rng(99);
+    SCC_Array<int> a;
+    std::vector<int> ref;
+    int next = 0;
+    for (int i = 0; i < 20; ++i) {
+        a.Add(next);
+        ref.push_back(next++);
+    }
+    for (int step = 0; step < 500; ++step) {
+        // one iterator on a random element, checked after the change
+        int n = static_cast<int>(ref.size());
+        SCC_ArrayIterator it;
+        int at = n ? static_cast<int>(rng() % n) : 0;
+        if (n) it.Attach(&a, at);
+        int watched = n ? ref[at] : -1;
+        bool grow = n < 5 || rng() % 2;
+        int index = static_cast<int>(rng() % (n + 1));
+        if (grow) {
+            int count = 1 + rng() % 4;
+            a.Insert(index, count);
+            for (int k = 0; k < count; ++k) {
+                a[index + k] = next;
+                ref.insert(ref.begin() + index + k, next++);
+            }
+        } else {
+            if (index == n) --index;
+            int count = 1 + static_cast<int>(rng() % std::min(3, n - index));
+            a.Delete(index, count);
+            ref.erase(ref.begin() + index, ref.begin() + index + count);
+        }
+        ASSERT_EQ(a.GetLowerBound(), 0);
+        ASSERT_EQ(Elements(a), ref);
+        if (n) {
+            auto found = std::find(ref.begin(), ref.end(), watched);
+            if (found == ref.end())
+                EXPECT_EQ(it.GetPosition(), SCC_ARRAY_DETACHED);
+            else
+                EXPECT_EQ(it.GetPosition(), found - ref.begin());
+        }
+    }
+}
+
+TEST(SccStack, PopsInReverseAndKeepsItsSize)
+{
+    SCC_Stack<long> s;
+    for (long v : {1, 2, 3}) s.Push(v);
+    EXPECT_EQ(s.Pop(), 3);
+    EXPECT_EQ(s.Pop(), 2);
+    EXPECT_EQ(s.GetUpperBound(), 3);
+    EXPECT_TRUE(s.IsValid());
+    EXPECT_EQ(s.Pop(), 1);
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_EQ(s.Pop(), 0);  // failed check, stack unchanged
+    EXPECT_EQ(s.GetTop(), 0);
+}
+
+}  // namespace
