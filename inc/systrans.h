@@ -61,9 +61,11 @@ public:
     // be inverted leaves the point unchanged.
     SYS_Point operator-(SYS_Point p) const;
     void Convert(long& length) const;
+    void Convert(int& length) const;
     long operator+(long length) const;
     long operator-(long length) const;
     void Convert(long& angle, long& span) const;
+    void Convert(int& angle, int& span) const;
 
     void AddConv(const SYS_Transform& p);
     int SetRConv(SYS_Transform& out);

@@ -5,14 +5,10 @@
 #include <cstdlib>
 
 #include "sysgeom.h"
+#include "sysmath.h"
 #include "systrans.h"
 
 namespace {
-
-int32_t wrap32(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 bool is_void(const SYS_Box& b)
 {

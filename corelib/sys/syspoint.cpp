@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sysgeom.h"
+#include "sysmath.h"
 #include "systrans.h"
 
 namespace {
@@ -13,11 +14,6 @@ namespace {
 constexpr double kHalfTurnUnits = 324000000.0;
 constexpr double kInvPi = 0.3183098861837907;
 constexpr double kSqrt2 = 1.4142135623730951;
-
-int32_t wrap32(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
 
 int32_t saturate(double v)
 {

@@ -523,16 +523,10 @@ SYS_String SYS_String::SpanExcluding(const char* set) const
 int SYS_String::Find(char ch, int start) const
 {
     int n = GetLength();
-    if (start < 0 || start > n)
-        return -1;
     if (ch == 0)
-        return n;
-    const char* p = data();
-    for (int i = start; i < n && p[i]; i += SYS_CharLen(p + i)) {
-        if (p[i] == ch && SYS_CharLen(p + i) == 1)
-            return i;
-    }
-    return -1;
+        return start < 0 || start > n ? -1 : n;
+    const char set[2] = {ch, 0};
+    return FindOneOf(set, start);
 }
 
 int SYS_String::Find(const char* sub, int start) const
@@ -567,17 +561,8 @@ int SYS_String::ReverseFind(char ch, int last) const
     int n = GetLength();
     if (ch == 0)
         return (last == n || last == -2) ? n : -1;
-    if (last == -2)
-        last = n - 1;
-    if (last >= n || last < 0)
-        return -1;
-    const char* p = data();
-    int found = -1;
-    for (int i = 0; i <= last && p[i]; i += SYS_CharLen(p + i)) {
-        if (p[i] == ch && SYS_CharLen(p + i) == 1)
-            found = i;
-    }
-    return found;
+    const char set[2] = {ch, 0};
+    return ReverseFindOneOf(set, last);
 }
 
 int SYS_String::ReverseFindOneOf(const char* set, int last) const

@@ -2,6 +2,7 @@
 // applying to points, lengths and angle spans, composing and inverting.
 #include <cmath>
 
+#include "sysmath.h"
 #include "systrans.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr double kInvPi = 0.3183098861837907;
 double angle_rad(long a)
 {
     return a * kPi * kInvHalfTurn;
-}
-
-int32_t wrap32(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
 // Angle of (x, y) in 0 .. 2 pi, with exact values on the axes and diagonals.
@@ -58,6 +54,51 @@ long into_turn(long a)
     if (a > SYS_FULL_TURN)
         a -= ((a - SYS_FULL_TURN + SYS_FULL_TURN - 1) / SYS_FULL_TURN) * SYS_FULL_TURN;
     return a;
+}
+
+// Scales (u, v) to unit length when its squared length is not 1: divided by
+// the length from `least` on, else replaced by (1, 0).
+void unit_direction(double& u, double& v, double least)
+{
+    double q = u * u + v * v;
+    if (q == 1.0)
+        return;
+    if (q >= least) {
+        double l = std::sqrt(q);
+        u /= l;
+        v /= l;
+    } else {
+        u = 1;
+        v = 0;
+    }
+}
+
+// A fresh transform rotating by (C, S) about c; the orientation is left to
+// the caller.
+void rotation_about(SYS_Transform& t, const SYS_Point& c, double C, double S)
+{
+    t = SYS_Transform();
+    t.m11 = C;
+    t.m12 = -S;
+    t.m21 = S;
+    t.m22 = C;
+    t.dx = c.x - C * c.x + S * c.y;
+    t.dy = c.y - S * c.x - C * c.y;
+}
+
+// A fresh mirror about a line through c, given by cos and sin of twice the
+// line's angle.
+void mirror_about(SYS_Transform& t, const SYS_Point& c, double C2, double S2)
+{
+    t = SYS_Transform();
+    t.m11 = C2;
+    t.m12 = S2;
+    t.m21 = S2;
+    t.m22 = -C2;
+    t.dx = c.x - C2 * c.x - S2 * c.y;
+    t.dy = c.y - S2 * c.x + C2 * c.y;
+    t.orientSign = -1;
+    t.mirrorSign = -1;
 }
 
 }  // namespace
@@ -133,38 +174,16 @@ void SYS_Transform::SetMove(long tx, long ty)
 void SYS_Transform::SetRotate(const SYS_Point& c, long a)
 {
     double keepRad = orientRad;
-    double th = angle_rad(a), C = std::cos(th), S = std::sin(th);
-    *this = SYS_Transform();
-    m11 = C;
-    m12 = -S;
-    m21 = S;
-    m22 = C;
-    dx = c.x - C * c.x + S * c.y;
-    dy = c.y - S * c.x - C * c.y;
+    double th = angle_rad(a);
+    rotation_about(*this, c, std::cos(th), std::sin(th));
     orientation = static_cast<int32_t>(a);
     orientRad = keepRad;
 }
 
 void SYS_Transform::SetRotate(const SYS_Point& c, double cosv, double sinv)
 {
-    double q = cosv * cosv + sinv * sinv;
-    if (q != 1.0) {
-        if (q >= 1e-9) {
-            double l = std::sqrt(q);
-            cosv /= l;
-            sinv /= l;
-        } else {
-            cosv = 1;
-            sinv = 0;
-        }
-    }
-    *this = SYS_Transform();
-    m11 = cosv;
-    m12 = -sinv;
-    m21 = sinv;
-    m22 = cosv;
-    dx = c.x - cosv * c.x + sinv * c.y;
-    dy = c.y - sinv * c.x - cosv * c.y;
+    unit_direction(cosv, sinv, 1e-9);
+    rotation_about(*this, c, cosv, sinv);
     orientRad = full_angle(sinv, cosv);
     orientation = static_cast<int32_t>(rad_to_units(orientRad));
 }
@@ -185,17 +204,9 @@ void SYS_Transform::SetScale(const SYS_Point& c, double s)
 void SYS_Transform::SetMirror(const SYS_Point& c, long a)
 {
     double keepRad = orientRad;
-    double phi = 2 * angle_rad(a), C2 = std::cos(phi), S2 = std::sin(phi);
-    *this = SYS_Transform();
-    m11 = C2;
-    m12 = S2;
-    m21 = S2;
-    m22 = -C2;
-    dx = c.x - C2 * c.x - S2 * c.y;
-    dy = c.y - S2 * c.x + C2 * c.y;
-    orientSign = -1;
+    double phi = 2 * angle_rad(a);
+    mirror_about(*this, c, std::cos(phi), std::sin(phi));
     orientation = wrap32(2 * static_cast<int64_t>(a));
-    mirrorSign = -1;
     orientRad = keepRad;
 }
 
@@ -203,29 +214,11 @@ void SYS_Transform::SetMirror(const SYS_Point& c, long a)
 // shorter direction that is not of unit length falls back to the x axis.
 void SYS_Transform::SetMirror(const SYS_Point& c, double ux, double uy)
 {
-    double q = ux * ux + uy * uy;
-    if (q != 1.0) {
-        if (q >= 4.0) {
-            double l = std::sqrt(q);
-            ux /= l;
-            uy /= l;
-        } else {
-            ux = 1;
-            uy = 0;
-        }
-    }
+    unit_direction(ux, uy, 4.0);
     double C2 = ux * ux - uy * uy, S2 = 2 * ux * uy;
-    *this = SYS_Transform();
-    m11 = C2;
-    m12 = S2;
-    m21 = S2;
-    m22 = -C2;
-    dx = c.x - C2 * c.x - S2 * c.y;
-    dy = c.y - S2 * c.x + C2 * c.y;
-    orientSign = -1;
+    mirror_about(*this, c, C2, S2);
     orientRad = full_angle(S2, C2);
     orientation = static_cast<int32_t>(rad_to_units(orientRad));
-    mirrorSign = -1;
 }
 
 void SYS_Transform::SetCoordSys(const SYS_Point& o, long a)
@@ -297,6 +290,22 @@ SYS_Point SYS_Transform::operator-(SYS_Point p) const
 void SYS_Transform::Convert(long& length) const
 {
     length = SYS_Round(length * scale);
+}
+
+// The same for lengths and angles held in 32-bit words.
+void SYS_Transform::Convert(int& length) const
+{
+    long l = length;
+    Convert(l);
+    length = static_cast<int>(l);
+}
+
+void SYS_Transform::Convert(int& angle, int& span) const
+{
+    long a = angle, s = span;
+    Convert(a, s);
+    angle = static_cast<int>(a);
+    span = static_cast<int>(s);
 }
 
 long SYS_Transform::operator+(long length) const

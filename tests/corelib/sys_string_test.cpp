@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
 #include <string>
 
 #include "sysstr.h"
@@ -266,4 +267,24 @@ TEST(SysScan, NaturalOrderComparison)
     }
     EXPECT_EQ(_tcsnumcmp("file2", "file10"), -1);
     EXPECT_EQ(SYS_String("A10").CompareAlNum("A2"), 1);
+}
+
+// In a multibyte locale a character of several bytes steps as one.
+TEST(SysString, MultibyteCharactersStepAsOne)
+{
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no UTF-8 locale";
+    // U+00E9 is C3 A9; U+0129 is C4 A9: the byte A9 is only ever a trail byte.
+    SYS_String s("a\xC3\xA9" "b\xC4\xA9");
+    EXPECT_EQ(s.GetLength(), 6);
+    EXPECT_EQ(s.Find('\xA9', 0), -1);
+    EXPECT_EQ(s.Find('b', 0), 3);
+    EXPECT_EQ(s.FindOneOf("\xC4\xA9", 0), 4);
+    EXPECT_EQ(s.ReverseFindOneOf("\xC3\xA9" "x", -2), 1);
+    EXPECT_EQ(S(s.SpanIncluding("a\xC3\xA9")), "a\xC3\xA9");
+    SYS_String t("\xC3\xA9\xC3\xA9x");
+    EXPECT_EQ(S(t.TrimLeft("\xC3\xA9")), "x");
+    std::setlocale(LC_CTYPE, saved.c_str());
 }

@@ -144,6 +144,9 @@ TEST(SysTransform, BuildersMapPointsAsDocumented)
     long len = 7;
     sc.Convert(len);
     EXPECT_EQ(len, 14);
+    int len32 = -7;
+    sc.Convert(len32);
+    EXPECT_EQ(len32, -14);
     EXPECT_EQ(sc - 7L, 4);  // 3.5 rounds away from zero
     EXPECT_EQ(sc - (-7L), -4);
     EXPECT_TRUE(sc.IsScale());
@@ -198,6 +201,10 @@ TEST(SysTransform, AngleAndSpanThroughMirror)
     rot.Convert(a, s);
     EXPECT_EQ(a, 52000000);
     EXPECT_EQ(s, 648000000);  // a span beyond a turn becomes one turn
+    int a32 = 0, s32 = 1000;
+    my.Convert(a32, s32);
+    EXPECT_EQ(a32, 324000000);
+    EXPECT_EQ(s32, -1000);
 }
 
 TEST(SysTransform, SingularTransformsDoNotInvert)
