@@ -43,6 +43,10 @@ const int SCC_ARRAY_DETACHED = INT_MAX;
 class _SCC_Array {
 public:
     _SCC_Array() : m_order(1) {}
+    // The typed arrays get their storage in their own constructors: here
+    // AllocData is still the untyped one.
+    explicit _SCC_Array(int count) : m_order(1) { ChangeBounds(0, count); }
+    _SCC_Array(int low, int high) : m_order(1) { ChangeBounds(low, high); }
     _SCC_Array(const _SCC_Array& src);
     virtual ~_SCC_Array();
 
