@@ -84,6 +84,7 @@ protected:
     _SCC_ArrayBuffer* CreateBuffer(int low, int high, bool inserting);
     void Notify(int code, SCC_ArrayParam& param) { m_iterators.Notify(code, &param); }
     SCC_ArrayParam MakeParam(int index, int count);
+    void Adopt(_SCC_ArrayBuffer* block);
     void MoveRange(_SCC_ArrayBuffer* target, int oldBase, int low, int high, int shift);
 
     SCC_Event<SCC_ArrayParam> m_iterators;  // the iterators listen here

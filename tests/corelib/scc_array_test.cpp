@@ -309,3 +309,13 @@ TEST(SccStack, PopsInReverseAndKeepsItsSize)
 }
 
 }  // namespace
+
+namespace {
+TEST(SccArray, UntypedBaseKeepsNoStorage)
+{
+    _SCC_Array a(5), b(-2, 3);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(b.GetData(), nullptr);
+    EXPECT_EQ(a.Comp(0, 1), 0);  // failed check, no manager: 0
+}
+}  // namespace
