@@ -32,17 +32,40 @@ public:
     // Bytes of the block starting at ref, 0 when ref starts no block.
     static uint64_t BlockSize(SYS_Ref ref);
 
-    // Reference <-> address. ToRef of an address outside the arena reports
-    // the failure and answers 0: an address is never cut to 32 bits.
-    static void* ToAddress(SYS_Ref ref);
-    static SYS_Ref ToRef(const void* address);
-    static int Contains(const void* address);
+    // Reference <-> address. A reference beyond the range, and an address
+    // outside it, are reported and answer null and 0: an address is never cut
+    // to 32 bits.
+    static void* ToAddress(SYS_Ref ref)
+    {
+        if (ref == 0)
+            return nullptr;
+        return ref < size_ ? base_ + ref : OutOfRange(ref);
+    }
+    static SYS_Ref ToRef(const void* address)
+    {
+        if (!address)
+            return 0;
+        return Contains(address) ? static_cast<SYS_Ref>(static_cast<const char*>(address) - base_) : Outside(address);
+    }
+    // True for addresses that references can name (the first unit excluded).
+    static int Contains(const void* address)
+    {
+        uintptr_t p = reinterpret_cast<uintptr_t>(address), b = reinterpret_cast<uintptr_t>(base_);
+        return base_ && p >= b + kUnit && p - b < size_;
+    }
     static SYS_Ref PageOf(SYS_Ref ref) { return ref & kPageMask; }
 
     // Base and reserved size; committed bytes of all live blocks.
-    static char* Base();
-    static uint64_t ReservedSize();
+    static char* Base() { return base_; }
+    static uint64_t ReservedSize() { return size_; }
     static uint64_t CommittedSize();
+
+private:
+    static void* OutOfRange(SYS_Ref ref);
+    static SYS_Ref Outside(const void* address);
+
+    static char* base_;     // 64 KB aligned; null while nothing is reserved
+    static uint64_t size_;  // reserved bytes
 };
 
 // A 32-bit arena reference typed like a pointer, for links inside records.

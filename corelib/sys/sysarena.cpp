@@ -15,8 +15,6 @@ namespace {
 
 struct Arena {
     std::mutex lock;
-    char* base = nullptr;
-    uint64_t size = 0;          // reserved bytes
     char* mapping = nullptr;    // what mmap returned, for munmap
     uint64_t mappingSize = 0;
     uint32_t highUnit = 1;      // first unit never handed out yet; unit 0 stays unused
@@ -37,9 +35,10 @@ void report(const char* message, int line)
         SSM_Throw();
 }
 
-int reserve_locked(Arena& a, uint64_t bytes)
+// Sets base and size (the arena's) on success.
+int reserve_locked(Arena& a, uint64_t bytes, char*& base, uint64_t& size)
 {
-    if (a.base)
+    if (base)
         return 1;
     if (bytes > SYS_Arena::kMaxSize)
         bytes = SYS_Arena::kMaxSize;
@@ -55,8 +54,8 @@ int reserve_locked(Arena& a, uint64_t bytes)
         uintptr_t aligned = (start + SYS_Arena::kUnit - 1) & ~static_cast<uintptr_t>(SYS_Arena::kUnit - 1);
         a.mapping = static_cast<char*>(p);
         a.mappingSize = total;
-        a.base = reinterpret_cast<char*>(aligned);
-        a.size = bytes;
+        base = reinterpret_cast<char*>(aligned);
+        size = bytes;
         a.highUnit = 1;
         a.committed = 0;
         return 1;
@@ -74,22 +73,25 @@ uint32_t units_for(uint64_t bytes)
 
 }  // namespace
 
+char* SYS_Arena::base_ = nullptr;
+uint64_t SYS_Arena::size_ = 0;
+
 int SYS_Arena::Reserve(uint64_t bytes)
 {
     Arena& a = arena();
     std::lock_guard<std::mutex> g(a.lock);
-    return reserve_locked(a, bytes);
+    return reserve_locked(a, bytes, base_, size_);
 }
 
 void SYS_Arena::Release()
 {
     Arena& a = arena();
     std::lock_guard<std::mutex> g(a.lock);
-    if (!a.base)
+    if (!base_)
         return;
     munmap(a.mapping, a.mappingSize);
-    a.base = a.mapping = nullptr;
-    a.size = a.mappingSize = 0;
+    base_ = a.mapping = nullptr;
+    size_ = a.mappingSize = 0;
     a.highUnit = 1;
     a.committed = 0;
     a.freeRuns.clear();
@@ -98,16 +100,16 @@ void SYS_Arena::Release()
 
 int SYS_Arena::IsReserved()
 {
-    return arena().base != nullptr;
+    return base_ != nullptr;
 }
 
 SYS_Ref SYS_Arena::Allocate(uint64_t bytes)
 {
     Arena& a = arena();
     std::lock_guard<std::mutex> g(a.lock);
-    if (!reserve_locked(a, kMaxSize))
+    if (!reserve_locked(a, kMaxSize, base_, size_))
         return 0;
-    if (bytes > a.size) {
+    if (bytes > size_) {
         report("Record arena block too large", __LINE__);
         return 0;
     }
@@ -124,7 +126,7 @@ SYS_Ref SYS_Arena::Allocate(uint64_t bytes)
         }
     }
     if (!first) {
-        uint64_t totalUnits = a.size / kUnit;
+        uint64_t totalUnits = size_ / kUnit;
         if (a.highUnit + static_cast<uint64_t>(n) > totalUnits) {
             report("Record arena exhausted", __LINE__);
             return 0;
@@ -132,7 +134,7 @@ SYS_Ref SYS_Arena::Allocate(uint64_t bytes)
         first = a.highUnit;
         a.highUnit += n;
     }
-    char* p = a.base + static_cast<uint64_t>(first) * kUnit;
+    char* p = base_ + static_cast<uint64_t>(first) * kUnit;
     uint64_t len = static_cast<uint64_t>(n) * kUnit;
     if (mprotect(p, len, PROT_READ | PROT_WRITE) != 0) {
         // Give the units back as they were.
@@ -150,13 +152,13 @@ int SYS_Arena::Free(SYS_Ref ref)
     Arena& a = arena();
     std::lock_guard<std::mutex> g(a.lock);
     auto it = (ref & (kUnit - 1)) ? a.blocks.end() : a.blocks.find(ref / kUnit);
-    if (!a.base || it == a.blocks.end()) {
+    if (!base_ || it == a.blocks.end()) {
         report("Record arena: no block at this reference", __LINE__);
         return 0;
     }
     uint32_t first = it->first, n = it->second;
     a.blocks.erase(it);
-    char* p = a.base + static_cast<uint64_t>(first) * kUnit;
+    char* p = base_ + static_cast<uint64_t>(first) * kUnit;
     uint64_t len = static_cast<uint64_t>(n) * kUnit;
     // Drop the contents (the next commit reads zeros) and the access.
     madvise(p, len, MADV_DONTNEED);
@@ -194,44 +196,16 @@ uint64_t SYS_Arena::BlockSize(SYS_Ref ref)
     return it == a.blocks.end() ? 0 : static_cast<uint64_t>(it->second) * kUnit;
 }
 
-void* SYS_Arena::ToAddress(SYS_Ref ref)
+void* SYS_Arena::OutOfRange(SYS_Ref)
 {
-    if (ref == 0)
-        return nullptr;
-    Arena& a = arena();
-    if (!a.base || ref >= a.size) {
-        report("Record arena reference out of range", __LINE__);
-        return nullptr;
-    }
-    return a.base + ref;
+    report("Record arena reference out of range", __LINE__);
+    return nullptr;
 }
 
-SYS_Ref SYS_Arena::ToRef(const void* address)
+SYS_Ref SYS_Arena::Outside(const void*)
 {
-    if (!address)
-        return 0;
-    if (!Contains(address)) {
-        report("Address outside the record arena", __LINE__);
-        return 0;
-    }
-    return static_cast<SYS_Ref>(static_cast<const char*>(address) - arena().base);
-}
-
-int SYS_Arena::Contains(const void* address)
-{
-    Arena& a = arena();
-    uintptr_t p = reinterpret_cast<uintptr_t>(address), b = reinterpret_cast<uintptr_t>(a.base);
-    return a.base && p >= b + kUnit && p - b < a.size;
-}
-
-char* SYS_Arena::Base()
-{
-    return arena().base;
-}
-
-uint64_t SYS_Arena::ReservedSize()
-{
-    return arena().size;
+    report("Address outside the record arena", __LINE__);
+    return 0;
 }
 
 uint64_t SYS_Arena::CommittedSize()
