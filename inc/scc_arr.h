@@ -43,6 +43,10 @@ const int SCC_ARRAY_DETACHED = INT_MAX;
 class _SCC_Array {
 public:
     _SCC_Array() : m_order(1) {}
+    // The typed arrays get their storage in their own constructors: here
+    // AllocData is still the untyped one.
+    explicit _SCC_Array(int count) : m_order(1) { ChangeBounds(0, count); }
+    _SCC_Array(int low, int high) : m_order(1) { ChangeBounds(low, high); }
     _SCC_Array(const _SCC_Array& src);
     virtual ~_SCC_Array();
 
@@ -80,6 +84,7 @@ protected:
     _SCC_ArrayBuffer* CreateBuffer(int low, int high, bool inserting);
     void Notify(int code, SCC_ArrayParam& param) { m_iterators.Notify(code, &param); }
     SCC_ArrayParam MakeParam(int index, int count);
+    void Adopt(_SCC_ArrayBuffer* block);
     void MoveRange(_SCC_ArrayBuffer* target, int oldBase, int low, int high, int shift);
 
     SCC_Event<SCC_ArrayParam> m_iterators;  // the iterators listen here

@@ -149,9 +149,17 @@ void _SCC_Array::ChangeBounds(int low, int high)
         const int a = std::max(oldFirst, nb->first), e = std::min(oldEnd, nb->end);
         if (e > a) CopyData(nb, a - nb->base, a - cur->base, e - a);
     }
-    SetData(nb);
+    Adopt(nb);
     SCC_ArrayParam param = MakeParam(0, 0);
     Notify(3, param);
+}
+
+// Switches to a new block; a block that the array cannot hold (the untyped
+// base keeps no storage) is freed at once.
+void _SCC_Array::Adopt(_SCC_ArrayBuffer* block)
+{
+    SetData(block);
+    if (block && GetData() != block) delete block;
 }
 
 SCC_ArrayParam _SCC_Array::MakeParam(int index, int count)
@@ -171,7 +179,7 @@ void _SCC_Array::Insert(int index, int count)
     if (!cur || cur->first == cur->end) {
         // No element yet: exactly the new slots.
         _SCC_ArrayBuffer* nb = CreateBuffer(std::min(index, index + count), std::max(index, index + count), true);
-        if (nb != cur) SetData(nb);
+        if (nb != cur) Adopt(nb);
         Notify(1, p);
         return;
     }
@@ -244,7 +252,7 @@ void _SCC_Array::Insert(int index, int count)
         MoveRange(nb, oldBase, moveHigh, end, 0);
     }
     MoveRange(nb, oldBase, moveLow, moveHigh, shift);
-    if (nb != cur) SetData(nb);
+    if (nb != cur) Adopt(nb);
     Notify(1, p);
 }
 
@@ -315,7 +323,7 @@ void _SCC_Array::Delete(int index, int count)
         MoveRange(nb, oldBase, keepLow, keepHigh, 0);
     }
     MoveRange(nb, oldBase, moveLow, moveHigh, shift);
-    if (nb != cur) SetData(nb);
+    if (nb != cur) Adopt(nb);
 }
 
 void _SCC_Array::Clear()

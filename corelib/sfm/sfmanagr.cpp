@@ -8,17 +8,15 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "plat/process.h"
+#include "plat/profile.h"
 #include "sfmmsgdb.h"
-
-extern char** environ;
 
 static const char kMgrPath[] = "sfm/sfmanagr";
 
@@ -185,108 +183,27 @@ SYS_String SFM::GetProfileFile()
     return SYS_String((dir + "/" + program + ".ini").c_str());
 }
 
-namespace {
-
-std::string Trim(const std::string& s)
-{
-    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        std::string line;
-        int c;
-        while ((c = std::fgetc(f)) != EOF) {
-            if (c == '\n') {
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += static_cast<char>(c);
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
-        std::fclose(f);
-    }
-    return lines;
-}
-
-// Index of the key's line in the section, or -1; section is the index of
-// the section header or -1.
-void FindKey(const std::vector<std::string>& lines, const char* section, const char* key, int& sectionLine,
-             int& keyLine)
-{
-    sectionLine = keyLine = -1;
-    bool in = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string t = Trim(lines[i]);
-        if (!t.empty() && t[0] == '[') {
-            size_t close = t.find(']');
-            std::string name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            in = strcasecmp(name.c_str(), section) == 0;
-            if (in && sectionLine < 0) sectionLine = static_cast<int>(i);
-            continue;
-        }
-        if (!in || t.empty() || t[0] == ';') continue;
-        size_t eq = t.find('=');
-        if (eq == std::string::npos) continue;
-        if (strcasecmp(Trim(t.substr(0, eq)).c_str(), key) == 0) {
-            keyLine = static_cast<int>(i);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
 SYS_String SFM::ReadProfileString(const char* section, const char* key, const char* def)
 {
-    std::vector<std::string> lines = ReadLines(std::string(GetProfileFile()));
-    int s, k;
-    FindKey(lines, section ? section : "", key ? key : "", s, k);
-    if (k < 0) return SYS_String(def ? def : "");
-    std::string v = Trim(lines[k].substr(lines[k].find('=') + 1));
-    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
-    return SYS_String(v.c_str());
+    const SYS_String file = GetProfileFile();
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const plat::DWORD n = plat::GetPrivateProfileString(section, key, def ? def : "", buffer.data(),
+                                                            static_cast<plat::DWORD>(buffer.size()), file);
+        if (n + 2 < buffer.size() || buffer.size() >= (1u << 20)) break;
+        buffer.resize(buffer.size() * 2);  // the value may have been cut
+    }
+    return SYS_String(buffer.data());
 }
 
 void SFM::SetProfileString(const char* section, const char* key, const char* value)
 {
-    if (!section || !key) return;
-    const std::string path(GetProfileFile());
-    std::vector<std::string> lines = ReadLines(path);
-    int s, k;
-    FindKey(lines, section, key, s, k);
-    std::string entry = std::string(key) + "=" + (value ? value : "");
-    if (k >= 0) {
-        if (value)
-            lines[k] = entry;
-        else
-            lines.erase(lines.begin() + k);
-    } else if (value) {
-        if (s < 0) {
-            lines.push_back(std::string("[") + section + "]");
-            lines.push_back(entry);
-        } else {
-            size_t at = static_cast<size_t>(s) + 1;
-            while (at < lines.size() && Trim(lines[at]).rfind('[', 0) != 0) ++at;
-            while (at > static_cast<size_t>(s) + 1 && Trim(lines[at - 1]).empty()) --at;
-            lines.insert(lines.begin() + static_cast<long>(at), entry);
-        }
-    }
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-        for (const std::string& l : lines) std::fprintf(f, "%s\n", l.c_str());
-        std::fclose(f);
-    }
+    plat::WritePrivateProfileString(section, key, value, GetProfileFile());
 }
 
 int SFM::GetProfileIntA(const char* section, const char* key, int def)
 {
-    SYS_String v = ReadProfileString(section, key, "");
-    if (v.IsEmpty()) return def;
-    return static_cast<int>(std::strtol(v, nullptr, 10));
+    return static_cast<int>(plat::GetPrivateProfileInt(section, key, def, GetProfileFile()));
 }
 
 void SFM::SetProfileInt(const char* section, const char* key, int value)
@@ -301,13 +218,7 @@ void SFM::ShowFile(const char* path)
     SYS_String editor = ReadProfileString("general", "editor", "");
     editor.AllTrim("");
     if (editor.IsEmpty() || !path) return;
-    std::string program(static_cast<const char*>(editor));
-    std::string file(static_cast<const char*>(SFM_NativePath(path)));
-    char* argv[] = {program.data(), file.data(), nullptr};
-    pid_t pid;
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
-        // The editor runs on its own; reap it without waiting for it here.
-        int status;
-        ::waitpid(pid, &status, WNOHANG);
-    }
+    plat::ProcessOptions options;
+    options.wait = false;
+    plat::run_process({std::string(static_cast<const char*>(editor)), std::string(SFM_NativePath(path))}, options);
 }

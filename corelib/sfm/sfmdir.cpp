@@ -366,6 +366,11 @@ SYS_String SFM_Directory::Resolve(const char* path) const
 // the target was closed cleanly. An empty source gives an empty target.
 int SFM_Directory::_CopyFile(const char* source, const char* target)
 {
+    // Copying a file onto itself would truncate it before it is read.
+    struct stat a, b;
+    if (::stat(SFM_NativePath(source), &a) == 0 && ::stat(SFM_NativePath(target), &b) == 0 && a.st_dev == b.st_dev &&
+        a.st_ino == b.st_ino)
+        return 0;
     SFM_File in(source, "rb");
     if (!in.IsOpen()) return 0;
     SFM_File out(target, "wb");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -238,6 +239,61 @@ TEST(SccArray, RandomInsertDeleteKeepsIteratorsOnTheirElements)
     }
 }
 
+// Both directions of Insert and Delete on a movable lower bound, checked
+// against a model, with an iterator on every element.
+TEST(SccArray, RandomTwoSidedChangesAgainstAModel)
+{
+    std::mt19937 rng(2024);
+    SCC_Array<int> a;
+    std::vector<int> model;
+    int first = 0, next = 0;
+    for (int i = 0; i < 10; ++i) {
+        a[i] = next;
+        model.push_back(next++);
+    }
+    for (int step = 0; step < 400; ++step) {
+        const int n = static_cast<int>(model.size());
+        std::vector<std::unique_ptr<SCC_ArrayIterator>> its;
+        for (int i = 0; i < n; ++i) {
+            its.push_back(std::make_unique<SCC_ArrayIterator>());
+            its.back()->Attach(&a, first + i);
+        }
+        const std::vector<int> before = model;
+        const int index = first + static_cast<int>(rng() % std::max(n, 1));
+        const int size = 1 + static_cast<int>(rng() % 3);
+        const bool up = rng() % 2;
+        if (n < 4 || rng() % 2) {
+            const int count = up ? size : -size;
+            a.Insert(index, count);
+            const int at = index - first;
+            if (count < 0) first += count;
+            for (int k = 0; k < size; ++k) {
+                model.insert(model.begin() + at + k, next);
+                a[first + at + k] = next++;
+            }
+        } else {
+            const int count = up ? std::min(size, first + n - index) : -std::min(size, index - first);
+            if (count == 0) continue;
+            a.Delete(index, count);
+            const int low = count > 0 ? index : index + count;
+            model.erase(model.begin() + (low - first), model.begin() + (low - first) + std::abs(count));
+            if (count < 0) first -= count;
+        }
+        ASSERT_EQ(a.GetLowerBound(), first);
+        ASSERT_EQ(Elements(a), model);
+        for (int i = 0; i < n; ++i) {
+            const int pos = its[i]->GetPosition();
+            const bool kept = std::find(model.begin(), model.end(), before[i]) != model.end();
+            if (!kept) {
+                ASSERT_EQ(pos, SCC_ARRAY_DETACHED) << step;
+                continue;
+            }
+            ASSERT_TRUE(a.InBounds(pos)) << step;
+            ASSERT_EQ(a[pos], before[i]) << step;
+        }
+    }
+}
+
 TEST(SccStack, PopsInReverseAndKeepsItsSize)
 {
     SCC_Stack<long> s;
@@ -252,4 +308,14 @@ TEST(SccStack, PopsInReverseAndKeepsItsSize)
     EXPECT_EQ(s.GetTop(), 0);
 }
 
+}  // namespace
+
+namespace {
+TEST(SccArray, UntypedBaseKeepsNoStorage)
+{
+    _SCC_Array a(5), b(-2, 3);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(b.GetData(), nullptr);
+    EXPECT_EQ(a.Comp(0, 1), 0);  // failed check, no manager: 0
+}
 }  // namespace

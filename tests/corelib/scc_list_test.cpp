@@ -136,6 +136,19 @@ TEST(SccSList, OwningListDeletesItsElements)
     EXPECT_EQ(b.m_next, nullptr);
 }
 
+TEST(SccSList, NotifyingListIsAnEvent)
+{
+    struct E : SCC_SListNode<E> {};
+    SCC_SList<E, 0, SCC_Notifier> list;
+    SCC_SList<E, 0, SCC_Notifier>::Iterator it;
+    it.Append(&list);
+    E a;
+    list.AddHead(&a);
+    EXPECT_EQ(it.SetCurrent(&a), nullptr);
+    EXPECT_EQ(list.GetCount(), 1);
+    list.RemoveAll();
+}
+
 struct Item : SCC_SafeDListNode<Item> {
     explicit Item(int v) : v(v) {}
     int v;

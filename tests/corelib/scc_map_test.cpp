@@ -151,7 +151,8 @@ TEST(SccShared, HeapObjectsAreFreedStackObjectsAreNot)
         EXPECT_FALSE(p->IsShared());
         SCC_SharedPointer<Obj> q = p;
         EXPECT_TRUE(p->IsShared());
-        q = q;
+        SCC_SharedPointer<Obj>& self = q;
+        q = self;  // self-assignment keeps the object
         EXPECT_EQ(p->GetRefCount(), 2);
     }
     EXPECT_EQ(alive, 0);

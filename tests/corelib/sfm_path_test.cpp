@@ -130,11 +130,13 @@ TEST_F(SfmTest, CopyMoveAndDelete)
     EXPECT_EQ(log.codes, (std::vector<int>{207}));
 }
 
-TEST_F(SfmTest, CopyFailsOnAWriteError)
+TEST_F(SfmTest, CopyFailsOnAWriteErrorAndOntoItself)
 {
     SFM_Directory d;
     Spit(Path("src"), "data");
     EXPECT_EQ(d.CopyFileA(Path("src").c_str(), "/dev/full", 1), 0);
+    EXPECT_EQ(d.MoveFileA(Path("src").c_str(), Path("./src").c_str(), 1), 0);
+    EXPECT_EQ(Slurp(Path("src")), "data");
 }
 
 TEST_F(SfmTest, MakePathCreatesEveryLevel)
