@@ -104,7 +104,8 @@ public:
 };
 
 class SYS_Filter;
-typedef int (*SYS_FilterTest)(const SYS_Filter* f, int v);
+// The filtered value is pointer-sized: collections filter their handles.
+typedef int (*SYS_FilterTest)(const SYS_Filter* f, intptr_t v);
 
 // A boolean filter. Combinations made with |, & and ! are owned by the filter
 // they were made from and live as long as it does.
@@ -123,11 +124,11 @@ public:
     }
     ~SYS_Filter();
 
-    virtual int IsTrue(int v) const { return test ? test(this, v) : 0; }
+    virtual int IsTrue(intptr_t v) const { return test ? test(this, v) : 0; }
 
-    static int And_F(const SYS_Filter* f, int v);
-    static int Or_F(const SYS_Filter* f, int v);
-    static int Not_F(const SYS_Filter* f, int v);
+    static int And_F(const SYS_Filter* f, intptr_t v);
+    static int Or_F(const SYS_Filter* f, intptr_t v);
+    static int Not_F(const SYS_Filter* f, intptr_t v);
 
     SYS_Filter& operator|(SYS_Filter& other);
     SYS_Filter& operator&(SYS_Filter& other);

@@ -374,7 +374,7 @@ int SCC_StdCollection::HandleNotificationsAllowed(SCC_Handle handle)
 int SCC_StdCollection::IsEmpty() { return !OnItem(); }
 
 // Item handles reach the filter as its int argument.
-int SCC_StdCollection::Filter(SCC_Handle handle) { return m_filter ? m_filter->IsTrue(static_cast<int>(handle)) : 1; }
+int SCC_StdCollection::Filter(SCC_Handle handle) { return m_filter ? m_filter->IsTrue(handle) : 1; }
 
 SCC_Handle SCC_StdCollection::GetFocus(long index)
 {

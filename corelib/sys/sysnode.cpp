@@ -105,21 +105,21 @@ SYS_Filter::~SYS_Filter()
         CombinedFilter::Destroy(owned);
 }
 
-int SYS_Filter::And_F(const SYS_Filter* f, int v)
+int SYS_Filter::And_F(const SYS_Filter* f, intptr_t v)
 {
     int r = f->right ? f->right->IsTrue(v) : 0;
     int l = f->left ? f->left->IsTrue(v) : 0;
     return r & l;
 }
 
-int SYS_Filter::Or_F(const SYS_Filter* f, int v)
+int SYS_Filter::Or_F(const SYS_Filter* f, intptr_t v)
 {
     int r = f->right ? f->right->IsTrue(v) : 0;
     int l = f->left ? f->left->IsTrue(v) : 0;
     return r | l;
 }
 
-int SYS_Filter::Not_F(const SYS_Filter* f, int v)
+int SYS_Filter::Not_F(const SYS_Filter* f, intptr_t v)
 {
     return !(f->left && f->left->IsTrue(v));
 }

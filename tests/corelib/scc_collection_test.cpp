@@ -63,7 +63,7 @@ std::vector<SCC_Handle> Items(SCC_StdCollection& c)
 }
 
 struct Even : SYS_Filter {
-    int IsTrue(int v) const override { return v % 2 == 0; }
+    int IsTrue(intptr_t v) const override { return v % 2 == 0; }
 };
 
 struct CollectionTest : ::testing::Test {
@@ -131,7 +131,7 @@ TEST_F(CollectionTest, ItemThatNowFailsTheFilterLeaves)
 {
     struct NotThirty : SYS_Filter {
         bool on = false;
-        int IsTrue(int v) const override { return !on || v != 30; }
+        int IsTrue(intptr_t v) const override { return !on || v != 30; }
     } f;
     view.SetFilter(&f);
     view.SetFocus(30, false);

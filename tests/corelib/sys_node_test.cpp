@@ -147,7 +147,7 @@ std::string asked;
 
 struct Fixed : SYS_Filter {
     Fixed(char n, int v) : name(n), value(v) {}
-    int IsTrue(int) const override
+    int IsTrue(intptr_t) const override
     {
         asked += name;
         return value;
