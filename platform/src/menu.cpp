@@ -337,8 +337,13 @@ BOOL SetMenu(HWND hwnd, HMENU h)
     Window* w = win(hwnd);
     if (!w || (w->style & WS_CHILD) || (h && !menu(h)))
         return FALSE;
+    RECT before, after;
+    GetClientRect(hwnd, &before);
     w->menu = h;
-    set_window_rect(hwnd, w->rect, true);  // the client area changes with the bar
+    GetClientRect(hwnd, &after);
+    if (after.bottom != before.bottom)  // the client area changes with the bar
+        SendMessage(hwnd, WM_SIZE, IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(WORD(after.right), WORD(after.bottom)));
     return TRUE;
 }
 
