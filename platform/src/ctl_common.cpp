@@ -8,22 +8,6 @@
 
 namespace plat::detail {
 
-void register_builtin_classes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    register_dialog_class();
-    register_button_class();
-    register_static_class();
-    register_edit_class();
-    register_listbox_class();
-    register_combobox_class();
-    register_scrollbar_class();
-    register_listview_class();
-}
-
 int compare_text(const std::string& a, const std::string& b)
 {
     std::size_t n = std::min(a.size(), b.size());

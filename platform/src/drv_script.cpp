@@ -80,6 +80,7 @@ std::string describe(const Expectation& e)
 void reset(RunMode mode)
 {
     reset_windows();
+    classes_reset();
     queue_reset();
     timers_reset();
     hooks_reset();
