@@ -5,6 +5,7 @@
 
 #include "drv_internal.h"
 #include "plat/menu.h"
+#include "plat/queue.h"
 
 namespace plat::detail {
 
@@ -403,6 +404,20 @@ BOOL TrackPopupMenu(HMENU h, UINT flags, int, int, int, HWND hwnd, const RECT*)
         return BOOL(id);
     PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
     return TRUE;
+}
+
+void menu_key(HWND hwnd, int vk)
+{
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG m;
+        m.hwnd = hwnd;
+        m.message = msg;
+        m.wParam = WPARAM(vk);
+        m.lParam = msg == WM_KEYDOWN ? 1 : LPARAM(0xC0000001u);
+        m.time = GetMessageTime();
+        GetCursorPos(&m.pt);
+        CallMsgFilter(&m, MSGF_MENU);
+    }
 }
 
 bool menu_choose(HWND hwnd, UINT id)

@@ -135,6 +135,9 @@ void driver_dialog_opened(HWND dlg, bool modal);
 // Top-level loop: a scripted step for an open modeless dialog, the automatic
 // close, time passing while closing; false when nothing can happen any more.
 bool driver_loop_idle();
+// One scripted step for an open modeless dialog (a person acting while the
+// program pumps its queue); false when none is due.
+bool driver_modeless_step();
 void driver_failure(const std::string& text);
 bool driver_batch();
 void driver_reset_windows_state();

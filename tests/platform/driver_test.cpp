@@ -86,6 +86,34 @@ TEST_F(DriverTest, ColourFolderAndCancelledDialogs)
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
 
+TEST_F(DriverTest, ModelessDialogIsDrivenWhileTheProgramPumpsItsQueue)
+{
+    DialogTemplate t;
+    t.name = "PROGRESS";
+    t.style |= WS_VISIBLE;
+    t.items = {{IDCANCEL, "BUTTON", "Cancel", 5, 5, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+    static bool cancelled;
+    cancelled = false;
+    auto proc = [](HWND, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)
+            cancelled = true;
+        return FALSE;
+    };
+    expect_dialog("PROGRESS", {ui::click(IDCANCEL)});
+    HWND meter = CreateDialogParam(nullptr, "PROGRESS", nullptr, proc, 0);
+    int steps = 0;
+    for (; steps < 10 && !cancelled; ++steps) {  // a long command pumping between steps
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(meter, &m))
+                DispatchMessage(&m);
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(steps, 1);
+    DestroyWindow(meter);
+}
+
 TEST_F(DriverTest, UnexpectedCommonDialogFailsTheTest)
 {
     CHOOSECOLOR cc;

@@ -93,6 +93,24 @@ TEST_F(MenuTest, ChoosingAnItemOpensItsPopupThenPostsTheCommand)
     EXPECT_FALSE(menu_choose(main, 555));
 }
 
+std::vector<std::string> hooked;
+
+LRESULT menu_hook(int code, WPARAM, LPARAM lp)
+{
+    auto* m = reinterpret_cast<const MSG*>(lp);
+    hooked.push_back(std::to_string(code) + " " + std::to_string(m->message) + " " + std::to_string(m->wParam));
+    return 0;
+}
+
+TEST_F(MenuTest, KeyInAnOpenMenuReachesTheMessageFilterHook)
+{
+    hooked.clear();
+    HHOOK h = SetWindowsHookEx(WH_MSGFILTER, menu_hook, nullptr, GetCurrentThreadId());
+    menu_key(main, VK_F1);
+    UnhookWindowsHookEx(h);
+    EXPECT_EQ(hooked, (std::vector<std::string>{"2 256 112", "2 257 112"}));
+}
+
 TEST_F(MenuTest, PopupMenuIsAnsweredByTheScript)
 {
     HMENU popup = CreatePopupMenu();
