@@ -172,10 +172,16 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         std::int64_t mn = min0 + s_minor * q;
         int px = int(x_major ? maj : mn), py = int(x_major ? mn : maj);
         if (in_clip(t, px, py)) {
-            if (!sp || pattern_on(sp, int((style_start + i) % 1000000)))
-                plot(t, px, py, pen.colour, pen.rop2);
-            else if (style->opaque)
-                plot(t, px, py, style->bk, pen.rop2);
+            std::uint32_t& d = t.px[std::size_t(py) * std::size_t(t.width) + std::size_t(px)];
+            if (!sp) {
+                if (pen.rop2 == R2_COPYPEN) d = pen.colour;
+                else if (pen.rop2 == R2_XORPEN) d ^= pen.colour;
+                else d = apply_rop2(pen.rop2, pen.colour, d);
+            } else if (pattern_on(sp, int((style_start + i) % 1000000))) {
+                d = apply_rop2(pen.rop2, pen.colour, d);
+            } else if (style->opaque) {
+                d = apply_rop2(pen.rop2, style->bk, d);
+            }
         }
         maj += s_major;
         r += 2 * n_minor;
@@ -229,29 +235,41 @@ void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode
 
     int ymin = std::max(edges.front().ytop, int(t.clip.top));
     int ymax = int(t.clip.bottom) - 1;
-    std::vector<const Edge*> active;
+    // Active edges kept in order of their crossing with the current row, so
+    // the insertion sort only moves the few edges that changed places.
     std::vector<Crossing> xs;
+    std::vector<const Edge*> active;
     std::size_t next = 0;
     const double xlo = double(t.clip.left) - 2, xhi = double(t.clip.right) + 2;
     for (int y = ymin; y <= ymax; ++y) {
-        while (next < edges.size() && edges[next].ytop <= y) active.push_back(&edges[next++]);
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->ybot < y; }),
-                     active.end());
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < active.size(); ++i)
+            if (active[i]->ybot >= y) active[keep++] = active[i];
+        active.resize(keep);
+        while (next < edges.size() && edges[next].ytop <= y) {
+            if (edges[next].ybot >= y) active.push_back(&edges[next]);
+            ++next;
+        }
         if (active.empty()) {
             if (next >= edges.size()) break;
             continue;
         }
-        xs.clear();
-        for (const Edge* e : active) xs.push_back({e->x0 + (double(y) - e->y0) * e->slope, e->dir});
-        // Insertion sort: the order changes little from row to row.
+        xs.resize(active.size());
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            const Edge* e = active[i];
+            xs[i] = {e->x0 + (double(y) - e->y0) * e->slope, e->dir};
+        }
         for (std::size_t i = 1; i < xs.size(); ++i) {
             Crossing c = xs[i];
+            const Edge* ce = active[i];
             std::size_t j = i;
             while (j > 0 && xs[j - 1].x > c.x) {
                 xs[j] = xs[j - 1];
+                active[j] = active[j - 1];
                 --j;
             }
             xs[j] = c;
+            active[j] = ce;
         }
         auto span = [&](double a, double b) {
             a = std::clamp(a, xlo, xhi);

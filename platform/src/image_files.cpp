@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -27,11 +28,10 @@ struct FileCloser {
     }
 };
 
-bool write_png(const Bitmap* b, const char* path)
+// The libpng part, kept free of objects with destructors because libpng
+// reports errors by longjmp back into this frame.
+bool png_encode(std::FILE* fp, const Bitmap* b, png_byte* row)
 {
-    if (!b || !path) return false;
-    std::unique_ptr<std::FILE, FileCloser> fp(std::fopen(path, "wb"));
-    if (!fp) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -39,13 +39,13 @@ bool write_png(const Bitmap* b, const char* path)
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    const bool mono = b->mono();
-    std::vector<png_byte> row(mono ? std::size_t((b->width + 7) / 8) : std::size_t(b->width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, fp.get());
+    const bool mono = b->mono();
+    const std::size_t row_bytes = mono ? std::size_t((b->width + 7) / 8) : std::size_t(b->width) * 3;
+    png_init_io(png, fp);
     png_set_IHDR(png, info, png_uint_32(b->width), png_uint_32(b->height), mono ? 1 : 8,
                  mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -53,9 +53,9 @@ bool write_png(const Bitmap* b, const char* path)
     for (int y = 0; y < b->height; ++y) {
         const std::uint32_t* src = b->px.data() + std::size_t(y) * std::size_t(b->width);
         if (mono) {
-            std::fill(row.begin(), row.end(), png_byte(0));
+            std::memset(row, 0, row_bytes);
             for (int x = 0; x < b->width; ++x)
-                if (src[x]) row[std::size_t(x / 8)] |= png_byte(0x80 >> (x % 8));
+                if (src[x]) row[x / 8] = png_byte(row[x / 8] | (0x80 >> (x % 8)));
         } else {
             for (int x = 0; x < b->width; ++x) {
                 row[std::size_t(x) * 3] = GetRValue(src[x]);
@@ -63,10 +63,20 @@ bool write_png(const Bitmap* b, const char* path)
                 row[std::size_t(x) * 3 + 2] = GetBValue(src[x]);
             }
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool write_png(const Bitmap* b, const char* path)
+{
+    if (!b || !path) return false;
+    std::vector<png_byte> row(std::size_t(b->width) * 3 + 1);
+    std::unique_ptr<std::FILE, FileCloser> fp(std::fopen(path, "wb"));
+    if (!fp) return false;
+    if (!png_encode(fp.get(), b, row.data())) return false;
     return std::fflush(fp.get()) == 0;
 }
 
