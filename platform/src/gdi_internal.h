@@ -141,7 +141,4 @@ HFONT stock_font(int which);
 int printer_caps(const Dc* dc, int index);
 void printer_dc_release(Dc* dc);
 
-// Window DCs (gdi_window_hooks.cpp).
-void window_dc_release(Dc* dc);
-
 }  // namespace plat::detail

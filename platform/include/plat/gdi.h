@@ -236,7 +236,9 @@ int GetDeviceCaps(HDC hdc, int index);
 DWORD GetObjectType(HGDIOBJ obj);
 
 // Window device contexts, drawn into a per-window backing bitmap of the
-// client size. A window whose class asks for its own DC keeps one HDC.
+// client size. A window whose class has CS_OWNDC keeps one DC for its life;
+// GetDC(nullptr) gives a screen DC without pixels. GetWindowDC draws on the
+// client area too: windows have no drawn frame here.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
@@ -245,8 +247,6 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 // The window's backing bitmap (created at the client size on first use), for
 // tests and image writers; null for a window that is not alive.
 HBITMAP GetWindowBitmap(HWND hwnd);
-// Windows whose class gives each one its own DC (kept until destruction).
-void SetWindowOwnDC(HWND hwnd, BOOL own);
 
 // ---- objects --------------------------------------------------------------
 
