@@ -4,6 +4,8 @@
 // capabilities, system colours and metrics.
 #include "gdi_internal.h"
 
+#include "plat/window.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -86,7 +88,7 @@ void state_unref(const DcState& st)
     obj_unref(st.bitmap);
 }
 
-constexpr int kScreenW = 1280, kScreenH = 1024, kScreenDpi = 96;
+constexpr int kScreenDpi = 96;
 
 }  // namespace
 
@@ -324,10 +326,10 @@ int GetDeviceCaps(HDC hdc, int index)
     switch (index) {
     case DRIVERVERSION: return 0x400;
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return kScreenW;
-    case VERTRES: return kScreenH;
-    case HORZSIZE: return int(std::lround(kScreenW * 25.4 / kScreenDpi));
-    case VERTSIZE: return int(std::lround(kScreenH * 25.4 / kScreenDpi));
+    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case HORZSIZE: return int(std::lround(GetSystemMetrics(SM_CXSCREEN) * 25.4 / kScreenDpi));
+    case VERTSIZE: return int(std::lround(GetSystemMetrics(SM_CYSCREEN) * 25.4 / kScreenDpi));
     case LOGPIXELSX:
     case LOGPIXELSY: return kScreenDpi;
     case BITSPIXEL: return mono ? 1 : 24;

@@ -5,8 +5,8 @@
 // BeginPaint limits drawing to the update rectangle and validates it.
 #include "gdi_internal.h"
 #include "internal.h"
+#include "win_internal.h"
 
-#if __has_include("plat/window.h")
 #include "plat/messages.h"
 #include "plat/queue.h"
 #include "plat/window.h"
@@ -42,6 +42,16 @@ bool class_owns_dc(HWND hwnd)
 }
 
 const RECT kWhole{0, 0, INT_MAX, INT_MAX};
+
+// Whether the update area asked for its background to be erased; the
+// request is taken.
+bool take_erase(HWND hwnd)
+{
+    Window* w = win(hwnd);
+    if (!w || !w->erase_pending) return false;
+    w->erase_pending = false;
+    return true;
+}
 
 Dc* window_dc(HWND hwnd)
 {
@@ -159,7 +169,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     ps->rcPaint = update;
     // The window erases its background when asked for; fErase tells the
     // painter that the erase message left it undone.
-    if (window_take_erase(hwnd)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0) ? FALSE : TRUE;
+    if (take_erase(hwnd)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0) ? FALSE : TRUE;
     ValidateRect(hwnd, nullptr);
     return hdc;
 }
@@ -172,19 +182,3 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 
 }  // namespace plat
 
-#else  // built without the window layer: no window surfaces
-
-namespace plat::detail {
-void gdi_forget_window(HWND) {}
-}  // namespace plat::detail
-
-namespace plat {
-HBITMAP GetWindowBitmap(HWND) { return nullptr; }
-HDC GetDC(HWND) { return nullptr; }
-HDC GetWindowDC(HWND) { return nullptr; }
-int ReleaseDC(HWND, HDC) { return 0; }
-HDC BeginPaint(HWND, PAINTSTRUCT*) { return nullptr; }
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return FALSE; }
-}  // namespace plat
-
-#endif

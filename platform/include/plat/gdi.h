@@ -210,16 +210,8 @@ constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 
-// Stock icons: the window layer's LoadIcon(nullptr, IDI_…) gives the handles
-// that DrawIcon draws.
-inline const char* const IDI_APPLICATION = reinterpret_cast<const char*>(32512);
-inline const char* const IDI_HAND = reinterpret_cast<const char*>(32513);
-inline const char* const IDI_QUESTION = reinterpret_cast<const char*>(32514);
-inline const char* const IDI_EXCLAMATION = reinterpret_cast<const char*>(32515);
-inline const char* const IDI_ASTERISK = reinterpret_cast<const char*>(32516);
-inline const char* const IDI_ERROR = IDI_HAND;
-inline const char* const IDI_WARNING = IDI_EXCLAMATION;
-inline const char* const IDI_INFORMATION = IDI_ASTERISK;
+// DrawIcon draws the stock icons whose handles LoadIcon(nullptr, IDI_…) of
+// plat/window.h gives.
 
 // ---- device contexts ------------------------------------------------------
 
