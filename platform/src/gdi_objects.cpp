@@ -645,15 +645,6 @@ COLORREF GetTextColor(HDC hdc)
     return d ? d->st.text_colour : CLR_INVALID;
 }
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* old)
-{
-    Dc* d = dc_of(hdc);
-    if (!d) return FALSE;
-    if (old) *old = d->st.brush_org;
-    d->st.brush_org = POINT{x, y};
-    return TRUE;
-}
-
 COLORREF GetSysColor(int index)
 {
     // The classic grey scheme: RGB values written as COLORREF 0x00BBGGRR.
@@ -722,23 +713,19 @@ int GetMapMode(HDC hdc)
 
 static bool scalable(const Dc* d) { return d->st.map_mode == MM_ISOTROPIC || d->st.map_mode == MM_ANISOTROPIC; }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old)
+// Sets a point of the DC's state, handing back the old one.
+static BOOL set_point(HDC hdc, POINT DcState::*field, int x, int y, POINT* old)
 {
     Dc* d = dc_of(hdc);
     if (!d) return FALSE;
-    if (old) *old = d->st.win_org;
-    d->st.win_org = POINT{x, y};
+    if (old) *old = d->st.*field;
+    d->st.*field = POINT{x, y};
     return TRUE;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old)
-{
-    Dc* d = dc_of(hdc);
-    if (!d) return FALSE;
-    if (old) *old = d->st.vp_org;
-    d->st.vp_org = POINT{x, y};
-    return TRUE;
-}
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old) { return set_point(hdc, &DcState::win_org, x, y, old); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) { return set_point(hdc, &DcState::vp_org, x, y, old); }
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* old) { return set_point(hdc, &DcState::brush_org, x, y, old); }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old)
 {
@@ -780,37 +767,20 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* old)
     return TRUE;
 }
 
-BOOL GetWindowOrgEx(HDC hdc, POINT* out)
+// The mapping getters: copy one field of the DC's state.
+template <class T>
+static BOOL get_field(HDC hdc, T DcState::*field, T* out)
 {
     Dc* d = dc_of(hdc);
     if (!d || !out) return FALSE;
-    *out = d->st.win_org;
+    *out = d->st.*field;
     return TRUE;
 }
 
-BOOL GetWindowExtEx(HDC hdc, SIZE* out)
-{
-    Dc* d = dc_of(hdc);
-    if (!d || !out) return FALSE;
-    *out = d->st.win_ext;
-    return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC hdc, POINT* out)
-{
-    Dc* d = dc_of(hdc);
-    if (!d || !out) return FALSE;
-    *out = d->st.vp_org;
-    return TRUE;
-}
-
-BOOL GetViewportExtEx(HDC hdc, SIZE* out)
-{
-    Dc* d = dc_of(hdc);
-    if (!d || !out) return FALSE;
-    *out = d->st.vp_ext;
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC hdc, POINT* out) { return get_field(hdc, &DcState::win_org, out); }
+BOOL GetWindowExtEx(HDC hdc, SIZE* out) { return get_field(hdc, &DcState::win_ext, out); }
+BOOL GetViewportOrgEx(HDC hdc, POINT* out) { return get_field(hdc, &DcState::vp_org, out); }
+BOOL GetViewportExtEx(HDC hdc, SIZE* out) { return get_field(hdc, &DcState::vp_ext, out); }
 
 BOOL LPtoDP(HDC hdc, POINT* points, int count)
 {

@@ -48,6 +48,20 @@ HFONT em_font(const char* face, int em)
     return CreateFontIndirect(&lf);
 }
 
+// A display DC with a DejaVu Sans font of the given em height selected.
+struct EmDc {
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HFONT font;
+    HGDIOBJ old;
+    EmDc(const char* face, int em) : font(em_font(face, em)), old(SelectObject(dc, font)) {}
+    ~EmDc()
+    {
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+};
+
 double fixed(FIXED f) { return f.value + f.fract / 65536.0; }
 
 struct Contour {
@@ -105,9 +119,8 @@ TEST(Font, MetricsAndWidthsAgreeWithFreeType)
     FreeTypeFace ft;
     ASSERT_NE(ft.face, nullptr) << "DejaVu Sans missing";
     const double upem = ft.face->units_per_EM;
-    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HFONT font = em_font("DejaVu Sans", 10000);
-    HGDIOBJ old = SelectObject(dc, font);
+    EmDc e("DejaVu Sans", 10000);
+    HDC dc = e.dc;
     TEXTMETRIC tm;
     ASSERT_TRUE(GetTextMetrics(dc, &tm));
     EXPECT_EQ(tm.tmAscent, std::lround(ft.face->ascender * 10000 / upem));
@@ -123,18 +136,14 @@ TEST(Font, MetricsAndWidthsAgreeWithFreeType)
     char name[LF_FACESIZE];
     GetTextFace(dc, sizeof name, name);
     EXPECT_STREQ(name, "DejaVu Sans");
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
 }
 
 TEST(Font, OutlineOfOHasTwoContoursInNativeForm)
 {
     FreeTypeFace ft;
     ASSERT_NE(ft.face, nullptr);
-    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HFONT font = em_font("DejaVu Sans", 10000);
-    HGDIOBJ old = SelectObject(dc, font);
+    EmDc e("DejaVu Sans", 10000);
+    HDC dc = e.dc;
     GLYPHMETRICS gm;
     auto contours = parse(outline(dc, 'O', gm));
     ASSERT_EQ(contours.size(), 2u);
@@ -168,9 +177,6 @@ TEST(Font, OutlineOfOHasTwoContoursInNativeForm)
     EXPECT_EQ(parse(outline(dc, 'i', gm)).size(), 2u);
     // A space has no outline.
     EXPECT_EQ(outline(dc, ' ', gm).size(), 0u);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
 }
 
 TEST(Font, ImpliedOnCurvePointsBetweenControlPoints)
@@ -179,9 +185,8 @@ TEST(Font, ImpliedOnCurvePointsBetweenControlPoints)
     // record whose points are control points except the last.
     FreeTypeFace ft;
     ASSERT_NE(ft.face, nullptr);
-    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HFONT font = em_font("DejaVu Sans", 2048);
-    HGDIOBJ old = SelectObject(dc, font);
+    EmDc e("DejaVu Sans", 2048);
+    HDC dc = e.dc;
     GLYPHMETRICS gm;
     auto contours = parse(outline(dc, 'S', gm));
     FT_Load_Char(ft.face, 'S', FT_LOAD_NO_SCALE);
@@ -199,9 +204,6 @@ TEST(Font, ImpliedOnCurvePointsBetweenControlPoints)
                 EXPECT_FALSE(on_curve.count({std::lround(fixed(pts[i].x)), std::lround(fixed(pts[i].y))}));
         }
     EXPECT_TRUE(long_run);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    DeleteDC(dc);
 }
 
 namespace {
