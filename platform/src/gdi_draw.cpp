@@ -177,10 +177,33 @@ void round_shape(DrawCtx& c, RECT box, double rx, double ry)
     double l = box.left, t = box.top, r = box.right - 1, b = box.bottom - 1;
     rx = std::min(rx, (r - l) / 2);
     ry = std::min(ry, (b - t) / 2);
+    // Centre line: four quarter arcs joined by the straight sides.
+    auto centre_line = [&] {
+        Ring path;
+        auto quarter = [&](double cx, double cy, double a0) {
+            Ring q = ellipse_path(cx, cy, rx, ry, a0, a0 + kPi / 2, 0.2);
+            path.insert(path.end(), q.begin(), q.end());
+        };
+        quarter(r - rx, t + ry, 0);
+        quarter(l + rx, t + ry, kPi / 2);
+        quarter(l + rx, b - ry, kPi);
+        quarter(r - rx, b - ry, 3 * kPi / 2);
+        return path;
+    };
     if (!c.wide()) {
         RoundBox rb{l, t, r, b, rx, ry};
-        Paint edge = c.pen_paint();
-        draw_round_box(c.t, rb, has_fill ? &fill : nullptr, &edge);
+        UINT style = c.dc->st.pen->style;
+        if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+            Paint edge = c.pen_paint();
+            draw_round_box(c.t, rb, has_fill ? &fill : nullptr, &edge);
+            return;
+        }
+        // A dotted or dashed outline follows the centre line in its pattern.
+        Paint skip;
+        skip.rop2 = R2_NOP;
+        if (has_fill) draw_round_box(c.t, rb, &fill, &skip);
+        c.dc->style_pos = 0;
+        thin_path(c, rounded(centre_line()), true);
         return;
     }
     double h = c.pen_width() / 2;
@@ -188,17 +211,7 @@ void round_shape(DrawCtx& c, RECT box, double rx, double ry)
         RoundBox inner{l + h, t + h, r - h, b - h, std::max(0.0, rx - h), std::max(0.0, ry - h)};
         draw_round_box(c.t, inner, &fill, nullptr);
     }
-    // Centre line: four quarter arcs joined by the straight sides.
-    Ring path;
-    auto quarter = [&](double cx, double cy, double a0) {
-        Ring q = ellipse_path(cx, cy, rx, ry, a0, a0 + kPi / 2, 0.2);
-        path.insert(path.end(), q.begin(), q.end());
-    };
-    quarter(r - rx, t + ry, 0);
-    quarter(l + rx, t + ry, kPi / 2);
-    quarter(l + rx, b - ry, kPi);
-    quarter(r - rx, b - ry, 3 * kPi / 2);
-    stroke_wide(c.t, path, true, c.pen_width(), c.pen_paint());
+    stroke_wide(c.t, centre_line(), true, c.pen_width(), c.pen_paint());
 }
 
 // Arc angles (radians, counter-clockwise on the screen) of the radial lines

@@ -344,6 +344,25 @@ TEST(GdiDraw, DottedPenLeavesGapsInTheBackgroundMode)
     }
 }
 
+TEST(GdiDraw, DottedEllipseOutlineHasGaps)
+{
+    auto outline_pixels = [](int style) {
+        Canvas c(60, 60);
+        HPEN pen = CreatePen(style, 1, kBlack);
+        SelectObject(c.dc, pen);
+        SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+        SetBkMode(c.dc, TRANSPARENT);
+        Ellipse(c.dc, 5, 5, 55, 45);
+        long n = c.count(kBlack);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+        return n;
+    };
+    long solid = outline_pixels(PS_SOLID), dotted = outline_pixels(PS_DOT);
+    EXPECT_GT(dotted, solid / 3);
+    EXPECT_LT(dotted, solid * 2 / 3);
+}
+
 TEST(GdiDraw, HatchBrushesPaintOnlyTheirLines)
 {
     const int hatches[] = {HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS};
