@@ -33,6 +33,7 @@ struct PrintJob {
 struct PrinterDcData {
     DEVMODE mode;
     ABORTPROC abort = nullptr;
+    Font* font = nullptr;  // the DC's default font, sized for its resolution
 };
 
 namespace {
@@ -252,6 +253,10 @@ void printer_dc_release(Dc* dc)
         dc->job = nullptr;
     }
     auto& rows = table().rows;
+    if (PrinterDcData* data = data_of(dc); data && data->font) {
+        data->font->stock = false;
+        DeleteObject(obj_handle(data->font));
+    }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [dc](const auto& r) { return r.first == dc; }), rows.end());
     if (dc->page) {
         dc->page->stock = false;
@@ -305,8 +310,21 @@ HDC CreateDC(const char* driver, const char* device, const char* port, const DEV
         if (f & DM_COPIES) data.mode.dmCopies = mode->dmCopies;
         if (f & DM_COLOR) data.mode.dmColor = mode->dmColor;
     }
-    table().rows.push_back({d, data});
     PageGeometry g = geometry(p->info, data.mode);
+    // The default font: the system font's 16-pixel cell at 96 per inch, kept
+    // at the same size on the page.
+    LOGFONT lf;
+    lf.lfHeight = 16 * g.dpi_y / 96;
+    lf.lfWeight = FW_BOLD;
+    std::strncpy(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+    data.font = font_of(ToObj(CreateFontIndirect(&lf)));
+    if (data.font) {
+        data.font->stock = true;  // lives as long as the DC
+        obj_ref(data.font);
+        obj_unref(d->st.font);
+        d->st.font = data.font;
+    }
+    table().rows.push_back({d, data});
     d->page = bitmap_new(g.res_w, g.res_h, p->info.colours == 2 ? 1 : 24);
     if (!d->page) {
         dc_delete(d);

@@ -2,6 +2,7 @@
 // the abort procedure, device capabilities and printer set-up records.
 #include "plat/print.h"
 
+#include "plat/font.h"
 #include "plat/gdi.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,10 @@ TEST(Print, DeviceKindsAndSquareUnits)
     HDC colour = CreateDC(nullptr, "Page Printer", nullptr, nullptr);
     EXPECT_GT(GetDeviceCaps(colour, NUMCOLORS), 4);
     EXPECT_TRUE(GetDeviceCaps(colour, RASTERCAPS) & RC_BITBLT);
+    // The default font keeps its screen size on the page.
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(colour, &tm));
+    EXPECT_NEAR(tm.tmHeight, 16 * GetDeviceCaps(colour, LOGPIXELSY) / 96, 1);
     DeleteDC(colour);
     EXPECT_EQ(CreateDC(nullptr, "No Such Printer", nullptr, nullptr), nullptr);
 
