@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,9 +96,11 @@ TEST(Image, DamagedBmpHeadersAreRefused)
         std::ifstream in(path, std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // The file with n little-endian bytes of v written at offset `at`.
     auto patch = [&](std::size_t at, std::uint32_t v, std::size_t n) {
         std::vector<char> d = good;
-        for (std::size_t i = 0; i < n; ++i) d[at + i] = char((v >> (8 * i)) & 0xFF);
+        unsigned char bytes[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+        if (n <= 4 && at + n <= d.size()) std::memcpy(d.data() + at, bytes, n);
         return d;
     };
     struct Case {
