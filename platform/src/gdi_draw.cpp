@@ -159,10 +159,19 @@ RECT device_box(const DrawCtx& c, int l, int t, int r, int b)
     return RECT{std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
 }
 
+// An inside-frame wide pen keeps the whole stroke within the shape's box.
+RECT inside_frame(const DrawCtx& c, RECT b)
+{
+    if (!c.wide() || c.dc->st.pen->style != PS_INSIDEFRAME) return b;
+    int in = int(c.pen_width() / 2);
+    return RECT{b.left + in, b.top + in, b.right - in, b.bottom - in};
+}
+
 // Fill of a rounded box (ellipse when the radii are half the box) and its
 // outline: thin pens draw the boundary pixels, wide pens a stroke along it.
 void round_shape(DrawCtx& c, RECT box, double rx, double ry)
 {
+    box = inside_frame(c, box);
     if (box.right - box.left < 1 || box.bottom - box.top < 1) return;
     Paint fill;
     bool has_fill = c.brush_paint(fill);
@@ -350,6 +359,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     DrawCtx c;
     if (!draw_begin(hdc, c)) return FALSE;
     RECT b = device_box(c, left, top, right, bottom);
+    if (c.pen_visible()) b = inside_frame(c, b);
     if (b.right - b.left < 1 || b.bottom - b.top < 1) return TRUE;
     Paint fill;
     bool has_fill = c.brush_paint(fill);

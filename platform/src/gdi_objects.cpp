@@ -442,6 +442,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
     Dc* d = dc_of(hdc);
     if (!d) return nullptr;
+    if (width == 0 || height == 0) return reinterpret_cast<HBITMAP>(bitmap_new(1, 1, 1));  // as the platform does
     bool colour = d->colour_device;
     if (d->kind == DcKind::Memory && d->st.bitmap) colour = !d->st.bitmap->mono();
     if (d->kind == DcKind::Printer) colour = GetDeviceCaps(hdc, NUMCOLORS) != 2;

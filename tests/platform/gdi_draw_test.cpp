@@ -102,6 +102,24 @@ TEST(GdiDraw, RectangleExcludesRightAndBottom)
     SelectObject(c.dc, ob);
 }
 
+TEST(GdiDraw, InsideFramePenStaysInTheBox)
+{
+    for (UINT style : {PS_SOLID, PS_INSIDEFRAME}) {
+        Canvas c(60, 60);
+        HPEN pen = CreatePen(int(style), 8, kBlack);
+        SelectObject(c.dc, pen);
+        Rectangle(c.dc, 10, 10, 50, 50);
+        Ellipse(c.dc, 10, 10, 50, 50);
+        bool outside = false;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (c.at(x, y) == kBlack && (x < 10 || y < 10 || x >= 50 || y >= 50)) outside = true;
+        EXPECT_EQ(outside, style == PS_SOLID) << style;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
 TEST(GdiDraw, EllipseStaysInsideItsBox)
 {
     Canvas c(60, 60);
