@@ -52,7 +52,7 @@ void list_faces()
         FcPattern* pat = FcPatternCreate();
         FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
         FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, FC_WEIGHT,
-                                           FC_SLANT, FC_FONTFORMAT, nullptr);
+                                           FC_SLANT, FC_WIDTH, FC_FONTFORMAT, nullptr);
         FcFontSet* set = FcFontList(cfg, pat, os);
         for (int i = 0; set && i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
@@ -69,6 +69,7 @@ void list_faces()
             if (FcPatternGetInteger(p, FC_INDEX, 0, &v) == FcResultMatch) f.index = v;
             if (FcPatternGetInteger(p, FC_WEIGHT, 0, &v) == FcResultMatch) f.weight = FcWeightToOpenType(v);
             if (FcPatternGetInteger(p, FC_SLANT, 0, &v) == FcResultMatch) f.italic = v != FC_SLANT_ROMAN;
+            if (FcPatternGetInteger(p, FC_WIDTH, 0, &v) == FcResultMatch) f.condensed = v != FC_WIDTH_NORMAL;
             if (f.full_name.empty())
                 f.full_name = f.style.empty() || f.style == "Regular" || f.style == "Book" ? f.family
                                                                                           : f.family + " " + f.style;
@@ -131,17 +132,12 @@ Face* open_face(const FaceInfo& info)
     return f;
 }
 
-int weight_distance(const FaceInfo& f, int weight, bool italic)
-{
-    return std::abs(f.weight - weight) + (f.italic != italic ? 1000 : 0);
-}
-
 const FaceInfo* best_of_family(const std::string& family, int weight, bool italic)
 {
     const FaceInfo* best = nullptr;
     for (const FaceInfo& f : installed_faces())
         if (strcasecmp(f.family.c_str(), family.c_str()) == 0 &&
-            (!best || weight_distance(f, weight, italic) < weight_distance(*best, weight, italic)))
+            (!best || face_distance(f, weight, italic) < face_distance(*best, weight, italic)))
             best = &f;
     return best;
 }
@@ -229,6 +225,11 @@ void read_contours(FT_Outline& o, GlyphData& g)
 }
 
 }  // namespace
+
+int face_distance(const FaceInfo& f, int weight, bool italic)
+{
+    return std::abs(f.weight - weight) + (f.italic != italic ? 1000 : 0) + (f.condensed ? 500 : 0);
+}
 
 const std::vector<FaceInfo>& installed_faces()
 {

@@ -20,6 +20,7 @@ struct FaceInfo {
     int index = 0;
     int weight = 400;  // 100..900
     bool italic = false;
+    bool condensed = false;  // narrower or wider than the normal width
     bool truetype = false;  // quadratic outlines (TrueType format)
 };
 
@@ -55,6 +56,8 @@ struct Face {
 };
 
 const std::vector<FaceInfo>& installed_faces();
+// How far a face is from a wanted weight and slant (normal width preferred).
+int face_distance(const FaceInfo& f, int weight, bool italic);
 // The face for a logical font: full name, then family, then DejaVu Sans.
 const Face* resolve_face(const LOGFONT& lf);
 unsigned glyph_index(const Face* f, unsigned char ch);  // character of the ANSI code page

@@ -152,10 +152,8 @@ int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data
             if (i > 0 && faces[i].family == faces[i - 1].family) continue;
             // The family's regular face stands for it.
             const FaceInfo* best = &faces[i];
-            for (std::size_t j = i; j < faces.size() && faces[j].family == faces[i].family; ++j) {
-                auto dist = [](const FaceInfo& f) { return std::abs(f.weight - 400) + (f.italic ? 1000 : 0); };
-                if (dist(faces[j]) < dist(*best)) best = &faces[j];
-            }
+            for (std::size_t j = i; j < faces.size() && faces[j].family == faces[i].family; ++j)
+                if (face_distance(faces[j], 400, false) < face_distance(*best, 400, false)) best = &faces[j];
             result = enum_face(*best, false, proc, data);
             if (!result) break;
         }
