@@ -363,16 +363,16 @@ bool RoundBox::span(int y, int& x0, int& x1) const
     } else {
         hw = rx + 0.5;
     }
-    x0 = int(std::ceil(l + rx - hw - 1e-9));
-    x1 = int(std::floor(r - rx + hw + 1e-9));
+    x0 = int(std::clamp(std::ceil(l + rx - hw - 1e-9), -2e9, 2e9));
+    x1 = int(std::clamp(std::floor(r - rx + hw + 1e-9), -2e9, 2e9));
     return x0 <= x1;
 }
 
 void draw_round_box(const Target& t, const RoundBox& box, const Paint* fill, const Paint* edge)
 {
     if (t.empty()) return;
-    int y0 = std::max(int(std::ceil(box.t - 1e-9)), int(t.clip.top));
-    int y1 = std::min(int(std::floor(box.b + 1e-9)), int(t.clip.bottom) - 1);
+    int y0 = int(std::max(std::ceil(box.t - 1e-9), double(t.clip.top)));
+    int y1 = int(std::min(std::floor(box.b + 1e-9), double(t.clip.bottom) - 1));
     const int big = std::numeric_limits<int>::max();
     for (int y = y0; y <= y1; ++y) {
         int a0, a1;
