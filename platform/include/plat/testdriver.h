@@ -12,6 +12,10 @@
 // and reported the same way. exit_status() is 1 once an error box
 // (MB_ICONHAND) or a macro error occurred, else 0.
 //
+// A script entry for a modeless dialog runs its actions whenever the program
+// finds its queue empty (GetMessage, WaitMessage or PeekMessage), as a person
+// acting while the program pumps.
+//
 // In both modes every dialog, box, common dialog, help request and posted
 // macro command is appended to the log. Once the program calls
 // startup_done(main window) and its message loop finds the queue idle, the
