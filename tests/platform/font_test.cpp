@@ -243,6 +243,15 @@ TEST(Font, EnumeratesInstalledFamiliesAndFaces)
     DeleteDC(dc);
 }
 
+TEST(Font, FullNameCutToTheFaceFieldStillFindsItsFace)
+{
+    EmDc e("DejaVu Sans Condensed Bold Oblique", 100);  // 34 characters, kept as 31
+    TEXTMETRIC tm;
+    GetTextMetrics(e.dc, &tm);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmItalic, 1);
+}
+
 TEST(Font, UnknownFaceFallsBackToDejaVuSans)
 {
     HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
