@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "pe_obj.h"
+TEST(Placeholder, Builds) { SUCCEED(); }
