@@ -90,11 +90,10 @@ bool SameVerticalPass(const RayJoint& a, const RayJoint& b) {
 PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
   GmBbox box = ApproxBounds();
   if (!box.Contains(p)) return SideOutside;
-  PESeg ray(p.x, p.y, int64_t(box.Right()) + 1000 > kMaxCoord ? kMaxCoord : box.Right() + 1000, p.y);
-  // A point on the ray's line lies on the ray when it is within the one unit
-  // that segment crossings treat as lying on a line.
+  int32_t rayEnd = int64_t(box.Right()) + 1000 > kMaxCoord ? kMaxCoord : box.Right() + 1000;
+  PESeg ray(p.x, p.y, rayEnd, p.y);
   auto atP = [&](const GmPoint& q) { return q == p; };
-  auto onRayRight = [&](const GmPoint& q) { return std::llabs(int64_t(q.y) - p.y) <= 1 && q.x >= p.x && q != p; };
+  auto onRayRight = [&](const GmPoint& q) { return q.y == p.y && q.x > p.x; };
   int crossings = 0;
   PELineScan loops(this);
   while (const PEGeom* loop = ++loops) {
@@ -107,18 +106,48 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
     if (!scan) continue;
     while (PESeg* s = ++*scan) {
       if (s->PointOnSeg(p, tol) == 0) return SideOn;
-      SegXs xs;
-      int n = s->SegCrossings(&ray, xs);
+      GmPoint S = s->GetEndLoc(PESeg::Start), E = s->GetEndLoc(PESeg::End);
+      bool straight = s->GetGeomType() == PE_SEG;
+      // Crossings of the piece with the ray: exact for a straight piece (the
+      // one-unit tolerance of segment crossings would let a piece that stops
+      // a unit short of the ray cross it), by the pair routines otherwise.
+      GmPoint hit[SegXs::kMax];
+      double hitPar[SegXs::kMax];
+      int n = 0;
+      bool coincident = false;
+      if (straight) {
+        int64_t ys = int64_t(S.y) - p.y, ye = int64_t(E.y) - p.y;
+        if (ys == 0 && ye == 0) {
+          coincident = S.x > p.x || E.x > p.x;
+          if (coincident) {
+            hit[n] = S;
+            hitPar[n++] = 0.0;
+            hit[n] = E;
+            hitPar[n++] = 1.0;
+          }
+        } else if ((ys <= 0 && ye >= 0) || (ys >= 0 && ye <= 0)) {
+          double t = double(-ys) / double(ye - ys);
+          double x = S.x + t * (double(E.x) - S.x);
+          if (x == p.x) return SideOn;
+          if (x > p.x) {
+            hit[n] = ys == 0 ? S : ye == 0 ? E : GmPoint(Rnd(x), p.y);
+            hitPar[n++] = t;
+          }
+        }
+      } else {
+        SegXs xs;
+        n = s->SegCrossings(&ray, xs);
+        coincident = false;
+        for (int i = 0; i < n; ++i) xs.GetXPt(SegXs::First, i, hit[i], hitPar[i]);
+      }
       bool isFirst = stillFirst;
-      bool coincident = xs.Coincident() && s->GetGeomType() == PE_SEG;
       if (!coincident) stillFirst = false;
       if (n == 0) continue;
-      GmPoint S = s->GetEndLoc(PESeg::Start), E = s->GetEndLoc(PESeg::End);
       int skip = -1;  // the crossing taken by a joint, not counted again
       auto nearestTo = [&](const GmPoint& q) {
         int k = 0;
         for (int i = 1; i < n; ++i)
-          if (xs.GetXPt(i).SqrDistance(q) < xs.GetXPt(k).SqrDistance(q)) k = i;
+          if (hit[i].SqrDistance(q) < hit[k].SqrDistance(q)) k = i;
         return k;
       };
       if (atP(E)) return SideOn;
@@ -128,7 +157,6 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
       } else if (atP(S)) {
         return SideOn;
       } else if (onRayRight(S)) {
-        if (coincident) return SideOn;
         RayJoint here{true, S, E, s->EndTangent(PESeg::Start)};
         if (isFirst)
           firstJoint = here;
@@ -140,13 +168,9 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
       if (coincident) continue;
       for (int i = 0; i < n; ++i) {
         if (i == skip) continue;
-        GmPoint x;
-        double t;
-        xs.GetXPt(SegXs::First, i, x, t);
-        if (atP(x)) return SideOn;
-        GmDPoint tan = s->GetTangent(t);
-        bool tangential = std::fabs(tan.y) < kEps;
-        if (!tangential)
+        if (atP(hit[i])) return SideOn;
+        GmDPoint tan = s->GetTangent(hitPar[i]);
+        if (std::fabs(tan.y) >= kEps)
           ++crossings;
         else if (n == 1 && s->GetGeomType() == PE_BEZIER && (int64_t(S.y) - p.y) * (int64_t(E.y) - p.y) < 0)
           ++crossings;

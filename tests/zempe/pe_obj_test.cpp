@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "pe_obj.h"
-TEST(Placeholder, Builds) { SUCCEED(); }
