@@ -114,3 +114,20 @@ TEST_F(RelationTest, DistancesOfPolygonsAndSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+using LinePolyTestCase = PETest;
+
+TEST_F(LinePolyTestCase, LinePolyTestBits) {
+  std::unique_ptr<PEPoly> sq(MakeBoxPoly(0, 0, 100, 100));
+  GmPoint in[2] = {{10, 10}, {90, 90}}, across[2] = {{50, 50}, {150, 50}}, touching[2] = {{0, 50}, {50, 50}};
+  EXPECT_EQ(sq->LinePolyTest(PELine(in, 2), 7, 0.0), PEPoly::RelInside);
+  EXPECT_EQ(sq->LinePolyTest(PELine(across, 2), 7, 0.0), PEPoly::RelInside | PEPoly::RelOutside | PEPoly::RelOnBoundary);
+  EXPECT_EQ(sq->LinePolyTest(PELine(touching, 2), 7, 0.0), PEPoly::RelOnBoundary | PEPoly::RelInside);
+  // The walk stops at the first bit outside the mask.
+  GmPoint three[3] = {{150, 50}, {50, 50}, {0, 50}};
+  EXPECT_EQ(sq->LinePolyTest(PELine(three, 3), PEPoly::RelInside, 0.0), PEPoly::RelOutside);
+}
+
+}  // namespace
