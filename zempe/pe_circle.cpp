@@ -96,7 +96,7 @@ PEGeom* PECircle::Sectorize(double tol) const {
   // Outside 0 < tol <= 2 radius the chord length is undefined: a tolerance
   // of twice the radius or more gives a triangle, and below that the finest
   // division allowed.
-  if (std::isnan(step) && tol > 0) step = 120.0;
+  if ((std::isnan(step) && tol > 0) || radius <= 0) step = 120.0;
   if (!(step > 360.0 / 100000.0)) step = 360.0 / 100000.0;
   double n = std::trunc(360.0 / step);
   if (n * step < 360.0) n += 1;
