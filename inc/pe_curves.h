@@ -1,0 +1,260 @@
+// The curved pieces and the ellipse of the polygon engine: PEBezier (cubic
+// Bezier piece), PEEllarc (elliptical arc) and PEEllipse. Their data, their
+// construction and their identity live here; their geometry (evaluation,
+// splitting, offsets, intersections, distances) is built with the curve
+// toolkit and answers through zem_Undefined until then.
+#pragma once
+
+#include "pe_seg.h"
+
+class PEEllipse;
+
+class PEBezier : public PESeg {
+ public:
+  ZEMPE_POOLED(ObjPEBezier)
+
+  PEBezier() = default;
+  PEBezier(const GmPoint& p0, const GmPoint& p1, const GmPoint& p2, const GmPoint& p3);
+  explicit PEBezier(const GmPoint pts[4]) : PEBezier(pts[0], pts[1], pts[2], pts[3]) {}
+  PEBezier(const PEBezier&) = default;
+  PEBezier& operator=(const PEBezier&) = default;
+
+  PETypeId GetGeomType() const override { return PE_BEZIER; }
+  int HasCurve() const override { return 1; }
+  PEGeom* Copy() const override { return new PEBezier(*this); }
+  bool IsClosed() const override { return end[0] == end[1]; }
+  Rank GetSegRank() const override { return RankBezier; }
+  bool ParsAbsolute() const override { return false; }
+  int GetDefVtxs(GmVertex out[5]) const override;
+  int NumDefPts() const override { return 4; }
+  // Control points P0 to P3 by index (any other index gives P3).
+  GmPoint GetCntrlPt(int i) const;
+  GmPoint GetIntCntrlPt(int i) const { return inner[i == 0 ? 0 : 1].GetLoc(); }
+
+  GmBbox ApproxBounds() const override;
+  GmBbox Bounds() const override;
+  GmBbox Extremes(GmPoint& left, GmPoint& top, GmPoint& right, GmPoint& bottom) const override;
+  PEGeom* Transform(const GmMatrix& m) const override;
+  void UniformTransform(const GmMatrix& m) override;
+  void Move(const GmPoint& offset) override;
+  void Rotate(double deg) override;
+  void Mirror(const GmPoint& p, zem_AXIS axis) override;
+  void Scale(double factor) override;
+  PEGeom* Scale(double sx, double sy) const override;
+  void Reverse() override;
+  bool Valid() const override;
+  void Cleanup() override;
+  PEGeom* Sectorize(double tol) const override;
+  int MakeEdges(PEList& out) const override;
+  int MakeMonotoneEdges(PEList& out) const override;
+  int MakePoly(long width, CornerStyle_T corner, EndCapStyle_T cap, PEList& out) const override;
+  int Offset(double dist, CornerStyle_T corner, PEList& out) const override;
+  bool GetSegMidPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetNearestPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  void Dump(std::ostream& os, int indent) const override;
+  void SaveContents(std::ostream& os, int indent) const override;
+  bool ReadContents(std::istream& is) override;
+  double PointProject(const GmPoint& p) const override;
+  double PointInvert(const GmPoint& p) const override;
+  GmDPoint EndTangent(EndLoc e) const override;
+  GmDPoint GetTangent(double t) const override;
+  GmDPoint EndNormal(EndLoc e) const override;
+  double EndCurvature(EndLoc e) const override;
+  bool OffsetEnds(double d, GmDPoint& out0, GmDPoint& out1) const override;
+  GmPoint Evaluate(double t) const override;
+  int PointOnSeg(const GmPoint& p, double tol) const override;
+  bool GetYIntercept(double y, double& x) const override;
+  bool IsFlat(double tol) const override;
+  PESeg* ParSplit(double t, bool firstPartWanted) override;
+  PESeg* IntSplit(double& t) override;
+  bool Join(const PESeg* other) override;
+  bool IsIdentical(const PESeg* other) const override;
+  bool DoIsIdentical(const PEBezier* other) const override;
+  bool DoIsIdentical(const PEEllarc* other) const override;
+  bool DoIsIdentical(const PEArc* other) const override;
+  bool DoIsIdentical(const PESeg* other) const override;
+  GmBbox BoundsIfTapered(long w0, long w1) const override;
+  int OffsetEdges(double d, CornerStyle_T corner, PEList& out, PEList* connectors) const override;
+  double DistToSeg(const PESeg* other, GmPoint& mine, GmPoint& theirs) const override;
+  virtual int EndCurvatureSign(EndLoc e) const;
+  virtual double DistToArc(const PEArc* other, GmPoint& mine, GmPoint& theirs) const;
+  virtual double DistToBezier(const PEBezier* other, GmPoint& mine, GmPoint& theirs) const;
+  virtual double DistToEllarc(const PEEllarc* other, GmPoint& mine, GmPoint& theirs) const;
+  int IntersectSeg(const PESeg& seg, GmPoint pts[], double par[], double otherPar[]) const;
+  int IntersectArc(const PEArc& arc, GmPoint pts[], double par[], double otherPar[]) const;
+  int IntersectEllarc(const PEEllarc& ell, GmPoint pts[], double par[], double otherPar[]) const;
+  int IntersectBezier(const PEBezier& bez, GmPoint pts[], double par[], double otherPar[], bool& coincident) const;
+  GmDPoint Differentiate(int k, double t) const;
+  int Analyze(double& t, double tol) const;
+
+ protected:
+  bool CheckIfMonotone(double& splitAt) const override;
+
+ private:
+  GmVertex inner[2];  // the inner control points P1 and P2 (type VtxBezier)
+};
+
+class PEEllarc : public PESeg {
+ public:
+  ZEMPE_POOLED(ObjPEEllarc)
+
+  PEEllarc() = default;
+  PEEllarc(const GmPoint& centre, long major, long minor, const GmPoint& start, const GmPoint& end,
+           double majorAngle, zem_CLOCKDIR dir);
+  // The polyline encoding: centre, (major, minor), (angle in millionths of a
+  // degree, direction).
+  PEEllarc(const GmPoint& start, const GmPoint& centre, const GmPoint& radii, const GmPoint& angleDir,
+           const GmPoint& end);
+  PEEllarc(const PEEllarc&) = default;
+  PEEllarc& operator=(const PEEllarc&) = default;
+
+  PETypeId GetGeomType() const override { return PE_ELLARC; }
+  int HasCurve() const override { return 1; }
+  PEGeom* Copy() const override { return new PEEllarc(*this); }
+  bool IsClosed() const override { return end[0] == end[1]; }
+  zem_CLOCKDIR GetDir() const override { return dir; }
+  Rank GetSegRank() const override { return RankEllarc; }
+  bool ParsAbsolute() const override { return true; }
+  int GetDefVtxs(GmVertex out[5]) const override;
+  int NumDefPts() const override { return 5; }
+  const GmPoint& GetCenter() const { return centre; }
+  long GetMajorRadius() const { return major; }
+  long GetMinorRadius() const { return minor; }
+  double GetMajorAngle() const { return majorAngle; }
+
+  GmBbox ApproxBounds() const override;
+  GmBbox Bounds() const override;
+  GmBbox Extremes(GmPoint& left, GmPoint& top, GmPoint& right, GmPoint& bottom) const override;
+  PEGeom* Transform(const GmMatrix& m) const override;
+  void UniformTransform(const GmMatrix& m) override;
+  void Move(const GmPoint& offset) override;
+  void Rotate(double deg) override;
+  void Mirror(const GmPoint& p, zem_AXIS axis) override;
+  void Scale(double factor) override;
+  PEGeom* Scale(double sx, double sy) const override;
+  void Reverse() override;
+  bool Valid() const override;
+  void Cleanup() override;
+  PEGeom* Sectorize(double tol) const override;
+  int MakeEdges(PEList& out) const override;
+  int MakeMonotoneEdges(PEList& out) const override;
+  int MakePoly(long width, CornerStyle_T corner, EndCapStyle_T cap, PEList& out) const override;
+  int Offset(double dist, CornerStyle_T corner, PEList& out) const override;
+  bool GetSegMidPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetNearestPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  void Dump(std::ostream& os, int indent) const override;
+  void SaveContents(std::ostream& os, int indent) const override;
+  bool ReadContents(std::istream& is) override;
+  double PointProject(const GmPoint& p) const override;
+  double PointInvert(const GmPoint& p) const override;
+  GmDPoint EndTangent(EndLoc e) const override;
+  GmDPoint GetTangent(double t) const override;
+  GmDPoint EndNormal(EndLoc e) const override;
+  double EndCurvature(EndLoc e) const override;
+  bool OffsetEnds(double d, GmDPoint& out0, GmDPoint& out1) const override;
+  GmPoint Evaluate(double t) const override;
+  int PointOnSeg(const GmPoint& p, double tol) const override;
+  bool GetYIntercept(double y, double& x) const override;
+  bool IsFlat(double tol) const override;
+  PESeg* ParSplit(double t, bool firstPartWanted) override;
+  PESeg* IntSplit(double& t) override;
+  bool Join(const PESeg* other) override;
+  bool IsIdentical(const PESeg* other) const override;
+  bool DoIsIdentical(const PEBezier* other) const override;
+  bool DoIsIdentical(const PEEllarc* other) const override;
+  bool DoIsIdentical(const PEArc* other) const override;
+  bool DoIsIdentical(const PESeg* other) const override;
+  GmBbox BoundsIfTapered(long w0, long w1) const override;
+  int OffsetEdges(double d, CornerStyle_T corner, PEList& out, PEList* connectors) const override;
+  double DistToSeg(const PESeg* other, GmPoint& mine, GmPoint& theirs) const override;
+  double EndParameter(EndLoc e) const override;
+  void ParameterRange(double& start, double& end) const override;
+  bool ParInRange(double t) const override;
+  bool ParsEqual(double a, double b) const override;
+  bool ParPrecedes(double a, double b) const override;
+  double DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest) const override;
+  double GetLength() const override;
+  bool GetCenterPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  virtual double DistToArc(const PEArc* other, GmPoint& mine, GmPoint& theirs) const;
+  virtual double DistToEllarc(const PEEllarc* other, GmPoint& mine, GmPoint& theirs) const;
+  int IntersectSeg(const PESeg& seg, GmPoint pts[], double par[], double otherPar[]) const;
+  int IntersectArc(const PEArc& arc, GmPoint pts[], double par[], double otherPar[]) const;
+  int IntersectEllarc(const PEEllarc& ell, GmPoint pts[], double par[], double otherPar[], bool& coincident) const;
+  PEEllipse* AssocEllipse() const;
+
+ protected:
+  bool CheckIfMonotone(double& splitAt) const override;
+
+ private:
+  GmPoint centre;              // centre of the carrying ellipse
+  int32_t major = 0;           // major radius
+  int32_t minor = 0;           // minor radius
+  double majorAngle = 0.0;     // direction of the major axis, degrees
+  zem_CLOCKDIR dir = zem_CCW;  // direction of travel
+};
+
+class PEEllipse : public PEGeom {
+ public:
+  ZEMPE_POOLED(ObjPEEllipse)
+
+  PEEllipse() = default;
+  PEEllipse(const GmPoint& c, long majorR, long minorR, double angle, zem_CLOCKDIR d)
+      : centre(c), major(static_cast<int32_t>(majorR)), minor(static_cast<int32_t>(minorR)), majorAngle(angle), dir(d) {}
+  PEEllipse(const GmBbox& box, zem_CLOCKDIR d);
+  PEEllipse(const PEEllipse&) = default;
+  PEEllipse& operator=(const PEEllipse&) = default;
+
+  PETypeId GetGeomType() const override { return PE_ELLIPSE; }
+  int HasCurve() const override { return 1; }
+  PEGeom* Copy() const override { return new PEEllipse(*this); }
+  bool IsClosed() const override { return true; }
+  zem_CLOCKDIR GetDir() const override { return dir; }
+  const GmPoint& GetCenter() const { return centre; }
+  long GetMajorRadius() const { return major; }
+  long GetMinorRadius() const { return minor; }
+  double GetMajorAngle() const { return majorAngle; }
+
+  using PEGeom::Contains;
+  GmBbox ApproxBounds() const override;
+  GmBbox Bounds() const override;
+  GmBbox Extremes(GmPoint& left, GmPoint& top, GmPoint& right, GmPoint& bottom) const override;
+  PEGeom* Transform(const GmMatrix& m) const override;
+  void UniformTransform(const GmMatrix& m) override;
+  void Move(const GmPoint& offset) override;
+  void Rotate(double deg) override;
+  void Mirror(const GmPoint& p, zem_AXIS axis) override;
+  void Scale(double factor) override;
+  PEGeom* Scale(double sx, double sy) const override;
+  void Reverse() override;
+  bool Valid() const override;
+  void Cleanup() override;
+  PEGeom* Sectorize(double tol) const override;
+  int MakeEdges(PEList& out) const override;
+  int MakeMonotoneEdges(PEList& out) const override;
+  int MakePoly(long width, CornerStyle_T corner, EndCapStyle_T cap, PEList& out) const override;
+  int Offset(double dist, CornerStyle_T corner, PEList& out) const override;
+  double DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest) const override;
+  bool GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetNearestPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetCenterPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  bool GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const override;
+  double GetLength() const override;
+  double GetArea() const override;
+  bool Contains(const GmPoint& p, double tol) const override;
+  void Dump(std::ostream& os, int indent) const override;
+  void SaveContents(std::ostream& os, int indent) const override;
+  bool ReadContents(std::istream& is) override;
+  virtual bool GetCenterPoint(GmPoint& out) const;
+  virtual GmPoint Evaluate(double t) const;
+
+ private:
+  GmPoint centre;              // centre
+  int32_t major = 0;           // half-axis along the major-axis direction
+  int32_t minor = 0;           // half-axis across it
+  double majorAngle = 0.0;     // degrees counter-clockwise from +x
+  zem_CLOCKDIR dir = zem_CKW;  // orientation of the outline
+};
