@@ -155,13 +155,19 @@ TEST(SccArray, FindRangeTable)
     struct Case {
         std::vector<int> values;
         int value, low, high;
+        int first = 0;  // index of the first element
     } cases[] = {
         {{1, 3, 5}, 2, 1, 1}, {{1, 3, 5}, 0, 0, 0}, {{1, 3, 5}, 9, 3, 3},
         {{1, 3, 3, 5}, 3, 1, 3}, {{}, 4, 0, 0},  {{2, 2, 2}, 2, 0, 3},
+        // Elements below index 0.
+        {{1, 3, 5, 5, 7}, 5, -2, 0, -4}, {{1, 3, 5, 5, 7}, 4, -2, -2, -4},
+        {{1, 3, 5}, 2, -9, -9, -10}, {{1, 3, 3, 5}, 3, -6, -4, -7},
     };
     for (const Case& c : cases) {
         SCC_SortableArray<int> a;
         for (int v : c.values) a.Add(v);
+        if (c.first < 0) a.Insert(a.GetUpperBound(), c.first);  // the whole array moves down
+        ASSERT_EQ(a.GetLowerBound(), c.first);
         int lo = -7, hi = -7;
         a.FindRange(c.value, lo, hi);
         EXPECT_EQ(lo, c.low) << c.value;
