@@ -188,15 +188,19 @@ TEST(SccArray, RandomSortAndFindRangeAgainstStd)
             a.Add(v);
             ref.push_back(v);
         }
-        a.Sort(0, n, 1);
+        // Every other round the array lies (partly) below index 0.
+        const int first = (round % 2 && n) ? -static_cast<int>(1 + rng() % 400) : 0;
+        if (first) a.Insert(a.GetUpperBound(), first);
+        ASSERT_EQ(a.GetLowerBound(), first);
+        a.Sort(first, n, 1);
         std::sort(ref.begin(), ref.end());
         ASSERT_EQ(Elements(a), ref);
         for (int q = -span; q <= span; ++q) {
             int lo, hi;
             a.FindRange(q, lo, hi);
             auto r = std::equal_range(ref.begin(), ref.end(), q);
-            ASSERT_EQ(lo, r.first - ref.begin()) << "n=" << n << " q=" << q;
-            ASSERT_EQ(hi, r.second - ref.begin()) << "n=" << n << " q=" << q;
+            ASSERT_EQ(lo - first, r.first - ref.begin()) << "n=" << n << " q=" << q << " first=" << first;
+            ASSERT_EQ(hi - first, r.second - ref.begin()) << "n=" << n << " q=" << q << " first=" << first;
         }
     }
 }
