@@ -855,7 +855,7 @@ public:
 
     MapNode* Find(const K& key, long hash = -1) const
     {
-        if (hash < 0) hash = m_hash(key, m_size);
+        if (hash < 0) hash = BucketOf(key);
         if (hash >= m_size) return nullptr;
         for (MapNode* n = m_buckets[hash].GetHead(); n; n = n->m_next)
             if (n->m_hash == hash && n->m_key == key) return n;
@@ -868,8 +868,7 @@ public:
     }
     V* Add(const K& key)
     {
-        long h = m_hash(key, m_size);
-        if (h < 0 || h >= m_size) h = 0;
+        long h = BucketOf(key);
         if (m_unique && Find(key, h)) return nullptr;
         MapNode* n = new MapNode(key, h);
         m_buckets[h].AddHead(n);
@@ -903,6 +902,14 @@ public:
     int IsUnique() const { return m_unique; }
 
 protected:
+    // The key's bucket; a hash function that answers outside the buckets
+    // gives bucket 0, for adding and finding alike.
+    long BucketOf(const K& key) const
+    {
+        long h = m_hash(key, m_size);
+        return h < 0 || h >= m_size ? 0 : h;
+    }
+
     // Copies every entry, keeping each bucket's order.
     void CopyEntries(const SCC_Map& src)
     {

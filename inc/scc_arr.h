@@ -271,7 +271,9 @@ public:
             high = end;
         } else {
             while (high - low > 0) {
-                int mid = (low + high) / 2;
+                // Halved toward low, also below index 0, so that the run
+                // always narrows.
+                int mid = low + (high - low) / 2;
                 int cm = c(mid);
                 if (sign(cm) != sign(cl)) {
                     high = (mid == high && cm != 0) ? mid - 1 : mid;

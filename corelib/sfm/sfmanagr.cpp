@@ -51,11 +51,15 @@ SFM::SFM() : m_messages(nullptr), m_ownsMessages(true)
     ++InstanceCount;
 }
 
-// The copy takes over the files and the listeners; the source keeps the
-// message database it owns.
-SFM::SFM(SFM& src) : m_messages(src.m_messages), m_event(src.m_event), m_directories(src.m_directories), m_ownsMessages(false)
+// The copy takes over the files, the listeners and the message database
+// (whose file is among those files), so the database lives as long as the
+// manager that holds it.
+SFM::SFM(SFM& src)
+    : m_messages(src.m_messages), m_event(src.m_event), m_directories(src.m_directories),
+      m_ownsMessages(src.m_ownsMessages)
 {
     m_files.TakeOver(src.m_files);
+    src.m_messages = nullptr;
     ++InstanceCount;
 }
 
@@ -67,7 +71,8 @@ SFM& SFM::operator=(SFM& src)
     m_directories = src.m_directories;
     if (m_ownsMessages) delete m_messages;
     m_messages = src.m_messages;
-    m_ownsMessages = false;
+    m_ownsMessages = src.m_ownsMessages;
+    src.m_messages = nullptr;
     return *this;
 }
 

@@ -291,6 +291,19 @@ void SFM_Directory::CloseSearch(SFM_FindData* data)
     }
 }
 
+// Only '*' and '?' are wildcards of a name pattern: every other character,
+// '[' included, stands for itself. "*.*" is every name, with or without a dot.
+static SYS_String NamePattern(const SYS_String& name)
+{
+    if (name == "*.*") return SYS_String("*");
+    SYS_String out;
+    for (const char* p = name; *p; ++p) {
+        if (*p == '[') out += '\\';
+        out += *p;
+    }
+    return out;
+}
+
 // kind 0 every entry, 1 files only, 2 subdirectories other than . and ..
 char* SFM_Directory::Search(SFM_FindData*& data, const char* pattern, int kind)
 {
@@ -304,8 +317,7 @@ char* SFM_Directory::Search(SFM_FindData*& data, const char* pattern, int kind)
         full.SetDefPath(m_path);
         SYS_String dir = full.GetFileDirectory();
         data->directory = SFM_NativePath(dir.IsEmpty() ? "." : static_cast<const char*>(dir));
-        data->pattern = full.GetFileNameExt();
-        if (data->pattern == "*.*") data->pattern = "*";  // every name, with or without a dot
+        data->pattern = NamePattern(full.GetFileNameExt());
         data->handle = ::opendir(data->directory);
         if (!data->handle) return nullptr;
     }

@@ -197,8 +197,11 @@ int SFM_File::Seek(int offset, SeekType origin)
     return std::fseek(m_stream, offset, origin) == 0;
 }
 
+// A temporarily closed file is reopened first, so that its own saved
+// position is restored before the caller's is pushed or popped.
 int SFM_File::PushPosition(int offset, SeekType origin)
 {
+    ReOpen();
     if (!m_stream) return 0;
     long saved = std::ftell(m_stream);
     if (saved >= 0 && std::fseek(m_stream, offset, origin) == 0) {
@@ -211,6 +214,7 @@ int SFM_File::PushPosition(int offset, SeekType origin)
 
 void SFM_File::PopPosition()
 {
+    ReOpen();
     long pos = m_positions.Pop();
     if (m_stream) std::fseek(m_stream, pos, SEEK_SET);
 }

@@ -2,6 +2,7 @@
 // and the library's string table.
 #include "sfmmsgdb.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,13 @@ void SFM_MessageDB::LoadBinary(const SYS_String& path)
         records.push_back(Pending{flag ? ~value : value, textStart + offset, length, value,
                                   static_cast<long>(static_cast<int32_t>(Le(r + 12, 4))), flag == 1});
     }
+    // A section's highest id must name a key of the file: a section iterator
+    // walks every key up to it.
+    long lastKey = LONG_MIN;
+    for (const Pending& p : records)
+        if (!p.section && p.key > lastKey) lastKey = p.key;
+    for (const Pending& p : records)
+        if (p.section && (p.highest < 0 || (p.highest > 0 && p.base + 1 + p.highest > lastKey))) ok = false;
     if (!ok) {
         m_file.Close();
         return;

@@ -111,11 +111,17 @@ private:
             return true;
         }
         if (c == '(') {
+            // Every level of groups adds at least two bytes to the outermost
+            // atom, so groups nested this deep can never fit: refuse them
+            // before the descent exhausts the stack.
+            if (++depth_ > static_cast<int>(kMaxItem / 2) + 1)
+                return false;
             ++p_;
             out += ')';
             if (!Pattern(out) || *p_ != ')')
                 return false;
             ++p_;
+            --depth_;
             return true;
         }
         if (c == ':') {
@@ -215,6 +221,7 @@ private:
     }
 
     const char* p_;
+    int depth_ = 0;  // groups open around the current atom
 };
 
 // ---- matcher ----

@@ -155,13 +155,19 @@ TEST(SccArray, FindRangeTable)
     struct Case {
         std::vector<int> values;
         int value, low, high;
+        int first = 0;  // index of the first element
     } cases[] = {
         {{1, 3, 5}, 2, 1, 1}, {{1, 3, 5}, 0, 0, 0}, {{1, 3, 5}, 9, 3, 3},
         {{1, 3, 3, 5}, 3, 1, 3}, {{}, 4, 0, 0},  {{2, 2, 2}, 2, 0, 3},
+        // Elements below index 0.
+        {{1, 3, 5, 5, 7}, 5, -2, 0, -4}, {{1, 3, 5, 5, 7}, 4, -2, -2, -4},
+        {{1, 3, 5}, 2, -9, -9, -10}, {{1, 3, 3, 5}, 3, -6, -4, -7},
     };
     for (const Case& c : cases) {
         SCC_SortableArray<int> a;
         for (int v : c.values) a.Add(v);
+        if (c.first < 0) a.Insert(a.GetUpperBound(), c.first);  // the whole array moves down
+        ASSERT_EQ(a.GetLowerBound(), c.first);
         int lo = -7, hi = -7;
         a.FindRange(c.value, lo, hi);
         EXPECT_EQ(lo, c.low) << c.value;
@@ -182,15 +188,19 @@ TEST(SccArray, RandomSortAndFindRangeAgainstStd)
             a.Add(v);
             ref.push_back(v);
         }
-        a.Sort(0, n, 1);
+        // Every other round the array lies (partly) below index 0.
+        const int first = (round % 2 && n) ? -static_cast<int>(1 + rng() % 400) : 0;
+        if (first) a.Insert(a.GetUpperBound(), first);
+        ASSERT_EQ(a.GetLowerBound(), first);
+        a.Sort(first, n, 1);
         std::sort(ref.begin(), ref.end());
         ASSERT_EQ(Elements(a), ref);
         for (int q = -span; q <= span; ++q) {
             int lo, hi;
             a.FindRange(q, lo, hi);
             auto r = std::equal_range(ref.begin(), ref.end(), q);
-            ASSERT_EQ(lo, r.first - ref.begin()) << "n=" << n << " q=" << q;
-            ASSERT_EQ(hi, r.second - ref.begin()) << "n=" << n << " q=" << q;
+            ASSERT_EQ(lo - first, r.first - ref.begin()) << "n=" << n << " q=" << q << " first=" << first;
+            ASSERT_EQ(hi - first, r.second - ref.begin()) << "n=" << n << " q=" << q << " first=" << first;
         }
     }
 }

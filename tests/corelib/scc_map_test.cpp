@@ -22,6 +22,24 @@ TEST(SccMap, BucketCountIsAtLeastOne)
     }
 }
 
+// A hash function that answers outside the buckets: entries still go in
+// and are found again, and no bucket outside the block is touched.
+TEST(SccMap, HashOutsideTheBucketsFallsToBucketZero)
+{
+    for (long answer : {-1L, -100L, 53L, 1000L}) {
+        static long s_answer;
+        s_answer = answer;
+        SCC_Map<int, int> m(53, [](const int&, long) { return s_answer; });
+        *m.Add(7) = 70;
+        ASSERT_NE(m.Lookup(7), nullptr) << answer;
+        EXPECT_EQ(*m.Lookup(7), 70);
+        EXPECT_EQ(m.Find(7)->m_hash, 0);
+        EXPECT_EQ(m.Add(7), nullptr);  // still unique
+        m.Remove(7);
+        EXPECT_EQ(m.GetCount(), 0);
+    }
+}
+
 TEST(SccMap, IntKeysFallInTheirBucketNewestFirst)
 {
     SCC_Map<int, int> m(53);

@@ -91,6 +91,16 @@ TEST_F(SfmTest, TemporaryCloseKeepsAllData)
     char buf[12] = {};
     EXPECT_EQ(f.Read(buf, 11), 11);
     EXPECT_STREQ(buf, "hello world");
+    // Saved positions of the caller and of the temporary close stay apart.
+    ASSERT_EQ(f.PushPosition(2, SFM_File::Begin), 1);
+    ASSERT_TRUE(FreeOneFile(manager));
+    ASSERT_EQ(f.PushPosition(6, SFM_File::Begin), 1);
+    EXPECT_EQ(f.GetChar(), 'w');
+    ASSERT_TRUE(FreeOneFile(manager));
+    f.PopPosition();
+    EXPECT_EQ(f.GetChar(), 'l');
+    f.PopPosition();
+    EXPECT_EQ(f.GetPosition(), 11);
     f.Close();
     EXPECT_EQ(Slurp(Path("t.bin")), "hello world");
     EXPECT_FALSE(FreeOneFile(manager));  // nothing left to close: no retry

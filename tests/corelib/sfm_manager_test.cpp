@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "sfm_fixture.h"
+#include "sfmmsgdb.h"
 #include "ssm.h"
 
 namespace {
@@ -56,6 +57,20 @@ TEST_F(SfmTest, SecondManagerIsAFailedCheck)
 {
     SSM checks;
     EXPECT_THROW({ SFM second; }, SSM::AssertData*);
+}
+
+// A copy takes the files, the listeners and the message database with it,
+// so it may outlive the manager it was copied from.
+TEST_F(SfmTest, ACopyTakesTheMessageDatabase)
+{
+    Spit(Path("m.txt"), "5:five\n");
+    manager->Initiate(Path("m.txt").c_str());
+    SFM* copy = new SFM(*manager);
+    EXPECT_EQ(manager->GetMessageDB(), nullptr);
+    delete manager;
+    manager = copy;
+    ASSERT_NE(copy->GetMessageDB(), nullptr);
+    EXPECT_EQ(copy->GetMessageDB()->getTxt(5), "five");
 }
 
 TEST_F(SfmTest, ExternalDirectoriesAndProfile)

@@ -139,6 +139,9 @@ TEST_F(MsgDbTest, DamagedCompiledFilesAreRefused)
         {"offset outside", patched(14 + 36 + 7, 0x40)},
         {"length outside", patched(14 + 8 + 3, 0x10)},
         {"key not a number", patched(14 + 16, 'x')},
+        // the first record is a section: its highest id beyond every key
+        {"section beyond the keys", patched(14 + 12 + 3, 0x7F)},
+        {"section highest negative", patched(14 + 12 + 3, 0x80)},
         {"key not terminated", [&] {
              std::string s = good;
              for (int i = 0; i < 20; ++i) s[14 + 16 + i] = '1';

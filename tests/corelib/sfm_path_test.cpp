@@ -73,15 +73,20 @@ TEST_F(SfmTest, WalksSkipWhatTheyShould)
     ::mkdir(Path("sub2").c_str(), 0777);
     Spit(Path("a.txt"), "a");
     Spit(Path("b.dat"), "b");
+    Spit(Path("net[1].gbr"), "n");
     SFM_Directory d(dir.c_str());
     std::set<std::string> files, subdirs, all;
     for (char* n = d.GetNextFile("*.*"); n; n = d.GetNextFile()) files.insert(n);
     for (char* n = d.GetNextSubdir("*"); n; n = d.GetNextSubdir()) subdirs.insert(n);
     for (char* n = d.GetNextEntry("*"); n; n = d.GetNextEntry()) all.insert(n);
-    EXPECT_EQ(files, (std::set<std::string>{"a.txt", "b.dat"}));
+    EXPECT_EQ(files, (std::set<std::string>{"a.txt", "b.dat", "net[1].gbr"}));
     EXPECT_EQ(subdirs, (std::set<std::string>{"sub1", "sub2"}));
-    EXPECT_EQ(all.size(), 6u);  // with . and ..
+    EXPECT_EQ(all.size(), 7u);  // with . and ..
     EXPECT_TRUE(d.FileExists("*.txt"));
+    // Brackets are plain characters of a name, not a character set.
+    EXPECT_TRUE(d.FileExists("net[1].gbr"));
+    EXPECT_FALSE(d.FileExists("net[0-9].gbr"));
+    EXPECT_TRUE(d.FileExists("net?1?.gbr"));
     EXPECT_FALSE(d.FileExists("sub1"));
     EXPECT_TRUE(d.DirExists("sub*"));
     EXPECT_EQ(SYS_String(d + "x\\y.z"), SYS_String((dir + "/x\\y.z").c_str()));

@@ -105,6 +105,12 @@ TEST(SysStrPattern, AtomsCompileToFewerThan256Bytes)
     EXPECT_GT(SYS_StrPattern(longGroup.c_str()).GetCodeLength(), 0);
     std::string tooLong = "(" + std::string(128, 'a') + ")*";
     EXPECT_EQ(SYS_StrPattern(tooLong.c_str()).GetCodeLength(), 0);
+    // Nested groups: 127 levels still fit, 128 do not, and a very deep
+    // nesting is refused without exhausting the stack.
+    auto nested = [](int levels) { return std::string(levels, '(') + std::string(levels, ')'); };
+    EXPECT_GT(SYS_StrPattern(nested(127).c_str()).GetCodeLength(), 0);
+    EXPECT_EQ(SYS_StrPattern(nested(128).c_str()).GetCodeLength(), 0);
+    EXPECT_EQ(SYS_StrPattern(nested(1000000).c_str()).GetCodeLength(), 0);
 }
 
 TEST(SysStrPattern, CompiledCodeLayout)
