@@ -1,0 +1,163 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "design/design.h"
+
+#include "plat/standin.h"
+
+int dsn_defaults_read(AppState*) { STANDIN(); return 0; }
+int dsn_has_step_repeat(AppState*, const char*) { STANDIN(); return 0; }
+int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
+{
+    STANDIN();
+    return 1;
+}
+int dsn_read(AppState*, int, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_progress_begin(std::FILE*, const char*) { STANDIN(); return 0; }
+void dsn_read_progress_end() { STANDIN(); }
+int dsn_read_settings(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_startup_defaults(AppState*) { STANDIN(); return 0; }
+int dsn_write(AppState*, std::FILE*, const char*) { STANDIN(); return 1; }
+int dsn_write_settings(AppState*, std::FILE*) { STANDIN(); return 1; }
+LibList* fpdef_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
+FootprintDef* lib_footprint_find(LibList*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+int lib_fp_clear(AppState*, LibList*, FootprintDef*, int)
+{
+    STANDIN();
+    return 0;
+}
+FootprintDef* lib_fp_create(LibList*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+int lib_fp_exchange(AppState*, FootprintDef*, FootprintDef*)
+{
+    STANDIN();
+    return 0;
+}
+int lib_release(AppState*, LibList*) { STANDIN(); return 0; }
+int lib_scratch_free(AppState*, LibList*) { STANDIN(); return 0; }
+int notes_reset(AppState*) { STANDIN(); return 0; }
+int part_lib_release(AppState*) { STANDIN(); return 0; }
+int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
+int symlib_load_once(AppState*) { STANDIN(); return 0; }
+int cmd_info_notes(AppState*) { STANDIN(); return 0; }
+int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
+int cmd_library_item_save(AppState*) { STANDIN(); return 0; }
+int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
+int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
+int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
+int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
+int cmd_refresh_symbols(AppState*) { STANDIN(); return 0; }
+int cmd_report_acidtraps(AppState*) { STANDIN(); return 0; }
+int cmd_report_bom(AppState*) { STANDIN(); return 0; }
+int cmd_report_dcode(AppState*) { STANDIN(); return 0; }
+int cmd_report_drill_errors(AppState*) { STANDIN(); return 0; }
+int cmd_report_layercompare(AppState*) { STANDIN(); return 0; }
+int cmd_report_mill_errors(AppState*) { STANDIN(); return 0; }
+int cmd_report_nctool(AppState*) { STANDIN(); return 0; }
+int cmd_report_net(AppState*) { STANDIN(); return 0; }
+int cmd_report_panel(AppState*) { STANDIN(); return 0; }
+int cmd_report_part2part(AppState*) { STANDIN(); return 0; }
+int cmd_report_pinholes(AppState*) { STANDIN(); return 0; }
+int cmd_report_place(AppState*) { STANDIN(); return 0; }
+int cmd_report_silkerrs(AppState*) { STANDIN(); return 0; }
+int cmd_report_slivers(AppState*) { STANDIN(); return 0; }
+int cmd_report_solderbridges(AppState*) { STANDIN(); return 0; }
+int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
+int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
+int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
+int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
+int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
+int mc_11070(AppState*, int) { STANDIN(); return 0; }
+int mc_addnotefile(AppState*, const char*) { STANDIN(); return 0; }
+int mc_addnoteline(AppState*, const char*) { STANDIN(); return 0; }
+int mc_clearnote(AppState*, const char*) { STANDIN(); return 0; }
+int mc_copynote(AppState*, const char*) { STANDIN(); return 0; }
+int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_deletenote(AppState*, const char*) { STANDIN(); return 0; }
+int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
+int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
+int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
+int mc_external_map_layer2none(AppState*, int) { STANDIN(); return 0; }
+int mc_external_map_layer_start(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_lib_setextlib(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_lib_setextpartlib_wmap(AppState*, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_newlibitem(AppState*) { STANDIN(); return 0; }
+int mc_openlibitem(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
+int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
+int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
+int mc_printallnotes(AppState*) { STANDIN(); return 0; }
+int mc_printnote(AppState*, const char*) { STANDIN(); return 0; }
+int mc_report_bom_print(AppState*) { STANDIN(); return 0; }
+int mc_report_bom_save(AppState*, const char*) { STANDIN(); return 0; }
+int mc_report_centroid_print(AppState*) { STANDIN(); return 0; }
+int mc_report_centroid_save(AppState*, const char*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_dcode_print(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_report_dcode_save(AppState*, const char*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_drc_print(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_report_drc_print_all(AppState*, int, int) { STANDIN(); return 0; }
+int mc_report_drc_save(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_drc_save_all(AppState*, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_drill_print(AppState*, int, int) { STANDIN(); return 0; }
+int mc_report_drill_save(AppState*, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_errors_print(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_report_errors_save(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_net_print(AppState*, int) { STANDIN(); return 0; }
+int mc_report_net_save(AppState*, const char*, int) { STANDIN(); return 0; }
+int mc_report_panel_print(AppState*) { STANDIN(); return 0; }
+int mc_report_panel_save(AppState*, const char*) { STANDIN(); return 0; }
+int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
+int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
+int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
+int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
+int mc_save_as_defaults(AppState*) { STANDIN(); return 0; }
+int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
+int mc_set_caplib(AppState*, int) { STANDIN(); return 0; }
+int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
+int mc_setendcap(AppState*, int) { STANDIN(); return 0; }
+int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
+int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
+int mc_startnote(AppState*, const char*) { STANDIN(); return 0; }
+int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }

@@ -1,0 +1,265 @@
+// Display, text and printing: drawing the design and the editors' overlays
+// into the view, fonts and text styles, the Symbol editor's document, the drill
+// specification of symbol drills, and printing and plotting the display.
+// Drawing modes are the view's raster modes (0 normal, 8 exclusive-or ...).
+#pragma once
+
+#include <cstdint>
+#include "plat/types.h"
+
+// Records of the frame.
+struct AppState;
+struct DrawAttr;
+
+// Records owned by other subsystems.
+struct AlignPin;
+struct Component;
+struct DbPoint;
+struct FontRec;
+struct Item;
+struct LayerRec;
+struct LibList;
+struct ListHead2;
+struct NcToolTable;
+struct NetRec;
+struct Padstack;
+struct PrinterRecord;
+struct SymbolDoc;
+struct TextStyle;
+
+// Drill tool specification of a symbol drill hit or sequence.
+struct DrillSpec {
+    std::int32_t kind;       // 1 smallest tool, 2 largest, 3 a tool size, 4 a tool number
+    std::int32_t size;       // kind 3: tool size (database units)
+    std::int32_t tool;       // kind 4: tool number 1..99
+    std::int32_t rank;       // kinds 1 and 2: 0 the smallest (largest), n the (n + 1)th
+    std::int32_t threshold;  // kind 1: larger than this (0 none); kind 2: smaller (715,000,000 none)
+    std::int32_t extra;      // kept, copied and saved with the spec
+};
+
+// Size of the printer record's fixed part (the start of "printer.dm").
+constexpr int kPrinterRecordSize = 780;
+
+// draws every layer of type code 6 with the mode; 0 when the list is empty
+int display_draw_layer_type(AppState* app, int mode);
+// alignment or tooling point marker
+int draw_align_point(AppState* app, AlignPin* pin, int mode);
+int draw_arc(AppState* app, const DbPoint* start, const DbPoint* end,
+             const DbPoint* centre, std::int32_t radius, DrawAttr* attr,
+             int mode);
+// the four edges of a rectangle
+int draw_box(AppState* app, plat::HPEN pen, std::int32_t x1, std::int32_t y1,
+             std::int32_t x2, std::int32_t y2, int mode);
+// mode 0 normal, 8 exclusive-or
+int draw_component(AppState* app, Component* component, int mode);
+// flash of an aperture index at a point
+int draw_dcode_flash(AppState* app, std::int32_t x, std::int32_t y,
+                     LayerRec* layer, int aperture, int mode);
+// the current editor's data into the repaint box; 1 when overlays are to be
+// left out
+int draw_editor_data(AppState* app);
+// a padstack's flash at a point
+int draw_flash(AppState* app, std::int32_t x, std::int32_t y,
+               Padstack* padstack, int mode, int flag);
+// mode 10 draws the grid, mode 6 removes it
+int draw_grid(AppState* app, int mode);
+// with the current drawing attributes
+int draw_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+              std::int32_t y2, int mode);
+// NC commands' feedback drawing
+int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
+                     std::intptr_t c, std::intptr_t d, std::intptr_t e);
+// the current NC tool's data highlighted
+int draw_nc_tool_highlight(AppState* app, NcToolTable* table, int tool);
+// the net's members; mode 4 highlights, 0 normal
+int draw_net(AppState* app, NetRec* net, int mode);
+int draw_part_document(AppState* app);
+int draw_cap_document(AppState* app);
+int draw_symbol_document(AppState* app);
+// the item a command is building
+int draw_pending_item(AppState* app, Item* item, DrawAttr* attr, int mode);
+// redraws the whole view of the current editor
+int draw_redraw_view(AppState* app, int flag);
+// a preview shape at a point
+int draw_shape_preview(AppState* app, void* shape, std::int32_t x,
+                       std::int32_t y, int mode);
+// a text in the given attributes
+int draw_text_string(AppState* app, const char* text, TextStyle* style,
+                     std::int32_t x, std::int32_t y);
+// kind 1; null-safe
+DrillSpec* drill_spec_smallest(DrillSpec* spec, int set,
+                               std::int32_t threshold, std::int32_t rank);
+// kind 2; null-safe
+DrillSpec* drill_spec_largest(DrillSpec* spec, int set, std::int32_t threshold,
+                              std::int32_t rank);
+// kind 3; null-safe
+DrillSpec* drill_spec_size(DrillSpec* spec, std::int32_t size);
+// kind 4; null-safe
+DrillSpec* drill_spec_tool(DrillSpec* spec, int number);
+// all six words; null-safe
+DrillSpec* drill_spec_copy(const DrillSpec* source, DrillSpec* destination);
+// the design's font record of "SIMPLE.EFN"
+FontRec* font_find_simple(AppState* app);
+// the font record of that file, else a new empty one
+FontRec* font_get(AppState* app, const char* file_name);
+// unloads the design's fonts except the built-in one
+int font_list_reset(AppState* app);
+// loads the glyphs from the font's file; 0 on failure
+int font_load_glyphs(AppState* app, FontRec* font);
+// "TTFontCurveFitTolerance" of "Preferences", written back as "%6.4f"
+int font_read_tt_tolerance();
+// reloads the built-in font's glyphs
+int font_reload_default(AppState* app, int flag);
+// the font's display name
+int font_set_name(FontRec* font, const char* name);
+// rotates about the origin; angle in radians
+int geo_rotate_point(double* x, double* y, double angle);
+// new empty footprint library (allocate-or-exit)
+LibList* lib_scratch_new(const char* name);
+// plot annotation (date, time ...) on the page
+int plot_annotate(AppState* app, plat::HDC dc, int a, int b, double scale);
+// plot set-up before printing the display; nonzero to go on
+int plot_setup_dialog(plat::HWND main_window);
+// reads "Plotter", "Device" (default "None") at start-up
+int plotter_init_from_settings();
+// records whether the selected printer can draw rasters
+int printer_probe();
+// 8-bit sum; 0 for null or size 0
+int printer_check_sum(const std::uint8_t* bytes, int size);
+// device context of the selected plotter or printer; null when none
+plat::HDC printer_dc_create();
+// the 780-byte record and device mode from beside the program
+int printer_file_read(PrinterRecord* record, const char* file_name);
+// writes them; removes the file without a device mode
+int printer_file_write(PrinterRecord* record, const char* file_name);
+// copies the print dialog's device mode into the record
+int printer_mode_from_handle(void* dialog_result, PrinterRecord* record);
+// copies driver, device and port names
+int printer_names_from_handle(void* dialog_result, PrinterRecord* record);
+// movable memory handle of the device mode; null when none
+void* printer_mode_handle(PrinterRecord* record);
+// names block for the print dialog; null when none
+void* printer_names_handle(PrinterRecord* record, const char* driver,
+                           const char* port);
+// dots per inch used for scaling
+int printer_resolution(plat::HDC dc);
+// the number of symbols of the panel
+int sym_count(AppState* app);
+// new Symbol editor document ("SymbEd")
+SymbolDoc* symb_doc_new(const char* name, int a, int b);
+// releases a symbol document's contents
+int symb_doc_release(AppState* app, SymbolDoc* doc);
+// clears the Symbol editor document and names it "SymbEd" again
+int symb_doc_reset(AppState* app);
+// cap height of a text height
+std::int32_t text_cap_of_height(TextStyle* style, std::int32_t height);
+// typed character to Add Text and Change Text Contents
+int text_entry_char(AppState* app, int character);
+// text height of a cap height (the value itself without a style)
+std::int32_t text_height_of_cap(TextStyle* style, std::int32_t cap_height);
+// frees every text style of a list and empties it
+int text_style_list_free(ListHead2* list);
+// typed character to Add Variable Text
+int vartext_entry_char(AppState* app, int character);
+// world point to client pixels in the current view
+int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y,
+                             int* px, int* py);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 205
+int cmd_add_text(AppState* app, int x, int y, int event);
+// command 228
+int cmd_add_variable_text(AppState* app, int x, int y, int event);
+// command 713
+int cmd_panel_tables_variable_text(AppState* app);
+// command 156
+int cmd_print_plot(AppState* app);
+// command 155
+int cmd_print_setup(AppState* app);
+// command 859
+int cmd_settings_text(AppState* app);
+// commands 1410, 1411
+int cmd_symbol_drill_size_dialog(AppState* app, int arg);
+// macro command 11071
+int mc_add_variable_text_do(AppState* app, int a1, int a2, int a3, int a4,
+                            const char* text);
+// macro command 11086
+int mc_add_variabletext_tab(AppState* app, const char* text);
+// macro command 10050
+int mc_addtext(AppState* app, int a1, int a2, int a3, int a4,
+               const char* text);
+// macro command 11088
+int mc_change_variabletext_tab(AppState* app, const char* text);
+// macro command 11113
+int mc_delete_variabletext_tab(AppState* app, const char* text);
+// macro command 11087
+int mc_edit_variabletext_tab(AppState* app, const char* text);
+// macro command 10342
+int mc_PlotLayer(AppState* app, const char* text);
+// macro command 10606
+int mc_PlotLayerAlign(const char* text);
+// macro command 10343
+int mc_PlotLayerComposite(AppState* app, const char* text);
+// macro command 10906
+int mc_PlotLayerMirror(const char* text);
+// macro command 10340
+int mc_PlotLayerOffsetCenter();
+// macro command 10341
+int mc_PlotLayerOffsetXY(int a1, int a2);
+// macro command 10338
+int mc_PlotLayerPens(int a1, int a2);
+// macro command 10339
+int mc_PlotLayerRotate(const char* text);
+// macro command 10337
+int mc_PlotLayerScale(const char* text);
+// macro command 10349
+int mc_PlotMultipleSame(AppState* app, const char* text);
+// macro command 10348
+int mc_PlotMultipleSeparate(AppState* app, const char* text);
+// macro command 10346
+int mc_PlotSameSheet(AppState* app, const char* text);
+// macro command 10345
+int mc_PlotSeparateSheets(AppState* app, const char* text);
+// macro command 10347
+int mc_print_SetHeader(const char* text);
+// macro command 10334
+int mc_print_SetOrientation(int a1);
+// macro command 10605
+int mc_print_SetOutputAllBlack(const char* text);
+// macro command 10336
+int mc_print_SetPaperBin(int a1);
+// macro command 10335
+int mc_print_SetPaperSize(int a1);
+// macro command 10333
+int mc_print_SetPlotter(const char* text);
+// macro command 10376
+int mc_set_refreshfonts(AppState* app, int a1);
+// macro command 10032
+int mc_textangle(AppState* app, int a1);
+// macro command 10462
+int mc_textcapheight(AppState* app, int a1);
+// macro command 10042
+int mc_textcspace(AppState* app, int a1);
+// macro command 10041
+int mc_textfitting(AppState* app, int a1);
+// macro command 10040
+int mc_textfont(AppState* app, const char* text);
+// macro command 10452
+int mc_textfontface(AppState* app, int a1, const char* text);
+// macro command 10031
+int mc_textheight(AppState* app, int a1);
+// macro command 10034
+int mc_textjust(AppState* app, int a1);
+// macro command 10043
+int mc_textlspace(AppState* app, int a1);
+// macro command 10033
+int mc_textmirror(AppState* app, int a1);
+// macro command 10385
+int mc_textslant(AppState* app, int a1);
+// macro command 10387
+int mc_textvertical(AppState* app, int a1);
+// macro command 10386
+int mc_textxscale(AppState* app, int a1);
+// macro command 10344
+int prn_tiled(AppState* app, const char* text);

@@ -1,0 +1,208 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "display/display.h"
+
+#include "plat/standin.h"
+
+int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
+int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
+int draw_arc(AppState*, const DbPoint*, const DbPoint*, const DbPoint*,
+             std::int32_t, DrawAttr*, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_box(AppState*, plat::HPEN, std::int32_t, std::int32_t, std::int32_t,
+             std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_component(AppState*, Component*, int) { STANDIN(); return 0; }
+int draw_dcode_flash(AppState*, std::int32_t, std::int32_t, LayerRec*, int,
+                     int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_editor_data(AppState*) { STANDIN(); return 0; }
+int draw_flash(AppState*, std::int32_t, std::int32_t, Padstack*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_grid(AppState*, int) { STANDIN(); return 0; }
+int draw_line(AppState*, std::int32_t, std::int32_t, std::int32_t,
+              std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
+                     std::intptr_t, std::intptr_t)
+{
+    STANDIN();
+    return 0;
+}
+int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_net(AppState*, NetRec*, int) { STANDIN(); return 0; }
+int draw_part_document(AppState*) { STANDIN(); return 0; }
+int draw_cap_document(AppState*) { STANDIN(); return 0; }
+int draw_symbol_document(AppState*) { STANDIN(); return 0; }
+int draw_pending_item(AppState*, Item*, DrawAttr*, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_redraw_view(AppState*, int) { STANDIN(); return 0; }
+int draw_shape_preview(AppState*, void*, std::int32_t, std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int draw_text_string(AppState*, const char*, TextStyle*, std::int32_t,
+                     std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return nullptr;
+}
+DrillSpec* drill_spec_largest(DrillSpec*, int, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return nullptr;
+}
+DrillSpec* drill_spec_size(DrillSpec*, std::int32_t)
+{
+    STANDIN();
+    return nullptr;
+}
+DrillSpec* drill_spec_tool(DrillSpec*, int) { STANDIN(); return nullptr; }
+DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
+{
+    STANDIN();
+    return nullptr;
+}
+FontRec* font_find_simple(AppState*) { STANDIN(); return nullptr; }
+FontRec* font_get(AppState*, const char*) { STANDIN(); return nullptr; }
+int font_list_reset(AppState*) { STANDIN(); return 0; }
+int font_load_glyphs(AppState*, FontRec*) { STANDIN(); return 0; }
+int font_read_tt_tolerance() { STANDIN(); return 0; }
+int font_reload_default(AppState*, int) { STANDIN(); return 0; }
+int font_set_name(FontRec*, const char*) { STANDIN(); return 0; }
+int geo_rotate_point(double*, double*, double) { STANDIN(); return 0; }
+LibList* lib_scratch_new(const char*) { STANDIN(); return nullptr; }
+int plot_annotate(AppState*, plat::HDC, int, int, double)
+{
+    STANDIN();
+    return 0;
+}
+int plot_setup_dialog(plat::HWND) { STANDIN(); return 0; }
+int plotter_init_from_settings() { STANDIN(); return 0; }
+int printer_probe() { STANDIN(); return 0; }
+int printer_check_sum(const std::uint8_t*, int) { STANDIN(); return 0; }
+plat::HDC printer_dc_create() { STANDIN(); return 0; }
+int printer_file_read(PrinterRecord*, const char*) { STANDIN(); return 0; }
+int printer_file_write(PrinterRecord*, const char*) { STANDIN(); return 0; }
+int printer_mode_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
+int printer_names_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
+void* printer_mode_handle(PrinterRecord*) { STANDIN(); return nullptr; }
+void* printer_names_handle(PrinterRecord*, const char*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+int printer_resolution(plat::HDC) { STANDIN(); return 0; }
+int sym_count(AppState*) { STANDIN(); return 0; }
+SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
+int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
+int symb_doc_reset(AppState*) { STANDIN(); return 0; }
+std::int32_t text_cap_of_height(TextStyle*, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int text_entry_char(AppState*, int) { STANDIN(); return 0; }
+std::int32_t text_height_of_cap(TextStyle*, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int text_style_list_free(ListHead2*) { STANDIN(); return 0; }
+int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
+int view_world_to_screen_map(AppState*, std::int32_t, std::int32_t, int*, int*)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_add_text(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_variable_text(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_panel_tables_variable_text(AppState*) { STANDIN(); return 0; }
+int cmd_print_plot(AppState*) { STANDIN(); return 0; }
+int cmd_print_setup(AppState*) { STANDIN(); return 0; }
+int cmd_settings_text(AppState*) { STANDIN(); return 0; }
+int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
+int mc_add_variable_text_do(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_add_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
+int mc_addtext(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_change_variabletext_tab(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_delete_variabletext_tab(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_edit_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotLayer(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotLayerAlign(const char*) { STANDIN(); return 0; }
+int mc_PlotLayerComposite(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotLayerMirror(const char*) { STANDIN(); return 0; }
+int mc_PlotLayerOffsetCenter() { STANDIN(); return 0; }
+int mc_PlotLayerOffsetXY(int, int) { STANDIN(); return 0; }
+int mc_PlotLayerPens(int, int) { STANDIN(); return 0; }
+int mc_PlotLayerRotate(const char*) { STANDIN(); return 0; }
+int mc_PlotLayerScale(const char*) { STANDIN(); return 0; }
+int mc_PlotMultipleSame(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotMultipleSeparate(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotSameSheet(AppState*, const char*) { STANDIN(); return 0; }
+int mc_PlotSeparateSheets(AppState*, const char*) { STANDIN(); return 0; }
+int mc_print_SetHeader(const char*) { STANDIN(); return 0; }
+int mc_print_SetOrientation(int) { STANDIN(); return 0; }
+int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
+int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
+int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
+int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
+int mc_set_refreshfonts(AppState*, int) { STANDIN(); return 0; }
+int mc_textangle(AppState*, int) { STANDIN(); return 0; }
+int mc_textcapheight(AppState*, int) { STANDIN(); return 0; }
+int mc_textcspace(AppState*, int) { STANDIN(); return 0; }
+int mc_textfitting(AppState*, int) { STANDIN(); return 0; }
+int mc_textfont(AppState*, const char*) { STANDIN(); return 0; }
+int mc_textfontface(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_textheight(AppState*, int) { STANDIN(); return 0; }
+int mc_textjust(AppState*, int) { STANDIN(); return 0; }
+int mc_textlspace(AppState*, int) { STANDIN(); return 0; }
+int mc_textmirror(AppState*, int) { STANDIN(); return 0; }
+int mc_textslant(AppState*, int) { STANDIN(); return 0; }
+int mc_textvertical(AppState*, int) { STANDIN(); return 0; }
+int mc_textxscale(AppState*, int) { STANDIN(); return 0; }
+int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }

@@ -1,0 +1,512 @@
+// Editing commands: interactive add and change commands, selection filters,
+// composites, colours, coordinate entry, relative origin, chamfer and fillet,
+// data analysis and the commands' overlays and drawing helpers.
+#pragma once
+
+#include <cstdint>
+#include "model/model.h"
+
+// Records of the frame.
+struct AppState;
+
+// Records owned by other subsystems.
+struct Composite;
+struct CompositeList;
+struct DbPoint;
+struct ItemRef;
+struct LayerRec;
+struct ListHead2;
+
+// Accepts or rejects a picked reference; nonzero accepts.
+using FilterAcceptFn = int (*)(AppState* app, ItemRef* ref, void* data);
+
+// What a pick may return. One heap record, zeroed at creation.
+struct SelectionFilter {
+    std::intptr_t cursor[5];      // where the last pick stopped: record, container, sub-position
+    std::int32_t cursor_kind;     // object kind of the last pick, 0 for none
+    ListHead2 draw_layers;        // {next, LayerRec} nodes whose drawn data may be picked
+    ListHead2 flash_layers;       // nodes whose flashes may be picked
+    std::uint8_t kinds[71];       // 1 = pickable, per object kind 1..70
+    std::uint8_t dcodes[9990];    // per aperture-table index
+    std::uint8_t tools[100];      // per NC tool reference 0..99
+    std::uint8_t tabs[100];       // per mill-tab id 0..99
+    FilterAcceptFn accept;        // optional
+    std::uint8_t accept_enabled;  // 255 when the callback is to be used
+    void* accept_data;            // handed to the callback
+};
+
+// sets or clears (null) the Add Part command's second remembered name
+int addcomp_name2_reset(const char* name);
+// sets or clears (null) the Add Part command's remembered part name
+int addcomp_name_reset(const char* name);
+// resets the eleven result records of Analyze Data
+void anl_results_reset();
+// arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
+int arc_conv_type();
+int chamfer_set_backoff(AppState* app, std::int32_t value);
+int chamfer_set_radius(AppState* app, std::int32_t value);
+int chamfer_set_min_angle(AppState* app, std::int32_t value);
+int chamfer_set_max_angle(AppState* app, std::int32_t value);
+// RGB of palette entry 0..15; entry 0's colour out of range
+std::uint32_t clr_palette_color(int index);
+// "Color_01".."Color_16" of section "Colors" into the palette
+int colors_read();
+// the composite with that number, or null
+Composite* comp_find(CompositeList* list, int number);
+// number of the first composite, -1 for none
+int comp_first_number(CompositeList* list);
+// 1 when no entry names a layer
+int comp_has_no_layers(Composite* composite);
+// "C%d: %s" with number + 1 and name
+int comp_label(Composite* composite, char* buffer);
+// 0-based number, -1 for none
+int comp_number(Composite* composite);
+// the number before ':' minus one; -1 without ':'
+int comp_parse_label(const char* text, int* number);
+// 1 when composite view is on in the CAM or Panel editor
+int comp_view_active(AppState* app);
+// shows the current composite's layers
+int comp_view_begin(AppState* app);
+// redraws the layer bar
+int comp_view_end(AppState* app);
+// the component attached to the cursor
+int component_at_cursor_draw(AppState* app);
+// new empty composite list head
+CompositeList* composite_list_new();
+// both remembered indices to -1
+void composite_selection_reset();
+// clears the view state and unchecks menu item 408
+int composite_view_off(AppState* app);
+// opens or raises the modeless "COORD_DLG" and focuses it
+int coord_entry_open(AppState* app);
+// the former last point becomes the one before
+int coord_last_point_set(AppState* app, std::int32_t x, std::int32_t y);
+// refreshes the open coordinate entry window
+int coord_window_refresh(AppState* app);
+// probe definition chosen for test points; 0 or less for none
+int current_probe_id();
+// the current D-code's (NC: tool's) data highlighted
+int dcode_highlight_draw(AppState* app, int mode);
+// 1 when the kind's enable byte is 1
+int edit_filter_kind_enabled(AppState* app, SelectionFilter* filter, int kind);
+// refills the layer lists from the layers that are on
+int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
+// new zeroed selection filter
+SelectionFilter* edit_filter_new(AppState* app);
+// clears the range-parser state; null-safe
+SelectionFilter* edit_filter_range_reset(SelectionFilter* filter);
+int edit_filter_set_all_kinds(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind,
+                         int on);
+// leaves selection mode 128
+int edit_leave_pick_mode(AppState* app);
+// markers of the current drawing attributes; 0 when nothing to draw
+int edit_overlay_draw(AppState* app);
+// empties the current selection list
+int edit_sel_clear(AppState* app, int unhighlight);
+// macro command 10165 "setbydcode@": D-code range text (empty clears)
+int filter_set_dcodes(AppState* app, const char* text);
+// "setbytoolref@"
+int filter_set_toolrefs(AppState* app, const char* text);
+// "setbytabid@"
+int filter_set_tabids(AppState* app, const char* text);
+// object bits of the selection filter
+int filter_set_object_bit(AppState* app, int mask, int on);
+// path bits of the selection filter
+int filter_set_path_bit(AppState* app, int mask, int on);
+// "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
+int layer_copy_dialog(AppState* app);
+// runs the macro of the function key in the command record
+int macro_run_fkey(AppState* app);
+// bend of a 45-degree and an axis-parallel segment
+int ortho_bend_45(std::int32_t x1, std::int32_t y1, std::int32_t x0,
+                  std::int32_t y0, DbPoint* out);
+// corner (x0, y1) or (x1, y0)
+int ortho_bend_90(std::int32_t x1, std::int32_t y1, std::int32_t x0,
+                  std::int32_t y0, DbPoint* out);
+// end point after the angle lock
+int ortho_end(AppState* app, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+              std::int32_t y1);
+// 1 (after telling the user) when the reference designator exists
+int refdes_exists_check(AppState* app, const char* text);
+int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
+                          int mode);
+// moves the relative-origin marker
+int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
+// eleven words of the session's selection settings
+int sel_mode_words_set(AppState* app, const std::int32_t* values);
+// resets the current selection filter
+int selfilter_reset(AppState* app);
+// snaps the cursor to the nearest data point
+int snap_to_data(AppState* app, std::int32_t x, std::int32_t y, int a, int b);
+// the current step image highlighted
+int stepimage_highlight_draw(AppState* app);
+// commands 1271-1274
+int cmd_chamfer_fillet(AppState* app, int x, int y, int event, int nc,
+                       int chamfer);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 253
+int cmd_add_anchor(AppState* app, int x, int y, int event);
+// commands 215, 444
+int cmd_add_arc(AppState* app, int x, int y, int event);
+// commands 216, 445
+int cmd_add_arc3pts(AppState* app, int x, int y, int event);
+// commands 217, 446
+int cmd_add_arctang(AppState* app, int x, int y, int event);
+// command 267
+int cmd_add_border(AppState* app, int x, int y, int event);
+// commands 213, 442
+int cmd_add_circle(AppState* app, int x, int y, int event);
+// commands 214, 443
+int cmd_add_circle3pts(AppState* app, int x, int y, int event);
+// command 227
+int cmd_add_comp(AppState* app, int x, int y, int event);
+// command 203
+int cmd_add_component(AppState* app, int x, int y, int event);
+// command 229
+int cmd_add_drill_sequence(AppState* app, int x, int y, int event);
+// command 258
+int cmd_add_filledellipse(AppState* app, int x, int y, int event);
+// command 210
+int cmd_add_flash(AppState* app, int x, int y, int event);
+// commands 218, 447
+int cmd_add_gr_poly(AppState* app, int x, int y, int event);
+// commands 211, 440
+int cmd_add_line(AppState* app, int x, int y, int event);
+// command 252
+int cmd_add_name(AppState* app, int x, int y, int event);
+// commands 255, 256, 1168
+int cmd_add_origin_marker(AppState* app, int x, int y, int event, int arg);
+// command 250
+int cmd_add_pin(AppState* app, int x, int y, int event);
+// command 952
+int cmd_add_poly_pouring(AppState* app, int x, int y, int event);
+// command 208
+int cmd_add_polygon(AppState* app, int x, int y, int event);
+// command 259
+int cmd_add_polygon_alt(AppState* app, int x, int y, int event);
+// command 223
+int cmd_add_polyvoid(AppState* app, int x, int y, int event);
+// command 224
+int cmd_add_polyvoid_cir(AppState* app, int x, int y, int event);
+// command 951
+int cmd_add_pouring(AppState* app, int x, int y, int event);
+// commands 212, 441
+int cmd_add_rectangle(AppState* app, int x, int y, int event);
+// command 251
+int cmd_add_refdes(AppState* app, int x, int y, int event);
+// command 266
+int cmd_add_step_image(AppState* app, int x, int y, int event);
+// command 265
+int cmd_add_symbol(AppState* app, int x, int y, int event);
+// command 231
+int cmd_add_symbol_border(AppState* app, int x, int y, int event);
+// command 230
+int cmd_add_symbol_drill(AppState* app, int x, int y, int event);
+// command 1169
+int cmd_add_testpt(AppState* app, int x, int y, int event);
+// commands 202, 219
+int cmd_add_via(AppState* app, int x, int y, int event);
+// command 200
+int cmd_add_wire(AppState* app, int x, int y, int event);
+// command 1027
+int cmd_analysis_silk_to_solder_spacing(AppState* app);
+// command 1028
+int cmd_analysis_solder_mask_to_trace_spacing(AppState* app);
+// commands 1100, 1101, 1102, 1103
+int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event);
+// command 342
+int cmd_break_vertex(AppState* app, int x, int y, int event);
+// commands 331, 332, 980
+int cmd_cap_change_property(AppState* app, int x, int y, int event, int arg);
+// command 857
+int cmd_cap_settings_line(AppState* app);
+// commands 313, 315, 317, 1116, 1117
+int cmd_change_item_property(AppState* app, int x, int y, int event, int arg);
+// commands 310, 311, 312
+int cmd_change_name_text(AppState* app, int x, int y, int event, int arg);
+// command 348
+int cmd_change_partpins(AppState* app, int x, int y, int event);
+// command 320
+int cmd_change_sector(AppState* app, int x, int y, int event);
+// command 328
+int cmd_change_text(AppState* app, int x, int y, int event);
+// command 330
+int cmd_change_text_contents(AppState* app, int x, int y, int event);
+// command 343
+int cmd_change_text_font(AppState* app, int x, int y, int event);
+// command 329
+int cmd_change_text_style(AppState* app, int x, int y, int event);
+// command 349
+int cmd_change_variable_text(AppState* app, int x, int y, int event);
+// command 378
+int cmd_edit_cap_convert_to_polygons(AppState* app);
+// command 383
+int cmd_edit_change_drill_seq(AppState* app, int x, int y, int event);
+// command 323
+int cmd_edit_change_origin_datum_coordinate(AppState* app, int x, int y,
+                                            int event);
+// command 384
+int cmd_edit_change_symbol_drill(AppState* app, int x, int y, int event);
+// command 322
+int cmd_edit_chg_grdorgn(AppState* app, int x, int y, int event);
+// command 321
+int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
+// command 352
+int cmd_edit_cross(AppState* app, int arg);
+// command 350
+int cmd_edit_group(AppState* app, int arg);
+// command 354
+int cmd_edit_inside(AppState* app, int arg);
+// command 325
+int cmd_edit_layers_remove(AppState* app, int event);
+// command 327
+int cmd_edit_layers_scale(AppState* app, int event);
+// command 351
+int cmd_edit_multiple(AppState* app, int arg);
+// command 353
+int cmd_edit_outside(AppState* app, int arg);
+// commands 220, 221, 222, 226, 302, 303, 304, 305, 306, 307, 308, 309, 1128,
+// 1129, 1130, 1153, 1154, 1155, 1156
+int cmd_edit_selection(AppState* app, int x, int y, int event, int arg);
+// command 389
+int cmd_edit_spin_image(AppState* app, int x, int y, int event);
+// command 166
+int cmd_file_setup_colors(AppState* app);
+// commands 510, 511, 512, 513, 514, 572, 573
+int cmd_find_item(AppState* app, int x, int y, int event, int arg);
+// command 341
+int cmd_join_segs(AppState* app, int x, int y, int event);
+// command 324
+int cmd_layer_align(AppState* app, int x, int y, int event);
+// command 379
+int cmd_segments_to_arcs(AppState* app, int x, int y, int event);
+// command 704
+int cmd_tables_composites(AppState* app);
+// command 1023
+int cmd_util_copper(AppState* app);
+// command 621
+int cmd_util_draw2border(AppState* app, int x, int y, int event);
+// command 663
+int cmd_util_draw2raster(AppState* app, int x, int y, int event);
+// command 620
+int cmd_util_draw2sym(AppState* app, int x, int y, int event);
+// command 1029
+int cmd_util_panelcopper(AppState* app);
+// command 608
+int cmd_util_remove_covered_data(AppState* app, int x, int y, int event);
+// command 688
+int cmd_utilities_composite_to_layer(AppState* app);
+// command 687
+int cmd_utilities_convert_composite(AppState* app);
+// macro command 10084
+int edit_layer_remove(AppState* app, int a1, int v1);
+// macro command 10581
+int mc_10581(int a1);
+// macro command 11081
+int mc_add_symbinst_turn(AppState* app);
+// macro command 10022
+int mc_addcomp(AppState* app);
+// macro command 10125
+int mc_addcomp_cancel(AppState* app);
+// macro command 10122
+int mc_addcomp_dev(AppState* app, const char* text);
+// macro command 10368
+int mc_addcomp_makecmp(AppState* app);
+// macro command 10365
+int mc_addcomp_mirror(AppState* app);
+// macro command 10124
+int mc_addcomp_ok(AppState* app);
+// macro command 10123
+int mc_addcomp_refdes(AppState* app, const char* text);
+// macro command 10363
+int mc_addcomp_setpart(AppState* app, const char* text);
+// macro command 10364
+int mc_addcomp_turn(AppState* app);
+// macro command 10164
+int mc_addprevious(AppState* app);
+// macro command 10354
+int mc_AddVia_Cancel(AppState* app);
+// macro command 10355
+int mc_AddVia_Ok(AppState* app, int a1, int a2);
+// macro command 10515
+int mc_alignpt_side(int a1);
+// macro command 10767
+int mc_analyze_data(AppState* app);
+// macro command 10966
+int mc_analyze_data_do_annular(int a1);
+// macro command 10967
+int mc_analyze_data_do_drilltoline(int a1);
+// macro command 10964
+int mc_analyze_data_do_pitch(int a1);
+// macro command 10965
+int mc_analyze_data_do_space(int a1);
+// macro command 10768
+int mc_analyze_data_in_box(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10769
+int mc_analyze_data_out_box(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10640
+int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
+// macro command 10607
+int mc_change_font(AppState* app, int a1, int a2, const char* text);
+// macro command 10082
+int mc_change_gridorg(AppState* app, int a1, int a2);
+// macro command 10081
+int mc_change_origin(AppState* app, int a1, int a2);
+// macro command 10325
+int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4, int v1);
+// macro command 10580
+int mc_composite2layer(AppState* app, int a1, int a2, int a3);
+// macro command 10961
+int mc_conv_composite2layer(AppState* app, int a1, int a2);
+// macro command 10159
+int mc_copper(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10130
+int mc_copy_to_layer(AppState* app);
+// macro command 10109
+int mc_delete_edits(AppState* app, int a1, int a2);
+// macro command 11176
+int mc_Draw2Border_Cancel(AppState* app);
+// macro command 11175
+int mc_Draw2Border_Set_Border(AppState* app, int a1);
+// macro command 10614
+int mc_draw2raster_cancel(AppState* app);
+// macro command 10613
+int mc_draw2raster_ok(AppState* app);
+// macro command 10633
+int mc_draw2raster_reject(AppState* app);
+// macro command 11112
+int mc_Draw2SymCancel(AppState* app);
+// macro command 11111
+int mc_Draw2SymDo(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 11094
+int mc_DrillSeqEditDo(AppState* app);
+// macro command 10281
+int mc_edcap_end(AppState* app, int v1);
+// macro command 10278
+int mc_edcap_set(AppState* app, int v1, int a1);
+// macro command 10077
+int mc_edit_chgdcode(AppState* app, int a1);
+// macro command 11114
+int mc_edit_chgdestlyr(AppState* app, int a1);
+// macro command 10076
+int mc_edit_chgpadstk(AppState* app, int a1);
+// macro command 10998
+int mc_edit_chgpartpins(AppState* app, int a1);
+// macro command 10078
+int mc_edit_chgtext(AppState* app, const char* text);
+// macro command 10390
+int mc_edit_chgtext_clearsel(AppState* app);
+// macro command 10389
+int mc_edit_chgtext_contents(AppState* app, const char* text);
+// macro command 10388
+int mc_edit_chgtext_style(AppState* app);
+// macro command 10037
+int mc_edit_compo(AppState* app, int a1, int a2, int a3, int a4,
+                  const char* text);
+// macro command 10039
+int mc_edit_compo_bkg(AppState* app, int a1, int a2);
+// macro command 10074
+int mc_edit_devname(AppState* app, const char* text);
+// macro command 10289, 10290, 10641, 10643, 11115
+int mc_edit_dialog_cancel(AppState* app);
+// macro command 10075
+int mc_edit_netname(AppState* app, const char* text);
+// macro command 10073
+int mc_edit_refdes(AppState* app, const char* text);
+// macro command 10104
+int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10080
+int mc_edit_sectorize(AppState* app);
+// macro command 10299
+int mc_edit_segments_to_arcs(AppState* app, int a1);
+// macro command 10486
+int mc_edit_selectall(AppState* app);
+// macro command 10751
+int mc_edit_selectall2(AppState* app);
+// macro command 10108
+int mc_findcpin(AppState* app);
+// macro command 10298
+int mc_findfpin(AppState* app, const char* text);
+// macro command 10107
+int mc_findnet(AppState* app, const char* text);
+// macro command 10106
+int mc_findpart(AppState* app, int a1, const char* text);
+// macro command 11169
+int mc_findsymbol(AppState* app, const char* text);
+// macro command 10166
+int mc_hilite_dcode(AppState* app);
+// macro command 10420
+int mc_Hilite_dcode_on(AppState* app);
+// macro command 10707
+int mc_join_cancel(AppState* app);
+// macro command 10706
+int mc_join_ok(AppState* app);
+// macro command 10708
+int mc_join_reject(AppState* app);
+// macro command 10083
+int mc_layer_align_end(AppState* app, int v1);
+// macro command 10440
+int mc_loadcolors(const char* text);
+// macro command 10132
+int mc_movetolayer(AppState* app, int a1);
+// macro command 10377
+int mc_panelcopper(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10161
+int mc_report_copper_print(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10160
+int mc_report_copper_save(AppState* app, int a1, int a2, int a3, int a4,
+                          const char* text);
+// macro command 10396
+int mc_report_panelcopper_print(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10395
+int mc_report_panelcopper_save(AppState* app, int a1, int a2, int a3, int a4,
+                               const char* text);
+// macro command 10177
+int mc_reset_composite(AppState* app, int a1);
+// macro command 10441
+int mc_savecolors(const char* text);
+// macro command 10300
+int mc_set_arc_conv_type(AppState* app, int a1);
+// macro command 10901
+int mc_set_compositemirrorstate(AppState* app, int a1, int a2);
+// macro command 10905
+int mc_set_compositenegativestate(AppState* app, int a1, int a2);
+// macro command 10522
+int mc_set_filledellipsesize(AppState* app, int a1, int a2, int a3);
+// macro command 10176
+int mc_set_ipc_cr(AppState* app, int a1);
+// macro command 10304
+int mc_set_pintype(AppState* app, int a1);
+// macro command 10038
+int mc_setcompo(AppState* app, int a1);
+// macro command 10126
+int mc_setcopies(AppState* app, int a1);
+// macro command 10129
+int mc_setcoplayer(AppState* app, int a1, int a2);
+// macro command 10303
+int mc_seteditcmp(AppState* app, int a1);
+// macro command 10162
+int mc_seteditdraw(AppState* app, int a1);
+// macro command 10236
+int mc_seteditdrill(AppState* app, int a1);
+// macro command 10163
+int mc_seteditflash(AppState* app, int a1);
+// macro command 10237
+int mc_seteditmill(AppState* app, int a1);
+// macro command 10302
+int mc_seteditvia(AppState* app, int a1);
+// macro command 10127
+int mc_setmirroraxis(AppState* app, int a1);
+// macro command 10131
+int mc_setmovecontrol(AppState* app, int a1);
+// macro command 10169
+int mc_setnetname(const char* text);
+// macro command 10128
+int mc_setrotationangle(AppState* app, int v1);
+// macro command 10504
+int mc_setturn100angle(AppState* app, int a1);
+// macro command 11093
+int mc_SymDrillEditDo(AppState* app);

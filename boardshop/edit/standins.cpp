@@ -1,0 +1,383 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "edit/edit.h"
+
+#include "plat/standin.h"
+
+int addcomp_name2_reset(const char*) { STANDIN(); return 0; }
+int addcomp_name_reset(const char*) { STANDIN(); return 0; }
+void anl_results_reset() { STANDIN(); }
+int arc_conv_type() { STANDIN(); return 0; }
+int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
+int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
+int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
+int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
+std::uint32_t clr_palette_color(int) { STANDIN(); return 0; }
+int colors_read() { STANDIN(); return 0; }
+Composite* comp_find(CompositeList*, int) { STANDIN(); return nullptr; }
+int comp_first_number(CompositeList*) { STANDIN(); return -1; }
+int comp_has_no_layers(Composite*) { STANDIN(); return 0; }
+int comp_label(Composite*, char*) { STANDIN(); return 0; }
+int comp_number(Composite*) { STANDIN(); return -1; }
+int comp_parse_label(const char*, int*) { STANDIN(); return -1; }
+int comp_view_active(AppState*) { STANDIN(); return 0; }
+int comp_view_begin(AppState*) { STANDIN(); return 0; }
+int comp_view_end(AppState*) { STANDIN(); return 0; }
+int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
+CompositeList* composite_list_new() { STANDIN(); return nullptr; }
+void composite_selection_reset() { STANDIN(); }
+int composite_view_off(AppState*) { STANDIN(); return 0; }
+int coord_entry_open(AppState*) { STANDIN(); return 0; }
+int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int coord_window_refresh(AppState*) { STANDIN(); return 0; }
+int current_probe_id() { STANDIN(); return 0; }
+int dcode_highlight_draw(AppState*, int) { STANDIN(); return 0; }
+int edit_filter_kind_enabled(AppState*, SelectionFilter*, int)
+{
+    STANDIN();
+    return 0;
+}
+int edit_filter_layers_from_display(AppState*, SelectionFilter*)
+{
+    STANDIN();
+    return 0;
+}
+SelectionFilter* edit_filter_new(AppState*) { STANDIN(); return nullptr; }
+SelectionFilter* edit_filter_range_reset(SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+int edit_filter_set_all_kinds(AppState*, SelectionFilter*, int)
+{
+    STANDIN();
+    return 0;
+}
+int edit_filter_set_kind(AppState*, SelectionFilter*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int edit_leave_pick_mode(AppState*) { STANDIN(); return 0; }
+int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
+int edit_sel_clear(AppState*, int) { STANDIN(); return 0; }
+int filter_set_dcodes(AppState*, const char*) { STANDIN(); return 0; }
+int filter_set_toolrefs(AppState*, const char*) { STANDIN(); return 0; }
+int filter_set_tabids(AppState*, const char*) { STANDIN(); return 0; }
+int filter_set_object_bit(AppState*, int, int) { STANDIN(); return 0; }
+int filter_set_path_bit(AppState*, int, int) { STANDIN(); return 0; }
+int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
+int macro_run_fkey(AppState*) { STANDIN(); return 0; }
+int ortho_bend_45(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                  DbPoint*)
+{
+    STANDIN();
+    return 0;
+}
+int ortho_bend_90(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                  DbPoint*)
+{
+    STANDIN();
+    return 0;
+}
+int ortho_end(AppState*, std::int32_t, std::int32_t, std::int32_t,
+              std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
+int relorigin_marker_draw(AppState*, std::int32_t, std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int relorigin_set(AppState*, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int sel_mode_words_set(AppState*, const std::int32_t*)
+{
+    STANDIN();
+    return 0;
+}
+int selfilter_reset(AppState*) { STANDIN(); return 0; }
+int snap_to_data(AppState*, std::int32_t, std::int32_t, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
+int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_arc(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_arc3pts(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_arctang(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_circle(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_circle3pts(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_comp(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_component(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_filledellipse(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_gr_poly(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_line(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_origin_marker(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_add_pin(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_polyvoid(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_polyvoid_cir(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_rectangle(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_symbol_drill(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_testpt(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_via(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_add_wire(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_analysis_silk_to_solder_spacing(AppState*) { STANDIN(); return 0; }
+int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_bn_add_fixture_item(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_cap_change_property(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_cap_settings_line(AppState*) { STANDIN(); return 0; }
+int cmd_change_item_property(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_change_name_text(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_change_partpins(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_change_sector(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_change_text(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_change_text_contents(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_change_text_font(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_change_text_style(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_change_variable_text(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_edit_cap_convert_to_polygons(AppState*) { STANDIN(); return 0; }
+int cmd_edit_change_drill_seq(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_edit_change_origin_datum_coordinate(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_edit_change_symbol_drill(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_edit_chg_grdorgn(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_edit_chg_orgn(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_edit_cross(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_group(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_inside(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_multiple(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_outside(AppState*, int) { STANDIN(); return 0; }
+int cmd_edit_selection(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
+int cmd_find_item(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_tables_composites(AppState*) { STANDIN(); return 0; }
+int cmd_util_copper(AppState*) { STANDIN(); return 0; }
+int cmd_util_draw2border(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_draw2raster(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_draw2sym(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_panelcopper(AppState*) { STANDIN(); return 0; }
+int cmd_util_remove_covered_data(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_utilities_composite_to_layer(AppState*) { STANDIN(); return 0; }
+int cmd_utilities_convert_composite(AppState*) { STANDIN(); return 0; }
+int edit_layer_remove(AppState*, int, int) { STANDIN(); return 0; }
+int mc_10581(int) { STANDIN(); return 0; }
+int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
+int mc_addcomp(AppState*) { STANDIN(); return 0; }
+int mc_addcomp_cancel(AppState*) { STANDIN(); return 0; }
+int mc_addcomp_dev(AppState*, const char*) { STANDIN(); return 0; }
+int mc_addcomp_makecmp(AppState*) { STANDIN(); return 0; }
+int mc_addcomp_mirror(AppState*) { STANDIN(); return 0; }
+int mc_addcomp_ok(AppState*) { STANDIN(); return 0; }
+int mc_addcomp_refdes(AppState*, const char*) { STANDIN(); return 0; }
+int mc_addcomp_setpart(AppState*, const char*) { STANDIN(); return 0; }
+int mc_addcomp_turn(AppState*) { STANDIN(); return 0; }
+int mc_addprevious(AppState*) { STANDIN(); return 0; }
+int mc_AddVia_Cancel(AppState*) { STANDIN(); return 0; }
+int mc_AddVia_Ok(AppState*, int, int) { STANDIN(); return 0; }
+int mc_alignpt_side(int) { STANDIN(); return 0; }
+int mc_analyze_data(AppState*) { STANDIN(); return 0; }
+int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
+int mc_analyze_data_do_drilltoline(int) { STANDIN(); return 0; }
+int mc_analyze_data_do_pitch(int) { STANDIN(); return 0; }
+int mc_analyze_data_do_space(int) { STANDIN(); return 0; }
+int mc_analyze_data_in_box(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analyze_data_out_box(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
+int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
+int mc_change_gridorg(AppState*, int, int) { STANDIN(); return 0; }
+int mc_change_origin(AppState*, int, int) { STANDIN(); return 0; }
+int mc_clearsilk(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
+int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
+int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_copy_to_layer(AppState*) { STANDIN(); return 0; }
+int mc_delete_edits(AppState*, int, int) { STANDIN(); return 0; }
+int mc_Draw2Border_Cancel(AppState*) { STANDIN(); return 0; }
+int mc_Draw2Border_Set_Border(AppState*, int) { STANDIN(); return 0; }
+int mc_draw2raster_cancel(AppState*) { STANDIN(); return 0; }
+int mc_draw2raster_ok(AppState*) { STANDIN(); return 0; }
+int mc_draw2raster_reject(AppState*) { STANDIN(); return 0; }
+int mc_Draw2SymCancel(AppState*) { STANDIN(); return 0; }
+int mc_Draw2SymDo(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_DrillSeqEditDo(AppState*) { STANDIN(); return 0; }
+int mc_edcap_end(AppState*, int) { STANDIN(); return 0; }
+int mc_edcap_set(AppState*, int, int) { STANDIN(); return 0; }
+int mc_edit_chgdcode(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_chgdestlyr(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_chgpadstk(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_chgpartpins(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_chgtext(AppState*, const char*) { STANDIN(); return 0; }
+int mc_edit_chgtext_clearsel(AppState*) { STANDIN(); return 0; }
+int mc_edit_chgtext_contents(AppState*, const char*) { STANDIN(); return 0; }
+int mc_edit_chgtext_style(AppState*) { STANDIN(); return 0; }
+int mc_edit_compo(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_edit_compo_bkg(AppState*, int, int) { STANDIN(); return 0; }
+int mc_edit_devname(AppState*, const char*) { STANDIN(); return 0; }
+int mc_edit_dialog_cancel(AppState*) { STANDIN(); return 0; }
+int mc_edit_netname(AppState*, const char*) { STANDIN(); return 0; }
+int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
+int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
+int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_selectall(AppState*) { STANDIN(); return 0; }
+int mc_edit_selectall2(AppState*) { STANDIN(); return 0; }
+int mc_findcpin(AppState*) { STANDIN(); return 0; }
+int mc_findfpin(AppState*, const char*) { STANDIN(); return 0; }
+int mc_findnet(AppState*, const char*) { STANDIN(); return 0; }
+int mc_findpart(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_findsymbol(AppState*, const char*) { STANDIN(); return 0; }
+int mc_hilite_dcode(AppState*) { STANDIN(); return 0; }
+int mc_Hilite_dcode_on(AppState*) { STANDIN(); return 0; }
+int mc_join_cancel(AppState*) { STANDIN(); return 0; }
+int mc_join_ok(AppState*) { STANDIN(); return 0; }
+int mc_join_reject(AppState*) { STANDIN(); return 0; }
+int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
+int mc_loadcolors(const char*) { STANDIN(); return 0; }
+int mc_movetolayer(AppState*, int) { STANDIN(); return 0; }
+int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_report_copper_print(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_copper_save(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_panelcopper_print(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_reset_composite(AppState*, int) { STANDIN(); return 0; }
+int mc_savecolors(const char*) { STANDIN(); return 0; }
+int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
+int mc_set_compositemirrorstate(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_compositenegativestate(AppState*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_filledellipsesize(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
+int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
+int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
+int mc_setcopies(AppState*, int) { STANDIN(); return 0; }
+int mc_setcoplayer(AppState*, int, int) { STANDIN(); return 0; }
+int mc_seteditcmp(AppState*, int) { STANDIN(); return 0; }
+int mc_seteditdraw(AppState*, int) { STANDIN(); return 0; }
+int mc_seteditdrill(AppState*, int) { STANDIN(); return 0; }
+int mc_seteditflash(AppState*, int) { STANDIN(); return 0; }
+int mc_seteditmill(AppState*, int) { STANDIN(); return 0; }
+int mc_seteditvia(AppState*, int) { STANDIN(); return 0; }
+int mc_setmirroraxis(AppState*, int) { STANDIN(); return 0; }
+int mc_setmovecontrol(AppState*, int) { STANDIN(); return 0; }
+int mc_setnetname(const char*) { STANDIN(); return 0; }
+int mc_setrotationangle(AppState*, int) { STANDIN(); return 0; }
+int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
+int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
