@@ -185,9 +185,9 @@ int mc_report_drill_print(AppState* app, int a1, int a2);
 // macro command 10588
 int mc_report_drill_save(AppState* app, int a1, int a2, const char* text);
 // macro command 10595
-int mc_report_errors_print(AppState* app, int a1, int a2, int v1);
+int mc_report_errors_print(AppState* app, int a1, int a2, int list);
 // macro command 10596
-int mc_report_errors_save(AppState* app, int a1, int a2, int v1,
+int mc_report_errors_save(AppState* app, int a1, int a2, int list,
                           const char* text);
 // macro command 10591
 int mc_report_net_print(AppState* app, int a1);

@@ -1,6 +1,6 @@
 // Display, text and printing: drawing the design and the editors' overlays
-// into the view, fonts and text styles, the Symbol editor's document, the drill
-// specification of symbol drills, and printing and plotting the display.
+// into the view, fonts and text styles, the Symbol editor's document, the
+// drill specification of symbol drills, and printing and plotting the display.
 // Drawing modes are the view's raster modes (0 normal, 8 exclusive-or ...).
 #pragma once
 
@@ -19,7 +19,7 @@ struct FontRec;
 struct Item;
 struct LayerRec;
 struct LibList;
-struct ListHead2;
+struct ListHead;
 struct NcToolTable;
 struct NetRec;
 struct Padstack;
@@ -29,11 +29,12 @@ struct TextStyle;
 
 // Drill tool specification of a symbol drill hit or sequence.
 struct DrillSpec {
-    std::int32_t kind;       // 1 smallest tool, 2 largest, 3 a tool size, 4 a tool number
-    std::int32_t size;       // kind 3: tool size (database units)
+    std::int32_t kind;       // 1 smallest tool, 2 largest, 3 size, 4 number
+    std::int32_t size;       // kind 3: tool size, database units
     std::int32_t tool;       // kind 4: tool number 1..99
-    std::int32_t rank;       // kinds 1 and 2: 0 the smallest (largest), n the (n + 1)th
-    std::int32_t threshold;  // kind 1: larger than this (0 none); kind 2: smaller (715,000,000 none)
+    std::int32_t rank;       // kinds 1, 2: 0 smallest (largest), n the n+1th
+    std::int32_t threshold;  // kind 1: bigger than this (0 none); kind 2:
+                             // smaller than this (715,000,000 none)
     std::int32_t extra;      // kept, copied and saved with the spec
 };
 
@@ -158,7 +159,7 @@ int text_entry_char(AppState* app, int character);
 // text height of a cap height (the value itself without a style)
 std::int32_t text_height_of_cap(TextStyle* style, std::int32_t cap_height);
 // frees every text style of a list and empties it
-int text_style_list_free(ListHead2* list);
+int text_style_list_free(ListHead* list);
 // typed character to Add Variable Text
 int vartext_entry_char(AppState* app, int character);
 // world point to client pixels in the current view

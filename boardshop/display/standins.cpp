@@ -136,7 +136,7 @@ std::int32_t text_height_of_cap(TextStyle*, std::int32_t)
     STANDIN();
     return 0;
 }
-int text_style_list_free(ListHead2*) { STANDIN(); return 0; }
+int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
 int view_world_to_screen_map(AppState*, std::int32_t, std::int32_t, int*, int*)
 {

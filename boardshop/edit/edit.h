@@ -15,17 +15,18 @@ struct CompositeList;
 struct DbPoint;
 struct ItemRef;
 struct LayerRec;
-struct ListHead2;
+struct ListHead;
 
 // Accepts or rejects a picked reference; nonzero accepts.
 using FilterAcceptFn = int (*)(AppState* app, ItemRef* ref, void* data);
 
 // What a pick may return. One heap record, zeroed at creation.
 struct SelectionFilter {
-    std::intptr_t cursor[5];      // where the last pick stopped: record, container, sub-position
+    std::intptr_t cursor[5];      // where the last pick stopped: record,
+                                  // container, sub-position
     std::int32_t cursor_kind;     // object kind of the last pick, 0 for none
-    ListHead2 draw_layers;        // {next, LayerRec} nodes whose drawn data may be picked
-    ListHead2 flash_layers;       // nodes whose flashes may be picked
+    ListHead draw_layers;         // {next, LayerRec} nodes: drawn data
+    ListHead flash_layers;        // {next, LayerRec} nodes: flashes
     std::uint8_t kinds[71];       // 1 = pickable, per object kind 1..70
     std::uint8_t dcodes[9990];    // per aperture-table index
     std::uint8_t tools[100];      // per NC tool reference 0..99
@@ -302,7 +303,7 @@ int cmd_utilities_composite_to_layer(AppState* app);
 // command 687
 int cmd_utilities_convert_composite(AppState* app);
 // macro command 10084
-int edit_layer_remove(AppState* app, int a1, int v1);
+int edit_layer_remove(AppState* app, int a1, int flag);
 // macro command 10581
 int mc_10581(int a1);
 // macro command 11081
@@ -356,7 +357,8 @@ int mc_change_gridorg(AppState* app, int a1, int a2);
 // macro command 10081
 int mc_change_origin(AppState* app, int a1, int a2);
 // macro command 10325
-int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4, int v1);
+int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4,
+                 const char* text);
 // macro command 10580
 int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 // macro command 10961
@@ -384,9 +386,9 @@ int mc_Draw2SymDo(AppState* app, int a1, int a2, int a3, const char* text);
 // macro command 11094
 int mc_DrillSeqEditDo(AppState* app);
 // macro command 10281
-int mc_edcap_end(AppState* app, int v1);
+int mc_edcap_end(AppState* app, int a1);
 // macro command 10278
-int mc_edcap_set(AppState* app, int v1, int a1);
+int mc_edcap_set(AppState* app, int field, int a1);
 // macro command 10077
 int mc_edit_chgdcode(AppState* app, int a1);
 // macro command 11114
@@ -447,7 +449,7 @@ int mc_join_ok(AppState* app);
 // macro command 10708
 int mc_join_reject(AppState* app);
 // macro command 10083
-int mc_layer_align_end(AppState* app, int v1);
+int mc_layer_align_end(AppState* app, int ok);
 // macro command 10440
 int mc_loadcolors(const char* text);
 // macro command 10132
@@ -505,7 +507,7 @@ int mc_setmovecontrol(AppState* app, int a1);
 // macro command 10169
 int mc_setnetname(const char* text);
 // macro command 10128
-int mc_setrotationangle(AppState* app, int v1);
+int mc_setrotationangle(AppState* app, int a1);
 // macro command 10504
 int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093

@@ -273,7 +273,11 @@ int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
 int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_change_gridorg(AppState*, int, int) { STANDIN(); return 0; }
 int mc_change_origin(AppState*, int, int) { STANDIN(); return 0; }
-int mc_clearsilk(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
+int mc_clearsilk(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }

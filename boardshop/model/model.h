@@ -24,20 +24,15 @@ struct Padstack;
 struct SelectionFilter;
 struct Via;
 
-// Counted list head of records that carry their own next (and previous)
-// links: drawn items, pads, vias, NC paths and tools, vertex lists. An empty
-// head is all zeros.
+// List head of records that carry their own next (and previous) links. The
+// counted form (drawn items, pads, vias, NC paths and tools, vertex lists)
+// keeps the number of linked records; the two-field form {first, last}
+// (layers, nets, attribute lists, reference lists, test points, alignment
+// pins, component lists) leaves count at 0. An empty head is all zeros.
 struct ListHead {
     void* first;
     void* last;
     std::int32_t count;
-};
-
-// Two-field list head: layers, nets, attribute lists, reference lists, test
-// points, alignment pins, component lists.
-struct ListHead2 {
-    void* first;
-    void* last;
 };
 
 // The design's layer sets, with the NC data layer that holds the
@@ -82,7 +77,7 @@ using PickFindFn = ItemRef* (*)(AppState* app, std::int32_t minx,
 using PickCollectFn = int (*)(AppState* app, std::int32_t minx,
                               std::int32_t maxy, std::int32_t maxx,
                               std::int32_t miny, int mode, int extra,
-                              SelectionFilter* filter, ListHead2* list);
+                              SelectionFilter* filter, ListHead* list);
 
 struct PickRow {
     std::int32_t kind;  // 0 ends the table
@@ -101,7 +96,7 @@ void app_stub_nop();
 // always 1: the main window may close
 int app_stub_true();
 // frees every attribute record of the list and empties it
-int att_list_clear(ListHead2* list);
+int att_list_clear(ListHead* list);
 // function key 1..35: nonzero when an assignment exists; *kind 1 when it needs
 // the macro origin
 int attr_fkey_lookup(int key, int* kind);
@@ -111,22 +106,22 @@ void attr_lists_release();
 // filled
 void attr_lists_reset();
 // new placed component of the footprint at (x, y), journalled
-Component* cmp_create(AppState* app, ListHead2* components,
+Component* cmp_create(AppState* app, ListHead* components,
                       FootprintDef* footprint, std::int32_t x, std::int32_t y,
                       int rotation, int side, int pins, int graphics);
 // unlinks a component and deletes its graphics, texts, pins and attributes
-int cmp_delete(AppState* app, ListHead2* list, Component* component, int flag);
+int cmp_delete(AppState* app, ListHead* list, Component* component, int flag);
 // brings the components that use the footprint up to date
 int cmp_users_update(AppState* app, FootprintDef* footprint);
 // device dialog commands; the dialog procedure returns 0 after it
 int device_dialog_command(plat::HWND dialog, int id, plat::LPARAM lparam,
                           int code);
 // fills list box 1000 with the device names
-int device_dialog_fill_list(plat::HWND dialog, ListHead2* devices);
+int device_dialog_fill_list(plat::HWND dialog, ListHead* devices);
 // sets the text limits of the device dialog's edit fields
 int device_dialog_limit_fields(plat::HWND dialog);
 // selects and shows the first device
-int device_dialog_show_device(plat::HWND dialog, ListHead2* devices);
+int device_dialog_show_device(plat::HWND dialog, ListHead* devices);
 // makes a layer the current drawing layer
 int drawattr_set_layer(AppState* app, LayerRec* layer);
 // binds a layer and its type (null unbinds)
@@ -176,17 +171,17 @@ int itm_delete(AppState* app, ListHead* list, Item* item, int unindex);
 // deletes every record of a list
 int lst_delete_all(AppState* app, ListHead* list);
 // frees an empty head and returns null; else returns the head
-ListHead2* lst_free_if_empty(ListHead2* head);
+ListHead* lst_free_if_empty(ListHead* head);
 // frees every record of a list and empties it
-int lst_free_records(ListHead2* list);
-// new empty {first, last}; null when memory runs out
-ListHead2* lst_new();
-// new zeroed counted head; never null once built (allocate-or-exit)
+int lst_free_records(ListHead* list);
+// new empty two-field head; null when memory runs out
+ListHead* lst_new();
+// new zeroed counted head; never null (allocate-or-exit)
 ListHead* lst_new_counted();
 // new zeroed counted head; null when memory runs out
 ListHead* lst_new_head();
-// new zeroed {first, last}; null when memory runs out
-ListHead2* lst_new_unchecked();
+// new zeroed two-field head; null when memory runs out
+ListHead* lst_new_unchecked();
 // sets the layer's NC tool table
 int lyr_assign_tool_table(AppState* app, LayerRec* layer, NcToolTable* table);
 // closes the layer bar and unchecks menu item 413
@@ -202,29 +197,30 @@ int lyr_changed_notify(AppState* app);
 // the current layer of the active editor
 int lyr_current_id(AppState* app);
 // the layer with that number, created when missing; null for a negative number
-LayerRec* lyr_find(ListHead2* layers, int number);
+LayerRec* lyr_find(ListHead* layers, int number);
 // the layer with that number, or null
-LayerRec* lyr_find_existing(ListHead2* layers, int number);
+LayerRec* lyr_find_existing(ListHead* layers, int number);
 // layer of that type (0..22) and index, appended when missing
-LayerRec* lyr_find_or_add_typed(ListHead2* layers, int type, int index);
+LayerRec* lyr_find_or_add_typed(ListHead* layers, int type, int index);
 // layer of that type and index, or null
-LayerRec* lyr_find_typed(ListHead2* layers, int type, int index);
+LayerRec* lyr_find_typed(ListHead* layers, int type, int index);
 // "L%d:%s" or "L%d(Neg):%s" with number + 1 and name
 int lyr_label(LayerRec* layer, char* out);
 // names every layer from its type and index
-int lyr_list_rename(ListHead2* layers);
+int lyr_list_rename(ListHead* layers);
 // highest index among layers of the type, -1 when none
-int lyr_max_index_of_type(ListHead2* layers, int type);
+int lyr_max_index_of_type(ListHead* layers, int type);
 // 0 NC Primary, 1 NC Secondary; 0 for other layers
 int lyr_nc_subtype(LayerRec* layer);
 // new layer numbered highest + 1
-LayerRec* lyr_new_last(ListHead2* layers);
+LayerRec* lyr_new_last(ListHead* layers);
 // layer at a 0-based position, null when out of range
-LayerRec* lyr_nth(ListHead2* layers, int position);
+LayerRec* lyr_nth(ListHead* layers, int position);
 // the layer's number, -1 for none
 int lyr_number(LayerRec* layer);
-// layer selection dialog: -2 cancelled, 0 new layer, else number + 1
-int lyr_select_dialog(AppState* app, plat::HWND owner, int mode);
+// layer chooser: -2 cancelled, -1 "all", 0 "none" (new layer), else number + 1
+int lyr_select_dialog(AppState* app, plat::HWND owner, int with_all,
+                      int with_none);
 // first non-empty layer set of the type, or null
 LayerSet* lyr_set_find_by_type(LayerSetList* layer_sets, int type);
 // first member node of a layer set
@@ -302,15 +298,15 @@ int redo_menu_step_off(AppState* app);
 // sets the highlight bit of the referenced object
 int ref_highlight(ItemRef* ref);
 // highlights every reference; 1 when every kind was handled
-int ref_list_highlight(ListHead2* list);
+int ref_list_highlight(ListHead* list);
 // appends at the end; null on a null list
-ItemRef* ref_list_append(ListHead2* list, ItemRef* ref);
+ItemRef* ref_list_append(ListHead* list, ItemRef* ref);
 // moves every reference; 0 without a destination
-int ref_list_append_list(ListHead2* source, ListHead2* destination);
+int ref_list_append_list(ListHead* source, ListHead* destination);
 // first equal reference (kind and words), or null
-ItemRef* ref_list_find(ListHead2* list, ItemRef* ref);
+ItemRef* ref_list_find(ListHead* list, ItemRef* ref);
 // unlinks a reference; null when absent
-ItemRef* ref_list_remove(ListHead2* list, ItemRef* ref);
+ItemRef* ref_list_remove(ListHead* list, ItemRef* ref);
 // marks the reference for the next purge
 int ref_mark_drop(ItemRef* ref);
 // frees every reference of the free list
@@ -318,7 +314,7 @@ void ref_pool_free();
 // returns one reference to the free pool
 int ref_release(ItemRef* ref);
 // returns every reference of the list to the pool and clears the head
-int ref_release_list(ListHead2* list);
+int ref_release_list(ListHead* list);
 // draws the target marker at the last found position
 int search_marker_draw(AppState* app);
 // recording off, then frees the current editor's journal
@@ -378,7 +374,7 @@ int unit_resolution(int unit_system);
 // 0 mils, 1 mm, 2 inches; rounded half away from zero
 std::int32_t unit_to_db(double value, int unit);
 // unlinks a via and journals or frees it
-int via_delete(AppState* app, ListHead2* list, Via* via);
+int via_delete(AppState* app, ListHead* list, Via* via);
 // frees every vertex and, when asked, the head
 int vtx_list_free(ListHead* list, int free_head);
 // new zeroed counted vertex list head

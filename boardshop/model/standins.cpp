@@ -6,30 +6,26 @@
 
 void app_stub_nop() { STANDIN(); }
 int app_stub_true() { STANDIN(); return 1; }
-int att_list_clear(ListHead2*) { STANDIN(); return 0; }
+int att_list_clear(ListHead*) { STANDIN(); return 0; }
 int attr_fkey_lookup(int, int*) { STANDIN(); return 0; }
 void attr_lists_release() { STANDIN(); }
 void attr_lists_reset() { STANDIN(); }
-Component* cmp_create(AppState*, ListHead2*, FootprintDef*, std::int32_t,
+Component* cmp_create(AppState*, ListHead*, FootprintDef*, std::int32_t,
                       std::int32_t, int, int, int, int)
 {
     STANDIN();
     return nullptr;
 }
-int cmp_delete(AppState*, ListHead2*, Component*, int)
-{
-    STANDIN();
-    return 0;
-}
+int cmp_delete(AppState*, ListHead*, Component*, int) { STANDIN(); return 0; }
 int cmp_users_update(AppState*, FootprintDef*) { STANDIN(); return 0; }
 int device_dialog_command(plat::HWND, int, plat::LPARAM, int)
 {
     STANDIN();
     return 0;
 }
-int device_dialog_fill_list(plat::HWND, ListHead2*) { STANDIN(); return 0; }
+int device_dialog_fill_list(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
-int device_dialog_show_device(plat::HWND, ListHead2*) { STANDIN(); return 0; }
+int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int drawattr_set_layer(AppState*, LayerRec*) { STANDIN(); return 0; }
 int drawattrex_bind_layer(DrawAttrEx*, LayerRec*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
@@ -87,12 +83,12 @@ int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int itm_attr_copy(DrawAttr*, const DrawAttr*) { STANDIN(); return 0; }
 int itm_delete(AppState*, ListHead*, Item*, int) { STANDIN(); return 0; }
 int lst_delete_all(AppState*, ListHead*) { STANDIN(); return 0; }
-ListHead2* lst_free_if_empty(ListHead2*) { STANDIN(); return nullptr; }
-int lst_free_records(ListHead2*) { STANDIN(); return 0; }
-ListHead2* lst_new() { STANDIN(); return nullptr; }
+ListHead* lst_free_if_empty(ListHead*) { STANDIN(); return nullptr; }
+int lst_free_records(ListHead*) { STANDIN(); return 0; }
+ListHead* lst_new() { STANDIN(); return nullptr; }
 ListHead* lst_new_counted() { STANDIN(); return nullptr; }
 ListHead* lst_new_head() { STANDIN(); return nullptr; }
-ListHead2* lst_new_unchecked() { STANDIN(); return nullptr; }
+ListHead* lst_new_unchecked() { STANDIN(); return nullptr; }
 int lyr_assign_tool_table(AppState*, LayerRec*, NcToolTable*)
 {
     STANDIN();
@@ -104,22 +100,26 @@ int lyr_bar_refresh(AppState*) { STANDIN(); return 0; }
 int lyr_change_status(LayerRec*, int) { STANDIN(); return 0; }
 int lyr_changed_notify(AppState*) { STANDIN(); return 0; }
 int lyr_current_id(AppState*) { STANDIN(); return -1; }
-LayerRec* lyr_find(ListHead2*, int) { STANDIN(); return nullptr; }
-LayerRec* lyr_find_existing(ListHead2*, int) { STANDIN(); return nullptr; }
-LayerRec* lyr_find_or_add_typed(ListHead2*, int, int)
+LayerRec* lyr_find(ListHead*, int) { STANDIN(); return nullptr; }
+LayerRec* lyr_find_existing(ListHead*, int) { STANDIN(); return nullptr; }
+LayerRec* lyr_find_or_add_typed(ListHead*, int, int)
 {
     STANDIN();
     return nullptr;
 }
-LayerRec* lyr_find_typed(ListHead2*, int, int) { STANDIN(); return nullptr; }
+LayerRec* lyr_find_typed(ListHead*, int, int) { STANDIN(); return nullptr; }
 int lyr_label(LayerRec*, char*) { STANDIN(); return 0; }
-int lyr_list_rename(ListHead2*) { STANDIN(); return 0; }
-int lyr_max_index_of_type(ListHead2*, int) { STANDIN(); return -1; }
+int lyr_list_rename(ListHead*) { STANDIN(); return 0; }
+int lyr_max_index_of_type(ListHead*, int) { STANDIN(); return -1; }
 int lyr_nc_subtype(LayerRec*) { STANDIN(); return 0; }
-LayerRec* lyr_new_last(ListHead2*) { STANDIN(); return nullptr; }
-LayerRec* lyr_nth(ListHead2*, int) { STANDIN(); return nullptr; }
+LayerRec* lyr_new_last(ListHead*) { STANDIN(); return nullptr; }
+LayerRec* lyr_nth(ListHead*, int) { STANDIN(); return nullptr; }
 int lyr_number(LayerRec*) { STANDIN(); return -1; }
-int lyr_select_dialog(AppState*, plat::HWND, int) { STANDIN(); return -2; }
+int lyr_select_dialog(AppState*, plat::HWND, int, int)
+{
+    STANDIN();
+    return -2;
+}
 LayerSet* lyr_set_find_by_type(LayerSetList*, int)
 {
     STANDIN();
@@ -185,15 +185,15 @@ int rec_word2(ListHead*) { STANDIN(); return 0; }
 void* rec_word9_c(void*) { STANDIN(); return nullptr; }
 int redo_menu_step_off(AppState*) { STANDIN(); return 0; }
 int ref_highlight(ItemRef*) { STANDIN(); return 0; }
-int ref_list_highlight(ListHead2*) { STANDIN(); return 0; }
-ItemRef* ref_list_append(ListHead2*, ItemRef*) { STANDIN(); return nullptr; }
-int ref_list_append_list(ListHead2*, ListHead2*) { STANDIN(); return 0; }
-ItemRef* ref_list_find(ListHead2*, ItemRef*) { STANDIN(); return nullptr; }
-ItemRef* ref_list_remove(ListHead2*, ItemRef*) { STANDIN(); return nullptr; }
+int ref_list_highlight(ListHead*) { STANDIN(); return 0; }
+ItemRef* ref_list_append(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
+int ref_list_append_list(ListHead*, ListHead*) { STANDIN(); return 0; }
+ItemRef* ref_list_find(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
+ItemRef* ref_list_remove(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
 int ref_mark_drop(ItemRef*) { STANDIN(); return 0; }
 void ref_pool_free() { STANDIN(); }
 int ref_release(ItemRef*) { STANDIN(); return 0; }
-int ref_release_list(ListHead2*) { STANDIN(); return 0; }
+int ref_release_list(ListHead*) { STANDIN(); return 0; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int undo_clear_current(AppState*) { STANDIN(); return 0; }
 int undo_clear_editor(AppState*, int) { STANDIN(); return 0; }
@@ -249,7 +249,7 @@ std::int32_t unit_parse_to_db_cur(AppState*, const char*)
 }
 int unit_resolution(int) { STANDIN(); return 0; }
 std::int32_t unit_to_db(double, int) { STANDIN(); return 0; }
-int via_delete(AppState*, ListHead2*, Via*) { STANDIN(); return 0; }
+int via_delete(AppState*, ListHead*, Via*) { STANDIN(); return 0; }
 int vtx_list_free(ListHead*, int) { STANDIN(); return 0; }
 ListHead* vtx_list_new() { STANDIN(); return nullptr; }
 int cmd_attribute_table(AppState*) { STANDIN(); return 0; }

@@ -1,10 +1,23 @@
-// Every subsystem's interface header compiles on its own and together with
-// the others, and a stand-in reports itself once and returns its caller's
-// failure value.
+// Every subsystem's interface header compiles together with the others, and
+// its stand-ins report themselves once on standard error and return what
+// their callers treat as failure.
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "checks/checks.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "fabrules/fabrules.h"
+#include "inspect/inspect.h"
+#include "macro/macro.h"
 #include "model/model.h"
+#include "nc/nc.h"
+#include "nced/nced.h"
+#include "odb/odb.h"
+#include "photoplot/photoplot.h"
+#include "poly/poly.h"
+#include "testfix/testfix.h"
+#include "tools/tools.h"
 
 #include <gtest/gtest.h>
 
@@ -12,54 +25,56 @@
 
 namespace {
 
-// Runs fn twice and returns what the two calls printed on standard error.
-template <typename Fn>
-std::string stderr_of_two_calls(Fn fn)
-{
-    testing::internal::CaptureStderr();
-    fn();
-    fn();
-    return testing::internal::GetCapturedStderr();
-}
+struct StandInCase {
+    const char* name;
+    bool (*fails)();  // calls the stand-in; true when it returned failure
+};
+
+const StandInCase kStandIns[] = {
+    {"lst_new_counted", [] { return lst_new_counted() == nullptr; }},
+    {"lyr_number", [] { return lyr_number(nullptr) == -1; }},
+    {"pick_hit_point",
+     [] { return pick_hit_point(nullptr, 0, 0, 0, nullptr, nullptr) == 1; }},
+    {"mc_setunit", [] { return mc_setunit(nullptr, 1) == 0; }},
+    {"apt_table_highest", [] { return apt_table_highest(nullptr) == -1; }},
+    {"font_find_simple", [] { return font_find_simple(nullptr) == nullptr; }},
+    {"dsn_read", [] { return dsn_read(nullptr, 0, nullptr) == 0; }},
+    {"dsn_write", [] { return dsn_write(nullptr, nullptr, "x.pcb") == 1; }},
+    {"edit_filter_new", [] { return edit_filter_new(nullptr) == nullptr; }},
+    {"macro_recording_active", [] { return macro_recording_active() == 0; }},
+    {"pnl_model_new", [] { return pnl_model_new(nullptr) == nullptr; }},
+    {"nc_tbl_find", [] { return nc_tbl_find(nullptr, 1) == nullptr; }},
+    {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
+    {"err_list_count", [] { return err_list_count(0) == 0; }},
+    {"aoi_job_new", [] { return aoi_job_new() == nullptr; }},
+};
 
 }  // namespace
 
-TEST(Bridges, ModelStandInsReturnFailure)
+TEST(Bridges, StandInsReportOnceAndReturnFailure)
 {
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(lst_new_counted(), nullptr); }),
-              "stand-in: lst_new_counted\n");
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(lyr_number(nullptr), -1); }),
-              "stand-in: lyr_number\n");
-    EXPECT_EQ(stderr_of_two_calls([] {
-                  EXPECT_EQ(pick_hit_point(nullptr, 0, 0, 0, nullptr, nullptr), 1);
-              }),
-              "stand-in: pick_hit_point\n");
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(mc_setunit(nullptr, 1), 0); }),
-              "stand-in: mc_setunit\n");
+    for (const StandInCase& c : kStandIns) {
+        testing::internal::CaptureStderr();
+        bool first = c.fails();
+        bool second = c.fails();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(first && second) << c.name;
+        EXPECT_EQ(err, std::string("stand-in: ") + c.name + "\n");
+    }
 }
 
-TEST(Bridges, ModelPickTableIsEmptyUntilBuilt)
+TEST(Bridges, TablesAreEmptyUntilBuilt)
 {
     EXPECT_EQ(pick_table[0].kind, 0);
+    EXPECT_EQ(sysvar_table[0].name, nullptr);
     EXPECT_EQ(hilite_list_active, 0);
-}
-
-TEST(Bridges, DisplayDesignEditStandInsReturnFailure)
-{
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(font_find_simple(nullptr), nullptr); }),
-              "stand-in: font_find_simple\n");
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(dsn_write(nullptr, nullptr, "x.pcb"), 1); }),
-              "stand-in: dsn_write\n");
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(dsn_read(nullptr, 0, nullptr), 0); }),
-              "stand-in: dsn_read\n");
-    EXPECT_EQ(stderr_of_two_calls([] { EXPECT_EQ(edit_filter_new(nullptr), nullptr); }),
-              "stand-in: edit_filter_new\n");
 }
 
 TEST(Bridges, RecordsKeepTheirFixedSizes)
 {
     EXPECT_EQ(sizeof(DrillSpec), 24u);
     EXPECT_EQ(sizeof(Box), 16u);
+    EXPECT_EQ(sizeof(SysVarValue), 512u);
     EXPECT_EQ(sizeof(SelectionFilter::kinds), 71u);
     EXPECT_EQ(sizeof(SelectionFilter::dcodes), 9990u);
 }

@@ -1,0 +1,106 @@
+// Other CAD exchange: DXF, GenCAD, HPGL and HP-GL/2, Board Station and
+// Tango/ACCEL import, and DXF, GenCAD and ACCEL ASCII export.
+#pragma once
+
+#include <cstdint>
+
+// Records of the frame.
+struct AppState;
+
+// Records owned by other subsystems.
+struct ApertureTable;
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 145
+int cmd_file_export_dxf(AppState* app);
+// command 129
+int cmd_file_import_append_dxf(AppState* app);
+// command 128
+int cmd_file_import_dxf(AppState* app);
+// macro command 10802
+int dxf_export(AppState* app);
+// macro command 10826
+int mc_Add_Device(AppState* app, const char* text);
+// macro command 10844
+int mc_Add_Device_Attr(AppState* app, const char* text);
+// macro command 10839
+int mc_Add_Device_Pin(AppState* app, const char* text);
+// macro command 10847
+int mc_Change_Device_Attr_Value(AppState* app, const char* text);
+// macro command 10838
+int mc_Change_Device_Desc(AppState* app, const char* text);
+// macro command 10835
+int mc_Change_Device_NTol(AppState* app, const char* text);
+// macro command 10832
+int mc_Change_Device_Package(AppState* app, const char* text);
+// macro command 10829
+int mc_Change_Device_PartName(AppState* app, const char* text);
+// macro command 10842
+int mc_Change_Device_Pin_Desc(AppState* app, const char* text);
+// macro command 10843
+int mc_Change_Device_Pin_Func(AppState* app, const char* text);
+// macro command 10836
+int mc_Change_Device_PTol(AppState* app, const char* text);
+// macro command 10831
+int mc_Change_Device_Style(AppState* app, const char* text);
+// macro command 10834
+int mc_Change_Device_Tol(AppState* app, const char* text);
+// macro command 10830
+int mc_Change_Device_Type(AppState* app, const char* text);
+// macro command 10833
+int mc_Change_Device_Value(AppState* app, const char* text);
+// macro command 10837
+int mc_Change_Device_Volts(AppState* app, const char* text);
+// macro command 10064
+int mc_dcode_filter(ApertureTable* table, const char* text);
+// macro command 10827
+int mc_Delete_Device(AppState* app, const char* text);
+// macro command 10845
+int mc_Delete_Device_Attr(AppState* app, const char* text);
+// macro command 10840
+int mc_Delete_Device_Pin(AppState* app, const char* text);
+// macro command 10828
+int mc_Edit_Device(AppState* app, const char* text);
+// macro command 10846
+int mc_Edit_Device_Attr(AppState* app, const char* text);
+// macro command 10841
+int mc_Edit_Device_Pin(AppState* app, const char* text);
+// macro command 10799
+int mc_export_dxf_initinfo(AppState* app, const char* text);
+// macro command 10899
+int mc_export_dxf_layer(int a1);
+// macro command 10800
+int mc_export_dxf_setlinemode(int a1);
+// macro command 10801
+int mc_export_dxf_setroundasdonut(int a1);
+// macro command 10810
+int mc_import_dxf_circlethreshold(int a1);
+// macro command 10809
+int mc_import_dxf_compressblk(int a1);
+// macro command 10818
+int mc_import_dxf_convert2cam(AppState* app, const char* text);
+// macro command 10811
+int mc_import_dxf_deflinewidth(int a1);
+// macro command 10812
+int mc_import_dxf_deftextlinewidth(int a1);
+// macro command 10807
+int mc_import_dxf_explodelinetype(int a1);
+// macro command 10805
+int mc_import_dxf_fillclosedpoly(int a1);
+// macro command 10813
+int mc_import_dxf_flashthreshold(int a1);
+// macro command 10804
+int mc_import_dxf_importscale(int a1, int a2);
+// macro command 10816
+int mc_import_dxf_importunit(int a1);
+// macro command 10819
+int mc_import_dxf_rollback(AppState* app);
+// macro command 10814
+int mc_import_dxf_sectangle(int a1);
+// macro command 10808
+int mc_import_dxf_sectbyangle(int a1);
+// macro command 10815
+int mc_import_dxf_sectdist(int a1);
+// macro command 10806
+int mc_import_dxf_squarelinetopoly(int a1);

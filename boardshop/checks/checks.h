@@ -1,0 +1,303 @@
+// Design checks and nets: DRC with passes, rules files and reports,
+// part-to-part spacing, layer compare, silkscreen and solder-mask checks,
+// distances, net records, net check and netlist export.
+#pragma once
+
+#include <cstdint>
+
+// Records of the frame.
+struct AppState;
+
+// Records owned by other subsystems.
+struct DrcViolation;
+struct LibList;
+struct ListHead;
+struct NetRec;
+
+// 1 when the check marks are shown in the current editor
+int check_marks_shown(AppState* app);
+// closes the open DRC violation browser and forgets it
+int drc_browser_close(AppState* app);
+// frees one DRC list record
+int drc_list_record_free(ListHead* list, DrcViolation* record);
+// the DRC passes back to their defaults
+int drc_passes_reset(AppState* app);
+// deletes the DRC markers and the violation list
+int drc_release(AppState* app);
+// the number of DRC violations
+int drc_violation_count(AppState* app, int kind);
+// empties the DRC violation list
+int drc_violations_clear(AppState* app);
+// frees the layer compare's program-wide list
+void lcmp_list_free();
+// sets a program-wide flag of the layer compare to 1
+void lcmp_reset_flag();
+// measured distances in the measure window
+int measure_window_update(AppState* app, std::int32_t x0, std::int32_t y0,
+                          std::int32_t x1, std::int32_t y1, int flag);
+// frees a program-wide list of the nets
+void net_list_a_free();
+// frees a second program-wide list of the nets
+void net_list_b_free();
+// unlinks a net and journals or frees it
+int net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
+// sets a program-wide flag of the nets to 1
+void net_reset_flag();
+// 1 when the tester export may go on
+int tester_export_check(AppState* app, int kind);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 1026
+int cmd_analysis_part_to_part_spacing(AppState* app);
+// command 1003
+int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event);
+// command 515
+int cmd_find_drc(AppState* app);
+// command 531
+int cmd_info_measure_obj(AppState* app, int x, int y, int event);
+// command 530
+int cmd_info_measure_pt(AppState* app, int x, int y, int event);
+// command 1024
+int cmd_layer_compare(AppState* app, int x, int y, int event);
+// command 1025
+int cmd_neg_plane_thermal_conflict(AppState* app);
+// command 1021
+int cmd_util_drchisto(AppState* app, int event);
+// command 1022
+int cmd_util_net_check(AppState* app, int x, int y, int event);
+// command 686
+int cmd_utilities_assign_single_pt_nets(AppState* app);
+// command 610
+int cmd_utilities_netlist_extract(AppState* app);
+// command 412
+int cmd_view_drc(AppState* app);
+// command 1020
+int drc_run(AppState* app, int x, int y, int event);
+// macro command 11157
+int drc_run_pass(AppState* app, int a1);
+// macro command 10987
+int mc_analysis_add_part2part_check(AppState* app, ListHead* p2p_rules,
+                                    int a1);
+// macro command 10994
+int mc_analysis_del_part2part_check(AppState* app, ListHead* p2p_rules,
+                                    int a1);
+// macro command 10991
+int mc_analysis_set_part2part_ang1(AppState* app, ListHead* p2p_rules, int a1,
+                                   int a2);
+// macro command 10992
+int mc_analysis_set_part2part_ang2(AppState* app, ListHead* p2p_rules, int a1,
+                                   int a2);
+// macro command 10993
+int mc_analysis_set_part2part_clear(AppState* app, ListHead* p2p_rules, int a1,
+                                    int a2);
+// macro command 10989
+int mc_analysis_set_part2part_fp1(AppState* app, LibList* footprints,
+                                  ListHead* p2p_rules, int a1,
+                                  const char* text);
+// macro command 10990
+int mc_analysis_set_part2part_fp2(AppState* app, LibList* footprints,
+                                  ListHead* p2p_rules, int a1,
+                                  const char* text);
+// macro command 10988
+int mc_analysis_set_part2part_type(AppState* app, ListHead* p2p_rules, int a1,
+                                   int a2);
+// macro command 10997
+int mc_checkpart2part(AppState* app, int mode);
+// macro command 10995
+int mc_checksilk(AppState* app, int a1, int a2, int a3, int a4,
+                 const char* text);
+// macro command 10996
+int mc_checksold2elec(AppState* app, int a1, int a2, int a3, int a4,
+                      const char* text);
+// macro command 11156
+int mc_drc_Add_Drc_Lyr_To_Pass(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 11158
+int mc_drc_Add_Pass(AppState* app);
+// macro command 11159
+int mc_drc_Add_PassName(AppState* app, const char* text);
+// macro command 10197
+int mc_drc_anringdrilldata(AppState* app, int a1, const char* text);
+// macro command 10140
+int mc_drc_anringdrillmask(AppState* app, int a1);
+// macro command 10141
+int mc_drc_anringdrillpad(AppState* app, int a1);
+// macro command 10196
+int mc_drc_anringmaskdata(AppState* app, int a1, const char* text);
+// macro command 10195
+int mc_drc_anringpaddata(AppState* app, int a1, const char* text);
+// macro command 10139
+int mc_drc_anringpadmask(AppState* app, int a1);
+// macro command 11155
+int mc_drc_Delete_Drc_Lyr(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 11160
+int mc_drc_Delete_Pass(AppState* app, int a1);
+// macro command 11161
+int mc_drc_Delete_PassName(AppState* app, const char* text);
+// macro command 10207
+int mc_drc_deleteall(AppState* app);
+// macro command 10467
+int mc_drc_deletefile(const char* text);
+// macro command 10142
+int mc_drc_drillwopad(AppState* app, int a1, int a2);
+// macro command 10910
+int mc_drc_drltrk(AppState* app, int a1, int a2, int a3);
+// macro command 11170
+int mc_drc_LoadPass(AppState* app, const char* text);
+// macro command 10138
+int mc_drc_minpad(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 10137
+int mc_drc_mintrk(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 10136
+int mc_drc_outline(AppState* app, int a1, int a2, int a3, int a4,
+                   const char* text);
+// macro command 10135
+int mc_drc_padpad(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 10143
+int mc_drc_padwodrill(AppState* app, int a1, int a2);
+// macro command 10145
+int mc_drc_redunpad(AppState* app, int a1, int a2, const char* text);
+// macro command 11177
+int mc_drc_refreshnegplanes(AppState* app);
+// macro command 11171
+int mc_drc_SavePass(AppState* app, int a1, const char* text);
+// macro command 11148
+int mc_drc_Set_AnRingDrill_TRef(AppState* app, int a1, const char* text);
+// macro command 11147
+int mc_drc_Set_AnRingPad_Dcode(AppState* app, int a1, const char* text);
+// macro command 11149
+int mc_drc_Set_Drill2Mask_Drill_Lyr(AppState* app, int a1, int a2, int a3,
+                                    int a4);
+// macro command 11150
+int mc_drc_Set_Drill2Mask_Mask_Lyr(AppState* app, int a1, int a2, int a3,
+                                   int a4);
+// macro command 11125
+int mc_drc_Set_Drill2Mask_Test(AppState* app, int a1, int a2);
+// macro command 11138
+int mc_drc_Set_Drill2Mask_Val(AppState* app, int a1, int a2);
+// macro command 11151
+int mc_drc_Set_Drill2Pad_Drill_Lyr(AppState* app, int a1, int a2, int a3,
+                                   int a4);
+// macro command 11152
+int mc_drc_Set_Drill2Pad_Pad_Lyr(AppState* app, int a1, int a2, int a3,
+                                 int a4);
+// macro command 11126
+int mc_drc_Set_Drill2Pad_Test(AppState* app, int a1, int a2);
+// macro command 11139
+int mc_drc_Set_Drill2Pad_Val(AppState* app, int a1, int a2);
+// macro command 11129
+int mc_drc_set_drill2trk_test(AppState* app, int a1, int a2);
+// macro command 11140
+int mc_drc_set_drill2trk_val(AppState* app, int a1, int a2);
+// macro command 11128
+int mc_drc_Set_DrillWOPad_Test(AppState* app, int a1, int a2);
+// macro command 11146
+int mc_drc_Set_MinPad_Dcode(AppState* app, int a1, const char* text);
+// macro command 11121
+int mc_drc_Set_MinPad_Test(AppState* app, int a1, int a2);
+// macro command 11135
+int mc_drc_Set_MinPad_Val(AppState* app, int a1, int a2);
+// macro command 11145
+int mc_drc_Set_MinTrk_Dcode(AppState* app, int a1, const char* text);
+// macro command 11120
+int mc_drc_Set_MinTrk_Test(AppState* app, int a1, int a2);
+// macro command 11134
+int mc_drc_Set_MinTrk_Val(AppState* app, int a1, int a2);
+// macro command 11119
+int mc_drc_Set_Outline_Test(AppState* app, int a1, int a2);
+// macro command 11133
+int mc_drc_Set_Outline_Val(AppState* app, int a1, int a2);
+// macro command 11124
+int mc_drc_Set_Pad2MaskBot_Test(AppState* app, int a1, int a2);
+// macro command 11137
+int mc_drc_Set_Pad2MaskBot_Val(AppState* app, int a1, int a2);
+// macro command 11123
+int mc_drc_Set_Pad2MaskTop_Test(AppState* app, int a1, int a2);
+// macro command 11136
+int mc_drc_Set_Pad2MaskTop_Val(AppState* app, int a1, int a2);
+// macro command 11144
+int mc_drc_Set_Pad2Pad_Dcode(AppState* app, int a1, const char* text);
+// macro command 11118
+int mc_drc_Set_Pad2Pad_Test(AppState* app, int a1, int a2);
+// macro command 11132
+int mc_drc_Set_Pad2Pad_Val(AppState* app, int a1, int a2);
+// macro command 11127
+int mc_drc_Set_PadWODrill_Test(AppState* app, int a1, int a2);
+// macro command 11141
+int mc_drc_Set_Pass_Name(AppState* app, int a1, const char* text);
+// macro command 11122
+int mc_drc_Set_RedundPad_Test(AppState* app, int a1, int a2);
+// macro command 11154
+int mc_drc_Set_SpChk_Copper_Lyr(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 11153
+int mc_drc_Set_SpChk_Drill_Lyr(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 11143
+int mc_drc_Set_Trk2Pad_Dcode(AppState* app, int a1, const char* text);
+// macro command 11117
+int mc_drc_Set_Trk2Pad_Test(AppState* app, int a1, int a2);
+// macro command 11131
+int mc_drc_Set_Trk2Pad_Val(AppState* app, int a1, int a2);
+// macro command 11142
+int mc_drc_Set_Trk2Trk_Dcode(AppState* app, int a1, const char* text);
+// macro command 11116
+int mc_drc_Set_Trk2Trk_Test(AppState* app, int a1, int a2);
+// macro command 11130
+int mc_drc_Set_Trk2Trk_Val(AppState* app, int a1, int a2);
+// macro command 11174
+int mc_drc_Set_UnplatedDrill2Cop_Val(AppState* app, int a1, int a2);
+// macro command 11173
+int mc_drc_Set_UnplatedDrlToCopper_Test(AppState* app, int a1, int a2);
+// macro command 11162
+int mc_drc_SetCurrentPass(AppState* app, const char* text);
+// macro command 10466
+int mc_drc_seterrorfile(AppState* app, const char* text);
+// macro command 10134
+int mc_drc_trkpad(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 10133
+int mc_drc_trktrk(AppState* app, int a1, int a2, int a3, const char* text);
+// macro command 11172
+int mc_drc_unplateddrilltocopper(AppState* app, int a1, int a2, int a3);
+// macro command 10208
+int mc_drchisto_run(AppState* app);
+// macro command 10147
+int mc_drchisto_setdata(AppState* app, int a1, int a2, int a3, int a4, int a5);
+// macro command 10391
+int mc_export_nl_setparms(int a1, int a2, int a3, int a4, const char* text);
+// macro command 10392
+int mc_export_nl_writout(AppState* app, const char* text);
+// macro command 10216
+int mc_find_drcdelete(AppState* app);
+// macro command 10217
+int mc_find_drcdeleteall(AppState* app);
+// macro command 10213
+int mc_find_drcfirst(AppState* app);
+// macro command 10218
+int mc_find_drcmakelayer(AppState* app, const char* text);
+// macro command 10214
+int mc_find_drcnext(AppState* app);
+// macro command 10215
+int mc_find_drcprev(AppState* app);
+// macro command 10212
+int mc_find_drctype(AppState* app, int a1);
+// macro command 10219
+int mc_find_drczoom(AppState* app);
+// macro command 10699
+int mc_layer_compare_layer(AppState* app);
+// macro command 10698
+int mc_layer_compare_window(AppState* app);
+// macro command 10158
+int mc_netextract(AppState* app, int a1, int a2, int a3, int a4, int a5);
+// macro command 10628
+int mc_set_layercompareparms(int a1, int a2, int a3, int a4, int a5);
+// macro command 10625
+int mc_set_solderbridgeparms(int a1, int a2, int a3);
+// macro command 10194
+int mc_setnetcheckparms(AppState* app, int a1, int a2, int a3);
+// macro command 10193
+int mc_setnetextrparm(int a1);
+// macro command 10537
+int mc_singlenetextract(AppState* app);
+// macro command 10696
+int mc_solder_bridge(AppState* app, int a1, int a2);
+// macro command 10697
+int mc_solder_bridge_layer(AppState* app, int a1, int a2);

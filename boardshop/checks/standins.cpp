@@ -1,0 +1,298 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "checks/checks.h"
+
+#include "plat/standin.h"
+
+int check_marks_shown(AppState*) { STANDIN(); return 0; }
+int drc_browser_close(AppState*) { STANDIN(); return 0; }
+int drc_list_record_free(ListHead*, DrcViolation*) { STANDIN(); return 0; }
+int drc_passes_reset(AppState*) { STANDIN(); return 0; }
+int drc_release(AppState*) { STANDIN(); return 0; }
+int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
+int drc_violations_clear(AppState*) { STANDIN(); return 0; }
+void lcmp_list_free() { STANDIN(); }
+void lcmp_reset_flag() { STANDIN(); }
+int measure_window_update(AppState*, std::int32_t, std::int32_t, std::int32_t,
+                          std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+void net_list_a_free() { STANDIN(); }
+void net_list_b_free() { STANDIN(); }
+int net_remove(AppState*, ListHead*, NetRec*, int) { STANDIN(); return 0; }
+void net_reset_flag() { STANDIN(); }
+int tester_export_check(AppState*, int) { STANDIN(); return 0; }
+int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
+int cmd_dfm_solder_bridges(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_find_drc(AppState*) { STANDIN(); return 0; }
+int cmd_info_measure_obj(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_info_measure_pt(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_neg_plane_thermal_conflict(AppState*) { STANDIN(); return 0; }
+int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
+int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
+int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
+int cmd_view_drc(AppState*) { STANDIN(); return 0; }
+int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
+int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
+int mc_analysis_add_part2part_check(AppState*, ListHead*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_del_part2part_check(AppState*, ListHead*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_ang1(AppState*, ListHead*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_ang2(AppState*, ListHead*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_clear(AppState*, ListHead*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_fp1(AppState*, LibList*, ListHead*, int,
+                                  const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_fp2(AppState*, LibList*, ListHead*, int,
+                                  const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_analysis_set_part2part_type(AppState*, ListHead*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_checkpart2part(AppState*, int) { STANDIN(); return 0; }
+int mc_checksilk(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_checksold2elec(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Add_Drc_Lyr_To_Pass(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Add_Pass(AppState*) { STANDIN(); return 0; }
+int mc_drc_Add_PassName(AppState*, const char*) { STANDIN(); return 0; }
+int mc_drc_anringdrilldata(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_anringdrillmask(AppState*, int) { STANDIN(); return 0; }
+int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
+int mc_drc_anringmaskdata(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_anringpaddata(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
+int mc_drc_Delete_Drc_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Delete_Pass(AppState*, int) { STANDIN(); return 0; }
+int mc_drc_Delete_PassName(AppState*, const char*) { STANDIN(); return 0; }
+int mc_drc_deleteall(AppState*) { STANDIN(); return 0; }
+int mc_drc_deletefile(const char*) { STANDIN(); return 0; }
+int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
+int mc_drc_minpad(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_mintrk(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_outline(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_padpad(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_redunpad(AppState*, int, int, const char*) { STANDIN(); return 0; }
+int mc_drc_refreshnegplanes(AppState*) { STANDIN(); return 0; }
+int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_drc_Set_AnRingDrill_TRef(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_AnRingPad_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Drill2Mask_Drill_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Drill2Mask_Mask_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Drill2Mask_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Drill2Mask_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Drill2Pad_Drill_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Drill2Pad_Pad_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Drill2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Drill2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_set_drill2trk_test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_set_drill2trk_val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_DrillWOPad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_MinPad_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_MinPad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_MinPad_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_MinTrk_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_MinTrk_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_MinTrk_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Outline_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Outline_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2MaskBot_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2MaskBot_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2MaskTop_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2MaskTop_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2Pad_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Pad2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pad2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_PadWODrill_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Pass_Name(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_drc_Set_RedundPad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_SpChk_Copper_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_SpChk_Drill_Lyr(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Trk2Pad_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Trk2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Trk2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Trk2Trk_Dcode(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_Trk2Trk_Test(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_Trk2Trk_Val(AppState*, int, int) { STANDIN(); return 0; }
+int mc_drc_Set_UnplatedDrill2Cop_Val(AppState*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_Set_UnplatedDrlToCopper_Test(AppState*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_SetCurrentPass(AppState*, const char*) { STANDIN(); return 0; }
+int mc_drc_seterrorfile(AppState*, const char*) { STANDIN(); return 0; }
+int mc_drc_trkpad(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_trktrk(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drc_unplateddrilltocopper(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drchisto_run(AppState*) { STANDIN(); return 0; }
+int mc_drchisto_setdata(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_export_nl_setparms(int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_export_nl_writout(AppState*, const char*) { STANDIN(); return 0; }
+int mc_find_drcdelete(AppState*) { STANDIN(); return 0; }
+int mc_find_drcdeleteall(AppState*) { STANDIN(); return 0; }
+int mc_find_drcfirst(AppState*) { STANDIN(); return 0; }
+int mc_find_drcmakelayer(AppState*, const char*) { STANDIN(); return 0; }
+int mc_find_drcnext(AppState*) { STANDIN(); return 0; }
+int mc_find_drcprev(AppState*) { STANDIN(); return 0; }
+int mc_find_drctype(AppState*, int) { STANDIN(); return 0; }
+int mc_find_drczoom(AppState*) { STANDIN(); return 0; }
+int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
+int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
+int mc_netextract(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
+int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
+int mc_set_solderbridgeparms(int, int, int) { STANDIN(); return 0; }
+int mc_setnetcheckparms(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_setnetextrparm(int) { STANDIN(); return 0; }
+int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
+int mc_solder_bridge(AppState*, int, int) { STANDIN(); return 0; }
+int mc_solder_bridge_layer(AppState*, int, int) { STANDIN(); return 0; }

@@ -1,0 +1,61 @@
+// Fabrication-rule front end: the checks and fixes for acid traps, slivers,
+// solder bridges, starved thermals, pin holes, silkscreen, solder mask and net
+// shorts, their error lists and the error control panel.
+#pragma once
+
+#include <cstdint>
+
+// Records of the frame.
+struct AppState;
+
+// closes the error control panel's open browser
+int err_browser_close(AppState* app);
+// frees a program-wide list of the error lists
+void err_list_a_free();
+void err_list_b_free();
+void err_list_c_free();
+// entries of error list 0..10
+int err_list_count(int list);
+// resets the twelve error lists and their panel
+int err_lists_reset(AppState* app);
+// sets a program-wide flag of the error lists to 1
+void err_reset_flag_a();
+void err_reset_flag_b();
+void err_reset_flag_c();
+// the highlighted entry of the current error list
+int errlist_highlight_draw(AppState* app);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 1000
+int cmd_acidtrapdetect(AppState* app, int x, int y, int event);
+// commands 1001, 1002
+int cmd_sliverdetect(AppState* app, int x, int y, int event, int arg);
+// command 1004
+int cmd_starved_thermals(AppState* app, int x, int y, int event);
+// command 642
+int cmd_util_silk(AppState* app, int x, int y, int event);
+// commands 516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277
+int err_show_panel(AppState* app, int arg);
+// macro command 10702
+int mc_acid_trap_layer(AppState* app);
+// macro command 10890
+int mc_delete_error_list(AppState* app, int a1, int a2);
+// macro command 10610
+int mc_gen_selectall(AppState* app);
+// macro command 10752
+int mc_gen_selectall2(AppState* app);
+// macro command 10085
+int mc_set_silk(int a1, int a2, int a3, int a4, const char* text);
+// macro command 10639
+int mc_set_trap_sliver_fix(int a1);
+// macro command 10560
+int mc_set_trap_sliver_parms(int a2, int a3, int a4, int a5);
+// macro command 10703
+int mc_sliver_layer(AppState* app);
+// macro command 10701
+int mc_starved_thermals_layer(AppState* app, int a1, int a2, int a3, int a4,
+                              int a5);
+// macro command 10700
+int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
+                               int a5, int flag);

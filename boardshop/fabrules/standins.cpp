@@ -1,0 +1,39 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "fabrules/fabrules.h"
+
+#include "plat/standin.h"
+
+int err_browser_close(AppState*) { STANDIN(); return 0; }
+void err_list_a_free() { STANDIN(); }
+void err_list_b_free() { STANDIN(); }
+void err_list_c_free() { STANDIN(); }
+int err_list_count(int) { STANDIN(); return 0; }
+int err_lists_reset(AppState*) { STANDIN(); return 0; }
+void err_reset_flag_a() { STANDIN(); }
+void err_reset_flag_b() { STANDIN(); }
+void err_reset_flag_c() { STANDIN(); }
+int errlist_highlight_draw(AppState*) { STANDIN(); return 0; }
+int cmd_acidtrapdetect(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_sliverdetect(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int cmd_starved_thermals(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_silk(AppState*, int, int, int) { STANDIN(); return 0; }
+int err_show_panel(AppState*, int) { STANDIN(); return 0; }
+int mc_acid_trap_layer(AppState*) { STANDIN(); return 0; }
+int mc_delete_error_list(AppState*, int, int) { STANDIN(); return 0; }
+int mc_gen_selectall(AppState*) { STANDIN(); return 0; }
+int mc_gen_selectall2(AppState*) { STANDIN(); return 0; }
+int mc_set_silk(int, int, int, int, const char*) { STANDIN(); return 0; }
+int mc_set_trap_sliver_fix(int) { STANDIN(); return 0; }
+int mc_set_trap_sliver_parms(int, int, int, int) { STANDIN(); return 0; }
+int mc_sliver_layer(AppState*) { STANDIN(); return 0; }
+int mc_starved_thermals_layer(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_starved_thermals_window(AppState*, int, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Inspection machine link: job set-up, job and data files, and the job notice
+// sent to the inspection machine over TCP.
+#pragma once
+
+#include <cstdint>
+
+// Records of the frame.
+struct AppState;
+
+// Records owned by other subsystems.
+struct AoiJob;
+
+// a new inspection-machine job record
+AoiJob* aoi_job_new();
+// 1 when a resend flag file is waiting
+int aoi_resend_pending();
+// inspection toolbar buttons (macro commands 10549-10554, 10557-10559)
+int insp_toolbar_command(std::intptr_t value);
+// stores word 15, null-safe
+void* rec_set_word15(void* rec, std::intptr_t value);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 682
+int cmd_util_camtek_joblogedit(AppState* app);
+// command 683
+int cmd_util_camtek_jobresend(AppState* app);
+// commands 670, 680
+int cmd_util_camteknew(AppState* app, int x, int y, int event, int arg);
+// command 681
+int cmd_util_networkparam(AppState* app, int x, int y, int event);
+// macro command 10550
+int mc_10550(AppState* app, int a1);
+// macro command 10551
+int mc_10551(AppState* app);
+// macro command 10552
+int mc_10552(int a1);
+// macro command 10553
+int mc_10553(AppState* app, int a1);
+// macro command 10554
+int mc_10554(int a1);
+// macro command 10556
+int mc_10556(int a1);
+// macro command 10557
+int mc_10557(AppState* app);
+// macro command 10558
+int mc_10558(AppState* app);
+// macro command 10559
+int mc_10559(AppState* app);
+// macro command 10481
+int mc_camtek_batch(AppState* app, int a1, int a2, const char* text);

@@ -1,0 +1,100 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "nc/nc.h"
+
+#include "plat/standin.h"
+
+int nc_expand_all(AppState*) { STANDIN(); return 0; }
+int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
+int nc_tab_label(MillTab*, char*) { STANDIN(); return 0; }
+int nc_tab_label_parse(const char*) { STANDIN(); return 0; }
+NcToolTable* nc_tbl_add_default(AppState*, ListHead*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+NcToolTable* nc_tbl_find(ListHead*, int) { STANDIN(); return nullptr; }
+NcToolTable* nc_tbl_find_or_add(AppState*, ListHead*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+int nc_tbl_label(NcToolTable*, char*, int) { STANDIN(); return 0; }
+ListHead* nc_tbl_list(AppState*) { STANDIN(); return nullptr; }
+NcTool* nc_tool_find(NcToolTable*, int) { STANDIN(); return nullptr; }
+NcTool* nc_tool_find_or_add(NcToolTable*, std::int32_t, int)
+{
+    STANDIN();
+    return nullptr;
+}
+int nc_tool_label(AppState*, NcToolTable*, int, char*)
+{
+    STANDIN();
+    return 0;
+}
+int nc_tool_label_parse(const char*) { STANDIN(); return 0; }
+int nc_tool_matches(NcTool*, int) { STANDIN(); return 0; }
+int nc_tool_tables_reset(AppState*) { STANDIN(); return 0; }
+int mc_delete_tab(AppState*, int) { STANDIN(); return 0; }
+int mc_drill_out(AppState*, int, const char*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_add_tool(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_combine_tool(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_delete_table(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_delete_tool(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_set_comp_val(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_table_name(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_nc_set_table_type(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_cap(AppState*, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_tool_display_color(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_tool_display_size(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_tool_exportorder(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_tool_feedrate(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_id(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_infeed(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_linktool(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_maxhits(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_outfeed(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_plate(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_rpms(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_shape(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_size(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_type(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_set_tool_usesize(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_sort_table(NcToolTable*, int, int) { STANDIN(); return 0; }
+int mc_nc_use_compensation_tbl(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_tab(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_tab_angle(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_set_tab_perforation1(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_tab_perforation2(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -1,0 +1,276 @@
+// NC editing: the NC editor's state, add and edit commands, Gerber-to-NC
+// conversion, offsets, vertex editing, analysis, sorting, tool-table dialogs
+// and files, and the drill report settings.
+#pragma once
+
+#include <cstdint>
+#include "model/model.h"
+
+// Records of the frame.
+struct AppState;
+
+// Records owned by other subsystems.
+struct ListHead;
+struct NcEditorState;
+
+// Options of the NC drill report; the frame allocates it and the NC code
+// initialises it.
+struct NcDrillReportSettings {
+    std::int32_t first_option;  // 1 after initialisation
+    ListHead lists;             // released by nc_report_settings_reset
+};
+
+// nonzero when With Compensation may be used
+int nc_compensation_data_flag();
+// deletes the design's NC data
+int nc_data_release(AppState* app);
+// refreshes the NC drill report
+int nc_drill_report_refresh(AppState* app);
+// clears the NC editor's remembered state
+void nc_edit_state_reset();
+// 1 when the NC editor was entered from the Panel editor
+int nc_entered_from_panel(NcEditorState* state);
+// the NC editor's menu bar with its tool-table items
+int nc_menu_setup(AppState* app);
+// zeroes it and sets its first option to 1
+int nc_report_settings_init(NcDrillReportSettings* settings);
+// releases its lists and initialises it again
+int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
+// 1 when the NC editor works on panel-level NC data
+int nced_panel_mode(AppState* app);
+// plating setting of the drill-hit command (1 plated)
+int nced_plated_setting(NcEditorState* state);
+// makes a tool current
+int nced_set_current_tool(AppState* app, NcEditorState* state, int number);
+// command 1216: inverts the NC view's compensation flag
+int nc_toggle_compensation_view(AppState* app);
+
+// Command handlers and macro-command entries: (state, x, y, event) for
+// interactive commands, the macro command's arguments for the rest.
+// command 1237
+int cmd_analysis_check_drill(AppState* app);
+// command 1236
+int cmd_analysis_check_mill(AppState* app);
+// command 1206
+int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event);
+// command 1207
+int cmd_nc_add_drilled_circle(AppState* app, int x, int y, int event);
+// command 1208
+int cmd_nc_add_drilled_slot(AppState* app, int x, int y, int event);
+// command 1210
+int cmd_nc_add_mill_path(AppState* app, int x, int y, int event);
+// command 1213
+int cmd_nc_add_mill_tab(AppState* app, int x, int y, int event);
+// command 1211
+int cmd_nc_add_milled_circle(AppState* app, int x, int y, int event);
+// command 1212
+int cmd_nc_add_milled_slot(AppState* app, int x, int y, int event);
+// command 1215
+int cmd_nc_add_operator_msg(AppState* app, int x, int y, int event);
+// command 1214
+int cmd_nc_add_optional_stop(AppState* app, int x, int y, int event);
+// command 1264
+int cmd_nc_change_drill_first_last(AppState* app, int x, int y, int event);
+// commands 1233, 1234
+int cmd_nc_change_drill_order(AppState* app, int x, int y, int event, int arg);
+// command 1280
+int cmd_nc_change_mill_first_last(AppState* app, int x, int y, int event);
+// command 1202
+int cmd_nc_change_path_properties(AppState* app, int x, int y, int event);
+// command 1254
+int cmd_nc_edit_add_millvtx(AppState* app, int x, int y, int event);
+// command 1276
+int cmd_nc_edit_addvtxatintersection(AppState* app, int x, int y, int event);
+// command 1260
+int cmd_nc_edit_change_compensation(AppState* app, int x, int y, int event);
+// command 1204
+int cmd_nc_edit_change_drill_hit(AppState* app, int x, int y, int event);
+// command 1205
+int cmd_nc_edit_change_mill_tab(AppState* app, int x, int y, int event);
+// command 1203
+int cmd_nc_edit_change_path_dir(AppState* app, int x, int y, int event);
+// command 1261
+int cmd_nc_edit_change_pilot_holes(AppState* app, int x, int y, int event);
+// command 1262
+int cmd_nc_edit_change_tool(AppState* app, int x, int y, int event);
+// command 1201
+int cmd_nc_edit_delete_mill_tab(AppState* app, int x, int y, int event);
+// command 1255
+int cmd_nc_edit_delete_millseg(AppState* app, int x, int y, int event);
+// command 1252
+int cmd_nc_edit_delete_millvtx(AppState* app, int x, int y, int event);
+// command 1251
+int cmd_nc_edit_move_milltab(AppState* app, int x, int y, int event);
+// command 1253
+int cmd_nc_edit_move_millvtx(AppState* app, int x, int y, int event);
+// command 1275
+int cmd_nc_edit_move_plunge_extract(AppState* app, int x, int y, int event);
+// command 1278
+int cmd_nc_edit_segments_to_arcs(AppState* app, int x, int y, int event);
+// command 1235
+int cmd_nc_set_sr_image_order(AppState* app);
+// commands 1256, 1257
+int cmd_nc_show_mill_moves(AppState* app, int x, int y, int event, int arg);
+// command 1232
+int cmd_nc_sort_mill_paths(AppState* app, int x, int y, int event);
+// command 1248
+int cmd_nc_table_more(AppState* app);
+// commands 1242, 1243, 1244, 1245, 1246, 1247
+int cmd_nc_table_select(AppState* app, int arg);
+// commands 1120, 1239
+int cmd_nc_tool_table_dialog(AppState* app);
+// command 1230
+int cmd_nc_utils_offset_mill_path(AppState* app, int x, int y, int event);
+// command 1217
+int cmd_nc_view_path_direction(AppState* app);
+// command 1209
+int cmd_nced_add_drill_text(AppState* app, int x, int y, int event);
+// command 1224
+int cmd_nced_info_find_tabs(AppState* app, int x, int y, int event);
+// command 1225
+int cmd_nced_info_find_tool(AppState* app, int x, int y, int event);
+// command 1258
+int cmd_nced_info_show_set_park_locations(AppState* app);
+// command 638
+int cmd_nced_tables_define_mill_tabs(AppState* app);
+// command 1240
+int cmd_nced_tables_delete_nc_tool_table(AppState* app);
+// command 1227
+int cmd_nced_utilities_gerber_to_drill(AppState* app);
+// command 1228
+int cmd_nced_utilities_gerber_to_mill(AppState* app);
+// command 1229
+int cmd_nced_utilities_nc_data_to_gerber(AppState* app);
+// command 1279
+int cmd_nced_utilities_segregate_drills(AppState* app);
+// command 1231
+int cmd_nced_utilities_sort_drill_hits(AppState* app, int x, int y, int event);
+// command 1263
+int cmd_tables_nc_tool_tables(AppState* app);
+// command 622
+int cmd_util_drill_create(AppState* app);
+// macro command 10202
+int mc_drill_create(AppState* app, int a1, const char* text);
+// macro command 10492
+int mc_drill_create_unplated(AppState* app, int a1, const char* text);
+// macro command 10146
+int mc_drill_firstlast(int a1);
+// macro command 10202
+int mc_drill_new_report(AppState* app);
+// macro command 10092
+int mc_drill_sort(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10093
+int mc_drill_sort_set(AppState* app, int a1, int a3, int a4);
+// macro command 10968
+int mc_gerber2mill_set_fix_errors(int a1);
+// macro command 10245
+int mc_load_tab(AppState* app, const char* text);
+// macro command 10907
+int mc_nc_add_drilled_text(AppState* app, int a1, int a2, int a3, int a4,
+                           int a5, const char* text);
+// macro command 10884
+int mc_nc_analysis_drill_errors(AppState* app, int a1, int a2, int a3, int a4,
+                                int a5);
+// macro command 10902
+int mc_nc_analysis_mill_errors(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10885
+int mc_nc_change_compensation(AppState* app, int a1, int a2);
+// macro command 10773
+int mc_nc_change_drill_hit(AppState* app, int a1, int a2);
+// macro command 10774
+int mc_nc_change_mill_tab(AppState* app, int a1);
+// macro command 10886
+int mc_nc_change_pilotholes(AppState* app, int a1);
+// macro command 10887
+int mc_nc_change_tool(AppState* app, int a1);
+// macro command 10856
+int mc_nc_exp_tool_order_by_toolnum(AppState* app, int a1);
+// macro command 10857
+int mc_nc_exp_tool_order_by_toolsize(AppState* app, int a1);
+// macro command 10858
+int mc_nc_exp_tool_reverse_order(AppState* app, int a1);
+// macro command 10770
+int mc_nc_gerber_to_drill(AppState* app, int a1, int a2, int a3, int a4,
+                          int a5, const char* text);
+// macro command 10771
+int mc_nc_gerber_to_mill(AppState* app, int a1, int a2, int a3, int a4, int a5,
+                         const char* text);
+// macro command 10235, 10794
+int mc_nc_load_table(AppState* app, const char* text);
+// macro command 10742
+int mc_nc_load_table_append(AppState* app, int a1, const char* text);
+// macro command 10741
+int mc_nc_load_table_ignore(AppState* app, int a1, const char* text);
+// macro command 10740
+int mc_nc_load_table_overwrite(AppState* app, int a1, const char* text);
+// macro command 10739
+int mc_nc_load_table_replace(AppState* app, int a1, const char* text);
+// macro command 10772
+int mc_nc_ncdata_to_gerber(AppState* app, int a1, int a2);
+// macro command 10859
+int mc_nc_offset_all_mill_paths(AppState* app, int a1, int a2);
+// macro command 10861
+int mc_nc_offset_mill_path_data(AppState* app, int a1, int a2);
+// macro command 10860
+int mc_nc_offset_mill_path_parms(AppState* app, int a1, int a2, int a3);
+// macro command 10766
+int mc_nc_reverse_path_direction(AppState* app);
+// macro command 10743
+int mc_nc_save_table(AppState* app, int a1, const char* text);
+// macro command 11092
+int mc_nc_segregate_drills(AppState* app, int a1, int a2, int a3, int a4,
+                           int a5);
+// macro command 10908
+int mc_nc_set_circ_dir(AppState* app, NcEditorState* nc, int a1);
+// macro command 10909
+int mc_nc_set_circ_inout(AppState* app, NcEditorState* nc, int a1);
+// macro command 10957
+int mc_nc_set_drill_text_cmd(AppState* app, NcEditorState* nc, int a1);
+// macro command 10956
+int mc_nc_set_drill_text_text(AppState* app, NcEditorState* nc,
+                              const char* text);
+// macro command 10893
+int mc_nc_set_FirstOrLast(AppState* app, NcEditorState* nc, int a1);
+// macro command 10969
+int mc_nc_set_fix_drill_errors(int a1, int a2);
+// macro command 10795
+int mc_nc_set_mill_path_seg_type(AppState* app, NcEditorState* nc, int a1);
+// macro command 10796
+int mc_nc_set_mill_path_tang_arc(AppState* app, NcEditorState* nc, int a1);
+// macro command 10821
+int mc_nc_set_operator_msg_pos(AppState* app, NcEditorState* nc, int a1);
+// macro command 10820
+int mc_nc_set_operator_msg_text(AppState* app, NcEditorState* nc,
+                                const char* text);
+// macro command 10762
+int mc_nc_set_path_circle_radius(AppState* app, int a1);
+// macro command 10763
+int mc_nc_set_path_circle_side(AppState* app, int a1);
+// macro command 10759
+int mc_nc_set_path_compensation(AppState* app, int a1, int a2);
+// macro command 10760
+int mc_nc_set_path_feedrate(AppState* app, int a1);
+// macro command 10825
+int mc_nc_set_path_msg_text(AppState* app, const char* text);
+// macro command 10758
+int mc_nc_set_path_pilottoolref(AppState* app, int a1);
+// macro command 10764
+int mc_nc_set_path_text(AppState* app, const char* text);
+// macro command 10765
+int mc_nc_set_path_text_direction(AppState* app, int a1);
+// macro command 10757
+int mc_nc_set_path_toolref(AppState* app, int a1);
+// macro command 10761
+int mc_nc_set_path_type(AppState* app, int a1);
+// macro command 10864
+int mc_nc_set_start_end(AppState* app, int which, int a1, int a2);
+// macro command 10731
+int mc_nc_tool_export_refresh(AppState* app, void* rec);
+// macro command 10246
+int mc_save_tab(AppState* app, const char* text);
+// macro command 10889
+int mc_set_current_tabid(AppState* app, NcEditorState* nc, int a1);
+// macro command 10283, 10888
+int mc_set_drill_tool(AppState* app, NcEditorState* nc, int a1);
+// macro command 10823
+int mc_set_nc_plated_add_drill(AppState* app, NcEditorState* nc, int a1);

@@ -1,0 +1,320 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "nced/nced.h"
+
+#include "plat/standin.h"
+
+int nc_compensation_data_flag() { STANDIN(); return 0; }
+int nc_data_release(AppState*) { STANDIN(); return 0; }
+int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
+void nc_edit_state_reset() { STANDIN(); }
+int nc_entered_from_panel(NcEditorState*) { STANDIN(); return 0; }
+int nc_menu_setup(AppState*) { STANDIN(); return 0; }
+int nc_report_settings_init(NcDrillReportSettings*) { STANDIN(); return 0; }
+int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
+{
+    STANDIN();
+    return 0;
+}
+int nced_panel_mode(AppState*) { STANDIN(); return 0; }
+int nced_plated_setting(NcEditorState*) { STANDIN(); return 0; }
+int nced_set_current_tool(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
+int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
+int cmd_analysis_check_mill(AppState*) { STANDIN(); return 0; }
+int cmd_nc_add_drill_hit(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_drilled_circle(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_add_drilled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_mill_path(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_mill_tab(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_milled_circle(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_add_milled_slot(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_operator_msg(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_add_optional_stop(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_change_drill_first_last(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_change_drill_order(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_change_mill_first_last(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_change_path_properties(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_add_millvtx(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_edit_addvtxatintersection(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_compensation(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_drill_hit(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_mill_tab(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_path_dir(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_pilot_holes(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_change_tool(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_edit_delete_mill_tab(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_delete_millseg(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_delete_millvtx(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_move_milltab(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_move_millvtx(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_move_plunge_extract(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_edit_segments_to_arcs(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_set_sr_image_order(AppState*) { STANDIN(); return 0; }
+int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nc_table_more(AppState*) { STANDIN(); return 0; }
+int cmd_nc_table_select(AppState*, int) { STANDIN(); return 0; }
+int cmd_nc_tool_table_dialog(AppState*) { STANDIN(); return 0; }
+int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
+int cmd_nced_add_drill_text(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nced_info_find_tabs(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nced_info_find_tool(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
+int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
+int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
+int cmd_nced_utilities_gerber_to_drill(AppState*) { STANDIN(); return 0; }
+int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
+int cmd_nced_utilities_nc_data_to_gerber(AppState*) { STANDIN(); return 0; }
+int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
+int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_tables_nc_tool_tables(AppState*) { STANDIN(); return 0; }
+int cmd_util_drill_create(AppState*) { STANDIN(); return 0; }
+int mc_drill_create(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_drill_create_unplated(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_drill_firstlast(int) { STANDIN(); return 0; }
+int mc_drill_new_report(AppState*) { STANDIN(); return 0; }
+int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
+int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
+int mc_nc_add_drilled_text(AppState*, int, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_analysis_mill_errors(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_change_compensation(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_change_drill_hit(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_change_pilotholes(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_exp_tool_order_by_toolnum(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_exp_tool_order_by_toolsize(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_exp_tool_reverse_order(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_gerber_to_drill(AppState*, int, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_load_table(AppState*, const char*) { STANDIN(); return 0; }
+int mc_nc_load_table_append(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_load_table_ignore(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_load_table_overwrite(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_load_table_replace(AppState*, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_ncdata_to_gerber(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_offset_all_mill_paths(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_offset_mill_path_data(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_offset_mill_path_parms(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_reverse_path_direction(AppState*) { STANDIN(); return 0; }
+int mc_nc_save_table(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_circ_dir(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_circ_inout(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_drill_text_cmd(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_drill_text_text(AppState*, NcEditorState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_FirstOrLast(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
+int mc_nc_set_mill_path_seg_type(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_mill_path_tang_arc(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_operator_msg_pos(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_operator_msg_text(AppState*, NcEditorState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_nc_set_path_circle_radius(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_circle_side(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_compensation(AppState*, int, int) { STANDIN(); return 0; }
+int mc_nc_set_path_feedrate(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_msg_text(AppState*, const char*) { STANDIN(); return 0; }
+int mc_nc_set_path_pilottoolref(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_text(AppState*, const char*) { STANDIN(); return 0; }
+int mc_nc_set_path_text_direction(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_toolref(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
+int mc_nc_set_start_end(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_nc_tool_export_refresh(AppState*, void*) { STANDIN(); return 0; }
+int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
+int mc_set_current_tabid(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_drill_tool(AppState*, NcEditorState*, int) { STANDIN(); return 0; }
+int mc_set_nc_plated_add_drill(AppState*, NcEditorState*, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "poly/poly.h"
+
+#include "plat/standin.h"
+
+int afsettings_dialog(AppState*) { STANDIN(); return 0; }
+void autofilm_refresh() { STANDIN(); }
+void autofilm_reset() { STANDIN(); }
+int filmbox_draw(AppState*, std::int32_t, std::int32_t, std::int32_t,
+                 std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int pnl_attr_prepare(AppState*, const char*) { STANDIN(); return 0; }
+int pnl_bitblt_flag(PanelModel*) { STANDIN(); return 0; }
+int pnl_set_bitblt_flag(PanelModel*, int) { STANDIN(); return 0; }
+int pnl_refresh(PanelModel*) { STANDIN(); return 0; }
+int pnl_enter_refresh(PanelModel*) { STANDIN(); return 0; }
+StepImage* pnl_first_image(PanelModel*) { STANDIN(); return nullptr; }
+ListHead* pnl_image_list(PanelModel*) { STANDIN(); return nullptr; }
+PanelModel* pnl_model_new(AppState*) { STANDIN(); return nullptr; }
+int pnl_model_release(PanelModel*) { STANDIN(); return 0; }
+int pnl_model_reset(PanelModel*) { STANDIN(); return 0; }
+int pnl_take_fit_request(PanelModel*) { STANDIN(); return 0; }
+int cmd_panelize(AppState*, int) { STANDIN(); return 0; }
+int cmd_util_raster2vect(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_add_panel_image(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_add_panel_symbol(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_add_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
+int mc_add_panel_vent_layer(AppState*, int) { STANDIN(); return 0; }
+int mc_compare_bitmaps(AppState*, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_del_all_panel_images(AppState*) { STANDIN(); return 0; }
+int mc_del_all_panel_symbols(AppState*) { STANDIN(); return 0; }
+int mc_del_all_panel_vent_layers(AppState*) { STANDIN(); return 0; }
+int mc_del_all_panel_vents(AppState*) { STANDIN(); return 0; }
+int mc_del_panel_image(AppState*, int) { STANDIN(); return 0; }
+int mc_del_panel_symbol(AppState*, int) { STANDIN(); return 0; }
+int mc_del_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
+int mc_del_panel_vent_layer(AppState*, int) { STANDIN(); return 0; }
+int mc_do_panel_autocalc(AppState*) { STANDIN(); return 0; }
+int mc_do_panel_renderimages(AppState*) { STANDIN(); return 0; }
+int mc_do_panel_rendervents(AppState*) { STANDIN(); return 0; }
+int mc_edit_panel_image(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_edit_panel_symbol(AppState*, int) { STANDIN(); return 0; }
+int mc_edit_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
+int mc_panel_centerimg(int) { STANDIN(); return 0; }
+int mc_panel_copies(int, int) { STANDIN(); return 0; }
+int mc_panel_dimension(int, int) { STANDIN(); return 0; }
+int mc_panel_mode(int) { STANDIN(); return 0; }
+int mc_panel_outline(int, int, int, int) { STANDIN(); return 0; }
+int mc_panel_spacing(int, int, int, int, int) { STANDIN(); return 0; }
+int mc_panel_spread(int, int) { STANDIN(); return 0; }
+int mc_panelization(AppState*) { STANDIN(); return 0; }
+int mc_place_panel_symbol(AppState*, int) { STANDIN(); return 0; }
+int mc_place_panel_symbols(AppState*) { STANDIN(); return 0; }
+int mc_polyaddtype(AppState*, const char*) { STANDIN(); return 0; }
+int mc_polyclearance(AppState*, int) { STANDIN(); return 0; }
+int mc_polydeleteislands(const char*) { STANDIN(); return 0; }
+int mc_polyfilldcode(AppState*, int) { STANDIN(); return 0; }
+int mc_polyfillmethod(AppState*, const char*) { STANDIN(); return 0; }
+int mc_polyfillpattern(AppState*, const char*) { STANDIN(); return 0; }
+int mc_polyfilltoborder(const char*) { STANDIN(); return 0; }
+int mc_polylayer(AppState*, int) { STANDIN(); return 0; }
+int mc_polypatangle(AppState*, int, int) { STANDIN(); return 0; }
+int mc_polypatdcode(AppState*, int, int) { STANDIN(); return 0; }
+int mc_polypatoffset(AppState*, int, int) { STANDIN(); return 0; }
+int mc_polypatstep(AppState*, int, int) { STANDIN(); return 0; }
+int mc_raster2vect_cancel(AppState*) { STANDIN(); return 0; }
+int mc_raster2vect_dcode(AppState*, int) { STANDIN(); return 0; }
+int mc_set_bitmap1_forcompare(AppState*, const char*) { STANDIN(); return 0; }
+int mc_set_bitmap2_forcompare(AppState*, const char*) { STANDIN(); return 0; }
+int mc_set_minimum_image_spacing(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_panel_border_spacing(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_compute_copies(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_coupoon_angle(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_dimensions(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_panel_dotpatternline(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_dotpatternlineenable(AppState*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_dotpatternystep(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_hatchpatternline(AppState*, int, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_image_copies(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_panel_image_rotation(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_image_spacing(AppState*, int, int) { STANDIN(); return 0; }
+int mc_set_panel_symbol_loc(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_symbol_ncrank(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_use_autocalc(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_use_spacebetween(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_galvanic(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_galvanicwidth(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_nopartials(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_offsetfromedge(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_offsetfromimages(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_vent_offsetfromsymbols(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_vent_offsetpattern(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_outline(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_pattern(AppState*, int) { STANDIN(); return 0; }
+int mc_set_panel_vent_patternoffsets(AppState*, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_panel_vent_polarity(AppState*, int) { STANDIN(); return 0; }
+int mc_setfilmbox(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int mc_setfilmboxorigin(AppState*, int) { STANDIN(); return 0; }
+int mc_write_bitmap(AppState*, int, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}

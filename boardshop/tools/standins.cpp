@@ -1,0 +1,90 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "tools/tools.h"
+
+#include "plat/standin.h"
+
+int check_marks_draw(AppState*, int) { STANDIN(); return 0; }
+void cln_list_a_free() { STANDIN(); }
+void cln_reset_flag() { STANDIN(); }
+int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
+int sel_all_extents(AppState*, Box*) { STANDIN(); return 0; }
+int sel_apply_current(AppState*, int, int) { STANDIN(); return 0; }
+int sel_displayed_extents(AppState*, Box*) { STANDIN(); return 0; }
+int sel_extents(AppState*, Box*) { STANDIN(); return 0; }
+int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
+int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
+int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
+int cln_quickpart_match(AppState*, int, int, int, int, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_edit_explode(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_edit_layers_snap_drill_to_pad(AppState*) { STANDIN(); return 0; }
+int cmd_edit_layers_snap_pad_to_drill(AppState*) { STANDIN(); return 0; }
+int cmd_edit_layers_snap_pad_to_pad(AppState*) { STANDIN(); return 0; }
+int cmd_edit_pin(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_edit_trim(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
+int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_padstack(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_panel(AppState*) { STANDIN(); return 0; }
+int cmd_explode_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_text(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_vector_polygon(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int cmd_nc_change_explode_merge(AppState*) { STANDIN(); return 0; }
+int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
+int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_settings_arc_circle(AppState*) { STANDIN(); return 0; }
+int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
+int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_padremoval(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_pads2via(AppState*) { STANDIN(); return 0; }
+int cmd_util_removeredun(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_util_teardrp1(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_explode(AppState*, int) { STANDIN(); return 0; }
+int mc_padrem_redund(AppState*, int, const char*) { STANDIN(); return 0; }
+int mc_padremoval(AppState*) { STANDIN(); return 0; }
+int mc_pinhole_layer(AppState*) { STANDIN(); return 0; }
+int mc_quickpart_ChangePatternName(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_quickpart_Mirror(AppState*) { STANDIN(); return 0; }
+int mc_quickpart_NewPattern(AppState*, const char*) { STANDIN(); return 0; }
+int mc_quickpart_SetPatternName(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+int mc_quickpart_SetPinInLine(AppState*, int) { STANDIN(); return 0; }
+int mc_quickpart_SetRefDes(AppState*, const char*) { STANDIN(); return 0; }
+int mc_quickpart_Turn(AppState*) { STANDIN(); return 0; }
+int mc_remove_covered_data_layer(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_remove_covered_data_window(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
+int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
+int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
+int mc_set_polygon_sectorize_angle(AppState*, int) { STANDIN(); return 0; }
+int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
+int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
+int mc_setsectorize(AppState*, int, int) { STANDIN(); return 0; }
+int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
+int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
+int mc_teardrops(AppState*) { STANDIN(); return 0; }

@@ -1,0 +1,2 @@
+// The aperture interface header compiles with nothing included before it.
+#include "aperture/aperture.h"

@@ -1,0 +1,2 @@
+// The design interface header compiles with nothing included before it.
+#include "design/design.h"

@@ -1,0 +1,2 @@
+// The edit interface header compiles with nothing included before it.
+#include "edit/edit.h"

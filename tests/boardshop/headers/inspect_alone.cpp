@@ -1,0 +1,2 @@
+// The inspect interface header compiles with nothing included before it.
+#include "inspect/inspect.h"

@@ -1,0 +1,2 @@
+// The model interface header compiles with nothing included before it.
+#include "model/model.h"

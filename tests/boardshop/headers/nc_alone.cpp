@@ -1,0 +1,2 @@
+// The nc interface header compiles with nothing included before it.
+#include "nc/nc.h"

@@ -1,0 +1,2 @@
+// The photoplot interface header compiles with nothing included before it.
+#include "photoplot/photoplot.h"

@@ -1,0 +1,2 @@
+// The testfix interface header compiles with nothing included before it.
+#include "testfix/testfix.h"

@@ -1,0 +1,2 @@
+// The tools interface header compiles with nothing included before it.
+#include "tools/tools.h"
