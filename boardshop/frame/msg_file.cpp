@@ -3,6 +3,7 @@
 // open; a text is read on first use and cached until msg_close. Every offset,
 // size and count in the file is checked against the file's size before use.
 #include "frame/frame.h"
+#include "frame/plat_all.h"
 
 #include <cstdarg>
 #include <cstdio>
