@@ -30,13 +30,34 @@ char g_full_command_line[kCommandLineMax + 1];
 
 // ---- command line ---------------------------------------------------------------
 
+// A macro switch with nothing after its letter takes the next word.
+bool g_macro_word_next = false;
+
+// A word is a switch when it begins with '-', or with '/' and holds no
+// further '/' (an absolute path here begins with '/' too).
+bool is_switch(const char* word)
+{
+    if (word[0] == '-')
+        return true;
+    return word[0] == '/' && !std::strchr(word + 1, '/');
+}
+
 void take_word(const char* word, bool skip_exe)
 {
     if (!*word)
         return;
-    if (word[0] == '-' || word[0] == '/') {
-        if (word[1] == 'M' || word[1] == 'm')
+    if (g_macro_word_next) {
+        g_macro_word_next = false;
+        if (!is_switch(word)) {
+            app_copy_bounded(g_macro_file, word, kPathSize);
+            return;
+        }
+    }
+    if (is_switch(word)) {
+        if (word[1] == 'M' || word[1] == 'm') {
             app_copy_bounded(g_macro_file, word + 2, kPathSize);
+            g_macro_word_next = word[2] == '\0';
+        }
         return;
     }
     if (skip_exe) {
@@ -525,6 +546,7 @@ void app_parse_command_line(const char* command_line, const char* full_command_l
 {
     g_macro_file[0] = '\0';
     g_design_file[0] = '\0';
+    g_macro_word_next = false;
     char choice[16];
     ini_read("Preferences", "ParseCommandLineWithSpaces", "Yes", choice, sizeof choice);
     if (str_icompare(choice, "NO") == 0) {

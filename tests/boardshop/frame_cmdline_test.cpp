@@ -52,7 +52,10 @@ TEST_F(FrameCommandLine, QuotedParserIsTheDefault)
         {"later word wins", "a.pcb b.pcb", "boardshop a.pcb b.pcb", "", "b.pcb"},
         {"quoted name with blanks", "\"/my dir/a b.pcb\"", "\"/opt/k v/boardshop\" \"/my dir/a b.pcb\"", "",
          "/my dir/a b.pcb"},
-        {"quoted switch", "\"/M/my dir/job.mac\"", "boardshop \"/M/my dir/job.mac\"", "/my dir/job.mac", ""},
+        {"quoted switch", "\"-M/my dir/job.mac\"", "boardshop \"-M/my dir/job.mac\"", "/my dir/job.mac", ""},
+        {"macro name as the next word", "/M job.mac /b/board.pcb", "boardshop /M job.mac /b/board.pcb", "job.mac",
+         "/b/board.pcb"},
+        {"switch then switch", "-M -X a.pcb", "boardshop -M -X a.pcb", "", "a.pcb"},
         {"unquoted program path with .exe", "C:\\x.pcb", "C:\\Program Files\\boardshop.exe C:\\x.pcb", "",
          "C:\\x.pcb"},
         {"exe word skipped", "tool.EXE", "boardshop tool.EXE", "", ""},
@@ -72,6 +75,7 @@ TEST_F(FrameCommandLine, PlainParserSplitsAtWhitespaceOnly)
 {
     const ParseCase cases[] = {
         {"macro and design", "/Mjob.mac\tboard.pcb", "", "job.mac", "board.pcb"},
+        {"absolute paths", "-M /m/job.mac /d/board.pcb", "", "/m/job.mac", "/d/board.pcb"},
         {"quotes have no meaning", "\"a b.pcb\"", "", "", "b.pcb\""},
         {"no exe test", "tool.exe", "", "", "tool.exe"},
         {"line ends split", "x.pcb\r\ny.pcb", "", "", "y.pcb"},
@@ -109,9 +113,8 @@ TEST(FrameDeferredRun, MacroRequestPostsTheDeferredRun)
     plat::RegisterClass(&wc);
     plat::HWND hwnd = plat::CreateWindow("FrameDeferredTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
-    static AppState* keep = nullptr;  // records live to the end of the run
-    keep = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-    AppState* s = keep;
+    AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
+    frame_test::keep_alive(s);
     ASSERT_EQ(app_deferred_create(s), 1);
     ASSERT_EQ(app_macro_run_request(s, "job.mac"), 1);
     EXPECT_EQ(s->deferred_run->code, 802);

@@ -15,17 +15,10 @@ namespace {
 
 using frame_test::TempDir;
 
-// Records are never freed; the tests keep them reachable to the end.
-std::vector<AppState*>& kept()
-{
-    static std::vector<AppState*> states;
-    return states;
-}
-
 AppState* make_state(plat::HWND hwnd = nullptr)
 {
     AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-    kept().push_back(s);
+    frame_test::keep_alive(s);
     return s;
 }
 
@@ -105,9 +98,10 @@ TEST(FrameState, GridTablesAndSnapPerEditor)
         EXPECT_EQ(st->snap_distance[e], 10 * 12700);
         const std::int32_t* english = app_grid_entry(st, e, grid, 0);
         const std::int32_t* metric = app_grid_entry(st, e, grid, 1);
-        // Cap editor: 8 mils or 1.5 mm; the others 25 mils or 3 mm.
-        EXPECT_EQ(english[0], e == kEditorCap ? 8 * 12700 : 25 * 12700);
-        EXPECT_EQ(metric[0], e == kEditorCap ? 750000 : 1500000);
+        // Grid index 2 of the common table is 25 mils or 3 mm; index 3 of the
+        // Cap editor's finer table 4 mils or 1 mm.
+        EXPECT_EQ(english[0], e == kEditorCap ? 4 * 12700 : 25 * 12700);
+        EXPECT_EQ(metric[0], e == kEditorCap ? 500000 : 1500000);
         EXPECT_EQ(english[1], english[0]);
     }
     // Entry (editor, grid, unit) is word pair 2 * ((editor * 5 + grid) * 2 + unit).

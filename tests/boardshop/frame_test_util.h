@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace frame_test {
 
@@ -58,6 +59,14 @@ inline int run(const std::string& command)
 {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Records of the main program are never freed; a test hands them here so
+// that they stay reachable to the end of the run.
+inline void keep_alive(void* record)
+{
+    static std::vector<void*>* kept = new std::vector<void*>;
+    kept->push_back(record);
 }
 
 // The source tree's root, with a trailing slash.
