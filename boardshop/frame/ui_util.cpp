@@ -468,21 +468,28 @@ void ui_get_mouse_pos(AppState* state, const char* prompt)
 
 // ---- main window geometry, paint, focus ----------------------------------------------
 
+namespace {
+
+RECT client_rect(AppState* state)
+{
+    RECT r{};
+    HWND hwnd = main_window(state);
+    if (hwnd)
+        GetClientRect(hwnd, &r);
+    return r;
+}
+
+}  // namespace
+
 int ui_client_width(AppState* state)
 {
-    RECT r;
-    HWND hwnd = main_window(state);
-    if (!hwnd || !GetClientRect(hwnd, &r))
-        return 0;
+    RECT r = client_rect(state);
     return r.right - r.left;
 }
 
 int ui_client_height(AppState* state)
 {
-    RECT r;
-    HWND hwnd = main_window(state);
-    if (!hwnd || !GetClientRect(hwnd, &r))
-        return 0;
+    RECT r = client_rect(state);
     return r.bottom - r.top;
 }
 
