@@ -80,6 +80,7 @@ std::string describe(const Expectation& e)
 void reset(RunMode mode)
 {
     reset_windows();
+    classes_reset();
     queue_reset();
     timers_reset();
     hooks_reset();
@@ -185,20 +186,27 @@ UINT driver_popup_menu()
 }
 
 // Nothing waits in the queue. Returns false when nothing can happen any more.
-bool driver_loop_idle()
+bool driver_modeless_step()
 {
-    Driver& dr = driver();
     for (HWND top : all_windows()) {
         Window* w = win(top);
-        if (!w || !w->dialog || w->dialog->modal || w->dialog->script < 0)
+        if (!w || !w->dialog || w->dialog->modal || w->dialog->script < 0 || !IsWindowEnabled(top))
             continue;
-        const Expectation& e = dr.script[std::size_t(w->dialog->script)];
+        const Expectation& e = driver().script[std::size_t(w->dialog->script)];
         if (w->dialog->next_action < e.actions.size()) {
             UiAction a = e.actions[w->dialog->next_action++];
             run_action(top, w->dialog->name, a);
             return true;
         }
     }
+    return false;
+}
+
+bool driver_loop_idle()
+{
+    Driver& dr = driver();
+    if (driver_modeless_step())
+        return true;
     if (dr.startup_finished && IsWindow(dr.main)) {
         if (!dr.close_posted) {
             dr.close_posted = true;
