@@ -11,6 +11,10 @@
 
 #include "plat/types.h"
 
+namespace plat {
+struct LOGFONT;
+}
+
 // ---- records owned by other subsystems (used here through pointers) -------
 struct ListHead;          // {first, last, count}; count stays 0 for two-field lists
 struct ApertureTable;     // D-code table
@@ -632,6 +636,7 @@ int sys_is_nt();
 unsigned sys_temp_file(const char* prefix, char* out);
 int sys_check_coprocessor();
 char* ui_fit_path(AppState* state, const char* path, char* out);
+void ui_make_font(plat::HDC dc, plat::LOGFONT* font, int points, int weight);
 void ui_report_write_error(AppState* state, const char* caption);
 int ui_run_text_editor(const char* file_name);
 int file_list_count(const char* list);
