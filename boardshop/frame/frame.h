@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "display/display.h"  // DrillSpec
 #include "plat/types.h"
 
 namespace plat {
@@ -72,13 +73,10 @@ constexpr unsigned kMainTimerId = 100;
 
 // Symbol drill settings: the general drill, the first drill and the last
 // drill, each a 24-byte drill specification, then four words.
-struct SymDrillSpec {
-    std::int32_t words[6];
-};
 struct SymDrillSettings {
-    SymDrillSpec general;
-    SymDrillSpec first;
-    SymDrillSpec last;
+    DrillSpec general;
+    DrillSpec first;
+    DrillSpec last;
     std::int32_t drill_type;
     std::int32_t layer_spec;
     std::int32_t layer_of_type;
