@@ -666,6 +666,9 @@ int app_arrow_repeat_count();
 int app_autosave_pending();
 int app_simple_efn_glyph_count();
 void app_register_templates();
+// Text number id of the program's string table into out; its length, 0
+// when there is no such text.
+int res_string(int id, char* out, int size);
 // Device context of a window and the background brush (drawing layer).
 plat::HDC app_dc_get(plat::HWND hwnd);
 void app_dc_release(plat::HWND hwnd, plat::HDC dc);
