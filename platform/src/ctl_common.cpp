@@ -1,32 +1,21 @@
-// What the built-in controls share: class registration, the list of items
-// of list and combo boxes, notifications, and the device context used for
-// owner drawing.
+// What the built-in controls share: the list of items of list and combo
+// boxes, notifications, painting with the parent's colours, and the device
+// context used for owner drawing.
 #include <cctype>
 #include <cstring>
 
 #include "ctl_internal.h"
-
-// The drawing layer's window device contexts. Declared weak so the window
-// manager also links without the drawing layer; owner-drawn controls then
-// receive a null device context.
-namespace plat {
-HDC GetDC(HWND hwnd) __attribute__((weak));
-int ReleaseDC(HWND hwnd, HDC hdc) __attribute__((weak));
-}  // namespace plat
+#include "plat/gdi.h"
 
 namespace plat::detail {
 
-HDC control_dc(HWND hwnd) { return &plat::GetDC ? plat::GetDC(hwnd) : nullptr; }
+HDC control_dc(HWND hwnd) { return GetDC(hwnd); }
 
 void release_control_dc(HWND hwnd, HDC dc)
 {
-    if (dc && &plat::ReleaseDC)
-        plat::ReleaseDC(hwnd, dc);
+    if (dc)
+        ReleaseDC(hwnd, dc);
 }
-
-}  // namespace plat::detail
-
-namespace plat::detail {
 
 int compare_text(const std::string& a, const std::string& b)
 {

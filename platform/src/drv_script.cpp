@@ -111,6 +111,8 @@ void driver_log(const std::string& kind, const std::string& name, const std::str
 
 void driver_dialog_opened(HWND dlg, bool modal)
 {
+    if (!win(dlg) || !win(dlg)->dialog)
+        return;
     DialogState* d = win(dlg)->dialog.get();
     std::string caption = win(dlg)->text;
     driver_log(modal ? "dialog" : "modeless", d->name, caption, "", 0);
@@ -129,8 +131,8 @@ void driver_dialog_opened(HWND dlg, bool modal)
 
 bool driver_modal_idle(HWND dlg)
 {
-    DialogState* d = win(dlg)->dialog.get();
-    if (d->script < 0)
+    DialogState* d = win(dlg) ? win(dlg)->dialog.get() : nullptr;
+    if (!d || d->script < 0)
         return false;
     const Expectation& e = driver().script[std::size_t(d->script)];
     if (d->next_action >= e.actions.size()) {

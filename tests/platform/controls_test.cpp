@@ -18,7 +18,8 @@ LRESULT parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         notes.push_back("cmd " + std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)));
     if (msg == WM_DRAWITEM) {
         auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        notes.push_back("draw " + std::to_string(di->itemID) + (di->itemState & ODS_SELECTED ? " selected" : ""));
+        notes.push_back("draw " + std::to_string(di->itemID) + (di->itemState & ODS_SELECTED ? " selected" : "") +
+                        (di->hDC ? "" : " without a device context"));
     }
     if (msg == WM_MEASUREITEM)
         reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 20;

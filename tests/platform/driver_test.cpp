@@ -1,6 +1,7 @@
 // The test driver beyond dialogs and boxes: common dialogs, help and macro
 // entries in the log, batch reporting, the exit status, and the automatic
 // close of the main window once start-up is done.
+#include <cstring>
 #include <fstream>
 
 #include "plat/plat.h"
@@ -231,6 +232,43 @@ TEST(DriverBatch, BatchRunCancelsDialogsReportsAndSetsTheExitStatus)
                                                       "run.mac: line 3: unknown command\n");
     EXPECT_EQ(exit_status(), 1);
     test_begin();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plat;
+
+class PrintDialogTest : public UiTest {};
+
+TEST_F(PrintDialogTest, DefaultPrinterWithoutADialogThenAScriptedChoiceWithADeviceContext)
+{
+    PRINTDLG pd;
+    pd.Flags = PD_RETURNDEFAULT;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(ui_log_text(), "");  // nothing was shown
+    ASSERT_NE(pd.hDevNames, nullptr);
+    auto device_of = [](HGLOBAL names) {
+        const BYTE* b = static_cast<const BYTE*>(GlobalLock(names));
+        DEVNAMES dn;
+        std::memcpy(&dn, b, sizeof dn);
+        return std::string(reinterpret_cast<const char*>(b + dn.wDeviceOffset));
+    };
+    EXPECT_EQ(device_of(pd.hDevNames), DefaultPrinterName());
+    expect_file("print", {"Mono Page Printer"});
+    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(device_of(pd.hDevNames), "Mono Page Printer");
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), 0);
+    DeleteDC(pd.hDC);
+    expect_cancel("Print Setup");
+    pd.Flags = PD_PRINTSETUP;
+    EXPECT_FALSE(PrintDlg(&pd));
+    EXPECT_EQ(GlobalFree(pd.hDevMode), nullptr);
+    EXPECT_EQ(GlobalFree(pd.hDevNames), nullptr);
+    EXPECT_EQ(ui_log_text(), "print \"Print\": Mono Page Printer -> 1\nprint \"Print Setup\" -> 0\n");
 }
 
 }  // namespace

@@ -59,3 +59,25 @@ TEST(Process, WorkingDirectoryAndStartingWithoutWaiting)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, SplitsLikeThePlatform)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"editor  file.txt", {"editor", "file.txt"}},
+        {"\"C:/Program Files/ed.exe\" \"my file\".", {"C:/Program Files/ed.exe", "my file."}},
+        {"a\\\"b c\\\\\"d e\" f", {"a\"b", "c\\d e", "f"}},
+        {"x\\y \"\"", {"x\\y", ""}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(split_command_line(c.line), c.words) << c.line;
+    EXPECT_EQ(WinExec("true now", 1), 33u);
+    EXPECT_EQ(WinExec("korvel-no-such-editor x.txt", 1), 2u);
+}
+
+}  // namespace

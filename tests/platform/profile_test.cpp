@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "plat/print.h"
 #include "plat/profile.h"
 #include "plat/tempfile.h"
 #include "gtest/gtest.h"
@@ -101,6 +102,24 @@ TEST(Profile, DeletingFromAMissingFileDoesNotCreateIt)
     std::string file = temp_directory() + "never.ini";
     EXPECT_TRUE(WritePrivateProfileString("A", "k", nullptr, file.c_str()));
     EXPECT_FALSE(std::ifstream(file).good());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemProfile, PrinterEntriesComeFromThePrinters)
+{
+    char buf[256];
+    std::string name = DefaultPrinterName();
+    ASSERT_FALSE(name.empty());
+    GetProfileString("devices", name.c_str(), ",,", buf, sizeof buf);
+    EXPECT_EQ(std::string(buf), PrinterDevicesEntry(name.c_str()));
+    GetProfileString("Devices", "No Such Printer", ",,", buf, sizeof buf);
+    EXPECT_STREQ(buf, ",,");
+    GetProfileString("windows", "device", "", buf, sizeof buf);
+    EXPECT_EQ(std::string(buf).rfind(name + ",", 0), 0u);
+    EXPECT_FALSE(WriteProfileString("windows", "device", "x"));
 }
 
 }  // namespace

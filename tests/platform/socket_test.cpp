@@ -74,6 +74,7 @@ TEST(Socket, RefusedConnectionFailsAtOnce)
     EXPECT_FALSE(tcp_connect(&client, "127.0.0.1", port, 2000));
     EXPECT_LT(seconds_since(t), 2.0);
     EXPECT_NE(client.error.find("refused"), std::string::npos) << client.error;
+    EXPECT_EQ(client.failure, TcpFailure::Connect);
 }
 
 TEST(Socket, SilentServerEndsInTheStatedTime)
@@ -88,6 +89,7 @@ TEST(Socket, SilentServerEndsInTheStatedTime)
     EXPECT_GE(took, 0.25);
     EXPECT_LT(took, 2.0);
     EXPECT_EQ(client.error, "receive: timed out");
+    EXPECT_EQ(client.failure, TcpFailure::TimedOut);
     tcp_close(&client);
 }
 
@@ -96,6 +98,7 @@ TEST(Socket, UnknownHostIsAnError)
     TcpClient client;
     EXPECT_FALSE(tcp_connect(&client, "no-such-host.invalid", 80, 500));
     EXPECT_NE(client.error.find("cannot find host"), std::string::npos);
+    EXPECT_EQ(client.failure, TcpFailure::UnknownHost);
     EXPECT_FALSE(tcp_send(&client, "x", 1, 100));
 }
 
