@@ -253,6 +253,13 @@ const Face* resolve_face(const LOGFONT& lf)
                 break;
             }
         if (!pick) pick = best_of_family(name, weight, italic);
+        // A name that fills the field may be a longer full name cut short.
+        if (!pick && std::strlen(name) == LF_FACESIZE - 1)
+            for (const FaceInfo& f : installed_faces())
+                if (strncasecmp(f.full_name.c_str(), name, LF_FACESIZE - 1) == 0) {
+                    pick = &f;
+                    break;
+                }
     }
     if (!pick) pick = best_of_family("DejaVu Sans", weight, italic);
     if (!pick && !installed_faces().empty()) pick = &installed_faces().front();

@@ -7,6 +7,7 @@
 #include "gdi_draw.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -30,10 +31,15 @@ struct PatternAt {
     }
 };
 
+// The destination rectangle in device pixels, held within +-2^29 (far
+// beyond any surface) so that the sums below cannot overflow.
 RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
 {
-    POINT a = c.devi(POINT{x, y}), b = c.devi(POINT{x + w, y + h});
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    auto k = [](double v) { return LONG(std::clamp(v, -536870912.0, 536870912.0)); };
+    double ax = c.m.dev_x(x), ay = c.m.dev_y(y);
+    double bx = c.m.dev_x(double(x) + w), by = c.m.dev_y(double(y) + h);
+    return RECT{k(std::round(std::min(ax, bx))), k(std::round(std::min(ay, by))), k(std::round(std::max(ax, bx))),
+                k(std::round(std::max(ay, by)))};
 }
 
 }  // namespace
@@ -55,7 +61,11 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 
     RECT r = device_rect(d, x, y, width, height);
     POINT so{0, 0};
-    if (need_src) so = s.devi(POINT{sx, sy});
+    if (need_src) {
+        so = s.devi(POINT{sx, sy});
+        so.x = std::clamp(so.x, LONG(-536870912), LONG(536870912));
+        so.y = std::clamp(so.y, LONG(-536870912), LONG(536870912));
+    }
     // Clip to the destination and, for the source, to its bitmap.
     int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
     int x1 = std::min(r.right, d.t.clip.right), y1 = std::min(r.bottom, d.t.clip.bottom);

@@ -152,38 +152,61 @@ std::vector<POINT> rounded(const Ring& r)
     return out;
 }
 
-// Device box of a shape's bounding rectangle, right and bottom exclusive.
-RECT device_box(const DrawCtx& c, int l, int t, int r, int b)
+// Device box of a shape's bounding rectangle in whole pixels, right and
+// bottom exclusive, kept in doubles so that boxes over the whole coordinate
+// range need no integer sums.
+struct DBox {
+    double l, t, r, b;
+    bool empty() const { return r - l < 1 || b - t < 1; }
+};
+
+DBox device_dbox(const DrawCtx& c, int l, int t, int r, int b)
 {
     POINT a = c.devi(POINT{l, t}), z = c.devi(POINT{r, b});
-    return RECT{std::min(a.x, z.x), std::min(a.y, z.y), std::max(a.x, z.x), std::max(a.y, z.y)};
+    return DBox{double(std::min(a.x, z.x)), double(std::min(a.y, z.y)), double(std::max(a.x, z.x)),
+                double(std::max(a.y, z.y))};
+}
+
+// The same as integers for rectangle fills, held within +-2^29: far beyond
+// any surface, so the visible pixels are the same and sums cannot overflow.
+RECT device_box(const DrawCtx& c, int l, int t, int r, int b)
+{
+    DBox d = device_dbox(c, l, t, r, b);
+    auto k = [](double v) { return LONG(std::clamp(v, -536870912.0, 536870912.0)); };
+    return RECT{k(d.l), k(d.t), k(d.r), k(d.b)};
 }
 
 // An inside-frame wide pen keeps the whole stroke within the shape's box.
-RECT inside_frame(const DrawCtx& c, RECT b)
+DBox inside_frame(const DrawCtx& c, DBox b)
 {
     if (!c.wide() || c.dc->st.pen->style != PS_INSIDEFRAME) return b;
-    int in = int(c.pen_width() / 2);
-    return RECT{b.left + in, b.top + in, b.right - in, b.bottom - in};
+    double in = std::floor(c.pen_width() / 2);
+    return DBox{b.l + in, b.t + in, b.r - in, b.b - in};
+}
+
+RECT inside_frame(const DrawCtx& c, RECT b)
+{
+    DBox d = inside_frame(c, DBox{double(b.left), double(b.top), double(b.right), double(b.bottom)});
+    return RECT{LONG(d.l), LONG(d.t), LONG(d.r), LONG(d.b)};
 }
 
 // Fill of a rounded box (ellipse when the radii are half the box) and its
 // outline: thin pens draw the boundary pixels, wide pens a stroke along it.
-void round_shape(DrawCtx& c, RECT box, double rx, double ry)
+void round_shape(DrawCtx& c, DBox box, double rx, double ry)
 {
     box = inside_frame(c, box);
-    if (box.right - box.left < 1 || box.bottom - box.top < 1) return;
+    if (box.empty()) return;
     Paint fill;
     bool has_fill = c.brush_paint(fill);
     bool pen = c.pen_visible();
     if (!pen) {
         // Without a pen the filled area is one pixel smaller, as on the platform.
-        RoundBox rb{double(box.left), double(box.top), double(box.right - 2), double(box.bottom - 2),
-                    std::min(rx, (box.right - 2 - box.left) / 2.0), std::min(ry, (box.bottom - 2 - box.top) / 2.0)};
+        RoundBox rb{box.l, box.t, box.r - 2, box.b - 2, std::min(rx, (box.r - 2 - box.l) / 2),
+                    std::min(ry, (box.b - 2 - box.t) / 2)};
         if (has_fill) draw_round_box(c.t, rb, &fill, nullptr);
         return;
     }
-    double l = box.left, t = box.top, r = box.right - 1, b = box.bottom - 1;
+    double l = box.l, t = box.t, r = box.r - 1, b = box.b - 1;
     rx = std::min(rx, (r - l) / 2);
     ry = std::min(ry, (b - t) / 2);
     // Centre line: four quarter arcs joined by the straight sides.
@@ -249,9 +272,9 @@ BOOL arc_shape(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int 
     DrawCtx c;
     if (!draw_begin(hdc, c)) return FALSE;
     c.dc->style_pos = 0;
-    RECT box = device_box(c, l, t, r, b);
-    if (box.right - box.left < 1 || box.bottom - box.top < 1) return TRUE;
-    double bl = box.left, bt = box.top, br = box.right - 1, bb = box.bottom - 1;
+    DBox box = device_dbox(c, l, t, r, b);
+    if (box.empty()) return TRUE;
+    double bl = box.l, bt = box.t, br = box.r - 1, bb = box.b - 1;
     double cx = (bl + br) / 2, cy = (bt + bb) / 2, rx = (br - bl) / 2, ry = (bb - bt) / 2;
     double a0, a1;
     arc_angles(c, cx, cy, rx, ry, c.devi(POINT{xs, ys}), c.devi(POINT{xe, ye}), a0, a1);
@@ -390,7 +413,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipse_w,
 {
     DrawCtx c;
     if (!draw_begin(hdc, c)) return FALSE;
-    RECT b = device_box(c, left, top, right, bottom);
+    DBox b = device_dbox(c, left, top, right, bottom);
     double ew = std::fabs(ellipse_w * c.m.sx), eh = std::fabs(ellipse_h * c.m.sy);
     round_shape(c, b, std::max(0.0, (ew - 1) / 2), std::max(0.0, (eh - 1) / 2));
     return TRUE;
@@ -400,8 +423,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     DrawCtx c;
     if (!draw_begin(hdc, c)) return FALSE;
-    RECT b = device_box(c, left, top, right, bottom);
-    round_shape(c, b, 1e18, 1e18);
+    round_shape(c, device_dbox(c, left, top, right, bottom), 1e18, 1e18);
     return TRUE;
 }
 
@@ -489,11 +511,13 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0) plot(c.t, x, y, 0xFFFFFF, R2_XORPEN);
     };
-    for (int x = r.left; x < r.right; ++x) {
+    const int x0 = std::max(r.left, c.t.clip.left), x1 = std::min(r.right, c.t.clip.right);
+    const int y0 = std::max(r.top + 1, c.t.clip.top), y1 = std::min(r.bottom - 1, c.t.clip.bottom);
+    for (int x = x0; x < x1; ++x) {
         dot(x, r.top);
         if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
     }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (int y = y0; y < y1; ++y) {
         dot(r.left, y);
         if (r.right - 1 > r.left) dot(r.right - 1, y);
     }

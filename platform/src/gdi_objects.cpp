@@ -593,58 +593,31 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 
 // ---- attributes -----------------------------------------------------------
 
-#define KORVEL_DC_ATTR(setter, getter, type, field, bad, check)  \
-    type setter(HDC hdc, type v)                                 \
-    {                                                            \
-        Dc* d = dc_of(hdc);                                      \
-        if (!d || !(check)) return bad;                          \
-        type old = d->st.field;                                  \
-        d->st.field = v;                                         \
-        return old;                                              \
-    }                                                            \
-    type getter(HDC hdc)                                         \
-    {                                                            \
-        Dc* d = dc_of(hdc);                                      \
-        return d ? d->st.field : bad;                            \
+// Setter and getter of one DC attribute: the setter stores `store` when
+// `check` holds and returns the old value; both return `bad` for a bad DC.
+#define KORVEL_DC_ATTR(setter, getter, type, field, bad, check, store) \
+    type setter(HDC hdc, type v)                                       \
+    {                                                                  \
+        Dc* d = dc_of(hdc);                                            \
+        if (!d || !(check)) return bad;                                \
+        type old = d->st.field;                                        \
+        d->st.field = (store);                                         \
+        return old;                                                    \
+    }                                                                  \
+    type getter(HDC hdc)                                               \
+    {                                                                  \
+        Dc* d = dc_of(hdc);                                            \
+        return d ? d->st.field : bad;                                  \
     }
 
-KORVEL_DC_ATTR(SetROP2, GetROP2, int, rop2, 0, v >= R2_BLACK && v <= R2_WHITE)
-KORVEL_DC_ATTR(SetBkMode, GetBkMode, int, bk_mode, 0, v == TRANSPARENT || v == OPAQUE)
-KORVEL_DC_ATTR(SetPolyFillMode, GetPolyFillMode, int, fill_mode, 0, v == ALTERNATE || v == WINDING)
-KORVEL_DC_ATTR(SetArcDirection, GetArcDirection, int, arc_dir, 0,
-               v == AD_COUNTERCLOCKWISE || v == AD_CLOCKWISE)
-KORVEL_DC_ATTR(SetTextAlign, GetTextAlign, UINT, text_align, GDI_ERROR, true)
+KORVEL_DC_ATTR(SetROP2, GetROP2, int, rop2, 0, v >= R2_BLACK && v <= R2_WHITE, v)
+KORVEL_DC_ATTR(SetBkMode, GetBkMode, int, bk_mode, 0, v == TRANSPARENT || v == OPAQUE, v)
+KORVEL_DC_ATTR(SetPolyFillMode, GetPolyFillMode, int, fill_mode, 0, v == ALTERNATE || v == WINDING, v)
+KORVEL_DC_ATTR(SetArcDirection, GetArcDirection, int, arc_dir, 0, v == AD_COUNTERCLOCKWISE || v == AD_CLOCKWISE, v)
+KORVEL_DC_ATTR(SetTextAlign, GetTextAlign, UINT, text_align, GDI_ERROR, true, v)
+KORVEL_DC_ATTR(SetBkColor, GetBkColor, COLORREF, bk_colour, CLR_INVALID, true, v & 0xFFFFFF)
+KORVEL_DC_ATTR(SetTextColor, GetTextColor, COLORREF, text_colour, CLR_INVALID, true, v & 0xFFFFFF)
 #undef KORVEL_DC_ATTR
-
-COLORREF SetBkColor(HDC hdc, COLORREF colour)
-{
-    Dc* d = dc_of(hdc);
-    if (!d) return CLR_INVALID;
-    COLORREF old = d->st.bk_colour;
-    d->st.bk_colour = colour & 0xFFFFFF;
-    return old;
-}
-
-COLORREF GetBkColor(HDC hdc)
-{
-    Dc* d = dc_of(hdc);
-    return d ? d->st.bk_colour : CLR_INVALID;
-}
-
-COLORREF SetTextColor(HDC hdc, COLORREF colour)
-{
-    Dc* d = dc_of(hdc);
-    if (!d) return CLR_INVALID;
-    COLORREF old = d->st.text_colour;
-    d->st.text_colour = colour & 0xFFFFFF;
-    return old;
-}
-
-COLORREF GetTextColor(HDC hdc)
-{
-    Dc* d = dc_of(hdc);
-    return d ? d->st.text_colour : CLR_INVALID;
-}
 
 COLORREF GetSysColor(int index)
 {

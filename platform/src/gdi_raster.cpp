@@ -126,7 +126,10 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
     if (steps <= 0) return;
 
     const StylePattern* sp = style ? pattern_of(style->style) : nullptr;
-    int style_start = style && style->pos ? *style->pos : 0;
+    const std::int64_t style_start = style && style->pos ? *style->pos : 0;
+    auto style_end = [&] {
+        if (style && style->pos) *style->pos = int((style_start + n_major) % 1000000);
+    };
 
     // Visible range of steps along the major axis; the minor axis is checked
     // per pixel, the range only keeps far-away lines from iterating.
@@ -157,7 +160,7 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
         if (b < double(i1)) i1 = std::int64_t(std::max(b, -4e18));
     }
     if (i0 > i1) {
-        if (style && style->pos) *style->pos = style_start + int(n_major % 1000000);
+        style_end();
         return;
     }
 
@@ -190,7 +193,7 @@ void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const
             ++q;
         }
     }
-    if (style && style->pos) *style->pos = int((style_start + n_major) % 1000000);
+    style_end();
 }
 
 namespace {
@@ -223,7 +226,7 @@ void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode
             int dir = b.y > a.y ? 1 : -1;
             if (dir < 0) std::swap(a, b);
             // Rows y with a.y <= y < b.y; coordinates are held inside int range.
-            double top = std::max(a.y, -1e9), bot = std::min(b.y, 1e9);
+            double top = std::clamp(a.y, -1e9, 1e9), bot = std::clamp(b.y, -1e9, 1e9);
             int ytop = int(std::ceil(top)), ybot = int(std::ceil(bot)) - 1;
             if (ytop > ybot) continue;
             if (ybot < t.clip.top || ytop >= t.clip.bottom) continue;
@@ -332,10 +335,17 @@ void stroke_wide(const Target& t, const Ring& path, bool closed, double width, c
         if (signed_area(r) < 0) std::reverse(r.begin(), r.end());
         rings.push_back(std::move(r));
     };
+    // Pieces wholly outside the clip (grown by the half width) add nothing.
+    const double cl = t.clip.left - h - 1, cr = t.clip.right + h + 1;
+    const double ct = t.clip.top - h - 1, cb = t.clip.bottom + h + 1;
+    auto outside = [&](PtD a, PtD b) {
+        return (a.x < cl && b.x < cl) || (a.x > cr && b.x > cr) || (a.y < ct && b.y < ct) || (a.y > cb && b.y > cb);
+    };
     const std::size_t n = path.size();
     const std::size_t segs = closed ? n : n - 1;
     for (std::size_t i = 0; i < segs; ++i) {
         PtD a = path[i], b = path[(i + 1) % n];
+        if (outside(a, b)) continue;
         double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
         if (len <= 0) continue;
         double nx = -dy / len * h, ny = dx / len * h;
@@ -343,6 +353,7 @@ void stroke_wide(const Target& t, const Ring& path, bool closed, double width, c
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && path[i].x == path[i - 1].x && path[i].y == path[i - 1].y) continue;
+        if (outside(path[i], path[i])) continue;
         add(disc_ring(path[i], h));
     }
     fill_polygon(t, rings, WINDING, p);

@@ -243,6 +243,15 @@ TEST(Font, EnumeratesInstalledFamiliesAndFaces)
     DeleteDC(dc);
 }
 
+TEST(Font, FullNameCutToTheFaceFieldStillFindsItsFace)
+{
+    EmDc e("DejaVu Sans Condensed Bold Oblique", 100);  // 34 characters, kept as 31
+    TEXTMETRIC tm;
+    GetTextMetrics(e.dc, &tm);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmItalic, 1);
+}
+
 TEST(Font, UnknownFaceFallsBackToDejaVuSans)
 {
     HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
@@ -306,4 +315,39 @@ TEST(Font, TextExtentsAndOutput)
     EXPECT_GT(c.count(RGB(0, 0, 255)), long(sz.cx) * sz.cy / 2);
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
+}
+
+TEST(Font, EveryCharacterOfSeveralFacesGivesWellFormedRecords)
+{
+    // TrueType faces give lines and quadratic splines; a face with cubic
+    // outlines (when one is installed) gives cubic records; the Bezier form
+    // gives lines and cubic records only.
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif Bold", "DejaVu Sans Mono", "Nimbus Sans"}) {
+        EmDc e(face, 1000);
+        MAT2 m{};
+        m.eM11.value = 1;
+        m.eM22.value = 1;
+        for (UINT ch = 32; ch < 256; ++ch) {
+            for (UINT format : {GGO_NATIVE, GGO_BEZIER}) {
+                GLYPHMETRICS gm;
+                DWORD need = GetGlyphOutline(e.dc, ch, format, &gm, 0, nullptr, &m);
+                ASSERT_NE(need, GDI_ERROR) << face << " " << ch;
+                std::vector<BYTE> buf(need);
+                if (need) {
+                    ASSERT_EQ(GetGlyphOutline(e.dc, ch, format, &gm, need, buf.data(), &m), need);
+                    EXPECT_EQ(GetGlyphOutline(e.dc, ch, format, &gm, need - 1, buf.data(), &m), GDI_ERROR);
+                }
+                for (const Contour& c : parse(buf))
+                    for (const auto& [type, pts] : c.records) {
+                        EXPECT_FALSE(pts.empty());
+                        if (format == GGO_BEZIER) {
+                            EXPECT_TRUE(type == TT_PRIM_LINE || type == TT_PRIM_CSPLINE);
+                        }
+                        if (type == TT_PRIM_CSPLINE) {
+                            EXPECT_EQ(pts.size() % 3, 0u);
+                        }
+                    }
+            }
+        }
+    }
 }

@@ -529,4 +529,72 @@ TEST(GdiDraw, FarAwayCoordinatesAreClippedQuickly)
     Polygon(c.dc, tri, 3);
     Ellipse(c.dc, -1000000000, -1000000000, 1000000000, 1000000000);
     EXPECT_GT(c.count(kBlack), 0);
+    // The extremes of the coordinate range, with thin and wide pens.
+    const int lo = -2147483647 - 1, hi = 2147483647;
+    for (int w : {0, 9}) {
+        HPEN pen = CreatePen(PS_SOLID, w, kRed);
+        SelectObject(c.dc, pen);
+        Ellipse(c.dc, lo, lo, hi, hi);
+        RoundRect(c.dc, lo, lo, hi, hi, hi, hi);
+        Arc(c.dc, lo, lo, hi, hi, hi, 0, lo, 0);
+        Pie(c.dc, lo, lo, hi, hi, hi, 0, lo, 0);
+        Rectangle(c.dc, lo, lo, hi, hi);
+        MoveToEx(c.dc, lo, lo, nullptr);
+        LineTo(c.dc, hi, hi);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+    EXPECT_GT(c.count(kRed), 0);
+}
+
+TEST(GdiDraw, RandomShapesStayInsideTheSurface)
+{
+    // Coordinates from the whole range and from around the bitmap, random
+    // pens, brushes and operations: the sanitizers watch every write.
+    std::mt19937 rng(11);
+    auto coord = [&]() -> int {
+        switch (rng() % 4) {
+        case 0: return int(rng());  // anywhere in the range
+        case 1: return int(rng() % 200) - 70;
+        case 2: return int(rng() % 2000) - 1000;
+        default: return int(rng() % 64);
+        }
+    };
+    Canvas c(64, 48);
+    Canvas src(20, 20, 1, 0);
+    for (int i = 0; i < 400; ++i) {
+        HPEN pen = CreatePen(int(rng() % 7), int(rng() % 14), rng() & 0xFFFFFF);
+        HBRUSH brush = rng() % 2 ? CreateHatchBrush(int(rng() % 6), rng() & 0xFFFFFF) : CreateSolidBrush(rng() & 0xFFFFFF);
+        SelectObject(c.dc, pen);
+        SelectObject(c.dc, brush);
+        SetROP2(c.dc, int(rng() % 16) + 1);
+        SetPolyFillMode(c.dc, rng() % 2 ? ALTERNATE : WINDING);
+        SetBkMode(c.dc, rng() % 2 ? OPAQUE : TRANSPARENT);
+        POINT pts[6];
+        for (POINT& p : pts) p = POINT{coord(), coord()};
+        int counts[2] = {3, 3};
+        switch (rng() % 10) {
+        case 0: MoveToEx(c.dc, pts[0].x, pts[0].y, nullptr); LineTo(c.dc, pts[1].x, pts[1].y); break;
+        case 1: Polyline(c.dc, pts, 6); break;
+        case 2: PolyPolygon(c.dc, pts, counts, 2); break;
+        case 3: Rectangle(c.dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+        case 4: Ellipse(c.dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y); break;
+        case 5: RoundRect(c.dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y, pts[2].x, pts[2].y); break;
+        case 6: Pie(c.dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y, pts[2].x, pts[2].y, pts[3].x, pts[3].y); break;
+        case 7: Arc(c.dc, pts[0].x, pts[0].y, pts[1].x, pts[1].y, pts[2].x, pts[2].y, pts[3].x, pts[3].y); break;
+        case 8: BitBlt(c.dc, pts[0].x, pts[0].y, pts[1].x % 100, pts[1].y % 100, src.dc, pts[2].x, pts[2].y, (rng() & 0xFF) << 16); break;
+        default: {
+            RECT r{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+            FillRect(c.dc, &r, brush);
+            InvertRect(c.dc, &r);
+            DrawFocusRect(c.dc, &r);
+            break;
+        }
+        }
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    SUCCEED();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,5 +132,38 @@ TEST(Image, DamagedBmpHeadersAreRefused)
         if (b) DeleteObject(b);
     }
     EXPECT_EQ(LoadBitmapBMP(tmp("missing.bmp").c_str()), nullptr);
+    fs::remove(path);
+}
+
+TEST(Image, RandomlyDamagedBmpFilesNeverReadOutOfBounds)
+{
+    Canvas c(9, 5, 1);
+    paint(c);
+    std::string path = tmp("fuzz.bmp");
+    ASSERT_TRUE(SaveBitmapBMP(c.bm, path.c_str()));
+    std::vector<char> good;
+    {
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::mt19937 rng(5);
+    int loaded = 0;
+    for (int i = 0; i < 500; ++i) {
+        std::vector<char> d = good;
+        for (int k = 0, n = int(rng() % 4) + 1; k < n; ++k) d[rng() % 62] = char(rng());
+        if (rng() % 4 == 0) d.resize(rng() % d.size());
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(d.data(), std::streamsize(d.size()));
+        }
+        if (HBITMAP b = LoadBitmapBMP(path.c_str())) {
+            ++loaded;
+            BITMAP bm;
+            GetObject(b, sizeof bm, &bm);
+            EXPECT_GT(bm.bmWidth, 0);
+            DeleteObject(b);
+        }
+    }
+    EXPECT_GT(loaded, 0);  // harmless changes (palette colours, resolution) still load
     fs::remove(path);
 }
