@@ -117,4 +117,28 @@ TEST_F(FrameMainWindow, WaitingInputIsClassifiedWithoutRemovingIt)
     plat::DestroyWindow(main);
 }
 
+TEST_F(FrameMainWindow, PumpDeliversWaitingMessagesToTheWindow)
+{
+    plat::PostMessage(main, plat::WM_MOUSEMOVE, 0, plat::MAKELPARAM(7, 9));
+    ui_pump_messages(state);
+    EXPECT_EQ(state->pointer->client_x, 7);
+    EXPECT_EQ(state->pointer->client_y, 9);
+    EXPECT_EQ(ui_message_waiting(state, plat::WM_MOUSEMOVE), 0);
+    plat::DestroyWindow(main);
+}
+
+TEST_F(FrameMainWindow, AutosaveWaitsForTheRunningCommand)
+{
+    Settings* st = state->settings;
+    st->autosave_seconds = 600;
+    state->command->id = 205;  // a command runs: nothing but the pending flag
+    plat::SendMessage(main, plat::WM_COMMAND, kCmdAutosave, 0);
+    EXPECT_EQ(st->autosave_seconds, 600);
+    EXPECT_EQ(app_autosave_pending(), 0);
+    state->command->id = 0;
+    plat::SendMessage(main, plat::WM_COMMAND, kCmdAutosave, 0);
+    EXPECT_EQ(st->autosave_seconds, 0);
+    plat::DestroyWindow(main);
+}
+
 }  // namespace
