@@ -581,6 +581,7 @@ int ui_ask_three_buttons(AppState* state, const char* title, const char* text, c
 int ui_ask_three_buttons_all(AppState* state, const char* title, const char* text, const char* first,
                              const char* second, const char* third);
 int ui_ask_ok_ignore_all_cancel(AppState* state, const char* title, const char* text);
+// Title parts: out holds 64 characters (the file name kPathSize).
 char* ui_title_editor_name(AppState* state, char* out);
 char* ui_title_library_item(AppState* state, char* out);
 char* ui_title_file_name(AppState* state, char* out);
