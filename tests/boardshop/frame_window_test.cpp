@@ -127,6 +127,19 @@ TEST_F(FrameMainWindow, PumpDeliversWaitingMessagesToTheWindow)
     plat::DestroyWindow(main);
 }
 
+TEST_F(FrameMainWindow, HeldArrowKeyAcceleratesUntilAnotherKeyOrRelease)
+{
+    for (int i = 0; i < 3; ++i)
+        plat::SendMessage(main, plat::WM_KEYDOWN, plat::VK_LEFT, 0);
+    EXPECT_EQ(app_arrow_repeat_count(), 4);
+    plat::SendMessage(main, plat::WM_KEYUP, plat::VK_LEFT, 0);
+    EXPECT_EQ(app_arrow_repeat_count(), 1);
+    plat::SendMessage(main, plat::WM_KEYDOWN, plat::VK_UP, 0);
+    plat::SendMessage(main, plat::WM_KEYDOWN, 'Z', 0);
+    EXPECT_EQ(app_arrow_repeat_count(), 1);
+    plat::DestroyWindow(main);
+}
+
 TEST_F(FrameMainWindow, AutosaveWaitsForTheRunningCommand)
 {
     Settings* st = state->settings;
