@@ -187,7 +187,6 @@ UINT driver_popup_menu()
     return id;
 }
 
-// Nothing waits in the queue. Returns false when nothing can happen any more.
 bool driver_modeless_step()
 {
     for (HWND top : all_windows()) {
@@ -204,6 +203,7 @@ bool driver_modeless_step()
     return false;
 }
 
+// Nothing waits in the queue. Returns false when nothing can happen any more.
 bool driver_loop_idle()
 {
     Driver& dr = driver();

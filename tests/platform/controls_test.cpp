@@ -175,6 +175,27 @@ TEST_F(ControlsTest, ScrollBarClampsAndReportsUserScrollsToItsParent)
     EXPECT_EQ(GetScrollPos(parent, SB_VERT), 4);
 }
 
+TEST_F(ControlsTest, UserScrollsReachTheDialogFromItsControlAndItsOwnBar)
+{
+    DialogTemplate t;
+    t.name = "SCROLLDLG";
+    t.style |= WS_VSCROLL;
+    t.items = {{20, "SCROLLBAR", "", 0, 0, 10, 100, SBS_VERT}};
+    register_dialog_template(t);
+    expect_dialog("SCROLLDLG", {ui::scroll(20, SB_LINEDOWN), ui::scroll_own(SB_VERT, SB_THUMBTRACK, 7),
+                                ui::key(VK_ESCAPE)});
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_VSCROLL)
+            notes.push_back("vscroll " + std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)) +
+                            (lp ? " control" : " own"));
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)
+            EndDialog(d, 0);
+        return FALSE;
+    };
+    DialogBoxParam(nullptr, "SCROLLDLG", nullptr, proc, 0);
+    EXPECT_EQ(notes, (std::vector<std::string>{"vscroll 1 0 control", "vscroll 8 0 control", "vscroll 5 7 own"}));
+}
+
 TEST_F(ControlsTest, ReportListViewTextsOnDemandStatesAndHeaderClicks)
 {
     HWND lv = make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
