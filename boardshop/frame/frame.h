@@ -1,0 +1,762 @@
+// The frame's interface: the application state records with their defaults,
+// the memory layer, string helpers, the message file, program paths and the
+// settings file, message boxes and the other user-interface utilities, and
+// the start-up and shut-down entry points. Other subsystems include this
+// header and nothing else of frame/.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "display/display.h"  // DrillSpec
+#include "plat/types.h"
+
+namespace plat {
+struct LOGFONT;
+}
+
+// ---- records owned by other subsystems (used here through pointers) -------
+struct ListHead;          // {first, last, count}; count stays 0 for two-field lists
+struct ApertureTable;     // D-code table
+struct ApertureOptions;
+struct PanelModel;        // panel editor's model
+struct DrcState;          // running DRC
+struct SelectionFilter;   // current selection filter
+struct FontRec;           // stroke, shape or TrueType font
+struct NcDrillReportSettings;
+
+// ---- sizes and codes ------------------------------------------------------
+constexpr int kPathSize = 261;          // a path and its NUL
+constexpr int kMsgBufferSize = 1024;    // shared message buffer
+constexpr std::uint32_t kMemReserveBytes = 10240;
+constexpr std::uint32_t kCopyPiece = 2048;
+constexpr int kEditorCount = 8;
+constexpr int kGridsPerEditor = 5;
+constexpr int kCommandLineMax = 782;    // characters of the command line looked at
+
+enum Editor : std::int32_t {
+    kEditorCam = 0,
+    kEditorPart = 1,
+    kEditorCap = 2,
+    kEditorProbe = 3,
+    kEditorNails = 4,
+    kEditorNc = 5,
+    kEditorPanel = 6,
+    kEditorSymbol = 7,
+};
+
+// Answers of the question boxes.
+constexpr int kAnswerYes = 10;
+constexpr int kAnswerNo = 11;
+constexpr int kAnswerCancel = 12;
+constexpr int kAnswerIgnoreAll = 14;
+
+// Severities of msg_show.
+constexpr int kSeverityDisaster = 0;
+constexpr int kSeverityNoMemory = 1;
+constexpr int kSeverityError = 2;
+constexpr int kSeverityWarning = 3;
+constexpr int kSeverityComment = 4;
+constexpr int kMsgModuleStatus = 2;  // status-line texts and prompts
+constexpr int kMsgIdlePrompt = 2;
+
+// Window commands the main window handles itself.
+constexpr int kCmdAutosave = 960;
+constexpr int kCmdCloseModelessLater = 20000;
+constexpr int kCmdBanner = 20020;
+constexpr int kCmdDeferredRun = 20030;
+constexpr int kCmdOpenCommandLineDesign = 20040;
+constexpr unsigned kMainTimerId = 100;
+
+// ---- frame records kept beside the state ---------------------------------
+
+// Symbol drill settings: the general drill, the first drill and the last
+// drill, each a 24-byte drill specification, then four words.
+struct SymDrillSettings {
+    DrillSpec general;
+    DrillSpec first;
+    DrillSpec last;
+    std::int32_t drill_type;
+    std::int32_t layer_spec;
+    std::int32_t layer_of_type;
+    std::int32_t hits;
+};
+
+// Deferred macro run request: a code (802 plays the macro named in the
+// buffer) and a buffer, run from the message loop by window command 20030.
+struct DeferredRun {
+    std::int16_t code;
+    std::int32_t size;
+    char* buffer;
+};
+constexpr int kDeferredMacroPlay = 802;
+constexpr int kDeferredBufferBytes = 276;
+
+// ---- application state records --------------------------------------------
+
+struct NameSlot {
+    std::int32_t flag;
+    char text[264];
+};
+
+struct AppState {
+    std::int32_t current_editor;        // Editor
+    std::int32_t ready;                 // status-line updates wait for it
+    std::int32_t ready2;
+    std::int32_t spare[3];              // cleared by the job reset
+    char file_names[kEditorCount][kPathSize];
+    ApertureTable* apertures;           // 9,990 entries
+    NameSlot name_slots[3];
+    PanelModel* panel;
+    struct Design* design;
+    ListHead* selection;                // current selection (item references)
+    struct WindowState* window;
+    struct DrawAttr* attr;
+    struct DrawAttrEx* attr_ex;
+    struct Settings* settings;
+    struct SessionState* session;
+    struct PointerState* pointer;
+    struct CommandState* command;
+    ListHead* drc_violations;
+    DrcState* drc;                      // null until a DRC runs
+    NcDrillReportSettings* nc_drill_report;
+    SymDrillSettings* sym_drill;
+    ApertureOptions* aperture_options;
+    DeferredRun* deferred_run;
+    ListHead* padstack_tables[2];       // counted heads, 10,000 entries each
+    ListHead* current_list;             // first of the two lists
+    ListHead* lists[2];
+    std::int32_t further[16];           // owned by the Parts that use them
+};
+
+// Window handles and colours; 27 words.
+struct WindowState {
+    plat::HWND main;
+    plat::HINSTANCE instance;
+    plat::HDC dc;                       // the view's device context
+    plat::HWND query1;
+    plat::HWND coord_entry;
+    plat::HWND graphics_off;
+    plat::HWND flash;
+    plat::HWND panoramic;
+    plat::HWND toolbar;
+    plat::HWND status_bar;
+    plat::HWND progress;
+    plat::HWND layer_bar;
+    plat::HWND print_abort;
+    plat::HWND query2;
+    plat::HMENU menus[kEditorCount];    // CAM, Cap, Part, probe, nails, NC, Panel, Symbol
+    plat::COLORREF background;          // 0 on screen, white while printing
+    plat::COLORREF contrast;
+    std::int32_t file_dialog_open;
+    std::int32_t resized;
+    std::int32_t help_context;          // never negative
+};
+
+// Copied into every new item's header.
+struct DrawAttr {
+    std::int32_t layer;
+    std::int32_t dcode;
+    std::int32_t flags;                 // 0x02 negative, 0x80 square end cap
+    std::int32_t width;                 // -1: none chosen
+};
+
+// Symbol editor's attributes, bound to a layer of a given type.
+struct DrawAttrEx {
+    std::int32_t layer_spec;
+    std::int32_t layer_type;            // 31: none
+    std::int32_t layer;
+    std::int32_t dcode;
+    std::int32_t flags;
+    std::int32_t width;
+};
+
+struct CommandState {
+    std::int32_t id;                    // running command, 0 none
+    std::int32_t previous_id;
+    std::int32_t done;
+    std::int32_t sub_state;
+    std::int32_t p1x, p1y, p2x, p2y, p3x, p3y;
+    std::int32_t undo_mark;
+    std::int32_t redo_mark;
+    std::int32_t last_fkey_macro;
+    std::int32_t relative_macro;
+    std::int32_t macro_running;         // input is dropped while set
+    std::int32_t record_settings;
+    std::int32_t macro_play_option;
+    std::int32_t spare;
+};
+
+struct PointerState {
+    std::int32_t client_x, client_y;
+    std::int32_t spare0;
+    std::int32_t reset_word;            // 1 after the reset
+    std::int32_t extents_flag;
+    std::int32_t extents[4];            // the box the B key shows
+    std::int32_t cursor_style;          // 0-2
+    std::int32_t cursor_word;
+    std::int32_t spare1, spare2;
+};
+
+struct EditorView {
+    std::int32_t cx, cy;                // centre, database units
+    std::int32_t half_x, half_y;        // half the visible extent
+    std::int32_t prev_cx, prev_cy, prev_half_x, prev_half_y;
+};
+
+struct SessionState {
+    std::int32_t feedback_kind;
+    std::int32_t feedback_x, feedback_y;
+    std::int32_t cursor_x, cursor_y;    // world units
+    std::int32_t last_pick_x, last_pick_y;
+    std::int32_t prev_pick_x, prev_pick_y;
+    std::int32_t ortho_mode;            // 0, 1, 2; the O key cycles it
+    ListHead* selections[kEditorCount];
+    EditorView views[kEditorCount];
+    std::int32_t rel_origin[kEditorCount][2];
+    std::int32_t rel_origin_copy[kEditorCount][2];
+    std::int32_t rel_origin_extra[2];
+    std::int32_t view_box[4];           // current view box
+    std::uint8_t select_mode;           // 0x80 group, 0x40 multiple, 0x20 cross, 0x10 in/out
+    std::uint8_t saved_select_mode;
+    std::uint8_t ctrl_mode;
+    SelectionFilter* filter;
+    std::int32_t kind_masks[2];
+    double angles[2];
+    std::int32_t flags[3];              // view and feedback flags, 1 after the reset
+    std::int32_t words[24];             // further view and feedback words, 0 after the reset
+};
+
+// Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
+struct OutputFormats {
+    std::int32_t unit[3];               // 0 inch, 1 mm
+    std::int32_t zero[3];               // 0 leading, 1 trailing, 2 none
+    std::int32_t mode[3];               // 0 absolute, 1 incremental
+    std::int32_t type[3];
+    std::int32_t decimal_digits[3];
+    std::int32_t integer_digits[3];
+    char end_of_block[8];               // "*" and a line feed
+    std::int32_t max_value;             // 25,000,000
+    std::int32_t ext_effective;
+    std::int32_t ext_requested;
+    std::int32_t net_extract;
+    std::int32_t import_polarity;       // 1 dark, -1 clear
+    char poly_exterior[80];
+    char poly_interior[80];
+};
+
+struct EditorViewOptions {
+    std::int32_t film_box;              // menu item 411
+    std::int32_t circuit_images;
+    std::int32_t centroids;
+    std::int32_t merged;
+    std::int32_t min_repaint;
+    std::int32_t padstack_marks;
+    std::int32_t test_points[3];        // top, bottom, thru
+    std::int32_t outline_top;           // 0 before the data, 1 after, 2 not drawn
+    std::int32_t outline_bottom;
+};
+
+struct MachineOffset {
+    std::int32_t number, x, y;
+};
+
+// The design's settings; written to the design file's settings section, so
+// every field is per design and File New restores the defaults.
+struct Settings {
+    double version;
+    char version_text[16];
+    // grid and snap, per editor
+    std::int32_t grid_visible[kEditorCount];
+    std::int32_t grid_index[kEditorCount];
+    std::int32_t grid_snap[kEditorCount];
+    std::int32_t snap_pixels[kEditorCount];
+    std::int32_t snap_distance[kEditorCount];   // database units
+    std::int32_t object_snap[kEditorCount];
+    std::int32_t fixed_distance_flag[kEditorCount];
+    // grid table: word pair 2 * ((editor * 5 + g) * 2 + u), x then y
+    std::int32_t grid_table[kEditorCount * kGridsPerEditor * 2 * 2];
+    // display flags
+    std::int32_t graphics_off;
+    std::int32_t display_flag;
+    std::int32_t full_redraw;
+    std::int32_t reset_in_progress;
+    std::int32_t display_word;
+    std::int32_t editor_pairs[kEditorCount][2];
+    char prompt[80];
+    char macro_text[80];
+    // units
+    std::int32_t unit_system;           // 0 English, positive metric
+    std::int32_t resolution;            // 10 English, 100 metric
+    std::int32_t unit_words[11];
+    OutputFormats formats;
+    char* text_ptrs[4];
+    char text_bufs[4][kPathSize];
+    // text options
+    std::int32_t text_flags[6];
+    std::int32_t text_words[3];
+    std::int32_t text_flags2[2];
+    char separators[3];                 // blank, minus, slash
+    std::int32_t text_flag3;
+    MachineOffset offsets_design[3];
+    MachineOffset offsets_panel[3];
+    std::int32_t further_words[2];
+    std::uint8_t further_byte;
+    // view and panel
+    std::int32_t status_field_mode;     // 0 prompt, 1 memory, 2 macro text
+    std::int32_t view_word;
+    std::int32_t composite_view;
+    std::int32_t menu_locked;
+    std::int32_t view_flags[5];
+    // per-editor view options
+    EditorViewOptions view_options[kEditorCount];
+    // D-code highlighting
+    std::int32_t highlight;
+    std::int32_t highlight_count;
+    std::int32_t highlight_word;
+    std::int32_t film_box[4];           // database units
+    std::int32_t pin_size;              // database units
+    std::int32_t sym_drill_size;
+    FontRec* current_font;
+    std::int32_t text_style[8];
+    std::uint8_t part_name_mirror;      // bit 0 inverted by the M key
+    std::int32_t fill_mode;             // 0, 1, 2
+    std::int32_t transparent;
+    std::int32_t modified[kEditorCount];
+    std::int32_t autosave_word;
+    std::int32_t autosave_on;
+    std::int32_t autosave_minutes;
+    std::int32_t autosave_seconds;      // counter of timer ticks
+    std::int32_t undo_on;
+    std::int32_t explode_customs;
+    std::int32_t tab_spaces;
+};
+
+// The design record: 41 words of lists and the editors' documents, filled
+// by app_editor_docs_create; the data model and the other subsystems own
+// what the words point at.
+struct Design {
+    void* words[41];
+};
+
+// ---- start-up, main window and shut-down ----------------------------------
+
+int app_win_main(plat::HINSTANCE instance, plat::HINSTANCE prev, const char* command_line, int show);
+int app_run(plat::HINSTANCE instance, plat::HINSTANCE prev, const char* command_line);
+plat::LRESULT app_main_wndproc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+void ui_message_pump_step(AppState* state, const void* msg);  // msg: a plat::MSG
+AppState* app_state_current();
+[[noreturn]] void app_exit();
+void app_destroy_main_window();
+void app_read_preferences(AppState* state);
+int app_any_editor_modified(AppState* state);
+void app_parse_command_line(const char* command_line, const char* full_command_line);
+const char* app_macro_file_name();
+const char* app_design_file_name();
+void app_read_window_extents(int* left, int* top, int* width, int* height, int* maximized);
+void app_save_window_placement(AppState* state);
+void app_open_command_line_design(AppState* state);
+void app_autosave_count(AppState* state);
+void app_autosave_command(AppState* state);
+void app_arrow_key_move_cursor(AppState* state, int key);
+void app_mouse_move(AppState* state, plat::LPARAM lp);
+int app_write_simple_efn(const char* dir);
+int app_write_settings_colors(const char* settings_file);
+int app_option_tables_fill();
+// Option-name tables, each ending with a null entry.
+struct OptionTables {
+    const char** zero_suppression;
+    const char** coordinate_mode;
+    const char** three_state;
+    const char** units;
+    const char** photoplot_format;
+    const char** plotter_format;
+    const char** drill_format;
+    const char** mill_format;
+    const char** digits_1_5;
+    const char** digits_0_6;
+    const char** aplist_token;
+    const char** aplist_name;
+    const char** aplist_ext;
+};
+const OptionTables& app_option_tables();
+char* app_copy_bounded(char* dst, const char* src, int size);
+
+// ---- application state records --------------------------------------------
+
+AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc,
+                         plat::COLORREF background, plat::COLORREF contrast);
+AppState* app_state_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc,
+                           plat::COLORREF background, plat::COLORREF contrast);
+void app_state_set_current(AppState* state);
+void app_job_defaults(AppState* state);
+void app_pointer_reset(AppState* state);
+void app_session_reset(AppState* state);
+void app_drawattr_reset(AppState* state);
+void app_drawattrex_reset(AppState* state);
+void app_command_reset(AppState* state);
+void app_modified_clear(AppState* state);
+void app_name_slots_clear(AppState* state);
+void app_lists_clear(AppState* state);
+void app_read_explode_mode(AppState* state);
+void app_read_display_sizes(AppState* state);
+void app_read_aperture_prefs();
+void app_editor_docs_create(AppState* state);
+void app_job_reset(AppState* state);
+void app_info_dialog(AppState* state);
+void app_program_dir_keep(const char* text);
+void app_program_dir_get(char* dst, int size);
+ListHead* lst_new_or_die();
+void* rec_word0_b(const void* record);
+void* rec_word1_b(const void* record);
+char* app_format_memory(char* dst, int size, unsigned long bytes);
+std::int32_t* app_grid_entry(Settings* settings, int editor, int grid, int unit);
+Design* app_design();
+// Process-wide aperture factors read from the settings file.
+double app_aperture_ratio();
+double app_gap_width_factor();
+double app_rect_corner_factor();
+
+// ---- memory layer -----------------------------------------------------------
+
+void mem_kit_start();
+void mem_kit_end();
+void* mem_reserve_init(AppState* state);
+int mem_reserve_held();
+void* mem_alloc(std::uint32_t n);
+void* mem_alloc_or_die(std::uint32_t n);
+void mem_free(void* block, std::uint32_t n);
+void* mem_pool_alloc();
+void mem_pool_free(void* block);
+int mem_pool_created();
+void* mem_alloc_system(std::uint32_t n);
+void mem_free_system(void* block, std::uint32_t n);
+void* mem_alloc_font(std::uint32_t n);
+long mem_free_font(void* block, std::uint32_t n);
+long mem_data_bytes();
+long mem_system_bytes();
+long mem_font_bytes();
+[[noreturn]] void mem_out_of_memory_exit();
+// Makes a later kit allocation fail: after = number of allocations that
+// still succeed first; negative cancels. One failure per call.
+void mem_kit_inject_failure(long after);
+
+// ---- string helpers --------------------------------------------------------
+
+char* str_copy(char* dst, const char* src);
+char* str_copy_n(char* dst, const char* src, int n);
+char* str_copy_raw_n(char* dst, const char* src, int n);
+int str_compare(const char* a, const char* b);
+int str_icompare(const char* a, const char* b);
+int str_ncompare(const char* a, const char* b, int n);
+int str_nicompare(const char* a, const char* b, int n);
+int str_equal(const char* a, const char* b);
+int str_length(const char* s);
+int str_is_blank(const char* s);
+int str_has_space(const char* s);
+char* str_trim(char* s);
+char* str_remove_spaces(char* s);
+void str_free_slot(char** slot);
+int str_set_trimmed(char** slot, const char* text);
+const char** str_table_new(int n);
+const char** str_table_set(const char** table, int index, const char* value);
+// Bounded formatting and appending: the result always ends inside size.
+char* str_format(char* dst, int size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+char* str_vformat(char* dst, int size, const char* fmt, va_list args);
+char* str_append_n(char* dst, const char* src, int size);
+
+// ---- message file ----------------------------------------------------------
+
+int msg_open(const char* name, int major, int minor);
+void msg_close();
+int msg_is_open();
+const char* msg_lookup(int module_id, int message_id, int* help_id);
+const char* msg_text(int module_id, int message_id);
+const char* msg_status_text(int message_id);
+const char* msg_get(int module_id, int message_id, int* help_id, const char** text, char** buffer);
+int msg_show(const char* text, int severity, int help_id);
+void msg_show_setup(void* owner, int trace);
+const char* msg_severity_word(int severity);
+char* msg_buffer();
+// Formats into the shared message buffer, cut at its size.
+char* msg_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- program paths and path utilities --------------------------------------
+
+// One entry of a directory search.
+constexpr std::uint32_t kFileAttrDirectory = 0x10;
+constexpr std::uint32_t kFileAttrNormal = 0x80;
+struct PathFindRecord {
+    std::uint32_t attributes;
+    std::int64_t create_time, access_time, write_time;
+    std::uint64_t size;
+    char name[kPathSize];
+    char short_name[14];
+};
+
+void path_init_program(const char* program_file);
+void path_defaults_locate();
+void path_help_locate();
+void path_reset_for_test();
+const char* path_program_dir();
+const char* path_startup_dir();
+const char* path_home_dir();
+const char* path_settings_file();
+const char* path_defaults_file();
+const char* path_help_file();
+const char* path_readme();
+// Destinations hold kPathSize characters.
+char* path_dir_of(const char* path, char* dst);
+char* path_name_ext(const char* path, char* dst);
+char* path_strip_dir(char* path);
+char* path_strip_ext(char* path);
+char* path_ext(const char* path, char* dst);
+char* path_drive(const char* path, char* dst);
+int path_has_ext(const char* path);
+char* path_default_ext(char* path, const char* ext);
+char* path_default_dir(char* path, const char* dir);
+char* path_move_to_dir(char* path, const char* dir);
+char* path_absolute(char* path);
+char* path_add_slash(char* path);
+char* path_strip_slash(char* path);
+char* path_shorten(const char* path, char* dst);
+char* path_upper(char* path);
+char* path_lower(char* path);
+int path_exists(const char* path);
+int path_is_dir(const char* path);
+int path_dir_exists(const char* path);
+int path_exists_in(const char* name, const char* dir);
+int path_can_create(const char* path);
+long path_file_size(const char* path);
+char* path_current_dir(char* dst);
+char* path_temp_dir(char* dst);
+int path_create_dir(const char* path);
+int path_remove_dir(const char* path);
+int path_delete_file(const char* path);
+int path_remove_file(const char* path);
+int path_copy_file(const char* src, const char* dst);
+int path_chdir_to(const char* path);
+int path_copy_stream_lines(std::FILE* in, std::FILE* out);
+char* path_find_file(const char* dir1, const char* dir2, const char* dir3, const char* name,
+                     const char* fallback, char* dst);
+int path_find_program(const char* name);
+int path_search(const char* path_list, const char* name, const char* ext, int size, char* dst,
+                char** file_part);
+int path_find_first(const char* pattern, char* name_out);
+int path_find_again(char* name_out);
+int path_find_open(const char* pattern, PathFindRecord* out);
+int path_find_next(int number, PathFindRecord* out);
+void path_find_close(int number);
+
+// Preferences kept in the settings file's "Preferences" section.
+void pref_read_keys();
+void pref_write_keys();
+const char* pref_editor();
+void pref_read_editor();
+void pref_write_editor();
+int pref_backup_on();
+const char* pref_backup_dir();
+void pref_set_backup(int on, const char* dir);
+void pref_set_editor(AppState* state, const char* command);
+void pref_autosave_on(AppState* state, int on);
+void pref_autosave_interval(AppState* state, int minutes);
+void preferences_command(AppState* state);
+
+// ---- user-interface utilities ------------------------------------------------
+
+int ui_message_box(AppState* state, const char* text, const char* caption);
+int ui_message_box_style(void* any, const char* text, const char* caption, unsigned style);
+int ui_ask_yes_no(AppState* state, const char* text, const char* caption);
+int ui_ask_yes_no_cancel(void* any, const char* text, const char* caption);
+int ui_ask_ok_cancel(AppState* state, const char* text, const char* caption);
+int ui_message_box_timed(AppState* state, const char* text, const char* caption, unsigned style, int seconds);
+int ui_message_box_timed_excl(AppState* state, const char* text, const char* caption, int seconds);
+int ui_message_box_auto(AppState* state, const char* text, const char* caption);
+int ui_ask_yes_no_show_again(AppState* state, const char* text, const char* caption, int* flag);
+int ui_ask_ok_cancel_show_again(AppState* state, const char* text, const char* caption, int* flag);
+int ui_message_box_show_again(AppState* state, const char* text, const char* caption);
+int ui_ask_three_buttons(AppState* state, const char* title, const char* text, const char* first,
+                         const char* second, const char* third, int enabled_mask, int default_button);
+int ui_ask_three_buttons_all(AppState* state, const char* title, const char* text, const char* first,
+                             const char* second, const char* third);
+int ui_ask_ok_ignore_all_cancel(AppState* state, const char* title, const char* text);
+// Title parts: out holds 64 characters (the file name kPathSize).
+char* ui_title_editor_name(AppState* state, char* out);
+char* ui_title_library_item(AppState* state, char* out);
+char* ui_title_file_name(AppState* state, char* out);
+void ui_title_update(AppState* state);
+void ui_title_update_progress(AppState* state, int percent);
+void ui_status_line_refresh(AppState* state);
+char* ui_status_memory_line(AppState* state, char* out, int size);
+void ui_status_set_coordinates(AppState* state, const char* text);
+void ui_status_set_unit_text(AppState* state, const char* text);
+void ui_cursor_wait();
+void ui_cursor_arrow();
+int ui_message_waiting(AppState* state, unsigned message);
+int ui_mouse_down_waiting(AppState* state);
+int ui_key_down_waiting(AppState* state);
+int ui_input_waiting(AppState* state);
+int ui_key_down(int virtual_key);
+int ui_ctrl_down();
+int ui_shift_down();
+int ui_classify_waiting_button(AppState* state);
+int ui_last_button();
+void ui_pump_messages(AppState* state);
+void ui_flush_messages();
+void ui_wait_ms(long milliseconds);
+void ui_get_mouse_pos(AppState* state, const char* prompt);
+int ui_client_width(AppState* state);
+int ui_client_height(AppState* state);
+void ui_cursor_to_client(AppState* state, int x, int y);
+plat::HDC ui_begin_paint(AppState* state, plat::RECT* out);
+void ui_end_paint(AppState* state);
+void ui_redraw_view(AppState* state);
+void ui_focus_main(AppState* state);
+int ui_notify_code(plat::WPARAM wp);
+AppState* app_state_of_window(plat::HWND hwnd);
+void ui_edit_select(plat::HWND dialog, int control, int start, int end);
+void ui_enable_window(plat::HWND hwnd, int flag);
+void ui_end_dialog_cancel(plat::HWND dialog);
+plat::LRESULT device_dialog_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+void help_context(AppState* state, int help_id);
+void help_contents(AppState* state);
+void help_search(AppState* state);
+void help_quit(AppState* state);
+int help_html(AppState* state, const char* file, const char* topic);
+void ui_set_help_context(AppState* state, int id);
+int ui_help_context(AppState* state);
+int ini_read(const char* section, const char* key, const char* def, char* buffer, int size);
+int ini_write(const char* section, const char* key, const char* value);
+char* sys_windows_dir(char* buffer, int size);
+char* sys_system_dir(char* buffer, int size);
+void sys_os_version(int* major, int* minor);
+int sys_is_nt();
+unsigned sys_temp_file(const char* prefix, char* out);
+int sys_check_coprocessor();
+char* ui_fit_path(AppState* state, const char* path, char* out);
+void ui_make_font(plat::HDC dc, plat::LOGFONT* font, int points, int weight);
+void ui_report_write_error(AppState* state, const char* caption);
+int ui_run_text_editor(const char* file_name);
+int file_list_count(const char* list);
+int file_list_path(const char* list, int index, char* out, int size);
+int ui_progress_begin(int start_percent, const char* title);
+int ui_progress_step(long part, long whole, int step);
+
+
+// ---- deferred macro run request -------------------------------------------------
+
+int app_deferred_create(AppState* state);
+void app_deferred_destroy(AppState* state);
+int app_deferred_buffer(AppState* state, int n);
+void app_deferred_set_code(AppState* state, int code);
+void app_deferred_post(AppState* state);
+void app_deferred_run(AppState* state);
+// Fills the request with a macro to play (code 802) and posts it.
+int app_macro_run_request(AppState* state, const char* macro_file);
+
+// ---- process set-up of the program (main.cpp) -----------------------------------
+
+void app_set_program_file(const char* path);
+char* app_program_file(char* dst, int size);
+void app_set_full_command_line(const char* text);
+const char* app_full_command_line();
+plat::HWND app_main_window();
+plat::LRESULT app_msgfilter_hook(int code, plat::WPARAM wp, plat::LPARAM lp);
+int app_arrow_repeat_count();
+int app_autosave_pending();
+int app_simple_efn_glyph_count();
+void app_register_templates();
+// Text number id of the program's string table into out; its length, 0
+// when there is no such text.
+int res_string(int id, char* out, int size);
+// Device context of a window and the background brush (drawing layer).
+plat::HDC app_dc_get(plat::HWND hwnd);
+void app_dc_release(plat::HWND hwnd, plat::HDC dc);
+plat::HBRUSH app_black_brush();
+
+// ---- other frame services (declared here, built with their own parts) ----------
+
+// Command token table.
+int cmd_token_table_crc();
+// Input dispatch.
+void cmd_input_dispatch(AppState* state, plat::UINT message, plat::WPARAM wp);
+void cmd_ctrl_toggle_begin(AppState* state);
+void cmd_ctrl_toggle_end(AppState* state);
+// Menus.
+void ui_menu_select_editor(AppState* state, const char* name);
+void ui_menu_check(AppState* state, int id);
+void ui_menu_uncheck(AppState* state, int id);
+void ui_menu_gray(AppState* state, int id);
+void ui_menu_popup_update(AppState* state, plat::HMENU popup);
+void ui_menus_destroy_others(AppState* state);
+void ui_job_menu_update(AppState* state);
+// File kinds and file commands.
+const char* file_kind_default_ext(int kind);
+void file_kinds_setup(AppState* state);
+int file_open_design(AppState* state, const char* path);
+int file_save_as_path(AppState* state, const char* path);
+void file_autobackup(AppState* state);
+void mru_design_init(AppState* state);
+void mru_macro_init(AppState* state);
+void mru_macro_push(AppState* state, const char* path);
+void mru_design_save(AppState* state);
+// Modeless registry, banner, flash window, progress meter.
+int ui_modeless_dispatch(void* msg);  // msg: a plat::MSG
+void ui_modeless_close(AppState* state, plat::HWND dialog);
+void ui_banner_show(plat::HWND owner, plat::HINSTANCE instance);
+void ui_graphics_off_hide(AppState* state);
+void flash_register_class(plat::HINSTANCE instance);
+int ui_progress(const char* title, int percent);
+void ui_progress_close();
+// Dialog utilities, show-again and timed boxes.
+void ui_window_center(plat::HWND window);
+int ui_message_box_checked(plat::HWND owner, const char* text, const char* caption, unsigned type, int* flag);
+int tmsgbox_run(plat::HWND owner, const char* text, const char* caption, unsigned type, int seconds);
+void ui_toolbar_help_load(AppState* state);
+// Status bar and macro suspend dialog.
+void ui_statbar_toggle(AppState* state, int as_command);
+void ui_statbar_destroy(AppState* state);
+void ui_statbar_layout(AppState* state);
+void ui_status_message(AppState* state, const char* text);
+int ui_macro_suspend_active();
+// Panoramic window, toolbar, printer, settings accessors, small tables.
+void ui_panoramic_close(AppState* state);
+void ui_toolbar_close(AppState* state);
+void ui_toolbar_fit_width(plat::HWND toolbar);
+void ui_toolbar_refresh_later(AppState* state);
+void ui_toolbar_fill_dcodes(AppState* state);
+void ui_toolbar_fill_layers(AppState* state);
+void print_startup(AppState* state);
+void printer_free();
+void app_tab_spaces_set(AppState* state, int n);
+void app_mark_modified(AppState* state);
+void symdrill_reset(SymDrillSettings* settings);
+void app_sr_clear_table();
+ListHead* symlist_new(const char* name);
+// View, feedback and cursor.
+void view_window_resized(AppState* state, int width, int height);
+void view_paint(AppState* state);
+void view_recompute_area(AppState* state);
+void view_screen_to_world(AppState* state, int px, int py, std::int32_t* x, std::int32_t* y);
+void view_world_to_screen(AppState* state, std::int32_t x, std::int32_t y, int* px, int* py);
+std::int32_t view_px_to_db(AppState* state, int pixels);
+int view_db_to_px(AppState* state, std::int32_t units);
+void ui_cursor_refresh(AppState* state);
+void ui_status_cursor_xy(AppState* state);
+void ui_feedback_set(AppState* state, int kind, const std::int32_t* first, const std::int32_t* second);
+void ui_feedback_erase(AppState* state);
+void ui_feedback_redraw(AppState* state);
+void ui_cursor_to_view_center(AppState* state);
+void ui_pref_dialog(AppState* state);
+void snap_to_grid(AppState* state, std::int32_t* x, std::int32_t* y);
+void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
+// Library name of the item the Part or Cap editor edits; null when the item
+// belongs to the design.
+const char* ui_edited_item_library(AppState* state);
+// Number of temporary apertures, for the status line.
+int aper_temp_count(AppState* state);
+// The polygon engine's start and close, reached through the frame until the
+// engine's flat interface is linked in.
+void app_polygon_engine_start();
+void app_polygon_engine_close();
