@@ -59,3 +59,138 @@ const char* cmd_token_arg_types(std::uint32_t token_id);
 bool cmd_token_is_obsolete(std::uint32_t token_id);
 // Token id of the last text-height token looked up (231, 232 or 233).
 std::uint32_t cmd_token_last_text_height();
+
+// ---- macro-command entry point and executor --------------------------------------
+
+// The five numeric arguments and the text of a macro command; lengths are
+// in database units already.
+struct MacroArgs {
+    int a1, a2, a3, a4, a5;
+    const char* text;
+};
+
+// One macro command identifier and the call of its handler.
+struct MacroBinding {
+    int id;
+    void (*run)(AppState* state, const MacroArgs& args);
+};
+extern const MacroBinding cmd_macro_bindings[];
+extern const int cmd_macro_binding_count;
+
+void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text);
+void cmd_macro_exec(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text);
+int cmd_obsolete_message(AppState* state, const char* token);
+// "This feature is under construction." in an ownerless box.
+int cmd_under_construction();
+int testpt_color_ok(plat::HWND dialog);
+
+// Records of the design and of the state that macro commands work on.
+struct NcEditorState;
+struct FixtureRule;
+struct ListHead;
+struct LibList;
+struct LayerSetList;
+struct SymDrillSettings;
+NcEditorState* nc_add_settings(AppState* state);
+FixtureRule* dsn_test_point_record(AppState* state);
+ListHead* dsn_pad_list(AppState* state);
+ListHead* dsn_p2p_rules(AppState* state);
+LibList* dsn_footprints(AppState* state);
+LayerSetList* dsn_layer_sets(AppState* state);
+ListHead* dsn_custom_apertures(AppState* state);
+// "update_layerbar@"
+int mc_update_layerbar();
+
+// Handlers of the frame's grid, file, path, format, dialog, symbol-drill and
+// view settings (macro commands of the frame itself).
+int app_plot_sr_set(AppState* app, int a1);
+int file_new_panel(AppState* app);
+int fmt_set_digits(AppState* app, int a1, int a2, int a3);
+int fmt_set_mode(AppState* app, int a1, int a2);
+int fmt_set_type(AppState* app, int a1, int a2);
+int fmt_set_unit(AppState* app, int a1, int a2);
+int fmt_set_zero(AppState* app, int a1, int a2);
+int mc_backup_intrvl(AppState* app, int a1);
+int mc_backup_stat(AppState* app, int a1);
+int mc_change_backoff(AppState* app, int a1);
+int mc_change_maxangle(AppState* app, int a1);
+int mc_change_minangle(AppState* app, int a1);
+int mc_change_radius(AppState* app, int a1);
+int mc_change_stepImageId(AppState* app, int a1);
+int mc_change_symbInstName(AppState* app, const char* text);
+int mc_datalogging_off(AppState* app);
+int mc_datalogging_on(AppState* app, const char* text);
+int mc_export_end_of_block(AppState* app, int a1, int a2);
+int mc_export_include_cr(AppState* app, int a1);
+int mc_export_include_hdr_comments(AppState* app, int a1);
+int mc_export_photo_expose(AppState* app, int a1);
+int mc_export_setnextequalequal(AppState* app, int a1);
+int mc_export_XYmodal(AppState* app, int a1, int a2);
+int mc_file_merge(AppState* app, int a1, int a2, int mode, const char* text);
+int mc_FirstSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_FirstSymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_FirstSymDrlSpecToolNum(SymDrillSettings* sym, int a1);
+int mc_FirstSymDrlSpecToolSize(SymDrillSettings* sym, int a1);
+int mc_import_end_of_block(AppState* app, int a1, int a2);
+int mc_import_ignore_same_arc_end(AppState* app, int a1);
+int mc_import_photo_expose(AppState* app, int a1);
+int mc_import_quadrant_arc(AppState* app, int a1);
+int mc_import_XYmodal(AppState* app, int a1, int a2);
+int mc_LastSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_LastSymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_LastSymDrlSpecToolNum(SymDrillSettings* sym, int a1);
+int mc_LastSymDrlSpecToolSize(SymDrillSettings* sym, int a1);
+int mc_quickpart_SetPinName(AppState* app, const char* text);
+int mc_set_nc_drillhitnum(int a1);
+int mc_set_nc_table(int a1);
+int mc_set_nc_toolref(int a1);
+int mc_set_pinseq(AppState* app, const char* text);
+int mc_setgrid(AppState* app, int a1, int a2, int a3);
+int mc_setgridsnap(AppState* app, int a1);
+int mc_setgridvis(AppState* app, int a1);
+int mc_setnewfile(AppState* app);
+int mc_setopenfile(AppState* app, const char* text);
+int mc_setortho(AppState* app, int a1);
+int mc_setsnap(AppState* app, int a1);
+int mc_setsnapdist(AppState* app, int a1);
+int mc_setsnapdistdb(AppState* app, int a1);
+int mc_settexteditor(AppState* app, const char* text);
+int mc_setup_fext(int a1, const char* text);
+int mc_setup_path(int a1, const char* text);
+int mc_setvmfill(AppState* app, int a1);
+int mc_summarylogging_off(AppState* app);
+int mc_summarylogging_on(AppState* app, const char* text);
+int mc_SymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_SymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
+int mc_SymDrlSpecToolNum(SymDrillSettings* sym, int a1);
+int mc_SymDrlSpecToolSize(SymDrillSettings* sym, int a1);
+int mc_SymSetDrillType(SymDrillSettings* sym, int type);
+int mc_SymSetLayerOfType(AppState* app, SymDrillSettings* sym, int a1);
+int mc_SymSetLayerSpec(AppState* app, SymDrillSettings* sym, int a1);
+int mc_SymSetNumHits(SymDrillSettings* sym, int a1);
+int mc_update_buttonbars(AppState* app);
+int mc_update_dcodebar(AppState* app);
+int mc_view_backside(AppState* app, int a1);
+int mc_view_minrepaint(AppState* app, int a1, int all);
+int mc_view_nc_annotate_drill(AppState* app, int a1);
+int mc_view_nc_annotate_mill(AppState* app, int a1);
+int mc_view_panel(AppState* app, int a1, int all);
+int mc_view_setbottestpt(AppState* app, int a1, int all);
+int mc_view_setmrgedb(AppState* app, int a1, int all);
+int mc_view_setpartcentroid(AppState* app, int a1, int all);
+int mc_view_setpartoutline(AppState* app, int a1);
+int mc_view_setpartoutlinebottom(AppState* app, int a1, int all);
+int mc_view_setpartoutlinetop(AppState* app, int a1, int all);
+int mc_view_setpstkmarker(AppState* app, int a1, int all);
+int mc_view_settestpt(AppState* app, int a1);
+int mc_view_setthrutestpt(AppState* app, int a1, int all);
+int mc_view_settoptestpt(AppState* app, int a1, int all);
+int mc_write_datalog(AppState* app, const char* text);
+int mc_write_summarylog(AppState* app, const char* text);
+int set_import_polarity(AppState* app, int a1);
+int set_import_poly_exterior(AppState* app, const char* text);
+int set_import_poly_interior(AppState* app, const char* text);
+int set_net_extract(AppState* app, int a1);
+int view_set_negate(AppState* app, int a1);
+int view_set_rotation(AppState* app, int a1);
+int view_set_transparency(AppState* app, int a1);
