@@ -9,10 +9,12 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct Aperture;
 struct ApertureTable;
 struct CapRec;
+
+// Records of other subsystems.
 struct ListHead;
 
 // Walks the indexes of an aperture table.

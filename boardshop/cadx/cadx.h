@@ -7,7 +7,7 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of other subsystems.
 struct ApertureTable;
 
 // Command handlers and macro-command entries: (state, x, y, event) for

@@ -8,8 +8,10 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct DrcViolation;
+
+// Records of other subsystems.
 struct LibList;
 struct ListHead;
 struct NetRec;

@@ -10,12 +10,17 @@
 // Records of the frame.
 struct AppState;
 struct DrawAttr;
+struct PrinterRecord;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
+struct FontRec;
+struct SymbolDoc;
+struct TextStyle;
+
+// Records of other subsystems.
 struct AlignPin;
 struct Component;
 struct DbPoint;
-struct FontRec;
 struct Item;
 struct LayerRec;
 struct LibList;
@@ -23,9 +28,6 @@ struct ListHead;
 struct NcToolTable;
 struct NetRec;
 struct Padstack;
-struct PrinterRecord;
-struct SymbolDoc;
-struct TextStyle;
 
 // Drill tool specification of a symbol drill hit or sequence.
 struct DrillSpec {

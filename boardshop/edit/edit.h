@@ -9,9 +9,11 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct Composite;
 struct CompositeList;
+
+// Records of other subsystems.
 struct DbPoint;
 struct ItemRef;
 struct LayerRec;
@@ -134,8 +136,9 @@ int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
                           int mode);
 // moves the relative-origin marker
 int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
-// eleven words of the session's selection settings
-int sel_mode_words_set(AppState* app, const std::int32_t* values);
+// the eleven words of the session's selection settings
+int sel_mode_words_set(AppState* app, int w0, int w1, int w2, int w3, int w4,
+                       int w5, int w6, int w7, int w8, int w9, int w10);
 // resets the current selection filter
 int selfilter_reset(AppState* app);
 // snaps the cursor to the nearest data point
@@ -217,7 +220,7 @@ int cmd_analysis_silk_to_solder_spacing(AppState* app);
 // command 1028
 int cmd_analysis_solder_mask_to_trace_spacing(AppState* app);
 // commands 1100, 1101, 1102, 1103
-int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event);
+int cmd_bn_add_fixture_item(AppState* app, int x, int y, int event, int arg);
 // command 342
 int cmd_break_vertex(AppState* app, int x, int y, int event);
 // commands 331, 332, 980

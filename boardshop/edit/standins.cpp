@@ -101,7 +101,8 @@ int relorigin_set(AppState*, std::int32_t, std::int32_t)
     STANDIN();
     return 0;
 }
-int sel_mode_words_set(AppState*, const std::int32_t*)
+int sel_mode_words_set(AppState*, int, int, int, int, int, int, int, int, int,
+                       int, int)
 {
     STANDIN();
     return 0;
@@ -160,7 +161,11 @@ int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
     STANDIN();
     return 0;
 }
-int cmd_bn_add_fixture_item(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_cap_change_property(AppState*, int, int, int, int)
 {

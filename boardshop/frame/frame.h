@@ -12,16 +12,14 @@
 #include "plat/types.h"
 
 // ---- records owned by other subsystems (used here through pointers) -------
-struct ListHead;          // {first, last}; the counted form adds a count
+struct ListHead;          // {first, last, count}; count stays 0 for two-field lists
 struct ApertureTable;     // D-code table
+struct ApertureOptions;
 struct PanelModel;        // panel editor's model
 struct DrcState;          // running DRC
 struct SelectionFilter;   // current selection filter
 struct FontRec;           // stroke, shape or TrueType font
 struct NcDrillReportSettings;
-struct ApertureOptions;
-struct SymDrillSettings;  // symbol drill settings (frame's small tables)
-struct DeferredRun;       // deferred macro run request
 
 // ---- sizes and codes ------------------------------------------------------
 constexpr int kPathSize = 261;          // a path and its NUL
@@ -65,6 +63,33 @@ constexpr int kCmdBanner = 20020;
 constexpr int kCmdDeferredRun = 20030;
 constexpr int kCmdOpenCommandLineDesign = 20040;
 constexpr unsigned kMainTimerId = 100;
+
+// ---- frame records kept beside the state ---------------------------------
+
+// Symbol drill settings: the general drill, the first drill and the last
+// drill, each a 24-byte drill specification, then four words.
+struct SymDrillSpec {
+    std::int32_t words[6];
+};
+struct SymDrillSettings {
+    SymDrillSpec general;
+    SymDrillSpec first;
+    SymDrillSpec last;
+    std::int32_t drill_type;
+    std::int32_t layer_spec;
+    std::int32_t layer_of_type;
+    std::int32_t hits;
+};
+
+// Deferred macro run request: a code (802 plays the macro named in the
+// buffer) and a buffer, run from the message loop by window command 20030.
+struct DeferredRun {
+    std::int16_t code;
+    std::int32_t size;
+    char* buffer;
+};
+constexpr int kDeferredMacroPlay = 802;
+constexpr int kDeferredBufferBytes = 276;
 
 // ---- application state records --------------------------------------------
 
@@ -219,6 +244,18 @@ struct OutputFormats {
     char poly_interior[80];
 };
 
+struct EditorViewOptions {
+    std::int32_t film_box;              // menu item 411
+    std::int32_t circuit_images;
+    std::int32_t centroids;
+    std::int32_t merged;
+    std::int32_t min_repaint;
+    std::int32_t padstack_marks;
+    std::int32_t test_points[3];        // top, bottom, thru
+    std::int32_t outline_top;           // 0 before the data, 1 after, 2 not drawn
+    std::int32_t outline_bottom;
+};
+
 struct MachineOffset {
     std::int32_t number, x, y;
 };
@@ -271,8 +308,7 @@ struct Settings {
     std::int32_t menu_locked;
     std::int32_t view_flags[5];
     // per-editor view options
-    std::int32_t film_box_shown[kEditorCount];
-    std::int32_t view_options[kEditorCount][8];
+    EditorViewOptions view_options[kEditorCount];
     // D-code highlighting
     std::int32_t highlight;
     std::int32_t highlight_count;
@@ -307,8 +343,7 @@ struct Design {
 int app_win_main(plat::HINSTANCE instance, plat::HINSTANCE prev, const char* command_line, int show);
 int app_run(plat::HINSTANCE instance, plat::HINSTANCE prev, const char* command_line);
 plat::LRESULT app_main_wndproc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
-struct MSG_;  // platform message record
-void ui_message_pump_step(AppState* state, const void* msg);
+void ui_message_pump_step(AppState* state, const void* msg);  // msg: a plat::MSG
 AppState* app_state_current();
 [[noreturn]] void app_exit();
 void app_destroy_main_window();
@@ -604,72 +639,117 @@ int file_list_path(const char* list, int index, char* out, int size);
 int ui_progress_begin(int start_percent, const char* title);
 int ui_progress_step(long part, long whole, int step);
 
-// ---- frame services of other frame parts, used here ---------------------------
 
-int file_save_as_path(AppState* state, const char* path);
-void file_autobackup(AppState* state);
-void file_open_path(AppState* state, const char* path);
+// ---- deferred macro run request -------------------------------------------------
+
+int app_deferred_create(AppState* state);
+void app_deferred_destroy(AppState* state);
+int app_deferred_buffer(AppState* state, int n);
+void app_deferred_set_code(AppState* state, int code);
+void app_deferred_post(AppState* state);
+void app_deferred_run(AppState* state);
+// Fills the request with a macro to play (code 802) and posts it.
+int app_macro_run_request(AppState* state, const char* macro_file);
+
+// ---- process set-up of the program (main.cpp) -----------------------------------
+
+void app_set_program_file(const char* path);
+char* app_program_file(char* dst, int size);
+void app_set_full_command_line(const char* text);
+const char* app_full_command_line();
+plat::HWND app_main_window();
+plat::LRESULT app_msgfilter_hook(int code, plat::WPARAM wp, plat::LPARAM lp);
+int app_arrow_repeat_count();
+int app_autosave_pending();
+int app_simple_efn_glyph_count();
+void app_register_templates();
+// Device context of a window and the background brush (drawing layer).
+plat::HDC app_dc_get(plat::HWND hwnd);
+void app_dc_release(plat::HWND hwnd, plat::HDC dc);
+plat::HBRUSH app_black_brush();
+
+// ---- other frame services (declared here, built with their own parts) ----------
+
+// Command token table.
+int cmd_token_table_crc();
+// Input dispatch.
+void cmd_input_dispatch(AppState* state, plat::UINT message, plat::WPARAM wp);
+void cmd_ctrl_toggle_begin(AppState* state);
+void cmd_ctrl_toggle_end(AppState* state);
+// Menus.
+void ui_menu_select_editor(AppState* state, const char* name);
+void ui_menu_check(AppState* state, int id);
+void ui_menu_uncheck(AppState* state, int id);
+void ui_menu_gray(AppState* state, int id);
+void ui_menu_popup_update(AppState* state, plat::HMENU popup);
+void ui_menus_destroy_others(AppState* state);
+void ui_job_menu_update(AppState* state);
+// File kinds and file commands.
 const char* file_kind_default_ext(int kind);
 void file_kinds_setup(AppState* state);
-void mru_load(AppState* state);
-void mru_save(AppState* state);
-void ui_status_bar_create(AppState* state);
-void ui_status_bar_close(AppState* state);
+int file_open_design(AppState* state, const char* path);
+int file_save_as_path(AppState* state, const char* path);
+void file_autobackup(AppState* state);
+void mru_design_init(AppState* state);
+void mru_macro_init(AppState* state);
+void mru_macro_push(AppState* state, const char* path);
+void mru_design_save(AppState* state);
+// Modeless registry, banner, flash window, progress meter.
+int ui_modeless_dispatch(void* msg);  // msg: a plat::MSG
+void ui_modeless_close(AppState* state, plat::HWND dialog);
+void ui_banner_show(plat::HWND owner, plat::HINSTANCE instance);
+void ui_graphics_off_hide(AppState* state);
+void flash_register_class(plat::HINSTANCE instance);
+int ui_progress(const char* title, int percent);
+void ui_progress_close();
+// Dialog utilities, show-again and timed boxes.
+void ui_window_center(plat::HWND window);
+int ui_message_box_checked(plat::HWND owner, const char* text, const char* caption, unsigned type, int* flag);
+int tmsgbox_run(plat::HWND owner, const char* text, const char* caption, unsigned type, int seconds);
+void ui_toolbar_help_load(AppState* state);
+// Status bar and macro suspend dialog.
+void ui_statbar_toggle(AppState* state, int as_command);
+void ui_statbar_destroy(AppState* state);
+void ui_statbar_layout(AppState* state);
 void ui_status_message(AppState* state, const char* text);
-void ui_status_bar_layout(AppState* state);
-void ui_status_field_repaint(AppState* state, int field);
-void ui_status_field_set(AppState* state, int field, const char* text);
-void ui_status_cursor_position(AppState* state);
-int ui_suspend_dialog_open();
-void toolbar_close(AppState* state);
-void toolbar_layout(AppState* state);
-void toolbar_refresh(AppState* state);
-void toolbar_fill_lists(AppState* state);
-void panoramic_close(AppState* state);
-int panoramic_is_open(AppState* state);
-void printer_load(AppState* state);
-void printer_free(AppState* state);
-void plotter_setup_start(AppState* state);
-DeferredRun* deferred_run_alloc();
-void deferred_run_free(DeferredRun* run);
-void deferred_run_execute(AppState* state);
-void deferred_run_post(AppState* state, const char* macro_file);
-void sym_drill_reset(AppState* state);
-void step_repeat_clear(AppState* state);
-void ui_modeless_close_later(AppState* state, plat::HWND dialog);
-int ui_modeless_offer(const void* msg);
-void ui_banner_show(AppState* state);
-void ui_flash_register_class(plat::HINSTANCE instance);
-int ui_progress_meter_open(const char* title, int percent);
-int ui_progress_meter_set(int percent);
-void ui_progress_meter_close();
-void ui_timed_box_help_state_read();
-int ui_timed_message_box(AppState* state, const char* text, const char* caption, unsigned style, int seconds);
-int ui_show_again_box(AppState* state, const char* text, const char* caption, unsigned style, int* flag);
-void ui_window_center(plat::HWND dialog);
-void ui_graphics_on(AppState* state);
-void view_set_client_size(AppState* state, int width, int height);
-void view_draw(AppState* state);
-void view_recompute_area(AppState* state);
-void view_db_from_client(AppState* state, int cx, int cy, std::int32_t* x, std::int32_t* y);
-void view_client_from_db(AppState* state, std::int32_t x, std::int32_t y, int* cx, int* cy);
-std::int32_t view_px_to_db(AppState* state, int pixels);
-int view_film_box_shown(AppState* state);
-int view_composite_on(AppState* state);
-void ui_cursor_update_position(AppState* state);
-void ui_cursor_snap(AppState* state, std::int32_t* x, std::int32_t* y);
-void ui_feedback_off(AppState* state);
-void ui_cursor_kind_update(AppState* state);
+int ui_macro_suspend_active();
+// Panoramic window, toolbar, printer, settings accessors, small tables.
+void ui_panoramic_close(AppState* state);
+void ui_toolbar_close(AppState* state);
+void ui_toolbar_fit_width(plat::HWND toolbar);
+void ui_toolbar_refresh_later(AppState* state);
+void ui_toolbar_fill_dcodes(AppState* state);
+void ui_toolbar_fill_layers(AppState* state);
+void print_startup(AppState* state);
+void printer_free();
 void app_tab_spaces_set(AppState* state, int n);
 void app_mark_modified(AppState* state);
-void cmd_input_dispatch(AppState* state, plat::UINT msg, plat::WPARAM wp);
-void cmd_ctrl_toggle(AppState* state, int ctrl_down);
-void cmd_checksum_keep();
-void menu_select(AppState* state, const char* menu_name);
-void menu_check_item(AppState* state, int id, int checked);
-void menu_grey_item(AppState* state, int id, int grey);
-void menu_update_items(AppState* state);
-void menu_update_popup(AppState* state, plat::HMENU popup);
-void menu_destroy_other_bars(AppState* state);
-void ZemPE_StartZemPE_frame();
-void ZemPE_CloseZemPE_frame();
+void symdrill_reset(SymDrillSettings* settings);
+void app_sr_clear_table();
+ListHead* symlist_new(const char* name);
+// View, feedback and cursor.
+void view_window_resized(AppState* state, int width, int height);
+void view_paint(AppState* state);
+void view_recompute_area(AppState* state);
+void view_screen_to_world(AppState* state, int px, int py, std::int32_t* x, std::int32_t* y);
+void view_world_to_screen(AppState* state, std::int32_t x, std::int32_t y, int* px, int* py);
+std::int32_t view_px_to_db(AppState* state, int pixels);
+int view_db_to_px(AppState* state, std::int32_t units);
+void ui_cursor_refresh(AppState* state);
+void ui_status_cursor_xy(AppState* state);
+void ui_feedback_set(AppState* state, int kind, const std::int32_t* first, const std::int32_t* second);
+void ui_feedback_erase(AppState* state);
+void ui_feedback_redraw(AppState* state);
+void ui_cursor_to_view_center(AppState* state);
+void ui_pref_dialog(AppState* state);
+void snap_to_grid(AppState* state, std::int32_t* x, std::int32_t* y);
+void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
+// Library name of the item the Part or Cap editor edits; null when the item
+// belongs to the design.
+const char* ui_edited_item_library(AppState* state);
+// Number of temporary apertures, for the status line.
+int aper_temp_count(AppState* state);
+// The polygon engine's start and close, reached through the frame until the
+// engine's flat interface is linked in.
+void app_polygon_engine_start();
+void app_polygon_engine_close();

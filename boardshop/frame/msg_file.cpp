@@ -3,6 +3,7 @@
 // open; a text is read on first use and cached until msg_close. Every offset,
 // size and count in the file is checked against the file's size before use.
 #include "frame/frame.h"
+#include "frame/plat_all.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -162,6 +163,7 @@ int read_index(const char* name, std::uint32_t table_offset, std::uint32_t table
                 report(124, "memory denied for message cache\n");
                 return 124;
             }
+            std::memset(mod.entries, 0, msg_count * sizeof(MsgEntry));
         }
         mod.count = msg_count;
         if (!read_messages(mod, msg_offset)) {

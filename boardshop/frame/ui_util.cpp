@@ -4,9 +4,13 @@
 // texts, input polling and pumping, help, the settings file, the external
 // text editor, multi-selection file lists and the progress percentage.
 #include "frame/frame.h"
+#include "frame/neighbours.h"
 #include "frame/plat_all.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <sys/utsname.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +19,6 @@ using namespace plat;
 
 namespace {
 
-PAINTSTRUCT g_paint;
 int g_last_button = 0;
 const char* const kTitleSuffix = " ";
 int g_last_percent = 0;
@@ -138,7 +141,7 @@ int three_focus_steps(int mask, int def)
     return b1 ? 0 : (b2 ? 1 : 2);
 }
 
-INT_PTR three_button_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT three_button_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -187,7 +190,7 @@ int ui_ask_three_buttons(AppState* state, const char* title, const char* text, c
 {
     ThreeButtonRequest req{title, text, {first, second, third}, enabled_mask, default_button};
     HWND owner = main_window(state);
-    INT_PTR r = DialogBoxParam(nullptr, "DEV_OKIGNORECANCEL_DLG", owner, three_button_proc,
+    LRESULT r = DialogBoxParam(nullptr, "DEV_OKIGNORECANCEL_DLG", owner, three_button_proc,
                                reinterpret_cast<LPARAM>(&req));
     return (r == 1 || r == 2) ? int(r) : 3;
 }
@@ -227,7 +230,7 @@ char* ui_title_library_item(AppState* state, char* out)
     out[0] = '\0';
     if (!state || (state->current_editor != kEditorPart && state->current_editor != kEditorCap))
         return out;
-    const char* lib = editor_item_library_name(state);
+    const char* lib = ui_edited_item_library(state);
     if (!lib)
         str_copy_n(out, "Project lib-", 64);
     else
@@ -291,10 +294,10 @@ constexpr int kFieldCoordinates = 1107;
 constexpr int kFieldUnit = 1104;
 }  // namespace
 
-char* ui_status_memory_line(AppState*, char* out, int size)
+char* ui_status_memory_line(AppState* state, char* out, int size)
 {
     str_format(out, size, "Mem: %ld Fonts: %ld Temp Aps: %ld", mem_data_bytes(), mem_font_bytes(),
-               long(aper_temp_count()));
+               long(aper_temp_count(state)));
     return out;
 }
 
@@ -455,7 +458,7 @@ void ui_get_mouse_pos(AppState* state, const char* prompt)
         ScreenToClient(hwnd, &p);
     std::int32_t x = 0, y = 0;
     view_screen_to_world(state, p.x, p.y, &x, &y);
-    ui_cursor_snap(state, &x, &y);
+    snap_point(state, &x, &y);
     if (state && state->session) {
         state->session->cursor_x = x;
         state->session->cursor_y = y;
@@ -493,22 +496,7 @@ void ui_cursor_to_client(AppState* state, int x, int y)
     SetCursorPos(p.x, p.y);
 }
 
-HDC ui_begin_paint(AppState* state, RECT* out)
-{
-    HWND hwnd = main_window(state);
-    if (!hwnd)
-        return nullptr;
-    HDC dc = BeginPaint(hwnd, &g_paint);
-    if (out)
-        *out = g_paint.rcPaint;
-    return dc;
-}
 
-void ui_end_paint(AppState* state)
-{
-    if (HWND hwnd = main_window(state))
-        EndPaint(hwnd, &g_paint);
-}
 
 void ui_redraw_view(AppState* state)
 {
@@ -562,37 +550,29 @@ void ui_end_dialog_cancel(HWND dialog)
     EndDialog(dialog, -2);
 }
 
-INT_PTR device_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT device_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITDIALOG) {
+        // lParam is the device library the dialog shows.
         SetWindowLongPtr(dialog, GWLP_USERDATA, lp);
-        device_dialog_fill(dialog, reinterpret_cast<void*>(lp));
+        auto* devices = reinterpret_cast<ListHead*>(lp);
+        device_dialog_limit_fields(dialog);
+        device_dialog_fill_list(dialog, devices);
+        device_dialog_show_device(dialog, devices);
         ui_window_center(dialog);
         return TRUE;
     }
-    if (msg == WM_COMMAND) {
-        device_dialog_command(dialog, int(LOWORD(wp)), lp, int(HIWORD(wp)));
-        return TRUE;
-    }
+    if (msg == WM_COMMAND)
+        return device_dialog_command(dialog, int(LOWORD(wp)), lp, int(HIWORD(wp)));
     return FALSE;
 }
 
-void ui_make_font(HDC dc, LOGFONT* font, int points, int weight)
-{
-    std::memset(font, 0, sizeof *font);
-    font->lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    font->lfWeight = weight;
-    TEXTMETRIC tm;
-    if (GetTextMetrics(dc, &tm))
-        font->lfCharSet = tm.tmCharSet;
-    str_copy_n(font->lfFaceName, "MS Sans Serif", sizeof font->lfFaceName);
-}
 
 // ---- help -------------------------------------------------------------------------
 
 void help_context(AppState* state, int help_id)
 {
-    WinHelp(main_window(state), path_help_file(), HELP_CONTEXT, ULONG_PTR(help_id));
+    WinHelp(main_window(state), path_help_file(), HELP_CONTEXT, UINT_PTR(help_id));
 }
 
 void help_contents(AppState* state)
@@ -602,7 +582,7 @@ void help_contents(AppState* state)
 
 void help_search(AppState* state)
 {
-    WinHelp(main_window(state), path_help_file(), HELP_PARTIALKEY, ULONG_PTR(""));
+    WinHelp(main_window(state), path_help_file(), HELP_PARTIALKEY, UINT_PTR(""));
 }
 
 void help_quit(AppState* state)
@@ -614,7 +594,7 @@ int help_html(AppState* state, const char* file, const char* topic)
 {
     if (g_html_help_failed)
         return 0;
-    if (!HtmlHelp(main_window(state), file, HH_DISPLAY_TOPIC, ULONG_PTR(topic))) {
+    if (!HtmlHelp(main_window(state), file, HH_DISPLAY_TOPIC, UINT_PTR(topic))) {
         g_html_help_failed = 1;
         return 0;
     }
@@ -650,30 +630,33 @@ int ini_write(const char* section, const char* key, const char* value)
     return WritePrivateProfileString(section, key, value, path) ? 1 : 0;
 }
 
+// The system's own program directories stand where the platform keeps its
+// Windows and system directories.
 char* sys_windows_dir(char* buffer, int size)
 {
-    GetWindowsDirectory(buffer, UINT(size));
-    return buffer;
+    return str_copy_n(buffer, "/usr/bin/", size);
 }
 
 char* sys_system_dir(char* buffer, int size)
 {
-    GetSystemDirectory(buffer, UINT(size));
-    return buffer;
+    return str_copy_n(buffer, "/bin/", size);
 }
 
 void sys_os_version(int* major, int* minor)
 {
-    DWORD v = GetVersion();
+    struct utsname info;
+    int ma = 0, mi = 0;
+    if (uname(&info) == 0)
+        std::sscanf(info.release, "%d.%d", &ma, &mi);
     if (major)
-        *major = int(v & 0xFF);
+        *major = ma;
     if (minor)
-        *minor = int((v >> 8) & 0xFF);
+        *minor = mi;
 }
 
 int sys_is_nt()
 {
-    return (GetVersion() & 0x80000000u) ? 0 : 1;
+    return 1;  // not the 16-bit family
 }
 
 unsigned sys_temp_file(const char* prefix, char* out)
@@ -685,7 +668,10 @@ unsigned sys_temp_file(const char* prefix, char* out)
 
 int sys_check_coprocessor()
 {
-    if (fpu_status_word() & 0x400)
+    // The floating-point query always finds the unit present here.
+    constexpr unsigned kFpuPresent = 0x400;
+    unsigned status = kFpuPresent;
+    if (status & kFpuPresent)
         return 1;
     MessageBox(nullptr,
                "This software product requires a MATH COPROCESSOR.\nA 486 DX33 or better is recomended.",
@@ -693,22 +679,6 @@ int sys_check_coprocessor()
     return 0;
 }
 
-char* ui_fit_path(AppState* state, const char* path, char* out)
-{
-    static const char kSample[] = "w:\\...\\wwwwwwww\\wwwwwwww.www";
-    HWND hwnd = main_window(state);
-    str_copy_n(out, path, kPathSize);
-    if (!hwnd)
-        return out;
-    HDC dc = GetDC(hwnd);
-    SIZE sample{}, text{};
-    GetTextExtentPoint32(dc, kSample, int(sizeof kSample - 1), &sample);
-    GetTextExtentPoint32(dc, path, str_length(path), &text);
-    ReleaseDC(hwnd, dc);
-    if (text.cx > sample.cx)
-        path_shorten(path, out);
-    return out;
-}
 
 void ui_report_write_error(AppState* state, const char* caption)
 {
@@ -747,11 +717,9 @@ int ui_run_text_editor(const char* file_name)
     if (words.empty())
         words.push_back("notepad");
     words.push_back(name);
-    std::vector<const char*> argv;
-    for (const auto& w : words)
-        argv.push_back(w.c_str());
-    argv.push_back(nullptr);
-    if (!process_start(argv.data())) {
+    ProcessOptions options;
+    options.wait = false;
+    if (!run_process(words, options).started) {
         char text[kPathSize + 64];
         str_format(text, sizeof text, "Error executing editor %s", pref_editor());
         MessageBox(nullptr, text, "Editor!", MB_OK | MB_ICONSTOP | MB_TASKMODAL);

@@ -2,6 +2,7 @@
 // Three byte counters (data, system, font) feed the status line and the macro
 // variables; running out of memory takes one road, mem_out_of_memory_exit.
 #include "frame/frame.h"
+#include "model/model.h"
 
 #include <cstdlib>
 #include <cstring>

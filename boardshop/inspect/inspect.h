@@ -7,7 +7,7 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct AoiJob;
 
 // a new inspection-machine job record

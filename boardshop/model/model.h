@@ -12,17 +12,19 @@ struct AppState;
 struct DrawAttr;
 struct DrawAttrEx;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct Component;
-struct FootprintDef;
 struct Item;
 struct LayerRec;
 struct LayerSet;
-struct NcToolTable;
 struct PadNode;
 struct Padstack;
-struct SelectionFilter;
 struct Via;
+
+// Records of other subsystems.
+struct FootprintDef;
+struct NcToolTable;
+struct SelectionFilter;
 
 // List head of records that carry their own next (and previous) links. The
 // counted form (drawn items, pads, vias, NC paths and tools, vertex lists)
@@ -383,7 +385,7 @@ ListHead* vtx_list_new();
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // commands 385, 711, 712
-int cmd_attribute_table(AppState* app);
+int cmd_attribute_table(AppState* app, const char* arg);
 // commands 380, 381
 int cmd_edit_attributes_component(AppState* app, int x, int y, int event,
                                   int arg);

@@ -252,7 +252,7 @@ std::int32_t unit_to_db(double, int) { STANDIN(); return 0; }
 int via_delete(AppState*, ListHead*, Via*) { STANDIN(); return 0; }
 int vtx_list_free(ListHead*, int) { STANDIN(); return 0; }
 ListHead* vtx_list_new() { STANDIN(); return nullptr; }
-int cmd_attribute_table(AppState*) { STANDIN(); return 0; }
+int cmd_attribute_table(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_edit_attributes_component(AppState*, int, int, int, int)
 {
     STANDIN();

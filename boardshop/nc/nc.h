@@ -8,11 +8,13 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
-struct ListHead;
+// Records of this subsystem that only its own code reads.
 struct MillTab;
 struct NcTool;
 struct NcToolTable;
+
+// Records of other subsystems.
+struct ListHead;
 
 // re-expands every NC path of every layer
 int nc_expand_all(AppState* app);

@@ -9,9 +9,11 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
-struct ListHead;
+// Records of this subsystem that only its own code reads.
 struct NcEditorState;
+
+// Records of other subsystems.
+struct ListHead;
 
 // Options of the NC drill report; the frame allocates it and the NC code
 // initialises it.
@@ -118,7 +120,7 @@ int cmd_nc_table_more(AppState* app);
 // commands 1242, 1243, 1244, 1245, 1246, 1247
 int cmd_nc_table_select(AppState* app, int arg);
 // commands 1120, 1239
-int cmd_nc_tool_table_dialog(AppState* app);
+int cmd_nc_tool_table_dialog(AppState* app, const char* arg);
 // command 1230
 int cmd_nc_utils_offset_mill_path(AppState* app, int x, int y, int event);
 // command 1217

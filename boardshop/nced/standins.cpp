@@ -143,7 +143,7 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_table_more(AppState*) { STANDIN(); return 0; }
 int cmd_nc_table_select(AppState*, int) { STANDIN(); return 0; }
-int cmd_nc_tool_table_dialog(AppState*) { STANDIN(); return 0; }
+int cmd_nc_tool_table_dialog(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
 {
     STANDIN();

@@ -8,10 +8,12 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
-struct ListHead;
+// Records of this subsystem that only its own code reads.
 struct PanelModel;
 struct StepImage;
+
+// Records of other subsystems.
+struct ListHead;
 
 // area fill settings dialog "AFSettingsDlg"
 int afsettings_dialog(AppState* app);

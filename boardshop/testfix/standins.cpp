@@ -75,7 +75,7 @@ int tf_testpoint_filter_dialog(plat::HWND, Fixture*) { STANDIN(); return 0; }
 int tf_tooling_points_draw(AppState*) { STANDIN(); return 0; }
 int tp_present(AppState*) { STANDIN(); return 0; }
 void tp_reset_word() { STANDIN(); }
-int cmd_bn_delete_all(AppState*) { STANDIN(); return 0; }
+int cmd_bn_delete_all(AppState*, int) { STANDIN(); return 0; }
 int cmd_bn_export_choose(AppState*) { STANDIN(); return 0; }
 int cmd_bn_move_fixture_origin(AppState*, int, int, int, int)
 {

@@ -9,18 +9,20 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of this subsystem that only its own code reads.
 struct AlignPin;
-struct Box;
 struct Fixture;
 struct FixtureGrid;
 struct FixturePlate;
 struct FixtureRule;
 struct FixtureView;
 struct FpRule;
-struct ListHead;
 struct ProbeDef;
 struct ProbePin;
+
+// Records of other subsystems.
+struct Box;
+struct ListHead;
 
 // One {key, value} pair of a small list; the editor switch keeps its saved
 // layer states in such lists.
@@ -137,8 +139,8 @@ void tp_reset_word();
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // commands 1124, 1125, 1126, 1127
-int cmd_bn_delete_all(AppState* app);
-// command
+int cmd_bn_delete_all(AppState* app, int arg);
+// command 1118
 int cmd_bn_export_choose(AppState* app);
 // commands 1112, 1113, 1114
 int cmd_bn_move_fixture_origin(AppState* app, int x, int y, int event,
@@ -161,7 +163,7 @@ int cmd_bned_file_test_point_to_gerber(AppState* app);
 int cmd_bned_info_find_unprobed_test_points(AppState* app);
 // command 1131
 int cmd_bned_view_fixture_extent(AppState* app);
-// command
+// command 1150
 int cmd_fp_export_choose(AppState* app);
 // command 1151
 int cmd_fped_edit_delete_all_alignment_pins(AppState* app);

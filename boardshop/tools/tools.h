@@ -8,7 +8,7 @@
 // Records of the frame.
 struct AppState;
 
-// Records owned by other subsystems.
+// Records of other subsystems.
 struct Box;
 
 // marks of the last check; mode 4 when printing

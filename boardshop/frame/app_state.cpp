@@ -1,0 +1,698 @@
+// The application state record and its sub-records (window, drawing
+// attributes, settings, session, pointer, command): creation, defaults, the
+// resets of File New and the importers, the design record with the editors'
+// documents, and the settings-file preferences read here. Every record comes
+// from the allocate-or-exit allocator, zero-filled, and lives to the end.
+#include "frame/frame.h"
+#include "frame/neighbours.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+AppState* g_current = nullptr;
+Design* g_design = nullptr;
+char* g_program_dir_copy = nullptr;
+double g_aperture_ratio = 0.75;
+double g_gap_width_factor = 0.50;
+double g_rect_corner_factor = 0.10;
+
+// Database units (2 nm) per user unit.
+constexpr std::int32_t kDbPerMil = 12700;
+constexpr std::int32_t kDbPerMm = 500000;
+constexpr std::int32_t kDbPerInch = 12700000;
+
+constexpr int kPadstackEntries = 10000;
+
+// Selection-filter kinds switched off in a new state.
+const int kFilterKindsOff[] = {1, 5, 22, 27, 28, 29, 30, 31, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44};
+
+template <typename T>
+T* zalloc()
+{
+    void* p = mem_alloc_or_die(sizeof(T));
+    std::memset(p, 0, sizeof(T));
+    return static_cast<T*>(p);
+}
+
+// mils or mm (times 10 for tenths) to database units.
+std::int32_t mils(double v) { return std::int32_t(v * kDbPerMil + (v >= 0 ? 0.5 : -0.5)); }
+std::int32_t mm(double v) { return std::int32_t(v * kDbPerMm + (v >= 0 ? 0.5 : -0.5)); }
+
+ListHead* padstack_table_new()
+{
+    ListHead* table = lst_new_counted();
+    for (int i = 0; i < kPadstackEntries; ++i)
+        pst_table_append(table);
+    return table;
+}
+
+}  // namespace
+
+AppState* app_state_current()
+{
+    return g_current;
+}
+
+void app_state_set_current(AppState* state)
+{
+    g_current = state;
+}
+
+Design* app_design()
+{
+    return g_design;
+}
+
+double app_aperture_ratio() { return g_aperture_ratio; }
+double app_gap_width_factor() { return g_gap_width_factor; }
+double app_rect_corner_factor() { return g_rect_corner_factor; }
+
+std::int32_t* app_grid_entry(Settings* s, int editor, int grid, int unit)
+{
+    return &s->grid_table[2 * ((editor * kGridsPerEditor + grid) * 2 + unit)];
+}
+
+// ---- creation ---------------------------------------------------------------
+
+AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc, plat::COLORREF background,
+                         plat::COLORREF contrast)
+{
+    // 1-2.
+    AppState* s = zalloc<AppState>();
+    s->current_editor = kEditorCam;
+    s->attr = zalloc<DrawAttr>();
+    s->attr_ex = zalloc<DrawAttrEx>();
+    s->settings = zalloc<Settings>();
+    s->window = zalloc<WindowState>();
+    s->session = zalloc<SessionState>();
+    s->pointer = zalloc<PointerState>();
+    s->command = zalloc<CommandState>();
+    s->nc_drill_report = zalloc<NcDrillReportSettings>();
+    s->sym_drill = zalloc<SymDrillSettings>();
+    s->aperture_options = zalloc<ApertureOptions>();
+    s->drc = nullptr;
+    s->panel = pnl_model_new(s);
+
+    // 3.
+    WindowState* w = s->window;
+    w->main = main;
+    w->instance = instance;
+    w->dc = dc;
+    w->background = background;
+    w->contrast = contrast;
+    for (auto& name : s->file_names)
+        name[0] = '\0';
+
+    // 4.
+    app_version_init(s);
+    if (s->settings->version == 0.0) {
+        s->settings->version = 6.4999;
+        str_copy_n(s->settings->version_text, "7.0", sizeof s->settings->version_text);
+    }
+    app_name_slots_clear(s);
+    s->lists[0] = lst_new_or_die();
+    s->lists[1] = lst_new_or_die();
+    app_lists_clear(s);
+
+    // 5.
+    s->padstack_tables[0] = padstack_table_new();
+    s->padstack_tables[1] = padstack_table_new();
+
+    // 6.
+    std::memset(s->session->rel_origin, 0, sizeof s->session->rel_origin);
+    std::memset(s->session->rel_origin_copy, 0, sizeof s->session->rel_origin_copy);
+    std::memset(s->session->rel_origin_extra, 0, sizeof s->session->rel_origin_extra);
+
+    // 7.
+    app_job_defaults(s);
+    nc_report_settings_init(s->nc_drill_report);
+    symdrill_reset(s->sym_drill);
+    aper_option_record_init(s->aperture_options);
+
+    // 8.
+    app_session_reset(s);
+    app_drawattr_reset(s);
+    app_drawattrex_reset(s);
+    app_command_reset(s);
+
+    // 9.
+    for (auto& sel : s->session->selections)
+        sel = lst_new_or_die();
+    SelectionFilter* filter = edit_filter_new(s);
+    s->session->filter = filter;
+    if (filter) {
+        edit_filter_set_all_kinds(s, filter, 1);
+        for (int kind : kFilterKindsOff)
+            edit_filter_set_kind(s, filter, kind, 0);
+    }
+
+    // 10.
+    // The table object's size is the aperture code's own business.
+    void* table_mem = aper_table_alloc(0);
+    s->apertures = table_mem ? aper_table_construct(table_mem) : nullptr;
+    if (s->apertures)
+        aper_table_set_size(s->apertures, kApertureTableEntries);
+    app_read_aperture_prefs();
+
+    // 11.
+    s->ready = 1;
+    s->ready2 = 1;
+    undo_set_recording(0);
+    pst_table_clear(s->padstack_tables[0]);
+    app_sr_clear_table();
+    autofilm_reset();
+    file_kinds_setup(s);
+    drc_passes_reset(s);
+    grid_index_reset();
+    s->spare[0] = s->spare[1] = s->spare[2] = 0;
+    return s;
+}
+
+AppState* app_state_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc, plat::COLORREF background,
+                           plat::COLORREF contrast)
+{
+    AppState* s = app_job_create(main, instance, dc, background, contrast);
+    app_pointer_reset(s);
+    undo_set_recording(1);
+    attr_lists_reset();
+    autofilm_reset();
+    addcomp_name_reset(nullptr);
+    addcomp_name2_reset(nullptr);
+    err_lists_reset(s);
+    return s;
+}
+
+// ---- defaults and resets -----------------------------------------------------
+
+void app_job_defaults(AppState* state)
+{
+    Settings* s = state->settings;
+    if (s->graphics_off)
+        ui_graphics_off_hide(state);
+
+    // Status texts.
+    s->prompt[0] = '\0';
+    s->macro_text[0] = '\0';
+
+    // View options.
+    s->fill_mode = 1;
+    s->transparent = 0;
+
+    // Text and separator options, machine offsets.
+    for (auto& f : s->text_flags)
+        f = 1;
+    for (auto& w : s->text_words)
+        w = 0;
+    s->text_flags2[0] = s->text_flags2[1] = 1;
+    s->separators[0] = ' ';
+    s->separators[1] = '-';
+    s->separators[2] = '/';
+    s->text_flag3 = 1;
+    std::memset(s->offsets_design, 0, sizeof s->offsets_design);
+    std::memset(s->offsets_panel, 0, sizeof s->offsets_panel);
+
+    // Units and the display resolution.
+    s->unit_system = 0;
+    s->resolution = 10;
+    for (auto& w : s->unit_words)
+        w = 0;
+    s->unit_words[0] = s->unit_words[1] = 1;
+
+    // Output formats: photoplot RS274-X, the two NC outputs Excellon 2; all
+    // inch, leading zeros suppressed, absolute, 2.4 digits.
+    OutputFormats& f = s->formats;
+    static const int kTypes[3] = {1, 5, 5};
+    for (int k = 0; k < 3; ++k) {
+        f.unit[k] = 0;
+        f.zero[k] = 0;
+        f.mode[k] = 0;
+        f.type[k] = kTypes[k];
+        f.integer_digits[k] = 2;
+        f.decimal_digits[k] = 4;
+    }
+    std::memset(f.end_of_block, 0, sizeof f.end_of_block);
+    f.end_of_block[0] = '*';
+    f.end_of_block[1] = '\n';
+    f.max_value = 25000000;
+    f.ext_requested = 1;
+    f.ext_effective = 1;
+    f.net_extract = 0;
+    f.import_polarity = 1;
+    f.poly_exterior[0] = '\0';
+    f.poly_interior[0] = '\0';
+    for (int i = 0; i < 4; ++i) {
+        s->text_bufs[i][0] = '\0';
+        s->text_ptrs[i] = s->text_bufs[i];
+    }
+
+    // Grid tables, editor by editor, then the Cap editor's finer values.
+    static const double kGridMils[kGridsPerEditor] = {100, 50, 25, 20, 10};
+    static const double kGridMm[kGridsPerEditor] = {10, 5, 3, 2.5, 1};
+    static const double kCapMils[kGridsPerEditor] = {20, 10, 8, 4, 2};
+    static const double kCapMm[kGridsPerEditor] = {4, 2, 1.5, 1, 0.5};
+    for (int e = 0; e < kEditorCount; ++e)
+        for (int g = 0; g < kGridsPerEditor; ++g) {
+            std::int32_t* en = app_grid_entry(s, e, g, 0);
+            std::int32_t* me = app_grid_entry(s, e, g, 1);
+            en[0] = en[1] = mils(kGridMils[g]);
+            me[0] = me[1] = mm(kGridMm[g]);
+        }
+    for (int g = 0; g < kGridsPerEditor; ++g) {
+        std::int32_t* en = app_grid_entry(s, kEditorCap, g, 0);
+        std::int32_t* me = app_grid_entry(s, kEditorCap, g, 1);
+        en[0] = en[1] = mils(kCapMils[g]);
+        me[0] = me[1] = mm(kCapMm[g]);
+    }
+
+    // Film box and pin / drill display.
+    s->film_box[0] = 0;
+    s->film_box[1] = 0;
+    s->film_box[2] = 24 * kDbPerInch;
+    s->film_box[3] = 20 * kDbPerInch;
+    s->pin_size = 635000;
+    s->sym_drill_size = 635000;
+
+    // Grid and snap per editor.
+    for (int e = 0; e < kEditorCount; ++e) {
+        s->grid_visible[e] = 1;
+        s->grid_index[e] = e == kEditorCap ? 3 : 2;
+        s->grid_snap[e] = 1;
+        s->snap_pixels[e] = 10;
+        s->snap_distance[e] = mils(10);
+        s->object_snap[e] = 0;
+        s->fixed_distance_flag[e] = 0;
+    }
+
+    // Display flags and the rest of the record.
+    s->display_flag = 0;
+    s->full_redraw = 0;
+    s->display_word = 0;
+    std::memset(s->editor_pairs, 0, sizeof s->editor_pairs);
+    s->further_words[0] = s->further_words[1] = 0;
+    s->further_byte = 0;
+    s->status_field_mode = 0;
+    s->view_word = 0;
+    s->composite_view = 0;
+    s->menu_locked = 0;
+    static const int kViewFlags[5] = {0, 1, 1, 1, 0};
+    for (int i = 0; i < 5; ++i)
+        s->view_flags[i] = kViewFlags[i];
+    for (int e = 0; e < kEditorCount; ++e) {
+        EditorViewOptions& v = s->view_options[e];
+        v.film_box = 0;
+        v.circuit_images = 1;
+        v.centroids = 0;
+        v.merged = 1;
+        v.min_repaint = 0;
+        v.padstack_marks = 0;
+        v.test_points[0] = v.test_points[1] = v.test_points[2] = 1;
+        v.outline_top = 1;
+        v.outline_bottom = 1;
+    }
+    s->highlight = 0;
+    s->highlight_count = 1024;
+    s->highlight_word = 0;
+    s->current_font = nullptr;
+    s->part_name_mirror = 4;
+    app_modified_clear(state);
+    s->autosave_word = 1;
+    s->autosave_on = 0;
+    s->autosave_minutes = 10;
+    s->autosave_seconds = 0;
+    s->undo_on = 1;
+    s->tab_spaces = 5;
+
+    // Read or reset last.
+    app_read_explode_mode(state);
+    app_read_display_sizes(state);
+}
+
+void app_pointer_reset(AppState* state)
+{
+    PointerState* p = state->pointer;
+    std::memset(p, 0, sizeof *p);
+    p->reset_word = 1;
+}
+
+void app_session_reset(AppState* state)
+{
+    SessionState* s = state->session;
+    s->feedback_kind = 0;
+    s->feedback_x = s->feedback_y = 0;
+    s->cursor_x = s->cursor_y = 0;
+    s->last_pick_x = s->last_pick_y = 0;
+    s->prev_pick_x = s->prev_pick_y = 0;
+    s->ortho_mode = 2;
+    // Square views: half-size 1,000 mils, 600 for the Part and Symbol
+    // editors, 200 for the Cap editor.
+    for (int e = 0; e < kEditorCount; ++e) {
+        std::int32_t half = mils(1000);
+        if (e == kEditorPart || e == kEditorSymbol)
+            half = mils(600);
+        else if (e == kEditorCap)
+            half = mils(200);
+        EditorView& v = s->views[e];
+        v = EditorView{};
+        v.half_x = v.half_y = half;
+        v.prev_half_x = v.prev_half_y = half;
+    }
+    s->view_box[0] = -mils(1000);
+    s->view_box[1] = mils(1000);
+    s->view_box[2] = mils(1000);
+    s->view_box[3] = -mils(1000);
+    s->select_mode = 1;
+    s->saved_select_mode = 1;
+    s->ctrl_mode = 0;
+    s->kind_masks[0] = 2015;
+    s->kind_masks[1] = 1023;
+    s->angles[0] = 90.0;
+    s->angles[1] = 90.0;
+    for (auto& f : s->flags)
+        f = 1;
+    for (auto& w : s->words)
+        w = 0;
+}
+
+void app_drawattr_reset(AppState* state)
+{
+    DrawAttr* a = state->attr;
+    a->dcode = 0;
+    a->flags = 0;
+    a->width = -1;
+}
+
+void app_drawattrex_reset(AppState* state)
+{
+    DrawAttrEx* a = state->attr_ex;
+    a->layer_spec = 0;
+    a->layer_type = 31;
+    a->layer = 0;
+    a->dcode = 0;
+    a->flags = 0;
+    a->width = -1;
+}
+
+void app_command_reset(AppState* state)
+{
+    CommandState* c = state->command;
+    std::memset(c, 0, sizeof *c);
+    c->done = 1;
+    c->record_settings = 1;
+    c->spare = 1;
+}
+
+void app_modified_clear(AppState* state)
+{
+    for (auto& m : state->settings->modified)
+        m = 0;
+}
+
+void app_name_slots_clear(AppState* state)
+{
+    for (auto& slot : state->name_slots) {
+        slot.flag = 0;
+        slot.text[0] = '\0';
+    }
+}
+
+void app_lists_clear(AppState* state)
+{
+    for (ListHead* list : state->lists)
+        if (list && list->first)
+            ref_release_list(list);
+    state->current_list = state->lists[0];
+}
+
+// ---- settings-file values -----------------------------------------------------
+
+void app_read_explode_mode(AppState* state)
+{
+    char value[32];
+    ini_read("Preferences", "ExplodeCustomsMode", "", value, sizeof value);
+    state->settings->explode_customs = value[0] == '0' ? 0 : 1;
+}
+
+namespace {
+
+// A length in mils from the settings file, to database units; false when the
+// key is missing or holds no number.
+bool read_mils(const char* key, std::int32_t* out)
+{
+    char value[64];
+    if (ini_read("Preferences", key, "", value, sizeof value) <= 0)
+        return false;
+    char* end = nullptr;
+    double v = std::strtod(value, &end);
+    if (end == value)
+        return false;
+    *out = mils(v);
+    return true;
+}
+
+double read_double(const char* key, const char* def)
+{
+    char value[64];
+    ini_read("Apertures", key, def, value, sizeof value);
+    return std::strtod(value, nullptr);
+}
+
+}  // namespace
+
+void app_read_display_sizes(AppState* state)
+{
+    read_mils("DisplayPinSize", &state->settings->pin_size);
+    read_mils("DisplaySymDrillSize", &state->settings->sym_drill_size);
+}
+
+void app_read_aperture_prefs()
+{
+    g_aperture_ratio = read_double("InnerOuterDiamRatio", "0.75");
+    g_gap_width_factor = read_double("GapWidthFactor", "0.50");
+    g_rect_corner_factor = read_double("RectCornerFactor", "0.10");
+}
+
+// ---- the design record and the editors' documents ------------------------------
+
+void app_editor_docs_create(AppState* state)
+{
+    if (g_design)
+        return;  // once per run
+    Design* d = zalloc<Design>();
+    g_design = d;
+    state->design = d;
+    void** w = d->words;
+    w[4] = lst_new_counted();
+    w[5] = lst_new_or_die();
+    w[6] = lst_new_or_die();
+    w[7] = lst_new_or_die();
+    w[32] = lst_new_or_die();
+    w[8] = lst_new_counted();
+    w[9] = lst_new_counted();
+    w[23] = fp_rules_list_new();
+    w[29] = lst_new_counted();
+    w[30] = lst_new_counted();
+    w[25] = tf_settings_new();
+    tf_settings_reset(state, static_cast<FixtureRule*>(w[25]));
+    w[24] = fp_rules_new();
+    fp_rules_reset(static_cast<FpRule*>(w[24]));
+    w[26] = fixture_new();  // top, kind 1
+    fixture_reset(state, static_cast<Fixture*>(w[26]));
+    w[27] = fixture_new();  // bottom, kind 2
+    fixture_reset(state, static_cast<Fixture*>(w[27]));
+    w[28] = aoi_job_new();
+    w[31] = lst_new_counted();
+    w[0] = w[1] = w[2] = nullptr;
+    for (int i = 15; i <= 20; ++i)
+        w[i] = lib_scratch_new("Footprints");
+    for (int i = 11; i <= 13; ++i)
+        w[i] = symlist_new("Symbols");
+    w[21] = cap_new("CapEd");
+    w[10] = fpdef_doc_new("FpEd", 0, 0);
+    w[14] = symb_doc_new("SymbEd", 0, 0);
+    state->selection = lst_new_or_die();
+    state->drc_violations = lst_new_or_die();
+    w[22] = composite_list_new();
+    w[33] = w[34] = nullptr;
+    font_read_tt_tolerance();
+    w[35] = nullptr;
+    notes_reset(state);
+    w[36] = lst_new_or_die();
+    w[3] = nullptr;
+}
+
+// ---- job reset ---------------------------------------------------------------------
+
+namespace {
+
+void reset_design(AppState* state)
+{
+    Settings* s = state->settings;
+    Design* d = state->design;
+    // 1-2.
+    undo_set_recording(0);
+    undo_journals_clear(state);
+    s->reset_in_progress = 1;
+    for (auto& name : state->file_names)
+        name[0] = '\0';
+    // 3.
+    if (d) {
+        lib_release(state, static_cast<LibList*>(d->words[10]));
+        cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
+        symb_doc_reset(state);
+        lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
+        lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
+        lst_free_records(static_cast<ListHead*>(d->words[5]));
+        lst_free_records(static_cast<ListHead*>(d->words[6]));
+        att_list_clear(static_cast<ListHead*>(d->words[7]));
+        lst_free_records(static_cast<ListHead*>(d->words[32]));
+        att_list_clear(static_cast<ListHead*>(d->words[36]));
+        dsn_list28_clear(state);
+        nc_data_release(state);
+        nc_tool_tables_reset(state);
+    }
+    // 4.
+    state->spare[0] = state->spare[1] = state->spare[2] = 0;
+    font_list_reset(state);
+    s->current_font = nullptr;
+    notes_reset(state);
+    pst_table_clear(state->padstack_tables[0]);
+    if (state->apertures)
+        aper_table_reset(state->apertures);
+    autofilm_reset();
+    drc_release(state);
+    app_lists_clear(state);
+    // 5.
+    app_job_defaults(state);
+    nc_report_settings_init(state->nc_drill_report);
+    symdrill_reset(state->sym_drill);
+    aper_option_list_free(state->aperture_options);
+    aper_option_record_init(state->aperture_options);
+    app_session_reset(state);
+    app_drawattr_reset(state);
+    app_drawattrex_reset(state);
+    // 6.
+    s->current_font = font_find_simple(state);
+    if (s->current_font)
+        font_load_glyphs(state, s->current_font);
+    edit_sel_clear(state, 0);
+    if (d) {
+        dsn_word37_clear(state);
+        dsn_word38_clear(state);
+        dsn_word39_clear(state);
+        dsn_word40_clear(state);
+    }
+    app_name_slots_clear(state);
+    // 7.
+    app_sr_clear_table();
+    autofilm_reset();
+    if (state->panel)
+        pnl_model_reset(state->panel);
+    drc_violations_clear(state);
+    err_lists_reset(state);
+    if (d) {
+        fixture_reset(state, static_cast<Fixture*>(d->words[26]));
+        fixture_reset(state, static_cast<Fixture*>(d->words[27]));
+        fp_rules_reset(static_cast<FpRule*>(d->words[24]));
+        tf_settings_reset(state, static_cast<FixtureRule*>(d->words[25]));
+    }
+    selfilter_reset(state);
+    // 8.
+    s->reset_in_progress = 0;
+    undo_set_recording(s->undo_on);
+}
+
+}  // namespace
+
+void app_job_reset(AppState* state)
+{
+    if (!state || state->current_editor != kEditorCam)
+        return;
+    reset_design(state);
+    addcomp_name_reset(nullptr);
+    addcomp_name2_reset(nullptr);
+    Settings* s = state->settings;
+    if (s->view_options[state->current_editor].film_box)
+        s->view_options[state->current_editor].film_box = 0;
+    if (state->window->panoramic)
+        ui_panoramic_close(state);
+    ui_title_update(state);
+    if (s->composite_view)
+        composite_view_off(state);
+    app_pointer_reset(state);
+    autofilm_reset();
+    if (s->view_options[state->current_editor].film_box)
+        ui_menu_check(state, 411);
+    else
+        ui_menu_uncheck(state, 411);
+    if (state->window->toolbar)
+        ui_toolbar_refresh_later(state);
+    anl_results_reset();
+    err_lists_reset(state);
+    lyr_changed_notify(state);
+}
+
+// ---- information dialog ---------------------------------------------------------------
+
+char* app_format_memory(char* dst, int size, unsigned long bytes)
+{
+    if (bytes < 1024)
+        str_format(dst, size, "%lu", bytes);
+    else if (bytes < 1024000UL)
+        str_format(dst, size, "%0.0lfK", double(bytes) / 1024.0);
+    else if (bytes < 1024000000UL)
+        str_format(dst, size, "%0.0lfM", double(bytes) / 1048576.0);
+    else
+        str_format(dst, size, "%0.0lfG", double(bytes) / 1073741824.0);
+    return dst;
+}
+
+// ---- kept program directory and list helpers ---------------------------------------------
+
+void app_program_dir_keep(const char* text)
+{
+    if (!text)
+        return;
+    if (g_program_dir_copy)
+        mem_free_system(g_program_dir_copy, std::uint32_t(std::strlen(g_program_dir_copy) + 1));
+    std::uint32_t n = std::uint32_t(std::strlen(text) + 1);
+    g_program_dir_copy = static_cast<char*>(mem_alloc_system(n));
+    if (g_program_dir_copy)
+        std::memcpy(g_program_dir_copy, text, n);
+}
+
+void app_program_dir_get(char* dst, int size)
+{
+    if (g_program_dir_copy)
+        str_copy_n(dst, g_program_dir_copy, size);
+}
+
+ListHead* lst_new_or_die()
+{
+    auto* head = static_cast<ListHead*>(mem_alloc_or_die(sizeof(ListHead)));
+    head->first = nullptr;
+    head->last = nullptr;
+    head->count = 0;
+    return head;
+}
+
+void* rec_word0_b(const void* record)
+{
+    return static_cast<const ListHead*>(record)->first;
+}
+
+void* rec_word1_b(const void* record)
+{
+    return static_cast<const ListHead*>(record)->last;
+}
+
+int app_any_editor_modified(AppState* state)
+{
+    static const int kOrder[] = {kEditorCam, kEditorCap, kEditorPart, kEditorSymbol,
+                                 kEditorProbe, kEditorNails, kEditorNc};
+    for (int e : kOrder)
+        if (state->settings->modified[e])
+            return 1;
+    return 0;
+}

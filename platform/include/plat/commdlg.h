@@ -1,0 +1,102 @@
+// Common dialogs: open and save (filters, multi-select, overwrite prompt),
+// folder browse, colour. Headless they are answered by the test script or, in
+// a batch run, cancelled and reported (see testdriver.h).
+#pragma once
+
+#include "plat/window.h"
+
+namespace plat {
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_SHOWHELP = 0x00000010;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
+constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_LONGNAMES = 0x00200000;
+
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+// lpstrFilter: pairs of zero-terminated texts (description, pattern) ending
+// with an empty text. With OFN_ALLOWMULTISELECT and several files, lpstrFile
+// receives the directory, then each name, each zero-terminated, then a zero.
+struct OPENFILENAME {
+    DWORD lStructSize = sizeof(OPENFILENAME);
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    const char* lpstrFilter = nullptr;
+    char* lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;
+    char* lpstrFile = nullptr;
+    DWORD nMaxFile = 0;
+    char* lpstrFileTitle = nullptr;
+    DWORD nMaxFileTitle = 0;
+    const char* lpstrInitialDir = nullptr;
+    const char* lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    const char* lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+    LPOFNHOOKPROC lpfnHook = nullptr;
+    const char* lpTemplateName = nullptr;
+};
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+constexpr DWORD CDERR_GENERALCODES = 0x0000;
+DWORD CommDlgExtendedError();
+
+// Colour.
+constexpr DWORD CC_RGBINIT = 0x001;
+constexpr DWORD CC_FULLOPEN = 0x002;
+constexpr DWORD CC_PREVENTFULLOPEN = 0x004;
+constexpr DWORD CC_SHOWHELP = 0x008;
+constexpr DWORD CC_ANYCOLOR = 0x100;
+constexpr DWORD CC_SOLIDCOLOR = 0x080;
+struct CHOOSECOLOR {
+    DWORD lStructSize = sizeof(CHOOSECOLOR);
+    HWND hwndOwner = nullptr;
+    HWND hInstance = nullptr;
+    COLORREF rgbResult = 0;
+    COLORREF* lpCustColors = nullptr;  // 16 entries
+    DWORD Flags = 0;
+    LPARAM lCustData = 0;
+    void* lpfnHook = nullptr;
+    const char* lpTemplateName = nullptr;
+};
+BOOL ChooseColor(CHOOSECOLOR* cc);
+
+// Folder browse. The result is released with CoTaskMemFree.
+struct ITEMIDLIST;
+using LPITEMIDLIST = ITEMIDLIST*;
+using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
+constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+constexpr UINT BIF_EDITBOX = 0x0010;
+constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
+struct BROWSEINFO {
+    HWND hwndOwner = nullptr;
+    LPITEMIDLIST pidlRoot = nullptr;
+    char* pszDisplayName = nullptr;  // at least 260 characters
+    const char* lpszTitle = nullptr;
+    UINT ulFlags = 0;
+    BFFCALLBACK lpfn = nullptr;
+    LPARAM lParam = 0;
+    int iImage = 0;
+};
+LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* bi);
+BOOL SHGetPathFromIDList(LPITEMIDLIST id, char* path);  // path: at least 260 characters
+void CoTaskMemFree(void* p);
+
+}  // namespace plat

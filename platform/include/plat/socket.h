@@ -1,0 +1,25 @@
+// TCP client sockets with time-outs: connect, send, receive, close. Every
+// call ends within its time-out with an error text, never hangs.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace plat {
+
+struct TcpClient {
+    int fd = -1;
+    std::string error;  // the last failure, "" after success
+};
+
+// host: a name or a dotted address. false (with client->error set) when the
+// connection is refused, the host unknown or the time-out passes.
+bool tcp_connect(TcpClient* client, const char* host, int port, int timeout_ms);
+// Sends all bytes; false on error or when the peer takes nothing for timeout_ms.
+bool tcp_send(TcpClient* client, const void* data, std::size_t size, int timeout_ms);
+// Receives what arrives first (at most size bytes): the count, 0 when the peer
+// closed, -1 on error or when nothing arrives within timeout_ms.
+long tcp_receive(TcpClient* client, void* data, std::size_t size, int timeout_ms);
+void tcp_close(TcpClient* client);
+
+}  // namespace plat

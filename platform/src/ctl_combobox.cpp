@@ -1,0 +1,297 @@
+// Combo box: simple, drop-down (edit and list) and drop-down list, sorted
+// or owner-drawn; the list's selection, the edit text with its limit, and
+// the notifications of selecting, typing and focus.
+#include <algorithm>
+#include <cctype>
+
+#include "ctl_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr UINT kItemHeight = 13;
+constexpr std::size_t kNoLimit = 0x7FFFFFFE;
+
+struct ComboState : ControlState {
+    ListItems list;
+    int cursel = -1;
+    std::size_t limit = kNoLimit;
+    std::size_t sel_start = 0;
+    std::size_t sel_end = 0;
+    bool dropped = false;
+    bool extended_ui = false;
+    UINT item_height = kItemHeight;
+};
+
+DWORD style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
+DWORD kind(HWND h) { return style(h) & 0x3; }
+bool editable(HWND h) { return kind(h) != CBS_DROPDOWNLIST; }
+std::string& text(HWND h) { return win(h)->text; }
+
+ComboState* state(HWND h)
+{
+    Window* w = win(h);
+    bool fresh = !w->control;
+    auto* s = control_state<ComboState>(h);
+    if (fresh) {
+        s->list.has_strings = !(style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style(h) & CBS_HASSTRINGS);
+        s->list.sorted = (style(h) & CBS_SORT) != 0;
+    }
+    return s;
+}
+
+void select(HWND h, int index)
+{
+    ComboState* s = state(h);
+    s->cursel = s->list.valid(index) ? index : -1;
+    text(h) = s->cursel >= 0 && s->list.has_strings ? s->list.items[std::size_t(s->cursel)].text : "";
+    s->sel_start = 0;
+    s->sel_end = text(h).size();
+    InvalidateRect(h, nullptr, TRUE);
+}
+
+void show_list(HWND h, bool show)
+{
+    ComboState* s = state(h);
+    if (kind(h) == CBS_SIMPLE || s->dropped == show)
+        return;
+    s->dropped = show;
+    control_notify(h, show ? CBN_DROPDOWN : CBN_CLOSEUP);
+}
+
+void type_char(HWND h, char c)
+{
+    ComboState* s = state(h);
+    if (!editable(h)) {  // a drop-down list jumps to the next item starting with the character
+        char key[2] = {c, 0};
+        int found = s->list.find(s->cursel, LPARAM(key), false);
+        if (found >= 0 && found != s->cursel) {
+            select(h, found);
+            control_notify(h, CBN_SELCHANGE);
+        }
+        return;
+    }
+    std::string& t = text(h);
+    s->sel_end = std::min(s->sel_end, t.size());
+    s->sel_start = std::min(s->sel_start, s->sel_end);
+    std::string add;
+    if (c == '\b') {
+        if (s->sel_start == s->sel_end && s->sel_start > 0)
+            --s->sel_start;
+    } else if (static_cast<unsigned char>(c) >= 32) {
+        if (style(h) & CBS_UPPERCASE)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (style(h) & CBS_LOWERCASE)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (t.size() - (s->sel_end - s->sel_start) + 1 > s->limit)
+            return;
+        add = std::string(1, c);
+    } else {
+        return;
+    }
+    if (add.empty() && s->sel_start == s->sel_end)
+        return;
+    t.replace(s->sel_start, s->sel_end - s->sel_start, add);
+    s->sel_start = s->sel_end = s->sel_start + add.size();
+    control_notify(h, CBN_EDITUPDATE);
+    control_notify(h, CBN_EDITCHANGE);
+}
+
+void paint(HWND h)
+{
+    ComboState* s = state(h);
+    if (style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        DRAWITEMSTRUCT di;
+        di.CtlType = ODT_COMBOBOX;
+        di.CtlID = UINT(GetDlgCtrlID(h));
+        di.itemID = UINT(s->cursel);
+        di.itemAction = ODA_DRAWENTIRE;
+        di.itemState = (GetFocus() == h ? ODS_FOCUS | ODS_SELECTED : 0) | (IsWindowEnabled(h) ? 0 : ODS_DISABLED);
+        di.hwndItem = h;
+        GetClientRect(h, &di.rcItem);
+        di.itemData = s->cursel >= 0 ? s->list.items[std::size_t(s->cursel)].data : 0;
+        di.hDC = control_dc(h);
+        SendMessage(GetParent(h), WM_DRAWITEM, WPARAM(di.CtlID), LPARAM(&di));
+        release_control_dc(h, di.hDC);
+    }
+    ValidateRect(h, nullptr);
+}
+
+LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    ComboState* s = state(h);
+    int i = int(std::intptr_t(wp));
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | (editable(h) ? DLGC_HASSETSEL : 0);
+    case WM_SETTEXT: {
+        const char* t = lp ? reinterpret_cast<const char*>(lp) : "";
+        if (!editable(h)) {
+            int found = s->list.find(-1, LPARAM(t), true);
+            if (found < 0)
+                return CB_ERR;
+            select(h, found);
+            return TRUE;
+        }
+        text(h) = t;
+        s->sel_start = s->sel_end = 0;
+        return TRUE;
+    }
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+        int at = s->list.insert(msg == CB_ADDSTRING ? -1 : (i < 0 ? s->list.count() : i), lp);
+        if (at < 0)
+            return CB_ERR;
+        if (s->cursel >= at)
+            ++s->cursel;
+        return at;
+    }
+    case CB_DELETESTRING:
+        if (!s->list.valid(i))
+            return CB_ERR;
+        s->list.items.erase(s->list.items.begin() + i);
+        if (s->cursel == i)
+            s->cursel = -1;
+        else if (s->cursel > i)
+            --s->cursel;
+        return s->list.count();
+    case CB_RESETCONTENT:
+        s->list.items.clear();
+        s->cursel = -1;
+        text(h).clear();
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return s->list.count();
+    case CB_GETCURSEL:
+        return s->cursel >= 0 ? s->cursel : CB_ERR;
+    case CB_SETCURSEL:
+        select(h, i);
+        return s->cursel >= 0 ? s->cursel : CB_ERR;
+    case CB_GETLBTEXT:
+        return s->list.text(i, reinterpret_cast<char*>(lp));
+    case CB_GETLBTEXTLEN:
+        return s->list.text_length(i);
+    case CB_GETITEMDATA:
+        return s->list.valid(i) ? LRESULT(s->list.items[std::size_t(i)].data) : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!s->list.valid(i))
+            return CB_ERR;
+        s->list.items[std::size_t(i)].data = UINT_PTR(lp);
+        return TRUE;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT: {
+        int found = s->list.find(i, lp, msg == CB_FINDSTRINGEXACT);
+        return found < 0 ? CB_ERR : found;
+    }
+    case CB_SELECTSTRING: {
+        int found = s->list.find(i, lp, false);
+        if (found < 0)
+            return CB_ERR;
+        select(h, found);
+        return found;
+    }
+    case CB_LIMITTEXT:
+        s->limit = wp ? std::size_t(wp) : kNoLimit;
+        return TRUE;
+    case CB_SETEDITSEL: {
+        if (!editable(h))
+            return CB_ERR;
+        short a = GET_X_LPARAM(lp), b = GET_Y_LPARAM(lp);
+        std::size_t len = text(h).size();
+        std::size_t x = a < 0 ? len : std::min<std::size_t>(std::size_t(a), len);
+        std::size_t y = b < 0 ? len : std::min<std::size_t>(std::size_t(b), len);
+        s->sel_start = std::min(x, y);
+        s->sel_end = std::max(x, y);
+        return TRUE;
+    }
+    case EM_SETSEL:  // the dialog manager selects the edit text when the box gets the focus
+        return editable(h) ? combo_proc(h, CB_SETEDITSEL, 0, MAKELPARAM(WORD(wp), WORD(lp))) : CB_ERR;
+    case CB_GETEDITSEL:
+        if (wp)
+            *reinterpret_cast<DWORD*>(wp) = DWORD(s->sel_start);
+        if (lp)
+            *reinterpret_cast<DWORD*>(lp) = DWORD(s->sel_end);
+        return LRESULT(MAKELONG(WORD(s->sel_start), WORD(s->sel_end)));
+    case CB_SHOWDROPDOWN:
+        show_list(h, wp != 0);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return s->dropped ? TRUE : FALSE;
+    case CB_SETEXTENDEDUI:
+        s->extended_ui = wp != 0;
+        return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+        return s->extended_ui ? TRUE : FALSE;
+    case CB_SETITEMHEIGHT:
+        s->item_height = UINT(lp & 0xFFFF);
+        return 0;
+    case CB_GETITEMHEIGHT:
+        return s->item_height;
+    case CB_GETDROPPEDCONTROLRECT:
+        GetWindowRect(h, reinterpret_cast<RECT*>(lp));
+        reinterpret_cast<RECT*>(lp)->bottom += LONG(s->item_height) * 8;
+        return TRUE;
+    case CB_SETDROPPEDWIDTH:
+        return lp;
+    case CB_DIR:
+        return CB_ERR;
+    case WM_CHAR:
+        type_char(h, char(wp));
+        return 0;
+    case WM_KEYDOWN:
+        if (wp == WPARAM(VK_DOWN) || wp == WPARAM(VK_UP)) {
+            int to = std::clamp(s->cursel + (wp == WPARAM(VK_DOWN) ? 1 : -1), 0, s->list.count() - 1);
+            if (s->list.valid(to) && to != s->cursel) {
+                select(h, to);
+                control_notify(h, CBN_SELCHANGE);
+            }
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(h);
+        return 0;
+    case WM_SETFOCUS:
+        control_notify(h, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        show_list(h, false);
+        if (IsWindow(h))
+            control_notify(h, CBN_KILLFOCUS);
+        return 0;
+    case WM_PAINT:
+        paint(h);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+}  // namespace
+
+// Choosing an item from the list with the mouse: focus, the list opens,
+// the selection changes, the choice is confirmed and the list closes.
+bool combo_user_select(HWND h, int index)
+{
+    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !state(h)->list.valid(index))
+        return false;
+    if (GetFocus() != h)
+        SetFocus(h);
+    show_list(h, true);
+    bool changed = state(h)->cursel != index;
+    select(h, index);
+    if (changed)
+        control_notify(h, CBN_SELCHANGE);
+    control_notify(h, CBN_SELENDOK);
+    show_list(h, false);
+    return true;
+}
+
+void register_combobox_class()
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = combo_proc;
+    wc.lpszClassName = WC_COMBOBOX;
+    RegisterClass(&wc);
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,72 @@
+// Shared pieces of the built-in controls: the item list of list and combo
+// boxes, and the user actions the test driver performs on controls (each
+// causing the notifications a person's mouse or keys would).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win_internal.h"
+
+namespace plat::detail {
+
+struct ListItem {
+    std::string text;
+    UINT_PTR data = 0;
+    bool selected = false;
+};
+
+// Items of a list box or of a combo box's list.
+struct ListItems {
+    std::vector<ListItem> items;
+    bool has_strings = true;
+    bool sorted = false;
+
+    int count() const { return int(items.size()); }
+    bool valid(int i) const { return i >= 0 && i < count(); }
+    // Inserts at index (-1: the end, or the sorted place); the index or -1.
+    int insert(int index, LPARAM lp);
+    // Prefix (or exact) match ignoring case, starting after start and wrapping; -1 when none.
+    int find(int start, LPARAM lp, bool exact) const;
+    int text(int index, char* buf) const;  // LB_GETTEXT semantics; -1 out of range
+    int text_length(int index) const;
+};
+
+// Case-insensitive ordering and prefix test of item texts.
+int compare_text(const std::string& a, const std::string& b);
+
+// Notification helpers honouring the control's notify style.
+void control_notify(HWND ctl, WORD code);
+
+// What a person does to a control.
+bool button_user_click(HWND button);
+bool listbox_user_click(HWND lb, int index, bool ctrl);
+bool listbox_user_double_click(HWND lb);
+bool combo_user_select(HWND cb, int index);
+bool listview_user_click(HWND lv, int index);
+bool listview_user_activate(HWND lv);
+bool listview_user_column_click(HWND lv, int column);
+bool scrollbar_user_scroll(HWND sb, int code, int pos);
+
+void register_button_class();
+void register_static_class();
+void register_edit_class();
+void register_listbox_class();
+void register_combobox_class();
+void register_scrollbar_class();
+void register_listview_class();
+void register_dialog_class();
+
+// A control's state record, made on first use.
+template <class T>
+T* control_state(HWND h)
+{
+    Window* w = win(h);
+    if (!w)
+        return nullptr;
+    if (!w->control)
+        w->control = std::make_unique<T>();
+    return static_cast<T*>(w->control.get());
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,133 @@
+// Dialog templates and making a dialog from one: the registry of templates
+// by name, dialog units, the dialog window class, its controls and
+// WM_INITDIALOG with the first tab stop.
+#include <list>
+
+#include "win_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+std::list<DialogTemplate>& templates()
+{
+    static std::list<DialogTemplate> all;
+    return all;
+}
+
+int mul_div(int v, int num, int den)
+{
+    long long p = (long long)v * num;
+    return int(p >= 0 ? (p + den / 2) / den : (p - den / 2) / den);
+}
+
+}  // namespace
+
+bool is_dialog(HWND h) { return win(h) && win(h)->dialog; }
+
+HWND dialog_of(HWND ctl)
+{
+    for (Window* w = win(ctl); w; w = win(w->parent))
+        if (w->dialog && w->self != ctl)
+            return w->self;
+    return nullptr;
+}
+
+HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
+{
+    if (!t || (owner && !IsWindow(owner)))
+        return nullptr;
+    // Dialog base units follow the font size: 6 x 13 pixels for 8 points.
+    int base_x = mul_div(6, t->font_size > 0 ? t->font_size : 8, 8);
+    int base_y = mul_div(13, t->font_size > 0 ? t->font_size : 8, 8);
+    DWORD style = t->style & ~WS_VISIBLE;
+    bool child = (style & WS_CHILD) != 0;
+    if (!child)
+        style |= WS_POPUP;
+    DWORD exstyle = t->exstyle | ((style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    RECT r{0, 0, mul_div(t->cx, base_x, 4), mul_div(t->cy, base_y, 8)};
+    AdjustWindowRect(&r, style | ((exstyle & WS_EX_DLGMODALFRAME) ? WS_DLGFRAME : 0), FALSE);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    POINT at{mul_div(t->x, base_x, 4), mul_div(t->y, base_y, 8)};
+    if (style & (DS_CENTER | DS_CENTERMOUSE)) {
+        at.x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        at.y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    } else if (owner && !child) {
+        ClientToScreen(owner, &at);
+    }
+    HWND dlg = CreateWindowEx(exstyle, "#32770", t->caption.c_str(), style, at.x, at.y, w, h, owner, nullptr, inst,
+                              nullptr);
+    if (!dlg)
+        return nullptr;
+    auto state = std::make_unique<DialogState>();
+    state->proc = proc;
+    state->name = t->name;
+    state->modal = modal;
+    state->base_x = base_x;
+    state->base_y = base_y;
+    win(dlg)->dialog = std::move(state);
+    bool have_default = false;
+    for (const DialogItem& it : t->items) {
+        DWORD s = ((it.style | WS_CHILD | WS_VISIBLE) & ~it.not_style);
+        int x = mul_div(it.x, base_x, 4), y = mul_div(it.y, base_y, 8);
+        int cx = mul_div(it.cx, base_x, 4), cy = mul_div(it.cy, base_y, 8);
+        HWND c = CreateWindowEx(it.exstyle | WS_EX_NOPARENTNOTIFY, it.cls.c_str(), it.text.c_str(), s, x, y, cx, cy,
+                                dlg, reinterpret_cast<HMENU>(std::intptr_t(it.id)), inst, nullptr);
+        if (!c) {
+            DestroyWindow(dlg);
+            return nullptr;
+        }
+        if (!have_default && same_name(it.cls, "BUTTON") && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            win(dlg)->dialog->def_id = it.id;
+            have_default = true;
+        }
+    }
+    HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    LRESULT focus = SendMessage(dlg, WM_INITDIALOG, WPARAM(first), param);
+    if (!IsWindow(dlg))
+        return nullptr;
+    if (focus && first && IsWindow(first))
+        SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(first), TRUE);
+    return dlg;
+}
+
+}  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+void register_dialog_template(const DialogTemplate& t)
+{
+    for (DialogTemplate& have : templates())
+        if (same_name(have.name, t.name)) {
+            have = t;
+            return;
+        }
+    templates().push_back(t);
+}
+
+const DialogTemplate* find_dialog_template(const char* name)
+{
+    std::string key = resource_key(name);
+    for (const DialogTemplate& t : templates())
+        if (same_name(t.name, key))
+            return &t;
+    return nullptr;
+}
+
+BOOL MapDialogRect(HWND dlg, RECT* r)
+{
+    Window* w = win(dlg);
+    if (!w || !w->dialog || !r)
+        return FALSE;
+    r->left = mul_div(r->left, w->dialog->base_x, 4);
+    r->right = mul_div(r->right, w->dialog->base_x, 4);
+    r->top = mul_div(r->top, w->dialog->base_y, 8);
+    r->bottom = mul_div(r->bottom, w->dialog->base_y, 8);
+    return TRUE;
+}
+
+LONG GetDialogBaseUnits() { return LONG(MAKELONG(6, 13)); }
+
+}  // namespace plat

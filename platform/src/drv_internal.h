@@ -1,0 +1,20 @@
+// The test driver's entry points for the platform's own modules: boxes,
+// common dialogs, popup menus and help requests are answered or logged here.
+#pragma once
+
+#include <string>
+
+#include "plat/testdriver.h"
+#include "win_internal.h"
+
+namespace plat::detail {
+
+void driver_log(const std::string& kind, const std::string& name, const std::string& caption, const std::string& text,
+                long long result);
+int driver_box(const std::string& text, const std::string& caption, UINT type);
+UINT driver_popup_menu();
+// Runs one scripted action on the dialog; false (with a failure recorded) when it cannot be done.
+bool run_action(HWND dlg, const std::string& dialog_name, const UiAction& a);
+void menus_reset();
+
+}  // namespace plat::detail

@@ -1,0 +1,143 @@
+// TCP client sockets: a non-blocking connect bounded by poll, and sends and
+// receives that wait at most their time-out. Real network time, not the
+// program's clock: the peer is outside the process.
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "plat/socket.h"
+
+namespace plat {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool fail(TcpClient* c, const std::string& what)
+{
+    c->error = what;
+    return false;
+}
+
+// Waits for the events until the deadline; false on time-out or error.
+bool wait_for(int fd, short events, Clock::time_point deadline, std::string* error)
+{
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left < 0)
+            left = 0;
+        pollfd p{fd, events, 0};
+        int n = poll(&p, 1, int(left));
+        if (n > 0)
+            return true;
+        if (n == 0) {
+            *error = "timed out";
+            return false;
+        }
+        if (errno != EINTR) {
+            *error = std::strerror(errno);
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
+{
+    tcp_close(c);
+    c->error.clear();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(port);
+    if (int e = getaddrinfo(host, service.c_str(), &hints, &found); e != 0)
+        return fail(c, std::string("cannot find host ") + (host ? host : "") + ": " + gai_strerror(e));
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::string error = "no address";
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            continue;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        int r = connect(fd, a->ai_addr, a->ai_addrlen);
+        if (r < 0 && errno == EINPROGRESS && wait_for(fd, POLLOUT, deadline, &error)) {
+            int so = 0;
+            socklen_t len = sizeof so;
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &so, &len);
+            r = so == 0 ? 0 : -1;
+            if (so)
+                error = std::strerror(so);
+        } else if (r < 0 && errno != EINPROGRESS) {
+            error = std::strerror(errno);
+        }
+        if (r == 0) {
+            freeaddrinfo(found);
+            c->fd = fd;
+            return true;
+        }
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return fail(c, "cannot connect to " + std::string(host) + ":" + service + ": " + error);
+}
+
+bool tcp_send(TcpClient* c, const void* data, std::size_t size, int timeout_ms)
+{
+    if (c->fd < 0)
+        return fail(c, "not connected");
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        std::string error;
+        if (!wait_for(c->fd, POLLOUT, deadline, &error))
+            return fail(c, "send: " + error);
+        ssize_t n = send(c->fd, p, size, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return fail(c, std::string("send: ") + std::strerror(errno));
+        }
+        p += n;
+        size -= std::size_t(n);
+    }
+    c->error.clear();
+    return true;
+}
+
+long tcp_receive(TcpClient* c, void* data, std::size_t size, int timeout_ms)
+{
+    if (c->fd < 0)
+        return fail(c, "not connected"), -1;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        std::string error;
+        if (!wait_for(c->fd, POLLIN, deadline, &error))
+            return fail(c, "receive: " + error), -1;
+        ssize_t n = recv(c->fd, data, size, 0);
+        if (n >= 0) {
+            c->error.clear();
+            return long(n);
+        }
+        if (errno != EINTR && errno != EAGAIN)
+            return fail(c, std::string("receive: ") + std::strerror(errno)), -1;
+    }
+}
+
+void tcp_close(TcpClient* c)
+{
+    if (c->fd >= 0)
+        close(c->fd);
+    c->fd = -1;
+}
+
+}  // namespace plat

@@ -1,0 +1,107 @@
+// Window classes: registration, lookup by name (ignoring case) and the
+// built-in control classes.
+#include <cctype>
+#include <cstring>
+#include <list>
+
+#include "win_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+std::list<WindowClass>& classes()
+{
+    static std::list<WindowClass> all;  // stable addresses: windows point at their class
+    return all;
+}
+
+}  // namespace
+
+bool same_name(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string resource_key(const char* name)
+{
+    if (!name)
+        return "";
+    if (IS_INTRESOURCE(name))
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    return name;
+}
+
+const WindowClass* find_class(const char* name)
+{
+    register_builtin_classes();
+    std::string key = resource_key(name);
+    for (const WindowClass& c : classes())
+        if (same_name(c.name, key))
+            return &c;
+    return nullptr;
+}
+
+}  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbClsExtra < 0)
+        return 0;
+    std::string name = resource_key(wc->lpszClassName);
+    for (const WindowClass& c : classes())
+        if (same_name(c.name, name))
+            return 0;  // already registered
+    WindowClass& c = classes().emplace_back();
+    c.name = name;
+    c.wc = *wc;
+    c.menu_name = resource_key(wc->lpszMenuName);
+    c.wc.lpszClassName = c.name.c_str();
+    c.wc.lpszMenuName = wc->lpszMenuName ? c.menu_name.c_str() : nullptr;
+    return ATOM(0xC000 + classes().size());
+}
+
+BOOL UnregisterClass(const char* name, HINSTANCE)
+{
+    std::string key = resource_key(name);
+    for (auto it = classes().begin(); it != classes().end(); ++it) {
+        if (!same_name(it->name, key))
+            continue;
+        if (class_in_use(&*it))
+            return FALSE;
+        classes().erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* name, WNDCLASS* out)
+{
+    const WindowClass* c = find_class(name);
+    if (!c || !out)
+        return FALSE;
+    *out = c->wc;
+    return TRUE;
+}
+
+int GetClassName(HWND hwnd, char* buf, int size)
+{
+    Window* w = win(hwnd);
+    if (!w || !buf || size <= 0)
+        return 0;
+    std::size_t n = std::min<std::size_t>(w->class_name.size(), std::size_t(size - 1));
+    std::memcpy(buf, w->class_name.data(), n);
+    buf[n] = 0;
+    return int(n);
+}
+
+}  // namespace plat

@@ -1,0 +1,195 @@
+// Keyboard and mouse state, simulated input, and the message-filter hook.
+#include <algorithm>
+#include <array>
+
+#include "plat/queue.h"
+#include "win_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+struct Hook {
+    HHOOK handle = nullptr;
+    HOOKPROC proc = nullptr;
+};
+
+struct Input {
+    std::array<BYTE, 256> keys{};  // 0x80 down, 0x01 toggled
+    std::vector<Hook> hooks;       // newest first
+    std::uintptr_t next_hook = 0x5000;
+};
+
+Input& input()
+{
+    static Input i;
+    return i;
+}
+
+void press(int vk, bool down)
+{
+    BYTE& k = input().keys[std::size_t(vk & 0xFF)];
+    if (down && !(k & 0x80))
+        k ^= 0x01;
+    k = BYTE(down ? (k | 0x80) : (k & ~0x80));
+}
+
+WPARAM mouse_flags()
+{
+    WPARAM f = 0;
+    if (GetKeyState(VK_LBUTTON) < 0)
+        f |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0)
+        f |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0)
+        f |= MK_MBUTTON;
+    if (GetKeyState(VK_SHIFT) < 0)
+        f |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0)
+        f |= MK_CONTROL;
+    return f;
+}
+
+}  // namespace
+
+void note_input_message(const MSG& m)
+{
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        press(int(m.wParam), true);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        press(int(m.wParam), false);
+        break;
+    case WM_LBUTTONDOWN:
+        press(VK_LBUTTON, true);
+        break;
+    case WM_LBUTTONUP:
+        press(VK_LBUTTON, false);
+        break;
+    case WM_RBUTTONDOWN:
+        press(VK_RBUTTON, true);
+        break;
+    case WM_RBUTTONUP:
+        press(VK_RBUTTON, false);
+        break;
+    case WM_MBUTTONDOWN:
+        press(VK_MBUTTON, true);
+        break;
+    case WM_MBUTTONUP:
+        press(VK_MBUTTON, false);
+        break;
+    }
+}
+
+void hooks_reset() { input().hooks.clear(); }
+void input_reset() { input().keys.fill(0); }
+
+}  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+short GetKeyState(int vk)
+{
+    BYTE k = input().keys[std::size_t(vk & 0xFF)];
+    return short((k & 0x80 ? 0xFF80 : 0) | (k & 0x01));
+}
+
+short GetAsyncKeyState(int vk) { return short(GetKeyState(vk) & 0x8000 ? 0x8000 : 0); }
+
+void set_key_down(int vk, bool down) { press(vk, down); }
+
+void input_key(int vk, bool down)
+{
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (!target)
+        return;
+    LPARAM lp = down ? 1 : LPARAM(0xC0000001u);
+    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, WPARAM(vk), lp);
+}
+
+void input_key_press(int vk)
+{
+    input_key(vk, true);
+    input_key(vk, false);
+}
+
+void input_char(char ch)
+{
+    HWND target = GetFocus();
+    if (target)
+        PostMessage(target, WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), 1);
+}
+
+void input_mouse(HWND h, UINT msg, int x, int y)
+{
+    if (!win(h))
+        return;
+    POINT p{x, y};
+    ClientToScreen(h, &p);
+    cursor_set_silent(p);
+    HWND target = GetCapture();
+    if (!target)
+        target = h;
+    POINT c = p;
+    ScreenToClient(target, &c);
+    WPARAM flags = mouse_flags();
+    if (msg == WM_LBUTTONDOWN)
+        flags |= MK_LBUTTON;
+    if (msg == WM_RBUTTONDOWN)
+        flags |= MK_RBUTTON;
+    if (msg == WM_MBUTTONDOWN)
+        flags |= MK_MBUTTON;
+    if (msg == WM_LBUTTONUP)
+        flags &= ~MK_LBUTTON;
+    if (msg == WM_RBUTTONUP)
+        flags &= ~MK_RBUTTON;
+    if (msg == WM_MBUTTONUP)
+        flags &= ~MK_MBUTTON;
+    PostMessage(target, msg, flags, MAKELPARAM(WORD(c.x), WORD(c.y)));
+}
+
+HHOOK SetWindowsHookEx(int kind, HOOKPROC proc, HINSTANCE, DWORD)
+{
+    if (kind != WH_MSGFILTER || !proc)
+        return nullptr;
+    Input& in = input();
+    Hook h{reinterpret_cast<HHOOK>(in.next_hook++), proc};
+    in.hooks.insert(in.hooks.begin(), h);
+    return h.handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook)
+{
+    auto& hs = input().hooks;
+    auto it = std::find_if(hs.begin(), hs.end(), [hook](const Hook& h) { return h.handle == hook; });
+    if (it == hs.end())
+        return FALSE;
+    hs.erase(it);
+    return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wp, LPARAM lp)
+{
+    auto hs = input().hooks;
+    auto it = std::find_if(hs.begin(), hs.end(), [hook](const Hook& h) { return h.handle == hook; });
+    if (it == hs.end() || ++it == hs.end())
+        return 0;
+    return it->proc(code, wp, lp);
+}
+
+BOOL CallMsgFilter(MSG* msg, int code)
+{
+    auto hs = input().hooks;
+    if (hs.empty() || !msg)
+        return FALSE;
+    return hs.front().proc(code, 0, LPARAM(msg)) ? TRUE : FALSE;
+}
+
+}  // namespace plat

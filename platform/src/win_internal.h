@@ -1,0 +1,144 @@
+// Records of the window manager, shared by the files that implement windows,
+// the queue, dialogs, controls and menus. Nothing outside platform/src sees them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plat/dialog.h"
+#include "plat/queue.h"
+#include "plat/window.h"
+
+namespace plat::detail {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASS wc;  // lpszClassName and lpszMenuName point into the two strings
+    std::string menu_name;
+};
+
+// State of a built-in control, kept by the window; each control file derives its own.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
+struct ScrollState {
+    int min = 0;
+    int max = 100;
+    int page = 0;
+    int pos = 0;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct DialogState {
+    DLGPROC proc = nullptr;
+    std::string name;  // template name
+    bool modal = false;
+    bool ended = false;
+    LRESULT result = 0;
+    LONG_PTR msgresult = 0;  // DWL_MSGRESULT
+    LONG_PTR user = 0;       // DWL_USER
+    int def_id = IDOK;
+    int base_x = 6;  // dialog base units in pixels for its font
+    int base_y = 13;
+    HWND reenable = nullptr;  // owner to enable again when a modal dialog ends
+    HWND last_focus = nullptr;
+    int script = -1;         // index of the script entry driving it, -1 none
+    std::size_t next_action = 0;
+};
+
+struct Window {
+    HWND self = nullptr;
+    const WindowClass* cls = nullptr;
+    std::string class_name;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exstyle = 0;
+    HWND parent = nullptr;  // children only
+    HWND owner = nullptr;   // top-level windows only
+    LONG_PTR id = 0;        // children: control identifier
+    std::string text;
+    RECT rect;  // window rectangle: screen for top-level, parent client for children
+    bool destroying = false;
+    std::vector<HWND> children;  // in creation (tab) order
+    std::vector<LONG_PTR> words;
+    LONG_PTR userdata = 0;
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;
+    HFONT font = nullptr;
+    bool update_pending = false;
+    bool erase_pending = false;
+    RECT update;
+    RECT normal;  // rectangle to restore from maximised or minimised
+    bool maximized = false;
+    bool minimized = false;
+    ScrollState bars[2];  // SB_HORZ, SB_VERT
+    std::map<std::string, void*> props;
+    std::unique_ptr<ControlState> control;
+    std::unique_ptr<DialogState> dialog;
+};
+
+Window* win(HWND hwnd);  // null for a handle that is not (or no longer) a window
+std::vector<HWND> all_windows();  // top-level windows in creation order
+const WindowClass* find_class(const char* name);
+bool class_in_use(const WindowClass* c);
+void register_builtin_classes();
+
+// Notifies the parent of a control with WM_COMMAND (id, code).
+void notify_parent(HWND ctl, WORD code);
+// Sends WM_NOTIFY with the record to the parent; returns its result.
+LRESULT notify_parent(HWND ctl, NMHDR* hdr);
+
+// Client rectangle relative to the window rectangle's top-left (the frame).
+RECT client_inset(const Window* w);
+void set_window_rect(HWND hwnd, const RECT& r, bool send_size);
+void reset_windows();  // drop every window without messages (between tests)
+void screen_reset();   // screen size, cursor position and shape back to their start
+
+// Queue internals used by modal loops and the test driver.
+bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove);
+void queue_reset();
+void drop_messages_for(HWND hwnd);
+void timers_forget(HWND hwnd);
+void timers_reset();
+void hooks_reset();
+bool has_timers();
+// A due timer of a window accepted by the filter, as WM_TIMER; removing it starts its next period.
+bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove);
+// Key and mouse-button state follows the messages taken from the queue.
+void note_input_message(const MSG& msg);
+void input_reset();
+void cursor_set_silent(POINT p);
+
+// Device context for owner-drawn controls; null until the drawing layer gives one.
+HDC control_dc(HWND hwnd);
+void release_control_dc(HWND hwnd, HDC dc);
+
+// Menus.
+void menus_reset();
+
+// Dialogs.
+HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal);
+bool is_dialog(HWND hwnd);
+HWND dialog_of(HWND ctl);  // the dialog a control belongs to, or null
+
+// Test driver: called from the loops when nothing waits.
+// Modal loop of a dialog: applies the next scripted action; false when the
+// dialog's script has nothing more to do.
+bool driver_modal_idle(HWND dlg);
+void driver_dialog_opened(HWND dlg, bool modal);
+// Top-level loop: a scripted step for an open modeless dialog, the automatic
+// close, time passing while closing; false when nothing can happen any more.
+bool driver_loop_idle();
+void driver_failure(const std::string& text);
+bool driver_batch();
+void driver_reset_windows_state();
+
+// Case-insensitive comparison of names.
+bool same_name(const std::string& a, const std::string& b);
+std::string resource_key(const char* name);
+
+}  // namespace plat::detail

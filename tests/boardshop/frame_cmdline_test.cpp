@@ -1,0 +1,136 @@
+// The two command-line parsers and the requests start-up makes from them.
+#include "frame/frame.h"
+#include "plat/plat.h"
+
+#include "frame_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using frame_test::TempDir;
+
+// Points the settings file at a temporary home, with or without the choice
+// of the plain parser.
+class FrameCommandLine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("KORVEL", home.path().c_str(), 1);
+        path_init_program((home.path() + "boardshop").c_str());
+    }
+    void TearDown() override
+    {
+        unsetenv("KORVEL");
+        path_reset_for_test();
+    }
+    void choose_plain(bool plain)
+    {
+        ini_write("Preferences", "ParseCommandLineWithSpaces", plain ? "no" : "Yes");
+    }
+    TempDir home;
+};
+
+struct ParseCase {
+    const char* name;
+    const char* text;  // what the program is handed
+    const char* full;  // the platform's full command line
+    const char* macro;
+    const char* design;
+};
+
+TEST_F(FrameCommandLine, QuotedParserIsTheDefault)
+{
+    const ParseCase cases[] = {
+        {"macro and design", "/Mrun.mac design.pcb", "boardshop /Mrun.mac design.pcb", "run.mac", "design.pcb"},
+        {"minus switch, lower m", "-mjob.mac", "boardshop -mjob.mac", "job.mac", ""},
+        {"switch alone", "/m", "boardshop /m", "", ""},
+        {"other switch ignored", "/X foo", "boardshop /X foo", "", "foo"},
+        {"later word wins", "a.pcb b.pcb", "boardshop a.pcb b.pcb", "", "b.pcb"},
+        {"quoted name with blanks", "\"/my dir/a b.pcb\"", "\"/opt/k v/boardshop\" \"/my dir/a b.pcb\"", "",
+         "/my dir/a b.pcb"},
+        {"quoted switch", "\"-M/my dir/job.mac\"", "boardshop \"-M/my dir/job.mac\"", "/my dir/job.mac", ""},
+        {"macro name as the next word", "/M job.mac /b/board.pcb", "boardshop /M job.mac /b/board.pcb", "job.mac",
+         "/b/board.pcb"},
+        {"switch then switch", "-M -X a.pcb", "boardshop -M -X a.pcb", "", "a.pcb"},
+        {"unquoted program path with .exe", "C:\\x.pcb", "C:\\Program Files\\boardshop.exe C:\\x.pcb", "",
+         "C:\\x.pcb"},
+        {"exe word skipped", "tool.EXE", "boardshop tool.EXE", "", ""},
+        {"runs of blanks", "  a.pcb   ", "boardshop    a.pcb   ", "", "a.pcb"},
+        {"empty text does nothing", "", "boardshop a.pcb", "", ""},
+    };
+    choose_plain(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_parse_command_line(c.text, c.full);
+        EXPECT_STREQ(app_macro_file_name(), c.macro);
+        EXPECT_STREQ(app_design_file_name(), c.design);
+    }
+}
+
+TEST_F(FrameCommandLine, PlainParserSplitsAtWhitespaceOnly)
+{
+    const ParseCase cases[] = {
+        {"macro and design", "/Mjob.mac\tboard.pcb", "", "job.mac", "board.pcb"},
+        {"absolute paths", "-M /m/job.mac /d/board.pcb", "", "/m/job.mac", "/d/board.pcb"},
+        {"quotes have no meaning", "\"a b.pcb\"", "", "", "b.pcb\""},
+        {"no exe test", "tool.exe", "", "", "tool.exe"},
+        {"line ends split", "x.pcb\r\ny.pcb", "", "", "y.pcb"},
+    };
+    choose_plain(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_parse_command_line(c.text, c.full);
+        EXPECT_STREQ(app_macro_file_name(), c.macro);
+        EXPECT_STREQ(app_design_file_name(), c.design);
+    }
+}
+
+TEST_F(FrameCommandLine, NamesAreCutToTheirBuffers)
+{
+    std::string longer = "/M" + std::string(700, 'm') + " " + std::string(700, 'd');
+    choose_plain(true);
+    app_parse_command_line(longer.c_str(), "");
+    EXPECT_EQ(std::string(app_macro_file_name()), std::string(260, 'm'));
+    EXPECT_EQ(std::string(app_design_file_name()).size(), std::size_t(782 - 703));
+    choose_plain(false);
+    std::string full = "boardshop " + longer;
+    app_parse_command_line(longer.c_str(), full.c_str());
+    EXPECT_EQ(std::string(app_macro_file_name()), std::string(260, 'm'));
+}
+
+// The deferred run request that /M leads to: the macro name in a 276-byte
+// buffer, code 802, and window command 20030 posted to the main window.
+TEST(FrameDeferredRun, MacroRequestPostsTheDeferredRun)
+{
+    plat::test_begin();
+    plat::WNDCLASS wc{};
+    wc.lpfnWndProc = plat::DefWindowProc;
+    wc.lpszClassName = "FrameDeferredTest";
+    plat::RegisterClass(&wc);
+    plat::HWND hwnd = plat::CreateWindow("FrameDeferredTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
+    frame_test::keep_alive(s);
+    ASSERT_EQ(app_deferred_create(s), 1);
+    ASSERT_EQ(app_macro_run_request(s, "job.mac"), 1);
+    EXPECT_EQ(s->deferred_run->code, 802);
+    EXPECT_EQ(s->deferred_run->size, 276);
+    EXPECT_STREQ(s->deferred_run->buffer, "job.mac");
+    plat::MSG msg;
+    ASSERT_TRUE(plat::PeekMessage(&msg, hwnd, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_REMOVE));
+    EXPECT_EQ(plat::LOWORD(msg.wParam), 20030);
+    app_deferred_run(s);  // plays through the macro language, clears the code
+    EXPECT_EQ(s->deferred_run->code, 0);
+    app_deferred_run(s);  // code 0: the buffer goes
+    EXPECT_EQ(s->deferred_run->buffer, nullptr);
+    app_deferred_destroy(s);
+    EXPECT_EQ(s->deferred_run, nullptr);
+    plat::DestroyWindow(hwnd);
+    plat::test_begin();
+}
+
+}  // namespace

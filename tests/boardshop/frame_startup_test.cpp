@@ -1,0 +1,240 @@
+// Start-up and shut-down, headless: the built program in an empty home
+// directory, and the program's body run in a child process to look at what
+// start-up leaves behind.
+#include "frame/frame.h"
+#include "plat/plat.h"
+
+#include "frame_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using frame_test::TempDir;
+
+// A program folder (the program and, when wanted, its message file), an
+// empty home and a working directory.
+struct Install {
+    explicit Install(bool with_msg = true)
+    {
+        for (const char* d : {"prog", "home", "work"})
+            mkdir(root.file(d).c_str(), 0700);
+        std::string copy = "cp '" KORVEL_BIN_DIR "/boardshop' '" + prog() + "'";
+        if (with_msg)
+            copy += " && cp '" KORVEL_BIN_DIR "/korvel.msg' '" + prog() + "'";
+        ok = frame_test::run(copy) == 0;
+    }
+    std::string prog() const { return root.file("prog/"); }
+    std::string home() const { return root.file("home/"); }
+    std::string work() const { return root.file("work/"); }
+    // Runs the program with arguments; standard error lands in err().
+    int run(const std::string& args = "") const
+    {
+        return frame_test::run("cd '" + work() + "' && KORVEL='" + home() + "' '" + prog() + "boardshop' " + args +
+                               " > '" + root.file("out") + "' 2> '" + root.file("err") + "'");
+    }
+    std::string err() const { return frame_test::read_file(root.file("err")); }
+
+    TempDir root;
+    bool ok = false;
+};
+
+int count_lines_starting(const std::string& text, const std::string& start)
+{
+    int n = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        n += line.compare(0, start.size(), start) == 0;
+    return n;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFilesAndExitsZero)
+{
+    Install app;
+    ASSERT_TRUE(app.ok);
+    EXPECT_EQ(app.run(), 0) << app.err();
+    std::string err = app.err();
+    EXPECT_EQ(count_lines_starting(err, "WARNING:"), 0) << err;  // the message file opened
+
+    // The settings file was created in the home directory with the colours.
+    std::string ini = app.home() + "boardshop.ini";
+    ASSERT_TRUE(frame_test::exists(ini));
+    std::string script = app.root.file("colors.py");
+    frame_test::write_file(script,
+        "import configparser, sys\n"
+        "c = configparser.ConfigParser()\n"
+        "c.read(sys.argv[1])\n"
+        "s = c['Colors']\n"
+        "print(len(s), ' '.join(s[k] for k in sorted(s)))\n");
+    std::string out = app.root.file("colors.txt");
+    ASSERT_EQ(frame_test::run(std::string(KORVEL_PYTHON) + " '" + script + "' '" + ini + "' > '" + out + "'"), 0);
+    EXPECT_EQ(frame_test::read_file(out),
+              "16 0000FF 00007F 00FF00 007F00 FF0000 7F0000 00FFFF 007F7F FFFF00 7F7F00 FF00FF 7F007F C0C0C0 "
+              "808080 0080FF C08080\n");
+
+    // The stroke font beside the program: 91 records of the right codes.
+    std::string efn = frame_test::read_file(app.prog() + "simple.efn");
+    std::vector<std::string> lines = lines_of(efn);
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Simple vector font.");
+    EXPECT_EQ(lines[1], "22");
+    std::vector<int> codes;
+    int min_y = 1000, max_y = -1000;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        int code = 0, x = 0, y = 0;
+        char ch = 0;
+        if (std::sscanf(l.c_str(), "%d  '%c'", &code, &ch) == 2) {
+            EXPECT_EQ(int((unsigned char)ch), code) << l;
+            codes.push_back(code);
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(lines[i + 1][0], 'F');
+            EXPECT_EQ(lines[i + 2][0], 'W');
+        } else if (std::sscanf(l.c_str(), "X%dY%d", &x, &y) == 2) {
+            min_y = std::min(min_y, y);
+            max_y = std::max(max_y, y);
+        }
+    }
+    std::vector<int> expected;
+    for (int c = 32; c <= 126; ++c)
+        if (c != 64 && c != 94 && c != 123 && c != 125)
+            expected.push_back(c);
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(codes.size(), 91u);
+    EXPECT_EQ(min_y, 48);  // descent 8 and ascent 24 once read back
+    EXPECT_EQ(max_y, 80);
+    for (const char* block : {
+             "32  ' '\nF56\nW16\nEOC\n",
+             "33  '!'\nF59\nW10\nX64Y76\nX64Y62\nLift\nX64Y57\nX63Y56\nX64Y55\nX65Y56\nX64Y57\nEOC\n",
+             "45  '-'\nF51\nW26\nX55Y64\nX73Y64\nEOC\n",
+             "76  'L'\nF54\nW17\nX58Y76\nX58Y55\nLift\nX58Y55\nX70Y55\nEOC\n",
+             "49  '1'\nF54\nW20\nX60Y72\nX62Y73\nX65Y76\nX65Y55\nEOC\n",
+             "72  'H'\nF53\nW22\nX57Y76\nX57Y55\nLift\nX71Y76\nX71Y55\nLift\nX57Y66\nX71Y66\nEOC\n",
+             "37  '%'\n"})
+        EXPECT_NE(efn.find(block), std::string::npos) << block;
+
+    // A second start leaves both files as they are.
+    frame_test::write_file(app.prog() + "simple.efn", "mine\n");
+    std::string before = frame_test::read_file(ini);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(frame_test::read_file(app.prog() + "simple.efn"), "mine\n");
+    EXPECT_NE(frame_test::read_file(ini).find("Color_16=C08080"), std::string::npos);
+}
+
+TEST(FrameStartup, MissingMessageFileGivesExactlyOneWarning)
+{
+    Install app(false);
+    ASSERT_TRUE(app.ok);
+    EXPECT_EQ(app.run(), 0);
+    std::string err = app.err();
+    EXPECT_EQ(count_lines_starting(err, "WARNING:"), 1) << err;
+    EXPECT_NE(err.find("WARNING: cannot open message file " + app.prog() + "korvel.msg for read"),
+              std::string::npos)
+        << err;
+}
+
+TEST(FrameStartup, DamagedMessageFileGivesExactlyOneWarning)
+{
+    Install app(false);
+    ASSERT_TRUE(app.ok);
+    std::string bytes = frame_test::read_file(KORVEL_BIN_DIR "/korvel.msg");
+    for (std::size_t cut : {std::size_t(30), bytes.size() / 2}) {
+        SCOPED_TRACE(cut);
+        frame_test::write_file(app.prog() + "korvel.msg", bytes.substr(0, cut));
+        EXPECT_EQ(app.run(), 0);
+        std::string err = app.err();
+        EXPECT_EQ(count_lines_starting(err, "WARNING:"), 1) << err;
+        EXPECT_NE(err.find("korvel.msg"), std::string::npos) << err;
+    }
+}
+
+TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
+{
+    Install app;
+    ASSERT_TRUE(app.ok);
+    frame_test::write_file(app.work() + "job.mac", "' nothing\n");
+    EXPECT_EQ(app.run("/M job.mac board.pcb"), 0);
+    std::string err = app.err();
+    // The macro went to the recent list and the design open was dispatched.
+    EXPECT_NE(err.find("stand-in: mru_macro_push"), std::string::npos) << err;
+    EXPECT_NE(err.find("stand-in: file_open_design"), std::string::npos) << err;
+}
+
+// ---- the program's body in a child process ---------------------------------------
+
+void startup_child(bool with_msg)
+{
+    TempDir root;
+    for (const char* d : {"prog", "home", "work"})
+        mkdir(root.file(d).c_str(), 0700);
+    if (with_msg)
+        frame_test::write_file(root.file("prog/korvel.msg"), frame_test::read_file(KORVEL_BIN_DIR "/korvel.msg"));
+    setenv("KORVEL", root.file("home").c_str(), 1);
+    if (chdir(root.file("work").c_str()) != 0)
+        std::_Exit(9);
+    app_set_program_file(root.file("prog/boardshop").c_str());
+    plat::batch_begin();
+    int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, "", plat::SW_SHOWDEFAULT);
+
+    int warnings = 0;
+    for (const auto& e : plat::ui_log())
+        warnings += e.kind == "box" && e.caption == "WARNING";
+    const OptionTables& t = app_option_tables();
+    auto count = [](const char** table) {
+        int n = 0;
+        while (table && table[n])
+            ++n;
+        return n;
+    };
+    std::string ini = frame_test::read_file(root.file("home/boardshop.ini"));
+    std::fprintf(stderr, "CODE=%d WARNINGS=%d MSGOPEN=%d\n", code, warnings, msg_is_open());
+    std::fprintf(stderr, "TABLES=%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", count(t.zero_suppression),
+                 count(t.coordinate_mode), count(t.three_state), count(t.units), count(t.photoplot_format),
+                 count(t.plotter_format), count(t.drill_format), count(t.mill_format), count(t.digits_1_5),
+                 count(t.digits_0_6), count(t.aplist_token), count(t.aplist_name), count(t.aplist_ext));
+    std::fprintf(stderr, "NAMES=%s|%s|%s|%s|%s\n", t.zero_suppression[2], t.photoplot_format[2],
+                 t.drill_format[1], t.aplist_name[0], t.aplist_ext[17]);
+    std::fprintf(stderr, "PLACEMENT=%d\n", ini.find("Maximized=") != std::string::npos);
+    std::fprintf(stderr, "PREVIOUS=%d\n", app_state_current() != nullptr);
+    std::fflush(stderr);
+    frame_test::run("rm -rf '" + root.path() + "'");
+    std::exit(code);
+}
+
+TEST(FrameStartupDeathTest, BodyFillsTheTablesAndShutsDownInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startup_child(true), testing::ExitedWithCode(0),
+                "CODE=0 WARNINGS=0 MSGOPEN=0\n"
+                "TABLES=3,2,3,2,4,3,3,3,5,7,18,18,18\n"
+                "NAMES=None\\|Fire 9XXX\\|Sieb & Meyer 1000\\|Qesh Family\\|apt\n"
+                "PLACEMENT=1\n");
+}
+
+TEST(FrameStartupDeathTest, BodyWithoutMessageFileStillRunsAfterOneWarning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startup_child(false), testing::ExitedWithCode(0), "CODE=0 WARNINGS=1 MSGOPEN=0\n");
+}
+
+}  // namespace

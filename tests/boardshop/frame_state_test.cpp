@@ -1,0 +1,266 @@
+// Application state records: creation with their defaults, the resets,
+// settings-file preferences, the memory size text and the autosave count.
+#include "frame/frame.h"
+#include "plat/plat.h"
+
+#include "frame_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using frame_test::TempDir;
+
+AppState* make_state(plat::HWND hwnd = nullptr)
+{
+    AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
+    frame_test::keep_alive(s);
+    return s;
+}
+
+TEST(FrameState, CreationFillsEveryRecordWithItsDefaults)
+{
+    AppState* s = make_state();
+    EXPECT_EQ(s->current_editor, 0);
+    EXPECT_EQ(s->ready, 1);
+    EXPECT_EQ(s->ready2, 1);
+    EXPECT_EQ(s->window->background, 0u);
+    EXPECT_EQ(s->window->contrast, 0xFFFFFFu);
+    EXPECT_EQ(s->window->help_context, 0);
+    EXPECT_EQ(s->current_list, s->lists[0]);
+    for (const auto& name : s->file_names)
+        EXPECT_STREQ(name, "");
+
+    const CommandState* c = s->command;
+    EXPECT_EQ(c->id, 0);
+    EXPECT_EQ(c->done, 1);
+    EXPECT_EQ(c->record_settings, 1);
+    EXPECT_EQ(c->spare, 1);
+    EXPECT_EQ(c->macro_running, 0);
+
+    EXPECT_EQ(s->attr->width, -1);
+    EXPECT_EQ(s->attr->dcode, 0);
+    EXPECT_EQ(s->attr_ex->layer_type, 31);
+    EXPECT_EQ(s->attr_ex->width, -1);
+
+    const SessionState* ss = s->session;
+    EXPECT_EQ(ss->ortho_mode, 2);
+    EXPECT_EQ(ss->select_mode, 1);
+    EXPECT_EQ(ss->saved_select_mode, 1);
+    EXPECT_EQ(ss->kind_masks[0], 2015);
+    EXPECT_EQ(ss->kind_masks[1], 1023);
+    EXPECT_DOUBLE_EQ(ss->angles[0], 90.0);
+    EXPECT_EQ(ss->views[kEditorCam].half_x, 1000 * 12700);
+    EXPECT_EQ(ss->views[kEditorPart].half_x, 600 * 12700);
+    EXPECT_EQ(ss->views[kEditorSymbol].half_y, 600 * 12700);
+    EXPECT_EQ(ss->views[kEditorCap].half_x, 200 * 12700);
+    EXPECT_EQ(ss->view_box[2], 1000 * 12700);
+    for (ListHead* sel : ss->selections)
+        EXPECT_NE(sel, nullptr);
+
+    const Settings* st = s->settings;
+    EXPECT_DOUBLE_EQ(st->version, 6.4999);
+    EXPECT_STREQ(st->version_text, "7.0");
+    EXPECT_EQ(st->resolution, 10);
+    EXPECT_EQ(st->unit_system, 0);
+    EXPECT_EQ(st->autosave_word, 1);
+    EXPECT_EQ(st->autosave_on, 0);
+    EXPECT_EQ(st->autosave_minutes, 10);
+    EXPECT_EQ(st->undo_on, 1);
+    EXPECT_EQ(st->fill_mode, 1);
+    EXPECT_EQ(st->part_name_mirror, 4);
+    EXPECT_EQ(st->highlight_count, 1024);
+    EXPECT_EQ(st->pin_size, 635000);
+    EXPECT_EQ(st->sym_drill_size, 635000);
+    EXPECT_EQ(st->film_box[2], 24 * 12700000);
+    EXPECT_EQ(st->film_box[3], 20 * 12700000);
+    EXPECT_EQ(st->formats.max_value, 25000000);
+    EXPECT_STREQ(st->formats.end_of_block, "*\n");
+    EXPECT_EQ(st->separators[0], ' ');
+    EXPECT_EQ(st->separators[1], '-');
+    EXPECT_EQ(st->separators[2], '/');
+}
+
+TEST(FrameState, GridTablesAndSnapPerEditor)
+{
+    AppState* s = make_state();
+    Settings* st = s->settings;
+    for (int e = 0; e < kEditorCount; ++e) {
+        SCOPED_TRACE(e);
+        int grid = st->grid_index[e];
+        EXPECT_EQ(grid, e == kEditorCap ? 3 : 2);
+        EXPECT_EQ(st->grid_snap[e], 1);
+        EXPECT_EQ(st->snap_pixels[e], 10);
+        EXPECT_EQ(st->snap_distance[e], 10 * 12700);
+        const std::int32_t* english = app_grid_entry(st, e, grid, 0);
+        const std::int32_t* metric = app_grid_entry(st, e, grid, 1);
+        // Grid index 2 of the common table is 25 mils or 3 mm; index 3 of the
+        // Cap editor's finer table 4 mils or 1 mm.
+        EXPECT_EQ(english[0], e == kEditorCap ? 4 * 12700 : 25 * 12700);
+        EXPECT_EQ(metric[0], e == kEditorCap ? 500000 : 1500000);
+        EXPECT_EQ(english[1], english[0]);
+    }
+    // Entry (editor, grid, unit) is word pair 2 * ((editor * 5 + grid) * 2 + unit).
+    EXPECT_EQ(app_grid_entry(st, 1, 4, 1), &st->grid_table[2 * ((1 * 5 + 4) * 2 + 1)]);
+    EXPECT_EQ(st->grid_table[2 * ((1 * 5 + 4) * 2 + 1)], 500000);  // Part editor, grid 4, metric: 1 mm
+}
+
+TEST(FrameState, ResetsPutTheSubRecordsBack)
+{
+    AppState* s = make_state();
+    s->command->id = 205;
+    s->command->done = 0;
+    s->attr->width = 77;
+    s->pointer->client_x = 9;
+    s->session->ortho_mode = 0;
+    app_command_reset(s);
+    app_drawattr_reset(s);
+    app_pointer_reset(s);
+    app_session_reset(s);
+    EXPECT_EQ(s->command->id, 0);
+    EXPECT_EQ(s->command->done, 1);
+    EXPECT_EQ(s->attr->width, -1);
+    EXPECT_EQ(s->pointer->client_x, 0);
+    EXPECT_EQ(s->pointer->reset_word, 1);
+    EXPECT_EQ(s->session->ortho_mode, 2);
+    s->settings->modified[3] = 1;
+    app_modified_clear(s);
+    EXPECT_EQ(s->settings->modified[3], 0);
+}
+
+TEST(FrameState, JobResetOutsideTheCamEditorLeavesTheDesign)
+{
+    AppState* s = make_state();
+    s->current_editor = kEditorPart;
+    str_copy_n(s->file_names[kEditorCam], "board.pcb", kPathSize);
+    s->settings->grid_index[0] = 4;
+    app_job_reset(s);
+    EXPECT_STREQ(s->file_names[kEditorCam], "board.pcb");
+    EXPECT_EQ(s->settings->grid_index[0], 4);
+    s->current_editor = kEditorCam;
+    app_job_reset(s);
+    EXPECT_STREQ(s->file_names[kEditorCam], "");
+    EXPECT_EQ(s->settings->grid_index[0], 2);
+    EXPECT_EQ(s->settings->grid_index[kEditorCap], 3);
+    EXPECT_EQ(s->settings->reset_in_progress, 0);
+}
+
+TEST(FrameState, AnyEditorModifiedIgnoresThePanelEditor)
+{
+    AppState* s = make_state();
+    EXPECT_EQ(app_any_editor_modified(s), 0);
+    s->settings->modified[kEditorPanel] = 1;
+    EXPECT_EQ(app_any_editor_modified(s), 0);
+    s->settings->modified[kEditorNc] = 1;
+    EXPECT_EQ(app_any_editor_modified(s), 1);
+}
+
+TEST(FrameState, MemorySizeText)
+{
+    struct Case {
+        unsigned long bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"}, {1023, "1023"}, {1024, "1K"}, {1023999, "1000K"},
+        {1024000, "1M"}, {1023999999, "977M"}, {1024000000, "1G"},
+    };
+    for (const auto& c : cases) {
+        char out[32];
+        EXPECT_STREQ(app_format_memory(out, sizeof out, c.bytes), c.text) << c.bytes;
+    }
+}
+
+class FrameStatePrefs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("KORVEL", home.path().c_str(), 1);
+        path_init_program((home.path() + "boardshop").c_str());
+    }
+    void TearDown() override
+    {
+        unsetenv("KORVEL");
+        path_reset_for_test();
+    }
+    TempDir home;
+};
+
+TEST_F(FrameStatePrefs, ExplodeModeAndDisplaySizesFromTheSettingsFile)
+{
+    AppState* s = make_state();
+    struct Case {
+        const char* value;
+        int flag;
+    };
+    const Case cases[] = {{"0", 0}, {"00", 0}, {"0x", 0}, {"1", 1}, {"", 1}, {"yes", 1}};
+    for (const auto& c : cases) {
+        ini_write("Preferences", "ExplodeCustomsMode", c.value);
+        app_read_explode_mode(s);
+        EXPECT_EQ(s->settings->explode_customs, c.flag) << '"' << c.value << '"';
+    }
+    ini_write("Preferences", "DisplayPinSize", "20");
+    app_read_display_sizes(s);
+    EXPECT_EQ(s->settings->pin_size, 20 * 12700);
+    EXPECT_EQ(s->settings->sym_drill_size, 635000);
+    ini_write("Apertures", "GapWidthFactor", "0.25");
+    app_read_aperture_prefs();
+    EXPECT_DOUBLE_EQ(app_gap_width_factor(), 0.25);
+    EXPECT_DOUBLE_EQ(app_aperture_ratio(), 0.75);
+    EXPECT_DOUBLE_EQ(app_rect_corner_factor(), 0.10);
+}
+
+TEST_F(FrameStatePrefs, PreferenceKeysOfThePathSetUp)
+{
+    pref_read_keys();
+    EXPECT_STREQ(pref_editor(), "notepad");
+    EXPECT_EQ(pref_backup_on(), 1);
+    ini_write("Preferences", "BackupFiles", "OFF");
+    ini_write("Preferences", "Editor", "vi -R");
+    pref_read_keys();
+    EXPECT_EQ(pref_backup_on(), 0);
+    EXPECT_STREQ(pref_editor(), "vi -R");
+    pref_set_backup(1, "/backups");
+    pref_write_keys();
+    char value[64];
+    ini_read("Preferences", "BackupFiles", "", value, sizeof value);
+    EXPECT_STREQ(value, "On");
+    ini_read("Preferences", "BackupDirectory", "", value, sizeof value);
+    EXPECT_STREQ(value, "/backups");
+}
+
+// Timer ticks of the autosave count: with a one-minute interval and the
+// current editor modified, the 61st tick posts command 960 once.
+TEST(FrameAutosave, IntervalPassedWithChangesPostsTheSaveOnce)
+{
+    plat::test_begin();
+    AppState* s = make_state();
+    s->settings->autosave_on = 1;
+    s->settings->autosave_minutes = 1;
+    s->settings->modified[kEditorCam] = 1;
+    plat::MSG msg;
+    for (int tick = 1; tick <= 60; ++tick)
+        app_autosave_count(s);
+    EXPECT_FALSE(plat::PeekMessage(&msg, nullptr, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_NOREMOVE));
+    app_autosave_count(s);
+    ASSERT_TRUE(plat::PeekMessage(&msg, nullptr, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_REMOVE));
+    EXPECT_EQ(plat::LOWORD(msg.wParam), 960);
+    app_autosave_count(s);  // pending: no second post
+    EXPECT_FALSE(plat::PeekMessage(&msg, nullptr, plat::WM_COMMAND, plat::WM_COMMAND, plat::PM_NOREMOVE));
+    EXPECT_EQ(app_autosave_pending(), 1);
+
+    s->settings->modified[kEditorCam] = 0;
+    app_autosave_count(s);
+    EXPECT_EQ(s->settings->autosave_seconds, 0);
+    s->settings->autosave_on = 0;
+    s->settings->autosave_seconds = 30;
+    app_autosave_count(s);
+    EXPECT_EQ(s->settings->autosave_seconds, 0);
+    plat::test_begin();
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Helpers shared by the frame's tests: a private temporary directory and
+// small file readers and writers.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace frame_test {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char tmpl[] = "/tmp/korvel-frame-XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        path_ = made ? made : "/tmp";
+        path_ += '/';
+    }
+    ~TempDir()
+    {
+        std::string cmd = "rm -rf '" + path_ + "'";
+        if (std::system(cmd.c_str()) != 0) {
+        }
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline bool exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// Runs a shell command line made only of fixed text and quoted temporary
+// paths; returns its exit status.
+inline int run(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Records of the main program are never freed; a test hands them here so
+// that they stay reachable to the end of the run.
+inline void keep_alive(void* record)
+{
+    static std::vector<void*>* kept = new std::vector<void*>;
+    kept->push_back(record);
+}
+
+// The source tree's root, with a trailing slash.
+inline std::string source_root()
+{
+    std::string here = __FILE__;  // .../tests/boardshop/frame_test_util.h
+    return here.substr(0, here.rfind("tests/boardshop/"));
+}
+
+}  // namespace frame_test

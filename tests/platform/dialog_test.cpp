@@ -1,0 +1,270 @@
+// Dialogs from templates run under the test script: notifications in order,
+// final control states, unexpected dialogs, nesting and the dialog keyboard.
+#include <string>
+#include <vector>
+
+#include "plat/plat.h"
+#include "plat/testdriver_gtest.h"
+
+namespace {
+
+using namespace plat;
+
+constexpr int kEdit = 101, kCheck = 102, kRadioA = 103, kRadioB = 104, kList = 105, kMulti = 106, kCombo = 107;
+constexpr int kOpenInner = 200;
+
+std::vector<std::string> seen;
+
+struct Result {
+    std::string text;
+    UINT check = 0, radio_a = 0, radio_b = 0;
+    LRESULT list = -1, combo = -1;
+    std::vector<int> multi;
+};
+Result result;
+
+void register_templates()
+{
+    DialogTemplate t;
+    t.name = "TESTDLG";
+    t.caption = "Test Settings";
+    t.cx = 200;
+    t.cy = 160;
+    t.items = {
+        {kEdit, "EDIT", "", 10, 10, 60, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {kCheck, "BUTTON", "Check", 10, 26, 60, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+        {kRadioA, "BUTTON", "A", 10, 40, 30, 10, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+        {kRadioB, "BUTTON", "B", 40, 40, 30, 10, BS_AUTORADIOBUTTON},
+        {kList, "LISTBOX", "", 10, 54, 60, 40, WS_TABSTOP | WS_GROUP | LBS_NOTIFY | WS_VSCROLL},
+        {kMulti, "LISTBOX", "", 80, 54, 60, 40, WS_TABSTOP | LBS_NOTIFY | LBS_MULTIPLESEL},
+        {kCombo, "COMBOBOX", "", 80, 10, 60, 60, WS_TABSTOP | CBS_DROPDOWNLIST},
+        {kOpenInner, "BUTTON", "More...", 10, 100, 50, 14, WS_TABSTOP},
+        {IDOK, "BUTTON", "OK", 80, 140, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {IDCANCEL, "BUTTON", "Cancel", 140, 140, 50, 14, WS_TABSTOP},
+    };
+    register_dialog_template(t);
+    DialogTemplate inner;
+    inner.name = "INNERDLG";
+    inner.caption = "Inner";
+    inner.cx = 100;
+    inner.cy = 50;
+    inner.items = {{kEdit, "EDIT", "", 5, 5, 60, 12, WS_TABSTOP},
+                   {IDOK, "BUTTON", "OK", 5, 30, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+                   {IDCANCEL, "BUTTON", "Cancel", 50, 30, 40, 14, WS_TABSTOP}};
+    register_dialog_template(inner);
+}
+
+std::string code_name(int id, int code)
+{
+    static const std::pair<int, const char*> names[] = {
+        {EN_SETFOCUS, "EN_SETFOCUS"}, {EN_KILLFOCUS, "EN_KILLFOCUS"}, {EN_CHANGE, "EN_CHANGE"},
+        {EN_UPDATE, "EN_UPDATE"},     {EN_MAXTEXT, "EN_MAXTEXT"},
+    };
+    if (id == kEdit)
+        for (auto [c, n] : names)
+            if (c == code)
+                return n;
+    if (id == kList || id == kMulti) {
+        static const char* lbn[] = {"", "LBN_SELCHANGE", "LBN_DBLCLK", "LBN_SELCANCEL", "LBN_SETFOCUS", "LBN_KILLFOCUS"};
+        return code >= 1 && code <= 5 ? lbn[code] : std::to_string(code);
+    }
+    if (id == kCombo) {
+        static const char* cbn[] = {"", "CBN_SELCHANGE", "CBN_DBLCLK", "CBN_SETFOCUS", "CBN_KILLFOCUS", "CBN_EDITCHANGE",
+                                    "CBN_EDITUPDATE", "CBN_DROPDOWN", "CBN_CLOSEUP", "CBN_SELENDOK"};
+        return code >= 1 && code <= 9 ? cbn[code] : std::to_string(code);
+    }
+    return code == BN_CLICKED ? "BN_CLICKED" : std::to_string(code);
+}
+
+LRESULT inner_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        char buf[32];
+        GetDlgItemText(dlg, kEdit, buf, sizeof buf);
+        EndDialog(dlg, LOWORD(wp) == IDOK ? std::atoi(buf) : -5);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT test_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        seen.push_back("WM_INITDIALOG " + std::to_string(lp));
+        SendDlgItemMessage(dlg, kEdit, EM_LIMITTEXT, 5, 0);
+        for (const char* s : {"red", "green", "blue"}) {
+            SendDlgItemMessage(dlg, kList, LB_ADDSTRING, 0, LPARAM(s));
+            SendDlgItemMessage(dlg, kMulti, LB_ADDSTRING, 0, LPARAM(s));
+            SendDlgItemMessage(dlg, kCombo, CB_ADDSTRING, 0, LPARAM(s));
+        }
+        CheckRadioButton(dlg, kRadioA, kRadioB, kRadioA);
+        return TRUE;
+    case WM_COMMAND: {
+        int id = LOWORD(wp), code = HIWORD(wp);
+        seen.push_back(std::to_string(id) + " " + code_name(id, code));
+        if (id == kOpenInner && code == BN_CLICKED)
+            seen.push_back("inner " + std::to_string(DialogBoxParam(nullptr, "INNERDLG", dlg, inner_proc, 0)));
+        if (id == IDOK) {
+            char buf[32];
+            GetDlgItemText(dlg, kEdit, buf, sizeof buf);
+            result.text = buf;
+            result.check = IsDlgButtonChecked(dlg, kCheck);
+            result.radio_a = IsDlgButtonChecked(dlg, kRadioA);
+            result.radio_b = IsDlgButtonChecked(dlg, kRadioB);
+            result.list = SendDlgItemMessage(dlg, kList, LB_GETCURSEL, 0, 0);
+            result.combo = SendDlgItemMessage(dlg, kCombo, CB_GETCURSEL, 0, 0);
+            int items[8];
+            int n = int(SendDlgItemMessage(dlg, kMulti, LB_GETSELITEMS, 8, LPARAM(items)));
+            result.multi.assign(items, items + std::max(n, 0));
+            EndDialog(dlg, 42);
+        }
+        if (id == IDCANCEL)
+            EndDialog(dlg, 0);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+class DialogTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        register_templates();
+        seen.clear();
+        result = Result();
+    }
+};
+
+TEST_F(DialogTest, ScriptedDialogSeesNotificationsInPlatformOrderAndEndsWithControlStates)
+{
+    expect_dialog("TESTDLG", {ui::type(kEdit, "1234567"), ui::check(kCheck), ui::check(kRadioB), ui::select(kList, 2),
+                              ui::select_many(kMulti, {0, 2}), ui::select(kCombo, 1), ui::click(IDOK)});
+    LRESULT r = DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 77);
+    EXPECT_EQ(r, 42);
+    std::vector<std::string> want = {
+        "WM_INITDIALOG 77", "101 EN_SETFOCUS",
+        "101 EN_UPDATE", "101 EN_CHANGE", "101 EN_UPDATE", "101 EN_CHANGE", "101 EN_UPDATE", "101 EN_CHANGE",
+        "101 EN_UPDATE", "101 EN_CHANGE", "101 EN_UPDATE", "101 EN_CHANGE", "101 EN_MAXTEXT", "101 EN_MAXTEXT",
+        "101 EN_KILLFOCUS", "102 BN_CLICKED", "104 BN_CLICKED",
+        "105 LBN_SETFOCUS", "105 LBN_SELCHANGE",
+        "105 LBN_KILLFOCUS", "106 LBN_SETFOCUS", "106 LBN_SELCHANGE", "106 LBN_SELCHANGE",
+        "106 LBN_KILLFOCUS", "107 CBN_SETFOCUS", "107 CBN_DROPDOWN", "107 CBN_SELCHANGE", "107 CBN_SELENDOK",
+        "107 CBN_CLOSEUP", "107 CBN_KILLFOCUS", "1 BN_CLICKED"};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(result.text, "12345");  // the limit stops typing
+    EXPECT_EQ(result.check, BST_CHECKED);
+    EXPECT_EQ(result.radio_a, BST_UNCHECKED);
+    EXPECT_EQ(result.radio_b, BST_CHECKED);
+    EXPECT_EQ(result.list, 2);
+    EXPECT_EQ(result.combo, 1);
+    EXPECT_EQ(result.multi, (std::vector<int>{0, 2}));
+    EXPECT_EQ(ui_log_text(), "dialog TESTDLG \"Test Settings\" -> 0\n");
+}
+
+TEST_F(DialogTest, UnscriptedDialogFailsTheTestWithItsTemplateName)
+{
+    LRESULT r = DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0);
+    EXPECT_EQ(r, 0);  // cancelled: the procedure's Cancel ran
+    EXPECT_NE(unexpected_report().find("TESTDLG"), std::string::npos);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "2 BN_CLICKED"), seen.end());
+    EXPECT_EQ(seen.back(), "101 EN_KILLFOCUS");  // the focus leaves the closing dialog
+    test_begin();  // the failure was the point of this test
+}
+
+TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenIsReported)
+{
+    expect_dialog("Test Settings", {ui::check(kCheck)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 0);
+    EXPECT_NE(unexpected_report().find("still open"), std::string::npos);
+    test_begin();
+}
+
+TEST_F(DialogTest, MissingTemplateGivesMinusOne)
+{
+    EXPECT_EQ(DialogBoxParam(nullptr, "NOSUCH", nullptr, test_proc, 0), -1);
+    EXPECT_NE(unexpected_report().find("NOSUCH"), std::string::npos);
+    test_begin();
+}
+
+TEST_F(DialogTest, ModalOpenedFromModalReturnsToItsOwnerFirst)
+{
+    expect_dialog("TESTDLG", {ui::click(kOpenInner), ui::click(IDOK)});
+    expect_dialog("INNERDLG", {ui::type(kEdit, "17"), ui::key(VK_RETURN)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 42);
+    auto at = std::find(seen.begin(), seen.end(), "inner 17");
+    ASSERT_NE(at, seen.end());
+    EXPECT_EQ(seen.back(), "1 BN_CLICKED");
+    EXPECT_EQ(ui_log_text(), "dialog TESTDLG \"Test Settings\" -> 0\ndialog INNERDLG \"Inner\" -> 0\n");
+}
+
+TEST_F(DialogTest, OwnerIsDisabledWhileTheModalRuns)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "OwnerClass";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("OwnerClass", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                              nullptr, nullptr, nullptr);
+    bool disabled_inside = false;
+    expect_dialog("INNERDLG", {ui::call([&](HWND) { disabled_inside = !IsWindowEnabled(owner); }),
+                               ui::key(VK_ESCAPE)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", owner, inner_proc, 0), -5);
+    EXPECT_TRUE(disabled_inside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), owner);
+}
+
+TEST_F(DialogTest, TabMovesThroughEnabledTabStopsAndEnterPressesTheDefaultButton)
+{
+    std::vector<int> focus_path;
+    auto note_focus = ui::call([&](HWND) { focus_path.push_back(GetDlgCtrlID(GetFocus())); });
+    expect_dialog("TESTDLG", {ui::call([](HWND d) { EnableWindow(GetDlgItem(d, kCheck), FALSE); }), note_focus,
+                              ui::key(VK_TAB), note_focus, ui::key(VK_TAB), note_focus, ui::key(VK_RETURN)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 42);
+    // The disabled check box is skipped; the checked radio button holds its group's stop.
+    EXPECT_EQ(focus_path, (std::vector<int>{kEdit, kRadioA, kList}));
+}
+
+TEST_F(DialogTest, ModelessDialogRunsItsProcedureAndIsDrivenWhenTheLoopIsIdle)
+{
+    HWND dlg = CreateDialogParam(nullptr, "INNERDLG", nullptr, inner_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(IsWindow(dlg));
+    SetDlgItemText(dlg, kEdit, "12");
+    BOOL ok = FALSE;
+    EXPECT_EQ(GetDlgItemInt(dlg, kEdit, &ok, TRUE), 12u);
+    EXPECT_TRUE(ok);
+    DestroyWindow(dlg);
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_EQ(ui_log_text(), "modeless INNERDLG \"Inner\" -> 0\n");
+}
+
+TEST(DialogItems, GetDlgItemIntFollowsThePlatform)
+{
+    test_begin();
+    register_templates();
+    HWND dlg = CreateDialogParam(nullptr, "INNERDLG", nullptr, inner_proc, 0);
+    struct Case {
+        const char* text;
+        BOOL is_signed;
+        BOOL ok;
+        UINT value;
+    } cases[] = {
+        {" 42 ", TRUE, TRUE, 42}, {"-7", TRUE, TRUE, UINT(-7)}, {"-7", FALSE, FALSE, 0}, {"12a", TRUE, FALSE, 0},
+        {"", TRUE, FALSE, 0},     {"4294967295", FALSE, TRUE, 4294967295u}, {"2147483648", TRUE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemText(dlg, kEdit, c.text);
+        BOOL ok = 7;
+        EXPECT_EQ(GetDlgItemInt(dlg, kEdit, &ok, c.is_signed), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    test_begin();
+}
+
+}  // namespace

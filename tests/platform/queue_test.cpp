@@ -1,0 +1,178 @@
+// The message queue: peeking with ranges and filters, removal, the quit
+// message ending loops (also from inside a modal dialog), the test clock
+// and timers, and the message-filter hook.
+#include <string>
+#include <vector>
+
+#include "plat/plat.h"
+#include "plat/testdriver_gtest.h"
+
+namespace {
+
+using namespace plat;
+
+std::vector<std::string> handled;
+
+LRESULT recording_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_USER || msg == WM_TIMER || msg == WM_COMMAND)
+        handled.push_back(std::to_string(msg) + ":" + std::to_string(wp));
+    if (msg == WM_COMMAND && wp == 99)
+        PostQuitMessage(7);
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class QueueTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        handled.clear();
+        WNDCLASS wc;
+        wc.lpfnWndProc = recording_proc;
+        wc.lpszClassName = "Recorder";
+        RegisterClass(&wc);
+        a = CreateWindow("Recorder", "a", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        b = CreateWindow("Recorder", "b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    }
+    HWND a = nullptr, b = nullptr;
+};
+
+TEST_F(QueueTest, PeekHonoursRangesWindowsAndRemoval)
+{
+    PostMessage(a, WM_USER + 1, 1, 0);
+    PostMessage(b, WM_USER + 5, 2, 0);
+    PostMessage(a, WM_KEYDOWN, VK_F1, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));  // still there
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    ASSERT_TRUE(PeekMessage(&m, b, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 5);
+    EXPECT_FALSE(PeekMessage(&m, b, 0, 0, PM_NOREMOVE));
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 1);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_LT(GetKeyState(VK_F1), 0);  // the key state follows what the program took
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, QuitEndsTheLoopAfterEarlierMessagesWithItsCode)
+{
+    PostMessage(a, WM_USER, 1, 0);
+    PostMessage(a, WM_COMMAND, 99, 0);
+    PostMessage(a, WM_USER, 2, 0);
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_EQ(handled, (std::vector<std::string>{"1024:1", "273:99", "1024:2"}));
+}
+
+TEST_F(QueueTest, QuitInsideAModalDialogEndsTheDialogAndTheOuterLoop)
+{
+    DialogTemplate t;
+    t.name = "QUITDLG";
+    t.items = {{IDOK, "BUTTON", "OK", 5, 5, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+    expect_dialog("QUITDLG", {ui::call([](HWND) { PostQuitMessage(3); }), ui::call([](HWND) { ADD_FAILURE(); })});
+    auto proc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return FALSE; };
+    EXPECT_EQ(DialogBoxParam(nullptr, "QUITDLG", a, proc, 0), IDCANCEL);
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_EQ(unused_expectations().size(), 0u);
+}
+
+TEST_F(QueueTest, TimersFireOnlyAsTheTestClockAdvances)
+{
+    EXPECT_EQ(SetTimer(a, 100, 1000, nullptr), 100u);
+    DWORD start = GetTickCount();
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    clock_advance(999);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    clock_advance(1);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(m.wParam, 100u);
+    EXPECT_EQ(GetTickCount() - start, 1000u);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    Sleep(3500);  // waiting is time passing: one message however many periods went by
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessage(&m);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(handled, (std::vector<std::string>{"275:100"}));
+    KillTimer(a, 100);
+    clock_advance(5000);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+void count_timer(HWND, UINT, UINT_PTR id, DWORD) { handled.push_back("proc:" + std::to_string(id)); }
+
+TEST_F(QueueTest, ThreadTimerCallsItsProcedureWhenDispatched)
+{
+    UINT_PTR id = SetTimer(nullptr, 0, 50, count_timer);
+    EXPECT_NE(id, 0u);
+    clock_advance(50);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessage(&m);
+    EXPECT_EQ(handled, (std::vector<std::string>{"proc:" + std::to_string(id)}));
+}
+
+HHOOK hook = nullptr;
+std::vector<UINT> filtered;
+
+LRESULT filter_hook(int code, WPARAM wp, LPARAM lp)
+{
+    const MSG* m = reinterpret_cast<const MSG*>(lp);
+    if (code == MSGF_DIALOGBOX && m->message == WM_KEYDOWN && m->wParam == WPARAM(VK_F1)) {
+        filtered.push_back(m->message);
+        return 1;  // taken: the dialog never sees it
+    }
+    return CallNextHookEx(hook, code, wp, lp);
+}
+
+TEST_F(QueueTest, MessageFilterHookSeesDialogMessagesFirst)
+{
+    filtered.clear();
+    hook = SetWindowsHookEx(WH_MSGFILTER, filter_hook, nullptr, GetCurrentThreadId());
+    DialogTemplate t;
+    t.name = "HOOKDLG";
+    t.items = {{IDOK, "BUTTON", "OK", 5, 5, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON}};
+    register_dialog_template(t);
+    expect_dialog("HOOKDLG", {ui::key(VK_F1), ui::key(VK_RETURN)});
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_COMMAND)
+            EndDialog(d, LOWORD(wp));
+        return msg == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBoxParam(nullptr, "HOOKDLG", nullptr, proc, 0), IDOK);
+    EXPECT_EQ(filtered, (std::vector<UINT>{WM_KEYDOWN}));
+    EXPECT_TRUE(UnhookWindowsHookEx(hook));
+}
+
+TEST_F(QueueTest, InvalidatedVisibleWindowGetsPaintUntilValidated)
+{
+    ShowWindow(a, SW_SHOW);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);  // default processing validates
+    RECT r{10, 10, 20, 20};
+    InvalidateRect(a, &r, TRUE);
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(a, &u, FALSE));
+    EXPECT_TRUE(EqualRect(&u, &r));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_PAINT);
+    EXPECT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // not removed until validated
+    ValidateRect(a, nullptr);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+}  // namespace
