@@ -194,3 +194,179 @@ int set_net_extract(AppState* app, int a1);
 int view_set_negate(AppState* app, int a1);
 int view_set_rotation(AppState* app, int a1);
 int view_set_transparency(AppState* app, int a1);
+
+// ---- input dispatch and the life of a command ---------------------------------------
+
+// Command event codes, the handlers' fourth argument.
+constexpr int kEventStart = 0;
+constexpr int kEventPoint = 1;
+constexpr int kEventEnd = 3;
+constexpr int kEventBack = 4;
+constexpr int kEventSuspend = 5;
+constexpr int kEventResume = 6;
+constexpr int kEventUndoStep = 7;
+constexpr int kEventRedoStep = 8;
+
+bool cmd_is_transparent(int id);
+bool cmd_is_pick_edit(int id);
+bool cmd_takes_select_all(int id);
+bool cmd_is_selection_command(int id);
+bool cmd_snap_applies(int id);
+bool cmd_is_repeatable(int id);
+
+void cmd_start(AppState* state, int id);
+int cmd_event(AppState* state, int x, int y, int event);
+int cmd_route(AppState* state, int x, int y, int event);
+void cmd_suspend(AppState* state);
+void cmd_resume(AppState* state);
+void cmd_interrupt(AppState* state);
+void cmd_continue(AppState* state);
+void cmd_step_undo_on(AppState* state);
+void cmd_step_undo_off(AppState* state);
+void cmd_step_redo_off(AppState* state);
+void cmd_step_marks_off(AppState* state);
+int cmd_suspended_id();
+void cmd_context_help(AppState* state);
+void cmd_back(AppState* state);
+void cmd_repeat_previous(AppState* state);
+void cmd_point_at_cursor(AppState* state);
+void cmd_start_unless_locked(AppState* state, int id);
+void cmd_reset_selection_mode(AppState* state);
+void cmd_input_dispatch(AppState* state, plat::UINT message, plat::WPARAM wp);
+void cmd_ctrl_toggle_begin(AppState* state);
+void cmd_ctrl_toggle_end(AppState* state);
+
+// The router asks these two switches; a test may put its own in their place
+// (null puts the program's back).
+using CmdSwitchA = int (*)(AppState* state, int x, int y, int event);
+using CmdSwitchB = void (*)(AppState* state, int x, int y);
+void cmd_route_set_switches(CmdSwitchA a, CmdSwitchB b);
+// Forgets a set-aside command, the last key and button (a new session).
+void cmd_dispatch_reset();
+
+// ---- command switches ------------------------------------------------------------
+
+struct SwitchABinding {
+    int id;
+    void (*run)(AppState* state, int x, int y, int event);
+};
+struct SwitchBBinding {
+    int id;
+    void (*run)(AppState* state);
+};
+extern const SwitchABinding cmd_switch_a_bindings[];
+extern const int cmd_switch_a_count;
+extern const SwitchBBinding cmd_switch_b_bindings[];
+extern const int cmd_switch_b_count;
+
+// 1 when the first switch knows the running command (its handler was called).
+int cmd_switch_a(AppState* state, int x, int y, int event);
+// Starts a command the first switch does not know.
+void cmd_switch_b(AppState* state, int x, int y);
+
+// Editor switches: commands 600, 601 and 603 to 607.
+int ed_switch_cam(AppState* state);
+int ed_switch_part(AppState* state);
+int ed_switch_fp(AppState* state);
+int ed_switch_bn(AppState* state);
+int ed_switch_nc(AppState* state);
+int ed_switch_symbol(AppState* state);
+int ed_switch_panel(AppState* state);
+
+// ---- menus, item states and editor switching ----------------------------------------
+
+// The menu bar resources of the program (registered on the first load).
+void cmd_register_menus();
+plat::HMENU ui_menu_load(plat::HINSTANCE instance, const char* name);
+plat::HMENU ui_menu_of_name(AppState* state, const char* name);
+void ui_menus_load_all(AppState* state);
+void ui_menu_select_editor(AppState* state, const char* name);
+plat::HMENU ui_menu_of_editor(AppState* state, int editor);
+void ui_menu_check_in(AppState* state, int editor, int id);
+void ui_menu_uncheck_in(AppState* state, int editor, int id);
+void ui_menu_enable_in(AppState* state, int editor, int id);
+void ui_menu_gray_in(AppState* state, int editor, int id);
+void ui_menu_check_all(AppState* state, int id);
+void ui_menu_uncheck_all(AppState* state, int id);
+void ui_menu_check(AppState* state, int id);
+void ui_menu_uncheck(AppState* state, int id);
+void ui_menu_enable(AppState* state, int id);
+void ui_menu_gray(AppState* state, int id);
+int ui_menu_find_item(plat::HMENU menu, int id);
+int ui_menu_delete_item(plat::HMENU menu, int id);
+void ui_menus_destroy_others(AppState* state);
+plat::HMENU ui_menu_macro_popup(AppState* state, int editor);
+void ui_menu_popup_update(AppState* state, plat::HMENU popup);
+int cmd_is_allowed(AppState* state, int id);
+void ui_menubar_lock(AppState* state);
+void ui_menubar_unlock(AppState* state);
+void ui_job_menu_update(AppState* state);
+
+// Editor switching.
+void ed_save_cam_state(AppState* state);
+void ed_copy_view(AppState* state, int to, int from);
+void ed_save_layer_states(AppState* state, ListHead** map);
+void ed_restore_layer_states(AppState* state, ListHead** map);
+void ed_symbol_layers(AppState* state);
+// Frees the saved layer-state maps (a new design).
+void ed_forget_layer_states();
+
+// What the editor switch asks of parts built later.
+struct PanelModel;
+ListHead* pnl_layer_list(PanelModel* panel);
+ListHead* sym_layer_list(AppState* state);
+void ui_browsers_close(AppState* state);
+int view_layer_ref(AppState* state);
+void view_layer_ref_set(AppState* state, int layer);
+void view_backside_set(AppState* state, int on);
+void snap_previous_editor_set(AppState* state, int editor);
+void grid_apply_quiet(AppState* state);
+void view_size_from_stored(AppState* state, int editor);
+void ui_toolbar_menu_refresh(AppState* state);
+void ui_statbar_menu_refresh(AppState* state);
+void ui_panoramic_refresh(AppState* state);
+void ui_indicators_refresh(AppState* state);
+
+// State the item rules read from parts built later.
+int view_backside_on(AppState* state);
+int view_rotation(AppState* state);
+int ui_toolbar_help_on();
+int macro_debug_on(AppState* state);
+int nc_view_compensation_on();
+int pnl_symbol_count(AppState* state);
+int app_sr_numbers_in_use();
+int nc_entered_from_panel(AppState* state);
+
+// Whether the active layer is negated (the N key inverts it).
+int view_negate_on(AppState* state);
+
+// Handlers of the frame's menu commands built with their own parts: file,
+// setup, help, view, snap, unit and window toggles.
+int cmd_about(AppState* app);
+int cmd_plot_display(AppState* app);
+int cmd_snap_style(AppState* app);
+int cmd_toolbar_help(AppState* app);
+int cmd_unit_dialog(AppState* app);
+int cmd_view_all(AppState* app, int x, int y, int event);
+int cmd_view_backside(AppState* app, int x, int y, int event);
+int cmd_view_close(AppState* app, int x, int y, int event);
+int cmd_view_composite(AppState* app, int x, int y, int event);
+int cmd_view_filmbox(AppState* app, int x, int y, int event);
+int cmd_view_mode_dialog(AppState* app, int x, int y, int event);
+int cmd_view_options_dialog(AppState* app, int x, int y, int event);
+int cmd_view_pan(AppState* app, int x, int y, int event);
+int cmd_view_previous(AppState* app, int x, int y, int event);
+int cmd_view_redraw(AppState* app, int x, int y, int event);
+int cmd_view_rotate(AppState* app, int x, int y, int event, int angle);
+int cmd_view_window(AppState* app, int x, int y, int event);
+int cmd_view_zoomin(AppState* app, int x, int y, int event);
+int cmd_view_zoomout(AppState* app, int x, int y, int event);
+int file_exit_command(AppState* app);
+int file_extensions_command(AppState* app);
+int file_new_command(AppState* app);
+int file_new_panel_command(AppState* app);
+int file_open_command(AppState* app);
+int mru_open_command(AppState* app, int arg);
+int paths_command(AppState* app);
+int ui_panoramic_toggle(AppState* app, int arg);
+int ui_toolbar_toggle(AppState* app, int arg);

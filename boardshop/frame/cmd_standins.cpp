@@ -585,3 +585,300 @@ int view_set_transparency(AppState*, int)
     STANDIN();
     return 0;
 }
+
+int cmd_about(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_plot_display(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_snap_style(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_toolbar_help(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_unit_dialog(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_all(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_backside(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_close(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_composite(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_filmbox(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_mode_dialog(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_options_dialog(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_pan(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_previous(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_redraw(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_rotate(AppState*, int, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_window(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_zoomin(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int cmd_view_zoomout(AppState*, int, int, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int file_exit_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int file_extensions_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int file_new_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int file_new_panel_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int file_open_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int mru_open_command(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int paths_command(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int ui_panoramic_toggle(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int ui_toolbar_toggle(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+
+
+
+
+
+
+
+int view_negate_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int view_backside_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int view_rotation(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int ui_toolbar_help_on()
+{
+    STANDIN();
+    return 0;
+}
+
+int macro_debug_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_view_compensation_on()
+{
+    STANDIN();
+    return 0;
+}
+
+int pnl_symbol_count(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int app_sr_numbers_in_use()
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_entered_from_panel(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+ListHead* pnl_layer_list(PanelModel*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* sym_layer_list(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+void ui_browsers_close(AppState*)
+{
+    STANDIN();
+}
+
+int view_layer_ref(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+void view_layer_ref_set(AppState*, int)
+{
+    STANDIN();
+}
+
+void view_backside_set(AppState*, int)
+{
+    STANDIN();
+}
+
+void snap_previous_editor_set(AppState*, int)
+{
+    STANDIN();
+}
+
+void grid_apply_quiet(AppState*)
+{
+    STANDIN();
+}
+
+void view_size_from_stored(AppState*, int)
+{
+    STANDIN();
+}
+
+void ui_toolbar_menu_refresh(AppState*)
+{
+    STANDIN();
+}
+
+void ui_statbar_menu_refresh(AppState*)
+{
+    STANDIN();
+}
+
+void ui_panoramic_refresh(AppState*)
+{
+    STANDIN();
+}
+
+void ui_indicators_refresh(AppState*)
+{
+    STANDIN();
+}

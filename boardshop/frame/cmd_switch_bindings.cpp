@@ -26,20 +26,6 @@
 #include "testfix/testfix.h"
 #include "tools/tools.h"
 
-namespace {
-
-// Commands 1124-1127: when the fixture has entries of that kind, ask and
-// then delete them all through the macro command, so a recording has it.
-void switch_delete_all(AppState* s, ListHead* entries, int macro_id)
-{
-    if (!(rec_word0_e)(entries))
-        return;
-    if ((ui_ask_ok_cancel)(s, "Ok to delete all test fixture probes? Cancel to abort.", "Delete All") == 0)
-        (cmd_macro_post)(s, macro_id, 0, 0, 0, 0, 0, nullptr);
-}
-
-}  // namespace
-
 // clang-format off
 const SwitchABinding cmd_switch_a_bindings[] = {
     {104, [](AppState*, int, int, int) {  }},
@@ -243,10 +229,10 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {1026, [](AppState* s, int, int, int) { (cmd_analysis_part_to_part_spacing)(s); }},
     {1027, [](AppState* s, int, int, int) { (cmd_analysis_silk_to_solder_spacing)(s); }},
     {1028, [](AppState* s, int, int, int) { (cmd_analysis_solder_mask_to_trace_spacing)(s); }},
-    {1100, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev); }},
-    {1101, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev); }},
-    {1102, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev); }},
-    {1103, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev); }},
+    {1100, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev, 1); }},
+    {1101, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev, 1); }},
+    {1102, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev, 0); }},
+    {1103, [](AppState* s, int x, int y, int ev) { (cmd_bn_add_fixture_item)(s, x, y, ev, 0); }},
     {1110, [](AppState* s, int x, int y, int ev) { (cmd_bn_stagger)(s, x, y, ev); }},
     {1112, [](AppState* s, int x, int y, int ev) { (cmd_bn_move_fixture_origin)(s, x, y, ev, 1); }},
     {1113, [](AppState* s, int x, int y, int ev) { (cmd_bn_move_fixture_origin)(s, x, y, ev, 2); }},
@@ -381,7 +367,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {378, [](AppState* s) { (cmd_edit_cap_convert_to_polygons)(s); }},
     {385, [](AppState* s) {
         (pnl_attr_prepare)(s, "Panel");
-        (cmd_attribute_table)(s);
+        (cmd_attribute_table)(s, "Panel");
     }},
     {407, [](AppState* s) { (ui_panoramic_toggle)(s, 1); }},
     {409, [](AppState* s) { (ui_toolbar_toggle)(s, 1); }},
@@ -452,8 +438,8 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {708, [](AppState* s) { (cmd_layer_sets_table)(s, 3); }},
     {709, [](AppState* s) { (cmd_layer_sets_table)(s, 0); }},
     {710, [](AppState* s) { (cmd_table_devices)(s); }},
-    {711, [](AppState* s) { (cmd_attribute_table)(s); }},
-    {712, [](AppState* s) { (cmd_attribute_table)(s); }},
+    {711, [](AppState* s) { (cmd_attribute_table)(s, "Board"); }},
+    {712, [](AppState* s) { (cmd_attribute_table)(s, "Footprint"); }},
     {800, [](AppState* s) { (cmd_macro_record)(s); }},
     {801, [](AppState* s) { (cmd_macro_stop)(s); }},
     {803, [](AppState* s) {
@@ -531,10 +517,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
             (cmd_bn_export_choose)(s);
     }},
     {1119, [](AppState* s) { (cmd_bned_file_test_point_to_gerber)(s); }},
-    {1120, [](AppState* s) {
-        (nc_tbl_find_or_add)(s, (nc_tbl_list)(s), "Test Fixture Drill Tools");
-        (cmd_nc_tool_table_dialog)(s);
-    }},
+    {1120, [](AppState* s) { (cmd_nc_tool_table_dialog)(s, "Test Fixture Drill Tools"); }},
     {1121, [](AppState* s) { (cmd_bned_info_find_unprobed_test_points)(s); }},
     {1122, [](AppState* s) {
         if ((tester_export_check)(s, 3))
@@ -544,10 +527,10 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
         if ((tester_export_check)(s, 3))
             (cmd_tester_export)(s, 11);
     }},
-    {1124, [](AppState* s) { switch_delete_all(s, (tf_fixture_pins)(s->design->words[26]), 10644); }},
-    {1125, [](AppState* s) { switch_delete_all(s, (tf_fixture_pins)(s->design->words[27]), 10645); }},
-    {1126, [](AppState* s) { switch_delete_all(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[26])), 10646); }},
-    {1127, [](AppState* s) { switch_delete_all(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[27])), 10647); }},
+    {1124, [](AppState* s) { (cmd_bn_delete_all)(s, 10644); }},
+    {1125, [](AppState* s) { (cmd_bn_delete_all)(s, 10645); }},
+    {1126, [](AppState* s) { (cmd_bn_delete_all)(s, 10646); }},
+    {1127, [](AppState* s) { (cmd_bn_delete_all)(s, 10647); }},
     {1131, [](AppState* s) { (cmd_bned_view_fixture_extent)(s); }},
     {1150, [](AppState* s) {
         if ((tester_export_check)(s, 1))
@@ -601,7 +584,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {1235, [](AppState* s) { (cmd_nc_set_sr_image_order)(s); }},
     {1236, [](AppState* s) { (cmd_analysis_check_mill)(s); }},
     {1237, [](AppState* s) { (cmd_analysis_check_drill)(s); }},
-    {1239, [](AppState* s) { (cmd_nc_tool_table_dialog)(s); }},
+    {1239, [](AppState* s) { (cmd_nc_tool_table_dialog)(s, nullptr); }},
     {1240, [](AppState* s) { (cmd_nced_tables_delete_nc_tool_table)(s); }},
     {1241, [](AppState* s) { (cmd_nced_tables_assign_tool_table_to_layer)(s); }},
     {1242, [](AppState* s) { (cmd_nc_table_select)(s, 0); }},
