@@ -305,8 +305,12 @@ void ui_job_menu_update(AppState* state);
 // Editor switching.
 void ed_save_cam_state(AppState* state);
 void ed_copy_view(AppState* state, int to, int from);
-void ed_save_layer_states(AppState* state, ListHead** map);
-void ed_restore_layer_states(AppState* state, ListHead** map);
+// The saved layer-state maps.
+constexpr int kMapCam = 0;
+constexpr int kMapPart = 1;
+constexpr int kMapSymbol = 2;
+void ed_save_layer_states(AppState* state, int map);
+void ed_restore_layer_states(AppState* state, int map);
 void ed_symbol_layers(AppState* state);
 // Frees the saved layer-state maps (a new design).
 void ed_forget_layer_states();

@@ -1,7 +1,11 @@
 // The seven editor switch commands: the editor being left saves what it
 // keeps (layer states, view flags), the new editor's menu bar is selected
-// and what it keeps comes back.
-#include <initializer_list>
+// and what it keeps comes back. Calls into the layer model are written with
+// the name in parentheses, so a test can compile this file against a small
+// layer model of its own.
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "design/design.h"
 #include "edit/edit.h"
@@ -21,10 +25,10 @@ constexpr int kLayerOff = 1;
 constexpr int kLayerTypeStackup = 3;
 constexpr int kLayerTypeSymbolOutline = 21;
 
-// Saved editor state; all empty at start and after a new design.
-ListHead* g_map_cam = nullptr;     // layer states of the CAM editor
-ListHead* g_map_part = nullptr;    // of the Part editor
-ListHead* g_map_symbol = nullptr;  // of the Symbol editor
+// Saved editor state; all empty at start and after a new design. A map
+// holds {layer number, status} for each layer of the list it was saved from.
+using LayerStates = std::vector<std::pair<int, int>>;
+std::optional<LayerStates> g_maps[3];  // CAM, Part and Symbol editors
 int g_cam_transparent = 0;
 int g_cam_composite = 0;
 int g_cam_backside = 0;
@@ -37,9 +41,9 @@ const char* const kMenuOf[kEditorCount] = {"CAMEdMenu", "PartEdMenu", "CapEdMenu
 
 void layer_on(AppState* s, int number)
 {
-    LayerRec* layer = lyr_find_existing(s->current_list, number);
+    LayerRec* layer = (lyr_find_existing)(s->current_list, number);
     if (layer)
-        lyr_change_status(layer, kLayerOn);
+        (lyr_change_status)(layer, kLayerOn);
 }
 
 void save_cam_state(AppState* s)
@@ -57,63 +61,48 @@ void symbol_layer_ref_take_back(AppState* s)
     s->attr->layer = g_cam_layer;
 }
 
-}  // namespace
-
-void ed_save_cam_state(AppState* s)
+void save_states(AppState* s, int map)
 {
-    save_cam_state(s);
-}
-
-void ed_save_layer_states(AppState* s, ListHead** map)
-{
-    if (*map)
-        kv_free(*map);
-    *map = lst_new_or_die();
+    LayerStates states;
     for (int pos = 0;; ++pos) {
-        LayerRec* layer = lyr_nth(s->current_list, pos);
+        LayerRec* layer = (lyr_nth)(s->current_list, pos);
         if (!layer)
             break;
-        kv_append(*map, lyr_number(layer), lyr_status(layer));
+        states.emplace_back((lyr_number)(layer), (lyr_status)(layer));
     }
+    g_maps[map] = std::move(states);
 }
 
-void ed_restore_layer_states(AppState* s, ListHead** map)
+void restore_states(AppState* s, int map)
 {
-    if (*map) {
+    if (g_maps[map]) {
         for (int pos = 0;; ++pos) {
-            LayerRec* layer = lyr_nth(s->current_list, pos);
+            LayerRec* layer = (lyr_nth)(s->current_list, pos);
             if (!layer)
                 break;
-            KvPair* saved = kv_find(*map, lyr_number(layer));
-            if (!saved)
-                continue;
-            lyr_change_status(layer, static_cast<int>(saved->value));
-            if (saved->value == kLayerOff && view_layer_ref(s) == lyr_number(layer))
-                view_layer_ref_set(s, 0);
+            int number = (lyr_number)(layer);
+            for (const auto& [saved_number, status] : *g_maps[map]) {
+                if (saved_number != number)
+                    continue;
+                (lyr_change_status)(layer, status);
+                if (status == kLayerOff && view_layer_ref(s) == number)
+                    view_layer_ref_set(s, 0);
+                break;
+            }
         }
-        kv_free(*map);
-        *map = nullptr;
+        g_maps[map].reset();
     }
     layer_on(s, s->attr->layer);
 }
 
-void ed_forget_layer_states()
-{
-    for (ListHead** map : {&g_map_cam, &g_map_part, &g_map_symbol}) {
-        if (*map)
-            kv_free(*map);
-        *map = nullptr;
-    }
-}
-
-void ed_copy_view(AppState* s, int to, int from)
+void copy_view(AppState* s, int to, int from)
 {
     s->session->views[to] = s->session->views[from];
     s->settings->editor_pairs[to][0] = s->settings->editor_pairs[from][0];
     s->settings->editor_pairs[to][1] = s->settings->editor_pairs[from][1];
 }
 
-void ed_symbol_layers(AppState* s)
+void symbol_layers(AppState* s)
 {
     ListHead* saved = s->current_list;
     s->current_list = sym_layer_list(s);
@@ -125,20 +114,20 @@ void ed_symbol_layers(AppState* s)
                 lyr_find_or_add_typed(s->current_list, lyr_type(layer), rec_word13(layer));
         }
     }
-    if (!lyr_nth(s->current_list, 0))
+    if (!(lyr_nth)(s->current_list, 0))
         lyr_find_or_add_typed(s->current_list, 0, 0);
     lyr_find_or_add_typed(s->current_list, kLayerTypeSymbolOutline, 0);
     // A layer of the same type and index as an earlier one moves above the
     // highest index of its type; the type word is hidden while searching.
     for (int pos = 0;; ++pos) {
-        LayerRec* layer = lyr_nth(s->current_list, pos);
+        LayerRec* layer = (lyr_nth)(s->current_list, pos);
         if (!layer)
             break;
         int type = lyr_type(layer);
         int index = rec_word13(layer);
         rec_set_word12(layer, -1);
         for (int other = pos + 1;; ++other) {
-            LayerRec* dup = lyr_nth(s->current_list, other);
+            LayerRec* dup = (lyr_nth)(s->current_list, other);
             if (!dup)
                 break;
             if (lyr_type(dup) == type && rec_word13(dup) == index)
@@ -149,8 +138,6 @@ void ed_symbol_layers(AppState* s)
     lyr_list_rename(s->current_list);
     s->current_list = saved;
 }
-
-namespace {
 
 // Every switch from the current editor to the new one.
 int ed_switch(AppState* s, int to)
@@ -171,7 +158,7 @@ int ed_switch(AppState* s, int to)
     // What the editor being left keeps.
     if (to == kEditorCam) {
         if (from == kEditorPart) {
-            ed_save_layer_states(s, &g_map_part);
+            save_states(s, kMapPart);
             s->attr->layer = g_cam_layer;
         } else if (from == kEditorProbe) {
             fp_leave_restore(s);
@@ -182,25 +169,25 @@ int ed_switch(AppState* s, int to)
             if (!g_nc_compensation)
                 nc_toggle_compensation_view(s);
         } else if (from == kEditorSymbol) {
-            ed_save_layer_states(s, &g_map_symbol);
+            save_states(s, kMapSymbol);
             s->attr->layer = g_cam_layer;
         }
     }
     if (from == kEditorCam) {
         if (to == kEditorPart || to == kEditorPanel || to == kEditorSymbol) {
-            ed_save_layer_states(s, &g_map_cam);
+            save_states(s, kMapCam);
             g_cam_layer = s->attr->layer;
         }
         save_cam_state(s);
     }
     if (to == kEditorPart) {
         for (int pos = 0;; ++pos) {
-            LayerRec* layer = lyr_nth(s->current_list, pos);
+            LayerRec* layer = (lyr_nth)(s->current_list, pos);
             if (!layer)
                 break;
-            lyr_change_status(layer, kLayerOn);
+            (lyr_change_status)(layer, kLayerOn);
         }
-        ed_restore_layer_states(s, &g_map_part);
+        restore_states(s, kMapPart);
     } else if (to == kEditorNc) {
         save_cam_state(s);
         rec_set_word15(nc_add_settings(s), from == kEditorPanel);
@@ -233,7 +220,7 @@ int ed_switch(AppState* s, int to)
     if (to == kEditorCam) {
         if (from == kEditorPanel || from == kEditorSymbol)
             s->current_list = s->lists[0];
-        ed_restore_layer_states(s, &g_map_cam);
+        restore_states(s, kMapCam);
         st->transparent = g_cam_transparent;
         st->composite_view = g_cam_composite;
         view_backside_set(s, g_cam_backside);
@@ -253,19 +240,19 @@ int ed_switch(AppState* s, int to)
         s->current_list = pnl_layer_list(s->panel);
         if (from == kEditorSymbol) {
             symbol_layer_ref_take_back(s);
-            ed_save_layer_states(s, &g_map_symbol);
+            save_states(s, kMapSymbol);
         }
     } else if (to == kEditorSymbol) {
         if (from == kEditorCap)
             ui_toolbar_toggle(s, 0);
-        ed_symbol_layers(s);
-        ed_restore_layer_states(s, &g_map_symbol);
+        symbol_layers(s);
+        restore_states(s, kMapSymbol);
         DrawAttrEx* ex = s->attr_ex;
         ex->layer_spec = 4;
         ex->dcode = s->attr->dcode;
         ex->flags = 0;
         ex->width = -1;
-        drawattrex_bind_layer(ex, lyr_nth(s->current_list, 0));
+        drawattrex_bind_layer(ex, (lyr_nth)(s->current_list, 0));
     }
 
     // Step 6: the file name the new editor shows.
@@ -287,11 +274,11 @@ int ed_switch(AppState* s, int to)
     bool redrawn = false;
     if (to == kEditorCam) {
         if (from == kEditorProbe || from == kEditorNails || from == kEditorNc)
-            ed_copy_view(s, to, from);
+            copy_view(s, to, from);
     } else if (to == kEditorProbe || to == kEditorNails) {
-        ed_copy_view(s, to, kEditorCam);
+        copy_view(s, to, kEditorCam);
     } else if (to == kEditorNc) {
-        ed_copy_view(s, to, from);
+        copy_view(s, to, from);
     } else if (to == kEditorPanel) {
         pnl_enter_refresh(s->panel);
         view_recompute_area(s);
@@ -323,6 +310,37 @@ int ed_switch(AppState* s, int to)
 }
 
 }  // namespace
+
+void ed_save_cam_state(AppState* s)
+{
+    save_cam_state(s);
+}
+
+void ed_save_layer_states(AppState* s, int map)
+{
+    save_states(s, map);
+}
+
+void ed_restore_layer_states(AppState* s, int map)
+{
+    restore_states(s, map);
+}
+
+void ed_forget_layer_states()
+{
+    for (auto& map : g_maps)
+        map.reset();
+}
+
+void ed_copy_view(AppState* s, int to, int from)
+{
+    copy_view(s, to, from);
+}
+
+void ed_symbol_layers(AppState* s)
+{
+    symbol_layers(s);
+}
 
 int ed_switch_cam(AppState* s) { return ed_switch(s, kEditorCam); }
 int ed_switch_part(AppState* s) { return ed_switch(s, kEditorPart); }
