@@ -233,6 +233,8 @@ void cmd_point_at_cursor(AppState* state);
 void cmd_start_unless_locked(AppState* state, int id);
 void cmd_reset_selection_mode(AppState* state);
 void cmd_input_dispatch(AppState* state, plat::UINT message, plat::WPARAM wp);
+// The function-key slot of F1..F12 with Shift and Ctrl: 0 to 35.
+int cmd_fkey_slot(unsigned vk, bool shift, bool ctrl);
 void cmd_ctrl_toggle_begin(AppState* state);
 void cmd_ctrl_toggle_end(AppState* state);
 

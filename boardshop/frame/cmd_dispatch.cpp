@@ -157,10 +157,9 @@ void mirror_key(AppState* s)
     }
 }
 
-// F-keys: slot = key index + 12 with Shift + 24 with Ctrl; slot 0 is help.
 void function_key(AppState* s, unsigned key)
 {
-    int slot = static_cast<int>(key - VK_F1) + (ui_shift_down() ? 12 : 0) + (ui_ctrl_down() ? 24 : 0);
+    int slot = cmd_fkey_slot(key, ui_shift_down() != 0, ui_ctrl_down() != 0);
     if (slot == 0) {
         cmd_context_help(s);
         return;
@@ -204,7 +203,7 @@ void hot_key(AppState* s, unsigned key)
         cmd_start(s, 400);
         return;
     }
-    if (key >= VK_F1 + 1 && key <= VK_F12) {
+    if ((key >= VK_F1 + 1 && key <= VK_F12) || (key == VK_F1 && (ui_shift_down() || ctrl))) {
         function_key(s, key);
         return;
     }
@@ -416,7 +415,14 @@ void button(AppState* s, UINT msg)
 
 }  // namespace
 
-// ---- command families ---------------------------------------------------------
+// ---- command families -----------------------------------------------------------
+
+// F-keys: slot = key index (F1 = 0) + 12 with Shift + 24 with Ctrl; slot 0
+// is the context help, 1 to 35 the assignable macros.
+int cmd_fkey_slot(unsigned vk, bool shift, bool ctrl)
+{
+    return static_cast<int>(vk - VK_F1) + (shift ? 12 : 0) + (ctrl ? 24 : 0);
+}
 
 bool cmd_is_transparent(int id)
 {

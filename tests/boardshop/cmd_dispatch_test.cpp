@@ -297,6 +297,52 @@ TEST_F(CmdDispatch, StepUndoKeyGoesToTheRunningCommand)
     EXPECT_EQ(log(), "211:7");
 }
 
+TEST_F(CmdDispatch, FunctionKeySlotsAndContextHelp)
+{
+    struct Case {
+        unsigned vk;
+        bool shift, ctrl;
+        int slot;
+    };
+    const Case cases[] = {{plat::VK_F1, false, false, 0}, {plat::VK_F2, false, false, 1},
+                          {plat::VK_F12, false, false, 11}, {plat::VK_F1, true, false, 12},
+                          {plat::VK_F12, true, false, 23}, {plat::VK_F1, false, true, 24},
+                          {plat::VK_F12, false, true, 35}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cmd_fkey_slot(c.vk, c.shift, c.ctrl), c.slot) << c.vk << c.shift << c.ctrl;
+    // F1 alone is the help of the running command, or the contents.
+    key(plat::VK_F1);
+    int helps = 0;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        helps += e.kind == "help";
+    EXPECT_EQ(helps, 1);
+    // An unassigned function key starts nothing.
+    key(plat::VK_F5);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(CmdDispatch, ExecutorShowsObsoleteAndUnbuiltCommandsAndIgnoresTheRest)
+{
+    plat::expect_box("Macro Error", plat::kDefaultButton);
+    cmd_macro_exec(s, 10088, 0, 0, 0, 0, 0, nullptr);
+    plat::expect_box("Info", plat::kDefaultButton);
+    cmd_macro_exec(s, 10713, 0, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(s, 9999, 0, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(s, 11191, 0, 0, 0, 0, 0, nullptr);
+    cmd_macro_exec(s, 10012, 0, 0, 0, 0, 0, nullptr);
+    cmd_macro_exec(s, 10063, 0, 0, 0, 0, 0, nullptr);  // does nothing by design
+    std::vector<std::string> boxes;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box")
+            boxes.push_back(e.caption + ": " + e.text);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0],
+              "Macro Error: This command, \"drill_setup@\", is obsolete.\nThe author of the macro should be contacted "
+              "to modify the macro.");
+    EXPECT_EQ(boxes[1], "Info: This feature is under construction.");
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST(CmdFamilies, MembershipOfTheNamedFamilies)
 {
     for (int id : {300, 301, 350, 355, 400, 405, 414, 416, 418, 430, 433, 801, 802, 807, 850, 859, 902, 950, 1410, 1411})
