@@ -164,12 +164,12 @@ bool text_entry_active(AppState* s)
     return id == 205 || id == 330 || id == 228;
 }
 
-LRESULT CALLBACK_msgfilter(int code, WPARAM wp, LPARAM lp);
+LRESULT msgfilter_proc(int code, WPARAM wp, LPARAM lp);
 
 void on_create(HWND hwnd)
 {
     g_timer = SetTimer(hwnd, kMainTimerId, 1000, nullptr);
-    g_hook = SetWindowsHookEx(WH_MSGFILTER, CALLBACK_msgfilter, nullptr, GetCurrentThreadId());
+    g_hook = SetWindowsHookEx(WH_MSGFILTER, msgfilter_proc, nullptr, GetCurrentThreadId());
 }
 
 void on_destroy(HWND hwnd)
@@ -251,7 +251,7 @@ LRESULT on_command(AppState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 namespace {
 
-LRESULT CALLBACK_msgfilter(int code, WPARAM wp, LPARAM lp)
+LRESULT msgfilter_proc(int code, WPARAM wp, LPARAM lp)
 {
     auto* msg = reinterpret_cast<const MSG*>(lp);
     if (code >= 0 && msg && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) &&
@@ -278,7 +278,7 @@ LRESULT CALLBACK_msgfilter(int code, WPARAM wp, LPARAM lp)
 
 LRESULT app_msgfilter_hook(int code, WPARAM wp, LPARAM lp)
 {
-    return CALLBACK_msgfilter(code, wp, lp);
+    return msgfilter_proc(code, wp, lp);
 }
 
 // ---- entry points ---------------------------------------------------------------------

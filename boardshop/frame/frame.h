@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "display/display.h"  // DrillSpec
 #include "plat/types.h"
+
+namespace plat {
+struct LOGFONT;
+}
 
 // ---- records owned by other subsystems (used here through pointers) -------
 struct ListHead;          // {first, last, count}; count stays 0 for two-field lists
@@ -68,13 +73,10 @@ constexpr unsigned kMainTimerId = 100;
 
 // Symbol drill settings: the general drill, the first drill and the last
 // drill, each a 24-byte drill specification, then four words.
-struct SymDrillSpec {
-    std::int32_t words[6];
-};
 struct SymDrillSettings {
-    SymDrillSpec general;
-    SymDrillSpec first;
-    SymDrillSpec last;
+    DrillSpec general;
+    DrillSpec first;
+    DrillSpec last;
     std::int32_t drill_type;
     std::int32_t layer_spec;
     std::int32_t layer_of_type;
@@ -579,6 +581,7 @@ int ui_ask_three_buttons(AppState* state, const char* title, const char* text, c
 int ui_ask_three_buttons_all(AppState* state, const char* title, const char* text, const char* first,
                              const char* second, const char* third);
 int ui_ask_ok_ignore_all_cancel(AppState* state, const char* title, const char* text);
+// Title parts: out holds 64 characters (the file name kPathSize).
 char* ui_title_editor_name(AppState* state, char* out);
 char* ui_title_library_item(AppState* state, char* out);
 char* ui_title_file_name(AppState* state, char* out);
@@ -632,6 +635,7 @@ int sys_is_nt();
 unsigned sys_temp_file(const char* prefix, char* out);
 int sys_check_coprocessor();
 char* ui_fit_path(AppState* state, const char* path, char* out);
+void ui_make_font(plat::HDC dc, plat::LOGFONT* font, int points, int weight);
 void ui_report_write_error(AppState* state, const char* caption);
 int ui_run_text_editor(const char* file_name);
 int file_list_count(const char* list);
@@ -663,6 +667,9 @@ int app_arrow_repeat_count();
 int app_autosave_pending();
 int app_simple_efn_glyph_count();
 void app_register_templates();
+// Text number id of the program's string table into out; its length, 0
+// when there is no such text.
+int res_string(int id, char* out, int size);
 // Device context of a window and the background brush (drawing layer).
 plat::HDC app_dc_get(plat::HWND hwnd);
 void app_dc_release(plat::HWND hwnd, plat::HDC dc);

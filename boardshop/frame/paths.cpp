@@ -165,6 +165,23 @@ std::vector<PathFindRecord> list_matches(const char* pattern)
 
 const char* const kProgramExts[] = {".exe", ".com", ".pif"};
 
+// The directories of a search-path list; ';' separates them, and ':' too as
+// this system writes PATH.
+std::vector<std::string> split_path_list(const std::string& list)
+{
+    std::vector<std::string> dirs;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find_first_of(";:", start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            dirs.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return dirs;
+}
+
 bool search_dir_for(const std::string& dir, const std::string& name)
 {
     if (dir.empty())
@@ -612,17 +629,9 @@ int path_find_program(const char* name)
     sys_windows_dir(windows, kPathSize);
     sys_system_dir(system, kPathSize);
     std::vector<std::string> dirs = {windows, system};
-    if (const char* env = std::getenv("PATH")) {
-        std::string rest = env;
-        std::size_t start = 0;
-        while (start <= rest.size()) {
-            std::size_t end = rest.find_first_of(";:", start);
-            if (end == std::string::npos)
-                end = rest.size();
-            dirs.push_back(rest.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    if (const char* env = std::getenv("PATH"))
+        for (auto& dir : split_path_list(env))
+            dirs.push_back(dir);
     for (const auto& dir : dirs)
         for (const auto& c : candidates)
             if (search_dir_for(dir, c))
@@ -638,16 +647,8 @@ int path_search(const char* path_list, const char* name, const char* ext, int si
     std::string file = name;
     if (ext && !split(name).ext.size())
         file += ext;
-    std::string dirs = path_list ? path_list : (std::getenv("PATH") ? std::getenv("PATH") : "");
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find_first_of(";:", start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        start = end + 1;
-        if (dir.empty())
-            continue;
+    const char* env = std::getenv("PATH");
+    for (const auto& dir : split_path_list(path_list ? path_list : (env ? env : ""))) {
         std::string full = dir + (is_sep(dir.back()) ? "" : std::string(1, kSep)) + file;
         if (file_or_dir_exists(full.c_str())) {
             if (int(full.size()) >= size)

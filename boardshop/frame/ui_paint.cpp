@@ -4,17 +4,11 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 
-#include <cstring>
 
-#if __has_include("plat/gdi.h")
 #include "plat/font.h"
 #include "plat/gdi.h"
-#define KORVEL_FRAME_HAS_GDI 1
-#endif
 
 using namespace plat;
-
-#ifdef KORVEL_FRAME_HAS_GDI
 
 namespace {
 PAINTSTRUCT g_paint;
@@ -54,8 +48,11 @@ void ui_end_paint(AppState* state)
 
 void ui_make_font(HDC dc, LOGFONT* font, int points, int weight)
 {
-    std::memset(font, 0, sizeof *font);
-    font->lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    *font = LOGFONT{};
+    // Multiply-divide rounded half away from zero, as the platform's does.
+    long long product = (long long)points * GetDeviceCaps(dc, LOGPIXELSY);
+    long long height = (product >= 0 ? product + 36 : product - 36) / 72;
+    font->lfHeight = -LONG(height);
     font->lfWeight = weight;
     TEXTMETRIC tm{};
     if (GetTextMetrics(dc, &tm))
@@ -79,41 +76,3 @@ char* ui_fit_path(AppState* state, const char* path, char* out)
         path_shorten(path, out);
     return out;
 }
-
-#else  // no drawing layer linked yet: no device contexts, fixed-pitch measure
-
-HDC app_dc_get(HWND)
-{
-    return nullptr;
-}
-
-void app_dc_release(HWND, HDC)
-{
-}
-
-HBRUSH app_black_brush()
-{
-    return nullptr;
-}
-
-HDC ui_begin_paint(AppState*, RECT* out)
-{
-    if (out)
-        *out = RECT{};
-    return nullptr;
-}
-
-void ui_end_paint(AppState*)
-{
-}
-
-char* ui_fit_path(AppState*, const char* path, char* out)
-{
-    static const char kSample[] = "w:\\...\\wwwwwwww\\wwwwwwww.www";
-    str_copy_n(out, path, kPathSize);
-    if (str_length(path) > int(sizeof kSample - 1))
-        path_shorten(path, out);
-    return out;
-}
-
-#endif

@@ -213,15 +213,15 @@ int ui_ask_ok_ignore_all_cancel(AppState* state, const char* title, const char* 
 
 char* ui_title_editor_name(AppState* state, char* out)
 {
-    static const char* const kEditorNames[kEditorCount] = {
-        "Trelo", "Part Editor", "Custom Aperture Editor", "Flying Probe Editor",
-        "Bed Of Nails Editor", "NC Editor", "Panel Editor", "Symbol Editor"};
+    // String-table numbers of the editors' names; the CAM editor's is fixed.
+    static const int kNameIds[kEditorCount] = {0, 1, 2, 8, 9, 11, 17, 18};
     int editor = state ? state->current_editor : 0;
-    if (editor < 0 || editor >= kEditorCount)
-        editor = 0;
-    str_copy_n(out, kEditorNames[editor], 39);
-    if (editor != kEditorCam)
-        str_append_n(out, kTitleSuffix, 64);
+    if (editor <= kEditorCam || editor >= kEditorCount) {
+        str_copy_n(out, "Trelo", 39);
+        return out;
+    }
+    res_string(kNameIds[editor], out, 39);
+    str_append_n(out, kTitleSuffix, 64);
     return out;
 }
 
@@ -468,21 +468,28 @@ void ui_get_mouse_pos(AppState* state, const char* prompt)
 
 // ---- main window geometry, paint, focus ----------------------------------------------
 
+namespace {
+
+RECT client_rect(AppState* state)
+{
+    RECT r{};
+    HWND hwnd = main_window(state);
+    if (hwnd)
+        GetClientRect(hwnd, &r);
+    return r;
+}
+
+}  // namespace
+
 int ui_client_width(AppState* state)
 {
-    RECT r;
-    HWND hwnd = main_window(state);
-    if (!hwnd || !GetClientRect(hwnd, &r))
-        return 0;
+    RECT r = client_rect(state);
     return r.right - r.left;
 }
 
 int ui_client_height(AppState* state)
 {
-    RECT r;
-    HWND hwnd = main_window(state);
-    if (!hwnd || !GetClientRect(hwnd, &r))
-        return 0;
+    RECT r = client_rect(state);
     return r.bottom - r.top;
 }
 

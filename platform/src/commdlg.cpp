@@ -16,8 +16,6 @@ struct ITEMIDLIST {
 
 namespace {
 
-DWORD last_error = 0;
-
 std::string base_name(const std::string& p)
 {
     std::size_t slash = p.find_last_of("/\\");
@@ -48,7 +46,7 @@ bool fill_files(OPENFILENAME* ofn, std::vector<std::string> paths)
     }
     out.push_back('\0');
     if (!ofn->lpstrFile || out.size() > ofn->nMaxFile) {
-        last_error = FNERR_BUFFERTOOSMALL;
+        detail::commdlg_error = FNERR_BUFFERTOOSMALL;
         if (ofn->lpstrFile && ofn->nMaxFile >= 2) {
             WORD need = WORD(std::min<std::size_t>(out.size(), 0xFFFF));
             std::memcpy(ofn->lpstrFile, &need, sizeof need);
@@ -71,7 +69,7 @@ bool fill_files(OPENFILENAME* ofn, std::vector<std::string> paths)
 
 BOOL file_dialog(OPENFILENAME* ofn, const char* kind)
 {
-    last_error = 0;
+    detail::commdlg_error = 0;
     if (!ofn)
         return FALSE;
     CommonAnswer a = answer_common_dialog(kind, ofn->lpstrTitle ? ofn->lpstrTitle : "");
@@ -90,7 +88,11 @@ BOOL file_dialog(OPENFILENAME* ofn, const char* kind)
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return file_dialog(ofn, "open"); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return file_dialog(ofn, "save"); }
-DWORD CommDlgExtendedError() { return last_error; }
+DWORD CommDlgExtendedError() { return detail::commdlg_error; }
+
+namespace detail {
+DWORD commdlg_error = 0;
+}
 
 BOOL ChooseColor(CHOOSECOLOR* cc)
 {

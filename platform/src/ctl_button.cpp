@@ -76,7 +76,9 @@ void clicked(HWND h)
 
 void paint(HWND h)
 {
-    if (kind(h) == BS_OWNERDRAW) {
+    DWORD k = kind(h);
+    paint_control(h, k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || k == BS_OWNERDRAW ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+    if (k == BS_OWNERDRAW) {
         auto* s = control_state<ButtonState>(h);
         DRAWITEMSTRUCT di;
         di.CtlType = ODT_BUTTON;
@@ -90,7 +92,6 @@ void paint(HWND h)
         SendMessage(GetParent(h), WM_DRAWITEM, WPARAM(di.CtlID), LPARAM(&di));
         release_control_dc(h, di.hDC);
     }
-    ValidateRect(h, nullptr);
 }
 
 LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)

@@ -100,6 +100,7 @@ void type_char(HWND h, char c)
 
 void paint(HWND h)
 {
+    paint_control(h, editable(h) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     ComboState* s = state(h);
     if (style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         DRAWITEMSTRUCT di;
@@ -115,7 +116,6 @@ void paint(HWND h)
         SendMessage(GetParent(h), WM_DRAWITEM, WPARAM(di.CtlID), LPARAM(&di));
         release_control_dc(h, di.hDC);
     }
-    ValidateRect(h, nullptr);
 }
 
 LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)

@@ -1,27 +1,20 @@
-// What the built-in controls share: class registration, the list of items
-// of list and combo boxes, notifications, and the device context used for
-// owner drawing.
+// What the built-in controls share: the list of items of list and combo
+// boxes, notifications, painting with the parent's colours, and the device
+// context used for owner drawing.
 #include <cctype>
 #include <cstring>
 
 #include "ctl_internal.h"
+#include "plat/gdi.h"
 
 namespace plat::detail {
 
-void register_builtin_classes()
+HDC control_dc(HWND hwnd) { return GetDC(hwnd); }
+
+void release_control_dc(HWND hwnd, HDC dc)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    register_dialog_class();
-    register_button_class();
-    register_static_class();
-    register_edit_class();
-    register_listbox_class();
-    register_combobox_class();
-    register_scrollbar_class();
-    register_listview_class();
+    if (dc)
+        ReleaseDC(hwnd, dc);
 }
 
 int compare_text(const std::string& a, const std::string& b)
@@ -100,24 +93,14 @@ int ListItems::text_length(int index) const
 
 void control_notify(HWND ctl, WORD code) { notify_parent(ctl, code); }
 
-}  // namespace plat::detail
-
-// The drawing layer's window device contexts. Declared weak so the window
-// manager also links without the drawing layer; owner-drawn controls then
-// receive a null device context.
-namespace plat {
-HDC GetDC(HWND hwnd) __attribute__((weak));
-int ReleaseDC(HWND hwnd, HDC hdc) __attribute__((weak));
-}  // namespace plat
-
-namespace plat::detail {
-
-HDC control_dc(HWND hwnd) { return &plat::GetDC ? plat::GetDC(hwnd) : nullptr; }
-
-void release_control_dc(HWND hwnd, HDC dc)
+void paint_control(HWND ctl, UINT msg)
 {
-    if (dc && &plat::ReleaseDC)
-        plat::ReleaseDC(hwnd, dc);
+    HDC dc = control_dc(ctl);
+    if (HWND parent = GetParent(ctl))
+        SendMessage(parent, msg, WPARAM(dc), LPARAM(ctl));
+    release_control_dc(ctl, dc);
+    ValidateRect(ctl, nullptr);
 }
 
 }  // namespace plat::detail
+

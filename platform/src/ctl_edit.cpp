@@ -242,6 +242,9 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
         SetFocus(h);
         return 0;
+    case WM_PAINT:  // a read-only or disabled edit is coloured as a static
+        paint_control(h, (style(h) & ES_READONLY) || !IsWindowEnabled(h) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        return 0;
     case WM_SETFOCUS:
         control_notify(h, EN_SETFOCUS);
         return 0;

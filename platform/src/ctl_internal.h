@@ -35,6 +35,10 @@ struct ListItems {
 // Case-insensitive ordering and prefix test of item texts.
 int compare_text(const std::string& a, const std::string& b);
 
+// Painting: the parent chooses colours through WM_CTLCOLOR* (msg) with the
+// control's device context, as on the platform; then the update is done.
+void paint_control(HWND ctl, UINT msg);
+
 // Notification helpers honouring the control's notify style.
 void control_notify(HWND ctl, WORD code);
 

@@ -103,6 +103,7 @@ bool selected(ListBoxState* s, bool is_multi, int i)
 
 void paint(HWND h)
 {
+    paint_control(h, WM_CTLCOLORLISTBOX);
     ListBoxState* s = state(h);
     if (owner_drawn(h) && s->list.count() > 0) {
         RECT rc;
@@ -131,7 +132,6 @@ void paint(HWND h)
             y += int(ht);
         }
     }
-    ValidateRect(h, nullptr);
 }
 
 LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)

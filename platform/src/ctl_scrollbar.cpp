@@ -61,6 +61,9 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return GetScrollInfo(h, SB_CTL, reinterpret_cast<SCROLLINFO*>(lp));
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
+    case WM_PAINT:
+        paint_control(h, WM_CTLCOLORSCROLLBAR);
+        return 0;
     case WM_KEYDOWN: {
         switch (int(wp)) {
         case VK_UP:

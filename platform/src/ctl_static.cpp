@@ -39,6 +39,7 @@ LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             control_notify(h, STN_DBLCLK);
         return 0;
     case WM_PAINT:
+        paint_control(h, WM_CTLCOLORSTATIC);
         if ((GetWindowLong(h, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
             DRAWITEMSTRUCT di;
             di.CtlType = ODT_STATIC;
@@ -50,7 +51,6 @@ LRESULT static_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             SendMessage(GetParent(h), WM_DRAWITEM, WPARAM(di.CtlID), LPARAM(&di));
             release_control_dc(h, di.hDC);
         }
-        ValidateRect(h, nullptr);
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);

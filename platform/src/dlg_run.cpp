@@ -162,13 +162,21 @@ LRESULT DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND own
     if (!dlg)
         return -1;
     Window* w = win(dlg);
-    if (owner && IsWindowEnabled(owner)) {
+    if (w->dialog->ended) {  // ended during WM_INITDIALOG: never shown
+        LRESULT result = w->dialog->result;
+        DestroyWindow(dlg);
+        return result;
+    }
+    bool disabled_owner = owner && IsWindowEnabled(owner);
+    if (disabled_owner) {
         EnableWindow(owner, FALSE);
         w->dialog->reenable = owner;
     }
     ShowWindow(dlg, SW_SHOWNORMAL);
     driver_dialog_opened(dlg, true);
     LRESULT result = run_modal(dlg);
+    if (disabled_owner && IsWindow(owner) && !IsWindowEnabled(owner))
+        EnableWindow(owner, TRUE);  // the dialog was destroyed without EndDialog
     if (IsWindow(dlg)) {
         ShowWindow(dlg, SW_HIDE);
         if (owner && IsWindow(owner))

@@ -86,6 +86,17 @@ UiAction scroll(int id, int code, int pos)
     return a;
 }
 
+UiAction scroll_own(int bar, int code, int pos)
+{
+    UiAction a;
+    a.kind = UiAction::Kind::Scroll;
+    a.id = 0;
+    a.text = bar == SB_HORZ ? "horizontal" : "vertical";
+    a.value = code;
+    a.value2 = pos;
+    return a;
+}
+
 UiAction column_click(int id, int column)
 {
     UiAction a;
@@ -208,6 +219,13 @@ bool run_action(HWND dlg, const std::string& name, const UiAction& a)
     }
     if (a.kind == K::Key) {
         input_key_press(a.value);
+        return true;
+    }
+    if (a.kind == K::Scroll && a.id == 0) {  // the dialog's own scroll bar
+        UINT msg = a.text == "horizontal" ? WM_HSCROLL : WM_VSCROLL;
+        SendMessage(dlg, msg, MAKEWPARAM(WORD(a.value), WORD(a.value2)), 0);
+        if (a.value != SB_THUMBTRACK && a.value != SB_ENDSCROLL && IsWindow(dlg))
+            SendMessage(dlg, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
         return true;
     }
     HWND ctl = GetDlgItem(dlg, a.id);

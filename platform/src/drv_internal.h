@@ -16,5 +16,7 @@ UINT driver_popup_menu();
 // Runs one scripted action on the dialog; false (with a failure recorded) when it cannot be done.
 bool run_action(HWND dlg, const std::string& dialog_name, const UiAction& a);
 void menus_reset();
+// The last common dialog's failure code (CommDlgExtendedError).
+extern DWORD commdlg_error;
 
 }  // namespace plat::detail

@@ -80,6 +80,7 @@ std::string describe(const Expectation& e)
 void reset(RunMode mode)
 {
     reset_windows();
+    classes_reset();
     queue_reset();
     timers_reset();
     hooks_reset();
@@ -110,6 +111,8 @@ void driver_log(const std::string& kind, const std::string& name, const std::str
 
 void driver_dialog_opened(HWND dlg, bool modal)
 {
+    if (!win(dlg) || !win(dlg)->dialog)
+        return;
     DialogState* d = win(dlg)->dialog.get();
     std::string caption = win(dlg)->text;
     driver_log(modal ? "dialog" : "modeless", d->name, caption, "", 0);
@@ -128,8 +131,8 @@ void driver_dialog_opened(HWND dlg, bool modal)
 
 bool driver_modal_idle(HWND dlg)
 {
-    DialogState* d = win(dlg)->dialog.get();
-    if (d->script < 0)
+    DialogState* d = win(dlg) ? win(dlg)->dialog.get() : nullptr;
+    if (!d || d->script < 0)
         return false;
     const Expectation& e = driver().script[std::size_t(d->script)];
     if (d->next_action >= e.actions.size()) {
@@ -184,21 +187,28 @@ UINT driver_popup_menu()
     return id;
 }
 
-// Nothing waits in the queue. Returns false when nothing can happen any more.
-bool driver_loop_idle()
+bool driver_modeless_step()
 {
-    Driver& dr = driver();
     for (HWND top : all_windows()) {
         Window* w = win(top);
-        if (!w || !w->dialog || w->dialog->modal || w->dialog->script < 0)
+        if (!w || !w->dialog || w->dialog->modal || w->dialog->script < 0 || !IsWindowEnabled(top))
             continue;
-        const Expectation& e = dr.script[std::size_t(w->dialog->script)];
+        const Expectation& e = driver().script[std::size_t(w->dialog->script)];
         if (w->dialog->next_action < e.actions.size()) {
             UiAction a = e.actions[w->dialog->next_action++];
             run_action(top, w->dialog->name, a);
             return true;
         }
     }
+    return false;
+}
+
+// Nothing waits in the queue. Returns false when nothing can happen any more.
+bool driver_loop_idle()
+{
+    Driver& dr = driver();
+    if (driver_modeless_step())
+        return true;
     if (dr.startup_finished && IsWindow(dr.main)) {
         if (!dr.close_posted) {
             dr.close_posted = true;

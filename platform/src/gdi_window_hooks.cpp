@@ -1,8 +1,184 @@
-// Window-side hooks of the drawing layer.
+// Window device contexts: each window draws into a backing bitmap of its
+// client size, made on first use and resized with the window. GetDC gives a
+// fresh DC with default attributes, except for windows whose class asks for
+// its own DC, which keep one DC and its attributes for their lifetime.
+// BeginPaint limits drawing to the update rectangle and validates it.
+#include "gdi_internal.h"
 #include "internal.h"
+#include "win_internal.h"
+
+#include "plat/messages.h"
+#include "plat/queue.h"
+#include "plat/window.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
 
 namespace plat::detail {
 
-void gdi_forget_window(HWND) {}
+namespace {
+
+struct WindowSurface {
+    Bitmap* bitmap = nullptr;
+    Dc* own = nullptr;
+    std::vector<Dc*> dcs;  // DCs handed out by GetDC and BeginPaint
+};
+
+std::map<HWND, WindowSurface>& surfaces()
+{
+    static auto* m = new std::map<HWND, WindowSurface>;
+    return *m;
+}
+
+bool class_owns_dc(HWND hwnd)
+{
+    char name[256] = {};
+    if (GetClassName(hwnd, name, int(sizeof name)) <= 0) return false;
+    WNDCLASS wc;
+    auto inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtr(hwnd, GWL_HINSTANCE));
+    if (!GetClassInfo(inst, name, &wc) && !GetClassInfo(nullptr, name, &wc)) return false;
+    return (wc.style & CS_OWNDC) != 0;
+}
+
+const RECT kWhole{0, 0, INT_MAX, INT_MAX};
+
+// Whether the update area asked for its background to be erased; the
+// request is taken.
+bool take_erase(HWND hwnd)
+{
+    Window* w = win(hwnd);
+    if (!w || !w->erase_pending) return false;
+    w->erase_pending = false;
+    return true;
+}
+
+Dc* window_dc(HWND hwnd)
+{
+    WindowSurface& s = surfaces()[hwnd];
+    if (class_owns_dc(hwnd)) {
+        if (!s.own) {
+            s.own = dc_new(DcKind::Window);
+            s.own->hwnd = hwnd;
+            s.own->own = true;
+        }
+        s.own->paint_clip = kWhole;
+        return s.own;
+    }
+    Dc* d = dc_new(DcKind::Window);
+    d->hwnd = hwnd;
+    d->paint_clip = kWhole;
+    s.dcs.push_back(d);
+    return d;
+}
+
+}  // namespace
+
+void gdi_forget_window(HWND hwnd)
+{
+    auto it = surfaces().find(hwnd);
+    if (it == surfaces().end()) return;
+    WindowSurface s = it->second;
+    surfaces().erase(it);
+    for (Dc* d : s.dcs) dc_delete(d);
+    if (s.own) dc_delete(s.own);
+    if (s.bitmap) {
+        s.bitmap->stock = false;
+        DeleteObject(obj_handle(s.bitmap));
+    }
+}
 
 }  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+HBITMAP GetWindowBitmap(HWND hwnd)
+{
+    if (!hwnd || !IsWindow(hwnd)) return nullptr;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int w = std::max(1, int(rc.right - rc.left)), h = std::max(1, int(rc.bottom - rc.top));
+    WindowSurface& s = surfaces()[hwnd];
+    if (!s.bitmap || s.bitmap->width != w || s.bitmap->height != h) {
+        Bitmap* b = bitmap_new(w, h, 24);
+        if (!b) return nullptr;
+        std::fill(b->px.begin(), b->px.end(), 0xFFFFFFu);
+        if (Bitmap* old = s.bitmap) {
+            // The part that stays visible keeps its pixels.
+            for (int y = 0; y < std::min(h, old->height); ++y)
+                std::copy_n(old->px.begin() + std::ptrdiff_t(y) * old->width, std::min(w, old->width),
+                            b->px.begin() + std::ptrdiff_t(y) * w);
+            old->stock = false;
+            DeleteObject(obj_handle(old));
+        }
+        b->stock = true;  // owned by the window
+        s.bitmap = b;
+    }
+    return reinterpret_cast<HBITMAP>(s.bitmap);
+}
+
+HDC GetDC(HWND hwnd)
+{
+    if (!hwnd) {
+        // The screen: a DC with the display's capabilities and no pixels.
+        return dc_handle(dc_new(DcKind::Info));
+    }
+    if (!IsWindow(hwnd)) return nullptr;
+    return dc_handle(window_dc(hwnd));
+}
+
+HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+
+int ReleaseDC(HWND hwnd, HDC hdc)
+{
+    Dc* d = dc_of(hdc);
+    if (!d) return 0;
+    if (d->kind == DcKind::Info && !hwnd) {
+        dc_delete(d);
+        return 1;
+    }
+    if (d->kind != DcKind::Window || d->hwnd != hwnd) return 0;
+    if (d->own) {
+        d->painting = false;
+        d->paint_clip = kWhole;
+        return 1;
+    }
+    auto it = surfaces().find(hwnd);
+    if (it == surfaces().end()) return 0;
+    auto& v = it->second.dcs;
+    auto pos = std::find(v.begin(), v.end(), d);
+    if (pos == v.end()) return 0;
+    v.erase(pos);
+    dc_delete(d);
+    return 1;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    if (!ps || !IsWindow(hwnd)) return nullptr;
+    RECT update;
+    if (!GetUpdateRect(hwnd, &update, FALSE)) update = RECT{0, 0, 0, 0};
+    Dc* d = window_dc(hwnd);
+    HDC hdc = dc_handle(d);
+    d->painting = true;
+    d->paint_clip = update;
+    *ps = PAINTSTRUCT{};
+    ps->hdc = hdc;
+    ps->rcPaint = update;
+    // The window erases its background when asked for; fErase tells the
+    // painter that the erase message left it undone.
+    if (take_erase(hwnd)) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0) ? FALSE : TRUE;
+    ValidateRect(hwnd, nullptr);
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    if (!ps) return FALSE;
+    return ReleaseDC(hwnd, ps->hdc) ? TRUE : FALSE;
+}
+
+}  // namespace plat
+

@@ -5,6 +5,7 @@
 
 #include "drv_internal.h"
 #include "plat/menu.h"
+#include "plat/queue.h"
 
 namespace plat::detail {
 
@@ -337,8 +338,13 @@ BOOL SetMenu(HWND hwnd, HMENU h)
     Window* w = win(hwnd);
     if (!w || (w->style & WS_CHILD) || (h && !menu(h)))
         return FALSE;
+    RECT before, after;
+    GetClientRect(hwnd, &before);
     w->menu = h;
-    set_window_rect(hwnd, w->rect, true);  // the client area changes with the bar
+    GetClientRect(hwnd, &after);
+    if (after.bottom != before.bottom)  // the client area changes with the bar
+        SendMessage(hwnd, WM_SIZE, IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(WORD(after.right), WORD(after.bottom)));
     return TRUE;
 }
 
@@ -398,6 +404,20 @@ BOOL TrackPopupMenu(HMENU h, UINT flags, int, int, int, HWND hwnd, const RECT*)
         return BOOL(id);
     PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
     return TRUE;
+}
+
+void menu_key(HWND hwnd, int vk)
+{
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG m;
+        m.hwnd = hwnd;
+        m.message = msg;
+        m.wParam = WPARAM(vk);
+        m.lParam = msg == WM_KEYDOWN ? 1 : LPARAM(0xC0000001u);
+        m.time = GetMessageTime();
+        GetCursorPos(&m.pt);
+        CallMsgFilter(&m, MSGF_MENU);
+    }
 }
 
 bool menu_choose(HWND hwnd, UINT id)

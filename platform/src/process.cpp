@@ -75,4 +75,53 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     return r;
 }
 
+std::vector<std::string> split_command_line(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '\\') {
+            std::size_t n = 0;
+            while (i < line.size() && line[i] == '\\') {
+                ++n;
+                ++i;
+            }
+            if (i < line.size() && line[i] == '"') {
+                word.append(n / 2, '\\');
+                if (n % 2)
+                    word.push_back('"');
+                else
+                    quoted = !quoted;
+            } else {
+                word.append(n, '\\');
+                --i;
+            }
+            in_word = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (in_word)
+                words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word.push_back(c);
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(word);
+    return words;
+}
+
+UINT WinExec(const char* command_line, int)
+{
+    constexpr UINT kStarted = 33, kFileNotFound = 2;
+    std::vector<std::string> argv = split_command_line(command_line ? command_line : "");
+    return run_process(argv, ProcessOptions{"", false}).started ? kStarted : kFileNotFound;
+}
+
 }  // namespace plat

@@ -19,10 +19,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool fail(TcpClient* c, const std::string& what)
+bool fail(TcpClient* c, TcpFailure kind, const std::string& what)
 {
+    c->failure = kind;
     c->error = what;
     return false;
+}
+
+void succeed(TcpClient* c)
+{
+    c->failure = TcpFailure::None;
+    c->error.clear();
+}
+
+TcpFailure wait_failure(const std::string& error)
+{
+    return error == "timed out" ? TcpFailure::TimedOut : TcpFailure::Io;
 }
 
 // Waits for the events until the deadline; false on time-out or error.
@@ -52,14 +64,14 @@ bool wait_for(int fd, short events, Clock::time_point deadline, std::string* err
 bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
 {
     tcp_close(c);
-    c->error.clear();
+    succeed(c);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     std::string service = std::to_string(port);
     if (int e = getaddrinfo(host, service.c_str(), &hints, &found); e != 0)
-        return fail(c, std::string("cannot find host ") + (host ? host : "") + ": " + gai_strerror(e));
+        return fail(c, TcpFailure::UnknownHost, std::string("cannot find host ") + (host ? host : "") + ": " + gai_strerror(e));
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string error = "no address";
     for (addrinfo* a = found; a; a = a->ai_next) {
@@ -88,48 +100,48 @@ bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
         close(fd);
     }
     freeaddrinfo(found);
-    return fail(c, "cannot connect to " + std::string(host) + ":" + service + ": " + error);
+    return fail(c, TcpFailure::Connect, "cannot connect to " + std::string(host) + ":" + service + ": " + error);
 }
 
 bool tcp_send(TcpClient* c, const void* data, std::size_t size, int timeout_ms)
 {
     if (c->fd < 0)
-        return fail(c, "not connected");
+        return fail(c, TcpFailure::Io, "not connected");
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         std::string error;
         if (!wait_for(c->fd, POLLOUT, deadline, &error))
-            return fail(c, "send: " + error);
+            return fail(c, wait_failure(error), "send: " + error);
         ssize_t n = send(c->fd, p, size, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
-            return fail(c, std::string("send: ") + std::strerror(errno));
+            return fail(c, TcpFailure::Io, std::string("send: ") + std::strerror(errno));
         }
         p += n;
         size -= std::size_t(n);
     }
-    c->error.clear();
+    succeed(c);
     return true;
 }
 
 long tcp_receive(TcpClient* c, void* data, std::size_t size, int timeout_ms)
 {
     if (c->fd < 0)
-        return fail(c, "not connected"), -1;
+        return fail(c, TcpFailure::Io, "not connected"), -1;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         std::string error;
         if (!wait_for(c->fd, POLLIN, deadline, &error))
-            return fail(c, "receive: " + error), -1;
+            return fail(c, wait_failure(error), "receive: " + error), -1;
         ssize_t n = recv(c->fd, data, size, 0);
         if (n >= 0) {
-            c->error.clear();
+            succeed(c);
             return long(n);
         }
         if (errno != EINTR && errno != EAGAIN)
-            return fail(c, std::string("receive: ") + std::strerror(errno)), -1;
+            return fail(c, TcpFailure::Io, std::string("receive: ") + std::strerror(errno)), -1;
     }
 }
 

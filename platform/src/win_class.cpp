@@ -4,7 +4,7 @@
 #include <cstring>
 #include <list>
 
-#include "win_internal.h"
+#include "ctl_internal.h"
 
 namespace plat::detail {
 
@@ -15,6 +15,8 @@ std::list<WindowClass>& classes()
     static std::list<WindowClass> all;  // stable addresses: windows point at their class
     return all;
 }
+
+bool registering_builtins = false;
 
 }  // namespace
 
@@ -37,6 +39,11 @@ std::string resource_key(const char* name)
     return name;
 }
 
+void classes_reset()
+{
+    classes().remove_if([](const WindowClass& c) { return !c.builtin; });
+}
+
 const WindowClass* find_class(const char* name)
 {
     register_builtin_classes();
@@ -45,6 +52,24 @@ const WindowClass* find_class(const char* name)
         if (same_name(c.name, key))
             return &c;
     return nullptr;
+}
+
+void register_builtin_classes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registering_builtins = true;
+    register_dialog_class();
+    register_button_class();
+    register_static_class();
+    register_edit_class();
+    register_listbox_class();
+    register_combobox_class();
+    register_scrollbar_class();
+    register_listview_class();
+    registering_builtins = false;
 }
 
 }  // namespace plat::detail
@@ -57,6 +82,8 @@ ATOM RegisterClass(const WNDCLASS* wc)
 {
     if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || wc->cbWndExtra < 0 || wc->cbClsExtra < 0)
         return 0;
+    if (!registering_builtins)
+        register_builtin_classes();
     std::string name = resource_key(wc->lpszClassName);
     for (const WindowClass& c : classes())
         if (same_name(c.name, name))
@@ -67,6 +94,7 @@ ATOM RegisterClass(const WNDCLASS* wc)
     c.menu_name = resource_key(wc->lpszMenuName);
     c.wc.lpszClassName = c.name.c_str();
     c.wc.lpszMenuName = wc->lpszMenuName ? c.menu_name.c_str() : nullptr;
+    c.builtin = registering_builtins;
     return ATOM(0xC000 + classes().size());
 }
 

@@ -17,6 +17,7 @@ struct WindowClass {
     std::string name;
     WNDCLASS wc;  // lpszClassName and lpszMenuName point into the two strings
     std::string menu_name;
+    bool builtin = false;  // a control class of the platform, kept between tests
 };
 
 // State of a built-in control, kept by the window; each control file derives its own.
@@ -86,6 +87,7 @@ std::vector<HWND> all_windows();  // top-level windows in creation order
 const WindowClass* find_class(const char* name);
 bool class_in_use(const WindowClass* c);
 void register_builtin_classes();
+void classes_reset();  // forget the program's classes (between tests)
 
 // Notifies the parent of a control with WM_COMMAND (id, code).
 void notify_parent(HWND ctl, WORD code);
@@ -133,6 +135,9 @@ void driver_dialog_opened(HWND dlg, bool modal);
 // Top-level loop: a scripted step for an open modeless dialog, the automatic
 // close, time passing while closing; false when nothing can happen any more.
 bool driver_loop_idle();
+// One scripted step for an open modeless dialog (a person acting while the
+// program pumps its queue); false when none is due.
+bool driver_modeless_step();
 void driver_failure(const std::string& text);
 bool driver_batch();
 void driver_reset_windows_state();

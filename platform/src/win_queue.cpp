@@ -142,7 +142,12 @@ void PostQuitMessage(int code)
 
 BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove)
 {
-    if (!msg || !queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0))
+    if (!msg)
+        return FALSE;
+    bool taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
+    if (!taken && driver_modeless_step())  // a person acts on a modeless dialog while the program polls
+        taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
+    if (!taken)
         return FALSE;
     if (remove & PM_REMOVE) {
         queue().last_time = msg->time;

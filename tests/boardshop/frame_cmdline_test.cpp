@@ -15,23 +15,12 @@ using frame_test::TempDir;
 
 // Points the settings file at a temporary home, with or without the choice
 // of the plain parser.
-class FrameCommandLine : public testing::Test {
+class FrameCommandLine : public frame_test::KorvelHomeTest {
 protected:
-    void SetUp() override
-    {
-        setenv("KORVEL", home.path().c_str(), 1);
-        path_init_program((home.path() + "boardshop").c_str());
-    }
-    void TearDown() override
-    {
-        unsetenv("KORVEL");
-        path_reset_for_test();
-    }
     void choose_plain(bool plain)
     {
         ini_write("Preferences", "ParseCommandLineWithSpaces", plain ? "no" : "Yes");
     }
-    TempDir home;
 };
 
 struct ParseCase {

@@ -109,6 +109,8 @@ void run_out_of_memory(int answer)
     if (answer == plat::IDYES)
         plat::expect_box("saved to the file SAVEKORVEL.CAM", plat::IDOK);
     std::atexit(print_boxes_at_exit);
+    // The state the exit works on: its design is what gets saved.
+    mem_reserve_init(app_state_create(nullptr, nullptr, nullptr, 0, 0xFFFFFF));
     mem_kit_inject_failure(0);
     mem_alloc_or_die(64);
     std::fprintf(stderr, "returned\n");
@@ -119,7 +121,7 @@ TEST(FrameMemoryDeathTest, AllocationFailureAsksThenSavesOnYesAndExitsZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_out_of_memory(plat::IDYES), testing::ExitedWithCode(0),
-                "Should your data be saved to the file SAVEKORVEL.CAM(.|\n)*"
+                "file_save_as_path(.|\n)*Should your data be saved to the file SAVEKORVEL.CAM(.|\n)*"
                 "Your data (has been|could not be) saved to the file SAVEKORVEL.CAM(.|\n)*BOXES=2");
 }
 

@@ -175,19 +175,7 @@ TEST(FrameState, MemorySizeText)
     }
 }
 
-class FrameStatePrefs : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("KORVEL", home.path().c_str(), 1);
-        path_init_program((home.path() + "boardshop").c_str());
-    }
-    void TearDown() override
-    {
-        unsetenv("KORVEL");
-        path_reset_for_test();
-    }
-    TempDir home;
+class FrameStatePrefs : public frame_test::KorvelHomeTest {
 };
 
 TEST_F(FrameStatePrefs, ExplodeModeAndDisplaySizesFromTheSettingsFile)

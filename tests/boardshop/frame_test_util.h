@@ -2,6 +2,10 @@
 // small file readers and writers.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "frame/frame.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,5 +79,21 @@ inline std::string source_root()
     std::string here = __FILE__;  // .../tests/boardshop/frame_test_util.h
     return here.substr(0, here.rfind("tests/boardshop/"));
 }
+
+// A test whose settings file lives in a private home directory (KORVEL).
+class KorvelHomeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("KORVEL", home.path().c_str(), 1);
+        path_init_program((home.path() + "boardshop").c_str());
+    }
+    void TearDown() override
+    {
+        unsetenv("KORVEL");
+        path_reset_for_test();
+    }
+    TempDir home;
+};
 
 }  // namespace frame_test

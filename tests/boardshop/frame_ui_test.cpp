@@ -2,6 +2,8 @@
 // three-button question, the window title, the information dialog and the
 // external text editor.
 #include "frame/frame.h"
+#include "plat/font.h"
+#include "plat/gdi.h"
 #include "plat/plat.h"
 #include "plat/testdriver_gtest.h"
 
@@ -161,6 +163,23 @@ TEST_F(FrameUi, TextEditorGetsTheFileAsOneArgument)
         got = frame_test::read_file(dir.file("args"));
     }
     EXPECT_EQ(got, "1|my notes; rm x.");  // no dot: one is appended
+}
+
+TEST_F(FrameUi, DialogFontAndPathFitting)
+{
+    plat::HDC dc = plat::GetDC(main);
+    plat::LOGFONT font;
+    ui_make_font(dc, &font, 8, 700);
+    int dpi = plat::GetDeviceCaps(dc, plat::LOGPIXELSY);
+    EXPECT_EQ(font.lfHeight, -(8 * dpi + 36) / 72);  // 8 points, rounded
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    plat::ReleaseDC(main, dc);
+
+    char out[kPathSize];
+    EXPECT_STREQ(ui_fit_path(state, "/a/b.pcb", out), "/a/b.pcb");
+    EXPECT_STREQ(ui_fit_path(state, "/very/long/directory/names/here/and/more/board_file_name.pcb", out),
+                 "/.../more/board_file_name.pcb");
 }
 
 }  // namespace

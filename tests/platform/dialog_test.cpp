@@ -219,6 +219,17 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheModalRuns)
     EXPECT_EQ(GetFocus(), owner);
 }
 
+TEST_F(DialogTest, DialogEndedDuringInitialisationIsNeverShownOrExpected)
+{
+    auto proc = [](HWND d, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG)
+            EndDialog(d, 13);
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", nullptr, proc, 0), 13);
+    EXPECT_EQ(ui_log_text(), "");
+}
+
 TEST_F(DialogTest, TabMovesThroughEnabledTabStopsAndEnterPressesTheDefaultButton)
 {
     std::vector<int> focus_path;

@@ -36,8 +36,9 @@ TEST_F(BoxTest, DefaultButtonAndEscapeGiveThePlatformsResults)
         }
         expect_box(c.name, kEscape);
         EXPECT_EQ(MessageBox(nullptr, "text", c.name, c.type | MB_ICONQUESTION), c.escape) << c.name;
-        if (!c.escape)  // the box stays open: a script that presses Escape there is wrong
+        if (!c.escape) {  // the box stays open: a script that presses Escape there is wrong
             EXPECT_NE(unexpected_report().find("Escape does nothing"), std::string::npos) << c.name;
+        }
         test_begin();
     }
 }

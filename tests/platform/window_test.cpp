@@ -14,8 +14,9 @@ std::vector<std::string> events;
 
 LRESULT tracing_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    char name[32];
-    GetWindowText(h, name, sizeof name);
+    char name[32] = "";
+    if (msg != WM_GETTEXT && msg != WM_GETTEXTLENGTH)
+        GetWindowText(h, name, sizeof name);
     if (msg == WM_CREATE || msg == WM_DESTROY || msg == WM_NCDESTROY || msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
         static const std::pair<UINT, const char*> names[] = {{WM_CREATE, "create"}, {WM_DESTROY, "destroy"},
                                                              {WM_NCDESTROY, "ncdestroy"}, {WM_SETFOCUS, "setfocus"},

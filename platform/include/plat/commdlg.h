@@ -3,6 +3,7 @@
 // a batch run, cancelled and reported (see testdriver.h).
 #pragma once
 
+#include "plat/memory.h"
 #include "plat/window.h"
 
 namespace plat {
@@ -98,5 +99,58 @@ struct BROWSEINFO {
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* bi);
 BOOL SHGetPathFromIDList(LPITEMIDLIST id, char* path);  // path: at least 260 characters
 void CoTaskMemFree(void* p);
+
+// Print and print set-up. The device mode and device names come back as
+// memory blocks (plat/print.h gives their layout); with PD_RETURNDC a printer
+// device context of the chosen printer. PD_RETURNDEFAULT answers with the
+// default printer and shows nothing. The script may name the printer to
+// choose (expect_file("print", {printer name})); otherwise the printer of
+// hDevNames, else the default one, is kept.
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PD_SHOWHELP = 0x00000800;
+constexpr DWORD PD_ENABLEPRINTHOOK = 0x00001000;
+constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
+constexpr DWORD PD_ENABLEPRINTTEMPLATE = 0x00004000;
+constexpr DWORD PD_ENABLESETUPTEMPLATE = 0x00008000;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+constexpr DWORD PD_NONETWORKBUTTON = 0x00200000;
+constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
+struct PRINTDLG {
+    DWORD lStructSize = sizeof(PRINTDLG);
+    HWND hwndOwner = nullptr;
+    HGLOBAL hDevMode = nullptr;
+    HGLOBAL hDevNames = nullptr;
+    HDC hDC = nullptr;
+    DWORD Flags = 0;
+    WORD nFromPage = 0;
+    WORD nToPage = 0;
+    WORD nMinPage = 0;
+    WORD nMaxPage = 0;
+    WORD nCopies = 0;
+    HINSTANCE hInstance = nullptr;
+    LPARAM lCustData = 0;
+    void* lpfnPrintHook = nullptr;
+    void* lpfnSetupHook = nullptr;
+    const char* lpPrintTemplateName = nullptr;
+    const char* lpSetupTemplateName = nullptr;
+    HGLOBAL hPrintTemplate = nullptr;
+    HGLOBAL hSetupTemplate = nullptr;
+};
+BOOL PrintDlg(PRINTDLG* pd);
 
 }  // namespace plat

@@ -86,6 +86,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwn
 // then WM_COMMAND (posted) when the item is enabled. Returns whether the
 // command was posted.
 bool menu_choose(HWND hwnd, UINT id);
+// A key pressed while the window's menu is open (F1 asks for help on the
+// highlighted item): the message-filter hook sees WM_KEYDOWN then WM_KEYUP
+// with MSGF_MENU.
+void menu_key(HWND hwnd, int vk);
 // How many times the menu bar of the window was redrawn (DrawMenuBar).
 int menu_bar_redraw_count(HWND hwnd);
 

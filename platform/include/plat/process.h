@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/types.h"
+
 namespace plat {
 
 struct ProcessOptions {
@@ -20,5 +22,16 @@ struct ProcessResult {
 };
 
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Splits a command line into words as the platform's programs do: blanks
+// separate words, double quotes group blanks into a word and are dropped,
+// a backslash escapes a double quote, and 2n backslashes before a quote
+// stand for n.
+std::vector<std::string> split_command_line(const std::string& line);
+
+// Starts the command line's program (split as above) without waiting:
+// 33 when it started, 2 when the program is missing, as the platform's
+// result codes below 32 report failures. The show command is ignored.
+UINT WinExec(const char* command_line, int show);
 
 }  // namespace plat

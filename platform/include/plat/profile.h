@@ -20,4 +20,12 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
 
+// The system profile. It holds what the platform knows of its printers: the
+// section "devices" (printer name = "driver,port…") and the key "device" of
+// section "windows" (the default printer as "name,driver,port"); every other
+// read gives the default, and writes are refused.
+DWORD GetProfileString(const char* section, const char* key, const char* def, char* buf, DWORD size);
+UINT GetProfileInt(const char* section, const char* key, int def);
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
+
 }  // namespace plat

@@ -7,9 +7,18 @@
 
 namespace plat {
 
+enum class TcpFailure {
+    None,
+    UnknownHost,  // the name is neither a known host nor an address
+    Connect,      // refused, unreachable or not accepted within the time-out
+    TimedOut,     // send or receive waited longer than its time-out
+    Io,           // any other error of the connection
+};
+
 struct TcpClient {
     int fd = -1;
-    std::string error;  // the last failure, "" after success
+    TcpFailure failure = TcpFailure::None;  // the last failure
+    std::string error;                      // its text, "" after success
 };
 
 // host: a name or a dotted address. false (with client->error set) when the

@@ -12,6 +12,10 @@
 // and reported the same way. exit_status() is 1 once an error box
 // (MB_ICONHAND) or a macro error occurred, else 0.
 //
+// A script entry for a modeless dialog runs its actions whenever the program
+// finds its queue empty (GetMessage, WaitMessage or PeekMessage), as a person
+// acting while the program pumps.
+//
 // In both modes every dialog, box, common dialog, help request and posted
 // macro command is appended to the log. Once the program calls
 // startup_done(main window) and its message loop finds the queue idle, the
@@ -52,6 +56,7 @@ UiAction click(int id);                            // a button (BN_CLICKED) or a
 UiAction double_click(int id);                     // list box item under the selection, list view activation
 UiAction key(int vk);                              // key press to the focus window (VK_RETURN, VK_ESCAPE, VK_TAB …)
 UiAction scroll(int id, int code, int pos = 0);    // WM_HSCROLL/WM_VSCROLL from the scroll-bar control
+UiAction scroll_own(int bar, int code, int pos = 0);  // the dialog's own bar (SB_HORZ or SB_VERT)
 UiAction column_click(int id, int column);         // list view header
 UiAction call(std::function<void(HWND)> fn);       // test code run on the dialog (to look at controls)
 }  // namespace ui

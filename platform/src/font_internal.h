@@ -1,0 +1,78 @@
+// Installed faces and their glyphs: the face list from fontconfig, faces
+// opened with FreeType, and glyph outlines in font units as segments (lines,
+// quadratic and cubic curves) with the implied on-curve points marked.
+#pragma once
+
+#include "gdi_internal.h"
+#include "gdi_raster.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat::detail {
+
+struct FaceInfo {
+    std::string family;
+    std::string style;
+    std::string full_name;
+    std::string file;
+    int index = 0;
+    int weight = 400;  // 100..900
+    bool italic = false;
+    bool condensed = false;  // narrower or wider than the normal width
+    bool truetype = false;  // quadratic outlines (TrueType format)
+};
+
+// One piece of a contour, from the previous piece's end (or the start).
+struct GlyphSeg {
+    enum Kind { Line, Conic, Cubic } kind = Line;
+    PtD c1, c2, to;
+    bool to_implied = false;  // a conic's end that the font leaves implied
+};
+
+struct GlyphContour {
+    PtD start;
+    std::vector<GlyphSeg> segs;  // the last one ends at `start`
+};
+
+struct GlyphData {
+    bool loaded = false;
+    double advance = 0;  // font units
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    std::vector<GlyphContour> contours;  // font units, y upward
+};
+
+struct Face {
+    FaceInfo info;
+    void* ft = nullptr;  // FT_Face
+    double upem = 2048;
+    double ascender = 0, descender = 0;  // descender positive, below the baseline
+    double line_height = 0;
+    double avg_width = 0;
+    double max_advance = 0;
+    int first_char = 32, last_char = 255;
+    mutable std::map<unsigned, GlyphData> glyphs;  // by glyph index
+};
+
+const std::vector<FaceInfo>& installed_faces();
+// How far a face is from a wanted weight and slant (normal width preferred).
+int face_distance(const FaceInfo& f, int weight, bool italic);
+// The face for a logical font: full name, then family, then DejaVu Sans.
+const Face* resolve_face(const LOGFONT& lf);
+unsigned glyph_index(const Face* f, unsigned char ch);  // character of the ANSI code page
+const GlyphData& glyph_data(const Face* f, unsigned index);
+
+// Sizes of a font in logical units.
+struct FontScale {
+    double em = 0;      // character height
+    double scale = 0;   // logical units per font unit
+};
+FontScale font_scale(const Font* font);
+void text_metrics(const Font* font, TEXTMETRIC& tm);
+int char_advance(const Font* font, unsigned char ch);  // logical units, rounded
+
+// Rings of a glyph in device space, flattened within `tol` font units.
+void glyph_rings(const GlyphData& g, double ox, double oy, double sx, double sy, double tol, std::vector<Ring>& out);
+
+}  // namespace plat::detail

@@ -1,0 +1,126 @@
+// Block transfers: PatBlt and BitBlt with any ternary raster operation,
+// evaluated from the operation's truth table over pattern (the destination
+// DC's brush), source and destination. A 1-bit source on a colour
+// destination expands 1 bits to the destination's background colour and 0
+// bits to its text colour; a colour source on a 1-bit destination gives 1
+// where the pixel equals the source's background colour.
+#include "gdi_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+bool uses_source(unsigned code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+bool uses_pattern(unsigned code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+
+// The pattern value at a device pixel.
+struct PatternAt {
+    bool has = false;
+    Paint p;
+    std::uint32_t at(int x, int y) const
+    {
+        if (!has) return 0;
+        if (!p.hatched) return p.colour;
+        if (hatch_bit(p.hatch, x - p.org_x, y - p.org_y)) return p.colour;
+        return p.bk;
+    }
+};
+
+// The destination rectangle in device pixels, held within +-2^29 (far
+// beyond any surface) so that the sums below cannot overflow.
+RECT device_rect(const DrawCtx& c, int x, int y, int w, int h)
+{
+    auto k = [](double v) { return LONG(std::clamp(v, -536870912.0, 536870912.0)); };
+    double ax = c.m.dev_x(x), ay = c.m.dev_y(y);
+    double bx = c.m.dev_x(double(x) + w), by = c.m.dev_y(double(y) + h);
+    return RECT{k(std::round(std::min(ax, bx))), k(std::round(std::min(ay, by))), k(std::round(std::max(ax, bx))),
+                k(std::round(std::max(ay, by)))};
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    return BitBlt(hdc, x, y, width, height, nullptr, 0, 0, rop);
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
+    const unsigned code = (rop >> 16) & 0xFF;
+    DrawCtx d;
+    if (!draw_begin(dst, d)) return FALSE;
+    DrawCtx s;
+    const bool need_src = uses_source(code);
+    if (need_src && (!src || !draw_begin(src, s) || !s.surface)) return FALSE;
+    if (!d.surface) return TRUE;
+
+    RECT r = device_rect(d, x, y, width, height);
+    POINT so{0, 0};
+    if (need_src) {
+        so = s.devi(POINT{sx, sy});
+        so.x = std::clamp(so.x, LONG(-536870912), LONG(536870912));
+        so.y = std::clamp(so.y, LONG(-536870912), LONG(536870912));
+    }
+    // Clip to the destination and, for the source, to its bitmap.
+    int x0 = std::max(r.left, d.t.clip.left), y0 = std::max(r.top, d.t.clip.top);
+    int x1 = std::min(r.right, d.t.clip.right), y1 = std::min(r.bottom, d.t.clip.bottom);
+    if (need_src) {
+        x0 = std::max(x0, r.left + (0 - so.x));
+        y0 = std::max(y0, r.top + (0 - so.y));
+        x1 = std::min(x1, r.left + (s.surface->width - so.x));
+        y1 = std::min(y1, r.top + (s.surface->height - so.y));
+    }
+    if (x0 >= x1 || y0 >= y1) return TRUE;
+
+    PatternAt pat;
+    if (uses_pattern(code)) pat.has = d.brush_paint(d.dc->st.brush, pat.p, R2_COPYPEN);
+
+    const bool dst_mono = d.surface->mono();
+    const std::size_t w = std::size_t(x1 - x0);
+    std::vector<std::uint32_t> srow(w), copy;
+    // Overlapping blits within one bitmap read from a copy of the source.
+    const std::uint32_t* sbase = nullptr;
+    int sw = 0;
+    if (need_src) {
+        sw = s.surface->width;
+        sbase = s.surface->px.data();
+        if (s.surface == d.surface) {
+            copy = s.surface->px;
+            sbase = copy.data();
+        }
+    }
+    const std::uint32_t fg = surface_colour(d.surface, d.dc->st.text_colour);
+    const std::uint32_t bg = surface_colour(d.surface, d.dc->st.bk_colour);
+    const std::uint32_t src_bk = need_src ? (s.dc->st.bk_colour & 0xFFFFFF) : 0;
+    const bool src_mono = need_src && s.surface->mono();
+
+    for (int yy = y0; yy < y1; ++yy) {
+        std::uint32_t* row = d.t.px + std::size_t(yy) * std::size_t(d.t.width);
+        if (need_src) {
+            const std::uint32_t* in =
+                sbase + std::size_t(yy - r.top + so.y) * std::size_t(sw) + std::size_t(x0 - r.left + so.x);
+            for (std::size_t i = 0; i < w; ++i) {
+                std::uint32_t v = in[i];
+                if (src_mono && !dst_mono) v = v ? bg : fg;
+                else if (!src_mono && dst_mono) v = v == src_bk ? 0xFFFFFF : 0;
+                srow[i] = v;
+            }
+        }
+        if (code == 0xCC) {  // SRCCOPY
+            std::copy(srow.begin(), srow.end(), row + x0);
+            continue;
+        }
+        for (std::size_t i = 0; i < w; ++i) {
+            int xx = x0 + int(i);
+            row[xx] = apply_rop3(code, pat.at(xx, yy), need_src ? srow[i] : 0, row[xx]);
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace plat

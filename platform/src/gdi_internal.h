@@ -1,0 +1,144 @@
+// Records behind the drawing handles: pens, brushes, fonts, bitmaps and
+// device contexts, shared by the gdi_, font_, image_ and print_ sources.
+// Handles are pointers to these records, checked against a registry before
+// use, so a stale or foreign handle fails instead of crashing.
+#pragma once
+
+#include "plat/font.h"
+#include "plat/gdi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::detail {
+
+struct Dc;
+struct Face;
+
+struct GdiObject {
+    DWORD type = 0;       // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP
+    bool stock = false;   // never deleted
+    int refs = 0;         // selections in DC states (current and saved)
+    bool doomed = false;  // DeleteObject while selected: freed at last release
+    virtual ~GdiObject() = default;
+};
+
+struct Pen : GdiObject {
+    UINT style = PS_SOLID;
+    int width = 0;  // logical units; 0 and 1 draw one device pixel
+    COLORREF colour = 0;
+};
+
+struct Brush : GdiObject {
+    UINT style = BS_SOLID;
+    int hatch = 0;
+    COLORREF colour = 0;
+};
+
+// Pixels are stored one 32-bit word each, 0x00BBGGRR; a 1-bit bitmap stores
+// 0 (bit 0, black) or 0x00FFFFFF (bit 1, white) so the raster operations work
+// on both kinds bit for bit.
+struct Bitmap : GdiObject {
+    int width = 0;
+    int height = 0;
+    int bpp = 24;  // 1 or 24
+    std::vector<std::uint32_t> px;
+    Dc* selected_in = nullptr;
+    bool mono() const { return bpp == 1; }
+};
+
+struct Font : GdiObject {
+    LOGFONT lf;
+    const Face* face = nullptr;
+};
+
+// One state of a DC; SaveDC pushes a copy.
+struct DcState {
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+    Font* font = nullptr;
+    Bitmap* bitmap = nullptr;  // memory DCs
+    int rop2 = R2_COPYPEN;
+    COLORREF bk_colour = 0xFFFFFF;
+    int bk_mode = OPAQUE;
+    COLORREF text_colour = 0;
+    int fill_mode = ALTERNATE;
+    int arc_dir = AD_COUNTERCLOCKWISE;
+    UINT text_align = TA_LEFT | TA_TOP;
+    int map_mode = MM_TEXT;
+    POINT win_org, vp_org;
+    SIZE win_ext{1, 1}, vp_ext{1, 1};
+    bool has_clip = false;
+    RECT clip;  // device pixels, when has_clip
+    POINT pos;  // current position, logical
+    POINT brush_org;
+};
+
+enum class DcKind { Memory, Window, Printer, Info };
+
+struct Printer;
+struct PrintJob;
+
+struct Dc {
+    DcKind kind = DcKind::Memory;
+    DcState st;
+    std::vector<DcState> saved;
+    HWND hwnd = nullptr;    // window DCs
+    bool whole_window = false;
+    bool own = false;       // a window's own DC, kept until the window goes
+    bool painting = false;  // between BeginPaint and EndPaint
+    RECT paint_clip;        // window DCs: the client or update rectangle
+    bool colour_device = true;  // what a compatible bitmap is made as
+    // Printer DCs: the device and the page being drawn.
+    std::shared_ptr<Printer> printer;
+    PrintJob* job = nullptr;  // owned by the print module
+    Bitmap* page = nullptr;
+    Bitmap* default_bitmap = nullptr;  // a memory DC's own 1x1 bitmap
+    int style_pos = 0;  // position in a dotted/dashed pen's pattern
+};
+
+// Registry and handle checks.
+Dc* dc_of(HDC hdc);
+GdiObject* obj_of(HGDIOBJ h);
+Pen* pen_of(HGDIOBJ h);
+Brush* brush_of(HGDIOBJ h);
+Font* font_of(HGDIOBJ h);
+Bitmap* bitmap_of(HGDIOBJ h);
+HDC dc_handle(Dc* dc);
+HGDIOBJ obj_handle(GdiObject* o);
+Dc* dc_new(DcKind kind);
+void dc_delete(Dc* dc);
+Bitmap* bitmap_new(int width, int height, int bpp);
+void obj_register(GdiObject* o);  // hands a new object to the registry
+void obj_ref(GdiObject* o);
+void obj_unref(GdiObject* o);
+
+// The pixels a DC draws on and the device rectangle drawing is limited to.
+Bitmap* dc_surface(Dc* dc);
+RECT dc_clip(Dc* dc);
+
+// Logical to device mapping of a DC state.
+struct Mapping {
+    double sx = 1, sy = 1;  // device units per logical unit (signed)
+    double ox = 0, oy = 0;  // device = logical * s + o
+    double dev_x(double x) const { return x * sx + ox; }
+    double dev_y(double y) const { return y * sy + oy; }
+};
+Mapping mapping_of(const DcState& st);
+POINT to_device(const DcState& st, POINT p);
+int round_half_away(double v);
+
+// Colour on a surface: a 1-bit surface takes the nearer of black and white.
+std::uint32_t surface_colour(const Bitmap* surface, COLORREF c);
+
+// Font records used by the text functions.
+Font* dc_font(Dc* dc);
+HFONT stock_font(int which);
+
+// Device capabilities of the printer DCs (print_device.cpp).
+int printer_caps(const Dc* dc, int index);
+void printer_dc_release(Dc* dc);
+
+}  // namespace plat::detail

@@ -1,0 +1,435 @@
+// The software rasteriser: spans through the binary raster operations,
+// Bresenham lines with dotted and dashed patterns, the scan-line polygon fill
+// over an edge table (ALTERNATE and WINDING), wide strokes as round-capped
+// and round-joined polygons, and the rounded boxes behind ellipses and
+// round rectangles.
+#include "gdi_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace plat::detail {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Pattern lengths of the cosmetic pen styles, in pixels: on, off, on, off...
+struct StylePattern {
+    int n;
+    int len[6];
+};
+const StylePattern* pattern_of(UINT style)
+{
+    static const StylePattern dash{2, {18, 6}};
+    static const StylePattern dot{2, {3, 3}};
+    static const StylePattern dashdot{4, {9, 6, 3, 6}};
+    static const StylePattern dashdotdot{6, {9, 3, 3, 3, 3, 3}};
+    switch (style & PS_STYLE_MASK) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashdot;
+    case PS_DASHDOTDOT: return &dashdotdot;
+    default: return nullptr;
+    }
+}
+
+// True when position `pos` of the pattern is drawn (an "on" run).
+bool pattern_on(const StylePattern* sp, int pos)
+{
+    int total = 0;
+    for (int i = 0; i < sp->n; ++i) total += sp->len[i];
+    pos %= total;
+    for (int i = 0; i < sp->n; ++i) {
+        if (pos < sp->len[i]) return (i % 2) == 0;
+        pos -= sp->len[i];
+    }
+    return true;
+}
+
+inline bool in_clip(const Target& t, int x, int y)
+{
+    return x >= t.clip.left && x < t.clip.right && y >= t.clip.top && y < t.clip.bottom;
+}
+
+}  // namespace
+
+bool hatch_bit(int hatch, int x, int y)
+{
+    int hx = x & 7, hy = y & 7;
+    bool h = hy == 7, v = hx == 7;
+    bool f = hx == hy, b = ((hx + hy) & 7) == 7;
+    switch (hatch) {
+    case HS_HORIZONTAL: return h;
+    case HS_VERTICAL: return v;
+    case HS_FDIAGONAL: return f;
+    case HS_BDIAGONAL: return b;
+    case HS_CROSS: return h || v;
+    case HS_DIAGCROSS: return f || b;
+    default: return false;
+    }
+}
+
+void fill_span(const Target& t, int y, int x0, int x1, const Paint& p)
+{
+    if (y < t.clip.top || y >= t.clip.bottom) return;
+    x0 = std::max(x0, int(t.clip.left));
+    x1 = std::min(x1, int(t.clip.right));
+    if (x0 >= x1) return;
+    std::uint32_t* row = t.px + std::size_t(y) * std::size_t(t.width);
+    if (!p.hatched) {
+        switch (p.rop2) {
+        case R2_COPYPEN: std::fill(row + x0, row + x1, p.colour); return;
+        case R2_NOP: return;
+        case R2_XORPEN:
+            for (int x = x0; x < x1; ++x) row[x] ^= p.colour;
+            return;
+        default:
+            for (int x = x0; x < x1; ++x) row[x] = apply_rop2(p.rop2, p.colour, row[x]);
+            return;
+        }
+    }
+    for (int x = x0; x < x1; ++x) {
+        if (hatch_bit(p.hatch, x - p.org_x, y - p.org_y))
+            row[x] = apply_rop2(p.rop2, p.colour, row[x]);
+        else if (p.opaque)
+            row[x] = apply_rop2(p.rop2, p.bk, row[x]);
+    }
+}
+
+void fill_rect(const Target& t, RECT r, const Paint& p)
+{
+    int y0 = std::max(r.top, t.clip.top), y1 = std::min(r.bottom, t.clip.bottom);
+    for (int y = y0; y < y1; ++y) fill_span(t, y, r.left, r.right, p);
+}
+
+void plot(const Target& t, int x, int y, std::uint32_t colour, int rop2)
+{
+    if (!in_clip(t, x, y)) return;
+    std::uint32_t& d = t.px[std::size_t(y) * std::size_t(t.width) + std::size_t(x)];
+    d = apply_rop2(rop2, colour, d);
+}
+
+void draw_line(const Target& t, int x0, int y0, int x1, int y1, bool last, const Paint& pen,
+               LineStyle* style)
+{
+    if (t.empty()) return;
+    const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool x_major = adx >= ady;
+    const std::int64_t n_major = x_major ? adx : ady, n_minor = x_major ? ady : adx;
+    const int s_major = int(x_major ? (dx < 0 ? -1 : 1) : (dy < 0 ? -1 : 1));
+    const int s_minor = int(x_major ? (dy < 0 ? -1 : 1) : (dx < 0 ? -1 : 1));
+    std::int64_t steps = last ? n_major + 1 : n_major;
+    if (steps <= 0) return;
+
+    const StylePattern* sp = style ? pattern_of(style->style) : nullptr;
+    const std::int64_t style_start = style && style->pos ? *style->pos : 0;
+    auto style_end = [&] {
+        if (style && style->pos) *style->pos = int((style_start + n_major) % 1000000);
+    };
+
+    // Visible range of steps along the major axis; the minor axis is checked
+    // per pixel, the range only keeps far-away lines from iterating.
+    const std::int64_t maj0 = x_major ? x0 : y0;
+    const std::int64_t lo = x_major ? t.clip.left : t.clip.top;
+    const std::int64_t hi = (x_major ? t.clip.right : t.clip.bottom) - 1;
+    std::int64_t i0, i1;
+    if (s_major > 0) {
+        i0 = lo - maj0;
+        i1 = hi - maj0;
+    } else {
+        i0 = maj0 - hi;
+        i1 = maj0 - lo;
+    }
+    i0 = std::max<std::int64_t>(i0, 0);
+    i1 = std::min<std::int64_t>(i1, steps - 1);
+    // Narrow the range further by the minor axis (with a margin of one step).
+    if (n_minor > 0) {
+        const std::int64_t min0 = x_major ? y0 : x0;
+        const std::int64_t mlo = x_major ? t.clip.top : t.clip.left;
+        const std::int64_t mhi = (x_major ? t.clip.bottom : t.clip.right) - 1;
+        std::int64_t q_lo = s_minor > 0 ? mlo - min0 : min0 - mhi;
+        std::int64_t q_hi = s_minor > 0 ? mhi - min0 : min0 - mlo;
+        // minor offset at step i is about i * n_minor / n_major
+        double a = std::floor(double(q_lo - 1) * double(n_major) / double(n_minor)) - 2;
+        double b = std::ceil(double(q_hi + 1) * double(n_major) / double(n_minor)) + 2;
+        if (a > double(i0)) i0 = std::int64_t(std::min(a, 4e18));
+        if (b < double(i1)) i1 = std::int64_t(std::max(b, -4e18));
+    }
+    if (i0 > i1) {
+        style_end();
+        return;
+    }
+
+    // Minor offset at step i: floor((2 i n_minor + n_major) / (2 n_major)).
+    const std::int64_t den = 2 * n_major;
+    const __int128 num = __int128(2) * i0 * n_minor + n_major;
+    std::int64_t q = den ? std::int64_t(num / den) : 0;
+    std::int64_t r = den ? std::int64_t(num % den) : 0;
+    std::int64_t maj = maj0 + s_major * i0;
+    const std::int64_t min0 = x_major ? y0 : x0;
+    for (std::int64_t i = i0; i <= i1; ++i) {
+        std::int64_t mn = min0 + s_minor * q;
+        int px = int(x_major ? maj : mn), py = int(x_major ? mn : maj);
+        if (in_clip(t, px, py)) {
+            std::uint32_t& d = t.px[std::size_t(py) * std::size_t(t.width) + std::size_t(px)];
+            if (!sp) {
+                if (pen.rop2 == R2_COPYPEN) d = pen.colour;
+                else if (pen.rop2 == R2_XORPEN) d ^= pen.colour;
+                else d = apply_rop2(pen.rop2, pen.colour, d);
+            } else if (pattern_on(sp, int((style_start + i) % 1000000))) {
+                d = apply_rop2(pen.rop2, pen.colour, d);
+            } else if (style->opaque) {
+                d = apply_rop2(pen.rop2, style->bk, d);
+            }
+        }
+        maj += s_major;
+        r += 2 * n_minor;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+    style_end();
+}
+
+namespace {
+
+struct Edge {
+    double x0, y0, slope;
+    int ytop, ybot;  // rows covered, inclusive
+    int dir;
+};
+
+struct Crossing {
+    double x;
+    int dir;
+};
+
+}  // namespace
+
+void fill_polygon(const Target& t, const std::vector<Ring>& rings, int fill_mode, const Paint& p)
+{
+    if (t.empty()) return;
+    std::vector<Edge> edges;
+    for (const Ring& ring : rings) {
+        const std::size_t n = ring.size();
+        if (n < 2) continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            PtD a = ring[i], b = ring[(i + 1) % n];
+            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.y) || !std::isfinite(a.y) ||
+                !std::isfinite(b.x))
+                continue;
+            int dir = b.y > a.y ? 1 : -1;
+            if (dir < 0) std::swap(a, b);
+            // Rows y with a.y <= y < b.y; coordinates are held inside int range.
+            double top = std::clamp(a.y, -1e9, 1e9), bot = std::clamp(b.y, -1e9, 1e9);
+            int ytop = int(std::ceil(top)), ybot = int(std::ceil(bot)) - 1;
+            if (ytop > ybot) continue;
+            if (ybot < t.clip.top || ytop >= t.clip.bottom) continue;
+            edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), ytop, ybot, dir});
+        }
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.ytop < r.ytop; });
+
+    int ymin = std::max(edges.front().ytop, int(t.clip.top));
+    int ymax = int(t.clip.bottom) - 1;
+    // Active edges kept in order of their crossing with the current row, so
+    // the insertion sort only moves the few edges that changed places.
+    std::vector<Crossing> xs;
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
+    const double xlo = double(t.clip.left) - 2, xhi = double(t.clip.right) + 2;
+    for (int y = ymin; y <= ymax; ++y) {
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < active.size(); ++i)
+            if (active[i]->ybot >= y) active[keep++] = active[i];
+        active.resize(keep);
+        while (next < edges.size() && edges[next].ytop <= y) {
+            if (edges[next].ybot >= y) active.push_back(&edges[next]);
+            ++next;
+        }
+        if (active.empty()) {
+            if (next >= edges.size()) break;
+            continue;
+        }
+        xs.resize(active.size());
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            const Edge* e = active[i];
+            xs[i] = {e->x0 + (double(y) - e->y0) * e->slope, e->dir};
+        }
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            Crossing c = xs[i];
+            const Edge* ce = active[i];
+            std::size_t j = i;
+            while (j > 0 && xs[j - 1].x > c.x) {
+                xs[j] = xs[j - 1];
+                active[j] = active[j - 1];
+                --j;
+            }
+            xs[j] = c;
+            active[j] = ce;
+        }
+        auto span = [&](double a, double b) {
+            a = std::clamp(a, xlo, xhi);
+            b = std::clamp(b, xlo, xhi);
+            fill_span(t, y, int(std::ceil(a)), int(std::ceil(b)), p);
+        };
+        if (fill_mode == WINDING) {
+            int wind = 0;
+            double start = 0;
+            for (const Crossing& c : xs) {
+                int before = wind;
+                wind += c.dir;
+                if (before == 0 && wind != 0) start = c.x;
+                else if (before != 0 && wind == 0) span(start, c.x);
+            }
+        } else {
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) span(xs[i].x, xs[i + 1].x);
+        }
+    }
+}
+
+namespace {
+
+double signed_area(const Ring& r)
+{
+    double a = 0;
+    for (std::size_t i = 0, n = r.size(); i < n; ++i) {
+        const PtD& p = r[i];
+        const PtD& q = r[(i + 1) % n];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+// A polygon with the area of the circle of radius r.
+Ring disc_ring(PtD c, double r)
+{
+    int n = 8;
+    if (r > 0.5) {
+        double step = 2 * std::acos(std::max(-1.0, 1 - 0.05 / r));
+        n = std::clamp(int(std::ceil(2 * kPi / step)), 8, 720);
+    }
+    double rv = r * std::sqrt(2 * kPi / (n * std::sin(2 * kPi / n)));
+    Ring ring(std::size_t(n), PtD{});
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * kPi * i / n;
+        ring[std::size_t(i)] = {c.x + rv * std::cos(a), c.y + rv * std::sin(a)};
+    }
+    return ring;
+}
+
+}  // namespace
+
+void stroke_wide(const Target& t, const Ring& path, bool closed, double width, const Paint& p)
+{
+    if (path.empty() || t.empty()) return;
+    const double h = width / 2;
+    std::vector<Ring> rings;
+    auto add = [&rings](Ring r) {
+        if (signed_area(r) < 0) std::reverse(r.begin(), r.end());
+        rings.push_back(std::move(r));
+    };
+    // Pieces wholly outside the clip (grown by the half width) add nothing.
+    const double cl = t.clip.left - h - 1, cr = t.clip.right + h + 1;
+    const double ct = t.clip.top - h - 1, cb = t.clip.bottom + h + 1;
+    auto outside = [&](PtD a, PtD b) {
+        return (a.x < cl && b.x < cl) || (a.x > cr && b.x > cr) || (a.y < ct && b.y < ct) || (a.y > cb && b.y > cb);
+    };
+    const std::size_t n = path.size();
+    const std::size_t segs = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segs; ++i) {
+        PtD a = path[i], b = path[(i + 1) % n];
+        if (outside(a, b)) continue;
+        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        double nx = -dy / len * h, ny = dx / len * h;
+        add(Ring{{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && path[i].x == path[i - 1].x && path[i].y == path[i - 1].y) continue;
+        if (outside(path[i], path[i])) continue;
+        add(disc_ring(path[i], h));
+    }
+    fill_polygon(t, rings, WINDING, p);
+}
+
+bool RoundBox::span(int y, int& x0, int& x1) const
+{
+    if (y < t - 1e-9 || y > b + 1e-9 || l > r) return false;
+    const double ctop = t + ry, cbot = b - ry;
+    double dy = 0;
+    if (y < ctop) dy = ctop - y;
+    else if (y > cbot) dy = y - cbot;
+    double hw;
+    if (dy > 0) {
+        double e = dy / (ry + 0.5);
+        if (e > 1) return false;
+        hw = (rx + 0.5) * std::sqrt(1 - e * e);
+    } else {
+        hw = rx + 0.5;
+    }
+    x0 = int(std::clamp(std::ceil(l + rx - hw - 1e-9), -2e9, 2e9));
+    x1 = int(std::clamp(std::floor(r - rx + hw + 1e-9), -2e9, 2e9));
+    return x0 <= x1;
+}
+
+void draw_round_box(const Target& t, const RoundBox& box, const Paint* fill, const Paint* edge)
+{
+    if (t.empty()) return;
+    int y0 = int(std::max(std::ceil(box.t - 1e-9), double(t.clip.top)));
+    int y1 = int(std::min(std::floor(box.b + 1e-9), double(t.clip.bottom) - 1));
+    const int big = std::numeric_limits<int>::max();
+    for (int y = y0; y <= y1; ++y) {
+        int a0, a1;
+        if (!box.span(y, a0, a1)) continue;
+        int u0, u1, d0, d1;
+        bool up = box.span(y - 1, u0, u1), down = box.span(y + 1, d0, d1);
+        // Interior of the row: pixels whose four neighbours are all inside.
+        int i0 = a0 + 1, i1 = a1 - 1;
+        if (!up || !down) {
+            i0 = big;
+            i1 = -big;
+        } else {
+            i0 = std::max({i0, u0, d0});
+            i1 = std::min({i1, u1, d1});
+        }
+        if (i0 > i1) {
+            if (edge) fill_span(t, y, a0, a1 + 1, *edge);
+            else if (fill) fill_span(t, y, a0, a1 + 1, *fill);
+            continue;
+        }
+        if (edge) {
+            fill_span(t, y, a0, i0, *edge);
+            fill_span(t, y, i1 + 1, a1 + 1, *edge);
+        } else if (fill) {
+            fill_span(t, y, a0, i0, *fill);
+            fill_span(t, y, i1 + 1, a1 + 1, *fill);
+        }
+        if (fill) fill_span(t, y, i0, i1 + 1, *fill);
+    }
+}
+
+Ring ellipse_path(double cx, double cy, double rx, double ry, double a0, double a1, double max_err)
+{
+    double r = std::max({rx, ry, 0.5});
+    double step = 2 * std::acos(std::max(-1.0, 1 - max_err / r));
+    step = std::clamp(step, 1e-4, kPi / 8);
+    double span = a1 - a0;
+    int n = std::max(1, int(std::ceil(std::fabs(span) / step)));
+    n = std::min(n, 100000);
+    Ring ring;
+    ring.reserve(std::size_t(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        double a = a0 + span * i / n;
+        ring.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return ring;
+}
+
+}  // namespace plat::detail

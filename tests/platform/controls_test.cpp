@@ -1,0 +1,267 @@
+// The controls' own messages: list and combo boxes, edit selection and
+// limit, scroll bars, owner drawing and the report-mode list view.
+#include <string>
+#include <vector>
+
+#include "plat/plat.h"
+#include "plat/testdriver_gtest.h"
+
+namespace {
+
+using namespace plat;
+
+std::vector<std::string> notes;
+
+LRESULT parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        notes.push_back("cmd " + std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)));
+    if (msg == WM_DRAWITEM) {
+        auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        notes.push_back("draw " + std::to_string(di->itemID) + (di->itemState & ODS_SELECTED ? " selected" : "") +
+                        (di->hDC ? "" : " without a device context"));
+    }
+    if (msg == WM_MEASUREITEM)
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 20;
+    if (msg == WM_NOTIFY) {
+        auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr->code == LVN_GETDISPINFO) {
+            auto* di = reinterpret_cast<NMLVDISPINFO*>(lp);
+            std::snprintf(di->item.pszText, size_t(di->item.cchTextMax), "row %d col %d", di->item.iItem, di->item.iSubItem);
+        } else if (hdr->code == LVN_ITEMCHANGED) {
+            auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
+            notes.push_back("changed " + std::to_string(nm->iItem) + " " + std::to_string(nm->uNewState));
+        } else if (hdr->code == LVN_COLUMNCLICK) {
+            notes.push_back("column " + std::to_string(reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem));
+        } else if (hdr->code == NM_CLICK) {
+            notes.push_back("click " + std::to_string(reinterpret_cast<NMITEMACTIVATE*>(lp)->iItem));
+        }
+    }
+    if (msg == WM_VSCROLL)
+        notes.push_back("vscroll " + std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)));
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class ControlsTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        notes.clear();
+        WNDCLASS wc;
+        wc.lpfnWndProc = parent_proc;
+        wc.lpszClassName = "Parent";
+        RegisterClass(&wc);
+        parent = CreateWindow("Parent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    }
+    HWND make(const char* cls, DWORD style, int id = 10)
+    {
+        return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 100, parent,
+                            reinterpret_cast<HMENU>(std::intptr_t(id)), nullptr, nullptr);
+    }
+    HWND parent = nullptr;
+};
+
+std::string lb_text(HWND lb, int i)
+{
+    char buf[64] = "";
+    SendMessage(lb, LB_GETTEXT, WPARAM(i), LPARAM(buf));
+    return buf;
+}
+
+TEST_F(ControlsTest, SortedListBoxFindsAndSelectsIgnoringCase)
+{
+    HWND lb = make("LISTBOX", LBS_SORT | LBS_NOTIFY);
+    for (const char* s : {"pad", "Arc", "line", "Line2"})
+        SendMessage(lb, LB_ADDSTRING, 0, LPARAM(s));
+    EXPECT_EQ(lb_text(lb, 0), "Arc");
+    EXPECT_EQ(lb_text(lb, 3), "pad");
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), LPARAM("LIN")), 1);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 1, LPARAM("lin")), 2);  // searching after index 1
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("LINE")), 1);
+    EXPECT_EQ(SendMessage(lb, LB_SELECTSTRING, WPARAM(-1), LPARAM("p")), 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);  // the selection follows its item
+    EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, WPARAM(-1), 0), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_GETTEXTLEN, 9, 0), LB_ERR);
+    EXPECT_TRUE(notes.empty());  // programmatic changes notify nothing
+}
+
+TEST_F(ControlsTest, MultipleSelectionListBox)
+{
+    HWND lb = make("LISTBOX", LBS_MULTIPLESEL);
+    for (int i = 0; i < 5; ++i)
+        SendMessage(lb, LB_ADDSTRING, 0, LPARAM("x"));
+    EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, 1, 0), LB_ERR);
+    SendMessage(lb, LB_SETSEL, TRUE, 1);
+    SendMessage(lb, LB_SETSEL, TRUE, 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 2);
+    int sel[4];
+    EXPECT_EQ(SendMessage(lb, LB_GETSELITEMS, 4, LPARAM(sel)), 2);
+    EXPECT_EQ(sel[1], 3);
+    SendMessage(lb, LB_SETSEL, FALSE, -1);
+    EXPECT_EQ(SendMessage(lb, LB_GETSELCOUNT, 0, 0), 0);
+}
+
+TEST_F(ControlsTest, OwnerDrawnListBoxMeasuresAndDrawsThroughItsParent)
+{
+    HWND lb = make("LISTBOX", LBS_OWNERDRAWFIXED | LBS_NOTIFY);
+    SendMessage(lb, LB_ADDSTRING, 0, 1001);  // no strings: the value is the item's data
+    SendMessage(lb, LB_ADDSTRING, 0, 1002);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 20);
+    EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 1, 0), 1002);
+    EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), 1002), 1);
+    SendMessage(lb, LB_SETCURSEL, 1, 0);
+    UpdateWindow(lb);
+    EXPECT_EQ(notes, (std::vector<std::string>{"draw 0", "draw 1 selected"}));
+}
+
+TEST_F(ControlsTest, DropDownComboBoxKeepsEditTextAndLimit)
+{
+    HWND cb = make("COMBOBOX", CBS_DROPDOWN);
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mil"));
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mm"));
+    EXPECT_EQ(SendMessage(cb, CB_SETCURSEL, 1, 0), 1);
+    char buf[16];
+    GetWindowText(cb, buf, sizeof buf);
+    EXPECT_STREQ(buf, "mm");
+    SendMessage(cb, CB_LIMITTEXT, 3, 0);
+    SendMessage(cb, CB_SETEDITSEL, 0, MAKELPARAM(0, WORD(-1)));
+    for (char c : std::string("inch"))
+        SendMessage(cb, WM_CHAR, WPARAM(c), 0);
+    GetWindowText(cb, buf, sizeof buf);
+    EXPECT_STREQ(buf, "inc");
+    EXPECT_EQ(notes.front(), "cmd 10 " + std::to_string(CBN_EDITUPDATE));
+    EXPECT_EQ(SendMessage(cb, CB_GETLBTEXTLEN, 0, 0), 3);
+    EXPECT_EQ(SendMessage(cb, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("MM")), 1);
+}
+
+TEST_F(ControlsTest, EditSelectionReplaceAndLines)
+{
+    HWND ed = make("EDIT", ES_MULTILINE);
+    SetWindowText(ed, "first\r\nsecond");
+    SendMessage(ed, EM_SETSEL, 0, 5);
+    SendMessage(ed, EM_REPLACESEL, 0, LPARAM("1st"));
+    char buf[32];
+    GetWindowText(ed, buf, sizeof buf);
+    EXPECT_STREQ(buf, "1st\r\nsecond");
+    EXPECT_EQ(SendMessage(ed, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(ed, EM_LINEINDEX, 1, 0), 5);
+    EXPECT_EQ(SendMessage(ed, EM_LINELENGTH, 6, 0), 6);
+    DWORD a = 0, b = 0;
+    SendMessage(ed, EM_GETSEL, WPARAM(&a), LPARAM(&b));
+    EXPECT_EQ(a, 3u);
+    EXPECT_EQ(b, 3u);
+    EXPECT_TRUE(SendMessage(ed, EM_GETMODIFY, 0, 0));
+    SendMessage(ed, EM_SETREADONLY, TRUE, 0);
+    SendMessage(ed, WM_CHAR, 'x', 0);
+    GetWindowText(ed, buf, sizeof buf);
+    EXPECT_STREQ(buf, "1st\r\nsecond");
+}
+
+TEST_F(ControlsTest, ScrollBarClampsAndReportsUserScrollsToItsParent)
+{
+    HWND sb = make("SCROLLBAR", SBS_VERT, 20);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 20;
+    si.nPos = 95;
+    EXPECT_EQ(SetScrollInfo(sb, SB_CTL, &si, TRUE), 80);  // the last page starts at 100 - 20
+    SetScrollRange(parent, SB_VERT, 0, 10, FALSE);
+    EXPECT_EQ(SetScrollPos(parent, SB_VERT, 4, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(parent, SB_VERT), 4);
+}
+
+TEST_F(ControlsTest, UserScrollsReachTheDialogFromItsControlAndItsOwnBar)
+{
+    DialogTemplate t;
+    t.name = "SCROLLDLG";
+    t.style |= WS_VSCROLL;
+    t.items = {{20, "SCROLLBAR", "", 0, 0, 10, 100, SBS_VERT}};
+    register_dialog_template(t);
+    expect_dialog("SCROLLDLG", {ui::scroll(20, SB_LINEDOWN), ui::scroll_own(SB_VERT, SB_THUMBTRACK, 7),
+                                ui::key(VK_ESCAPE)});
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_VSCROLL)
+            notes.push_back("vscroll " + std::to_string(LOWORD(wp)) + " " + std::to_string(HIWORD(wp)) +
+                            (lp ? " control" : " own"));
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)
+            EndDialog(d, 0);
+        return FALSE;
+    };
+    DialogBoxParam(nullptr, "SCROLLDLG", nullptr, proc, 0);
+    EXPECT_EQ(notes, (std::vector<std::string>{"vscroll 1 0 control", "vscroll 8 0 control", "vscroll 5 7 own"}));
+}
+
+TEST_F(ControlsTest, ReportListViewTextsOnDemandStatesAndHeaderClicks)
+{
+    HWND lv = make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
+    char head[] = "Name";
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.pszText = head;
+    col.cx = 80;
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTCOLUMN, 0, LPARAM(&col)), 0);
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTCOLUMN, 1, LPARAM(&col)), 1);
+    char d10[] = "D10";
+    LVITEM it;
+    it.mask = LVIF_TEXT | LVIF_PARAM;
+    it.pszText = d10;
+    it.lParam = 10;
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTITEM, 0, LPARAM(&it)), 0);
+    it.iItem = 1;
+    it.pszText = LPSTR_TEXTCALLBACK;
+    it.lParam = 11;
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTITEM, 0, LPARAM(&it)), 1);
+    char buf[32];
+    LVITEM get;
+    get.iSubItem = 0;
+    get.pszText = buf;
+    get.cchTextMax = sizeof buf;
+    SendMessage(lv, LVM_GETITEMTEXT, 1, LPARAM(&get));
+    EXPECT_STREQ(buf, "row 1 col 0");
+    SendMessage(lv, LVM_GETITEMTEXT, 0, LPARAM(&get));
+    EXPECT_STREQ(buf, "D10");
+    LVITEM st;
+    st.state = st.stateMask = LVIS_SELECTED;
+    SendMessage(lv, LVM_SETITEMSTATE, 0, LPARAM(&st));
+    SendMessage(lv, LVM_SETITEMSTATE, 1, LPARAM(&st));  // single selection moves
+    EXPECT_EQ(SendMessage(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(lv, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"changed 0 2", "changed 0 0", "changed 1 2"}));
+    notes.clear();
+    auto descending = [](LPARAM a, LPARAM b, LPARAM) { return int(b - a); };
+    SendMessage(lv, LVM_SORTITEMS, 0, LPARAM(+descending));
+    SendMessage(lv, LVM_GETITEMTEXT, 1, LPARAM(&get));
+    EXPECT_STREQ(buf, "D10");
+    DialogTemplate t;
+    t.name = "LISTDLG";
+    t.items = {{30, WC_LISTVIEW, "", 0, 0, 100, 100, WS_TABSTOP | LVS_REPORT}};
+    register_dialog_template(t);
+    expect_dialog("LISTDLG", {ui::call([](HWND d) {
+                                  LVCOLUMN c;
+                                  char n[] = "Tool";
+                                  c.mask = LVCF_TEXT;
+                                  c.pszText = n;
+                                  SendDlgItemMessage(d, 30, LVM_INSERTCOLUMN, 0, LPARAM(&c));
+                                  LVITEM i;
+                                  i.mask = LVIF_TEXT;
+                                  i.pszText = n;
+                                  SendDlgItemMessage(d, 30, LVM_INSERTITEM, 0, LPARAM(&i));
+                              }),
+                              ui::column_click(30, 0), ui::select(30, 0), ui::key(VK_ESCAPE)});
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_NOTIFY)
+            parent_proc(d, msg, wp, lp);
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)
+            EndDialog(d, 0);
+        return FALSE;
+    };
+    DialogBoxParam(nullptr, "LISTDLG", nullptr, proc, 0);
+    EXPECT_EQ(notes, (std::vector<std::string>{"column 0", "changed 0 3", "click 0"}));
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+// Fonts: enumeration over the installed faces, metrics and widths checked
+// against FreeType's own figures for the face, glyph outlines in the native
+// record form, and text output.
+#include "plat/font.h"
+
+#include "gdi_test_util.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace plat;
+using gdi_test::Canvas;
+
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct FreeTypeFace {
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    FreeTypeFace()
+    {
+        FT_Init_FreeType(&lib);
+        FT_New_Face(lib, kDejaVu, 0, &face);
+    }
+    ~FreeTypeFace()
+    {
+        if (face) FT_Done_Face(face);
+        FT_Done_FreeType(lib);
+    }
+};
+
+HFONT em_font(const char* face, int em)
+{
+    LOGFONT lf;
+    lf.lfHeight = -em;
+    lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    lf.lfQuality = PROOF_QUALITY;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// A display DC with a DejaVu Sans font of the given em height selected.
+struct EmDc {
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HFONT font;
+    HGDIOBJ old;
+    EmDc(const char* face, int em) : font(em_font(face, em)), old(SelectObject(dc, font)) {}
+    ~EmDc()
+    {
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+};
+
+double fixed(FIXED f) { return f.value + f.fract / 65536.0; }
+
+struct Contour {
+    POINTFX start;
+    std::vector<std::pair<WORD, std::vector<POINTFX>>> records;
+};
+
+std::vector<Contour> parse(const std::vector<BYTE>& buf)
+{
+    std::vector<Contour> out;
+    std::size_t at = 0;
+    while (at + sizeof(TTPOLYGONHEADER) <= buf.size()) {
+        TTPOLYGONHEADER h;
+        std::memcpy(&h, buf.data() + at, sizeof h);
+        EXPECT_EQ(h.dwType, TT_POLYGON_TYPE);
+        EXPECT_GE(h.cb, sizeof h);
+        EXPECT_LE(at + h.cb, buf.size());
+        Contour c;
+        c.start = h.pfxStart;
+        std::size_t p = at + sizeof h;
+        while (p < at + h.cb) {
+            WORD type, n;
+            std::memcpy(&type, buf.data() + p, 2);
+            std::memcpy(&n, buf.data() + p + 2, 2);
+            std::vector<POINTFX> pts(n);
+            std::memcpy(pts.data(), buf.data() + p + 4, n * sizeof(POINTFX));
+            c.records.push_back({type, pts});
+            p += 4 + n * sizeof(POINTFX);
+        }
+        EXPECT_EQ(p, at + h.cb);
+        out.push_back(c);
+        at += h.cb;
+    }
+    return out;
+}
+
+std::vector<BYTE> outline(HDC dc, char ch, GLYPHMETRICS& gm)
+{
+    MAT2 m{};
+    m.eM11.value = 1;
+    m.eM22.value = 1;
+    DWORD need = GetGlyphOutline(dc, UINT(static_cast<unsigned char>(ch)), GGO_NATIVE, &gm, 0, nullptr, &m);
+    EXPECT_NE(need, GDI_ERROR);
+    std::vector<BYTE> buf(need);
+    if (need) {
+        EXPECT_EQ(GetGlyphOutline(dc, UINT(static_cast<unsigned char>(ch)), GGO_NATIVE, &gm, need, buf.data(), &m), need);
+    }
+    return buf;
+}
+
+}  // namespace
+
+TEST(Font, MetricsAndWidthsAgreeWithFreeType)
+{
+    FreeTypeFace ft;
+    ASSERT_NE(ft.face, nullptr) << "DejaVu Sans missing";
+    const double upem = ft.face->units_per_EM;
+    EmDc e("DejaVu Sans", 10000);
+    HDC dc = e.dc;
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmAscent, std::lround(ft.face->ascender * 10000 / upem));
+    EXPECT_EQ(tm.tmDescent, std::lround(-ft.face->descender * 10000 / upem));
+    EXPECT_EQ(tm.tmInternalLeading, tm.tmAscent + tm.tmDescent - 10000);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+    int widths[256 - 32];
+    ASSERT_TRUE(GetCharWidth(dc, 32, 255, widths));
+    for (int c : {' ', 'A', 'O', 'i', 'W', 'm', '0'}) {
+        FT_Load_Char(ft.face, FT_ULong(c), FT_LOAD_NO_SCALE);
+        EXPECT_EQ(widths[c - 32], std::lround(ft.face->glyph->metrics.horiAdvance * 10000 / upem)) << char(c);
+    }
+    char name[LF_FACESIZE];
+    GetTextFace(dc, sizeof name, name);
+    EXPECT_STREQ(name, "DejaVu Sans");
+}
+
+TEST(Font, OutlineOfOHasTwoContoursInNativeForm)
+{
+    FreeTypeFace ft;
+    ASSERT_NE(ft.face, nullptr);
+    EmDc e("DejaVu Sans", 10000);
+    HDC dc = e.dc;
+    GLYPHMETRICS gm;
+    auto contours = parse(outline(dc, 'O', gm));
+    ASSERT_EQ(contours.size(), 2u);
+    FT_Load_Char(ft.face, 'O', FT_LOAD_NO_SCALE);
+    const FT_Outline& o = ft.face->glyph->outline;
+    const double k = 10000.0 / ft.face->units_per_EM;
+    // Every record point is a point of the font's outline, scaled; quadratic
+    // records end on an on-curve point, and every contour closes at its start.
+    std::set<std::pair<long, long>> font_pts;
+    for (int i = 0; i < o.n_points; ++i) font_pts.insert({std::lround(o.points[i].x * k * 16), std::lround(o.points[i].y * k * 16)});
+    std::size_t total = 0;
+    for (const Contour& c : contours) {
+        bool spline = false;
+        for (const auto& [type, pts] : c.records) {
+            EXPECT_TRUE(type == TT_PRIM_LINE || type == TT_PRIM_QSPLINE);
+            spline |= type == TT_PRIM_QSPLINE;
+            for (const POINTFX& p : pts) {
+                EXPECT_TRUE(font_pts.count({std::lround(fixed(p.x) * 16), std::lround(fixed(p.y) * 16)}))
+                    << fixed(p.x) << "," << fixed(p.y);
+                ++total;
+            }
+        }
+        EXPECT_TRUE(spline);
+        const POINTFX& last = c.records.back().second.back();
+        EXPECT_EQ(fixed(last.x), fixed(c.start.x));
+        EXPECT_EQ(fixed(last.y), fixed(c.start.y));
+    }
+    EXPECT_EQ(total, std::size_t(o.n_points));
+    EXPECT_EQ(gm.gmCellIncX, std::lround(ft.face->glyph->metrics.horiAdvance * k));
+    // "i" has two separate outer contours: the dot and the stem.
+    EXPECT_EQ(parse(outline(dc, 'i', gm)).size(), 2u);
+    // A space has no outline.
+    EXPECT_EQ(outline(dc, ' ', gm).size(), 0u);
+}
+
+TEST(Font, ImpliedOnCurvePointsBetweenControlPoints)
+{
+    // "S" has runs of consecutive off-curve points: a run is one spline
+    // record whose points are control points except the last.
+    FreeTypeFace ft;
+    ASSERT_NE(ft.face, nullptr);
+    EmDc e("DejaVu Sans", 2048);
+    HDC dc = e.dc;
+    GLYPHMETRICS gm;
+    auto contours = parse(outline(dc, 'S', gm));
+    FT_Load_Char(ft.face, 'S', FT_LOAD_NO_SCALE);
+    const FT_Outline& o = ft.face->glyph->outline;
+    bool long_run = false;
+    std::set<std::pair<long, long>> on_curve;
+    for (int i = 0; i < o.n_points; ++i)
+        if (FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON) on_curve.insert({o.points[i].x, o.points[i].y});
+    for (const Contour& c : contours)
+        for (const auto& [type, pts] : c.records) {
+            if (type != TT_PRIM_QSPLINE) continue;
+            long_run |= pts.size() > 2;
+            EXPECT_TRUE(on_curve.count({std::lround(fixed(pts.back().x)), std::lround(fixed(pts.back().y))}));
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                EXPECT_FALSE(on_curve.count({std::lround(fixed(pts[i].x)), std::lround(fixed(pts[i].y))}));
+        }
+    EXPECT_TRUE(long_run);
+}
+
+namespace {
+
+int collect(const ENUMLOGFONT* elf, const NEWTEXTMETRIC*, DWORD type, LPARAM data)
+{
+    auto* out = reinterpret_cast<std::vector<std::pair<std::string, DWORD>>*>(data);
+    out->push_back({elf->elfFullName, type});
+    out->push_back({std::string("family:") + elf->elfLogFont.lfFaceName, type});
+    return 1;
+}
+
+}  // namespace
+
+TEST(Font, EnumeratesInstalledFamiliesAndFaces)
+{
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    std::vector<std::pair<std::string, DWORD>> all, faces;
+    EnumFontFamilies(dc, nullptr, collect, reinterpret_cast<LPARAM>(&all));
+    bool dejavu = false;
+    for (const auto& [name, type] : all)
+        if (name == "family:DejaVu Sans") dejavu = (type & TRUETYPE_FONTTYPE) != 0;
+    EXPECT_TRUE(dejavu);
+    EnumFontFamilies(dc, "DejaVu Sans", collect, reinterpret_cast<LPARAM>(&faces));
+    std::set<std::string> names;
+    for (const auto& f : faces) names.insert(f.first);
+    EXPECT_TRUE(names.count("DejaVu Sans"));
+    EXPECT_TRUE(names.count("DejaVu Sans Bold"));
+    // A face made by its full name is that face.
+    HFONT bold = em_font("DejaVu Sans Bold", 100);
+    HGDIOBJ old = SelectObject(dc, bold);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    EXPECT_EQ(tm.tmWeight, 700);
+    SelectObject(dc, old);
+    DeleteObject(bold);
+    DeleteDC(dc);
+}
+
+TEST(Font, FullNameCutToTheFaceFieldStillFindsItsFace)
+{
+    EmDc e("DejaVu Sans Condensed Bold Oblique", 100);  // 34 characters, kept as 31
+    TEXTMETRIC tm;
+    GetTextMetrics(e.dc, &tm);
+    EXPECT_EQ(tm.tmWeight, 700);
+    EXPECT_EQ(tm.tmItalic, 1);
+}
+
+TEST(Font, UnknownFaceFallsBackToDejaVuSans)
+{
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    HFONT f = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(dc, f);
+    char name[LF_FACESIZE];
+    GetTextFace(dc, sizeof name, name);
+    EXPECT_STREQ(name, "DejaVu Sans");
+    SelectObject(dc, old);
+    DeleteObject(f);
+    DeleteDC(dc);
+}
+
+TEST(Font, TextExtentsAndOutput)
+{
+    Canvas c(200, 40);
+    HFONT f = em_font("DejaVu Sans", 16);
+    SelectObject(c.dc, f);
+    SIZE sz;
+    ASSERT_TRUE(GetTextExtentPoint32(c.dc, "Hello", 5, &sz));
+    int w[5];
+    int sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        GetCharWidth(c.dc, UINT(static_cast<unsigned char>("Hello"[i])), UINT(static_cast<unsigned char>("Hello"[i])), &w[i]);
+        sum += w[i];
+    }
+    EXPECT_EQ(sz.cx, sum);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    EXPECT_EQ(sz.cy, tm.tmHeight);
+    // Tabs: the default stops are eight average widths apart.
+    DWORD ext = GetTabbedTextExtent(c.dc, "a\tb", 3, 0, nullptr);
+    EXPECT_GT(LOWORD(ext), 0);
+    EXPECT_EQ(HIWORD(ext), tm.tmHeight);
+    EXPECT_EQ(GetTabbedTextExtent(c.dc, "", 0, 0, nullptr), 0u);
+    int stops[] = {100};
+    EXPECT_EQ(LOWORD(GetTabbedTextExtent(c.dc, "a\tb", 3, 1, stops)), 100 + w[0] * 0 + [&] {
+        int b;
+        GetCharWidth(c.dc, 'b', 'b', &b);
+        return b;
+    }());
+
+    SetTextColor(c.dc, RGB(255, 0, 0));
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 10, 5, "Hello", 5);
+    long red = c.count(RGB(255, 0, 0));
+    EXPECT_GT(red, 40);
+    // All ink lies inside the text cell.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (c.at(x, y) == RGB(255, 0, 0)) {
+                EXPECT_GE(x, 10);
+                EXPECT_LT(x, 10 + sz.cx + 1);
+                EXPECT_GE(y, 5);
+                EXPECT_LT(y, 5 + sz.cy);
+            }
+    // Opaque background fills the cell.
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    TextOut(c.dc, 10, 5, "Hello", 5);
+    EXPECT_GT(c.count(RGB(0, 0, 255)), long(sz.cx) * sz.cy / 2);
+    SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(f);
+}
+
+TEST(Font, EveryCharacterOfSeveralFacesGivesWellFormedRecords)
+{
+    // TrueType faces give lines and quadratic splines; a face with cubic
+    // outlines (when one is installed) gives cubic records; the Bezier form
+    // gives lines and cubic records only.
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif Bold", "DejaVu Sans Mono", "Nimbus Sans"}) {
+        EmDc e(face, 1000);
+        MAT2 m{};
+        m.eM11.value = 1;
+        m.eM22.value = 1;
+        for (UINT ch = 32; ch < 256; ++ch) {
+            for (UINT format : {GGO_NATIVE, GGO_BEZIER}) {
+                GLYPHMETRICS gm;
+                DWORD need = GetGlyphOutline(e.dc, ch, format, &gm, 0, nullptr, &m);
+                ASSERT_NE(need, GDI_ERROR) << face << " " << ch;
+                std::vector<BYTE> buf(need);
+                if (need) {
+                    ASSERT_EQ(GetGlyphOutline(e.dc, ch, format, &gm, need, buf.data(), &m), need);
+                    EXPECT_EQ(GetGlyphOutline(e.dc, ch, format, &gm, need - 1, buf.data(), &m), GDI_ERROR);
+                }
+                for (const Contour& c : parse(buf))
+                    for (const auto& [type, pts] : c.records) {
+                        EXPECT_FALSE(pts.empty());
+                        if (format == GGO_BEZIER) {
+                            EXPECT_TRUE(type == TT_PRIM_LINE || type == TT_PRIM_CSPLINE);
+                        }
+                        if (type == TT_PRIM_CSPLINE) {
+                            EXPECT_EQ(pts.size() % 3, 0u);
+                        }
+                    }
+            }
+        }
+    }
+}

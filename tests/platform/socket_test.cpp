@@ -1,0 +1,105 @@
+// TCP client against loopback servers made here: a reply arrives; a refused
+// connection and a server that never answers end within the time-out.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "plat/socket.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+using namespace plat;
+
+// A listening loopback socket on a free port.
+struct Server {
+    int fd = -1;
+    int port = 0;
+    Server()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd, 4);
+        socklen_t len = sizeof a;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Server() { close(fd); }
+};
+
+double seconds_since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+TEST(Socket, ReplyArrives)
+{
+    Server server;
+    std::thread peer([&] {
+        int c = accept(server.fd, nullptr, nullptr);
+        char buf[64] = {0};
+        ssize_t n = recv(c, buf, sizeof buf, 0);
+        std::string reply = "ACK " + std::string(buf, std::size_t(std::max<ssize_t>(n, 0)));
+        send(c, reply.data(), reply.size(), 0);
+        close(c);
+    });
+    TcpClient client;
+    ASSERT_TRUE(tcp_connect(&client, "127.0.0.1", server.port, 2000)) << client.error;
+    ASSERT_TRUE(tcp_send(&client, "JOB1", 4, 2000));
+    char buf[64];
+    long n = tcp_receive(&client, buf, sizeof buf, 2000);
+    ASSERT_EQ(n, 8);
+    EXPECT_EQ(std::string(buf, 8), "ACK JOB1");
+    EXPECT_EQ(tcp_receive(&client, buf, sizeof buf, 2000), 0);  // the peer closed
+    tcp_close(&client);
+    peer.join();
+}
+
+TEST(Socket, RefusedConnectionFailsAtOnce)
+{
+    int port;
+    {
+        Server closed;
+        port = closed.port;
+    }
+    TcpClient client;
+    auto t = std::chrono::steady_clock::now();
+    EXPECT_FALSE(tcp_connect(&client, "127.0.0.1", port, 2000));
+    EXPECT_LT(seconds_since(t), 2.0);
+    EXPECT_NE(client.error.find("refused"), std::string::npos) << client.error;
+    EXPECT_EQ(client.failure, TcpFailure::Connect);
+}
+
+TEST(Socket, SilentServerEndsInTheStatedTime)
+{
+    Server server;  // accepts in the kernel's backlog but never answers
+    TcpClient client;
+    ASSERT_TRUE(tcp_connect(&client, "localhost", server.port, 2000)) << client.error;
+    char buf[16];
+    auto t = std::chrono::steady_clock::now();
+    EXPECT_EQ(tcp_receive(&client, buf, sizeof buf, 300), -1);
+    double took = seconds_since(t);
+    EXPECT_GE(took, 0.25);
+    EXPECT_LT(took, 2.0);
+    EXPECT_EQ(client.error, "receive: timed out");
+    EXPECT_EQ(client.failure, TcpFailure::TimedOut);
+    tcp_close(&client);
+}
+
+TEST(Socket, UnknownHostIsAnError)
+{
+    TcpClient client;
+    EXPECT_FALSE(tcp_connect(&client, "no-such-host.invalid", 80, 500));
+    EXPECT_NE(client.error.find("cannot find host"), std::string::npos);
+    EXPECT_EQ(client.failure, TcpFailure::UnknownHost);
+    EXPECT_FALSE(tcp_send(&client, "x", 1, 100));
+}
+
+}  // namespace
