@@ -229,37 +229,38 @@ void ui_menu_uncheck(AppState* s, int id) { ui_menu_uncheck_in(s, s->current_edi
 void ui_menu_enable(AppState* s, int id) { ui_menu_enable_in(s, s->current_editor, id); }
 void ui_menu_gray(AppState* s, int id) { ui_menu_gray_in(s, s->current_editor, id); }
 
-int ui_menu_find_item(HMENU menu, int id)
+namespace {
+
+// Depth-first search by position; a popup's items are searched in place of
+// the popup. With remove, the first item found is deleted.
+int find_item(HMENU menu, int id, bool remove)
 {
     if (!menu)
         return 0;
     int n = GetMenuItemCount(menu);
     for (int pos = 0; pos < n; ++pos) {
         if (HMENU sub = GetSubMenu(menu, pos)) {
-            if (ui_menu_find_item(sub, id))
+            if (find_item(sub, id, remove))
                 return 1;
         } else if (static_cast<int>(GetMenuItemID(menu, pos)) == id) {
+            if (remove)
+                DeleteMenu(menu, static_cast<UINT>(pos), MF_BYPOSITION);
             return 1;
         }
     }
     return 0;
 }
 
+}  // namespace
+
+int ui_menu_find_item(HMENU menu, int id)
+{
+    return find_item(menu, id, false);
+}
+
 int ui_menu_delete_item(HMENU menu, int id)
 {
-    if (!menu)
-        return 0;
-    int n = GetMenuItemCount(menu);
-    for (int pos = 0; pos < n; ++pos) {
-        if (HMENU sub = GetSubMenu(menu, pos)) {
-            if (ui_menu_delete_item(sub, id))
-                return 1;
-        } else if (static_cast<int>(GetMenuItemID(menu, pos)) == id) {
-            DeleteMenu(menu, static_cast<UINT>(pos), MF_BYPOSITION);
-            return 1;
-        }
-    }
-    return 0;
+    return find_item(menu, id, true);
 }
 
 void ui_menus_destroy_others(AppState* s)

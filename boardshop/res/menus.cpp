@@ -1,6 +1,11 @@
-// Menu bars of the program: the CAM editor's and the Panel editor's. The
-// item identifiers are the command identifiers; the texts carry their
-// accelerator hints after a tab.
+// Menu bars of the program: the CAM editor's and the Panel editor's as
+// written, and for the six other editors a bar built from the menu paths of
+// the command token table ("NCED|Edit|Add Vtx"), so that every command of
+// those editors can be chosen. The item identifiers are the command
+// identifiers; the texts carry their accelerator hints after a tab.
+#include <cstring>
+#include <string>
+
 #include "frame/cmd.h"
 #include "plat/menu.h"
 
@@ -122,10 +127,61 @@ MenuTemplate panel_menu()
     return t;
 }
 
+// The popup of that text in the list, appended when missing.
+MenuItemData& popup_in(std::vector<MenuItemData>& items, const std::string& text)
+{
+    for (MenuItemData& m : items)
+        if ((m.flags & plat::MF_POPUP) && m.text == text)
+            return m;
+    items.push_back(popup(text.c_str(), {}));
+    return items.back();
+}
+
+bool has_item(const std::vector<MenuItemData>& items, unsigned id)
+{
+    for (const MenuItemData& m : items)
+        if (m.id == id || has_item(m.items, id))
+            return true;
+    return false;
+}
+
+// A bar from the rows whose menu path begins with the editor's prefix, in
+// table order, each command once; a Tools menu leads back to the CAM editor.
+MenuTemplate path_menu(const char* name, const char* prefix)
+{
+    MenuTemplate t;
+    t.name = name;
+    std::size_t plen = std::strlen(prefix);
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        const char* path = r->menu_path;
+        if (r->variant < 0 || r->command_id >= 10000 || std::strncmp(path, prefix, plen) != 0 || path[plen] != '|')
+            continue;
+        if (has_item(t.items, r->command_id))
+            continue;
+        std::vector<MenuItemData>* level = &t.items;
+        std::string rest = path + plen + 1;
+        std::size_t bar;
+        while ((bar = rest.find('|')) != std::string::npos) {
+            level = &popup_in(*level, rest.substr(0, bar)).items;
+            rest = rest.substr(bar + 1);
+        }
+        level->push_back(item(rest.c_str(), r->command_id));
+    }
+    if (!has_item(t.items, 600))
+        popup_in(t.items, "Tools").items.push_back(item("CAM Editor", 600));
+    return t;
+}
+
 }  // namespace
 
 void cmd_register_menus()
 {
     plat::register_menu_template(cam_menu());
     plat::register_menu_template(panel_menu());
+    plat::register_menu_template(path_menu("PARTEDMENU", "Part"));
+    plat::register_menu_template(path_menu("CAPEDMENU", "Cap"));
+    plat::register_menu_template(path_menu("FPEDMENU", "FPED"));
+    plat::register_menu_template(path_menu("BNEDMENU", "BNED"));
+    plat::register_menu_template(path_menu("NCEDMENU", "NCED"));
+    plat::register_menu_template(path_menu("SYMBOLEDMENU", "Symbol"));
 }

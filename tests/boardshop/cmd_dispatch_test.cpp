@@ -6,7 +6,7 @@
 #include "frame/frame.h"
 #include "plat/plat.h"
 
-#include "frame_test_util.h"
+#include "cmd_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,7 @@ class CmdDispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::test_begin();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "CmdDispatchTest";
-        plat::RegisterClass(&wc);
-        hwnd = plat::CreateWindow("CmdDispatchTest", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        frame_test::keep_alive(s);
+        s = cmd_test::make_state("CmdDispatchTest", &hwnd);
         g_s = s;
         cmd_dispatch_reset();
         cmd_route_set_switches(recording_switch_a, recording_switch_b);

@@ -18,7 +18,7 @@
 #include "testfix/testfix.h"
 #include "tools/tools.h"
 
-#include "frame_test_util.h"
+#include "cmd_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +77,7 @@ std::vector<int> statuses()
 
 TEST(CmdEditorSwitch, CamPartCamRestoresTheLayerStates)
 {
-    plat::test_begin();
-    plat::WNDCLASS wc{};
-    wc.lpfnWndProc = plat::DefWindowProc;
-    wc.lpszClassName = "CmdEditorSwitchTest";
-    plat::RegisterClass(&wc);
-    plat::HWND hwnd =
-        plat::CreateWindow("CmdEditorSwitchTest", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-    frame_test::keep_alive(s);
+    AppState* s = cmd_test::make_state("CmdEditorSwitchTest");
     ui_menu_select_editor(s, "CAMEdMenu");
     layer_model::g_layers = {{1, 0}, {2, 1}, {3, 2}, {4, 1}};
     s->attr->layer = 4;  // the drawing layer, off in CAM

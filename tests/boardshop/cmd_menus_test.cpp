@@ -5,7 +5,7 @@
 #include "frame/frame.h"
 #include "plat/plat.h"
 
-#include "frame_test_util.h"
+#include "cmd_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,7 @@ class CmdMenus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::test_begin();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "CmdMenusTest";
-        plat::RegisterClass(&wc);
-        hwnd = plat::CreateWindow("CmdMenusTest", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        frame_test::keep_alive(s);
+        s = cmd_test::make_state("CmdMenusTest", &hwnd);
         cmd_dispatch_reset();
         cmd_token_table_crc();
         ui_menu_select_editor(s, "CAMEdMenu");
@@ -73,11 +66,32 @@ TEST_F(CmdMenus, PanelMenuBarDiffersWhereItShould)
         EXPECT_TRUE(ui_menu_find_item(panel, id)) << id;
     for (int id : {100, 101, 607, 701, 710, 711, 500})
         EXPECT_FALSE(ui_menu_find_item(panel, id)) << id;
-    // Editors without a menu resource have no bar.
-    EXPECT_EQ(ui_menu_of_editor(s, kEditorPart), nullptr);
-    EXPECT_EQ(ui_menu_of_editor(s, kEditorNails), nullptr);
-    ui_menu_check_in(s, kEditorNails, 408);  // nothing to do
     EXPECT_EQ(ui_menu_of_editor(s, 8), nullptr);
+}
+
+TEST_F(CmdMenus, OtherEditorsGetBarsFromTheMenuPaths)
+{
+    struct Case {
+        int editor;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {kEditorPart, {250, 251, 252, 218, 307, 314, 503, 513, 712, 152, 105, 180, 600}},
+        {kEditorCap, {440, 441, 447, 378, 509, 153, 600}},
+        {kEditorSymbol, {317, 154, 228, 229, 383, 497, 600}},
+        {kEditorNc, {1206, 1254, 1213, 1230, 1256, 1239, 600}},
+        {kEditorProbe, {507, 542, 1169, 1168, 1157, 600}},
+        {kEditorNails, {508, 499, 1130, 1100, 1104, 1124, 600}},
+    };
+    for (const Case& c : cases) {
+        plat::HMENU menu = ui_menu_of_editor(s, c.editor);
+        ASSERT_NE(menu, nullptr) << c.editor;
+        for (int id : c.ids)
+            EXPECT_TRUE(ui_menu_find_item(menu, id)) << c.editor << " " << id;
+        EXPECT_FALSE(ui_menu_find_item(menu, 10000)) << c.editor;
+    }
+    ui_menu_check_in(s, kEditorNails, 1131);
+    EXPECT_TRUE(checked(ui_menu_of_editor(s, kEditorNails), 1131));
 }
 
 TEST_F(CmdMenus, PopupUpdateGreysAndChecksByTheRules)
@@ -177,7 +191,7 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     s->command->id = 601;
     ed_switch_part(s);
     EXPECT_EQ(s->current_editor, kEditorPart);
-    EXPECT_EQ(plat::GetMenu(hwnd), nullptr);  // no Part editor menu resource
+    EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPart));
     EXPECT_EQ(s->command->done, 1);
     ed_switch_cam(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
