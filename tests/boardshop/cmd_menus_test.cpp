@@ -6,6 +6,7 @@
 #include "plat/plat.h"
 
 #include "cmd_test_util.h"
+#include "plat/testdriver_gtest.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,72 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     EXPECT_EQ(s->command->done, 1);
     ui_menus_destroy_others(s);
     EXPECT_EQ(ui_menu_of_editor(s, kEditorCam), bar);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> g_started;
+
+int started_switch(AppState* s, int, int, int event)
+{
+    if (event == kEventStart && s->command->id > 0)
+        g_started.push_back(s->command->id);
+    return 1;
+}
+
+// The whole road from a menu choice on the program's main window: the popup
+// update on the way, WM_COMMAND, the dispatcher and the switch.
+class CmdMenuRoad : public plat::UiTest {
+protected:
+    void SetUp() override
+    {
+        plat::UiTest::SetUp();
+        plat::WNDCLASS wc{};
+        wc.lpfnWndProc = app_main_wndproc;
+        wc.cbWndExtra = 4;
+        wc.lpszClassName = "CmdMenuRoadTest";
+        plat::RegisterClass(&wc);
+        main = plat::CreateWindow("CmdMenuRoadTest", "", plat::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr);
+        s = app_job_create(main, nullptr, nullptr, 0, 0xFFFFFF);
+        frame_test::keep_alive(s);
+        plat::SetWindowLongPtr(main, 0, reinterpret_cast<plat::LONG_PTR>(s));
+        cmd_dispatch_reset();
+        cmd_token_table_crc();
+        cmd_route_set_switches(started_switch, nullptr);
+        g_started.clear();
+        ui_menu_select_editor(s, "CAMEdMenu");
+    }
+    void TearDown() override
+    {
+        cmd_route_set_switches(nullptr, nullptr);
+        plat::UiTest::TearDown();
+    }
+    void pump()
+    {
+        plat::MSG m;
+        while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+            plat::TranslateMessage(&m);
+            plat::DispatchMessage(&m);
+        }
+    }
+    plat::HWND main = nullptr;
+    AppState* s = nullptr;
+};
+
+TEST_F(CmdMenuRoad, MenuChoiceStartsItsCommandUnlessAMacroRuns)
+{
+    EXPECT_TRUE(plat::menu_choose(main, 405));
+    pump();
+    EXPECT_EQ(g_started, (std::vector<int>{405}));
+    s->command->macro_running = 1;
+    EXPECT_FALSE(plat::menu_choose(main, 400));  // greyed on the way
+    pump();
+    s->command->macro_running = 0;
+    EXPECT_EQ(g_started, (std::vector<int>{405}));
+    plat::DestroyWindow(main);
 }
 
 }  // namespace
