@@ -3,62 +3,6 @@
 #include "frame/frame.h"
 #include "plat/standin.h"
 
-int cmd_token_table_crc()
-{
-    STANDIN();
-    return 0;
-}
-
-void cmd_input_dispatch(AppState*, plat::UINT, plat::WPARAM)
-{
-    STANDIN();
-}
-
-void cmd_ctrl_toggle_begin(AppState*)
-{
-    STANDIN();
-}
-
-void cmd_ctrl_toggle_end(AppState*)
-{
-    STANDIN();
-}
-
-void ui_menu_select_editor(AppState*, const char*)
-{
-    STANDIN();
-}
-
-void ui_menu_check(AppState*, int)
-{
-    STANDIN();
-}
-
-void ui_menu_uncheck(AppState*, int)
-{
-    STANDIN();
-}
-
-void ui_menu_gray(AppState*, int)
-{
-    STANDIN();
-}
-
-void ui_menu_popup_update(AppState*, plat::HMENU)
-{
-    STANDIN();
-}
-
-void ui_menus_destroy_others(AppState*)
-{
-    STANDIN();
-}
-
-void ui_job_menu_update(AppState*)
-{
-    STANDIN();
-}
-
 const char* file_kind_default_ext(int)
 {
     STANDIN();

@@ -1,0 +1,70 @@
+// The macro-command entry point: every setting change of a dialog and every
+// macro command of playback is handed to the recorder and then run by the
+// executor, which finds the handler of the identifier in the binding table.
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "macro/macro.h"
+
+namespace {
+
+constexpr int kMacroFirst = 10000;
+constexpr int kMacroLast = 11190;
+constexpr unsigned kBoxOk = 0;  // OK button only
+
+// Binding of each identifier of the range, built once from the table.
+const MacroBinding* binding_of(int id)
+{
+    static const MacroBinding* by_id[kMacroLast - kMacroFirst + 1] = {};
+    static bool built = false;
+    if (!built) {
+        for (int i = 0; i < cmd_macro_binding_count; ++i)
+            by_id[cmd_macro_bindings[i].id - kMacroFirst] = &cmd_macro_bindings[i];
+        built = true;
+    }
+    if (id < kMacroFirst || id > kMacroLast)
+        return nullptr;
+    return by_id[id - kMacroFirst];
+}
+
+}  // namespace
+
+void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text)
+{
+    // The recorder sees every command, recording or not, and decides itself.
+    mac_record_command(state, id, a1, a2, a3, a4, a5, text);
+    cmd_macro_exec(state, id, a1, a2, a3, a4, a5, text);
+}
+
+void cmd_macro_exec(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text)
+{
+    const MacroBinding* b = binding_of(id);
+    if (!b)
+        return;
+    b->run(state, MacroArgs{a1, a2, a3, a4, a5, text});
+}
+
+int cmd_obsolete_message(AppState* state, const char* token)
+{
+    char text[kMsgBufferSize];
+    str_format(text, sizeof text,
+               "This command, \"%s\", is obsolete.\nThe author of the macro should be contacted to modify the macro.",
+               token);
+    return ui_message_box_style(state, text, "Macro Error", kBoxOk);
+}
+
+int cmd_under_construction()
+{
+    return ui_message_box_style(nullptr, "This feature is under construction.", "Info", kBoxOk);
+}
+
+FixtureRule* dsn_test_point_record(AppState* state)
+{
+    // word 25 of the design: the test-fixture pin settings
+    return state->design ? static_cast<FixtureRule*>(state->design->words[25]) : nullptr;
+}
+
+ListHead* dsn_pad_list(AppState* state)
+{
+    // word 8 of the design: the pad (flash) list
+    return state->design ? static_cast<ListHead*>(state->design->words[8]) : nullptr;
+}

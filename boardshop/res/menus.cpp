@@ -1,0 +1,187 @@
+// Menu bars of the program: the CAM editor's and the Panel editor's as
+// written, and for the six other editors a bar built from the menu paths of
+// the command token table ("NCED|Edit|Add Vtx"), so that every command of
+// those editors can be chosen. The item identifiers are the command
+// identifiers; the texts carry their accelerator hints after a tab.
+#include <cstring>
+#include <string>
+
+#include "frame/cmd.h"
+#include "plat/menu.h"
+
+using plat::MenuItemData;
+using plat::MenuTemplate;
+
+namespace {
+
+MenuItemData item(const char* text, unsigned id)
+{
+    MenuItemData m;
+    m.text = text;
+    m.id = id;
+    return m;
+}
+
+MenuItemData popup(const char* text, std::vector<MenuItemData> items)
+{
+    MenuItemData m;
+    m.text = text;
+    m.flags = plat::MF_POPUP;
+    m.items = std::move(items);
+    return m;
+}
+
+MenuItemData view_menu(bool panel)
+{
+    std::vector<MenuItemData> v = {
+        item("&Window\tw", 404), item("&All\t[Home]", 405), item("&Redraw\tr", 400), item("&In\t+", 401),
+        item("&Out\t-", 402),    item("&Pan\t[Ins]", 403),
+    };
+    if (panel)
+        v.push_back(item("&Film Box", 411));
+    v.push_back(item("&Composite", 408));
+    v.push_back(item("&Back Side", 418));
+    v.push_back(popup("R&otate", {item("&0 Degrees", 430), item("&90 Degrees", 431), item("&180 Degrees", 432),
+                                  item("&270 Degrees", 433)}));
+    v.push_back(item("&Tool Bar", 409));
+    v.push_back(item("&Status Bar", 410));
+    v.push_back(item("&Layer Bar", 413));
+    v.push_back(item("Pa&noramic", 407));
+    v.push_back(item("Tool Bar &Help", 417));
+    return popup("&View", v);
+}
+
+MenuItemData layer_sets()
+{
+    return popup("Layer &Sets", {item("&User...", 706), item("&Blind and Buried...", 707), item("&MCM Technology...", 709)});
+}
+
+MenuItemData settings_menu()
+{
+    return popup("&Settings", {item("&Unit...", 853), item("&View Options...", 862)});
+}
+
+MenuItemData help_menu()
+{
+    return popup("&Help", {item("&Hot Keys", 905), item("&Contents", 900), item("&Topic search", 902), item("&About...", 904)});
+}
+
+MenuTemplate cam_menu()
+{
+    MenuTemplate t;
+    t.name = "CAMEDMENU";
+    t.items = {
+        popup("&File", {item("&New", 100), item("&Open...", 101),
+                        popup("&Print", {item("&Setup Printer...", 155), item("Print &Display", 150)}),
+                        popup("Set&up", {item("&Colors...", 166)}), item("E&xit", 151)}),
+        view_menu(false),
+        popup("&Info", {
+            popup("&Query", {item("&All\tq", 505), item("&Part", 500), item("&Net", 501), item("Pad&stack", 502),
+                             item("&Dcode", 504), item("D&RC", 506)}),
+            popup("&Find", {item("&Part", 510), item("&Net", 511), item("Pad&stack", 512), item("&Dcode", 514),
+                            item("DRC &Violations", 515), item("&Acid Traps", 516), item("S&livers", 517),
+                            item("&Bridges", 518), item("Layer &Compare Errors", 519),
+                            item("S&tarved Thermals", 520), item("Pin &Holes", 524), item("Part to Pa&rt", 521),
+                            item("Silk to S&older", 522), item("Solder to &Trace", 523),
+                            item("Dr&ill Errors", 1259), item("&Mill Errors", 1277)}),
+            popup("&Measure", {item("&Point-Point", 530), item("&Object-Object", 531)}),
+            popup("&Report", {item("&Dcode", 533), item("&BOM", 534), item("&Netlist", 535), item("&Centroid", 536),
+                              item("DRC &Violations", 537), item("&Acid Traps", 538), item("S&livers", 539),
+                              item("B&ridges", 540), item("Layer Co&mpare", 541), item("S&tarved Thermals", 543),
+                              item("Pin &Holes", 549), item("&Part to Part", 546), item("&Silk to Solder", 547),
+                              item("Solder to &Trace", 548), item("NC T&ool", 1226), item("Dr&ill Errors", 544),
+                              item("Mill &Errors", 545)}),
+            item("N&otes...", 561), item("&Status...", 560)}),
+        popup("&Tools", {item("&Panel Editor", 607)}),
+        popup("T&ables", {item("&Apertures...\ta", 700), item("&Padstacks...", 701), item("&GenCAD Devices...", 710),
+                          item("&Board Attributes...", 711), item("&Layers...\ty", 703), item("&Composites...", 704),
+                          item("Layers &Mapping...", 705), layer_sets(), item("&NC Tool Tables...", 1263)}),
+        settings_menu(),
+        help_menu(),
+    };
+    return t;
+}
+
+MenuTemplate panel_menu()
+{
+    MenuTemplate t;
+    t.name = "PANELEDMENU";
+    t.items = {
+        popup("&File", {popup("&Print", {item("&Setup Printer...", 155), item("Print &Display", 150)}),
+                        popup("Set&up", {item("&Colors...", 166)}), item("E&xit Panel Editor", 151)}),
+        view_menu(true),
+        popup("&Info", {
+            popup("&Query", {item("&All\tq", 505), item("&Symbol", 570), item("&Dcode", 504), item("S&tep Image", 571)}),
+            popup("&Find", {item("&Symbol", 572), item("&Dcode", 514), item("S&tep Image", 573),
+                            item("Dr&ill Errors", 1259), item("&Mill Errors", 1277)}),
+            popup("&Measure", {item("&Point-Point", 530), item("&Object-Object", 531)}),
+            popup("&Report", {item("&Symbol", 574), item("&Dcode", 533), item("&Panel", 575), item("&Centroid", 576),
+                              item("NC T&ool", 1226), item("Dr&ill Errors", 544), item("Mill &Errors", 545)}),
+            item("N&otes...", 561), item("&Status...", 560)}),
+        popup("&Tools", {item("&CAM Editor", 600)}),
+        popup("T&ables", {item("&Apertures...\ta", 700), item("&Layers...\ty", 703), item("&Composites...", 704),
+                          item("Layers &Mapping...", 705), layer_sets(), item("&NC Tool Tables...", 1263)}),
+        settings_menu(),
+        help_menu(),
+    };
+    return t;
+}
+
+// The popup of that text in the list, appended when missing.
+MenuItemData& popup_in(std::vector<MenuItemData>& items, const std::string& text)
+{
+    for (MenuItemData& m : items)
+        if ((m.flags & plat::MF_POPUP) && m.text == text)
+            return m;
+    items.push_back(popup(text.c_str(), {}));
+    return items.back();
+}
+
+bool has_item(const std::vector<MenuItemData>& items, unsigned id)
+{
+    for (const MenuItemData& m : items)
+        if (m.id == id || has_item(m.items, id))
+            return true;
+    return false;
+}
+
+// A bar from the rows whose menu path begins with the editor's prefix, in
+// table order, each command once; a Tools menu leads back to the CAM editor.
+MenuTemplate path_menu(const char* name, const char* prefix)
+{
+    MenuTemplate t;
+    t.name = name;
+    std::size_t plen = std::strlen(prefix);
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        const char* path = r->menu_path;
+        if (r->variant < 0 || r->command_id >= 10000 || std::strncmp(path, prefix, plen) != 0 || path[plen] != '|')
+            continue;
+        if (has_item(t.items, r->command_id))
+            continue;
+        std::vector<MenuItemData>* level = &t.items;
+        std::string rest = path + plen + 1;
+        std::size_t bar;
+        while ((bar = rest.find('|')) != std::string::npos) {
+            level = &popup_in(*level, rest.substr(0, bar)).items;
+            rest = rest.substr(bar + 1);
+        }
+        level->push_back(item(rest.c_str(), r->command_id));
+    }
+    if (!has_item(t.items, 600))
+        popup_in(t.items, "Tools").items.push_back(item("CAM Editor", 600));
+    return t;
+}
+
+}  // namespace
+
+void cmd_register_menus()
+{
+    plat::register_menu_template(cam_menu());
+    plat::register_menu_template(panel_menu());
+    plat::register_menu_template(path_menu("PARTEDMENU", "Part"));
+    plat::register_menu_template(path_menu("CAPEDMENU", "Cap"));
+    plat::register_menu_template(path_menu("FPEDMENU", "FPED"));
+    plat::register_menu_template(path_menu("BNEDMENU", "BNED"));
+    plat::register_menu_template(path_menu("NCEDMENU", "NCED"));
+    plat::register_menu_template(path_menu("SYMBOLEDMENU", "Symbol"));
+}

@@ -1,0 +1,286 @@
+// Menu bars and their item states: loading by name, the popup update with
+// the token-table check, greying while a macro runs, check marks, the menu
+// bar lock, the inspection job submenu and the editors' menu bars.
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "plat/plat.h"
+
+#include "cmd_test_util.h"
+#include "plat/testdriver_gtest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class CmdMenus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s = cmd_test::make_state("CmdMenusTest", &hwnd);
+        cmd_dispatch_reset();
+        cmd_token_table_crc();
+        ui_menu_select_editor(s, "CAMEdMenu");
+        bar = plat::GetMenu(hwnd);
+    }
+    void TearDown() override { EXPECT_EQ(plat::unexpected_report(), ""); }
+
+    plat::HMENU sub(plat::HMENU menu, int pos) { return plat::GetSubMenu(menu, pos); }
+    bool grayed(plat::HMENU menu, int id)
+    {
+        return (plat::GetMenuState(menu, static_cast<plat::UINT>(id), plat::MF_BYCOMMAND) & plat::MF_GRAYED) != 0;
+    }
+    bool checked(plat::HMENU menu, int id)
+    {
+        return (plat::GetMenuState(menu, static_cast<plat::UINT>(id), plat::MF_BYCOMMAND) & plat::MF_CHECKED) != 0;
+    }
+
+    plat::HWND hwnd = nullptr;
+    AppState* s = nullptr;
+    plat::HMENU bar = nullptr;
+};
+
+TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
+{
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(plat::GetMenuItemCount(bar), 7);
+    char text[64];
+    const char* names[] = {"&File", "&View", "&Info", "&Tools", "T&ables", "&Settings", "&Help"};
+    for (int pos = 0; pos < 7; ++pos) {
+        plat::GetMenuString(bar, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+        EXPECT_STREQ(text, names[pos]);
+    }
+    for (int id : {100, 101, 155, 150, 166, 151, 404, 433, 417, 505, 1277, 531, 545, 561, 560, 607, 700, 709, 1263, 853,
+                   862, 905, 904})
+        EXPECT_TRUE(ui_menu_find_item(bar, id)) << id;
+    EXPECT_FALSE(ui_menu_find_item(bar, 600));
+    EXPECT_EQ(ui_menu_of_name(s, "CAMEdMenu"), bar);
+    EXPECT_EQ(ui_menu_of_name(s, "camedmenu"), nullptr);  // the names compare exactly
+}
+
+TEST_F(CmdMenus, PanelMenuBarDiffersWhereItShould)
+{
+    plat::HMENU panel = ui_menu_of_editor(s, kEditorPanel);
+    ASSERT_NE(panel, nullptr);
+    for (int id : {411, 570, 571, 572, 573, 574, 575, 576, 600})
+        EXPECT_TRUE(ui_menu_find_item(panel, id)) << id;
+    for (int id : {100, 101, 607, 701, 710, 711, 500})
+        EXPECT_FALSE(ui_menu_find_item(panel, id)) << id;
+    EXPECT_EQ(ui_menu_of_editor(s, 8), nullptr);
+}
+
+TEST_F(CmdMenus, OtherEditorsGetBarsFromTheMenuPaths)
+{
+    struct Case {
+        int editor;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {kEditorPart, {250, 251, 252, 218, 307, 314, 503, 513, 712, 152, 105, 180, 600}},
+        {kEditorCap, {440, 441, 447, 378, 509, 153, 600}},
+        {kEditorSymbol, {317, 154, 228, 229, 383, 497, 600}},
+        {kEditorNc, {1206, 1254, 1213, 1230, 1256, 1239, 600}},
+        {kEditorProbe, {507, 542, 1169, 1168, 1157, 600}},
+        {kEditorNails, {508, 499, 1130, 1100, 1104, 1124, 600}},
+    };
+    for (const Case& c : cases) {
+        plat::HMENU menu = ui_menu_of_editor(s, c.editor);
+        ASSERT_NE(menu, nullptr) << c.editor;
+        for (int id : c.ids)
+            EXPECT_TRUE(ui_menu_find_item(menu, id)) << c.editor << " " << id;
+        EXPECT_FALSE(ui_menu_find_item(menu, 10000)) << c.editor;
+    }
+    ui_menu_check_in(s, kEditorNails, 1131);
+    EXPECT_TRUE(checked(ui_menu_of_editor(s, kEditorNails), 1131));
+}
+
+TEST_F(CmdMenus, PopupUpdateGreysAndChecksByTheRules)
+{
+    plat::HMENU info = sub(bar, 2);
+    plat::HMENU find = sub(info, 1);
+    ui_menu_popup_update(s, find);
+    EXPECT_TRUE(grayed(find, 516));   // no acid traps found
+    EXPECT_TRUE(grayed(find, 515));   // no DRC violation
+    EXPECT_FALSE(grayed(find, 510));
+
+    plat::HMENU rotate = sub(sub(bar, 1), 8);
+    ui_menu_popup_update(s, rotate);
+    EXPECT_TRUE(checked(rotate, 430));
+    EXPECT_FALSE(checked(rotate, 432));
+
+    s->command->macro_running = 1;
+    ui_menu_popup_update(s, find);
+    for (int id : {510, 511, 512, 514, 1277})
+        EXPECT_TRUE(grayed(find, id)) << id;
+    s->command->macro_running = 0;
+    ui_menu_popup_update(s, find);
+    EXPECT_FALSE(grayed(find, 510));
+}
+
+TEST_F(CmdMenus, DamagedTokenTableIsReportedAtEveryPopup)
+{
+    plat::HMENU file = sub(bar, 0);
+    ui_menu_popup_update(s, file);  // intact: no box
+    int n = cmd_token_row_count();
+    std::vector<TokenEntry> copy(cmd_token_table(), cmd_token_table() + n + 1);
+    cmd_token_table_select(copy.data());
+    cmd_token_table_crc();
+    copy[7].command_id += 1;
+    plat::expect_box("Token Table Disaster!", plat::kDefaultButton);
+    plat::expect_box("Token Table Disaster!", plat::kDefaultButton);
+    ui_menu_popup_update(s, file);
+    ui_menu_popup_update(s, file);
+    int boxes = 0;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box" && e.caption == "Token Table Disaster!" && e.text == "Token table has been corrupted!")
+            ++boxes;
+    EXPECT_EQ(boxes, 2);
+    EXPECT_FALSE(grayed(file, 100));  // the menu is updated as usual
+    cmd_token_table_select(nullptr);
+    cmd_token_table_crc();
+}
+
+TEST_F(CmdMenus, LockedMenuBarLeavesToolsAndAllowsOnlyViewCommands)
+{
+    ui_menubar_lock(s);
+    for (int pos = 0; pos < 7; ++pos) {
+        bool gray = plat::GetMenuState(bar, static_cast<plat::UINT>(pos), plat::MF_BYPOSITION) & plat::MF_GRAYED;
+        EXPECT_EQ(gray, pos != 3) << pos;
+    }
+    EXPECT_EQ(cmd_is_allowed(s, 10000), 0);  // setdcode@
+    EXPECT_EQ(cmd_is_allowed(s, 10005), 1);  // setgridvis@
+    EXPECT_EQ(cmd_is_allowed(s, 406), 0);
+    EXPECT_EQ(cmd_is_allowed(s, 433), 1);
+    plat::HMENU tables = sub(bar, 4);
+    ui_menu_popup_update(s, tables);
+    EXPECT_TRUE(grayed(tables, 700));
+    ui_menubar_unlock(s);
+    EXPECT_EQ(cmd_is_allowed(s, 10000), 1);
+    EXPECT_FALSE(plat::GetMenuState(bar, 0, plat::MF_BYPOSITION) & plat::MF_GRAYED);
+}
+
+TEST_F(CmdMenus, JobSubmenuIsAddedOnce)
+{
+    plat::HMENU settings = sub(bar, 5);
+    int before = plat::GetMenuItemCount(settings);
+    ui_job_menu_update(s);
+    ui_job_menu_update(s);
+    EXPECT_EQ(plat::GetMenuItemCount(settings), before + 1);
+    for (int id : {670, 680, 682, 683})
+        EXPECT_TRUE(ui_menu_find_item(settings, id)) << id;
+    EXPECT_TRUE(ui_menu_delete_item(bar, 683));
+    EXPECT_FALSE(ui_menu_find_item(bar, 683));
+}
+
+TEST_F(CmdMenus, CheckAndGrayByEditor)
+{
+    ui_menu_check(s, 408);
+    EXPECT_TRUE(checked(bar, 408));
+    ui_menu_uncheck_all(s, 408);
+    EXPECT_FALSE(checked(bar, 408));
+    ui_menu_gray_in(s, kEditorPanel, 700);
+    EXPECT_TRUE(grayed(ui_menu_of_editor(s, kEditorPanel), 700));
+    EXPECT_FALSE(grayed(bar, 700));
+    ui_menu_enable_in(s, kEditorPanel, 700);
+    EXPECT_FALSE(grayed(ui_menu_of_editor(s, kEditorPanel), 700));
+}
+
+TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
+{
+    ASSERT_EQ(s->current_editor, kEditorCam);
+    s->command->id = 601;
+    ed_switch_part(s);
+    EXPECT_EQ(s->current_editor, kEditorPart);
+    EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPart));
+    EXPECT_EQ(s->command->done, 1);
+    ed_switch_cam(s);
+    EXPECT_EQ(s->current_editor, kEditorCam);
+    EXPECT_EQ(plat::GetMenu(hwnd), bar);
+    ed_switch_panel(s);
+    EXPECT_EQ(s->current_editor, kEditorPanel);
+    EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPanel));
+    ed_switch_symbol(s);
+    EXPECT_EQ(s->current_editor, kEditorSymbol);
+    ed_switch_nc(s);
+    EXPECT_EQ(s->current_editor, kEditorNc);
+    EXPECT_STREQ(s->file_names[kEditorNc], s->file_names[kEditorSymbol]);
+    ed_switch_cam(s);
+    EXPECT_EQ(s->current_editor, kEditorCam);
+    // The probe and nails editors are entered only when their entry check
+    // agrees (it does not while no fixture data exists).
+    ed_switch_fp(s);
+    ed_switch_bn(s);
+    EXPECT_EQ(s->current_editor, kEditorCam);
+    EXPECT_EQ(s->command->done, 1);
+    ui_menus_destroy_others(s);
+    EXPECT_EQ(ui_menu_of_editor(s, kEditorCam), bar);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> g_started;
+
+int started_switch(AppState* s, int, int, int event)
+{
+    if (event == kEventStart && s->command->id > 0)
+        g_started.push_back(s->command->id);
+    return 1;
+}
+
+// The whole road from a menu choice on the program's main window: the popup
+// update on the way, WM_COMMAND, the dispatcher and the switch.
+class CmdMenuRoad : public plat::UiTest {
+protected:
+    void SetUp() override
+    {
+        plat::UiTest::SetUp();
+        plat::WNDCLASS wc{};
+        wc.lpfnWndProc = app_main_wndproc;
+        wc.cbWndExtra = 4;
+        wc.lpszClassName = "CmdMenuRoadTest";
+        plat::RegisterClass(&wc);
+        main = plat::CreateWindow("CmdMenuRoadTest", "", plat::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr);
+        s = app_job_create(main, nullptr, nullptr, 0, 0xFFFFFF);
+        frame_test::keep_alive(s);
+        plat::SetWindowLongPtr(main, 0, reinterpret_cast<plat::LONG_PTR>(s));
+        cmd_dispatch_reset();
+        cmd_token_table_crc();
+        cmd_route_set_switches(started_switch, nullptr);
+        g_started.clear();
+        ui_menu_select_editor(s, "CAMEdMenu");
+    }
+    void TearDown() override
+    {
+        cmd_route_set_switches(nullptr, nullptr);
+        plat::UiTest::TearDown();
+    }
+    void pump()
+    {
+        plat::MSG m;
+        while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+            plat::TranslateMessage(&m);
+            plat::DispatchMessage(&m);
+        }
+    }
+    plat::HWND main = nullptr;
+    AppState* s = nullptr;
+};
+
+TEST_F(CmdMenuRoad, MenuChoiceStartsItsCommandUnlessAMacroRuns)
+{
+    EXPECT_TRUE(plat::menu_choose(main, 405));
+    pump();
+    EXPECT_EQ(g_started, (std::vector<int>{405}));
+    s->command->macro_running = 1;
+    EXPECT_FALSE(plat::menu_choose(main, 400));  // greyed on the way
+    pump();
+    s->command->macro_running = 0;
+    EXPECT_EQ(g_started, (std::vector<int>{405}));
+    plat::DestroyWindow(main);
+}
+
+}  // namespace
