@@ -610,6 +610,8 @@ void app_job_reset(AppState* state)
     if (!state || state->current_editor != kEditorCam)
         return;
     reset_design(state);
+    // The editors' saved layer states go with the design's lists.
+    ed_forget_layer_states();
     addcomp_name_reset(nullptr);
     addcomp_name2_reset(nullptr);
     Settings* s = state->settings;

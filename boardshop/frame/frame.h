@@ -760,3 +760,7 @@ int aper_temp_count(AppState* state);
 // engine's flat interface is linked in.
 void app_polygon_engine_start();
 void app_polygon_engine_close();
+
+// Commands: token table, macro-command executor, switches, dispatch, menus
+// and editor switching.
+#include "frame/cmd.h"
