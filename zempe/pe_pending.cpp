@@ -832,20 +832,3 @@ void PEPoly::GenDcodeFills(const GmPoint&, const GmPoint&, PEList&) const { zem_
 
 // ---- boolean engine ----------------------------------------------------------------
 
-PolyGraf::PolyGraf(MeterFunc) { zem_Undefined("PolyGraf::PolyGraf"); }
-
-PolyGraf::~PolyGraf() = default;
-
-void PolyGraf::Start() { zem_Undefined("PolyGraf::Start"); }
-
-void PolyGraf::Close() { zem_Undefined("PolyGraf::Close"); }
-
-void PolyGraf::SetMeterCallback(MeterFunc) { zem_Undefined("PolyGraf::SetMeterCallback"); }
-
-void PolyGraf::Combine(const PEGeom*, const PEGeom*, PolyGraf_Op, PEList&) { zem_Undefined("PolyGraf::Combine"); }
-
-void PolyGraf::MergeEdgesIntoPoly(PEList*, PEList*, bool, PEList&) { zem_Undefined("PolyGraf::MergeEdgesIntoPoly"); }
-
-void PolyGraf::MergeEdgesIntoLine(PEList*, PEList*, bool, PEList&) { zem_Undefined("PolyGraf::MergeEdgesIntoLine"); }
-
-void PolyGraf::GenFills(const PEGeom*, double, PEList&) { zem_Undefined("PolyGraf::GenFills"); }
