@@ -228,8 +228,11 @@ void PolyScanline::Process(int op) {
     }
     const int after = c + (e->RunsUp() ? 1 : -1);
     const bool a = Accepts(op, c, after);
+    // Xor: a 1-2 boundary runs the other way in the result, so a change of
+    // that along an edge splits it like a change of acceptance.
+    const bool xr = a && op == PolyGraf_Xor && ((c == 1 && after == 2) || (c == 2 && after == 1));
     PolyEdge* eff = e;
-    if (e->CrossesYPos(ypos) && a != e->IsAccepted()) {
+    if (e->CrossesYPos(ypos) && (a != e->IsAccepted() || (a && xr != e->IsXorEdge()))) {
       PolyEdge* upper = nullptr;
       bool ok = SplitForHorizontal(e, e->IsAccepted(), a, upper);
       if (!ok && !a) {
@@ -237,11 +240,12 @@ void PolyScanline::Process(int op) {
         continue;
       }
       if (upper) eff = upper;
+      eff->SetIsXorEdge(xr);
     } else if (e->LowEndYPos() == ypos) {
       e->SetIsAccepted(a);
+      e->SetIsXorEdge(xr);
     }
     if (a) {
-      if (op == PolyGraf_Xor && ((c == 1 && after == 2) || (c == 2 && after == 1))) eff->SetIsXorEdge(true);
       bool up = eff->RunsUp() != eff->IsXorEdge();
       if (up) lastUp = eff;
       else eff->SetPartner(lastUp);
@@ -289,9 +293,10 @@ void PolyScanline::ProcessHorizontals() {
   PolyEdge* at = GetFirstNode(n);
   while (at && n) {
     int leaving = 0, arriving = 0;
+    // Xor edges count in the direction they will run after their reversal.
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (!e->IsAccepted()) continue;
-      if (e->GetNode(PolyEdge::ParentEnd) == n) ++leaving;
+      if ((e->GetNode(PolyEdge::ParentEnd) == n) != e->IsXorEdge()) ++leaving;
       else ++arriving;
     }
     while (at->GetNextInList() && at->GetNextInList()->HasNode(n)) at = at->GetNextInList();

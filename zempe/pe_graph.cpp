@@ -309,13 +309,14 @@ bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
   if (c == -1) return false;
   if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
     return t2.y * t1.x < t2.x * t1.y;
+  // Same direction: the edge that turns further clockwise (larger curvature,
+  // clockwise counting positive) has the smaller direction angle just after
+  // the node, so it comes later in the falling ring. Pointing right, the
+  // clockwise turners wrap to just below 360 degrees and come first.
   double k1 = e1->CurvatureFromNode(this), k2 = e2->CurvatureFromNode(this);
-  if (!GmDPoint(0, 0).Collinear(ref, t1)) return k1 < k2;
-  double a = GmDPoint(0, 0).InternalAngleDegrees(ref, t1);
-  if (a < 90 || a > 270) return k1 < k2;
-  if (k1 >= 0 && k2 < 0) return true;
-  if (k1 < 0 && k2 >= 0) return false;
-  return e1->IsBelowYPos(GetY());
+  const bool pointsRight = GmDPoint(0, 0).Collinear(ref, t1) && t1.x > 0;
+  if (pointsRight && (k1 > 0) != (k2 > 0)) return k1 > 0;
+  return k1 < k2;
 }
 
 void PolyNode::AddEdge(PolyEdge* e) {
@@ -507,12 +508,19 @@ PolyLoop* PolyLoopList::Yank() { return first ? Remove(first) : nullptr; }
 // the owner, otherwise the search follows partners into neighbouring loops.
 // The stamp keeps the walk from visiting a loop twice.
 PolyLoop* PolyLoopList::LocateVoidOwner(PolyEdge* edge, int32_t stamp) {
-  for (PolyEdge* e = edge; e; e = e->GetNextInList()) {
-    e->SetOutputStamp(stamp);
-    if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
-    PolyEdge* p = e->GetPartner();
-    if (p && p->GetOutputStamp() != stamp) {
-      if (PolyLoop* owner = LocateVoidOwner(p, stamp)) return owner;
+  // The edge's loop is walked from the edge round to it again.
+  PolyEdge* head = edge;
+  while (head->GetPrevInList()) head = head->GetPrevInList();
+  for (int pass = 0; pass < 2; ++pass) {
+    PolyEdge* from = pass == 0 ? edge : head;
+    for (PolyEdge* e = from; e && !(pass == 1 && e == edge); e = e->GetNextInList()) {
+      if (e->GetOutputStamp() == stamp && !(pass == 0 && e == edge)) continue;
+      e->SetOutputStamp(stamp);
+      if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
+      PolyEdge* p = e->GetPartner();
+      if (p && p->GetOutputStamp() != stamp) {
+        if (PolyLoop* owner = LocateVoidOwner(p, stamp)) return owner;
+      }
     }
   }
   return nullptr;

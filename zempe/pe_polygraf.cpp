@@ -283,6 +283,14 @@ void PolyGraf::RemoveOpposingDups() {
     while (e) {
       PolyEdge* nx = e->GetNextOfNode(n);
       if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
+        // A pair that bounds the result on both sides (or on neither)
+        // cancels; an accepted edge only loses a rejected twin.
+        if (e->IsAccepted() != nx->IsAccepted()) {
+          delete (e->IsAccepted() ? nx : e);
+          e = prev ? prev : n->GetFirstEdge();
+          prev = nullptr;
+          continue;
+        }
         delete nx;
         delete e;
         e = prev ? prev : n->GetFirstEdge();

@@ -18,6 +18,24 @@ constexpr int32_t kNoCoord = 715000000;
 constexpr int kXPtsPerEdge = 9;
 // An edge ending at the scanline is still tested when it is at most this tall.
 constexpr int32_t kShortEdge = kSnap;
+
+// A crossing within the end snap of an end of either edge becomes that end:
+// the edge with the end is not split there, so the other one must pass
+// through the end's node, or the two boundaries would cross with no node.
+void SnapCrossingsToEnds(SegXs& xs, const PolyEdge* e, const PolyEdge* f) {
+  for (int i = 0; i < xs.Count(); ++i) {
+    GmPoint p = xs.GetXPt(i);
+    for (const PolyEdge* g : {e, f})
+      for (PESeg::EndLoc end : {PESeg::Start, PESeg::End}) {
+        GmPoint q = g->GetSegEndLoc(end);
+        if (q != p && q.SameAs(p, kSnap)) {
+          xs.SetXPt(i, q);
+          goto next;
+        }
+      }
+  next:;
+  }
+}
 }  // namespace
 
 // ---- PolyXEdge ---------------------------------------------------------------------
@@ -231,6 +249,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
             moved = true;
           }
         } else if (n > 0) {
+          SnapCrossingsToEnds(xs, e, f);
           xpts.AddXPts(e, xs, SegXs::First);
           ScanlineToEdgeList(work, cand);
           split = true;
