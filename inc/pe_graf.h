@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <set>
+#include <vector>
 
 #include "GmPoint.h"
 #include "pe_obj.h"
@@ -26,10 +28,10 @@ class PolyPqueNode;
 class PolyPqueObj {
  public:
   ZEMPE_POOLED(ObjPolyPqueObj)
-  PolyPqueObj() = default;
+  explicit PolyPqueObj(bool isLeaf) : leaf(isLeaf) {}
   virtual ~PolyPqueObj() = default;
-  virtual bool IsLeaf() const = 0;
-  bool IsInternal() const { return !IsLeaf(); }
+  bool IsLeaf() const { return leaf; }
+  bool IsInternal() const { return !leaf; }
   virtual GmPoint GetHighKey() const = 0;
   virtual void Dump(std::ostream& os, int indent) const = 0;
   // Null when the tree under this object is sound; the object's high key is
@@ -38,14 +40,14 @@ class PolyPqueObj {
   static void Indent(std::ostream& os, int level);
 
   PolyPqueNode* parent = nullptr;  // null for the root
+  const bool leaf;                 // a leaf (keyed element) rather than an internal node
 };
 
 // A leaf: one key. Graph nodes and sweep-line entries derive from it.
 class PolyPqueLeaf : public PolyPqueObj {
  public:
   ZEMPE_POOLED(ObjPolyPqueLeaf)
-  explicit PolyPqueLeaf(const GmPoint& k) : key(k) {}
-  bool IsLeaf() const override { return true; }
+  explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
   GmPoint GetHighKey() const override { return key; }
   void Dump(std::ostream& os, int indent) const override;
   const char* Validate(GmPoint& highKey) const override;
@@ -53,13 +55,23 @@ class PolyPqueLeaf : public PolyPqueObj {
   const GmPoint& GetKey() const { return key; }
   int32_t GetKeyX() const { return key.x; }
   int32_t GetKeyY() const { return key.y; }
-  PolyPqueLeaf* NextPqueLeaf() const;
-  PolyPqueLeaf* PrevPqueLeaf() const;
+  // Neighbouring leaves in key order (kept linked by the tree, so a walk
+  // costs nothing per step).
+  PolyPqueLeaf* NextPqueLeaf() const { return nextLeaf; }
+  PolyPqueLeaf* PrevPqueLeaf() const { return prevLeaf; }
+  // The same found by climbing the tree.
+  PolyPqueLeaf* TreeNextLeaf() const;
+  PolyPqueLeaf* TreePrevLeaf() const;
   PolyPqueNode* GetPqueParent() const { return parent; }
   void SetPqueParent(PolyPqueNode* p) { parent = p; }
 
  protected:
   GmPoint key;  // (y, x) order: y first, then x
+
+ private:
+  friend class PolyPque;
+  PolyPqueLeaf* nextLeaf = nullptr;  // following leaf of the tree
+  PolyPqueLeaf* prevLeaf = nullptr;  // preceding leaf of the tree
 };
 
 // An internal element: up to three children filled from the left, and the
@@ -67,9 +79,8 @@ class PolyPqueLeaf : public PolyPqueObj {
 class PolyPqueNode : public PolyPqueObj {
  public:
   ZEMPE_POOLED(ObjPolyPqueNode)
-  PolyPqueNode() = default;
+  PolyPqueNode() : PolyPqueObj(false) {}
   ~PolyPqueNode() override;  // deletes whole subtrees
-  bool IsLeaf() const override { return false; }
   GmPoint GetHighKey() const override;
   void Dump(std::ostream& os, int indent) const override;
   const char* Validate(GmPoint& highKey) const override;
@@ -111,14 +122,16 @@ class PolyPque : public PolyPqueNode {
   bool IsEmpty() const { return leafCount == 0; }
   int32_t LeafCount() const { return leafCount; }
   PolyPqueNode* RootNode() { return this; }
-  PolyPqueLeaf* MinLeaf() const { return leafCount ? PolyPqueNode::MinLeaf() : nullptr; }
+  PolyPqueLeaf* MinLeaf() const { return leafCount ? headLeaf : nullptr; }
   PolyPqueLeaf* FirstLeaf() const { return MinLeaf(); }
-  PolyPqueLeaf* MaxLeaf() const { return leafCount ? PolyPqueNode::MaxLeaf() : nullptr; }
+  PolyPqueLeaf* MaxLeaf() const { return leafCount ? tailLeaf : nullptr; }
   // The leaf with this key, or null; parent is left at the internal node
   // where a leaf with this key belongs.
   PolyPqueLeaf* FindLeaf(const GmPoint& k, PolyPqueNode*& parentOut);
   void AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at);
   PolyPqueLeaf* GetLeaf(const GmPoint& k);
+  // The first leaf whose key is not less than k, or null.
+  PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
   void ClearTree();
   const char* Validate() const;
@@ -126,6 +139,8 @@ class PolyPque : public PolyPqueNode {
   void DumpLeaves(std::ostream& os, int indent) const;
 
   int32_t leafCount = 0;  // leaves in the tree
+  PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
+  PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
 };
 
 // ---- planar graph --------------------------------------------------------------
@@ -148,17 +163,17 @@ class PolyEdge {
   bool IsValid() const;
 
   // End queries on the y of the two nodes.
-  bool HasEndAtYPos(int32_t y) const;
-  bool IsOnScanline(int32_t y) const;
-  bool IsAboveYPos(int32_t y) const;
-  bool IsBelowYPos(int32_t y) const;
-  bool CrossesYPos(int32_t y) const;
-  bool IsParentAtYPos(int32_t y) const;
-  bool IsChildAtYPos(int32_t y) const;
+  inline bool HasEndAtYPos(int32_t y) const;
+  inline bool IsOnScanline(int32_t y) const;
+  inline bool IsAboveYPos(int32_t y) const;
+  inline bool IsBelowYPos(int32_t y) const;
+  inline bool CrossesYPos(int32_t y) const;
+  inline bool IsParentAtYPos(int32_t y) const;
+  inline bool IsChildAtYPos(int32_t y) const;
   bool EndAtYPosIsChild(int32_t y) const { return IsChildAtYPos(y); }
-  bool HighEndIsChild() const;
-  int32_t HighEndYPos() const;
-  int32_t LowEndYPos() const;
+  inline bool HighEndIsChild() const;
+  inline int32_t HighEndYPos() const;
+  inline int32_t LowEndYPos() const;
 
   WhichEnd GetWhichEnd(const PolyNode* node) const { return node == parent ? ParentEnd : ChildEnd; }
   PolyNode* GetNode(WhichEnd e) const { return e == ParentEnd ? parent : child; }
@@ -213,7 +228,10 @@ class PolyEdge {
   int32_t GetIntYIntercept() const;
 
   PESeg* GetSeg() const { return seg; }
-  void SetSeg(PESeg* s) { seg = s; }
+  void SetSeg(PESeg* s) {
+    seg = s;
+    straight = s && s->GetSegRank() == PESeg::RankSeg;
+  }
   int32_t GetId() const { return edgeId; }
   void SetId(int32_t v) { edgeId = v; }
   int32_t GetInputEdgeId() const { return inputEdgeId; }
@@ -264,6 +282,7 @@ class PolyEdge {
   bool accepted = false;          // bounds the result
   bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
+  bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -296,6 +315,23 @@ class PolyNode : public PolyPqueLeaf {
   PolyEdge* firstEdge = nullptr;  // head of the ring
   int16_t edgeCount = 0;          // edges in the ring
 };
+
+inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return parent->GetY() == y || child->GetY() == y; }
+inline int32_t PolyEdge::HighEndYPos() const {
+  int32_t a = parent->GetY(), b = child->GetY();
+  return a > b ? a : b;
+}
+inline int32_t PolyEdge::LowEndYPos() const {
+  int32_t a = parent->GetY(), b = child->GetY();
+  return a < b ? a : b;
+}
+inline bool PolyEdge::IsOnScanline(int32_t y) const { return y >= LowEndYPos() && y <= HighEndYPos(); }
+inline bool PolyEdge::IsAboveYPos(int32_t y) const { return parent->GetY() != child->GetY() && y < HighEndYPos(); }
+inline bool PolyEdge::IsBelowYPos(int32_t y) const { return parent->GetY() != child->GetY() && LowEndYPos() < y; }
+inline bool PolyEdge::CrossesYPos(int32_t y) const { return y > LowEndYPos() && y < HighEndYPos(); }
+inline bool PolyEdge::IsParentAtYPos(int32_t y) const { return parent->GetY() == y; }
+inline bool PolyEdge::IsChildAtYPos(int32_t y) const { return child->GetY() == y; }
+inline bool PolyEdge::HighEndIsChild() const { return child->GetY() > parent->GetY(); }
 
 // A list of edges linked through the edges' list links.
 class PolyEdgeList {
@@ -474,6 +510,9 @@ class PolyXScanline {
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // node queue position of the sweep
   PolyEdgeXPts xpts;           // crossings found on the current edge
+  std::multiset<int32_t> unusedXLo;  // lowest x of the active edges not yet compared (not used)
+  std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
+  bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   int32_t ypos = 0;            // current scanline
   int32_t stampCounter = 0;    // grows by one per IntersectEdges step
 };

@@ -57,6 +57,7 @@ class PolyGraf {
   PolyNode* FirstNode() const { return MinNode(); }
   PolyNode* LastNode() const { return static_cast<PolyNode*>(nodes.MaxLeaf()); }
   int32_t NodeCount() const { return nodes.LeafCount(); }
+  PolyPqueLeaf* FirstNodeAtY(int32_t y) const { return nodes.LowerBound(GmPoint(-2147483647 - 1, y)); }
   void LinkAllEdges();
   bool PerformIntersections(bool f1, bool f2, bool f3);
   void RemoveOpposingDups();

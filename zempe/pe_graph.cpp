@@ -19,6 +19,7 @@ constexpr double kFlatTangent = 5.0;
 // ---- PolyEdge ----------------------------------------------------------------------
 
 PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
+  SetSeg(s);
   if (seg) {
     seg->SetPrev(nullptr);
     seg->SetNext(nullptr);
@@ -28,7 +29,7 @@ PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), chil
       if (seg->GetSegRank() != PESeg::RankSeg) {
         PESeg* st = new PESeg(a.x, a.y, b.x, b.y);
         delete seg;
-        seg = st;
+        SetSeg(st);
       }
     }
   }
@@ -44,6 +45,7 @@ PolyEdge::PolyEdge(const PolyEdge& o)
       horizontal(o.horizontal),
       accepted(o.accepted),
       xorEdge(o.xorEdge) {
+  SetSeg(seg);
   if (seg) {
     seg->SetPrev(nullptr);
     seg->SetNext(nullptr);
@@ -65,21 +67,6 @@ void PolyEdge::Dump(std::ostream& os, int indent) const {
      << " H=" << horizontal << " (" << (parent ? parent->GetX() : 0) << "," << (parent ? parent->GetY() : 0)
      << ")->(" << (child ? child->GetX() : 0) << "," << (child ? child->GetY() : 0) << ")\n";
 }
-
-bool PolyEdge::HasEndAtYPos(int32_t y) const { return parent->GetY() == y || child->GetY() == y; }
-bool PolyEdge::IsOnScanline(int32_t y) const { return y >= LowEndYPos() && y <= HighEndYPos(); }
-bool PolyEdge::IsAboveYPos(int32_t y) const {
-  return parent->GetY() != child->GetY() && y < HighEndYPos();
-}
-bool PolyEdge::IsBelowYPos(int32_t y) const {
-  return parent->GetY() != child->GetY() && LowEndYPos() < y;
-}
-bool PolyEdge::CrossesYPos(int32_t y) const { return y > LowEndYPos() && y < HighEndYPos(); }
-bool PolyEdge::IsParentAtYPos(int32_t y) const { return parent->GetY() == y; }
-bool PolyEdge::IsChildAtYPos(int32_t y) const { return child->GetY() == y; }
-bool PolyEdge::HighEndIsChild() const { return child->GetY() > parent->GetY(); }
-int32_t PolyEdge::HighEndYPos() const { return std::max(parent->GetY(), child->GetY()); }
-int32_t PolyEdge::LowEndYPos() const { return std::min(parent->GetY(), child->GetY()); }
 
 PolyEdge* PolyEdge::NextOfNodeCircular(const PolyNode* n) const {
   PolyEdge* e = GetNextOfNode(n);
@@ -152,6 +139,28 @@ bool PolyEdge::IsReverseOf(const PolyEdge* o, double tol) const {
 }
 
 PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
+  if (straight) {
+    // A straight piece splits exactly at the node: no parameter needed.
+    GmPoint loc = node->GetLoc();
+    if (seg->GetEndLoc(PESeg::Start) == loc || seg->GetEndLoc(PESeg::End) == loc) return nullptr;
+    GmVertex v(loc, GmVertex::VtxPlain);
+    PESeg* tail = new PESeg(v, seg->GetEndVtx(PESeg::End));
+    if (!tail) return nullptr;
+    PolyEdge* piece = new PolyEdge(node, child, tail);
+    if (!piece) {
+      delete tail;
+      return nullptr;
+    }
+    piece->yIntercept = yIntercept;
+    piece->inputEdgeId = inputEdgeId;
+    piece->setId = setId;
+    piece->accepted = accepted;
+    piece->xorEdge = xorEdge;
+    seg->SetEndVtx(PESeg::End, v);
+    child = node;
+    horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
+    return piece;
+  }
   PESeg* head = static_cast<PESeg*>(seg->Copy());
   if (!head) return nullptr;
   PESeg* tail = head->ParSplit(par, false);
@@ -179,8 +188,8 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
   tail->SetPrev(nullptr);
   tail->SetNext(nullptr);
   delete seg;
-  seg = head;
-  piece->seg = tail;
+  SetSeg(head);
+  piece->SetSeg(tail);
   piece->parent = node;
   piece->child = child;
   child = node;
@@ -253,6 +262,11 @@ void PolyEdge::UpdateYIntercept(int32_t y) {
     yIntercept = horizontal ? std::min(parent->GetX(), child->GetX()) : parent->GetX();
   } else if (child->GetY() == y) {
     yIntercept = child->GetX();
+  } else if (straight) {
+    // The straight piece's own formula, without the virtual call.
+    GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
+    if (!((y < a.y && y < b.y) || (y > a.y && y > b.y)))
+      yIntercept = (a.y == b.y) ? a.x : a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
   } else {
     double x = yIntercept;
     if (seg->GetYIntercept(y, x)) yIntercept = x;

@@ -32,7 +32,7 @@ const char* PolyPqueLeaf::Validate(GmPoint& highKey) const {
   return nullptr;
 }
 
-PolyPqueLeaf* PolyPqueLeaf::NextPqueLeaf() const {
+PolyPqueLeaf* PolyPqueLeaf::TreeNextLeaf() const {
   const PolyPqueObj* at = this;
   for (PolyPqueNode* p = parent; p; at = p, p = p->parent) {
     if (PolyPqueObj* sib = p->NextRightSibling(at)) {
@@ -42,7 +42,7 @@ PolyPqueLeaf* PolyPqueLeaf::NextPqueLeaf() const {
   return nullptr;
 }
 
-PolyPqueLeaf* PolyPqueLeaf::PrevPqueLeaf() const {
+PolyPqueLeaf* PolyPqueLeaf::TreePrevLeaf() const {
   const PolyPqueObj* at = this;
   for (PolyPqueNode* p = parent; p; at = p, p = p->parent) {
     if (PolyPqueObj* sib = p->NextLeftSibling(at)) {
@@ -378,10 +378,33 @@ PolyPqueLeaf* PolyPque::FindLeaf(const GmPoint& k, PolyPqueNode*& at) {
   }
 }
 
+PolyPqueLeaf* PolyPque::LowerBound(const GmPoint& k) const {
+  if (leafCount == 0) return nullptr;
+  const PolyPqueNode* n = this;
+  for (;;) {
+    PolyPqueObj* c = n->MatchKey(k);
+    if (!c) return nullptr;
+    if (c->IsLeaf()) {
+      PolyPqueLeaf* l = static_cast<PolyPqueLeaf*>(c);
+      return KeyLess(l->GetKey(), k) ? l->TreeNextLeaf() : l;
+    }
+    n = static_cast<const PolyPqueNode*>(c);
+  }
+}
+
 void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   if (!leaf) return;
   (at ? at : this)->Insert(leaf);
-  if (leaf->parent) ++leafCount;
+  if (!leaf->parent) return;
+  ++leafCount;
+  PolyPqueLeaf* nx = leaf->TreeNextLeaf();
+  PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
+  leaf->nextLeaf = nx;
+  leaf->prevLeaf = pv;
+  if (nx) nx->prevLeaf = leaf;
+  else tailLeaf = leaf;
+  if (pv) pv->nextLeaf = leaf;
+  else headLeaf = leaf;
 }
 
 PolyPqueLeaf* PolyPque::GetLeaf(const GmPoint& k) {
@@ -399,12 +422,18 @@ PolyPqueLeaf* PolyPque::RemoveLeaf(const GmPoint& k) {
   if (!l) return nullptr;
   l->parent->Remove(l);
   --leafCount;
+  if (l->prevLeaf) l->prevLeaf->nextLeaf = l->nextLeaf;
+  else headLeaf = l->nextLeaf;
+  if (l->nextLeaf) l->nextLeaf->prevLeaf = l->prevLeaf;
+  else tailLeaf = l->prevLeaf;
+  l->nextLeaf = l->prevLeaf = nullptr;
   return l;
 }
 
 void PolyPque::ClearTree() {
   PolyPqueNode::ClearTree();
   leafCount = 0;
+  headLeaf = tailLeaf = nullptr;
 }
 
 const char* PolyPque::Validate() const {

@@ -66,6 +66,9 @@ PolyXScanline::~PolyXScanline() { Clear(); }
 void PolyXScanline::Clear() {
   for (PolyXEdge* x = MinXEdge(); x; x = x->NextXEdge()) x->GetEdge()->SetOnScanline(false);
   queue.ClearTree();
+  unusedXLo.clear();
+  fresh.clear();
+  irregular = false;
 }
 
 void PolyXScanline::Dump(std::ostream& os, int indent) const {
@@ -95,7 +98,10 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
 
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
-  queue.RemoveLeaf(x->GetKey());
+  if (queue.RemoveLeaf(x->GetKey()) && !x->GetEdge()->IsUsed()) {
+    auto it = unusedXLo.find(x->GetXLo());
+    if (it != unusedXLo.end()) unusedXLo.erase(it);
+  }
   return x;
 }
 
@@ -112,6 +118,10 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
     delete x;
     graf->NoteFailure();
     return nullptr;
+  }
+  if (!e->IsUsed()) {
+    unusedXLo.insert(x->GetXLo());
+    fresh.push_back(e);
   }
   return x;
 }
@@ -188,6 +198,7 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
 void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,
                                bool& split) {
   if (!target || !source || target == source) return;
+  irregular = true;
   std::vector<PolyEdge*> ring;
   for (PolyEdge* e = source->GetFirstEdge(); e; e = e->GetNextOfNode(source)) ring.push_back(e);
   for (PolyEdge* e : ring) {
@@ -200,6 +211,8 @@ void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cu
     e->Unlink();
     e->AdjustEnd(e->GetNode(PolyEdge::ParentEnd) == source ? PolyEdge::ParentEnd : PolyEdge::ChildEnd, target);
     if (e->GetNode(PolyEdge::ParentEnd) == e->GetNode(PolyEdge::ChildEnd)) {
+      for (auto& f : fresh)
+        if (f == e) f = nullptr;
       delete e;
       continue;
     }
@@ -226,6 +239,12 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     xpts.Reset();
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
+    // A compared edge only meets edges not yet compared: without one in its
+    // x range there is nothing to test.
+    if (e->IsUsed()) {
+      auto it = unusedXLo.lower_bound(xlo);
+      if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+    }
     while (cand && !restart) {
       bool candidate = cand->GetXLo() < xhi ||
                        (cand->GetXLo() == xhi && (curVertical || cand->GetXLo() == cand->GetXHi()));
@@ -289,13 +308,32 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
 }
 
 void PolyXScanline::RemoveEndingEdges() {
-  for (PolyXEdge* x = MinXEdge(); x;) {
-    PolyXEdge* nx = x->NextXEdge();
-    PolyEdge* e = x->GetEdge();
-    if (e->IsAboveYPos(ypos)) e->SetIsUsed(true);
-    else DeleteXEdge(x);
-    x = nx;
+  if (irregular) {
+    for (PolyXEdge* x = MinXEdge(); x;) {
+      PolyXEdge* nx = x->NextXEdge();
+      PolyEdge* e = x->GetEdge();
+      if (e->IsAboveYPos(ypos)) e->SetIsUsed(true);
+      else DeleteXEdge(x);
+      x = nx;
+    }
+  } else {
+    // An active edge that does not rise above the scanline ends here, at a
+    // node on it; every other active edge is now compared (used).
+    std::vector<PolyEdge*> ending;
+    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+      PolyNode* n = static_cast<PolyNode*>(l);
+      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+        if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
+    }
+    // A horizontal edge sits in two rings on the scanline: delete once.
+    for (PolyEdge* e : ending)
+      if (PolyXEdge* x = e->GetXEdge()) DeleteXEdge(x);
+    for (PolyEdge* e : fresh)
+      if (e && e->GetXEdge()) e->SetIsUsed(true);
   }
+  unusedXLo.clear();
+  fresh.clear();
+  irregular = false;
 }
 
 void PolyXScanline::Advance() {
