@@ -177,7 +177,10 @@ class PolyEdge {
 
   WhichEnd GetWhichEnd(const PolyNode* node) const { return node == parent ? ParentEnd : ChildEnd; }
   PolyNode* GetNode(WhichEnd e) const { return e == ParentEnd ? parent : child; }
-  void SetNode(WhichEnd e, PolyNode* n) { (e == ParentEnd ? parent : child) = n; }
+  void SetNode(WhichEnd e, PolyNode* n) {
+    (e == ParentEnd ? parent : child) = n;
+    CacheEnds();
+  }
   bool HasNode(const PolyNode* n) const { return n && (n == parent || n == child); }
   PolyEdge* GetNextOfNode(WhichEnd e) const { return e == ParentEnd ? nextOfParent : nextOfChild; }
   PolyEdge* GetNextOfNode(const PolyNode* n) const { return GetNextOfNode(GetWhichEnd(n)); }
@@ -283,6 +286,12 @@ class PolyEdge {
   bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
   bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
+  // Copies of the two node locations (the piece's ends), so the sweeps test
+  // and intercept edges without visiting the nodes.
+  int32_t px = 0, py = 0;         // parent location
+  int32_t cx = 0, cy = 0;         // child location
+
+  inline void CacheEnds();
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -316,22 +325,26 @@ class PolyNode : public PolyPqueLeaf {
   int16_t edgeCount = 0;          // edges in the ring
 };
 
-inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return parent->GetY() == y || child->GetY() == y; }
-inline int32_t PolyEdge::HighEndYPos() const {
-  int32_t a = parent->GetY(), b = child->GetY();
-  return a > b ? a : b;
+inline void PolyEdge::CacheEnds() {
+  if (parent) {
+    px = parent->GetX();
+    py = parent->GetY();
+  }
+  if (child) {
+    cx = child->GetX();
+    cy = child->GetY();
+  }
 }
-inline int32_t PolyEdge::LowEndYPos() const {
-  int32_t a = parent->GetY(), b = child->GetY();
-  return a < b ? a : b;
-}
+inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return py == y || cy == y; }
+inline int32_t PolyEdge::HighEndYPos() const { return py > cy ? py : cy; }
+inline int32_t PolyEdge::LowEndYPos() const { return py < cy ? py : cy; }
 inline bool PolyEdge::IsOnScanline(int32_t y) const { return y >= LowEndYPos() && y <= HighEndYPos(); }
-inline bool PolyEdge::IsAboveYPos(int32_t y) const { return parent->GetY() != child->GetY() && y < HighEndYPos(); }
-inline bool PolyEdge::IsBelowYPos(int32_t y) const { return parent->GetY() != child->GetY() && LowEndYPos() < y; }
+inline bool PolyEdge::IsAboveYPos(int32_t y) const { return py != cy && y < HighEndYPos(); }
+inline bool PolyEdge::IsBelowYPos(int32_t y) const { return py != cy && LowEndYPos() < y; }
 inline bool PolyEdge::CrossesYPos(int32_t y) const { return y > LowEndYPos() && y < HighEndYPos(); }
-inline bool PolyEdge::IsParentAtYPos(int32_t y) const { return parent->GetY() == y; }
-inline bool PolyEdge::IsChildAtYPos(int32_t y) const { return child->GetY() == y; }
-inline bool PolyEdge::HighEndIsChild() const { return child->GetY() > parent->GetY(); }
+inline bool PolyEdge::IsParentAtYPos(int32_t y) const { return py == y; }
+inline bool PolyEdge::IsChildAtYPos(int32_t y) const { return cy == y; }
+inline bool PolyEdge::HighEndIsChild() const { return cy > py; }
 
 // A list of edges linked through the edges' list links.
 class PolyEdgeList {
@@ -552,8 +565,6 @@ class PolyScanline : public PolyEdgeList {
   bool SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper);
   void ProcessHorizontals();
   void MarkHorizontals(PolyNode* from, PolyNode* target, int k);
-  PolyEdge* GetFirstNode(PolyNode*& node) const;
-  PolyEdge* GetNextNode(PolyEdge* after, PolyNode*& node) const;
   void EdgeListToScanline(PolyEdgeList& list, PolyEdge* before);
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
   void UpdateIntercepts(int32_t y);

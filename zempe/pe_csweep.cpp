@@ -126,7 +126,8 @@ bool PolyScanline::StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passin
   // Orient the piece so it leaves the node.
   if (b.SqrDistance(n->GetLoc()) < a.SqrDistance(n->GetLoc())) piece->Reverse();
   piece->SetEndVtx(PESeg::Start, GmVertex(n->GetLoc(), GmVertex::VtxPlain));
-  PolyEdge tmp(n, nullptr, piece);
+  PolyNode* far = passing->GetNode(passing->HighEndIsChild() ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
+  PolyEdge tmp(n, far, piece);
   return n->Precedes(start, &tmp);
 }
 
@@ -256,42 +257,24 @@ void PolyScanline::Process(int op) {
   ProcessHorizontals();
 }
 
-PolyEdge* PolyScanline::GetFirstNode(PolyNode*& node) const {
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
-    if (e->IsParentAtYPos(ypos)) {
-      node = e->GetNode(PolyEdge::ParentEnd);
-      return e;
-    }
-    if (e->IsChildAtYPos(ypos)) {
-      node = e->GetNode(PolyEdge::ChildEnd);
-      return e;
-    }
-  }
-  node = nullptr;
-  return nullptr;
+// The nodes on the scanline that the sweep line reaches (those with an edge
+// that is not horizontal), left to right: they are exactly the nodes of the
+// queue at this y that have such an edge.
+static bool ReachedBySweep(const PolyNode* n) {
+  for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+    if (!e->IsHorizontal()) return true;
+  return false;
 }
 
-PolyEdge* PolyScanline::GetNextNode(PolyEdge* after, PolyNode*& node) const {
-  const double x = after->GetYIntercept();
-  for (PolyEdge* e = after->GetNextInList(); e; e = e->GetNextInList()) {
-    if (!(e->GetYIntercept() > x)) continue;
-    if (e->IsParentAtYPos(ypos)) {
-      node = e->GetNode(PolyEdge::ParentEnd);
-      return e;
-    }
-    if (e->IsChildAtYPos(ypos)) {
-      node = e->GetNode(PolyEdge::ChildEnd);
-      return e;
-    }
-  }
-  node = nullptr;
+static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
+  for (; l && l->GetKeyY() == y; l = l->NextPqueLeaf())
+    if (ReachedBySweep(static_cast<PolyNode*>(l))) return static_cast<PolyNode*>(l);
   return nullptr;
 }
 
 void PolyScanline::ProcessHorizontals() {
-  PolyNode* n = nullptr;
-  PolyEdge* at = GetFirstNode(n);
-  while (at && n) {
+  PolyNode* n = NextReached(graf->FirstNodeAtY(ypos), ypos);
+  while (n) {
     int leaving = 0, arriving = 0;
     // Xor edges count in the direction they will run after their reversal.
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
@@ -299,14 +282,11 @@ void PolyScanline::ProcessHorizontals() {
       if ((e->GetNode(PolyEdge::ParentEnd) == n) != e->IsXorEdge()) ++leaving;
       else ++arriving;
     }
-    while (at->GetNextInList() && at->GetNextInList()->HasNode(n)) at = at->GetNextInList();
-    PolyNode* n2 = nullptr;
-    PolyEdge* nextAt = GetNextNode(at, n2);
+    PolyNode* n2 = NextReached(n->NextPqueLeaf(), ypos);
     if (arriving != leaving && n2) {
       if (arriving > leaving) MarkHorizontals(n, n2, arriving - leaving);
       else MarkHorizontals(n2, n, leaving - arriving);
     }
-    at = nextAt;
     n = n2;
   }
 }
@@ -341,10 +321,12 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 }
 
 void PolyScanline::RemoveEndingEdges() {
-  for (PolyEdge* e = GetFirst(); e;) {
-    PolyEdge* nx = e->GetNextInList();
-    if (!e->IsAboveYPos(ypos)) Remove(e);
-    e = nx;
+  // An edge on the sweep line that does not rise above the scanline ends at
+  // a node on it.
+  for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) Remove(e);
   }
 }
 

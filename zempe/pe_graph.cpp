@@ -20,6 +20,7 @@ constexpr double kFlatTangent = 5.0;
 
 PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
   SetSeg(s);
+  CacheEnds();
   if (seg) {
     seg->SetPrev(nullptr);
     seg->SetNext(nullptr);
@@ -46,6 +47,7 @@ PolyEdge::PolyEdge(const PolyEdge& o)
       accepted(o.accepted),
       xorEdge(o.xorEdge) {
   SetSeg(seg);
+  CacheEnds();
   if (seg) {
     seg->SetPrev(nullptr);
     seg->SetNext(nullptr);
@@ -126,6 +128,7 @@ void PolyEdge::Reverse() {
   seg->Reverse();
   std::swap(parent, child);
   std::swap(nextOfParent, nextOfChild);
+  CacheEnds();
 }
 
 bool PolyEdge::IsReverseOf(const PolyEdge* o, double tol) const {
@@ -158,6 +161,7 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     piece->xorEdge = xorEdge;
     seg->SetEndVtx(PESeg::End, v);
     child = node;
+    CacheEnds();
     horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
     return piece;
   }
@@ -192,7 +196,9 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
   piece->SetSeg(tail);
   piece->parent = node;
   piece->child = child;
+  piece->CacheEnds();
   child = node;
+  CacheEnds();
   horizontal = seg->GetEndLoc(PESeg::Start).y == seg->GetEndLoc(PESeg::End).y && !seg->HasCurve();
   piece->horizontal = tail->GetEndLoc(PESeg::Start).y == tail->GetEndLoc(PESeg::End).y && !tail->HasCurve();
   return piece;
@@ -258,15 +264,15 @@ int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd
 }
 
 void PolyEdge::UpdateYIntercept(int32_t y) {
-  if (parent->GetY() == y) {
-    yIntercept = horizontal ? std::min(parent->GetX(), child->GetX()) : parent->GetX();
-  } else if (child->GetY() == y) {
-    yIntercept = child->GetX();
+  if (py == y) {
+    yIntercept = horizontal ? std::min(px, cx) : px;
+  } else if (cy == y) {
+    yIntercept = cx;
   } else if (straight) {
-    // The straight piece's own formula, without the virtual call.
-    GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
-    if (!((y < a.y && y < b.y) || (y > a.y && y > b.y)))
-      yIntercept = (a.y == b.y) ? a.x : a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+    // The straight piece's own formula on its ends (the node locations),
+    // without the virtual call.
+    if (!((y < py && y < cy) || (y > py && y > cy)))
+      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
   } else {
     double x = yIntercept;
     if (seg->GetYIntercept(y, x)) yIntercept = x;
