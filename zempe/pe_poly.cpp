@@ -90,11 +90,10 @@ bool SameVerticalPass(const RayJoint& a, const RayJoint& b) {
 PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
   GmBbox box = ApproxBounds();
   if (!box.Contains(p)) return SideOutside;
-  PESeg ray(p.x, p.y, int64_t(box.Right()) + 1000 > kMaxCoord ? kMaxCoord : box.Right() + 1000, p.y);
-  // A point on the ray's line lies on the ray when it is within the one unit
-  // that segment crossings treat as lying on a line.
+  int32_t rayEnd = int64_t(box.Right()) + 1000 > kMaxCoord ? kMaxCoord : box.Right() + 1000;
+  PESeg ray(p.x, p.y, rayEnd, p.y);
   auto atP = [&](const GmPoint& q) { return q == p; };
-  auto onRayRight = [&](const GmPoint& q) { return std::llabs(int64_t(q.y) - p.y) <= 1 && q.x >= p.x && q != p; };
+  auto onRayRight = [&](const GmPoint& q) { return q.y == p.y && q.x > p.x; };
   int crossings = 0;
   PELineScan loops(this);
   while (const PEGeom* loop = ++loops) {
@@ -107,18 +106,48 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
     if (!scan) continue;
     while (PESeg* s = ++*scan) {
       if (s->PointOnSeg(p, tol) == 0) return SideOn;
-      SegXs xs;
-      int n = s->SegCrossings(&ray, xs);
+      GmPoint S = s->GetEndLoc(PESeg::Start), E = s->GetEndLoc(PESeg::End);
+      bool straight = s->GetGeomType() == PE_SEG;
+      // Crossings of the piece with the ray: exact for a straight piece (the
+      // one-unit tolerance of segment crossings would let a piece that stops
+      // a unit short of the ray cross it), by the pair routines otherwise.
+      GmPoint hit[SegXs::kMax];
+      double hitPar[SegXs::kMax];
+      int n = 0;
+      bool coincident = false;
+      if (straight) {
+        int64_t ys = int64_t(S.y) - p.y, ye = int64_t(E.y) - p.y;
+        if (ys == 0 && ye == 0) {
+          coincident = S.x > p.x || E.x > p.x;
+          if (coincident) {
+            hit[n] = S;
+            hitPar[n++] = 0.0;
+            hit[n] = E;
+            hitPar[n++] = 1.0;
+          }
+        } else if ((ys <= 0 && ye >= 0) || (ys >= 0 && ye <= 0)) {
+          double t = double(-ys) / double(ye - ys);
+          double x = S.x + t * (double(E.x) - S.x);
+          if (x == p.x) return SideOn;
+          if (x > p.x) {
+            hit[n] = ys == 0 ? S : ye == 0 ? E : GmPoint(Rnd(x), p.y);
+            hitPar[n++] = t;
+          }
+        }
+      } else {
+        SegXs xs;
+        n = s->SegCrossings(&ray, xs);
+        coincident = false;
+        for (int i = 0; i < n; ++i) xs.GetXPt(SegXs::First, i, hit[i], hitPar[i]);
+      }
       bool isFirst = stillFirst;
-      bool coincident = xs.Coincident() && s->GetGeomType() == PE_SEG;
       if (!coincident) stillFirst = false;
       if (n == 0) continue;
-      GmPoint S = s->GetEndLoc(PESeg::Start), E = s->GetEndLoc(PESeg::End);
       int skip = -1;  // the crossing taken by a joint, not counted again
       auto nearestTo = [&](const GmPoint& q) {
         int k = 0;
         for (int i = 1; i < n; ++i)
-          if (xs.GetXPt(i).SqrDistance(q) < xs.GetXPt(k).SqrDistance(q)) k = i;
+          if (hit[i].SqrDistance(q) < hit[k].SqrDistance(q)) k = i;
         return k;
       };
       if (atP(E)) return SideOn;
@@ -128,7 +157,6 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
       } else if (atP(S)) {
         return SideOn;
       } else if (onRayRight(S)) {
-        if (coincident) return SideOn;
         RayJoint here{true, S, E, s->EndTangent(PESeg::Start)};
         if (isFirst)
           firstJoint = here;
@@ -140,13 +168,9 @@ PEGeom::Side PEPoly::PointInPoly(const GmPoint& p, double tol) const {
       if (coincident) continue;
       for (int i = 0; i < n; ++i) {
         if (i == skip) continue;
-        GmPoint x;
-        double t;
-        xs.GetXPt(SegXs::First, i, x, t);
-        if (atP(x)) return SideOn;
-        GmDPoint tan = s->GetTangent(t);
-        bool tangential = std::fabs(tan.y) < kEps;
-        if (!tangential)
+        if (atP(hit[i])) return SideOn;
+        GmDPoint tan = s->GetTangent(hitPar[i]);
+        if (std::fabs(tan.y) >= kEps)
           ++crossings;
         else if (n == 1 && s->GetGeomType() == PE_BEZIER && (int64_t(S.y) - p.y) * (int64_t(E.y) - p.y) < 0)
           ++crossings;
@@ -211,20 +235,11 @@ zem_CLOCKDIR PEPoly::ComputeDirection() const {
 
 // ---- booleans and offsets ----------------------------------------------------------
 
-int PEPoly::Combine(const PEGeom* a, const PEGeom* b, int op, PEList& out) const {
-  unsigned before = out.Count();
-  PolyGraf engine(nullptr);
-  PolyGraf::Start();
-  engine.Combine(a, b, static_cast<PolyGraf_Op>(op), out);
-  PolyGraf::Close();
-  return static_cast<int>(out.Count() - before);
-}
-
-int PEPoly::Intersect(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Overlap, out); }
-int PEPoly::Merge(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Union, out); }
-int PEPoly::Minus(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Subtract, out); }
+int PEPoly::Intersect(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Overlap, out); }
+int PEPoly::Merge(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Union, out); }
+int PEPoly::Minus(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Subtract, out); }
 int PEPoly::SubtractFrom(const PEPoly* other, PEList& out) const {
-  return Combine(other, this, PolyGraf_Subtract, out);
+  return RunBoolean(other, this, PolyGraf_Subtract, out);
 }
 
 int PEPoly::SmoothCorners(long radius, PEList& out) const {
@@ -259,6 +274,10 @@ int PEPoly::Offset(double d, CornerStyle_T corner, PEList& out) const {
   }
   PEList edges, connectors;
   if (OffsetEdges(d, corner, edges, &connectors) == 0 || edges.IsEmpty()) return 0;
+  return MergeOffsetEdges(edges, connectors, out);
+}
+
+int PEPoly::MergeOffsetEdges(PEList& edges, PEList& connectors, PEList& out) const {
   PEList tmp;
   PolyGraf engine(nullptr);
   PolyGraf::Start();
@@ -281,14 +300,7 @@ int PEPoly::OffsetPoly(double d, bool withVoids, CornerStyle_T corner, PEList& o
   if (PELine::OffsetEdges(d, corner, edges, &connectors) == 0) return 0;
   if (voids)
     for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) v->MakeEdges(edges);
-  PEList tmp;
-  PolyGraf engine(nullptr);
-  PolyGraf::Start();
-  engine.MergeEdgesIntoPoly(&edges, &connectors, false, tmp);
-  PolyGraf::Close();
-  int n = OffsetCleanup(tmp);
-  if (n > 0) out.Join(&tmp, false);
-  return n;
+  return MergeOffsetEdges(edges, connectors, out);
 }
 
 int PEPoly::OffsetEdges(double d, CornerStyle_T corner, PEList& edges, PEList* connectors) const {
@@ -457,30 +469,30 @@ double PEPoly::DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest)
 
 bool PEPoly::GetEndPoints(GmPoint[2]) const { return false; }
 
-double PEPoly::GetLength() const {
+// Measures are sums over the straight edges of the sectorized polygon.
+template <class F>
+double PEPoly::SumOverSectorEdges(F f) const {
   PEGeom* s = Sectorize(kMeasureTol);
   if (!s) return 0.0;
   PEList edges;
   s->MakeEdges(edges);
   delete s;
-  double len = 0.0;
-  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) len += g->GetLength();
-  return len;
+  double sum = 0.0;
+  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) sum += f(*static_cast<const PESeg*>(g));
+  return sum;
+}
+
+double PEPoly::GetLength() const {
+  return SumOverSectorEdges([](const PESeg& e) { return e.GetLength(); });
 }
 
 double PEPoly::GetArea() const {
-  PEGeom* s = Sectorize(kMeasureTol);
-  if (!s) return 0.0;
-  PEList edges;
-  s->MakeEdges(edges);
-  delete s;
-  double a = 0.0;
-  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) {
-    auto* e = static_cast<const PESeg*>(g);
-    GmDPoint p0(e->GetEndLoc(PESeg::Start)), p1(e->GetEndLoc(PESeg::End));
-    a += (p0.x * p1.y - p1.x * p0.y) / 2.0;
-  }
-  return a;
+  // Positive for counter-clockwise loops: a clockwise outline with
+  // counter-clockwise voids gives the negated net area.
+  return SumOverSectorEdges([](const PESeg& e) {
+    GmDPoint p0(e.GetEndLoc(PESeg::Start)), p1(e.GetEndLoc(PESeg::End));
+    return (p0.x * p1.y - p1.x * p0.y) / 2.0;
+  });
 }
 
 bool PEPoly::Contains(const GmPoint& p, double tol) const { return PointInPoly(p, tol) != SideOutside; }

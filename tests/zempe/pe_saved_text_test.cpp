@@ -1,0 +1,195 @@
+// The saved text of geometries: every type written and read back gives an
+// equal object; names, directions and tokens read as saved; truncated or
+// malformed text yields nothing and never reads past its end.
+#include <cstring>
+#include <memory>
+
+#include "pe_test_util.h"
+
+namespace {
+
+using SavedTextTest = PETest;
+
+PELine* LineWithArc() {
+  PELine* l = new PELine;
+  l->AddVertex(GmPoint(-100, 0), GmVertex::VtxPlain);
+  l->AddVertex(GmPoint(0, -50), GmVertex::VtxPlain);
+  l->AddSeg(PEArc(GmPoint(50, -50), 50, GmPoint(0, -50), GmPoint(100, -50), zem_CKW));
+  l->AddVertex(GmPoint(100, 100), GmVertex::VtxPlain);
+  return l;
+}
+
+PEPoly* PolyWithVoids() {
+  PEPoly* p = MakeBoxPoly(0, 0, 1000, 1000);
+  p->AddVoid(MakeBoxLine(100, 100, 200, 200));
+  p->AddVoid(new PECircle(GmPoint(500, 500), 100, zem_CKW));
+  p->AddVoid(new PERect(GmBbox(700, 700, 900, 800)));
+  return p;
+}
+
+// Every geometry kind that this library saves, by a name for the test output.
+std::vector<std::pair<std::string, std::unique_ptr<PEGeom>>> AllKinds() {
+  std::vector<std::pair<std::string, std::unique_ptr<PEGeom>>> v;
+  v.emplace_back("SEG", new PESeg(1, -2, 30000, 40000));
+  v.emplace_back("ARC", new PEArc(GmPoint(0, 0), 100, GmPoint(100, 0), GmPoint(0, 100), zem_CKW));
+  v.emplace_back("CCW ARC", new PEArc(GmPoint(-5, 7), 70, GmPoint(-75, 7), GmPoint(-5, 77), zem_CCW));
+  v.emplace_back("CIRCLE", new PECircle(GmPoint(5, 6), 70, zem_CKW));
+  v.emplace_back("RECT", new PERect(GmBbox(0, 0, 100, 50)));
+  PERect* turned = new PERect(GmBbox(0, 0, 100, 50));
+  turned->Rotate(90);
+  v.emplace_back("RECT turned", turned);
+  v.emplace_back("VTX", new PEVertex(3, -4, GmVertex::VtxArc));
+  v.emplace_back("LINE", LineWithArc());
+  v.emplace_back("POLY", MakeBoxPoly(-10, -10, 10, 10));
+  v.emplace_back("POLYPOLY", PolyWithVoids());
+  PEList* list = new PEList;
+  list->Add(new PESeg(0, 0, 5, 5));
+  PEList* inner = new PEList;
+  inner->Add(new PEVertex(1, 1, GmVertex::VtxPlain));
+  inner->Add(LineWithArc());
+  list->Add(inner);
+  list->Add(PolyWithVoids());
+  v.emplace_back("LIST", list);
+  return v;
+}
+
+TEST_F(SavedTextTest, EveryKindReadsBackEqual) {
+  for (auto& [name, g] : AllKinds()) {
+    std::string text = SaveText(*g);
+    std::unique_ptr<PEGeom> back(ReadText(text));
+    ASSERT_NE(back, nullptr) << name << "\n" << text;
+    EXPECT_EQ(back->GetGeomType(), g->GetGeomType()) << name;
+    EXPECT_EQ(SaveText(*back), text) << name;
+    EXPECT_EQ(back->Bounds(), g->Bounds()) << name;
+    EXPECT_DOUBLE_EQ(back->GetLength(), g->GetLength()) << name;
+    EXPECT_EQ(back->GetDir(), g->GetDir()) << name;
+  }
+}
+
+TEST_F(SavedTextTest, RectTurnedThirtyDegreesKeepsCentreAndAngle) {
+  PERect r(GmBbox(0, 0, 1000, 500));
+  r.Rotate(30);
+  std::unique_ptr<PEGeom> back(ReadText(SaveText(r)));
+  ASSERT_NE(back, nullptr);
+  auto* b = static_cast<PERect*>(back.get());
+  EXPECT_EQ(b->GetCenter(), r.GetCenter());
+  EXPECT_NEAR(b->GetAngle(), r.GetAngle(), 0.01);
+  EXPECT_NEAR(b->RectWidth(), r.RectWidth(), 2);
+  EXPECT_NEAR(b->RectHeight(), r.RectHeight(), 2);
+}
+
+TEST_F(SavedTextTest, PolyNamesFollowTheVoids) {
+  PEPoly* p = MakeBoxPoly(0, 0, 10, 10);
+  EXPECT_EQ(SaveText(*p).rfind("(POLY\n", 0), 0u);
+  PELine* v = MakeBoxLine(2, 2, 4, 4);
+  p->AddVoid(v);
+  EXPECT_EQ(SaveText(*p).rfind("(POLYPOLY\n", 0), 0u);
+  delete p->GetVoids()->Remove(v);
+  std::string text = SaveText(*p);  // empty void list
+  EXPECT_EQ(text.rfind("(POLY\n", 0), 0u);
+  for (const char* name : {"(POLY", "(POLYPOLY", "(poly", "(PolyPoly"}) {
+    std::string t = text;
+    t.replace(0, t.find('\n'), name);
+    std::unique_ptr<PEGeom> g(ReadText(t));
+    ASSERT_NE(g, nullptr) << name;
+    EXPECT_EQ(g->GetGeomType(), PE_POLY) << name;
+  }
+  delete p;
+}
+
+TEST_F(SavedTextTest, DirectionBlockHasNoLineBreak) {
+  PEArc a(GmPoint(0, 0), 10, GmPoint(10, 0), GmPoint(0, 10), zem_CKW);
+  std::string text = SaveText(a);
+  size_t at = text.find("(DIR CKW)");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(text[at + 9], '\n');
+  PEArc c(GmPoint(0, 0), 10, GmPoint(10, 0), GmPoint(0, 10), zem_CCW);
+  EXPECT_NE(SaveText(c).find("(DIR CCW)"), std::string::npos);
+}
+
+TEST_F(SavedTextTest, NamesOutsideTheTableAndStrayWords) {
+  EXPECT_EQ(ReadText("(BLOB (X 1))"), nullptr);
+  std::unique_ptr<PEGeom> g(ReadText("junk words (LINE\n)\n"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->GetGeomType(), PE_LINE);
+  EXPECT_EQ(static_cast<PELine*>(g.get())->GetVtxCount(), 0);
+  // A member block of an unknown kind inside a list is skipped.
+  std::unique_ptr<PEGeom> l(ReadText("(LIST (WHAT) (VTX 1 2) )"));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(static_cast<PEList*>(l.get())->Count(), 1u);
+}
+
+TEST_F(SavedTextTest, LongTokensAreCutAt79Characters) {
+  std::istringstream is(std::string(100, 'Q') + " )");
+  ASSERT_TRUE(PEGeom::ReadToken(is));
+  EXPECT_EQ(std::strlen(PEGeom::Token()), 79u);
+  ASSERT_TRUE(PEGeom::ReadToken(is));
+  EXPECT_EQ(std::strlen(PEGeom::Token()), 21u);
+  ASSERT_TRUE(PEGeom::ReadToken(is));
+  EXPECT_STREQ(PEGeom::Token(), ")");
+  EXPECT_FALSE(PEGeom::ReadToken(is));
+}
+
+TEST_F(SavedTextTest, VertexTypeLettersReadWithoutRegardToCase) {
+  struct Case {
+    const char* text;
+    GmVertex::Type type;
+  } cases[] = {{"(VTX 1 2)", GmVertex::VtxPlain}, {"(VTX 1 2 a)", GmVertex::VtxArc}, {"(VTX 1 2 C)", GmVertex::VtxBezier},
+               {"(VTX 1 2 e)", GmVertex::VtxEllArc}, {"(VTX 1 2 Z)", GmVertex::VtxPlain}};
+  for (const Case& c : cases) {
+    std::unique_ptr<PEGeom> g(ReadText(c.text));
+    ASSERT_NE(g, nullptr) << c.text;
+    EXPECT_EQ(static_cast<PEVertex*>(g.get())->GetType(), c.type) << c.text;
+  }
+}
+
+TEST_F(SavedTextTest, EveryTruncationOfASavedTextFailsCleanly) {
+  for (auto& [name, g] : AllKinds()) {
+    std::string text = SaveText(*g);
+    size_t last = text.rfind(')');
+    for (size_t n = 0; n < last; ++n) {
+      std::unique_ptr<PEGeom> back(ReadText(text.substr(0, n)));
+      EXPECT_EQ(back, nullptr) << name << " cut at " << n;
+    }
+  }
+}
+
+TEST_F(SavedTextTest, MalformedContentsFailCleanly) {
+  const char* cases[] = {
+      "(SEG (START 1 2) (ENDPT x 4))",
+      "(SEG (START 1 2) (ENDPT 3 4 5))",
+      "(SEG (BEGIN 1 2) (ENDPT 3 4))",
+      "(ARC (CENTER 0 0) (RADIUS 99999999999) (START 1 0) (ENDPT 0 1) (DIR CKW))",
+      "(ARC (CENTER 0 0) (RADIUS 1) (START 1 0) (ENDPT 0 1) (DIR ccw))",
+      "(ARC (CENTER 0 0) (RADIUS 1) (START 1 0) (ENDPT 0 1) (DIR SIDEWAYS))",
+      "(CIRCLE (CENTER 0 0) (RADIUS 5))",
+      "(RECT (CENTER 0 0) (OFFSET 5 5) (ANGLE nan) (ISFILLED 1))",
+      "(RECT (CENTER 0 0) (OFFSET 5 5) (ANGLE 1e999) (ISFILLED 1))",
+      "(LINE (VTX 1))",
+      "(LINE (POINT 1 2))",
+      "(POLY (LIST))",
+      "(POLY (LINE (VTX 0 0)) (VOIDS))",
+      "(VTX 1 2 A B)",
+      "(VTX)",
+      ")",
+      "",
+  };
+  for (const char* c : cases) {
+    std::unique_ptr<PEGeom> g(ReadText(c));
+    EXPECT_EQ(g, nullptr) << c;
+  }
+}
+
+TEST_F(SavedTextTest, DeepNestingIsRefused) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "(LIST ";
+  for (int i = 0; i < 5000; ++i) deep += ")";
+  EXPECT_EQ(ReadText(deep), nullptr);
+  std::string ok;
+  for (int i = 0; i < 50; ++i) ok += "(LIST ";
+  for (int i = 0; i < 50; ++i) ok += ")";
+  std::unique_ptr<PEGeom> g(ReadText(ok));
+  EXPECT_NE(g, nullptr);
+}
+
+}  // namespace
