@@ -27,8 +27,10 @@ class PolyGraf {
   enum Status : int { StatusOk = 0, StatusCancelled = 1, StatusFailed = 2 };
   using MeterFunc = int (*)(int);
 
-  // A non-null meter replaces the static progress callback.
-  explicit PolyGraf(MeterFunc meter);
+  // A non-null meter replaces the static progress callback. A quiet engine
+  // (strokes, offsets of lines, fills) reports no progress and cannot be
+  // cancelled.
+  explicit PolyGraf(MeterFunc meter, bool quiet = false);
   PolyGraf(const PolyGraf&) = delete;
   PolyGraf& operator=(const PolyGraf&) = delete;
   virtual ~PolyGraf();
@@ -127,6 +129,7 @@ class PolyGraf {
   Status status = StatusOk;   // how the last operation ended
   bool failed = false;        // an allocation failed during the operation
   bool cancelled = false;     // the meter answered 0
+  bool quiet = false;         // no progress reports
   // Extraction: nodes before this one have no loop start left (edges only
   // ever leave the rings during extraction).
   mutable PolyNode* extractCursor = nullptr;

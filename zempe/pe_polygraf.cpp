@@ -38,7 +38,7 @@ PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
 int32_t PolyGraf::s_starts = 0;
 PolyGraf::Status PolyGraf::s_lastStatus = PolyGraf::StatusOk;
 
-PolyGraf::PolyGraf(MeterFunc meter) {
+PolyGraf::PolyGraf(MeterFunc meter, bool beQuiet) : quiet(beQuiet) {
   if (meter) m_pMtrFunc = meter;
   xscan.SetPolyGraf(this);
   cscan.SetPolyGraf(this);
@@ -167,7 +167,7 @@ bool PolyGraf::UpdateMeter() {
   if (meterPct > meterThreshold) {
     int32_t v = Trn(meterPct);
     meterThreshold = v + 1;
-    if (m_pMtrFunc && m_pMtrFunc(v) == 0) {
+    if (m_pMtrFunc && !quiet && m_pMtrFunc(v) == 0) {
       cancelled = true;
       return false;
     }
@@ -177,7 +177,7 @@ bool PolyGraf::UpdateMeter() {
 
 void PolyGraf::CloseMeter() {
   meterPct = 100.0;
-  if (m_pMtrFunc) m_pMtrFunc(100);
+  if (m_pMtrFunc && !quiet) m_pMtrFunc(100);
 }
 
 // ---- intersection sweep ----------------------------------------------------------------
