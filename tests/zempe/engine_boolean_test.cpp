@@ -95,3 +95,34 @@ TEST(EngineBoolean, SubtractInsideMakesAVoid) {
 }
 
 }  // namespace
+
+namespace {
+
+// An operand's edge passing a node of the other operand where its
+// acceptance changes is split there by the classification; the piece above
+// the scanline, which carries the new acceptance, must be the one a void to
+// its right hangs from. Here the graph is classified without the crossing
+// pass, so the left side of the big square passes the node (100, 300) of the
+// small one whole and turns accepted at y = 300, where the square's void is
+// already active: the void must find its outline.
+TEST(EngineBoolean, VoidHangsFromThePieceAboveASplit) {
+  EngineScope scope;
+  PEPoly* a = MakePoly({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}},
+                       {{{400, 200}, {600, 200}, {600, 800}, {400, 800}}});
+  PEPoly* b = MakePoly({{-100, 280}, {-90, 300}, {100, 300}, {110, 280}});
+  PEList out;
+  PolyGraf g(nullptr);
+  g.ClearGraph();
+  g.AddGeom(a, PolyGraf_Union, PolyGraf::FirstSet);
+  g.AddGeom(b, PolyGraf_Union, PolyGraf::SecondSet);
+  g.LinkAllEdges();
+  ASSERT_TRUE(g.ScanEdges(PolyGraf_Union));
+  ASSERT_TRUE(g.ExtractPolygons(out));
+  EXPECT_EQ(VoidCount(out), 1);
+  out.Clear();
+  g.ClearGraph();
+  delete a;
+  delete b;
+}
+
+}  // namespace
