@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <set>
 #include <vector>
 
 #include "GmPoint.h"
@@ -523,7 +522,8 @@ class PolyXScanline {
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // node queue position of the sweep
   PolyEdgeXPts xpts;           // crossings found on the current edge
-  std::multiset<int32_t> unusedXLo;  // lowest x of the active edges not yet compared (not used)
+  std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
+  std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   int32_t ypos = 0;            // current scanline

@@ -4,6 +4,7 @@
 // it together with every edge of its node. The sweep line holds the active
 // edges ordered by their lowest x.
 #include <ostream>
+#include <algorithm>
 #include <vector>
 
 #include "pe_polygraf.h"
@@ -99,8 +100,8 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
   if (queue.RemoveLeaf(x->GetKey()) && !x->GetEdge()->IsUsed()) {
-    auto it = unusedXLo.find(x->GetXLo());
-    if (it != unusedXLo.end()) unusedXLo.erase(it);
+    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
   }
   return x;
 }
@@ -120,7 +121,7 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
     return nullptr;
   }
   if (!e->IsUsed()) {
-    unusedXLo.insert(x->GetXLo());
+    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
     fresh.push_back(e);
   }
   return x;
@@ -242,7 +243,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     // A compared edge only meets edges not yet compared: without one in its
     // x range there is nothing to test.
     if (e->IsUsed()) {
-      auto it = unusedXLo.lower_bound(xlo);
+      auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
       if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
     }
     while (cand && !restart) {
@@ -319,7 +320,7 @@ void PolyXScanline::RemoveEndingEdges() {
   } else {
     // An active edge that does not rise above the scanline ends here, at a
     // node on it; every other active edge is now compared (used).
-    std::vector<PolyEdge*> ending;
+    ending.clear();
     for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
