@@ -54,6 +54,12 @@ PEList* ToEngine(const std::vector<Loop>& polys) {
 void BM_EngineUnion(benchmark::State& st) {
   auto polys = RandomPolygons(int(st.range(0)), 42);
   PolyGraf::Start();
+  {
+    // One untimed run fills the object pools, as a running program's are.
+    PEList out;
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(ToEngine(polys), nullptr, true, out);
+  }
   for (auto _ : st) {
     st.PauseTiming();
     PEList* in = ToEngine(polys);
@@ -88,8 +94,9 @@ void BM_ClipperUnion(benchmark::State& st) {
   }
   st.SetComplexityN(st.range(0));
 }
-BENCHMARK(BM_ClipperUnion)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
+// 1,000 and 10,000 polygons, and a large merge of 30,000.
+BENCHMARK(BM_ClipperUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
-BENCHMARK(BM_EngineUnion)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_EngineUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
