@@ -160,6 +160,9 @@ class PolyEdge {
 
   PolyEdge* Copy() const;
   bool IsValid() const;
+  // A piece whose ends have one y is horizontal, and a curved one becomes
+  // the straight segment between its ends; false when that cannot be made.
+  bool FlattenIfLevel();
 
   // End queries on the y of the two nodes.
   inline bool HasEndAtYPos(int32_t y) const;
@@ -568,6 +571,8 @@ class PolyScanline : public PolyEdgeList {
   void EdgeListToScanline(PolyEdgeList& list, PolyEdge* before);
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
   void UpdateIntercepts(int32_t y);
+  int32_t NextEventY() const;
+  void MoveTo(int32_t y);
 
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached

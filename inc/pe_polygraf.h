@@ -110,6 +110,9 @@ class PolyGraf {
   void ReverseXorEdges();
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
+  bool BeginOperation(const PEGeom* first);
+  bool RunPhases(PolyGraf_Op o, bool lines, PEList& result);
+  void MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out);
 
   PolyPque nodes;             // the graph's nodes in (y, x) order: the event order of both sweeps
   PolyXScanline xscan;        // intersection sweep line

@@ -160,18 +160,7 @@ void PolyScanline::ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e) {
 
 void PolyScanline::EdgeListToScanline(PolyEdgeList& list, PolyEdge* before) {
   while (PolyEdge* e = list.Yank()) {
-    GmPoint a = e->GetSegEndLoc(PESeg::Start), b = e->GetSegEndLoc(PESeg::End);
-    if (a.y == b.y) {
-      if (e->GetSeg()->GetSegRank() != PESeg::RankSeg) {
-        if (PESeg* st = new PESeg(a.x, a.y, b.x, b.y)) {
-          delete e->GetSeg();
-          e->SetSeg(st);
-        } else {
-          graf->NoteFailure();
-        }
-      }
-      e->SetHorizontal(true);
-    }
+    if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
     e->Linkup();
     if (!e->IsHorizontal() && e->IsOnScanline(ypos)) {
@@ -334,17 +323,24 @@ void PolyScanline::UpdateIntercepts(int32_t y) {
   for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->UpdateYIntercept(y);
 }
 
-void PolyScanline::Advance() {
+// The next event y: the lowest high end above the scanline of the edges on
+// it, or the next node to be reached.
+int32_t PolyScanline::NextEventY() const {
   int32_t y = kNoCoord;
   for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
     int32_t h = e->HighEndYPos();
     if (h > ypos && h < y) y = h;
   }
   if (cursor && cursor->GetY() < y) y = cursor->GetY();
+  return y;
+}
+
+// Moves the sweep line to y and restores its x order with a stable
+// insertion sort by y-intercept.
+void PolyScanline::MoveTo(int32_t y) {
   ypos = y;
   processed = false;
   UpdateIntercepts(y);
-  // Stable insertion sort by y-intercept.
   for (PolyEdge* e = GetFirst(); e;) {
     PolyEdge* nx = e->GetNextInList();
     PolyEdge* at = e;
@@ -357,31 +353,16 @@ void PolyScanline::Advance() {
   }
 }
 
+void PolyScanline::Advance() { MoveTo(NextEventY()); }
+
 // ---- fill sweep -------------------------------------------------------------------------------
 
 void PolyScanline::AdvanceForFill(long fillY, bool& atFill, bool& atEvent) {
-  int32_t ev = kNoCoord;
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
-    int32_t h = e->HighEndYPos();
-    if (h > ypos && h < ev) ev = h;
-  }
-  if (cursor && cursor->GetY() < ev) ev = cursor->GetY();
-  int32_t y = fillY < ev ? static_cast<int32_t>(fillY) : ev;
+  const int32_t ev = NextEventY();
+  const int32_t y = fillY < ev ? static_cast<int32_t>(fillY) : ev;
   atEvent = y == ev;
   atFill = y == fillY;
-  ypos = y;
-  processed = false;
-  UpdateIntercepts(y);
-  for (PolyEdge* e = GetFirst(); e;) {
-    PolyEdge* nx = e->GetNextInList();
-    PolyEdge* at = e;
-    while (at->GetPrevInList() && at->GetPrevInList()->GetYIntercept() > e->GetYIntercept()) at = at->GetPrevInList();
-    if (at != e) {
-      PolyEdgeList::Remove(e);
-      PolyEdgeList::InsertBefore(e, at);
-    }
-    e = nx;
-  }
+  MoveTo(y);
 }
 
 void PolyScanline::ProcessForFill(PEList& out) {

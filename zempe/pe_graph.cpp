@@ -24,15 +24,7 @@ PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), chil
   if (seg) {
     seg->SetPrev(nullptr);
     seg->SetNext(nullptr);
-    GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
-    if (a.y == b.y) {
-      horizontal = true;
-      if (seg->GetSegRank() != PESeg::RankSeg) {
-        PESeg* st = new PESeg(a.x, a.y, b.x, b.y);
-        delete seg;
-        SetSeg(st);
-      }
-    }
+    FlattenIfLevel();
   }
 }
 
@@ -57,6 +49,18 @@ PolyEdge::PolyEdge(const PolyEdge& o)
 PolyEdge::~PolyEdge() {
   Unlink();
   delete seg;
+}
+
+bool PolyEdge::FlattenIfLevel() {
+  GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
+  if (a.y != b.y) return true;
+  horizontal = true;
+  if (seg->GetSegRank() == PESeg::RankSeg) return true;
+  PESeg* st = new PESeg(a.x, a.y, b.x, b.y);
+  if (!st) return false;
+  delete seg;
+  SetSeg(st);
+  return true;
 }
 
 PolyEdge* PolyEdge::Copy() const { return new PolyEdge(*this); }

@@ -818,12 +818,29 @@ void PolyGraf::Finish(bool ok, PEList& result, PEList& out) {
   else result.Clear();
 }
 
-void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& out) {
+// The phases of every boolean on a linked graph: make it planar, cancel
+// opposing duplicates, classify, and follow the accepted edges into
+// polygons (or open lines).
+bool PolyGraf::RunPhases(PolyGraf_Op o, bool lines, PEList& result) {
+  // Crossings within one operand are found too, so operands that are lists
+  // of touching or overlapping members still give a planar graph.
+  if (!PerformIntersections(true, true, true)) return false;
+  RemoveOpposingDups();
+  if (!ScanEdges(o)) return false;
+  return lines ? ExtractLines(result) : ExtractPolygons(result);
+}
+
+bool PolyGraf::BeginOperation(const PEGeom* first) {
   status = StatusOk;
   s_lastStatus = status;
-  if (!a || (a->GetGeomType() == PE_LIST && static_cast<const PEList*>(a)->IsEmpty())) return;
+  if (!first || (first->GetGeomType() == PE_LIST && static_cast<const PEList*>(first)->IsEmpty())) return false;
   failed = cancelled = false;
   ClearGraph();
+  return true;
+}
+
+void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& out) {
+  if (!BeginOperation(a)) return;
   inputBounds = preppedBounds = a->ApproxBounds();
   if (b) {
     inputBounds.Adjust(b->ApproxBounds());
@@ -834,24 +851,19 @@ void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& 
   AddGeom(b, o, SecondSet);
   LinkAllEdges();
   PEList result;
-  bool ok = false;
-  // Crossings within one operand are found too, so operands that are lists
-  // of touching or overlapping members still give a planar graph.
-  if (PerformIntersections(true, true, true)) {
-    RemoveOpposingDups();
-    if (ScanEdges(o)) ok = ExtractPolygons(result);
-  }
+  bool ok = RunPhases(o, false, result);
   ClearGraph();
   Finish(ok, result, out);
 }
 
-void PolyGraf::MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, PEList& out) {
-  status = StatusOk;
-  s_lastStatus = status;
-  if (!first || first->IsEmpty()) return;
-  failed = cancelled = false;
-  ClearGraph();
-  if (!PreProcess(first, second)) return;
+void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out) {
+  if (!BeginOperation(first)) return;
+  if (lines) {
+    inputBounds = first->ApproxBounds();
+    if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+  } else if (!PreProcess(first, second)) {
+    return;
+  }
   op = PolyGraf_Union;
   AddGeom(first, PolyGraf_Union, FirstSet);
   AddGeom(second, PolyGraf_Union, SecondSet);
@@ -862,40 +874,18 @@ void PolyGraf::MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, P
   }
   LinkAllEdges();
   PEList result;
-  bool ok = false;
-  if (PerformIntersections(true, true, true)) {
-    RemoveOpposingDups();
-    if (ScanEdges(PolyGraf_Union)) ok = ExtractPolygons(result);
-  }
-  PostProcess(first, second, &result);
+  bool ok = RunPhases(PolyGraf_Union, lines, result);
+  if (!lines) PostProcess(first, second, &result);
   ClearGraph();
   Finish(ok, result, out);
 }
 
+void PolyGraf::MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, PEList& out) {
+  MergeEdges(first, second, consume, false, out);
+}
+
 void PolyGraf::MergeEdgesIntoLine(PEList* first, PEList* second, bool consume, PEList& out) {
-  status = StatusOk;
-  s_lastStatus = status;
-  if (!first || first->IsEmpty()) return;
-  failed = cancelled = false;
-  ClearGraph();
-  inputBounds = first->ApproxBounds();
-  if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
-  op = PolyGraf_Union;
-  AddGeom(first, PolyGraf_Union, FirstSet);
-  AddGeom(second, PolyGraf_Union, SecondSet);
-  if (consume) {
-    delete first;
-    delete second;
-  }
-  LinkAllEdges();
-  PEList result;
-  bool ok = false;
-  if (PerformIntersections(true, true, true)) {
-    RemoveOpposingDups();
-    if (ScanEdges(PolyGraf_Union)) ok = ExtractLines(result);
-  }
-  ClearGraph();
-  Finish(ok, result, out);
+  MergeEdges(first, second, consume, true, out);
 }
 
 void PolyGraf::GenFills(const PEGeom* g, double spacing, PEList& out) {

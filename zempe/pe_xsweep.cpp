@@ -174,19 +174,7 @@ void PolyXScanline::ScanlineToEdgeList(PolyEdgeList& list, PolyXEdge* x) {
 
 void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
   while (PolyEdge* e = list.Yank()) {
-    GmPoint a = e->GetSegEndLoc(PESeg::Start), b = e->GetSegEndLoc(PESeg::End);
-    if (a.y == b.y) {
-      if (e->GetSeg()->GetSegRank() != PESeg::RankSeg) {
-        PESeg* st = new PESeg(a.x, a.y, b.x, b.y);
-        if (st) {
-          delete e->GetSeg();
-          e->SetSeg(st);
-        } else {
-          graf->NoteFailure();
-        }
-      }
-      e->SetHorizontal(true);
-    }
+    if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
     e->Linkup();
     if (e->IsOnScanline(ypos)) {
