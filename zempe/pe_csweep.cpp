@@ -80,13 +80,7 @@ void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
     InsertBefore(e, at);
     return;
   }
-  while (at->GetNextInList() && at->GetNextInList()->GetYIntercept() < x) at = at->GetNextInList();
-  while (PolyEdge* nx = at->GetNextInList()) {
-    if (std::fabs(nx->GetYIntercept() - x) >= kEps) break;
-    if (nx->CrossesYPos(ypos) && StartingPrecedesPassingEdge(e, nx)) break;
-    at = nx;
-  }
-  InsertAfter(e, at);
+  InsertNextOfNode(e, at);
 }
 
 void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
