@@ -216,3 +216,62 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
 }  // namespace
 
 #endif
+
+#if defined(KORVEL_HAVE_BOOST) && defined(KORVEL_HAVE_CLIPPER)
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPoly = bg::model::polygon<BPoint>;  // clockwise outer ring, counter-clockwise holes
+using BMulti = bg::model::multi_polygon<BPoly>;
+
+BPoly ToBoost(const PEPoly* p) {
+  ClipperLib::Paths loops;
+  AddLoops(p, loops, 1.0);
+  BPoly b;
+  for (size_t i = 0; i < loops.size(); ++i) {
+    auto& ring = i == 0 ? b.outer() : (b.inners().emplace_back(), b.inners().back());
+    for (const auto& q : loops[i]) bg::append(ring, BPoint(double(q.X), double(q.Y)));
+    bg::append(ring, BPoint(double(loops[i][0].X), double(loops[i][0].Y)));
+  }
+  bg::correct(b);
+  return b;
+}
+
+// The second oracle: areas of union, difference and intersection of random
+// straight polygons with voids (no grid snapping, so its overlay accepts
+// every input).
+TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
+  EngineScope scope;
+  Gen gen(2024);
+  for (int trial = 0; trial < 100; ++trial) {
+    PEPoly* a = gen.Polygon(true, 1);
+    PEPoly* b = gen.Polygon(true, 1);
+    BPoly ba = ToBoost(a), bb = ToBoost(b);
+    ClipperLib::Paths pa, pb;
+    AddLoops(a, pa, 1.0);
+    AddLoops(b, pb, 1.0);
+    double tol = kAreaPerLength * (Perimeter(pa) + Perimeter(pb)) + 1.0;
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
+      BMulti expect;
+      if (op == PolyGraf_Union) bg::union_(ba, bb, expect);
+      else if (op == PolyGraf_Subtract) bg::difference(ba, bb, expect);
+      else bg::intersection(ba, bb, expect);
+      PEList out;
+      PolyGraf g(nullptr);
+      g.Combine(a, b, op, out);
+      EXPECT_NEAR(NetArea(out), bg::area(expect), tol) << "trial " << trial << " op " << op;
+    }
+    delete a;
+    delete b;
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+#endif
