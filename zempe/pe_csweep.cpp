@@ -318,8 +318,11 @@ void PolyScanline::UpdateIntercepts(int32_t y) {
 }
 
 // The next event y: the lowest high end above the scanline of the edges on
-// it, or the next node to be reached.
+// it, or the next node to be reached. Every high end is a node above the
+// scanline and the cursor is the first such node, so with a cursor its y is
+// the answer.
 int32_t PolyScanline::NextEventY() const {
+  if (cursor && cursor->GetY() > ypos) return cursor->GetY();
   int32_t y = kNoCoord;
   for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
     int32_t h = e->HighEndYPos();
