@@ -133,6 +133,7 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
   void ClearTree();
+  using PolyPqueNode::Validate;
   const char* Validate() const;
   void Dump(std::ostream& os, int indent) const override;
   void DumpLeaves(std::ostream& os, int indent) const;
