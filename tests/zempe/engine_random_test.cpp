@@ -218,6 +218,8 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
 #endif
 
 #if defined(KORVEL_HAVE_BOOST) && defined(KORVEL_HAVE_CLIPPER)
+// The overlay without its rescaling policy: the inputs are whole units.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
