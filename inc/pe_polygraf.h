@@ -1,13 +1,18 @@
 // PolyGraf: the boolean engine of the polygon library (union, subtract,
-// overlap, xor, merges of edge lists, fill sweeps) as the geometry classes
-// call it. The engine's graph, queue and sweep records join this class when
-// the engine is built; the geometry classes need only what is declared here.
+// overlap, xor, merges of edge lists, fill sweeps). Each operation builds a
+// planar graph from the operands' boundaries, makes it planar (intersection
+// sweep), marks the edges that bound the result (classification sweep) and
+// follows them into loops that become polygons or lines.
 #pragma once
 
+#include "GmBbox.h"
+#include "pe_graf.h"
 #include "pe_obj.h"
 
 class PEGeom;
 class PEList;
+class PEPoly;
+class PELine;
 
 enum PolyGraf_Op : int { PolyGraf_Union = 0, PolyGraf_Subtract = 1, PolyGraf_Overlap = 2, PolyGraf_Xor = 3 };
 
@@ -16,18 +21,123 @@ class PolyGraf {
   ZEMPE_POOLED(ObjPolyGraf)
 
   enum WhichSet : int { FirstSet = 0, SecondSet = 1 };
+  // How the last operation ended. A cancelled or failed operation adds
+  // nothing to its out list, so an empty list with StatusOk is a true empty
+  // result.
+  enum Status : int { StatusOk = 0, StatusCancelled = 1, StatusFailed = 2 };
   using MeterFunc = int (*)(int);
 
-  // A non-null meter replaces the static progress callback.
-  explicit PolyGraf(MeterFunc meter);
+  // A non-null meter replaces the static progress callback. A quiet engine
+  // (strokes, offsets of lines, fills) reports no progress and cannot be
+  // cancelled.
+  explicit PolyGraf(MeterFunc meter, bool quiet = false);
+  PolyGraf(const PolyGraf&) = delete;
+  PolyGraf& operator=(const PolyGraf&) = delete;
   virtual ~PolyGraf();
+  virtual void Dump(std::ostream& os, int indent) const;
 
   static void Start();
   static void Close();
   static void SetMeterCallback(MeterFunc meter);
+  static MeterFunc GetMeterCallback() { return m_pMtrFunc; }
+  // The status of the last operation of any engine object (the flat
+  // interface reports it to its callers).
+  static Status LastStatus() { return s_lastStatus; }
 
   void Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op op, PEList& out);
   void MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, PEList& out);
   void MergeEdgesIntoLine(PEList* first, PEList* second, bool consume, PEList& out);
   void GenFills(const PEGeom* g, double spacing, PEList& out);
+  Status GetStatus() const { return status; }
+
+  // Steps of the operations.
+  void ClearGraph();
+  void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set);
+  PolyEdge* AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set);
+  PolyNode* GetNode(const GmPoint& p);
+  PolyNode* MinNode() const { return static_cast<PolyNode*>(nodes.MinLeaf()); }
+  PolyNode* FirstNode() const { return MinNode(); }
+  PolyNode* LastNode() const { return static_cast<PolyNode*>(nodes.MaxLeaf()); }
+  int32_t NodeCount() const { return nodes.LeafCount(); }
+  PolyPqueLeaf* FirstNodeAtY(int32_t y) const { return nodes.LowerBound(GmPoint(-2147483647 - 1, y)); }
+  void LinkAllEdges();
+  bool PerformIntersections(bool f1, bool f2, bool f3);
+  void RemoveOpposingDups();
+  bool ScanEdges(PolyGraf_Op op);
+  bool ExtractPolygons(PEList& out);
+  bool ExtractLines(PEList& out);
+  int CountGrafEdges(bool clearUsed);
+  bool UpdateMeter();
+  void CloseMeter();
+  int CountScanlines();
+  void MergeNearbyNodes();
+  int32_t NextEdgeId() { return ++lastEdgeId; }
+  // A pool ran dry somewhere in the operation.
+  void NoteFailure() { failed = true; }
+
+  // Splitting, for both sweeps.
+  PolyEdge* SplitEdge(PolyEdge* edge, const GmPoint& p, double par);
+  void SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts);
+  void SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, SegXs::SegId which);
+
+  const GmBbox& GetOriginalBounds() const { return inputBounds; }
+  const GmBbox& GetPreppedBounds() const { return preppedBounds; }
+  PolyGraf_Op GetOp() const { return op; }
+
+  // Pre-processing of merges (exposed for tests).
+  void CheckForOffsetAndScale();
+  static int PredominantSegAngle(const PEList* list);
+  bool PreProcess(PEList* first, PEList* second);
+  void PostProcess(PEList* first, PEList* second, PEList* result);
+  int32_t GetAngle() const { return angle; }
+  const GmPoint& GetOffset() const { return offset; }
+  int32_t GetFactor() const { return factor; }
+
+ private:
+  int GenPolyLoops(PolyLoopList& loops);
+  void LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const;
+  PolyEdge* LocatePolyStartEdge(bool& isVoid) const;
+  void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen);
+  int BuildPolyLoops(PolyLoopList& loops);
+  PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
+  void JoinSubEdges(PolyEdgeList& list);
+  static void EdgeListToSegList(PolyEdgeList& edges, PEList& segs);
+  static PEGeom* BuildRect(const PEList& segs);
+  static PEGeom* BuildCircle(const PEList& segs);
+  static PEGeom* BuildEllipse(const PEList& segs);
+  static PELine* BuildLine(const PEList& segs, bool closed);
+  static PEPoly* BuildPoly(const PEList& segs);
+  void ReverseXorEdges();
+  static void MergeLines(PEList& lines, PEList& out);
+  void Finish(bool ok, PEList& result, PEList& out);
+  bool BeginOperation(const PEGeom* first);
+  bool RunPhases(PolyGraf_Op o, bool lines, PEList& result);
+  void MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out);
+
+  PolyPque nodes;             // the graph's nodes in (y, x) order: the event order of both sweeps
+  PolyXScanline xscan;        // intersection sweep line
+  PolyScanline cscan;         // classification and fill sweep line
+  PolyEdgeList input[2];      // new edges of each operand until LinkAllEdges
+  int32_t lastInputEdgeId = 0;  // +1 per boundary element taken from an operand
+  int32_t lastEdgeId = 10000;   // edge ids are handed out above this
+  PolyGraf_Op op = PolyGraf_Union;  // current operation
+  GmBbox inputBounds;         // operands' bounds before pre-processing
+  GmBbox preppedBounds;       // the same after pre-processing
+  int32_t angle = 0;          // pre-rotation, degrees: 0, 45, 90 or 135
+  GmPoint offset;             // pre-move, (0, 0) when none
+  int32_t factor = 1;         // pre-scale, a power of ten
+  double meterPct = 0.0;      // progress so far
+  double meterStep = 0.0;     // progress per step of the current phase
+  int32_t meterThreshold = 0;  // next whole percentage that may be reported
+  Status status = StatusOk;   // how the last operation ended
+  bool failed = false;        // an allocation failed during the operation
+  bool cancelled = false;     // the meter answered 0
+  bool quiet = false;         // no progress reports
+  // Extraction: nodes before this one have no loop start left (edges only
+  // ever leave the rings during extraction).
+  mutable PolyNode* extractCursor = nullptr;
+
+  static MeterFunc m_pMtrFunc;
+  static int32_t s_starts;
+  static Status s_lastStatus;
 };

@@ -1,0 +1,102 @@
+// Union of many random overlapping polygons and a large merge, by the
+// polygon engine and by Clipper on the same inputs, side by side.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "GmPoint.h"
+#include "pe_line.h"
+#include "pe_list.h"
+#include "pe_polygraf.h"
+
+#ifdef KORVEL_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+
+namespace {
+
+using Loop = std::vector<GmPoint>;
+
+// n star-shaped clockwise polygons of 8 to 16 vertices, spread so that each
+// overlaps a few neighbours: the field grows with sqrt(n).
+std::vector<Loop> RandomPolygons(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double field = 20000.0 * std::sqrt(double(n));
+  std::vector<Loop> out;
+  for (int i = 0; i < n; ++i) {
+    double cx = u(rng) * field, cy = u(rng) * field, r = 10000 + 20000 * u(rng);
+    int k = 8 + int(u(rng) * 9);
+    double phase = u(rng) * 6.283185307179586;
+    Loop l;
+    for (int j = 0; j < k; ++j) {
+      double a = phase - 6.283185307179586 * (j + 0.8 * u(rng)) / k;
+      double rr = r * (0.6 + 0.4 * u(rng));
+      l.emplace_back(int32_t(std::lround(cx + rr * std::cos(a))), int32_t(std::lround(cy + rr * std::sin(a))));
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+PEList* ToEngine(const std::vector<Loop>& polys) {
+  PEList* l = new PEList();
+  for (const Loop& p : polys) {
+    Loop c = p;
+    c.push_back(c.front());
+    l->Add(new PEPoly(c.data(), int(c.size())));
+  }
+  return l;
+}
+
+void BM_EngineUnion(benchmark::State& st) {
+  auto polys = RandomPolygons(int(st.range(0)), 42);
+  PolyGraf::Start();
+  {
+    // One untimed run fills the object pools, as a running program's are.
+    PEList out;
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(ToEngine(polys), nullptr, true, out);
+  }
+  for (auto _ : st) {
+    st.PauseTiming();
+    PEList* in = ToEngine(polys);
+    st.ResumeTiming();
+    PEList out;
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(in, nullptr, true, out);
+    benchmark::DoNotOptimize(out.Count());
+    st.PauseTiming();
+    out.Clear();
+    st.ResumeTiming();
+  }
+  PolyGraf::Close();
+  st.SetComplexityN(st.range(0));
+}
+
+#ifdef KORVEL_HAVE_CLIPPER
+void BM_ClipperUnion(benchmark::State& st) {
+  auto polys = RandomPolygons(int(st.range(0)), 42);
+  ClipperLib::Paths paths;
+  for (const Loop& p : polys) {
+    ClipperLib::Path path;
+    for (const GmPoint& q : p) path.push_back({q.x, q.y});
+    paths.push_back(path);
+  }
+  for (auto _ : st) {
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, true);
+    ClipperLib::Paths r;
+    c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    benchmark::DoNotOptimize(r.size());
+  }
+  st.SetComplexityN(st.range(0));
+}
+// 1,000 and 10,000 polygons, and a large merge of 30,000.
+BENCHMARK(BM_ClipperUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+#endif
+BENCHMARK(BM_EngineUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

@@ -1,0 +1,582 @@
+// Working records of the boolean engine: the ordered point queue (a 2-3 tree
+// keyed by (y, x)), the planar graph of nodes and directed y-monotone edges,
+// the edge lists and output loops, the crossing buffer, and the two sweep
+// lines (intersection and classification). Read the fields first: the sweeps
+// are written in terms of them.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "GmPoint.h"
+#include "pe_obj.h"
+#include "pe_seg.h"
+
+class PolyGraf;
+class PolyNode;
+class PolyEdge;
+class PolyXEdge;
+class PolyLoop;
+
+// ---- ordered point queue ----------------------------------------------------
+
+class PolyPqueNode;
+
+// Any element of the 2-3 tree.
+class PolyPqueObj {
+ public:
+  ZEMPE_POOLED(ObjPolyPqueObj)
+  explicit PolyPqueObj(bool isLeaf) : leaf(isLeaf) {}
+  virtual ~PolyPqueObj() = default;
+  bool IsLeaf() const { return leaf; }
+  bool IsInternal() const { return !leaf; }
+  virtual GmPoint GetHighKey() const = 0;
+  virtual void Dump(std::ostream& os, int indent) const = 0;
+  // Null when the tree under this object is sound; the object's high key is
+  // written.
+  virtual const char* Validate(GmPoint& highKey) const;
+  static void Indent(std::ostream& os, int level);
+
+  PolyPqueNode* parent = nullptr;  // null for the root
+  const bool leaf;                 // a leaf (keyed element) rather than an internal node
+};
+
+// A leaf: one key. Graph nodes and sweep-line entries derive from it.
+class PolyPqueLeaf : public PolyPqueObj {
+ public:
+  ZEMPE_POOLED(ObjPolyPqueLeaf)
+  explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
+  GmPoint GetHighKey() const override { return key; }
+  void Dump(std::ostream& os, int indent) const override;
+  const char* Validate(GmPoint& highKey) const override;
+
+  const GmPoint& GetKey() const { return key; }
+  int32_t GetKeyX() const { return key.x; }
+  int32_t GetKeyY() const { return key.y; }
+  // Neighbouring leaves in key order (kept linked by the tree, so a walk
+  // costs nothing per step).
+  PolyPqueLeaf* NextPqueLeaf() const { return nextLeaf; }
+  PolyPqueLeaf* PrevPqueLeaf() const { return prevLeaf; }
+  // The same found by climbing the tree.
+  PolyPqueLeaf* TreeNextLeaf() const;
+  PolyPqueLeaf* TreePrevLeaf() const;
+  PolyPqueNode* GetPqueParent() const { return parent; }
+  void SetPqueParent(PolyPqueNode* p) { parent = p; }
+
+ protected:
+  GmPoint key;  // (y, x) order: y first, then x
+
+ private:
+  friend class PolyPque;
+  PolyPqueLeaf* nextLeaf = nullptr;  // following leaf of the tree
+  PolyPqueLeaf* prevLeaf = nullptr;  // preceding leaf of the tree
+};
+
+// An internal element: up to three children filled from the left, and the
+// high keys of the left and centre subtrees.
+class PolyPqueNode : public PolyPqueObj {
+ public:
+  ZEMPE_POOLED(ObjPolyPqueNode)
+  PolyPqueNode() : PolyPqueObj(false) {}
+  ~PolyPqueNode() override;  // deletes whole subtrees
+  GmPoint GetHighKey() const override;
+  void Dump(std::ostream& os, int indent) const override;
+  const char* Validate(GmPoint& highKey) const override;
+
+  void Insert(PolyPqueObj* obj);
+  void Remove(PolyPqueObj* obj);
+  PolyPqueObj* MatchKey(const GmPoint& k) const;
+  static bool KeyLess(const GmPoint& a, const GmPoint& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+  static bool KeyGreater(const GmPoint& a, const GmPoint& b) { return KeyLess(b, a); }
+  bool HasChild(const PolyPqueObj* obj, int& index) const;
+  PolyPqueObj* NextLeftSibling(const PolyPqueObj* child) const;
+  PolyPqueObj* NextRightSibling(const PolyPqueObj* child) const;
+  PolyPqueLeaf* MinLeaf() const;
+  PolyPqueLeaf* MaxLeaf() const;
+  bool IsFull() const { return child[2] != nullptr; }
+  int ChildCount() const { return child[0] ? (child[1] ? (child[2] ? 3 : 2) : 1) : 0; }
+  void ClearTree();
+
+  PolyPqueObj* child[3] = {nullptr, nullptr, nullptr};  // left, centre, right
+  GmPoint leftKey;                                      // high key of the left subtree
+  GmPoint centreKey;                                    // high key of the centre subtree
+
+ protected:
+  void UpdateParents(const GmPoint& k);
+  void RaiseRoot(PolyPqueNode* m);
+  void LowerRoot();
+  static void RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
+  static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
+  void FixKeys();
+  void SetChild(int i, PolyPqueObj* obj);
+  bool IsRoot() const { return parent == nullptr; }
+};
+
+// The tree itself; the root is this object, so it never moves.
+class PolyPque : public PolyPqueNode {
+ public:
+  ZEMPE_POOLED(ObjPolyPque)
+  PolyPque() = default;
+  bool IsEmpty() const { return leafCount == 0; }
+  int32_t LeafCount() const { return leafCount; }
+  PolyPqueNode* RootNode() { return this; }
+  PolyPqueLeaf* MinLeaf() const { return leafCount ? headLeaf : nullptr; }
+  PolyPqueLeaf* FirstLeaf() const { return MinLeaf(); }
+  PolyPqueLeaf* MaxLeaf() const { return leafCount ? tailLeaf : nullptr; }
+  // The leaf with this key, or null; parent is left at the internal node
+  // where a leaf with this key belongs.
+  PolyPqueLeaf* FindLeaf(const GmPoint& k, PolyPqueNode*& parentOut);
+  void AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at);
+  PolyPqueLeaf* GetLeaf(const GmPoint& k);
+  // The first leaf whose key is not less than k, or null.
+  PolyPqueLeaf* LowerBound(const GmPoint& k) const;
+  PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
+  void ClearTree();
+  using PolyPqueNode::Validate;
+  const char* Validate() const;
+  void Dump(std::ostream& os, int indent) const override;
+  void DumpLeaves(std::ostream& os, int indent) const;
+
+  int32_t leafCount = 0;  // leaves in the tree
+  PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
+  PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
+};
+
+// ---- planar graph --------------------------------------------------------------
+
+// A directed edge over one y-monotone piece, from its parent node (the
+// piece's start) to its child node (the piece's end).
+class PolyEdge {
+ public:
+  ZEMPE_POOLED(ObjPolyEdge)
+  enum WhichEnd : int { ParentEnd = 0, ChildEnd = 1 };
+
+  PolyEdge(PolyNode* parent, PolyNode* child, PESeg* seg);
+  PolyEdge(const PolyEdge& o);
+  PolyEdge& operator=(const PolyEdge&) = delete;
+  virtual ~PolyEdge();
+  virtual void Dump(std::ostream& os, int indent) const;
+  virtual bool ParsAbsolute() const { return seg && seg->ParsAbsolute(); }
+
+  PolyEdge* Copy() const;
+  bool IsValid() const;
+  // A piece whose ends have one y is horizontal, and a curved one becomes
+  // the straight segment between its ends; false when that cannot be made.
+  bool FlattenIfLevel();
+
+  // End queries on the y of the two nodes.
+  inline bool HasEndAtYPos(int32_t y) const;
+  inline bool IsOnScanline(int32_t y) const;
+  inline bool IsAboveYPos(int32_t y) const;
+  inline bool IsBelowYPos(int32_t y) const;
+  inline bool CrossesYPos(int32_t y) const;
+  inline bool IsParentAtYPos(int32_t y) const;
+  inline bool IsChildAtYPos(int32_t y) const;
+  bool EndAtYPosIsChild(int32_t y) const { return IsChildAtYPos(y); }
+  inline bool HighEndIsChild() const;
+  inline int32_t HighEndYPos() const;
+  inline int32_t LowEndYPos() const;
+
+  WhichEnd GetWhichEnd(const PolyNode* node) const { return node == parent ? ParentEnd : ChildEnd; }
+  PolyNode* GetNode(WhichEnd e) const { return e == ParentEnd ? parent : child; }
+  void SetNode(WhichEnd e, PolyNode* n) {
+    (e == ParentEnd ? parent : child) = n;
+    CacheEnds();
+  }
+  bool HasNode(const PolyNode* n) const { return n && (n == parent || n == child); }
+  PolyEdge* GetNextOfNode(WhichEnd e) const { return e == ParentEnd ? nextOfParent : nextOfChild; }
+  PolyEdge* GetNextOfNode(const PolyNode* n) const { return GetNextOfNode(GetWhichEnd(n)); }
+  void SetNextOfNode(WhichEnd e, PolyEdge* ed) { (e == ParentEnd ? nextOfParent : nextOfChild) = ed; }
+  void SetNextOfNode(const PolyNode* n, PolyEdge* ed) { SetNextOfNode(GetWhichEnd(n), ed); }
+  PolyEdge* NextOfNodeCircular(const PolyNode* n) const;
+
+  PolyEdge* GetNextInList() const { return nextInList; }
+  PolyEdge* GetPrevInList() const { return prevInList; }
+  void SetNextInList(PolyEdge* e) { nextInList = e; }
+  void SetPrevInList(PolyEdge* e) { prevInList = e; }
+
+  void Linkup();
+  void Unlink();
+  int32_t GetOutputPolyId() const { return linked ? 0 : outPolyId; }
+  PolyLoop* GetOutputPolyLoop() const { return linked ? nullptr : outLoop; }
+  void SetOutputPolyId(int32_t id) {
+    if (!linked) outPolyId = id;
+  }
+  void SetOutputPolyLoop(PolyLoop* l) {
+    if (!linked) outLoop = l;
+  }
+
+  GmPoint GetSegEndLoc(PESeg::EndLoc e) const { return seg->GetEndLoc(e); }
+  GmBbox GetBounds() const;
+  GmPoint Evaluate(double t) const { return seg->Evaluate(t); }
+  double EndParameter(PESeg::EndLoc e) const { return seg->EndParameter(e); }
+  GmDPoint EndTangent(PESeg::EndLoc e) const { return seg->EndTangent(e); }
+  double EndCurvature(PESeg::EndLoc e) const { return seg->EndCurvature(e); }
+  bool ParPrecedes(double a, double b) const { return seg->ParPrecedes(a, b); }
+  bool IsIdentical(const PolyEdge* o, double tol) const;
+  double CurvatureFromNode(const PolyNode* n) const;
+  GmDPoint TangentFromNode(const PolyNode* n) const;
+
+  void Join(const PolyEdge* o) { seg->Join(o->seg); }
+  void Reverse();
+  bool IsReverseOf(const PolyEdge* o, double tol) const;
+  PolyEdge* Split(PolyNode* node, double par);
+  PolyEdge* DegenSplit(PolyNode* node);
+  void AdjustEnd(WhichEnd e, PolyNode* node);
+  int Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const;
+  void UpdateYIntercept(int32_t y);
+  PolyEdge* NextAccepted(const PolyNode* node) const;
+  PolyEdge* PrevAccepted(const PolyNode* node) const;
+
+  double GetYIntercept() const { return yIntercept; }
+  void SetYIntercept(double v) { yIntercept = v; }
+  int32_t GetIntYIntercept() const;
+
+  PESeg* GetSeg() const { return seg; }
+  void SetSeg(PESeg* s) {
+    seg = s;
+    straight = s && s->GetSegRank() == PESeg::RankSeg;
+  }
+  int32_t GetId() const { return edgeId; }
+  void SetId(int32_t v) { edgeId = v; }
+  int32_t GetInputEdgeId() const { return inputEdgeId; }
+  void SetInputEdgeId(int32_t v) { inputEdgeId = v; }
+  uint8_t GetSetId() const { return setId; }
+  void SetSetId(uint8_t v) { setId = v; }
+  PolyEdge* GetPartner() const { return partner; }
+  void SetPartner(PolyEdge* e) { partner = e; }
+  PolyXEdge* GetXEdge() const { return xedge; }
+  void SetXEdge(PolyXEdge* x) { xedge = x; }
+  int32_t GetOutputStamp() const { return outputStamp; }
+  void SetOutputStamp(int32_t v) { outputStamp = v; }
+  bool IsLinked() const { return linked; }
+  bool IsOnScanline() const { return onScanline; }
+  void SetOnScanline(bool v) { onScanline = v; }
+  bool IsHorizontal() const { return horizontal; }
+  void SetHorizontal(bool v) { horizontal = v; }
+  bool IsAccepted() const { return accepted; }
+  void SetIsAccepted(bool v) { accepted = v; }
+  bool IsUsed() const { return used; }
+  void SetIsUsed(bool v) { used = v; }
+  bool IsXorEdge() const { return xorEdge; }
+  void SetIsXorEdge(bool v) { xorEdge = v; }
+  // Upward: the high end is the child, so the edge adds 1 to the count of
+  // the gaps on its right.
+  bool RunsUp() const { return HighEndIsChild(); }
+
+ private:
+  PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
+  PolyNode* parent = nullptr;     // node at the piece's start
+  PolyNode* child = nullptr;      // node at the piece's end
+  PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
+  PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
+  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
+  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
+  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
+  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
+  PolyEdge* nextInList = nullptr;
+  double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
+  int32_t inputEdgeId = 0;        // input boundary element the edge came from
+  int32_t edgeId = 0;             // unique within a graph
+  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
+  uint8_t setId = 0;              // 0 first operand, 1 second
+  bool linked = false;            // in both nodes' rings
+  bool onScanline = false;        // on the active sweep line
+  bool horizontal = false;        // both ends on one y
+  bool accepted = false;          // bounds the result
+  bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
+  bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
+  bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
+  // Copies of the two node locations (the piece's ends), so the sweeps test
+  // and intercept edges without visiting the nodes.
+  int32_t px = 0, py = 0;         // parent location
+  int32_t cx = 0, cy = 0;         // child location
+
+  inline void CacheEnds();
+};
+
+// A graph node: a location and the ring of edges meeting there, in falling
+// direction angle (clockwise from just below 360 degrees).
+class PolyNode : public PolyPqueLeaf {
+ public:
+  ZEMPE_POOLED(ObjPolyNode)
+  explicit PolyNode(const GmPoint& loc) : PolyPqueLeaf(loc) {}
+  ~PolyNode() override;  // deletes the edges of its ring
+  void Dump(std::ostream& os, int indent) const override;
+
+  const GmPoint& GetLoc() const { return key; }
+  int32_t GetX() const { return key.x; }
+  int32_t GetY() const { return key.y; }
+  int32_t GetId() const { return id; }
+  void SetId(int32_t v) { id = v; }
+  int EdgeCount() const { return edgeCount; }
+  PolyEdge* GetFirstEdge() const { return firstEdge; }
+  PolyNode* GetNext() const { return static_cast<PolyNode*>(NextPqueLeaf()); }
+  PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
+  static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
+  bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
+  void AddEdge(PolyEdge* e);
+  void RemoveEdge(PolyEdge* e);
+  void ClearEdges();
+  PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
+
+ private:
+  int32_t id = 0;                 // leaf count of the queue just after insertion
+  PolyEdge* firstEdge = nullptr;  // head of the ring
+  int16_t edgeCount = 0;          // edges in the ring
+};
+
+inline void PolyEdge::CacheEnds() {
+  if (parent) {
+    px = parent->GetX();
+    py = parent->GetY();
+  }
+  if (child) {
+    cx = child->GetX();
+    cy = child->GetY();
+  }
+}
+inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return py == y || cy == y; }
+inline int32_t PolyEdge::HighEndYPos() const { return py > cy ? py : cy; }
+inline int32_t PolyEdge::LowEndYPos() const { return py < cy ? py : cy; }
+inline bool PolyEdge::IsOnScanline(int32_t y) const { return y >= LowEndYPos() && y <= HighEndYPos(); }
+inline bool PolyEdge::IsAboveYPos(int32_t y) const { return py != cy && y < HighEndYPos(); }
+inline bool PolyEdge::IsBelowYPos(int32_t y) const { return py != cy && LowEndYPos() < y; }
+inline bool PolyEdge::CrossesYPos(int32_t y) const { return y > LowEndYPos() && y < HighEndYPos(); }
+inline bool PolyEdge::IsParentAtYPos(int32_t y) const { return py == y; }
+inline bool PolyEdge::IsChildAtYPos(int32_t y) const { return cy == y; }
+inline bool PolyEdge::HighEndIsChild() const { return cy > py; }
+
+// A list of edges linked through the edges' list links.
+class PolyEdgeList {
+ public:
+  ZEMPE_POOLED(ObjPolyEdgeList)
+  PolyEdgeList() = default;
+  PolyEdgeList(const PolyEdgeList& o);
+  PolyEdgeList& operator=(const PolyEdgeList&) = delete;
+  virtual ~PolyEdgeList();
+  virtual void Dump(std::ostream& os, int indent) const;
+  virtual void Clear();  // deletes the edges
+  virtual void Append(PolyEdge* e);
+  virtual void InsertAfter(PolyEdge* e, PolyEdge* after);
+  virtual void InsertBefore(PolyEdge* e, PolyEdge* before);
+  virtual PolyEdge* Remove(PolyEdge* e);
+  virtual PolyEdge* Yank();
+  virtual void RemoveDegenerates();
+  virtual void Reverse();
+
+  bool IsEmpty() const { return count == 0; }
+  uint32_t Count() const { return count; }
+  PolyEdge* GetFirst() const { return first; }
+  PolyEdge* GetLast() const { return last; }
+  void ShiftRight();
+
+ protected:
+  PolyEdge* first = nullptr;
+  PolyEdge* last = nullptr;
+  uint32_t count = 0;
+};
+
+// An output loop of accepted edges.
+class PolyLoop : public PolyEdgeList {
+ public:
+  ZEMPE_POOLED(ObjPolyLoop)
+  PolyLoop() = default;
+  ~PolyLoop() override = default;
+  void Dump(std::ostream& os, int indent) const override;
+
+  PolyLoop* GetPrevLoop() const { return prevLoop; }
+  void SetPrevLoop(PolyLoop* l) { prevLoop = l; }
+  PolyLoop* GetNextLoop() const { return nextLoop; }
+  void SetNextLoop(PolyLoop* l) { nextLoop = l; }
+  PolyLoop* GetNextVoid() const { return nextVoid; }
+  void SetNextVoid(PolyLoop* l) { nextVoid = l; }
+  int32_t GetPolyId() const { return polyId; }
+  void SetPolyId(int32_t v) { polyId = v; }
+  bool IsVoid() const { return isVoid; }
+  void SetIsVoid(bool v) { isVoid = v; }
+  bool IsOpen() const { return isOpen; }
+  void SetIsOpen(bool v) { isOpen = v; }
+
+ private:
+  PolyLoop* prevLoop = nullptr;  // links in a PolyLoopList
+  PolyLoop* nextLoop = nullptr;
+  PolyLoop* nextVoid = nullptr;  // chain of voids hanging from an outline
+  int32_t polyId = 0;            // output polygon number, 0 until assigned
+  bool isVoid = false;
+  bool isOpen = false;           // the walk ran out before closing
+};
+
+class PolyLoopList {
+ public:
+  ZEMPE_POOLED(ObjPolyLoopList)
+  PolyLoopList() = default;
+  PolyLoopList(const PolyLoopList&) = delete;
+  PolyLoopList& operator=(const PolyLoopList&) = delete;
+  virtual ~PolyLoopList();
+  virtual void Dump(std::ostream& os, int indent) const;
+  virtual void Clear();
+  virtual void Append(PolyLoop* l);
+  virtual PolyLoop* Remove(PolyLoop* l);
+  virtual PolyLoop* Yank();
+
+  bool IsEmpty() const { return count == 0; }
+  uint32_t Count() const { return count; }
+  PolyLoop* GetFirst() const { return first; }
+  PolyLoop* GetLast() const { return last; }
+  int32_t GetPolyCount() const { return polyCount; }
+  void SetPolyCount(int32_t n) { polyCount = n; }
+  PolyLoop* LocateVoidOwner(PolyEdge* edge, int32_t stamp);
+
+ private:
+  PolyLoop* first = nullptr;
+  PolyLoop* last = nullptr;
+  uint32_t count = 0;
+  int32_t polyCount = 0;  // outline loops
+};
+
+// Crossings on one edge in the order of its parameter.
+class PolyEdgeXPts {
+ public:
+  ZEMPE_POOLED(ObjPolyEdgeXPts)
+  PolyEdgeXPts() = default;
+  explicit PolyEdgeXPts(int n) { Init(n); }
+  PolyEdgeXPts(const PolyEdgeXPts&) = delete;
+  PolyEdgeXPts& operator=(const PolyEdgeXPts&) = delete;
+  virtual ~PolyEdgeXPts() { Clear(); }
+
+  bool Init(int n);
+  void Reset();
+  void Clear();
+  int Count() const { return count; }
+  bool AppendXPt(const GmPoint& p, double par);
+  void AddXPts(const PolyEdge* edge, const SegXs& xs, SegXs::SegId which);
+  GmPoint GetXPt(int i) const { return (i >= 0 && i < capacity) ? points[i] : GmPoint(0, 0); }
+  double GetPar(int i) const { return (i >= 0 && i < capacity) ? pars[i] : 0.0; }
+  void SetPar(int i, double v);
+
+ private:
+  GmPoint* points = nullptr;  // crossing points
+  double* pars = nullptr;     // their parameters on the edge's piece
+  int32_t capacity = 0;
+  int32_t count = 0;
+};
+
+// ---- intersection sweep -----------------------------------------------------------
+
+// One active edge of the intersection sweep; keyed (edge id, lowest x), so
+// the sweep line runs by lowest x and then by edge id.
+class PolyXEdge : public PolyPqueLeaf {
+ public:
+  ZEMPE_POOLED(ObjPolyXEdge)
+  explicit PolyXEdge(PolyEdge& e);
+  ~PolyXEdge() override;  // clears the edge's leaf word
+  void Dump(std::ostream& os, int indent) const override;
+
+  PolyEdge* GetEdge() const { return edge; }
+  int32_t GetXLo() const { return xlo; }
+  int32_t GetXHi() const { return xhi; }
+  int32_t GetXStamp() const { return stamp; }
+  void SetXStamp(int32_t s) { stamp = s; }
+  int32_t GetId() const { return edge->GetId(); }
+  PolyXEdge* NextXEdge() const { return static_cast<PolyXEdge*>(NextPqueLeaf()); }
+
+ private:
+  PolyEdge* edge;     // the active edge, not owned
+  int32_t xlo;        // lowest x of its two nodes
+  int32_t xhi;        // highest x of its two nodes
+  int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
+};
+
+class PolyXScanline {
+ public:
+  ZEMPE_POOLED(ObjPolyXScanline)
+  PolyXScanline() = default;
+  PolyXScanline(const PolyXScanline&) = delete;
+  PolyXScanline& operator=(const PolyXScanline&) = delete;
+  virtual ~PolyXScanline();
+  virtual void Dump(std::ostream& os, int indent) const;
+
+  void SetPolyGraf(PolyGraf* g) { graf = g; }
+  int32_t GetYPos() const { return ypos; }
+  PolyXEdge* MinXEdge() const { return static_cast<PolyXEdge*>(queue.MinLeaf()); }
+  void Initialize(PolyNode* first);
+  bool IsDone() const;
+  void AddStartingEdges();
+  void IntersectEdges(bool f1, bool f2, bool f3);
+  void RemoveEndingEdges();
+  void Advance();
+  bool CanUpdateMeter(int nodeCount) const;
+  void InsertXEdge(PolyXEdge* x);
+  PolyXEdge* RemoveXEdge(PolyXEdge* x);
+  void DeleteXEdge(PolyXEdge* x);
+  bool OkToAttemptIntersect(const PolyEdge* e, const PolyEdge* f, bool f1, bool f2, bool f3) const;
+  void ScanlineToEdgeList(PolyEdgeList& list, PolyXEdge* x);
+  void EdgeListToScanline(PolyEdgeList& list);
+  void MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,
+                  bool& split);
+  void Clear();
+
+ private:
+  PolyXEdge* NewXEdge(PolyEdge* e);
+
+  PolyPque queue;              // active edges by lowest x
+  PolyGraf* graf = nullptr;    // owner
+  PolyNode* cursor = nullptr;  // node queue position of the sweep
+  PolyEdgeXPts xpts;           // crossings found on the current edge
+  std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
+  std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
+  std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
+  bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
+  int32_t ypos = 0;            // current scanline
+  int32_t stampCounter = 0;    // grows by one per IntersectEdges step
+};
+
+// ---- classification and fill sweep ----------------------------------------------
+
+// The edges rising above the current y, in x order (left to right by
+// y-intercept). The graph owns the edges; this list only orders them.
+class PolyScanline : public PolyEdgeList {
+ public:
+  ZEMPE_POOLED(ObjPolyScanline)
+  PolyScanline() = default;
+  ~PolyScanline() override { PolyScanline::Clear(); }
+  void Dump(std::ostream& os, int indent) const override;
+  void Clear() override;  // removes every edge without deleting any
+  void Append(PolyEdge* e) override;
+  void InsertAfter(PolyEdge* e, PolyEdge* after) override;
+  void InsertBefore(PolyEdge* e, PolyEdge* before) override;
+  PolyEdge* Remove(PolyEdge* e) override;
+
+  void SetPolyGraf(PolyGraf* g) { graf = g; }
+  int32_t GetYPos() const { return ypos; }
+  bool WasProcessed() const { return processed; }
+  void Initialize(PolyNode* first);
+  bool IsDone() const { return IsEmpty() && cursor == nullptr; }
+  void AddStartingEdges();
+  void Process(int op);
+  void RemoveEndingEdges();
+  void Advance();
+  void AdvanceForFill(long fillY, bool& atFill, bool& atEvent);
+  void ProcessForFill(class PEList& out);
+
+ private:
+  void InsertFirstOfNode(PolyEdge* e, PolyEdge* hint);
+  void InsertNextOfNode(PolyEdge* e, PolyEdge* previous);
+  bool StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const;
+  bool SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper);
+  void ProcessHorizontals();
+  void MarkHorizontals(PolyNode* from, PolyNode* target, int k);
+  void EdgeListToScanline(PolyEdgeList& list, PolyEdge* before);
+  void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
+  void UpdateIntercepts(int32_t y);
+  int32_t NextEventY() const;
+  void MoveTo(int32_t y);
+
+  PolyGraf* graf = nullptr;    // owner
+  PolyNode* cursor = nullptr;  // next node of the node queue to be reached
+  int32_t ypos = 0;            // current scanline
+  bool processed = false;      // Process or ProcessForFill ran at this y
+};

@@ -1,0 +1,279 @@
+// Randomised booleans against the oracle library: union, subtract, overlap,
+// xor and merges of many polygons with voids, straight and with arcs, with
+// degenerate cases in the mix (grid-snapped shared edges, touching corners,
+// collinear overlaps, identical operands, slivers). Results are compared by
+// the area of the symmetric difference, never by vertices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine_test_util.h"
+
+#ifdef KORVEL_HAVE_CLIPPER
+
+using namespace engtest;
+
+namespace {
+
+// Tolerance per unit of boundary length: crossings round to whole units and
+// ends snap within 5 units, so each unit of boundary may move by a few units
+// of area.
+constexpr double kAreaPerLength = 6.0;
+// Arcs are flattened to this chord error for the oracle.
+constexpr double kArcTol = 2.0;
+
+struct Gen {
+  std::mt19937 rng;
+  explicit Gen(unsigned seed) : rng(seed) {}
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+
+  // A star-shaped loop about c, clockwise, vertices snapped to grid g.
+  Pts Star(GmPoint c, double rmin, double rmax, int n, int g) {
+    // Angles spread round the whole turn, so the centre stays inside.
+    std::vector<double> ang;
+    double phase = Real(0, 2 * M_PI);
+    for (int i = 0; i < n; ++i) ang.push_back(phase + 2 * M_PI * (i + Real(0, 0.8)) / n);
+    std::sort(ang.begin(), ang.end(), std::greater<double>());
+    Pts p;
+    for (double a : ang) {
+      double r = Real(rmin, rmax);
+      int x = int(std::lround((c.x + r * std::cos(a)) / g) * g);
+      int y = int(std::lround((c.y + r * std::sin(a)) / g) * g);
+      GmPoint q(x, y);
+      if (p.empty() || p.back() != q) p.push_back(q);
+    }
+    if (p.size() > 1 && p.front() == p.back()) p.pop_back();
+    return p;
+  }
+
+  PEPoly* Polygon(bool voids, int grid) {
+    int kind = Int(0, 3);
+    GmPoint c(Int(-20, 20) * 1000, Int(-20, 20) * 1000);
+    if (kind == 0) {  // grid rectangle, maybe with a rectangular void: shared and collinear edges
+      int w = Int(4, 30) * 1000, h = Int(4, 30) * 1000;
+      c = GmPoint(Int(-20, 20) * 2000, Int(-20, 20) * 2000);
+      Pts o = {{c.x, c.y}, {c.x, c.y + h}, {c.x + w, c.y + h}, {c.x + w, c.y}};
+      std::vector<Pts> v;
+      if (voids && w > 8000 && h > 8000)
+        v.push_back({{c.x + 2000, c.y + 2000}, {c.x + w - 2000, c.y + 2000}, {c.x + w - 2000, c.y + h - 2000},
+                     {c.x + 2000, c.y + h - 2000}});
+      return MakePoly(o, v);
+    }
+    double rmax = Real(8000, 30000);
+    Pts o = Star(c, rmax * 0.7, rmax, Int(voids ? 4 : 3, 14), grid);
+    if (o.size() < 3) return Polygon(voids, grid);
+    std::vector<Pts> v;
+    if (voids && Int(0, 1)) {
+      Pts h = Star(c, rmax * 0.1, rmax * 0.25, Int(3, 8), grid);
+      std::reverse(h.begin(), h.end());
+      if (h.size() >= 3 && Inside(h, o)) v.push_back(h);
+    }
+    return MakePoly(o, v);
+  }
+
+  // The void lies strictly inside the outline (an invalid input is not what
+  // these tests are about).
+  static bool Inside(const Pts& hole, const Pts& outline) {
+    ClipperLib::Path h, o;
+    for (auto p : hole) h.push_back({p.x, p.y});
+    for (auto p : outline) o.push_back({p.x, p.y});
+    ClipperLib::Clipper c;
+    c.AddPath(h, ClipperLib::ptSubject, true);
+    c.AddPath(o, ClipperLib::ptClip, true);
+    ClipperLib::Paths r;
+    c.Execute(ClipperLib::ctDifference, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    for (const auto& q : h)
+      if (ClipperLib::PointInPolygon(q, o) != 1) return false;
+    return r.empty();
+  }
+
+  // A polygon whose outline has circular arcs (a rounded rectangle or a
+  // circle void).
+  PEPoly* ArcPolygon() {
+    GmPoint c(Int(-20, 20) * 1000, Int(-20, 20) * 1000);
+    int w = Int(10, 30) * 1000, h = Int(10, 30) * 1000, r = Int(1, 4) * 1000;
+    int l = c.x, b = c.y, rt = c.x + w, t = c.y + h;
+    PELine line;
+    line.AddVertex(l, b + r, GmVertex::VtxPlain);
+    line.AddVertex(l, t - r, GmVertex::VtxPlain);
+    line.AddSeg(PEArc(GmPoint(l + r, t - r), r, GmPoint(l, t - r), GmPoint(l + r, t), zem_CKW));
+    line.AddVertex(rt - r, t, GmVertex::VtxPlain);
+    line.AddSeg(PEArc(GmPoint(rt - r, t - r), r, GmPoint(rt - r, t), GmPoint(rt, t - r), zem_CKW));
+    line.AddVertex(rt, b + r, GmVertex::VtxPlain);
+    line.AddSeg(PEArc(GmPoint(rt - r, b + r), r, GmPoint(rt, b + r), GmPoint(rt - r, b), zem_CKW));
+    line.AddVertex(l + r, b, GmVertex::VtxPlain);
+    line.AddSeg(PEArc(GmPoint(l + r, b + r), r, GmPoint(l + r, b), GmPoint(l, b + r), zem_CKW));
+    PEPoly* p = new PEPoly(line);
+    if (Int(0, 1)) p->AddVoid(new PECircle(GmPoint(l + w / 2, b + h / 2), std::min(w, h) / 4, zem_CCW));
+    return p;
+  }
+};
+
+double Perimeter(const ClipperLib::Paths& p) {
+  double s = 0;
+  for (const auto& path : p)
+    for (size_t i = 0; i < path.size(); ++i) {
+      const auto& a = path[i];
+      const auto& b = path[(i + 1) % path.size()];
+      s += std::hypot(double(a.X - b.X), double(a.Y - b.Y));
+    }
+  return s;
+}
+
+ClipperLib::ClipType ClipOp(PolyGraf_Op op) {
+  switch (op) {
+    case PolyGraf_Union: return ClipperLib::ctUnion;
+    case PolyGraf_Subtract: return ClipperLib::ctDifference;
+    case PolyGraf_Overlap: return ClipperLib::ctIntersection;
+    default: return ClipperLib::ctXor;
+  }
+}
+
+ClipperLib::Paths OracleOp(const ClipperLib::Paths& a, const ClipperLib::Paths& b, PolyGraf_Op op) {
+  ClipperLib::Clipper c;
+  c.AddPaths(a, ClipperLib::ptSubject, true);
+  c.AddPaths(b, ClipperLib::ptClip, true);
+  ClipperLib::Paths r;
+  c.Execute(ClipOp(op), r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return r;
+}
+
+void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial) {
+  PEList la, lb;
+  ClipperLib::Paths pa, pb;
+  AddLoops(a, pa, kArcTol);
+  AddLoops(b, pb, kArcTol);
+  ClipperLib::Paths expect = OracleOp(pa, pb, op);
+  PEList out;
+  PolyGraf g(nullptr);
+  g.Combine(a, b, op, out);
+  ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+  ClipperLib::Paths got = ToPaths(out, kArcTol);
+  double tol = kAreaPerLength * (Perimeter(pa) + Perimeter(pb)) + 1.0;
+  double diff = XorArea(got, expect);
+  EXPECT_LT(diff, tol) << what << " trial " << trial << " op " << op << " expected area "
+                       << std::abs(PathsArea(expect)) << " got " << NetArea(out);
+}
+
+TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
+  EngineScope scope;
+  Gen gen(12345);
+  for (int trial = 0; trial < 400; ++trial) {
+    int grid = trial % 3 == 0 ? 1000 : (trial % 3 == 1 ? 100 : 1);
+    PEPoly* a = gen.Polygon(true, grid);
+    PEPoly* b = trial % 17 == 0 ? static_cast<PEPoly*>(a->Copy()) : gen.Polygon(true, grid);
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
+      CheckPair(a, b, op, "straight", trial);
+    delete a;
+    delete b;
+    if (HasFailure()) return;
+  }
+}
+
+TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
+  EngineScope scope;
+  Gen gen(777);
+  for (int trial = 0; trial < 150; ++trial) {
+    PEPoly* a = gen.ArcPolygon();
+    PEPoly* b = trial % 3 == 0 ? gen.Polygon(true, 1000) : gen.ArcPolygon();
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
+      CheckPair(a, b, op, "arc", trial);
+    delete a;
+    delete b;
+    if (HasFailure()) return;
+  }
+}
+
+TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
+  EngineScope scope;
+  Gen gen(4242);
+  for (int trial = 0; trial < 40; ++trial) {
+    PEList* in = new PEList();
+    ClipperLib::Paths all;
+    int n = gen.Int(2, 40);
+    for (int i = 0; i < n; ++i) {
+      PEPoly* p = (i % 5 == 4) ? gen.ArcPolygon() : gen.Polygon(i % 2 == 0, trial % 2 ? 1000 : 1);
+      AddLoops(p, all, kArcTol);
+      in->Add(p);
+    }
+    ClipperLib::Clipper c;
+    c.AddPaths(all, ClipperLib::ptSubject, true);
+    ClipperLib::Paths expect;
+    c.Execute(ClipperLib::ctUnion, expect, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    PEList out;
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(in, nullptr, true, out);
+    ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+    double diff = XorArea(ToPaths(out, kArcTol), expect);
+    EXPECT_LT(diff, kAreaPerLength * Perimeter(all) + 1.0)
+        << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+
+#endif
+
+#if defined(KORVEL_HAVE_BOOST) && defined(KORVEL_HAVE_CLIPPER)
+// The overlay without its rescaling policy: the inputs are whole units.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPoly = bg::model::polygon<BPoint>;  // clockwise outer ring, counter-clockwise holes
+using BMulti = bg::model::multi_polygon<BPoly>;
+
+BPoly ToBoost(const PEPoly* p) {
+  ClipperLib::Paths loops;
+  AddLoops(p, loops, 1.0);
+  BPoly b;
+  for (size_t i = 0; i < loops.size(); ++i) {
+    auto& ring = i == 0 ? b.outer() : (b.inners().emplace_back(), b.inners().back());
+    for (const auto& q : loops[i]) bg::append(ring, BPoint(double(q.X), double(q.Y)));
+    bg::append(ring, BPoint(double(loops[i][0].X), double(loops[i][0].Y)));
+  }
+  bg::correct(b);
+  return b;
+}
+
+// The second oracle: areas of union, difference and intersection of random
+// straight polygons with voids (no grid snapping, so its overlay accepts
+// every input).
+TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
+  EngineScope scope;
+  Gen gen(2024);
+  for (int trial = 0; trial < 100; ++trial) {
+    PEPoly* a = gen.Polygon(true, 1);
+    PEPoly* b = gen.Polygon(true, 1);
+    BPoly ba = ToBoost(a), bb = ToBoost(b);
+    ClipperLib::Paths pa, pb;
+    AddLoops(a, pa, 1.0);
+    AddLoops(b, pb, 1.0);
+    double tol = kAreaPerLength * (Perimeter(pa) + Perimeter(pb)) + 1.0;
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
+      BMulti expect;
+      if (op == PolyGraf_Union) bg::union_(ba, bb, expect);
+      else if (op == PolyGraf_Subtract) bg::difference(ba, bb, expect);
+      else bg::intersection(ba, bb, expect);
+      PEList out;
+      PolyGraf g(nullptr);
+      g.Combine(a, b, op, out);
+      EXPECT_NEAR(NetArea(out), bg::area(expect), tol) << "trial " << trial << " op " << op;
+    }
+    delete a;
+    delete b;
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+#endif

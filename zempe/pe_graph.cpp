@@ -1,0 +1,633 @@
+// The planar graph of the boolean engine: directed edges over y-monotone
+// pieces, nodes with their angularly ordered edge rings, edge lists, output
+// loops and the sorted crossing buffer of one edge.
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include "pe_graf.h"
+#include "pe_util.h"
+
+using namespace pe;
+
+namespace {
+// Edges whose ends differ by less than this in y are drawn flat when their
+// tangent at a node points right (a rounding wobble, not a real slope).
+constexpr double kFlatTangent = 5.0;
+}  // namespace
+
+// ---- PolyEdge ----------------------------------------------------------------------
+
+PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
+  SetSeg(s);
+  CacheEnds();
+  if (seg) {
+    seg->SetPrev(nullptr);
+    seg->SetNext(nullptr);
+    FlattenIfLevel();
+  }
+}
+
+PolyEdge::PolyEdge(const PolyEdge& o)
+    : seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
+      parent(o.parent),
+      child(o.child),
+      yIntercept(o.yIntercept),
+      inputEdgeId(o.inputEdgeId),
+      setId(o.setId),
+      horizontal(o.horizontal),
+      accepted(o.accepted),
+      xorEdge(o.xorEdge) {
+  SetSeg(seg);
+  CacheEnds();
+  if (seg) {
+    seg->SetPrev(nullptr);
+    seg->SetNext(nullptr);
+  }
+}
+
+PolyEdge::~PolyEdge() {
+  Unlink();
+  delete seg;
+}
+
+bool PolyEdge::FlattenIfLevel() {
+  GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
+  if (a.y != b.y) return true;
+  horizontal = true;
+  if (seg->GetSegRank() == PESeg::RankSeg) return true;
+  PESeg* st = new PESeg(a.x, a.y, b.x, b.y);
+  if (!st) return false;
+  delete seg;
+  SetSeg(st);
+  return true;
+}
+
+PolyEdge* PolyEdge::Copy() const { return new PolyEdge(*this); }
+
+bool PolyEdge::IsValid() const { return seg && !(parent && child && parent == child); }
+
+void PolyEdge::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "EDGE " << edgeId << " In=" << inputEdgeId << " Set=" << int(setId) << " Acc=" << accepted
+     << " H=" << horizontal << " (" << (parent ? parent->GetX() : 0) << "," << (parent ? parent->GetY() : 0)
+     << ")->(" << (child ? child->GetX() : 0) << "," << (child ? child->GetY() : 0) << ")\n";
+}
+
+PolyEdge* PolyEdge::NextOfNodeCircular(const PolyNode* n) const {
+  PolyEdge* e = GetNextOfNode(n);
+  return e ? e : n->GetFirstEdge();
+}
+
+void PolyEdge::Linkup() {
+  if (!parent || !child || linked) return;
+  parent->AddEdge(this);
+  child->AddEdge(this);
+  linked = true;
+}
+
+void PolyEdge::Unlink() {
+  if (!linked) return;
+  parent->RemoveEdge(this);
+  child->RemoveEdge(this);
+  nextOfParent = nextOfChild = nullptr;
+  outPolyId = 0;
+  outLoop = nullptr;
+  linked = false;
+}
+
+GmBbox PolyEdge::GetBounds() const { return GmBbox(seg->GetEndLoc(PESeg::Start), seg->GetEndLoc(PESeg::End)); }
+
+int32_t PolyEdge::GetIntYIntercept() const { return Rnd(yIntercept); }
+
+bool PolyEdge::IsIdentical(const PolyEdge* o, double tol) const {
+  if (!seg || !o->seg) return false;
+  if (seg->GetSegRank() == PESeg::RankSeg && o->seg->GetSegRank() == PESeg::RankSeg) {
+    return seg->GetEndLoc(PESeg::Start).SameAs(o->seg->GetEndLoc(PESeg::Start), Trn(tol)) &&
+           seg->GetEndLoc(PESeg::End).SameAs(o->seg->GetEndLoc(PESeg::End), Trn(tol));
+  }
+  return seg->IsIdentical(o->seg);
+}
+
+double PolyEdge::CurvatureFromNode(const PolyNode* n) const {
+  return n == parent ? EndCurvature(PESeg::Start) : -EndCurvature(PESeg::End);
+}
+
+GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
+  GmDPoint t;
+  if (n == parent) {
+    t = seg->EndTangent(PESeg::Start);
+  } else {
+    GmDPoint e = seg->EndTangent(PESeg::End);
+    t = GmDPoint(-e.x, -e.y);
+  }
+  if (t.x > 0 && std::fabs(t.y) < kFlatTangent) {
+    bool rises = IsAboveYPos(n->GetY());
+    if ((t.y < 0 && rises) || (t.y > 0 && !rises)) t.y = 0;
+  }
+  return t;
+}
+
+void PolyEdge::Reverse() {
+  seg->Reverse();
+  std::swap(parent, child);
+  std::swap(nextOfParent, nextOfChild);
+  CacheEnds();
+}
+
+bool PolyEdge::IsReverseOf(const PolyEdge* o, double tol) const {
+  if (parent != o->child || child != o->parent) return false;
+  PESeg* r = static_cast<PESeg*>(seg->Copy());
+  if (!r) return false;
+  r->Reverse();
+  PolyEdge tmp(nullptr, nullptr, r);
+  bool same = tmp.IsIdentical(o, tol);
+  return same;
+}
+
+PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
+  if (straight) {
+    // A straight piece splits exactly at the node: no parameter needed.
+    GmPoint loc = node->GetLoc();
+    if (seg->GetEndLoc(PESeg::Start) == loc || seg->GetEndLoc(PESeg::End) == loc) return nullptr;
+    GmVertex v(loc, GmVertex::VtxPlain);
+    PESeg* tail = new PESeg(v, seg->GetEndVtx(PESeg::End));
+    if (!tail) return nullptr;
+    PolyEdge* piece = new PolyEdge(node, child, tail);
+    if (!piece) {
+      delete tail;
+      return nullptr;
+    }
+    piece->yIntercept = yIntercept;
+    piece->inputEdgeId = inputEdgeId;
+    piece->setId = setId;
+    piece->accepted = accepted;
+    piece->xorEdge = xorEdge;
+    seg->SetEndVtx(PESeg::End, v);
+    child = node;
+    CacheEnds();
+    horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
+    return piece;
+  }
+  PESeg* head = static_cast<PESeg*>(seg->Copy());
+  if (!head) return nullptr;
+  PESeg* tail = head->ParSplit(par, false);
+  GmPoint loc = node->GetLoc();
+  if (!tail || head->GetEndLoc(PESeg::Start) == head->GetEndLoc(PESeg::End) ||
+      tail->GetEndLoc(PESeg::Start) == tail->GetEndLoc(PESeg::End) || seg->GetEndLoc(PESeg::Start) == loc ||
+      seg->GetEndLoc(PESeg::End) == loc) {
+    delete head;
+    delete tail;
+    return nullptr;
+  }
+  PolyEdge* piece = Copy();
+  if (!piece || !piece->seg) {
+    delete piece;
+    delete head;
+    delete tail;
+    return nullptr;
+  }
+  delete piece->seg;
+  GmVertex v(loc, GmVertex::VtxPlain);
+  head->SetEndVtx(PESeg::End, v);
+  tail->SetEndVtx(PESeg::Start, v);
+  head->SetPrev(nullptr);
+  head->SetNext(nullptr);
+  tail->SetPrev(nullptr);
+  tail->SetNext(nullptr);
+  delete seg;
+  SetSeg(head);
+  piece->SetSeg(tail);
+  piece->parent = node;
+  piece->child = child;
+  piece->CacheEnds();
+  child = node;
+  CacheEnds();
+  horizontal = seg->GetEndLoc(PESeg::Start).y == seg->GetEndLoc(PESeg::End).y && !seg->HasCurve();
+  piece->horizontal = tail->GetEndLoc(PESeg::Start).y == tail->GetEndLoc(PESeg::End).y && !tail->HasCurve();
+  return piece;
+}
+
+PolyEdge* PolyEdge::DegenSplit(PolyNode* node) {
+  GmPoint loc = node->GetLoc();
+  GmPoint s = seg->GetEndLoc(PESeg::Start), e = seg->GetEndLoc(PESeg::End);
+  if (loc == s || loc == e) return nullptr;
+  double d0 = loc.Distance(s), d1 = loc.Distance(e);
+  PolyEdge* piece;
+  if (d1 > d0) {
+    PESeg* st = new PESeg(s.x, s.y, loc.x, loc.y);
+    if (!st) return nullptr;
+    piece = new PolyEdge(parent, node, st);
+    if (!piece) {
+      delete st;
+      return nullptr;
+    }
+    AdjustEnd(ParentEnd, node);
+  } else {
+    PESeg* st = new PESeg(loc.x, loc.y, e.x, e.y);
+    if (!st) return nullptr;
+    piece = new PolyEdge(node, child, st);
+    if (!piece) {
+      delete st;
+      return nullptr;
+    }
+    AdjustEnd(ChildEnd, node);
+  }
+  piece->inputEdgeId = inputEdgeId;
+  piece->accepted = accepted;
+  piece->setId = setId;
+  return piece;
+}
+
+void PolyEdge::AdjustEnd(WhichEnd e, PolyNode* node) {
+  seg->SetEndVtx(e == ParentEnd ? PESeg::Start : PESeg::End, GmVertex(node->GetLoc(), GmVertex::VtxPlain));
+  SetNode(e, node);
+  bool flat = seg->GetEndLoc(PESeg::Start).y == seg->GetEndLoc(PESeg::End).y;
+  if (!seg->HasCurve() && flat) horizontal = true;
+  else if (horizontal && !flat) horizontal = false;
+}
+
+int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const {
+  endHit = false;
+  int n = xs.SegXSeg(seg, o->seg);
+  if (n == 1) {
+    GmPoint p;
+    int mine = 0, theirs = 0;
+    if (seg->CommonEndPt(*o->seg, p, mine, theirs, kSnap)) {
+      xs.SetXPt(0, p);
+      thisEnd = mine;
+      otherEnd = theirs;
+      endHit = true;
+    }
+  } else {
+    GmPoint p0, p1;
+    int mine[2], theirs[2];
+    if (seg->BothEndsCommon(*o->seg, p0, p1, mine, theirs, 0)) return 0;
+  }
+  return n;
+}
+
+void PolyEdge::UpdateYIntercept(int32_t y) {
+  if (py == y) {
+    yIntercept = horizontal ? std::min(px, cx) : px;
+  } else if (cy == y) {
+    yIntercept = cx;
+  } else if (straight) {
+    // The straight piece's own formula on its ends (the node locations),
+    // without the virtual call.
+    if (!((y < py && y < cy) || (y > py && y > cy)))
+      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
+  } else {
+    double x = yIntercept;
+    if (seg->GetYIntercept(y, x)) yIntercept = x;
+  }
+}
+
+PolyEdge* PolyEdge::NextAccepted(const PolyNode* node) const {
+  for (PolyEdge* e = NextOfNodeCircular(node); e && e != this; e = e->NextOfNodeCircular(node)) {
+    if (e->accepted && !e->used && e->parent == node) return e;
+  }
+  return nullptr;
+}
+
+PolyEdge* PolyEdge::PrevAccepted(const PolyNode* node) const {
+  PolyEdge* found = nullptr;
+  for (PolyEdge* e = NextOfNodeCircular(node); e && e != this; e = e->NextOfNodeCircular(node)) {
+    if (e->accepted && !e->used && e->parent == node) found = e;
+  }
+  return found;
+}
+
+// ---- PolyNode ---------------------------------------------------------------------------
+
+PolyNode::~PolyNode() { ClearEdges(); }
+
+void PolyNode::ClearEdges() {
+  while (edgeCount > 0 && firstEdge) delete firstEdge;
+}
+
+void PolyNode::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  os << "NODE " << id << " (" << key.x << "," << key.y << ") Edges=" << edgeCount << "\n";
+  for (PolyEdge* e = firstEdge; e; e = e->GetNextOfNode(this)) e->Dump(os, indent + 1);
+}
+
+int PolyNode::CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b) {
+  GmDPoint ca = a, cb = b;
+  if (std::fabs(ref.y) >= kEps) {
+    double r = ref.AngleDegrees();
+    ca.Rotate(-r);
+    cb.Rotate(-r);
+  }
+  long ia = Rnd(ca.AngleDegrees() * 10.0), ib = Rnd(cb.AngleDegrees() * 10.0);
+  if (ia == 3600) ia = 0;
+  if (ib == 3600) ib = 0;
+  return ia == ib ? 0 : (ia > ib ? 1 : -1);
+}
+
+bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
+  GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
+  const GmDPoint ref(1.0, 0.0);
+  int c = CompareAngles(ref, t1, t2);
+  if (c == 1) return true;
+  if (c == -1) return false;
+  if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
+    return t2.y * t1.x < t2.x * t1.y;
+  // Same direction: the edge that turns further clockwise (larger curvature,
+  // clockwise counting positive) has the smaller direction angle just after
+  // the node, so it comes later in the falling ring. Pointing right, the
+  // clockwise turners wrap to just below 360 degrees and come first.
+  double k1 = e1->CurvatureFromNode(this), k2 = e2->CurvatureFromNode(this);
+  const bool pointsRight = GmDPoint(0, 0).Collinear(ref, t1) && t1.x > 0;
+  if (pointsRight && (k1 > 0) != (k2 > 0)) return k1 > 0;
+  return k1 < k2;
+}
+
+void PolyNode::AddEdge(PolyEdge* e) {
+  if (!e || !e->IsValid()) return;
+  PolyEdge* last = nullptr;
+  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
+  if (!last) {
+    e->SetNextOfNode(this, firstEdge);
+    firstEdge = e;
+  } else {
+    e->SetNextOfNode(this, last->GetNextOfNode(this));
+    last->SetNextOfNode(this, e);
+  }
+  ++edgeCount;
+}
+
+void PolyNode::RemoveEdge(PolyEdge* e) {
+  PolyEdge* prev = nullptr;
+  for (PolyEdge* c = firstEdge; c; prev = c, c = c->GetNextOfNode(this)) {
+    if (c != e) continue;
+    PolyEdge* nx = c->GetNextOfNode(this);
+    if (prev) prev->SetNextOfNode(this, nx);
+    else firstEdge = nx;
+    --edgeCount;
+    return;
+  }
+}
+
+PolyEdge* PolyNode::GetHorizontalTowards(const PolyNode* n2) const {
+  int32_t lo = std::min(GetX(), n2->GetX()), hi = std::max(GetX(), n2->GetX());
+  for (PolyEdge* e = firstEdge; e; e = e->GetNextOfNode(this)) {
+    if (!e->IsHorizontal() || e->IsAccepted() || e->GetNode(PolyEdge::ParentEnd) != this) continue;
+    PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
+    if (c == n2 || (c->GetX() > lo && c->GetX() < hi)) return e;
+  }
+  return nullptr;
+}
+
+// ---- PolyEdgeList --------------------------------------------------------------------------
+
+PolyEdgeList::PolyEdgeList(const PolyEdgeList& o) {
+  for (PolyEdge* e = o.first; e; e = e->GetNextInList()) Append(e->Copy());
+}
+
+PolyEdgeList::~PolyEdgeList() { PolyEdgeList::Clear(); }
+
+void PolyEdgeList::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "PolyEdgeList: N=" << count << "\n";
+  uint32_t n = 0;
+  for (PolyEdge* e = first; e; e = e->GetNextInList()) {
+    if (++n > count + 10) {
+      os << "*** Edge list is corrupted *** dump terminated ***\n";
+      return;
+    }
+    e->Dump(os, indent + 1);
+  }
+}
+
+void PolyEdgeList::Clear() {
+  while (PolyEdge* e = PolyEdgeList::Yank()) delete e;
+}
+
+void PolyEdgeList::Append(PolyEdge* e) {
+  if (!e || !e->IsValid()) return;
+  e->SetPrevInList(last);
+  e->SetNextInList(nullptr);
+  if (last) last->SetNextInList(e);
+  else first = e;
+  last = e;
+  ++count;
+}
+
+void PolyEdgeList::InsertAfter(PolyEdge* e, PolyEdge* after) {
+  if (!e || !e->IsValid()) return;
+  if (!after) {
+    PolyEdgeList::Append(e);
+    return;
+  }
+  e->SetPrevInList(after);
+  e->SetNextInList(after->GetNextInList());
+  if (after->GetNextInList()) after->GetNextInList()->SetPrevInList(e);
+  else last = e;
+  after->SetNextInList(e);
+  ++count;
+}
+
+void PolyEdgeList::InsertBefore(PolyEdge* e, PolyEdge* before) {
+  if (!e || !e->IsValid()) return;
+  if (!before) before = first;
+  if (!before) {
+    PolyEdgeList::Append(e);
+    return;
+  }
+  e->SetNextInList(before);
+  e->SetPrevInList(before->GetPrevInList());
+  if (before->GetPrevInList()) before->GetPrevInList()->SetNextInList(e);
+  else first = e;
+  before->SetPrevInList(e);
+  ++count;
+}
+
+PolyEdge* PolyEdgeList::Remove(PolyEdge* e) {
+  if (!e) return nullptr;
+  if (e->GetPrevInList()) e->GetPrevInList()->SetNextInList(e->GetNextInList());
+  else first = e->GetNextInList();
+  if (e->GetNextInList()) e->GetNextInList()->SetPrevInList(e->GetPrevInList());
+  else last = e->GetPrevInList();
+  e->SetPrevInList(nullptr);
+  e->SetNextInList(nullptr);
+  --count;
+  return e;
+}
+
+PolyEdge* PolyEdgeList::Yank() { return first ? PolyEdgeList::Remove(first) : nullptr; }
+
+void PolyEdgeList::RemoveDegenerates() {
+  for (PolyEdge* e = first; e;) {
+    PolyEdge* nx = e->GetNextInList();
+    if (e->GetSegEndLoc(PESeg::Start) == e->GetSegEndLoc(PESeg::End)) delete Remove(e);
+    e = nx;
+  }
+}
+
+void PolyEdgeList::Reverse() {
+  PolyEdge* e = first;
+  std::swap(first, last);
+  while (e) {
+    PolyEdge* nx = e->GetNextInList();
+    e->SetNextInList(e->GetPrevInList());
+    e->SetPrevInList(nx);
+    e->Reverse();
+    e = nx;
+  }
+}
+
+void PolyEdgeList::ShiftRight() {
+  if (count < 2) return;
+  PolyEdge* e = Remove(last);
+  InsertBefore(e, first);
+}
+
+// ---- PolyLoop / PolyLoopList ----------------------------------------------------------------------
+
+void PolyLoop::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "PolyLoop: PolyId=" << polyId << " IsVoid=" << (isVoid ? '1' : '0') << " IsOpen=" << (isOpen ? '1' : '0')
+     << "\n";
+  PolyEdgeList::Dump(os, indent + 1);
+}
+
+PolyLoopList::~PolyLoopList() { PolyLoopList::Clear(); }
+
+void PolyLoopList::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "PolyLoopList: N=" << count << "\n";
+  for (PolyLoop* l = first; l; l = l->GetNextLoop()) l->Dump(os, indent + 1);
+}
+
+void PolyLoopList::Clear() {
+  while (PolyLoop* l = Yank()) delete l;
+}
+
+void PolyLoopList::Append(PolyLoop* l) {
+  if (!l) return;
+  l->SetPrevLoop(last);
+  l->SetNextLoop(nullptr);
+  if (last) last->SetNextLoop(l);
+  else first = l;
+  last = l;
+  ++count;
+}
+
+PolyLoop* PolyLoopList::Remove(PolyLoop* l) {
+  if (!l) return nullptr;
+  if (l->GetPrevLoop()) l->GetPrevLoop()->SetNextLoop(l->GetNextLoop());
+  else first = l->GetNextLoop();
+  if (l->GetNextLoop()) l->GetNextLoop()->SetPrevLoop(l->GetPrevLoop());
+  else last = l->GetPrevLoop();
+  l->SetPrevLoop(nullptr);
+  l->SetNextLoop(nullptr);
+  --count;
+  return l;
+}
+
+PolyLoop* PolyLoopList::Yank() { return first ? Remove(first) : nullptr; }
+
+// Walks the loop of the edge from the edge on; an edge of an outline names
+// the owner, otherwise the search follows partners into neighbouring loops.
+// The stamp keeps the walk from visiting a loop twice.
+PolyLoop* PolyLoopList::LocateVoidOwner(PolyEdge* edge, int32_t stamp) {
+  // The edge's loop is walked from the edge round to it again.
+  PolyEdge* head = edge;
+  while (head->GetPrevInList()) head = head->GetPrevInList();
+  for (int pass = 0; pass < 2; ++pass) {
+    PolyEdge* from = pass == 0 ? edge : head;
+    for (PolyEdge* e = from; e && !(pass == 1 && e == edge); e = e->GetNextInList()) {
+      if (e->GetOutputStamp() == stamp && !(pass == 0 && e == edge)) continue;
+      e->SetOutputStamp(stamp);
+      if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
+      PolyEdge* p = e->GetPartner();
+      if (p && p->GetOutputStamp() != stamp) {
+        if (PolyLoop* owner = LocateVoidOwner(p, stamp)) return owner;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// ---- PolyEdgeXPts -------------------------------------------------------------------------------------
+
+bool PolyEdgeXPts::Init(int n) {
+  if (capacity < n) {
+    Clear();
+    points = static_cast<GmPoint*>(std::malloc(sizeof(GmPoint) * size_t(n)));
+    pars = static_cast<double*>(std::malloc(sizeof(double) * size_t(n)));
+    if (!points || !pars) {
+      Clear();
+      return false;
+    }
+    capacity = n;
+  }
+  Reset();
+  return true;
+}
+
+void PolyEdgeXPts::Reset() {
+  for (int i = 0; i < count; ++i) {
+    points[i] = GmPoint(0, 0);
+    pars[i] = 0.0;
+  }
+  count = 0;
+}
+
+void PolyEdgeXPts::Clear() {
+  std::free(points);
+  std::free(pars);
+  points = nullptr;
+  pars = nullptr;
+  capacity = 0;
+  count = 0;
+}
+
+bool PolyEdgeXPts::AppendXPt(const GmPoint& p, double par) {
+  if (count >= capacity) return false;
+  points[count] = p;
+  pars[count] = par;
+  ++count;
+  return true;
+}
+
+void PolyEdgeXPts::SetPar(int i, double v) {
+  if (i < 0 || i >= capacity) return;
+  pars[i] = v;
+  if (count < i + 1) count = i + 1;
+}
+
+void PolyEdgeXPts::AddXPts(const PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
+  const PESeg* s = edge->GetSeg();
+  bool wasEmpty = count == 0;
+  double lo = 0, hi = 1;
+  s->ParameterRange(lo, hi);
+  for (int i = 0; i < xs.Count(); ++i) {
+    GmPoint p;
+    double t = 0;
+    if (!xs.GetXPt(which, i, p, t)) continue;
+    if (wasEmpty) {
+      AppendXPt(p, t);
+      continue;
+    }
+    if (s->ParsEqual(t, lo) || s->ParsEqual(t, hi)) continue;
+    bool dup = false;
+    int at = count;
+    for (int j = 0; j < count; ++j) {
+      if (s->ParsEqual(t, pars[j])) {
+        dup = true;
+        break;
+      }
+      if (at == count && s->ParPrecedes(t, pars[j])) at = j;
+    }
+    if (dup || count >= capacity) continue;
+    for (int j = count; j > at; --j) {
+      points[j] = points[j - 1];
+      pars[j] = pars[j - 1];
+    }
+    points[at] = p;
+    pars[at] = t;
+    ++count;
+  }
+}

@@ -1,0 +1,920 @@
+// The boolean engine driver: builds the planar graph from the operands'
+// boundaries, runs the intersection and classification sweeps, and follows
+// the accepted edges into loops that become polygons (or open lines for line
+// merges). Progress goes to one static callback: 0-50 intersections, 50-80
+// classification, 80-100 extraction; an answer of 0 cancels.
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "pe_curves.h"
+#include "pe_line.h"
+#include "pe_list.h"
+#include "pe_polygraf.h"
+#include "pe_util.h"
+
+using namespace pe;
+
+namespace {
+constexpr int32_t kNoCoord = 715000000;
+// A curved monotone piece shorter than this (Manhattan) and flat within
+// kFlatPieceTol enters the graph as a straight segment.
+constexpr int64_t kShortCurve = 100;
+constexpr double kFlatPieceTol = 1.0;
+// Opposing duplicate edges within this distance cancel out.
+constexpr double kOpposingDupTol = 127.0;
+// Nodes closer than this (Manhattan) are one node.
+constexpr int64_t kNodeMerge = 5;
+// Pre-processing: coordinates are scaled up until the largest reaches this,
+// and data centred further than this from the origin is moved first.
+constexpr int32_t kScaleTarget = 1000000;
+constexpr int32_t kFarCentre = 71500000;
+// A closed line whose last vertex misses its first by less than this is
+// snapped shut instead of closed with a new segment.
+constexpr int32_t kCloseGap = 3;
+}  // namespace
+
+PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
+int32_t PolyGraf::s_starts = 0;
+PolyGraf::Status PolyGraf::s_lastStatus = PolyGraf::StatusOk;
+
+PolyGraf::PolyGraf(MeterFunc meter, bool beQuiet) : quiet(beQuiet) {
+  if (meter) m_pMtrFunc = meter;
+  xscan.SetPolyGraf(this);
+  cscan.SetPolyGraf(this);
+}
+
+PolyGraf::~PolyGraf() { ClearGraph(); }
+
+void PolyGraf::Start() {
+  if (s_starts == 0) ZemPEObj::Start();
+  ++s_starts;
+}
+
+void PolyGraf::Close() {
+  if (s_starts <= 0) return;
+  if (--s_starts == 0) ZemPEObj::Close();
+}
+
+void PolyGraf::SetMeterCallback(MeterFunc meter) { m_pMtrFunc = meter; }
+
+void PolyGraf::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "POLYGRAF: Total Nodes=" << nodes.LeafCount() << " LastEdgeId=" << lastEdgeId
+     << " LastInputEdgeId=" << lastInputEdgeId << " Angle=" << angle << " Factor=" << factor << " Offset=("
+     << offset.x << ", " << offset.y << ")\n";
+  os << "Node List:\n";
+  int edges = 0;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->Dump(os, indent + 1);
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->GetNode(PolyEdge::ParentEnd) == n) ++edges;
+  }
+  os << "Edge List; Count=" << edges << ":\n";
+  for (PolyNode* n = MinNode(); n; n = n->GetNext())
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->GetNode(PolyEdge::ParentEnd) == n) e->Dump(os, indent + 1);
+}
+
+// ---- graph building ---------------------------------------------------------------
+
+void PolyGraf::ClearGraph() {
+  input[0].Clear();
+  input[1].Clear();
+  xscan.Clear();
+  cscan.Clear();
+  nodes.ClearTree();
+  lastEdgeId = 10000;
+}
+
+PolyNode* PolyGraf::GetNode(const GmPoint& p) {
+  PolyPqueNode* at = nullptr;
+  if (PolyPqueLeaf* l = nodes.FindLeaf(p, at)) return static_cast<PolyNode*>(l);
+  PolyNode* n = new PolyNode(p);
+  if (!n) {
+    NoteFailure();
+    return nullptr;
+  }
+  nodes.AddLeaf(n, at);
+  if (!n->GetPqueParent()) {
+    delete n;
+    NoteFailure();
+    return nullptr;
+  }
+  n->SetId(nodes.LeafCount());
+  return n;
+}
+
+PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set) {
+  if (!from || !to) {
+    delete seg;
+    return nullptr;
+  }
+  PolyEdge* e = new PolyEdge(from, to, seg);
+  if (!e) {
+    delete seg;
+    NoteFailure();
+    return nullptr;
+  }
+  if (!e->IsValid()) {
+    delete e;
+    return nullptr;
+  }
+  e->SetSetId(static_cast<uint8_t>(set));
+  e->SetId(NextEdgeId());
+  e->SetInputEdgeId(lastInputEdgeId);
+  input[set].Append(e);
+  return e;
+}
+
+void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
+  if (!g) return;
+  PEList elements;
+  g->MakeEdges(elements);
+  while (PEGeom* el = elements.Yank()) {
+    ++lastInputEdgeId;
+    if (o == PolyGraf_Subtract && set == SecondSet) el->Reverse();
+    PEList pieces;
+    el->MakeMonotoneEdges(pieces);
+    delete el;
+    while (PEGeom* pg = pieces.Yank()) {
+      PESeg* piece = static_cast<PESeg*>(pg);
+      GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
+      if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
+          piece->IsFlat(kFlatPieceTol)) {
+        PESeg* st = new PESeg(p0.x, p0.y, p1.x, p1.y);
+        if (st) {
+          delete piece;
+          piece = st;
+        }
+      }
+      PolyNode* n0 = GetNode(p0);
+      PolyNode* n1 = GetNode(p1);
+      AddEdge(n0, n1, piece, set);
+    }
+  }
+}
+
+void PolyGraf::LinkAllEdges() {
+  for (auto& l : input)
+    while (PolyEdge* e = l.Yank()) e->Linkup();
+}
+
+// ---- meter --------------------------------------------------------------------------
+
+bool PolyGraf::UpdateMeter() {
+  meterPct += meterStep;
+  if (meterPct > meterThreshold) {
+    int32_t v = Trn(meterPct);
+    meterThreshold = v + 1;
+    if (m_pMtrFunc && !quiet && m_pMtrFunc(v) == 0) {
+      cancelled = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void PolyGraf::CloseMeter() {
+  meterPct = 100.0;
+  if (m_pMtrFunc && !quiet) m_pMtrFunc(100);
+}
+
+// ---- intersection sweep ----------------------------------------------------------------
+
+int PolyGraf::CountScanlines() {
+  int count = 0;
+  int32_t lastY = -kNoCoord;
+  for (PolyNode* n = MinNode(); n;) {
+    PolyNode* nx = n->GetNext();
+    if (n->EdgeCount() == 0) {
+      nodes.RemoveLeaf(n->GetLoc());
+      delete n;
+    } else if (n->GetY() > lastY) {
+      lastY = n->GetY();
+      ++count;
+    }
+    n = nx;
+  }
+  return count;
+}
+
+bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
+  int n = NodeCount();
+  meterStep = 50.0 / (CountScanlines() + 1);
+  meterPct = -meterStep;
+  bool ok = UpdateMeter();
+  xscan.Initialize(MinNode());
+  while (ok && !xscan.IsDone()) {
+    xscan.AddStartingEdges();
+    xscan.IntersectEdges(f1, f2, f3);
+    xscan.RemoveEndingEdges();
+    xscan.Advance();
+    if (xscan.GetYPos() == kNoCoord) {
+      xscan.Clear();
+      break;
+    }
+    if (xscan.CanUpdateMeter(n)) ok = UpdateMeter();
+  }
+  xscan.Clear();
+  return ok;
+}
+
+PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
+  PolyNode* node = GetNode(p);
+  if (!node || edge->HasNode(node)) return nullptr;
+  PolyEdge* piece = edge->Split(node, par);
+  if (!piece) piece = edge->DegenSplit(node);
+  if (!piece) return nullptr;
+  if (!piece->IsValid()) {
+    delete piece;
+    return nullptr;
+  }
+  piece->SetSetId(edge->GetSetId());
+  piece->SetInputEdgeId(edge->GetInputEdgeId());
+  piece->SetId(NextEdgeId());
+  return piece;
+}
+
+void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) {
+  const PESeg* s = edge->GetSeg();
+  int n = pts->Count();
+  if (n == 0) return;
+  double lo = 0, hi = 1;
+  s->ParameterRange(lo, hi);
+  GmPoint start = s->GetEndLoc(PESeg::Start), end = s->GetEndLoc(PESeg::End);
+  int first = -1, last = -1;
+  for (int i = 0; i < n; ++i)
+    if (!s->ParsEqual(pts->GetPar(i), lo) && !pts->GetXPt(i).SameAs(start, kSnap)) {
+      first = i;
+      break;
+    }
+  for (int i = n - 1; i >= 0; --i)
+    if (!s->ParsEqual(pts->GetPar(i), hi) && !pts->GetXPt(i).SameAs(end, kSnap)) {
+      last = i;
+      break;
+    }
+  if (first < 0 || last < 0) return;
+  const bool absolute = edge->ParsAbsolute();
+  for (int i = last; i >= first; --i) {
+    double t = pts->GetPar(i);
+    PolyEdge* piece = SplitEdge(edge, pts->GetXPt(i), t);
+    if (piece) list->InsertAfter(piece, edge);
+    if (!absolute && t > 0)
+      for (int j = first; j < i; ++j) pts->SetPar(j, pts->GetPar(j) / t);
+  }
+}
+
+void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
+  if (xs.Count() == 0) return;
+  PolyEdgeXPts buf;
+  if (!buf.Init(SegXs::kMax)) {
+    NoteFailure();
+    return;
+  }
+  buf.AddXPts(edge, xs, which);
+  SplitEdge(list, edge, &buf);
+}
+
+void PolyGraf::RemoveOpposingDups() {
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    PolyEdge* prev = nullptr;
+    PolyEdge* e = n->GetFirstEdge();
+    while (e) {
+      PolyEdge* nx = e->GetNextOfNode(n);
+      if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
+        // A pair that bounds the result on both sides (or on neither)
+        // cancels; an accepted edge only loses a rejected twin.
+        if (e->IsAccepted() != nx->IsAccepted()) {
+          delete (e->IsAccepted() ? nx : e);
+          e = prev ? prev : n->GetFirstEdge();
+          prev = nullptr;
+          continue;
+        }
+        delete nx;
+        delete e;
+        e = prev ? prev : n->GetFirstEdge();
+        prev = nullptr;
+        continue;
+      }
+      prev = e;
+      e = nx;
+    }
+  }
+}
+
+// ---- classification -------------------------------------------------------------------
+
+void PolyGraf::MergeNearbyNodes() {
+  if (NodeCount() < 2) return;
+  for (PolyNode* a = MinNode(); a;) {
+    PolyNode* b = a->GetNext();
+    if (!b) break;
+    if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
+      std::vector<PolyEdge*> ring;
+      for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) ring.push_back(e);
+      for (PolyEdge* e : ring) {
+        e->Unlink();
+        e->AdjustEnd(e->GetNode(PolyEdge::ParentEnd) == a ? PolyEdge::ParentEnd : PolyEdge::ChildEnd, b);
+        if (e->GetNode(PolyEdge::ParentEnd) == e->GetNode(PolyEdge::ChildEnd)) delete e;
+        else e->Linkup();
+      }
+    }
+    a = b;
+  }
+}
+
+bool PolyGraf::ScanEdges(PolyGraf_Op o) {
+  MergeNearbyNodes();
+  meterStep = 30.0 / (CountScanlines() + 1);
+  meterPct = 50.0 - meterStep;
+  bool ok = UpdateMeter();
+  op = o;
+  cscan.Initialize(MinNode());
+  while (ok && !cscan.IsDone()) {
+    cscan.AddStartingEdges();
+    cscan.Process(o);
+    cscan.RemoveEndingEdges();
+    cscan.Advance();
+    if (cscan.GetYPos() == kNoCoord && !cscan.IsEmpty()) break;
+    ok = UpdateMeter();
+  }
+  cscan.Clear();
+  return ok;
+}
+
+// ---- extraction ---------------------------------------------------------------------------
+
+int PolyGraf::CountGrafEdges(bool clearUsed) {
+  int count = 0;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext())
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+      if (clearUsed) e->SetIsUsed(false);
+      if (e->IsAccepted()) ++count;
+    }
+  return count;
+}
+
+void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const {
+  up = down = nullptr;
+  PolyEdge* firstAcc = nullptr;
+  PolyEdge* lastAcc = nullptr;
+  PolyEdge* beforeLast = nullptr;
+  const int32_t y = node->GetY();
+  for (PolyEdge* e = node->GetFirstEdge(); e; e = e->GetNextOfNode(node)) {
+    if (!e->IsAccepted() || e->IsUsed()) continue;
+    if (!firstAcc) firstAcc = e;
+    beforeLast = lastAcc;
+    lastAcc = e;
+    if (!up && e->IsAboveYPos(y)) up = e;
+    if (e->IsBelowYPos(y)) down = e;
+  }
+  if (!up && down) up = firstAcc;
+  else if (up && !down) down = lastAcc == up ? beforeLast : lastAcc;
+  if (up == down) up = down = nullptr;
+}
+
+PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
+  for (PolyNode* n = extractCursor ? extractCursor : MinNode(); n; n = n->GetNext()) {
+    PolyEdge* up = nullptr;
+    PolyEdge* down = nullptr;
+    LocateLeftmostEdges(n, up, down);
+    if (!up || !down) continue;
+    extractCursor = n;
+    if (up->GetNode(PolyEdge::ParentEnd) == n) {
+      isVoid = false;
+      return up;
+    }
+    isVoid = true;
+    return down;
+  }
+  extractCursor = nullptr;
+  return nullptr;
+}
+
+void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen) {
+  isOpen = false;
+  PolyEdge* e = start;
+  for (;;) {
+    loop->Append(e);
+    if (e != start) e->SetIsUsed(true);
+    PolyNode* c = e->GetNode(PolyEdge::ChildEnd);
+    PolyEdge* nx = isVoid ? e->NextAccepted(c) : e->PrevAccepted(c);
+    if (!nx) {
+      isOpen = true;
+      break;
+    }
+    if (nx == start) break;
+    e = nx;
+  }
+  start->SetIsUsed(true);
+  for (PolyEdge* w = loop->GetFirst(); w; w = w->GetNextInList()) w->Unlink();
+}
+
+int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
+  if (op == PolyGraf_Xor) ReverseXorEdges();
+  int polyCount = 0;
+  extractCursor = nullptr;
+  bool isVoid = false;
+  while (PolyEdge* start = LocatePolyStartEdge(isVoid)) {
+    PolyLoop* loop = new PolyLoop();
+    if (!loop) {
+      NoteFailure();
+      break;
+    }
+    bool isOpen = false;
+    BuildEdgeList(start, isVoid, loop, isOpen);
+    if (loop->IsEmpty()) {
+      delete loop;
+      continue;
+    }
+    loops.Append(loop);
+    loop->SetIsVoid(isVoid);
+    loop->SetIsOpen(isOpen);
+    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(-1);
+    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList())
+      if (e->GetPartner() && !e->GetPartner()->IsLinked() && e->GetPartner()->GetOutputPolyId() == -1)
+        e->SetPartner(nullptr);
+    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(0);
+    if (!isVoid) {
+      ++polyCount;
+      loop->SetPolyId(polyCount);
+      for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
+        e->SetOutputPolyId(polyCount);
+        e->SetOutputPolyLoop(loop);
+      }
+    }
+  }
+  loops.SetPolyCount(polyCount);
+  return polyCount;
+}
+
+int PolyGraf::BuildPolyLoops(PolyLoopList& loops) {
+  if (GenPolyLoops(loops) == 0) return 0;
+  int32_t stamp = 0;
+  for (PolyLoop* l = loops.GetFirst(); l; l = l->GetNextLoop()) {
+    if (!l->IsVoid() || l->IsOpen()) continue;
+    PolyLoop* owner = loops.LocateVoidOwner(l->GetFirst(), ++stamp);
+    if (!owner) continue;
+    l->SetNextVoid(owner->GetNextVoid());
+    owner->SetNextVoid(l);
+    l->SetPolyId(owner->GetPolyId());
+    for (PolyEdge* e = l->GetFirst(); e; e = e->GetNextInList()) {
+      e->SetOutputPolyId(owner->GetPolyId());
+      e->SetOutputPolyLoop(owner);
+    }
+  }
+  for (PolyLoop* l = loops.GetFirst(); l;) {
+    PolyLoop* nx = l->GetNextLoop();
+    if (l->IsOpen() || l->GetPolyId() == 0) delete loops.Remove(l);
+    l = nx;
+  }
+  return loops.GetPolyCount();
+}
+
+void PolyGraf::JoinSubEdges(PolyEdgeList& list) {
+  auto same = [](const PolyEdge* a, const PolyEdge* b) {
+    return a->GetInputEdgeId() == b->GetInputEdgeId() &&
+           a->GetSeg()->GetGeomType() == b->GetSeg()->GetGeomType();
+  };
+  for (PolyEdge* e = list.GetFirst(); e;) {
+    PolyEdge* nx = e->GetNextInList();
+    while (nx && same(e, nx)) {
+      PolyEdge* after = nx->GetNextInList();
+      e->Join(nx);
+      e->SetNode(PolyEdge::ChildEnd, nx->GetNode(PolyEdge::ChildEnd));
+      delete list.Remove(nx);
+      nx = after;
+    }
+    e = nx;
+  }
+  if (list.Count() >= 2 && same(list.GetLast(), list.GetFirst())) {
+    PolyEdge* f = list.GetFirst();
+    list.GetLast()->Join(f);
+    list.GetLast()->SetNode(PolyEdge::ChildEnd, f->GetNode(PolyEdge::ChildEnd));
+    delete list.Remove(f);
+  }
+}
+
+void PolyGraf::EdgeListToSegList(PolyEdgeList& edges, PEList& segs) {
+  while (PolyEdge* e = edges.Yank()) {
+    PESeg* s = e->GetSeg();
+    e->SetSeg(nullptr);
+    if (s) {
+      s->SetPrev(nullptr);
+      s->SetNext(nullptr);
+      segs.Add(s);
+    }
+    delete e;
+  }
+}
+
+PEGeom* PolyGraf::BuildRect(const PEList& segs) {
+  if (segs.Count() != 4) return nullptr;
+  const PESeg* s[4];
+  int i = 0;
+  for (PEGeom* g = segs.GetFirst(); g; g = g->GetNext()) {
+    if (g->GetGeomType() != PE_SEG) return nullptr;
+    s[i++] = static_cast<const PESeg*>(g);
+  }
+  if (!s[0]->IsParallelTo(*s[2]) || !s[1]->IsParallelTo(*s[3]) || !s[0]->IsPerpendicularTo(*s[1]))
+    return nullptr;
+  GmPoint m0, m1;
+  long d02 = Trn(s[0]->DistToSeg(s[2], m0, m1));
+  long d13 = Trn(s[1]->DistToSeg(s[3], m0, m1));
+  if ((d02 & 1) || (d13 & 1)) return nullptr;
+  GmPoint a = s[0]->GetEndLoc(PESeg::Start), b = s[1]->GetEndLoc(PESeg::Start), c = s[2]->GetEndLoc(PESeg::Start);
+  GmPoint centre(static_cast<int32_t>((int64_t(a.x) + c.x) / 2), static_cast<int32_t>((int64_t(a.y) + c.y) / 2));
+  return new PERect(centre, a - centre, b - centre);
+}
+
+PEGeom* PolyGraf::BuildCircle(const PEList& segs) {
+  const PEArc* first = nullptr;
+  for (PEGeom* g = segs.GetFirst(); g; g = g->GetNext()) {
+    if (g->GetGeomType() != PE_ARC) return nullptr;
+    const PEArc* a = static_cast<const PEArc*>(g);
+    if (!first) first = a;
+    else if (a->GetCenter() != first->GetCenter() || a->GetRadius() != first->GetRadius()) return nullptr;
+  }
+  if (!first) return nullptr;
+  return new PECircle(first->GetCenter(), first->GetRadius(), zem_CKW);
+}
+
+PEGeom* PolyGraf::BuildEllipse(const PEList& segs) {
+  const PEEllarc* first = nullptr;
+  for (PEGeom* g = segs.GetFirst(); g; g = g->GetNext()) {
+    if (g->GetGeomType() != PE_ELLARC) return nullptr;
+    const PEEllarc* a = static_cast<const PEEllarc*>(g);
+    if (!first) first = a;
+    else if (a->GetCenter() != first->GetCenter() || a->GetMajorRadius() != first->GetMajorRadius() ||
+             a->GetMinorRadius() != first->GetMinorRadius() ||
+             std::fabs(a->GetMajorAngle() - first->GetMajorAngle()) >= kEps)
+      return nullptr;
+  }
+  if (!first) return nullptr;
+  return new PEEllipse(first->GetCenter(), first->GetMajorRadius(), first->GetMinorRadius(), first->GetMajorAngle(),
+                       zem_CKW);
+}
+
+PELine* PolyGraf::BuildLine(const PEList& segs, bool closed) {
+  PELine* line = new PELine(segs);
+  if (!line) return nullptr;
+  if (closed && !line->IsClosed() && line->GetVtxCount() > 0) {
+    GmPoint f = line->GetFirstVtx()->GetLoc(), l = line->GetLastVtx()->GetLoc();
+    if (std::abs(int64_t(f.x) - l.x) >= kCloseGap || std::abs(int64_t(f.y) - l.y) >= kCloseGap) line->Close();
+    else line->GetLastVtx()->SetLoc(f);
+  }
+  line->RemoveCollinearVtxs();
+  if (line->GetVtxCount() < 2 || (closed && line->GetVtxCount() < 4)) {
+    delete line;
+    return nullptr;
+  }
+  return line;
+}
+
+PEPoly* PolyGraf::BuildPoly(const PEList& segs) {
+  PELine* line = BuildLine(segs, true);
+  if (!line) return nullptr;
+  PEPoly* p = new PEPoly(*line);
+  delete line;
+  return p;
+}
+
+PEGeom* PolyGraf::BuildClosedGeom(PolyLoop* loop, bool isVoid) {
+  JoinSubEdges(*loop);
+  PEList segs;
+  EdgeListToSegList(*loop, segs);
+  if (!isVoid) return BuildPoly(segs);
+  if (PEGeom* g = BuildRect(segs)) return g;
+  if (PEGeom* g = BuildCircle(segs)) return g;
+  if (PEGeom* g = BuildEllipse(segs)) return g;
+  return BuildLine(segs, true);
+}
+
+void PolyGraf::ReverseXorEdges() {
+  std::vector<PolyEdge*> flagged;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext())
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->GetNode(PolyEdge::ParentEnd) == n && e->IsXorEdge()) flagged.push_back(e);
+  if (flagged.empty()) return;
+  for (PolyEdge* e : flagged) {
+    e->Reverse();
+    e->SetIsXorEdge(false);
+  }
+  PolyEdge* candidate = nullptr;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    int leaving = 0, arriving = 0;
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (!e->IsAccepted()) continue;
+      if (e->GetNode(PolyEdge::ParentEnd) == n) ++leaving;
+      else ++arriving;
+      if (e->IsHorizontal()) {
+        PolyNode* other = e->GetNode(PolyEdge::ParentEnd) == n ? e->GetNode(PolyEdge::ChildEnd)
+                                                               : e->GetNode(PolyEdge::ParentEnd);
+        if (other->GetX() > n->GetX()) candidate = e;
+      }
+    }
+    if (leaving != arriving && candidate) candidate->Reverse();
+  }
+  RemoveOpposingDups();
+}
+
+bool PolyGraf::ExtractPolygons(PEList& out) {
+  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  meterStep = base;
+  meterPct = 80.0 - base;
+  bool ok = UpdateMeter();
+  PolyLoopList loops;
+  int outlines = BuildPolyLoops(loops);
+  std::vector<PEPoly*> polys(size_t(outlines) + 1, nullptr);
+  if (outlines > 0) ok = true;
+  while (ok && !loops.IsEmpty() && outlines > 0) {
+    PolyLoop* l = loops.Yank();
+    meterStep = l->Count() * base;
+    if (l->IsVoid()) {
+      int id = l->GetPolyId();
+      if (id > 0 && id <= outlines && polys[size_t(id)]) {
+        if (PEGeom* v = BuildClosedGeom(l, true)) {
+          if (!polys[size_t(id)]->AddVoid(v)) delete v;
+        }
+      }
+    } else if (PEGeom* g = BuildClosedGeom(l, false)) {
+      out.Add(g);
+      int id = l->GetPolyId();
+      if (id > 0 && id <= outlines) polys[size_t(id)] = static_cast<PEPoly*>(g);
+    }
+    delete l;
+    ok = UpdateMeter();
+  }
+  if (ok) CloseMeter();
+  return ok;
+}
+
+void PolyGraf::MergeLines(PEList& lines, PEList& out) {
+  PEGeom* l = lines.GetFirst();
+  while (l && l->GetNext()) {
+    PELine* L = static_cast<PELine*>(l);
+    PELine* found = nullptr;
+    bool tail = false;
+    for (PEGeom* c = l->GetNext(); c; c = c->GetNext()) {
+      PELine* C = static_cast<PELine*>(c);
+      if (C->GetVtxCount() == 0 || L->GetVtxCount() == 0) continue;
+      if (C->GetFirstVtx()->GetLoc().SameAs(L->GetLastVtx()->GetLoc(), kSnap)) {
+        found = C;
+        tail = true;
+        break;
+      }
+      if (C->GetLastVtx()->GetLoc().SameAs(L->GetFirstVtx()->GetLoc(), kSnap)) {
+        found = C;
+        tail = false;
+        break;
+      }
+    }
+    if (!found) {
+      l = l->GetNext();
+      continue;
+    }
+    lines.Remove(L);
+    lines.Remove(found);
+    if (tail) {
+      L->Join(found, true);
+      lines.Add(L);
+    } else {
+      found->Join(L, true);
+      lines.Add(found);
+    }
+    l = lines.GetFirst();
+  }
+  out.Join(&lines, false);
+}
+
+bool PolyGraf::ExtractLines(PEList& out) {
+  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  meterStep = base;
+  meterPct = 80.0 - base;
+  bool ok = UpdateMeter();
+  PEList collected;
+  extractCursor = nullptr;
+  while (ok) {
+    bool isVoid = false;
+    PolyEdge* start = LocatePolyStartEdge(isVoid);
+    if (!start) {
+      MergeLines(collected, out);
+      CloseMeter();
+      return true;
+    }
+    PolyLoop loop;
+    bool isOpen = false;
+    BuildEdgeList(start, isVoid, &loop, isOpen);
+    meterStep = loop.Count() * base;
+    JoinSubEdges(loop);
+    bool anySet1 = false;
+    for (PolyEdge* e = loop.GetFirst(); e; e = e->GetNextInList())
+      if (e->GetSetId() == 1) anySet1 = true;
+    if (anySet1)
+      while (loop.GetLast()->GetSetId() != 1) loop.ShiftRight();
+    while (!loop.IsEmpty()) {
+      while (loop.GetFirst() && loop.GetFirst()->GetSetId() == 1) delete loop.Yank();
+      PolyEdgeList run;
+      while (loop.GetFirst() && loop.GetFirst()->GetSetId() == 0) run.Append(loop.Yank());
+      if (run.IsEmpty()) continue;
+      PEList segs;
+      EdgeListToSegList(run, segs);
+      if (PELine* line = BuildLine(segs, false)) collected.Add(line);
+    }
+    ok = UpdateMeter();
+  }
+  collected.Clear();
+  return false;
+}
+
+// ---- pre- and post-processing of merges -------------------------------------------------------
+
+void PolyGraf::CheckForOffsetAndScale() {
+  const int64_t L = inputBounds.Left(), R = inputBounds.Right(), B = inputBounds.Bottom(), T = inputBounds.Top();
+  GmPoint c(static_cast<int32_t>((L + R) / 2), static_cast<int32_t>((B + T) / 2));
+  const int64_t w = R - L, h = T - B;
+  const int64_t cx = std::llabs(c.x), cy = std::llabs(c.y);
+  offset = (cx > 2 * w || cy > 2 * h || cx > kFarCentre || cy > kFarCentre) ? c : GmPoint(0, 0);
+  factor = 1;
+  int64_t m = std::max(std::max(std::llabs(L - offset.x), std::llabs(R - offset.x)),
+                       std::max(std::llabs(B - offset.y), std::llabs(T - offset.y)));
+  if (m == 0) m = 1;
+  while (m < kScaleTarget) {
+    factor *= 10;
+    m *= 10;
+  }
+}
+
+int PolyGraf::PredominantSegAngle(const PEList* list) {
+  if (!list) return 0;
+  int count[5] = {0, 0, 0, 0, 0};
+  int total = 0;
+  auto tally = [&](const PESeg* s) {
+    ++total;
+    if (s->GetGeomType() == PE_SEG) ++count[s->GetAlignment()];
+  };
+  for (PEGeom* g = list->GetFirst(); g; g = g->GetNext()) {
+    if (g->GetGeomType() == PE_SEG || g->GetGeomType() == PE_ARC || g->GetGeomType() == PE_BEZIER ||
+        g->GetGeomType() == PE_ELLARC) {
+      tally(static_cast<const PESeg*>(g));
+      continue;
+    }
+    PELineSegScan scan(g);
+    while (PESeg* s = ++scan) tally(s);
+  }
+  int best = 0;
+  for (int i = 1; i < 4; ++i)
+    if (count[i] > count[best]) best = i;
+  int aligned = count[0] + count[1] + count[2] + count[3] + count[4];
+  if (5 * aligned < total || 5 * count[best] < aligned) return 0;
+  return best * 45;
+}
+
+bool PolyGraf::PreProcess(PEList* first, PEList* second) {
+  if (!first) return false;
+  inputBounds = first->ApproxBounds();
+  if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+  CheckForOffsetAndScale();
+  if (offset != GmPoint(0, 0)) {
+    GmPoint back(-offset.x, -offset.y);
+    first->Move(back);
+    if (second) second->Move(back);
+  }
+  if (factor > 1) {
+    first->Scale(double(factor));
+    if (second) second->Scale(double(factor));
+  }
+  angle = PredominantSegAngle(first);
+  if (angle != 0) {
+    first->Rotate(360.0 - angle);
+    if (second) second->Rotate(360.0 - angle);
+  }
+  preppedBounds = first->ApproxBounds();
+  if (second && !second->IsEmpty()) preppedBounds.Adjust(second->ApproxBounds());
+  return true;
+}
+
+void PolyGraf::PostProcess(PEList* first, PEList* second, PEList* result) {
+  for (PEList* l : {first, second, result}) {
+    if (!l || (l == result && l->IsEmpty())) continue;
+    if (angle != 0) l->Rotate(double(angle));
+    if (factor > 1) l->Scale(1.0 / factor);
+    if (offset != GmPoint(0, 0)) l->Move(offset);
+  }
+}
+
+// ---- operations ---------------------------------------------------------------------------------
+
+// Hands the result over only when the operation ran to its end; a cancelled
+// or failed operation adds nothing, so callers can tell it from an empty one.
+void PolyGraf::Finish(bool ok, PEList& result, PEList& out) {
+  if (cancelled) status = StatusCancelled;
+  else if (failed || !ok) status = StatusFailed;
+  else status = StatusOk;
+  s_lastStatus = status;
+  if (status == StatusOk) out.Join(&result, false);
+  else result.Clear();
+}
+
+// The phases of every boolean on a linked graph: make it planar, cancel
+// opposing duplicates, classify, and follow the accepted edges into
+// polygons (or open lines).
+bool PolyGraf::RunPhases(PolyGraf_Op o, bool lines, PEList& result) {
+  // Crossings within one operand are found too, so operands that are lists
+  // of touching or overlapping members still give a planar graph.
+  if (!PerformIntersections(true, true, true)) return false;
+  RemoveOpposingDups();
+  if (!ScanEdges(o)) return false;
+  return lines ? ExtractLines(result) : ExtractPolygons(result);
+}
+
+bool PolyGraf::BeginOperation(const PEGeom* first) {
+  status = StatusOk;
+  s_lastStatus = status;
+  if (!first || (first->GetGeomType() == PE_LIST && static_cast<const PEList*>(first)->IsEmpty())) return false;
+  failed = cancelled = false;
+  ClearGraph();
+  return true;
+}
+
+void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& out) {
+  if (!BeginOperation(a)) return;
+  inputBounds = preppedBounds = a->ApproxBounds();
+  if (b) {
+    inputBounds.Adjust(b->ApproxBounds());
+    preppedBounds = inputBounds;
+  }
+  op = o;
+  AddGeom(a, o, FirstSet);
+  AddGeom(b, o, SecondSet);
+  LinkAllEdges();
+  PEList result;
+  bool ok = RunPhases(o, false, result);
+  ClearGraph();
+  Finish(ok, result, out);
+}
+
+void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out) {
+  if (!BeginOperation(first)) return;
+  if (lines) {
+    inputBounds = first->ApproxBounds();
+    if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+  } else if (!PreProcess(first, second)) {
+    return;
+  }
+  op = PolyGraf_Union;
+  AddGeom(first, PolyGraf_Union, FirstSet);
+  AddGeom(second, PolyGraf_Union, SecondSet);
+  if (consume) {
+    delete first;
+    delete second;
+    first = second = nullptr;
+  }
+  LinkAllEdges();
+  PEList result;
+  bool ok = RunPhases(PolyGraf_Union, lines, result);
+  if (!lines) PostProcess(first, second, &result);
+  ClearGraph();
+  Finish(ok, result, out);
+}
+
+void PolyGraf::MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, PEList& out) {
+  MergeEdges(first, second, consume, false, out);
+}
+
+void PolyGraf::MergeEdgesIntoLine(PEList* first, PEList* second, bool consume, PEList& out) {
+  MergeEdges(first, second, consume, true, out);
+}
+
+void PolyGraf::GenFills(const PEGeom* g, double spacing, PEList& out) {
+  status = StatusOk;
+  if (!g || spacing <= 0) return;
+  failed = cancelled = false;
+  ClearGraph();
+  AddGeom(g, PolyGraf_Union, FirstSet);
+  LinkAllEdges();
+  const int32_t B = g->Bounds().Bottom();
+  double f = std::trunc(B / spacing) * spacing;
+  while (f > B) f -= spacing;
+  while (!(f > B)) f += spacing;
+  op = PolyGraf_Union;
+  cscan.Initialize(MinNode());
+  bool atEvent = true;
+  bool atFill = cscan.GetYPos() == Trn(f);
+  PEList result;
+  while (!cscan.IsDone()) {
+    if (atEvent) cscan.AddStartingEdges();
+    if (atFill) {
+      cscan.ProcessForFill(result);
+      f += spacing;
+    }
+    if (atEvent) cscan.RemoveEndingEdges();
+    if (cscan.IsDone()) break;
+    cscan.AdvanceForFill(Trn(f), atFill, atEvent);
+  }
+  cscan.Clear();
+  ClearGraph();
+  Finish(true, result, out);
+}

@@ -1,0 +1,462 @@
+// The ordered point queue of the boolean engine: a 2-3 tree whose leaves hold
+// GmPoint keys in (y, x) order. The graph's node queue and the intersection
+// sweep line are both such trees.
+#include <ostream>
+
+#include "pe_graf.h"
+
+// ---- PolyPqueObj / PolyPqueLeaf ------------------------------------------------
+
+void PolyPqueObj::Indent(std::ostream& os, int level) {
+  for (int i = 0; i < level; ++i) os << "  ";
+}
+
+const char* PolyPqueObj::Validate(GmPoint& highKey) const {
+  if (parent) {
+    int i = 0;
+    if (!parent->HasChild(this, i)) return "Bad parent pointer";
+  }
+  highKey = GetHighKey();
+  return nullptr;
+}
+
+void PolyPqueLeaf::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  key.Dump(os, 0);
+  os << "\n";
+}
+
+const char* PolyPqueLeaf::Validate(GmPoint& highKey) const {
+  if (const char* m = PolyPqueObj::Validate(highKey)) return m;
+  highKey = key;
+  return nullptr;
+}
+
+PolyPqueLeaf* PolyPqueLeaf::TreeNextLeaf() const {
+  const PolyPqueObj* at = this;
+  for (PolyPqueNode* p = parent; p; at = p, p = p->parent) {
+    if (PolyPqueObj* sib = p->NextRightSibling(at)) {
+      return sib->IsLeaf() ? static_cast<PolyPqueLeaf*>(sib) : static_cast<PolyPqueNode*>(sib)->MinLeaf();
+    }
+  }
+  return nullptr;
+}
+
+PolyPqueLeaf* PolyPqueLeaf::TreePrevLeaf() const {
+  const PolyPqueObj* at = this;
+  for (PolyPqueNode* p = parent; p; at = p, p = p->parent) {
+    if (PolyPqueObj* sib = p->NextLeftSibling(at)) {
+      return sib->IsLeaf() ? static_cast<PolyPqueLeaf*>(sib) : static_cast<PolyPqueNode*>(sib)->MaxLeaf();
+    }
+  }
+  return nullptr;
+}
+
+// ---- PolyPqueNode --------------------------------------------------------------
+
+PolyPqueNode::~PolyPqueNode() { ClearTree(); }
+
+void PolyPqueNode::ClearTree() {
+  for (auto*& c : child) {
+    delete c;
+    c = nullptr;
+  }
+  leftKey = centreKey = GmPoint(0, 0);
+}
+
+GmPoint PolyPqueNode::GetHighKey() const {
+  if (child[2]) return child[2]->GetHighKey();
+  if (child[1]) return centreKey;
+  return leftKey;
+}
+
+bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
+  for (int i = 2; i >= 0; --i)
+    if (child[i] == obj && obj) {
+      index = i;
+      return true;
+    }
+  return false;
+}
+
+PolyPqueObj* PolyPqueNode::NextLeftSibling(const PolyPqueObj* c) const {
+  if (c == child[1]) return child[0];
+  if (c == child[2]) return child[1];
+  return nullptr;
+}
+
+PolyPqueObj* PolyPqueNode::NextRightSibling(const PolyPqueObj* c) const {
+  if (c == child[0]) return child[1];
+  if (c == child[1]) return child[2];
+  return nullptr;
+}
+
+PolyPqueLeaf* PolyPqueNode::MinLeaf() const {
+  const PolyPqueObj* o = this;
+  while (o && !o->IsLeaf()) o = static_cast<const PolyPqueNode*>(o)->child[0];
+  return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
+}
+
+PolyPqueLeaf* PolyPqueNode::MaxLeaf() const {
+  const PolyPqueObj* o = this;
+  while (o && !o->IsLeaf()) {
+    const PolyPqueNode* n = static_cast<const PolyPqueNode*>(o);
+    o = n->child[2] ? n->child[2] : (n->child[1] ? n->child[1] : n->child[0]);
+  }
+  return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
+}
+
+PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
+  if (child[2] && KeyLess(centreKey, k)) return child[2];
+  if (child[1] && KeyLess(leftKey, k)) return child[1];
+  return child[0];
+}
+
+void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
+  child[i] = obj;
+  if (obj) obj->parent = this;
+}
+
+void PolyPqueNode::FixKeys() {
+  if (child[0]) leftKey = child[0]->GetHighKey();
+  if (child[1]) centreKey = child[1]->GetHighKey();
+}
+
+void PolyPqueNode::UpdateParents(const GmPoint& k) {
+  PolyPqueNode* n = this;
+  while (PolyPqueNode* p = n->parent) {
+    if (p->child[0] == n) {
+      p->leftKey = k;
+      return;
+    }
+    if (p->child[1] == n) {
+      p->centreKey = k;
+      if (p->child[2]) return;
+    }
+    n = p;
+  }
+}
+
+void PolyPqueNode::Insert(PolyPqueObj* obj) {
+  GmPoint k = obj->GetHighKey();
+  switch (ChildCount()) {
+    case 0:
+      SetChild(0, obj);
+      leftKey = k;
+      UpdateParents(k);
+      return;
+    case 1:
+      if (KeyGreater(k, leftKey)) {
+        SetChild(1, obj);
+        centreKey = k;
+        UpdateParents(k);
+      } else {
+        SetChild(1, child[0]);
+        centreKey = leftKey;
+        SetChild(0, obj);
+        leftKey = k;
+      }
+      return;
+    case 2:
+      if (KeyGreater(k, centreKey)) {
+        SetChild(2, obj);
+        UpdateParents(k);
+      } else {
+        SetChild(2, child[1]);
+        if (KeyGreater(k, leftKey)) {
+          SetChild(1, obj);
+          centreKey = k;
+        } else {
+          SetChild(1, child[0]);
+          centreKey = leftKey;
+          SetChild(0, obj);
+          leftKey = k;
+        }
+      }
+      return;
+    default:
+      break;
+  }
+  // Full: split into this node and a new sibling of two children each.
+  PolyPqueNode* m = new PolyPqueNode();
+  if (!m) return;
+  PolyPqueObj* e[4];
+  GmPoint rk = child[2]->GetHighKey();
+  int n = 0;
+  bool placed = false;
+  const GmPoint keys[3] = {leftKey, centreKey, rk};
+  for (int i = 0; i < 3; ++i) {
+    if (!placed && !KeyGreater(k, keys[i])) {
+      e[n++] = obj;
+      placed = true;
+    }
+    e[n++] = child[i];
+  }
+  if (!placed) e[n++] = obj;
+  SetChild(0, e[0]);
+  SetChild(1, e[1]);
+  child[2] = nullptr;
+  FixKeys();
+  m->SetChild(0, e[2]);
+  m->SetChild(1, e[3]);
+  m->FixKeys();
+  if (parent) {
+    UpdateParents(centreKey);
+    parent->Insert(m);
+  } else {
+    RaiseRoot(m);
+  }
+}
+
+void PolyPqueNode::RaiseRoot(PolyPqueNode* m) {
+  PolyPqueNode* n = new PolyPqueNode();
+  if (!n) {  // keep the tree whole: the split-off children come back as far as they fit
+    delete m;
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    n->SetChild(i, child[i]);
+    child[i] = nullptr;
+  }
+  n->leftKey = leftKey;
+  n->centreKey = centreKey;
+  SetChild(0, n);
+  SetChild(1, m);
+  FixKeys();
+}
+
+void PolyPqueNode::LowerRoot() {
+  PolyPqueObj* c = child[0];
+  if (!c || c->IsLeaf() || child[1]) return;
+  PolyPqueNode* n = static_cast<PolyPqueNode*>(c);
+  for (int i = 0; i < 3; ++i) {
+    SetChild(i, n->child[i]);
+    n->child[i] = nullptr;
+  }
+  leftKey = n->leftKey;
+  centreKey = n->centreKey;
+  delete n;
+}
+
+// Moves b's first child to the end of a (a and b are neighbouring children of p).
+void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
+  PolyPqueObj* moved = b->child[0];
+  b->SetChild(0, b->child[1]);
+  b->SetChild(1, b->child[2]);
+  b->child[2] = nullptr;
+  b->FixKeys();
+  a->SetChild(a->ChildCount(), moved);
+  a->FixKeys();
+  p->FixKeys();
+}
+
+// Moves a's last child to the front of b.
+void PolyPqueNode::RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
+  int na = a->ChildCount();
+  PolyPqueObj* moved = a->child[na - 1];
+  a->child[na - 1] = nullptr;
+  a->FixKeys();
+  b->SetChild(2, b->child[1]);
+  b->SetChild(1, b->child[0]);
+  b->SetChild(0, moved);
+  b->FixKeys();
+  p->FixKeys();
+}
+
+void PolyPqueNode::Remove(PolyPqueObj* obj) {
+  int idx = 0;
+  if (!HasChild(obj, idx)) return;
+  obj->parent = nullptr;
+  if (idx == 2) {
+    child[2] = nullptr;
+    UpdateParents(centreKey);
+    return;
+  }
+  if (idx == 1) {
+    if (child[2]) {
+      SetChild(1, child[2]);
+      child[2] = nullptr;
+      centreKey = child[1]->GetHighKey();
+    } else {
+      child[1] = nullptr;
+      UpdateParents(leftKey);
+    }
+  } else {
+    SetChild(0, child[1]);
+    SetChild(1, child[2]);
+    child[2] = nullptr;
+    FixKeys();
+    if (!child[1] && child[0]) UpdateParents(leftKey);
+  }
+  if (child[1]) return;
+  // Underflow: one child (or none) left.
+  if (IsRoot()) {
+    LowerRoot();
+    return;
+  }
+  PolyPqueNode* p = parent;
+  int me = 0;
+  p->HasChild(this, me);
+  auto count = [](PolyPqueObj* o) { return o ? static_cast<PolyPqueNode*>(o)->ChildCount() : 0; };
+  if (child[0]) {
+    if (me == 0) {
+      PolyPqueNode* r = static_cast<PolyPqueNode*>(p->child[1]);
+      if (count(r) == 3) {
+        RotateLeft(p, this, r);
+        return;
+      }
+      RotateRight(p, this, r);
+    } else if (me == 1) {
+      PolyPqueNode* l = static_cast<PolyPqueNode*>(p->child[0]);
+      PolyPqueNode* r = static_cast<PolyPqueNode*>(p->child[2]);
+      if (count(l) == 3) {
+        RotateRight(p, l, this);
+        return;
+      }
+      if (r && count(r) == 3) {
+        RotateLeft(p, this, r);
+        return;
+      }
+      RotateLeft(p, l, this);
+    } else {
+      PolyPqueNode* l = static_cast<PolyPqueNode*>(p->child[1]);
+      if (count(l) == 3) {
+        RotateRight(p, l, this);
+        return;
+      }
+      RotateLeft(p, l, this);
+    }
+  }
+  // This node is empty now: it leaves its parent.
+  p->Remove(this);
+  delete this;
+}
+
+const char* PolyPqueNode::Validate(GmPoint& highKey) const {
+  if (const char* m = PolyPqueObj::Validate(highKey)) return m;
+  for (int i = 0; i < 2; ++i)
+    if (!child[i] && child[i + 1]) return "Null subtree before non-null subtree";
+  if (child[1] && KeyGreater(leftKey, centreKey)) return "Invalid key order";
+  GmPoint hk[3];
+  for (int i = 0; i < 3; ++i)
+    if (child[i]) {
+      if (child[i]->parent != this) return "Bad parent pointer";
+      if (const char* m = child[i]->Validate(hk[i])) return m;
+    }
+  if (child[0] && hk[0] != leftKey) return "Left key not equal to max key of left subtree";
+  if (child[1] && hk[1] != centreKey) return "Center key not equal to max key of center subtree";
+  if (child[2] && KeyLess(hk[2], centreKey)) return "Max key of right subtree is less than max key in node";
+  highKey = GetHighKey();
+  return nullptr;
+}
+
+void PolyPqueNode::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  os << leftKey.x << " " << leftKey.y << " :" << centreKey.x << " " << centreKey.y << "\n";
+  for (auto* c : child)
+    if (c) c->Dump(os, indent + 1);
+}
+
+// ---- PolyPque -----------------------------------------------------------------------
+
+PolyPqueLeaf* PolyPque::FindLeaf(const GmPoint& k, PolyPqueNode*& at) {
+  at = this;
+  if (leafCount == 0) return nullptr;
+  PolyPqueNode* n = this;
+  for (;;) {
+    PolyPqueObj* c = n->MatchKey(k);
+    if (!c) {
+      at = n;
+      return nullptr;
+    }
+    if (c->IsLeaf()) {
+      at = n;
+      PolyPqueLeaf* l = static_cast<PolyPqueLeaf*>(c);
+      return l->GetKey() == k ? l : nullptr;
+    }
+    n = static_cast<PolyPqueNode*>(c);
+  }
+}
+
+PolyPqueLeaf* PolyPque::LowerBound(const GmPoint& k) const {
+  if (leafCount == 0) return nullptr;
+  const PolyPqueNode* n = this;
+  for (;;) {
+    PolyPqueObj* c = n->MatchKey(k);
+    if (!c) return nullptr;
+    if (c->IsLeaf()) {
+      PolyPqueLeaf* l = static_cast<PolyPqueLeaf*>(c);
+      return KeyLess(l->GetKey(), k) ? l->TreeNextLeaf() : l;
+    }
+    n = static_cast<const PolyPqueNode*>(c);
+  }
+}
+
+void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
+  if (!leaf) return;
+  (at ? at : this)->Insert(leaf);
+  if (!leaf->parent) return;
+  ++leafCount;
+  PolyPqueLeaf* nx = leaf->TreeNextLeaf();
+  PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
+  leaf->nextLeaf = nx;
+  leaf->prevLeaf = pv;
+  if (nx) nx->prevLeaf = leaf;
+  else tailLeaf = leaf;
+  if (pv) pv->nextLeaf = leaf;
+  else headLeaf = leaf;
+}
+
+PolyPqueLeaf* PolyPque::GetLeaf(const GmPoint& k) {
+  PolyPqueNode* at = nullptr;
+  if (PolyPqueLeaf* l = FindLeaf(k, at)) return l;
+  PolyPqueLeaf* l = new PolyPqueLeaf(k);
+  if (!l) return nullptr;
+  AddLeaf(l, at);
+  return l;
+}
+
+PolyPqueLeaf* PolyPque::RemoveLeaf(const GmPoint& k) {
+  PolyPqueNode* at = nullptr;
+  PolyPqueLeaf* l = FindLeaf(k, at);
+  if (!l) return nullptr;
+  l->parent->Remove(l);
+  --leafCount;
+  if (l->prevLeaf) l->prevLeaf->nextLeaf = l->nextLeaf;
+  else headLeaf = l->nextLeaf;
+  if (l->nextLeaf) l->nextLeaf->prevLeaf = l->prevLeaf;
+  else tailLeaf = l->prevLeaf;
+  l->nextLeaf = l->prevLeaf = nullptr;
+  return l;
+}
+
+void PolyPque::ClearTree() {
+  PolyPqueNode::ClearTree();
+  leafCount = 0;
+  headLeaf = tailLeaf = nullptr;
+}
+
+const char* PolyPque::Validate() const {
+  GmPoint hk;
+  return PolyPqueNode::Validate(hk);
+}
+
+void PolyPque::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  if (leafCount == 0) {
+    os << "--:--\n";
+    return;
+  }
+  os << leafCount << " Entries\n";
+  PolyPqueNode::Dump(os, indent);
+}
+
+void PolyPque::DumpLeaves(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  if (leafCount == 0) {
+    os << "--:--\n";
+    return;
+  }
+  os << leafCount << " Entries\n";
+  for (PolyPqueLeaf* l = MinLeaf(); l; l = l->NextPqueLeaf()) l->Dump(os, indent + 1);
+}

@@ -1,0 +1,346 @@
+// The intersection sweep of the boolean engine: a scanline climbs from node y
+// to node y and makes the graph planar. Crossing edges are split at their
+// crossings, and an end within 5 units of another edge's end is snapped onto
+// it together with every edge of its node. The sweep line holds the active
+// edges ordered by their lowest x.
+#include <ostream>
+#include <algorithm>
+#include <vector>
+
+#include "pe_polygraf.h"
+#include "pe_util.h"
+
+using namespace pe;
+
+namespace {
+// No x or y in the graph reaches this; it marks "none" in minimum searches.
+constexpr int32_t kNoCoord = 715000000;
+// Crossings buffered per active edge at one scanline.
+constexpr int kXPtsPerEdge = 9;
+// An edge ending at the scanline is still tested when it is at most this tall.
+constexpr int32_t kShortEdge = kSnap;
+
+// A crossing within the end snap of an end of either edge becomes that end:
+// the edge with the end is not split there, so the other one must pass
+// through the end's node, or the two boundaries would cross with no node.
+void SnapCrossingsToEnds(SegXs& xs, const PolyEdge* e, const PolyEdge* f) {
+  for (int i = 0; i < xs.Count(); ++i) {
+    GmPoint p = xs.GetXPt(i);
+    for (const PolyEdge* g : {e, f})
+      for (PESeg::EndLoc end : {PESeg::Start, PESeg::End}) {
+        GmPoint q = g->GetSegEndLoc(end);
+        if (q != p && q.SameAs(p, kSnap)) {
+          xs.SetXPt(i, q);
+          goto next;
+        }
+      }
+  next:;
+  }
+}
+}  // namespace
+
+// ---- PolyXEdge ---------------------------------------------------------------------
+
+PolyXEdge::PolyXEdge(PolyEdge& e)
+    : PolyPqueLeaf(GmPoint(e.GetId(), std::min(e.GetNode(PolyEdge::ParentEnd)->GetX(),
+                                               e.GetNode(PolyEdge::ChildEnd)->GetX()))),
+      edge(&e),
+      xlo(key.y),
+      xhi(std::max(e.GetNode(PolyEdge::ParentEnd)->GetX(), e.GetNode(PolyEdge::ChildEnd)->GetX())) {
+  e.SetXEdge(this);
+}
+
+PolyXEdge::~PolyXEdge() {
+  if (edge && edge->GetXEdge() == this) edge->SetXEdge(nullptr);
+}
+
+void PolyXEdge::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  os << "XEDGE XLo=" << xlo << " XHi=" << xhi << " ";
+  edge->Dump(os, 0);
+}
+
+// ---- PolyXScanline -----------------------------------------------------------------------
+
+PolyXScanline::~PolyXScanline() { Clear(); }
+
+void PolyXScanline::Clear() {
+  for (PolyXEdge* x = MinXEdge(); x; x = x->NextXEdge()) x->GetEdge()->SetOnScanline(false);
+  queue.ClearTree();
+  unusedXLo.clear();
+  fresh.clear();
+  irregular = false;
+}
+
+void PolyXScanline::Dump(std::ostream& os, int indent) const {
+  PolyPqueObj::Indent(os, indent);
+  os << "PolyXScanline: YPos=" << ypos << " NextNode=" << (cursor ? cursor->GetId() : 0)
+     << " Total Edges=" << queue.LeafCount() << "\n";
+  queue.DumpLeaves(os, indent + 1);
+}
+
+void PolyXScanline::Initialize(PolyNode* first) {
+  cursor = first;
+  ypos = first ? first->GetY() : 0;
+  stampCounter = 0;
+  if (!xpts.Init(999) && graf) graf->NoteFailure();
+}
+
+bool PolyXScanline::IsDone() const {
+  return queue.IsEmpty() && (!cursor || cursor == graf->LastNode());
+}
+
+void PolyXScanline::InsertXEdge(PolyXEdge* x) {
+  PolyPqueNode* at = nullptr;
+  if (queue.FindLeaf(x->GetKey(), at)) return;
+  queue.AddLeaf(x, at);
+  x->GetEdge()->SetOnScanline(true);
+}
+
+PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
+  x->GetEdge()->SetOnScanline(false);
+  if (queue.RemoveLeaf(x->GetKey()) && !x->GetEdge()->IsUsed()) {
+    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
+  }
+  return x;
+}
+
+void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
+
+PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
+  PolyXEdge* x = new PolyXEdge(*e);
+  if (!x) {
+    graf->NoteFailure();
+    return nullptr;
+  }
+  InsertXEdge(x);
+  if (!x->GetPqueParent()) {  // not in the queue (no room): drop it
+    delete x;
+    graf->NoteFailure();
+    return nullptr;
+  }
+  if (!e->IsUsed()) {
+    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    fresh.push_back(e);
+  }
+  return x;
+}
+
+void PolyXScanline::AddStartingEdges() {
+  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
+  PolyNode* lastAtY = nullptr;
+  for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
+    lastAtY = n;
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->GetXEdge()) continue;
+      bool enters = e->IsAboveYPos(ypos) || (e->IsHorizontal() && e->GetYIntercept() > n->GetX());
+      if (!enters) continue;
+      e->SetYIntercept(n->GetX());
+      e->SetIsAccepted(false);
+      e->SetIsUsed(false);
+      NewXEdge(e);
+    }
+  }
+  if (lastAtY) cursor = lastAtY;
+}
+
+bool PolyXScanline::OkToAttemptIntersect(const PolyEdge* e, const PolyEdge* f, bool f1, bool f2, bool f3) const {
+  if (e->IsUsed() && f->IsUsed()) return false;
+  if (!(f1 && f2 && f3)) {
+    if (e->GetSetId() != f->GetSetId()) {
+      if (!f3) return false;
+    } else if (e->GetSetId() == 0) {
+      if (!(f1 && f2)) return false;
+    } else if (!f2) {
+      return false;
+    }
+  }
+  const PolyXEdge* xe = e->GetXEdge();
+  const PolyXEdge* xf = f->GetXEdge();
+  if (xe && xf && (xe->GetXHi() < xf->GetXLo() || xf->GetXHi() < xe->GetXLo())) return false;
+  for (const PolyEdge* g : {e, f}) {
+    if (g->HighEndYPos() == ypos && ypos - g->LowEndYPos() > kShortEdge) return false;
+  }
+  return true;
+}
+
+void PolyXScanline::ScanlineToEdgeList(PolyEdgeList& list, PolyXEdge* x) {
+  PolyEdge* e = x->GetEdge();
+  DeleteXEdge(x);
+  e->Unlink();
+  list.Append(e);
+}
+
+void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
+  while (PolyEdge* e = list.Yank()) {
+    if (!e->FlattenIfLevel()) graf->NoteFailure();
+    e->SetYIntercept(715000000.0);
+    e->Linkup();
+    if (e->IsOnScanline(ypos)) {
+      e->UpdateYIntercept(ypos);
+      if (PolyXEdge* x = NewXEdge(e)) x->SetXStamp(stampCounter);
+    }
+  }
+}
+
+void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,
+                               bool& split) {
+  if (!target || !source || target == source) return;
+  irregular = true;
+  std::vector<PolyEdge*> ring;
+  for (PolyEdge* e = source->GetFirstEdge(); e; e = e->GetNextOfNode(source)) ring.push_back(e);
+  for (PolyEdge* e : ring) {
+    if (PolyXEdge* x = e->GetXEdge()) {
+      if (x == cur) restart = true;
+      if (x == cand) split = true;
+      DeleteXEdge(x);
+    }
+    bool wasLinked = e->IsLinked();
+    e->Unlink();
+    e->AdjustEnd(e->GetNode(PolyEdge::ParentEnd) == source ? PolyEdge::ParentEnd : PolyEdge::ChildEnd, target);
+    if (e->GetNode(PolyEdge::ParentEnd) == e->GetNode(PolyEdge::ChildEnd)) {
+      for (auto& f : fresh)
+        if (f == e) f = nullptr;
+      delete e;
+      continue;
+    }
+    if (wasLinked) e->Linkup();
+    if (e->IsOnScanline(ypos)) {
+      e->UpdateYIntercept(ypos);
+      NewXEdge(e);
+    }
+  }
+}
+
+void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
+  if (!xpts.Init(kXPtsPerEdge * (queue.LeafCount() + 1))) {
+    graf->NoteFailure();
+    return;
+  }
+  SegXs xs;
+  PolyEdgeList work;
+  for (PolyXEdge* cur = MinXEdge(); cur;) {
+    cur->SetXStamp(++stampCounter);
+    PolyEdge* e = cur->GetEdge();
+    const int32_t xlo = cur->GetXLo(), xhi = cur->GetXHi(), eid = e->GetId();
+    const bool curVertical = xlo == xhi;
+    xpts.Reset();
+    bool restart = false;
+    PolyXEdge* cand = cur->NextXEdge();
+    // A compared edge only meets edges not yet compared: without one in its
+    // x range there is nothing to test.
+    if (e->IsUsed()) {
+      auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
+      if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+    }
+    while (cand && !restart) {
+      bool candidate = cand->GetXLo() < xhi ||
+                       (cand->GetXLo() == xhi && (curVertical || cand->GetXLo() == cand->GetXHi()));
+      if (!candidate) break;
+      PolyXEdge* after = cand->NextXEdge();
+      cand->SetXStamp(stampCounter);
+      const int32_t afterX = after ? after->GetXLo() : kNoCoord;
+      PolyEdge* f = cand->GetEdge();
+      const int32_t fid = f->GetId();
+      bool split = false;
+      bool moved = false;  // sweep-line entries were deleted: `after` may be gone
+      if (OkToAttemptIntersect(e, f, f1, f2, f3)) {
+        bool endHit = false;
+        int eEnd = 0, fEnd = 0;
+        int n = e->Intersect(f, xs, endHit, eEnd, fEnd);
+        if (n > 0 && endHit) {
+          GmPoint p = xs.GetXPt(0);
+          PolyNode* fn = f->GetNode(fEnd ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
+          if (p != fn->GetLoc()) {
+            MergeNodes(graf->GetNode(p), fn, cur, cand, restart, split);
+            moved = true;
+          }
+        } else if (n > 0) {
+          SnapCrossingsToEnds(xs, e, f);
+          xpts.AddXPts(e, xs, SegXs::First);
+          ScanlineToEdgeList(work, cand);
+          split = true;
+          graf->SplitEdge(&work, f, xs, SegXs::Second);
+          EdgeListToScanline(work);
+        }
+      }
+      if (restart) break;
+      if (!split && !moved) {
+        cand = after;
+        continue;
+      }
+      PolyXEdge* w = cur->NextXEdge();
+      while (w && (w->GetXLo() < afterX || (w->GetXLo() == afterX && w->GetXStamp() == stampCounter) ||
+                   w->GetId() == fid))
+        w = w->NextXEdge();
+      cand = w;
+    }
+    PolyXEdge* next;
+    if (restart) {
+      next = nullptr;
+      for (PolyXEdge* w = MinXEdge(); w; w = w->NextXEdge())
+        if (w->GetXLo() > xlo || (w->GetXLo() == xlo && w->GetId() > eid)) {
+          next = w;
+          break;
+        }
+    } else {
+      next = cur->NextXEdge();
+      if (xpts.Count() > 0) {
+        ScanlineToEdgeList(work, cur);
+        graf->SplitEdge(&work, e, &xpts);
+        EdgeListToScanline(work);
+      }
+    }
+    cur = next;
+  }
+}
+
+void PolyXScanline::RemoveEndingEdges() {
+  if (irregular) {
+    for (PolyXEdge* x = MinXEdge(); x;) {
+      PolyXEdge* nx = x->NextXEdge();
+      PolyEdge* e = x->GetEdge();
+      if (e->IsAboveYPos(ypos)) e->SetIsUsed(true);
+      else DeleteXEdge(x);
+      x = nx;
+    }
+  } else {
+    // An active edge that does not rise above the scanline ends here, at a
+    // node on it; every other active edge is now compared (used).
+    ending.clear();
+    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+      PolyNode* n = static_cast<PolyNode*>(l);
+      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+        if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
+    }
+    // A horizontal edge sits in two rings on the scanline: delete once.
+    for (PolyEdge* e : ending)
+      if (PolyXEdge* x = e->GetXEdge()) DeleteXEdge(x);
+    for (PolyEdge* e : fresh)
+      if (e && e->GetXEdge()) e->SetIsUsed(true);
+  }
+  unusedXLo.clear();
+  fresh.clear();
+  irregular = false;
+}
+
+void PolyXScanline::Advance() {
+  // Every active edge ends at a node above the scanline, so the next node
+  // in queue order is the next event.
+  PolyNode* n = cursor;
+  while (n && n->GetY() <= ypos) {
+    cursor = n;
+    n = n->GetNext();
+  }
+  ypos = n ? n->GetY() : kNoCoord;
+}
+
+bool PolyXScanline::CanUpdateMeter(int nodeCount) const {
+  for (PolyNode* n = cursor ? cursor->GetNext() : nullptr; n && n->GetY() == ypos; n = n->GetNext()) {
+    if (n->GetId() > nodeCount) continue;
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->IsOnScanline()) return true;
+  }
+  return false;
+}
