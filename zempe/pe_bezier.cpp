@@ -431,28 +431,34 @@ bool PEBezier::Join(const PESeg* other) {
 
 // ---- flatness and sectorizing --------------------------------------------------------------
 
+namespace {
+
+// Squared distance of p from the chord a b: perpendicular inside the chord,
+// to the nearer end beyond it, so a control point that folds back past an
+// end is not taken for flat.
+double SqrChordDeviation(const GmDPoint& a, const GmDPoint& b, const GmDPoint& p) {
+  double dx = b.x - a.x, dy = b.y - a.y, den = dx * dx + dy * dy;
+  if (den == 0.0) return a.SqrDistance(p);
+  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / den;
+  if (t < 0.0) return a.SqrDistance(p);
+  if (t > 1.0) return b.SqrDistance(p);
+  double c = dx * (p.y - a.y) - dy * (p.x - a.x);
+  return c * c / den;
+}
+
+}  // namespace
+
 double PEBezier::MaxSqrDeviation(const PEVertex* first, const PEVertex* last) {
   GmDPoint a(first->GetLoc()), b(last->GetLoc());
-  double dx = b.x - a.x, dy = b.y - a.y, den = dx * dx + dy * dy;
   double best = 0.0;
-  for (const PEGeom* g = first->GetNext(); g && g != last; g = g->GetNext()) {
-    GmDPoint p(static_cast<const PEVertex*>(g)->GetLoc());
-    // A closed chord measures the distance to its point.
-    double d = den == 0.0 ? a.SqrDistance(p) : std::pow(dx * (p.y - a.y) - dy * (p.x - a.x), 2) / den;
-    best = std::max(best, d);
-  }
+  for (const PEGeom* g = first->GetNext(); g && g != last; g = g->GetNext())
+    best = std::max(best, SqrChordDeviation(a, b, GmDPoint(static_cast<const PEVertex*>(g)->GetLoc())));
   return best;
 }
 
 bool PEBezier::IsFlat(double tol) const {
   GmDPoint a(GetCntrlPt(0)), b(GetCntrlPt(3));
-  double dx = b.x - a.x, dy = b.y - a.y, den = dx * dx + dy * dy;
-  double best = 0.0;
-  for (int i = 1; i <= 2; ++i) {
-    GmDPoint p(GetCntrlPt(i));
-    double d = den == 0.0 ? a.SqrDistance(p) : std::pow(dx * (p.y - a.y) - dy * (p.x - a.x), 2) / den;
-    best = std::max(best, d);
-  }
+  double best = std::max(SqrChordDeviation(a, b, GmDPoint(GetCntrlPt(1))), SqrChordDeviation(a, b, GmDPoint(GetCntrlPt(2))));
   return tol * tol > best;
 }
 

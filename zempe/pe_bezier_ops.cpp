@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "pe_curve_util.h"
@@ -32,7 +33,7 @@ constexpr double kBiArcSplitAngle = 75.0;
 constexpr int kMaxBiArcPieces = 4096;
 // Room for crossings while the recursion runs; the overlap junctions stored
 // twice are removed before the result is handed on.
-constexpr int kWorkCrossings = 64;
+constexpr int kWorkCrossings = 256;
 
 // Unsigned angle (0 to 180 degrees) at e between the directions to a and b.
 double AngleBetween(const GmDPoint& e, const GmDPoint& a, const GmDPoint& b) {
@@ -314,6 +315,8 @@ struct XingBuf {
   double par[kWorkCrossings];
   double otherPar[kWorkCrossings];
   int count = 0;
+  // Stretches of this curve's parameter where flat pieces lay on each other.
+  std::vector<std::pair<double, double>> overlaps;
 };
 
 double MapPar(double s, double r0, double r1) {
@@ -348,6 +351,10 @@ int IntersectFlats(const RecSide& a, const RecSide& b, XingBuf& xs, bool& overla
     }
   }
   overlap = coincident && added > 1;
+  if (overlap) {
+    double t0 = MapPar(pa[0], a.r0, a.r1), t1 = MapPar(pa[1], a.r0, a.r1);
+    xs.overlaps.emplace_back(std::min(t0, t1), std::max(t0, t1));
+  }
   return added;
 }
 
@@ -415,24 +422,92 @@ int RecIntersect(const RecSide& a, const RecSide& b, const int limits[2], XingBu
     }
   overlap = overlaps > 0;
   if (overlaps > 1) {
-    // Junctions of adjacent overlapping stretches: runs of entries at one
-    // parameter on this curve.
+    // Junctions of adjacent overlapping stretches show up more than once at
+    // one parameter on this curve; every copy goes, so the overlap stays
+    // reported by its outer ends.
     int w = first;
-    for (int r = first; r < xs.count;) {
-      int e = r + 1;
-      while (e < xs.count && std::fabs(xs.par[e] - xs.par[r]) < kEps) ++e;
-      if (e - r == 1) {
-        xs.pts[w] = xs.pts[r];
-        xs.par[w] = xs.par[r];
-        xs.otherPar[w] = xs.otherPar[r];
-        ++w;
-      }
-      r = e;
+    for (int r = first; r < xs.count; ++r) {
+      bool repeated = false;
+      for (int k = first; k < xs.count && !repeated; ++k) repeated = k != r && std::fabs(xs.par[k] - xs.par[r]) < kEps;
+      if (repeated) continue;
+      xs.pts[w] = xs.pts[r];
+      xs.par[w] = xs.par[r];
+      xs.otherPar[w] = xs.otherPar[r];
+      ++w;
     }
     xs.count = w;
   }
   for (PESeg* s : {ownA[0], ownA[1], ownB[0], ownB[1]}) delete s;
   return sum;
+}
+
+// Crossings strictly inside a stretch where the curves lie on each other are
+// junctions of the halving, not crossings: only the stretches' outer ends
+// stay.
+void DropInsideOverlaps(XingBuf& xs) {
+  std::sort(xs.overlaps.begin(), xs.overlaps.end());
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& o : xs.overlaps) {
+    if (!merged.empty() && o.first <= merged.back().second + kEps)
+      merged.back().second = std::max(merged.back().second, o.second);
+    else
+      merged.push_back(o);
+  }
+  int w = 0;
+  for (int r = 0; r < xs.count; ++r) {
+    bool inside = false;
+    for (const auto& m : merged) inside = inside || (xs.par[r] > m.first + kEps && xs.par[r] < m.second - kEps);
+    if (inside) continue;
+    xs.pts[w] = xs.pts[r];
+    xs.par[w] = xs.par[r];
+    xs.otherPar[w] = xs.otherPar[r];
+    ++w;
+  }
+  xs.count = w;
+}
+
+// Exact point and derivative of a Bezier (relative parameter) or a circular
+// arc (angle in degrees) in doubles.
+void ExactAt(const PESeg& s, double t, GmDPoint& p, GmDPoint& d) {
+  if (s.GetGeomType() == PE_BEZIER) {
+    auto& b = static_cast<const PEBezier&>(s);
+    p = GmDPoint(b.EvaluateC(PEBezier::CoordX, t), b.EvaluateC(PEBezier::CoordY, t));
+    d = b.Differentiate(1, t);
+    return;
+  }
+  auto& a = static_cast<const PEArc&>(s);
+  double r = a.GetRadius(), th = t * GmDegToRad;
+  p = GmDPoint(a.GetCenter().x + r * std::cos(th), a.GetCenter().y + r * std::sin(th));
+  d = GmDPoint(-r * std::sin(th) * GmDegToRad, r * std::cos(th) * GmDegToRad);
+}
+
+// Newton steps on the exact curves from a crossing of two flat chords: the
+// chords of the halving stand up to a few units off the curves. A step that
+// leaves either piece or wanders off keeps the crossing as found.
+void Polish(const PESeg& a, const PESeg& b, GmPoint& pt, double& t, double& u) {
+  constexpr int kSteps = 8;
+  constexpr double kMaxMove = 100.0;
+  double tt = t, uu = u;
+  GmDPoint pa, da, pb, db;
+  for (int i = 0; i < kSteps; ++i) {
+    ExactAt(a, tt, pa, da);
+    ExactAt(b, uu, pb, db);
+    GmDPoint f = pa - pb;
+    if (f.Norm() < 1e-6) break;
+    double det = -da.x * db.y + da.y * db.x;
+    if (det == 0.0) return;
+    double dt = (f.x * db.y - f.y * db.x) / det;
+    double du = (da.y * f.x - da.x * f.y) / det;
+    tt += dt;
+    uu += du;
+  }
+  ExactAt(a, tt, pa, da);
+  ExactAt(b, uu, pb, db);
+  if (!std::isfinite(tt) || !std::isfinite(uu) || pa.Distance(pb) > 0.5) return;
+  if (!a.ParInRange(tt) || !b.ParInRange(uu) || pa.Distance(GmDPoint(pt)) > kMaxMove) return;
+  t = tt;
+  u = uu;
+  pt = RndPt(pa);
 }
 
 // Copies the crossings into the caller's arrays of SegXs::kMax entries.
@@ -469,6 +544,9 @@ int PEBezier::DoRecIntersect(const PESeg& other, GmPoint pts[], double par[], do
   XingBuf xs;
   RecSide a{this, range[0], range[1], 0}, b{&other, otherRange[0], otherRange[1], 0};
   RecIntersect(a, b, limits, xs, overlap);
+  if (overlap) DropInsideOverlaps(xs);
+  if (!overlap)
+    for (int i = 0; i < xs.count; ++i) Polish(*this, other, xs.pts[i], xs.par[i], xs.otherPar[i]);
   return Deliver(xs, pts, par, otherPar);
 }
 
