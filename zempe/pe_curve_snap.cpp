@@ -20,10 +20,16 @@ constexpr double kSnapTol = 100.0;
 // The circle through a, b, c as an arc from a to c, or the segment a c when
 // the three points are collinear. The caller deletes it.
 PESeg* LocalPiece(const GmPoint& a, const GmPoint& b, const GmPoint& c) {
-  if (PEArc* arc = PEArc::CreateArc3Pt(a, b, c)) {
-    arc->SetEndVtx(PESeg::Start, GmVertex(a, GmVertex::VtxPlain));
-    arc->SetEndVtx(PESeg::End, GmVertex(c, GmVertex::VtxPlain));
-    return arc;
+  // Worked relative to a, which keeps the products small.
+  GmDPoint u = GmDPoint(b) - GmDPoint(a), v = GmDPoint(c) - GmDPoint(a);
+  double det = 2.0 * (u.x * v.y - u.y * v.x);
+  if (a != c && std::fabs(det) > 1e-5) {
+    double uu = u.SqrNorm(), vv = v.SqrNorm();
+    GmDPoint m((v.y * uu - u.y * vv) / det, (u.x * vv - v.x * uu) / det);
+    double r = m.Norm();
+    m = m + GmDPoint(a);
+    if (std::fabs(m.x) < kMaxCoord && std::fabs(m.y) < kMaxCoord)
+      return new PEArc(RndPt(m), Trn(r), a, c, CalcDir(a, b, c));
   }
   return new PESeg(a.x, a.y, c.x, c.y);
 }
@@ -99,6 +105,13 @@ bool DoWalk(const PEList& pieces, Walk w, const GmPoint& from, const GmPoint& pi
     prevSide = side;
   }
   const PESeg* last = static_cast<const PESeg*>(pieces.GetLast());
+  // A closed outline also changes side across its seam.
+  if (last != first && last->GetEndLoc(PESeg::End) == first->GetEndLoc(PESeg::Start) &&
+      SideOf(*first, from, w) != prevSide) {
+    PESeg* local = LocalPiece(last->GetEndLoc(PESeg::Start), first->GetEndLoc(PESeg::Start), first->GetEndLoc(PESeg::End));
+    if (local && Ask(*local, w, from, pick, p, s)) best.Offer(p, s, pick);
+    delete local;
+  }
   if (w == Walk::Perpendicular && last != first && FootOnPiece(*last, from) && Ask(*last, w, from, pick, p, s))
     best.Offer(p, s, pick);
   return best.Answer(out, second);

@@ -212,8 +212,9 @@ bool PEEllarc::CheckIfMonotone(double& splitAt) const {
     double t = el.PointInvert(q);
     if (t < a1) t += 360.0;
     if (a1 < t && t < a2) {
+      // A contact within the end snap of an end is that end.
       GmPoint p = Evaluate(t);
-      if (p != p1 && p != p2) {
+      if (!p.SameAs(p1, kSnap) && !p.SameAs(p2, kSnap)) {
         splitAt = t;
         return false;
       }
