@@ -103,7 +103,7 @@ TEST_F(CurveEllipseTest, SectorizeScaleAndTransform) {
 
 TEST_F(CurveEllipseTest, MonotoneEdgesRunWithTheDirection) {
   for (zem_CLOCKDIR d : {zem_CKW, zem_CCW}) {
-    PEEllipse e(GmPoint(10, 20), 30000, 10000, 25, d);
+    PEEllipse e(GmPoint(10, 20), 300000, 100000, 25, d);
     PEList edges;
     ASSERT_EQ(e.MakeMonotoneEdges(edges), 4);
     GmPoint at = static_cast<PESeg*>(edges.GetFirst())->GetEndLoc(PESeg::Start);
