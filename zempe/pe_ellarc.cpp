@@ -163,8 +163,22 @@ double PEEllarc::PointProject(const GmPoint& p) const {
     double t = el.PointInvert(f[i]);
     if (ParInRange(t)) return t;
   }
+  // The nearest foot lies outside the arc: the nearest of the other feet on
+  // the arc and the two ends answers.
   GmPoint s = GetEndLoc(Start), e = GetEndLoc(End);
-  return EndParameter(GmDPoint(p).Distance(GmDPoint(e)) < GmDPoint(p).Distance(GmDPoint(s)) ? End : Start);
+  double ds = GmDPoint(p).Distance(GmDPoint(s)), de = GmDPoint(p).Distance(GmDPoint(e));
+  double best = std::min(ds, de), bestT = EndParameter(de < ds ? End : Start);
+  GmPoint feet[PEEllipse::kMaxFeet];
+  int m = el.AllPointProjections(p, feet);
+  for (int i = 0; i < m; ++i) {
+    double t = el.PointInvert(feet[i]);
+    double d = GmDPoint(p).Distance(GmDPoint(feet[i]));
+    if (d < best && ParInRange(t)) {
+      best = d;
+      bestT = t;
+    }
+  }
+  return bestT;
 }
 
 double PEEllarc::DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest) const {
@@ -569,8 +583,14 @@ bool PEEllarc::OffsetEnds(double d, GmDPoint& out0, GmDPoint& out1) const {
 }
 
 GmDPoint PEEllarc::GetOffsetMidpoint(double d) const {
+  // Along the normal of the ellipse at the middle point (left of travel for
+  // a positive distance); the radius from the centre leaves the curve at an
+  // angle wherever the ellipse is not round.
   GmPoint m = CalcIntLoc();
-  return PESeg(centre.x, centre.y, m.x, m.y).ExtendedSegPt(dir == zem_CCW ? -d : d);
+  GmDPoint n = NormalVector(m);
+  double len = n.Norm();
+  if (len == 0.0) return PESeg(centre.x, centre.y, m.x, m.y).ExtendedSegPt(dir == zem_CCW ? -d : d);
+  return GmDPoint(m.x + d * n.x / len, m.y + d * n.y / len);
 }
 
 double PEEllarc::DoOffsetSplitAngle() const {
@@ -612,6 +632,23 @@ int PEEllarc::DoOffsetEdges(long d, PEList& out, PEList* connectors, int depth) 
       t0.Normalize();
       t1.Normalize();
       piece = PEBezier::FitPEBezier(s, e, t0, t1, GetOffsetMidpoint(double(d)));
+      // A fit whose inner points fall behind its ends has folded over; the
+      // arc is halved once more instead.
+      auto* b = static_cast<PEBezier*>(piece);
+      if (b && depth != kMaxOffsetDepth &&
+          ((GmDPoint(b->GetCntrlPt(1)) - GmDPoint(b->GetCntrlPt(0))).DotProduct(t0) <= 0 ||
+           (GmDPoint(b->GetCntrlPt(3)) - GmDPoint(b->GetCntrlPt(2))).DotProduct(t1) <= 0)) {
+        delete piece;
+        double r0, r1;
+        ParameterRange(r0, r1);
+        PEEllarc first(*this);
+        PESeg* second = first.ParSplit((r0 + r1) / 2, false);
+        if (!second) return 0;
+        int k = first.DoOffsetEdges(d, out, connectors, depth + 1);
+        k += static_cast<PEEllarc*>(second)->DoOffsetEdges(d, out, connectors, depth + 1);
+        delete second;
+        return k;
+      }
     } else {
       piece = new PESeg(v0.x, v0.y, v1.x, v1.y);
     }
@@ -803,12 +840,14 @@ int PEEllarc::CheckIfCoincident(const PEEllarc& o, GmPoint pts[], double par[], 
   }
   double cand[4] = {EndParameter(Start), EndParameter(End), o.EndParameter(Start), o.EndParameter(End)};
   bool ok[4] = {o.ParInRange(cand[0]), o.ParInRange(cand[1]), ParInRange(cand[2]), ParInRange(cand[3])};
+  // The overlap ends at end vertices; those exact points are reported.
+  GmPoint where[4] = {GetEndLoc(Start), GetEndLoc(End), o.GetEndLoc(Start), o.GetEndLoc(End)};
   int n = 0;
   for (int i = 0; i < 4 && n < 2; ++i) {
     if (!ok[i]) continue;
     if (n == 1 && ParsEqual(par[0], cand[i])) continue;
     par[n] = otherPar[n] = cand[i];
-    pts[n] = Evaluate(cand[i]);
+    pts[n] = where[i];
     ++n;
   }
   return n;
