@@ -21,7 +21,7 @@ public:
     GmBbox& operator=(const GmBbox&) = default;
     GmBbox* Copy() const;
 
-    int operator==(const GmBbox& o) const
+    bool operator==(const GmBbox& o) const
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }

@@ -67,8 +67,8 @@ public:
     GmPoint* Copy() const;
     bool SameAs(const GmPoint& p, int32_t tol) const;
 
-    int operator==(const GmPoint& p) const { return x == p.x && y == p.y; }
-    int operator!=(const GmPoint& p) const { return !(*this == p); }
+    bool operator==(const GmPoint& p) const { return x == p.x && y == p.y; }
+    bool operator!=(const GmPoint& p) const { return !(*this == p); }
     bool operator<(const GmPoint& p) const { return x < p.x || (x == p.x && y < p.y); }
     bool operator>(const GmPoint& p) const { return p < *this; }
     GmPoint operator+(const GmPoint& p) const { return GmPoint(GmWrapAdd(x, p.x), GmWrapAdd(y, p.y)); }
@@ -119,7 +119,7 @@ public:
     void SetY(double v) { y = v; }
     GmDPoint* Copy() const;
 
-    int operator==(const GmDPoint& p) const { return x == p.x && y == p.y; }
+    bool operator==(const GmDPoint& p) const { return x == p.x && y == p.y; }
     GmDPoint operator+(const GmDPoint& p) const { return GmDPoint(x + p.x, y + p.y); }
     GmDPoint operator-(const GmDPoint& p) const { return GmDPoint(x - p.x, y - p.y); }
 

@@ -34,7 +34,7 @@ public:
     void SetType(uint8_t t) { type = t; }
     bool IsCurvePoint() const { return type >= VtxArc && type <= VtxEllArc; }
 
-    int operator==(const GmVertex& v) const { return x == v.x && y == v.y && type == v.type; }
+    bool operator==(const GmVertex& v) const { return x == v.x && y == v.y && type == v.type; }
 
     void Move(const GmPoint& offset);
     void Rotate(double deg);
@@ -78,7 +78,7 @@ public:
     int32_t GetStartWidth() const { return m_startWidth; }
     int32_t GetEndWidth() const { return m_endWidth; }
 
-    int operator==(const GmThkVtx& v) const
+    bool operator==(const GmThkVtx& v) const
     {
         return m_vtx == v.m_vtx && m_startWidth == v.m_startWidth && m_endWidth == v.m_endWidth;
     }

@@ -219,7 +219,11 @@ class PEPoly : public PELine {
 
  private:
   int OffsetCleanup(PEList& result) const;
-  int Combine(const PEGeom* a, const PEGeom* b, int op, PEList& out) const;
+  // Merges offset edges into polygons, cleans up spurious loops and moves
+  // the result to out.
+  int MergeOffsetEdges(PEList& edges, PEList& connectors, PEList& out) const;
+  template <class F>
+  double SumOverSectorEdges(F f) const;
 
   PEList* voids = nullptr;  // owned list of voids, made by the first AddVoid
 };

@@ -231,6 +231,9 @@ class PEArc : public PESeg {
 
  private:
   int MakeMonotoneEdgesTo(PEList& out, int depth) const;
+  // The candidate on the arc (nearer the pick when both are), with a point
+  // on its tangent.
+  bool PickOnArc(const GmPoint cand[2], const GmPoint& pick, GmPoint& out, GmPoint* second) const;
   void CalcCenterRadius(const GmPoint& p1, const GmPoint& p2, const GmPoint& p3);
   // Angles of the ends seen from the centre in counter-clockwise order, the
   // second raised by a turn when below the first.
@@ -378,6 +381,9 @@ class PERect : public PEGeom {
   Side OPointInRect(const GmPoint& p, double tol) const;
   double ODistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest) const;
   int OversizeSquare(double d, PEList& out) const;
+  // The corners in order (the first repeated) and each side offset by d,
+  // from P[k] to Q[k].
+  void OffsetSides(double d, GmPoint c[5], GmPoint P[4], GmPoint Q[4]) const;
   int OversizeRounded(double d, PEList& out) const;
   int OversizeChamfered(double d, PEList& out) const;
   template <class Query>

@@ -43,6 +43,25 @@ double VectorAngle(double x, double y)
     return y > 0.0 ? 180.0 - f : 180.0 + f;
 }
 
+template <class T>
+void DumpPair(std::ostream& os, int indent, T x, T y)
+{
+    WriteTabs(os, indent);
+    os << " (" << x << ", " << y << ")";
+}
+
+// Both values or neither: a short text leaves the pair unchanged.
+template <class T>
+bool ReadPair(std::istream& is, T& x, T& y)
+{
+    T rx, ry;
+    if (!(is >> rx >> ry))
+        return false;
+    x = rx;
+    y = ry;
+    return true;
+}
+
 double Wrap0To360(double d)
 {
     while (d < 0.0)
@@ -85,12 +104,10 @@ void GmPoint::Move(const GmPoint& offset)
 
 void GmPoint::Rotate(double deg)
 {
-    double r = deg * GmDegToRad;
-    double c = std::cos(r), s = std::sin(r);
-    double nx = x * c - y * s;
-    double ny = x * s + y * c;
-    x = GmRoundToInt(nx);
-    y = GmRoundToInt(ny);
+    GmDPoint d(*this);
+    d.Rotate(deg);
+    x = GmRoundToInt(d.x);
+    y = GmRoundToInt(d.y);
 }
 
 void GmPoint::Mirror(const GmPoint& p, zem_AXIS axis)
@@ -160,23 +177,11 @@ double GmPoint::InternalAngleDegrees(const GmPoint& p1, const GmPoint& p2) const
     return Wrap0To360(SegmentAngleDegrees(p2) - SegmentAngleDegrees(p1));
 }
 
-void GmPoint::Dump(std::ostream& os, int indent) const
-{
-    WriteTabs(os, indent);
-    os << " (" << x << ", " << y << ")";
-}
+void GmPoint::Dump(std::ostream& os, int indent) const { DumpPair(os, indent, x, y); }
 
 void GmPoint::Save(std::ostream& os) const { os << " " << x << " " << y; }
 
-bool GmPoint::Read(std::istream& is)
-{
-    int32_t rx, ry;
-    if (!(is >> rx >> ry))
-        return false;
-    x = rx;
-    y = ry;
-    return true;
-}
+bool GmPoint::Read(std::istream& is) { return ReadPair(is, x, y); }
 
 // ---- GmDPoint --------------------------------------------------------------
 
@@ -252,23 +257,11 @@ double GmDPoint::InternalAngleDegrees(const GmDPoint& p1, const GmDPoint& p2) co
     return Wrap0To360(SegmentAngleDegrees(p2) - SegmentAngleDegrees(p1));
 }
 
-void GmDPoint::Dump(std::ostream& os, int indent) const
-{
-    WriteTabs(os, indent);
-    os << " (" << x << ", " << y << ")";
-}
+void GmDPoint::Dump(std::ostream& os, int indent) const { DumpPair(os, indent, x, y); }
 
 void GmDPoint::Save(std::ostream& os) const { os << " " << x << " " << y; }
 
-bool GmDPoint::Read(std::istream& is)
-{
-    double rx, ry;
-    if (!(is >> rx >> ry))
-        return false;
-    x = rx;
-    y = ry;
-    return true;
-}
+bool GmDPoint::Read(std::istream& is) { return ReadPair(is, x, y); }
 
 // ---- free functions --------------------------------------------------------
 

@@ -155,28 +155,7 @@ GmBbox PEArc::Extremes(GmPoint& left, GmPoint& top, GmPoint& right, GmPoint& bot
   return b;
 }
 
-PEGeom* PEArc::Transform(const GmMatrix& m) const {
-  GmXform x(m);
-  GmPoint t(Trn(x.GetXTranslation()), Trn(x.GetYTranslation()));
-  if (x.IsUniform()) {
-    PEArc* c = new PEArc(*this);
-    if (c) c->UniformTransform(m);
-    return c;
-  }
-  if (x.IsBackwards()) {
-    PEGeom* g = Scale(x.GetXScale(), x.GetYScale());
-    if (!g) return nullptr;
-    if (x.IsMirroredInX()) g->Mirror(GmPoint(0, 0), zem_YAXIS);
-    g->Rotate(x.GetAngle());
-    g->Move(t);
-    return g;
-  }
-  PEArc c(*this);
-  c.Move(t);
-  c.Rotate(x.GetAngle());
-  if (x.IsMirroredInX()) c.Mirror(GmPoint(0, 0), zem_YAXIS);
-  return c.Scale(x.GetXScale(), x.GetYScale());
-}
+PEGeom* PEArc::Transform(const GmMatrix& m) const { return TransformByParts(*this, m); }
 
 void PEArc::UniformTransform(const GmMatrix& m) { PEGeom::UniformTransform(m); }
 
@@ -768,21 +747,21 @@ int PEArc::SortCoincidentArcs(const PEArc& arc, GmPoint pts[], double par[], dou
 
 // ---- snap points ------------------------------------------------------------
 
-namespace {
-
-// A point on the tangent: the offset from the centre turned a quarter turn
-// counter-clockwise.
-GmPoint TangentSecond(const GmPoint& p, const GmPoint& c) {
-  GmPoint v = p - c;
-  return p + GmPoint(-v.y, v.x);
-}
-
-}  // namespace
-
 bool PEArc::GetSegMidPoint(const GmPoint&, const GmPoint&, GmPoint& out, GmPoint* second) const {
   double s, e;
   ParameterRange(s, e);
   out = Evaluate((s + e) / 2.0);
+  if (second) *second = TangentSecond(out, centre);
+  return true;
+}
+
+bool PEArc::PickOnArc(const GmPoint cand[2], const GmPoint& pick, GmPoint& out, GmPoint* second) const {
+  bool on0 = PointOnSeg(cand[0], 10.0) == 0, on1 = PointOnSeg(cand[1], 10.0) == 0;
+  if (!on0 && !on1) return false;
+  if (on0 && on1)
+    out = cand[0].Distance(pick) < cand[1].Distance(pick) ? cand[0] : cand[1];
+  else
+    out = on0 ? cand[0] : cand[1];
   if (second) *second = TangentSecond(out, centre);
   return true;
 }
@@ -793,24 +772,10 @@ bool PEArc::GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& o
     return true;
   }
   GmDPoint v = GmDPoint(from) - GmDPoint(centre);
-  double D = v.Norm();
-  if (D == 0.0) return false;
-  double r = radius;
-  double sq = D * D - r * r;
-  double s = sq > 0 ? std::sqrt(sq) : 0.0;
+  if (v.Norm() == 0.0) return false;
   GmPoint cand[2];
-  for (int k = 0; k < 2; ++k) {
-    double ss = k == 0 ? s : -s;
-    cand[k] = centre + GmPoint(Trn(((r / D) * v.x - (ss / D) * v.y) * r / D), Trn(((ss / D) * v.x + (r / D) * v.y) * r / D));
-  }
-  bool on0 = PointOnSeg(cand[0], 10.0) == 0, on1 = PointOnSeg(cand[1], 10.0) == 0;
-  if (!on0 && !on1) return false;
-  if (on0 && on1)
-    out = cand[0].Distance(pick) < cand[1].Distance(pick) ? cand[0] : cand[1];
-  else
-    out = on0 ? cand[0] : cand[1];
-  if (second) *second = TangentSecond(out, centre);
-  return true;
+  TangentCandidates(centre, radius, v, cand);
+  return PickOnArc(cand, pick, out, second);
 }
 
 bool PEArc::GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const {
@@ -819,18 +784,9 @@ bool PEArc::GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPo
     out = GetEndLoc(Start);
     return true;
   }
-  GmDPoint v = GmDPoint(from) - GmDPoint(centre);
-  double D = v.Norm();
-  GmPoint cand[2] = {centre + GmPoint(Trn(v.x * radius / D), Trn(v.y * radius / D)),
-                     centre - GmPoint(Trn(v.x * radius / D), Trn(v.y * radius / D))};
-  bool on0 = PointOnSeg(cand[0], 10.0) == 0, on1 = PointOnSeg(cand[1], 10.0) == 0;
-  if (!on0 && !on1) return false;
-  if (on0 && on1)
-    out = cand[0].Distance(pick) < cand[1].Distance(pick) ? cand[0] : cand[1];
-  else
-    out = on0 ? cand[0] : cand[1];
-  if (second) *second = TangentSecond(out, centre);
-  return true;
+  GmPoint cand[2];
+  RadialCandidates(centre, radius, GmDPoint(from) - GmDPoint(centre), cand);
+  return PickOnArc(cand, pick, out, second);
 }
 
 bool PEArc::GetNearestPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const {

@@ -96,7 +96,7 @@ PEGeom* PECircle::Sectorize(double tol) const {
   // Outside 0 < tol <= 2 radius the chord length is undefined: a tolerance
   // of twice the radius or more gives a triangle, and below that the finest
   // division allowed.
-  if (std::isnan(step) && tol > 0) step = 120.0;
+  if ((std::isnan(step) && tol > 0) || radius <= 0) step = 120.0;
   if (!(step > 360.0 / 100000.0)) step = 360.0 / 100000.0;
   double n = std::trunc(360.0 / step);
   if (n * step < 360.0) n += 1;
@@ -315,15 +315,6 @@ double PECircle::DistToCircle(const PECircle& other, GmPoint& onThis, GmPoint& o
   return result;
 }
 
-namespace {
-
-GmPoint TangentSecond(const GmPoint& p, const GmPoint& c) {
-  GmPoint v = p - c;
-  return p + GmPoint(-v.y, v.x);
-}
-
-}  // namespace
-
 bool PECircle::GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const {
   if (PointInCircle(from, 10.0) == SideOn) {
     out = from;
@@ -335,12 +326,8 @@ bool PECircle::GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint
   // Inside the circle there is no tangent: the point of the outline nearest
   // the reference is answered.
   if (D < r) return GetPerpendicularPoint(from, pick, out, second);
-  double s = std::sqrt(D * D - r * r);
   GmPoint cand[2];
-  for (int k = 0; k < 2; ++k) {
-    double ss = k == 0 ? s : -s;
-    cand[k] = centre + GmPoint(Trn(((r / D) * v.x - (ss / D) * v.y) * r / D), Trn(r * ((ss / D) * v.x + (r / D) * v.y) / D));
-  }
+  TangentCandidates(centre, r, v, cand);
   out = cand[0].Distance(pick) < cand[1].Distance(pick) ? cand[0] : cand[1];
   if (second) *second = TangentSecond(out, centre);
   return true;
@@ -352,11 +339,9 @@ bool PECircle::GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, G
   } else if (PointInCircle(from, 10.0) == SideOn) {
     out = from;
   } else {
-    GmDPoint v = GmDPoint(from) - GmDPoint(centre);
-    double D = v.Norm();
-    GmPoint off(Trn(v.x * radius / D), Trn(v.y * radius / D));
-    GmPoint a = centre + off, b = centre - off;
-    out = a.Distance(pick) < b.Distance(pick) ? a : b;
+    GmPoint cand[2];
+    RadialCandidates(centre, radius, GmDPoint(from) - GmDPoint(centre), cand);
+    out = cand[0].Distance(pick) < cand[1].Distance(pick) ? cand[0] : cand[1];
   }
   if (second) *second = TangentSecond(out, centre);
   return true;

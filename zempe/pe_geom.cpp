@@ -195,9 +195,7 @@ int PEGeom::Crossings(const PEGeom* other, PEList& out) const {
   return n;
 }
 
-namespace {
-
-int RunBoolean(const PEGeom* a, const PEGeom* b, int op, PEList& out) {
+int pe::RunBoolean(const PEGeom* a, const PEGeom* b, int op, PEList& out) {
   unsigned before = out.Count();
   PolyGraf engine(nullptr);
   PolyGraf::Start();
@@ -206,7 +204,22 @@ int RunBoolean(const PEGeom* a, const PEGeom* b, int op, PEList& out) {
   return static_cast<int>(out.Count() - before);
 }
 
-}  // namespace
+void pe::TangentCandidates(const GmPoint& centre, double r, const GmDPoint& v, GmPoint cand[2]) {
+  double D = v.Norm();
+  double sq = D * D - r * r;
+  double s = sq > 0 ? std::sqrt(sq) : 0.0;
+  for (int k = 0; k < 2; ++k) {
+    double ss = k == 0 ? s : -s;
+    cand[k] = centre + GmPoint(Trn(((r / D) * v.x - (ss / D) * v.y) * r / D), Trn(r * ((ss / D) * v.x + (r / D) * v.y) / D));
+  }
+}
+
+void pe::RadialCandidates(const GmPoint& centre, double r, const GmDPoint& v, GmPoint cand[2]) {
+  double D = v.Norm();
+  GmPoint off(Trn(v.x * r / D), Trn(v.y * r / D));
+  cand[0] = centre + off;
+  cand[1] = centre - off;
+}
 
 int PEGeom::Intersection(const PEGeom* other, PEList& out) const {
   if (!IsClosed() || !other || !other->IsClosed()) return 0;

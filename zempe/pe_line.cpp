@@ -475,22 +475,12 @@ bool PELine::GetEndPoints(GmPoint ends[2]) const {
 template <class Query>
 bool PELine::SnapOverSegs(const GmPoint& pick, GmPoint& out, GmPoint* second, Query q) const {
   PELineSegScan scan(this);
-  bool have = false;
-  GmPoint best, bestSecond;
+  SnapPick best;
   while (PESeg* s = ++scan) {
     GmPoint r, sec;
-    if (!q(s, r, sec)) continue;
-    if (!have || r.Distance(pick) < best.Distance(pick)) {
-      best = r;
-      bestSecond = sec;
-      have = true;
-    }
+    if (q(s, r, sec)) best.Offer(pick, r, sec);
   }
-  if (have) {
-    out = best;
-    if (second) *second = bestSecond;
-  }
-  return have;
+  return best.Write(out, second);
 }
 
 #define PE_LINE_SNAP(Name)                                                                   \

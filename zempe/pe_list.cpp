@@ -272,22 +272,12 @@ double PEList::DistToAny(const PEGeom* other, GmPoint& onMember, GmPoint& onOthe
 
 template <class Query>
 bool PEList::SnapOverMembers(const GmPoint& pick, GmPoint& out, GmPoint* second, Query q) const {
-  bool have = false;
-  GmPoint bestPt, bestSecond;
+  SnapPick best;
   for (const PEGeom* g = first; g; g = g->GetNext()) {
     GmPoint r, s;
-    if (!q(g, r, s)) continue;
-    if (!have || r.Distance(pick) < bestPt.Distance(pick)) {
-      bestPt = r;
-      bestSecond = s;
-      have = true;
-    }
+    if (q(g, r, s)) best.Offer(pick, r, s);
   }
-  if (have) {
-    out = bestPt;
-    if (second) *second = bestSecond;
-  }
-  return have;
+  return best.Write(out, second);
 }
 
 #define PE_LIST_SNAP(Name)                                                                   \

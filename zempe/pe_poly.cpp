@@ -235,20 +235,11 @@ zem_CLOCKDIR PEPoly::ComputeDirection() const {
 
 // ---- booleans and offsets ----------------------------------------------------------
 
-int PEPoly::Combine(const PEGeom* a, const PEGeom* b, int op, PEList& out) const {
-  unsigned before = out.Count();
-  PolyGraf engine(nullptr);
-  PolyGraf::Start();
-  engine.Combine(a, b, static_cast<PolyGraf_Op>(op), out);
-  PolyGraf::Close();
-  return static_cast<int>(out.Count() - before);
-}
-
-int PEPoly::Intersect(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Overlap, out); }
-int PEPoly::Merge(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Union, out); }
-int PEPoly::Minus(const PEPoly* other, PEList& out) const { return Combine(this, other, PolyGraf_Subtract, out); }
+int PEPoly::Intersect(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Overlap, out); }
+int PEPoly::Merge(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Union, out); }
+int PEPoly::Minus(const PEPoly* other, PEList& out) const { return RunBoolean(this, other, PolyGraf_Subtract, out); }
 int PEPoly::SubtractFrom(const PEPoly* other, PEList& out) const {
-  return Combine(other, this, PolyGraf_Subtract, out);
+  return RunBoolean(other, this, PolyGraf_Subtract, out);
 }
 
 int PEPoly::SmoothCorners(long radius, PEList& out) const {
@@ -283,6 +274,10 @@ int PEPoly::Offset(double d, CornerStyle_T corner, PEList& out) const {
   }
   PEList edges, connectors;
   if (OffsetEdges(d, corner, edges, &connectors) == 0 || edges.IsEmpty()) return 0;
+  return MergeOffsetEdges(edges, connectors, out);
+}
+
+int PEPoly::MergeOffsetEdges(PEList& edges, PEList& connectors, PEList& out) const {
   PEList tmp;
   PolyGraf engine(nullptr);
   PolyGraf::Start();
@@ -305,14 +300,7 @@ int PEPoly::OffsetPoly(double d, bool withVoids, CornerStyle_T corner, PEList& o
   if (PELine::OffsetEdges(d, corner, edges, &connectors) == 0) return 0;
   if (voids)
     for (const PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) v->MakeEdges(edges);
-  PEList tmp;
-  PolyGraf engine(nullptr);
-  PolyGraf::Start();
-  engine.MergeEdgesIntoPoly(&edges, &connectors, false, tmp);
-  PolyGraf::Close();
-  int n = OffsetCleanup(tmp);
-  if (n > 0) out.Join(&tmp, false);
-  return n;
+  return MergeOffsetEdges(edges, connectors, out);
 }
 
 int PEPoly::OffsetEdges(double d, CornerStyle_T corner, PEList& edges, PEList* connectors) const {
@@ -481,30 +469,30 @@ double PEPoly::DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest)
 
 bool PEPoly::GetEndPoints(GmPoint[2]) const { return false; }
 
-double PEPoly::GetLength() const {
+// Measures are sums over the straight edges of the sectorized polygon.
+template <class F>
+double PEPoly::SumOverSectorEdges(F f) const {
   PEGeom* s = Sectorize(kMeasureTol);
   if (!s) return 0.0;
   PEList edges;
   s->MakeEdges(edges);
   delete s;
-  double len = 0.0;
-  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) len += g->GetLength();
-  return len;
+  double sum = 0.0;
+  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) sum += f(*static_cast<const PESeg*>(g));
+  return sum;
+}
+
+double PEPoly::GetLength() const {
+  return SumOverSectorEdges([](const PESeg& e) { return e.GetLength(); });
 }
 
 double PEPoly::GetArea() const {
-  PEGeom* s = Sectorize(kMeasureTol);
-  if (!s) return 0.0;
-  PEList edges;
-  s->MakeEdges(edges);
-  delete s;
-  double a = 0.0;
-  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) {
-    auto* e = static_cast<const PESeg*>(g);
-    GmDPoint p0(e->GetEndLoc(PESeg::Start)), p1(e->GetEndLoc(PESeg::End));
-    a += (p0.x * p1.y - p1.x * p0.y) / 2.0;
-  }
-  return a;
+  // Positive for counter-clockwise loops: a clockwise outline with
+  // counter-clockwise voids gives the negated net area.
+  return SumOverSectorEdges([](const PESeg& e) {
+    GmDPoint p0(e.GetEndLoc(PESeg::Start)), p1(e.GetEndLoc(PESeg::End));
+    return (p0.x * p1.y - p1.x * p0.y) / 2.0;
+  });
 }
 
 bool PEPoly::Contains(const GmPoint& p, double tol) const { return PointInPoly(p, tol) != SideOutside; }

@@ -151,28 +151,7 @@ double PERect::DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* nearest)
   return d;
 }
 
-PEGeom* PERect::Transform(const GmMatrix& m) const {
-  GmXform x(m);
-  GmPoint t(Trn(x.GetXTranslation()), Trn(x.GetYTranslation()));
-  if (x.IsUniform()) {
-    PERect* c = new PERect(*this);
-    if (c) c->UniformTransform(m);
-    return c;
-  }
-  if (x.IsBackwards()) {
-    PEGeom* g = Scale(x.GetXScale(), x.GetYScale());
-    if (!g) return nullptr;
-    if (x.IsMirroredInX()) g->Mirror(GmPoint(0, 0), zem_YAXIS);
-    g->Rotate(x.GetAngle());
-    g->Move(t);
-    return g;
-  }
-  PERect c(*this);
-  c.Move(t);
-  c.Rotate(x.GetAngle());
-  if (x.IsMirroredInX()) c.Mirror(GmPoint(0, 0), zem_YAXIS);
-  return c.Scale(x.GetXScale(), x.GetYScale());
-}
+PEGeom* PERect::Transform(const GmMatrix& m) const { return TransformByParts(*this, m); }
 
 void PERect::Move(const GmPoint& offset) { centre.Move(offset); }
 
@@ -273,17 +252,20 @@ int PERect::OversizeSquare(double d, PEList& out) const {
   return 1;
 }
 
-int PERect::OversizeRounded(double d, PEList& out) const {
-  GmPoint c[5];
+void PERect::OffsetSides(double d, GmPoint c[5], GmPoint P[4], GmPoint Q[4]) const {
   GetPointList(c);
   c[4] = c[0];
-  GmPoint P[4], Q[4];
   for (int k = 0; k < 4; ++k) {
     GmDPoint a, b;
     PESeg(c[k].x, c[k].y, c[k + 1].x, c[k + 1].y).OffsetEnds(d, a, b);
     P[k] = RndPt(a);
     Q[k] = RndPt(b);
   }
+}
+
+int PERect::OversizeRounded(double d, PEList& out) const {
+  GmPoint c[5], P[4], Q[4];
+  OffsetSides(d, c, P, Q);
   PEPoly* poly = new PEPoly;
   if (!poly) return 0;
   for (int k = 0; k < 4; ++k) {
@@ -295,15 +277,10 @@ int PERect::OversizeRounded(double d, PEList& out) const {
 }
 
 int PERect::OversizeChamfered(double d, PEList& out) const {
-  GmPoint c[5];
-  GetPointList(c);
-  c[4] = c[0];
+  GmPoint c[5], P[4], Q[4];
+  OffsetSides(d, c, P, Q);
   GmLCoord side[4];
-  for (int k = 0; k < 4; ++k) {
-    GmDPoint a, b;
-    PESeg(c[k].x, c[k].y, c[k + 1].x, c[k + 1].y).OffsetEnds(d, a, b);
-    side[k] = GmLCoord(GmDPoint(RndPt(a)), GmDPoint(RndPt(b)));
-  }
+  for (int k = 0; k < 4; ++k) side[k] = GmLCoord(GmDPoint(P[k]), GmDPoint(Q[k]));
   GmLCoord lines[8];
   for (int k = 0; k < 4; ++k) {
     const GmPoint& corner = c[k + 1];
@@ -357,22 +334,12 @@ template <class Query>
 bool PERect::SnapOverEdges(const GmPoint& pick, GmPoint& out, GmPoint* second, Query q) const {
   PEList edges;
   MakeEdges(edges);
-  bool have = false;
-  GmPoint best, bestSecond;
+  SnapPick best;
   for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) {
     GmPoint r, s;
-    if (!q(static_cast<const PESeg*>(g), r, s)) continue;
-    if (!have || r.Distance(pick) < best.Distance(pick)) {
-      best = r;
-      bestSecond = s;
-      have = true;
-    }
+    if (q(static_cast<const PESeg*>(g), r, s)) best.Offer(pick, r, s);
   }
-  if (have) {
-    out = best;
-    if (second) *second = bestSecond;
-  }
-  return have;
+  return best.Write(out, second);
 }
 
 #define PE_RECT_SNAP(Name)                                                                     \

@@ -10,6 +10,9 @@
 #include "GmVertex.h"
 #include "ZemAssert.h"
 
+class PEGeom;
+class PEList;
+
 namespace pe {
 
 // Parameters and lengths closer than this are equal (2^-52).
@@ -35,5 +38,71 @@ inline long EvenWidth(long w) {
 inline GmBbox PointBox(const GmPoint& p) { return GmBbox(p.x, p.y, p.x, p.y); }
 // Boxes that overlap in more than a shared side line.
 inline bool OverlapsNotTouching(const GmBbox& a, const GmBbox& b) { return a.Overlaps(b) && !a.Touch(b); }
+
+// Keeps, among several answers of a snap query, the one nearest the pick
+// (the first on a tie).
+struct SnapPick {
+  bool have = false;
+  GmPoint best, bestSecond;
+  void Offer(const GmPoint& pick, const GmPoint& r, const GmPoint& second) {
+    if (!have || r.Distance(pick) < best.Distance(pick)) {
+      best = r;
+      bestSecond = second;
+      have = true;
+    }
+  }
+  bool Write(GmPoint& out, GmPoint* second) const {
+    if (have) {
+      out = best;
+      if (second) *second = bestSecond;
+    }
+    return have;
+  }
+};
+
+// A point on the tangent of a circle about c at p: the offset from the
+// centre turned a quarter turn counter-clockwise.
+inline GmPoint TangentSecond(const GmPoint& p, const GmPoint& c) {
+  GmPoint v = p - c;
+  return p + GmPoint(-v.y, v.x);
+}
+
+// The two points where the tangents from a reference at distance D > 0 (v
+// from the centre) touch a circle of radius r, offsets truncated.
+void TangentCandidates(const GmPoint& centre, double r, const GmDPoint& v, GmPoint cand[2]);
+
+// The two points where the line from the centre along v meets the circle.
+void RadialCandidates(const GmPoint& centre, double r, const GmDPoint& v, GmPoint cand[2]);
+
+// Runs one boolean operation of the engine on a and b into out, started and
+// closed around it, without progress; the number of polygons appended.
+int RunBoolean(const PEGeom* a, const PEGeom* b, int op, PEList& out);
+
+// The transform of a shape that keeps its kind only under uniform matrices:
+// the uniform case in place on a copy, otherwise the scales through the
+// shape's two-factor Scale and the rest as moves, turns and mirrors.
+template <class T>
+PEGeom* TransformByParts(const T& g, const GmMatrix& m) {
+  GmXform x(m);
+  GmPoint t(Trn(x.GetXTranslation()), Trn(x.GetYTranslation()));
+  if (x.IsUniform()) {
+    T* c = new T(g);
+    if (c) c->UniformTransform(m);
+    return c;
+  }
+  if (x.IsBackwards()) {
+    PEGeom* r = g.Scale(x.GetXScale(), x.GetYScale());
+    if (!r) return nullptr;
+    if (x.IsMirroredInX()) r->Mirror(GmPoint(0, 0), zem_YAXIS);
+    r->Rotate(x.GetAngle());
+    r->Move(t);
+    return r;
+  }
+  T c(g);
+  c.Move(t);
+  c.Rotate(x.GetAngle());
+  if (x.IsMirroredInX()) c.Mirror(GmPoint(0, 0), zem_YAXIS);
+  return c.Scale(x.GetXScale(), x.GetYScale());
+}
 
 }  // namespace pe

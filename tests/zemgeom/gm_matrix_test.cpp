@@ -75,6 +75,41 @@ TEST(GmLCoord, Intersections)
     EXPECT_DOUBLE_EQ(n.Distance(GmDPoint(5, 9)), 3);
 }
 
+TEST(GmLCoord, IntersectionsAgreeWithLongDoubleCramer)
+{
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> c(-1000000, 1000000);
+    int crossings = 0;
+    for (int i = 0; i < 2000; ++i) {
+        GmDPoint a(c(rng), c(rng)), b(c(rng), c(rng)), p(c(rng), c(rng)), q(c(rng), c(rng));
+        if (a == b || p == q)
+            continue;
+        GmLCoord l1(a, b), l2(p, q);
+        // Same crossing from the unnormalised coefficients in long double.
+        long double a1 = (long double)a.y - b.y, b1 = (long double)b.x - a.x;
+        long double c1 = (long double)a.x * b.y - (long double)b.x * a.y;
+        long double a2 = (long double)p.y - q.y, b2 = (long double)q.x - p.x;
+        long double c2 = (long double)p.x * q.y - (long double)q.x * p.y;
+        long double det = a1 * b2 - b1 * a2;
+        GmDPoint out;
+        bool hit = l1.Intersect(l2, out);
+        if (std::fabs(det) < 1e-3L * std::hypot(a1, b1) * std::hypot(a2, b2))
+            continue;  // nearly parallel: the crossing is ill-conditioned
+        long double x = (b1 * c2 - b2 * c1) / det, y = (a2 * c1 - a1 * c2) / det;
+        bool inRange = std::fabs(x) <= 715000000 && std::fabs(y) <= 715000000;
+        if (std::fabs(std::fabs(x) - 715000000) < 1 || std::fabs(std::fabs(y) - 715000000) < 1)
+            continue;
+        EXPECT_EQ(hit, inRange) << i;
+        long double tol = 1e-9L * (1 + std::fabs(x) + std::fabs(y));
+        EXPECT_NEAR(out.x, double(x), double(tol)) << i;
+        EXPECT_NEAR(out.y, double(y), double(tol)) << i;
+        // The crossing lies on both lines.
+        EXPECT_NEAR(l1.SignedDistance(out), 0, 1e-6 * (1 + std::fabs(double(x)) + std::fabs(double(y))));
+        crossings += hit;
+    }
+    EXPECT_GT(crossings, 1000);
+}
+
 TEST(GmMatrix, PrePostOperations)
 {
     GmMatrix m;

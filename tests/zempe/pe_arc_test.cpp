@@ -180,3 +180,62 @@ TEST_F(ArcTest, RandomSegmentArcCrossingsAgreeWithLongDouble) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArcTest, ParametersRangeAndOrder) {
+  PEArc ccw(O, 100, GmPoint(0, 100), GmPoint(0, -100), zem_CCW);  // 90 -> 270 through 180
+  EXPECT_TRUE(ccw.ParInRange(180));
+  EXPECT_FALSE(ccw.ParInRange(0));
+  EXPECT_TRUE(ccw.ParInRange(-90));  // the end straight down
+  EXPECT_TRUE(ccw.ParPrecedes(120, 200));
+  double s, e;
+  ccw.ParameterRange(s, e);
+  EXPECT_DOUBLE_EQ(s, 90);
+  EXPECT_DOUBLE_EQ(e, 270);
+  PEArc cw(O, 100, GmPoint(0, 100), GmPoint(0, -100), zem_CKW);  // 90 -> -90 through 0
+  EXPECT_TRUE(cw.ParInRange(0));
+  EXPECT_FALSE(cw.ParInRange(180));
+  EXPECT_TRUE(cw.ParPrecedes(45, 350));
+  EXPECT_TRUE(cw.ParsEqual(-90, 270));
+  GmPoint a, b;
+  cw.GetEndsSorted(a, b, zem_CCW);
+  EXPECT_EQ(a, GmPoint(0, -100));
+  EXPECT_EQ(b, GmPoint(0, 100));
+  double x = 0;
+  ASSERT_TRUE(cw.GetYIntercept(0, x));
+  EXPECT_DOUBLE_EQ(x, 100);
+  ASSERT_TRUE(ccw.GetYIntercept(0, x));
+  EXPECT_DOUBLE_EQ(x, -100);
+  EXPECT_FALSE(ccw.GetYIntercept(150, x));
+  EXPECT_EQ(ccw.PointOnSeg(GmPoint(-100, 0), 1.0), 0);
+  EXPECT_EQ(ccw.PointOnSeg(GmPoint(-50, 0), 1.0), 1);   // inside a left turn: left of travel
+  EXPECT_EQ(ccw.PointOnSeg(GmPoint(100, 0), 1.0), 1);   // on the circle, outside the arc
+  EXPECT_EQ(ccw.PointOnSeg(GmPoint(-150, 0), 1.0), -1);
+}
+
+TEST_F(ArcTest, SegXsOrdersCrossingsAlongEachPiece) {
+  PEArc arc(O, 100, GmPoint(100, 0), GmPoint(-100, 0), zem_CCW);
+  PESeg seg(200, 50, -200, 50);  // runs right to left
+  SegXs xs;
+  ASSERT_EQ(xs.SegXSeg(&seg, &arc), 2);
+  GmPoint p;
+  double t;
+  xs.GetXPt(SegXs::First, 0, p, t);
+  EXPECT_GT(p.x, 0);  // along the segment: right first
+  xs.GetXPt(SegXs::Second, 0, p, t);
+  EXPECT_GT(p.x, 0);  // along the arc (counter-clockwise from +x): right first too
+  PESeg back(-200, 50, 200, 50);
+  ASSERT_EQ(xs.SegXSeg(&back, &arc), 2);
+  xs.GetXPt(SegXs::First, 0, p, t);
+  EXPECT_LT(p.x, 0);
+  xs.GetXPt(SegXs::Second, 0, p, t);
+  EXPECT_GT(p.x, 0);
+  EXPECT_TRUE(xs.GetPar(SegXs::Second, p, t));
+  EXPECT_FALSE(xs.GetXPt(SegXs::First, 2, p, t));
+  PESeg a(0, 0, 100, 0), b(50, 0, 150, 0);
+  ASSERT_EQ(xs.SegXSeg(&a, &b), 2);
+  EXPECT_TRUE(xs.Coincident());
+}
+
+}  // namespace

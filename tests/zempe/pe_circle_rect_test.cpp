@@ -141,6 +141,13 @@ TEST_F(RectTest, OffsetsWithCornerStyles) {
   EXPECT_EQ(chamf.GetFirst()->Bounds(), GmBbox(-10, -10, 110, 60));
   PEList none;
   EXPECT_EQ(r.Offset(-60, PEGeom::CornerSquare, none), 0);
+  // A positive distance moves a counter-clockwise outline inward.
+  PERect ccw(r);
+  ccw.Reverse();
+  ASSERT_EQ(ccw.GetDir(), zem_CCW);
+  PEList in;
+  ASSERT_EQ(ccw.Offset(10, PEGeom::CornerRound, in), 1);
+  EXPECT_EQ(in.GetFirst()->Bounds(), GmBbox(10, 10, 90, 40));
 }
 
 TEST_F(RectTest, StrokeMakesARing) {

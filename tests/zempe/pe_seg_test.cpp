@@ -50,7 +50,9 @@ TEST_F(SegTest, CrossingTable) {
       EXPECT_DOUBLE_EQ(x.par[0], c.a0) << c.name;
       EXPECT_DOUBLE_EQ(x.other[0], c.b0) << c.name;
     }
-    if (c.n == 2) EXPECT_EQ(x.pts[1], c.p1) << c.name;
+    if (c.n == 2) {
+      EXPECT_EQ(x.pts[1], c.p1) << c.name;
+    }
   }
 }
 
