@@ -340,28 +340,7 @@ PEGeom* PEEllarc::Scale(double sx, double sy) const {
   return r;
 }
 
-PEGeom* PEEllarc::Transform(const GmMatrix& m) const {
-  GmXform x(m);
-  GmPoint t(Trn(x.GetXTranslation()), Trn(x.GetYTranslation()));
-  if (x.IsUniform()) {
-    PEEllarc* c = new PEEllarc(*this);
-    if (c) c->UniformTransform(m);
-    return c;
-  }
-  if (x.IsBackwards()) {
-    PEGeom* g = Scale(x.GetXScale(), x.GetYScale());
-    if (!g) return nullptr;
-    if (x.IsMirroredInX()) g->Mirror(GmPoint(0, 0), zem_YAXIS);
-    g->Rotate(x.GetAngle());
-    g->Move(t);
-    return g;
-  }
-  PEEllarc c(*this);
-  c.Move(t);
-  c.Rotate(x.GetAngle());
-  if (x.IsMirroredInX()) c.Mirror(GmPoint(0, 0), zem_YAXIS);
-  return c.Scale(x.GetXScale(), x.GetYScale());
-}
+PEGeom* PEEllarc::Transform(const GmMatrix& m) const { return TransformByParts(*this, m); }
 
 void PEEllarc::Reverse() {
   PESeg::Reverse();
