@@ -593,25 +593,17 @@ int PEBezier::PointOnSeg(const GmPoint& p, double tol) const {
     GmPoint a = work.GetCntrlPt(0), b = work.GetCntrlPt(3);
     return PESeg(a.x, a.y, b.x, b.y).PointOnSeg(p, tol);
   }
-  int nearest = 0;
-  double best = 715000000.0;
-  for (int i = 0; i < 4; ++i) {
-    double d = GmDPoint(work.GetCntrlPt(i)).Distance(GmDPoint(p));
-    if (d < best) {
-      best = d;
-      nearest = i;
-    }
-  }
-  auto dist = [&](int i) { return GmDPoint(work.GetCntrlPt(i)).Distance(GmDPoint(p)); };
-  int a, b;
-  switch (nearest) {
-    case 0: a = 0, b = 1; break;
-    case 3: a = 2, b = 3; break;
-    case 1: dist(0) < dist(2) ? (a = 0, b = 1) : (a = 1, b = 2); break;
-    default: dist(1) < dist(3) ? (a = 1, b = 2) : (a = 2, b = 3); break;
-  }
-  GmPoint pa = work.GetCntrlPt(a), pb = work.GetCntrlPt(b);
-  return PESeg(pa.x, pa.y, pb.x, pb.y).PointOnSeg(p, tol);
+  // The search ended beside the curve without reaching a flat piece: the
+  // side is taken at the nearest point of the curve, not from a leg of the
+  // control polygon (which may lie far from the curve).
+  double t = PointProject(p);
+  GmDPoint foot(EvaluateC(CoordX, t), EvaluateC(CoordY, t));
+  GmDPoint v = GmDPoint(p) - foot;
+  if (v.Norm() <= tol) return 0;
+  GmDPoint tan = Differentiate(1, t);
+  if (tan.Norm() == 0.0) tan = t < 0.5 ? EndTangent(Start) : EndTangent(End);
+  if ((t <= 0.0 && tan.DotProduct(v) < 0) || (t >= 1.0 && tan.DotProduct(v) > 0)) return 1;  // beyond an end
+  return tan.x * v.y - tan.y * v.x > 0 ? 1 : -1;
 }
 
 bool PEBezier::GetYIntercept(double y, double& x) const {
