@@ -333,9 +333,17 @@ int IntersectFlats(const RecSide& a, const RecSide& b, XingBuf& xs, bool& overla
   PESeg cb(b.piece->GetEndVtx(PESeg::Start), b.piece->GetEndVtx(PESeg::End));
   int m = ca.IntersectSeg(cb, pts, pa, pb, coincident);
   int added = 0;
+  // A piece flat by its depth limit may still bow away from its chord: the
+  // parameter of a chord crossing is taken where it projects onto the piece.
+  auto onPiece = [&pts](const RecSide& side, double chordPar, int i) {
+    if (chordPar == 0.0 || chordPar == 1.0) return MapPar(chordPar, side.r0, side.r1);
+    return MapPar(side.piece->PointProject(pts[i]), side.r0, side.r1);
+  };
   for (int i = 0; i < m; ++i) {
-    double t = MapPar(pa[i], a.r0, a.r1);
-    double u = b.piece->ParsAbsolute() ? b.piece->PointInvert(pts[i]) : MapPar(pb[i], b.r0, b.r1);
+    double t = coincident ? MapPar(pa[i], a.r0, a.r1) : onPiece(a, pa[i], i);
+    double u = b.piece->ParsAbsolute() ? b.piece->PointInvert(pts[i])
+               : coincident             ? MapPar(pb[i], b.r0, b.r1)
+                                        : onPiece(b, pb[i], i);
     if (coincident) {
       // Ends of overlapping stretches are kept even when repeated: a junction
       // of two stretches shows up twice and is removed as such later.
@@ -485,29 +493,46 @@ void ExactAt(const PESeg& s, double t, GmDPoint& p, GmDPoint& d) {
 // chords of the halving stand up to a few units off the curves. A step that
 // leaves either piece or wanders off keeps the crossing as found.
 void Polish(const PESeg& a, const PESeg& b, GmPoint& pt, double& t, double& u) {
-  constexpr int kSteps = 8;
-  constexpr double kMaxMove = 100.0;
+  constexpr int kSteps = 12;
   double tt = t, uu = u;
   GmDPoint pa, da, pb, db;
+  ExactAt(a, tt, pa, da);
+  ExactAt(b, uu, pb, db);
+  // The search may move about as far as the two pieces stand apart at the
+  // start, and never less than this.
+  GmDPoint start = pa;
+  double reach = std::max(100.0, 2.0 * pa.Distance(pb));
   for (int i = 0; i < kSteps; ++i) {
-    ExactAt(a, tt, pa, da);
-    ExactAt(b, uu, pb, db);
     GmDPoint f = pa - pb;
     if (f.Norm() < 1e-6) break;
     double det = -da.x * db.y + da.y * db.x;
     if (det == 0.0) return;
-    double dt = (f.x * db.y - f.y * db.x) / det;
-    double du = (da.y * f.x - da.x * f.y) / det;
-    tt += dt;
-    uu += du;
+    tt += (f.x * db.y - f.y * db.x) / det;
+    uu += (da.y * f.x - da.x * f.y) / det;
+    ExactAt(a, tt, pa, da);
+    ExactAt(b, uu, pb, db);
   }
-  ExactAt(a, tt, pa, da);
-  ExactAt(b, uu, pb, db);
   if (!std::isfinite(tt) || !std::isfinite(uu) || pa.Distance(pb) > 0.5) return;
-  if (!a.ParInRange(tt) || !b.ParInRange(uu) || pa.Distance(GmDPoint(pt)) > kMaxMove) return;
+  if (!a.ParInRange(tt) || !b.ParInRange(uu) || pa.Distance(start) > reach) return;
   t = tt;
   u = uu;
   pt = RndPt(pa);
+}
+
+// Crossings that the polishing brought within the end snap of one another
+// are one crossing.
+void DropRepeats(XingBuf& xs) {
+  int w = 0;
+  for (int r = 0; r < xs.count; ++r) {
+    bool seen = false;
+    for (int k = 0; k < w && !seen; ++k) seen = xs.pts[k].SameAs(xs.pts[r], kSnap) || std::fabs(xs.par[k] - xs.par[r]) < 1e-9;
+    if (seen) continue;
+    xs.pts[w] = xs.pts[r];
+    xs.par[w] = xs.par[r];
+    xs.otherPar[w] = xs.otherPar[r];
+    ++w;
+  }
+  xs.count = w;
 }
 
 // Copies the crossings into the caller's arrays of SegXs::kMax entries.
@@ -545,8 +570,10 @@ int PEBezier::DoRecIntersect(const PESeg& other, GmPoint pts[], double par[], do
   RecSide a{this, range[0], range[1], 0}, b{&other, otherRange[0], otherRange[1], 0};
   RecIntersect(a, b, limits, xs, overlap);
   if (overlap) DropInsideOverlaps(xs);
-  if (!overlap)
+  if (!overlap) {
     for (int i = 0; i < xs.count; ++i) Polish(*this, other, xs.pts[i], xs.par[i], xs.otherPar[i]);
+    DropRepeats(xs);
+  }
   return Deliver(xs, pts, par, otherPar);
 }
 
@@ -586,10 +613,19 @@ int PEBezier::IntersectEllarc(const PEEllarc& ell, GmPoint pts[], double par[], 
   PEBezier mapped(map(GetCntrlPt(0)), map(GetCntrlPt(1)), map(GetCntrlPt(2)), map(GetCntrlPt(3)));
   PEArc circle(GmPoint(0, 0), el.GetMajorRadius(), map(ell.GetEndLoc(Start)), map(ell.GetEndLoc(End)), ell.GetDir());
   double arcPar[SegXs::kMax];
-  int n = mapped.IntersectArc(circle, pts, par, arcPar);
-  for (int i = 0; i < n; ++i) {
-    pts[i] = Evaluate(par[i]);
-    otherPar[i] = el.PointInvert(pts[i]);
+  int found = mapped.IntersectArc(circle, pts, par, arcPar);
+  // Back on this curve, crossings within the end snap of one another (the
+  // map stretches distances) are one.
+  int n = 0;
+  for (int i = 0; i < found; ++i) {
+    GmPoint p = Evaluate(par[i]);
+    bool seen = false;
+    for (int k = 0; k < n && !seen; ++k) seen = pts[k].SameAs(p, kSnap);
+    if (seen) continue;
+    pts[n] = p;
+    par[n] = par[i];
+    otherPar[n] = el.PointInvert(p);
+    ++n;
   }
   return n;
 }

@@ -147,7 +147,7 @@ TEST_F(CurveEllarcTest, BoundsAndProjectionAgreeWithSampling) {
   std::mt19937 rng(21);
   std::uniform_int_distribution<int> c(-20000, 20000), r(500, 15000), ang(0, 359), sw(10, 350);
   for (int it = 0; it < 150; ++it) {
-    GmPoint ctr(c(rng), c(rng));
+    GmPoint ctr{c(rng), c(rng)};
     int a = r(rng), b = r(rng);
     double tilt = ang(rng), u0 = ang(rng), sweep = sw(rng);
     PEEllarc arc = MakeArc(ctr, a, b, tilt, u0, sweep, it % 2);
@@ -164,7 +164,7 @@ TEST_F(CurveEllarcTest, BoundsAndProjectionAgreeWithSampling) {
     EXPECT_NEAR(box.Right(), double(rr), 6.0) << it;
     EXPECT_NEAR(box.Bottom(), double(bo), 6.0) << it;
     EXPECT_NEAR(box.Top(), double(t), 6.0) << it;
-    GmPoint p(c(rng), c(rng));
+    GmPoint p{c(rng), c(rng)};
     GmPoint near;
     double d = arc.DistToPoint(p, true, &near);
     EXPECT_NEAR(d, double(DistToPolyline(pts, {(long double)p.x, (long double)p.y})), 3.0) << it;
@@ -194,24 +194,24 @@ TEST_F(CurveEllarcTest, CrossingsAgreeWithBruteForceFlattening) {
   std::uniform_int_distribution<int> c(-10000, 10000), r(1000, 12000), ang(0, 359), sw(20, 340);
   int compared[3] = {0, 0, 0};
   for (int it = 0; it < 150; ++it) {
-    GmPoint ctr(c(rng), c(rng));
+    GmPoint ctr{c(rng), c(rng)};
     int a = r(rng), b = r(rng);
     double tilt = ang(rng), u0 = ang(rng), sweep = sw(rng);
     PEEllarc arc = MakeArc(ctr, a, b, tilt, u0, sweep, it % 2);
     auto fa = FlattenEllipseSweep(ctr, a, b, tilt, u0 * kDeg, sweep * kDeg, 2000);
     SegXs xs;
-    PESeg s(c(rng) * 2, c(rng) * 2, c(rng) * 2, c(rng) * 2);
+    PESeg s{c(rng) * 2, c(rng) * 2, c(rng) * 2, c(rng) * 2};
     std::vector<LPoint> fs = {{(long double)s.GetEndLoc(PESeg::Start).x, (long double)s.GetEndLoc(PESeg::Start).y},
                               {(long double)s.GetEndLoc(PESeg::End).x, (long double)s.GetEndLoc(PESeg::End).y}};
     int n = xs.SegXSeg(&arc, &s);
     compared[0] += Match(fa, fs, xs.pts, n, 2.0, it);
-    GmPoint cc(c(rng), c(rng));
+    GmPoint cc{c(rng), c(rng)};
     int cr = r(rng), c0 = ang(rng), csw = sw(rng);
     PEArc circ(cc, cr, Round(EllipseAt(cc, cr, cr, 0, c0 * kDeg)), Round(EllipseAt(cc, cr, cr, 0, (c0 + csw) * kDeg)),
                zem_CCW);
     n = xs.SegXSeg(&arc, &circ);
     compared[1] += Match(fa, FlattenEllipseSweep(cc, cr, cr, 0, c0 * kDeg, csw * kDeg, 2000), xs.pts, n, 4.0, it);
-    GmPoint oc(c(rng), c(rng));
+    GmPoint oc{c(rng), c(rng)};
     int oa = r(rng), ob = r(rng);
     double ot = ang(rng), ou = ang(rng), osw = sw(rng);
     PEEllarc other = MakeArc(oc, oa, ob, ot, ou, osw, it % 3 == 0);

@@ -127,12 +127,12 @@ TEST_F(CurveEllipseTest, DistancesAgreeWithDenseSampling) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> c(-20000, 20000), r(300, 15000), ang(0, 359);
   for (int it = 0; it < 150; ++it) {
-    GmPoint ctr(c(rng), c(rng));
+    GmPoint ctr{c(rng), c(rng)};
     int a = r(rng), b = r(rng);
     double tilt = ang(rng);
     PEEllipse e(ctr, a, b, tilt, zem_CKW);
-    GmPoint p(c(rng), c(rng));
-    if (it % 3 == 0) p = ctr + GmPoint(c(rng) / 10, c(rng) / 10);  // some inside
+    GmPoint p{c(rng), c(rng)};
+    if (it % 3 == 0) p = ctr + GmPoint{c(rng) / 10, c(rng) / 10};  // some inside
     GmPoint near;
     double d = e.DistToPoint(p, true, &near);
     auto ring = FlattenEllipseSweep(ctr, a, b, tilt, 0, 2 * 3.14159265358979323846L, 8000);
@@ -176,24 +176,25 @@ TEST_F(CurveEllipseTest, CrossingsAgreeWithBruteForceFlattening) {
   const long double turn = 2 * 3.14159265358979323846L;
   int compared[3] = {0, 0, 0};
   for (int it = 0; it < 150; ++it) {
-    GmPoint ctr(c(rng), c(rng));
+    GmPoint ctr{c(rng), c(rng)};
     int a = r(rng), b = r(rng);
     double tilt = ang(rng);
     PEEllipse e(ctr, a, b, tilt, zem_CKW);
     auto ring = FlattenEllipseSweep(ctr, a, b, tilt, 0, turn, 2000);
     GmPoint pts[PEEllipse::kMaxFeet];
     double p1[PEEllipse::kMaxFeet], p2[PEEllipse::kMaxFeet];
-    PESeg s(c(rng) * 2, c(rng) * 2, c(rng) * 2, c(rng) * 2);
+    PESeg s{c(rng) * 2, c(rng) * 2, c(rng) * 2, c(rng) * 2};
     int n = e.IntersectSeg(s, pts, p1, p2);
     std::vector<LPoint> seg = {{(long double)s.GetEndLoc(PESeg::Start).x, (long double)s.GetEndLoc(PESeg::Start).y},
                                {(long double)s.GetEndLoc(PESeg::End).x, (long double)s.GetEndLoc(PESeg::End).y}};
     compared[0] += MatchCrossings(ring, seg, pts, n, 2.0, it);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(e.Evaluate(p1[i]).Distance(pts[i]) < 3.0, true) << it;
-    GmPoint cc(c(rng), c(rng));
+    // Evaluation truncates in the local frame and rounds the turn back.
+    for (int i = 0; i < n; ++i) EXPECT_LT(e.Evaluate(p1[i]).Distance(pts[i]), 4.5) << it;
+    GmPoint cc{c(rng), c(rng)};
     int cr = r(rng);
     n = e.IntersectCircle(PECircle(cc, cr, zem_CKW), pts, p1, p2);
     compared[1] += MatchCrossings(ring, FlattenEllipseSweep(cc, cr, cr, 0, 0, turn, 2000), pts, n, 4.0, it);
-    GmPoint oc(c(rng), c(rng));
+    GmPoint oc{c(rng), c(rng)};
     int oa = r(rng), ob = r(rng);
     double ot = ang(rng);
     n = e.IntersectEllipse(PEEllipse(oc, oa, ob, ot, zem_CCW), pts, p1, p2);

@@ -41,10 +41,10 @@ TEST_F(CurveQueryTest, BezierSidesAgreeWithTheNearestSample) {
   std::uniform_int_distribution<int> c(-20000, 20000);
   int checked = 0;
   for (int it = 0; it < 300; ++it) {
-    PEBezier b(GmPoint(c(rng), c(rng)), GmPoint(c(rng), c(rng)), GmPoint(c(rng), c(rng)), GmPoint(c(rng), c(rng)));
+    PEBezier b{GmPoint{c(rng), c(rng)}, GmPoint{c(rng), c(rng)}, GmPoint{c(rng), c(rng)}, GmPoint{c(rng), c(rng)}};
     double t0 = 0;
     if (b.Analyze(t0, 0.0) >= 3) continue;  // cusps and loops have no clear sides
-    GmPoint p(c(rng), c(rng));
+    GmPoint p{c(rng), c(rng)};
     auto pts = FlattenBezier(b, 8000);
     size_t k = 0;
     long double best = 1e300L;
@@ -75,7 +75,7 @@ TEST_F(CurveQueryTest, EllarcInterceptsAndDistances) {
   std::uniform_int_distribution<int> c(-3000, 3000);
   auto arcPts = FlattenEllipseSweep(O, 1000, 500, 0, 0, 180 * kDeg, 4000);
   for (int it = 0; it < 60; ++it) {
-    PESeg s(c(rng), c(rng) + 3000, c(rng), c(rng) + 3000);
+    PESeg s{c(rng), c(rng) + 3000, c(rng), c(rng) + 3000};
     SegXs xs;
     if (xs.SegXSeg(&a, &s) > 0) continue;
     GmPoint mine, theirs;

@@ -136,7 +136,7 @@ TEST(CurveRoots, NearestPointOnBezierAgreesWithDenseSampling) {
   std::uniform_real_distribution<double> c(-10000, 10000);
   for (int it = 0; it < 300; ++it) {
     GmDPoint v[4] = {{c(rng), c(rng)}, {c(rng), c(rng)}, {c(rng), c(rng)}, {c(rng), c(rng)}};
-    GmDPoint p(c(rng), c(rng));
+    GmDPoint p{c(rng), c(rng)};
     double t = NearestPointOnBezier(p, v);
     ASSERT_GE(t, 0.0);
     ASSERT_LE(t, 1.0);
