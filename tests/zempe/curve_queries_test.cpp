@@ -73,7 +73,7 @@ TEST_F(CurveQueryTest, EllarcInterceptsAndDistances) {
   EXPECT_NEAR(x, 1000 * std::sqrt(0.75), 1.0);
   std::mt19937 rng(31);
   std::uniform_int_distribution<int> c(-3000, 3000);
-  auto arcPts = FlattenEllipseSweep(O, 1000, 500, 0, 0, 180 * kDeg, 4000);
+  auto arcPts = FlattenEllipseSweep(O, 1000, 500, 0, 0, 180 * kDeg, 1000);
   for (int it = 0; it < 60; ++it) {
     PESeg s{c(rng), c(rng) + 3000, c(rng), c(rng) + 3000};
     SegXs xs;
@@ -90,7 +90,7 @@ TEST_F(CurveQueryTest, EllarcInterceptsAndDistances) {
     GmPoint cc(c(rng) / 3, -1500 - r);
     PEArc arc(cc, r, cc + GmPoint(r, 0), cc - GmPoint(r, 0), zem_CCW);
     d = a.DistToArc(&arc, mine, theirs);
-    auto circ = FlattenEllipseSweep(cc, r, r, 0, 0, 180 * kDeg, 2000);
+    auto circ = FlattenEllipseSweep(cc, r, r, 0, 0, 180 * kDeg, 400);
     ref = 1e300L;
     for (const LPoint& p : arcPts) ref = std::min(ref, DistToPolyline(circ, p));
     EXPECT_NEAR(d, double(ref), 3.0) << it;
