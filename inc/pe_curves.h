@@ -1,13 +1,16 @@
 // The curved pieces and the ellipse of the polygon engine: PEBezier (cubic
-// Bezier piece), PEEllarc (elliptical arc) and PEEllipse. Their data, their
-// construction and their identity live here; their geometry (evaluation,
-// splitting, offsets, intersections, distances) is built with the curve
-// toolkit and answers through zem_Undefined until then.
+// Bezier piece), PEEllarc (elliptical arc) and PEEllipse, with their
+// evaluation, splitting, bounds, offsets, intersections, distances and snap
+// points. All curve arithmetic is in doubles; points are rounded back to
+// database units only where they are stored.
 #pragma once
 
+#include "GmMatrix.h"
 #include "pe_seg.h"
 
 class PEEllipse;
+class PELine;
+class PEVertex;
 
 class PEBezier : public PESeg {
  public:
@@ -89,10 +92,60 @@ class PEBezier : public PESeg {
   GmDPoint Differentiate(int k, double t) const;
   int Analyze(double& t, double tol) const;
 
+  // Which coordinate the one-dimensional routines work on.
+  enum Coords : int { CoordX = 0, CoordY = 1 };
+  // Result of Analyze.
+  enum Features : int { NoInflection = 0, OneInflection = 1, TwoInflections = 2, Cusp = 3, Loop = 4 };
+
+  double EvaluateC(Coords c, double t) const;
+  double DifferentiateC(Coords c, int k, double t) const;
+  void FactoredMonomialC(Coords c, double a[4]) const;
+  void StandardMonomialC(Coords c, double a[4]) const;
+  void QuotientMonomialC(Coords c, double a[4]) const;
+  void AlternateCoordsC(Coords c, double w[7]) const;
+  // Length along the curve (sectorized within one unit).
+  double GetLength() const override;
+  // Length of the polyline Sectorize(tol) gives.
+  double GetLength(double tol) const;
+  // Declared for callers that never came; each reports itself and changes
+  // nothing.
+  void SetEndSlope(EndLoc e, double slope);
+  double GetEndSlope(EndLoc e) const;
+  void DisplaceIntCntrlPts(GmPoint size);
+  void DisplaceIntCntrlPts(EndLoc e, GmPoint size);
+  // Circular arcs and straight segments that follow the curve; the number
+  // appended.
+  int BiArcs(PEList& out) const;
+  // The cubic from p0 to p3 with unit end tangents t0, t3 through m at 0.5.
+  static PEBezier* FitPEBezier(const GmDPoint& p0, const GmDPoint& p3, const GmDPoint& t0, const GmDPoint& t3,
+                               const GmDPoint& m);
+  void SetMonotone(bool m) { monotone = m ? 1 : 0; }
+
  protected:
   bool CheckIfMonotone(double& splitAt) const override;
 
  private:
+  int ExtremePars(double pars[4], bool valid[4]) const;
+  bool HasConvexControlPoly() const;
+  static double MaxSqrDeviation(const PEVertex* first, const PEVertex* last);
+  static PEVertex* Split(PELine& line, PEVertex* p, PEVertex* q);
+  double ImprovePointProjection(const GmPoint& p, double t0) const;
+  bool IsDegenerate() const;
+  bool IsIrreducible() const;
+  void SetPoints(const GmDPoint pts[4]);
+  int MakeMonotoneEdgesTo(PEList& out, int depth) const;
+  double InnerEndAngle(EndLoc e) const;
+  bool GetOffsetMidpoint(double d, GmDPoint& m) const;
+  int DoOffsetEdges(long d, const GmDPoint& s, const GmDPoint& e, PEList& out, PEList* connectors,
+                    int depth) const;
+  int SegParallelPars(const PESeg& seg, double pars[2]) const;
+  double BiArcEndAngle(EndLoc e) const;
+  bool BiArcDuet(double a0, double a1, PEList& out) const;
+  bool BiArcSolo(double a, PEList& out) const;
+  int ComputeMaxDepth(double x) const;
+  int DoRecIntersect(const PESeg& other, GmPoint pts[], double par[], double otherPar[], const double range[2],
+                     const double otherRange[2], const int limits[2], bool& overlap) const;
+
   GmVertex inner[2];  // the inner control points P1 and P2 (type VtxBezier)
 };
 
@@ -184,7 +237,24 @@ class PEEllarc : public PESeg {
   int IntersectSeg(const PESeg& seg, GmPoint pts[], double par[], double otherPar[]) const;
   int IntersectArc(const PEArc& arc, GmPoint pts[], double par[], double otherPar[]) const;
   int IntersectEllarc(const PEEllarc& ell, GmPoint pts[], double par[], double otherPar[], bool& coincident) const;
-  PEEllipse* AssocEllipse() const;
+  // The full ellipse the arc lies on (direction clockwise).
+  PEEllipse AssocEllipse() const;
+
+  // Length of the polyline Sectorize(tol) gives.
+  double GetLength(double tol) const;
+  void GetEndsCCW(GmPoint& p1, GmPoint& p2, double& a1, double& a2) const;
+  void GetEndsCCWRadial(GmPoint& p1, GmPoint& p2, double& a1, double& a2) const;
+  double SubtendedAngleDegrees() const;
+  GmDPoint TangentVector(const GmPoint& p) const;
+  GmDPoint NormalVector(const GmPoint& p) const;
+  GmDPoint IntersectEndNormals() const;
+  GmPoint CalcIntLoc() const;
+  int YInterceptsFromXIntCoeffs(const double d[5], double y, double& x1, double& x2) const;
+  GmDPoint GetOffsetMidpoint(double d) const;
+  double DoOffsetSplitAngle() const;
+  int DoOffsetEdges(long d, PEList& out, PEList* connectors, int depth) const;
+  int CheckIfCoincident(const PEEllarc& other, GmPoint pts[], double par[], double otherPar[],
+                        bool& coincident) const;
 
  protected:
   bool CheckIfMonotone(double& splitAt) const override;
@@ -251,7 +321,55 @@ class PEEllipse : public PEGeom {
   virtual bool GetCenterPoint(GmPoint& out) const;
   virtual GmPoint Evaluate(double t) const;
 
+  void SetCenter(const GmPoint& c) { centre = c; }
+  void SetMajorRadius(long r) { major = static_cast<int32_t>(r); }
+  void SetMinorRadius(long r) { minor = static_cast<int32_t>(r); }
+  void SetMajorAngle(double a) { majorAngle = a; }
+  void SetDir(zem_CLOCKDIR d) { dir = d; }
+  using PEGeom::GetLength;
+  // Perimeter of the polygon Sectorize(tol) gives.
+  double GetLength(double tol) const;
+  // Parameter angle (eccentric anomaly plus the major angle) of a point.
+  double PointInvert(const GmPoint& p) const;
+  void RadialToParameterAngle(double, double) const {}
+  void ParameterToRadialAngle(double, double) const {}
+  // Where the ray from the centre through p meets the ellipse.
+  GmPoint RadialIntersection(const GmPoint& p) const;
+  // Implicit equation c0 x^2 + c1 xy + c2 y^2 + c3 x + c4 y + c5 = 0.
+  void GetCoefficients(double c[6]) const;
+  static void RotateCoefficients(double angle, double c[6]);
+  static void TranslateCoefficients(const GmPoint& p, double c[6]);
+  static void GetXIntCoefficients(const double c[6], double d[5]);
+  static int YInterceptsFromXIntCoeffs(const double d[5], double y, double& x1, double& x2);
+  // The ellipse onto the circle of the major radius about the origin, and back.
+  GmMatrix EllToCirXform() const;
+  GmMatrix CirToEllXform() const;
+  // Horizontal tangents (out[0], out[1]) and vertical ones (out[2], out[3]).
+  void BoundingContacts(GmPoint out[4]) const;
+  void ParallelTangentContacts(const GmPoint& p1, const GmPoint& p2, GmPoint& out1, GmPoint& out2) const;
+  // Feet of the normals through p, at most kMaxFeet.
+  static constexpr int kMaxFeet = 12;
+  int AllPointProjections(const GmPoint& p, GmPoint out[kMaxFeet]) const;
+  int PointProjection(const GmPoint& p, GmPoint& out1, GmPoint& out2) const;
+  Side PointInEllipse(const GmPoint& p, double tol) const;
+  double DistToCircle(const PECircle& circle, GmPoint& onEllipse, GmPoint& onCircle) const;
+  // Result arrays: two entries for a segment, kMaxFeet for the others.
+  int IntersectSeg(const PESeg& seg, GmPoint pts[2], double pars[2], double segPars[2]) const;
+  int IntersectCircle(const PECircle& circle, GmPoint pts[], double pars[], double otherPars[]) const;
+  int IntersectEllipse(const PEEllipse& other, GmPoint pts[], double pars[], double otherPars[]) const;
+  // The pencil form: crossings on this ellipse accepted on the other one, and
+  // the lines of the degenerate members (at most 6).
+  int IntersectEllipse(const PEEllipse& other, GmPoint pts[], PESeg lines[], int& lineCount) const;
+
  private:
+  bool AxisAligned(GmPoint& half) const;
+  void CanonicalContacts(double a, double b, GmPoint& p, GmPoint& q) const;
+  void OParallelTangentContacts(const GmPoint& p1, const GmPoint& p2, GmPoint& out1, GmPoint& out2) const;
+  int OAllPointProjections(const GmPoint& p, GmPoint out[kMaxFeet]) const;
+  int OPointProjection(const GmPoint& p, GmPoint& out1, GmPoint& out2) const;
+  GmPoint ToLocal(const GmPoint& p) const;
+  GmPoint FromLocal(const GmPoint& p) const;
+
   GmPoint centre;              // centre
   int32_t major = 0;           // half-axis along the major-axis direction
   int32_t minor = 0;           // half-axis across it
