@@ -109,9 +109,13 @@ TEST_F(FramePaths, FirstWriteCreatesTheSettingsFileInHome)
 TEST_F(FramePaths, NoSettingsPathMeansNoAccess)
 {
     path_reset_for_test();
+    // Nothing is read, but the caller's buffer holds the default, never
+    // what was in it before.
     char value[8] = "keep";
     EXPECT_EQ(ini_read("A", "b", "def", value, sizeof value), 0);
-    EXPECT_STREQ(value, "keep");
+    EXPECT_STREQ(value, "def");
+    EXPECT_EQ(ini_read("A", "b", nullptr, value, sizeof value), 0);
+    EXPECT_STREQ(value, "");
     EXPECT_EQ(ini_write("A", "b", "c"), 0);
 }
 
