@@ -615,9 +615,9 @@ int path_find_program(const char* name)
         if (!known)
             return 0;
     }
-    // Programs here carry no extension: a name given with ".exe" is looked
-    // for under its bare name too.
-    std::vector<std::string> candidates = {bare + p.ext, bare};
+    // A name without an extension gets ".exe". Programs here usually carry
+    // no extension, so the bare name is looked for too.
+    std::vector<std::string> candidates = {bare + (p.ext.empty() ? std::string(".exe") : p.ext), bare};
     if (!p.dir.empty() || !p.drive.empty()) {
         for (const auto& c : candidates)
             if (search_dir_for(p.drive + p.dir, c))

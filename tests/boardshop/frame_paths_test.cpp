@@ -279,6 +279,11 @@ TEST(FramePathOps, FindingPrograms)
     EXPECT_EQ(path_find_program("sh.exe"), 1);
     EXPECT_EQ(path_find_program("/bin/sh"), 1);
     EXPECT_EQ(path_find_program("no-such-program-here"), 0);
+    // A name without an extension is looked for with ".exe" first.
+    TempDir dir;
+    frame_test::write_file(dir.file("tool.exe"), "x");
+    EXPECT_EQ(path_find_program(dir.file("tool").c_str()), 1);
+    EXPECT_EQ(path_find_program(dir.file("tool.com").c_str()), 0);
 }
 
 TEST(FramePathOps, FileListsOfTheMultipleFileDialog)
