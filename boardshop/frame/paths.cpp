@@ -235,13 +235,15 @@ void path_init_program(const char* program_file)
 
 void path_defaults_locate()
 {
+    // The fallback is the home directory (already looked in), so a file of
+    // that name in whatever directory is current is never taken.
     char found[kPathSize];
-    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.cam", nullptr, found);
+    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.cam", g_home_dir, found);
     if (path_exists(found)) {
         str_copy_n(g_defaults_file, found, kPathSize);
         return;
     }
-    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.pcb", nullptr, found);
+    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.pcb", g_home_dir, found);
     if (path_exists(found)) {
         char copy[kPathSize];
         path_dir_of(found, copy);

@@ -146,6 +146,18 @@ TEST_F(FramePaths, DefaultsFileIsCopiedFromKorvelPcb)
     EXPECT_EQ(std::string(path_defaults_file()), home() + "korvel.cam");
 }
 
+// Only the home, start-up and program directories count: a korvel.cam in the
+// directory that is current later is not taken.
+TEST_F(FramePaths, DefaultsFileIgnoresTheCurrentDirectory)
+{
+    init();
+    TempDir elsewhere;
+    frame_test::write_file(elsewhere.file("korvel.cam"), "other\n");
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+    path_defaults_locate();
+    EXPECT_EQ(std::string(path_defaults_file()), home() + "korvel.cam");
+}
+
 struct SplitCase {
     const char* path;
     const char* dir;
