@@ -406,6 +406,11 @@ char* path_shorten(const char* path, char* dst)
     char sep = p.dir.back();
     // The last directory's name: between the last two separators.
     std::string dir = p.dir.substr(0, p.dir.size() - 1);
+    if (dir.empty()) {
+        // A file in the root: there is no directory to leave out.
+        put(dst, kPathSize, p.drive + p.dir + p.name + p.ext);
+        return dst;
+    }
     std::size_t prev = dir.find_last_of("/\\");
     std::string last = prev == std::string::npos ? dir : dir.substr(prev + 1);
     put(dst, kPathSize, p.drive + sep + "..." + sep + last + sep + p.name + p.ext);

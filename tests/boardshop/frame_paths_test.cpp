@@ -212,6 +212,8 @@ TEST(FramePathOps, PuttingPathsTogether)
     char s[kPathSize];
     EXPECT_STREQ(path_shorten("C:\\a\\b\\c\\x.pcb", s), "C:\\...\\c\\x.pcb");
     EXPECT_STREQ(path_shorten("/a/b/c/x.pcb", s), "/.../c/x.pcb");
+    EXPECT_STREQ(path_shorten("C:\\x.pcb", s), "C:\\x.pcb");
+    EXPECT_STREQ(path_shorten("/x.pcb", s), "/x.pcb");
     str_copy_n(p, "AbC", kPathSize);
     EXPECT_STREQ(path_lower(p), "abc");
     EXPECT_STREQ(path_upper(p), "ABC");
