@@ -189,8 +189,12 @@ AppState* app_state_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC 
 void app_job_defaults(AppState* state)
 {
     Settings* s = state->settings;
-    if (s->graphics_off)
+    // Suppressed graphics are switched back on first: the box goes, and the
+    // flag with it.
+    if (s->graphics_off) {
         ui_graphics_off_hide(state);
+        s->graphics_off = 0;
+    }
 
     // Status texts.
     s->prompt[0] = '\0';

@@ -235,13 +235,15 @@ void path_init_program(const char* program_file)
 
 void path_defaults_locate()
 {
+    // The fallback is the home directory (already looked in), so a file of
+    // that name in whatever directory is current is never taken.
     char found[kPathSize];
-    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.cam", nullptr, found);
+    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.cam", g_home_dir, found);
     if (path_exists(found)) {
         str_copy_n(g_defaults_file, found, kPathSize);
         return;
     }
-    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.pcb", nullptr, found);
+    path_find_file(g_home_dir, g_startup_dir, g_program_dir, "korvel.pcb", g_home_dir, found);
     if (path_exists(found)) {
         char copy[kPathSize];
         path_dir_of(found, copy);
@@ -404,6 +406,11 @@ char* path_shorten(const char* path, char* dst)
     char sep = p.dir.back();
     // The last directory's name: between the last two separators.
     std::string dir = p.dir.substr(0, p.dir.size() - 1);
+    if (dir.empty()) {
+        // A file in the root: there is no directory to leave out.
+        put(dst, kPathSize, p.drive + p.dir + p.name + p.ext);
+        return dst;
+    }
     std::size_t prev = dir.find_last_of("/\\");
     std::string last = prev == std::string::npos ? dir : dir.substr(prev + 1);
     put(dst, kPathSize, p.drive + sep + "..." + sep + last + sep + p.name + p.ext);
@@ -615,9 +622,9 @@ int path_find_program(const char* name)
         if (!known)
             return 0;
     }
-    // Programs here carry no extension: a name given with ".exe" is looked
-    // for under its bare name too.
-    std::vector<std::string> candidates = {bare + p.ext, bare};
+    // A name without an extension gets ".exe". Programs here usually carry
+    // no extension, so the bare name is looked for too.
+    std::vector<std::string> candidates = {bare + (p.ext.empty() ? std::string(".exe") : p.ext), bare};
     if (!p.dir.empty() || !p.drive.empty()) {
         for (const auto& c : candidates)
             if (search_dir_for(p.drive + p.dir, c))

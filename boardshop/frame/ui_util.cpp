@@ -624,8 +624,13 @@ int ui_help_context(AppState* state)
 int ini_read(const char* section, const char* key, const char* def, char* buffer, int size)
 {
     const char* path = path_settings_file();
-    if (!path || !*path)
+    if (!path || !*path) {
+        // No file is read, but the caller still gets the default rather than
+        // whatever its buffer held.
+        if (buffer && size > 0)
+            str_copy_n(buffer, def ? def : "", size);
         return 0;
+    }
     return int(GetPrivateProfileString(section, key, def, buffer, DWORD(size), path));
 }
 

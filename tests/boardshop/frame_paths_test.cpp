@@ -109,9 +109,13 @@ TEST_F(FramePaths, FirstWriteCreatesTheSettingsFileInHome)
 TEST_F(FramePaths, NoSettingsPathMeansNoAccess)
 {
     path_reset_for_test();
+    // Nothing is read, but the caller's buffer holds the default, never
+    // what was in it before.
     char value[8] = "keep";
     EXPECT_EQ(ini_read("A", "b", "def", value, sizeof value), 0);
-    EXPECT_STREQ(value, "keep");
+    EXPECT_STREQ(value, "def");
+    EXPECT_EQ(ini_read("A", "b", nullptr, value, sizeof value), 0);
+    EXPECT_STREQ(value, "");
     EXPECT_EQ(ini_write("A", "b", "c"), 0);
 }
 
@@ -139,6 +143,18 @@ TEST_F(FramePaths, DefaultsFileIsCopiedFromKorvelPcb)
     unlink((prog() + "korvel.pcb").c_str());
     unlink((prog() + "korvel.cam").c_str());
     init();
+    EXPECT_EQ(std::string(path_defaults_file()), home() + "korvel.cam");
+}
+
+// Only the home, start-up and program directories count: a korvel.cam in the
+// directory that is current later is not taken.
+TEST_F(FramePaths, DefaultsFileIgnoresTheCurrentDirectory)
+{
+    init();
+    TempDir elsewhere;
+    frame_test::write_file(elsewhere.file("korvel.cam"), "other\n");
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+    path_defaults_locate();
     EXPECT_EQ(std::string(path_defaults_file()), home() + "korvel.cam");
 }
 
@@ -196,6 +212,8 @@ TEST(FramePathOps, PuttingPathsTogether)
     char s[kPathSize];
     EXPECT_STREQ(path_shorten("C:\\a\\b\\c\\x.pcb", s), "C:\\...\\c\\x.pcb");
     EXPECT_STREQ(path_shorten("/a/b/c/x.pcb", s), "/.../c/x.pcb");
+    EXPECT_STREQ(path_shorten("C:\\x.pcb", s), "C:\\x.pcb");
+    EXPECT_STREQ(path_shorten("/x.pcb", s), "/x.pcb");
     str_copy_n(p, "AbC", kPathSize);
     EXPECT_STREQ(path_lower(p), "abc");
     EXPECT_STREQ(path_upper(p), "ABC");
@@ -275,6 +293,11 @@ TEST(FramePathOps, FindingPrograms)
     EXPECT_EQ(path_find_program("sh.exe"), 1);
     EXPECT_EQ(path_find_program("/bin/sh"), 1);
     EXPECT_EQ(path_find_program("no-such-program-here"), 0);
+    // A name without an extension is looked for with ".exe" first.
+    TempDir dir;
+    frame_test::write_file(dir.file("tool.exe"), "x");
+    EXPECT_EQ(path_find_program(dir.file("tool").c_str()), 1);
+    EXPECT_EQ(path_find_program(dir.file("tool.com").c_str()), 0);
 }
 
 TEST(FramePathOps, FileListsOfTheMultipleFileDialog)

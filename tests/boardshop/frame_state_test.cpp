@@ -132,6 +132,20 @@ TEST(FrameState, ResetsPutTheSubRecordsBack)
     EXPECT_EQ(s->settings->modified[3], 0);
 }
 
+// The defaults switch suppressed graphics back on and clear the display
+// flags, whatever the design had set.
+TEST(FrameState, DefaultsSwitchSuppressedGraphicsBackOn)
+{
+    AppState* s = make_state();
+    s->settings->graphics_off = 1;
+    s->settings->display_flag = 1;
+    s->settings->full_redraw = 1;
+    app_job_defaults(s);
+    EXPECT_EQ(s->settings->graphics_off, 0);
+    EXPECT_EQ(s->settings->display_flag, 0);
+    EXPECT_EQ(s->settings->full_redraw, 0);
+}
+
 TEST(FrameState, JobResetOutsideTheCamEditorLeavesTheDesign)
 {
     AppState* s = make_state();
