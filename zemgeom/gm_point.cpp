@@ -38,8 +38,13 @@ double VectorAngle(double x, double y)
     double f = std::atan2(std::min(ax, ay), std::max(ax, ay)) * GmRadToDeg;
     if (ay > ax)
         f = 90.0 - f;
-    if (x >= 0.0)
-        return y >= 0.0 ? f : 360.0 - f;
+    if (x >= 0.0) {
+        if (y >= 0.0)
+            return f;
+        // A direction a hair below +x would round up to a full turn.
+        double a = 360.0 - f;
+        return a < 360.0 ? a : 0.0;
+    }
     return y > 0.0 ? 180.0 - f : 180.0 + f;
 }
 

@@ -160,6 +160,20 @@ TEST(GmPoint, AngleAgreesWithAtan2)
             ref += 360;
         EXPECT_NEAR(v.AngleDegrees(), ref, 1e-9);
     }
+    // Directions a hair below +x stay below a full turn.
+    struct Row {
+        GmDPoint from, to;
+    } rows[] = {
+        {{0, 0}, {1e9, -1e-10}},
+        {{1e6, 1e6}, {1e6 + 1.4e9, 1e6 - 1.1641532182693481e-10}},
+        {{0, 0}, {1, -1e-300}},
+    };
+    for (const Row& r : rows) {
+        double a = r.from.SegmentAngleDegrees(r.to);
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, 360.0);
+        EXPECT_LT((r.to - r.from).AngleDegrees(), 360.0);
+    }
 }
 
 TEST(GmPoint, CalcDirAndCollinear)
