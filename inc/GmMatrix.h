@@ -66,7 +66,8 @@ public:
 
     // Turns the parameters into those of the inverse transform.
     void Invert();
-    // True when circles stay circles: no slant and equal scales.
+    // True when circles stay circles: no slant and equal scales (equal to
+    // one part in 10^12, the rounding a decomposed matrix carries).
     bool IsUniform() const;
 
     double GetXTranslation() const { return m_xTrans; }

@@ -97,6 +97,8 @@ public:
     size_t GetObjSize() const { return m_ObjSize; }
 
 private:
+    bool IsFree(const void* block) const;
+
     void* m_pFreeList = nullptr;  // linked through the first word of each free block
     size_t m_ObjSize;
     int m_ObjType;

@@ -69,15 +69,19 @@ bool CmdArgStr::GetStrValue(const char*& value) const
 
 bool CmdArgStr::SetStrValue(const char* value)
 {
-    Clear();
-    if (!value || !*value)
+    if (!value || !*value) {
+        Clear();
         return true;
+    }
+    // The copy is made before the old text goes, so a value that is this
+    // argument's own text (or a part of it) is still readable.
     size_t n = std::strlen(value) + 1;
-    m_value = new (std::nothrow) char[n];
-    if (!m_value)
-        return false;
-    std::memcpy(m_value, value, n);
-    return true;
+    char* copy = new (std::nothrow) char[n];
+    if (copy)
+        std::memcpy(copy, value, n);
+    Clear();
+    m_value = copy;
+    return copy != nullptr;
 }
 
 // ---- CmdArgV ---------------------------------------------------------------

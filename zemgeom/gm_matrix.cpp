@@ -88,13 +88,15 @@ GmXform::GmXform(const GmMatrix& m)
 {
     m_mask = MaskDefault;
     m_backwards = true;
-    GmDPoint p0 = m.Transform(GmDPoint(0, 0));
-    GmDPoint p1 = m.Transform(GmDPoint(1, 0));
-    GmDPoint p2 = m.Transform(GmDPoint(0, 1));
-    GmDPoint p3 = m.Transform(GmDPoint(1, 1));
-    m_xTrans = p0.x;
-    m_yTrans = p0.y;
-    GmDPoint u = p1 - p0, v = p2 - p0, w = p3 - p0;
+    // The images of (0, 0), (1, 0), (0, 1) and (1, 1) give the translation
+    // and, less the translation, the vectors U, V and W. The vectors are
+    // taken from the matrix's linear part directly: subtracting the
+    // translated images would lose their low bits to a large translation.
+    m_xTrans = m.Get(2, 0);
+    m_yTrans = m.Get(2, 1);
+    GmDPoint u(m.Get(0, 0), m.Get(0, 1));
+    GmDPoint v(m.Get(1, 0), m.Get(1, 1));
+    GmDPoint w = u + v;
 
     double theta = std::atan2(u.y, u.x);
     double c = std::cos(theta), s = std::sin(theta);
@@ -137,7 +139,13 @@ void GmXform::Invert()
 
 bool GmXform::IsUniform() const
 {
-    return std::fabs(m_slant) < GmEpsilon && std::fabs(m_xScale - m_yScale) < GmEpsilon;
+    // Scales decomposed from a matrix carry a few units of rounding in their
+    // last place, so equal means equal to one part in 10^12 (or within 2^-52
+    // near zero): that moves no point of the coordinate range by a
+    // thousandth of a unit, while a rotation stays a rotation.
+    const double scale = std::fmax(std::fabs(m_xScale), std::fabs(m_yScale));
+    const double tol = std::fmax(GmEpsilon, 1e-12 * scale);
+    return std::fabs(m_slant) < GmEpsilon && std::fabs(m_xScale - m_yScale) < tol;
 }
 
 // ---- GmMatrix --------------------------------------------------------------

@@ -38,8 +38,13 @@ double VectorAngle(double x, double y)
     double f = std::atan2(std::min(ax, ay), std::max(ax, ay)) * GmRadToDeg;
     if (ay > ax)
         f = 90.0 - f;
-    if (x >= 0.0)
-        return y >= 0.0 ? f : 360.0 - f;
+    if (x >= 0.0) {
+        if (y >= 0.0)
+            return f;
+        // A direction a hair below +x would round up to a full turn.
+        double a = 360.0 - f;
+        return a < 360.0 ? a : 0.0;
+    }
     return y > 0.0 ? 180.0 - f : 180.0 + f;
 }
 
@@ -60,6 +65,17 @@ bool ReadPair(std::istream& is, T& x, T& y)
     x = rx;
     y = ry;
     return true;
+}
+
+// Cross product (b - a) x (c - a) of integer points, exact: the differences
+// fit 33 bits and their products 66, beyond what a double holds exactly.
+__extension__ using GmWide = __int128;
+
+GmWide ExactCross(const GmPoint& a, const GmPoint& b, const GmPoint& c)
+{
+    int64_t bx = int64_t(b.x) - a.x, by = int64_t(b.y) - a.y;
+    int64_t cx = int64_t(c.x) - a.x, cy = int64_t(c.y) - a.y;
+    return GmWide(cy) * bx - GmWide(by) * cx;
 }
 
 double Wrap0To360(double d)
@@ -158,7 +174,10 @@ int64_t GmPoint::ManhattanDistance(const GmPoint& p) const
 
 bool GmPoint::Collinear(const GmPoint& p1, const GmPoint& p2) const
 {
-    return GmDPoint(*this).Collinear(GmDPoint(p1), GmDPoint(p2));
+    // The floating-point test's tolerance is below one unit, so for integer
+    // points it means a cross product of exactly 0; computed exactly here,
+    // as doubles would round it away for coordinates of some 10^8.
+    return ExactCross(p1, *this, p2) == 0;
 }
 
 double GmPoint::AngleDegrees() const { return VectorAngle(x, y); }
@@ -273,7 +292,8 @@ zem_CLOCKDIR CalcDir(const GmDPoint& a, const GmDPoint& b, const GmDPoint& c)
 
 zem_CLOCKDIR CalcDir(const GmPoint& a, const GmPoint& b, const GmPoint& c)
 {
-    return CalcDir(GmDPoint(a), GmDPoint(b), GmDPoint(c));
+    // The same sign test as for doubles, computed exactly.
+    return ExactCross(a, b, c) > 0 ? zem_CCW : zem_CKW;
 }
 
 GmPoint Average(const GmPoint& p1, const GmPoint& p2, double t)

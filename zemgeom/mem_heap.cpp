@@ -186,12 +186,23 @@ void* MemHeapPseudoUniform::Allocate(uint32_t, size_t)
 
 bool MemHeapPseudoUniform::Deallocate(void* block)
 {
-    if (!block)
+    // Only a block of this heap's size from its own system heap is taken, and
+    // only once: a block pushed twice would be handed out to two owners.
+    size_t size;
+    if (!block || !m_pOsHeap->Size(block, size) || size != m_ObjSize || IsFree(block))
         return false;
     NextFree(block) = m_pFreeList;
     m_pFreeList = block;
     CountRelease(m_ObjSize);
     return true;
+}
+
+bool MemHeapPseudoUniform::IsFree(const void* block) const
+{
+    for (void* f = m_pFreeList; f; f = NextFree(f))
+        if (f == block)
+            return true;
+    return false;
 }
 
 void MemHeapPseudoUniform::Dump(std::ostream& os, int indent)
@@ -330,6 +341,11 @@ bool MemHeapUniform::Deallocate(void* block)
         return false;
     if (*reinterpret_cast<MemUniformPage**>(region) != page)
         return false;
+    // A block already on the free list is refused: taking it twice would
+    // hand it out twice and drop the page while blocks are still in use.
+    for (void* f = page->m_pFree; f; f = NextFree(f))
+        if (f == block)
+            return false;
 
     NextFree(block) = page->m_pFree;
     page->m_pFree = block;

@@ -98,6 +98,15 @@ TEST(CmdArgV, EmptyTextsAndStringCopies)
     a.Clear();
     a.GetStrValue(pa);
     EXPECT_EQ(pa, nullptr);
+    // Setting a string argument from its own text, or a tail of it.
+    const char* own = nullptr;
+    b.GetStrValue(own);
+    EXPECT_TRUE(b.SetStrValue(own));
+    b.GetStrValue(own);
+    EXPECT_STREQ(own, "hello");
+    EXPECT_TRUE(b.SetStrValue(own + 2));
+    b.GetStrValue(own);
+    EXPECT_STREQ(own, "llo");
     std::unique_ptr<CmdArg> copy(b.Copy());
     EXPECT_EQ(copy->GetType(), CmdArg::TypeStr);
 

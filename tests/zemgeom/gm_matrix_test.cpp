@@ -216,6 +216,38 @@ TEST(GmXform, DecompositionEdgeCases)
     EXPECT_NEAR(xt.GetAngle(), 90, kAngleStep);
 }
 
+TEST(GmXform, RotationsAndEqualScalesStayUniform)
+{
+    // Every tenth of a degree, with and without a mirror, a uniform scale and
+    // a translation at the edge of the coordinate range.
+    struct Row {
+        bool mirrored;
+        double scale, tx, ty;
+    } rows[] = {
+        {false, 1.0, 0, 0},
+        {true, 1.0, 0, 0},
+        {false, 2.5, 1000, 2000},
+        {true, 0.001, -715000000, 715000000},
+        {false, 1000.0, 715000000, -3},
+    };
+    for (const Row& r : rows) {
+        for (int tenth = 0; tenth < 3600; ++tenth) {
+            SCOPED_TRACE(testing::Message() << r.scale << " at " << tenth / 10.0);
+            GmXform x(r.tx, r.ty, tenth / 10.0, r.mirrored, 0, r.scale, r.scale, 23, true);
+            GmMatrix m(x);
+            ASSERT_TRUE(m.IsUniform());
+            GmXform d(m);
+            ASSERT_NEAR(d.GetXScale(), r.scale, 1e-12 * r.scale);
+            ASSERT_NEAR(d.GetYScale(), r.scale, 1e-12 * r.scale);
+        }
+    }
+    // A real difference of scales, or a slant, is still seen.
+    EXPECT_FALSE(GmXform(0, 0, 0, false, 0, 1.0, 1.0 + 1e-9, 23, true).IsUniform());
+    EXPECT_FALSE(GmXform(0, 0, 0, false, 0, 1e-3, 1e-3 * (1 + 1e-9), 23, true).IsUniform());
+    EXPECT_FALSE(GmXform(0, 0, 0, false, 0.0001, 1.0, 1.0, 31, true).IsUniform());
+    EXPECT_TRUE(GmXform(0, 0, 0, false, 0, 0.0, 0.0, 23, true).IsUniform());
+}
+
 TEST(GmXform, AngleNormalisation)
 {
     struct {

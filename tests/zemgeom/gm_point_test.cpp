@@ -160,6 +160,20 @@ TEST(GmPoint, AngleAgreesWithAtan2)
             ref += 360;
         EXPECT_NEAR(v.AngleDegrees(), ref, 1e-9);
     }
+    // Directions a hair below +x stay below a full turn.
+    struct Row {
+        GmDPoint from, to;
+    } rows[] = {
+        {{0, 0}, {1e9, -1e-10}},
+        {{1e6, 1e6}, {1e6 + 1.4e9, 1e6 - 1.1641532182693481e-10}},
+        {{0, 0}, {1, -1e-300}},
+    };
+    for (const Row& r : rows) {
+        double a = r.from.SegmentAngleDegrees(r.to);
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, 360.0);
+        EXPECT_LT((r.to - r.from).AngleDegrees(), 360.0);
+    }
 }
 
 TEST(GmPoint, CalcDirAndCollinear)
@@ -170,6 +184,29 @@ TEST(GmPoint, CalcDirAndCollinear)
     EXPECT_TRUE(GmPoint(0, 0).Collinear(GmPoint(10, 10), GmPoint(-5, -5)));
     EXPECT_FALSE(GmPoint(0, 0).Collinear(GmPoint(10, 10), GmPoint(-5, -4)));
     EXPECT_TRUE(GmDPoint(0, 0).Collinear(GmDPoint(1, 1), GmDPoint(2, 2.00001)));
+}
+
+TEST(GmPoint, CalcDirAndCollinearAreExactForLargeCoordinates)
+{
+    // Cross products of +-1 next to products near 4.9e17, which doubles round
+    // to 0; the expected signs are worked out in integers.
+    struct Row {
+        GmPoint a, b, c;
+        zem_CLOCKDIR dir;
+        bool collinear;
+    } rows[] = {
+        {{0, 0}, {700000000, 699999999}, {700000001, 700000000}, zem_CCW, false},
+        {{0, 0}, {700000001, 700000000}, {700000000, 699999999}, zem_CKW, false},
+        {{-700000000, -700000000}, {0, 0}, {700000000, 700000000}, zem_CKW, true},
+        {{-700000001, -700000000}, {0, 1}, {700000001, 700000002}, zem_CKW, true},
+        {{-715000000, -714999999}, {-1, 1}, {714999999, 715000001}, zem_CKW, false},
+        {{-715000000, -714999999}, {714999999, 715000001}, {-1, 1}, zem_CCW, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.b.x << "," << r.b.y);
+        EXPECT_EQ(CalcDir(r.a, r.b, r.c), r.dir);
+        EXPECT_EQ(r.b.Collinear(r.a, r.c), r.collinear);
+    }
 }
 
 TEST(GmDPoint, NormalizeAndTransforms)

@@ -157,6 +157,40 @@ TEST(MemHeapUniform, ForeignOrMisalignedBlocksAreRefused)
     MemHeapMgr::DeleteHeap(other);
 }
 
+TEST(MemHeap, SecondReleaseAndForeignBlocksAreRefusedByEveryKind)
+{
+    struct Case {
+        const char* kind;
+        MemHeap* heap;
+    } cases[] = {
+        {"mixed", MemHeapMgr::NewMixedTypeHeap(true)},
+        {"pseudo-uniform private", MemHeapMgr::NewPseudoUniformHeap(0, 24, true)},
+        {"pseudo-uniform shared", MemHeapMgr::NewPseudoUniformHeap(0, 24, false)},
+        {"uniform", MemHeapMgr::NewUniformHeap(0, 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(c.heap, nullptr);
+        void* a = MemHeapMgr::Allocate(24, c.heap);
+        void* b = MemHeapMgr::Allocate(24, c.heap);
+        alignas(16) char local[24] = {};
+        EXPECT_FALSE(MemHeapMgr::Deallocate(local, c.heap));
+        EXPECT_TRUE(MemHeapMgr::Deallocate(a, c.heap));
+        EXPECT_FALSE(MemHeapMgr::Deallocate(a, c.heap));
+        EXPECT_EQ(c.heap->GetObjCount(), 1);
+        EXPECT_EQ(c.heap->GetTotalUsage(), 24u);
+        // The released block comes back once, then a fresh one follows.
+        void* again = MemHeapMgr::Allocate(24, c.heap);
+        void* fresh = MemHeapMgr::Allocate(24, c.heap);
+        EXPECT_NE(again, fresh);
+        EXPECT_NE(fresh, b);
+        for (void* p : {again, b, fresh})
+            EXPECT_TRUE(MemHeapMgr::Deallocate(p, c.heap));
+        EXPECT_EQ(c.heap->GetObjCount(), 0);
+        MemHeapMgr::DeleteHeap(c.heap);
+    }
+}
+
 // Replaces addresses and the time stamp so reports compare as text.
 std::string Mask(const std::string& s)
 {
