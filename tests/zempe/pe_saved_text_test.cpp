@@ -169,6 +169,8 @@ TEST_F(SavedTextTest, MalformedContentsFailCleanly) {
       "(LINE (POINT 1 2))",
       "(POLY (LIST))",
       "(POLY (LINE (VTX 0 0)) (VOIDS))",
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 9) (VTX 9 9) (VTX 0 0)) (POLYVOIDS (SEG (START 1 1) (ENDPT 2 2))))",
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 9) (VTX 9 9) (VTX 0 0)) (POLYVOIDS (VTX 1 1)))",
       "(VTX 1 2 A B)",
       "(VTX)",
       ")",
