@@ -17,7 +17,7 @@ class PEList : public PEGeom {
   PEList() = default;
   PEList(const PEList& o);
   ~PEList() override;
-  // Copies links and fields as they are; ownership is not shared safely.
+  // Replaces the members with copies of the other list's; the links stay.
   PEList& operator=(const PEList& o);
 
   bool IsEmpty() const { return count == 0; }

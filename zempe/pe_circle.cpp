@@ -15,7 +15,10 @@ PEGeom* PECircle::Copy() const { return new PECircle(*this); }
 GmBbox PECircle::ApproxBounds() const { return Bounds(); }
 
 GmBbox PECircle::Bounds() const {
-  return GmBbox(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
+  // Point arithmetic, so a circle read from text with extreme values cannot
+  // overflow.
+  GmPoint lo = centre - GmPoint(radius, radius), hi = centre + GmPoint(radius, radius);
+  return GmBbox(lo.x, lo.y, hi.x, hi.y);
 }
 
 GmBbox PECircle::Extremes(GmPoint& left, GmPoint& top, GmPoint& right, GmPoint& bottom) const {

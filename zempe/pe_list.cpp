@@ -21,10 +21,11 @@ PEList::PEList(const PEList& o) : PEGeom(o) {
 PEList::~PEList() { PEList::Clear(); }
 
 PEList& PEList::operator=(const PEList& o) {
-  PEGeom::operator=(o);
-  first = o.first;
-  last = o.last;
-  count = o.count;
+  // The members are owned: sharing the other list's chain would delete them
+  // twice, so this list drops its own and takes copies. Its own links stay.
+  if (this == &o) return *this;
+  PEList::Clear();
+  for (const PEGeom* g = o.first; g; g = g->GetNext()) PEList::Add(g->Copy());
   return *this;
 }
 

@@ -533,7 +533,10 @@ bool PEPoly::ReadContents(std::istream& is) {
   DeleteVoids();
   voids = new PEList;
   if (!voids || !voids->ReadContents(is)) return false;
-  for (PEGeom* v = voids->GetFirst(); v; v = v->GetNext())
+  for (PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) {
+    // A void must be closed, as AddVoid demands; an open one is malformed text.
+    if (!v->IsClosed()) return false;
     if (v->GetDir() == zem_CKW) v->Reverse();
+  }
   return ReadBlockEnd(is);
 }

@@ -3,6 +3,7 @@
 // axis-aligned frame; growing makes square, rounded or chamfered corners.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -268,9 +269,13 @@ int PERect::OversizeRounded(double d, PEList& out) const {
   OffsetSides(d, c, P, Q);
   PEPoly* poly = new PEPoly;
   if (!poly) return 0;
+  // A counter-clockwise rectangle grows by a negative distance: its corner
+  // arcs turn its own way and their radius is the distance's magnitude.
+  zem_CLOCKDIR dir = GetDir();
+  long radius = std::labs(static_cast<long>(Trn(d)));
   for (int k = 0; k < 4; ++k) {
     poly->AddSeg(PESeg(P[k].x, P[k].y, Q[k].x, Q[k].y));
-    poly->AddSeg(PEArc(c[k + 1], Trn(d), Q[k], P[(k + 1) % 4], zem_CKW));
+    poly->AddSeg(PEArc(c[k + 1], radius, Q[k], P[(k + 1) % 4], dir));
   }
   out.Add(poly);
   return 1;
@@ -287,7 +292,9 @@ int PERect::OversizeChamfered(double d, PEList& out) const {
     GmDPoint ix;
     side[k].Intersect(side[(k + 1) % 4], ix);
     GmPoint I = RndPt(ix);
-    GmDPoint M = PESeg(I.x, I.y, corner.x, corner.y).ExtendedSegPt(-d);
+    // The cut lies |d| from the corner toward I, whichever way the
+    // rectangle runs.
+    GmDPoint M = PESeg(I.x, I.y, corner.x, corner.y).ExtendedSegPt(-std::fabs(d));
     lines[2 * k] = side[k];
     lines[2 * k + 1] = GmLCoord(GmDPoint(corner), GmDPoint(I)).NormalThrough(M);
   }

@@ -302,7 +302,9 @@ bool PESeg::ParPrecedes(double a, double b) const { return a < b; }
 
 int PESeg::PointOnSeg(const GmPoint& p, double tol) const {
   GmPoint a = GetEndLoc(Start), b = GetEndLoc(End);
-  if (a == b) return 0;
+  // A piece of no length is a point: only what lies within the tolerance of
+  // it is on it.
+  if (a == b) return GmDPoint(p).Distance(GmDPoint(a)) <= tol ? 0 : 1;
   GmLCoord line{GmDPoint(a), GmDPoint(b)};
   int side = line.PointOnLine(GmDPoint(p), tol);
   if (side != 0) return side;

@@ -179,6 +179,67 @@ TEST_F(ArcTest, RandomSegmentArcCrossingsAgreeWithLongDouble) {
   EXPECT_GT(total, 500);
 }
 
+// Random pairs of arcs in general position: the number of crossings agrees
+// with the two circles intersected in long double, and pairs without a
+// crossing measure a gap whose two points lie on their arcs.
+TEST_F(ArcTest, RandomArcArcCrossingsAndGapsAgreeWithLongDouble) {
+  using LD = long double;
+  const LD pi = 3.14159265358979323846L;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> c(-500, 500), rad(50, 600), start(0, 359), sweep(10, 350);
+  auto make = [&]() {
+    GmPoint ctr(c(rng), c(rng));
+    int r = rad(rng);
+    LD a0 = start(rng) * pi / 180, a1 = a0 + sweep(rng) * pi / 180;
+    GmPoint s(ctr.x + int(std::lround(double(r * std::cos(a0)))), ctr.y + int(std::lround(double(r * std::sin(a0)))));
+    GmPoint e(ctr.x + int(std::lround(double(r * std::cos(a1)))), ctr.y + int(std::lround(double(r * std::sin(a1)))));
+    return (rng() & 1) ? PEArc(ctr, r, e, s, zem_CKW) : PEArc(ctr, r, s, e, zem_CCW);
+  };
+  int checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    PEArc a = make(), b = make();
+    LD x1 = a.GetCenter().x, y1 = a.GetCenter().y, r1 = a.GetRadius();
+    LD x2 = b.GetCenter().x, y2 = b.GetCenter().y, r2 = b.GetRadius();
+    LD d = std::hypot(x2 - x1, y2 - y1);
+    // Near-tangent circles and crossings near an end are left out.
+    if (d < 3 || std::fabs(d - r1 - r2) < 3 || std::fabs(d - std::fabs(r1 - r2)) < 3) continue;
+    int want = 0;
+    bool nearEnd = false;
+    if (d < r1 + r2 && d > std::fabs(r1 - r2)) {
+      LD m = (r1 * r1 + d * d - r2 * r2) / (2 * d), h = std::sqrt(r1 * r1 - m * m);
+      if (h < 3) continue;
+      for (int k : {1, -1}) {
+        LD px = x1 + (x2 - x1) * m / d + k * h * (y2 - y1) / d, py = y1 + (y2 - y1) * m / d - k * h * (x2 - x1) / d;
+        for (const PEArc* arc : {&a, &b})
+          for (int e = 0; e < 2; ++e) {
+            GmPoint q = arc->GetEndLoc(PESeg::EndLoc(e));
+            nearEnd |= std::hypot(double(px - q.x), double(py - q.y)) < 8;
+          }
+        auto inRange = [&](const PEArc& arc) {
+          return arc.ParInRange(double(std::atan2(py - arc.GetCenter().y, px - arc.GetCenter().x) * 180 / pi));
+        };
+        if (inRange(a) && inRange(b)) ++want;
+      }
+    }
+    if (nearEnd) continue;
+    ++checked;
+    SegXs xs;
+    ASSERT_EQ(xs.SegXSeg(&a, &b), want) << i;
+    GeomDist gd;
+    GmPoint p, q;
+    double gap = gd.Distance(&a, &b, p, q);
+    if (want > 0) {
+      EXPECT_EQ(gap, 0.0) << i;
+    } else {
+      EXPECT_GT(gap, 0.0) << i;
+      EXPECT_NEAR(p.Distance(q), gap, 2.0) << i;
+      EXPECT_LT(std::fabs(a.DistToPoint(p, false, nullptr)), 2.0) << i;
+      EXPECT_LT(std::fabs(b.DistToPoint(q, false, nullptr)), 2.0) << i;
+    }
+  }
+  EXPECT_GT(checked, 2000);
+}
+
 }  // namespace
 
 namespace {

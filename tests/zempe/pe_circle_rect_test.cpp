@@ -150,6 +150,44 @@ TEST_F(RectTest, OffsetsWithCornerStyles) {
   EXPECT_EQ(in.GetFirst()->Bounds(), GmBbox(10, 10, 90, 40));
 }
 
+// Growing a counter-clockwise rectangle (a negative distance) gives the
+// same rounded or chamfered shape as growing the clockwise one.
+TEST_F(RectTest, CounterClockwiseRectanglesGrowLikeClockwiseOnes) {
+  struct Row {
+    bool ccw;
+    PEGeom::CornerStyle_T corner;
+  } rows[] = {{false, PEGeom::CornerRound},
+              {true, PEGeom::CornerRound},
+              {false, PEGeom::CornerChamfer},
+              {true, PEGeom::CornerChamfer}};
+  for (const Row& row : rows) {
+    PERect r(GmBbox(0, 0, 100, 50));
+    if (row.ccw) r.Reverse();
+    PEList out;
+    ASSERT_EQ(r.Offset(row.ccw ? -10 : 10, row.corner, out), 1);
+    auto* p = static_cast<PEPoly*>(out.GetFirst());
+    EXPECT_EQ(p->Bounds(), GmBbox(-10, -10, 110, 60)) << row.ccw;
+    EXPECT_EQ(p->GetDir(), row.ccw ? zem_CCW : zem_CKW);
+    double arcLength = 0;
+    PELineSegScan scan(static_cast<const PELine*>(p));
+    while (PESeg* s = ++scan)
+      if (s->GetGeomType() == PE_ARC) {
+        EXPECT_EQ(static_cast<PEArc*>(s)->GetRadius(), 10) << row.ccw;
+        EXPECT_EQ(s->GetDir(), p->GetDir());
+        arcLength += s->GetLength();
+      }
+    if (row.corner == PEGeom::CornerRound) {
+      EXPECT_NEAR(arcLength, 2 * 3.14159265 * 10, 0.01) << row.ccw;
+      // Measured on the sectorized outline: each small corner arc is a chord.
+      EXPECT_NEAR(p->GetLength(), 2 * (100 + 50) + 4 * 10 * std::sqrt(2.0), 0.5) << row.ccw;
+    } else {
+      // Each corner loses a right triangle whose legs are (20 - 10 sqrt 2) units.
+      double leg = 20 - 10 * std::sqrt(2.0);
+      EXPECT_NEAR(std::fabs(p->GetArea()), 120 * 70 - 2 * leg * leg, 12) << row.ccw;
+    }
+  }
+}
+
 TEST_F(RectTest, StrokeMakesARing) {
   PERect r(GmBbox(0, 0, 100, 50));
   PEList out;

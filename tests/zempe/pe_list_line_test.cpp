@@ -32,6 +32,27 @@ TEST_F(ListTest, MembershipEdits) {
   EXPECT_DOUBLE_EQ(PEList().DistToPoint(GmPoint(5, 5), false, nullptr), 0.0);
 }
 
+// Assignment leaves each list owning its own members.
+TEST_F(ListTest, AssignmentCopiesTheMembers) {
+  PEList a, b;
+  a.Add(new PESeg(0, 0, 10, 0));
+  b.Add(new PEVertex(5, 5, GmVertex::VtxPlain));
+  b = a;
+  ASSERT_EQ(b.Count(), 1u);
+  EXPECT_NE(b.GetFirst(), a.GetFirst());
+  EXPECT_EQ(b.GetFirst()->GetGeomType(), PE_SEG);
+  b = b;
+  EXPECT_EQ(b.Count(), 1u);
+  PELine l, m;
+  l.AddVertex(GmPoint(0, 0), GmVertex::VtxPlain);
+  l.AddSeg(PEArc(GmPoint(50, 0), 50, GmPoint(0, 0), GmPoint(100, 0), zem_CKW));
+  m = l;
+  EXPECT_EQ(m.GetVtxCount(), l.GetVtxCount());
+  EXPECT_NE(m.GetFirst(), l.GetFirst());
+  EXPECT_EQ(m.HasCurve(), 1);
+  EXPECT_NEAR(m.GetLength(), l.GetLength(), 1e-9);
+}
+
 TEST_F(ListTest, ReverseTurnsOrderAndMembers) {
   PEList l;
   GmPoint p1[2] = {{0, 0}, {10, 0}}, p2[2] = {{20, 0}, {30, 0}};

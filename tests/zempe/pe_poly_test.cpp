@@ -64,6 +64,22 @@ TEST_F(PolyTest, RayThroughAVertex) {
   EXPECT_EQ(poly.PointInPoly(GmPoint(90, 50), 0.0), PEGeom::SideOutside);
 }
 
+// A repeated vertex (a piece of no length, as saved text may hold) is a
+// point of the boundary, not the whole polygon.
+TEST_F(PolyTest, RepeatedVertexIsOnlyAPointOfTheBoundary) {
+  std::unique_ptr<PEGeom> g(
+      ReadText("(POLY (LINE (VTX 0 0) (VTX 0 100) (VTX 0 100) (VTX 100 100) (VTX 100 0) (VTX 0 0)))"));
+  ASSERT_NE(g, nullptr);
+  auto* poly = static_cast<PEPoly*>(g.get());
+  EXPECT_EQ(poly->PointInPoly(GmPoint(50, 50), 0.0), PEGeom::SideInside);
+  EXPECT_EQ(poly->PointInPoly(GmPoint(0, 100), 0.0), PEGeom::SideOn);
+  EXPECT_EQ(poly->PointInPoly(GmPoint(50, 100), 0.0), PEGeom::SideOn);
+  PESeg dot(7, 7, 7, 7);
+  EXPECT_EQ(dot.PointOnSeg(GmPoint(7, 7), 0.0), 0);
+  EXPECT_EQ(dot.PointOnSeg(GmPoint(9, 7), 2.0), 0);
+  EXPECT_NE(dot.PointOnSeg(GmPoint(50, 50), 1.0), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -169,6 +169,8 @@ TEST_F(SavedTextTest, MalformedContentsFailCleanly) {
       "(LINE (POINT 1 2))",
       "(POLY (LIST))",
       "(POLY (LINE (VTX 0 0)) (VOIDS))",
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 9) (VTX 9 9) (VTX 0 0)) (POLYVOIDS (SEG (START 1 1) (ENDPT 2 2))))",
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 9) (VTX 9 9) (VTX 0 0)) (POLYVOIDS (VTX 1 1)))",
       "(VTX 1 2 A B)",
       "(VTX)",
       ")",
@@ -177,6 +179,28 @@ TEST_F(SavedTextTest, MalformedContentsFailCleanly) {
   for (const char* c : cases) {
     std::unique_ptr<PEGeom> g(ReadText(c));
     EXPECT_EQ(g, nullptr) << c;
+  }
+}
+
+// Values at the ends of the saved range read back as they are; measuring
+// and breaking up such shapes must stay well defined.
+TEST_F(SavedTextTest, ExtremeValuesAreMeasuredSafely) {
+  const char* cases[] = {
+      "(CIRCLE (CENTER 2000000000 -2000000000) (RADIUS 2000000000) (ISFILLED 1))",
+      "(ARC (CENTER 2000000000 -2000000000) (RADIUS 2000000000) (START 0 0) (ENDPT 5 5) (DIR CKW))",
+      "(RECT (CENTER 2000000000 -2000000000) (OFFSET 2000000000 2000000000) (ANGLE 30) (ISFILLED 1))",
+      "(LINE (VTX 2000000000 0) (VTX 0 0 A) (VTX 2000000000 1 A) (VTX -2000000000 0))",
+  };
+  for (const char* c : cases) {
+    std::unique_ptr<PEGeom> g(ReadText(c));
+    ASSERT_NE(g, nullptr) << c;
+    g->Bounds();
+    g->ApproxBounds();
+    PEList edges;
+    g->MakeMonotoneEdges(edges);
+    std::unique_ptr<PEGeom> s(g->Sectorize(100));
+    GmPoint q;
+    g->DistToPoint(GmPoint(5, 5), true, &q);
   }
 }
 
