@@ -137,6 +137,50 @@ TEST_F(ControlsTest, DropDownComboBoxKeepsEditTextAndLimit)
     EXPECT_EQ(SendMessage(cb, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("MM")), 1);
 }
 
+TEST_F(ControlsTest, TypingInAComboBoxEndsItsListSelection)
+{
+    HWND cb = make("COMBOBOX", CBS_DROPDOWN);
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mil"));
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mm"));
+    struct {
+        bool dropped;
+        const char* typed;
+        LRESULT want;
+    } rows[] = {
+        {false, "mm", CB_ERR},  // typed text is no selection, even when an item reads the same
+        {true, "mm", 1},        // an open list follows the typing
+        {true, "x", CB_ERR},
+    };
+    for (auto r : rows) {
+        SendMessage(cb, CB_SETCURSEL, 0, 0);
+        SendMessage(cb, CB_SHOWDROPDOWN, r.dropped, 0);
+        SendMessage(cb, CB_SETEDITSEL, 0, MAKELPARAM(0, WORD(-1)));
+        for (const char* c = r.typed; *c; ++c)
+            SendMessage(cb, WM_CHAR, WPARAM(*c), 0);
+        EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), r.want) << r.typed << (r.dropped ? " dropped" : "");
+        SendMessage(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
+
+TEST_F(ControlsTest, SettingTheTextOfAMultiLineEditSendsNoChange)
+{
+    struct {
+        DWORD style;
+        std::vector<std::string> want;
+    } rows[] = {
+        {ES_AUTOHSCROLL, {"cmd 10 " + std::to_string(EN_UPDATE), "cmd 10 " + std::to_string(EN_CHANGE)}},
+        {ES_MULTILINE, {"cmd 10 " + std::to_string(EN_UPDATE)}},
+    };
+    for (auto& r : rows) {
+        HWND e = make("EDIT", r.style);
+        notes.clear();
+        SetWindowText(e, "x\r\ny");
+        EXPECT_EQ(notes, r.want) << r.style;
+        EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(ControlsTest, EditSelectionReplaceAndLines)
 {
     HWND ed = make("EDIT", ES_MULTILINE);
