@@ -46,6 +46,12 @@ Cell& cell(Row& r, int sub)
     return r.cells[std::size_t(sub)];
 }
 
+// A sub-item exists for each column (the item itself when there are none yet).
+bool sub_ok(HWND h, int sub)
+{
+    return sub == 0 || (sub > 0 && sub < int(state(h)->columns.size()));
+}
+
 void set_text(Cell& c, const char* t)
 {
     c.callback = t == LPSTR_TEXTCALLBACK;
@@ -157,7 +163,7 @@ int insert_row(HWND h, const LVITEM* it)
 BOOL get_item(HWND h, LVITEM* it)
 {
     ListViewState* s = state(h);
-    if (!it || it->iItem < 0 || it->iItem >= int(s->rows.size()))
+    if (!it || it->iItem < 0 || it->iItem >= int(s->rows.size()) || ((it->mask & LVIF_TEXT) && !sub_ok(h, it->iSubItem)))
         return FALSE;
     if (it->mask & LVIF_TEXT) {
         std::string t = cell_text(h, it->iItem, it->iSubItem);
@@ -250,7 +256,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return lp ? insert_row(h, reinterpret_cast<const LVITEM*>(lp)) : -1;
     case LVM_SETITEM: {
         const LVITEM* it = reinterpret_cast<const LVITEM*>(lp);
-        if (!it || it->iItem < 0 || it->iItem >= rows)
+        if (!it || it->iItem < 0 || it->iItem >= rows || !sub_ok(h, it->iSubItem))
             return FALSE;
         Row& r = s->rows[std::size_t(it->iItem)];
         if (it->mask & LVIF_TEXT)
@@ -264,7 +270,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     }
     case LVM_SETITEMTEXT: {
         const LVITEM* it = reinterpret_cast<const LVITEM*>(lp);
-        if (!it || i < 0 || i >= rows)
+        if (!it || i < 0 || i >= rows || !sub_ok(h, it->iSubItem))
             return FALSE;
         set_text(cell(s->rows[std::size_t(i)], it->iSubItem), it->pszText);
         InvalidateRect(h, nullptr, FALSE);
@@ -278,8 +284,9 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         it->iItem = i;
         it->mask = LVIF_TEXT;
-        get_item(h, it);
-        return it->pszText ? LRESULT(std::strlen(it->pszText)) : 0;
+        if (!get_item(h, it))
+            return 0;
+        return it->pszText && it->cchTextMax > 0 ? LRESULT(std::strlen(it->pszText)) : 0;
     }
     case LVM_DELETEITEM: {
         if (i < 0 || i >= rows)

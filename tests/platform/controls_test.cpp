@@ -240,6 +240,34 @@ TEST_F(ControlsTest, UserScrollsReachTheDialogFromItsControlAndItsOwnBar)
     EXPECT_EQ(notes, (std::vector<std::string>{"vscroll 1 0 control", "vscroll 8 0 control", "vscroll 5 7 own"}));
 }
 
+TEST_F(ControlsTest, ListViewRefusesSubItemsWithoutAColumn)
+{
+    HWND lv = make(WC_LISTVIEW, LVS_REPORT);
+    char head[] = "Name", d10[] = "D10";
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT;
+    col.pszText = head;
+    SendMessage(lv, LVM_INSERTCOLUMN, 0, LPARAM(&col));
+    SendMessage(lv, LVM_INSERTCOLUMN, 1, LPARAM(&col));
+    LVITEM it;
+    it.mask = LVIF_TEXT;
+    it.pszText = d10;
+    SendMessage(lv, LVM_INSERTITEM, 0, LPARAM(&it));
+    for (int sub : {-1, 2, 1 << 30}) {
+        it.iSubItem = sub;
+        EXPECT_FALSE(SendMessage(lv, LVM_SETITEM, 0, LPARAM(&it))) << sub;
+        EXPECT_FALSE(SendMessage(lv, LVM_SETITEMTEXT, 0, LPARAM(&it))) << sub;
+        char buf[8] = "junk";
+        LVITEM get;
+        get.iSubItem = sub;
+        get.pszText = buf;
+        get.cchTextMax = sizeof buf;
+        EXPECT_EQ(SendMessage(lv, LVM_GETITEMTEXT, 0, LPARAM(&get)), 0) << sub;
+    }
+    it.iSubItem = 1;
+    EXPECT_TRUE(SendMessage(lv, LVM_SETITEMTEXT, 0, LPARAM(&it)));
+}
+
 TEST_F(ControlsTest, ReportListViewTextsOnDemandStatesAndHeaderClicks)
 {
     HWND lv = make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
