@@ -71,7 +71,7 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         }
         return true;
     }
-    if (q.quit) {  // the quit request is taken whatever the range asks for
+    if (q.quit && accept_window(hwnd, nullptr)) {  // a thread message, taken whatever the range asks for
         *msg = MSG{};
         msg->message = WM_QUIT;
         msg->wParam = WPARAM(q.quit_code);

@@ -92,20 +92,25 @@ TEST_F(QueueTest, QuitIsTakenWhateverTheRange)
 {
     PostMessage(a, WM_USER, 1, 0);
     PostQuitMessage(4);
+    HWND threads = reinterpret_cast<HWND>(std::intptr_t(-1));
     struct {
-        UINT first, last, remove, want;
+        HWND filter;
+        UINT first, last, remove, want;  // want 0: nothing
     } rows[] = {
-        {WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE, WM_QUIT},  // the range does not hide it
-        {WM_USER, WM_USER, PM_REMOVE, WM_USER},           // posted messages of the range come first
-        {WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE, WM_QUIT},
+        {nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE, WM_QUIT},  // the range does not hide it
+        {threads, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE, WM_QUIT},
+        {a, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE, 0},  // no window's message
+        {nullptr, WM_USER, WM_USER, PM_REMOVE, WM_USER},  // posted messages of the range come first
+        {nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE, WM_QUIT},
+        {nullptr, 0, 0, PM_REMOVE, 0},  // taken once
     };
     for (auto r : rows) {
         MSG m;
-        ASSERT_TRUE(PeekMessage(&m, nullptr, r.first, r.last, r.remove));
-        EXPECT_EQ(m.message, r.want);
+        EXPECT_EQ(PeekMessage(&m, r.filter, r.first, r.last, r.remove), r.want != 0);
+        if (r.want) {
+            EXPECT_EQ(m.message, r.want);
+        }
     }
-    MSG m;
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // removed once
 }
 
 TEST_F(QueueTest, WaitMessageEndsOnlyForWhatWasPostedSinceTheLastLook)
