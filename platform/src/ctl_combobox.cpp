@@ -279,7 +279,10 @@ bool combo_user_select(HWND h, int index)
         return false;
     if (GetFocus() != h)
         SetFocus(h);
-    show_list(h, true);
+    if (IsWindow(h))
+        show_list(h, true);
+    if (!IsWindow(h) || !state(h)->list.valid(index))  // the notifications may have destroyed or emptied it
+        return true;
     bool changed = state(h)->cursel != index;
     select(h, index);
     if (changed)

@@ -98,7 +98,7 @@ void change_state(HWND h, int row, UINT value, UINT mask)
     if (notify_parent(h, &nm.hdr))
         return;
     s = state(h);
-    if (row >= int(s->rows.size()))
+    if (!s || row >= int(s->rows.size()))
         return;
     s->rows[std::size_t(row)].state = now;
     nm.hdr.code = LVN_ITEMCHANGED;
@@ -111,14 +111,14 @@ void set_state(HWND h, int row, UINT value, UINT mask)
     ListViewState* s = state(h);
     bool single = (style(h) & LVS_SINGLESEL) != 0;
     if (row < 0) {
-        for (int k = 0; k < int(state(h)->rows.size()); ++k)
+        for (int k = 0; IsWindow(h) && k < int(state(h)->rows.size()); ++k)
             change_state(h, k, value, mask);
         return;
     }
     if (row >= int(s->rows.size()))
         return;
     // One row holds the focus; with single selection one row is selected.
-    for (int k = 0; k < int(state(h)->rows.size()); ++k) {
+    for (int k = 0; IsWindow(h) && k < int(state(h)->rows.size()); ++k) {
         if (k == row)
             continue;
         UINT clear = 0;
@@ -129,7 +129,8 @@ void set_state(HWND h, int row, UINT value, UINT mask)
         if (clear)
             change_state(h, k, 0, clear);
     }
-    change_state(h, row, value, mask);
+    if (IsWindow(h))
+        change_state(h, row, value, mask);
 }
 
 int insert_row(HWND h, const LVITEM* it)
@@ -297,6 +298,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         nm.lParam = s->rows[std::size_t(i)].param;
         notify_parent(h, &nm.hdr);
         s = state(h);
+        if (!s || i >= int(s->rows.size()))  // the parent destroyed or emptied it meanwhile
+            return FALSE;
         s->rows.erase(s->rows.begin() + i);
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
@@ -306,6 +309,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         nm.hdr.code = LVN_DELETEALLITEMS;
         nm.iItem = -1;
         notify_parent(h, &nm.hdr);
+        if (!IsWindow(h))
+            return TRUE;
         state(h)->rows.clear();
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
