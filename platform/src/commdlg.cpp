@@ -31,8 +31,7 @@ bool fill_files(OPENFILENAME* ofn, std::vector<std::string> paths)
                 p += std::string(".") + ofn->lpstrDefExt;
     std::string out;
     if (paths.size() == 1 || !(ofn->Flags & OFN_ALLOWMULTISELECT)) {
-        out = paths.front();
-        out.push_back('\0');
+        out = paths.front();  // one path and its zero
     } else {
         std::string dir = paths.front().substr(0, paths.front().size() - base_name(paths.front()).size());
         if (dir.size() > 1)
@@ -44,7 +43,7 @@ bool fill_files(OPENFILENAME* ofn, std::vector<std::string> paths)
             out.push_back('\0');
         }
     }
-    out.push_back('\0');
+    out.push_back('\0');  // ends the path, or the list after its last name
     if (!ofn->lpstrFile || out.size() > ofn->nMaxFile) {
         detail::commdlg_error = FNERR_BUFFERTOOSMALL;
         if (ofn->lpstrFile && ofn->nMaxFile >= 2) {

@@ -94,6 +94,9 @@ void type_char(HWND h, char c)
         return;
     t.replace(s->sel_start, s->sel_end - s->sel_start, add);
     s->sel_start = s->sel_end = s->sel_start + add.size();
+    // Edited text is no list item: the selection goes, unless the open list
+    // follows the typing to the first item that starts with it.
+    s->cursel = s->dropped && s->list.has_strings && !t.empty() ? s->list.find(-1, LPARAM(t.c_str()), false) : -1;
     control_notify(h, CBN_EDITUPDATE);
     control_notify(h, CBN_EDITCHANGE);
 }
@@ -276,7 +279,10 @@ bool combo_user_select(HWND h, int index)
         return false;
     if (GetFocus() != h)
         SetFocus(h);
-    show_list(h, true);
+    if (IsWindow(h))
+        show_list(h, true);
+    if (!IsWindow(h) || !state(h)->list.valid(index))  // the notifications may have destroyed or emptied it
+        return true;
     bool changed = state(h)->cursel != index;
     select(h, index);
     if (changed)

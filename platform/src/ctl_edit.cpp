@@ -127,6 +127,12 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SETTEXT:
         text(h) = lp ? reinterpret_cast<const char*>(lp) : "";
         e->start = e->end = 0;
+        if (style(h) & ES_MULTILINE) {  // a multi-line edit sends no EN_CHANGE for text set this way
+            e->modified = false;
+            InvalidateRect(h, nullptr, TRUE);
+            control_notify(h, EN_UPDATE);
+            return TRUE;
+        }
         changed(h);
         if (IsWindow(h))
             control_state<EditState>(h)->modified = false;

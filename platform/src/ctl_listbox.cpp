@@ -69,8 +69,12 @@ int insert(HWND h, int index, LPARAM lp)
         return int(LB_ERR);
     if (s->cursel >= at)
         ++s->cursel;
-    if (style(h) & LBS_OWNERDRAWVARIABLE)
-        s->heights.insert(s->heights.begin() + at, measure(h, at, s->list.items[std::size_t(at)].data));
+    if (style(h) & LBS_OWNERDRAWVARIABLE) {
+        UINT height = measure(h, at, s->list.items[std::size_t(at)].data);
+        if (!IsWindow(h))
+            return int(LB_ERR);
+        s->heights.insert(s->heights.begin() + at, height);
+    }
     InvalidateRect(h, nullptr, TRUE);
     return at;
 }
@@ -83,6 +87,8 @@ int erase(HWND h, int index)
     if (owner_drawn(h)) {
         DELETEITEMSTRUCT del{ODT_LISTBOX, UINT(GetDlgCtrlID(h)), UINT(index), h, s->list.items[std::size_t(index)].data};
         SendMessage(GetParent(h), WM_DELETEITEM, WPARAM(del.CtlID), LPARAM(&del));
+        if (!IsWindow(h))
+            return int(LB_ERR);
         s = state(h);
     }
     s->list.items.erase(s->list.items.begin() + index);
@@ -154,8 +160,10 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case LB_DELETESTRING:
         return erase(h, i);
     case LB_RESETCONTENT:
-        while (state(h)->list.count() > 0)
+        while (IsWindow(h) && state(h)->list.count() > 0)
             erase(h, state(h)->list.count() - 1);
+        if (!IsWindow(h))
+            return 0;
         s = state(h);
         s->cursel = -1;
         s->top = s->caret = s->anchor = 0;
@@ -350,6 +358,8 @@ bool listbox_user_click(HWND h, int index, bool ctrl)
         return false;
     if (GetFocus() != h)
         SetFocus(h);
+    if (!IsWindow(h))  // the focus notifications may have destroyed it
+        return true;
     ListBoxState* s = state(h);
     bool changed = false;
     if (style(h) & LBS_MULTIPLESEL) {

@@ -46,6 +46,12 @@ Cell& cell(Row& r, int sub)
     return r.cells[std::size_t(sub)];
 }
 
+// A sub-item exists for each column (the item itself when there are none yet).
+bool sub_ok(HWND h, int sub)
+{
+    return sub == 0 || (sub > 0 && sub < int(state(h)->columns.size()));
+}
+
 void set_text(Cell& c, const char* t)
 {
     c.callback = t == LPSTR_TEXTCALLBACK;
@@ -92,7 +98,7 @@ void change_state(HWND h, int row, UINT value, UINT mask)
     if (notify_parent(h, &nm.hdr))
         return;
     s = state(h);
-    if (row >= int(s->rows.size()))
+    if (!s || row >= int(s->rows.size()))
         return;
     s->rows[std::size_t(row)].state = now;
     nm.hdr.code = LVN_ITEMCHANGED;
@@ -105,14 +111,14 @@ void set_state(HWND h, int row, UINT value, UINT mask)
     ListViewState* s = state(h);
     bool single = (style(h) & LVS_SINGLESEL) != 0;
     if (row < 0) {
-        for (int k = 0; k < int(state(h)->rows.size()); ++k)
+        for (int k = 0; IsWindow(h) && k < int(state(h)->rows.size()); ++k)
             change_state(h, k, value, mask);
         return;
     }
     if (row >= int(s->rows.size()))
         return;
     // One row holds the focus; with single selection one row is selected.
-    for (int k = 0; k < int(state(h)->rows.size()); ++k) {
+    for (int k = 0; IsWindow(h) && k < int(state(h)->rows.size()); ++k) {
         if (k == row)
             continue;
         UINT clear = 0;
@@ -123,7 +129,8 @@ void set_state(HWND h, int row, UINT value, UINT mask)
         if (clear)
             change_state(h, k, 0, clear);
     }
-    change_state(h, row, value, mask);
+    if (IsWindow(h))
+        change_state(h, row, value, mask);
 }
 
 int insert_row(HWND h, const LVITEM* it)
@@ -157,7 +164,7 @@ int insert_row(HWND h, const LVITEM* it)
 BOOL get_item(HWND h, LVITEM* it)
 {
     ListViewState* s = state(h);
-    if (!it || it->iItem < 0 || it->iItem >= int(s->rows.size()))
+    if (!it || it->iItem < 0 || it->iItem >= int(s->rows.size()) || ((it->mask & LVIF_TEXT) && !sub_ok(h, it->iSubItem)))
         return FALSE;
     if (it->mask & LVIF_TEXT) {
         std::string t = cell_text(h, it->iItem, it->iSubItem);
@@ -250,7 +257,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return lp ? insert_row(h, reinterpret_cast<const LVITEM*>(lp)) : -1;
     case LVM_SETITEM: {
         const LVITEM* it = reinterpret_cast<const LVITEM*>(lp);
-        if (!it || it->iItem < 0 || it->iItem >= rows)
+        if (!it || it->iItem < 0 || it->iItem >= rows || !sub_ok(h, it->iSubItem))
             return FALSE;
         Row& r = s->rows[std::size_t(it->iItem)];
         if (it->mask & LVIF_TEXT)
@@ -264,7 +271,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     }
     case LVM_SETITEMTEXT: {
         const LVITEM* it = reinterpret_cast<const LVITEM*>(lp);
-        if (!it || i < 0 || i >= rows)
+        if (!it || i < 0 || i >= rows || !sub_ok(h, it->iSubItem))
             return FALSE;
         set_text(cell(s->rows[std::size_t(i)], it->iSubItem), it->pszText);
         InvalidateRect(h, nullptr, FALSE);
@@ -278,8 +285,9 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         it->iItem = i;
         it->mask = LVIF_TEXT;
-        get_item(h, it);
-        return it->pszText ? LRESULT(std::strlen(it->pszText)) : 0;
+        if (!get_item(h, it))
+            return 0;
+        return it->pszText && it->cchTextMax > 0 ? LRESULT(std::strlen(it->pszText)) : 0;
     }
     case LVM_DELETEITEM: {
         if (i < 0 || i >= rows)
@@ -290,6 +298,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         nm.lParam = s->rows[std::size_t(i)].param;
         notify_parent(h, &nm.hdr);
         s = state(h);
+        if (!s || i >= int(s->rows.size()))  // the parent destroyed or emptied it meanwhile
+            return FALSE;
         s->rows.erase(s->rows.begin() + i);
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;
@@ -299,6 +309,8 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         nm.hdr.code = LVN_DELETEALLITEMS;
         nm.iItem = -1;
         notify_parent(h, &nm.hdr);
+        if (!IsWindow(h))
+            return TRUE;
         state(h)->rows.clear();
         InvalidateRect(h, nullptr, FALSE);
         return TRUE;

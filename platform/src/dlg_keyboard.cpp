@@ -32,20 +32,23 @@ bool is_push_button(HWND h)
 
 }  // namespace
 
+// The search starts from the control's place in the tab order, also when the
+// control itself is no tab stop (a clicked control, an unchecked radio button).
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous)
 {
-    std::vector<HWND> stops;
-    for (HWND c : controls_of(dlg))
-        if ((GetWindowLong(c, GWL_STYLE) & WS_TABSTOP) && can_focus(c))
-            stops.push_back(c);
-    if (stops.empty())
+    std::vector<HWND> all = controls_of(dlg);
+    auto is_stop = [](HWND c) { return (GetWindowLong(c, GWL_STYLE) & WS_TABSTOP) && can_focus(c); };
+    if (std::none_of(all.begin(), all.end(), is_stop))
         return nullptr;
-    auto it = std::find(stops.begin(), stops.end(), ctl);
-    if (it == stops.end())
-        return previous ? stops.back() : stops.front();
-    std::size_t i = std::size_t(it - stops.begin());
-    std::size_t n = stops.size();
-    return stops[previous ? (i + n - 1) % n : (i + 1) % n];
+    std::size_t n = all.size();
+    auto it = std::find(all.begin(), all.end(), ctl);
+    std::size_t at = it == all.end() ? (previous ? 0 : n - 1) : std::size_t(it - all.begin());
+    for (std::size_t k = 1; k <= n; ++k) {
+        HWND c = all[previous ? (at + n - k) % n : (at + k) % n];
+        if (is_stop(c))
+            return c;
+    }
+    return nullptr;
 }
 
 HWND GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous)

@@ -167,16 +167,18 @@ LRESULT DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND own
         DestroyWindow(dlg);
         return result;
     }
-    bool disabled_owner = owner && IsWindowEnabled(owner);
+    // A child given as owner stands for its top-level window, which is the one disabled.
+    HWND top = GetWindow(dlg, GW_OWNER) ? GetWindow(dlg, GW_OWNER) : owner;
+    bool disabled_owner = top && IsWindowEnabled(top);
     if (disabled_owner) {
-        EnableWindow(owner, FALSE);
-        w->dialog->reenable = owner;
+        EnableWindow(top, FALSE);
+        w->dialog->reenable = top;
     }
     ShowWindow(dlg, SW_SHOWNORMAL);
     driver_dialog_opened(dlg, true);
     LRESULT result = run_modal(dlg);
-    if (disabled_owner && IsWindow(owner) && !IsWindowEnabled(owner))
-        EnableWindow(owner, TRUE);  // the dialog was destroyed without EndDialog
+    if (disabled_owner && IsWindow(top) && !IsWindowEnabled(top))
+        EnableWindow(top, TRUE);  // the dialog was destroyed without EndDialog
     if (IsWindow(dlg)) {
         ShowWindow(dlg, SW_HIDE);
         if (owner && IsWindow(owner))

@@ -224,6 +224,10 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         }
         return write_lines(file, lines) ? TRUE : FALSE;
     }
+    // A value is one line: what follows a line break would become lines (or
+    // sections) of their own, so it is left out.
+    std::string one_line(value, std::strcspn(value, "\r\n"));
+    value = one_line.c_str();
     if (!have) {
         if (exists && !lines.empty() && !trim(lines.back()).empty())
             lines.emplace_back();

@@ -65,13 +65,15 @@ bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
 {
     tcp_close(c);
     succeed(c);
+    if (!host || !*host)
+        return fail(c, TcpFailure::UnknownHost, "cannot connect: no host given");
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     std::string service = std::to_string(port);
     if (int e = getaddrinfo(host, service.c_str(), &hints, &found); e != 0)
-        return fail(c, TcpFailure::UnknownHost, std::string("cannot find host ") + (host ? host : "") + ": " + gai_strerror(e));
+        return fail(c, TcpFailure::UnknownHost, std::string("cannot find host ") + host + ": " + gai_strerror(e));
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string error = "no address";
     for (addrinfo* a = found; a; a = a->ai_next) {

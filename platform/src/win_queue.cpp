@@ -16,6 +16,8 @@ struct Queue {
     int quit_code = 0;
     DWORD last_time = 0;
     DWORD last_pos = 0;
+    std::uint64_t posts = 0;   // messages posted so far (and quit requests)
+    std::uint64_t looked = 0;  // posts when the program last looked at its queue
 };
 
 Queue& queue()
@@ -69,7 +71,7 @@ bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
         }
         return true;
     }
-    if (q.quit && in_range(WM_QUIT, first, last)) {
+    if (q.quit && accept_window(hwnd, nullptr)) {  // a thread message, taken whatever the range asks for
         *msg = MSG{};
         msg->message = WM_QUIT;
         msg->wParam = WPARAM(q.quit_code);
@@ -121,6 +123,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     m.lParam = lp;
     stamp(&m);
     queue().posted.push_back(m);
+    ++queue().posts;
     return TRUE;
 }
 
@@ -138,12 +141,14 @@ void PostQuitMessage(int code)
 {
     queue().quit = true;
     queue().quit_code = code;
+    ++queue().posts;
 }
 
 BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove)
 {
     if (!msg)
         return FALSE;
+    queue().looked = queue().posts;
     bool taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
     if (!taken && driver_modeless_step())  // a person acts on a modeless dialog while the program polls
         taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
@@ -171,11 +176,15 @@ BOOL GetMessage(MSG* msg, HWND h, UINT first, UINT last)
     }
 }
 
+// Returns when something was posted since the program last looked at its
+// queue; messages it has already seen there do not end the wait.
 BOOL WaitMessage()
 {
-    MSG m;
-    if (queue_take(&m, nullptr, 0, 0, false))
+    Queue& q = queue();
+    if (q.posts != q.looked) {
+        q.looked = q.posts;
         return TRUE;
+    }
     return driver_loop_idle() ? TRUE : FALSE;
 }
 

@@ -137,6 +137,50 @@ TEST_F(ControlsTest, DropDownComboBoxKeepsEditTextAndLimit)
     EXPECT_EQ(SendMessage(cb, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("MM")), 1);
 }
 
+TEST_F(ControlsTest, TypingInAComboBoxEndsItsListSelection)
+{
+    HWND cb = make("COMBOBOX", CBS_DROPDOWN);
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mil"));
+    SendMessage(cb, CB_ADDSTRING, 0, LPARAM("mm"));
+    struct {
+        bool dropped;
+        const char* typed;
+        LRESULT want;
+    } rows[] = {
+        {false, "mm", CB_ERR},  // typed text is no selection, even when an item reads the same
+        {true, "mm", 1},        // an open list follows the typing
+        {true, "x", CB_ERR},
+    };
+    for (auto r : rows) {
+        SendMessage(cb, CB_SETCURSEL, 0, 0);
+        SendMessage(cb, CB_SHOWDROPDOWN, r.dropped, 0);
+        SendMessage(cb, CB_SETEDITSEL, 0, MAKELPARAM(0, WORD(-1)));
+        for (const char* c = r.typed; *c; ++c)
+            SendMessage(cb, WM_CHAR, WPARAM(*c), 0);
+        EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), r.want) << r.typed << (r.dropped ? " dropped" : "");
+        SendMessage(cb, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
+
+TEST_F(ControlsTest, SettingTheTextOfAMultiLineEditSendsNoChange)
+{
+    struct {
+        DWORD style;
+        std::vector<std::string> want;
+    } rows[] = {
+        {ES_AUTOHSCROLL, {"cmd 10 " + std::to_string(EN_UPDATE), "cmd 10 " + std::to_string(EN_CHANGE)}},
+        {ES_MULTILINE, {"cmd 10 " + std::to_string(EN_UPDATE)}},
+    };
+    for (auto& r : rows) {
+        HWND e = make("EDIT", r.style);
+        notes.clear();
+        SetWindowText(e, "x\r\ny");
+        EXPECT_EQ(notes, r.want) << r.style;
+        EXPECT_FALSE(SendMessage(e, EM_GETMODIFY, 0, 0));
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(ControlsTest, EditSelectionReplaceAndLines)
 {
     HWND ed = make("EDIT", ES_MULTILINE);
@@ -194,6 +238,34 @@ TEST_F(ControlsTest, UserScrollsReachTheDialogFromItsControlAndItsOwnBar)
     };
     DialogBoxParam(nullptr, "SCROLLDLG", nullptr, proc, 0);
     EXPECT_EQ(notes, (std::vector<std::string>{"vscroll 1 0 control", "vscroll 8 0 control", "vscroll 5 7 own"}));
+}
+
+TEST_F(ControlsTest, ListViewRefusesSubItemsWithoutAColumn)
+{
+    HWND lv = make(WC_LISTVIEW, LVS_REPORT);
+    char head[] = "Name", d10[] = "D10";
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT;
+    col.pszText = head;
+    SendMessage(lv, LVM_INSERTCOLUMN, 0, LPARAM(&col));
+    SendMessage(lv, LVM_INSERTCOLUMN, 1, LPARAM(&col));
+    LVITEM it;
+    it.mask = LVIF_TEXT;
+    it.pszText = d10;
+    SendMessage(lv, LVM_INSERTITEM, 0, LPARAM(&it));
+    for (int sub : {-1, 2, 1 << 30}) {
+        it.iSubItem = sub;
+        EXPECT_FALSE(SendMessage(lv, LVM_SETITEM, 0, LPARAM(&it))) << sub;
+        EXPECT_FALSE(SendMessage(lv, LVM_SETITEMTEXT, 0, LPARAM(&it))) << sub;
+        char buf[8] = "junk";
+        LVITEM get;
+        get.iSubItem = sub;
+        get.pszText = buf;
+        get.cchTextMax = sizeof buf;
+        EXPECT_EQ(SendMessage(lv, LVM_GETITEMTEXT, 0, LPARAM(&get)), 0) << sub;
+    }
+    it.iSubItem = 1;
+    EXPECT_TRUE(SendMessage(lv, LVM_SETITEMTEXT, 0, LPARAM(&it)));
 }
 
 TEST_F(ControlsTest, ReportListViewTextsOnDemandStatesAndHeaderClicks)

@@ -210,13 +210,17 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheModalRuns)
     RegisterClass(&wc);
     HWND owner = CreateWindow("OwnerClass", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                               nullptr, nullptr, nullptr);
-    bool disabled_inside = false;
-    expect_dialog("INNERDLG", {ui::call([&](HWND) { disabled_inside = !IsWindowEnabled(owner); }),
-                               ui::key(VK_ESCAPE)});
-    EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", owner, inner_proc, 0), -5);
-    EXPECT_TRUE(disabled_inside);
-    EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(GetFocus(), owner);
+    HWND child = CreateWindow("OwnerClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 30, owner, nullptr, nullptr, nullptr);
+    for (HWND given : {owner, child}) {  // a child given as owner stands for its top-level window
+        bool disabled_inside = false;
+        expect_dialog("INNERDLG", {ui::call([&](HWND) { disabled_inside = !IsWindowEnabled(owner); }),
+                                   ui::key(VK_ESCAPE)});
+        EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", given, inner_proc, 0), -5);
+        EXPECT_TRUE(disabled_inside);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_TRUE(IsWindowEnabled(child));
+        EXPECT_EQ(GetFocus(), given);
+    }
 }
 
 TEST_F(DialogTest, DialogEndedDuringInitialisationIsNeverShownOrExpected)
@@ -239,6 +243,24 @@ TEST_F(DialogTest, TabMovesThroughEnabledTabStopsAndEnterPressesTheDefaultButton
     EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 42);
     // The disabled check box is skipped; the checked radio button holds its group's stop.
     EXPECT_EQ(focus_path, (std::vector<int>{kEdit, kRadioA, kList}));
+}
+
+TEST_F(DialogTest, TabSearchStartsFromAFocusedControlThatIsNoTabStop)
+{
+    expect_dialog("TESTDLG", {ui::call([](HWND d) {
+                                  HWND b = GetDlgItem(d, kRadioB);  // unchecked: its group's stop is on A
+                                  struct {
+                                      BOOL previous;
+                                      int want;
+                                  } rows[] = {{FALSE, kList}, {TRUE, kRadioA}};
+                                  for (auto r : rows)
+                                      EXPECT_EQ(GetDlgCtrlID(GetNextDlgTabItem(d, b, r.previous)), r.want);
+                                  SetFocus(b);
+                              }),
+                              ui::key(VK_TAB),
+                              ui::call([](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, kList)); }),
+                              ui::click(IDCANCEL)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 0);
 }
 
 TEST_F(DialogTest, ModelessDialogRunsItsProcedureAndIsDrivenWhenTheLoopIsIdle)

@@ -29,6 +29,29 @@ TEST_F(DriverTest, OpenDialogReturnsScriptedFilesWithTheDefaultExtension)
     EXPECT_EQ(ofn.nFileExtension, 12);
 }
 
+TEST_F(DriverTest, OneChosenFileNeedsRoomForItsPathAndOneZero)
+{
+    struct {
+        DWORD room;
+        bool ok;
+    } rows[] = {{12, true}, {11, false}};  // "/data/a.pcb" is 11 characters
+    for (auto r : rows) {
+        expect_file("open", {"/data/a.pcb"});
+        char file[16];
+        std::memset(file, 'x', sizeof file);
+        OPENFILENAME ofn;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = r.room;
+        EXPECT_EQ(bool(GetOpenFileName(&ofn)), r.ok) << r.room;
+        if (r.ok) {
+            EXPECT_STREQ(file, "/data/a.pcb");
+            EXPECT_EQ(file[12], 'x');  // nothing written past the zero
+        } else {
+            EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+        }
+    }
+}
+
 TEST_F(DriverTest, MultiSelectGivesTheDirectoryThenEachName)
 {
     expect_file("open", {"/gerbers/top.gbr", "/gerbers/bottom.gbr"});

@@ -97,6 +97,16 @@ TEST(Profile, ReadingFollowsThePlatform)
     EXPECT_STREQ(small, "not");
 }
 
+TEST(Profile, AValueWithALineBreakCannotAddLinesOrSections)
+{
+    std::string file = temp_directory() + "inject.ini";
+    std::remove(file.c_str());
+    for (const char* value : {"a.pcb\n[Printer]\nDevice=evil", "a.pcb\r\nDevice=evil"}) {
+        EXPECT_TRUE(WritePrivateProfileString("Recent", "File1", value, file.c_str()));
+        EXPECT_EQ(python_view(file), "Recent.file1=a.pcb\n") << value;
+    }
+}
+
 TEST(Profile, DeletingFromAMissingFileDoesNotCreateIt)
 {
     std::string file = temp_directory() + "never.ini";

@@ -88,6 +88,46 @@ TEST_F(QueueTest, QuitInsideAModalDialogEndsTheDialogAndTheOuterLoop)
     EXPECT_EQ(unused_expectations().size(), 0u);
 }
 
+TEST_F(QueueTest, QuitIsTakenWhateverTheRange)
+{
+    PostMessage(a, WM_USER, 1, 0);
+    PostQuitMessage(4);
+    HWND threads = reinterpret_cast<HWND>(std::intptr_t(-1));
+    struct {
+        HWND filter;
+        UINT first, last, remove, want;  // want 0: nothing
+    } rows[] = {
+        {nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE, WM_QUIT},  // the range does not hide it
+        {threads, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE, WM_QUIT},
+        {a, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE, 0},  // no window's message
+        {nullptr, WM_USER, WM_USER, PM_REMOVE, WM_USER},  // posted messages of the range come first
+        {nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE, WM_QUIT},
+        {nullptr, 0, 0, PM_REMOVE, 0},  // taken once
+    };
+    for (auto r : rows) {
+        MSG m;
+        EXPECT_EQ(PeekMessage(&m, r.filter, r.first, r.last, r.remove), r.want != 0);
+        if (r.want) {
+            EXPECT_EQ(m.message, r.want);
+        }
+    }
+}
+
+TEST_F(QueueTest, WaitMessageEndsOnlyForWhatWasPostedSinceTheLastLook)
+{
+    PostMessage(a, WM_USER, 1, 0);
+    EXPECT_TRUE(WaitMessage());  // new since the program last looked
+    // A loop waiting for input beside a message it has already seen ends
+    // instead of spinning: nothing new can come, which is a failure in a test.
+    int waits = 0;
+    MSG m;
+    while (!PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) && WaitMessage() && waits < 100)
+        ++waits;
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(unexpected_report(), "message loop idle with nothing to wait for");
+    test_begin();
+}
+
 TEST_F(QueueTest, TimersFireOnlyAsTheTestClockAdvances)
 {
     EXPECT_EQ(SetTimer(a, 100, 1000, nullptr), 100u);

@@ -95,11 +95,17 @@ TEST(Socket, SilentServerEndsInTheStatedTime)
 
 TEST(Socket, UnknownHostIsAnError)
 {
-    TcpClient client;
-    EXPECT_FALSE(tcp_connect(&client, "no-such-host.invalid", 80, 500));
-    EXPECT_NE(client.error.find("cannot find host"), std::string::npos);
-    EXPECT_EQ(client.failure, TcpFailure::UnknownHost);
-    EXPECT_FALSE(tcp_send(&client, "x", 1, 100));
+    struct {
+        const char* host;
+        const char* error;
+    } rows[] = {{"no-such-host.invalid", "cannot find host"}, {nullptr, "no host given"}, {"", "no host given"}};
+    for (auto r : rows) {
+        TcpClient client;
+        EXPECT_FALSE(tcp_connect(&client, r.host, 1, 500));
+        EXPECT_NE(client.error.find(r.error), std::string::npos) << client.error;
+        EXPECT_EQ(client.failure, TcpFailure::UnknownHost);
+        EXPECT_FALSE(tcp_send(&client, "x", 1, 100));
+    }
 }
 
 }  // namespace

@@ -27,11 +27,15 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void PostQuitMessage(int code);
 // hwnd null: any message of the thread; (HWND)-1: only messages posted without
 // a window; otherwise messages of that window and its descendants. A range of
-// 0..0 takes every message.
+// 0..0 takes every message. WM_QUIT is taken whatever the range, but being
+// no window's message, never by a call filtered on a window.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 // 0 for WM_QUIT, else non-zero. When nothing can arrive any more (see the
 // headless rules in testdriver.h) it hands out WM_QUIT.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
+// Returns once something was posted since the program last peeked or got a
+// message; what it already saw in the queue does not count. Headless, with
+// nothing new, the idle rules of testdriver.h apply (false: nothing can come).
 BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
