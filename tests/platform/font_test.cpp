@@ -7,6 +7,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,48 @@ TEST(Font, MetricsAndWidthsAgreeWithFreeType)
     char name[LF_FACESIZE];
     GetTextFace(dc, sizeof name, name);
     EXPECT_STREQ(name, "DejaVu Sans");
+}
+
+// Faces whose horizontal header and OS/2 Windows figures disagree: the text
+// metrics follow the OS/2 figures, so a positive height is the whole cell.
+TEST(Font, AscentAndDescentComeFromTheWindowsFigures)
+{
+    const char* files[] = {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                           "/usr/share/fonts/opentype/urw-base35/C059-Roman.otf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf"};
+    int tried = 0;
+    for (const char* file : files) {
+        FT_Library lib = nullptr;
+        FT_Face face = nullptr;
+        FT_Init_FreeType(&lib);
+        if (FT_New_Face(lib, file, 0, &face) == 0) {
+            auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            ASSERT_NE(os2, nullptr) << file;
+            ++tried;
+            const double upem = face->units_per_EM;
+            EmDc e(face->family_name, 1000);
+            char got[LF_FACESIZE];
+            GetTextFace(e.dc, sizeof got, got);
+            EXPECT_STREQ(got, face->family_name) << file;
+            TEXTMETRIC tm;
+            ASSERT_TRUE(GetTextMetrics(e.dc, &tm));
+            EXPECT_EQ(tm.tmAscent, std::lround(os2->usWinAscent * 1000 / upem)) << file;
+            EXPECT_EQ(tm.tmDescent, std::lround(os2->usWinDescent * 1000 / upem)) << file;
+            // A positive height asks for the cell: ascent plus descent.
+            LOGFONT lf;
+            lf.lfHeight = 1000;
+            std::strncpy(lf.lfFaceName, face->family_name, LF_FACESIZE - 1);
+            HFONT cell = CreateFontIndirect(&lf);
+            HGDIOBJ old = SelectObject(e.dc, cell);
+            ASSERT_TRUE(GetTextMetrics(e.dc, &tm));
+            EXPECT_NEAR(tm.tmAscent + tm.tmDescent, 1000, 1) << file;
+            SelectObject(e.dc, old);
+            DeleteObject(cell);
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(lib);
+    }
+    if (tried == 0) GTEST_SKIP() << "no face with differing OS/2 figures installed";
 }
 
 TEST(Font, OutlineOfOHasTwoContoursInNativeForm)
