@@ -314,6 +314,9 @@ FontScale font_scale(const Font* font)
     if (h < 0) s.em = -h;
     else if (h > 0) s.em = cell > 0 ? h * f->upem / cell : h;
     else s.em = cell > 0 ? 16 * f->upem / cell : 16;  // the default cell height
+    // Far beyond any use, and small enough that every metric and sum of
+    // metrics fits in an int.
+    s.em = std::min(s.em, 16777216.0);
     s.scale = s.em / f->upem;
     return s;
 }
