@@ -7,7 +7,9 @@
 #include "plat/window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -713,8 +715,10 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old)
     Dc* d = dc_of(hdc);
     if (!d) return FALSE;
     if (old) *old = d->st.vp_org;
-    d->st.vp_org.x += dx;
-    d->st.vp_org.y += dy;
+    // Held within the int range rather than wrapping round.
+    auto add = [](LONG a, int b) { return LONG(std::clamp<std::int64_t>(std::int64_t(a) + b, INT_MIN, INT_MAX)); };
+    d->st.vp_org.x = add(d->st.vp_org.x, dx);
+    d->st.vp_org.y = add(d->st.vp_org.y, dy);
     return TRUE;
 }
 

@@ -467,6 +467,14 @@ TEST(GdiDraw, ClipRectangleAndMappingModes)
         EXPECT_EQ(q.x, mc.device.x) << mc.vp_ext.cx << "/" << mc.win_ext.cx;
         EXPECT_EQ(q.y, mc.device.y) << mc.vp_ext.cy << "/" << mc.win_ext.cy;
     }
+    // Moving the viewport origin past the end of the range stops there.
+    SetViewportOrgEx(m.dc, 2147483600, -2147483600, nullptr);
+    OffsetViewportOrgEx(m.dc, 1000, -1000, nullptr);
+    POINT org;
+    GetViewportOrgEx(m.dc, &org);
+    EXPECT_EQ(org.x, 2147483647);
+    EXPECT_EQ(org.y, -2147483647 - 1);
+    SetViewportOrgEx(m.dc, 0, 0, nullptr);
     // Device to logical: 117 * 10 / 156 = 7.5.
     SetWindowOrgEx(m.dc, 0, 0, nullptr);
     POINT back{117, 117};
