@@ -124,6 +124,14 @@ Face* open_face(const FaceInfo& info)
     f->line_height = ft->height;
     f->max_advance = ft->max_advance_width;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+        // The cell, ascent and descent of the platform's text metrics come
+        // from the OS/2 table's Windows figures, which often differ from the
+        // horizontal header's; the external leading is what the header's
+        // line height leaves beyond that cell.
+        if (os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+            f->ascender = os2->usWinAscent;
+            f->descender = os2->usWinDescent;
+        }
         f->avg_width = os2->xAvgCharWidth;
         f->first_char = std::clamp(int(os2->usFirstCharIndex), 0, 255);
         f->last_char = std::clamp(int(os2->usLastCharIndex), f->first_char, 255);
@@ -306,6 +314,9 @@ FontScale font_scale(const Font* font)
     if (h < 0) s.em = -h;
     else if (h > 0) s.em = cell > 0 ? h * f->upem / cell : h;
     else s.em = cell > 0 ? 16 * f->upem / cell : 16;  // the default cell height
+    // Far beyond any use, and small enough that every metric and sum of
+    // metrics fits in an int.
+    s.em = std::min(s.em, 16777216.0);
     s.scale = s.em / f->upem;
     return s;
 }

@@ -8,7 +8,9 @@
 #include "gdi_draw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -356,7 +358,8 @@ DWORD GetGlyphOutline(HDC hdc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWOR
 
 namespace {
 
-// Advances of a run in logical units; tabs expand when tabs are given.
+// Advances of a run in logical units; tabs expand when tabs are given, to
+// stops counted from a point `tab_origin` units before the run's start.
 struct Layout {
     std::vector<int> x;  // start of each character
     int width = 0;
@@ -365,37 +368,49 @@ struct Layout {
 Layout layout(const Font* f, const char* text, int n, const int* dx, bool tabs, int tab_count, const int* stops,
               int tab_origin)
 {
+    // Positions are summed wide and held within the int range, so that
+    // extreme spacings or tab stops cannot overflow.
+    auto clamp_int = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
     Layout l;
-    int pen = 0;
-    const int def_tab = 8 * std::max(1, int(char_advance(f, 'x')));
+    std::int64_t pen = 0;
+    const std::int64_t def_tab = 8 * std::int64_t(std::max(1, char_advance(f, 'x')));
+    auto next_stop = [](std::int64_t pos, std::int64_t step) {
+        // The first multiple of step beyond pos.
+        std::int64_t q = pos / step;
+        if (pos < 0 && q * step != pos) --q;
+        return (q + 1) * step;
+    };
     for (int i = 0; i < n; ++i) {
-        l.x.push_back(pen);
+        l.x.push_back(clamp_int(pen));
         unsigned char ch = static_cast<unsigned char>(text[i]);
         if (tabs && ch == '\t') {
-            int pos = pen + tab_origin;
-            int next = 0;
+            std::int64_t pos = pen + tab_origin;
+            std::int64_t next = 0;
             if (tab_count <= 0 || !stops) {
-                next = (pos / def_tab + 1) * def_tab;
+                next = next_stop(pos, def_tab);
             } else if (tab_count == 1) {
-                int step = std::max(1, stops[0]);
-                next = (pos / step + 1) * step;
+                next = next_stop(pos, std::max(1, stops[0]));
             } else {
-                next = -1;
-                for (int k = 0; k < tab_count; ++k)
+                bool found = false;
+                for (int k = 0; k < tab_count && !found; ++k)
                     if (stops[k] > pos) {
                         next = stops[k];
-                        break;
+                        found = true;
                     }
-                if (next < 0) next = pos + char_advance(f, ' ');
+                if (!found) next = pos + char_advance(f, ' ');
             }
-            pen = next - tab_origin;
+            pen = std::clamp<std::int64_t>(next - tab_origin, INT_MIN, INT_MAX);
             continue;
         }
-        pen += dx ? dx[i] : char_advance(f, ch);
+        pen = std::clamp<std::int64_t>(pen + (dx ? dx[i] : char_advance(f, ch)), INT_MIN, INT_MAX);
     }
-    l.width = pen;
+    l.width = clamp_int(pen);
     return l;
 }
+
+// A device coordinate or length rounded to whole pixels and held within
+// +-2^29, far beyond any surface, so that sums of two cannot overflow.
+int held(double v) { return round_half_away(std::clamp(v, -536870912.0, 536870912.0)); }
 
 void draw_run(DrawCtx& c, const Font* f, int x, int y, const char* text, int n, const int* dx, bool tabs,
               int tab_count, const int* stops, int tab_origin, UINT options, const RECT* rect, int* width_out)
@@ -435,9 +450,8 @@ void draw_run(DrawCtx& c, const Font* f, int x, int y, const char* text, int n, 
     if (st.bk_mode == OPAQUE && !(rect && (options & ETO_OPAQUE)) && n > 0) {
         Paint bg;
         bg.colour = surface_colour(c.surface, st.bk_colour);
-        int top = round_half_away(base - tm.tmAscent * ay);
-        fill_rect(t, RECT{round_half_away(X), top, round_half_away(X + l.width * ax), top + round_half_away(tm.tmHeight * ay)},
-                  bg);
+        int top = held(base - tm.tmAscent * ay);
+        fill_rect(t, RECT{round_half_away(X), top, round_half_away(X + l.width * ax), top + held(tm.tmHeight * ay)}, bg);
     }
     if (!f->face) return;
     Paint ink;
@@ -453,16 +467,17 @@ void draw_run(DrawCtx& c, const Font* f, int x, int y, const char* text, int n, 
         glyph_rings(g, gx, base, s * ax, -s * ay, 0.1 / std::max(1e-9, s * ay), rings);
         fill_polygon(t, rings, WINDING, ink);
     }
-    const int thick = std::max(1, round_half_away(tm.tmHeight * ay / 16));
+    const int thick = std::max(1, held(tm.tmHeight * ay / 16));
     if (f->lf.lfUnderline) {
-        int uy = round_half_away(base + std::max(1.0, tm.tmDescent * ay / 2));
+        int uy = held(base + std::max(1.0, tm.tmDescent * ay / 2));
         fill_rect(t, RECT{round_half_away(X), uy, round_half_away(X + l.width * ax), uy + thick}, ink);
     }
     if (f->lf.lfStrikeOut) {
-        int sy = round_half_away(base - tm.tmAscent * ay / 3);
+        int sy = held(base - tm.tmAscent * ay / 3);
         fill_rect(t, RECT{round_half_away(X), sy, round_half_away(X + l.width * ax), sy + thick}, ink);
     }
-    if (st.text_align & TA_UPDATECP) c.dc->st.pos.x += l.width;
+    if (st.text_align & TA_UPDATECP)
+        c.dc->st.pos.x = LONG(std::clamp<std::int64_t>(std::int64_t(c.dc->st.pos.x) + l.width, INT_MIN, INT_MAX));
 }
 
 int text_len(const char* text, int count) { return count < 0 ? int(std::strlen(text)) : count; }
@@ -507,7 +522,9 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tab_c
     const Font* f = dc_font(c.dc);
     if (!f) return 0;
     int w = 0;
-    draw_run(c, f, x, y, text, count, nullptr, true, tab_count, tab_stops, tab_origin - x, 0, nullptr, &w);
+    // Tab stops count from tab_origin; the run starts x - tab_origin past it.
+    const int origin = int(std::clamp<std::int64_t>(std::int64_t(x) - tab_origin, INT_MIN, INT_MAX));
+    draw_run(c, f, x, y, text, count, nullptr, true, tab_count, tab_stops, origin, 0, nullptr, &w);
     TEXTMETRIC tm;
     text_metrics(f, tm);
     return LONG(MAKELONG(WORD(std::clamp(w, 0, 0xFFFF)), WORD(std::clamp(int(tm.tmHeight), 0, 0xFFFF))));
@@ -548,6 +565,9 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
         if (ch != '\r') s.push_back(ch);
     }
     const bool tabs = format & DT_EXPANDTABS;
+    // Positions are worked out wide and held within the int range.
+    auto fit = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+    const std::int64_t room = std::int64_t(rect->right) - rect->left;
     auto width_of = [&](const std::string& line) {
         return layout(f, line.data(), int(line.size()), nullptr, tabs, 0, nullptr, 0).width;
     };
@@ -561,7 +581,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
         while (true) {
             std::size_t nl = s.find('\n', at);
             std::string para = s.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
-            if ((format & DT_WORDBREAK) && width_of(para) > rect->right - rect->left) {
+            if ((format & DT_WORDBREAK) && width_of(para) > room) {
                 // Break at blanks so that each line fits where it can.
                 std::string line;
                 std::size_t p = 0;
@@ -569,7 +589,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
                     std::size_t sp = para.find(' ', p);
                     std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
                     std::string trial = line.empty() ? word : line + " " + word;
-                    if (!line.empty() && width_of(trial) > rect->right - rect->left) {
+                    if (!line.empty() && width_of(trial) > room) {
                         lines.push_back(line);
                         line = word;
                     } else {
@@ -591,10 +611,10 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
     const int lh = tm.tmHeight + tm.tmExternalLeading;
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, width_of(line));
-    const int total = lh * int(lines.size());
+    const int total = fit(std::int64_t(lh) * std::int64_t(lines.size()));
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + total;
+        rect->right = fit(std::int64_t(rect->left) + widest);
+        rect->bottom = fit(std::int64_t(rect->top) + total);
         return total;
     }
     DrawCtx c;
@@ -603,17 +623,17 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
     c.dc->st.text_align = TA_LEFT | TA_TOP;
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lh) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lh;
+        if (format & DT_VCENTER) y = fit(rect->top + (std::int64_t(rect->bottom) - rect->top - lh) / 2);
+        else if (format & DT_BOTTOM) y = fit(std::int64_t(rect->bottom) - lh);
     }
     for (const std::string& line : lines) {
         int w = width_of(line);
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER) x = fit(rect->left + (std::int64_t(rect->right) - rect->left - w) / 2);
+        else if (format & DT_RIGHT) x = fit(std::int64_t(rect->right) - w);
         draw_run(c, f, x, y, line.data(), int(line.size()), nullptr, tabs, 0, nullptr, 0,
                  (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, (format & DT_NOCLIP) ? nullptr : rect, nullptr);
-        y += lh;
+        y = fit(std::int64_t(y) + lh);
     }
     c.dc->st.text_align = saved_align;
     return total;

@@ -119,12 +119,18 @@ void obj_unref(GdiObject* o);
 Bitmap* dc_surface(Dc* dc);
 RECT dc_clip(Dc* dc);
 
-// Logical to device mapping of a DC state.
+// Logical to device mapping of a DC state: device = (logical - window
+// origin) * viewport extent / window extent + viewport origin, evaluated in
+// that order so that a result lying exactly half-way between two pixels
+// stays exact and rounds the same way wherever the origins are.
 struct Mapping {
     double sx = 1, sy = 1;  // device units per logical unit (signed)
-    double ox = 0, oy = 0;  // device = logical * s + o
-    double dev_x(double x) const { return x * sx + ox; }
-    double dev_y(double y) const { return y * sy + oy; }
+    double wox = 0, woy = 0, wex = 1, wey = 1;  // window origin and extent
+    double vox = 0, voy = 0, vex = 1, vey = 1;  // viewport origin and extent
+    double dev_x(double x) const { return (x - wox) * vex / wex + vox; }
+    double dev_y(double y) const { return (y - woy) * vey / wey + voy; }
+    double log_x(double x) const { return (x - vox) * wex / vex + wox; }
+    double log_y(double y) const { return (y - voy) * wey / vey + woy; }
 };
 Mapping mapping_of(const DcState& st);
 POINT to_device(const DcState& st, POINT p);

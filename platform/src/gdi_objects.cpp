@@ -7,7 +7,9 @@
 #include "plat/window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -228,12 +230,19 @@ RECT dc_clip(Dc* dc)
 Mapping mapping_of(const DcState& st)
 {
     Mapping m;
-    if (st.map_mode != MM_TEXT && st.win_ext.cx != 0 && st.win_ext.cy != 0) {
-        m.sx = double(st.vp_ext.cx) / st.win_ext.cx;
-        m.sy = double(st.vp_ext.cy) / st.win_ext.cy;
+    if (st.map_mode != MM_TEXT && st.win_ext.cx != 0 && st.win_ext.cy != 0 && st.vp_ext.cx != 0 &&
+        st.vp_ext.cy != 0) {
+        m.wex = st.win_ext.cx;
+        m.wey = st.win_ext.cy;
+        m.vex = st.vp_ext.cx;
+        m.vey = st.vp_ext.cy;
+        m.sx = m.vex / m.wex;
+        m.sy = m.vey / m.wey;
     }
-    m.ox = st.vp_org.x - st.win_org.x * m.sx;
-    m.oy = st.vp_org.y - st.win_org.y * m.sy;
+    m.wox = st.win_org.x;
+    m.woy = st.win_org.y;
+    m.vox = st.vp_org.x;
+    m.voy = st.vp_org.y;
     return m;
 }
 
@@ -706,8 +715,10 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* old)
     Dc* d = dc_of(hdc);
     if (!d) return FALSE;
     if (old) *old = d->st.vp_org;
-    d->st.vp_org.x += dx;
-    d->st.vp_org.y += dy;
+    // Held within the int range rather than wrapping round.
+    auto add = [](LONG a, int b) { return LONG(std::clamp<std::int64_t>(std::int64_t(a) + b, INT_MIN, INT_MAX)); };
+    d->st.vp_org.x = add(d->st.vp_org.x, dx);
+    d->st.vp_org.y = add(d->st.vp_org.y, dy);
     return TRUE;
 }
 
@@ -770,8 +781,8 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count)
     if (!d || (count > 0 && !points)) return FALSE;
     Mapping m = mapping_of(d->st);
     for (int i = 0; i < count; ++i) {
-        points[i].x = round_half_away((points[i].x - m.ox) / m.sx);
-        points[i].y = round_half_away((points[i].y - m.oy) / m.sy);
+        points[i].x = round_half_away(m.log_x(points[i].x));
+        points[i].y = round_half_away(m.log_y(points[i].y));
     }
     return TRUE;
 }
@@ -818,8 +829,8 @@ int GetClipBox(HDC hdc, RECT* out)
     if (!d || !out) return ERROR;
     RECT c = dc_clip(d);
     Mapping m = mapping_of(d->st);
-    double l = (c.left - m.ox) / m.sx, r = (c.right - m.ox) / m.sx;
-    double t = (c.top - m.oy) / m.sy, b = (c.bottom - m.oy) / m.sy;
+    double l = m.log_x(c.left), r = m.log_x(c.right);
+    double t = m.log_y(c.top), b = m.log_y(c.bottom);
     *out = RECT{round_half_away(std::min(l, r)), round_half_away(std::min(t, b)), round_half_away(std::max(l, r)),
                 round_half_away(std::max(t, b))};
     return clip_result(d);

@@ -496,9 +496,14 @@ int EndPage(HDC hdc)
     PrintJob* job = d->job;
     job->page_open = false;
     PrinterDcData* data = data_of(d);
-    if (data && data->abort && !data->abort(hdc, 0)) {
-        AbortDoc(hdc);
-        return SP_APPABORT;
+    if (data && data->abort) {
+        const BOOL go_on = data->abort(hdc, 0);
+        // The procedure may have ended the job or deleted the DC itself.
+        if (dc_of(hdc) != d || d->job != job) return go_on ? SP_ERROR : SP_APPABORT;
+        if (!go_on) {
+            AbortDoc(hdc);
+            return SP_APPABORT;
+        }
     }
     ++job->pages;
     char name[64];

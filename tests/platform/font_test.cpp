@@ -7,9 +7,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -136,6 +138,85 @@ TEST(Font, MetricsAndWidthsAgreeWithFreeType)
     char name[LF_FACESIZE];
     GetTextFace(dc, sizeof name, name);
     EXPECT_STREQ(name, "DejaVu Sans");
+}
+
+// Faces whose horizontal header and OS/2 Windows figures disagree: the text
+// metrics follow the OS/2 figures, so a positive height is the whole cell.
+TEST(Font, AscentAndDescentComeFromTheWindowsFigures)
+{
+    const char* files[] = {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                           "/usr/share/fonts/opentype/urw-base35/C059-Roman.otf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf"};
+    int tried = 0;
+    for (const char* file : files) {
+        FT_Library lib = nullptr;
+        FT_Face face = nullptr;
+        FT_Init_FreeType(&lib);
+        if (FT_New_Face(lib, file, 0, &face) == 0) {
+            auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            ASSERT_NE(os2, nullptr) << file;
+            ++tried;
+            const double upem = face->units_per_EM;
+            EmDc e(face->family_name, 1000);
+            char got[LF_FACESIZE];
+            GetTextFace(e.dc, sizeof got, got);
+            EXPECT_STREQ(got, face->family_name) << file;
+            TEXTMETRIC tm;
+            ASSERT_TRUE(GetTextMetrics(e.dc, &tm));
+            EXPECT_EQ(tm.tmAscent, std::lround(os2->usWinAscent * 1000 / upem)) << file;
+            EXPECT_EQ(tm.tmDescent, std::lround(os2->usWinDescent * 1000 / upem)) << file;
+            // A positive height asks for the cell: ascent plus descent.
+            LOGFONT lf;
+            lf.lfHeight = 1000;
+            std::strncpy(lf.lfFaceName, face->family_name, LF_FACESIZE - 1);
+            HFONT cell = CreateFontIndirect(&lf);
+            HGDIOBJ old = SelectObject(e.dc, cell);
+            ASSERT_TRUE(GetTextMetrics(e.dc, &tm));
+            EXPECT_NEAR(tm.tmAscent + tm.tmDescent, 1000, 1) << file;
+            SelectObject(e.dc, old);
+            DeleteObject(cell);
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(lib);
+    }
+    if (tried == 0) GTEST_SKIP() << "no face with differing OS/2 figures installed";
+}
+
+TEST(Font, TextAtExtremeSizesAndPositionsStaysInRange)
+{
+    // Huge fonts, spacings, tab stops and rectangles: nothing may overflow
+    // (the sanitizers watch) and drawing stays within the bitmap.
+    Canvas c(40, 30);
+    const int lo = INT_MIN, hi = INT_MAX;
+    for (int height : {hi, lo, 100000000, -100000000, 13}) {
+        LOGFONT lf;
+        lf.lfHeight = height;
+        lf.lfUnderline = lf.lfStrikeOut = 1;
+        std::strncpy(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+        HFONT f = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        SetBkMode(c.dc, OPAQUE);
+        SetTextAlign(c.dc, TA_UPDATECP);
+        MoveToEx(c.dc, hi - 5, lo + 5, nullptr);
+        TextOut(c.dc, 0, 0, "Hg", 2);
+        SetTextAlign(c.dc, TA_LEFT | TA_TOP);
+        int dx[] = {hi, hi, lo};
+        RECT r{lo, lo, hi, hi};
+        ExtTextOut(c.dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &r, "abc", 3, dx);
+        int stops[] = {hi, lo, -5};
+        TabbedTextOut(c.dc, hi, 10, "a\tb\tc", 5, 3, stops, lo);
+        TabbedTextOut(c.dc, lo, 10, "a\tb\tc", 5, 1, stops, hi);
+        GetTabbedTextExtent(c.dc, "a\tb\tc\t", 6, 0, nullptr);
+        RECT dr{lo, lo, hi, hi};
+        DrawText(c.dc, "one two\nthree", -1, &dr, DT_WORDBREAK | DT_CENTER);
+        dr = RECT{hi - 1, hi - 1, hi, hi};
+        DrawText(c.dc, "one two\nthree", -1, &dr, DT_CALCRECT);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
 }
 
 TEST(Font, OutlineOfOHasTwoContoursInNativeForm)
@@ -293,6 +374,17 @@ TEST(Font, TextExtentsAndOutput)
         GetCharWidth(c.dc, 'b', 'b', &b);
         return b;
     }());
+    // Tab stops count from the tab origin, not from where the text starts.
+    int b_width;
+    GetCharWidth(c.dc, 'b', 'b', &b_width);
+    struct TabCase {
+        int x, origin, width;  // width: from x to the end of "\tb"
+    };
+    const int step[] = {50};
+    for (const TabCase& tc : {TabCase{0, 0, 50}, TabCase{10, 0, 40}, TabCase{70, 0, 30}, TabCase{10, 5, 45}}) {
+        LONG ext_out = TabbedTextOut(c.dc, tc.x, 5, "\tb", 2, 1, step, tc.origin);
+        EXPECT_EQ(LOWORD(ext_out), tc.width + b_width) << tc.x << " from " << tc.origin;
+    }
 
     SetTextColor(c.dc, RGB(255, 0, 0));
     SetBkMode(c.dc, TRANSPARENT);

@@ -444,6 +444,43 @@ TEST(GdiDraw, ClipRectangleAndMappingModes)
     EXPECT_EQ(p[0].y, 200);
     SetPixel(m.dc, 500, 200, kRed);
     EXPECT_EQ(m.at(25, 40), kRed);
+
+    // Points that map exactly half-way between two pixels round the same way
+    // whatever the origins and whether the ratio has an exact binary form.
+    struct MapCase {
+        SIZE win_ext, vp_ext;
+        POINT win_org, vp_org;
+        POINT logical, device;
+    };
+    const MapCase cases[] = {
+        {{10, 10}, {7, 23}, {0, 0}, {0, 0}, {45, 25}, {32, 58}},
+        {{10, 10}, {83, 83}, {-1000, -1000}, {0, 0}, {-985, -985}, {125, 125}},
+        {{10, 10}, {156, 156}, {0, 0}, {0, 0}, {8, 8}, {125, 125}},
+    };
+    for (const MapCase& mc : cases) {
+        SetWindowExtEx(m.dc, mc.win_ext.cx, mc.win_ext.cy, nullptr);
+        SetViewportExtEx(m.dc, mc.vp_ext.cx, mc.vp_ext.cy, nullptr);
+        SetWindowOrgEx(m.dc, mc.win_org.x, mc.win_org.y, nullptr);
+        SetViewportOrgEx(m.dc, mc.vp_org.x, mc.vp_org.y, nullptr);
+        POINT q = mc.logical;
+        LPtoDP(m.dc, &q, 1);
+        EXPECT_EQ(q.x, mc.device.x) << mc.vp_ext.cx << "/" << mc.win_ext.cx;
+        EXPECT_EQ(q.y, mc.device.y) << mc.vp_ext.cy << "/" << mc.win_ext.cy;
+    }
+    // Moving the viewport origin past the end of the range stops there.
+    SetViewportOrgEx(m.dc, 2147483600, -2147483600, nullptr);
+    OffsetViewportOrgEx(m.dc, 1000, -1000, nullptr);
+    POINT org;
+    GetViewportOrgEx(m.dc, &org);
+    EXPECT_EQ(org.x, 2147483647);
+    EXPECT_EQ(org.y, -2147483647 - 1);
+    SetViewportOrgEx(m.dc, 0, 0, nullptr);
+    // Device to logical: 117 * 10 / 156 = 7.5.
+    SetWindowOrgEx(m.dc, 0, 0, nullptr);
+    POINT back{117, 117};
+    DPtoLP(m.dc, &back, 1);
+    EXPECT_EQ(back.x, 8);
+    EXPECT_EQ(back.y, 8);
 }
 
 TEST(GdiDraw, SaveAndRestoreKeepObjectsAlive)

@@ -54,6 +54,18 @@ BOOL abort_on_second(HDC, int)
     return ++g_abort_calls < 2;
 }
 
+// Abort procedures that end the job themselves, then ask to go on.
+BOOL abort_doc_and_go_on(HDC dc, int)
+{
+    AbortDoc(dc);
+    return TRUE;
+}
+BOOL delete_dc_and_go_on(HDC dc, int)
+{
+    DeleteDC(dc);
+    return TRUE;
+}
+
 }  // namespace
 
 TEST(Print, ThreePageJobWritesThreePngsOfThePageSize)
@@ -123,6 +135,30 @@ TEST(Print, AbortProcedureStopsTheJobAndDropsItsPages)
     DeleteDC(dc);
     fs::remove_all(dir);
     RemovePrinter("Test Abort");
+}
+
+TEST(Print, AbortProcedureThatEndsTheJobItselfFailsThePage)
+{
+    AddPrinter(small_printer("Test Abort Self"));
+    for (ABORTPROC proc : {abort_doc_and_go_on, delete_dc_and_go_on}) {
+        fs::path dir = fresh_dir("abort_self");
+        HDC dc = CreateDC(nullptr, "Test Abort Self", nullptr, nullptr);
+        ASSERT_NE(dc, nullptr);
+        SetAbortProc(dc, proc);
+        DOCINFO di;
+        std::string folder = dir.string();
+        di.lpszOutput = folder.c_str();
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        StartPage(dc);
+        EXPECT_EQ(EndPage(dc), SP_ERROR);
+        EXPECT_TRUE(fs::is_empty(dir));
+        if (proc == abort_doc_and_go_on) {
+            EXPECT_EQ(EndDoc(dc), SP_ERROR);  // nothing left to end
+            DeleteDC(dc);
+        }
+        fs::remove_all(dir);
+    }
+    RemovePrinter("Test Abort Self");
 }
 
 TEST(Print, DeviceKindsAndSquareUnits)
