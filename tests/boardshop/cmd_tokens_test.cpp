@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,7 +93,8 @@ TEST(CmdTokens, ObsoleteRows)
 
 TEST(CmdTokens, TableKeepsItsCounts)
 {
-    int v1 = 0, v0_named = 0, vneg = 0;
+    int v1 = 0, v0_named = 0, v0_plain = 0, vneg = 0, no_args = 0;
+    std::map<std::string, int> plain_by_place;
     std::set<std::string> names;
     std::set<std::uint32_t> ids, macro_ids;
     const TokenEntry* rows = cmd_token_table();
@@ -114,13 +116,32 @@ TEST(CmdTokens, TableKeepsItsCounts)
             EXPECT_LE(r.command_id, 11190u);
         } else if (r.variant == 0 && r.token_id != 0) {
             ++v0_named;
+        } else if (r.variant == 0) {
+            // A command without a token sits at an editor's menu place or
+            // carries the resource name of what issues it.
+            ++v0_plain;
+            std::string path = r.menu_path;
+            EXPECT_FALSE(path.empty()) << i << " " << r.command_id;
+            std::size_t bar = path.find('|');
+            ++plain_by_place[bar == std::string::npos ? "resource" : path.substr(0, bar)];
+            EXPECT_EQ(r.flag, 0) << i;
         } else if (r.variant == -1) {
             ++vneg;
         }
         if (std::strcmp(r.name, "<no token>") == 0) {
             EXPECT_EQ(r.token_id, 0u);
         }
+        no_args += std::strcmp(r.arg_types, "000000") == 0;
     }
+    EXPECT_EQ(cmd_token_row_count(), 1655);
+    EXPECT_EQ(no_args, 757);
+    EXPECT_EQ(v0_named, 273);
+    EXPECT_EQ(v0_plain, 324);
+    const std::map<std::string, int> places = {
+        {"CAM", 120}, {"resource", 120}, {"NCED", 27}, {"BNED", 17}, {"FPED", 14},
+        {"Part", 8},  {"Cap", 8},        {"Panel", 6}, {"Symbol", 4},
+    };
+    EXPECT_EQ(plain_by_place, places);
     EXPECT_EQ(v1, 1042);
     EXPECT_EQ(macro_ids.size(), 1036u);
     EXPECT_EQ(vneg, 16);
@@ -130,11 +151,30 @@ TEST(CmdTokens, TableKeepsItsCounts)
     EXPECT_EQ(rows[0].variant, -1);
     EXPECT_EQ(rows[267].token_id, 170u);
     EXPECT_STREQ(rows[299].name, "setsavefile@");
+    const char* keywords[] = {"axy@", "back@", "cmd_undo@", "cmd_redo@", "end@"};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_STREQ(rows[1650 + k].name, keywords[k]);
+        EXPECT_EQ(rows[1650 + k].variant, -1);
+    }
     EXPECT_EQ(cmd_token_find_by_name("end@"), kTokenEnd);
     EXPECT_EQ(cmd_token_find_by_name("axy@"), kTokenPoint);
     // Two names share one token id.
     EXPECT_EQ(cmd_token_find_by_name("report_drill@"), cmd_token_find_by_name("report_nctool@"));
     EXPECT_EQ(cmd_token_find_by_name("drc_drltrk@"), cmd_token_find_by_name("drc_plateddrilltocopper@"));
+}
+
+TEST(CmdTokens, RowsWithoutATokenNeverHideOne)
+{
+    // Every interactive command that has a token is recorded by it, even
+    // where the same command also stands in a row without one.
+    const TokenEntry* rows = cmd_token_table();
+    for (int i = 0; rows[i].name; ++i) {
+        if (rows[i].variant == 0 && rows[i].token_id != 0) {
+            EXPECT_NE(cmd_token_of_command(rows[i].command_id), 0u) << rows[i].name;
+        }
+    }
+    EXPECT_STREQ(cmd_token_name(cmd_token_of_command(505)), "query_all@");
+    EXPECT_EQ(cmd_token_of_command(151), 0u);  // File > Exit has no token
 }
 
 TEST(CmdTokens, CrcDetectsAChangedRow)
