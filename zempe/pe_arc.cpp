@@ -60,8 +60,8 @@ void PEArc::CalcCenterRadius(const GmPoint& p1, const GmPoint& p2, const GmPoint
     } else {
       double a2 = a.SqrNorm(), b2 = b.SqrNorm(), c2 = c.SqrNorm();
       double d = 2 * det;
-      m.x = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / -d;
-      m.y = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / -d;
+      m.x = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+      m.y = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
     }
   }
   m.x = std::clamp(m.x, -double(kMaxCoord), double(kMaxCoord));
@@ -77,8 +77,8 @@ PEArc* PEArc::CreateArc3Pt(const GmPoint& p1, const GmPoint& p2, const GmPoint& 
   if (std::fabs(det) < 0.00001) return nullptr;
   double a2 = a.SqrNorm(), b2 = b.SqrNorm(), c2 = c.SqrNorm();
   double d = 2 * det;
-  GmDPoint m((a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / -d,
-             (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / -d);
+  GmDPoint m((a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+             (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d);
   constexpr double lim = 357500001.0;
   if (std::fabs(m.x) > lim || std::fabs(m.y) > lim) return nullptr;
   PEArc* arc = new PEArc;

@@ -756,8 +756,7 @@ void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
 const char* ui_edited_item_library(AppState* state);
 // Number of temporary apertures, for the status line.
 int aper_temp_count(AppState* state);
-// The polygon engine's start and close, reached through the frame until the
-// engine's flat interface is linked in.
+// The polygon engine's start and close (its flat interface).
 void app_polygon_engine_start();
 void app_polygon_engine_close();
 

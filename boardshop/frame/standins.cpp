@@ -296,12 +296,3 @@ int aper_temp_count(AppState*)
     return 0;
 }
 
-void app_polygon_engine_start()
-{
-    STANDIN();
-}
-
-void app_polygon_engine_close()
-{
-    STANDIN();
-}

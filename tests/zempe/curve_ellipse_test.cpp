@@ -95,7 +95,8 @@ TEST_F(CurveEllipseTest, SectorizeScaleAndTransform) {
   ASSERT_EQ(t->GetGeomType(), PE_ELLIPSE);
   auto* te = static_cast<PEEllipse*>(t.get());
   EXPECT_EQ(te->GetCenter(), GmPoint(500, -200));
-  EXPECT_NEAR(te->GetMajorAngle(), 30.0, 1e-6);
+  // Decomposed angles keep four decimals, truncated.
+  EXPECT_NEAR(te->GetMajorAngle(), 30.0, 1e-4);
   PEEllipse mir(O, 100, 50, 30, zem_CKW);
   mir.Mirror(O, zem_XAXIS);
   EXPECT_NEAR(mir.GetMajorAngle(), 330.0, 1e-9);

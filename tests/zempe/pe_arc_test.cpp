@@ -73,6 +73,17 @@ TEST_F(ArcTest, FlatArcsAndThreePointArcs) {
   EXPECT_EQ(three.GetRadius(), 100);
   EXPECT_EQ(three.GetDir(), zem_CCW);
   EXPECT_EQ(PEArc::CreateArc3Pt(GmPoint(0, 0), GmPoint(1, 1), GmPoint(2, 2)), nullptr);
+  // Off the origin the centre keeps its sign: (2,1), (1,2), (0,1) lie on the
+  // unit circle round (1,1); (1300,200), (1000,500), (700,200) on radius 300
+  // round (1000,200), turning counter-clockwise.
+  PEArc unit(GmPoint(2, 1), GmPoint(1, 2), GmPoint(0, 1));
+  EXPECT_EQ(unit.GetCenter(), GmPoint(1, 1));
+  EXPECT_EQ(unit.GetRadius(), 1);
+  std::unique_ptr<PEArc> made(PEArc::CreateArc3Pt(GmPoint(1300, 200), GmPoint(1000, 500), GmPoint(700, 200)));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetCenter(), GmPoint(1000, 200));
+  EXPECT_EQ(made->GetRadius(), 300);
+  EXPECT_EQ(made->GetDir(), zem_CCW);
 }
 
 TEST_F(ArcTest, TransformsKeepTheArcOrMakeAnEllipticalArc) {
