@@ -37,7 +37,7 @@ struct DrillSpec {
     std::int32_t rank;       // kinds 1, 2: 0 smallest (largest), n the n+1th
     std::int32_t threshold;  // kind 1: bigger than this (0 none); kind 2:
                              // smaller than this (715,000,000 none)
-    std::int32_t extra;      // kept, copied and saved with the spec
+    std::int32_t extra;      // kept, copied and saved with the other fields
 };
 
 // Size of the printer record's fixed part (the start of "printer.dm").
