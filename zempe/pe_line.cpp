@@ -212,10 +212,47 @@ bool PELine::IsClosed() const {
   return static_cast<PEVertex*>(first)->GetGmVtx() == static_cast<PEVertex*>(last)->GetGmVtx();
 }
 
+// Twice the signed area (counter-clockwise positive) enclosed by a closed
+// chain of edges: each edge's chord, with the circular segment between an
+// arc and its chord, and other curves by their chords at one unit.
+static double TwiceSignedArea(const PEList& edges) {
+  auto chord = [](const GmPoint& p, const GmPoint& q) { return double(p.x) * q.y - double(q.x) * p.y; };
+  double a2 = 0.0;
+  for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) {
+    auto* e = static_cast<const PESeg*>(g);
+    GmPoint p0 = e->GetEndLoc(PESeg::Start), p1 = e->GetEndLoc(PESeg::End);
+    if (e->GetGeomType() == PE_SEG) {
+      a2 += chord(p0, p1);
+    } else if (e->GetGeomType() == PE_ARC) {
+      auto* arc = static_cast<const PEArc*>(e);
+      double th = arc->SubtendedAngleDegrees() * M_PI / 180.0, r = double(arc->GetRadius());
+      double seg = r * r * (th - std::sin(th));
+      a2 += chord(p0, p1) + (arc->GetDir() == zem_CCW ? seg : -seg);
+    } else if (PEGeom* s = e->Sectorize(1.0)) {
+      PEList chords;
+      s->MakeEdges(chords);
+      delete s;
+      for (const PEGeom* c = chords.GetFirst(); c; c = c->GetNext())
+        a2 += chord(static_cast<const PESeg*>(c)->GetEndLoc(PESeg::Start),
+                    static_cast<const PESeg*>(c)->GetEndLoc(PESeg::End));
+    }
+  }
+  return a2;
+}
+
 zem_CLOCKDIR PELine::GetDir() const {
   if (!first) return zem_CKW;
   PEList edges;
   MakeMonotoneEdges(edges);
+  // A closed line goes by the sign of the area it encloses. The corner at
+  // the lowest vertex misleads where the line passes that vertex twice (a
+  // loop touching itself, as boolean results do where a hole touches the
+  // outline) or where a curve meets it at a sharp angle (its chord then
+  // points elsewhere than its tangent).
+  if (IsClosed()) {
+    double a2 = TwiceSignedArea(edges);
+    if (std::fabs(a2) >= 1.0) return a2 > 0 ? zem_CCW : zem_CKW;
+  }
   PELine t(edges);
   if (!t.first) return zem_CKW;
   PEVertex* q = nullptr;

@@ -1,0 +1,701 @@
+// Booleans on polygons whose boundaries hold true circular arcs, against the
+// exact circle-segment booleans of the oracle library: union, subtract,
+// overlap and xor of random operands (arc hulls, sectors, rounded and notched
+// rectangles, slots, full circles, circles as two arcs, annuli, polygons with
+// arc voids) in random and degenerate relations (shared arcs on one circle,
+// concentric and tangent circles, arcs tangent to lines, identical and nearly
+// identical operands). Every arc of an operand has its ends exactly on its
+// circle (lattice points), so the oracle sees the very same operands. Each
+// result is compared by its net area and by the area of the symmetric
+// difference of the two results, both measured with arcs as arcs.
+#ifdef KORVEL_HAVE_CGAL
+
+#include <gtest/gtest.h>
+
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/General_polygon_set_2.h>
+#include <CGAL/Gps_circle_segment_traits_2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_test_util.h"
+#include "pe_line.h"
+#include "pe_seg.h"
+
+using namespace engtest;
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
+using Traits = CGAL::Gps_circle_segment_traits_2<Kernel>;
+using GpsSet = CGAL::General_polygon_set_2<Traits>;
+using CgPolygon = Traits::Polygon_2;
+using CgPolygonWithHoles = Traits::Polygon_with_holes_2;
+using CgCurve = Traits::Curve_2;
+using CgXCurve = Traits::X_monotone_curve_2;
+using CgPoint = Traits::Point_2;
+using CgCoord = Traits::CoordNT;
+using RatPoint = Kernel::Point_2;
+using NT = Kernel::FT;
+
+// Tolerance per unit of boundary length: crossings round to whole units and
+// ends snap within 5 units, so each unit of boundary may move by a few units
+// of area.
+constexpr double kAreaPerLength = 6.0;
+constexpr double kTwoPi = 2 * M_PI;
+
+// One piece of a loop: a straight segment, or an arc about c of radius r
+// travelled counter-clockwise (ccw) or clockwise from a to b (a == b: the
+// whole circle).
+struct Piece {
+  GmPoint a, b;
+  bool arc = false;
+  GmPoint c;
+  long r = 0;
+  bool ccw = false;
+};
+using Loop = std::vector<Piece>;
+
+Piece Seg(GmPoint a, GmPoint b) { return {a, b, false, {}, 0, false}; }
+Piece Arc(GmPoint c, long r, GmPoint a, GmPoint b, bool ccw) { return {a, b, true, c, r, ccw}; }
+
+// ---------------------------------------------------------------------------
+// Measures of pieces and loops, arcs as arcs.
+
+// Angle swept from a to b about c in the direction of travel, in [0, 2 pi);
+// the whole turn when the ends are one point.
+double Sweep(double cx, double cy, double ax, double ay, double bx, double by, bool ccw) {
+  if (ax == bx && ay == by) return kTwoPi;
+  double t0 = std::atan2(ay - cy, ax - cx), t1 = std::atan2(by - cy, bx - cx);
+  double s = ccw ? t1 - t0 : t0 - t1;
+  while (s < 0) s += kTwoPi;
+  while (s >= kTwoPi) s -= kTwoPi;
+  return s;
+}
+
+// Signed area (counter-clockwise positive) that a piece adds to its loop: the
+// shoelace term of its chord plus the circular segment between chord and arc,
+// which lies outside the chord's left side for a counter-clockwise arc.
+double PieceArea(double ax, double ay, double bx, double by, bool arc, double cx, double cy, double r2, bool ccw) {
+  double a = (ax * by - bx * ay) / 2;
+  if (arc) {
+    double th = Sweep(cx, cy, ax, ay, bx, by, ccw);
+    double seg = r2 / 2 * (th - std::sin(th));
+    a += ccw ? seg : -seg;
+  }
+  return a;
+}
+
+double LoopArea(const Loop& l) {
+  double s = 0;
+  for (const Piece& p : l)
+    s += PieceArea(p.a.x, p.a.y, p.b.x, p.b.y, p.arc, p.c.x, p.c.y, double(p.r) * p.r, p.ccw);
+  return s;
+}
+
+double LoopLength(const Loop& l) {
+  double s = 0;
+  for (const Piece& p : l)
+    s += p.arc ? p.r * Sweep(p.c.x, p.c.y, p.a.x, p.a.y, p.b.x, p.b.y, p.ccw)
+               : std::hypot(double(p.b.x) - p.a.x, double(p.b.y) - p.a.y);
+  return s;
+}
+
+Loop Reversed(const Loop& l) {
+  Loop r;
+  for (auto it = l.rbegin(); it != l.rend(); ++it) r.push_back({it->b, it->a, it->arc, it->c, it->r, !it->ccw});
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Loops of engine geometries.
+
+bool PieceFromEdge(const PEGeom* e, Piece& p) {
+  if (e->GetGeomType() == PE_SEG) {
+    auto* s = static_cast<const PESeg*>(e);
+    p = Seg(s->GetEndLoc(PESeg::Start), s->GetEndLoc(PESeg::End));
+    return true;
+  }
+  if (e->GetGeomType() == PE_ARC) {
+    auto* s = static_cast<const PEArc*>(e);
+    p = Arc(s->GetCenter(), s->GetRadius(), s->GetEndLoc(PESeg::Start), s->GetEndLoc(PESeg::End),
+            s->GetDir() == zem_CCW);
+    return true;
+  }
+  return false;
+}
+
+// A loop passing twice through one point is cut there into simpler loops;
+// the region (even-odd) is unchanged.
+void SplitAtRepeats(Loop l, std::vector<Loop>& out) {
+  for (size_t i = 0; i < l.size(); ++i)
+    for (size_t j = i + 1; j < l.size(); ++j)
+      if (l[j].b == l[i].a && !(i == 0 && j == l.size() - 1)) {
+        Loop inner(l.begin() + long(i), l.begin() + long(j) + 1);
+        l.erase(l.begin() + long(i), l.begin() + long(j) + 1);
+        SplitAtRepeats(inner, out);
+        SplitAtRepeats(l, out);
+        return;
+      }
+  if (!l.empty()) out.push_back(l);
+}
+
+// The closed loops of one engine geometry (outline and voids of a polygon).
+bool AddGeomLoops(const PEGeom* g, std::vector<Loop>& out, std::string& why) {
+  PEList edges;
+  if (g->GetGeomType() == PE_POLY) {
+    auto* poly = static_cast<const PEPoly*>(g);
+    poly->PELine::MakeEdges(edges);
+    if (PEList* v = poly->GetVoids())
+      for (const PEGeom* h = v->GetFirst(); h; h = h->GetNext())
+        if (!AddGeomLoops(h, out, why)) return false;
+  } else {
+    g->MakeEdges(edges);
+  }
+  Loop l;
+  for (const PEGeom* e = edges.GetFirst(); e; e = e->GetNext()) {
+    Piece p;
+    if (!PieceFromEdge(e, p)) {
+      why = "piece of type " + std::to_string(int(e->GetGeomType()));
+      return false;
+    }
+    if (p.a == p.b && !p.arc) continue;
+    l.push_back(p);
+  }
+  if (l.empty()) return true;
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i].b != l[(i + 1) % l.size()].a) {
+      why = "open loop";
+      return false;
+    }
+  SplitAtRepeats(l, out);
+  return true;
+}
+
+struct Shape {
+  std::vector<Loop> loops;
+  double area = 0;    // net area: outlines clockwise, voids counter-clockwise
+  double length = 0;  // boundary length
+};
+
+bool ShapeOf(const PEList& list, Shape& s, std::string& why) {
+  for (const PEGeom* g = list.GetFirst(); g; g = g->GetNext())
+    if (!AddGeomLoops(g, s.loops, why)) return false;
+  for (const Loop& l : s.loops) {
+    s.area -= LoopArea(l);
+    s.length += LoopLength(l);
+  }
+  return true;
+}
+
+bool ShapeOf(const PEGeom* g, Shape& s, std::string& why) {
+  PEList one;
+  one.Add(g->Copy());
+  return ShapeOf(one, s, why);
+}
+
+// ---------------------------------------------------------------------------
+// The oracle's side.
+
+CgPoint OneRoot(const GmPoint& p) { return CgPoint(CgCoord(NT(p.x)), CgCoord(NT(p.y))); }
+
+// An arc whose ends lie exactly on its circle is given as it is; one whose
+// ends were rounded (a result of the engine) becomes the arc through its two
+// ends and the point of the circle half-way round, or a segment when that
+// arc is flat.
+CgCurve ToCurve(const Piece& p) {
+  RatPoint a(p.a.x, p.a.y), b(p.b.x, p.b.y);
+  if (!p.arc) return CgCurve(a, b);
+  CGAL::Orientation o = p.ccw ? CGAL::COUNTERCLOCKWISE : CGAL::CLOCKWISE;
+  RatPoint c(p.c.x, p.c.y);
+  auto onCircle = [&](const GmPoint& q) {
+    int64_t dx = int64_t(q.x) - p.c.x, dy = int64_t(q.y) - p.c.y;
+    return dx * dx + dy * dy == int64_t(p.r) * p.r;
+  };
+  if (p.a == p.b) return CgCurve(c, NT(p.r), o);
+  if (onCircle(p.a) && onCircle(p.b)) return CgCurve(c, NT(p.r), o, OneRoot(p.a), OneRoot(p.b));
+  double th = Sweep(p.c.x, p.c.y, p.a.x, p.a.y, p.b.x, p.b.y, p.ccw);
+  double t0 = std::atan2(double(p.a.y) - p.c.y, double(p.a.x) - p.c.x);
+  double tm = p.ccw ? t0 + th / 2 : t0 - th / 2;
+  double sag = p.r * (1 - std::cos(th / 2));
+  if (sag < 1e-3) return CgCurve(a, b);
+  RatPoint m(p.c.x + p.r * std::cos(tm), p.c.y + p.r * std::sin(tm));
+  return CgCurve(a, m, b);
+}
+
+CgPolygon ToPolygon(const Loop& loop) {
+  Loop l = LoopArea(loop) < 0 ? Reversed(loop) : loop;
+  Traits tr;
+  auto mono = tr.make_x_monotone_2_object();
+  std::vector<CgXCurve> xs;
+  for (const Piece& p : l) {
+    std::vector<boost::variant<CgPoint, CgXCurve>> parts;
+    mono(ToCurve(p), std::back_inserter(parts));
+    for (const auto& v : parts)
+      if (const CgXCurve* x = boost::get<CgXCurve>(&v)) xs.push_back(*x);
+  }
+  return CgPolygon(xs.begin(), xs.end());
+}
+
+// The region a loop encloses (even-odd) as pieces that are simple loops
+// whatever the loop is: the triangles from a fixed point to each piece's
+// chord and the circular segments between each arc and its chord. Their
+// windings add up to the loop's, so their symmetric difference is its
+// region.
+void AddFan(GpsSet& set, const Loop& l) {
+  const GmPoint o = l.front().a;
+  auto cross = [](GmPoint p, GmPoint q, GmPoint r) {
+    return (int64_t(q.x) - p.x) * (int64_t(r.y) - p.y) - (int64_t(q.y) - p.y) * (int64_t(r.x) - p.x);
+  };
+  for (const Piece& p : l) {
+    if (cross(o, p.a, p.b) != 0) set.symmetric_difference(ToPolygon({Seg(o, p.a), Seg(p.a, p.b), Seg(p.b, o)}));
+    if (!p.arc) continue;
+    if (p.a == p.b) {
+      set.symmetric_difference(ToPolygon({p}));
+      continue;
+    }
+    CgCurve arc = ToCurve(p);
+    if (!arc.is_linear()) set.symmetric_difference(ToPolygon({p, Seg(p.b, p.a)}));
+  }
+}
+
+// The region of a set of nested or disjoint loops: each loop toggles what it
+// encloses. A loop that is not simple (slivers of snapped ends may fold
+// back on themselves) goes in as its fan.
+GpsSet Region(const Shape& s) {
+  GpsSet set;
+  for (const Loop& l : s.loops) {
+    try {
+      set.symmetric_difference(ToPolygon(l));
+    } catch (const CGAL::Precondition_exception&) {
+      AddFan(set, l);
+    }
+  }
+  return set;
+}
+
+double CurveArea(const CgXCurve& x) {
+  double ax = CGAL::to_double(x.source().x()), ay = CGAL::to_double(x.source().y());
+  double bx = CGAL::to_double(x.target().x()), by = CGAL::to_double(x.target().y());
+  if (x.is_linear()) return PieceArea(ax, ay, bx, by, false, 0, 0, 0, false);
+  Kernel::Circle_2 c = x.supporting_circle();
+  return PieceArea(ax, ay, bx, by, true, CGAL::to_double(c.center().x()), CGAL::to_double(c.center().y()),
+                   CGAL::to_double(c.squared_radius()), x.orientation() == CGAL::COUNTERCLOCKWISE);
+}
+
+double PolygonArea(const CgPolygon& p) {
+  double a = 0;
+  for (auto it = p.curves_begin(); it != p.curves_end(); ++it) a += CurveArea(*it);
+  return a;
+}
+
+// Outer boundaries run counter-clockwise and holes clockwise, so the signed
+// sum is the net area.
+double SetArea(const GpsSet& s) {
+  std::vector<CgPolygonWithHoles> pwh;
+  s.polygons_with_holes(std::back_inserter(pwh));
+  double a = 0;
+  for (const auto& p : pwh) {
+    a += PolygonArea(p.outer_boundary());
+    for (auto h = p.holes_begin(); h != p.holes_end(); ++h) a += PolygonArea(*h);
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+// Operands with arcs whose ends are lattice points of their circle.
+
+// Radii with many lattice points on their circle (products of primes 4k+1).
+constexpr int kBaseRadii[] = {5, 25, 65, 85, 125, 325, 425, 1105, 5525};
+
+struct Lattice {
+  int base;
+  std::vector<GmPoint> pts;  // offsets from the centre, by angle
+};
+
+const std::vector<Lattice>& Lattices() {
+  static std::vector<Lattice> all = [] {
+    std::vector<Lattice> v;
+    for (int r : kBaseRadii) {
+      Lattice l{r, {}};
+      for (int x = -r; x <= r; ++x) {
+        int64_t y2 = int64_t(r) * r - int64_t(x) * x;
+        auto y = int64_t(std::llround(std::sqrt(double(y2))));
+        if (y * y != y2) continue;
+        l.pts.push_back(GmPoint(x, int32_t(y)));
+        if (y) l.pts.push_back(GmPoint(x, int32_t(-y)));
+      }
+      std::sort(l.pts.begin(), l.pts.end(),
+                [](GmPoint a, GmPoint b) { return std::atan2(a.y, a.x) < std::atan2(b.y, b.x); });
+      v.push_back(l);
+    }
+    return v;
+  }();
+  return all;
+}
+
+struct Circ {
+  GmPoint c;
+  long r = 0;
+  const Lattice* lat = nullptr;
+  int k = 1;  // scale of the lattice
+  GmPoint At(size_t i) const {
+    GmPoint o = lat->pts[i % lat->pts.size()];
+    return GmPoint(c.x + o.x * k, c.y + o.y * k);
+  }
+  size_t Count() const { return lat->pts.size(); }
+};
+
+PELine LineOf(const Loop& l) {
+  PELine line;
+  for (const Piece& p : l) {
+    if (p.arc) {
+      line.AddSeg(PEArc(p.c, p.r, p.a, p.b, p.ccw ? zem_CCW : zem_CKW));
+    } else {
+      line.AddVertex(p.a, GmVertex::VtxPlain);
+      line.AddVertex(p.b, GmVertex::VtxPlain);
+    }
+  }
+  return line;
+}
+
+PEPoly* PolyOf(const Loop& outline, const std::vector<Loop>& voids = {}) {
+  PEPoly* p = new PEPoly(LineOf(outline));
+  for (const Loop& v : voids) p->AddVoid(new PELine(LineOf(v)));
+  return p;
+}
+
+struct Gen {
+  std::mt19937 rng;
+  explicit Gen(unsigned seed) : rng(seed) {}
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+
+  // A circle of radius about rmin..rmax with many lattice points.
+  Circ Circle(GmPoint c, long rmin, long rmax) {
+    const auto& all = Lattices();
+    for (;;) {
+      const Lattice& l = all[size_t(Int(0, int(std::size(kBaseRadii)) - 1))];
+      long kmin = std::max(1L, (rmin + l.base - 1) / l.base), kmax = rmax / l.base;
+      if (kmin > kmax || l.pts.size() < 8) continue;
+      int k = Int(int(kmin), int(std::min(kmax, kmin + 40)));
+      return {c, long(l.base) * k, &l, k};
+    }
+  }
+
+  // Chosen lattice points of the circle joined by clockwise arcs or chords;
+  // at least one arc. Two points joined by two arcs make a whole circle.
+  Loop Hull(const Circ& ci, int m) {
+    m = std::min<int>(m, int(ci.Count()));
+    std::vector<size_t> idx;
+    for (size_t i = 0; i < ci.Count(); ++i) idx.push_back(i);
+    std::shuffle(idx.begin(), idx.end(), rng);
+    idx.resize(size_t(m));
+    std::sort(idx.begin(), idx.end(), std::greater<size_t>());
+    Loop l;
+    bool anyArc = false;
+    for (size_t i = 0; i < idx.size(); ++i) {
+      GmPoint a = ci.At(idx[i]), b = ci.At(idx[(i + 1) % idx.size()]);
+      bool arc = (i + 1 == idx.size() && !anyArc) || Chance(0.6);
+      if (idx.size() == 2 && i == 1 && !l[0].arc) arc = true;
+      anyArc |= arc;
+      l.push_back(arc ? Arc(ci.c, ci.r, a, b, false) : Seg(a, b));
+    }
+    return l;
+  }
+
+  // The centre, two lattice points and the clockwise arc between them: a
+  // sector, or a pie with a bite when the arc passes half a turn.
+  Loop Sector(const Circ& ci) {
+    size_t i = size_t(Int(0, int(ci.Count()) - 1)), j = i;
+    while (j == i) j = size_t(Int(0, int(ci.Count()) - 1));
+    GmPoint a = ci.At(i), b = ci.At(j);
+    return {Seg(ci.c, a), Arc(ci.c, ci.r, a, b, false), Seg(b, ci.c)};
+  }
+
+  // A rectangle with rounded corners (arcs tangent to the sides) or with
+  // quarter-circle notches (concave arcs).
+  Loop CornerRect(GmPoint c, int w, int h, int r, bool notch) {
+    int l = c.x - w / 2, b = c.y - h / 2, rt = l + w, t = b + h;
+    auto corner = [&](GmPoint round, GmPoint sharp, GmPoint a, GmPoint z) {
+      return notch ? Arc(sharp, r, a, z, true) : Arc(round, r, a, z, false);
+    };
+    return {Seg({l, b + r}, {l, t - r}),
+            corner({l + r, t - r}, {l, t}, {l, t - r}, {l + r, t}),
+            Seg({l + r, t}, {rt - r, t}),
+            corner({rt - r, t - r}, {rt, t}, {rt - r, t}, {rt, t - r}),
+            Seg({rt, t - r}, {rt, b + r}),
+            corner({rt - r, b + r}, {rt, b}, {rt, b + r}, {rt - r, b}),
+            Seg({rt - r, b}, {l + r, b}),
+            corner({l + r, b + r}, {l, b}, {l + r, b}, {l, b + r})};
+  }
+
+  // A slot: two half circles joined by straight sides.
+  Loop Slot(GmPoint c, int len, int r, bool vertical) {
+    if (vertical) {
+      GmPoint p(c.x, c.y - len / 2), q(c.x, c.y + len / 2);
+      return {Seg({p.x - r, p.y}, {q.x - r, q.y}), Arc(q, r, {q.x - r, q.y}, {q.x + r, q.y}, false),
+              Seg({q.x + r, q.y}, {p.x + r, p.y}), Arc(p, r, {p.x + r, p.y}, {p.x - r, p.y}, false)};
+    }
+    GmPoint p(c.x - len / 2, c.y), q(c.x + len / 2, c.y);
+    return {Seg({p.x, p.y + r}, {q.x, q.y + r}), Arc(q, r, {q.x, q.y + r}, {q.x, q.y - r}, false),
+            Seg({q.x, q.y - r}, {p.x, p.y - r}), Arc(p, r, {p.x, p.y - r}, {p.x, p.y + r}, false)};
+  }
+
+  static Loop Rect(int l, int b, int r, int t) {
+    return {Seg({l, b}, {l, t}), Seg({l, t}, {r, t}), Seg({r, t}, {r, b}), Seg({r, b}, {l, b})};
+  }
+
+  // A straight star polygon about c, clockwise.
+  Loop Star(GmPoint c, long rmin, long rmax, int n) {
+    std::vector<GmPoint> p;
+    double phase = std::uniform_real_distribution<double>(0, kTwoPi)(rng);
+    for (int i = 0; i < n; ++i) {
+      double a = phase - kTwoPi * (i + std::uniform_real_distribution<double>(0, 0.8)(rng)) / n;
+      double r = std::uniform_real_distribution<double>(double(rmin), double(rmax))(rng);
+      GmPoint q(c.x + int32_t(std::lround(r * std::cos(a))), c.y + int32_t(std::lround(r * std::sin(a))));
+      if (p.empty() || p.back() != q) p.push_back(q);
+    }
+    Loop l;
+    for (size_t i = 0; i < p.size(); ++i) l.push_back(Seg(p[i], p[(i + 1) % p.size()]));
+    return l;
+  }
+};
+
+
+// The kinds of operand, each built about a lattice circle.
+enum Kind : int {
+  KHull,
+  KSector,
+  KCircle,
+  KTwoArcs,
+  KAnnulus,
+  KRounded,
+  KNotched,
+  KSlot,
+  KStarWithArcVoid,
+  KRectWithArcVoid,
+  KKinds
+};
+const char* const kKindNames[] = {"hull",    "sector",  "circle", "two arcs",       "annulus",
+                                  "rounded", "notched", "slot",   "star, arc void", "rect, arc void"};
+
+// A smaller lattice circle about the same centre.
+Circ Inner(Gen& g, const Circ& ci) { return g.Circle(ci.c, std::max(5L, ci.r / 5), std::max(5L, ci.r * 3 / 5)); }
+
+PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
+  const GmPoint c = ci.c;
+  const int r = int(ci.r);
+  switch (kind) {
+    case KHull: return PolyOf(g.Hull(ci, g.Int(2, 8)));
+    case KSector: return PolyOf(g.Sector(ci));
+    case KCircle:
+      if (g.Chance(0.5)) return new PECircle(c, r, zem_CKW);
+      return new PEPoly(PECircle(c, r, zem_CKW));
+    case KTwoArcs: {
+      // Antipodal lattice points: the set is symmetric about the centre.
+      size_t i = size_t(g.Int(0, int(ci.Count()) - 1)), j = i + ci.Count() / 2;
+      GmPoint a = ci.At(i), b = ci.At(j);
+      return PolyOf({Arc(c, r, a, b, false), Arc(c, r, b, a, false)});
+    }
+    case KAnnulus: {
+      Circ in = Inner(g, ci);
+      auto* p = new PEPoly(PECircle(c, r, zem_CKW));
+      if (g.Chance(0.5))
+        p->AddVoid(new PECircle(c, in.r, zem_CCW));
+      else
+        p->AddVoid(new PELine(LineOf(Reversed(g.Hull(in, g.Int(2, 6))))));
+      return p;
+    }
+    case KRounded:
+    case KNotched: {
+      int w = g.Int(r, 3 * r), h = g.Int(r, 3 * r);
+      int rr = g.Int(1, std::min(w, h) / 2 - 1);
+      return PolyOf(g.CornerRect(c, w, h, rr, kind == KNotched));
+    }
+    case KSlot: return PolyOf(g.Slot(c, g.Int(1, 3 * r), g.Int(r / 4, r), g.Chance(0.5)));
+    case KStarWithArcVoid: {
+      Circ in = g.Circle(c, std::max(5L, ci.r / 6), std::max(5L, ci.r / 3));
+      Loop v = g.Chance(0.5) ? Loop{Arc(c, in.r, {c.x - int(in.r), c.y}, {c.x - int(in.r), c.y}, false)}
+                             : g.Hull(in, g.Int(2, 8));
+      if (v.size() == 1) {
+        auto* p = PolyOf(g.Star(c, ci.r * 7 / 10, ci.r, g.Int(6, 12)));
+        p->AddVoid(new PECircle(c, in.r, zem_CCW));
+        return p;
+      }
+      return PolyOf(g.Star(c, ci.r * 7 / 10, ci.r, g.Int(6, 12)), {Reversed(v)});
+    }
+    case KRectWithArcVoid: {
+      Circ in = Inner(g, ci);
+      return PolyOf(Gen::Rect(c.x - r, c.y - r, c.x + r, c.y + r), {Reversed(g.Hull(in, g.Int(2, 8)))});
+    }
+    default: return nullptr;
+  }
+}
+
+// How the second operand relates to the first.
+enum Relation : int {
+  RRandom,
+  RSameCircle,
+  RConcentric,
+  RTangentCircle,
+  RTangentLine,
+  RIdentical,
+  RNudged,
+  RRelations
+};
+const char* const kRelationNames[] = {"random",  "same circle", "concentric", "tangent circle",
+                                      "tangent line", "identical", "nudged"};
+
+// The second operand; ca is the first operand's circle (of kind ka).
+PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
+  const GmPoint c = ca.c;
+  const int r = int(ca.r);
+  switch (rel) {
+    case RRandom: {
+      GmPoint cb(c.x + g.Int(-r, r), c.y + g.Int(-r, r));
+      return MakeOperand(g, Kind(g.Int(0, KKinds - 1)), g.Circle(cb, ca.r / 3 + 5, 2 * ca.r));
+    }
+    case RSameCircle: {
+      Kind k = Kind(g.Int(0, 3));
+      return MakeOperand(g, k, ca);
+    }
+    case RConcentric: {
+      Circ cb = g.Chance(0.5) ? Inner(g, ca) : g.Circle(c, ca.r * 6 / 5, ca.r * 2);
+      Kind kinds[] = {KHull, KCircle, KTwoArcs, KAnnulus};
+      return MakeOperand(g, kinds[g.Int(0, 3)], cb);
+    }
+    case RTangentCircle: {
+      // Touching at an axis point of both circles, from outside or inside.
+      bool inside = g.Chance(0.5);
+      Circ cb = inside ? Inner(g, ca) : g.Circle(c, ca.r / 3 + 5, ca.r * 2);
+      long d = inside ? ca.r - cb.r : ca.r + cb.r;
+      int axis = g.Int(0, 3);
+      cb.c = GmPoint(c.x + int32_t(axis == 0 ? d : axis == 1 ? -d : 0), c.y + int32_t(axis == 2 ? d : axis == 3 ? -d : 0));
+      Kind kinds[] = {KCircle, KTwoArcs, KHull};
+      return MakeOperand(g, kinds[g.Int(0, 2)], cb);
+    }
+    case RTangentLine: {
+      // A rectangle with one side on a tangent of the circle, outside it or
+      // holding it.
+      int far = g.Int(r / 2, 3 * r);
+      switch (g.Int(0, 3)) {
+        case 0: return PolyOf(Gen::Rect(c.x + r, c.y - far, c.x + r + far, c.y + far));
+        case 1: return PolyOf(Gen::Rect(c.x - far, c.y + r, c.x + far, c.y + r + far));
+        case 2: return PolyOf(Gen::Rect(c.x - r, c.y - far, c.x + far, c.y + far));
+        default: return PolyOf(Gen::Rect(c.x - far, c.y - far, c.x + far, c.y + r));
+      }
+    }
+    case RIdentical: return a->Copy();
+    case RNudged: {
+      PEGeom* b = a->Copy();
+      int s = g.Chance(0.5) ? 20 : r / 4;
+      b->Move(GmPoint(g.Int(-s, s), g.Int(-s, s)));
+      return b;
+    }
+    default: return nullptr;
+  }
+}
+
+const char* const kOpNames[] = {"union", "subtract", "overlap", "xor"};
+
+void ApplyOracle(GpsSet& r, const GpsSet& b, PolyGraf_Op op) {
+  switch (op) {
+    case PolyGraf_Union: r.join(b); break;
+    case PolyGraf_Subtract: r.difference(b); break;
+    case PolyGraf_Overlap: r.intersection(b); break;
+    default: r.symmetric_difference(b); break;
+  }
+}
+
+std::string Describe(const PEGeom* g) {
+  std::ostringstream os;
+  g->Dump(os, 1);
+  return os.str();
+}
+
+std::string DescribeList(const PEList& l) {
+  std::ostringstream os;
+  for (const PEGeom* g = l.GetFirst(); g; g = g->GetNext()) g->Dump(os, 1);
+  return os.str();
+}
+
+// Runs the four operations on a and b through the engine and the oracle and
+// compares net areas and the area of the symmetric difference.
+void CheckPair(const PEGeom* a, const PEGeom* b, const std::string& what) {
+  Shape sa, sb;
+  std::string why;
+  ASSERT_TRUE(ShapeOf(a, sa, why)) << what << ": " << why;
+  ASSERT_TRUE(ShapeOf(b, sb, why)) << what << ": " << why;
+  const GpsSet ra = Region(sa), rb = Region(sb);
+  // The operands are exact: the oracle must see them with the areas the
+  // engine's own pieces give.
+  ASSERT_NEAR(SetArea(ra), sa.area, 1e-6 * std::abs(sa.area) + 1) << what << "\n" << Describe(a);
+  ASSERT_NEAR(SetArea(rb), sb.area, 1e-6 * std::abs(sb.area) + 1) << what << "\n" << Describe(b);
+  const double tol = kAreaPerLength * (sa.length + sb.length) + 1.0;
+  for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor}) {
+    GpsSet expect = ra;
+    ApplyOracle(expect, rb, op);
+    PEList out;
+    PolyGraf graf(nullptr);
+    graf.Combine(a, b, op, out);
+    ASSERT_EQ(graf.GetStatus(), PolyGraf::StatusOk) << what << " " << kOpNames[op];
+    Shape got;
+    ASSERT_TRUE(ShapeOf(out, got, why)) << what << " " << kOpNames[op] << ": " << why;
+    const double want = SetArea(expect);
+    double xorArea = 0;
+    try {
+      GpsSet diff = Region(got);
+      diff.symmetric_difference(expect);
+      xorArea = SetArea(diff);
+    } catch (const CGAL::Failure_exception& e) {
+      ADD_FAILURE() << what << " " << kOpNames[op] << ": the result is no valid region: " << e.what()
+                    << "\nA:" << Describe(a) << "\nB:" << Describe(b) << "\nresult:" << DescribeList(out);
+      return;
+    }
+    EXPECT_NEAR(got.area, want, tol) << what << " " << kOpNames[op] << "\nA:" << Describe(a) << "\nB:" << Describe(b)
+                                     << "\nresult:" << DescribeList(out);
+    EXPECT_LT(xorArea, tol) << what << " " << kOpNames[op] << " expected area " << want << " got " << got.area
+                            << "\nA:" << Describe(a) << "\nB:" << Describe(b);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// The oracle's validation of loops that are not simple warns before it
+// throws; those loops are handled, so the warnings are kept quiet.
+struct QuietOracle {
+  CGAL::Failure_function old;
+  QuietOracle() : old(CGAL::set_warning_handler([](const char*, const char*, const char*, int, const char*) {})) {}
+  ~QuietOracle() { CGAL::set_warning_handler(old); }
+};
+
+TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
+  EngineScope scope;
+  QuietOracle quiet;
+  Gen g(20261214);
+  for (int trial = 0; trial < 210; ++trial) {
+    const Relation rel = Relation(trial % RRelations);
+    // Tangencies are built at the axis points of a whole circle.
+    const bool round = rel == RTangentCircle || rel == RTangentLine;
+    const Kind ka = round ? (trial % 2 ? KCircle : KTwoArcs) : Kind(g.Int(0, KKinds - 1));
+    const GmPoint c(g.Int(-400000, 400000), g.Int(-400000, 400000));
+    const Circ ca = g.Circle(c, 2000, trial % 4 == 0 ? 200000 : 30000);
+    PEGeom* a = MakeOperand(g, ka, ca);
+    PEGeom* b = MakeSecond(g, rel, a, ca);
+    CheckPair(a, b,
+              "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
+    delete a;
+    delete b;
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+
+#endif
