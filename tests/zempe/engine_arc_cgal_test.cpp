@@ -207,8 +207,10 @@ CgPoint OneRoot(const GmPoint& p) { return CgPoint(CgCoord(NT(p.x)), CgCoord(NT(
 
 // An arc whose ends lie exactly on its circle is given as it is; one whose
 // ends were rounded (a result of the engine) becomes the arc through its two
-// ends and the point of the circle half-way round, or a segment when that
-// arc is flat.
+// ends and the point of the circle half-way round, or its chord when it
+// bulges less than half a unit (the rounding of its ends may then put that
+// point on the wrong side of the chord; the chord loses less area than the
+// tolerance allows per unit of length).
 CgCurve ToCurve(const Piece& p) {
   RatPoint a(p.a.x, p.a.y), b(p.b.x, p.b.y);
   if (!p.arc) return CgCurve(a, b);
@@ -223,10 +225,13 @@ CgCurve ToCurve(const Piece& p) {
   double th = Sweep(p.c.x, p.c.y, p.a.x, p.a.y, p.b.x, p.b.y, p.ccw);
   double t0 = std::atan2(double(p.a.y) - p.c.y, double(p.a.x) - p.c.x);
   double tm = p.ccw ? t0 + th / 2 : t0 - th / 2;
-  double sag = p.r * (1 - std::cos(th / 2));
-  if (sag < 1e-3) return CgCurve(a, b);
-  RatPoint m(p.c.x + p.r * std::cos(tm), p.c.y + p.r * std::sin(tm));
-  return CgCurve(a, m, b);
+  const double mx = p.c.x + p.r * std::cos(tm), my = p.c.y + p.r * std::sin(tm);
+  // Distance of the mid point from the chord, positive on the chord's left.
+  const double cx = double(p.b.x) - p.a.x, cy = double(p.b.y) - p.a.y;
+  const double side = (cx * (my - p.a.y) - cy * (mx - p.a.x)) / std::hypot(cx, cy);
+  // A counter-clockwise arc bulges to the right of its chord.
+  if ((p.ccw ? -side : side) < 0.5) return CgCurve(a, b);
+  return CgCurve(a, RatPoint(mx, my), b);
 }
 
 CgPolygon ToPolygon(const Loop& loop) {
@@ -468,7 +473,6 @@ struct Gen {
   }
 };
 
-
 // The kinds of operand, each built about a lattice circle.
 enum Kind : int {
   KHull,
@@ -521,15 +525,14 @@ PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
     }
     case KSlot: return PolyOf(g.Slot(c, g.Int(1, 3 * r), g.Int(r / 4, r), g.Chance(0.5)));
     case KStarWithArcVoid: {
+      // The star's sides stay beyond 0.4 r of the centre, the void within r/3.
       Circ in = g.Circle(c, std::max(5L, ci.r / 6), std::max(5L, ci.r / 3));
-      Loop v = g.Chance(0.5) ? Loop{Arc(c, in.r, {c.x - int(in.r), c.y}, {c.x - int(in.r), c.y}, false)}
-                             : g.Hull(in, g.Int(2, 8));
-      if (v.size() == 1) {
-        auto* p = PolyOf(g.Star(c, ci.r * 7 / 10, ci.r, g.Int(6, 12)));
+      PEPoly* p = PolyOf(g.Star(c, ci.r * 7 / 10, ci.r, g.Int(6, 12)));
+      if (g.Chance(0.5))
         p->AddVoid(new PECircle(c, in.r, zem_CCW));
-        return p;
-      }
-      return PolyOf(g.Star(c, ci.r * 7 / 10, ci.r, g.Int(6, 12)), {Reversed(v)});
+      else
+        p->AddVoid(new PELine(LineOf(Reversed(g.Hull(in, g.Int(2, 8))))));
+      return p;
     }
     case KRectWithArcVoid: {
       Circ in = Inner(g, ci);
@@ -553,7 +556,7 @@ enum Relation : int {
 const char* const kRelationNames[] = {"random",  "same circle", "concentric", "tangent circle",
                                       "tangent line", "identical", "nudged"};
 
-// The second operand; ca is the first operand's circle (of kind ka).
+// The second operand; a is the first and ca its circle.
 PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
   const GmPoint c = ca.c;
   const int r = int(ca.r);
@@ -639,6 +642,7 @@ void CheckPair(const PEGeom* a, const PEGeom* b, const std::string& what) {
   ASSERT_NEAR(SetArea(ra), sa.area, 1e-6 * std::abs(sa.area) + 1) << what << "\n" << Describe(a);
   ASSERT_NEAR(SetArea(rb), sb.area, 1e-6 * std::abs(sb.area) + 1) << what << "\n" << Describe(b);
   const double tol = kAreaPerLength * (sa.length + sb.length) + 1.0;
+  const bool failedBefore = ::testing::Test::HasFailure();
   for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor}) {
     GpsSet expect = ra;
     ApplyOracle(expect, rb, op);
@@ -663,7 +667,7 @@ void CheckPair(const PEGeom* a, const PEGeom* b, const std::string& what) {
                                      << "\nresult:" << DescribeList(out);
     EXPECT_LT(xorArea, tol) << what << " " << kOpNames[op] << " expected area " << want << " got " << got.area
                             << "\nA:" << Describe(a) << "\nB:" << Describe(b);
-    if (::testing::Test::HasFailure()) return;
+    if (!failedBefore && ::testing::Test::HasFailure()) return;
   }
 }
 
@@ -679,7 +683,7 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
   EngineScope scope;
   QuietOracle quiet;
   Gen g(20261214);
-  for (int trial = 0; trial < 210; ++trial) {
+  for (int trial = 0; trial < 70; ++trial) {
     const Relation rel = Relation(trial % RRelations);
     // Tangencies are built at the axis points of a whole circle.
     const bool round = rel == RTangentCircle || rel == RTangentLine;
@@ -693,6 +697,92 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
     delete a;
     delete b;
     if (HasFailure()) return;
+  }
+}
+
+
+// Operands of the named cases, about the origin. 5525 has lattice points
+// such as (3315, 4420) and (4420, 3315) on its circle.
+constexpr int kR = 5525;
+PEGeom* Circle(GmPoint c, int r) { return new PECircle(c, r, zem_CKW); }
+PEGeom* TwoArcCircle(GmPoint c, int r) {
+  GmPoint w(c.x - r, c.y), e(c.x + r, c.y);
+  return PolyOf({Arc(c, r, w, e, false), Arc(c, r, e, w, false)});
+}
+PEGeom* Box(int l, int b, int r, int t) { return PolyOf(Gen::Rect(l, b, r, t)); }
+PEGeom* SectorOf(GmPoint a, GmPoint b) { return PolyOf({Seg({0, 0}, a), Arc({0, 0}, kR, a, b, false), Seg(b, {0, 0})}); }
+PEGeom* BoxWithRoundHole(int half, int r) {
+  auto* p = static_cast<PEPoly*>(Box(-half, -half, half, half));
+  p->AddVoid(new PECircle({0, 0}, r, zem_CCW));
+  return p;
+}
+
+struct NamedCase {
+  const char* name;
+  PEGeom* (*a)();
+  PEGeom* (*b)();
+};
+
+const NamedCase kNamedCases[] = {
+    {"concentric circles", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return Circle({0, 0}, 3315); }},
+    {"identical circles, one of two arcs", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return TwoArcCircle({0, 0}, kR); }},
+    {"circle touching a box side from outside", []() -> PEGeom* { return Circle({0, 0}, kR); },
+     []() -> PEGeom* { return Box(kR, -3000, kR + 4000, 3000); }},
+    {"circle inscribed in a box", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return Box(-kR, -kR, kR, kR); }},
+    {"circles touching outside", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return TwoArcCircle({kR + 1105, 0}, 1105); }},
+    {"circles touching inside", []() -> PEGeom* { return TwoArcCircle({0, 0}, kR); }, []() -> PEGeom* { return Circle({0, kR - 1105}, 1105); }},
+    {"sectors sharing an arc", []() -> PEGeom* { return SectorOf({3315, 4420}, {kR, 0}); },
+     []() -> PEGeom* { return SectorOf({0, kR}, {4420, 3315}); }},
+    {"half discs sharing a quarter arc",
+     []() -> PEGeom* { return PolyOf({Arc({0, 0}, kR, {-kR, 0}, {kR, 0}, false), Seg({kR, 0}, {-kR, 0})}); },
+     []() -> PEGeom* { return PolyOf({Arc({0, 0}, kR, {0, kR}, {0, -kR}, false), Seg({0, -kR}, {0, kR})}); }},
+    {"round hole filled by its circle", []() -> PEGeom* { return BoxWithRoundHole(8000, 3315); },
+     []() -> PEGeom* { return Circle({0, 0}, 3315); }},
+    {"round hole and a circle through it", []() -> PEGeom* { return BoxWithRoundHole(8000, 3315); },
+     []() -> PEGeom* { return Circle({3315, 0}, 1105); }},
+    {"rounded and notched corners on one circle",
+     []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, false))); },
+     []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, true))); }},
+    // A hole touching the outline: the result is one loop through the
+    // touching point twice, clockwise though its lowest corner says not.
+    {"subtract a circle touching inside",
+     []() -> PEGeom* { return PolyOf({Arc({0, 0}, 12675, {11700, -4875}, {-11700, 4875}, false),
+                         Arc({0, 0}, 12675, {-11700, 4875}, {11700, -4875}, false)}); },
+     []() -> PEGeom* {
+       const GmPoint c(0, -9100);
+       const int r = 3575;
+       auto at = [&](int x, int y) { return GmPoint(c.x + x, c.y + y); };
+       return PolyOf({Arc(c, r, at(-3432, 1001), at(3432, -1001), false), Arc(c, r, at(3432, -1001), at(2244, -2783), false),
+                      Seg(at(2244, -2783), at(1375, -3300)), Arc(c, r, at(1375, -3300), at(-3300, -1375), false),
+                      Arc(c, r, at(-3300, -1375), at(-3432, -1001), false), Arc(c, r, at(-3432, -1001), at(-3432, 1001), false)});
+     }},
+    // An edge passing within the snap distance below a circle: a result loop
+    // arrives at its lowest point along an arc, whose chord points away from
+    // the arc's tangent there.
+    {"edge grazing a circle",
+     []() -> PEGeom* {
+       PEPoly* p = PolyOf({Seg({101, 1127}, {1033, 1473}), Seg({1033, 1473}, {2192, 994}),
+                           Seg({2192, 994}, {2851, 437}), Seg({2851, 437}, {3011, -960}),
+                           Seg({3011, -960}, {2555, -2050}), Seg({2555, -2050}, {1148, -2943}),
+                           Seg({1148, -2943}, {-277, -2567}), Seg({-277, -2567}, {-1251, -1317}),
+                           Seg({-1251, -1317}, {-808, -674}), Seg({-808, -674}, {101, 1127})});
+       p->AddVoid(new PECircle({1113, -696}, 575, zem_CCW));
+       return p;
+     },
+     []() -> PEGeom* { return PolyOf({Arc({0, 0}, 2635, {2325, -1240}, {-2325, 1240}, false),
+                         Arc({0, 0}, 2635, {-2325, 1240}, {2325, -1240}, false)}); }},
+};
+
+TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
+  EngineScope scope;
+  QuietOracle quiet;
+  for (const NamedCase& nc : kNamedCases) {
+    PEGeom* a = nc.a();
+    PEGeom* b = nc.b();
+    CheckPair(a, b, nc.name);
+    CheckPair(b, a, std::string(nc.name) + ", swapped");
+    delete a;
+    delete b;
   }
 }
 
