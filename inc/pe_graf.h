@@ -323,6 +323,10 @@ class PolyNode : public PolyPqueLeaf {
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
 
  private:
+  // 1 when e1 lies before e2 in the ring a little way from the node (both
+  // on one side of it), -1 when after, 0 when that does not tell.
+  int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;
+
   int32_t id = 0;                 // leaf count of the queue just after insertion
   PolyEdge* firstEdge = nullptr;  // head of the ring
   int16_t edgeCount = 0;          // edges in the ring

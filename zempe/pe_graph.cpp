@@ -10,12 +10,6 @@
 
 using namespace pe;
 
-namespace {
-// Edges whose ends differ by less than this in y are drawn flat when their
-// tangent at a node points right (a rounding wobble, not a real slope).
-constexpr double kFlatTangent = 5.0;
-}  // namespace
-
 // ---- PolyEdge ----------------------------------------------------------------------
 
 PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
@@ -121,7 +115,13 @@ GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
     GmDPoint e = seg->EndTangent(PESeg::End);
     t = GmDPoint(-e.x, -e.y);
   }
-  if (t.x > 0 && std::fabs(t.y) < kFlatTangent) {
+  // A piece is monotone in y, so a tangent pointing right but to the other
+  // side of the node's y than the piece lies is a wobble of its snapped or
+  // rounded end (an arc whose end moved along its flat bottom), not a real
+  // slope: it is drawn flat, or it would wrap past 360 degrees in the ring.
+  // The wobble grows with the tangent's length (an arc's is its radius), so
+  // no fixed bound tells it apart.
+  if (t.x > 0) {
     bool rises = IsAboveYPos(n->GetY());
     if ((t.y < 0 && rises) || (t.y > 0 && !rises)) t.y = 0;
   }
@@ -340,7 +340,30 @@ bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
   double k1 = e1->CurvatureFromNode(this), k2 = e2->CurvatureFromNode(this);
   const bool pointsRight = GmDPoint(0, 0).Collinear(ref, t1) && t1.x > 0;
   if (pointsRight && (k1 > 0) != (k2 > 0)) return k1 > 0;
+  if (k1 == k2) {
+    // Arcs of one radius leaving the node the same way: one of them had an
+    // end snapped onto the node, so they part at once. Where they lie a
+    // little way off decides.
+    int c = PrecedesNearby(e1, e2);
+    if (c) return c > 0;
+  }
   return k1 < k2;
+}
+
+int PolyNode::PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const {
+  auto height = [this](const PolyEdge* e) {
+    const PolyNode* far = e->GetNode(e->GetNode(PolyEdge::ParentEnd) == this ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
+    return double(far->GetY()) - GetY();
+  };
+  const double h1 = height(e1), h2 = height(e2);
+  if (h1 == 0 || h2 == 0 || (h1 > 0) != (h2 > 0)) return 0;
+  // Half the lesser height: both pieces reach it, and in a planar graph they
+  // do not cross on the way.
+  const double y = GetY() + (std::fabs(h1) < std::fabs(h2) ? h1 : h2) / 2;
+  double x1 = 0, x2 = 0;
+  if (!e1->GetSeg()->GetYIntercept(y, x1) || !e2->GetSeg()->GetYIntercept(y, x2) || x1 == x2) return 0;
+  // Above the node the falling ring runs left to right, below it right to left.
+  return (x1 < x2) == (h1 > 0) ? 1 : -1;
 }
 
 void PolyNode::AddEdge(PolyEdge* e) {

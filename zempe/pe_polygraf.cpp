@@ -243,25 +243,27 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
   double lo = 0, hi = 1;
   s->ParameterRange(lo, hi);
   GmPoint start = s->GetEndLoc(PESeg::Start), end = s->GetEndLoc(PESeg::End);
-  int first = -1, last = -1;
-  for (int i = 0; i < n; ++i)
-    if (!s->ParsEqual(pts->GetPar(i), lo) && !pts->GetXPt(i).SameAs(start, kSnap)) {
-      first = i;
-      break;
-    }
-  for (int i = n - 1; i >= 0; --i)
-    if (!s->ParsEqual(pts->GetPar(i), hi) && !pts->GetXPt(i).SameAs(end, kSnap)) {
-      last = i;
-      break;
-    }
-  if (first < 0 || last < 0) return;
+  // A point at (or within the snap of) either end is that end, wherever it
+  // sorted: an arc crossing just beyond its end (two arcs of one radius
+  // meeting at a shallow angle by their snapped ends) has a parameter
+  // outside the arc's range, which sorts anywhere, and splitting there would
+  // wrap the piece round the whole circle.
+  // Each split replaces the edge's piece, so the current one is asked
+  // (comparing parameters does not depend on a piece's extent).
+  auto inside = [&](int i) {
+    const PESeg* cur = edge->GetSeg();
+    double t = pts->GetPar(i);
+    GmPoint p = pts->GetXPt(i);
+    return !cur->ParsEqual(t, lo) && !cur->ParsEqual(t, hi) && !p.SameAs(start, kSnap) && !p.SameAs(end, kSnap);
+  };
   const bool absolute = edge->ParsAbsolute();
-  for (int i = last; i >= first; --i) {
+  for (int i = n - 1; i >= 0; --i) {
+    if (!inside(i)) continue;
     double t = pts->GetPar(i);
     PolyEdge* piece = SplitEdge(edge, pts->GetXPt(i), t);
     if (piece) list->InsertAfter(piece, edge);
     if (!absolute && t > 0)
-      for (int j = first; j < i; ++j) pts->SetPar(j, pts->GetPar(j) / t);
+      for (int j = 0; j < i; ++j) pts->SetPar(j, pts->GetPar(j) / t);
   }
 }
 

@@ -743,6 +743,19 @@ const NamedCase kNamedCases[] = {
     {"rounded and notched corners on one circle",
      []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, false))); },
      []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, true))); }},
+    {"circles of two arcs six units apart", []() -> PEGeom* { return TwoArcCircle({0, 0}, 2200); },
+     []() -> PEGeom* { return TwoArcCircle({6, 0}, 2200); }},
+    {"round holes four units apart",
+     []() -> PEGeom* {
+       auto* p = static_cast<PEPoly*>(TwoArcCircle({0, 0}, 2190));
+       p->AddVoid(new PECircle({0, 0}, 650, zem_CCW));
+       return p;
+     },
+     []() -> PEGeom* {
+       auto* p = static_cast<PEPoly*>(TwoArcCircle({0, -4}, 2190));
+       p->AddVoid(new PECircle({0, -4}, 650, zem_CCW));
+       return p;
+     }},
     // A hole touching the outline: the result is one loop through the
     // touching point twice, clockwise though its lowest corner says not.
     {"subtract a circle touching inside",
