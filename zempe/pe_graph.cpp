@@ -352,7 +352,8 @@ bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
 
 int PolyNode::PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const {
   auto height = [this](const PolyEdge* e) {
-    const PolyNode* far = e->GetNode(e->GetNode(PolyEdge::ParentEnd) == this ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
+    const bool leaves = e->GetNode(PolyEdge::ParentEnd) == this;
+    const PolyNode* far = e->GetNode(leaves ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
     return double(far->GetY()) - GetY();
   };
   const double h1 = height(e1), h2 = height(e2);

@@ -10,11 +10,10 @@
 // difference of the two results, both measured with arcs as arcs.
 #ifdef KORVEL_HAVE_CGAL
 
-#include <gtest/gtest.h>
-
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/General_polygon_set_2.h>
 #include <CGAL/Gps_circle_segment_traits_2.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,8 +93,7 @@ double PieceArea(double ax, double ay, double bx, double by, bool arc, double cx
 
 double LoopArea(const Loop& l) {
   double s = 0;
-  for (const Piece& p : l)
-    s += PieceArea(p.a.x, p.a.y, p.b.x, p.b.y, p.arc, p.c.x, p.c.y, double(p.r) * p.r, p.ccw);
+  for (const Piece& p : l) s += PieceArea(p.a.x, p.a.y, p.b.x, p.b.y, p.arc, p.c.x, p.c.y, double(p.r) * p.r, p.ccw);
   return s;
 }
 
@@ -431,14 +429,10 @@ struct Gen {
     auto corner = [&](GmPoint round, GmPoint sharp, GmPoint a, GmPoint z) {
       return notch ? Arc(sharp, r, a, z, true) : Arc(round, r, a, z, false);
     };
-    return {Seg({l, b + r}, {l, t - r}),
-            corner({l + r, t - r}, {l, t}, {l, t - r}, {l + r, t}),
-            Seg({l + r, t}, {rt - r, t}),
-            corner({rt - r, t - r}, {rt, t}, {rt - r, t}, {rt, t - r}),
-            Seg({rt, t - r}, {rt, b + r}),
-            corner({rt - r, b + r}, {rt, b}, {rt, b + r}, {rt - r, b}),
-            Seg({rt - r, b}, {l + r, b}),
-            corner({l + r, b + r}, {l, b}, {l + r, b}, {l, b + r})};
+    return {Seg({l, b + r}, {l, t - r}),   corner({l + r, t - r}, {l, t}, {l, t - r}, {l + r, t}),
+            Seg({l + r, t}, {rt - r, t}),  corner({rt - r, t - r}, {rt, t}, {rt - r, t}, {rt, t - r}),
+            Seg({rt, t - r}, {rt, b + r}), corner({rt - r, b + r}, {rt, b}, {rt, b + r}, {rt - r, b}),
+            Seg({rt - r, b}, {l + r, b}),  corner({l + r, b + r}, {l, b}, {l + r, b}, {l, b + r})};
   }
 
   // A slot: two half circles joined by straight sides.
@@ -497,8 +491,10 @@ PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
   const GmPoint c = ci.c;
   const int r = int(ci.r);
   switch (kind) {
-    case KHull: return PolyOf(g.Hull(ci, g.Int(2, 8)));
-    case KSector: return PolyOf(g.Sector(ci));
+    case KHull:
+      return PolyOf(g.Hull(ci, g.Int(2, 8)));
+    case KSector:
+      return PolyOf(g.Sector(ci));
     case KCircle:
       if (g.Chance(0.5)) return new PECircle(c, r, zem_CKW);
       return new PEPoly(PECircle(c, r, zem_CKW));
@@ -523,7 +519,8 @@ PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
       int rr = g.Int(1, std::min(w, h) / 2 - 1);
       return PolyOf(g.CornerRect(c, w, h, rr, kind == KNotched));
     }
-    case KSlot: return PolyOf(g.Slot(c, g.Int(1, 3 * r), g.Int(r / 4, r), g.Chance(0.5)));
+    case KSlot:
+      return PolyOf(g.Slot(c, g.Int(1, 3 * r), g.Int(r / 4, r), g.Chance(0.5)));
     case KStarWithArcVoid: {
       // The star's sides stay beyond 0.4 r of the centre, the void within r/3.
       Circ in = g.Circle(c, std::max(5L, ci.r / 6), std::max(5L, ci.r / 3));
@@ -538,7 +535,8 @@ PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
       Circ in = Inner(g, ci);
       return PolyOf(Gen::Rect(c.x - r, c.y - r, c.x + r, c.y + r), {Reversed(g.Hull(in, g.Int(2, 8)))});
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -553,8 +551,8 @@ enum Relation : int {
   RNudged,
   RRelations
 };
-const char* const kRelationNames[] = {"random",  "same circle", "concentric", "tangent circle",
-                                      "tangent line", "identical", "nudged"};
+const char* const kRelationNames[] = {"random",       "same circle", "concentric", "tangent circle",
+                                      "tangent line", "identical",   "nudged"};
 
 // The second operand; a is the first and ca its circle.
 PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
@@ -580,7 +578,12 @@ PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
       Circ cb = inside ? Inner(g, ca) : g.Circle(c, ca.r / 3 + 5, ca.r * 2);
       long d = inside ? ca.r - cb.r : ca.r + cb.r;
       int axis = g.Int(0, 3);
-      cb.c = GmPoint(c.x + int32_t(axis == 0 ? d : axis == 1 ? -d : 0), c.y + int32_t(axis == 2 ? d : axis == 3 ? -d : 0));
+      cb.c = GmPoint(c.x + int32_t(axis == 0   ? d
+                                   : axis == 1 ? -d
+                                               : 0),
+                     c.y + int32_t(axis == 2   ? d
+                                   : axis == 3 ? -d
+                                               : 0));
       Kind kinds[] = {KCircle, KTwoArcs, KHull};
       return MakeOperand(g, kinds[g.Int(0, 2)], cb);
     }
@@ -589,20 +592,26 @@ PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
       // holding it.
       int far = g.Int(r / 2, 3 * r);
       switch (g.Int(0, 3)) {
-        case 0: return PolyOf(Gen::Rect(c.x + r, c.y - far, c.x + r + far, c.y + far));
-        case 1: return PolyOf(Gen::Rect(c.x - far, c.y + r, c.x + far, c.y + r + far));
-        case 2: return PolyOf(Gen::Rect(c.x - r, c.y - far, c.x + far, c.y + far));
-        default: return PolyOf(Gen::Rect(c.x - far, c.y - far, c.x + far, c.y + r));
+        case 0:
+          return PolyOf(Gen::Rect(c.x + r, c.y - far, c.x + r + far, c.y + far));
+        case 1:
+          return PolyOf(Gen::Rect(c.x - far, c.y + r, c.x + far, c.y + r + far));
+        case 2:
+          return PolyOf(Gen::Rect(c.x - r, c.y - far, c.x + far, c.y + far));
+        default:
+          return PolyOf(Gen::Rect(c.x - far, c.y - far, c.x + far, c.y + r));
       }
     }
-    case RIdentical: return a->Copy();
+    case RIdentical:
+      return a->Copy();
     case RNudged: {
       PEGeom* b = a->Copy();
       int s = g.Chance(0.5) ? 20 : r / 4;
       b->Move(GmPoint(g.Int(-s, s), g.Int(-s, s)));
       return b;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -610,10 +619,18 @@ const char* const kOpNames[] = {"union", "subtract", "overlap", "xor"};
 
 void ApplyOracle(GpsSet& r, const GpsSet& b, PolyGraf_Op op) {
   switch (op) {
-    case PolyGraf_Union: r.join(b); break;
-    case PolyGraf_Subtract: r.difference(b); break;
-    case PolyGraf_Overlap: r.intersection(b); break;
-    default: r.symmetric_difference(b); break;
+    case PolyGraf_Union:
+      r.join(b);
+      break;
+    case PolyGraf_Subtract:
+      r.difference(b);
+      break;
+    case PolyGraf_Overlap:
+      r.intersection(b);
+      break;
+    default:
+      r.symmetric_difference(b);
+      break;
   }
 }
 
@@ -692,14 +709,12 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
     const Circ ca = g.Circle(c, 2000, trial % 4 == 0 ? 200000 : 30000);
     PEGeom* a = MakeOperand(g, ka, ca);
     PEGeom* b = MakeSecond(g, rel, a, ca);
-    CheckPair(a, b,
-              "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
+    CheckPair(a, b, "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
     delete a;
     delete b;
     if (HasFailure()) return;
   }
 }
-
 
 // Operands of the named cases, about the origin. 5525 has lattice points
 // such as (3315, 4420) and (4420, 3315) on its circle.
@@ -710,92 +725,94 @@ PEGeom* TwoArcCircle(GmPoint c, int r) {
   return PolyOf({Arc(c, r, w, e, false), Arc(c, r, e, w, false)});
 }
 PEGeom* Box(int l, int b, int r, int t) { return PolyOf(Gen::Rect(l, b, r, t)); }
-PEGeom* SectorOf(GmPoint a, GmPoint b) { return PolyOf({Seg({0, 0}, a), Arc({0, 0}, kR, a, b, false), Seg(b, {0, 0})}); }
+PEGeom* SectorOf(GmPoint a, GmPoint b) {
+  return PolyOf({Seg({0, 0}, a), Arc({0, 0}, kR, a, b, false), Seg(b, {0, 0})});
+}
 PEGeom* BoxWithRoundHole(int half, int r) {
   auto* p = static_cast<PEPoly*>(Box(-half, -half, half, half));
   p->AddVoid(new PECircle({0, 0}, r, zem_CCW));
   return p;
 }
 
+// A circle of two arcs with a hull inside touching it at its lowest point:
+// subtracting the hull leaves one loop through that point twice.
+PEGeom* CircleOfTwoArcsAround() {
+  return PolyOf({Arc({0, 0}, 12675, {11700, -4875}, {-11700, 4875}, false),
+                 Arc({0, 0}, 12675, {-11700, 4875}, {11700, -4875}, false)});
+}
+PEGeom* HullTouchingInside() {
+  const GmPoint c(0, -9100);
+  const int r = 3575;
+  auto at = [&](int x, int y) { return GmPoint(c.x + x, c.y + y); };
+  return PolyOf({Arc(c, r, at(-3432, 1001), at(3432, -1001), false), Arc(c, r, at(3432, -1001), at(2244, -2783), false),
+                 Seg(at(2244, -2783), at(1375, -3300)), Arc(c, r, at(1375, -3300), at(-3300, -1375), false),
+                 Arc(c, r, at(-3300, -1375), at(-3432, -1001), false),
+                 Arc(c, r, at(-3432, -1001), at(-3432, 1001), false)});
+}
+
+// A polygon with a round hole whose lower edge passes within the snap
+// distance below a circle: a result loop arrives at its lowest point along
+// an arc, whose chord points away from the arc's tangent there.
+PEGeom* PolygonGrazingCircle() {
+  const std::vector<GmPoint> pts = {{101, 1127},   {1033, 1473},  {2192, 994},   {2851, 437},    {3011, -960},
+                                    {2555, -2050}, {1148, -2943}, {-277, -2567}, {-1251, -1317}, {-808, -674}};
+  Loop l;
+  for (size_t i = 0; i < pts.size(); ++i) l.push_back(Seg(pts[i], pts[(i + 1) % pts.size()]));
+  PEPoly* p = PolyOf(l);
+  p->AddVoid(new PECircle({1113, -696}, 575, zem_CCW));
+  return p;
+}
+PEGeom* CircleOfTwoArcsAt(GmPoint c, int r, GmPoint from) {
+  GmPoint to(2 * c.x - from.x, 2 * c.y - from.y);
+  return PolyOf({Arc(c, r, from, to, false), Arc(c, r, to, from, false)});
+}
+
+PEGeom* RingOfTwoArcs(GmPoint c, int r, int hole) {
+  auto* p = static_cast<PEPoly*>(TwoArcCircle(c, r));
+  p->AddVoid(new PECircle(c, hole, zem_CCW));
+  return p;
+}
+
 struct NamedCase {
   const char* name;
-  PEGeom* (*a)();
-  PEGeom* (*b)();
+  PEGeom* a;
+  PEGeom* b;
 };
 
-const NamedCase kNamedCases[] = {
-    {"concentric circles", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return Circle({0, 0}, 3315); }},
-    {"identical circles, one of two arcs", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return TwoArcCircle({0, 0}, kR); }},
-    {"circle touching a box side from outside", []() -> PEGeom* { return Circle({0, 0}, kR); },
-     []() -> PEGeom* { return Box(kR, -3000, kR + 4000, 3000); }},
-    {"circle inscribed in a box", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return Box(-kR, -kR, kR, kR); }},
-    {"circles touching outside", []() -> PEGeom* { return Circle({0, 0}, kR); }, []() -> PEGeom* { return TwoArcCircle({kR + 1105, 0}, 1105); }},
-    {"circles touching inside", []() -> PEGeom* { return TwoArcCircle({0, 0}, kR); }, []() -> PEGeom* { return Circle({0, kR - 1105}, 1105); }},
-    {"sectors sharing an arc", []() -> PEGeom* { return SectorOf({3315, 4420}, {kR, 0}); },
-     []() -> PEGeom* { return SectorOf({0, kR}, {4420, 3315}); }},
-    {"half discs sharing a quarter arc",
-     []() -> PEGeom* { return PolyOf({Arc({0, 0}, kR, {-kR, 0}, {kR, 0}, false), Seg({kR, 0}, {-kR, 0})}); },
-     []() -> PEGeom* { return PolyOf({Arc({0, 0}, kR, {0, kR}, {0, -kR}, false), Seg({0, -kR}, {0, kR})}); }},
-    {"round hole filled by its circle", []() -> PEGeom* { return BoxWithRoundHole(8000, 3315); },
-     []() -> PEGeom* { return Circle({0, 0}, 3315); }},
-    {"round hole and a circle through it", []() -> PEGeom* { return BoxWithRoundHole(8000, 3315); },
-     []() -> PEGeom* { return Circle({3315, 0}, 1105); }},
-    {"rounded and notched corners on one circle",
-     []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, false))); },
-     []() -> PEGeom* { return (PolyOf(Gen(0).CornerRect({0, 0}, 8000, 6000, 1000, true))); }},
-    {"circles of two arcs six units apart", []() -> PEGeom* { return TwoArcCircle({0, 0}, 2200); },
-     []() -> PEGeom* { return TwoArcCircle({6, 0}, 2200); }},
-    {"round holes four units apart",
-     []() -> PEGeom* {
-       auto* p = static_cast<PEPoly*>(TwoArcCircle({0, 0}, 2190));
-       p->AddVoid(new PECircle({0, 0}, 650, zem_CCW));
-       return p;
-     },
-     []() -> PEGeom* {
-       auto* p = static_cast<PEPoly*>(TwoArcCircle({0, -4}, 2190));
-       p->AddVoid(new PECircle({0, -4}, 650, zem_CCW));
-       return p;
-     }},
-    // A hole touching the outline: the result is one loop through the
-    // touching point twice, clockwise though its lowest corner says not.
-    {"subtract a circle touching inside",
-     []() -> PEGeom* { return PolyOf({Arc({0, 0}, 12675, {11700, -4875}, {-11700, 4875}, false),
-                         Arc({0, 0}, 12675, {-11700, 4875}, {11700, -4875}, false)}); },
-     []() -> PEGeom* {
-       const GmPoint c(0, -9100);
-       const int r = 3575;
-       auto at = [&](int x, int y) { return GmPoint(c.x + x, c.y + y); };
-       return PolyOf({Arc(c, r, at(-3432, 1001), at(3432, -1001), false), Arc(c, r, at(3432, -1001), at(2244, -2783), false),
-                      Seg(at(2244, -2783), at(1375, -3300)), Arc(c, r, at(1375, -3300), at(-3300, -1375), false),
-                      Arc(c, r, at(-3300, -1375), at(-3432, -1001), false), Arc(c, r, at(-3432, -1001), at(-3432, 1001), false)});
-     }},
-    // An edge passing within the snap distance below a circle: a result loop
-    // arrives at its lowest point along an arc, whose chord points away from
-    // the arc's tangent there.
-    {"edge grazing a circle",
-     []() -> PEGeom* {
-       PEPoly* p = PolyOf({Seg({101, 1127}, {1033, 1473}), Seg({1033, 1473}, {2192, 994}),
-                           Seg({2192, 994}, {2851, 437}), Seg({2851, 437}, {3011, -960}),
-                           Seg({3011, -960}, {2555, -2050}), Seg({2555, -2050}, {1148, -2943}),
-                           Seg({1148, -2943}, {-277, -2567}), Seg({-277, -2567}, {-1251, -1317}),
-                           Seg({-1251, -1317}, {-808, -674}), Seg({-808, -674}, {101, 1127})});
-       p->AddVoid(new PECircle({1113, -696}, 575, zem_CCW));
-       return p;
-     },
-     []() -> PEGeom* { return PolyOf({Arc({0, 0}, 2635, {2325, -1240}, {-2325, 1240}, false),
-                         Arc({0, 0}, 2635, {-2325, 1240}, {2325, -1240}, false)}); }},
-};
+// The operands are made when the engine runs.
+std::vector<NamedCase> NamedCases() {
+  Gen g(0);
+  return {
+      {"concentric circles", Circle({0, 0}, kR), Circle({0, 0}, 3315)},
+      {"identical circles, one of two arcs", Circle({0, 0}, kR), TwoArcCircle({0, 0}, kR)},
+      {"circle touching a box side from outside", Circle({0, 0}, kR), Box(kR, -3000, kR + 4000, 3000)},
+      {"circle inscribed in a box", Circle({0, 0}, kR), Box(-kR, -kR, kR, kR)},
+      {"circles touching outside", Circle({0, 0}, kR), TwoArcCircle({kR + 1105, 0}, 1105)},
+      {"circles touching inside", TwoArcCircle({0, 0}, kR), Circle({0, kR - 1105}, 1105)},
+      {"sectors sharing an arc", SectorOf({3315, 4420}, {kR, 0}), SectorOf({0, kR}, {4420, 3315})},
+      {"half discs sharing a quarter arc", PolyOf({Arc({0, 0}, kR, {-kR, 0}, {kR, 0}, false), Seg({kR, 0}, {-kR, 0})}),
+       PolyOf({Arc({0, 0}, kR, {0, kR}, {0, -kR}, false), Seg({0, -kR}, {0, kR})})},
+      {"round hole filled by its circle", BoxWithRoundHole(8000, 3315), Circle({0, 0}, 3315)},
+      {"round hole and a circle through it", BoxWithRoundHole(8000, 3315), Circle({3315, 0}, 1105)},
+      {"rounded and notched corners on one circle", PolyOf(g.CornerRect({0, 0}, 8000, 6000, 1000, false)),
+       PolyOf(g.CornerRect({0, 0}, 8000, 6000, 1000, true))},
+      // Their bottoms snap together: arcs of one radius leave one node the
+      // same way and must keep their order.
+      {"circles of two arcs six units apart", TwoArcCircle({0, 0}, 2200), TwoArcCircle({6, 0}, 2200)},
+      {"rings four units apart", RingOfTwoArcs({0, 0}, 2190, 650), RingOfTwoArcs({0, -4}, 2190, 650)},
+      {"subtract a circle touching inside", CircleOfTwoArcsAround(), HullTouchingInside()},
+      {"edge grazing a circle", PolygonGrazingCircle(), CircleOfTwoArcsAt({0, 0}, 2635, {2325, -1240})},
+  };
+}
 
 TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
   EngineScope scope;
   QuietOracle quiet;
-  for (const NamedCase& nc : kNamedCases) {
-    PEGeom* a = nc.a();
-    PEGeom* b = nc.b();
-    CheckPair(a, b, nc.name);
-    CheckPair(b, a, std::string(nc.name) + ", swapped");
-    delete a;
-    delete b;
+  for (const NamedCase& nc : NamedCases()) {
+    CheckPair(nc.a, nc.b, nc.name);
+    CheckPair(nc.b, nc.a, std::string(nc.name) + ", swapped");
+    delete nc.a;
+    delete nc.b;
   }
 }
 
