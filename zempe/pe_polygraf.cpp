@@ -3,7 +3,9 @@
 // the accepted edges into loops that become polygons (or open lines for line
 // merges). Progress goes to one static callback: 0-50 intersections, 50-80
 // classification, 80-100 extraction; an answer of 0 cancels.
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -243,23 +245,23 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
   double lo = 0, hi = 1;
   s->ParameterRange(lo, hi);
   GmPoint start = s->GetEndLoc(PESeg::Start), end = s->GetEndLoc(PESeg::End);
+  const bool absolute = edge->ParsAbsolute();
   // A point at (or within the snap of) either end is that end, wherever it
-  // sorted: an arc crossing just beyond its end (two arcs of one radius
-  // meeting at a shallow angle by their snapped ends) has a parameter
-  // outside the arc's range, which sorts anywhere, and splitting there would
-  // wrap the piece round the whole circle.
-  // Each split replaces the edge's piece, so the current one is asked
-  // (comparing parameters does not depend on a piece's extent).
-  auto inside = [&](int i) {
-    const PESeg* cur = edge->GetSeg();
+  // sorted, and a point beyond an arc's ends is not on it (a crossing of two
+  // arcs of one radius meeting at a shallow angle, snapped to a node past
+  // the end). Such a parameter sorts anywhere, and splitting there would
+  // wrap the piece round the whole circle, so the point is dropped (marked
+  // NaN) before the first split replaces the piece.
+  for (int i = 0; i < n; ++i) {
     double t = pts->GetPar(i);
     GmPoint p = pts->GetXPt(i);
-    return !cur->ParsEqual(t, lo) && !cur->ParsEqual(t, hi) && !p.SameAs(start, kSnap) && !p.SameAs(end, kSnap);
-  };
-  const bool absolute = edge->ParsAbsolute();
+    if (s->ParsEqual(t, lo) || s->ParsEqual(t, hi) || p.SameAs(start, kSnap) || p.SameAs(end, kSnap) ||
+        (absolute && !s->ParInRange(t)))
+      pts->SetPar(i, std::numeric_limits<double>::quiet_NaN());
+  }
   for (int i = n - 1; i >= 0; --i) {
-    if (!inside(i)) continue;
     double t = pts->GetPar(i);
+    if (std::isnan(t)) continue;
     PolyEdge* piece = SplitEdge(edge, pts->GetXPt(i), t);
     if (piece) list->InsertAfter(piece, edge);
     if (!absolute && t > 0)

@@ -800,6 +800,9 @@ std::vector<NamedCase> NamedCases() {
       // same way and must keep their order.
       {"circles of two arcs six units apart", TwoArcCircle({0, 0}, 2200), TwoArcCircle({6, 0}, 2200)},
       {"rings four units apart", RingOfTwoArcs({0, 0}, 2190, 650), RingOfTwoArcs({0, -4}, 2190, 650)},
+      // The holes cross four and a half units from their sides' ends: the
+      // crossing snaps to an end of one arc and lies beyond the other's.
+      {"rings nine units apart", RingOfTwoArcs({0, 0}, 6375, 3230), RingOfTwoArcs({0, 9}, 6375, 3230)},
       {"subtract a circle touching inside", CircleOfTwoArcsAround(), HullTouchingInside()},
       {"edge grazing a circle", PolygonGrazingCircle(), CircleOfTwoArcsAt({0, 0}, 2635, {2325, -1240})},
   };
