@@ -85,6 +85,7 @@ void BM_ClipperUnion(benchmark::State& st) {
     for (const GmPoint& q : p) path.push_back({q.x, q.y});
     paths.push_back(path);
   }
+  // Building Clipper's edge lists is timed, as the engine's graph building is.
   for (auto _ : st) {
     ClipperLib::Clipper c;
     c.AddPaths(paths, ClipperLib::ptSubject, true);
@@ -94,7 +95,28 @@ void BM_ClipperUnion(benchmark::State& st) {
   }
   st.SetComplexityN(st.range(0));
 }
+
+// The same union giving outlines with their holes attached, as the engine's
+// result has them.
+void BM_ClipperUnionTree(benchmark::State& st) {
+  auto polys = RandomPolygons(int(st.range(0)), 42);
+  ClipperLib::Paths paths;
+  for (const Loop& p : polys) {
+    ClipperLib::Path path;
+    for (const GmPoint& q : p) path.push_back({q.x, q.y});
+    paths.push_back(path);
+  }
+  for (auto _ : st) {
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree r;
+    c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    benchmark::DoNotOptimize(r.Total());
+  }
+  st.SetComplexityN(st.range(0));
+}
 // 1,000 and 10,000 polygons, and a large merge of 30,000.
+BENCHMARK(BM_ClipperUnionTree)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClipperUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 #endif
 BENCHMARK(BM_EngineUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();

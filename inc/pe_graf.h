@@ -217,15 +217,21 @@ class PolyEdge {
   bool IsIdentical(const PolyEdge* o, double tol) const;
   double CurvatureFromNode(const PolyNode* n) const;
   GmDPoint TangentFromNode(const PolyNode* n) const;
+  // The direction leaving node n in tenths of a degree, 0 to 3599 (a full
+  // turn rounds to 0); kept until the piece or its ends change.
+  int AngleTenthsFromNode(const PolyNode* n) const;
 
-  void Join(const PolyEdge* o) { seg->Join(o->seg); }
+  void Join(const PolyEdge* o) {
+    seg->Join(o->seg);
+    angleAt[0] = angleAt[1] = kAngleUnknown;
+  }
   void Reverse();
   bool IsReverseOf(const PolyEdge* o, double tol) const;
   PolyEdge* Split(PolyNode* node, double par);
   PolyEdge* DegenSplit(PolyNode* node);
   void AdjustEnd(WhichEnd e, PolyNode* node);
   int Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const;
-  void UpdateYIntercept(int32_t y);
+  inline void UpdateYIntercept(int32_t y);
   PolyEdge* NextAccepted(const PolyNode* node) const;
   PolyEdge* PrevAccepted(const PolyNode* node) const;
 
@@ -236,6 +242,7 @@ class PolyEdge {
   PESeg* GetSeg() const { return seg; }
   void SetSeg(PESeg* s) {
     seg = s;
+    angleAt[0] = angleAt[1] = kAngleUnknown;
     straight = s && s->GetSegRank() == PESeg::RankSeg;
   }
   int32_t GetId() const { return edgeId; }
@@ -293,8 +300,11 @@ class PolyEdge {
   // and intercept edges without visiting the nodes.
   int32_t px = 0, py = 0;         // parent location
   int32_t cx = 0, cy = 0;         // child location
+  static constexpr int32_t kAngleUnknown = INT32_MAX;
+  mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
 
   inline void CacheEnds();
+  void CurvedYIntercept(int32_t y);
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -329,6 +339,7 @@ class PolyNode : public PolyPqueLeaf {
 };
 
 inline void PolyEdge::CacheEnds() {
+  angleAt[0] = angleAt[1] = kAngleUnknown;
   if (parent) {
     px = parent->GetX();
     py = parent->GetY();
@@ -336,6 +347,21 @@ inline void PolyEdge::CacheEnds() {
   if (child) {
     cx = child->GetX();
     cy = child->GetY();
+  }
+}
+// The x where the edge meets the scanline y; an end on it gives the end's x
+// (a horizontal edge its lower x), a straight piece its own formula on the
+// node locations. Unchanged when the edge does not reach y.
+inline void PolyEdge::UpdateYIntercept(int32_t y) {
+  if (py == y) {
+    yIntercept = horizontal ? (px < cx ? px : cx) : px;
+  } else if (cy == y) {
+    yIntercept = cx;
+  } else if (straight) {
+    if (!((y < py && y < cy) || (y > py && y > cy)))
+      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
+  } else {
+    CurvedYIntercept(y);
   }
 }
 inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return py == y || cy == y; }
@@ -448,7 +474,13 @@ class PolyEdgeXPts {
   virtual ~PolyEdgeXPts() { Clear(); }
 
   bool Init(int n);
-  void Reset();
+  void Reset() {
+    for (int i = 0; i < count; ++i) {
+      points[i] = GmPoint(0, 0);
+      pars[i] = 0.0;
+    }
+    count = 0;
+  }
   void Clear();
   int Count() const { return count; }
   bool AppendXPt(const GmPoint& p, double par);
@@ -571,7 +603,6 @@ class PolyScanline : public PolyEdgeList {
   void MarkHorizontals(PolyNode* from, PolyNode* target, int k);
   void EdgeListToScanline(PolyEdgeList& list, PolyEdge* before);
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
-  void UpdateIntercepts(int32_t y);
   int32_t NextEventY() const;
   void MoveTo(int32_t y);
 

@@ -313,10 +313,6 @@ void PolyScanline::RemoveEndingEdges() {
   }
 }
 
-void PolyScanline::UpdateIntercepts(int32_t y) {
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->UpdateYIntercept(y);
-}
-
 // The next event y: the lowest high end above the scanline of the edges on
 // it, or the next node to be reached. Every high end is a node above the
 // scanline and the cursor is the first such node, so with a cursor its y is
@@ -337,9 +333,12 @@ int32_t PolyScanline::NextEventY() const {
 void PolyScanline::MoveTo(int32_t y) {
   ypos = y;
   processed = false;
-  UpdateIntercepts(y);
+  // One pass: each edge is brought to y and then sorted among the edges on
+  // its left, which are already at y, so it is the same as updating all
+  // and then sorting.
   for (PolyEdge* e = GetFirst(); e;) {
     PolyEdge* nx = e->GetNextInList();
+    e->UpdateYIntercept(y);
     PolyEdge* at = e;
     while (at->GetPrevInList() && at->GetPrevInList()->GetYIntercept() > e->GetYIntercept()) at = at->GetPrevInList();
     if (at != e) {

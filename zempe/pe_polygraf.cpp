@@ -5,6 +5,7 @@
 // classification, 80-100 extraction; an answer of 0 cancels.
 #include <cstdlib>
 #include <ostream>
+#include <algorithm>
 #include <vector>
 
 #include "pe_curves.h"
@@ -129,6 +130,12 @@ PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet s
 
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
+  struct Piece {
+    PESeg* seg;
+    int32_t inputId;
+  };
+  std::vector<Piece> all;
+  std::vector<GmPoint> ends;
   PEList elements;
   g->MakeEdges(elements);
   while (PEGeom* el = elements.Yank()) {
@@ -148,11 +155,27 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
           piece = st;
         }
       }
-      PolyNode* n0 = GetNode(p0);
-      PolyNode* n1 = GetNode(p1);
-      AddEdge(n0, n1, piece, set);
+      all.push_back({piece, lastInputEdgeId});
+      ends.push_back(p0);
+      ends.push_back(p1);
     }
   }
+  // The nodes go into the queue in key order, which keeps every insertion
+  // near the previous one; the edges then find their nodes by binary search.
+  auto less = [](const GmPoint& a, const GmPoint& b) { return PolyPqueNode::KeyLess(a, b); };
+  std::sort(ends.begin(), ends.end(), less);
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  std::vector<PolyNode*> nodeOf(ends.size(), nullptr);
+  for (size_t i = 0; i < ends.size(); ++i) nodeOf[i] = GetNode(ends[i]);
+  auto nodeAt = [&](const GmPoint& p) {
+    return nodeOf[size_t(std::lower_bound(ends.begin(), ends.end(), p, less) - ends.begin())];
+  };
+  const int32_t lastId = lastInputEdgeId;
+  for (const Piece& pc : all) {
+    lastInputEdgeId = pc.inputId;
+    AddEdge(nodeAt(pc.seg->GetEndLoc(PESeg::Start)), nodeAt(pc.seg->GetEndLoc(PESeg::End)), pc.seg, set);
+  }
+  lastInputEdgeId = lastId;
 }
 
 void PolyGraf::LinkAllEdges() {

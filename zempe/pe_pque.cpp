@@ -362,6 +362,12 @@ void PolyPqueNode::Dump(std::ostream& os, int indent) const {
 PolyPqueLeaf* PolyPque::FindLeaf(const GmPoint& k, PolyPqueNode*& at) {
   at = this;
   if (leafCount == 0) return nullptr;
+  // A key beyond the highest belongs beside it: appending in key order
+  // costs no descent.
+  if (KeyLess(tailLeaf->GetKey(), k)) {
+    at = tailLeaf->parent;
+    return nullptr;
+  }
   PolyPqueNode* n = this;
   for (;;) {
     PolyPqueObj* c = n->MatchKey(k);

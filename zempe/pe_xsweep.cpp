@@ -229,10 +229,16 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
     // A compared edge only meets edges not yet compared: without one in its
-    // x range there is nothing to test.
+    // x range there is nothing to test. Past the last such edge's lowest x
+    // every edge is a compared one with none in reach, so the pass ends.
     if (e->IsUsed()) {
-      auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
-      if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+      if (unusedXLo.empty() || xlo > unusedXLo.back()) break;
+      if (xhi < unusedXLo.front()) {
+        cand = nullptr;
+      } else {
+        auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
+        if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+      }
     }
     while (cand && !restart) {
       bool candidate = cand->GetXLo() < xhi ||
