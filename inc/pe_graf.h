@@ -132,6 +132,8 @@ class PolyPque : public PolyPqueNode {
   // The first leaf whose key is not less than k, or null.
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
+  // RemoveLeaf for a leaf in hand: no search.
+  PolyPqueLeaf* RemoveLeaf(PolyPqueLeaf* l);
   void ClearTree();
   using PolyPqueNode::Validate;
   const char* Validate() const;
@@ -595,6 +597,7 @@ class PolyScanline : public PolyEdgeList {
   void ProcessForFill(class PEList& out);
 
  private:
+  PolyEdge* FirstHint(double x) const;
   void InsertFirstOfNode(PolyEdge* e, PolyEdge* hint);
   void InsertNextOfNode(PolyEdge* e, PolyEdge* previous);
   bool StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const;
@@ -610,4 +613,9 @@ class PolyScanline : public PolyEdgeList {
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
   int32_t ypos = 0;            // current scanline
   bool processed = false;      // Process or ProcessForFill ran at this y
+  // The sweep line in x order as the last move left it, for finding where
+  // the first starting edge of a scanline goes without walking the line;
+  // any change to the line makes it stale.
+  std::vector<PolyEdge*> order;
+  bool orderValid = false;
 };

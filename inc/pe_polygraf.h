@@ -60,6 +60,19 @@ class PolyGraf {
   PolyNode* LastNode() const { return static_cast<PolyNode*>(nodes.MaxLeaf()); }
   int32_t NodeCount() const { return nodes.LeafCount(); }
   PolyPqueLeaf* FirstNodeAtY(int32_t y) const { return nodes.LowerBound(GmPoint(-2147483647 - 1, y)); }
+  // The same found by walking back from `near`, a node at y or the first
+  // node after it (null: after the last node); sweeps keep such a node.
+  PolyPqueLeaf* FirstNodeAtY(int32_t y, PolyPqueLeaf* near) const {
+    PolyPqueLeaf* l = near ? near : nodes.MaxLeaf();
+    if (l && l->GetKeyY() > y) l = l->PrevPqueLeaf();
+    if (!l || l->GetKeyY() > y) return FirstNodeAtY(y);
+    if (l->GetKeyY() < y) return l->NextPqueLeaf();
+    while (PolyPqueLeaf* p = l->PrevPqueLeaf()) {
+      if (p->GetKeyY() != y) break;
+      l = p;
+    }
+    return l;
+  }
   void LinkAllEdges();
   bool PerformIntersections(bool f1, bool f2, bool f3);
   void RemoveOpposingDups();

@@ -424,8 +424,11 @@ PolyPqueLeaf* PolyPque::GetLeaf(const GmPoint& k) {
 
 PolyPqueLeaf* PolyPque::RemoveLeaf(const GmPoint& k) {
   PolyPqueNode* at = nullptr;
-  PolyPqueLeaf* l = FindLeaf(k, at);
-  if (!l) return nullptr;
+  return RemoveLeaf(FindLeaf(k, at));
+}
+
+PolyPqueLeaf* PolyPque::RemoveLeaf(PolyPqueLeaf* l) {
+  if (!l || !l->parent) return nullptr;
   l->parent->Remove(l);
   --leafCount;
   if (l->prevLeaf) l->prevLeaf->nextLeaf = l->nextLeaf;

@@ -99,7 +99,7 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
 
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
-  if (queue.RemoveLeaf(x->GetKey()) && !x->GetEdge()->IsUsed()) {
+  if (queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x)) && !x->GetEdge()->IsUsed()) {
     auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
     if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
   }
@@ -315,7 +315,7 @@ void PolyXScanline::RemoveEndingEdges() {
     // An active edge that does not rise above the scanline ends here, at a
     // node on it; every other active edge is now compared (used).
     ending.clear();
-    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
         if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
