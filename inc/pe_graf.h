@@ -132,6 +132,8 @@ class PolyPqueNode : public PolyPqueObj {
   static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
   void FixKeys();
   void SetChild(int i, PolyPqueObj* obj);
+  // Deletes the present children and takes these in their place.
+  void ReplaceChildren(PolyPqueObj* const (&kids)[3]);
   bool IsRoot() const { return parent == nullptr; }
   // Internal levels below this node along its leftmost path.
   int LevelsBelow() const;

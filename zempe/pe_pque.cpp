@@ -420,12 +420,16 @@ bool PolyPqueNode::CopySubtrees(const PolyPqueNode& src) {
       return false;
     }
   }
+  ReplaceChildren(copies);
+  return true;
+}
+
+void PolyPqueNode::ReplaceChildren(PolyPqueObj* const (&kids)[3]) {
   for (PolyPqueObj*& c : child) {
     delete c;
     c = nullptr;
   }
-  for (int i = 0; i < 3; ++i) SetChild(i, copies[i]);
-  return true;
+  for (int i = 0; i < 3; ++i) SetChild(i, kids[i]);
 }
 
 int PolyPqueNode::LevelsBelow() const {
@@ -479,11 +483,7 @@ bool PolyPqueNode::ReadSubtree(std::istream& is, int wantLevels, int minChildren
     for (PolyPqueObj* c : kids) delete c;
     return false;
   }
-  for (PolyPqueObj*& c : child) {
-    delete c;
-    c = nullptr;
-  }
-  for (int i = 0; i < 3; ++i) SetChild(i, kids[i]);
+  ReplaceChildren(kids);
   leftKey = lk;
   centreKey = ck;
   leaves += read;
