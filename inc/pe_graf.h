@@ -31,8 +31,17 @@ class PolyPqueObj {
   virtual ~PolyPqueObj() = default;
   bool IsLeaf() const { return leaf; }
   bool IsInternal() const { return !leaf; }
+  // A new element like this one (an internal node without its children);
+  // null when the pools ran out.
+  virtual PolyPqueObj* Copy() const = 0;
+  // A deep copy of the subtree under this object; null when the pools ran out.
+  virtual PolyPqueObj* CopyTree() const = 0;
   virtual GmPoint GetHighKey() const = 0;
+  // Reads what Save wrote; false, with this object unchanged, on bad text.
+  virtual bool Read(std::istream& is) = 0;
+  virtual void Save(std::ostream& os, int indent) const = 0;
   virtual void Dump(std::ostream& os, int indent) const = 0;
+  virtual void DumpLeaves(std::ostream& os, int indent) const = 0;
   // Null when the tree under this object is sound; the object's high key is
   // written.
   virtual const char* Validate(GmPoint& highKey) const;
@@ -47,8 +56,13 @@ class PolyPqueLeaf : public PolyPqueObj {
  public:
   ZEMPE_POOLED(ObjPolyPqueLeaf)
   explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
+  PolyPqueLeaf* Copy() const override;
+  PolyPqueLeaf* CopyTree() const override { return Copy(); }
   GmPoint GetHighKey() const override { return key; }
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
   void Dump(std::ostream& os, int indent) const override;
+  void DumpLeaves(std::ostream& os, int indent) const override { Dump(os, indent); }
   const char* Validate(GmPoint& highKey) const override;
 
   const GmPoint& GetKey() const { return key; }
@@ -80,8 +94,13 @@ class PolyPqueNode : public PolyPqueObj {
   ZEMPE_POOLED(ObjPolyPqueNode)
   PolyPqueNode() : PolyPqueObj(false) {}
   ~PolyPqueNode() override;  // deletes whole subtrees
+  PolyPqueNode* Copy() const override;  // the keys, no children
+  PolyPqueNode* CopyTree() const override;
   GmPoint GetHighKey() const override;
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
   void Dump(std::ostream& os, int indent) const override;
+  void DumpLeaves(std::ostream& os, int indent) const override;
   const char* Validate(GmPoint& highKey) const override;
 
   void Insert(PolyPqueObj* obj);
@@ -97,6 +116,9 @@ class PolyPqueNode : public PolyPqueObj {
   bool IsFull() const { return child[2] != nullptr; }
   int ChildCount() const { return child[0] ? (child[1] ? (child[2] ? 3 : 2) : 1) : 0; }
   void ClearTree();
+  // Replaces this node's children by copies of src's subtrees; false, with
+  // nothing changed, when a copy fails.
+  bool CopySubtrees(const PolyPqueNode& src);
 
   PolyPqueObj* child[3] = {nullptr, nullptr, nullptr};  // left, centre, right
   GmPoint leftKey;                                      // high key of the left subtree
@@ -110,7 +132,14 @@ class PolyPqueNode : public PolyPqueObj {
   static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
   void FixKeys();
   void SetChild(int i, PolyPqueObj* obj);
+  // Deletes the present children and takes these in their place.
+  void ReplaceChildren(PolyPqueObj* const (&kids)[3]);
   bool IsRoot() const { return parent == nullptr; }
+  // Internal levels below this node along its leftmost path.
+  int LevelsBelow() const;
+  // Reads one node line and its subtree, replacing this node's children;
+  // wantLevels < 0 accepts any height. Adds the leaves read to leaves.
+  bool ReadSubtree(std::istream& is, int wantLevels, int minChildren, int64_t& leaves);
 };
 
 // The tree itself; the root is this object, so it never moves.
@@ -118,6 +147,14 @@ class PolyPque : public PolyPqueNode {
  public:
   ZEMPE_POOLED(ObjPolyPque)
   PolyPque() = default;
+  // Both copy the whole tree, leaf chain and count included.
+  PolyPque* Copy() const override { return CopyTree(); }
+  PolyPque* CopyTree() const override;
+  // The count, then the root's subtree when the count is not 0. False, with
+  // the queue unchanged, on malformed or truncated text.
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
+  void Save(std::ostream& os) const { Save(os, 0); }
   bool IsEmpty() const { return leafCount == 0; }
   int32_t LeafCount() const { return leafCount; }
   PolyPqueNode* RootNode() { return this; }
@@ -138,11 +175,15 @@ class PolyPque : public PolyPqueNode {
   using PolyPqueNode::Validate;
   const char* Validate() const;
   void Dump(std::ostream& os, int indent) const override;
-  void DumpLeaves(std::ostream& os, int indent) const;
+  void DumpLeaves(std::ostream& os, int indent) const override;
 
   int32_t leafCount = 0;  // leaves in the tree
   PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
   PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
+
+ private:
+  // Relinks the leaf chain by an in-order walk; answers the leaf count.
+  int64_t RelinkLeaves();
 };
 
 // ---- planar graph --------------------------------------------------------------
@@ -316,6 +357,7 @@ class PolyNode : public PolyPqueLeaf {
   ZEMPE_POOLED(ObjPolyNode)
   explicit PolyNode(const GmPoint& loc) : PolyPqueLeaf(loc) {}
   ~PolyNode() override;  // deletes the edges of its ring
+  PolyNode* Copy() const override;  // same location, no edges
   void Dump(std::ostream& os, int indent) const override;
 
   const GmPoint& GetLoc() const { return key; }
@@ -507,6 +549,9 @@ class PolyXEdge : public PolyPqueLeaf {
   ZEMPE_POOLED(ObjPolyXEdge)
   explicit PolyXEdge(PolyEdge& e);
   ~PolyXEdge() override;  // clears the edge's leaf word
+  // A leaf with the same key and stamp over a copy of the edge, which the
+  // copy owns.
+  PolyXEdge* Copy() const override;
   void Dump(std::ostream& os, int indent) const override;
 
   PolyEdge* GetEdge() const { return edge; }
@@ -522,6 +567,7 @@ class PolyXEdge : public PolyPqueLeaf {
   int32_t xlo;        // lowest x of its two nodes
   int32_t xhi;        // highest x of its two nodes
   int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
+  bool ownsEdge = false;  // a copy: the edge is its own and goes with it
 };
 
 class PolyXScanline {

@@ -304,6 +304,8 @@ void PolyNode::ClearEdges() {
   while (edgeCount > 0 && firstEdge) delete firstEdge;
 }
 
+PolyNode* PolyNode::Copy() const { return new PolyNode(key); }
+
 void PolyNode::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << "NODE " << id << " (" << key.x << "," << key.y << ") Edges=" << edgeCount << "\n";

@@ -52,6 +52,25 @@ PolyXEdge::PolyXEdge(PolyEdge& e)
 
 PolyXEdge::~PolyXEdge() {
   if (edge && edge->GetXEdge() == this) edge->SetXEdge(nullptr);
+  if (ownsEdge) delete edge;
+}
+
+PolyXEdge* PolyXEdge::Copy() const {
+  PolyEdge* e = edge->Copy();
+  if (!e) return nullptr;
+  if (!e->GetSeg()) {  // the segment could not be copied
+    delete e;
+    return nullptr;
+  }
+  e->SetId(edge->GetId());  // the key is (edge id, lowest x)
+  PolyXEdge* x = new PolyXEdge(*e);
+  if (!x) {
+    delete e;
+    return nullptr;
+  }
+  x->ownsEdge = true;
+  x->stamp = stamp;
+  return x;
 }
 
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
