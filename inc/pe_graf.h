@@ -348,6 +348,7 @@ class PolyEdge {
 
   inline void CacheEnds();
   void CurvedYIntercept(int32_t y);
+  friend class PolyNode;  // DeleteAllEdges
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -374,6 +375,9 @@ class PolyNode : public PolyPqueLeaf {
   void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
+  // Deletes every edge of every node of the queue at once, without the
+  // ring upkeep of deleting them one by one; the nodes stay, with no edges.
+  static void DeleteAllEdges(PolyPque& nodes);
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
 
  private:

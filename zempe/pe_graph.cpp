@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "pe_graf.h"
 #include "pe_util.h"
@@ -302,6 +303,24 @@ PolyNode::~PolyNode() { ClearEdges(); }
 
 void PolyNode::ClearEdges() {
   while (edgeCount > 0 && firstEdge) delete firstEdge;
+}
+
+void PolyNode::DeleteAllEdges(PolyPque& nodes) {
+  std::vector<PolyEdge*> all;
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->firstEdge; e; e = e->GetNextOfNode(n))
+      if (e->GetNode(PolyEdge::ParentEnd) == n) all.push_back(e);
+  }
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    n->firstEdge = nullptr;
+    n->edgeCount = 0;
+  }
+  for (PolyEdge* e : all) {
+    e->linked = false;
+    delete e;
+  }
 }
 
 PolyNode* PolyNode::Copy() const { return new PolyNode(key); }

@@ -84,6 +84,7 @@ void PolyGraf::ClearGraph() {
   input[1].Clear();
   xscan.Clear();
   cscan.Clear();
+  PolyNode::DeleteAllEdges(nodes);
   nodes.ClearTree();
   lastEdgeId = 10000;
 }
