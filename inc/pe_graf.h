@@ -316,21 +316,15 @@ class PolyEdge {
   bool RunsUp() const { return HighEndIsChild(); }
 
  private:
-  PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
-  PolyNode* parent = nullptr;     // node at the piece's start
-  PolyNode* child = nullptr;      // node at the piece's end
-  PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
-  PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
-  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
-  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
-  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
-  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  // What the sweeps read at every scanline comes first, together in the
+  // object's first cache lines.
   PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
   PolyEdge* nextInList = nullptr;
   double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
-  int32_t inputEdgeId = 0;        // input boundary element the edge came from
-  int32_t edgeId = 0;             // unique within a graph
-  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
+  // Copies of the two node locations (the piece's ends), so the sweeps test
+  // and intercept edges without visiting the nodes.
+  int32_t px = 0, py = 0;         // parent location
+  int32_t cx = 0, cy = 0;         // child location
   uint8_t setId = 0;              // 0 first operand, 1 second
   bool linked = false;            // in both nodes' rings
   bool onScanline = false;        // on the active sweep line
@@ -339,10 +333,18 @@ class PolyEdge {
   bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
   bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
-  // Copies of the two node locations (the piece's ends), so the sweeps test
-  // and intercept edges without visiting the nodes.
-  int32_t px = 0, py = 0;         // parent location
-  int32_t cx = 0, cy = 0;         // child location
+  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
+  PolyNode* parent = nullptr;     // node at the piece's start
+  PolyNode* child = nullptr;      // node at the piece's end
+  PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
+  PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
+  PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
+  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
+  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
+  int32_t inputEdgeId = 0;        // input boundary element the edge came from
+  int32_t edgeId = 0;             // unique within a graph
+  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
   static constexpr int32_t kAngleUnknown = INT32_MAX;
   mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
 

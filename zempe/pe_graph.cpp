@@ -19,7 +19,7 @@ constexpr double kFlatTangent = 5.0;
 
 // ---- PolyEdge ----------------------------------------------------------------------
 
-PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
+PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : parent(p), child(c), seg(s) {
   SetSeg(s);
   CacheEnds();
   if (seg) {
@@ -30,15 +30,15 @@ PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), chil
 }
 
 PolyEdge::PolyEdge(const PolyEdge& o)
-    : seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
-      parent(o.parent),
-      child(o.child),
-      yIntercept(o.yIntercept),
-      inputEdgeId(o.inputEdgeId),
+    : yIntercept(o.yIntercept),
       setId(o.setId),
       horizontal(o.horizontal),
       accepted(o.accepted),
-      xorEdge(o.xorEdge) {
+      xorEdge(o.xorEdge),
+      parent(o.parent),
+      child(o.child),
+      seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
+      inputEdgeId(o.inputEdgeId) {
   SetSeg(seg);
   CacheEnds();
   if (seg) {
