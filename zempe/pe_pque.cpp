@@ -548,7 +548,8 @@ void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   (at ? at : this)->Insert(leaf);
   if (!leaf->parent) return;
   ++leafCount;
-  PolyPqueLeaf* nx = leaf->TreeNextLeaf();
+  // A new highest leaf follows the old tail: no climb needed.
+  PolyPqueLeaf* nx = (tailLeaf && KeyLess(tailLeaf->GetKey(), leaf->GetKey())) ? nullptr : leaf->TreeNextLeaf();
   PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
   leaf->nextLeaf = nx;
   leaf->prevLeaf = pv;
