@@ -131,6 +131,7 @@ class PolyGraf {
   PolyXScanline xscan;        // intersection sweep line
   PolyScanline cscan;         // classification and fill sweep line
   PolyEdgeList input[2];      // new edges of each operand until LinkAllEdges
+  PolyEdgeXPts splitPts;      // crossing buffer of one split, kept between splits
   int32_t lastInputEdgeId = 0;  // +1 per boundary element taken from an operand
   int32_t lastEdgeId = 10000;   // edge ids are handed out above this
   PolyGraf_Op op = PolyGraf_Union;  // current operation

@@ -291,13 +291,12 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
 
 void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
   if (xs.Count() == 0) return;
-  PolyEdgeXPts buf;
-  if (!buf.Init(SegXs::kMax)) {
+  if (!splitPts.Init(SegXs::kMax)) {
     NoteFailure();
     return;
   }
-  buf.AddXPts(edge, xs, which);
-  SplitEdge(list, edge, &buf);
+  splitPts.AddXPts(edge, xs, which);
+  SplitEdge(list, edge, &splitPts);
 }
 
 void PolyGraf::RemoveOpposingDups() {
