@@ -87,28 +87,11 @@ void BM_EngineUnion(benchmark::State& st, bool strip) {
 }
 
 #ifdef KORVEL_HAVE_CLIPPER
-void BM_ClipperUnion(benchmark::State& st, bool strip) {
-  auto polys = RandomPolygons(int(st.range(0)), 42, strip);
-  ClipperLib::Paths paths;
-  for (const Loop& p : polys) {
-    ClipperLib::Path path;
-    for (const GmPoint& q : p) path.push_back({q.x, q.y});
-    paths.push_back(path);
-  }
-  // Building Clipper's edge lists is timed, as the engine's graph building is.
-  for (auto _ : st) {
-    ClipperLib::Clipper c;
-    c.AddPaths(paths, ClipperLib::ptSubject, true);
-    ClipperLib::Paths r;
-    c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    benchmark::DoNotOptimize(r.size());
-  }
-  st.SetComplexityN(st.range(0));
-}
-
-// The same union giving outlines with their holes attached, as the engine's
-// result has them.
-void BM_ClipperUnionTree(benchmark::State& st, bool strip) {
+// Clipper's union of the same polygons, into plain paths or into a tree that
+// attaches holes to their outlines, as the engine's result has them. Building
+// Clipper's edge lists is timed, as the engine's graph building is.
+template <class Result>
+void BM_Clipper(benchmark::State& st, bool strip) {
   auto polys = RandomPolygons(int(st.range(0)), 42, strip);
   ClipperLib::Paths paths;
   for (const Loop& p : polys) {
@@ -119,12 +102,14 @@ void BM_ClipperUnionTree(benchmark::State& st, bool strip) {
   for (auto _ : st) {
     ClipperLib::Clipper c;
     c.AddPaths(paths, ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree r;
+    Result r;
     c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    benchmark::DoNotOptimize(r.Total());
+    benchmark::DoNotOptimize(&r);
   }
   st.SetComplexityN(st.range(0));
 }
+void BM_ClipperUnion(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::Paths>(st, strip); }
+void BM_ClipperUnionTree(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::PolyTree>(st, strip); }
 BENCHMARK_CAPTURE(BM_ClipperUnionTree, square, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ClipperUnionTree, strip, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ClipperUnion, square, false)->Apply(Sizes);
