@@ -121,6 +121,7 @@ class PolyGraf {
   static PELine* BuildLine(const PEList& segs, bool closed);
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
+  static PESeg* FitArcToEnds(class PEArc* a);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);

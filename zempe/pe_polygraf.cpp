@@ -3,6 +3,7 @@
 // the accepted edges into loops that become polygons (or open lines for line
 // merges). Progress goes to one static callback: 0-50 intersections, 50-80
 // classification, 80-100 extraction; an answer of 0 cancels.
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <algorithm>
@@ -129,6 +130,30 @@ PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet s
   return e;
 }
 
+// An arc's centre and radius are whole units, so its ends lie up to about a
+// unit off its circle, and the scaling before a merge magnifies that: at 100
+// times an end can lie 50 units off, ten times the distance at which ends
+// are snapped, and the sweep then meets the curve away from the node that
+// ends it. An arc piece whose ends lie more than a unit off its circle is
+// fitted through them: the centre moves along the ends' bisector to the
+// point nearest the old centre, and the radius is the mean distance to the
+// ends. The caller's geometry is untouched: the pieces are the graph's own.
+PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
+  const GmPoint s = a->GetEndLoc(PESeg::Start), e = a->GetEndLoc(PESeg::End), c = a->GetCenter();
+  const double r = double(a->GetRadius());
+  if (s == e || (std::fabs(s.Distance(c) - r) <= 1.0 && std::fabs(e.Distance(c) - r) <= 1.0)) return a;
+  const double mx = (double(s.x) + e.x) / 2, my = (double(s.y) + e.y) / 2;
+  const double nx = -(double(e.y) - s.y), ny = double(e.x) - s.x;
+  const double t = ((c.x - mx) * nx + (c.y - my) * ny) / (nx * nx + ny * ny);
+  const GmPoint fc(Rnd(mx + t * nx), Rnd(my + t * ny));
+  const long fr = std::lround((s.Distance(fc) + e.Distance(fc)) / 2);
+  if (fr <= 0) return a;
+  PEArc* f = new PEArc(fc, fr, s, e, a->GetDir());
+  if (!f) return a;
+  delete a;
+  return f;
+}
+
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
   struct Piece {
@@ -156,6 +181,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
           piece = st;
         }
       }
+      if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
       all.push_back({piece, lastInputEdgeId});
       ends.push_back(p0);
       ends.push_back(p1);
