@@ -1,0 +1,532 @@
+// Offsets and milling offsets with round corners against independent
+// oracles: open polylines offset to either side against GEOS's one-sided
+// buffer, closed outlines offset, milled and polygons offset against
+// Clipper's round-joined offset of the polygon.
+//
+// The inputs are kept clean on purpose: polylines do not cross themselves,
+// pieces that are not neighbours stay more than three offset distances
+// apart, and every inside turn leaves its two offset pieces room to cross
+// (the offset distance is drawn below a limit computed from the shape). On
+// such shapes the exact offset curve is unique and both oracles draw it.
+//
+// Measures, all in database units:
+// - true arcs: every arc piece of an offset has radius |d| about a vertex of
+//   the source;
+// - every vertex of the result, and the middle of every chord after
+//   flattening to a chord error of kChord, lies at |d| from the source
+//   within kDistTol (rounding of piece ends and crossings to whole units,
+//   plus the chord error);
+// - the area of the symmetric difference of the enclosed regions is below
+//   kAreaPerLength times the oracle region's boundary length (both sides
+//   flatten arcs to within 0.25 and the engine rounds every point to whole
+//   units, at most 0.71 off).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine_test_util.h"
+
+#ifdef KORVEL_HAVE_GEOS
+#include <geos_c.h>
+#endif
+
+using namespace engtest;
+
+namespace {
+
+constexpr double kChord = 0.25;
+constexpr double kDistTol = 2.0;
+constexpr double kAreaPerLength = 1.0;
+
+// ---- plain geometry of the generators and the distance checks -----------
+
+struct V2 {
+  double x, y;
+};
+V2 D(const GmPoint& p) { return {double(p.x), double(p.y)}; }
+V2 Sub(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+double Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+double Cross(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
+double Norm(V2 a) { return std::hypot(a.x, a.y); }
+
+double PtSegDist(V2 p, V2 a, V2 b) {
+  V2 ab = Sub(b, a), ap = Sub(p, a);
+  double l2 = Dot(ab, ab);
+  double t = l2 > 0 ? std::clamp(Dot(ap, ab) / l2, 0.0, 1.0) : 0.0;
+  return Norm(Sub(p, {a.x + t * ab.x, a.y + t * ab.y}));
+}
+
+bool SegsCross(V2 a, V2 b, V2 c, V2 d) {
+  double d1 = Cross(Sub(b, a), Sub(c, a)), d2 = Cross(Sub(b, a), Sub(d, a));
+  double d3 = Cross(Sub(d, c), Sub(a, c)), d4 = Cross(Sub(d, c), Sub(b, c));
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+double SegSegDist(V2 a, V2 b, V2 c, V2 d) {
+  if (SegsCross(a, b, c, d)) return 0;
+  return std::min({PtSegDist(a, c, d), PtSegDist(b, c, d), PtSegDist(c, a, b), PtSegDist(d, a, b)});
+}
+
+// Which turns are inside turns for the offset: +1 the left side, -1 the
+// right side, 0 both (an open line offset to both sides).
+// tan of half the turn at b when it is an inside turn, else 0; inside turns
+// sharper than 150 degrees are refused (infinity).
+// The turn at b from the direction a->b to b->c, 0 to 180 degrees.
+double TurnDeg(const GmPoint& a, const GmPoint& b, const GmPoint& c) {
+  V2 u = Sub(D(b), D(a)), w = Sub(D(c), D(b));
+  return std::atan2(std::fabs(Cross(u, w)), Dot(u, w)) * 180 / M_PI;
+}
+
+// Outside turns up to 22.5 degrees are mitred, not rounded; the random
+// shapes turn more than this at every vertex, so that all their outside
+// corners are round as the oracles draw them.
+constexpr double kMinTurn = 25.0;
+
+double InsideHalfTurnTan(const GmPoint& a, const GmPoint& b, const GmPoint& c, int side) {
+  V2 u = Sub(D(b), D(a)), w = Sub(D(c), D(b));
+  double cr = Cross(u, w);
+  bool inside = side == 0 || (side > 0 ? cr > 0 : cr < 0);
+  if (!inside) return 0;
+  double turn = std::atan2(std::fabs(cr), Dot(u, w));
+  if (turn > 150.0 * M_PI / 180.0) return std::numeric_limits<double>::infinity();
+  return std::tan(turn / 2);
+}
+
+// The largest offset distance for which the shape stays clean (see the top
+// of the file): each piece is at least 1.5 times as long as the cut-backs of
+// its inside turns need, and pieces that are not neighbours are more than
+// three distances apart. For a closed outline the first piece is also
+// split in its middle (where a milling offset starts), so each half must hold
+// the cut-back of its own end.
+double CleanLimit(const Pts& p, bool closed, int side) {
+  const int n = int(p.size());
+  const int segs = closed ? n : n - 1;
+  auto at = [&](int i) { return p[((i % n) + n) % n]; };
+  double lim = 5000;
+  for (int i = 0; i < segs; ++i) {
+    double len = Norm(Sub(D(at(i + 1)), D(at(i))));
+    double ts = (closed || i > 0) ? InsideHalfTurnTan(at(i - 1), at(i), at(i + 1), side) : 0;
+    double te = (closed || i + 2 < n) ? InsideHalfTurnTan(at(i), at(i + 1), at(i + 2), side) : 0;
+    if (ts + te > 0) lim = std::min(lim, len / (1.5 * (ts + te)));
+    if (closed && i == 0 && std::max(ts, te) > 0) lim = std::min(lim, len / 2 / (1.5 * std::max(ts, te)));
+  }
+  for (int i = 0; i < segs; ++i)
+    for (int j = i + 2; j < segs; ++j) {
+      if (closed && i == 0 && j == segs - 1) continue;
+      lim = std::min(lim, SegSegDist(D(at(i)), D(at(i + 1)), D(at(j)), D(at(j + 1))) / 3);
+    }
+  return lim;
+}
+
+// Random polyline of n vertices within +-50,000 that does not cross itself.
+Pts RandomPolyline(std::mt19937& rng, int n) {
+  std::uniform_int_distribution<int> c(-50000, 50000);
+  for (;;) {
+    Pts p;
+    for (int i = 0; i < n; ++i) p.push_back(GmPoint(c(rng), c(rng)));
+    bool ok = true;
+    for (int i = 1; i + 1 < n && ok; ++i) ok = TurnDeg(p[i - 1], p[i], p[i + 1]) >= kMinTurn;
+    for (int i = 0; i + 1 < n && ok; ++i)
+      for (int j = i + 2; j + 1 < n && ok; ++j)
+        if (SegSegDist(D(p[i]), D(p[i + 1]), D(p[j]), D(p[j + 1])) == 0) ok = false;
+    if (ok) return p;
+  }
+}
+
+// A clockwise polygon: vertices at sorted random angles about a random
+// centre, on an ellipse (convex) or at random radii (star-shaped). The first
+// edge gets even coordinate differences, so that its middle is a whole point.
+Pts RandomOutline(std::mt19937& rng, int n, bool convex) {
+  std::uniform_real_distribution<double> u(0, 1);
+  for (;;) {
+    double cx = -20000 + 40000 * u(rng), cy = -20000 + 40000 * u(rng);
+    double rx = 5000 + 25000 * u(rng), ry = 5000 + 25000 * u(rng), rot = 2 * M_PI * u(rng);
+    std::vector<double> ang;
+    for (int i = 0; i < n; ++i) ang.push_back(2 * M_PI * u(rng));
+    std::sort(ang.begin(), ang.end(), std::greater<double>());  // clockwise
+    Pts p;
+    for (double a : ang) {
+      double r = convex ? 1.0 : 0.35 + 0.65 * u(rng);
+      double x = r * rx * std::cos(a), y = r * ry * std::sin(a);
+      p.push_back(GmPoint(int(std::lround(cx + x * std::cos(rot) - y * std::sin(rot))),
+                          int(std::lround(cy + x * std::sin(rot) + y * std::cos(rot)))));
+    }
+    p[1].x += (p[1].x - p[0].x) & 1;
+    p[1].y += (p[1].y - p[0].y) & 1;
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+      const GmPoint &a = p[i], &b = p[(i + 1) % n], &c = p[(i + 2) % n];
+      double cr = Cross(Sub(D(b), D(a)), Sub(D(c), D(b)));
+      if (TurnDeg(a, b, c) < kMinTurn || (convex && cr >= 0)) ok = false;
+    }
+    if (ok) return p;
+  }
+}
+
+double Perimeter(const ClipperLib::Paths& ps) {
+  double l = 0;
+  for (const auto& p : ps)
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto &a = p[i], &b = p[(i + 1) % p.size()];
+      l += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+    }
+  return l;
+}
+
+// Distance of a point to a closed outline.
+double OutlineDist(V2 q, const Pts& outline) {
+  double m = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < outline.size(); ++i)
+    m = std::min(m, PtSegDist(q, D(outline[i]), D(outline[(i + 1) % outline.size()])));
+  return m;
+}
+
+// The vertices of a line after flattening its arcs, repeated points dropped.
+Pts Flattened(const PEGeom* g) {
+  Pts out;
+  PEGeom* s = g->Sectorize(kChord);
+  if (!s) return out;
+  const PELine* l = static_cast<const PELine*>(s);
+  for (PEVertex* v = l->GetFirstVtx(); v; v = static_cast<PEVertex*>(v->GetNext()))
+    if (out.empty() || out.back() != v->GetLoc()) out.push_back(v->GetLoc());
+  delete s;
+  return out;
+}
+
+// Vertices and chord middles of a flattened path, with the distance each
+// should have from the source; returns a message for the first that is off.
+std::string CheckDistances(const Pts& path, double d, const std::function<double(V2)>& dist) {
+  for (size_t i = 0; i < path.size(); ++i) {
+    V2 a = D(path[i]);
+    std::vector<V2> probes = {a};
+    if (i + 1 < path.size()) {
+      V2 b = D(path[i + 1]);
+      probes.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    }
+    for (V2 q : probes) {
+      double e = dist(q);
+      if (std::fabs(e - std::fabs(d)) > kDistTol) {
+        std::ostringstream os;
+        os << "point (" << q.x << ", " << q.y << ") at " << e << " from the source, not " << std::fabs(d);
+        return os.str();
+      }
+    }
+  }
+  return {};
+}
+
+// Every arc piece of the line is a true arc of radius |d| about one of the
+// source's vertices.
+std::string CheckArcs(const PELine& line, double d, const Pts& source) {
+  PELineSegScan scan(&line);
+  while (PESeg* s = ++scan) {
+    if (s->GetGeomType() != PE_ARC) continue;
+    const PEArc* a = static_cast<const PEArc*>(s);
+    bool atVertex = std::find(source.begin(), source.end(), a->GetCenter()) != source.end();
+    if (a->GetRadius() != long(std::fabs(d)) || !atVertex) {
+      std::ostringstream os;
+      os << "arc about (" << a->GetCenter().x << ", " << a->GetCenter().y << ") radius " << a->GetRadius();
+      return os.str();
+    }
+  }
+  return {};
+}
+
+std::string Describe(const Pts& p, double d) {
+  std::ostringstream os;
+  os << "d " << d << " pts";
+  for (const GmPoint& q : p) os << " (" << q.x << ", " << q.y << ")";
+  return os.str();
+}
+
+#ifdef KORVEL_HAVE_CLIPPER
+ClipperLib::Path ToPath(const Pts& p) {
+  ClipperLib::Path r;
+  for (const GmPoint& q : p) r.push_back({q.x, q.y});
+  if (r.size() > 1 && r.front() == r.back()) r.pop_back();
+  return r;
+}
+
+// Clipper's offset of a polygon (outline and voids in any orientation) with
+// round joins; arcs flattened to within kChord.
+ClipperLib::Paths OracleOffset(const std::vector<Pts>& loops, double d) {
+  ClipperLib::ClipperOffset co(2.0, kChord);
+  for (const Pts& l : loops) co.AddPath(ToPath(l), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  ClipperLib::Paths r;
+  co.Execute(r, d);
+  return r;
+}
+
+struct ClosedCase {
+  Pts outline;  // clockwise, not repeated at the end
+  double d;
+};
+
+// Random clean outlines and distances: convex or star-shaped, offset to the
+// given side (+1 outward, -1 inward) by up to 90 % of the clean limit.
+std::vector<ClosedCase> ClosedCases(unsigned seed, int count, bool convex, int side) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0.1, 0.9);
+  std::vector<ClosedCase> cases;
+  while (int(cases.size()) < count) {
+    int n = convex ? 3 + int(cases.size()) % 8 : 5 + int(cases.size()) % 8;
+    Pts p = RandomOutline(rng, n, convex);
+    double lim = CleanLimit(p, true, side);
+    if (lim < 100) continue;
+    cases.push_back({p, side * std::round(std::max(50.0, u(rng) * lim))});
+  }
+  return cases;
+}
+
+// One closed result path against the oracle's offset of the outline.
+void ExpectMatchesOracle(const Pts& path, const ClosedCase& c, const std::string& what) {
+  const std::string info = what + ": " + Describe(c.outline, c.d);
+  std::string err = CheckDistances(path, c.d, [&](V2 q) { return OutlineDist(q, c.outline); });
+  EXPECT_TRUE(err.empty()) << err << "\n" << info;
+  ClipperLib::Paths got{ToPath(path)};
+  ClipperLib::Paths expect = OracleOffset({c.outline}, c.d);
+  double tol = kAreaPerLength * Perimeter(expect);
+  EXPECT_LT(XorArea(got, expect), tol) << info;
+}
+
+// A closed line for the outline; with a start in the middle of the first
+// edge (a milling offset gets no corner where a closed line starts).
+PELine* ClosedLine(const Pts& outline, bool startMidEdge) {
+  Pts l;
+  if (startMidEdge) {
+    GmPoint m((outline[0].x + outline[1].x) / 2, (outline[0].y + outline[1].y) / 2);
+    l.push_back(m);
+    l.insert(l.end(), outline.begin() + 1, outline.end());
+    l.push_back(outline[0]);
+    l.push_back(m);
+  } else {
+    l = outline;
+    l.push_back(outline[0]);
+  }
+  return new PELine(l.data(), int(l.size()));
+}
+
+void CheckMillOffset(const ClosedCase& c, const std::string& what) {
+  PELine* line = ClosedLine(c.outline, true);
+  PEList out;
+  EXPECT_EQ(line->MillOffset(c.d, PEGeom::CornerRound, out), 1);
+  ASSERT_EQ(out.Count(), 1u) << what;
+  const PELine* m = static_cast<const PELine*>(out.GetFirst());
+  std::string err = CheckArcs(*m, c.d, c.outline);
+  EXPECT_TRUE(err.empty()) << err << "\n" << what << ": " << Describe(c.outline, c.d);
+  Pts path = Flattened(m);
+  ASSERT_GT(path.size(), 2u) << what;
+  EXPECT_TRUE(path.front().SameAs(path.back(), 2)) << "the milling path does not close\n" << Describe(c.outline, c.d);
+  ExpectMatchesOracle(path, c, what);
+  delete line;
+}
+
+void CheckClosedLineOffset(const ClosedCase& c, const std::string& what) {
+  PELine* line = ClosedLine(c.outline, false);
+  PEList out;
+  EXPECT_EQ(line->Offset(c.d, PEGeom::CornerRound, out), 1) << what << ": " << Describe(c.outline, c.d);
+  if (out.Count() == 1) {
+    const PELine* o = static_cast<const PELine*>(out.GetFirst());
+    EXPECT_TRUE(o->IsClosed()) << what;
+    std::string err = CheckArcs(*o, c.d, c.outline);
+    EXPECT_TRUE(err.empty()) << err << "\n" << what << ": " << Describe(c.outline, c.d);
+    ExpectMatchesOracle(Flattened(o), c, what);
+  }
+  delete line;
+}
+
+void CheckPolyOffset(const ClosedCase& c, const std::string& what) {
+  PEPoly* poly = MakePoly(c.outline);
+  PEList out;
+  EXPECT_EQ(poly->Offset(c.d, PEGeom::CornerRound, out), 1) << what << ": " << Describe(c.outline, c.d);
+  if (out.Count() == 1) {
+    EXPECT_EQ(out.GetFirst()->GetGeomType(), PE_POLY) << what;
+    ClipperLib::Paths got = ToPaths(out, kChord);
+    ClipperLib::Paths expect = OracleOffset({c.outline}, c.d);
+    EXPECT_LT(XorArea(got, expect), kAreaPerLength * Perimeter(expect)) << what << ": " << Describe(c.outline, c.d);
+  }
+  delete poly;
+}
+
+struct ClosedFamily {
+  const char* name;
+  unsigned seed;
+  bool convex;
+  int side;
+};
+
+// Inward offsets only on convex outlines: a milling offset trims only
+// consecutive pieces, so on a star-shaped outline an inside corner can leave
+// loops that the oracle removes.
+const ClosedFamily kMillFamilies[] = {
+    {"convex outward", 601, true, +1},
+    {"star outward", 602, false, +1},
+    {"convex inward", 603, true, -1},
+};
+
+TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
+  EngineScope scope;
+  for (const auto& f : kMillFamilies) {
+    std::vector<ClosedCase> cases = ClosedCases(f.seed, 30, f.convex, f.side);
+    for (size_t i = 0; i < cases.size(); ++i)
+      CheckMillOffset(cases[i], std::string(f.name) + " #" + std::to_string(i));
+  }
+}
+
+TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
+  EngineScope scope;
+  const ClosedFamily families[] = {
+      {"convex outward", 611, true, +1},
+      {"star outward", 612, false, +1},
+      {"convex inward", 613, true, -1},
+      {"star inward", 614, false, -1},
+  };
+  for (const auto& f : families) {
+    std::vector<ClosedCase> cases = ClosedCases(f.seed, 20, f.convex, f.side);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      CheckClosedLineOffset(cases[i], std::string("line ") + f.name + " #" + std::to_string(i));
+      CheckPolyOffset(cases[i], std::string("polygon ") + f.name + " #" + std::to_string(i));
+    }
+  }
+}
+#endif  // KORVEL_HAVE_CLIPPER
+
+#ifdef KORVEL_HAVE_GEOS
+// The reentrant GEOS interface with owned geometries.
+class Geos {
+ public:
+  struct Free {
+    GEOSContextHandle_t h;
+    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(h, g); }
+  };
+  using Ptr = std::unique_ptr<GEOSGeometry, Free>;
+
+  Geos() : h(GEOS_init_r()) {}
+  ~Geos() { GEOS_finish_r(h); }
+  Geos(const Geos&) = delete;
+  Geos& operator=(const Geos&) = delete;
+
+  Ptr Own(GEOSGeometry* g) const { return Ptr(g, Free{h}); }
+
+  Ptr Line(const Pts& p) const { return Own(GEOSGeom_createLineString_r(h, Seq(p, false))); }
+
+  Ptr Polygon(const Pts& p) const {
+    GEOSGeometry* ring = GEOSGeom_createLinearRing_r(h, Seq(p, true));
+    return Own(ring ? GEOSGeom_createPolygon_r(h, ring, nullptr, 0) : nullptr);
+  }
+
+  // The one-sided buffer of a line with round joins: left of the direction
+  // of travel for d > 0, right for d < 0; arcs within kChord.
+  Ptr OneSidedBuffer(const GEOSGeometry* line, double d) const {
+    GEOSBufferParams* bp = GEOSBufferParams_create_r(h);
+    GEOSBufferParams_setJoinStyle_r(h, bp, GEOSBUF_JOIN_ROUND);
+    GEOSBufferParams_setEndCapStyle_r(h, bp, GEOSBUF_CAP_FLAT);
+    // Quadrant segments for a chord error of at most kChord at radius |d|.
+    int q = int(std::ceil(M_PI / 2 / (2 * std::acos(1 - kChord / std::fabs(d)))));
+    GEOSBufferParams_setQuadrantSegments_r(h, bp, q);
+    GEOSBufferParams_setSingleSided_r(h, bp, 1);
+    Ptr r = Own(GEOSBufferWithParams_r(h, line, bp, d));
+    GEOSBufferParams_destroy_r(h, bp);
+    return r;
+  }
+
+  double Dist(const GEOSGeometry* g, V2 q) const {
+    Ptr p = Own(GEOSGeom_createPointFromXY_r(h, q.x, q.y));
+    double d = -1;
+    GEOSDistance_r(h, g, p.get(), &d);
+    return d;
+  }
+  double Area(const GEOSGeometry* g) const {
+    double a = -1;
+    GEOSArea_r(h, g, &a);
+    return a;
+  }
+  double Length(const GEOSGeometry* g) const {
+    double l = -1;
+    GEOSLength_r(h, g, &l);
+    return l;
+  }
+  bool Valid(const GEOSGeometry* g) const { return GEOSisValid_r(h, g) == 1; }
+  Ptr SymDifference(const GEOSGeometry* a, const GEOSGeometry* b) const {
+    return Own(GEOSSymDifference_r(h, a, b));
+  }
+
+ private:
+  GEOSCoordSequence* Seq(const Pts& p, bool close) const {
+    const bool addFirst = close && p.front() != p.back();
+    GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, unsigned(p.size() + addFirst), 2);
+    for (size_t i = 0; i < p.size(); ++i) GEOSCoordSeq_setXY_r(h, s, unsigned(i), p[i].x, p[i].y);
+    if (addFirst) GEOSCoordSeq_setXY_r(h, s, unsigned(p.size()), p[0].x, p[0].y);
+    return s;
+  }
+
+  GEOSContextHandle_t h;
+};
+
+// The point at distance d to the left of a direction at p.
+GmPoint LeftOf(const GmPoint& p, V2 dir, double d) {
+  double l = Norm(dir);
+  return GmPoint(int(std::lround(p.x - d * dir.y / l)), int(std::lround(p.y + d * dir.x / l)));
+}
+
+// Open polylines offset by +d and -d: one line that starts and ends at the
+// offsets of the ends, runs at |d| from the polyline with true arcs at the
+// outside turns, and together with the polyline encloses the one-sided
+// buffer of the oracle.
+TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
+  EngineScope scope;
+  Geos geos;
+  std::mt19937 rng(607);
+  std::uniform_real_distribution<double> u(0.1, 0.9);
+  int done = 0;
+  while (done < 60) {
+    Pts pts = RandomPolyline(rng, 2 + done % 7);
+    double lim = CleanLimit(pts, false, 0);
+    if (lim < 100) continue;
+    const double d0 = std::round(std::max(50.0, u(rng) * lim));
+    ++done;
+    PELine* line = new PELine(pts.data(), int(pts.size()));
+    Geos::Ptr src = geos.Line(pts);
+    for (double d : {d0, -d0}) {
+      const std::string info = "case " + std::to_string(done) + ": " + Describe(pts, d);
+      PEList out;
+      EXPECT_EQ(line->Offset(d, PEGeom::CornerRound, out), 1) << info;
+      if (out.Count() != 1) continue;
+      const PELine* o = static_cast<const PELine*>(out.GetFirst());
+      std::string err = CheckArcs(*o, d, pts);
+      EXPECT_TRUE(err.empty()) << err << "\n" << info;
+      Pts path = Flattened(o);
+      ASSERT_GE(path.size(), 2u) << info;
+      GmPoint s = LeftOf(pts.front(), Sub(D(pts[1]), D(pts[0])), d);
+      GmPoint e = LeftOf(pts.back(), Sub(D(pts.back()), D(pts[pts.size() - 2])), d);
+      EXPECT_TRUE(path.front().SameAs(s, 2) && path.back().SameAs(e, 2))
+          << "runs (" << path.front().x << ", " << path.front().y << ")-(" << path.back().x << ", " << path.back().y
+          << ")\n" << info;
+      err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src.get(), q); });
+      EXPECT_TRUE(err.empty()) << err << "\n" << info;
+      // The region between the offset and the polyline, closed by the
+      // polyline itself.
+      Pts region = path;
+      region.insert(region.end(), pts.rbegin(), pts.rend());
+      Geos::Ptr got = geos.Polygon(region);
+      Geos::Ptr expect = geos.OneSidedBuffer(src.get(), d);
+      ASSERT_TRUE(got && expect) << info;
+      EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
+      Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
+      ASSERT_TRUE(x) << info;
+      double tol = kAreaPerLength * geos.Length(expect.get());
+      EXPECT_LT(geos.Area(x.get()), tol) << "oracle area " << geos.Area(expect.get()) << "\n" << info;
+    }
+    delete line;
+  }
+}
+#endif  // KORVEL_HAVE_GEOS
+
+}  // namespace
