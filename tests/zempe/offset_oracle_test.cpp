@@ -380,6 +380,30 @@ TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
   }
 }
 
+// An arc that runs a few units past its lowest point counts as monotone;
+// the engine scales small inputs up before its sweep, and the scaled arc
+// must be tested again, or it enters the sweep still marked monotone with
+// its end heading downward, and the outside corner it forms is lost.
+TEST(OffsetOracle, ScaledArcIsTestedForMonotonyAgain) {
+  EngineScope scope;
+  PEArc a(GmPoint(-12539, 4361), 333, GmPoint(-12343, 4092), GmPoint(-12543, 4028), zem_CKW);
+  EXPECT_TRUE(a.IsMonotone());
+  a.Scale(1000.0);
+  EXPECT_FALSE(a.IsMonotone());
+  PEList pieces;
+  EXPECT_EQ(a.MakeMonotoneEdges(pieces), 2);
+  const ClosedCase cases[] = {
+      {{{-10317, 5982}, {-12539, 4361}, {-19541, 4443}}, 333},
+      {{{-27499, 12552}, {-22591, 23790}, {-6836, 25912}, {-9043, 14294}, {814, 4608}, {-10317, 5982},
+        {-12539, 4361}, {-19541, 4443}},
+       333},
+  };
+  for (const auto& c : cases) {
+    CheckClosedLineOffset(c, "line");
+    CheckPolyOffset(c, "polygon");
+  }
+}
+
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
   EngineScope scope;
   const ClosedFamily families[] = {
