@@ -43,7 +43,7 @@ namespace {
 
 constexpr double kChord = 0.25;
 constexpr double kDistTol = 2.0;
-constexpr double kAreaPerLength = 1.0;
+constexpr double kAreaPerLength = 0.5;
 
 // ---- plain geometry of the generators and the distance checks -----------
 
@@ -246,6 +246,46 @@ std::string Describe(const Pts& p, double d) {
   return os.str();
 }
 
+// The random shapes keep out of the mitre range; here it is checked on its
+// own: an outside turn of up to 22.5 degrees ends in the mitre point at
+// d / cos(turn / 2) from the joint, a sharper one in an arc of radius d.
+TEST(OffsetOracle, SmallOutsideTurnsAreMitredNotRounded) {
+  EngineScope scope;
+  const double d = 100;
+  for (double turn : {10.0, 20.0, 22.0, 23.0, 25.0, 60.0}) {
+    const double a = -turn * M_PI / 180;  // a right turn: the left side is outside
+    Pts pts = {{0, 0}, {1000, 0}, {int(std::lround(1000 + 1000 * std::cos(a))), int(std::lround(1000 * std::sin(a)))}};
+    PELine line(pts.data(), 3);
+    PEList out;
+    ASSERT_EQ(line.Offset(d, PEGeom::CornerRound, out), 1) << turn;
+    const PELine* o = static_cast<const PELine*>(out.GetFirst());
+    int arcs = 0;
+    PELineSegScan scan(o);
+    while (PESeg* s = ++scan) arcs += s->GetGeomType() == PE_ARC;
+    if (turn <= 22.5) {
+      EXPECT_EQ(arcs, 0) << turn;
+      // The mitre point: on the first offset line, at the crossing with the
+      // second. Offset points are whole units, so at a small turn the
+      // crossing of the lines through them may slide along them by up to
+      // 0.71 / sin(turn) units; rounding may also leave a vertex where the
+      // mitre meets a straight piece.
+      const GmDPoint expect(1000 + d * std::tan(-a / 2), d);
+      const double slide = 1 + 0.71 / std::sin(-a);
+      bool found = false;
+      std::string vs;
+      for (PEVertex* v = o->GetFirstVtx(); v; v = static_cast<PEVertex*>(v->GetNext())) {
+        GmPoint q = v->GetLoc();
+        found = found || (std::fabs(q.y - d) <= 1 && std::fabs(q.x - expect.x) <= slide);
+        vs += " (" + std::to_string(q.x) + ", " + std::to_string(q.y) + ")";
+      }
+      EXPECT_TRUE(found) << turn << ": no vertex at the mitre point (" << expect.x << ", " << expect.y << "):" << vs;
+    } else {
+      EXPECT_EQ(arcs, 1) << turn;
+      EXPECT_TRUE(CheckArcs(*o, d, pts).empty()) << turn;
+    }
+  }
+}
+
 #ifdef KORVEL_HAVE_CLIPPER
 ClipperLib::Path ToPath(const Pts& p) {
   ClipperLib::Path r;
@@ -418,6 +458,44 @@ TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
       CheckClosedLineOffset(cases[i], std::string("line ") + f.name + " #" + std::to_string(i));
       CheckPolyOffset(cases[i], std::string("polygon ") + f.name + " #" + std::to_string(i));
     }
+  }
+}
+// Polygon offsets merge the whole edge soup, so they need no clean shapes:
+// star-shaped outlines with a void, offset outward and inward by up to
+// 4,000 units, where loops merge, voids close and parts vanish.
+TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
+  EngineScope scope;
+  std::mt19937 rng(621);
+  std::uniform_int_distribution<int> dist(50, 4000);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 0; i < 40; ++i) {
+    Pts outline = RandomOutline(rng, 5 + i % 8, false);
+    // The void: the outline shrunk about its vertex mean, reversed.
+    double mx = 0, my = 0;
+    for (const GmPoint& q : outline) mx += q.x, my += q.y;
+    mx /= double(outline.size());
+    my /= double(outline.size());
+    const double k = 0.1 + 0.2 * u(rng);
+    Pts hole;
+    for (auto it = outline.rbegin(); it != outline.rend(); ++it)
+      hole.push_back(GmPoint(int(std::lround(mx + k * (it->x - mx))), int(std::lround(my + k * (it->y - my)))));
+    ClipperLib::Clipper cl;
+    ClipperLib::Paths inside;
+    cl.AddPath(ToPath(hole), ClipperLib::ptSubject, true);
+    cl.AddPath(ToPath(outline), ClipperLib::ptClip, true);
+    cl.Execute(ClipperLib::ctDifference, inside, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    if (!inside.empty()) continue;  // the void must lie inside the outline
+    const double d = (i % 2 ? -1 : 1) * double(dist(rng));
+    const std::string info = "case " + std::to_string(i) + " void " + Describe(hole, 0) + " outline " +
+                             Describe(outline, d);
+    PEPoly* poly = MakePoly(outline, {hole});
+    PEList out;
+    int n = poly->Offset(d, PEGeom::CornerRound, out);
+    EXPECT_EQ(n, int(out.Count())) << info;
+    ClipperLib::Paths expect = OracleOffset({outline, hole}, d);
+    ClipperLib::Paths got = ToPaths(out, kChord);
+    EXPECT_LT(XorArea(got, expect), kAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1) << info;
+    delete poly;
   }
 }
 #endif  // KORVEL_HAVE_CLIPPER
