@@ -286,6 +286,21 @@ TEST(OffsetOracle, SmallOutsideTurnsAreMitredNotRounded) {
   }
 }
 
+// Trimming two milled pieces at their crossing cuts each at a point it
+// rounds for itself; both must end at the one crossing, or the path steps a
+// unit back across itself there.
+TEST(OffsetOracle, MilledPiecesMeetAtOnePointWhereTrimmed) {
+  EngineScope scope;
+  Pts pts = {{26816, -33026}, {-37099, -44051}, {7798, 1309}};
+  PELine line(pts.data(), 3);
+  PEList out;
+  ASSERT_EQ(line.MillOffset(-2018, PEGeom::CornerRound, out), 1);
+  const PELine* m = static_cast<const PELine*>(out.GetFirst());
+  ASSERT_EQ(m->GetVtxCount(), 3);
+  GmPoint corner = static_cast<PEVertex*>(m->GetFirstVtx()->GetNext())->GetLoc();
+  EXPECT_TRUE(corner.SameAs(GmPoint(-31231, -40991), 1)) << corner.x << ", " << corner.y;
+}
+
 #ifdef KORVEL_HAVE_CLIPPER
 ClipperLib::Path ToPath(const Pts& p) {
   ClipperLib::Path r;
@@ -402,13 +417,16 @@ struct ClosedFamily {
   int side;
 };
 
-// Inward offsets only on convex outlines: a milling offset trims only
-// consecutive pieces, so on a star-shaped outline an inside corner can leave
-// loops that the oracle removes.
+// A milling offset trims only consecutive pieces, so it agrees with the
+// oracle only on clean shapes (see the top of the file): where an offset
+// piece vanishes or pieces that are not neighbours meet, it keeps loops that
+// the oracle removes. The distances are drawn below the clean limit of the
+// side milled, which lets star-shaped outlines be milled inward too.
 const ClosedFamily kMillFamilies[] = {
     {"convex outward", 601, true, +1},
     {"star outward", 602, false, +1},
     {"convex inward", 603, true, -1},
+    {"star inward", 604, false, -1},
 };
 
 TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
@@ -578,10 +596,38 @@ GmPoint LeftOf(const GmPoint& p, V2 dir, double d) {
   return GmPoint(int(std::lround(p.x - d * dir.y / l)), int(std::lround(p.y + d * dir.x / l)));
 }
 
-// Open polylines offset by +d and -d: one line that starts and ends at the
-// offsets of the ends, runs at |d| from the polyline with true arcs at the
-// outside turns, and together with the polyline encloses the one-sided
-// buffer of the oracle.
+// One offset of an open polyline: it starts and ends at the offsets of the
+// polyline's ends, runs at |d| from it with true arcs at the outside turns,
+// and together with the polyline encloses the oracle's one-sided buffer.
+void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, const PELine& o, double d,
+                     const std::string& info) {
+  std::string err = CheckArcs(o, d, pts);
+  EXPECT_TRUE(err.empty()) << err << "\n" << info;
+  Pts path = Flattened(&o);
+  ASSERT_GE(path.size(), 2u) << info;
+  GmPoint s = LeftOf(pts.front(), Sub(D(pts[1]), D(pts[0])), d);
+  GmPoint e = LeftOf(pts.back(), Sub(D(pts.back()), D(pts[pts.size() - 2])), d);
+  EXPECT_TRUE(path.front().SameAs(s, 2) && path.back().SameAs(e, 2))
+      << "runs (" << path.front().x << ", " << path.front().y << ")-(" << path.back().x << ", " << path.back().y
+      << ")\n" << info;
+  err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src, q); });
+  EXPECT_TRUE(err.empty()) << err << "\n" << info;
+  // The region between the offset and the polyline, closed by the polyline
+  // itself.
+  Pts region = path;
+  region.insert(region.end(), pts.rbegin(), pts.rend());
+  Geos::Ptr got = geos.Polygon(region);
+  Geos::Ptr expect = geos.OneSidedBuffer(src, d);
+  ASSERT_TRUE(got && expect) << info;
+  EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
+  Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
+  ASSERT_TRUE(x) << info;
+  double tol = kAreaPerLength * geos.Length(expect.get());
+  EXPECT_LT(geos.Area(x.get()), tol) << "oracle area " << geos.Area(expect.get()) << "\n" << info;
+}
+
+// Open polylines offset and milled by +d and -d; on these clean shapes the
+// milling offset, which only trims consecutive pieces, draws the same line.
 TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
   EngineScope scope;
   Geos geos;
@@ -594,39 +640,18 @@ TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
     if (lim < 100) continue;
     const double d0 = std::round(std::max(50.0, u(rng) * lim));
     ++done;
-    PELine* line = new PELine(pts.data(), int(pts.size()));
+    PELine line(pts.data(), int(pts.size()));
     Geos::Ptr src = geos.Line(pts);
     for (double d : {d0, -d0}) {
       const std::string info = "case " + std::to_string(done) + ": " + Describe(pts, d);
       PEList out;
-      EXPECT_EQ(line->Offset(d, PEGeom::CornerRound, out), 1) << info;
-      if (out.Count() != 1) continue;
-      const PELine* o = static_cast<const PELine*>(out.GetFirst());
-      std::string err = CheckArcs(*o, d, pts);
-      EXPECT_TRUE(err.empty()) << err << "\n" << info;
-      Pts path = Flattened(o);
-      ASSERT_GE(path.size(), 2u) << info;
-      GmPoint s = LeftOf(pts.front(), Sub(D(pts[1]), D(pts[0])), d);
-      GmPoint e = LeftOf(pts.back(), Sub(D(pts.back()), D(pts[pts.size() - 2])), d);
-      EXPECT_TRUE(path.front().SameAs(s, 2) && path.back().SameAs(e, 2))
-          << "runs (" << path.front().x << ", " << path.front().y << ")-(" << path.back().x << ", " << path.back().y
-          << ")\n" << info;
-      err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src.get(), q); });
-      EXPECT_TRUE(err.empty()) << err << "\n" << info;
-      // The region between the offset and the polyline, closed by the
-      // polyline itself.
-      Pts region = path;
-      region.insert(region.end(), pts.rbegin(), pts.rend());
-      Geos::Ptr got = geos.Polygon(region);
-      Geos::Ptr expect = geos.OneSidedBuffer(src.get(), d);
-      ASSERT_TRUE(got && expect) << info;
-      EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
-      Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
-      ASSERT_TRUE(x) << info;
-      double tol = kAreaPerLength * geos.Length(expect.get());
-      EXPECT_LT(geos.Area(x.get()), tol) << "oracle area " << geos.Area(expect.get()) << "\n" << info;
+      EXPECT_EQ(line.Offset(d, PEGeom::CornerRound, out), 1) << info;
+      if (out.Count() == 1) CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(out.GetFirst()), d, info);
+      PEList mill;
+      EXPECT_EQ(line.MillOffset(d, PEGeom::CornerRound, mill), 1) << info;
+      ASSERT_EQ(mill.Count(), 1u) << info;
+      CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(mill.GetFirst()), d, "milled " + info);
     }
-    delete line;
   }
 }
 #endif  // KORVEL_HAVE_GEOS
