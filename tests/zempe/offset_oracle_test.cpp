@@ -17,9 +17,11 @@
 //   within kDistTol (rounding of piece ends and crossings to whole units,
 //   plus the chord error);
 // - the area of the symmetric difference of the enclosed regions is below
-//   kAreaPerLength times the oracle region's boundary length (both sides
-//   flatten arcs to within 0.25 and the engine rounds every point to whole
-//   units, at most 0.71 off).
+//   kAreaPerLength times the oracle region's boundary length: both sides
+//   flatten arcs to within 0.25 and round their points to whole units (up to
+//   0.71 off), and a corner that moves by a unit turns both long edges
+//   through it, so two correct results of a long thin triangle differ by up
+//   to about 0.7 per unit of boundary (0.61 seen in 3,000 shapes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ namespace {
 
 constexpr double kChord = 0.25;
 constexpr double kDistTol = 2.0;
-constexpr double kAreaPerLength = 0.5;
+constexpr double kAreaPerLength = 1.0;
 
 // ---- plain geometry of the generators and the distance checks -----------
 
@@ -460,6 +462,23 @@ TEST(OffsetOracle, ScaledArcIsTestedForMonotonyAgain) {
     CheckClosedLineOffset(c, "line");
     CheckPolyOffset(c, "polygon");
   }
+}
+
+// An arc passing an axis point counts as monotone only when the point lies
+// less than 5 units from an end: the sweep straightens an end tangent that
+// leans the wrong way only while it leans by less than 5 units, and an
+// arc's tangent leans by exactly that distance. At 5 units the arc is
+// split, or a closed line's offset, which the engine merges unscaled, loses
+// the corner.
+TEST(OffsetOracle, ArcPassingAnAxisPointByFiveUnitsIsSplit) {
+  EngineScope scope;
+  for (int past : {4, 5}) {
+    PEArc a(GmPoint(0, 0), 50, GmPoint(49, -12), GmPoint(-past, -50), zem_CKW);
+    EXPECT_EQ(a.IsMonotone(), past < 5) << past;
+  }
+  const ClosedCase c = {{{36956, 5256}, {36682, 4193}, {5704, 7340}}, 50};
+  CheckClosedLineOffset(c, "line");
+  CheckPolyOffset(c, "polygon");
 }
 
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
