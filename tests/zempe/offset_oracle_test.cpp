@@ -168,6 +168,11 @@ Pts RandomOutline(std::mt19937& rng, int n, bool convex) {
       double cr = Cross(Sub(D(b), D(a)), Sub(D(c), D(b)));
       if (TurnDeg(a, b, c) < kMinTurn || (convex && cr >= 0)) ok = false;
     }
+    // A gap of more than half a turn between two angles lets the edge across
+    // it cross others.
+    for (int i = 0; i < n && ok; ++i)
+      for (int j = i + 2; j < n && ok; ++j)
+        if ((i > 0 || j < n - 1) && SegSegDist(D(p[i]), D(p[i + 1]), D(p[j]), D(p[(j + 1) % n])) == 0) ok = false;
     if (ok) return p;
   }
 }
