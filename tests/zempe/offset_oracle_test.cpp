@@ -318,9 +318,11 @@ ClipperLib::Path ToPath(const Pts& p) {
 
 // Clipper's offset of a polygon (outline and voids in any orientation) with
 // round joins; arcs flattened to within kChord.
-ClipperLib::Paths OracleOffset(const std::vector<Pts>& loops, double d) {
-  ClipperLib::ClipperOffset co(2.0, kChord);
-  for (const Pts& l : loops) co.AddPath(ToPath(l), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+// Mitred joins (jtMiter) are drawn without a limit, as square corners are.
+ClipperLib::Paths OracleOffset(const std::vector<Pts>& loops, double d,
+                               ClipperLib::JoinType join = ClipperLib::jtRound) {
+  ClipperLib::ClipperOffset co(1e4, kChord);
+  for (const Pts& l : loops) co.AddPath(ToPath(l), join, ClipperLib::etClosedPolygon);
   ClipperLib::Paths r;
   co.Execute(r, d);
   return r;
@@ -486,6 +488,32 @@ TEST(OffsetOracle, ArcPassingAnAxisPointByFiveUnitsIsSplit) {
   CheckPolyOffset(c, "polygon");
 }
 
+// The engine merges polygon offsets scaled up and scales the result back;
+// an arc piece a few units long (cut where two offset arcs cross near an
+// end) then has both ends rounded to one point, and must not come back as a
+// full circle.
+TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
+  EngineScope scope;
+  PELine line;
+  line.AddSeg(PESeg(0, 0, 100000, 0));
+  line.AddSeg(PEArc(GmPoint(0, 0), 100000, GmPoint(100000, 0), GmPoint(100000, 40), zem_CCW));
+  line.Scale(0.01);
+  PEGeom* flat = line.Sectorize(kChord);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_NEAR(flat->GetLength(), 1000, 1);
+  delete flat;
+  PELineSegScan scan(&line);
+  while (PESeg* s = ++scan) EXPECT_FALSE(s->GetGeomType() == PE_ARC && s->IsClosed());
+  const Pts outline = {{-1425, 342}, {2806, 582}, {8099, 13464}, {20668, -17964}};
+  const Pts hole = {{9648, 2771}, {4301, 374}, {4964, -392}};
+  PEPoly* poly = MakePoly(outline, {hole});
+  PEList out;
+  EXPECT_EQ(poly->Offset(-1145, PEGeom::CornerRound, out), 1);
+  ClipperLib::Paths expect = OracleOffset({outline, hole}, -1145);
+  EXPECT_LT(XorArea(ToPaths(out, kChord), expect), kAreaPerLength * Perimeter(expect));
+  delete poly;
+}
+
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
   EngineScope scope;
   const ClosedFamily families[] = {
@@ -504,7 +532,14 @@ TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
 }
 // Polygon offsets merge the whole edge soup, so they need no clean shapes:
 // star-shaped outlines with a void, offset outward and inward by up to
-// 4,000 units, where loops merge, voids close and parts vanish.
+// 4,000 units, where loops merge, voids close and parts vanish; with round
+// corners, and with square ones (the offset lines extended to their
+// crossing: the oracle's mitre without a limit).
+const std::pair<PEGeom::CornerStyle_T, ClipperLib::JoinType> kCornerJoins[] = {
+    {PEGeom::CornerRound, ClipperLib::jtRound},
+    {PEGeom::CornerSquare, ClipperLib::jtMiter},
+};
+
 TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
   EngineScope scope;
   std::mt19937 rng(621);
@@ -531,12 +566,15 @@ TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
     const std::string info = "case " + std::to_string(i) + " void " + Describe(hole, 0) + " outline " +
                              Describe(outline, d);
     PEPoly* poly = MakePoly(outline, {hole});
-    PEList out;
-    int n = poly->Offset(d, PEGeom::CornerRound, out);
-    EXPECT_EQ(n, int(out.Count())) << info;
-    ClipperLib::Paths expect = OracleOffset({outline, hole}, d);
-    ClipperLib::Paths got = ToPaths(out, kChord);
-    EXPECT_LT(XorArea(got, expect), kAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1) << info;
+    for (auto [corner, join] : kCornerJoins) {
+      PEList out;
+      int n = poly->Offset(d, corner, out);
+      EXPECT_EQ(n, int(out.Count())) << info;
+      ClipperLib::Paths expect = OracleOffset({outline, hole}, d, join);
+      ClipperLib::Paths got = ToPaths(out, kChord);
+      EXPECT_LT(XorArea(got, expect), kAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1)
+          << "corner " << corner << " " << info;
+    }
     delete poly;
   }
 }
