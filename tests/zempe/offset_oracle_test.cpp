@@ -169,7 +169,10 @@ Pts RandomOutline(std::mt19937& rng, int n, bool convex) {
       if (TurnDeg(a, b, c) < kMinTurn || (convex && cr >= 0)) ok = false;
     }
     // A gap of more than half a turn between two angles lets the edge across
-    // it cross others.
+    // it cross others, or leaves the centre outside and the turn reversed.
+    double area2 = 0;
+    for (int i = 0; i < n; ++i) area2 += Cross(D(p[i]), D(p[(i + 1) % n]));
+    if (area2 >= 0) ok = false;
     for (int i = 0; i < n && ok; ++i)
       for (int j = i + 2; j < n && ok; ++j)
         if ((i > 0 || j < n - 1) && SegSegDist(D(p[i]), D(p[i + 1]), D(p[j]), D(p[(j + 1) % n])) == 0) ok = false;
@@ -512,6 +515,22 @@ TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
   ClipperLib::Paths expect = OracleOffset({outline, hole}, -1145);
   EXPECT_LT(XorArea(ToPaths(out, kChord), expect), kAreaPerLength * Perimeter(expect));
   delete poly;
+}
+
+// Known fault of the boolean engine's sweep, kept for whoever mends it:
+// this pentagon shrunk by 2,317 loses the lobe between the corner arc about
+// (-12829, -16443) and the offset of the edge (-16189, -19799)-(-19182,
+// -12099), which passes within 0.1 unit of the arc's lower end; the result
+// has a horizontal cut at the arc's upper end instead (about 380,000 square
+// units short). The engine scales this input up 100 times before its
+// sweep, which moves the arc's ends up to 16 units off its circle and the
+// edge 8 units clear of the arc's end; the same shape given 10 or 100 times
+// larger is merged right.
+TEST(OffsetOracle, DISABLED_ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
+  EngineScope scope;
+  const ClosedCase c = {{{-9946, -12433}, {-12829, -16443}, {-13091, -18415}, {-16189, -19799}, {-19182, -12099}},
+                        -2317};
+  CheckPolyOffset(c, "polygon");
 }
 
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
