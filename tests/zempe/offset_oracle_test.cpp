@@ -424,9 +424,15 @@ void CheckPolyOffset(const ClosedCase& c, const std::string& what) {
 
 struct ClosedFamily {
   const char* name;
-  unsigned seed;
   bool convex;
   int side;
+};
+
+const ClosedFamily kFamilies[] = {
+    {"convex outward", true, +1},
+    {"star outward", false, +1},
+    {"convex inward", true, -1},
+    {"star inward", false, -1},
 };
 
 // A milling offset trims only consecutive pieces, so it agrees with the
@@ -434,17 +440,11 @@ struct ClosedFamily {
 // piece vanishes or pieces that are not neighbours meet, it keeps loops that
 // the oracle removes. The distances are drawn below the clean limit of the
 // side milled, which lets star-shaped outlines be milled inward too.
-const ClosedFamily kMillFamilies[] = {
-    {"convex outward", 601, true, +1},
-    {"star outward", 602, false, +1},
-    {"convex inward", 603, true, -1},
-    {"star inward", 604, false, -1},
-};
-
 TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
   EngineScope scope;
-  for (const auto& f : kMillFamilies) {
-    std::vector<ClosedCase> cases = ClosedCases(f.seed, 30, f.convex, f.side);
+  unsigned seed = 601;
+  for (const auto& f : kFamilies) {
+    std::vector<ClosedCase> cases = ClosedCases(seed++, 30, f.convex, f.side);
     for (size_t i = 0; i < cases.size(); ++i)
       CheckMillOffset(cases[i], std::string(f.name) + " #" + std::to_string(i));
   }
@@ -535,14 +535,9 @@ TEST(OffsetOracle, DISABLED_ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
 
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
   EngineScope scope;
-  const ClosedFamily families[] = {
-      {"convex outward", 611, true, +1},
-      {"star outward", 612, false, +1},
-      {"convex inward", 613, true, -1},
-      {"star inward", 614, false, -1},
-  };
-  for (const auto& f : families) {
-    std::vector<ClosedCase> cases = ClosedCases(f.seed, 20, f.convex, f.side);
+  unsigned seed = 611;
+  for (const auto& f : kFamilies) {
+    std::vector<ClosedCase> cases = ClosedCases(seed++, 20, f.convex, f.side);
     for (size_t i = 0; i < cases.size(); ++i) {
       CheckClosedLineOffset(cases[i], std::string("line ") + f.name + " #" + std::to_string(i));
       CheckPolyOffset(cases[i], std::string("polygon ") + f.name + " #" + std::to_string(i));
