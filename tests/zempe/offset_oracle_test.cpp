@@ -1,13 +1,15 @@
 // Offsets and milling offsets with round corners against independent
-// oracles: open polylines offset to either side against GEOS's one-sided
-// buffer, closed outlines offset, milled and polygons offset against
-// Clipper's round-joined offset of the polygon.
+// oracles: open polylines offset and milled to either side against GEOS's
+// one-sided buffer; closed outlines offset, milled, and polygons offset
+// against Clipper's round-joined offset of the polygon; polygons with a void
+// also with square corners against Clipper's unlimited mitre.
 //
-// The inputs are kept clean on purpose: polylines do not cross themselves,
-// pieces that are not neighbours stay more than three offset distances
-// apart, and every inside turn leaves its two offset pieces room to cross
-// (the offset distance is drawn below a limit computed from the shape). On
-// such shapes the exact offset curve is unique and both oracles draw it.
+// Line offsets and milling offsets get clean inputs: polylines do not cross
+// themselves, pieces that are not neighbours stay more than three offset
+// distances apart, and every inside turn leaves its two offset pieces room
+// to cross (the offset distance is drawn below a limit computed from the
+// shape). On such shapes the exact offset curve is unique and both oracles
+// draw it. Polygon offsets merge everything and take any distance.
 //
 // Measures, all in database units:
 // - true arcs: every arc piece of an offset has radius |d| about a vertex of
@@ -47,6 +49,24 @@ constexpr double kChord = 0.25;
 constexpr double kDistTol = 2.0;
 constexpr double kAreaPerLength = 1.0;
 
+// Every arc piece of the line is a true arc of radius |d| about one of the
+// source's vertices.
+std::string CheckArcs(const PELine& line, double d, const Pts& source) {
+  PELineSegScan scan(&line);
+  while (PESeg* s = ++scan) {
+    if (s->GetGeomType() != PE_ARC) continue;
+    const PEArc* a = static_cast<const PEArc*>(s);
+    bool atVertex = std::find(source.begin(), source.end(), a->GetCenter()) != source.end();
+    if (a->GetRadius() != long(std::fabs(d)) || !atVertex) {
+      std::ostringstream os;
+      os << "arc about (" << a->GetCenter().x << ", " << a->GetCenter().y << ") radius " << a->GetRadius();
+      return os.str();
+    }
+  }
+  return {};
+}
+
+#if defined(KORVEL_HAVE_CLIPPER) || defined(KORVEL_HAVE_GEOS)
 // ---- plain geometry of the generators and the distance checks -----------
 
 struct V2 {
@@ -127,6 +147,7 @@ double CleanLimit(const Pts& p, bool closed, int side) {
   return lim;
 }
 
+#ifdef KORVEL_HAVE_GEOS
 // Random polyline of n vertices within +-50,000 that does not cross itself.
 Pts RandomPolyline(std::mt19937& rng, int n) {
   std::uniform_int_distribution<int> c(-50000, 50000);
@@ -142,6 +163,9 @@ Pts RandomPolyline(std::mt19937& rng, int n) {
   }
 }
 
+#endif
+
+#ifdef KORVEL_HAVE_CLIPPER
 // A clockwise polygon: vertices at sorted random angles about a random
 // centre, on an ellipse (convex) or at random radii (star-shaped). The first
 // edge gets even coordinate differences, so that its middle is a whole point.
@@ -197,6 +221,7 @@ double OutlineDist(V2 q, const Pts& outline) {
     m = std::min(m, PtSegDist(q, D(outline[i]), D(outline[(i + 1) % outline.size()])));
   return m;
 }
+#endif
 
 // The vertices of a line after flattening its arcs, repeated points dropped.
 Pts Flattened(const PEGeom* g) {
@@ -232,29 +257,13 @@ std::string CheckDistances(const Pts& path, double d, const std::function<double
   return {};
 }
 
-// Every arc piece of the line is a true arc of radius |d| about one of the
-// source's vertices.
-std::string CheckArcs(const PELine& line, double d, const Pts& source) {
-  PELineSegScan scan(&line);
-  while (PESeg* s = ++scan) {
-    if (s->GetGeomType() != PE_ARC) continue;
-    const PEArc* a = static_cast<const PEArc*>(s);
-    bool atVertex = std::find(source.begin(), source.end(), a->GetCenter()) != source.end();
-    if (a->GetRadius() != long(std::fabs(d)) || !atVertex) {
-      std::ostringstream os;
-      os << "arc about (" << a->GetCenter().x << ", " << a->GetCenter().y << ") radius " << a->GetRadius();
-      return os.str();
-    }
-  }
-  return {};
-}
-
 std::string Describe(const Pts& p, double d) {
   std::ostringstream os;
   os << "d " << d << " pts";
   for (const GmPoint& q : p) os << " (" << q.x << ", " << q.y << ")";
   return os.str();
 }
+#endif  // KORVEL_HAVE_CLIPPER || KORVEL_HAVE_GEOS
 
 // The random shapes keep out of the mitre range; here it is checked on its
 // own: an outside turn of up to 22.5 degrees ends in the mitre point at
