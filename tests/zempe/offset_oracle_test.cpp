@@ -329,8 +329,8 @@ ClipperLib::Path ToPath(const Pts& p) {
 }
 
 // Clipper's offset of a polygon (outline and voids in any orientation) with
-// round joins; arcs flattened to within kChord.
-// Mitred joins (jtMiter) are drawn without a limit, as square corners are.
+// round joins, arcs flattened to within kChord; or with mitred joins drawn
+// without a limit, as square corners are.
 ClipperLib::Paths OracleOffset(const std::vector<Pts>& loops, double d,
                                ClipperLib::JoinType join = ClipperLib::jtRound) {
   ClipperLib::ClipperOffset co(1e4, kChord);
@@ -374,7 +374,7 @@ void ExpectMatchesOracle(const Pts& path, const ClosedCase& c, const std::string
 
 // A closed line for the outline; with a start in the middle of the first
 // edge (a milling offset gets no corner where a closed line starts).
-PELine* ClosedLine(const Pts& outline, bool startMidEdge) {
+std::unique_ptr<PELine> ClosedLine(const Pts& outline, bool startMidEdge) {
   Pts l;
   if (startMidEdge) {
     GmPoint m((outline[0].x + outline[1].x) / 2, (outline[0].y + outline[1].y) / 2);
@@ -386,11 +386,11 @@ PELine* ClosedLine(const Pts& outline, bool startMidEdge) {
     l = outline;
     l.push_back(outline[0]);
   }
-  return new PELine(l.data(), int(l.size()));
+  return std::make_unique<PELine>(l.data(), int(l.size()));
 }
 
 void CheckMillOffset(const ClosedCase& c, const std::string& what) {
-  PELine* line = ClosedLine(c.outline, true);
+  std::unique_ptr<PELine> line = ClosedLine(c.outline, true);
   PEList out;
   EXPECT_EQ(line->MillOffset(c.d, PEGeom::CornerRound, out), 1);
   ASSERT_EQ(out.Count(), 1u) << what;
@@ -401,11 +401,10 @@ void CheckMillOffset(const ClosedCase& c, const std::string& what) {
   ASSERT_GT(path.size(), 2u) << what;
   EXPECT_TRUE(path.front().SameAs(path.back(), 2)) << "the milling path does not close\n" << Describe(c.outline, c.d);
   ExpectMatchesOracle(path, c, what);
-  delete line;
 }
 
 void CheckClosedLineOffset(const ClosedCase& c, const std::string& what) {
-  PELine* line = ClosedLine(c.outline, false);
+  std::unique_ptr<PELine> line = ClosedLine(c.outline, false);
   PEList out;
   EXPECT_EQ(line->Offset(c.d, PEGeom::CornerRound, out), 1) << what << ": " << Describe(c.outline, c.d);
   if (out.Count() == 1) {
@@ -415,7 +414,6 @@ void CheckClosedLineOffset(const ClosedCase& c, const std::string& what) {
     EXPECT_TRUE(err.empty()) << err << "\n" << what << ": " << Describe(c.outline, c.d);
     ExpectMatchesOracle(Flattened(o), c, what);
   }
-  delete line;
 }
 
 void CheckPolyOffset(const ClosedCase& c, const std::string& what) {
