@@ -625,11 +625,13 @@ class Geos {
     return Own(ring ? GEOSGeom_createPolygon_r(h, ring, nullptr, 0) : nullptr);
   }
 
-  // The one-sided buffer of a line with round joins: left of the direction
-  // of travel for d > 0, right for d < 0; arcs within kChord.
-  Ptr OneSidedBuffer(const GEOSGeometry* line, double d) const {
+  // The one-sided buffer of a line: left of the direction of travel for
+  // d > 0, right for d < 0; round joins with arcs within kChord, or mitred
+  // joins without a limit.
+  Ptr OneSidedBuffer(const GEOSGeometry* line, double d, bool round) const {
     GEOSBufferParams* bp = GEOSBufferParams_create_r(h);
-    GEOSBufferParams_setJoinStyle_r(h, bp, GEOSBUF_JOIN_ROUND);
+    GEOSBufferParams_setJoinStyle_r(h, bp, round ? GEOSBUF_JOIN_ROUND : GEOSBUF_JOIN_MITRE);
+    GEOSBufferParams_setMitreLimit_r(h, bp, 1e4);
     GEOSBufferParams_setEndCapStyle_r(h, bp, GEOSBUF_CAP_FLAT);
     // Quadrant segments for a chord error of at most kChord at radius |d|.
     int q = int(std::ceil(M_PI / 2 / (2 * std::acos(1 - kChord / std::fabs(d)))));
@@ -683,7 +685,8 @@ GmPoint LeftOf(const GmPoint& p, V2 dir, double d) {
 // polyline's ends, runs at |d| from it with true arcs at the outside turns,
 // and together with the polyline encloses the oracle's one-sided buffer.
 void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, const PELine& o, double d,
-                     const std::string& info) {
+                     PEGeom::CornerStyle_T corner, const std::string& info) {
+  const bool round = corner == PEGeom::CornerRound;
   std::string err = CheckArcs(o, d, pts);
   EXPECT_TRUE(err.empty()) << err << "\n" << info;
   Pts path = Flattened(&o);
@@ -693,14 +696,16 @@ void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, 
   EXPECT_TRUE(path.front().SameAs(s, 2) && path.back().SameAs(e, 2))
       << "runs (" << path.front().x << ", " << path.front().y << ")-(" << path.back().x << ", " << path.back().y
       << ")\n" << info;
-  err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src, q); });
-  EXPECT_TRUE(err.empty()) << err << "\n" << info;
+  if (round) {  // mitre points lie farther out
+    err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src, q); });
+    EXPECT_TRUE(err.empty()) << err << "\n" << info;
+  }
   // The region between the offset and the polyline, closed by the polyline
   // itself.
   Pts region = path;
   region.insert(region.end(), pts.rbegin(), pts.rend());
   Geos::Ptr got = geos.Polygon(region);
-  Geos::Ptr expect = geos.OneSidedBuffer(src, d);
+  Geos::Ptr expect = geos.OneSidedBuffer(src, d, round);
   ASSERT_TRUE(got && expect) << info;
   EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
   Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
@@ -709,8 +714,9 @@ void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, 
   EXPECT_LT(geos.Area(x.get()), tol) << "oracle area " << geos.Area(expect.get()) << "\n" << info;
 }
 
-// Open polylines offset and milled by +d and -d; on these clean shapes the
-// milling offset, which only trims consecutive pieces, draws the same line.
+// Open polylines offset and milled by +d and -d, with round and with square
+// corners; on these clean shapes the milling offset, which only trims
+// consecutive pieces, draws the same line.
 TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
   EngineScope scope;
   Geos geos;
@@ -725,15 +731,23 @@ TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
     ++done;
     PELine line(pts.data(), int(pts.size()));
     Geos::Ptr src = geos.Line(pts);
-    for (double d : {d0, -d0}) {
-      const std::string info = "case " + std::to_string(done) + ": " + Describe(pts, d);
+    // Square corners reach up to 3.9 distances out at the sharpest turns
+    // kept (150 degrees), so they get half the distance to stay clean.
+    const std::pair<PEGeom::CornerStyle_T, double> runs[] = {{PEGeom::CornerRound, d0},
+                                                             {PEGeom::CornerSquare, std::round(d0 / 2)},
+                                                             {PEGeom::CornerRound, -d0},
+                                                             {PEGeom::CornerSquare, -std::round(d0 / 2)}};
+    for (auto [corner, d] : runs) {
+      const std::string info =
+          "case " + std::to_string(done) + " corner " + std::to_string(corner) + ": " + Describe(pts, d);
       PEList out;
-      EXPECT_EQ(line.Offset(d, PEGeom::CornerRound, out), 1) << info;
-      if (out.Count() == 1) CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(out.GetFirst()), d, info);
+      EXPECT_EQ(line.Offset(d, corner, out), 1) << info;
+      if (out.Count() == 1)
+        CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(out.GetFirst()), d, corner, info);
       PEList mill;
-      EXPECT_EQ(line.MillOffset(d, PEGeom::CornerRound, mill), 1) << info;
+      EXPECT_EQ(line.MillOffset(d, corner, mill), 1) << info;
       ASSERT_EQ(mill.Count(), 1u) << info;
-      CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(mill.GetFirst()), d, "milled " + info);
+      CheckOpenOffset(geos, src.get(), pts, *static_cast<const PELine*>(mill.GetFirst()), d, corner, "milled " + info);
     }
   }
 }
