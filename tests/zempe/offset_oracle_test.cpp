@@ -524,18 +524,14 @@ TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
   delete poly;
 }
 
-// Known fault of the boolean engine, kept for whoever mends it: this
-// pentagon shrunk by 2,317 loses the lobe between the corner arc about
+// This pentagon shrunk by 2,317 keeps the lobe between the corner arc about
 // (-12829, -16443) and the offset of the edge (-16189, -19799)-(-19182,
-// -12099), which passes within 0.1 unit of the arc's lower end; the result
-// has a horizontal cut at the arc's upper end instead (about 380,000 square
-// units short). The engine scales this input up 100 times before its
-// sweep: the arc's lower end then lies 16 units off its circle, the edge
-// crosses the arc about 17 units above that end, but the crossing found on
-// the circle falls beyond the arc's end and is dropped; the classification
-// then meets the two edges in the wrong order and counts the lobe as
-// outside. The same shape given 10 or 100 times larger is merged right.
-TEST(OffsetOracle, DISABLED_ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
+// -12099), which passes within 0.1 unit of the arc's lower end. The engine
+// scales this input up 100 times before its sweep, which puts the arc's end
+// 16 units off its circle; unless the arc is fitted through its ends again,
+// the crossing found on the circle falls beyond the arc's end, is dropped,
+// and the lobe is counted as outside (about 380,000 square units short).
+TEST(OffsetOracle, ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
   EngineScope scope;
   const ClosedCase c = {{{-9946, -12433}, {-12829, -16443}, {-13091, -18415}, {-16189, -19799}, {-19182, -12099}},
                         -2317};
