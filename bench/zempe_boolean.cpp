@@ -20,14 +20,19 @@ namespace {
 using Loop = std::vector<GmPoint>;
 
 // n star-shaped clockwise polygons of 8 to 16 vertices, spread so that each
-// overlaps a few neighbours: the field grows with sqrt(n).
-std::vector<Loop> RandomPolygons(int n, unsigned seed) {
+// overlaps a few neighbours. In a square field (side growing with sqrt(n))
+// a scanline meets O(sqrt(n)) edges; in a strip of fixed width growing in y
+// it meets a constant number, which shows the growth of everything but the
+// sweep line's length.
+std::vector<Loop> RandomPolygons(int n, unsigned seed, bool strip) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
-  const double field = 20000.0 * std::sqrt(double(n));
+  const double side = 20000.0 * std::sqrt(double(n));
+  const double width = strip ? 20000.0 * std::sqrt(1000.0) : side;
+  const double height = strip ? width * n / 1000.0 : side;
   std::vector<Loop> out;
   for (int i = 0; i < n; ++i) {
-    double cx = u(rng) * field, cy = u(rng) * field, r = 10000 + 20000 * u(rng);
+    double cx = u(rng) * width, cy = u(rng) * height, r = 10000 + 20000 * u(rng);
     int k = 8 + int(u(rng) * 9);
     double phase = u(rng) * 6.283185307179586;
     Loop l;
@@ -41,6 +46,11 @@ std::vector<Loop> RandomPolygons(int n, unsigned seed) {
   return out;
 }
 
+// 1,000 and 10,000 polygons, and a large merge of 30,000.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
 PEList* ToEngine(const std::vector<Loop>& polys) {
   PEList* l = new PEList();
   for (const Loop& p : polys) {
@@ -51,8 +61,8 @@ PEList* ToEngine(const std::vector<Loop>& polys) {
   return l;
 }
 
-void BM_EngineUnion(benchmark::State& st) {
-  auto polys = RandomPolygons(int(st.range(0)), 42);
+void BM_EngineUnion(benchmark::State& st, bool strip) {
+  auto polys = RandomPolygons(int(st.range(0)), 42, strip);
   PolyGraf::Start();
   {
     // One untimed run fills the object pools, as a running program's are.
@@ -77,8 +87,12 @@ void BM_EngineUnion(benchmark::State& st) {
 }
 
 #ifdef KORVEL_HAVE_CLIPPER
-void BM_ClipperUnion(benchmark::State& st) {
-  auto polys = RandomPolygons(int(st.range(0)), 42);
+// Clipper's union of the same polygons, into plain paths or into a tree that
+// attaches holes to their outlines, as the engine's result has them. Building
+// Clipper's edge lists is timed, as the engine's graph building is.
+template <class Result>
+void BM_Clipper(benchmark::State& st, bool strip) {
+  auto polys = RandomPolygons(int(st.range(0)), 42, strip);
   ClipperLib::Paths paths;
   for (const Loop& p : polys) {
     ClipperLib::Path path;
@@ -88,15 +102,19 @@ void BM_ClipperUnion(benchmark::State& st) {
   for (auto _ : st) {
     ClipperLib::Clipper c;
     c.AddPaths(paths, ClipperLib::ptSubject, true);
-    ClipperLib::Paths r;
+    Result r;
     c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    benchmark::DoNotOptimize(r.size());
+    benchmark::DoNotOptimize(&r);
   }
   st.SetComplexityN(st.range(0));
 }
-// 1,000 and 10,000 polygons, and a large merge of 30,000.
-BENCHMARK(BM_ClipperUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+void BM_ClipperUnion(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::Paths>(st, strip); }
+void BM_ClipperUnionTree(benchmark::State& st, bool strip) { BM_Clipper<ClipperLib::PolyTree>(st, strip); }
+BENCHMARK_CAPTURE(BM_ClipperUnionTree, square, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperUnionTree, strip, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperUnion, square, false)->Apply(Sizes);
 #endif
-BENCHMARK(BM_EngineUnion)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(BM_EngineUnion, square, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_EngineUnion, strip, true)->Apply(Sizes);
 
 }  // namespace

@@ -31,8 +31,17 @@ class PolyPqueObj {
   virtual ~PolyPqueObj() = default;
   bool IsLeaf() const { return leaf; }
   bool IsInternal() const { return !leaf; }
+  // A new element like this one (an internal node without its children);
+  // null when the pools ran out.
+  virtual PolyPqueObj* Copy() const = 0;
+  // A deep copy of the subtree under this object; null when the pools ran out.
+  virtual PolyPqueObj* CopyTree() const = 0;
   virtual GmPoint GetHighKey() const = 0;
+  // Reads what Save wrote; false, with this object unchanged, on bad text.
+  virtual bool Read(std::istream& is) = 0;
+  virtual void Save(std::ostream& os, int indent) const = 0;
   virtual void Dump(std::ostream& os, int indent) const = 0;
+  virtual void DumpLeaves(std::ostream& os, int indent) const = 0;
   // Null when the tree under this object is sound; the object's high key is
   // written.
   virtual const char* Validate(GmPoint& highKey) const;
@@ -47,8 +56,13 @@ class PolyPqueLeaf : public PolyPqueObj {
  public:
   ZEMPE_POOLED(ObjPolyPqueLeaf)
   explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
+  PolyPqueLeaf* Copy() const override;
+  PolyPqueLeaf* CopyTree() const override { return Copy(); }
   GmPoint GetHighKey() const override { return key; }
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
   void Dump(std::ostream& os, int indent) const override;
+  void DumpLeaves(std::ostream& os, int indent) const override { Dump(os, indent); }
   const char* Validate(GmPoint& highKey) const override;
 
   const GmPoint& GetKey() const { return key; }
@@ -80,8 +94,13 @@ class PolyPqueNode : public PolyPqueObj {
   ZEMPE_POOLED(ObjPolyPqueNode)
   PolyPqueNode() : PolyPqueObj(false) {}
   ~PolyPqueNode() override;  // deletes whole subtrees
+  PolyPqueNode* Copy() const override;  // the keys, no children
+  PolyPqueNode* CopyTree() const override;
   GmPoint GetHighKey() const override;
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
   void Dump(std::ostream& os, int indent) const override;
+  void DumpLeaves(std::ostream& os, int indent) const override;
   const char* Validate(GmPoint& highKey) const override;
 
   void Insert(PolyPqueObj* obj);
@@ -97,6 +116,9 @@ class PolyPqueNode : public PolyPqueObj {
   bool IsFull() const { return child[2] != nullptr; }
   int ChildCount() const { return child[0] ? (child[1] ? (child[2] ? 3 : 2) : 1) : 0; }
   void ClearTree();
+  // Replaces this node's children by copies of src's subtrees; false, with
+  // nothing changed, when a copy fails.
+  bool CopySubtrees(const PolyPqueNode& src);
 
   PolyPqueObj* child[3] = {nullptr, nullptr, nullptr};  // left, centre, right
   GmPoint leftKey;                                      // high key of the left subtree
@@ -110,7 +132,14 @@ class PolyPqueNode : public PolyPqueObj {
   static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
   void FixKeys();
   void SetChild(int i, PolyPqueObj* obj);
+  // Deletes the present children and takes these in their place.
+  void ReplaceChildren(PolyPqueObj* const (&kids)[3]);
   bool IsRoot() const { return parent == nullptr; }
+  // Internal levels below this node along its leftmost path.
+  int LevelsBelow() const;
+  // Reads one node line and its subtree, replacing this node's children;
+  // wantLevels < 0 accepts any height. Adds the leaves read to leaves.
+  bool ReadSubtree(std::istream& is, int wantLevels, int minChildren, int64_t& leaves);
 };
 
 // The tree itself; the root is this object, so it never moves.
@@ -118,6 +147,14 @@ class PolyPque : public PolyPqueNode {
  public:
   ZEMPE_POOLED(ObjPolyPque)
   PolyPque() = default;
+  // Both copy the whole tree, leaf chain and count included.
+  PolyPque* Copy() const override { return CopyTree(); }
+  PolyPque* CopyTree() const override;
+  // The count, then the root's subtree when the count is not 0. False, with
+  // the queue unchanged, on malformed or truncated text.
+  bool Read(std::istream& is) override;
+  void Save(std::ostream& os, int indent) const override;
+  void Save(std::ostream& os) const { Save(os, 0); }
   bool IsEmpty() const { return leafCount == 0; }
   int32_t LeafCount() const { return leafCount; }
   PolyPqueNode* RootNode() { return this; }
@@ -132,15 +169,21 @@ class PolyPque : public PolyPqueNode {
   // The first leaf whose key is not less than k, or null.
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
+  // RemoveLeaf for a leaf in hand: no search.
+  PolyPqueLeaf* RemoveLeaf(PolyPqueLeaf* l);
   void ClearTree();
   using PolyPqueNode::Validate;
   const char* Validate() const;
   void Dump(std::ostream& os, int indent) const override;
-  void DumpLeaves(std::ostream& os, int indent) const;
+  void DumpLeaves(std::ostream& os, int indent) const override;
 
   int32_t leafCount = 0;  // leaves in the tree
   PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
   PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
+
+ private:
+  // Relinks the leaf chain by an in-order walk; answers the leaf count.
+  int64_t RelinkLeaves();
 };
 
 // ---- planar graph --------------------------------------------------------------
@@ -217,15 +260,21 @@ class PolyEdge {
   bool IsIdentical(const PolyEdge* o, double tol) const;
   double CurvatureFromNode(const PolyNode* n) const;
   GmDPoint TangentFromNode(const PolyNode* n) const;
+  // The direction leaving node n in tenths of a degree, 0 to 3599 (a full
+  // turn rounds to 0); kept until the piece or its ends change.
+  int AngleTenthsFromNode(const PolyNode* n) const;
 
-  void Join(const PolyEdge* o) { seg->Join(o->seg); }
+  void Join(const PolyEdge* o) {
+    seg->Join(o->seg);
+    angleAt[0] = angleAt[1] = kAngleUnknown;
+  }
   void Reverse();
   bool IsReverseOf(const PolyEdge* o, double tol) const;
   PolyEdge* Split(PolyNode* node, double par);
   PolyEdge* DegenSplit(PolyNode* node);
   void AdjustEnd(WhichEnd e, PolyNode* node);
   int Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const;
-  void UpdateYIntercept(int32_t y);
+  inline void UpdateYIntercept(int32_t y);
   PolyEdge* NextAccepted(const PolyNode* node) const;
   PolyEdge* PrevAccepted(const PolyNode* node) const;
 
@@ -236,6 +285,7 @@ class PolyEdge {
   PESeg* GetSeg() const { return seg; }
   void SetSeg(PESeg* s) {
     seg = s;
+    angleAt[0] = angleAt[1] = kAngleUnknown;
     straight = s && s->GetSegRank() == PESeg::RankSeg;
   }
   int32_t GetId() const { return edgeId; }
@@ -266,21 +316,15 @@ class PolyEdge {
   bool RunsUp() const { return HighEndIsChild(); }
 
  private:
-  PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
-  PolyNode* parent = nullptr;     // node at the piece's start
-  PolyNode* child = nullptr;      // node at the piece's end
-  PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
-  PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
-  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
-  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
-  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
-  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  // What the sweeps read at every scanline comes first, together in the
+  // object's first cache lines.
   PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
   PolyEdge* nextInList = nullptr;
   double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
-  int32_t inputEdgeId = 0;        // input boundary element the edge came from
-  int32_t edgeId = 0;             // unique within a graph
-  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
+  // Copies of the two node locations (the piece's ends), so the sweeps test
+  // and intercept edges without visiting the nodes.
+  int32_t px = 0, py = 0;         // parent location
+  int32_t cx = 0, cy = 0;         // child location
   uint8_t setId = 0;              // 0 first operand, 1 second
   bool linked = false;            // in both nodes' rings
   bool onScanline = false;        // on the active sweep line
@@ -289,12 +333,24 @@ class PolyEdge {
   bool used = false;              // sweep: compared at an earlier scanline; extraction: taken
   bool xorEdge = false;           // xor: a 1-2 boundary to reverse before extraction
   bool straight = false;          // the piece is a straight PESeg (fast y-intercepts)
-  // Copies of the two node locations (the piece's ends), so the sweeps test
-  // and intercept edges without visiting the nodes.
-  int32_t px = 0, py = 0;         // parent location
-  int32_t cx = 0, cy = 0;         // child location
+  PolyEdge* partner = nullptr;    // classification: nearest accepted upward edge to the left
+  PolyNode* parent = nullptr;     // node at the piece's start
+  PolyNode* child = nullptr;      // node at the piece's end
+  PolyEdge* nextOfParent = nullptr;  // following edge of the parent's ring (while linked)
+  PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
+  PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
+  PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
+  int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
+  int32_t inputEdgeId = 0;        // input boundary element the edge came from
+  int32_t edgeId = 0;             // unique within a graph
+  int32_t outputStamp = 0;        // last void that visited the edge in the owner search
+  static constexpr int32_t kAngleUnknown = INT32_MAX;
+  mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
 
   inline void CacheEnds();
+  void CurvedYIntercept(int32_t y);
+  friend class PolyNode;  // DeleteAllEdges
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -304,6 +360,7 @@ class PolyNode : public PolyPqueLeaf {
   ZEMPE_POOLED(ObjPolyNode)
   explicit PolyNode(const GmPoint& loc) : PolyPqueLeaf(loc) {}
   ~PolyNode() override;  // deletes the edges of its ring
+  PolyNode* Copy() const override;  // same location, no edges
   void Dump(std::ostream& os, int indent) const override;
 
   const GmPoint& GetLoc() const { return key; }
@@ -320,6 +377,9 @@ class PolyNode : public PolyPqueLeaf {
   void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
+  // Deletes every edge of every node of the queue at once, without the
+  // ring upkeep of deleting them one by one; the nodes stay, with no edges.
+  static void DeleteAllEdges(PolyPque& nodes);
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
 
  private:
@@ -333,6 +393,7 @@ class PolyNode : public PolyPqueLeaf {
 };
 
 inline void PolyEdge::CacheEnds() {
+  angleAt[0] = angleAt[1] = kAngleUnknown;
   if (parent) {
     px = parent->GetX();
     py = parent->GetY();
@@ -340,6 +401,21 @@ inline void PolyEdge::CacheEnds() {
   if (child) {
     cx = child->GetX();
     cy = child->GetY();
+  }
+}
+// The x where the edge meets the scanline y; an end on it gives the end's x
+// (a horizontal edge its lower x), a straight piece its own formula on the
+// node locations. Unchanged when the edge does not reach y.
+inline void PolyEdge::UpdateYIntercept(int32_t y) {
+  if (py == y) {
+    yIntercept = horizontal ? (px < cx ? px : cx) : px;
+  } else if (cy == y) {
+    yIntercept = cx;
+  } else if (straight) {
+    if (!((y < py && y < cy) || (y > py && y > cy)))
+      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
+  } else {
+    CurvedYIntercept(y);
   }
 }
 inline bool PolyEdge::HasEndAtYPos(int32_t y) const { return py == y || cy == y; }
@@ -452,7 +528,13 @@ class PolyEdgeXPts {
   virtual ~PolyEdgeXPts() { Clear(); }
 
   bool Init(int n);
-  void Reset();
+  void Reset() {
+    for (int i = 0; i < count; ++i) {
+      points[i] = GmPoint(0, 0);
+      pars[i] = 0.0;
+    }
+    count = 0;
+  }
   void Clear();
   int Count() const { return count; }
   bool AppendXPt(const GmPoint& p, double par);
@@ -477,6 +559,9 @@ class PolyXEdge : public PolyPqueLeaf {
   ZEMPE_POOLED(ObjPolyXEdge)
   explicit PolyXEdge(PolyEdge& e);
   ~PolyXEdge() override;  // clears the edge's leaf word
+  // A leaf with the same key and stamp over a copy of the edge, which the
+  // copy owns.
+  PolyXEdge* Copy() const override;
   void Dump(std::ostream& os, int indent) const override;
 
   PolyEdge* GetEdge() const { return edge; }
@@ -492,6 +577,7 @@ class PolyXEdge : public PolyPqueLeaf {
   int32_t xlo;        // lowest x of its two nodes
   int32_t xhi;        // highest x of its two nodes
   int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
+  bool ownsEdge = false;  // a copy: the edge is its own and goes with it
 };
 
 class PolyXScanline {
@@ -567,6 +653,7 @@ class PolyScanline : public PolyEdgeList {
   void ProcessForFill(class PEList& out);
 
  private:
+  PolyEdge* FirstHint(double x) const;
   void InsertFirstOfNode(PolyEdge* e, PolyEdge* hint);
   void InsertNextOfNode(PolyEdge* e, PolyEdge* previous);
   bool StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passing) const;
@@ -575,7 +662,6 @@ class PolyScanline : public PolyEdgeList {
   void MarkHorizontals(PolyNode* from, PolyNode* target, int k);
   void EdgeListToScanline(PolyEdgeList& list, PolyEdge* before);
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
-  void UpdateIntercepts(int32_t y);
   int32_t NextEventY() const;
   void MoveTo(int32_t y);
 
@@ -583,4 +669,9 @@ class PolyScanline : public PolyEdgeList {
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
   int32_t ypos = 0;            // current scanline
   bool processed = false;      // Process or ProcessForFill ran at this y
+  // The sweep line in x order as the last move left it, for finding where
+  // the first starting edge of a scanline goes without walking the line;
+  // any change to the line makes it stale.
+  std::vector<PolyEdge*> order;
+  bool orderValid = false;
 };

@@ -60,6 +60,19 @@ class PolyGraf {
   PolyNode* LastNode() const { return static_cast<PolyNode*>(nodes.MaxLeaf()); }
   int32_t NodeCount() const { return nodes.LeafCount(); }
   PolyPqueLeaf* FirstNodeAtY(int32_t y) const { return nodes.LowerBound(GmPoint(-2147483647 - 1, y)); }
+  // The same found by walking back from `near`, a node at y or the first
+  // node after it (null: after the last node); sweeps keep such a node.
+  PolyPqueLeaf* FirstNodeAtY(int32_t y, PolyPqueLeaf* near) const {
+    PolyPqueLeaf* l = near ? near : nodes.MaxLeaf();
+    if (l && l->GetKeyY() > y) l = l->PrevPqueLeaf();
+    if (!l || l->GetKeyY() > y) return FirstNodeAtY(y);
+    if (l->GetKeyY() < y) return l->NextPqueLeaf();
+    while (PolyPqueLeaf* p = l->PrevPqueLeaf()) {
+      if (p->GetKeyY() != y) break;
+      l = p;
+    }
+    return l;
+  }
   void LinkAllEdges();
   bool PerformIntersections(bool f1, bool f2, bool f3);
   void RemoveOpposingDups();
@@ -108,6 +121,7 @@ class PolyGraf {
   static PELine* BuildLine(const PEList& segs, bool closed);
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
+  static PESeg* FitArcToEnds(class PEArc* a);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
@@ -118,6 +132,7 @@ class PolyGraf {
   PolyXScanline xscan;        // intersection sweep line
   PolyScanline cscan;         // classification and fill sweep line
   PolyEdgeList input[2];      // new edges of each operand until LinkAllEdges
+  PolyEdgeXPts splitPts;      // crossing buffer of one split, kept between splits
   int32_t lastInputEdgeId = 0;  // +1 per boundary element taken from an operand
   int32_t lastEdgeId = 10000;   // edge ids are handed out above this
   PolyGraf_Op op = PolyGraf_Union;  // current operation

@@ -3,6 +3,7 @@
 // the full circle, sectorizing into chords, offsets, strokes and snap points.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -500,13 +501,20 @@ bool PEArc::CheckIfMonotone(double& splitAt) const {
     splitAt = EndParameter(Start) + 180.0;
     return false;
   }
+  // An axis point passes only when it lies less than the snap distance from
+  // an end in both coordinates. The arc's end tangent then leans off the
+  // horizontal by that same distance, which the sweep straightens only below
+  // the snap distance: at exactly that distance the arc must be split.
+  auto nearEnd = [](const GmPoint& p, const GmPoint& q) {
+    return std::abs(int64_t(p.x) - q.x) < kSnap && std::abs(int64_t(p.y) - q.y) < kSnap;
+  };
   double a0, a1;
   SortedEndAngles(a0, a1);
   for (double t : {90.0, 180.0, 270.0, 360.0}) {
     double tt = t < a0 ? t + 360.0 : t;
     if (a0 < tt && tt < a1) {
       GmPoint p = Evaluate(t);
-      if (!p.SameAs(s, kSnap) && !p.SameAs(e, kSnap)) {
+      if (!nearEnd(p, s) && !nearEnd(p, e)) {
         splitAt = t == 360.0 ? 0.0 : t;
         return false;
       }

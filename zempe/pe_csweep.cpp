@@ -4,6 +4,8 @@
 // asks. Horizontal edges never enter the sweep line; the nodes on each
 // scanline are balanced afterwards by accepting (or making) horizontals.
 // The same sweep, stopped at regular y values as well, gives fill segments.
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "pe_line.h"
@@ -39,25 +41,30 @@ void PolyScanline::Dump(std::ostream& os, int indent) const {
 }
 
 void PolyScanline::Clear() {
+  orderValid = false;
   while (PolyEdge* e = PolyEdgeList::Yank()) e->SetOnScanline(false);
 }
 
 void PolyScanline::Append(PolyEdge* e) {
+  orderValid = false;
   PolyEdgeList::Append(e);
   if (e) e->SetOnScanline(true);
 }
 
 void PolyScanline::InsertAfter(PolyEdge* e, PolyEdge* after) {
+  orderValid = false;
   PolyEdgeList::InsertAfter(e, after);
   if (e) e->SetOnScanline(true);
 }
 
 void PolyScanline::InsertBefore(PolyEdge* e, PolyEdge* before) {
+  orderValid = false;
   PolyEdgeList::InsertBefore(e, before);
   if (e) e->SetOnScanline(true);
 }
 
 PolyEdge* PolyScanline::Remove(PolyEdge* e) {
+  orderValid = false;
   PolyEdge* r = PolyEdgeList::Remove(e);
   if (r) r->SetOnScanline(false);
   return r;
@@ -125,6 +132,16 @@ bool PolyScanline::StartingPrecedesPassingEdge(PolyEdge* start, PolyEdge* passin
   return n->Precedes(start, &tmp);
 }
 
+// The hint for the first edge to enter at a scanline: the first edge of the
+// sweep line, or, when the line is known to be in x order, the last edge
+// left of x, which is where a walk from the first edge would arrive.
+PolyEdge* PolyScanline::FirstHint(double x) const {
+  if (!orderValid || order.empty()) return GetFirst();
+  auto it = std::lower_bound(order.begin(), order.end(), x,
+                             [](const PolyEdge* a, double v) { return a->GetYIntercept() < v; });
+  return it == order.begin() ? GetFirst() : *(it - 1);
+}
+
 void PolyScanline::AddStartingEdges() {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
   while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
@@ -138,7 +155,7 @@ void PolyScanline::AddStartingEdges() {
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
       if (IsEmpty()) Append(e);
-      else if (!previous) InsertFirstOfNode(e, lastEntered ? lastEntered : GetFirst());
+      else if (!previous) InsertFirstOfNode(e, lastEntered ? lastEntered : FirstHint(e->GetYIntercept()));
       else InsertNextOfNode(e, previous);
       previous = e;
     }
@@ -256,7 +273,7 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
 }
 
 void PolyScanline::ProcessHorizontals() {
-  PolyNode* n = NextReached(graf->FirstNodeAtY(ypos), ypos);
+  PolyNode* n = NextReached(graf->FirstNodeAtY(ypos, cursor), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
     // Xor edges count in the direction they will run after their reversal.
@@ -306,15 +323,11 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 void PolyScanline::RemoveEndingEdges() {
   // An edge on the sweep line that does not rise above the scanline ends at
   // a node on it.
-  for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+  for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) Remove(e);
   }
-}
-
-void PolyScanline::UpdateIntercepts(int32_t y) {
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->UpdateYIntercept(y);
 }
 
 // The next event y: the lowest high end above the scanline of the edges on
@@ -337,17 +350,30 @@ int32_t PolyScanline::NextEventY() const {
 void PolyScanline::MoveTo(int32_t y) {
   ypos = y;
   processed = false;
-  UpdateIntercepts(y);
+  // One pass: each edge is brought to y and then sorted among the edges on
+  // its left, which are already at y, so it is the same as updating all
+  // and then sorting. The order vector follows the list.
+  order.clear();
+  bool ordered = true;
   for (PolyEdge* e = GetFirst(); e;) {
     PolyEdge* nx = e->GetNextInList();
+    e->UpdateYIntercept(y);
+    const double x = e->GetYIntercept();
+    if (std::isnan(x)) ordered = false;
     PolyEdge* at = e;
-    while (at->GetPrevInList() && at->GetPrevInList()->GetYIntercept() > e->GetYIntercept()) at = at->GetPrevInList();
+    size_t pos = order.size();
+    while (at->GetPrevInList() && at->GetPrevInList()->GetYIntercept() > x) {
+      at = at->GetPrevInList();
+      --pos;
+    }
     if (at != e) {
       PolyEdgeList::Remove(e);
       PolyEdgeList::InsertBefore(e, at);
     }
+    order.insert(order.begin() + std::ptrdiff_t(pos), e);
     e = nx;
   }
+  orderValid = ordered;
 }
 
 void PolyScanline::Advance() { MoveTo(NextEventY()); }

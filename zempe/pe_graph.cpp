@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "pe_graf.h"
 #include "pe_util.h"
@@ -12,7 +13,7 @@ using namespace pe;
 
 // ---- PolyEdge ----------------------------------------------------------------------
 
-PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), child(c) {
+PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : parent(p), child(c), seg(s) {
   SetSeg(s);
   CacheEnds();
   if (seg) {
@@ -23,15 +24,15 @@ PolyEdge::PolyEdge(PolyNode* p, PolyNode* c, PESeg* s) : seg(s), parent(p), chil
 }
 
 PolyEdge::PolyEdge(const PolyEdge& o)
-    : seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
-      parent(o.parent),
-      child(o.child),
-      yIntercept(o.yIntercept),
-      inputEdgeId(o.inputEdgeId),
+    : yIntercept(o.yIntercept),
       setId(o.setId),
       horizontal(o.horizontal),
       accepted(o.accepted),
-      xorEdge(o.xorEdge) {
+      xorEdge(o.xorEdge),
+      parent(o.parent),
+      child(o.child),
+      seg(o.seg ? static_cast<PESeg*>(o.seg->Copy()) : nullptr),
+      inputEdgeId(o.inputEdgeId) {
   SetSeg(seg);
   CacheEnds();
   if (seg) {
@@ -126,6 +127,15 @@ GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
     if ((t.y < 0 && rises) || (t.y > 0 && !rises)) t.y = 0;
   }
   return t;
+}
+
+int PolyEdge::AngleTenthsFromNode(const PolyNode* n) const {
+  int32_t& a = angleAt[n == parent ? 0 : 1];
+  if (a == kAngleUnknown) {
+    a = Rnd(TangentFromNode(n).AngleDegrees() * 10.0);
+    if (a == 3600) a = 0;
+  }
+  return a;
 }
 
 void PolyEdge::Reverse() {
@@ -267,20 +277,9 @@ int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd
   return n;
 }
 
-void PolyEdge::UpdateYIntercept(int32_t y) {
-  if (py == y) {
-    yIntercept = horizontal ? std::min(px, cx) : px;
-  } else if (cy == y) {
-    yIntercept = cx;
-  } else if (straight) {
-    // The straight piece's own formula on its ends (the node locations),
-    // without the virtual call.
-    if (!((y < py && y < cy) || (y > py && y > cy)))
-      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
-  } else {
-    double x = yIntercept;
-    if (seg->GetYIntercept(y, x)) yIntercept = x;
-  }
+void PolyEdge::CurvedYIntercept(int32_t y) {
+  double x = yIntercept;
+  if (seg->GetYIntercept(y, x)) yIntercept = x;
 }
 
 PolyEdge* PolyEdge::NextAccepted(const PolyNode* node) const {
@@ -306,6 +305,26 @@ void PolyNode::ClearEdges() {
   while (edgeCount > 0 && firstEdge) delete firstEdge;
 }
 
+void PolyNode::DeleteAllEdges(PolyPque& nodes) {
+  std::vector<PolyEdge*> all;
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->firstEdge; e; e = e->GetNextOfNode(n))
+      if (e->GetNode(PolyEdge::ParentEnd) == n) all.push_back(e);
+  }
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    n->firstEdge = nullptr;
+    n->edgeCount = 0;
+  }
+  for (PolyEdge* e : all) {
+    e->linked = false;
+    delete e;
+  }
+}
+
+PolyNode* PolyNode::Copy() const { return new PolyNode(key); }
+
 void PolyNode::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << "NODE " << id << " (" << key.x << "," << key.y << ") Edges=" << edgeCount << "\n";
@@ -326,11 +345,12 @@ int PolyNode::CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoi
 }
 
 bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
+  // Angles measured from +x, to a tenth of a degree (CompareAngles with the
+  // reference (1, 0)), each edge's kept from its last use.
+  const int a1 = e1->AngleTenthsFromNode(this), a2 = e2->AngleTenthsFromNode(this);
+  if (a1 != a2) return a1 > a2;
   GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
   const GmDPoint ref(1.0, 0.0);
-  int c = CompareAngles(ref, t1, t2);
-  if (c == 1) return true;
-  if (c == -1) return false;
   if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
     return t2.y * t1.x < t2.x * t1.y;
   // Same direction: the edge that turns further clockwise (larger curvature,
@@ -589,14 +609,6 @@ bool PolyEdgeXPts::Init(int n) {
   }
   Reset();
   return true;
-}
-
-void PolyEdgeXPts::Reset() {
-  for (int i = 0; i < count; ++i) {
-    points[i] = GmPoint(0, 0);
-    pars[i] = 0.0;
-  }
-  count = 0;
 }
 
 void PolyEdgeXPts::Clear() {

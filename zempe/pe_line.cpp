@@ -384,7 +384,16 @@ void PELine::RebuildBySegs(F f) {
     PESeg* c = static_cast<PESeg*>(s->Copy());
     if (!c) continue;
     f(*c);
-    AddAnySeg(c);
+    // An arc whose ends the transform rounds to one point (a short arc
+    // scaled down) would read back as a full circle; it is kept as the
+    // zero-length straight piece it has become.
+    const GmPoint a = c->GetEndLoc(PESeg::Start), b = c->GetEndLoc(PESeg::End);
+    if (c->GetGeomType() == PE_ARC && a == b && s->GetEndLoc(PESeg::Start) != s->GetEndLoc(PESeg::End)) {
+      PESeg flat(a.x, a.y, b.x, b.y);
+      AddAnySeg(&flat);
+    } else {
+      AddAnySeg(c);
+    }
     delete c;
   }
 }

@@ -92,6 +92,9 @@ void* ZemPEObjMemEntry::Allocate(unsigned size) {
   if (!freeList) return nullptr;
   void* obj = freeList;
   freeList = Link(obj);
+  // Freed objects lie anywhere in the pool: fetch the next one's link now
+  // rather than stall on it at the next request.
+  if (freeList) __builtin_prefetch(freeList, 1);
   POOL_UNPOISON(obj, objSize);
   ++liveCount;
   return obj;

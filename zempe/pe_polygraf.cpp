@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <algorithm>
 #include <vector>
 
 #include "pe_curves.h"
@@ -85,6 +86,7 @@ void PolyGraf::ClearGraph() {
   input[1].Clear();
   xscan.Clear();
   cscan.Clear();
+  PolyNode::DeleteAllEdges(nodes);
   nodes.ClearTree();
   lastEdgeId = 10000;
 }
@@ -129,8 +131,38 @@ PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet s
   return e;
 }
 
+// An arc's centre and radius are whole units, so its ends lie up to about a
+// unit off its circle, and the scaling before a merge magnifies that: at 100
+// times an end can lie 50 units off, ten times the distance at which ends
+// are snapped, and the sweep then meets the curve away from the node that
+// ends it. An arc piece whose ends lie more than a unit off its circle is
+// fitted through them: the centre moves along the ends' bisector to the
+// point nearest the old centre, and the radius is the mean distance to the
+// ends. The caller's geometry is untouched: the pieces are the graph's own.
+PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
+  const GmPoint s = a->GetEndLoc(PESeg::Start), e = a->GetEndLoc(PESeg::End), c = a->GetCenter();
+  const double r = double(a->GetRadius());
+  if (s == e || (std::fabs(s.Distance(c) - r) <= 1.0 && std::fabs(e.Distance(c) - r) <= 1.0)) return a;
+  const double mx = (double(s.x) + e.x) / 2, my = (double(s.y) + e.y) / 2;
+  const double nx = -(double(e.y) - s.y), ny = double(e.x) - s.x;
+  const double t = ((c.x - mx) * nx + (c.y - my) * ny) / (nx * nx + ny * ny);
+  const GmPoint fc(Rnd(mx + t * nx), Rnd(my + t * ny));
+  const long fr = std::lround((s.Distance(fc) + e.Distance(fc)) / 2);
+  if (fr <= 0) return a;
+  PEArc* f = new PEArc(fc, fr, s, e, a->GetDir());
+  if (!f) return a;
+  delete a;
+  return f;
+}
+
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
+  struct Piece {
+    PESeg* seg;
+    int32_t inputId;
+  };
+  std::vector<Piece> all;
+  std::vector<GmPoint> ends;
   PEList elements;
   g->MakeEdges(elements);
   while (PEGeom* el = elements.Yank()) {
@@ -150,11 +182,28 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
           piece = st;
         }
       }
-      PolyNode* n0 = GetNode(p0);
-      PolyNode* n1 = GetNode(p1);
-      AddEdge(n0, n1, piece, set);
+      if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
+      all.push_back({piece, lastInputEdgeId});
+      ends.push_back(p0);
+      ends.push_back(p1);
     }
   }
+  // The nodes go into the queue in key order, which keeps every insertion
+  // near the previous one; the edges then find their nodes by binary search.
+  auto less = [](const GmPoint& a, const GmPoint& b) { return PolyPqueNode::KeyLess(a, b); };
+  std::sort(ends.begin(), ends.end(), less);
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  std::vector<PolyNode*> nodeOf(ends.size(), nullptr);
+  for (size_t i = 0; i < ends.size(); ++i) nodeOf[i] = GetNode(ends[i]);
+  auto nodeAt = [&](const GmPoint& p) {
+    return nodeOf[size_t(std::lower_bound(ends.begin(), ends.end(), p, less) - ends.begin())];
+  };
+  const int32_t lastId = lastInputEdgeId;
+  for (const Piece& pc : all) {
+    lastInputEdgeId = pc.inputId;
+    AddEdge(nodeAt(pc.seg->GetEndLoc(PESeg::Start)), nodeAt(pc.seg->GetEndLoc(PESeg::End)), pc.seg, set);
+  }
+  lastInputEdgeId = lastId;
 }
 
 void PolyGraf::LinkAllEdges() {
@@ -271,13 +320,12 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
 
 void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, SegXs::SegId which) {
   if (xs.Count() == 0) return;
-  PolyEdgeXPts buf;
-  if (!buf.Init(SegXs::kMax)) {
+  if (!splitPts.Init(SegXs::kMax)) {
     NoteFailure();
     return;
   }
-  buf.AddXPts(edge, xs, which);
-  SplitEdge(list, edge, &buf);
+  splitPts.AddXPts(edge, xs, which);
+  SplitEdge(list, edge, &splitPts);
 }
 
 void PolyGraf::RemoveOpposingDups() {

@@ -1,9 +1,42 @@
 // The ordered point queue of the boolean engine: a 2-3 tree whose leaves hold
 // GmPoint keys in (y, x) order. The graph's node queue and the intersection
 // sweep line are both such trees.
+#include <istream>
 #include <ostream>
 
 #include "pe_graf.h"
+
+namespace {
+
+// Deepest tree a saved text may describe: a 2-3 tree of 2^31 leaves has at
+// most 31 internal levels below its root.
+constexpr int kMaxSavedLevels = 31;
+
+// One key as a leaf saves it, " (x, y)"; two bare integers are taken too.
+bool ReadKey(std::istream& is, GmPoint& k) {
+  is >> std::ws;
+  const bool paren = is.peek() == '(';
+  if (paren) is.get();
+  int32_t x = 0, y = 0;
+  if (!(is >> x)) return false;
+  is >> std::ws;
+  if (is.peek() == ',') is.get();
+  if (!(is >> y)) return false;
+  if (paren) {
+    is >> std::ws;
+    if (is.get() != ')') return false;
+  }
+  k = GmPoint(x, y);
+  return true;
+}
+
+// The lowest key under an element.
+GmPoint MinKey(const PolyPqueObj* o) {
+  return o->IsLeaf() ? static_cast<const PolyPqueLeaf*>(o)->GetKey()
+                     : static_cast<const PolyPqueNode*>(o)->MinLeaf()->GetKey();
+}
+
+}  // namespace
 
 // ---- PolyPqueObj / PolyPqueLeaf ------------------------------------------------
 
@@ -21,6 +54,16 @@ const char* PolyPqueObj::Validate(GmPoint& highKey) const {
 }
 
 void PolyPqueLeaf::Dump(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  key.Dump(os, 0);
+  os << "\n";
+}
+
+PolyPqueLeaf* PolyPqueLeaf::Copy() const { return new PolyPqueLeaf(key); }
+
+bool PolyPqueLeaf::Read(std::istream& is) { return ReadKey(is, key); }
+
+void PolyPqueLeaf::Save(std::ostream& os, int indent) const {
   Indent(os, indent);
   key.Dump(os, 0);
   os << "\n";
@@ -350,6 +393,108 @@ const char* PolyPqueNode::Validate(GmPoint& highKey) const {
   return nullptr;
 }
 
+PolyPqueNode* PolyPqueNode::Copy() const {
+  PolyPqueNode* n = new PolyPqueNode();
+  if (n) {
+    n->leftKey = leftKey;
+    n->centreKey = centreKey;
+  }
+  return n;
+}
+
+PolyPqueNode* PolyPqueNode::CopyTree() const {
+  PolyPqueNode* n = PolyPqueNode::Copy();
+  if (n && !n->CopySubtrees(*this)) {
+    delete n;
+    return nullptr;
+  }
+  return n;
+}
+
+bool PolyPqueNode::CopySubtrees(const PolyPqueNode& src) {
+  PolyPqueObj* copies[3] = {nullptr, nullptr, nullptr};
+  for (int i = 0; i < 3 && src.child[i]; ++i) {
+    copies[i] = src.child[i]->CopyTree();
+    if (!copies[i]) {
+      for (PolyPqueObj* c : copies) delete c;
+      return false;
+    }
+  }
+  ReplaceChildren(copies);
+  return true;
+}
+
+void PolyPqueNode::ReplaceChildren(PolyPqueObj* const (&kids)[3]) {
+  for (PolyPqueObj*& c : child) {
+    delete c;
+    c = nullptr;
+  }
+  for (int i = 0; i < 3; ++i) SetChild(i, kids[i]);
+}
+
+int PolyPqueNode::LevelsBelow() const {
+  int levels = 0;
+  for (const PolyPqueObj* o = child[0]; o && o->IsInternal();
+       o = static_cast<const PolyPqueNode*>(o)->child[0])
+    ++levels;
+  return levels;
+}
+
+void PolyPqueNode::Save(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  os << leftKey.x << " " << leftKey.y << " " << centreKey.x << " " << centreKey.y << " " << ChildCount()
+     << " " << LevelsBelow() << "\n";
+  for (auto* c : child)
+    if (c) c->Save(os, indent + 1);
+}
+
+bool PolyPqueNode::Read(std::istream& is) {
+  int64_t leaves = 0;
+  return ReadSubtree(is, -1, 1, leaves);
+}
+
+// Every child must sit at the height the line announces and carry the keys
+// it states, and the subtrees must follow each other in key order, so a text
+// that reads back is a sound tree. Nothing is kept of a subtree that fails.
+bool PolyPqueNode::ReadSubtree(std::istream& is, int wantLevels, int minChildren, int64_t& leaves) {
+  GmPoint lk, ck;
+  int n = 0, levels = 0;
+  if (!(is >> lk.x >> lk.y >> ck.x >> ck.y >> n >> levels)) return false;
+  if (n < minChildren || n > 3 || levels < 0 || levels > kMaxSavedLevels) return false;
+  if (wantLevels >= 0 && levels != wantLevels) return false;
+  PolyPqueObj* kids[3] = {nullptr, nullptr, nullptr};
+  int64_t read = 0;
+  bool ok = true;
+  for (int i = 0; i < n && ok; ++i) {
+    if (levels > 0) {
+      PolyPqueNode* c = new PolyPqueNode();
+      kids[i] = c;
+      ok = c && c->ReadSubtree(is, levels - 1, 2, read);
+    } else {
+      PolyPqueLeaf* l = new PolyPqueLeaf(GmPoint());
+      kids[i] = l;
+      ok = l && l->Read(is);
+      ++read;
+    }
+  }
+  if (ok) ok = kids[0]->GetHighKey() == lk && (n < 2 || kids[1]->GetHighKey() == ck);
+  for (int i = 1; i < n && ok; ++i) ok = KeyLess(kids[i - 1]->GetHighKey(), MinKey(kids[i]));
+  if (!ok) {
+    for (PolyPqueObj* c : kids) delete c;
+    return false;
+  }
+  ReplaceChildren(kids);
+  leftKey = lk;
+  centreKey = ck;
+  leaves += read;
+  return true;
+}
+
+void PolyPqueNode::DumpLeaves(std::ostream& os, int indent) const {
+  for (auto* c : child)
+    if (c) c->DumpLeaves(os, indent);
+}
+
 void PolyPqueNode::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << leftKey.x << " " << leftKey.y << " :" << centreKey.x << " " << centreKey.y << "\n";
@@ -362,6 +507,12 @@ void PolyPqueNode::Dump(std::ostream& os, int indent) const {
 PolyPqueLeaf* PolyPque::FindLeaf(const GmPoint& k, PolyPqueNode*& at) {
   at = this;
   if (leafCount == 0) return nullptr;
+  // A key beyond the highest belongs beside it: appending in key order
+  // costs no descent.
+  if (KeyLess(tailLeaf->GetKey(), k)) {
+    at = tailLeaf->parent;
+    return nullptr;
+  }
   PolyPqueNode* n = this;
   for (;;) {
     PolyPqueObj* c = n->MatchKey(k);
@@ -397,7 +548,8 @@ void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   (at ? at : this)->Insert(leaf);
   if (!leaf->parent) return;
   ++leafCount;
-  PolyPqueLeaf* nx = leaf->TreeNextLeaf();
+  // A new highest leaf follows the old tail: no climb needed.
+  PolyPqueLeaf* nx = (tailLeaf && KeyLess(tailLeaf->GetKey(), leaf->GetKey())) ? nullptr : leaf->TreeNextLeaf();
   PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
   leaf->nextLeaf = nx;
   leaf->prevLeaf = pv;
@@ -418,8 +570,11 @@ PolyPqueLeaf* PolyPque::GetLeaf(const GmPoint& k) {
 
 PolyPqueLeaf* PolyPque::RemoveLeaf(const GmPoint& k) {
   PolyPqueNode* at = nullptr;
-  PolyPqueLeaf* l = FindLeaf(k, at);
-  if (!l) return nullptr;
+  return RemoveLeaf(FindLeaf(k, at));
+}
+
+PolyPqueLeaf* PolyPque::RemoveLeaf(PolyPqueLeaf* l) {
+  if (!l || !l->parent) return nullptr;
   l->parent->Remove(l);
   --leafCount;
   if (l->prevLeaf) l->prevLeaf->nextLeaf = l->nextLeaf;
@@ -434,6 +589,67 @@ void PolyPque::ClearTree() {
   PolyPqueNode::ClearTree();
   leafCount = 0;
   headLeaf = tailLeaf = nullptr;
+}
+
+int64_t PolyPque::RelinkLeaves() {
+  int64_t n = 0;
+  PolyPqueLeaf* prev = nullptr;
+  headLeaf = PolyPqueNode::MinLeaf();
+  for (PolyPqueLeaf* l = headLeaf; l; l = l->TreeNextLeaf()) {
+    l->prevLeaf = prev;
+    if (prev) prev->nextLeaf = l;
+    prev = l;
+    ++n;
+  }
+  if (prev) prev->nextLeaf = nullptr;
+  tailLeaf = prev;
+  return n;
+}
+
+PolyPque* PolyPque::CopyTree() const {
+  PolyPque* q = new PolyPque();
+  if (!q) return nullptr;
+  q->leftKey = leftKey;
+  q->centreKey = centreKey;
+  if (!q->CopySubtrees(*this)) {
+    delete q;
+    return nullptr;
+  }
+  q->leafCount = leafCount;
+  q->RelinkLeaves();
+  return q;
+}
+
+void PolyPque::Save(std::ostream& os, int indent) const {
+  Indent(os, indent);
+  os << leafCount << "\n";
+  if (leafCount != 0) PolyPqueNode::Save(os, indent);
+}
+
+bool PolyPque::Read(std::istream& is) {
+  int32_t count = 0;
+  if (!(is >> count) || count < 0) return false;
+  if (count == 0) {
+    ClearTree();
+    return true;
+  }
+  // Read into a scratch root so a failure leaves this queue as it was.
+  PolyPque scratch;
+  int64_t leaves = 0;
+  if (!scratch.ReadSubtree(is, -1, 1, leaves) || leaves != count) return false;
+  scratch.leafCount = count;
+  if (scratch.Validate()) return false;
+  ClearTree();
+  for (int i = 0; i < 3; ++i) {
+    SetChild(i, scratch.child[i]);
+    scratch.child[i] = nullptr;
+  }
+  leftKey = scratch.leftKey;
+  centreKey = scratch.centreKey;
+  leafCount = count;
+  scratch.leafCount = 0;
+  RelinkLeaves();
+  return true;
 }
 
 const char* PolyPque::Validate() const {

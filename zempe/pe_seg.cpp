@@ -82,6 +82,10 @@ void PESeg::Mirror(const GmPoint& p, zem_AXIS axis) {
 void PESeg::Scale(double factor) {
   end[0].Scale(factor, factor);
   end[1].Scale(factor, factor);
+  // The monotone test lets an axis point within a fixed distance of an end
+  // pass; scaled, that point may lie well beyond it, so the test is made
+  // again (the curved pieces scale through here too).
+  monotone = 2;
 }
 
 PEGeom* PESeg::Scale(double sx, double sy) const {

@@ -301,6 +301,11 @@ int PELine::MillOffset(double x, CornerStyle_T corner, PEList& out) const {
       if (!xs.GetPar(SegXs::First, pt, tp) || !xs.GetPar(SegXs::Second, pt, tn)) continue;
       delete p->ParSplit(tp, false);  // p keeps its part before the crossing
       delete n->ParSplit(tn, true);   // n keeps its part after it
+      // Each piece rounds its own split point; both end at the crossing, so
+      // the path takes no unit step back across itself there.
+      const GmVertex at(pt, GmVertex::VtxPlain);
+      p->SetEndVtx(PESeg::End, at);
+      n->SetEndVtx(PESeg::Start, at);
     }
   }
   PELine* line = new PELine(pieces);

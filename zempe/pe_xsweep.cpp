@@ -52,6 +52,25 @@ PolyXEdge::PolyXEdge(PolyEdge& e)
 
 PolyXEdge::~PolyXEdge() {
   if (edge && edge->GetXEdge() == this) edge->SetXEdge(nullptr);
+  if (ownsEdge) delete edge;
+}
+
+PolyXEdge* PolyXEdge::Copy() const {
+  PolyEdge* e = edge->Copy();
+  if (!e) return nullptr;
+  if (!e->GetSeg()) {  // the segment could not be copied
+    delete e;
+    return nullptr;
+  }
+  e->SetId(edge->GetId());  // the key is (edge id, lowest x)
+  PolyXEdge* x = new PolyXEdge(*e);
+  if (!x) {
+    delete e;
+    return nullptr;
+  }
+  x->ownsEdge = true;
+  x->stamp = stamp;
+  return x;
 }
 
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
@@ -99,7 +118,7 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
 
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
-  if (queue.RemoveLeaf(x->GetKey()) && !x->GetEdge()->IsUsed()) {
+  if (queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x)) && !x->GetEdge()->IsUsed()) {
     auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
     if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
   }
@@ -229,10 +248,16 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
     // A compared edge only meets edges not yet compared: without one in its
-    // x range there is nothing to test.
+    // x range there is nothing to test. Past the last such edge's lowest x
+    // every edge is a compared one with none in reach, so the pass ends.
     if (e->IsUsed()) {
-      auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
-      if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+      if (unusedXLo.empty() || xlo > unusedXLo.back()) break;
+      if (xhi < unusedXLo.front()) {
+        cand = nullptr;
+      } else {
+        auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
+        if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
+      }
     }
     while (cand && !restart) {
       bool candidate = cand->GetXLo() < xhi ||
@@ -309,7 +334,7 @@ void PolyXScanline::RemoveEndingEdges() {
     // An active edge that does not rise above the scanline ends here, at a
     // node on it; every other active edge is now compared (used).
     ending.clear();
-    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
         if (e->GetXEdge() && !e->IsAboveYPos(ypos)) ending.push_back(e);
