@@ -3,11 +3,11 @@
 // the accepted edges into loops that become polygons (or open lines for line
 // merges). Progress goes to one static callback: 0-50 intersections, 50-80
 // classification, 80-100 extraction; an answer of 0 cancels.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
-#include <algorithm>
 #include <vector>
 
 #include "pe_curves.h"

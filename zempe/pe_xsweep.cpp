@@ -3,8 +3,8 @@
 // crossings, and an end within 5 units of another edge's end is snapped onto
 // it together with every edge of its node. The sweep line holds the active
 // edges ordered by their lowest x.
-#include <ostream>
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "pe_polygraf.h"
