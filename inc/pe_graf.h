@@ -567,10 +567,17 @@ class PolyXEdge : public PolyPqueLeaf {
   PolyEdge* GetEdge() const { return edge; }
   int32_t GetXLo() const { return xlo; }
   int32_t GetXHi() const { return xhi; }
+  // For an edge shortened in place with its lowest x unchanged (so its key
+  // and its place on the sweep line stay).
+  void SetXHi(int32_t x) { xhi = x; }
   int32_t GetXStamp() const { return stamp; }
   void SetXStamp(int32_t s) { stamp = s; }
   int32_t GetId() const { return edge->GetId(); }
   PolyXEdge* NextXEdge() const { return static_cast<PolyXEdge*>(NextPqueLeaf()); }
+  // The edge's used flag as the sweep line last set it, kept here so that
+  // walks along the line need not read the edge.
+  bool IsUsed() const { return used; }
+  void SetIsUsed(bool u) { used = u; }
 
  private:
   PolyEdge* edge;     // the active edge, not owned
@@ -578,6 +585,7 @@ class PolyXEdge : public PolyPqueLeaf {
   int32_t xhi;        // highest x of its two nodes
   int32_t stamp = 0;  // pass number of the last IntersectEdges step that handled it
   bool ownsEdge = false;  // a copy: the edge is its own and goes with it
+  bool used = false;      // copy of the edge's used flag
 };
 
 class PolyXScanline {
@@ -611,6 +619,10 @@ class PolyXScanline {
 
  private:
   PolyXEdge* NewXEdge(PolyEdge* e);
+  void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
+  PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
+  void CountWidth(const PolyXEdge* x, int delta);
+  int64_t WidthBound() const;
 
   PolyPque queue;              // active edges by lowest x
   PolyGraf* graf = nullptr;    // owner
@@ -620,6 +632,10 @@ class PolyXScanline {
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
+  // Active edges by the bit width of (highest x - lowest x), and the mask of
+  // the classes in use: a cheap bound on how far an edge reaches.
+  int32_t widthCount[33] = {};
+  uint64_t widthMask = 0;
   int32_t ypos = 0;            // current scanline
   int32_t stampCounter = 0;    // grows by one per IntersectEdges step
 };

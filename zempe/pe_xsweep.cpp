@@ -4,6 +4,8 @@
 // it together with every edge of its node. The sweep line holds the active
 // edges ordered by their lowest x.
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -70,6 +72,7 @@ PolyXEdge* PolyXEdge::Copy() const {
   }
   x->ownsEdge = true;
   x->stamp = stamp;
+  x->used = used;
   return x;
 }
 
@@ -86,6 +89,8 @@ PolyXScanline::~PolyXScanline() { Clear(); }
 void PolyXScanline::Clear() {
   for (PolyXEdge* x = MinXEdge(); x; x = x->NextXEdge()) x->GetEdge()->SetOnScanline(false);
   queue.ClearTree();
+  std::fill(std::begin(widthCount), std::end(widthCount), 0);
+  widthMask = 0;
   unusedXLo.clear();
   fresh.clear();
   irregular = false;
@@ -114,11 +119,27 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
   if (queue.FindLeaf(x->GetKey(), at)) return;
   queue.AddLeaf(x, at);
   x->GetEdge()->SetOnScanline(true);
+  x->SetIsUsed(x->GetEdge()->IsUsed());
+  if (x->GetPqueParent()) CountWidth(x, 1);
+}
+
+void PolyXScanline::CountWidth(const PolyXEdge* x, int delta) {
+  int c = std::bit_width(uint32_t(x->GetXHi() - x->GetXLo()));
+  widthCount[c] += delta;
+  if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
+  else widthMask |= uint64_t(1) << c;
+}
+
+// No active edge is wider than this.
+int64_t PolyXScanline::WidthBound() const {
+  return widthMask ? (int64_t(1) << (std::bit_width(widthMask) - 1)) - 1 : 0;
 }
 
 PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
   x->GetEdge()->SetOnScanline(false);
-  if (queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x)) && !x->GetEdge()->IsUsed()) {
+  if (!queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x))) return x;
+  CountWidth(x, -1);
+  if (!x->GetEdge()->IsUsed()) {
     auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
     if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
   }
@@ -191,14 +212,38 @@ void PolyXScanline::ScanlineToEdgeList(PolyEdgeList& list, PolyXEdge* x) {
   list.Append(e);
 }
 
+// Like ScanlineToEdgeList, but the edge's leaf stays in the queue until
+// EdgeListToScanline sees what is left of the edge: when the piece keeping
+// the edge (and its id) still spans the scanline with the same lowest x, its
+// key is unchanged and the leaf is kept rather than removed and made anew.
+void PolyXScanline::TakeForSplit(PolyEdgeList& list, PolyXEdge* x) {
+  PolyEdge* e = x->GetEdge();
+  e->Unlink();
+  list.Append(e);
+}
+
 void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
   while (PolyEdge* e = list.Yank()) {
     if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
     e->Linkup();
+    PolyXEdge* kept = e->GetXEdge();  // left in the queue by TakeForSplit
     if (e->IsOnScanline(ypos)) {
       e->UpdateYIntercept(ypos);
+      if (kept) {
+        const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
+        if (std::min(px, cx) == kept->GetXLo()) {
+          CountWidth(kept, -1);
+          kept->SetXHi(std::max(px, cx));
+          CountWidth(kept, 1);
+          kept->SetXStamp(stampCounter);
+          continue;
+        }
+        DeleteXEdge(kept);
+      }
       if (PolyXEdge* x = NewXEdge(e)) x->SetXStamp(stampCounter);
+    } else if (kept) {
+      DeleteXEdge(kept);
     }
   }
 }
@@ -239,7 +284,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
   }
   SegXs xs;
   PolyEdgeList work;
-  for (PolyXEdge* cur = MinXEdge(); cur;) {
+  for (PolyXEdge* cur = SkipIdleSteps(MinXEdge()); cur;) {
     cur->SetXStamp(++stampCounter);
     PolyEdge* e = cur->GetEdge();
     const int32_t xlo = cur->GetXLo(), xhi = cur->GetXHi(), eid = e->GetId();
@@ -247,18 +292,6 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     xpts.Reset();
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
-    // A compared edge only meets edges not yet compared: without one in its
-    // x range there is nothing to test. Past the last such edge's lowest x
-    // every edge is a compared one with none in reach, so the pass ends.
-    if (e->IsUsed()) {
-      if (unusedXLo.empty() || xlo > unusedXLo.back()) break;
-      if (xhi < unusedXLo.front()) {
-        cand = nullptr;
-      } else {
-        auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), xlo);
-        if (it == unusedXLo.end() || *it > xhi) cand = nullptr;
-      }
-    }
     while (cand && !restart) {
       bool candidate = cand->GetXLo() < xhi ||
                        (cand->GetXLo() == xhi && (curVertical || cand->GetXLo() == cand->GetXHi()));
@@ -284,7 +317,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
         } else if (n > 0) {
           SnapCrossingsToEnds(xs, e, f);
           xpts.AddXPts(e, xs, SegXs::First);
-          ScanlineToEdgeList(work, cand);
+          TakeForSplit(work, cand);
           split = true;
           graf->SplitEdge(&work, f, xs, SegXs::Second);
           EdgeListToScanline(work);
@@ -312,13 +345,40 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     } else {
       next = cur->NextXEdge();
       if (xpts.Count() > 0) {
-        ScanlineToEdgeList(work, cur);
+        TakeForSplit(work, cur);
         graf->SplitEdge(&work, e, &xpts);
         EdgeListToScanline(work);
       }
     }
-    cur = next;
+    cur = SkipIdleSteps(next);
   }
+}
+
+// The first edge from x on whose IntersectEdges step can test a pair: one
+// not yet compared, or a compared one with such an edge starting in its x
+// range (a compared edge only meets edges not yet compared). The step of
+// any edge passed over tests nothing. Null when no such edge is left: past
+// the last lowest x of an edge not yet compared, every edge is a compared
+// one with none in reach.
+// No edge is wider than the width bound, so the edges whose lowest x lies
+// more than that below the next such lowest x are passed over by a search
+// rather than one by one.
+PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
+  if (!x || !x->IsUsed()) return x;
+  const int64_t reach = WidthBound();
+  auto u = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+  while (x) {
+    if (!x->IsUsed()) return x;
+    while (u != unusedXLo.end() && *u < x->GetXLo()) ++u;
+    if (u == unusedXLo.end()) return nullptr;
+    if (*u <= x->GetXHi()) return x;
+    const int64_t from = *u - reach;
+    if (x->GetXLo() < from)
+      x = static_cast<PolyXEdge*>(queue.LowerBound(GmPoint(INT32_MIN, int32_t(from))));
+    else
+      x = x->NextXEdge();
+  }
+  return nullptr;
 }
 
 void PolyXScanline::RemoveEndingEdges() {
@@ -326,8 +386,12 @@ void PolyXScanline::RemoveEndingEdges() {
     for (PolyXEdge* x = MinXEdge(); x;) {
       PolyXEdge* nx = x->NextXEdge();
       PolyEdge* e = x->GetEdge();
-      if (e->IsAboveYPos(ypos)) e->SetIsUsed(true);
-      else DeleteXEdge(x);
+      if (e->IsAboveYPos(ypos)) {
+        e->SetIsUsed(true);
+        x->SetIsUsed(true);
+      } else {
+        DeleteXEdge(x);
+      }
       x = nx;
     }
   } else {
@@ -343,7 +407,10 @@ void PolyXScanline::RemoveEndingEdges() {
     for (PolyEdge* e : ending)
       if (PolyXEdge* x = e->GetXEdge()) DeleteXEdge(x);
     for (PolyEdge* e : fresh)
-      if (e && e->GetXEdge()) e->SetIsUsed(true);
+      if (PolyXEdge* x = e ? e->GetXEdge() : nullptr) {
+        e->SetIsUsed(true);
+        x->SetIsUsed(true);
+      }
   }
   unusedXLo.clear();
   fresh.clear();
