@@ -628,6 +628,7 @@ class PolyXScanline {
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // node queue position of the sweep
   PolyEdgeXPts xpts;           // crossings found on the current edge
+  SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline

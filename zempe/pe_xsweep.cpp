@@ -282,7 +282,6 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     graf->NoteFailure();
     return;
   }
-  SegXs xs;
   PolyEdgeList work;
   for (PolyXEdge* cur = SkipIdleSteps(MinXEdge()); cur;) {
     cur->SetXStamp(++stampCounter);
@@ -367,13 +366,20 @@ PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
   if (!x || !x->IsUsed()) return x;
   const int64_t reach = WidthBound();
   auto u = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+  if (u == unusedXLo.end()) return nullptr;
+  int32_t next = *u;  // the lowest x of an edge not yet compared that x may reach
+  int64_t from = next - reach;
   while (x) {
     if (!x->IsUsed()) return x;
-    while (u != unusedXLo.end() && *u < x->GetXLo()) ++u;
-    if (u == unusedXLo.end()) return nullptr;
-    if (*u <= x->GetXHi()) return x;
-    const int64_t from = *u - reach;
-    if (x->GetXLo() < from)
+    const int32_t xlo = x->GetXLo();
+    if (xlo > next) {
+      u = std::lower_bound(u, unusedXLo.end(), xlo);
+      if (u == unusedXLo.end()) return nullptr;
+      next = *u;
+      from = next - reach;
+    }
+    if (next <= x->GetXHi()) return x;
+    if (xlo < from)
       x = static_cast<PolyXEdge*>(queue.LowerBound(GmPoint(INT32_MIN, int32_t(from))));
     else
       x = x->NextXEdge();
