@@ -124,7 +124,7 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x) {
 }
 
 void PolyXScanline::CountWidth(const PolyXEdge* x, int delta) {
-  int c = std::bit_width(uint32_t(x->GetXHi() - x->GetXLo()));
+  int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
   widthCount[c] += delta;
   if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
   else widthMask |= uint64_t(1) << c;
@@ -287,7 +287,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
     cur->SetXStamp(++stampCounter);
     PolyEdge* e = cur->GetEdge();
     const int32_t xlo = cur->GetXLo(), xhi = cur->GetXHi(), eid = e->GetId();
-    const bool curVertical = xlo == xhi;
+    const bool curVertical = xlo == xhi, curUsed = cur->IsUsed();
     xpts.Reset();
     bool restart = false;
     PolyXEdge* cand = cur->NextXEdge();
@@ -297,6 +297,10 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
       if (!candidate) break;
       PolyXEdge* after = cand->NextXEdge();
       cand->SetXStamp(stampCounter);
+      if (curUsed && cand->IsUsed()) {  // two compared edges: no test, and no need to read the edge
+        cand = after;
+        continue;
+      }
       const int32_t afterX = after ? after->GetXLo() : kNoCoord;
       PolyEdge* f = cand->GetEdge();
       const int32_t fid = f->GetId();
@@ -358,10 +362,9 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
 // range (a compared edge only meets edges not yet compared). The step of
 // any edge passed over tests nothing. Null when no such edge is left: past
 // the last lowest x of an edge not yet compared, every edge is a compared
-// one with none in reach.
-// No edge is wider than the width bound, so the edges whose lowest x lies
-// more than that below the next such lowest x are passed over by a search
-// rather than one by one.
+// one with none in reach. No edge is wider than the width bound, so a run
+// of edges whose lowest x lies more than that below the next lowest x of an
+// edge not yet compared is passed over by one search of the queue.
 PolyXEdge* PolyXScanline::SkipIdleSteps(PolyXEdge* x) const {
   if (!x || !x->IsUsed()) return x;
   const int64_t reach = WidthBound();

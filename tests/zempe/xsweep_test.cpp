@@ -1,0 +1,90 @@
+// The intersection sweep with a compared edge far to the left on the sweep
+// line: a long band rising to the left, whose active piece reaches from the
+// last crossing back to x = 0, meets the squares of a staircase that each
+// start just after that piece became active, with tall posts in between on
+// the sweep line that cross nothing. Each crossing is only found from the
+// band's piece, by then a compared edge, against a square's new edge.
+#include <gtest/gtest.h>
+
+#include "engine_test_util.h"
+
+using namespace engtest;
+
+#ifdef KORVEL_HAVE_CLIPPER
+namespace {
+
+constexpr int kSquares = 100;
+constexpr int kPosts = 25;
+
+// Bottom edge from (200000, 0) up to (0, 4000): y = (200000 - x) / 50.
+PEPoly* Band() { return MakePoly({{0, 4000}, {0, 4040}, {200000, 40}, {200000, 0}}); }
+
+// Square k spans x 199400-1000k to 199900-1000k, where the band lies at
+// y 20k+12 down to 20k+2, and y 20k-4 to 20k+300: it starts after the band's
+// piece over it (from y 20k-8, where the band leaves square k-1) became
+// active. The posts stand at x below 50000 and end at y 2500, below the band.
+PEList* Obstacles() {
+  PEList* l = new PEList();
+  for (int k = 0; k < kSquares; ++k) l->Add(Rect(199400 - 1000 * k, 20 * k - 4, 199900 - 1000 * k, 20 * k + 300));
+  for (int i = 0; i < kPosts; ++i) l->Add(Rect(2000 * i + 100, -100, 2000 * i + 200, 2500));
+  return l;
+}
+
+ClipperLib::Paths Loops(const PEGeom* g) {
+  ClipperLib::Paths p;
+  if (g->GetGeomType() == PE_LIST) {
+    for (PEGeom* e = static_cast<const PEList*>(g)->GetFirst(); e; e = e->GetNext()) AddLoops(e, p, 1.0);
+  } else {
+    AddLoops(g, p, 1.0);
+  }
+  return p;
+}
+
+ClipperLib::Paths Oracle(const ClipperLib::Paths& a, const ClipperLib::Paths& b, ClipperLib::ClipType t) {
+  ClipperLib::Clipper c;
+  c.AddPaths(a, ClipperLib::ptSubject, true);
+  c.AddPaths(b, ClipperLib::ptClip, true);
+  ClipperLib::Paths r;
+  c.Execute(t, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return r;
+}
+
+struct OpCase {
+  PolyGraf_Op op;
+  ClipperLib::ClipType clip;
+  int polys;  // expected output polygon count
+};
+
+TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
+  EngineScope scope;
+  PEPoly* band = Band();
+  PEList* obstacles = Obstacles();
+  ClipperLib::Paths pa = Loops(band), pb = Loops(obstacles);
+  // Union: the band with every square, and the posts; overlap: the band's
+  // piece in each square; subtract: the band's pieces between the squares.
+  for (const OpCase& c : {OpCase{PolyGraf_Union, ClipperLib::ctUnion, 1 + kPosts},
+                          OpCase{PolyGraf_Overlap, ClipperLib::ctIntersection, kSquares},
+                          OpCase{PolyGraf_Subtract, ClipperLib::ctDifference, kSquares + 1}}) {
+    PEList out;
+    PolyGraf g(nullptr);
+    g.Combine(band, obstacles, c.op, out);
+    ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+    EXPECT_EQ(int(out.Count()), c.polys) << "op " << c.op;
+    // Every crossing falls on a whole unit here, so the result is exact.
+    EXPECT_LT(XorArea(ToPaths(out, 1.0), Oracle(pa, pb, c.clip)), 1.0) << "op " << c.op;
+  }
+  // The same as one merge, where every pair is tested.
+  PEList* all = Obstacles();
+  all->Add(Band());
+  PEList out;
+  PolyGraf g(nullptr);
+  g.MergeEdgesIntoPoly(all, nullptr, true, out);
+  ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+  EXPECT_EQ(int(out.Count()), 1 + kPosts);
+  EXPECT_LT(XorArea(ToPaths(out, 1.0), Oracle(pa, pb, ClipperLib::ctUnion)), 1.0);
+  delete band;
+  delete obstacles;
+}
+
+}  // namespace
+#endif
