@@ -106,7 +106,16 @@ class PolyPqueNode : public PolyPqueObj {
   void Insert(PolyPqueObj* obj);
   void Remove(PolyPqueObj* obj);
   PolyPqueObj* MatchKey(const GmPoint& k) const;
-  static bool KeyLess(const GmPoint& a, const GmPoint& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+  // (y, x) as one signed 64-bit number with the same order: y in the high
+  // half, x with its sign bit flipped in the low half.
+  static int64_t KeyOrder(const GmPoint& p) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32) |
+                                (static_cast<uint32_t>(p.x) ^ 0x80000000u));
+  }
+  static bool KeyLess(const GmPoint& a, const GmPoint& b) { return KeyOrder(a) < KeyOrder(b); }
+  // The high key of any element without a virtual call: a leaf's key, or
+  // the last separator of an internal node, descending its right children.
+  static GmPoint HighKeyOf(const PolyPqueObj* o);
   static bool KeyGreater(const GmPoint& a, const GmPoint& b) { return KeyLess(b, a); }
   bool HasChild(const PolyPqueObj* obj, int& index) const;
   PolyPqueObj* NextLeftSibling(const PolyPqueObj* child) const;
@@ -126,6 +135,7 @@ class PolyPqueNode : public PolyPqueObj {
 
  protected:
   void UpdateParents(const GmPoint& k);
+  GmPoint FullHighKey() const;
   void RaiseRoot(PolyPqueNode* m);
   void LowerRoot();
   static void RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
@@ -141,6 +151,23 @@ class PolyPqueNode : public PolyPqueObj {
   // wantLevels < 0 accepts any height. Adds the leaves read to leaves.
   bool ReadSubtree(std::istream& is, int wantLevels, int minChildren, int64_t& leaves);
 };
+
+inline GmPoint PolyPqueNode::HighKeyOf(const PolyPqueObj* o) {
+  while (!o->IsLeaf()) {
+    const PolyPqueNode* n = static_cast<const PolyPqueNode*>(o);
+    if (!n->child[2]) return n->child[1] ? n->centreKey : n->leftKey;
+    o = n->child[2];
+  }
+  return static_cast<const PolyPqueLeaf*>(o)->GetKey();
+}
+
+inline PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
+  // Keys rise from left to right and children fill from the left, so the
+  // child index is the number of present separators below k.
+  const int64_t kk = KeyOrder(k);
+  const int i = int(child[1] != nullptr && KeyOrder(leftKey) < kk) + int(child[2] != nullptr && KeyOrder(centreKey) < kk);
+  return child[i];
+}
 
 // The tree itself; the root is this object, so it never moves.
 class PolyPque : public PolyPqueNode {

@@ -99,19 +99,35 @@ PolyPqueLeaf* PolyPqueLeaf::TreePrevLeaf() const {
 
 PolyPqueNode::~PolyPqueNode() { ClearTree(); }
 
+// Deletes the subtrees from the right without recursion: an internal node is
+// entered, emptied and then deleted from its parent's last occupied slot.
 void PolyPqueNode::ClearTree() {
-  for (auto*& c : child) {
-    delete c;
-    c = nullptr;
+  PolyPqueNode* n = this;
+  for (;;) {
+    int i = 2;
+    while (i >= 0 && !n->child[i]) --i;
+    if (i >= 0) {
+      PolyPqueObj* c = n->child[i];
+      if (c->IsLeaf()) {
+        n->child[i] = nullptr;
+        delete c;
+      } else {
+        n = static_cast<PolyPqueNode*>(c);
+      }
+      continue;
+    }
+    if (n == this) break;
+    PolyPqueNode* p = n->parent;
+    int j = 2;
+    while (p->child[j] != n) --j;
+    p->child[j] = nullptr;
+    delete n;
+    n = p;
   }
   leftKey = centreKey = GmPoint(0, 0);
 }
 
-GmPoint PolyPqueNode::GetHighKey() const {
-  if (child[2]) return child[2]->GetHighKey();
-  if (child[1]) return centreKey;
-  return leftKey;
-}
+GmPoint PolyPqueNode::GetHighKey() const { return HighKeyOf(this); }
 
 bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
   for (int i = 2; i >= 0; --i)
@@ -149,20 +165,24 @@ PolyPqueLeaf* PolyPqueNode::MaxLeaf() const {
   return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
 }
 
-PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
-  if (child[2] && KeyLess(centreKey, k)) return child[2];
-  if (child[1] && KeyLess(leftKey, k)) return child[1];
-  return child[0];
-}
-
 void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
   child[i] = obj;
   if (obj) obj->parent = this;
 }
 
 void PolyPqueNode::FixKeys() {
-  if (child[0]) leftKey = child[0]->GetHighKey();
-  if (child[1]) centreKey = child[1]->GetHighKey();
+  if (child[0]) leftKey = HighKeyOf(child[0]);
+  if (child[1]) centreKey = HighKeyOf(child[1]);
+}
+
+// The high key of this full node: the parent keeps it as a separator unless
+// this is its right child.
+GmPoint PolyPqueNode::FullHighKey() const {
+  if (parent) {
+    if (parent->child[0] == this) return parent->leftKey;
+    if (parent->child[1] == this) return parent->centreKey;
+  }
+  return HighKeyOf(child[2]);
 }
 
 void PolyPqueNode::UpdateParents(const GmPoint& k) {
@@ -181,7 +201,7 @@ void PolyPqueNode::UpdateParents(const GmPoint& k) {
 }
 
 void PolyPqueNode::Insert(PolyPqueObj* obj) {
-  GmPoint k = obj->GetHighKey();
+  const GmPoint k = HighKeyOf(obj);
   switch (ChildCount()) {
     case 0:
       SetChild(0, obj);
@@ -223,26 +243,42 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
   // Full: split into this node and a new sibling of two children each.
   PolyPqueNode* m = new PolyPqueNode();
   if (!m) return;
+  // The four elements in key order with their high keys; the right child's
+  // key is not stored here and is only needed when obj goes beyond it.
   PolyPqueObj* e[4];
-  GmPoint rk = child[2]->GetHighKey();
-  int n = 0;
-  bool placed = false;
-  const GmPoint keys[3] = {leftKey, centreKey, rk};
-  for (int i = 0; i < 3; ++i) {
-    if (!placed && !KeyGreater(k, keys[i])) {
-      e[n++] = obj;
-      placed = true;
-    }
-    e[n++] = child[i];
+  GmPoint ek[4];
+  const int64_t kk = KeyOrder(k);
+  if (kk <= KeyOrder(centreKey)) {
+    const bool first = kk <= KeyOrder(leftKey);
+    e[0] = first ? obj : child[0];
+    ek[0] = first ? k : leftKey;
+    e[1] = first ? child[0] : obj;
+    ek[1] = first ? leftKey : k;
+    e[2] = child[1];
+    ek[2] = centreKey;
+    e[3] = child[2];
+    ek[3] = FullHighKey();
+  } else {
+    e[0] = child[0];
+    ek[0] = leftKey;
+    e[1] = child[1];
+    ek[1] = centreKey;
+    const GmPoint rk = FullHighKey();
+    const bool last = KeyOrder(rk) < kk;
+    e[2] = last ? child[2] : obj;
+    ek[2] = last ? rk : k;
+    e[3] = last ? obj : child[2];
+    ek[3] = last ? k : rk;
   }
-  if (!placed) e[n++] = obj;
   SetChild(0, e[0]);
   SetChild(1, e[1]);
   child[2] = nullptr;
-  FixKeys();
+  leftKey = ek[0];
+  centreKey = ek[1];
   m->SetChild(0, e[2]);
   m->SetChild(1, e[3]);
-  m->FixKeys();
+  m->leftKey = ek[2];
+  m->centreKey = ek[3];
   if (parent) {
     UpdateParents(centreKey);
     parent->Insert(m);
@@ -317,9 +353,9 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   }
   if (idx == 1) {
     if (child[2]) {
+      centreKey = FullHighKey();
       SetChild(1, child[2]);
       child[2] = nullptr;
-      centreKey = child[1]->GetHighKey();
     } else {
       child[1] = nullptr;
       UpdateParents(leftKey);
@@ -548,9 +584,24 @@ void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   (at ? at : this)->Insert(leaf);
   if (!leaf->parent) return;
   ++leafCount;
-  // A new highest leaf follows the old tail: no climb needed.
-  PolyPqueLeaf* nx = (tailLeaf && KeyLess(tailLeaf->GetKey(), leaf->GetKey())) ? nullptr : leaf->TreeNextLeaf();
-  PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
+  // A leaf beside the new one in its parent is its neighbour in the chain
+  // too, so no climb is needed unless the leaf is alone.
+  PolyPqueNode* p = leaf->parent;
+  PolyPqueLeaf* nx;
+  PolyPqueLeaf* pv;
+  const int i = p->child[0] == leaf ? 0 : (p->child[1] == leaf ? 1 : 2);
+  PolyPqueObj* right = i < 2 ? p->child[i + 1] : nullptr;
+  PolyPqueObj* left = i > 0 ? p->child[i - 1] : nullptr;
+  if (right && right->IsLeaf()) {
+    nx = static_cast<PolyPqueLeaf*>(right);
+    pv = nx->prevLeaf;
+  } else if (left && left->IsLeaf()) {
+    pv = static_cast<PolyPqueLeaf*>(left);
+    nx = pv->nextLeaf;
+  } else {
+    nx = leaf->TreeNextLeaf();
+    pv = nx ? nx->prevLeaf : tailLeaf;
+  }
   leaf->nextLeaf = nx;
   leaf->prevLeaf = pv;
   if (nx) nx->prevLeaf = leaf;
