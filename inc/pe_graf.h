@@ -5,7 +5,10 @@
 // are written in terms of them.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <vector>
 
@@ -109,8 +112,15 @@ class PolyPqueNode : public PolyPqueObj {
   // (y, x) as one signed 64-bit number with the same order: y in the high
   // half, x with its sign bit flipped in the low half.
   static int64_t KeyOrder(const GmPoint& p) {
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32) |
-                                (static_cast<uint32_t>(p.x) ^ 0x80000000u));
+    if constexpr (std::endian::native == std::endian::little && sizeof(GmPoint) == 8 &&
+                  offsetof(GmPoint, y) == 4) {
+      uint64_t raw;  // x in the low half, y in the high half
+      std::memcpy(&raw, &p, sizeof raw);
+      return static_cast<int64_t>(raw ^ 0x80000000u);
+    } else {
+      return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32) |
+                                  (static_cast<uint32_t>(p.x) ^ 0x80000000u));
+    }
   }
   static bool KeyLess(const GmPoint& a, const GmPoint& b) { return KeyOrder(a) < KeyOrder(b); }
   // The high key of any element without a virtual call: a leaf's key, or
@@ -165,7 +175,10 @@ inline PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
   // Keys rise from left to right and children fill from the left, so the
   // child index is the number of present separators below k.
   const int64_t kk = KeyOrder(k);
-  const int i = int(child[1] != nullptr && KeyOrder(leftKey) < kk) + int(child[2] != nullptr && KeyOrder(centreKey) < kk);
+  // Both tests are evaluated without branching: which way a search goes is
+  // what a branch predictor cannot guess.
+  const int i = (int(child[1] != nullptr) & int(KeyOrder(leftKey) < kk)) +
+                (int(child[2] != nullptr) & int(KeyOrder(centreKey) < kk));
   return child[i];
 }
 
