@@ -317,29 +317,55 @@ void PolyPqueNode::LowerRoot() {
   delete n;
 }
 
-// Moves b's first child to the end of a (a and b are neighbouring children of p).
+// The high key of p's child c: p keeps it as a separator unless c is its
+// right child.
+static GmPoint ChildHighKey(const PolyPqueNode* p, const PolyPqueObj* c) {
+  if (p->child[0] == c) return p->leftKey;
+  if (p->child[1] == c) return p->centreKey;
+  return PolyPqueNode::HighKeyOf(c);
+}
+
+// Moves b's first child to the end of a (a and b are neighbouring children of
+// p). Every separator that changes is set from keys already at hand; a node
+// left empty keeps its old keys, so its high key is that of the moved child.
 void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
   PolyPqueObj* moved = b->child[0];
+  const GmPoint mk = b->leftKey;
+  const int nb = b->ChildCount();
+  const GmPoint bHigh = nb == 3 ? ChildHighKey(p, b) : mk;
   b->SetChild(0, b->child[1]);
   b->SetChild(1, b->child[2]);
   b->child[2] = nullptr;
-  b->FixKeys();
-  a->SetChild(a->ChildCount(), moved);
-  a->FixKeys();
-  p->FixKeys();
+  if (nb >= 2) b->leftKey = b->centreKey;
+  if (nb == 3) b->centreKey = bHigh;
+  const int na = a->ChildCount();
+  a->SetChild(na, moved);
+  if (na == 0) a->leftKey = mk;
+  else if (na == 1) a->centreKey = mk;
+  if (p->child[0] == a || (nb == 1 && p->child[0] == b)) p->leftKey = mk;
+  if (p->child[1] == a || (nb == 1 && p->child[1] == b)) p->centreKey = mk;
 }
 
 // Moves a's last child to the front of b.
 void PolyPqueNode::RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
-  int na = a->ChildCount();
+  const int na = a->ChildCount();
+  if (na == 0) return;
   PolyPqueObj* moved = a->child[na - 1];
+  const GmPoint mk = na == 1 ? a->leftKey : (na == 2 ? a->centreKey : ChildHighKey(p, a));
   a->child[na - 1] = nullptr;
-  a->FixKeys();
+  const int nb = b->ChildCount();
   b->SetChild(2, b->child[1]);
   b->SetChild(1, b->child[0]);
   b->SetChild(0, moved);
-  b->FixKeys();
-  p->FixKeys();
+  if (nb >= 1) b->centreKey = b->leftKey;
+  b->leftKey = mk;
+  const GmPoint aHigh = na == 3 ? a->centreKey : a->leftKey;
+  if (p->child[0] == a) p->leftKey = aHigh;
+  if (p->child[1] == a) p->centreKey = aHigh;
+  if (nb == 0) {
+    if (p->child[0] == b) p->leftKey = mk;
+    if (p->child[1] == b) p->centreKey = mk;
+  }
 }
 
 void PolyPqueNode::Remove(PolyPqueObj* obj) {
@@ -361,10 +387,14 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
       UpdateParents(leftKey);
     }
   } else {
-    SetChild(0, child[1]);
-    SetChild(1, child[2]);
+    PolyPqueObj* c1 = child[1];
+    PolyPqueObj* c2 = child[2];
+    const GmPoint high = c2 ? FullHighKey() : centreKey;
+    SetChild(0, c1);
+    SetChild(1, c2);
     child[2] = nullptr;
-    FixKeys();
+    if (c1) leftKey = centreKey;
+    if (c2) centreKey = high;
     if (!child[1] && child[0]) UpdateParents(leftKey);
   }
   if (child[1]) return;
