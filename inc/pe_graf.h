@@ -133,7 +133,8 @@ class PolyPqueNode : public PolyPqueObj {
   PolyPqueLeaf* MinLeaf() const;
   PolyPqueLeaf* MaxLeaf() const;
   bool IsFull() const { return child[2] != nullptr; }
-  int ChildCount() const { return child[0] ? (child[1] ? (child[2] ? 3 : 2) : 1) : 0; }
+  // Children fill from the left, so counting the present ones is exact.
+  int ChildCount() const { return int(child[0] != nullptr) + int(child[1] != nullptr) + int(child[2] != nullptr); }
   void ClearTree();
   // Replaces this node's children by copies of src's subtrees; false, with
   // nothing changed, when a copy fails.
@@ -180,6 +181,51 @@ inline PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
   const int i = (int(child[1] != nullptr) & int(KeyOrder(leftKey) < kk)) +
                 (int(child[2] != nullptr) & int(KeyOrder(centreKey) < kk));
   return child[i];
+}
+
+inline bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
+  // Searched from the right, without a branch per child.
+  const bool c1 = child[1] == obj, c2 = child[2] == obj;
+  if (!obj || !(c2 || c1 || child[0] == obj)) return false;
+  index = c2 ? 2 : int(c1);
+  return true;
+}
+
+inline PolyPqueObj* PolyPqueNode::NextLeftSibling(const PolyPqueObj* c) const {
+  if (c == child[1]) return child[0];
+  if (c == child[2]) return child[1];
+  return nullptr;
+}
+
+inline PolyPqueObj* PolyPqueNode::NextRightSibling(const PolyPqueObj* c) const {
+  if (c == child[0]) return child[1];
+  if (c == child[1]) return child[2];
+  return nullptr;
+}
+
+inline void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
+  child[i] = obj;
+  if (obj) obj->parent = this;
+}
+
+inline void PolyPqueNode::FixKeys() {
+  if (child[0]) leftKey = HighKeyOf(child[0]);
+  if (child[1]) centreKey = HighKeyOf(child[1]);
+}
+
+inline void PolyPqueNode::UpdateParents(const GmPoint& k) {
+  PolyPqueNode* n = this;
+  while (PolyPqueNode* p = n->parent) {
+    if (p->child[0] == n) {
+      p->leftKey = k;
+      return;
+    }
+    if (p->child[1] == n) {
+      p->centreKey = k;
+      if (p->child[2]) return;
+    }
+    n = p;
+  }
 }
 
 // The tree itself; the root is this object, so it never moves.

@@ -129,27 +129,6 @@ void PolyPqueNode::ClearTree() {
 
 GmPoint PolyPqueNode::GetHighKey() const { return HighKeyOf(this); }
 
-bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
-  for (int i = 2; i >= 0; --i)
-    if (child[i] == obj && obj) {
-      index = i;
-      return true;
-    }
-  return false;
-}
-
-PolyPqueObj* PolyPqueNode::NextLeftSibling(const PolyPqueObj* c) const {
-  if (c == child[1]) return child[0];
-  if (c == child[2]) return child[1];
-  return nullptr;
-}
-
-PolyPqueObj* PolyPqueNode::NextRightSibling(const PolyPqueObj* c) const {
-  if (c == child[0]) return child[1];
-  if (c == child[1]) return child[2];
-  return nullptr;
-}
-
 PolyPqueLeaf* PolyPqueNode::MinLeaf() const {
   const PolyPqueObj* o = this;
   while (o && !o->IsLeaf()) o = static_cast<const PolyPqueNode*>(o)->child[0];
@@ -165,39 +144,14 @@ PolyPqueLeaf* PolyPqueNode::MaxLeaf() const {
   return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
 }
 
-void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
-  child[i] = obj;
-  if (obj) obj->parent = this;
-}
-
-void PolyPqueNode::FixKeys() {
-  if (child[0]) leftKey = HighKeyOf(child[0]);
-  if (child[1]) centreKey = HighKeyOf(child[1]);
-}
-
 // The high key of this full node: the parent keeps it as a separator unless
 // this is its right child.
-GmPoint PolyPqueNode::FullHighKey() const {
+inline GmPoint PolyPqueNode::FullHighKey() const {
   if (parent) {
     if (parent->child[0] == this) return parent->leftKey;
     if (parent->child[1] == this) return parent->centreKey;
   }
   return HighKeyOf(child[2]);
-}
-
-void PolyPqueNode::UpdateParents(const GmPoint& k) {
-  PolyPqueNode* n = this;
-  while (PolyPqueNode* p = n->parent) {
-    if (p->child[0] == n) {
-      p->leftKey = k;
-      return;
-    }
-    if (p->child[1] == n) {
-      p->centreKey = k;
-      if (p->child[2]) return;
-    }
-    n = p;
-  }
 }
 
 void PolyPqueNode::Insert(PolyPqueObj* obj) {
@@ -329,6 +283,8 @@ static GmPoint ChildHighKey(const PolyPqueNode* p, const PolyPqueObj* c) {
 // p). Every separator that changes is set from keys already at hand; a node
 // left empty keeps its old keys, so its high key is that of the moved child.
 void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
+  const int na = a->ChildCount();
+  if (na == 3) return;  // a is full: nothing can move into it
   PolyPqueObj* moved = b->child[0];
   const GmPoint mk = b->leftKey;
   const int nb = b->ChildCount();
@@ -338,7 +294,6 @@ void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b)
   b->child[2] = nullptr;
   if (nb >= 2) b->leftKey = b->centreKey;
   if (nb == 3) b->centreKey = bHigh;
-  const int na = a->ChildCount();
   a->SetChild(na, moved);
   if (na == 0) a->leftKey = mk;
   else if (na == 1) a->centreKey = mk;
