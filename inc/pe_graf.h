@@ -61,6 +61,8 @@ class PolyPqueLeaf : public PolyPqueObj {
   explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
   PolyPqueLeaf* Copy() const override;
   PolyPqueLeaf* CopyTree() const override { return Copy(); }
+  // Always the key: the tree reads leaf keys directly (HighKeyOf), so kinds
+  // of leaf do not override this.
   GmPoint GetHighKey() const override { return key; }
   bool Read(std::istream& is) override;
   void Save(std::ostream& os, int indent) const override;
