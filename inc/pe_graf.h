@@ -5,7 +5,10 @@
 // are written in terms of them.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <vector>
 
@@ -58,6 +61,8 @@ class PolyPqueLeaf : public PolyPqueObj {
   explicit PolyPqueLeaf(const GmPoint& k) : PolyPqueObj(true), key(k) {}
   PolyPqueLeaf* Copy() const override;
   PolyPqueLeaf* CopyTree() const override { return Copy(); }
+  // Always the key: the tree reads leaf keys directly (HighKeyOf), so kinds
+  // of leaf do not override this.
   GmPoint GetHighKey() const override { return key; }
   bool Read(std::istream& is) override;
   void Save(std::ostream& os, int indent) const override;
@@ -106,7 +111,23 @@ class PolyPqueNode : public PolyPqueObj {
   void Insert(PolyPqueObj* obj);
   void Remove(PolyPqueObj* obj);
   PolyPqueObj* MatchKey(const GmPoint& k) const;
-  static bool KeyLess(const GmPoint& a, const GmPoint& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+  // (y, x) as one signed 64-bit number with the same order: y in the high
+  // half, x with its sign bit flipped in the low half.
+  static int64_t KeyOrder(const GmPoint& p) {
+    if constexpr (std::endian::native == std::endian::little && sizeof(GmPoint) == 8 &&
+                  offsetof(GmPoint, y) == 4) {
+      uint64_t raw;  // x in the low half, y in the high half
+      std::memcpy(&raw, &p, sizeof raw);
+      return static_cast<int64_t>(raw ^ 0x80000000u);
+    } else {
+      return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(p.y)) << 32) |
+                                  (static_cast<uint32_t>(p.x) ^ 0x80000000u));
+    }
+  }
+  static bool KeyLess(const GmPoint& a, const GmPoint& b) { return KeyOrder(a) < KeyOrder(b); }
+  // The high key of any element without a virtual call: a leaf's key, or
+  // the last separator of an internal node, descending its right children.
+  static GmPoint HighKeyOf(const PolyPqueObj* o);
   static bool KeyGreater(const GmPoint& a, const GmPoint& b) { return KeyLess(b, a); }
   bool HasChild(const PolyPqueObj* obj, int& index) const;
   PolyPqueObj* NextLeftSibling(const PolyPqueObj* child) const;
@@ -114,7 +135,8 @@ class PolyPqueNode : public PolyPqueObj {
   PolyPqueLeaf* MinLeaf() const;
   PolyPqueLeaf* MaxLeaf() const;
   bool IsFull() const { return child[2] != nullptr; }
-  int ChildCount() const { return child[0] ? (child[1] ? (child[2] ? 3 : 2) : 1) : 0; }
+  // Children fill from the left, so counting the present ones is exact.
+  int ChildCount() const { return int(child[0] != nullptr) + int(child[1] != nullptr) + int(child[2] != nullptr); }
   void ClearTree();
   // Replaces this node's children by copies of src's subtrees; false, with
   // nothing changed, when a copy fails.
@@ -126,6 +148,7 @@ class PolyPqueNode : public PolyPqueObj {
 
  protected:
   void UpdateParents(const GmPoint& k);
+  GmPoint FullHighKey() const;
   void RaiseRoot(PolyPqueNode* m);
   void LowerRoot();
   static void RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
@@ -141,6 +164,71 @@ class PolyPqueNode : public PolyPqueObj {
   // wantLevels < 0 accepts any height. Adds the leaves read to leaves.
   bool ReadSubtree(std::istream& is, int wantLevels, int minChildren, int64_t& leaves);
 };
+
+inline GmPoint PolyPqueNode::HighKeyOf(const PolyPqueObj* o) {
+  while (!o->IsLeaf()) {
+    const PolyPqueNode* n = static_cast<const PolyPqueNode*>(o);
+    if (!n->child[2]) return n->child[1] ? n->centreKey : n->leftKey;
+    o = n->child[2];
+  }
+  return static_cast<const PolyPqueLeaf*>(o)->GetKey();
+}
+
+inline PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
+  // Keys rise from left to right and children fill from the left, so the
+  // child index is the number of present separators below k.
+  const int64_t kk = KeyOrder(k);
+  // Both tests are evaluated without branching: which way a search goes is
+  // what a branch predictor cannot guess.
+  const int i = (int(child[1] != nullptr) & int(KeyOrder(leftKey) < kk)) +
+                (int(child[2] != nullptr) & int(KeyOrder(centreKey) < kk));
+  return child[i];
+}
+
+inline bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
+  // Searched from the right, without a branch per child.
+  const bool c1 = child[1] == obj, c2 = child[2] == obj;
+  if (!obj || !(c2 || c1 || child[0] == obj)) return false;
+  index = c2 ? 2 : int(c1);
+  return true;
+}
+
+inline PolyPqueObj* PolyPqueNode::NextLeftSibling(const PolyPqueObj* c) const {
+  if (c == child[1]) return child[0];
+  if (c == child[2]) return child[1];
+  return nullptr;
+}
+
+inline PolyPqueObj* PolyPqueNode::NextRightSibling(const PolyPqueObj* c) const {
+  if (c == child[0]) return child[1];
+  if (c == child[1]) return child[2];
+  return nullptr;
+}
+
+inline void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
+  child[i] = obj;
+  if (obj) obj->parent = this;
+}
+
+inline void PolyPqueNode::FixKeys() {
+  if (child[0]) leftKey = HighKeyOf(child[0]);
+  if (child[1]) centreKey = HighKeyOf(child[1]);
+}
+
+inline void PolyPqueNode::UpdateParents(const GmPoint& k) {
+  PolyPqueNode* n = this;
+  while (PolyPqueNode* p = n->parent) {
+    if (p->child[0] == n) {
+      p->leftKey = k;
+      return;
+    }
+    if (p->child[1] == n) {
+      p->centreKey = k;
+      if (p->child[2]) return;
+    }
+    n = p;
+  }
+}
 
 // The tree itself; the root is this object, so it never moves.
 class PolyPque : public PolyPqueNode {

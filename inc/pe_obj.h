@@ -6,6 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEMPE_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEMPE_POOL_ASAN 1
+#endif
+#endif
+
 // One pool: a chain of blocks carved into equal objects and a free list of
 // objects not handed out. The first word of a block links the next block; the
 // first word of a free object links the next free object.
@@ -20,21 +28,72 @@ struct ZemPEObjMemEntry {
   ZemPEObjMemEntry& operator=(const ZemPEObjMemEntry&) = default;
 
   void Init(int objectsPerBlock);
-  void* Allocate(unsigned size);
-  void Deallocate(void* obj);
+  inline void* Allocate(unsigned size);
+  inline void Deallocate(void* obj);
   void DeallocateAllBlocks();
 
   // Bytes between objects of a block and the size of a block's link header,
   // for the 64-bit build: links are pointer-sized and objects keep the
-  // alignment of any type.
-  static std::size_t Stride(unsigned size);
-  static constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+  // alignment of any type. Blocks start on a cache line and the header fills
+  // one, so objects of a line's size each sit on a line of their own.
+  static constexpr std::size_t Stride(unsigned size) {
+    constexpr std::size_t a = alignof(std::max_align_t);
+    return ((size < sizeof(void*) ? sizeof(void*) : size) + a - 1) / a * a;
+  }
+  static constexpr std::size_t kBlockHeader = 64;
 
-  std::size_t objSize = 0;  // stride fixed by the first block of this pool
+  std::size_t objSize = 0;     // stride fixed by the first block of this pool
+  std::size_t capacity = 0;    // objects carved from all blocks
+  std::size_t releases = 0;    // objects given back since the free list was last put in address order
 
  private:
   void* AllocateBlock(unsigned size);
+  void OrderFreeList();
+  // Bytes of a block of n objects, rounded to whole cache lines.
+  static std::size_t BlockBytes(std::size_t n, std::size_t stride);
+  static void Poison(void* p, std::size_t n);
+  static void Unpoison(void* p, std::size_t n);
 };
+
+#ifdef ZEMPE_POOL_ASAN
+extern "C" void __asan_poison_memory_region(void const volatile* addr, std::size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* addr, std::size_t size);
+// A free object keeps only its link word readable, so a use after release is
+// caught although the memory stays in the pool.
+inline void ZemPEObjMemEntry::Poison(void* p, std::size_t n) { __asan_poison_memory_region(p, n); }
+inline void ZemPEObjMemEntry::Unpoison(void* p, std::size_t n) { __asan_unpoison_memory_region(p, n); }
+#else
+inline void ZemPEObjMemEntry::Poison(void*, std::size_t) {}
+inline void ZemPEObjMemEntry::Unpoison(void*, std::size_t) {}
+#endif
+
+inline void* ZemPEObjMemEntry::Allocate(unsigned size) {
+  // All objects of a pool are of one class; a larger request than the pool's
+  // stride would overrun its neighbour, so it is refused.
+  if (objSize != 0 && Stride(size) > objSize) return nullptr;
+  if (!freeList && !AllocateBlock(size)) return nullptr;
+  void* obj = freeList;
+  freeList = *static_cast<void**>(obj);
+  // Freed objects may lie anywhere in the pool: fetch the next one's link now
+  // rather than stall on it at the next request.
+  if (freeList) __builtin_prefetch(freeList, 1);
+  Unpoison(obj, objSize);
+  ++liveCount;
+  return obj;
+}
+
+inline void ZemPEObjMemEntry::Deallocate(void* obj) {
+  if (!obj) return;
+  *static_cast<void**>(obj) = freeList;
+  freeList = obj;
+  Poison(static_cast<char*>(obj) + sizeof(void*), objSize - sizeof(void*));
+  // Once everything is back after releases of at least half the pool, the
+  // free list is rebuilt in address order (amortised: the rebuild costs at
+  // most twice the releases before it), so the next burst of allocations
+  // walks memory in order instead of in the scattered order of release.
+  ++releases;
+  if (--liveCount == 0 && 2 * releases >= capacity && objsPerBlock > 1) OrderFreeList();
+}
 
 class ZemPEObj {
  public:
@@ -81,8 +140,8 @@ class ZemPEObj {
 
   static void Start();
   static void Close();
-  static void* Allocate(unsigned size, ObjType type);
-  static void Deallocate(void* obj, ObjType type);
+  static void* Allocate(unsigned size, ObjType type) { return m_AllocTable[type].Allocate(size); }
+  static void Deallocate(void* obj, ObjType type) { m_AllocTable[type].Deallocate(obj); }
 
   static ZemPEObjMemEntry m_AllocTable[ObjTypeCount];
   static int32_t m_Starts;

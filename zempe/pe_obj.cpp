@@ -1,27 +1,10 @@
 // Object pools of the polygon engine (ZemPEObjMemEntry, ZemPEObj): fixed-size
-// objects carved from general-heap blocks, reused last-in first-out, freed all
-// at once by the last close.
+// objects carved from cache-line aligned general-heap blocks, reused last-in
+// first-out (in address order again once a pool is wholly free), freed all at
+// once by the last close.
 #include "pe_obj.h"
 
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMPE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMPE_ASAN 1
-#endif
-#endif
-#ifdef ZEMPE_ASAN
-#include <sanitizer/asan_interface.h>
-// A free object keeps only its link word readable, so a use after release is
-// caught although the memory stays in the pool.
-#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POOL_POISON(p, n) ((void)(p), (void)(n))
-#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace {
 
@@ -48,12 +31,6 @@ ZemPEObjMemEntry ZemPEObj::m_AllocTable[ZemPEObj::ObjTypeCount];
 int32_t ZemPEObj::m_Starts = 0;
 static PoolTearDown g_tearDown;
 
-std::size_t ZemPEObjMemEntry::Stride(unsigned size) {
-  std::size_t s = size < sizeof(void*) ? sizeof(void*) : size;
-  constexpr std::size_t a = alignof(std::max_align_t);
-  return (s + a - 1) / a * a;
-}
-
 ZemPEObjMemEntry::~ZemPEObjMemEntry() { DeallocateAllBlocks(); }
 
 void ZemPEObjMemEntry::Init(int objectsPerBlock) {
@@ -62,14 +39,21 @@ void ZemPEObjMemEntry::Init(int objectsPerBlock) {
   objsPerBlock = objectsPerBlock;
   liveCount = 0;
   objSize = 0;
+  capacity = 0;
+  releases = 0;
+}
+
+std::size_t ZemPEObjMemEntry::BlockBytes(std::size_t n, std::size_t stride) {
+  return (kBlockHeader + n * stride + kBlockHeader - 1) / kBlockHeader * kBlockHeader;
 }
 
 void* ZemPEObjMemEntry::AllocateBlock(unsigned size) {
   std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
   std::size_t stride = Stride(size);
-  void* block = std::malloc(kBlockHeader + n * stride);
+  void* block = std::aligned_alloc(kBlockHeader, BlockBytes(n, stride));
   if (!block) return nullptr;
   objSize = stride;
+  capacity += n;
   Link(block) = blockList;
   blockList = block;
   // Objects go on the free list in increasing address order, so the object
@@ -79,33 +63,28 @@ void* ZemPEObjMemEntry::AllocateBlock(unsigned size) {
     char* obj = first + i * stride;
     Link(obj) = freeList;
     freeList = obj;
-    POOL_POISON(obj + sizeof(void*), stride - sizeof(void*));
+    Poison(obj + sizeof(void*), stride - sizeof(void*));
   }
   return block;
 }
 
-void* ZemPEObjMemEntry::Allocate(unsigned size) {
-  // All objects of a pool are of one class; a larger request than the pool's
-  // stride would overrun its neighbour, so it is refused.
-  if (objSize != 0 && Stride(size) > objSize) return nullptr;
-  if (!freeList) AllocateBlock(size);
-  if (!freeList) return nullptr;
-  void* obj = freeList;
-  freeList = Link(obj);
-  // Freed objects lie anywhere in the pool: fetch the next one's link now
-  // rather than stall on it at the next request.
-  if (freeList) __builtin_prefetch(freeList, 1);
-  POOL_UNPOISON(obj, objSize);
-  ++liveCount;
-  return obj;
-}
-
-void ZemPEObjMemEntry::Deallocate(void* obj) {
-  if (!obj) return;
-  Link(obj) = freeList;
-  freeList = obj;
-  POOL_POISON(static_cast<char*>(obj) + sizeof(void*), objSize - sizeof(void*));
-  --liveCount;
+// Every object is free: the list is rebuilt as fresh blocks would leave it,
+// the oldest block first and each block from its highest address down.
+void ZemPEObjMemEntry::OrderFreeList() {
+  releases = 0;
+  if (!objSize) return;
+  const std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
+  void* head = nullptr;
+  for (void* block = blockList; block; block = Link(block)) {
+    char* first = static_cast<char*>(block) + kBlockHeader;
+    for (std::size_t i = 0; i < n; ++i) {
+      char* obj = first + i * objSize;
+      Unpoison(obj, sizeof(void*));
+      Link(obj) = head;
+      head = obj;
+    }
+  }
+  freeList = head;
 }
 
 void ZemPEObjMemEntry::DeallocateAllBlocks() {
@@ -113,13 +92,15 @@ void ZemPEObjMemEntry::DeallocateAllBlocks() {
     void* block = blockList;
     blockList = Link(block);
     std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
-    POOL_UNPOISON(block, kBlockHeader + n * objSize);
+    Unpoison(block, BlockBytes(n, objSize));
     std::free(block);
   }
   // The free list pointed into the blocks just freed; it must not survive
   // them. The live count stays as the record of what was never given back.
   freeList = nullptr;
   objSize = 0;
+  capacity = 0;
+  releases = 0;
 }
 
 void ZemPEObj::InitAllocTable() {
@@ -140,7 +121,3 @@ void ZemPEObj::Close() {
   if (--m_Starts == 0)
     for (int i = 0; i < ObjTypeCount; ++i) m_AllocTable[i].DeallocateAllBlocks();
 }
-
-void* ZemPEObj::Allocate(unsigned size, ObjType type) { return m_AllocTable[type].Allocate(size); }
-
-void ZemPEObj::Deallocate(void* obj, ObjType type) { m_AllocTable[type].Deallocate(obj); }

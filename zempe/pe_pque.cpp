@@ -99,40 +99,35 @@ PolyPqueLeaf* PolyPqueLeaf::TreePrevLeaf() const {
 
 PolyPqueNode::~PolyPqueNode() { ClearTree(); }
 
+// Deletes the subtrees from the right without recursion: an internal node is
+// entered, emptied and then deleted from its parent's last occupied slot.
 void PolyPqueNode::ClearTree() {
-  for (auto*& c : child) {
-    delete c;
-    c = nullptr;
+  PolyPqueNode* n = this;
+  for (;;) {
+    int i = 2;
+    while (i >= 0 && !n->child[i]) --i;
+    if (i >= 0) {
+      PolyPqueObj* c = n->child[i];
+      if (c->IsLeaf()) {
+        n->child[i] = nullptr;
+        delete c;
+      } else {
+        n = static_cast<PolyPqueNode*>(c);
+      }
+      continue;
+    }
+    if (n == this) break;
+    PolyPqueNode* p = n->parent;
+    int j = 2;
+    while (p->child[j] != n) --j;
+    p->child[j] = nullptr;
+    delete n;
+    n = p;
   }
   leftKey = centreKey = GmPoint(0, 0);
 }
 
-GmPoint PolyPqueNode::GetHighKey() const {
-  if (child[2]) return child[2]->GetHighKey();
-  if (child[1]) return centreKey;
-  return leftKey;
-}
-
-bool PolyPqueNode::HasChild(const PolyPqueObj* obj, int& index) const {
-  for (int i = 2; i >= 0; --i)
-    if (child[i] == obj && obj) {
-      index = i;
-      return true;
-    }
-  return false;
-}
-
-PolyPqueObj* PolyPqueNode::NextLeftSibling(const PolyPqueObj* c) const {
-  if (c == child[1]) return child[0];
-  if (c == child[2]) return child[1];
-  return nullptr;
-}
-
-PolyPqueObj* PolyPqueNode::NextRightSibling(const PolyPqueObj* c) const {
-  if (c == child[0]) return child[1];
-  if (c == child[1]) return child[2];
-  return nullptr;
-}
+GmPoint PolyPqueNode::GetHighKey() const { return HighKeyOf(this); }
 
 PolyPqueLeaf* PolyPqueNode::MinLeaf() const {
   const PolyPqueObj* o = this;
@@ -149,39 +144,18 @@ PolyPqueLeaf* PolyPqueNode::MaxLeaf() const {
   return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
 }
 
-PolyPqueObj* PolyPqueNode::MatchKey(const GmPoint& k) const {
-  if (child[2] && KeyLess(centreKey, k)) return child[2];
-  if (child[1] && KeyLess(leftKey, k)) return child[1];
-  return child[0];
-}
-
-void PolyPqueNode::SetChild(int i, PolyPqueObj* obj) {
-  child[i] = obj;
-  if (obj) obj->parent = this;
-}
-
-void PolyPqueNode::FixKeys() {
-  if (child[0]) leftKey = child[0]->GetHighKey();
-  if (child[1]) centreKey = child[1]->GetHighKey();
-}
-
-void PolyPqueNode::UpdateParents(const GmPoint& k) {
-  PolyPqueNode* n = this;
-  while (PolyPqueNode* p = n->parent) {
-    if (p->child[0] == n) {
-      p->leftKey = k;
-      return;
-    }
-    if (p->child[1] == n) {
-      p->centreKey = k;
-      if (p->child[2]) return;
-    }
-    n = p;
+// The high key of this full node: the parent keeps it as a separator unless
+// this is its right child.
+inline GmPoint PolyPqueNode::FullHighKey() const {
+  if (parent) {
+    if (parent->child[0] == this) return parent->leftKey;
+    if (parent->child[1] == this) return parent->centreKey;
   }
+  return HighKeyOf(child[2]);
 }
 
 void PolyPqueNode::Insert(PolyPqueObj* obj) {
-  GmPoint k = obj->GetHighKey();
+  const GmPoint k = HighKeyOf(obj);
   switch (ChildCount()) {
     case 0:
       SetChild(0, obj);
@@ -223,26 +197,42 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
   // Full: split into this node and a new sibling of two children each.
   PolyPqueNode* m = new PolyPqueNode();
   if (!m) return;
+  // The four elements in key order with their high keys; the right child's
+  // key is not stored here and is only needed when obj goes beyond it.
   PolyPqueObj* e[4];
-  GmPoint rk = child[2]->GetHighKey();
-  int n = 0;
-  bool placed = false;
-  const GmPoint keys[3] = {leftKey, centreKey, rk};
-  for (int i = 0; i < 3; ++i) {
-    if (!placed && !KeyGreater(k, keys[i])) {
-      e[n++] = obj;
-      placed = true;
-    }
-    e[n++] = child[i];
+  GmPoint ek[4];
+  const int64_t kk = KeyOrder(k);
+  if (kk <= KeyOrder(centreKey)) {
+    const bool first = kk <= KeyOrder(leftKey);
+    e[0] = first ? obj : child[0];
+    ek[0] = first ? k : leftKey;
+    e[1] = first ? child[0] : obj;
+    ek[1] = first ? leftKey : k;
+    e[2] = child[1];
+    ek[2] = centreKey;
+    e[3] = child[2];
+    ek[3] = FullHighKey();
+  } else {
+    e[0] = child[0];
+    ek[0] = leftKey;
+    e[1] = child[1];
+    ek[1] = centreKey;
+    const GmPoint rk = FullHighKey();
+    const bool last = KeyOrder(rk) < kk;
+    e[2] = last ? child[2] : obj;
+    ek[2] = last ? rk : k;
+    e[3] = last ? obj : child[2];
+    ek[3] = last ? k : rk;
   }
-  if (!placed) e[n++] = obj;
   SetChild(0, e[0]);
   SetChild(1, e[1]);
   child[2] = nullptr;
-  FixKeys();
+  leftKey = ek[0];
+  centreKey = ek[1];
   m->SetChild(0, e[2]);
   m->SetChild(1, e[3]);
-  m->FixKeys();
+  m->leftKey = ek[2];
+  m->centreKey = ek[3];
   if (parent) {
     UpdateParents(centreKey);
     parent->Insert(m);
@@ -281,29 +271,56 @@ void PolyPqueNode::LowerRoot() {
   delete n;
 }
 
-// Moves b's first child to the end of a (a and b are neighbouring children of p).
+// The high key of p's child c: p keeps it as a separator unless c is its
+// right child.
+static GmPoint ChildHighKey(const PolyPqueNode* p, const PolyPqueObj* c) {
+  if (p->child[0] == c) return p->leftKey;
+  if (p->child[1] == c) return p->centreKey;
+  return PolyPqueNode::HighKeyOf(c);
+}
+
+// Moves b's first child to the end of a (a and b are neighbouring children of
+// p). Every separator that changes is set from keys already at hand; a node
+// left empty keeps its old keys, so its high key is that of the moved child.
 void PolyPqueNode::RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
+  const int na = a->ChildCount();
+  if (na == 3) return;  // a is full: nothing can move into it
   PolyPqueObj* moved = b->child[0];
+  const GmPoint mk = b->leftKey;
+  const int nb = b->ChildCount();
+  const GmPoint bHigh = nb == 3 ? ChildHighKey(p, b) : mk;
   b->SetChild(0, b->child[1]);
   b->SetChild(1, b->child[2]);
   b->child[2] = nullptr;
-  b->FixKeys();
-  a->SetChild(a->ChildCount(), moved);
-  a->FixKeys();
-  p->FixKeys();
+  if (nb >= 2) b->leftKey = b->centreKey;
+  if (nb == 3) b->centreKey = bHigh;
+  a->SetChild(na, moved);
+  if (na == 0) a->leftKey = mk;
+  else if (na == 1) a->centreKey = mk;
+  if (p->child[0] == a || (nb == 1 && p->child[0] == b)) p->leftKey = mk;
+  if (p->child[1] == a || (nb == 1 && p->child[1] == b)) p->centreKey = mk;
 }
 
 // Moves a's last child to the front of b.
 void PolyPqueNode::RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b) {
-  int na = a->ChildCount();
+  const int na = a->ChildCount();
+  if (na == 0) return;
   PolyPqueObj* moved = a->child[na - 1];
+  const GmPoint mk = na == 1 ? a->leftKey : (na == 2 ? a->centreKey : ChildHighKey(p, a));
   a->child[na - 1] = nullptr;
-  a->FixKeys();
+  const int nb = b->ChildCount();
   b->SetChild(2, b->child[1]);
   b->SetChild(1, b->child[0]);
   b->SetChild(0, moved);
-  b->FixKeys();
-  p->FixKeys();
+  if (nb >= 1) b->centreKey = b->leftKey;
+  b->leftKey = mk;
+  const GmPoint aHigh = na == 3 ? a->centreKey : a->leftKey;
+  if (p->child[0] == a) p->leftKey = aHigh;
+  if (p->child[1] == a) p->centreKey = aHigh;
+  if (nb == 0) {
+    if (p->child[0] == b) p->leftKey = mk;
+    if (p->child[1] == b) p->centreKey = mk;
+  }
 }
 
 void PolyPqueNode::Remove(PolyPqueObj* obj) {
@@ -317,18 +334,22 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   }
   if (idx == 1) {
     if (child[2]) {
+      centreKey = FullHighKey();
       SetChild(1, child[2]);
       child[2] = nullptr;
-      centreKey = child[1]->GetHighKey();
     } else {
       child[1] = nullptr;
       UpdateParents(leftKey);
     }
   } else {
-    SetChild(0, child[1]);
-    SetChild(1, child[2]);
+    PolyPqueObj* c1 = child[1];
+    PolyPqueObj* c2 = child[2];
+    const GmPoint high = c2 ? FullHighKey() : centreKey;
+    SetChild(0, c1);
+    SetChild(1, c2);
     child[2] = nullptr;
-    FixKeys();
+    if (c1) leftKey = centreKey;
+    if (c2) centreKey = high;
     if (!child[1] && child[0]) UpdateParents(leftKey);
   }
   if (child[1]) return;
@@ -548,9 +569,24 @@ void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   (at ? at : this)->Insert(leaf);
   if (!leaf->parent) return;
   ++leafCount;
-  // A new highest leaf follows the old tail: no climb needed.
-  PolyPqueLeaf* nx = (tailLeaf && KeyLess(tailLeaf->GetKey(), leaf->GetKey())) ? nullptr : leaf->TreeNextLeaf();
-  PolyPqueLeaf* pv = nx ? nx->prevLeaf : tailLeaf;
+  // A leaf beside the new one in its parent is its neighbour in the chain
+  // too, so no climb is needed unless the leaf is alone.
+  PolyPqueNode* p = leaf->parent;
+  PolyPqueLeaf* nx;
+  PolyPqueLeaf* pv;
+  const int i = p->child[0] == leaf ? 0 : (p->child[1] == leaf ? 1 : 2);
+  PolyPqueObj* right = i < 2 ? p->child[i + 1] : nullptr;
+  PolyPqueObj* left = i > 0 ? p->child[i - 1] : nullptr;
+  if (right && right->IsLeaf()) {
+    nx = static_cast<PolyPqueLeaf*>(right);
+    pv = nx->prevLeaf;
+  } else if (left && left->IsLeaf()) {
+    pv = static_cast<PolyPqueLeaf*>(left);
+    nx = pv->nextLeaf;
+  } else {
+    nx = leaf->TreeNextLeaf();
+    pv = nx ? nx->prevLeaf : tailLeaf;
+  }
   leaf->nextLeaf = nx;
   leaf->prevLeaf = pv;
   if (nx) nx->prevLeaf = leaf;

@@ -2,6 +2,8 @@
 // that frees every block on the last close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -63,6 +65,31 @@ TEST(PoolTest, ReleasedObjectComesBackFirst) {
   e.Deallocate(a);
   // A larger object than the pool's would overrun its neighbour.
   EXPECT_EQ(e.Allocate(1000), nullptr);
+}
+
+// Once every object is back, after at least a pool's worth of releases in
+// any order, the pool hands its objects out again in the order fresh blocks
+// give them; until then the last released comes back first.
+TEST(PoolTest, WhollyFreedPoolHandsOutInBlockOrderAgain) {
+  ZemPEObjMemEntry e;
+  e.Init(8);
+  std::vector<void*> first;
+  for (int i = 0; i < 16; ++i) first.push_back(e.Allocate(24));
+  EXPECT_EQ(Chain(e.blockList), 2);
+  for (void* b = e.blockList; b; b = *static_cast<void**>(b))
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 64, 0u);  // blocks start on a cache line
+  std::vector<void*> scrambled = first;
+  std::mt19937 rng(7);
+  std::shuffle(scrambled.begin(), scrambled.end(), rng);
+  for (int i = 0; i < 15; ++i) e.Deallocate(scrambled[i]);
+  EXPECT_EQ(e.Allocate(24), scrambled[14]);
+  e.Deallocate(scrambled[14]);
+  e.Deallocate(scrambled[15]);
+  EXPECT_EQ(e.liveCount, 0);
+  EXPECT_EQ(Chain(e.freeList), 16);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(e.Allocate(24), first[i]) << i;
+  for (void* p : first) e.Deallocate(p);
+  e.DeallocateAllBlocks();
 }
 
 TEST(PoolTest, FreeingAllBlocksForgetsTheFreeList) {
