@@ -374,6 +374,8 @@ class PolyNode : public PolyPqueLeaf {
   PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
   static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
   bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
+  // The same with the two tangents from this node already in hand.
+  bool Precedes(const PolyEdge* e1, const GmDPoint& t1, const PolyEdge* e2, const GmDPoint& t2) const;
   void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
@@ -511,6 +513,9 @@ class PolyLoopList {
   PolyLoop* LocateVoidOwner(PolyEdge* edge, int32_t stamp);
 
  private:
+  // One step of the owner search: stamps e and answers its loop's owner.
+  PolyLoop* VisitForOwner(PolyEdge* e, int32_t stamp);
+
   PolyLoop* first = nullptr;
   PolyLoop* last = nullptr;
   uint32_t count = 0;

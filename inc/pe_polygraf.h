@@ -5,6 +5,8 @@
 // follows them into loops that become polygons or lines.
 #pragma once
 
+#include <vector>
+
 #include "GmBbox.h"
 #include "pe_graf.h"
 #include "pe_obj.h"
@@ -110,6 +112,9 @@ class PolyGraf {
   int GenPolyLoops(PolyLoopList& loops);
   void LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const;
   PolyEdge* LocatePolyStartEdge(bool& isVoid) const;
+  // CountGrafEdges(true) that also lists the nodes with accepted edges.
+  int PrepareExtraction();
+  void EndExtraction();
   void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen);
   int BuildPolyLoops(PolyLoopList& loops);
   PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
@@ -151,6 +156,11 @@ class PolyGraf {
   // Extraction: nodes before this one have no loop start left (edges only
   // ever leave the rings during extraction).
   mutable PolyNode* extractCursor = nullptr;
+  // The nodes with accepted edges when extraction began, in queue order;
+  // loop starts are looked for among them only, from extractIndex on.
+  std::vector<PolyNode*> extractNodes;
+  mutable size_t extractIndex = 0;
+  bool extractListed = false;
 
   static MeterFunc m_pMtrFunc;
   static int32_t s_starts;

@@ -110,7 +110,12 @@ double PolyEdge::CurvatureFromNode(const PolyNode* n) const {
 
 GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   GmDPoint t;
-  if (n == parent) {
+  if (straight) {
+    // A straight piece's tangent is the vector between its ends.
+    const GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
+    t = GmDPoint(double(b.x) - a.x, double(b.y) - a.y);
+    if (n != parent) t = GmDPoint(-t.x, -t.y);
+  } else if (n == parent) {
     t = seg->EndTangent(PESeg::Start);
   } else {
     GmDPoint e = seg->EndTangent(PESeg::End);
@@ -306,20 +311,19 @@ void PolyNode::ClearEdges() {
 }
 
 void PolyNode::DeleteAllEdges(PolyPque& nodes) {
-  std::vector<PolyEdge*> all;
+  // One walk: an edge sits in the rings of both its nodes, so the first
+  // visit only marks it (clears its linked flag) and the second deletes it,
+  // after its ring link has been read. Each ring is dropped as it is left.
   for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
-    for (PolyEdge* e = n->firstEdge; e; e = e->GetNextOfNode(n))
-      if (e->GetNode(PolyEdge::ParentEnd) == n) all.push_back(e);
-  }
-  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
-    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->firstEdge; e;) {
+      PolyEdge* nx = e->GetNextOfNode(n);
+      if (e->linked) e->linked = false;
+      else delete e;
+      e = nx;
+    }
     n->firstEdge = nullptr;
     n->edgeCount = 0;
-  }
-  for (PolyEdge* e : all) {
-    e->linked = false;
-    delete e;
   }
 }
 
@@ -344,12 +348,54 @@ int PolyNode::CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoi
   return ia == ib ? 0 : (ia > ib ? 1 : -1);
 }
 
+namespace {
+// Two directions whose angles (0 to below 360 degrees) lie more than a
+// quarter of a degree apart, neither within a quarter of a degree below +x
+// (where a direction rounds up to a full turn, taken as 0), round to
+// different tenths of a degree, in the order of their exact angles: the
+// rounding error of the computed angle is far below that margin. Such a
+// pair is ordered here from signs and products alone. Answers 1 when a's
+// angle is the greater, -1 when b's, 0 when the margins do not hold.
+constexpr double kApartSin2 = 2e-5;  // sin^2 of 0.256 degrees
+constexpr double kWrapTan = 0.005;   // tan of 0.286 degrees
+constexpr double kHuge = 1e300;
+
+inline bool NearFullTurn(const GmDPoint& t) { return t.x > 0 && t.y < 0 && -t.y < kWrapTan * t.x; }
+
+// 0 for angles in [0, 180), 1 for [180, 360).
+inline int HalfTurn(const GmDPoint& t) { return (t.y > 0 || (t.y == 0 && t.x > 0)) ? 0 : 1; }
+
+int ClearAngleOrder(const GmDPoint& a, const GmDPoint& b) {
+  const double na = a.x * a.x + a.y * a.y, nb = b.x * b.x + b.y * b.y;
+  // Zero, huge or NaN vectors are left to the angle itself.
+  if (!(na > 0 && na < kHuge && nb > 0 && nb < kHuge)) return 0;
+  if (NearFullTurn(a) || NearFullTurn(b)) return 0;
+  const double cross = b.x * a.y - b.y * a.x;  // > 0: a lies counterclockwise of b
+  const int ha = HalfTurn(a), hb = HalfTurn(b);
+  if (ha != hb) {
+    // Different halves: the half decides unless the two are nearly one
+    // direction across the -x axis.
+    const double dot = a.x * b.x + a.y * b.y;
+    if (dot > 0 && cross * cross <= kApartSin2 * na * nb) return 0;
+    return ha > hb ? 1 : -1;
+  }
+  // One half: less than 180 degrees apart, so the turn from b to a tells;
+  // nearly one or nearly opposite directions are left to the angle.
+  if (cross * cross <= kApartSin2 * na * nb) return 0;
+  return cross > 0 ? 1 : -1;
+}
+}  // namespace
+
 bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
+  return Precedes(e1, e1->TangentFromNode(this), e2, e2->TangentFromNode(this));
+}
+
+bool PolyNode::Precedes(const PolyEdge* e1, const GmDPoint& t1, const PolyEdge* e2, const GmDPoint& t2) const {
   // Angles measured from +x, to a tenth of a degree (CompareAngles with the
-  // reference (1, 0)), each edge's kept from its last use.
+  // reference (1, 0)); clearly different directions need no angle.
+  if (int c = ClearAngleOrder(t1, t2)) return c > 0;
   const int a1 = e1->AngleTenthsFromNode(this), a2 = e2->AngleTenthsFromNode(this);
   if (a1 != a2) return a1 > a2;
-  GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
   const GmDPoint ref(1.0, 0.0);
   if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
     return t2.y * t1.x < t2.x * t1.y;
@@ -390,7 +436,9 @@ int PolyNode::PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const {
 void PolyNode::AddEdge(PolyEdge* e) {
   if (!e || !e->IsValid()) return;
   PolyEdge* last = nullptr;
-  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
+  const GmDPoint te = e->TangentFromNode(this);
+  for (PolyEdge* c = firstEdge; c && Precedes(c, c->TangentFromNode(this), e, te); c = c->GetNextOfNode(this))
+    last = c;
   if (!last) {
     e->SetNextOfNode(this, firstEdge);
     firstEdge = e;
@@ -576,21 +624,26 @@ PolyLoop* PolyLoopList::Yank() { return first ? Remove(first) : nullptr; }
 // the owner, otherwise the search follows partners into neighbouring loops.
 // The stamp keeps the walk from visiting a loop twice.
 PolyLoop* PolyLoopList::LocateVoidOwner(PolyEdge* edge, int32_t stamp) {
-  // The edge's loop is walked from the edge round to it again.
+  // The edge's loop is walked from the edge to its end, then from its head
+  // round to the edge; the head is looked for only when the walk gets there.
+  for (PolyEdge* e = edge; e; e = e->GetNextInList()) {
+    if (e->GetOutputStamp() == stamp && e != edge) continue;
+    if (PolyLoop* owner = VisitForOwner(e, stamp)) return owner;
+  }
   PolyEdge* head = edge;
   while (head->GetPrevInList()) head = head->GetPrevInList();
-  for (int pass = 0; pass < 2; ++pass) {
-    PolyEdge* from = pass == 0 ? edge : head;
-    for (PolyEdge* e = from; e && !(pass == 1 && e == edge); e = e->GetNextInList()) {
-      if (e->GetOutputStamp() == stamp && !(pass == 0 && e == edge)) continue;
-      e->SetOutputStamp(stamp);
-      if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
-      PolyEdge* p = e->GetPartner();
-      if (p && p->GetOutputStamp() != stamp) {
-        if (PolyLoop* owner = LocateVoidOwner(p, stamp)) return owner;
-      }
-    }
+  for (PolyEdge* e = head; e && e != edge; e = e->GetNextInList()) {
+    if (e->GetOutputStamp() == stamp) continue;
+    if (PolyLoop* owner = VisitForOwner(e, stamp)) return owner;
   }
+  return nullptr;
+}
+
+PolyLoop* PolyLoopList::VisitForOwner(PolyEdge* e, int32_t stamp) {
+  e->SetOutputStamp(stamp);
+  if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
+  PolyEdge* p = e->GetPartner();
+  if (p && p->GetOutputStamp() != stamp) return LocateVoidOwner(p, stamp);
   return nullptr;
 }
 

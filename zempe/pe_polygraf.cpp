@@ -86,6 +86,7 @@ void PolyGraf::ClearGraph() {
   input[1].Clear();
   xscan.Clear();
   cscan.Clear();
+  EndExtraction();
   PolyNode::DeleteAllEdges(nodes);
   nodes.ClearTree();
   lastEdgeId = 10000;
@@ -161,47 +162,73 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     PESeg* seg;
     int32_t inputId;
   };
+  // A piece end awaiting its node: the (y, x) key as one unsigned number,
+  // and the end's slot (piece index * 2 + end).
+  struct End {
+    uint64_t key;
+    uint32_t slot;
+  };
+  auto keyOf = [](const GmPoint& p) {
+    return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
+  };
   std::vector<Piece> all;
-  std::vector<GmPoint> ends;
+  std::vector<End> ends;
+  // Pieces whose end is the next piece's start share that entry.
+  std::vector<uint8_t> endShared;
   PEList elements;
   g->MakeEdges(elements);
+  auto take = [&](PESeg* piece) {
+    GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
+    if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
+        piece->IsFlat(kFlatPieceTol)) {
+      PESeg* st = new PESeg(p0.x, p0.y, p1.x, p1.y);
+      if (st) {
+        delete piece;
+        piece = st;
+      }
+    }
+    if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
+    const uint32_t i = uint32_t(all.size());
+    if (i > 0 && !endShared.back() && ends.back().slot == 2 * i - 1 &&
+        ends.back().key == keyOf(p0)) {
+      // The previous piece ends where this one starts: one entry for both.
+      ends.back().slot = 2 * i;
+      endShared.back() = 1;
+    } else {
+      ends.push_back({keyOf(p0), 2 * i});
+    }
+    ends.push_back({keyOf(p1), 2 * i + 1});
+    all.push_back({piece, lastInputEdgeId});
+    endShared.push_back(0);
+  };
   while (PEGeom* el = elements.Yank()) {
     ++lastInputEdgeId;
     if (o == PolyGraf_Subtract && set == SecondSet) el->Reverse();
+    if (el->GetGeomType() == PE_SEG) {
+      // A straight segment is its own single monotone piece.
+      take(static_cast<PESeg*>(el));
+      continue;
+    }
     PEList pieces;
     el->MakeMonotoneEdges(pieces);
     delete el;
-    while (PEGeom* pg = pieces.Yank()) {
-      PESeg* piece = static_cast<PESeg*>(pg);
-      GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
-      if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
-          piece->IsFlat(kFlatPieceTol)) {
-        PESeg* st = new PESeg(p0.x, p0.y, p1.x, p1.y);
-        if (st) {
-          delete piece;
-          piece = st;
-        }
-      }
-      if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
-      all.push_back({piece, lastInputEdgeId});
-      ends.push_back(p0);
-      ends.push_back(p1);
-    }
+    while (PEGeom* pg = pieces.Yank()) take(static_cast<PESeg*>(pg));
   }
   // The nodes go into the queue in key order, which keeps every insertion
-  // near the previous one; the edges then find their nodes by binary search.
-  auto less = [](const GmPoint& a, const GmPoint& b) { return PolyPqueNode::KeyLess(a, b); };
-  std::sort(ends.begin(), ends.end(), less);
-  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-  std::vector<PolyNode*> nodeOf(ends.size(), nullptr);
-  for (size_t i = 0; i < ends.size(); ++i) nodeOf[i] = GetNode(ends[i]);
-  auto nodeAt = [&](const GmPoint& p) {
-    return nodeOf[size_t(std::lower_bound(ends.begin(), ends.end(), p, less) - ends.begin())];
-  };
+  // near the previous one.
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.key < b.key; });
+  std::vector<PolyNode*> nodeOf(2 * all.size(), nullptr);
+  for (size_t i = 0; i < ends.size();) {
+    const uint64_t k = ends[i].key;
+    PolyNode* n = GetNode(GmPoint(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u)));
+    for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
   const int32_t lastId = lastInputEdgeId;
-  for (const Piece& pc : all) {
-    lastInputEdgeId = pc.inputId;
-    AddEdge(nodeAt(pc.seg->GetEndLoc(PESeg::Start)), nodeAt(pc.seg->GetEndLoc(PESeg::End)), pc.seg, set);
+  for (size_t i = 0; i < all.size(); ++i) {
+    lastInputEdgeId = all[i].inputId;
+    AddEdge(nodeOf[2 * i], nodeOf[2 * i + 1], all[i].seg, set);
   }
   lastInputEdgeId = lastId;
 }
@@ -427,7 +454,51 @@ void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& dow
   if (up == down) up = down = nullptr;
 }
 
+int PolyGraf::PrepareExtraction() {
+  extractNodes.clear();
+  int count = 0;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    bool any = false;
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->IsAccepted()) any = true;
+      if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+      e->SetIsUsed(false);
+      if (e->IsAccepted()) ++count;
+    }
+    if (any) extractNodes.push_back(n);
+  }
+  extractListed = true;
+  extractIndex = 0;
+  return count;
+}
+
+void PolyGraf::EndExtraction() {
+  extractListed = false;
+  extractNodes.clear();
+  extractIndex = 0;
+}
+
 PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
+  if (extractListed) {
+    // Only nodes that had accepted edges when extraction began can start a
+    // loop, and edges only leave the rings from then on.
+    for (size_t i = extractIndex; i < extractNodes.size(); ++i) {
+      PolyNode* n = extractNodes[i];
+      PolyEdge* up = nullptr;
+      PolyEdge* down = nullptr;
+      LocateLeftmostEdges(n, up, down);
+      if (!up || !down) continue;
+      extractIndex = i;
+      if (up->GetNode(PolyEdge::ParentEnd) == n) {
+        isVoid = false;
+        return up;
+      }
+      isVoid = true;
+      return down;
+    }
+    extractIndex = 0;
+    return nullptr;
+  }
   for (PolyNode* n = extractCursor ? extractCursor : MinNode(); n; n = n->GetNext()) {
     PolyEdge* up = nullptr;
     PolyEdge* down = nullptr;
@@ -468,6 +539,7 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
   if (op == PolyGraf_Xor) ReverseXorEdges();
   int polyCount = 0;
   extractCursor = nullptr;
+  extractIndex = 0;
   bool isVoid = false;
   while (PolyEdge* start = LocatePolyStartEdge(isVoid)) {
     PolyLoop* loop = new PolyLoop();
@@ -673,7 +745,7 @@ void PolyGraf::ReverseXorEdges() {
 }
 
 bool PolyGraf::ExtractPolygons(PEList& out) {
-  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  const double base = 20.0 / (PrepareExtraction() + 1);
   meterStep = base;
   meterPct = 80.0 - base;
   bool ok = UpdateMeter();
@@ -699,6 +771,7 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
     delete l;
     ok = UpdateMeter();
   }
+  EndExtraction();
   if (ok) CloseMeter();
   return ok;
 }
@@ -742,16 +815,18 @@ void PolyGraf::MergeLines(PEList& lines, PEList& out) {
 }
 
 bool PolyGraf::ExtractLines(PEList& out) {
-  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  const double base = 20.0 / (PrepareExtraction() + 1);
   meterStep = base;
   meterPct = 80.0 - base;
   bool ok = UpdateMeter();
   PEList collected;
   extractCursor = nullptr;
+  extractIndex = 0;
   while (ok) {
     bool isVoid = false;
     PolyEdge* start = LocatePolyStartEdge(isVoid);
     if (!start) {
+      EndExtraction();
       MergeLines(collected, out);
       CloseMeter();
       return true;
@@ -777,6 +852,7 @@ bool PolyGraf::ExtractLines(PEList& out) {
     }
     ok = UpdateMeter();
   }
+  EndExtraction();
   collected.Clear();
   return false;
 }
