@@ -203,7 +203,7 @@ class PolyEdge {
   virtual bool ParsAbsolute() const { return seg && seg->ParsAbsolute(); }
 
   PolyEdge* Copy() const;
-  bool IsValid() const;
+  bool IsValid() const { return seg && !(parent && child && parent == child); }
   // A piece whose ends have one y is horizontal, and a curved one becomes
   // the straight segment between its ends; false when that cannot be made.
   bool FlattenIfLevel();
@@ -350,6 +350,9 @@ class PolyEdge {
 
   inline void CacheEnds();
   void CurvedYIntercept(int32_t y);
+  // The piece of a straight edge from node `from` (on it) to its child,
+  // over the straight segment `tail`, with the edge's data; unlinked.
+  PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail);
   friend class PolyNode;  // DeleteAllEdges
 };
 
@@ -374,8 +377,6 @@ class PolyNode : public PolyPqueLeaf {
   PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
   static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
   bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
-  // The same with the two tangents from this node already in hand.
-  bool Precedes(const PolyEdge* e1, const GmDPoint& t1, const PolyEdge* e2, const GmDPoint& t2) const;
   void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();

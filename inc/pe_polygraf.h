@@ -127,6 +127,7 @@ class PolyGraf {
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
   static PESeg* FitArcToEnds(class PEArc* a);
+  static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);

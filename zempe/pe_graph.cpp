@@ -41,6 +41,25 @@ PolyEdge::PolyEdge(const PolyEdge& o)
   }
 }
 
+PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
+    : yIntercept(whole.yIntercept),
+      px(from->GetX()),
+      py(from->GetY()),
+      cx(whole.cx),
+      cy(whole.cy),
+      setId(whole.setId),
+      horizontal(tail->GetEndLoc(PESeg::Start).y == tail->GetEndLoc(PESeg::End).y),
+      accepted(whole.accepted),
+      xorEdge(whole.xorEdge),
+      straight(true),
+      parent(from),
+      child(whole.child),
+      seg(tail),
+      inputEdgeId(whole.inputEdgeId) {
+  tail->SetPrev(nullptr);
+  tail->SetNext(nullptr);
+}
+
 PolyEdge::~PolyEdge() {
   Unlink();
   delete seg;
@@ -59,8 +78,6 @@ bool PolyEdge::FlattenIfLevel() {
 }
 
 PolyEdge* PolyEdge::Copy() const { return new PolyEdge(*this); }
-
-bool PolyEdge::IsValid() const { return seg && !(parent && child && parent == child); }
 
 void PolyEdge::Dump(std::ostream& os, int indent) const {
   PolyPqueObj::Indent(os, indent);
@@ -134,11 +151,56 @@ GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   return t;
 }
 
+namespace {
+// tan of the odd multiples of a twentieth of a degree below 45: the
+// directions of the first octant where the angle in tenths of a degree
+// rounds up to the next tenth.
+struct TenthBounds {
+  double at[450];
+  TenthBounds() {
+    for (int k = 0; k < 450; ++k) at[k] = std::tan((k + 0.5) / 10.0 / GmRadToDeg);
+  }
+};
+const TenthBounds kTenthBounds;
+
+// The direction angle of (x, y) in tenths of a degree, 0 to 3599 (a full
+// turn is 0), as GmDPoint::AngleDegrees times ten rounded half away from
+// zero gives it; found from the octant and the tangent of the angle within
+// it, without the arc tangent. -1 when (x, y) is zero or not finite, or
+// lies so near a rounding boundary that only the angle itself can tell.
+int TenthsOfDirection(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const double lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
+  if (!(hi > 0 && hi < 1e300)) return -1;
+  const double z = lo / hi;  // tan of the angle within the octant, 0 to 1
+  const double* b = kTenthBounds.at;
+  // A first guess within a tenth or so (atan z ~ z (pi/4 + (1 - z)(0.2447 +
+  // 0.0663 z))), then the boundaries either side of z.
+  int n = int(z * (0.7853981633974483 + (1 - z) * (0.2447 + 0.0663 * z)) * (10.0 * GmRadToDeg) + 0.5);
+  if (n > 450) n = 450;
+  while (n < 450 && z > b[n]) ++n;
+  while (n > 0 && z < b[n - 1]) --n;
+  // b[n - 1] <= z <= b[n]; a z within a hair of either is left undecided.
+  constexpr double kHair = 1e-9;
+  if ((n < 450 && z >= b[n] * (1 - kHair)) || (n > 0 && z <= b[n - 1] * (1 + kHair))) return -1;
+  const int g = ay > ax ? 900 - n : n;  // tenths within the quadrant
+  if (x >= 0) {
+    if (y >= 0) return g;
+    return g == 0 ? 0 : 3600 - g;
+  }
+  return y > 0 ? 1800 - g : 1800 + g;
+}
+}  // namespace
+
 int PolyEdge::AngleTenthsFromNode(const PolyNode* n) const {
   int32_t& a = angleAt[n == parent ? 0 : 1];
   if (a == kAngleUnknown) {
-    a = Rnd(TangentFromNode(n).AngleDegrees() * 10.0);
-    if (a == 3600) a = 0;
+    const GmDPoint t = TangentFromNode(n);
+    a = TenthsOfDirection(t.x, t.y);
+    if (a < 0) {
+      a = Rnd(t.AngleDegrees() * 10.0);
+      if (a == 3600) a = 0;
+    }
   }
   return a;
 }
@@ -168,19 +230,17 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     GmVertex v(loc, GmVertex::VtxPlain);
     PESeg* tail = new PESeg(v, seg->GetEndVtx(PESeg::End));
     if (!tail) return nullptr;
-    PolyEdge* piece = new PolyEdge(node, child, tail);
+    PolyEdge* piece = new PolyEdge(*this, node, tail);
     if (!piece) {
       delete tail;
       return nullptr;
     }
-    piece->yIntercept = yIntercept;
-    piece->inputEdgeId = inputEdgeId;
-    piece->setId = setId;
-    piece->accepted = accepted;
-    piece->xorEdge = xorEdge;
     seg->SetEndVtx(PESeg::End, v);
     child = node;
-    CacheEnds();
+    // The parent stays; the child's location is the node's.
+    cx = loc.x;
+    cy = loc.y;
+    angleAt[0] = angleAt[1] = kAngleUnknown;
     horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
     return piece;
   }
@@ -348,54 +408,12 @@ int PolyNode::CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoi
   return ia == ib ? 0 : (ia > ib ? 1 : -1);
 }
 
-namespace {
-// Two directions whose angles (0 to below 360 degrees) lie more than a
-// quarter of a degree apart, neither within a quarter of a degree below +x
-// (where a direction rounds up to a full turn, taken as 0), round to
-// different tenths of a degree, in the order of their exact angles: the
-// rounding error of the computed angle is far below that margin. Such a
-// pair is ordered here from signs and products alone. Answers 1 when a's
-// angle is the greater, -1 when b's, 0 when the margins do not hold.
-constexpr double kApartSin2 = 2e-5;  // sin^2 of 0.256 degrees
-constexpr double kWrapTan = 0.005;   // tan of 0.286 degrees
-constexpr double kHuge = 1e300;
-
-inline bool NearFullTurn(const GmDPoint& t) { return t.x > 0 && t.y < 0 && -t.y < kWrapTan * t.x; }
-
-// 0 for angles in [0, 180), 1 for [180, 360).
-inline int HalfTurn(const GmDPoint& t) { return (t.y > 0 || (t.y == 0 && t.x > 0)) ? 0 : 1; }
-
-int ClearAngleOrder(const GmDPoint& a, const GmDPoint& b) {
-  const double na = a.x * a.x + a.y * a.y, nb = b.x * b.x + b.y * b.y;
-  // Zero, huge or NaN vectors are left to the angle itself.
-  if (!(na > 0 && na < kHuge && nb > 0 && nb < kHuge)) return 0;
-  if (NearFullTurn(a) || NearFullTurn(b)) return 0;
-  const double cross = b.x * a.y - b.y * a.x;  // > 0: a lies counterclockwise of b
-  const int ha = HalfTurn(a), hb = HalfTurn(b);
-  if (ha != hb) {
-    // Different halves: the half decides unless the two are nearly one
-    // direction across the -x axis.
-    const double dot = a.x * b.x + a.y * b.y;
-    if (dot > 0 && cross * cross <= kApartSin2 * na * nb) return 0;
-    return ha > hb ? 1 : -1;
-  }
-  // One half: less than 180 degrees apart, so the turn from b to a tells;
-  // nearly one or nearly opposite directions are left to the angle.
-  if (cross * cross <= kApartSin2 * na * nb) return 0;
-  return cross > 0 ? 1 : -1;
-}
-}  // namespace
-
 bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
-  return Precedes(e1, e1->TangentFromNode(this), e2, e2->TangentFromNode(this));
-}
-
-bool PolyNode::Precedes(const PolyEdge* e1, const GmDPoint& t1, const PolyEdge* e2, const GmDPoint& t2) const {
   // Angles measured from +x, to a tenth of a degree (CompareAngles with the
-  // reference (1, 0)); clearly different directions need no angle.
-  if (int c = ClearAngleOrder(t1, t2)) return c > 0;
+  // reference (1, 0)), each edge's kept from its last use.
   const int a1 = e1->AngleTenthsFromNode(this), a2 = e2->AngleTenthsFromNode(this);
   if (a1 != a2) return a1 > a2;
+  const GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
   const GmDPoint ref(1.0, 0.0);
   if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
     return t2.y * t1.x < t2.x * t1.y;
@@ -436,9 +454,7 @@ int PolyNode::PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const {
 void PolyNode::AddEdge(PolyEdge* e) {
   if (!e || !e->IsValid()) return;
   PolyEdge* last = nullptr;
-  const GmDPoint te = e->TangentFromNode(this);
-  for (PolyEdge* c = firstEdge; c && Precedes(c, c->TangentFromNode(this), e, te); c = c->GetNextOfNode(this))
-    last = c;
+  for (PolyEdge* c = firstEdge; c && Precedes(c, e); c = c->GetNextOfNode(this)) last = c;
   if (!last) {
     e->SetNextOfNode(this, firstEdge);
     firstEdge = e;

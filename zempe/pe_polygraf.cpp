@@ -875,6 +875,22 @@ void PolyGraf::CheckForOffsetAndScale() {
   }
 }
 
+// A polygon without voids whose vertices are all plain gives exactly its
+// straight segments from vertex to vertex, so they are tallied from the
+// vertices without building the segments; false (nothing tallied) for any
+// other polygon.
+bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total) {
+  if (p->GetVoids() && !p->GetVoids()->IsEmpty()) return false;
+  for (const PEGeom* v = p->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
+  for (const PEGeom* v = p->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
+    const PESeg s(static_cast<const PEVertex*>(v)->GetGmVtx(), static_cast<const PEVertex*>(v->GetNext())->GetGmVtx());
+    ++total;
+    ++count[s.GetAlignment()];
+  }
+  return true;
+}
+
 int PolyGraf::PredominantSegAngle(const PEList* list) {
   if (!list) return 0;
   int count[5] = {0, 0, 0, 0, 0};
@@ -889,6 +905,7 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
       tally(static_cast<const PESeg*>(g));
       continue;
     }
+    if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) continue;
     PELineSegScan scan(g);
     while (PESeg* s = ++scan) tally(s);
   }
