@@ -156,9 +156,24 @@ PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
   return f;
 }
 
+namespace {
+// A line whose vertices are all plain: its boundary elements are the
+// straight segments from vertex to vertex.
+bool AllPlain(const PELine* l) {
+  for (const PEGeom* v = l->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
+  return true;
+}
+}  // namespace
+
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
+  // A piece of the boundary: a straight segment between two plain vertices
+  // of a line or polygon (made only once its nodes are known), or a piece
+  // already made.
   struct Piece {
+    const PEVertex* from;
+    const PEVertex* to;
     PESeg* seg;
     int32_t inputId;
   };
@@ -171,12 +186,23 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   auto keyOf = [](const GmPoint& p) {
     return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
   };
+  const bool reversed = o == PolyGraf_Subtract && set == SecondSet;
   std::vector<Piece> all;
   std::vector<End> ends;
   // Pieces whose end is the next piece's start share that entry.
   std::vector<uint8_t> endShared;
-  PEList elements;
-  g->MakeEdges(elements);
+  auto addEnds = [&](const GmPoint& p0, const GmPoint& p1) {
+    const uint32_t i = uint32_t(all.size());
+    if (i > 0 && ends.back().key == keyOf(p0)) {
+      // The previous piece ends where this one starts: one entry for both.
+      ends.back().slot = 2 * i;
+      endShared.back() = 1;
+    } else {
+      ends.push_back({keyOf(p0), 2 * i});
+    }
+    ends.push_back({keyOf(p1), 2 * i + 1});
+    endShared.push_back(0);
+  };
   auto take = [&](PESeg* piece) {
     GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
     if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
@@ -188,32 +214,48 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       }
     }
     if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
-    const uint32_t i = uint32_t(all.size());
-    if (i > 0 && !endShared.back() && ends.back().slot == 2 * i - 1 &&
-        ends.back().key == keyOf(p0)) {
-      // The previous piece ends where this one starts: one entry for both.
-      ends.back().slot = 2 * i;
-      endShared.back() = 1;
-    } else {
-      ends.push_back({keyOf(p0), 2 * i});
-    }
-    ends.push_back({keyOf(p1), 2 * i + 1});
-    all.push_back({piece, lastInputEdgeId});
-    endShared.push_back(0);
+    addEnds(p0, p1);
+    all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
   };
-  while (PEGeom* el = elements.Yank()) {
-    ++lastInputEdgeId;
-    if (o == PolyGraf_Subtract && set == SecondSet) el->Reverse();
-    if (el->GetGeomType() == PE_SEG) {
-      // A straight segment is its own single monotone piece.
-      take(static_cast<PESeg*>(el));
-      continue;
+  // The boundary elements in the order MakeEdges gives them: each plain
+  // line's segments straight from its vertices, anything else through
+  // MakeEdges and MakeMonotoneEdges.
+  auto addElements = [&](const PEGeom* x, auto& self) -> void {
+    const PETypeId t = x->GetGeomType();
+    if (t == PE_LIST) {
+      for (const PEGeom* m = static_cast<const PEList*>(x)->GetFirst(); m; m = m->GetNext()) self(m, self);
+      return;
     }
-    PEList pieces;
-    el->MakeMonotoneEdges(pieces);
-    delete el;
-    while (PEGeom* pg = pieces.Yank()) take(static_cast<PESeg*>(pg));
-  }
+    if ((t == PE_LINE || t == PE_POLY) && AllPlain(static_cast<const PELine*>(x))) {
+      for (const PEGeom* v = static_cast<const PEList*>(x)->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
+        const PEVertex* a = static_cast<const PEVertex*>(v);
+        const PEVertex* b = static_cast<const PEVertex*>(v->GetNext());
+        if (reversed) std::swap(a, b);
+        ++lastInputEdgeId;
+        addEnds(a->GetLoc(), b->GetLoc());
+        all.push_back({a, b, nullptr, lastInputEdgeId});
+      }
+      if (t == PE_POLY)
+        if (const PEList* voids = static_cast<const PEPoly*>(x)->GetVoids()) self(voids, self);
+      return;
+    }
+    PEList elements;
+    x->MakeEdges(elements);
+    while (PEGeom* el = elements.Yank()) {
+      ++lastInputEdgeId;
+      if (reversed) el->Reverse();
+      if (el->GetGeomType() == PE_SEG) {
+        // A straight segment is its own single monotone piece.
+        take(static_cast<PESeg*>(el));
+        continue;
+      }
+      PEList pieces;
+      el->MakeMonotoneEdges(pieces);
+      delete el;
+      while (PEGeom* pg = pieces.Yank()) take(static_cast<PESeg*>(pg));
+    }
+  };
+  addElements(g, addElements);
   // The nodes go into the queue in key order, which keeps every insertion
   // near the previous one.
   std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.key < b.key; });
@@ -227,8 +269,17 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
   const int32_t lastId = lastInputEdgeId;
   for (size_t i = 0; i < all.size(); ++i) {
-    lastInputEdgeId = all[i].inputId;
-    AddEdge(nodeOf[2 * i], nodeOf[2 * i + 1], all[i].seg, set);
+    const Piece& pc = all[i];
+    PESeg* seg = pc.seg;
+    if (!seg) {
+      seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
+      if (!seg) {
+        NoteFailure();
+        continue;
+      }
+    }
+    lastInputEdgeId = pc.inputId;
+    AddEdge(nodeOf[2 * i], nodeOf[2 * i + 1], seg, set);
   }
   lastInputEdgeId = lastId;
 }
