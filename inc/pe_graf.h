@@ -353,7 +353,12 @@ class PolyEdge {
   // The piece of a straight edge from node `from` (on it) to its child,
   // over the straight segment `tail`, with the edge's data; unlinked.
   PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail);
+  // As PolyEdge(p, c, s) with the nodes' locations already in hand.
+  PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s);
+  // Deletes the segment; a straight one without the virtual call.
+  void DeleteSeg();
   friend class PolyNode;  // DeleteAllEdges
+  friend class PolyGraf;  // AddGeom
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling

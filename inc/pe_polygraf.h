@@ -127,6 +127,8 @@ class PolyGraf {
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
   static PESeg* FitArcToEnds(class PEArc* a);
+  // The rest of AddEdge once the edge is made (or failed to be).
+  PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
   static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);

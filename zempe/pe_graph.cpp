@@ -60,9 +60,31 @@ PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
   tail->SetNext(nullptr);
 }
 
+PolyEdge::PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s)
+    : px(pLoc.x), py(pLoc.y), cx(cLoc.x), cy(cLoc.y), parent(p), child(c), seg(s) {
+  SetSeg(s);
+  if (seg) {
+    seg->SetPrev(nullptr);
+    seg->SetNext(nullptr);
+    FlattenIfLevel();
+  }
+}
+
 PolyEdge::~PolyEdge() {
   Unlink();
-  delete seg;
+  DeleteSeg();
+}
+
+void PolyEdge::DeleteSeg() {
+  if (straight && seg) {
+    // Only the plain segment class has the straight rank: its destructor
+    // is known, and the segment need not be read for it.
+    seg->PESeg::~PESeg();
+    PESeg::operator delete(seg);
+  } else {
+    delete seg;
+  }
+  seg = nullptr;
 }
 
 bool PolyEdge::FlattenIfLevel() {

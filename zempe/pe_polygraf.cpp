@@ -35,6 +35,41 @@ constexpr int32_t kFarCentre = 71500000;
 // A closed line whose last vertex misses its first by less than this is
 // snapped shut instead of closed with a new segment.
 constexpr int32_t kCloseGap = 3;
+
+// A line whose vertices are all plain: its boundary elements are the
+// straight segments from vertex to vertex.
+bool AllPlain(const PELine* l) {
+  for (const PEGeom* v = l->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
+  return true;
+}
+
+// A piece of the boundary in AddGeom: a straight segment between two plain
+// vertices of a line or polygon (made only once its nodes are known), or a
+// piece already made.
+struct AddGeomPiece {
+  const PEVertex* from;
+  const PEVertex* to;
+  PESeg* seg;
+  int32_t inputId;
+};
+// A piece end awaiting its node: the (y, x) key as one unsigned number, and
+// the end's slot (piece index * 2 + end).
+struct AddGeomEnd {
+  uint64_t key;
+  uint32_t slot;
+};
+// AddGeom's working arrays, kept with their capacity from one operation to
+// the next (fresh large arrays cost a page fault per page); given back when
+// the engine closes.
+struct AddGeomScratch {
+  std::vector<AddGeomPiece> all;
+  std::vector<AddGeomEnd> ends;
+  std::vector<uint8_t> endShared;  // the piece's end is the next piece's start
+  std::vector<PolyNode*> nodeOf;   // node of each end slot
+  bool busy = false;
+};
+thread_local AddGeomScratch t_addGeomScratch;
 }  // namespace
 
 PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
@@ -56,7 +91,10 @@ void PolyGraf::Start() {
 
 void PolyGraf::Close() {
   if (s_starts <= 0) return;
-  if (--s_starts == 0) ZemPEObj::Close();
+  if (--s_starts == 0) {
+    ZemPEObj::Close();
+    if (!t_addGeomScratch.busy) t_addGeomScratch = AddGeomScratch();
+  }
 }
 
 void PolyGraf::SetMeterCallback(MeterFunc meter) { m_pMtrFunc = meter; }
@@ -115,7 +153,10 @@ PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet s
     delete seg;
     return nullptr;
   }
-  PolyEdge* e = new PolyEdge(from, to, seg);
+  return AdoptEdge(new PolyEdge(from, to, seg), seg, set);
+}
+
+PolyEdge* PolyGraf::AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set) {
   if (!e) {
     delete seg;
     NoteFailure();
@@ -156,41 +197,29 @@ PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
   return f;
 }
 
-namespace {
-// A line whose vertices are all plain: its boundary elements are the
-// straight segments from vertex to vertex.
-bool AllPlain(const PELine* l) {
-  for (const PEGeom* v = l->GetFirst(); v; v = v->GetNext())
-    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
-  return true;
-}
-}  // namespace
 
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
-  // A piece of the boundary: a straight segment between two plain vertices
-  // of a line or polygon (made only once its nodes are known), or a piece
-  // already made.
-  struct Piece {
-    const PEVertex* from;
-    const PEVertex* to;
-    PESeg* seg;
-    int32_t inputId;
-  };
-  // A piece end awaiting its node: the (y, x) key as one unsigned number,
-  // and the end's slot (piece index * 2 + end).
-  struct End {
-    uint64_t key;
-    uint32_t slot;
-  };
+  AddGeomScratch spare;
+  AddGeomScratch& sc = t_addGeomScratch.busy ? spare : t_addGeomScratch;
+  struct Release {
+    AddGeomScratch& s;
+    ~Release() {
+      s.busy = false;
+      s.all.clear();
+      s.ends.clear();
+      s.endShared.clear();
+      s.nodeOf.clear();
+    }
+  } release{sc};
+  sc.busy = true;
   auto keyOf = [](const GmPoint& p) {
     return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
   };
+  std::vector<AddGeomPiece>& all = sc.all;
+  std::vector<AddGeomEnd>& ends = sc.ends;
+  std::vector<uint8_t>& endShared = sc.endShared;
   const bool reversed = o == PolyGraf_Subtract && set == SecondSet;
-  std::vector<Piece> all;
-  std::vector<End> ends;
-  // Pieces whose end is the next piece's start share that entry.
-  std::vector<uint8_t> endShared;
   auto addEnds = [&](const GmPoint& p0, const GmPoint& p1) {
     const uint32_t i = uint32_t(all.size());
     if (i > 0 && ends.back().key == keyOf(p0)) {
@@ -258,8 +287,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   addElements(g, addElements);
   // The nodes go into the queue in key order, which keeps every insertion
   // near the previous one.
-  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.key < b.key; });
-  std::vector<PolyNode*> nodeOf(2 * all.size(), nullptr);
+  std::sort(ends.begin(), ends.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) { return a.key < b.key; });
+  std::vector<PolyNode*>& nodeOf = sc.nodeOf;
+  nodeOf.assign(2 * all.size(), nullptr);
   for (size_t i = 0; i < ends.size();) {
     const uint64_t k = ends[i].key;
     PolyNode* n = GetNode(GmPoint(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u)));
@@ -269,7 +299,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
   const int32_t lastId = lastInputEdgeId;
   for (size_t i = 0; i < all.size(); ++i) {
-    const Piece& pc = all[i];
+    const AddGeomPiece& pc = all[i];
     PESeg* seg = pc.seg;
     if (!seg) {
       seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
@@ -279,7 +309,15 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       }
     }
     lastInputEdgeId = pc.inputId;
-    AddEdge(nodeOf[2 * i], nodeOf[2 * i + 1], seg, set);
+    // AddEdge; the nodes were made at the piece's ends, so their locations
+    // are the segment's.
+    PolyNode* from = nodeOf[2 * i];
+    PolyNode* to = nodeOf[2 * i + 1];
+    if (!from || !to) {
+      delete seg;
+      continue;
+    }
+    AdoptEdge(new PolyEdge(from, seg->GetEndLoc(PESeg::Start), to, seg->GetEndLoc(PESeg::End), seg), seg, set);
   }
   lastInputEdgeId = lastId;
 }
