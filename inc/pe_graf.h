@@ -241,6 +241,14 @@ class PolyEdge {
 
   void Linkup();
   void Unlink();
+  // Starts fetching what Linkup reads: the segment, the two nodes and the
+  // next edge of the list.
+  void PrefetchForLinkup() const {
+    __builtin_prefetch(seg);
+    __builtin_prefetch(parent);
+    __builtin_prefetch(child);
+    __builtin_prefetch(nextInList);
+  }
   int32_t GetOutputPolyId() const { return linked ? 0 : outPolyId; }
   PolyLoop* GetOutputPolyLoop() const { return linked ? nullptr : outLoop; }
   void SetOutputPolyId(int32_t id) {
@@ -389,6 +397,19 @@ class PolyNode : public PolyPqueLeaf {
   // ring upkeep of deleting them one by one; the nodes stay, with no edges.
   static void DeleteAllEdges(PolyPque& nodes);
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
+  // For walks over the node queue: starts fetching the following node's
+  // first edge and the node after it, so their cache misses overlap with
+  // the work on this node's ring.
+  // The same for walks that read the nodes only: the node after next.
+  void PrefetchNodesAhead() const {
+    if (const PolyNode* n1 = GetNext()) __builtin_prefetch(n1->NextPqueLeaf());
+  }
+  void PrefetchAhead() const {
+    if (const PolyNode* n1 = GetNext()) {
+      __builtin_prefetch(n1->firstEdge);
+      __builtin_prefetch(n1->NextPqueLeaf());
+    }
+  }
 
  private:
   // 1 when e1 lies before e2 in the ring a little way from the node (both

@@ -398,6 +398,7 @@ void PolyNode::DeleteAllEdges(PolyPque& nodes) {
   // after its ring link has been read. Each ring is dropped as it is left.
   for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
+    n->PrefetchAhead();
     for (PolyEdge* e = n->firstEdge; e;) {
       PolyEdge* nx = e->GetNextOfNode(n);
       if (e->linked) e->linked = false;

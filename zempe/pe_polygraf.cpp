@@ -324,7 +324,10 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
 
 void PolyGraf::LinkAllEdges() {
   for (auto& l : input)
-    while (PolyEdge* e = l.Yank()) e->Linkup();
+    while (PolyEdge* e = l.Yank()) {
+      if (PolyEdge* nx = l.GetFirst()) nx->PrefetchForLinkup();
+      e->Linkup();
+    }
 }
 
 // ---- meter --------------------------------------------------------------------------
@@ -354,6 +357,7 @@ int PolyGraf::CountScanlines() {
   int32_t lastY = -kNoCoord;
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
+    n->PrefetchNodesAhead();
     if (n->EdgeCount() == 0) {
       nodes.RemoveLeaf(n->GetLoc());
       delete n;
@@ -446,6 +450,7 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, Se
 
 void PolyGraf::RemoveOpposingDups() {
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->PrefetchAhead();
     PolyEdge* prev = nullptr;
     PolyEdge* e = n->GetFirstEdge();
     while (e) {
@@ -478,6 +483,7 @@ void PolyGraf::MergeNearbyNodes() {
   for (PolyNode* a = MinNode(); a;) {
     PolyNode* b = a->GetNext();
     if (!b) break;
+    a->PrefetchNodesAhead();
     if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
       std::vector<PolyEdge*> ring;
       for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) ring.push_back(e);
@@ -547,6 +553,7 @@ int PolyGraf::PrepareExtraction() {
   extractNodes.clear();
   int count = 0;
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->PrefetchAhead();
     bool any = false;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (e->IsAccepted()) any = true;
