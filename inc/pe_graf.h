@@ -365,6 +365,13 @@ class PolyEdge {
   PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s);
   // Deletes the segment; a straight one without the virtual call.
   void DeleteSeg();
+  // Join(o), and the edge now ends at o's child.
+  void Absorb(const PolyEdge* o) {
+    Join(o);
+    child = o->child;
+    cx = o->cx;
+    cy = o->cy;
+  }
   friend class PolyNode;  // DeleteAllEdges
   friend class PolyGraf;  // AddGeom
 };

@@ -115,7 +115,8 @@ class PolyGraf {
   // CountGrafEdges(true) that also lists the nodes with accepted edges.
   int PrepareExtraction();
   void EndExtraction();
-  void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen);
+  // The loop's edges are left unlinked with this output id.
+  void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId = 0);
   int BuildPolyLoops(PolyLoopList& loops);
   PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
   void JoinSubEdges(PolyEdgeList& list);

@@ -612,7 +612,7 @@ PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
   return nullptr;
 }
 
-void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen) {
+void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId) {
   isOpen = false;
   PolyEdge* e = start;
   for (;;) {
@@ -628,7 +628,10 @@ void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool&
     e = nx;
   }
   start->SetIsUsed(true);
-  for (PolyEdge* w = loop->GetFirst(); w; w = w->GetNextInList()) w->Unlink();
+  for (PolyEdge* w = loop->GetFirst(); w; w = w->GetNextInList()) {
+    w->Unlink();
+    w->SetOutputPolyId(outputId);
+  }
 }
 
 int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
@@ -644,7 +647,9 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
       break;
     }
     bool isOpen = false;
-    BuildEdgeList(start, isVoid, loop, isOpen);
+    // The loop's edges leave their rings marked -1, which tells partners
+    // within this same loop.
+    BuildEdgeList(start, isVoid, loop, isOpen, -1);
     if (loop->IsEmpty()) {
       delete loop;
       continue;
@@ -652,18 +657,16 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
     loops.Append(loop);
     loop->SetIsVoid(isVoid);
     loop->SetIsOpen(isOpen);
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(-1);
     for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList())
       if (e->GetPartner() && !e->GetPartner()->IsLinked() && e->GetPartner()->GetOutputPolyId() == -1)
         e->SetPartner(nullptr);
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(0);
     if (!isVoid) {
       ++polyCount;
       loop->SetPolyId(polyCount);
-      for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
-        e->SetOutputPolyId(polyCount);
-        e->SetOutputPolyLoop(loop);
-      }
+    }
+    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
+      e->SetOutputPolyId(isVoid ? 0 : polyCount);
+      if (!isVoid) e->SetOutputPolyLoop(loop);
     }
   }
   loops.SetPolyCount(polyCount);
@@ -702,8 +705,7 @@ void PolyGraf::JoinSubEdges(PolyEdgeList& list) {
     PolyEdge* nx = e->GetNextInList();
     while (nx && same(e, nx)) {
       PolyEdge* after = nx->GetNextInList();
-      e->Join(nx);
-      e->SetNode(PolyEdge::ChildEnd, nx->GetNode(PolyEdge::ChildEnd));
+      e->Absorb(nx);
       delete list.Remove(nx);
       nx = after;
     }
@@ -711,8 +713,7 @@ void PolyGraf::JoinSubEdges(PolyEdgeList& list) {
   }
   if (list.Count() >= 2 && same(list.GetLast(), list.GetFirst())) {
     PolyEdge* f = list.GetFirst();
-    list.GetLast()->Join(f);
-    list.GetLast()->SetNode(PolyEdge::ChildEnd, f->GetNode(PolyEdge::ChildEnd));
+    list.GetLast()->Absorb(f);
     delete list.Remove(f);
   }
 }
