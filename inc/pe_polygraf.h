@@ -112,6 +112,8 @@ class PolyGraf {
   int GenPolyLoops(PolyLoopList& loops);
   void LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const;
   PolyEdge* LocatePolyStartEdge(bool& isVoid) const;
+  // The loop start at n (isVoid tells which kind), or null.
+  PolyEdge* StartEdgeAt(PolyNode* n, bool& isVoid) const;
   // CountGrafEdges(true) that also lists the nodes with accepted edges.
   int PrepareExtraction();
   void EndExtraction();

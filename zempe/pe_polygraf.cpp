@@ -574,39 +574,33 @@ void PolyGraf::EndExtraction() {
   extractIndex = 0;
 }
 
+PolyEdge* PolyGraf::StartEdgeAt(PolyNode* n, bool& isVoid) const {
+  PolyEdge* up = nullptr;
+  PolyEdge* down = nullptr;
+  LocateLeftmostEdges(n, up, down);
+  if (!up || !down) return nullptr;
+  isVoid = up->GetNode(PolyEdge::ParentEnd) != n;
+  return isVoid ? down : up;
+}
+
 PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
   if (extractListed) {
     // Only nodes that had accepted edges when extraction began can start a
     // loop, and edges only leave the rings from then on.
     for (size_t i = extractIndex; i < extractNodes.size(); ++i) {
-      PolyNode* n = extractNodes[i];
-      PolyEdge* up = nullptr;
-      PolyEdge* down = nullptr;
-      LocateLeftmostEdges(n, up, down);
-      if (!up || !down) continue;
-      extractIndex = i;
-      if (up->GetNode(PolyEdge::ParentEnd) == n) {
-        isVoid = false;
-        return up;
+      if (PolyEdge* start = StartEdgeAt(extractNodes[i], isVoid)) {
+        extractIndex = i;
+        return start;
       }
-      isVoid = true;
-      return down;
     }
     extractIndex = 0;
     return nullptr;
   }
   for (PolyNode* n = extractCursor ? extractCursor : MinNode(); n; n = n->GetNext()) {
-    PolyEdge* up = nullptr;
-    PolyEdge* down = nullptr;
-    LocateLeftmostEdges(n, up, down);
-    if (!up || !down) continue;
-    extractCursor = n;
-    if (up->GetNode(PolyEdge::ParentEnd) == n) {
-      isVoid = false;
-      return up;
+    if (PolyEdge* start = StartEdgeAt(n, isVoid)) {
+      extractCursor = n;
+      return start;
     }
-    isVoid = true;
-    return down;
   }
   extractCursor = nullptr;
   return nullptr;
