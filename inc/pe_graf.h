@@ -291,7 +291,7 @@ class PolyEdge {
   virtual bool ParsAbsolute() const { return seg && seg->ParsAbsolute(); }
 
   PolyEdge* Copy() const;
-  bool IsValid() const;
+  bool IsValid() const { return seg && !(parent && child && parent == child); }
   // A piece whose ends have one y is horizontal, and a curved one becomes
   // the straight segment between its ends; false when that cannot be made.
   bool FlattenIfLevel();
@@ -329,6 +329,14 @@ class PolyEdge {
 
   void Linkup();
   void Unlink();
+  // Starts fetching what Linkup reads: the segment, the two nodes and the
+  // next edge of the list.
+  void PrefetchForLinkup() const {
+    __builtin_prefetch(seg);
+    __builtin_prefetch(parent);
+    __builtin_prefetch(child);
+    __builtin_prefetch(nextInList);
+  }
   int32_t GetOutputPolyId() const { return linked ? 0 : outPolyId; }
   PolyLoop* GetOutputPolyLoop() const { return linked ? nullptr : outLoop; }
   void SetOutputPolyId(int32_t id) {
@@ -438,7 +446,22 @@ class PolyEdge {
 
   inline void CacheEnds();
   void CurvedYIntercept(int32_t y);
+  // The piece of a straight edge from node `from` (on it) to its child,
+  // over the straight segment `tail`, with the edge's data; unlinked.
+  PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail);
+  // As PolyEdge(p, c, s) with the nodes' locations already in hand.
+  PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s);
+  // Deletes the segment; a straight one without the virtual call.
+  void DeleteSeg();
+  // Join(o), and the edge now ends at o's child.
+  void Absorb(const PolyEdge* o) {
+    Join(o);
+    child = o->child;
+    cx = o->cx;
+    cy = o->cy;
+  }
   friend class PolyNode;  // DeleteAllEdges
+  friend class PolyGraf;  // AddGeom
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -469,6 +492,19 @@ class PolyNode : public PolyPqueLeaf {
   // ring upkeep of deleting them one by one; the nodes stay, with no edges.
   static void DeleteAllEdges(PolyPque& nodes);
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
+  // For walks over the node queue: starts fetching the following node's
+  // first edge and the node after it, so their cache misses overlap with
+  // the work on this node's ring.
+  // The same for walks that read the nodes only: the node after next.
+  void PrefetchNodesAhead() const {
+    if (const PolyNode* n1 = GetNext()) __builtin_prefetch(n1->NextPqueLeaf());
+  }
+  void PrefetchAhead() const {
+    if (const PolyNode* n1 = GetNext()) {
+      __builtin_prefetch(n1->firstEdge);
+      __builtin_prefetch(n1->NextPqueLeaf());
+    }
+  }
 
  private:
   // 1 when e1 lies before e2 in the ring a little way from the node (both
@@ -599,6 +635,9 @@ class PolyLoopList {
   PolyLoop* LocateVoidOwner(PolyEdge* edge, int32_t stamp);
 
  private:
+  // One step of the owner search: stamps e and answers its loop's owner.
+  PolyLoop* VisitForOwner(PolyEdge* e, int32_t stamp);
+
   PolyLoop* first = nullptr;
   PolyLoop* last = nullptr;
   uint32_t count = 0;

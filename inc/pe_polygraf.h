@@ -5,6 +5,8 @@
 // follows them into loops that become polygons or lines.
 #pragma once
 
+#include <vector>
+
 #include "GmBbox.h"
 #include "pe_graf.h"
 #include "pe_obj.h"
@@ -110,7 +112,13 @@ class PolyGraf {
   int GenPolyLoops(PolyLoopList& loops);
   void LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& down) const;
   PolyEdge* LocatePolyStartEdge(bool& isVoid) const;
-  void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen);
+  // The loop start at n (isVoid tells which kind), or null.
+  PolyEdge* StartEdgeAt(PolyNode* n, bool& isVoid) const;
+  // CountGrafEdges(true) that also lists the nodes with accepted edges.
+  int PrepareExtraction();
+  void EndExtraction();
+  // The loop's edges are left unlinked with this output id.
+  void BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId = 0);
   int BuildPolyLoops(PolyLoopList& loops);
   PEGeom* BuildClosedGeom(PolyLoop* loop, bool isVoid);
   void JoinSubEdges(PolyEdgeList& list);
@@ -122,6 +130,9 @@ class PolyGraf {
   static PEPoly* BuildPoly(const PEList& segs);
   void ReverseXorEdges();
   static PESeg* FitArcToEnds(class PEArc* a);
+  // The rest of AddEdge once the edge is made (or failed to be).
+  PolyEdge* AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set);
+  static bool TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total);
   static void MergeLines(PEList& lines, PEList& out);
   void Finish(bool ok, PEList& result, PEList& out);
   bool BeginOperation(const PEGeom* first);
@@ -151,6 +162,11 @@ class PolyGraf {
   // Extraction: nodes before this one have no loop start left (edges only
   // ever leave the rings during extraction).
   mutable PolyNode* extractCursor = nullptr;
+  // The nodes with accepted edges when extraction began, in queue order;
+  // loop starts are looked for among them only, from extractIndex on.
+  std::vector<PolyNode*> extractNodes;
+  mutable size_t extractIndex = 0;
+  bool extractListed = false;
 
   static MeterFunc m_pMtrFunc;
   static int32_t s_starts;

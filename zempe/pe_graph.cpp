@@ -41,9 +41,50 @@ PolyEdge::PolyEdge(const PolyEdge& o)
   }
 }
 
+PolyEdge::PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail)
+    : yIntercept(whole.yIntercept),
+      px(from->GetX()),
+      py(from->GetY()),
+      cx(whole.cx),
+      cy(whole.cy),
+      setId(whole.setId),
+      horizontal(tail->GetEndLoc(PESeg::Start).y == tail->GetEndLoc(PESeg::End).y),
+      accepted(whole.accepted),
+      xorEdge(whole.xorEdge),
+      straight(true),
+      parent(from),
+      child(whole.child),
+      seg(tail),
+      inputEdgeId(whole.inputEdgeId) {
+  tail->SetPrev(nullptr);
+  tail->SetNext(nullptr);
+}
+
+PolyEdge::PolyEdge(PolyNode* p, const GmPoint& pLoc, PolyNode* c, const GmPoint& cLoc, PESeg* s)
+    : px(pLoc.x), py(pLoc.y), cx(cLoc.x), cy(cLoc.y), parent(p), child(c), seg(s) {
+  SetSeg(s);
+  if (seg) {
+    seg->SetPrev(nullptr);
+    seg->SetNext(nullptr);
+    FlattenIfLevel();
+  }
+}
+
 PolyEdge::~PolyEdge() {
   Unlink();
-  delete seg;
+  DeleteSeg();
+}
+
+void PolyEdge::DeleteSeg() {
+  if (straight && seg) {
+    // Only the plain segment class has the straight rank: its destructor
+    // is known, and the segment need not be read for it.
+    seg->PESeg::~PESeg();
+    PESeg::operator delete(seg);
+  } else {
+    delete seg;
+  }
+  seg = nullptr;
 }
 
 bool PolyEdge::FlattenIfLevel() {
@@ -59,8 +100,6 @@ bool PolyEdge::FlattenIfLevel() {
 }
 
 PolyEdge* PolyEdge::Copy() const { return new PolyEdge(*this); }
-
-bool PolyEdge::IsValid() const { return seg && !(parent && child && parent == child); }
 
 void PolyEdge::Dump(std::ostream& os, int indent) const {
   PolyPqueObj::Indent(os, indent);
@@ -110,7 +149,12 @@ double PolyEdge::CurvatureFromNode(const PolyNode* n) const {
 
 GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   GmDPoint t;
-  if (n == parent) {
+  if (straight) {
+    // A straight piece's tangent is the vector between its ends.
+    const GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
+    t = GmDPoint(double(b.x) - a.x, double(b.y) - a.y);
+    if (n != parent) t = GmDPoint(-t.x, -t.y);
+  } else if (n == parent) {
     t = seg->EndTangent(PESeg::Start);
   } else {
     GmDPoint e = seg->EndTangent(PESeg::End);
@@ -129,11 +173,56 @@ GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   return t;
 }
 
+namespace {
+// tan of the odd multiples of a twentieth of a degree below 45: the
+// directions of the first octant where the angle in tenths of a degree
+// rounds up to the next tenth.
+struct TenthBounds {
+  double at[450];
+  TenthBounds() {
+    for (int k = 0; k < 450; ++k) at[k] = std::tan((k + 0.5) / 10.0 / GmRadToDeg);
+  }
+};
+const TenthBounds kTenthBounds;
+
+// The direction angle of (x, y) in tenths of a degree, 0 to 3599 (a full
+// turn is 0), as GmDPoint::AngleDegrees times ten rounded half away from
+// zero gives it; found from the octant and the tangent of the angle within
+// it, without the arc tangent. -1 when (x, y) is zero or not finite, or
+// lies so near a rounding boundary that only the angle itself can tell.
+int TenthsOfDirection(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  const double lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
+  if (!(hi > 0 && hi < 1e300)) return -1;
+  const double z = lo / hi;  // tan of the angle within the octant, 0 to 1
+  const double* b = kTenthBounds.at;
+  // A first guess within a tenth or so (atan z ~ z (pi/4 + (1 - z)(0.2447 +
+  // 0.0663 z))), then the boundaries either side of z.
+  int n = int(z * (0.7853981633974483 + (1 - z) * (0.2447 + 0.0663 * z)) * (10.0 * GmRadToDeg) + 0.5);
+  if (n > 450) n = 450;
+  while (n < 450 && z > b[n]) ++n;
+  while (n > 0 && z < b[n - 1]) --n;
+  // b[n - 1] <= z <= b[n]; a z within a hair of either is left undecided.
+  constexpr double kHair = 1e-9;
+  if ((n < 450 && z >= b[n] * (1 - kHair)) || (n > 0 && z <= b[n - 1] * (1 + kHair))) return -1;
+  const int g = ay > ax ? 900 - n : n;  // tenths within the quadrant
+  if (x >= 0) {
+    if (y >= 0) return g;
+    return g == 0 ? 0 : 3600 - g;
+  }
+  return y > 0 ? 1800 - g : 1800 + g;
+}
+}  // namespace
+
 int PolyEdge::AngleTenthsFromNode(const PolyNode* n) const {
   int32_t& a = angleAt[n == parent ? 0 : 1];
   if (a == kAngleUnknown) {
-    a = Rnd(TangentFromNode(n).AngleDegrees() * 10.0);
-    if (a == 3600) a = 0;
+    const GmDPoint t = TangentFromNode(n);
+    a = TenthsOfDirection(t.x, t.y);
+    if (a < 0) {
+      a = Rnd(t.AngleDegrees() * 10.0);
+      if (a == 3600) a = 0;
+    }
   }
   return a;
 }
@@ -163,19 +252,17 @@ PolyEdge* PolyEdge::Split(PolyNode* node, double par) {
     GmVertex v(loc, GmVertex::VtxPlain);
     PESeg* tail = new PESeg(v, seg->GetEndVtx(PESeg::End));
     if (!tail) return nullptr;
-    PolyEdge* piece = new PolyEdge(node, child, tail);
+    PolyEdge* piece = new PolyEdge(*this, node, tail);
     if (!piece) {
       delete tail;
       return nullptr;
     }
-    piece->yIntercept = yIntercept;
-    piece->inputEdgeId = inputEdgeId;
-    piece->setId = setId;
-    piece->accepted = accepted;
-    piece->xorEdge = xorEdge;
     seg->SetEndVtx(PESeg::End, v);
     child = node;
-    CacheEnds();
+    // The parent stays; the child's location is the node's.
+    cx = loc.x;
+    cy = loc.y;
+    angleAt[0] = angleAt[1] = kAngleUnknown;
     horizontal = seg->GetEndLoc(PESeg::Start).y == loc.y;
     return piece;
   }
@@ -306,20 +393,20 @@ void PolyNode::ClearEdges() {
 }
 
 void PolyNode::DeleteAllEdges(PolyPque& nodes) {
-  std::vector<PolyEdge*> all;
+  // One walk: an edge sits in the rings of both its nodes, so the first
+  // visit only marks it (clears its linked flag) and the second deletes it,
+  // after its ring link has been read. Each ring is dropped as it is left.
   for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
-    for (PolyEdge* e = n->firstEdge; e; e = e->GetNextOfNode(n))
-      if (e->GetNode(PolyEdge::ParentEnd) == n) all.push_back(e);
-  }
-  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
-    PolyNode* n = static_cast<PolyNode*>(l);
+    n->PrefetchAhead();
+    for (PolyEdge* e = n->firstEdge; e;) {
+      PolyEdge* nx = e->GetNextOfNode(n);
+      if (e->linked) e->linked = false;
+      else delete e;
+      e = nx;
+    }
     n->firstEdge = nullptr;
     n->edgeCount = 0;
-  }
-  for (PolyEdge* e : all) {
-    e->linked = false;
-    delete e;
   }
 }
 
@@ -349,7 +436,7 @@ bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
   // reference (1, 0)), each edge's kept from its last use.
   const int a1 = e1->AngleTenthsFromNode(this), a2 = e2->AngleTenthsFromNode(this);
   if (a1 != a2) return a1 > a2;
-  GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
+  const GmDPoint t1 = e1->TangentFromNode(this), t2 = e2->TangentFromNode(this);
   const GmDPoint ref(1.0, 0.0);
   if (e1->GetSeg()->GetSegRank() == PESeg::RankSeg && e2->GetSeg()->GetSegRank() == PESeg::RankSeg)
     return t2.y * t1.x < t2.x * t1.y;
@@ -576,21 +663,26 @@ PolyLoop* PolyLoopList::Yank() { return first ? Remove(first) : nullptr; }
 // the owner, otherwise the search follows partners into neighbouring loops.
 // The stamp keeps the walk from visiting a loop twice.
 PolyLoop* PolyLoopList::LocateVoidOwner(PolyEdge* edge, int32_t stamp) {
-  // The edge's loop is walked from the edge round to it again.
+  // The edge's loop is walked from the edge to its end, then from its head
+  // round to the edge; the head is looked for only when the walk gets there.
+  for (PolyEdge* e = edge; e; e = e->GetNextInList()) {
+    if (e->GetOutputStamp() == stamp && e != edge) continue;
+    if (PolyLoop* owner = VisitForOwner(e, stamp)) return owner;
+  }
   PolyEdge* head = edge;
   while (head->GetPrevInList()) head = head->GetPrevInList();
-  for (int pass = 0; pass < 2; ++pass) {
-    PolyEdge* from = pass == 0 ? edge : head;
-    for (PolyEdge* e = from; e && !(pass == 1 && e == edge); e = e->GetNextInList()) {
-      if (e->GetOutputStamp() == stamp && !(pass == 0 && e == edge)) continue;
-      e->SetOutputStamp(stamp);
-      if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
-      PolyEdge* p = e->GetPartner();
-      if (p && p->GetOutputStamp() != stamp) {
-        if (PolyLoop* owner = LocateVoidOwner(p, stamp)) return owner;
-      }
-    }
+  for (PolyEdge* e = head; e && e != edge; e = e->GetNextInList()) {
+    if (e->GetOutputStamp() == stamp) continue;
+    if (PolyLoop* owner = VisitForOwner(e, stamp)) return owner;
   }
+  return nullptr;
+}
+
+PolyLoop* PolyLoopList::VisitForOwner(PolyEdge* e, int32_t stamp) {
+  e->SetOutputStamp(stamp);
+  if (PolyLoop* owner = e->GetOutputPolyLoop()) return owner;
+  PolyEdge* p = e->GetPartner();
+  if (p && p->GetOutputStamp() != stamp) return LocateVoidOwner(p, stamp);
   return nullptr;
 }
 

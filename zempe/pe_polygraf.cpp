@@ -35,6 +35,41 @@ constexpr int32_t kFarCentre = 71500000;
 // A closed line whose last vertex misses its first by less than this is
 // snapped shut instead of closed with a new segment.
 constexpr int32_t kCloseGap = 3;
+
+// A line whose vertices are all plain: its boundary elements are the
+// straight segments from vertex to vertex.
+bool AllPlain(const PELine* l) {
+  for (const PEGeom* v = l->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
+  return true;
+}
+
+// A piece of the boundary in AddGeom: a straight segment between two plain
+// vertices of a line or polygon (made only once its nodes are known), or a
+// piece already made.
+struct AddGeomPiece {
+  const PEVertex* from;
+  const PEVertex* to;
+  PESeg* seg;
+  int32_t inputId;
+};
+// A piece end awaiting its node: the (y, x) key as one unsigned number, and
+// the end's slot (piece index * 2 + end).
+struct AddGeomEnd {
+  uint64_t key;
+  uint32_t slot;
+};
+// AddGeom's working arrays, kept with their capacity from one operation to
+// the next (fresh large arrays cost a page fault per page); given back when
+// the engine closes.
+struct AddGeomScratch {
+  std::vector<AddGeomPiece> all;
+  std::vector<AddGeomEnd> ends;
+  std::vector<uint8_t> endShared;  // the piece's end is the next piece's start
+  std::vector<PolyNode*> nodeOf;   // node of each end slot
+  bool busy = false;
+};
+thread_local AddGeomScratch t_addGeomScratch;
 }  // namespace
 
 PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
@@ -56,7 +91,10 @@ void PolyGraf::Start() {
 
 void PolyGraf::Close() {
   if (s_starts <= 0) return;
-  if (--s_starts == 0) ZemPEObj::Close();
+  if (--s_starts == 0) {
+    ZemPEObj::Close();
+    if (!t_addGeomScratch.busy) t_addGeomScratch = AddGeomScratch();
+  }
 }
 
 void PolyGraf::SetMeterCallback(MeterFunc meter) { m_pMtrFunc = meter; }
@@ -86,6 +124,7 @@ void PolyGraf::ClearGraph() {
   input[1].Clear();
   xscan.Clear();
   cscan.Clear();
+  EndExtraction();
   PolyNode::DeleteAllEdges(nodes);
   nodes.ClearTree();
   lastEdgeId = 10000;
@@ -114,7 +153,10 @@ PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet s
     delete seg;
     return nullptr;
   }
-  PolyEdge* e = new PolyEdge(from, to, seg);
+  return AdoptEdge(new PolyEdge(from, to, seg), seg, set);
+}
+
+PolyEdge* PolyGraf::AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set) {
   if (!e) {
     delete seg;
     NoteFailure();
@@ -155,60 +197,137 @@ PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
   return f;
 }
 
+
 void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   if (!g) return;
-  struct Piece {
-    PESeg* seg;
-    int32_t inputId;
-  };
-  std::vector<Piece> all;
-  std::vector<GmPoint> ends;
-  PEList elements;
-  g->MakeEdges(elements);
-  while (PEGeom* el = elements.Yank()) {
-    ++lastInputEdgeId;
-    if (o == PolyGraf_Subtract && set == SecondSet) el->Reverse();
-    PEList pieces;
-    el->MakeMonotoneEdges(pieces);
-    delete el;
-    while (PEGeom* pg = pieces.Yank()) {
-      PESeg* piece = static_cast<PESeg*>(pg);
-      GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
-      if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
-          piece->IsFlat(kFlatPieceTol)) {
-        PESeg* st = new PESeg(p0.x, p0.y, p1.x, p1.y);
-        if (st) {
-          delete piece;
-          piece = st;
-        }
-      }
-      if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
-      all.push_back({piece, lastInputEdgeId});
-      ends.push_back(p0);
-      ends.push_back(p1);
+  AddGeomScratch spare;
+  AddGeomScratch& sc = t_addGeomScratch.busy ? spare : t_addGeomScratch;
+  struct Release {
+    AddGeomScratch& s;
+    ~Release() {
+      s.busy = false;
+      s.all.clear();
+      s.ends.clear();
+      s.endShared.clear();
+      s.nodeOf.clear();
     }
-  }
-  // The nodes go into the queue in key order, which keeps every insertion
-  // near the previous one; the edges then find their nodes by binary search.
-  auto less = [](const GmPoint& a, const GmPoint& b) { return PolyPqueNode::KeyLess(a, b); };
-  std::sort(ends.begin(), ends.end(), less);
-  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-  std::vector<PolyNode*> nodeOf(ends.size(), nullptr);
-  for (size_t i = 0; i < ends.size(); ++i) nodeOf[i] = GetNode(ends[i]);
-  auto nodeAt = [&](const GmPoint& p) {
-    return nodeOf[size_t(std::lower_bound(ends.begin(), ends.end(), p, less) - ends.begin())];
+  } release{sc};
+  sc.busy = true;
+  auto keyOf = [](const GmPoint& p) {
+    return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
   };
+  std::vector<AddGeomPiece>& all = sc.all;
+  std::vector<AddGeomEnd>& ends = sc.ends;
+  std::vector<uint8_t>& endShared = sc.endShared;
+  const bool reversed = o == PolyGraf_Subtract && set == SecondSet;
+  auto addEnds = [&](const GmPoint& p0, const GmPoint& p1) {
+    const uint32_t i = uint32_t(all.size());
+    if (i > 0 && ends.back().key == keyOf(p0)) {
+      // The previous piece ends where this one starts: one entry for both.
+      ends.back().slot = 2 * i;
+      endShared.back() = 1;
+    } else {
+      ends.push_back({keyOf(p0), 2 * i});
+    }
+    ends.push_back({keyOf(p1), 2 * i + 1});
+    endShared.push_back(0);
+  };
+  auto take = [&](PESeg* piece) {
+    GmPoint p0 = piece->GetEndLoc(PESeg::Start), p1 = piece->GetEndLoc(PESeg::End);
+    if (piece->GetSegRank() != PESeg::RankSeg && p0.ManhattanDistance(p1) < kShortCurve &&
+        piece->IsFlat(kFlatPieceTol)) {
+      PESeg* st = new PESeg(p0.x, p0.y, p1.x, p1.y);
+      if (st) {
+        delete piece;
+        piece = st;
+      }
+    }
+    if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
+    addEnds(p0, p1);
+    all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
+  };
+  // The boundary elements in the order MakeEdges gives them: each plain
+  // line's segments straight from its vertices, anything else through
+  // MakeEdges and MakeMonotoneEdges.
+  auto addElements = [&](const PEGeom* x, auto& self) -> void {
+    const PETypeId t = x->GetGeomType();
+    if (t == PE_LIST) {
+      for (const PEGeom* m = static_cast<const PEList*>(x)->GetFirst(); m; m = m->GetNext()) self(m, self);
+      return;
+    }
+    if ((t == PE_LINE || t == PE_POLY) && AllPlain(static_cast<const PELine*>(x))) {
+      for (const PEGeom* v = static_cast<const PEList*>(x)->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
+        const PEVertex* a = static_cast<const PEVertex*>(v);
+        const PEVertex* b = static_cast<const PEVertex*>(v->GetNext());
+        if (reversed) std::swap(a, b);
+        ++lastInputEdgeId;
+        addEnds(a->GetLoc(), b->GetLoc());
+        all.push_back({a, b, nullptr, lastInputEdgeId});
+      }
+      if (t == PE_POLY)
+        if (const PEList* voids = static_cast<const PEPoly*>(x)->GetVoids()) self(voids, self);
+      return;
+    }
+    PEList elements;
+    x->MakeEdges(elements);
+    while (PEGeom* el = elements.Yank()) {
+      ++lastInputEdgeId;
+      if (reversed) el->Reverse();
+      if (el->GetGeomType() == PE_SEG) {
+        // A straight segment is its own single monotone piece.
+        take(static_cast<PESeg*>(el));
+        continue;
+      }
+      PEList pieces;
+      el->MakeMonotoneEdges(pieces);
+      delete el;
+      while (PEGeom* pg = pieces.Yank()) take(static_cast<PESeg*>(pg));
+    }
+  };
+  addElements(g, addElements);
+  // The nodes go into the queue in key order, which keeps every insertion
+  // near the previous one.
+  std::sort(ends.begin(), ends.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) { return a.key < b.key; });
+  std::vector<PolyNode*>& nodeOf = sc.nodeOf;
+  nodeOf.assign(2 * all.size(), nullptr);
+  for (size_t i = 0; i < ends.size();) {
+    const uint64_t k = ends[i].key;
+    PolyNode* n = GetNode(GmPoint(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u)));
+    for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
+  }
+  for (size_t i = 0; i < all.size(); ++i)
+    if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
   const int32_t lastId = lastInputEdgeId;
-  for (const Piece& pc : all) {
+  for (size_t i = 0; i < all.size(); ++i) {
+    const AddGeomPiece& pc = all[i];
+    PESeg* seg = pc.seg;
+    if (!seg) {
+      seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
+      if (!seg) {
+        NoteFailure();
+        continue;
+      }
+    }
     lastInputEdgeId = pc.inputId;
-    AddEdge(nodeAt(pc.seg->GetEndLoc(PESeg::Start)), nodeAt(pc.seg->GetEndLoc(PESeg::End)), pc.seg, set);
+    // AddEdge; the nodes were made at the piece's ends, so their locations
+    // are the segment's.
+    PolyNode* from = nodeOf[2 * i];
+    PolyNode* to = nodeOf[2 * i + 1];
+    if (!from || !to) {
+      delete seg;
+      continue;
+    }
+    AdoptEdge(new PolyEdge(from, seg->GetEndLoc(PESeg::Start), to, seg->GetEndLoc(PESeg::End), seg), seg, set);
   }
   lastInputEdgeId = lastId;
 }
 
 void PolyGraf::LinkAllEdges() {
   for (auto& l : input)
-    while (PolyEdge* e = l.Yank()) e->Linkup();
+    while (PolyEdge* e = l.Yank()) {
+      if (PolyEdge* nx = l.GetFirst()) nx->PrefetchForLinkup();
+      e->Linkup();
+    }
 }
 
 // ---- meter --------------------------------------------------------------------------
@@ -238,6 +357,7 @@ int PolyGraf::CountScanlines() {
   int32_t lastY = -kNoCoord;
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
+    n->PrefetchNodesAhead();
     if (n->EdgeCount() == 0) {
       nodes.RemoveLeaf(n->GetLoc());
       delete n;
@@ -330,6 +450,7 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, Se
 
 void PolyGraf::RemoveOpposingDups() {
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->PrefetchAhead();
     PolyEdge* prev = nullptr;
     PolyEdge* e = n->GetFirstEdge();
     while (e) {
@@ -362,6 +483,7 @@ void PolyGraf::MergeNearbyNodes() {
   for (PolyNode* a = MinNode(); a;) {
     PolyNode* b = a->GetNext();
     if (!b) break;
+    a->PrefetchNodesAhead();
     if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
       std::vector<PolyEdge*> ring;
       for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) ring.push_back(e);
@@ -427,25 +549,64 @@ void PolyGraf::LocateLeftmostEdges(PolyNode* node, PolyEdge*& up, PolyEdge*& dow
   if (up == down) up = down = nullptr;
 }
 
-PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
-  for (PolyNode* n = extractCursor ? extractCursor : MinNode(); n; n = n->GetNext()) {
-    PolyEdge* up = nullptr;
-    PolyEdge* down = nullptr;
-    LocateLeftmostEdges(n, up, down);
-    if (!up || !down) continue;
-    extractCursor = n;
-    if (up->GetNode(PolyEdge::ParentEnd) == n) {
-      isVoid = false;
-      return up;
+int PolyGraf::PrepareExtraction() {
+  extractNodes.clear();
+  int count = 0;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->PrefetchAhead();
+    bool any = false;
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->IsAccepted()) any = true;
+      if (e->GetNode(PolyEdge::ParentEnd) != n) continue;
+      e->SetIsUsed(false);
+      if (e->IsAccepted()) ++count;
     }
-    isVoid = true;
-    return down;
+    if (any) extractNodes.push_back(n);
+  }
+  extractListed = true;
+  extractIndex = 0;
+  return count;
+}
+
+void PolyGraf::EndExtraction() {
+  extractListed = false;
+  extractNodes.clear();
+  extractIndex = 0;
+}
+
+PolyEdge* PolyGraf::StartEdgeAt(PolyNode* n, bool& isVoid) const {
+  PolyEdge* up = nullptr;
+  PolyEdge* down = nullptr;
+  LocateLeftmostEdges(n, up, down);
+  if (!up || !down) return nullptr;
+  isVoid = up->GetNode(PolyEdge::ParentEnd) != n;
+  return isVoid ? down : up;
+}
+
+PolyEdge* PolyGraf::LocatePolyStartEdge(bool& isVoid) const {
+  if (extractListed) {
+    // Only nodes that had accepted edges when extraction began can start a
+    // loop, and edges only leave the rings from then on.
+    for (size_t i = extractIndex; i < extractNodes.size(); ++i) {
+      if (PolyEdge* start = StartEdgeAt(extractNodes[i], isVoid)) {
+        extractIndex = i;
+        return start;
+      }
+    }
+    extractIndex = 0;
+    return nullptr;
+  }
+  for (PolyNode* n = extractCursor ? extractCursor : MinNode(); n; n = n->GetNext()) {
+    if (PolyEdge* start = StartEdgeAt(n, isVoid)) {
+      extractCursor = n;
+      return start;
+    }
   }
   extractCursor = nullptr;
   return nullptr;
 }
 
-void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen) {
+void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool& isOpen, int32_t outputId) {
   isOpen = false;
   PolyEdge* e = start;
   for (;;) {
@@ -461,13 +622,17 @@ void PolyGraf::BuildEdgeList(PolyEdge* start, bool isVoid, PolyLoop* loop, bool&
     e = nx;
   }
   start->SetIsUsed(true);
-  for (PolyEdge* w = loop->GetFirst(); w; w = w->GetNextInList()) w->Unlink();
+  for (PolyEdge* w = loop->GetFirst(); w; w = w->GetNextInList()) {
+    w->Unlink();
+    w->SetOutputPolyId(outputId);
+  }
 }
 
 int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
   if (op == PolyGraf_Xor) ReverseXorEdges();
   int polyCount = 0;
   extractCursor = nullptr;
+  extractIndex = 0;
   bool isVoid = false;
   while (PolyEdge* start = LocatePolyStartEdge(isVoid)) {
     PolyLoop* loop = new PolyLoop();
@@ -476,7 +641,9 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
       break;
     }
     bool isOpen = false;
-    BuildEdgeList(start, isVoid, loop, isOpen);
+    // The loop's edges leave their rings marked -1, which tells partners
+    // within this same loop.
+    BuildEdgeList(start, isVoid, loop, isOpen, -1);
     if (loop->IsEmpty()) {
       delete loop;
       continue;
@@ -484,18 +651,16 @@ int PolyGraf::GenPolyLoops(PolyLoopList& loops) {
     loops.Append(loop);
     loop->SetIsVoid(isVoid);
     loop->SetIsOpen(isOpen);
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(-1);
     for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList())
       if (e->GetPartner() && !e->GetPartner()->IsLinked() && e->GetPartner()->GetOutputPolyId() == -1)
         e->SetPartner(nullptr);
-    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) e->SetOutputPolyId(0);
     if (!isVoid) {
       ++polyCount;
       loop->SetPolyId(polyCount);
-      for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
-        e->SetOutputPolyId(polyCount);
-        e->SetOutputPolyLoop(loop);
-      }
+    }
+    for (PolyEdge* e = loop->GetFirst(); e; e = e->GetNextInList()) {
+      e->SetOutputPolyId(isVoid ? 0 : polyCount);
+      if (!isVoid) e->SetOutputPolyLoop(loop);
     }
   }
   loops.SetPolyCount(polyCount);
@@ -534,8 +699,7 @@ void PolyGraf::JoinSubEdges(PolyEdgeList& list) {
     PolyEdge* nx = e->GetNextInList();
     while (nx && same(e, nx)) {
       PolyEdge* after = nx->GetNextInList();
-      e->Join(nx);
-      e->SetNode(PolyEdge::ChildEnd, nx->GetNode(PolyEdge::ChildEnd));
+      e->Absorb(nx);
       delete list.Remove(nx);
       nx = after;
     }
@@ -543,8 +707,7 @@ void PolyGraf::JoinSubEdges(PolyEdgeList& list) {
   }
   if (list.Count() >= 2 && same(list.GetLast(), list.GetFirst())) {
     PolyEdge* f = list.GetFirst();
-    list.GetLast()->Join(f);
-    list.GetLast()->SetNode(PolyEdge::ChildEnd, f->GetNode(PolyEdge::ChildEnd));
+    list.GetLast()->Absorb(f);
     delete list.Remove(f);
   }
 }
@@ -673,7 +836,7 @@ void PolyGraf::ReverseXorEdges() {
 }
 
 bool PolyGraf::ExtractPolygons(PEList& out) {
-  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  const double base = 20.0 / (PrepareExtraction() + 1);
   meterStep = base;
   meterPct = 80.0 - base;
   bool ok = UpdateMeter();
@@ -699,6 +862,7 @@ bool PolyGraf::ExtractPolygons(PEList& out) {
     delete l;
     ok = UpdateMeter();
   }
+  EndExtraction();
   if (ok) CloseMeter();
   return ok;
 }
@@ -742,16 +906,18 @@ void PolyGraf::MergeLines(PEList& lines, PEList& out) {
 }
 
 bool PolyGraf::ExtractLines(PEList& out) {
-  const double base = 20.0 / (CountGrafEdges(true) + 1);
+  const double base = 20.0 / (PrepareExtraction() + 1);
   meterStep = base;
   meterPct = 80.0 - base;
   bool ok = UpdateMeter();
   PEList collected;
   extractCursor = nullptr;
+  extractIndex = 0;
   while (ok) {
     bool isVoid = false;
     PolyEdge* start = LocatePolyStartEdge(isVoid);
     if (!start) {
+      EndExtraction();
       MergeLines(collected, out);
       CloseMeter();
       return true;
@@ -777,6 +943,7 @@ bool PolyGraf::ExtractLines(PEList& out) {
     }
     ok = UpdateMeter();
   }
+  EndExtraction();
   collected.Clear();
   return false;
 }
@@ -799,6 +966,22 @@ void PolyGraf::CheckForOffsetAndScale() {
   }
 }
 
+// A polygon without voids whose vertices are all plain gives exactly its
+// straight segments from vertex to vertex, so they are tallied from the
+// vertices without building the segments; false (nothing tallied) for any
+// other polygon.
+bool PolyGraf::TallyPlainOutline(const PEPoly* p, int (&count)[5], int& total) {
+  if (p->GetVoids() && !p->GetVoids()->IsEmpty()) return false;
+  for (const PEGeom* v = p->GetFirst(); v; v = v->GetNext())
+    if (static_cast<const PEVertex*>(v)->GetType() != GmVertex::VtxPlain) return false;
+  for (const PEGeom* v = p->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
+    const PESeg s(static_cast<const PEVertex*>(v)->GetGmVtx(), static_cast<const PEVertex*>(v->GetNext())->GetGmVtx());
+    ++total;
+    ++count[s.GetAlignment()];
+  }
+  return true;
+}
+
 int PolyGraf::PredominantSegAngle(const PEList* list) {
   if (!list) return 0;
   int count[5] = {0, 0, 0, 0, 0};
@@ -813,6 +996,7 @@ int PolyGraf::PredominantSegAngle(const PEList* list) {
       tally(static_cast<const PESeg*>(g));
       continue;
     }
+    if (g->GetGeomType() == PE_POLY && TallyPlainOutline(static_cast<const PEPoly*>(g), count, total)) continue;
     PELineSegScan scan(g);
     while (PESeg* s = ++scan) tally(s);
   }

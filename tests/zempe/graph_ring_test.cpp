@@ -1,0 +1,142 @@
+// Graph rings: the direction angle an edge keeps for ring order must be the
+// direction's AngleDegrees in tenths, rounded half away from zero (a full
+// turn as 0), for every direction, including those a hair either side of a
+// rounding boundary and on the axes and diagonals; and the graph must tear
+// down cleanly after rings were built and split.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine_test_util.h"
+#include "pe_graf.h"
+#include "pe_line.h"
+#include "pe_list.h"
+#include "pe_polygraf.h"
+
+namespace {
+
+using engtest::EngineScope;
+
+int ExpectedTenths(double x, double y) {
+  int a = GmRoundToInt(GmDPoint(x, y).AngleDegrees() * 10.0);
+  return a == 3600 ? 0 : a;
+}
+
+// Checks the angle at both ends of a straight edge from the origin to d.
+void CheckDirection(const GmPoint& d) {
+  PolyNode a(GmPoint(0, 0));
+  PolyNode b(d);
+  PolyEdge* e = new PolyEdge(&a, &b, new PESeg(0, 0, d.x, d.y));
+  EXPECT_EQ(e->AngleTenthsFromNode(&a), ExpectedTenths(d.x, d.y)) << d.x << "," << d.y;
+  EXPECT_EQ(e->AngleTenthsFromNode(&b), ExpectedTenths(-double(d.x), -double(d.y))) << d.x << "," << d.y;
+  delete e;
+}
+
+TEST(GraphRing, AngleTenthsMatchRoundedAngleEverywhere) {
+  EngineScope engine;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> coord(-2000000000, 2000000000);
+  std::uniform_int_distribution<int32_t> small(-50, 50);
+  for (int i = 0; i < 20000; ++i) CheckDirection(GmPoint(coord(rng), coord(rng)));
+  for (int i = 0; i < 5000; ++i) {
+    GmPoint d(small(rng), small(rng));
+    if (d != GmPoint(0, 0)) CheckDirection(d);
+  }
+  // Integer directions nearest to every rounding boundary (odd multiples of
+  // a twentieth of a degree) at several lengths, and their neighbours.
+  for (int k = 0; k < 3600; ++k) {
+    const double deg = (k + 0.5) / 10.0;
+    for (double r : {1e3, 1e5, 1e7, 1e9}) {
+      const double x = r * std::cos(deg / GmRadToDeg), y = r * std::sin(deg / GmRadToDeg);
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          CheckDirection(GmPoint(int32_t(std::lround(x)) + dx, int32_t(std::lround(y)) + dy));
+    }
+  }
+  for (const GmPoint& d : {GmPoint(1, 0), GmPoint(0, 1), GmPoint(-1, 0), GmPoint(0, -1), GmPoint(7, 7),
+                           GmPoint(-7, 7), GmPoint(-7, -7), GmPoint(7, -7), GmPoint(1000000, -1),
+                           GmPoint(1000000, 1), GmPoint(-1000000, -1), GmPoint(-1000000, 1)})
+    CheckDirection(d);
+}
+
+TEST(GraphRing, RingsRunClockwiseAndTearDownWithoutLeaks) {
+  EngineScope engine;
+  int live0 = 0;
+  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) live0 += ZemPEObj::m_AllocTable[i].liveCount;
+  {
+    PolyGraf g(nullptr, true);
+    PolyNode* c = g.GetNode(GmPoint(0, 0));
+    // Spokes at many angles, added in a scrambled order.
+    std::vector<GmPoint> tips;
+    for (int k = 0; k < 36; ++k) {
+      const double a = (k * 7 % 36) * 10.0 + 3.3;
+      tips.emplace_back(int32_t(std::lround(1000 * std::cos(a / GmRadToDeg))),
+                        int32_t(std::lround(1000 * std::sin(a / GmRadToDeg))));
+    }
+    for (size_t i = 0; i < tips.size(); ++i) {
+      const GmPoint t = tips[i];
+      PESeg* s = i % 2 ? new PESeg(t.x, t.y, 0, 0) : new PESeg(0, 0, t.x, t.y);
+      PolyNode* far = g.GetNode(t);
+      PolyEdge* e = i % 2 ? g.AddEdge(far, c, s, PolyGraf::FirstSet) : g.AddEdge(c, far, s, PolyGraf::FirstSet);
+      ASSERT_NE(e, nullptr);
+    }
+    g.LinkAllEdges();
+    ASSERT_EQ(c->EdgeCount(), 36);
+    int last = 3600;
+    for (PolyEdge* e = c->GetFirstEdge(); e; e = e->GetNextOfNode(c)) {
+      const int a = e->AngleTenthsFromNode(c);
+      EXPECT_LT(a, last);
+      last = a;
+    }
+    // Split one spoke; both pieces stay in the graph and go with it.
+    PolyEdge* spoke = c->GetFirstEdge();
+    const GmPoint far = spoke->GetNode(spoke->GetWhichEnd(c) == PolyEdge::ParentEnd ? PolyEdge::ChildEnd
+                                                                                      : PolyEdge::ParentEnd)
+                            ->GetLoc();
+    spoke->Unlink();
+    PolyEdge* piece = g.SplitEdge(spoke, GmPoint(far.x / 2, far.y / 2), 0.5);
+    ASSERT_NE(piece, nullptr);
+    spoke->Linkup();
+    piece->Linkup();
+    EXPECT_EQ(c->EdgeCount(), 36);
+    g.ClearGraph();
+  }
+  int live = 0;
+  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) live += ZemPEObj::m_AllocTable[i].liveCount;
+  EXPECT_EQ(live, live0);
+}
+
+// Polygons whose outlines turn through the given directions (degrees, one
+// step of `len` each), so the segment classes are known.
+PEPoly* Walk(GmPoint at, const std::vector<int>& dirs, int len) {
+  engtest::Pts pts{at};
+  for (int d : dirs) {
+    const double r = d / GmRadToDeg;
+    at = GmPoint(at.x + int32_t(std::lround(len * std::cos(r))), at.y + int32_t(std::lround(len * std::sin(r))));
+    pts.push_back(at);
+  }
+  return engtest::MakePoly(pts);
+}
+
+TEST(GraphRing, PredominantAngleCountsEverySegmentOnce) {
+  EngineScope engine;
+  // Diamonds: rising and falling diagonals tie, the lower class wins: 45.
+  PEList diamonds;
+  for (int i = 0; i < 6; ++i) diamonds.Add(Walk(GmPoint(i * 1000, 0), {45, 135, 225}, 100));
+  EXPECT_EQ(PolyGraf::PredominantSegAngle(&diamonds), 45);
+  // A void and an arc member go through the segment scanner and count the same.
+  static_cast<PEPoly*>(diamonds.GetFirst())
+      ->AddVoid(new PELine(engtest::Pts{{20, 0}, {40, 20}, {20, 40}, {0, 20}, {20, 0}}.data(), 5));
+  diamonds.Add(new PEArc(GmPoint(0, 0), 50, GmPoint(50, 0), GmPoint(0, 50), zem_CCW));
+  EXPECT_EQ(PolyGraf::PredominantSegAngle(&diamonds), 45);
+  // Mostly vertical outlines: 90; with too many odd directions: 0.
+  PEList tall;
+  for (int i = 0; i < 5; ++i) tall.Add(Walk(GmPoint(i * 500, 0), {90, 90, 90, 0, 270, 270, 270}, 100));
+  EXPECT_EQ(PolyGraf::PredominantSegAngle(&tall), 90);
+  for (int i = 0; i < 20; ++i) tall.Add(Walk(GmPoint(i * 500, 5000), {10, 100, 190, 200, 250}, 100));
+  EXPECT_EQ(PolyGraf::PredominantSegAngle(&tall), 0);
+}
+
+}  // namespace
