@@ -708,7 +708,17 @@ class PolyScanline : public PolyEdgeList {
   void ProcessFull(int op);
 
   // Incremental classification.
-  double XAt(PolyEdge* e) const;
+  // The edge's y-intercept at the current scanline, computed when first
+  // asked there. A straight edge's depends on nothing else; a curved edge's
+  // is brought to every scanline as the line reaches it, and asking again
+  // at the same y gives the same value.
+  double XAt(PolyEdge* e) const {
+    if (e->csY != ypos) {
+      e->UpdateYIntercept(ypos);
+      e->csY = ypos;
+    }
+    return e->GetYIntercept();
+  }
   PolyScanBlock* NewBlock();
   void ReleaseBlocks();
   void Reindex(size_t from);
@@ -723,9 +733,9 @@ class PolyScanline : public PolyEdgeList {
   PolyEdge* LastBefore(double x) const;
   PolyEdge* HintFor(const PolyNode* n) const;
   static double InterceptError(const PolyEdge* e);
-  static double Slope(const PolyEdge* e);
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
+  void Unsettle(PolyEdge* left);
   bool CheckOrder();
   bool Rebuild();
   void DropStructure();
@@ -758,6 +768,7 @@ class PolyScanline : public PolyEdgeList {
   std::vector<PolyScanBlock*> blocks;
   std::vector<PolyScanBlock*> spareBlocks;
   std::vector<OrderCert> certs;
+  std::vector<OrderCert> unsettled;  // pairs to compare at the next scanline
   std::vector<PolyEdge*> curved;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
 };

@@ -72,6 +72,7 @@ void PolyScanline::Clear() {
   }
   ReleaseBlocks();
   certs.clear();
+  unsettled.clear();
   curved.clear();
 }
 
@@ -114,7 +115,7 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   }
   PolyEdge* r = PolyEdgeList::Remove(e);
   if (r) r->SetOnScanline(false);
-  if (left) Certify(left);
+  if (left) Unsettle(left);
   return r;
 }
 
@@ -441,18 +442,6 @@ void PolyScanline::MoveTo(int32_t y) {
 
 // ---- incremental classification ------------------------------------------------------
 
-// The edge's y-intercept at the current scanline, computed when first asked
-// there. A straight edge's depends on nothing else; a curved edge's is
-// brought to every scanline as the line reaches it, and asking again at the
-// same y gives the same value.
-double PolyScanline::XAt(PolyEdge* e) const {
-  if (e->csY != ypos) {
-    e->UpdateYIntercept(ypos);
-    e->csY = ypos;
-  }
-  return e->GetYIntercept();
-}
-
 PolyScanBlock* PolyScanline::NewBlock() {
   PolyScanBlock* b;
   if (!spareBlocks.empty()) {
@@ -476,7 +465,7 @@ void PolyScanline::Reindex(size_t from) {
 
 // Puts an edge just linked into the line into the block of its left
 // neighbour (of its right one at the front of the line).
-void PolyScanline::BlockInsert(PolyEdge* e) {
+inline void PolyScanline::BlockInsert(PolyEdge* e) {
   PolyScanBlock* b;
   if (PolyEdge* p = e->GetPrevInList()) {
     b = p->csBlock;
@@ -520,7 +509,7 @@ void PolyScanline::SplitBlock(PolyScanBlock* b) {
 }
 
 // Takes an edge out of its block while it is still linked into the line.
-void PolyScanline::BlockRemove(PolyEdge* e) {
+inline void PolyScanline::BlockRemove(PolyEdge* e) {
   PolyScanBlock* b = e->csBlock;
   --b->count;
   b->steps -= e->csStep;
@@ -563,7 +552,7 @@ void PolyScanline::MergeBlock(PolyScanBlock* b) {
   Reindex(size_t(i));
 }
 
-void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
+inline void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
   PolyScanBlock* b = e->csBlock;
   b->steps += step - e->csStep;
   b->ups += int(up) - int(e->csUp);
@@ -573,17 +562,17 @@ void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
 
 // Bookkeeping for an edge just linked into the line: it counts with its step
 // and, not accepted yet, is no upward accepted edge.
-void PolyScanline::Track(PolyEdge* e) {
+inline void PolyScanline::Track(PolyEdge* e) {
   e->csStep = int8_t(e->RunsUp() ? 1 : -1);
   e->csUp = false;
   BlockInsert(e);
   if (!e->straight) curved.push_back(e);
-  if (PolyEdge* p = e->GetPrevInList()) Certify(p);
-  Certify(e);
+  if (PolyEdge* p = e->GetPrevInList()) Unsettle(p);
+  Unsettle(e);
 }
 
 // The winding count of the gap just left of an edge of the line.
-int PolyScanline::PrefixSteps(const PolyEdge* e) const {
+inline int PolyScanline::PrefixSteps(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
   int c = 0;
   for (int i = 0; i < b->index; ++i) c += blocks[size_t(i)]->steps;
@@ -592,7 +581,7 @@ int PolyScanline::PrefixSteps(const PolyEdge* e) const {
 }
 
 // The nearest accepted edge left of an edge that runs upward in the result.
-PolyEdge* PolyScanline::NearestUp(const PolyEdge* e) const {
+inline PolyEdge* PolyScanline::NearestUp(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
   for (PolyEdge* x = e->GetPrevInList(); x && x->csBlock == b; x = x->GetPrevInList())
     if (x->csUp) return x;
@@ -637,39 +626,45 @@ PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
 // A bound, with a wide margin, on the rounding error of the y-intercept of a
 // straight edge anywhere between its ends: x0 + (y - y0) * (x1 - x0) / (y1 - y0)
 // takes three roundings, together below 2^-53 (|x0| + 3.01 |x1 - x0|).
-double PolyScanline::InterceptError(const PolyEdge* e) {
+inline double PolyScanline::InterceptError(const PolyEdge* e) {
   return (std::fabs(double(e->px)) + 4.0 * std::fabs(double(e->cx) - e->px) + 1.0) * 0x1p-50;
 }
 
-double PolyScanline::Slope(const PolyEdge* e) { return (double(e->cx) - e->px) / (double(e->cy) - e->py); }
+
+// The y-intercept a straight edge gets at y, as UpdateYIntercept computes it.
+static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t y) {
+  if (py == y) return px;
+  if (cy == y) return cx;
+  return px + (y - py) * (double(cx) - px) / (double(cy) - py);
+}
 
 // The last scanline up to which the y-intercept of a cannot exceed that of
 // b, its right neighbour, computed as the sweep computes them: where their
 // true gap, which changes linearly with y, stays at least the sum of the two
-// rounding bounds. Only up to the lower of their high ends, where one of
-// them leaves the line; the current y when nothing is certain (curved edges).
-int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
+// rounding bounds. Lower bounds of the gap at the current y and at the
+// lower of their high ends, where one of them leaves the line, bound it in
+// between. The current y when nothing is certain (curved edges).
+inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
   if (!a->straight || !b->straight) return y0;
-  const double xa = XAt(a), xb = XAt(b);
   const double t = InterceptError(a) + InterceptError(b);
-  const double d = xb - xa;
-  // A lower bound on the true gap at y0, less the margin it must keep.
-  const double g = d - 2.0 * kUnit * std::fabs(d) - 2.0 * t;
-  if (!(g >= 0.0)) return y0;
-  const int64_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
-  const double sa = Slope(a), sb = Slope(b);
-  const double ds = sb - sa;
-  const double dsLo = ds - 4.0 * kUnit * (std::fabs(sa) + std::fabs(sb) + std::fabs(ds));
-  if (dsLo >= 0.0) return yEnd;
-  const double h = g / -dsLo * (1.0 - 0x1p-40);
-  if (!(h < double(yEnd - y0))) return yEnd;
+  const double d0 = XAt(b) - XAt(a);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - t;
+  if (!(g0 >= t)) return y0;
+  const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
+  if (yEnd <= y0) return yEnd;
+  const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
+                    StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
+  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - t;
+  if (g1 >= t) return yEnd;
+  const double h = (g0 - t) / (g0 - g1) * double(yEnd - y0) * (1.0 - 0x1p-40);
+  if (!(h >= 0.0)) return y0;
   return y0 + int64_t(h);
 }
 
 // A new certificate for the pair of an edge and its right neighbour; none is
 // kept when it holds until one of them leaves the line.
-void PolyScanline::Certify(PolyEdge* left) {
+inline void PolyScanline::Certify(PolyEdge* left) {
   left->csPairSeq = ++pairSeq;
   PolyEdge* right = left->GetNextInList();
   if (!right) return;
@@ -679,9 +674,24 @@ void PolyScanline::Certify(PolyEdge* left) {
   std::push_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
 }
 
-// At a new scanline: every pair whose certificate ran out is compared at
-// this y and certified again; false when one is out of order.
+// The pair of an edge and its right neighbour changed: its certificate is
+// void, and the pair is compared and certified at the next scanline.
+inline void PolyScanline::Unsettle(PolyEdge* left) {
+  left->csPairSeq = ++pairSeq;
+  unsettled.push_back({0, left, left->csPairSeq});
+}
+
+// At a new scanline: every pair that changed at the last one, and every
+// pair whose certificate ran out, is compared at this y and certified
+// again; false when one is out of order.
 bool PolyScanline::CheckOrder() {
+  for (const OrderCert& c : unsettled) {
+    if (c.left->csPairSeq != c.seq) continue;
+    PolyEdge* right = c.left->GetNextInList();
+    if (right && XAt(c.left) > XAt(right)) return false;
+    Certify(c.left);
+  }
+  unsettled.clear();
   while (!certs.empty() && certs.front().y < ypos) {
     const OrderCert c = certs.front();
     std::pop_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
@@ -736,6 +746,7 @@ void PolyScanline::DropStructure() {
   for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->csBlock = nullptr;
   ReleaseBlocks();
   certs.clear();
+  unsettled.clear();
   curved.clear();
   tracking = false;
 }
