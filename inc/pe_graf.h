@@ -659,6 +659,8 @@ class PolyScanline : public PolyEdgeList {
  public:
   ZEMPE_POOLED(ObjPolyScanline)
   PolyScanline() = default;
+  PolyScanline(const PolyScanline&) = delete;
+  PolyScanline& operator=(const PolyScanline&) = delete;
   ~PolyScanline() override;
   void Dump(std::ostream& os, int indent) const override;
   void Clear() override;  // removes every edge without deleting any
