@@ -706,7 +706,7 @@ class PolyScanline : public PolyEdgeList {
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
   int32_t NextEventY() const;
   void MoveTo(int32_t y);
-  void AddStartingEdgesFull();
+  void EnterStartingEdges(bool fast);
   void ProcessFull(int op);
 
   // Incremental classification.

@@ -201,23 +201,31 @@ PolyEdge* PolyScanline::FirstHint(double x) const {
   return it == order.begin() ? GetFirst() : *(it - 1);
 }
 
-void PolyScanline::AddStartingEdgesFull() {
+// Enters the edges rising above the scanline from its nodes, node by node
+// in queue order. The incremental classification finds where the first of
+// a node goes from the blocks (the same place the walk from the hint
+// reaches) and notes a starting edge that lands out of order.
+void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
-  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
     cursor = cursor->GetNext();
     PolyEdge* previous = nullptr;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (!e->IsAboveYPos(ypos) || e->IsOnScanline()) continue;
-      e->SetYIntercept(n->GetX());
+      const double x = n->GetX();
+      e->SetYIntercept(x);
       e->csY = ypos;
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
       if (IsEmpty()) Append(e);
-      else if (!previous) InsertFirstOfNode(e, lastEntered ? lastEntered : FirstHint(e->GetYIntercept()));
+      else if (!previous) InsertFirstOfNode(e, fast ? HintFor(n) : lastEntered ? lastEntered : FirstHint(x));
       else InsertNextOfNode(e, previous);
       previous = e;
+      // Placed next to an edge within 2^-52 on its wrong side.
+      if (fast && ((e->GetPrevInList() && XAt(e->GetPrevInList()) > x) ||
+                   (e->GetNextInList() && XAt(e->GetNextInList()) < x)))
+        needFull = true;
     }
     if (previous) lastEntered = previous;
   }
@@ -776,11 +784,11 @@ void PolyScanline::GoFull(int32_t y) {
 }
 
 void PolyScanline::AddStartingEdges() {
+  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   if (!incremental || full) {
-    AddStartingEdgesFull();
+    EnterStartingEdges(false);
     return;
   }
-  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   PolyPqueLeaf* atY = graf->FirstNodeAtY(ypos, cursor);
   // The edges ending here were last classified at the previous scanline:
   // their partners come from the line as that left it. Then they stop
@@ -799,27 +807,7 @@ void PolyScanline::AddStartingEdges() {
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) SetContribution(e, 0, false);
   }
   needFull = false;
-  while (cursor && cursor->GetY() == ypos) {
-    PolyNode* n = cursor;
-    cursor = cursor->GetNext();
-    PolyEdge* previous = nullptr;
-    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-      if (!e->IsAboveYPos(ypos) || e->IsOnScanline()) continue;
-      e->SetYIntercept(n->GetX());
-      e->csY = ypos;
-      e->SetIsAccepted(false);
-      e->SetIsUsed(false);
-      if (IsEmpty()) Append(e);
-      else if (!previous) InsertFirstOfNode(e, HintFor(n));
-      else InsertNextOfNode(e, previous);
-      previous = e;
-      // Kept in order, the line needs no whole-line step; a starting edge
-      // placed next to one within 2^-52 on its wrong side is not.
-      const double x = e->GetYIntercept();
-      if ((e->GetPrevInList() && XAt(e->GetPrevInList()) > x) || (e->GetNextInList() && XAt(e->GetNextInList()) < x))
-        needFull = true;
-    }
-  }
+  EnterStartingEdges(true);
 }
 
 // One walk of the classification from an edge of the line, left to right,
