@@ -641,8 +641,6 @@ class PolyXScanline {
 
 // ---- classification and fill sweep ----------------------------------------------
 
-// The edges rising above the current y, in x order (left to right by
-// y-intercept). The graph owns the edges; this list only orders them.
 // A run of consecutive edges of the classification sweep line, with the sum
 // of their winding steps (an edge ending at the scanline adds nothing) and
 // the number of them that are accepted and run upward in the result.
@@ -655,6 +653,8 @@ struct PolyScanBlock {
   int index = 0;  // position in the line's block vector
 };
 
+// The edges rising above the current y, in x order (left to right by
+// y-intercept). The graph owns the edges; this list only orders them.
 class PolyScanline : public PolyEdgeList {
  public:
   ZEMPE_POOLED(ObjPolyScanline)
