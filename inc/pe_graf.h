@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <utility>
 #include <vector>
 
 #include "GmPoint.h"
@@ -21,6 +22,7 @@ class PolyNode;
 class PolyEdge;
 class PolyXEdge;
 class PolyLoop;
+struct PolyScanBlock;
 
 // ---- ordered point queue ----------------------------------------------------
 
@@ -462,6 +464,19 @@ class PolyEdge {
   }
   friend class PolyNode;  // DeleteAllEdges
   friend class PolyGraf;  // AddGeom
+
+  // Classification sweep (PolyScanline) bookkeeping, valid while the edge is
+  // on its sweep line: the block of the line holding the edge, what the edge
+  // adds to the block's winding sum and count of upward accepted edges, the
+  // scanline its y-intercept was last brought to, the version of the order
+  // certificate for it and its right neighbour, and the last walk to visit it.
+  friend class PolyScanline;
+  struct PolyScanBlock* csBlock = nullptr;
+  int32_t csY = INT32_MIN;
+  uint32_t csPairSeq = 0;
+  uint32_t csStamp = 0;
+  int8_t csStep = 0;
+  bool csUp = false;
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -770,13 +785,27 @@ class PolyXScanline {
 
 // ---- classification and fill sweep ----------------------------------------------
 
+// A run of consecutive edges of the classification sweep line, with the sum
+// of their winding steps (an edge ending at the scanline adds nothing) and
+// the number of them that are accepted and run upward in the result.
+struct PolyScanBlock {
+  PolyEdge* first = nullptr;
+  PolyEdge* last = nullptr;
+  int count = 0;
+  int steps = 0;
+  int ups = 0;
+  int index = 0;  // position in the line's block vector
+};
+
 // The edges rising above the current y, in x order (left to right by
 // y-intercept). The graph owns the edges; this list only orders them.
 class PolyScanline : public PolyEdgeList {
  public:
   ZEMPE_POOLED(ObjPolyScanline)
   PolyScanline() = default;
-  ~PolyScanline() override { PolyScanline::Clear(); }
+  PolyScanline(const PolyScanline&) = delete;
+  PolyScanline& operator=(const PolyScanline&) = delete;
+  ~PolyScanline() override;
   void Dump(std::ostream& os, int indent) const override;
   void Clear() override;  // removes every edge without deleting any
   void Append(PolyEdge* e) override;
@@ -795,8 +824,21 @@ class PolyScanline : public PolyEdgeList {
   void Advance();
   void AdvanceForFill(long fillY, bool& atFill, bool& atEvent);
   void ProcessForFill(class PEList& out);
+  // Classification only (not the fill sweep): keep the line's order, counts
+  // and partners up to date where the nodes of each scanline change them
+  // instead of recomputing the whole line at every scanline; the results
+  // are the same. Initialize turns it off.
+  void SetIncremental(bool on);
 
  private:
+  // A certificate that an adjacent pair of the line stays in order: up to
+  // scanline y the y-intercept of `left` cannot exceed its right neighbour's.
+  struct OrderCert {
+    int64_t y;
+    PolyEdge* left;
+    uint32_t seq;  // left's csPairSeq when made; stale when it differs
+  };
+
   PolyEdge* FirstHint(double x) const;
   void InsertFirstOfNode(PolyEdge* e, PolyEdge* hint);
   void InsertNextOfNode(PolyEdge* e, PolyEdge* previous);
@@ -808,6 +850,45 @@ class PolyScanline : public PolyEdgeList {
   void ScanlineToEdgeList(PolyEdgeList& list, PolyEdge* e);
   int32_t NextEventY() const;
   void MoveTo(int32_t y);
+  void EnterStartingEdges(bool fast);
+  void ProcessFull(int op);
+
+  // Incremental classification.
+  // The edge's y-intercept at the current scanline, computed when first
+  // asked there. A straight edge's depends on nothing else; a curved edge's
+  // is brought to every scanline as the line reaches it, and asking again
+  // at the same y gives the same value.
+  double XAt(PolyEdge* e) const {
+    if (e->csY != ypos) {
+      e->UpdateYIntercept(ypos);
+      e->csY = ypos;
+    }
+    return e->GetYIntercept();
+  }
+  PolyScanBlock* NewBlock();
+  void ReleaseBlocks();
+  void Reindex(size_t from);
+  void BlockInsert(PolyEdge* e);
+  void BlockRemove(PolyEdge* e);
+  void SplitBlock(PolyScanBlock* b);
+  void MergeBlock(PolyScanBlock* b);
+  void SetContribution(PolyEdge* e, int step, bool up);
+  void Track(PolyEdge* e);
+  int PrefixSteps(const PolyEdge* e) const;
+  PolyEdge* NearestUp(const PolyEdge* e) const;
+  PolyEdge* LastBefore(double x) const;
+  PolyEdge* HintFor(const PolyNode* n) const;
+  static double InterceptError(const PolyEdge* e);
+  int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
+  void Certify(PolyEdge* left);
+  void Unsettle(PolyEdge* left);
+  bool CheckOrder();
+  bool Rebuild();
+  void DropStructure();
+  void CatchUpPartners(bool skipStarting);
+  void GoFull(int32_t y);
+  PolyEdge* Walk(PolyEdge* from, int op, bool& ok);
+  bool IsEvent(const PolyEdge* e) const { return e->LowEndYPos() == ypos || e->HighEndYPos() == ypos; }
 
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
@@ -818,4 +899,22 @@ class PolyScanline : public PolyEdgeList {
   // any change to the line makes it stale.
   std::vector<PolyEdge*> order;
   bool orderValid = false;
+
+  // Incremental classification state. The blocks cover the line in order;
+  // the certificates form a min-heap on y; `curved` holds the line's curved
+  // edges, whose y-intercepts are brought to every scanline as it is reached.
+  bool incremental = false;   // SetIncremental
+  bool tracking = false;      // blocks, certificates and `curved` follow the line
+  bool full = false;          // this scanline runs the whole-line steps
+  bool needFull = false;      // a starting edge went in out of order
+  bool partnersDone = true;   // the last Process set every partner it visits
+  int classOp = 0;            // operation of the last Process
+  uint32_t scanSeq = 0;       // walks of the current scanline stamp edges with it
+  uint32_t pairSeq = 0;       // last certificate version handed out
+  std::vector<PolyScanBlock*> blocks;
+  std::vector<PolyScanBlock*> spareBlocks;
+  std::vector<OrderCert> certs;
+  std::vector<OrderCert> unsettled;  // pairs to compare at the next scanline
+  std::vector<PolyEdge*> curved;
+  std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
 };

@@ -4,6 +4,21 @@
 // asks. Horizontal edges never enter the sweep line; the nodes on each
 // scanline are balanced afterwards by accepting (or making) horizontals.
 // The same sweep, stopped at regular y values as well, gives fill segments.
+//
+// The classification keeps its work per scanline to what the scanline's
+// nodes change. The line is cut into blocks of consecutive edges that know
+// their winding sum and how many of their edges are accepted and run upward,
+// so the count left of a place and the nearest upward accepted edge left of
+// it are found without walking the line. Edges passing the scanline are
+// visited only where the edges starting and ending there change their
+// count. Their y-intercepts are brought to the current y only where they are
+// compared, and each adjacent pair of the line carries a certificate of the
+// scanline up to which rounding cannot put it out of order; a scanline where
+// a pair may be out of order, or where anything else needs the whole line
+// (an edge to split, a curved edge without an intercept), runs the
+// whole-line steps instead, so the outcome is always that of those steps.
+// A partner, which the whole-line walk sets at every scanline an edge
+// passes, is set once from the line as the edge's last scanline left it.
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -17,6 +32,10 @@ using namespace pe;
 
 namespace {
 constexpr int32_t kNoCoord = 715000000;
+constexpr int kBlockMax = 24;   // a block splits in two above this many edges
+constexpr int kBlockMin = 4;    // and joins a neighbour below this many
+constexpr int kBlockFill = 12;  // edges per block when the blocks are rebuilt
+constexpr double kUnit = 0x1p-53;  // unit roundoff of a double
 
 // The winding-count transitions each operation accepts.
 bool Accepts(int op, int before, int after) {
@@ -40,50 +59,90 @@ void PolyScanline::Dump(std::ostream& os, int indent) const {
   PolyEdgeList::Dump(os, indent + 1);
 }
 
+PolyScanline::~PolyScanline() {
+  PolyScanline::Clear();
+  for (PolyScanBlock* b : spareBlocks) delete b;
+}
+
 void PolyScanline::Clear() {
   orderValid = false;
-  while (PolyEdge* e = PolyEdgeList::Yank()) e->SetOnScanline(false);
+  while (PolyEdge* e = PolyEdgeList::Yank()) {
+    e->SetOnScanline(false);
+    e->csBlock = nullptr;
+  }
+  ReleaseBlocks();
+  certs.clear();
+  unsettled.clear();
+  curved.clear();
 }
 
 void PolyScanline::Append(PolyEdge* e) {
   orderValid = false;
+  const uint32_t before = Count();
   PolyEdgeList::Append(e);
   if (e) e->SetOnScanline(true);
+  if (tracking && Count() != before) Track(e);
 }
 
 void PolyScanline::InsertAfter(PolyEdge* e, PolyEdge* after) {
   orderValid = false;
+  const uint32_t before = Count();
   PolyEdgeList::InsertAfter(e, after);
   if (e) e->SetOnScanline(true);
+  if (tracking && Count() != before) Track(e);
 }
 
 void PolyScanline::InsertBefore(PolyEdge* e, PolyEdge* before) {
   orderValid = false;
+  const uint32_t n = Count();
   PolyEdgeList::InsertBefore(e, before);
   if (e) e->SetOnScanline(true);
+  if (tracking && Count() != n) Track(e);
 }
 
 PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   orderValid = false;
+  const bool tracked = tracking && e && e->csBlock;
+  PolyEdge* left = nullptr;
+  if (tracked) {
+    left = e->GetPrevInList();
+    BlockRemove(e);
+    e->csPairSeq = ++pairSeq;
+    if (!e->straight) {
+      auto it = std::find(curved.begin(), curved.end(), e);
+      if (it != curved.end()) curved.erase(it);
+    }
+  }
   PolyEdge* r = PolyEdgeList::Remove(e);
   if (r) r->SetOnScanline(false);
+  if (left) Unsettle(left);
   return r;
 }
 
 // ---- classification -------------------------------------------------------------------------
 
 void PolyScanline::Initialize(PolyNode* first) {
+  incremental = tracking = full = needFull = false;
+  partnersDone = true;
   Clear();
   cursor = first;
   ypos = first ? first->GetY() : 0;
   processed = false;
 }
 
+void PolyScanline::SetIncremental(bool on) {
+  incremental = on;
+  full = needFull = false;
+  partnersDone = true;
+  if (!on) DropStructure();
+  else if (!Rebuild()) full = true;
+}
+
 void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
   const double x = e->GetYIntercept();
   PolyEdge* at = hint;
-  if (at->GetYIntercept() > x) {
-    while (at->GetPrevInList() && at->GetPrevInList()->GetYIntercept() > x) at = at->GetPrevInList();
+  if (XAt(at) > x) {
+    while (at->GetPrevInList() && XAt(at->GetPrevInList()) > x) at = at->GetPrevInList();
     InsertBefore(e, at);
     return;
   }
@@ -93,9 +152,9 @@ void PolyScanline::InsertFirstOfNode(PolyEdge* e, PolyEdge* hint) {
 void PolyScanline::InsertNextOfNode(PolyEdge* e, PolyEdge* previous) {
   const double x = e->GetYIntercept();
   PolyEdge* at = previous;
-  while (at->GetNextInList() && at->GetNextInList()->GetYIntercept() < x) at = at->GetNextInList();
+  while (at->GetNextInList() && XAt(at->GetNextInList()) < x) at = at->GetNextInList();
   while (PolyEdge* nx = at->GetNextInList()) {
-    if (std::fabs(nx->GetYIntercept() - x) >= kEps) break;
+    if (std::fabs(XAt(nx) - x) >= kEps) break;
     if (nx->CrossesYPos(ypos) && StartingPrecedesPassingEdge(e, nx)) break;
     at = nx;
   }
@@ -142,22 +201,31 @@ PolyEdge* PolyScanline::FirstHint(double x) const {
   return it == order.begin() ? GetFirst() : *(it - 1);
 }
 
-void PolyScanline::AddStartingEdges() {
+// Enters the edges rising above the scanline from its nodes, node by node
+// in queue order. The incremental classification finds where the first of
+// a node goes from the blocks (the same place the walk from the hint
+// reaches) and notes a starting edge that lands out of order.
+void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
-  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
     cursor = cursor->GetNext();
     PolyEdge* previous = nullptr;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (!e->IsAboveYPos(ypos) || e->IsOnScanline()) continue;
-      e->SetYIntercept(n->GetX());
+      const double x = n->GetX();
+      e->SetYIntercept(x);
+      e->csY = ypos;
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
       if (IsEmpty()) Append(e);
-      else if (!previous) InsertFirstOfNode(e, lastEntered ? lastEntered : FirstHint(e->GetYIntercept()));
+      else if (!previous) InsertFirstOfNode(e, fast ? HintFor(n) : lastEntered ? lastEntered : FirstHint(x));
       else InsertNextOfNode(e, previous);
       previous = e;
+      // Placed next to an edge within 2^-52 on its wrong side.
+      if (fast && ((e->GetPrevInList() && XAt(e->GetPrevInList()) > x) ||
+                   (e->GetNextInList() && XAt(e->GetNextInList()) < x)))
+        needFull = true;
     }
     if (previous) lastEntered = previous;
   }
@@ -217,7 +285,8 @@ bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, Pol
   return ok;
 }
 
-void PolyScanline::Process(int op) {
+void PolyScanline::ProcessFull(int op) {
+  classOp = op;
   processed = true;
   int c = 0;
   PolyEdge* lastUp = nullptr;  // last effectively upward accepted edge
@@ -254,6 +323,7 @@ void PolyScanline::Process(int op) {
     c = after;
     e = next;
   }
+  partnersDone = true;
   ProcessHorizontals();
 }
 
@@ -358,6 +428,7 @@ void PolyScanline::MoveTo(int32_t y) {
   for (PolyEdge* e = GetFirst(); e;) {
     PolyEdge* nx = e->GetNextInList();
     e->UpdateYIntercept(y);
+    e->csY = y;
     const double x = e->GetYIntercept();
     if (std::isnan(x)) ordered = false;
     PolyEdge* at = e;
@@ -376,7 +447,488 @@ void PolyScanline::MoveTo(int32_t y) {
   orderValid = ordered;
 }
 
-void PolyScanline::Advance() { MoveTo(NextEventY()); }
+
+// ---- incremental classification ------------------------------------------------------
+
+PolyScanBlock* PolyScanline::NewBlock() {
+  PolyScanBlock* b;
+  if (!spareBlocks.empty()) {
+    b = spareBlocks.back();
+    spareBlocks.pop_back();
+    *b = PolyScanBlock();
+  } else {
+    b = new PolyScanBlock();
+  }
+  return b;
+}
+
+void PolyScanline::ReleaseBlocks() {
+  spareBlocks.insert(spareBlocks.end(), blocks.begin(), blocks.end());
+  blocks.clear();
+}
+
+void PolyScanline::Reindex(size_t from) {
+  for (size_t i = from; i < blocks.size(); ++i) blocks[i]->index = int(i);
+}
+
+// Puts an edge just linked into the line into the block of its left
+// neighbour (of its right one at the front of the line).
+inline void PolyScanline::BlockInsert(PolyEdge* e) {
+  PolyScanBlock* b;
+  if (PolyEdge* p = e->GetPrevInList()) {
+    b = p->csBlock;
+    if (b->last == p) b->last = e;
+  } else if (PolyEdge* n = e->GetNextInList()) {
+    b = n->csBlock;
+    b->first = e;
+  } else {
+    b = NewBlock();
+    b->first = b->last = e;
+    b->index = int(blocks.size());
+    blocks.push_back(b);
+  }
+  e->csBlock = b;
+  ++b->count;
+  b->steps += e->csStep;
+  b->ups += e->csUp;
+  if (b->count > kBlockMax) SplitBlock(b);
+}
+
+void PolyScanline::SplitBlock(PolyScanBlock* b) {
+  const int keep = b->count / 2;
+  PolyEdge* m = b->first;
+  for (int i = 1; i < keep; ++i) m = m->GetNextInList();
+  PolyScanBlock* nb = NewBlock();
+  nb->first = m->GetNextInList();
+  nb->last = b->last;
+  nb->count = b->count - keep;
+  for (PolyEdge* x = nb->first;; x = x->GetNextInList()) {
+    x->csBlock = nb;
+    nb->steps += x->csStep;
+    nb->ups += x->csUp;
+    if (x == nb->last) break;
+  }
+  b->last = m;
+  b->count = keep;
+  b->steps -= nb->steps;
+  b->ups -= nb->ups;
+  blocks.insert(blocks.begin() + b->index + 1, nb);
+  Reindex(size_t(b->index) + 1);
+}
+
+// Takes an edge out of its block while it is still linked into the line.
+inline void PolyScanline::BlockRemove(PolyEdge* e) {
+  PolyScanBlock* b = e->csBlock;
+  --b->count;
+  b->steps -= e->csStep;
+  b->ups -= e->csUp;
+  if (b->first == e) b->first = b->count ? e->GetNextInList() : nullptr;
+  if (b->last == e) b->last = b->count ? e->GetPrevInList() : nullptr;
+  e->csBlock = nullptr;
+  e->csStep = 0;
+  e->csUp = false;
+  if (b->count == 0) {
+    const int i = b->index;
+    blocks.erase(blocks.begin() + i);
+    spareBlocks.push_back(b);
+    Reindex(size_t(i));
+  } else if (b->count < kBlockMin) {
+    MergeBlock(b);
+  }
+}
+
+// Joins a small block to a neighbour that has room for it.
+void PolyScanline::MergeBlock(PolyScanBlock* b) {
+  const int i = b->index;
+  PolyScanBlock* prev = i > 0 ? blocks[size_t(i) - 1] : nullptr;
+  PolyScanBlock* next = size_t(i) + 1 < blocks.size() ? blocks[size_t(i) + 1] : nullptr;
+  PolyScanBlock* into = nullptr;
+  if (prev && prev->count + b->count <= kBlockMax) into = prev;
+  else if (next && next->count + b->count <= kBlockMax) into = next;
+  if (!into) return;
+  for (PolyEdge* x = b->first;; x = x->GetNextInList()) {
+    x->csBlock = into;
+    if (x == b->last) break;
+  }
+  if (into == prev) into->last = b->last;
+  else into->first = b->first;
+  into->count += b->count;
+  into->steps += b->steps;
+  into->ups += b->ups;
+  blocks.erase(blocks.begin() + i);
+  spareBlocks.push_back(b);
+  Reindex(size_t(i));
+}
+
+inline void PolyScanline::SetContribution(PolyEdge* e, int step, bool up) {
+  PolyScanBlock* b = e->csBlock;
+  b->steps += step - e->csStep;
+  b->ups += int(up) - int(e->csUp);
+  e->csStep = int8_t(step);
+  e->csUp = up;
+}
+
+// Bookkeeping for an edge just linked into the line: it counts with its step
+// and, not accepted yet, is no upward accepted edge.
+inline void PolyScanline::Track(PolyEdge* e) {
+  e->csStep = int8_t(e->RunsUp() ? 1 : -1);
+  e->csUp = false;
+  BlockInsert(e);
+  if (!e->straight) curved.push_back(e);
+  if (PolyEdge* p = e->GetPrevInList()) Unsettle(p);
+  Unsettle(e);
+}
+
+// The winding count of the gap just left of an edge of the line.
+inline int PolyScanline::PrefixSteps(const PolyEdge* e) const {
+  const PolyScanBlock* b = e->csBlock;
+  int c = 0;
+  for (int i = 0; i < b->index; ++i) c += blocks[size_t(i)]->steps;
+  for (const PolyEdge* x = b->first; x != e; x = x->GetNextInList()) c += x->csStep;
+  return c;
+}
+
+// The nearest accepted edge left of an edge that runs upward in the result.
+inline PolyEdge* PolyScanline::NearestUp(const PolyEdge* e) const {
+  const PolyScanBlock* b = e->csBlock;
+  for (PolyEdge* x = e->GetPrevInList(); x && x->csBlock == b; x = x->GetPrevInList())
+    if (x->csUp) return x;
+  for (int i = b->index - 1; i >= 0; --i) {
+    const PolyScanBlock* p = blocks[size_t(i)];
+    if (p->ups == 0) continue;
+    for (PolyEdge* x = p->last;; x = x->GetPrevInList())
+      if (x->csUp) return x;
+  }
+  return nullptr;
+}
+
+// Where a walk from the first edge of the line, in order at the current y,
+// stops for a new edge at x: the last edge whose y-intercept is below x, or
+// the first edge when there is none.
+PolyEdge* PolyScanline::LastBefore(double x) const {
+  size_t lo = 0, hi = blocks.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (XAt(blocks[mid]->first) < x) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo == 0) return GetFirst();
+  PolyEdge* at = blocks[lo - 1]->first;
+  while (at->GetNextInList() && XAt(at->GetNextInList()) < x) at = at->GetNextInList();
+  return at;
+}
+
+// The same for the first edge entering at a node: next to an edge ending at
+// the node, whose y-intercept is the node's x, when there is one.
+PolyEdge* PolyScanline::HintFor(const PolyNode* n) const {
+  const double x = n->GetX();
+  for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+    if (!e->IsOnScanline() || e->IsAboveYPos(ypos)) continue;
+    PolyEdge* h = e;
+    while (h->GetPrevInList() && XAt(h->GetPrevInList()) == x) h = h->GetPrevInList();
+    return h->GetPrevInList() ? h->GetPrevInList() : GetFirst();
+  }
+  return LastBefore(x);
+}
+
+// A bound, with a wide margin, on the rounding error of the y-intercept of a
+// straight edge anywhere between its ends: x0 + (y - y0) * (x1 - x0) / (y1 - y0)
+// takes three roundings, together below 2^-53 (|x0| + 3.01 |x1 - x0|).
+inline double PolyScanline::InterceptError(const PolyEdge* e) {
+  return (std::fabs(double(e->px)) + 4.0 * std::fabs(double(e->cx) - e->px) + 1.0) * 0x1p-50;
+}
+
+
+// The y-intercept a straight edge gets at y, as UpdateYIntercept computes it.
+static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t y) {
+  if (py == y) return px;
+  if (cy == y) return cx;
+  return px + (y - py) * (double(cx) - px) / (double(cy) - py);
+}
+
+// The last scanline up to which the y-intercept of a cannot exceed that of
+// b, its right neighbour, computed as the sweep computes them: where their
+// true gap, which changes linearly with y, stays at least the sum of the two
+// rounding bounds. Lower bounds of the gap at the current y and at the
+// lower of their high ends, where one of them leaves the line, bound it in
+// between. The current y when nothing is certain (curved edges).
+inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
+  const int64_t y0 = ypos;
+  if (!a->straight || !b->straight) return y0;
+  const double t = InterceptError(a) + InterceptError(b);
+  const double d0 = XAt(b) - XAt(a);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - t;
+  if (!(g0 >= t)) return y0;
+  const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
+  if (yEnd <= y0) return yEnd;
+  const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
+                    StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
+  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - t;
+  if (g1 >= t) return yEnd;
+  const double h = (g0 - t) / (g0 - g1) * double(yEnd - y0) * (1.0 - 0x1p-40);
+  if (!(h >= 0.0)) return y0;
+  return y0 + int64_t(h);
+}
+
+// A new certificate for the pair of an edge and its right neighbour; none is
+// kept when it holds until one of them leaves the line.
+inline void PolyScanline::Certify(PolyEdge* left) {
+  left->csPairSeq = ++pairSeq;
+  PolyEdge* right = left->GetNextInList();
+  if (!right) return;
+  const int64_t y = SafeUntil(left, right);
+  if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
+  certs.push_back({y, left, left->csPairSeq});
+  std::push_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
+}
+
+// The pair of an edge and its right neighbour changed: its certificate is
+// void, and the pair is compared and certified at the next scanline.
+inline void PolyScanline::Unsettle(PolyEdge* left) {
+  left->csPairSeq = ++pairSeq;
+  unsettled.push_back({0, left, left->csPairSeq});
+}
+
+// At a new scanline: every pair that changed at the last one, and every
+// pair whose certificate ran out, is compared at this y and certified
+// again; false when one is out of order.
+bool PolyScanline::CheckOrder() {
+  for (const OrderCert& c : unsettled) {
+    if (c.left->csPairSeq != c.seq) continue;
+    PolyEdge* right = c.left->GetNextInList();
+    if (right && XAt(c.left) > XAt(right)) return false;
+    Certify(c.left);
+  }
+  unsettled.clear();
+  while (!certs.empty() && certs.front().y < ypos) {
+    const OrderCert c = certs.front();
+    std::pop_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
+    certs.pop_back();
+    if (c.left->csPairSeq != c.seq) continue;
+    PolyEdge* right = c.left->GetNextInList();
+    if (XAt(c.left) > XAt(right)) return false;
+    Certify(c.left);
+  }
+  return true;
+}
+
+// Blocks and certificates for the line as the whole-line steps left it;
+// false (and no tracking) when the line is not what the incremental steps
+// take for granted: every edge rises above the scanline and is accepted
+// exactly as its winding count asks.
+bool PolyScanline::Rebuild() {
+  DropStructure();
+  const int op = classOp;
+  int c = 0;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
+    if (!e->IsAboveYPos(ypos)) return false;
+    const int after = c + (e->RunsUp() ? 1 : -1);
+    const bool a = Accepts(op, c, after);
+    const bool xr = a && op == PolyGraf_Xor && ((c == 1 && after == 2) || (c == 2 && after == 1));
+    if (a != e->IsAccepted() || (a && xr != e->IsXorEdge())) return false;
+    c = after;
+  }
+  PolyScanBlock* b = nullptr;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
+    if (!b || b->count >= kBlockFill) {
+      b = NewBlock();
+      b->index = int(blocks.size());
+      b->first = e;
+      blocks.push_back(b);
+    }
+    b->last = e;
+    ++b->count;
+    e->csBlock = b;
+    e->csStep = int8_t(e->RunsUp() ? 1 : -1);
+    e->csUp = e->IsAccepted() && e->RunsUp() != e->IsXorEdge();
+    b->steps += e->csStep;
+    b->ups += e->csUp;
+    if (!e->straight) curved.push_back(e);
+  }
+  tracking = true;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) Certify(e);
+  return true;
+}
+
+void PolyScanline::DropStructure() {
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->csBlock = nullptr;
+  ReleaseBlocks();
+  certs.clear();
+  unsettled.clear();
+  curved.clear();
+  tracking = false;
+}
+
+// Sets the partners the last classification walk would have set and the
+// incremental one left for later: those of the accepted edges that run
+// downward in the result, each to the nearest upward one on its left.
+// Edges that entered at the current scanline were not on the line then.
+void PolyScanline::CatchUpPartners(bool skipStarting) {
+  if (partnersDone) return;
+  PolyEdge* lastUp = nullptr;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
+    if (skipStarting && e->LowEndYPos() == ypos) continue;
+    if (!e->IsAccepted()) continue;
+    if (e->RunsUp() != e->IsXorEdge()) lastUp = e;
+    else e->SetPartner(lastUp);
+  }
+  partnersDone = true;
+}
+
+// The scanline at y runs the whole-line steps.
+void PolyScanline::GoFull(int32_t y) {
+  CatchUpPartners(false);
+  DropStructure();
+  MoveTo(y);
+  full = true;
+}
+
+void PolyScanline::AddStartingEdges() {
+  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
+  if (!incremental || full) {
+    EnterStartingEdges(false);
+    return;
+  }
+  PolyPqueLeaf* atY = graf->FirstNodeAtY(ypos, cursor);
+  // The edges ending here were last classified at the previous scanline:
+  // their partners come from the line as that left it. Then they stop
+  // counting; they leave the line after the classification.
+  if (!partnersDone) {
+    for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+      PolyNode* n = static_cast<PolyNode*>(l);
+      for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+        if (e->IsOnScanline() && !e->IsAboveYPos(ypos) && e->IsAccepted() && e->RunsUp() == e->IsXorEdge())
+          e->SetPartner(NearestUp(e));
+    }
+  }
+  for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
+      if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) SetContribution(e, 0, false);
+  }
+  needFull = false;
+  EnterStartingEdges(true);
+}
+
+// One walk of the classification from an edge of the line, left to right,
+// with the count and the last upward accepted edge found from the blocks,
+// doing what the whole-line walk does at each edge. It goes on while the
+// count differs from the one at the previous scanline (the edges starting
+// here add their steps to that difference, those ending here take theirs
+// back) or the next edge starts or ends here, and answers the edge after
+// the last one visited. ok turns false when a passing edge would have to be
+// split: then nothing is decided here.
+PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
+  int c = PrefixSteps(from);
+  PolyEdge* lastUp = NearestUp(from);
+  int delta = 0;
+  for (PolyEdge* e = from; e;) {
+    e->csStamp = scanSeq;
+    const int step = e->RunsUp() ? 1 : -1;
+    if (!e->IsAboveYPos(ypos)) {
+      delta -= step;
+    } else {
+      const int after = c + step;
+      const bool a = Accepts(op, c, after);
+      const bool xr = a && op == PolyGraf_Xor && ((c == 1 && after == 2) || (c == 2 && after == 1));
+      const bool starting = e->LowEndYPos() == ypos;
+      if (starting) {
+        e->SetIsAccepted(a);
+        e->SetIsXorEdge(xr);
+        delta += step;
+      } else if (a != e->IsAccepted() || (a && xr != e->IsXorEdge())) {
+        ok = false;
+        return nullptr;
+      }
+      if (a) {
+        const bool up = e->RunsUp() != e->IsXorEdge();
+        if (up) lastUp = e;
+        else if (starting) {
+          oldPartners.emplace_back(e, e->GetPartner());
+          e->SetPartner(lastUp);
+        }
+        if (starting && up) SetContribution(e, step, true);
+      }
+      c = after;
+    }
+    PolyEdge* next = e->GetNextInList();
+    if (delta == 0 && (!next || !IsEvent(next))) return next;
+    e = next;
+  }
+  return nullptr;
+}
+
+void PolyScanline::Process(int op) {
+  if (!incremental || full) {
+    ProcessFull(op);
+    return;
+  }
+  classOp = op;
+  bool ok = !needFull;
+  if (ok) {
+    processed = true;
+    ++scanSeq;
+    oldPartners.clear();
+    // Each node's edges on the line share its x: they lie in the run of
+    // edges with that y-intercept. Walks start at its first event edge not
+    // visited yet.
+    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); ok && l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+      PolyNode* n = static_cast<PolyNode*>(l);
+      PolyEdge* ev = nullptr;
+      for (PolyEdge* e = n->GetFirstEdge(); e && !ev; e = e->GetNextOfNode(n))
+        if (e->IsOnScanline()) ev = e;
+      if (!ev) continue;
+      const double x = n->GetX();
+      PolyEdge* e = ev;
+      while (e->GetPrevInList() && XAt(e->GetPrevInList()) == x) e = e->GetPrevInList();
+      while (ok && e && XAt(e) == x) {
+        if (e->csStamp != scanSeq && IsEvent(e)) e = Walk(e, op, ok);
+        else e = e->GetNextInList();
+      }
+    }
+    if (!ok)
+      for (auto it = oldPartners.rbegin(); it != oldPartners.rend(); ++it) it->first->SetPartner(it->second);
+  }
+  if (!ok) {
+    // The whole-line walk, with every partner as it would have found them.
+    CatchUpPartners(true);
+    DropStructure();
+    full = true;
+    ProcessFull(op);
+    return;
+  }
+  partnersDone = false;
+  ProcessHorizontals();
+}
+
+void PolyScanline::Advance() {
+  if (!incremental) {
+    MoveTo(NextEventY());
+    return;
+  }
+  if (full) {
+    full = false;
+    if (!Rebuild()) {
+      full = true;
+      MoveTo(NextEventY());
+      return;
+    }
+  }
+  const int32_t y = NextEventY();
+  if (y == kNoCoord) {
+    GoFull(y);
+    return;
+  }
+  ypos = y;
+  processed = false;
+  bool ok = true;
+  for (PolyEdge* e : curved) {
+    e->UpdateYIntercept(y);
+    e->csY = y;
+    if (std::isnan(e->GetYIntercept())) ok = false;
+  }
+  if (!ok || !CheckOrder()) GoFull(y);
+}
 
 // ---- fill sweep -------------------------------------------------------------------------------
 

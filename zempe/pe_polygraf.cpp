@@ -505,6 +505,7 @@ bool PolyGraf::ScanEdges(PolyGraf_Op o) {
   bool ok = UpdateMeter();
   op = o;
   cscan.Initialize(MinNode());
+  cscan.SetIncremental(true);
   while (ok && !cscan.IsDone()) {
     cscan.AddStartingEdges();
     cscan.Process(o);
