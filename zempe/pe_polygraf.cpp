@@ -431,6 +431,12 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, PolyEdgeXPts* pts) 
   for (int i = n - 1; i >= 0; --i) {
     double t = pts->GetPar(i);
     if (std::isnan(t)) continue;
+    // A crossing snapped to another edge's end sorts by the parameter of
+    // where it was found, not of where it now lies, so it can lie past the
+    // end of what the later points' splits left of an arc. Splitting there
+    // would wrap the piece round the circle, and the wrapped piece crosses
+    // its neighbours again, snaps again and is split again without end.
+    if (absolute && !edge->GetSeg()->ParInRange(edge->GetSeg()->PointInvert(pts->GetXPt(i)))) continue;
     PolyEdge* piece = SplitEdge(edge, pts->GetXPt(i), t);
     if (piece) list->InsertAfter(piece, edge);
     if (!absolute && t > 0)
