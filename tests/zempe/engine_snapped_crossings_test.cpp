@@ -1,7 +1,8 @@
 // Small overlapping circles whose crossings fall within the end snap of
-// other edges' ends: a crossing snapped to a nearby end splits an arc at a
-// node off its curve, and the bent pieces cross again. The union must finish
-// and agree with the oracle library by area.
+// other edges' ends: a crossing snapped to a nearby end can lie past the end
+// of what is left of an arc, where a split would wrap the piece round its
+// circle and the sweep would keep splitting. The union must finish and agree
+// with the oracle library by area.
 #include <gtest/gtest.h>
 
 #include <cmath>
