@@ -111,17 +111,6 @@ struct Gen {
   }
 };
 
-double Perimeter(const ClipperLib::Paths& p) {
-  double s = 0;
-  for (const auto& path : p)
-    for (size_t i = 0; i < path.size(); ++i) {
-      const auto& a = path[i];
-      const auto& b = path[(i + 1) % path.size()];
-      s += std::hypot(double(a.X - b.X), double(a.Y - b.Y));
-    }
-  return s;
-}
-
 ClipperLib::ClipType ClipOp(PolyGraf_Op op) {
   switch (op) {
     case PolyGraf_Union: return ClipperLib::ctUnion;
@@ -151,7 +140,7 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
   g.Combine(a, b, op, out);
   ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
   ClipperLib::Paths got = ToPaths(out, kArcTol);
-  double tol = kAreaPerLength * (Perimeter(pa) + Perimeter(pb)) + 1.0;
+  double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
   double diff = XorArea(got, expect);
   EXPECT_LT(diff, tol) << what << " trial " << trial << " op " << op << " expected area "
                        << std::abs(PathsArea(expect)) << " got " << NetArea(out);
@@ -198,16 +187,13 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
       AddLoops(p, all, kArcTol);
       in->Add(p);
     }
-    ClipperLib::Clipper c;
-    c.AddPaths(all, ClipperLib::ptSubject, true);
-    ClipperLib::Paths expect;
-    c.Execute(ClipperLib::ctUnion, expect, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::Paths expect = UnionOfPaths(all);
     PEList out;
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(in, nullptr, true, out);
     ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
     double diff = XorArea(ToPaths(out, kArcTol), expect);
-    EXPECT_LT(diff, kAreaPerLength * Perimeter(all) + 1.0)
+    EXPECT_LT(diff, kAreaPerLength * PathsPerimeter(all) + 1.0)
         << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
     if (HasFailure()) return;
   }
@@ -258,7 +244,7 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
     ClipperLib::Paths pa, pb;
     AddLoops(a, pa, 1.0);
     AddLoops(b, pb, 1.0);
-    double tol = kAreaPerLength * (Perimeter(pa) + Perimeter(pb)) + 1.0;
+    double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
       BMulti expect;
       if (op == PolyGraf_Union) bg::union_(ba, bb, expect);

@@ -26,17 +26,6 @@ PEPoly* TwoArcCircle(GmPoint c, int r) {
   return new PEPoly(line);
 }
 
-double Perimeter(const ClipperLib::Paths& p) {
-  double s = 0;
-  for (const auto& path : p)
-    for (size_t i = 0; i < path.size(); ++i) {
-      const auto& a = path[i];
-      const auto& b = path[(i + 1) % path.size()];
-      s += std::hypot(double(a.X - b.X), double(a.Y - b.Y));
-    }
-  return s;
-}
-
 TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOracle) {
   EngineScope scope;
   PEList* in = new PEList();
@@ -53,10 +42,7 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
 
   ClipperLib::Paths all;
   for (PEGeom* g = in->GetFirst(); g; g = g->GetNext()) AddLoops(g, all, 1.0);
-  ClipperLib::Clipper c;
-  c.AddPaths(all, ClipperLib::ptSubject, true);
-  ClipperLib::Paths expect;
-  c.Execute(ClipperLib::ctUnion, expect, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  const ClipperLib::Paths expect = UnionOfPaths(all);
 
   PEList out;
   PolyGraf g(nullptr);
@@ -68,7 +54,7 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
   // loops must agree too: a loop wound twice round part of the union (an
   // arc piece wrapped round its circle) fills the same area but not once.
   const ClipperLib::Paths got = ToPaths(out, 1.0);
-  const double tol = Perimeter(expect) + 1.0;
+  const double tol = PathsPerimeter(expect) + 1.0;
   EXPECT_LT(XorArea(got, expect), tol);
   EXPECT_NEAR(std::abs(PathsArea(got)), std::abs(PathsArea(expect)), tol);
   out.Clear();

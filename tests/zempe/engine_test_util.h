@@ -3,6 +3,7 @@
 // area of the symmetric difference.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "GmPoint.h"
@@ -88,6 +89,27 @@ inline double PathsArea(const ClipperLib::Paths& p) {
   double a = 0;
   for (const auto& path : p) a += ClipperLib::Area(path);
   return a;
+}
+
+// Total length of the loops' sides.
+inline double PathsPerimeter(const ClipperLib::Paths& p) {
+  double s = 0;
+  for (const auto& path : p)
+    for (size_t i = 0; i < path.size(); ++i) {
+      const auto& a = path[i];
+      const auto& b = path[(i + 1) % path.size()];
+      s += std::hypot(double(a.X - b.X), double(a.Y - b.Y));
+    }
+  return s;
+}
+
+// The oracle's union of a set of loops (non-zero fill).
+inline ClipperLib::Paths UnionOfPaths(const ClipperLib::Paths& loops) {
+  ClipperLib::Clipper c;
+  c.AddPaths(loops, ClipperLib::ptSubject, true);
+  ClipperLib::Paths r;
+  c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return r;
 }
 
 // Area of the symmetric difference of two sets of loops (non-zero fill).
