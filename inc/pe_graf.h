@@ -373,6 +373,12 @@ class PolyEdge {
   void AdjustEnd(WhichEnd e, PolyNode* node);
   int Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const;
   inline void UpdateYIntercept(int32_t y);
+  // Where the straight line from (px, py) to (cx, cy) meets y (py != cy): the
+  // one formula of every straight edge's y-intercept, so that bounds on it
+  // elsewhere hold for the values the sweeps compare.
+  static double StraightXAt(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t y) {
+    return px + (y - py) * (double(cx) - px) / (double(cy) - py);
+  }
   PolyEdge* NextAccepted(const PolyNode* node) const;
   PolyEdge* PrevAccepted(const PolyNode* node) const;
 
@@ -552,7 +558,7 @@ inline void PolyEdge::UpdateYIntercept(int32_t y) {
     yIntercept = cx;
   } else if (straight) {
     if (!((y < py && y < cy) || (y > py && y > cy)))
-      yIntercept = (py == cy) ? px : px + (y - py) * (double(cx) - px) / (double(cy) - py);
+      yIntercept = (py == cy) ? px : StraightXAt(px, py, cx, cy, y);
   } else {
     CurvedYIntercept(y);
   }

@@ -643,7 +643,7 @@ inline double PolyScanline::InterceptError(const PolyEdge* e) {
 static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int32_t cy, int32_t y) {
   if (py == y) return px;
   if (cy == y) return cx;
-  return px + (y - py) * (double(cx) - px) / (double(cy) - py);
+  return PolyEdge::StraightXAt(px, py, cx, cy, y);
 }
 
 // The last scanline up to which the y-intercept of a cannot exceed that of
