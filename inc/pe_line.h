@@ -114,9 +114,10 @@ class PELine : public PEList {
  private:
   template <class Query>
   bool SnapOverSegs(const GmPoint& pick, GmPoint& out, GmPoint* second, Query q) const;
-  // Rebuilds the line from pieces of its own, applying f to a copy of each.
-  template <class F>
-  void RebuildBySegs(F f);
+  // Rebuilds the line from pieces of its own, applying f to a copy of each;
+  // a line of plain vertices instead has v applied to each vertex in place.
+  template <class F, class V>
+  void RebuildBySegs(F f, V v);
 };
 
 // Walks the pieces of a line, one rebuilt segment at a time, or the edges of

@@ -362,16 +362,37 @@ void PELine::UniformTransform(const GmMatrix& m) {
   Join(static_cast<PELine*>(t), true);
 }
 
-template <class F>
-void PELine::RebuildBySegs(F f) {
+template <class F, class V>
+void PELine::RebuildBySegs(F f, V v) {
   // A line without pieces (fewer than two vertices) is transformed vertex by
   // vertex, so its vertex is not lost.
   if (count < 2) {
     for (PEGeom* g = first; g; g = g->GetNext()) {
-      auto* v = static_cast<PEVertex*>(g);
-      PESeg s(v->GetGmVtx(), v->GetGmVtx());
+      auto* pv = static_cast<PEVertex*>(g);
+      PESeg s(pv->GetGmVtx(), pv->GetGmVtx());
       f(s);
-      v->SetLoc(s.GetEndLoc(PESeg::Start));
+      pv->SetLoc(s.GetEndLoc(PESeg::Start));
+    }
+    return;
+  }
+  if (!curvePointCount) {
+    // Plain vertices only: each moves as a segment end would, and one that
+    // lands on its predecessor goes, as the rebuild would drop it. No piece
+    // is made.
+    PEVertex* prev = nullptr;
+    for (PEGeom* g = first; g;) {
+      PEGeom* nx = g->GetNext();
+      auto* pv = static_cast<PEVertex*>(g);
+      GmVertex t = pv->GetGmVtx();
+      v(t);
+      pv->SetLoc(t.GetLoc());
+      if (prev && prev->GetLoc() == pv->GetLoc()) {
+        Unlink(pv);
+        delete pv;
+      } else {
+        prev = pv;
+      }
+      g = nx;
     }
     return;
   }
@@ -399,19 +420,19 @@ void PELine::RebuildBySegs(F f) {
 }
 
 void PELine::Move(const GmPoint& offset) {
-  RebuildBySegs([&](PESeg& s) { s.Move(offset); });
+  RebuildBySegs([&](PESeg& s) { s.Move(offset); }, [&](GmVertex& t) { t.Move(offset); });
 }
 
 void PELine::Rotate(double deg) {
-  RebuildBySegs([&](PESeg& s) { s.Rotate(deg); });
+  RebuildBySegs([&](PESeg& s) { s.Rotate(deg); }, [&](GmVertex& t) { t.Rotate(deg); });
 }
 
 void PELine::Mirror(const GmPoint& p, zem_AXIS axis) {
-  RebuildBySegs([&](PESeg& s) { s.Mirror(p, axis); });
+  RebuildBySegs([&](PESeg& s) { s.Mirror(p, axis); }, [&](GmVertex& t) { t.Mirror(p, axis); });
 }
 
 void PELine::Scale(double factor) {
-  RebuildBySegs([&](PESeg& s) { s.Scale(factor); });
+  RebuildBySegs([&](PESeg& s) { s.Scale(factor); }, [&](GmVertex& t) { t.Scale(factor, factor); });
 }
 
 PEGeom* PELine::Scale(double sx, double sy) const {

@@ -1,5 +1,6 @@
 // Lists, scans, vertices and polylines: ownership moves, walks, the segment
 // scan over typed vertices, closing, reversing and signed distances.
+#include <functional>
 #include <memory>
 
 #include "pe_test_util.h"
@@ -197,6 +198,44 @@ TEST_F(LineTest, TransformsOfALineWithAnArc) {
   single.Move(GmPoint(1, 1));
   ASSERT_EQ(single.GetVtxCount(), 1);
   EXPECT_EQ(single.GetFirstVtx()->GetLoc(), GmPoint(4, 5));
+}
+
+TEST_F(LineTest, TransformsOfAPlainLineMoveEachVertexAndDropCollapsedOnes) {
+  // Scaled down by ten, (12, 0) and (14, 3) both land on (1, 0), so
+  // the second goes; vertices apart before stay apart.
+  const std::vector<GmPoint> pts = {{0, 0}, {12, 0}, {14, 3}, {100, 0}, {100, 50}, {0, 0}};
+  auto make = [&] {
+    PELine l;
+    for (const GmPoint& p : pts) l.AddVertex(p, GmVertex::VtxPlain);
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(PELine&)> op;
+    std::function<GmPoint(GmPoint)> pt;
+  };
+  const Case cases[] = {
+      {"scale", [](PELine& l) { l.Scale(0.1); }, [](GmPoint p) { p.Scale(0.1, 0.1); return p; }},
+      {"move", [](PELine& l) { l.Move(GmPoint(-7, 9)); }, [](GmPoint p) { p.Move(GmPoint(-7, 9)); return p; }},
+      {"rotate", [](PELine& l) { l.Rotate(30); }, [](GmPoint p) { p.Rotate(30); return p; }},
+      {"mirror", [](PELine& l) { l.Mirror(GmPoint(5, 5), zem_XAXIS); },
+       [](GmPoint p) { p.Mirror(GmPoint(5, 5), zem_XAXIS); return p; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PELine l = make();
+    c.op(l);
+    std::vector<GmVertex> want;
+    for (const GmPoint& p : pts) {
+      GmPoint q = c.pt(p);
+      if (want.empty() || want.back().GetLoc() != q) want.emplace_back(q, GmVertex::VtxPlain);
+    }
+    EXPECT_EQ(Vertices(l), want);
+    EXPECT_EQ(l.GetCurvePointCount(), 0);
+  }
+  PELine shrunk = make();
+  shrunk.Scale(0.1);
+  EXPECT_EQ(shrunk.GetVtxCount(), 5);
 }
 
 TEST_F(LineTest, RemoveCollinearVertices) {
