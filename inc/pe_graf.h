@@ -151,7 +151,12 @@ class PolyPqueNode : public PolyPqueObj {
  protected:
   void UpdateParents(const GmPoint& k);
   GmPoint FullHighKey() const;
-  void RaiseRoot(PolyPqueNode* m);
+  // Makes the root's children the children of n, a new node, and n and m
+  // the root's two children.
+  void RaiseRoot(PolyPqueNode* m, PolyPqueNode* n);
+  // Finishes a split of this node into itself and m (see Insert); spare
+  // holds a new node for each further split and the new root.
+  void PassSplitUp(PolyPqueNode* m, GmPoint mHigh, bool grows, PolyPqueNode* const* spare);
   void LowerRoot();
   static void RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
   static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
@@ -275,9 +280,15 @@ class PolyPque : public PolyPqueNode {
   void Dump(std::ostream& os, int indent) const override;
   void DumpLeaves(std::ostream& os, int indent) const override;
 
+  // A leaf the owner last looked up, kept as a start for the next finger
+  // search; null once that leaf leaves the tree.
+  PolyPqueLeaf* Finger() const { return finger; }
+  void SetFinger(PolyPqueLeaf* l) { finger = l; }
+
   int32_t leafCount = 0;  // leaves in the tree
   PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
   PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
+  PolyPqueLeaf* finger = nullptr;    // see Finger()
 
  private:
   // The lowest element above the hint (or the hint itself) whose key range,
