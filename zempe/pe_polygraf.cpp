@@ -394,22 +394,11 @@ bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
 }
 
 PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
-  // The node is looked up from whichever of the edge's ends and the node of
-  // the previous split lies nearest to p in y: splits come in sweep order,
-  // so few nodes lie between, where the whole queue lies under the root.
-  const PolyNode* near = nullptr;
-  int64_t best = INT64_MAX;
-  for (const PolyPqueLeaf* c : {static_cast<const PolyPqueLeaf*>(edge->GetNode(PolyEdge::ParentEnd)),
-                                static_cast<const PolyPqueLeaf*>(edge->GetNode(PolyEdge::ChildEnd)),
-                                static_cast<const PolyPqueLeaf*>(nodes.Finger())}) {
-    if (!c) continue;
-    const int64_t d = std::abs(int64_t(p.y) - c->GetKeyY());
-    if (d < best) {
-      best = d;
-      near = static_cast<const PolyNode*>(c);
-    }
-  }
-  PolyNode* node = GetNode(p, near);
+  // The node is looked up from the node of the previous split: splits come
+  // in sweep order, so few nodes lie between and the path between them is
+  // still in cache, where the whole queue lies under the root. (The edge's
+  // own ends make colder starts: their paths are seldom in cache.)
+  PolyNode* node = GetNode(p, static_cast<const PolyNode*>(nodes.Finger()));
   nodes.SetFinger(node);
   if (!node || edge->HasNode(node)) return nullptr;
   PolyEdge* piece = edge->Split(node, par);
