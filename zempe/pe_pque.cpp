@@ -405,9 +405,16 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   int idx = 0;
   if (!HasChild(obj, idx)) return;
   obj->parent = nullptr;
+  RemoveAt(idx, false);
+}
+
+// Removes child idx. keepsHigh: the caller knows this node's high key stays
+// what its ancestors hold (a node emptied by giving its last child to a
+// sibling), so no climb is needed to pass a new one up.
+void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
   if (idx == 2) {
     child[2] = nullptr;
-    UpdateParents(centreKey);
+    if (!keepsHigh) UpdateParents(centreKey);
     return;
   }
   if (idx == 1) {
@@ -417,7 +424,7 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
       child[2] = nullptr;
     } else {
       child[1] = nullptr;
-      UpdateParents(leftKey);
+      if (!keepsHigh) UpdateParents(leftKey);
     }
   } else {
     PolyPqueObj* c1 = child[1];
@@ -426,9 +433,9 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
     SetChild(0, c1);
     SetChild(1, c2);
     child[2] = nullptr;
+    // The last child stays, and with it this node's high key.
     if (c1) leftKey = centreKey;
     if (c2) centreKey = high;
-    if (!child[1] && child[0]) UpdateParents(leftKey);
   }
   if (child[1]) return;
   // Underflow: one child (or none) left.
@@ -440,7 +447,8 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   int me = 0;
   p->HasChild(this, me);
   auto count = [](PolyPqueObj* o) { return o ? static_cast<PolyPqueNode*>(o)->ChildCount() : 0; };
-  if (child[0]) {
+  const bool gives = child[0] != nullptr;
+  if (gives) {
     if (me == 0) {
       PolyPqueNode* r = static_cast<PolyPqueNode*>(p->child[1]);
       if (count(r) == 3) {
@@ -469,8 +477,11 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
       RotateLeft(p, l, this);
     }
   }
-  // This node is empty now: it leaves its parent.
-  p->Remove(this);
+  // This node is empty now: it leaves its parent. When its child went to
+  // the neighbouring sibling, whichever is now last in the parent ends with
+  // the key this node's range ended with: the parent's high key stays.
+  parent = nullptr;
+  p->RemoveAt(me, gives);
   delete this;
 }
 
@@ -636,7 +647,7 @@ PolyPqueLeaf* PolyPque::LowerBound(const GmPoint& k) const {
     if (!c) return nullptr;
     if (c->IsLeaf()) {
       PolyPqueLeaf* l = static_cast<PolyPqueLeaf*>(c);
-      return KeyLess(l->GetKey(), k) ? l->TreeNextLeaf() : l;
+      return KeyLess(l->GetKey(), k) ? l->nextLeaf : l;  // the chain: no climb
     }
     n = static_cast<const PolyPqueNode*>(c);
   }
