@@ -154,6 +154,7 @@ class PolyPqueNode : public PolyPqueObj {
   // Makes the root's children the children of n, a new node, and n and m
   // the root's two children.
   void RaiseRoot(PolyPqueNode* m, PolyPqueNode* n);
+  [[gnu::noinline]] void SplitInsert(PolyPqueObj* obj, const GmPoint& k);
   void RemoveAt(int idx, bool keepsHigh);
   // Finishes a split of this node into itself and m (see Insert); spare
   // holds a new node for each further split and the new root.

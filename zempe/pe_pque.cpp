@@ -198,12 +198,18 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
       }
       return;
     default:
-      break;
+      SplitInsert(obj, k);
+      return;
   }
-  // Full: split into this node and a new sibling of two children each. The
-  // nodes the split needs here, in each full ancestor it spreads to, and for
-  // a new root when it reaches the root, are all taken before anything
-  // changes, so a pool that runs dry leaves the tree as it was.
+}
+
+// Insert into a full node: split into this node and a new sibling of two
+// children each (kept apart from Insert so that the common inserts, which
+// need no split, stay small). The nodes the split needs here, in each full
+// ancestor it spreads to, and for a new root when it reaches the root, are
+// all taken before anything changes, so a pool that runs dry leaves the
+// tree as it was.
+void PolyPqueNode::SplitInsert(PolyPqueObj* obj, const GmPoint& k) {
   PolyPqueNode* spare[kMaxSplitChain];
   int ns = 0;
   for (const PolyPqueNode* a = this;; a = a->parent) {
