@@ -154,7 +154,9 @@ class PolyPqueNode : public PolyPqueObj {
   // Makes the root's children the children of n, a new node, and n and m
   // the root's two children.
   void RaiseRoot(PolyPqueNode* m, PolyPqueNode* n);
+  // Insert's split of a full node; k is obj's high key.
   [[gnu::noinline]] void SplitInsert(PolyPqueObj* obj, const GmPoint& k);
+  // Remove's work once the child's index is known.
   void RemoveAt(int idx, bool keepsHigh);
   // Finishes a split of this node into itself and m (see Insert); spare
   // holds a new node for each further split and the new root.
@@ -267,10 +269,11 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   // Finger searches: FindLeaf and LowerBound started from a leaf of this
   // tree expected to lie near k (a null hint, or a leaf in no tree, searches
-  // from the root; a leaf of another tree is a caller's fault). The search climbs from the hint only as far as the
-  // subtree whose key range holds k, so a key d leaves away costs about
-  // log d levels instead of the tree's height. The answers, parentOut
-  // included, are those of the searches from the root.
+  // from the root; a leaf of another tree is a caller's fault). The search
+  // climbs from the hint only as far as the subtree whose key range holds k,
+  // so a key d leaves away costs about log d levels instead of the tree's
+  // height. The answers, parentOut included, are those of the searches from
+  // the root.
   PolyPqueLeaf* FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& parentOut);
   PolyPqueLeaf* LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
