@@ -285,7 +285,7 @@ class PolyPque : public PolyPqueNode {
   void Dump(std::ostream& os, int indent) const override;
   void DumpLeaves(std::ostream& os, int indent) const override;
 
-  // A leaf the owner last looked up, kept as a start for the next finger
+  // A leaf the owner last looked up, kept as a start for its next finger
   // search; null once that leaf leaves the tree.
   PolyPqueLeaf* Finger() const { return finger; }
   void SetFinger(PolyPqueLeaf* l) { finger = l; }
@@ -296,6 +296,9 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* finger = nullptr;    // see Finger()
 
  private:
+  // Where a search for the key starts: the element ClimbToward finds from
+  // the hint, or the root (parentOut null) without a usable hint.
+  const PolyPqueObj* SearchStart(int64_t kk, const PolyPqueLeaf* hint, const PolyPqueNode*& parentOut) const;
   // The lowest element above the hint (or the hint itself) whose key range,
   // as a search from the root hands it out, holds the key; parentOut is its
   // parent (the root for the root itself).

@@ -701,29 +701,39 @@ PolyPqueLeaf* PolyPque::DescendFrom(const PolyPqueObj* o, const PolyPqueNode* pa
   return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
 }
 
+const PolyPqueObj* PolyPque::SearchStart(int64_t kk, const PolyPqueLeaf* hint,
+                                         const PolyPqueNode*& parentOut) const {
+  parentOut = nullptr;
+  if (!hint || !hint->parent) return this;
+  const PolyPqueObj* o = ClimbToward(kk, hint, parentOut);
+  return parentOut || o == this ? o : this;  // else the hint's root is not this one
+}
+
 PolyPqueLeaf* PolyPque::FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& at) {
-  if (!hint || !hint->parent || leafCount == 0) return FindLeaf(k, at);
+  at = this;
+  if (leafCount == 0) return nullptr;
   const int64_t kk = KeyOrder(k);
+  // A key beyond the highest belongs beside it: appending in key order
+  // costs no descent.
   if (kk > KeyOrder(tailLeaf->key)) {
     at = tailLeaf->parent;
     return nullptr;
   }
   const PolyPqueNode* p = nullptr;
-  const PolyPqueObj* o = ClimbToward(kk, hint, p);
-  if (!p && o != this) return FindLeaf(k, at);  // the hint's root is not this one
+  const PolyPqueObj* o = SearchStart(kk, hint, p);
   PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
   return l && KeyOrder(l->key) == kk ? l : nullptr;
 }
 
 PolyPqueLeaf* PolyPque::LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const {
-  if (!hint || !hint->parent || leafCount == 0) return LowerBound(k);
+  if (leafCount == 0) return nullptr;
   const int64_t kk = KeyOrder(k);
   if (kk > KeyOrder(tailLeaf->key)) return nullptr;
   const PolyPqueNode* p = nullptr;
-  const PolyPqueObj* o = ClimbToward(kk, hint, p);
-  if (!p && o != this) return LowerBound(k);
+  const PolyPqueObj* o = SearchStart(kk, hint, p);
   PolyPqueNode* at = nullptr;
   PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
+  // Only a key beyond the last leaf ends the descent at a lower key.
   return l && KeyOrder(l->key) < kk ? l->nextLeaf : l;
 }
 
