@@ -151,7 +151,16 @@ class PolyPqueNode : public PolyPqueObj {
  protected:
   void UpdateParents(const GmPoint& k);
   GmPoint FullHighKey() const;
-  void RaiseRoot(PolyPqueNode* m);
+  // Makes the root's children the children of n, a new node, and n and m
+  // the root's two children.
+  void RaiseRoot(PolyPqueNode* m, PolyPqueNode* n);
+  // Insert's split of a full node; k is obj's high key.
+  [[gnu::noinline]] void SplitInsert(PolyPqueObj* obj, const GmPoint& k);
+  // Remove's work once the child's index is known.
+  void RemoveAt(int idx, bool keepsHigh);
+  // Finishes a split of this node into itself and m (see Insert); spare
+  // holds a new node for each further split and the new root.
+  void PassSplitUp(PolyPqueNode* m, GmPoint mHigh, bool grows, PolyPqueNode* const* spare);
   void LowerRoot();
   static void RotateLeft(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
   static void RotateRight(PolyPqueNode* p, PolyPqueNode* a, PolyPqueNode* b);
@@ -258,6 +267,15 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* GetLeaf(const GmPoint& k);
   // The first leaf whose key is not less than k, or null.
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
+  // Finger searches: FindLeaf and LowerBound started from a leaf of this
+  // tree expected to lie near k (a null hint, or a leaf in no tree, searches
+  // from the root; a leaf of another tree is a caller's fault). The search
+  // climbs from the hint only as far as the subtree whose key range holds k,
+  // so a key d leaves away costs about log d levels instead of the tree's
+  // height. The answers, parentOut included, are those of the searches from
+  // the root.
+  PolyPqueLeaf* FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& parentOut);
+  PolyPqueLeaf* LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
   // RemoveLeaf for a leaf in hand: no search.
   PolyPqueLeaf* RemoveLeaf(PolyPqueLeaf* l);
@@ -267,11 +285,28 @@ class PolyPque : public PolyPqueNode {
   void Dump(std::ostream& os, int indent) const override;
   void DumpLeaves(std::ostream& os, int indent) const override;
 
+  // A leaf the owner last looked up, kept as a start for its next finger
+  // search; null once that leaf leaves the tree.
+  PolyPqueLeaf* Finger() const { return finger; }
+  void SetFinger(PolyPqueLeaf* l) { finger = l; }
+
   int32_t leafCount = 0;  // leaves in the tree
   PolyPqueLeaf* headLeaf = nullptr;  // lowest leaf
   PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
+  PolyPqueLeaf* finger = nullptr;    // see Finger()
 
  private:
+  // Where a search for the key starts: the element ClimbToward finds from
+  // the hint, or the root (parentOut null) without a usable hint.
+  const PolyPqueObj* SearchStart(int64_t kk, const PolyPqueLeaf* hint, const PolyPqueNode*& parentOut) const;
+  // The lowest element above the hint (or the hint itself) whose key range,
+  // as a search from the root hands it out, holds the key; parentOut is its
+  // parent (the root for the root itself).
+  const PolyPqueObj* ClimbToward(int64_t kk, const PolyPqueLeaf* hint, const PolyPqueNode*& parentOut) const;
+  // The leaf where a search for the key ends, descending from element o, a
+  // child of parent (or the root); at is left at that leaf's parent.
+  static PolyPqueLeaf* DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
+                                   PolyPqueNode*& at);
   // Relinks the leaf chain by an in-order walk; answers the leaf count.
   int64_t RelinkLeaves();
 };

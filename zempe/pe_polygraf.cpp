@@ -130,9 +130,11 @@ void PolyGraf::ClearGraph() {
   lastEdgeId = 10000;
 }
 
-PolyNode* PolyGraf::GetNode(const GmPoint& p) {
+PolyNode* PolyGraf::GetNode(const GmPoint& p) { return GetNode(p, nullptr); }
+
+PolyNode* PolyGraf::GetNode(const GmPoint& p, const PolyNode* near) {
   PolyPqueNode* at = nullptr;
-  if (PolyPqueLeaf* l = nodes.FindLeaf(p, at)) return static_cast<PolyNode*>(l);
+  if (PolyPqueLeaf* l = nodes.FindLeafNear(p, near, at)) return static_cast<PolyNode*>(l);
   PolyNode* n = new PolyNode(p);
   if (!n) {
     NoteFailure();
@@ -392,7 +394,12 @@ bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
 }
 
 PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
-  PolyNode* node = GetNode(p);
+  // The node is looked up from the node of the previous split: splits come
+  // in sweep order, so few nodes lie between and the path between them is
+  // still in cache, where the whole queue lies under the root. (The edge's
+  // own ends make colder starts: their paths are seldom in cache.)
+  PolyNode* node = GetNode(p, static_cast<const PolyNode*>(nodes.Finger()));
+  nodes.SetFinger(node);
   if (!node || edge->HasNode(node)) return nullptr;
   PolyEdge* piece = edge->Split(node, par);
   if (!piece) piece = edge->DegenSplit(node);

@@ -12,6 +12,10 @@ namespace {
 // most 31 internal levels below its root.
 constexpr int kMaxSavedLevels = 31;
 
+// Most nodes one insert can split (every level of the deepest tree), plus
+// the new root.
+constexpr int kMaxSplitChain = 40;
+
 // One key as a leaf saves it, " (x, y)"; two bare integers are taken too.
 bool ReadKey(std::istream& is, GmPoint& k) {
   is >> std::ws;
@@ -97,7 +101,9 @@ PolyPqueLeaf* PolyPqueLeaf::TreePrevLeaf() const {
 
 // ---- PolyPqueNode --------------------------------------------------------------
 
-PolyPqueNode::~PolyPqueNode() { ClearTree(); }
+PolyPqueNode::~PolyPqueNode() {
+  if (child[0] || child[1] || child[2]) ClearTree();
+}
 
 // Deletes the subtrees from the right without recursion: an internal node is
 // entered, emptied and then deleted from its parent's last occupied slot.
@@ -192,15 +198,38 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
       }
       return;
     default:
-      break;
+      SplitInsert(obj, k);
+      return;
   }
-  // Full: split into this node and a new sibling of two children each.
-  PolyPqueNode* m = new PolyPqueNode();
-  if (!m) return;
+}
+
+// Insert into a full node: split into this node and a new sibling of two
+// children each (kept apart from Insert so that the common inserts, which
+// need no split, stay small). The nodes the split needs here, in each full
+// ancestor it spreads to, and for a new root when it reaches the root, are
+// all taken before anything changes, so a pool that runs dry leaves the
+// tree as it was.
+void PolyPqueNode::SplitInsert(PolyPqueObj* obj, const GmPoint& k) {
+  PolyPqueNode* spare[kMaxSplitChain];
+  int ns = 0;
+  for (const PolyPqueNode* a = this;; a = a->parent) {
+    const bool top = !a->parent;
+    for (int need = top ? 2 : 1; need > 0; --need) {
+      PolyPqueNode* s = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
+      if (!s) {
+        while (ns > 0) delete spare[--ns];
+        return;
+      }
+      spare[ns++] = s;
+    }
+    if (top || !a->parent->IsFull()) break;
+  }
+  PolyPqueNode* m = spare[0];
   // The four elements in key order with their high keys; the right child's
   // key is not stored here and is only needed when obj goes beyond it.
   PolyPqueObj* e[4];
   GmPoint ek[4];
+  bool grows = false;  // obj is beyond this node's high key
   const int64_t kk = KeyOrder(k);
   if (kk <= KeyOrder(centreKey)) {
     const bool first = kk <= KeyOrder(leftKey);
@@ -218,11 +247,11 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
     e[1] = child[1];
     ek[1] = centreKey;
     const GmPoint rk = FullHighKey();
-    const bool last = KeyOrder(rk) < kk;
-    e[2] = last ? child[2] : obj;
-    ek[2] = last ? rk : k;
-    e[3] = last ? obj : child[2];
-    ek[3] = last ? k : rk;
+    grows = KeyOrder(rk) < kk;
+    e[2] = grows ? child[2] : obj;
+    ek[2] = grows ? rk : k;
+    e[3] = grows ? obj : child[2];
+    ek[3] = grows ? k : rk;
   }
   SetChild(0, e[0]);
   SetChild(1, e[1]);
@@ -233,20 +262,75 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
   m->SetChild(1, e[3]);
   m->leftKey = ek[2];
   m->centreKey = ek[3];
-  if (parent) {
-    UpdateParents(centreKey);
-    parent->Insert(m);
-  } else {
-    RaiseRoot(m);
+  PassSplitUp(m, ek[3], grows, spare + 1);
+}
+
+// This node, just split, keeps the lower two children and m holds the upper
+// two, with high key mHigh. m goes into the parent right after this node, so
+// no key needs comparing, and only this node's separator changes there:
+// the parent's own high key stays mHigh's old value unless grows (the split
+// took a key beyond every other), when it is passed up once at the end.
+void PolyPqueNode::PassSplitUp(PolyPqueNode* m, GmPoint mHigh, bool grows, PolyPqueNode* const* spare) {
+  PolyPqueNode* n = this;
+  for (;;) {
+    PolyPqueNode* p = n->parent;
+    if (!p) {
+      n->RaiseRoot(m, *spare);
+      return;
+    }
+    const GmPoint nHigh = n->centreKey;  // n holds two children now
+    const int i = p->child[0] == n ? 0 : (p->child[1] == n ? 1 : 2);
+    if (!p->child[2]) {
+      if (i == 0) {
+        p->SetChild(2, p->child[1]);
+        p->SetChild(1, m);
+        p->leftKey = nHigh;
+        p->centreKey = mHigh;
+      } else {
+        p->SetChild(2, m);
+        p->centreKey = nHigh;
+      }
+      if (grows) p->UpdateParents(mHigh);  // m came last
+      return;
+    }
+    // The parent is full too: it splits the same way.
+    PolyPqueObj* e[4];
+    GmPoint ek[4];
+    if (i == 2) {
+      e[0] = p->child[0], ek[0] = p->leftKey;
+      e[1] = p->child[1], ek[1] = p->centreKey;
+      e[2] = n, ek[2] = nHigh;
+      e[3] = m, ek[3] = mHigh;
+    } else {
+      const GmPoint high = p->FullHighKey();
+      if (i == 0) {
+        e[0] = n, ek[0] = nHigh;
+        e[1] = m, ek[1] = mHigh;
+        e[2] = p->child[1], ek[2] = p->centreKey;
+      } else {
+        e[0] = p->child[0], ek[0] = p->leftKey;
+        e[1] = n, ek[1] = nHigh;
+        e[2] = m, ek[2] = mHigh;
+      }
+      e[3] = p->child[2], ek[3] = high;
+    }
+    PolyPqueNode* m2 = *spare++;
+    p->SetChild(0, e[0]);
+    p->SetChild(1, e[1]);
+    p->child[2] = nullptr;
+    p->leftKey = ek[0];
+    p->centreKey = ek[1];
+    m2->SetChild(0, e[2]);
+    m2->SetChild(1, e[3]);
+    m2->leftKey = ek[2];
+    m2->centreKey = ek[3];
+    n = p;
+    m = m2;
+    mHigh = ek[3];
   }
 }
 
-void PolyPqueNode::RaiseRoot(PolyPqueNode* m) {
-  PolyPqueNode* n = new PolyPqueNode();
-  if (!n) {  // keep the tree whole: the split-off children come back as far as they fit
-    delete m;
-    return;
-  }
+void PolyPqueNode::RaiseRoot(PolyPqueNode* m, PolyPqueNode* n) {
   for (int i = 0; i < 3; ++i) {
     n->SetChild(i, child[i]);
     child[i] = nullptr;
@@ -327,9 +411,16 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   int idx = 0;
   if (!HasChild(obj, idx)) return;
   obj->parent = nullptr;
+  RemoveAt(idx, false);
+}
+
+// Removes child idx. keepsHigh: the caller knows this node's high key stays
+// what its ancestors hold (a node emptied by giving its last child to a
+// sibling), so no climb is needed to pass a new one up.
+void PolyPqueNode::RemoveAt(int idx, bool keepsHigh) {
   if (idx == 2) {
     child[2] = nullptr;
-    UpdateParents(centreKey);
+    if (!keepsHigh) UpdateParents(centreKey);
     return;
   }
   if (idx == 1) {
@@ -339,7 +430,7 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
       child[2] = nullptr;
     } else {
       child[1] = nullptr;
-      UpdateParents(leftKey);
+      if (!keepsHigh) UpdateParents(leftKey);
     }
   } else {
     PolyPqueObj* c1 = child[1];
@@ -348,9 +439,9 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
     SetChild(0, c1);
     SetChild(1, c2);
     child[2] = nullptr;
+    // The last child stays, and with it this node's high key.
     if (c1) leftKey = centreKey;
     if (c2) centreKey = high;
-    if (!child[1] && child[0]) UpdateParents(leftKey);
   }
   if (child[1]) return;
   // Underflow: one child (or none) left.
@@ -362,7 +453,8 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
   int me = 0;
   p->HasChild(this, me);
   auto count = [](PolyPqueObj* o) { return o ? static_cast<PolyPqueNode*>(o)->ChildCount() : 0; };
-  if (child[0]) {
+  const bool gives = child[0] != nullptr;
+  if (gives) {
     if (me == 0) {
       PolyPqueNode* r = static_cast<PolyPqueNode*>(p->child[1]);
       if (count(r) == 3) {
@@ -391,8 +483,11 @@ void PolyPqueNode::Remove(PolyPqueObj* obj) {
       RotateLeft(p, l, this);
     }
   }
-  // This node is empty now: it leaves its parent.
-  p->Remove(this);
+  // This node is empty now: it leaves its parent. When its child went to
+  // the neighbouring sibling, whichever is now last in the parent ends with
+  // the key this node's range ended with: the parent's high key stays.
+  parent = nullptr;
+  p->RemoveAt(me, gives);
   delete this;
 }
 
@@ -558,10 +653,88 @@ PolyPqueLeaf* PolyPque::LowerBound(const GmPoint& k) const {
     if (!c) return nullptr;
     if (c->IsLeaf()) {
       PolyPqueLeaf* l = static_cast<PolyPqueLeaf*>(c);
-      return KeyLess(l->GetKey(), k) ? l->TreeNextLeaf() : l;
+      return KeyLess(l->GetKey(), k) ? l->nextLeaf : l;  // the chain: no climb
     }
     n = static_cast<const PolyPqueNode*>(c);
   }
+}
+
+const PolyPqueObj* PolyPque::ClimbToward(int64_t kk, const PolyPqueLeaf* hint,
+                                         const PolyPqueNode*& parentOut) const {
+  const PolyPqueObj* x = hint;
+  const PolyPqueNode* p = hint->parent;
+  if (kk > KeyOrder(hint->key)) {
+    // Every range on the way up starts below the hint, so only its top can
+    // shut the key out: a last child's range ends where its parent's does.
+    for (; p; x = p, p = p->parent) {
+      if (x == p->child[0]) {
+        if (p->child[1] && kk <= KeyOrder(p->leftKey)) break;
+      } else if (x == p->child[1]) {
+        if (p->child[2] && kk <= KeyOrder(p->centreKey)) break;
+      }
+    }
+  } else {
+    // Mirrored: only the bottom of a range can shut out a lower key, and a
+    // first child's range starts where its parent's does.
+    for (; p; x = p, p = p->parent) {
+      if (x == p->child[1]) {
+        if (kk > KeyOrder(p->leftKey)) break;
+      } else if (x == p->child[2]) {
+        if (kk > KeyOrder(p->centreKey)) break;
+      }
+    }
+  }
+  parentOut = p;
+  return x;
+}
+
+PolyPqueLeaf* PolyPque::DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
+                                    PolyPqueNode*& at) {
+  at = const_cast<PolyPqueNode*>(parent);
+  while (o && !o->IsLeaf()) {
+    const PolyPqueNode* n = static_cast<const PolyPqueNode*>(o);
+    at = const_cast<PolyPqueNode*>(n);
+    const int i = (int(n->child[1] != nullptr) & int(KeyOrder(n->leftKey) < kk)) +
+                  (int(n->child[2] != nullptr) & int(KeyOrder(n->centreKey) < kk));
+    o = n->child[i];
+  }
+  return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
+}
+
+const PolyPqueObj* PolyPque::SearchStart(int64_t kk, const PolyPqueLeaf* hint,
+                                         const PolyPqueNode*& parentOut) const {
+  parentOut = nullptr;
+  if (!hint || !hint->parent) return this;
+  const PolyPqueObj* o = ClimbToward(kk, hint, parentOut);
+  return parentOut || o == this ? o : this;  // else the hint's root is not this one
+}
+
+PolyPqueLeaf* PolyPque::FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& at) {
+  at = this;
+  if (leafCount == 0) return nullptr;
+  const int64_t kk = KeyOrder(k);
+  // A key beyond the highest belongs beside it: appending in key order
+  // costs no descent.
+  if (kk > KeyOrder(tailLeaf->key)) {
+    at = tailLeaf->parent;
+    return nullptr;
+  }
+  const PolyPqueNode* p = nullptr;
+  const PolyPqueObj* o = SearchStart(kk, hint, p);
+  PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
+  return l && KeyOrder(l->key) == kk ? l : nullptr;
+}
+
+PolyPqueLeaf* PolyPque::LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const {
+  if (leafCount == 0) return nullptr;
+  const int64_t kk = KeyOrder(k);
+  if (kk > KeyOrder(tailLeaf->key)) return nullptr;
+  const PolyPqueNode* p = nullptr;
+  const PolyPqueObj* o = SearchStart(kk, hint, p);
+  PolyPqueNode* at = nullptr;
+  PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
+  // Only a key beyond the last leaf ends the descent at a lower key.
+  return l && KeyOrder(l->key) < kk ? l->nextLeaf : l;
 }
 
 void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
@@ -613,6 +786,7 @@ PolyPqueLeaf* PolyPque::RemoveLeaf(PolyPqueLeaf* l) {
   if (!l || !l->parent) return nullptr;
   l->parent->Remove(l);
   --leafCount;
+  if (l == finger) finger = nullptr;
   if (l->prevLeaf) l->prevLeaf->nextLeaf = l->nextLeaf;
   else headLeaf = l->nextLeaf;
   if (l->nextLeaf) l->nextLeaf->prevLeaf = l->prevLeaf;
@@ -624,7 +798,7 @@ PolyPqueLeaf* PolyPque::RemoveLeaf(PolyPqueLeaf* l) {
 void PolyPque::ClearTree() {
   PolyPqueNode::ClearTree();
   leafCount = 0;
-  headLeaf = tailLeaf = nullptr;
+  headLeaf = tailLeaf = finger = nullptr;
 }
 
 int64_t PolyPque::RelinkLeaves() {

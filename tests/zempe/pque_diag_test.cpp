@@ -184,6 +184,37 @@ TEST(PqueDiag, FailedCopyTreeGivesNullAndKeepsNothing) {
   delete src;
 }
 
+// An insert that would split nodes up to the root fails whole when the node
+// pool gives nothing: the tree, its text and its leaf chain stay as they were.
+TEST(PqueDiag, InsertWithNoNodeForItsSplitsChangesNothing) {
+  EngineScope engine;
+  for (int n : {3, 9}) {
+    SCOPED_TRACE(n);
+    std::vector<GmPoint> keys;
+    for (int i = 0; i < n; ++i) keys.emplace_back(i, 0);
+    PolyPque* q = Filled(keys);
+    const std::string text = SaveText(*q);
+    const int live0 = LiveObjects();
+    ZemPEObjMemEntry& nodePool = ZemPEObj::m_AllocTable[ZemPEObj::ObjPolyPqueNode];
+    const std::size_t stride = nodePool.objSize;
+    nodePool.objSize = 1;
+    PolyPqueLeaf* leaf = new PolyPqueLeaf(GmPoint(n, 0));  // beyond the last, into a full node
+    PolyPqueNode* at = nullptr;
+    EXPECT_EQ(q->FindLeaf(leaf->GetKey(), at), nullptr);
+    ASSERT_TRUE(at->IsFull());
+    q->AddLeaf(leaf, at);
+    nodePool.objSize = stride;
+    EXPECT_EQ(leaf->GetPqueParent(), nullptr);
+    EXPECT_EQ(q->LeafCount(), n);
+    EXPECT_EQ(q->Validate(), nullptr);
+    EXPECT_EQ(SaveText(*q), text);
+    EXPECT_EQ(ChainKeys(*q), keys);
+    delete leaf;
+    EXPECT_EQ(LiveObjects(), live0);
+    delete q;
+  }
+}
+
 TEST(PqueDiag, MalformedTextIsRefused) {
   EngineScope engine;
   const int live0 = LiveObjects();

@@ -138,4 +138,85 @@ TEST(PqueOrder, RandomRunsMatchASortedSet) {
   EXPECT_EQ(live, live0);
 }
 
+// The search from the root as a plain descent by MatchKey: the leaf where it
+// ends (null in an empty tree) and the node it ends at.
+PolyPqueNode* DescendFromRoot(PolyPque& q, const GmPoint& k, PolyPqueLeaf*& leaf) {
+  PolyPqueNode* n = &q;
+  for (;;) {
+    PolyPqueObj* c = n->MatchKey(k);
+    leaf = c && c->IsLeaf() ? static_cast<PolyPqueLeaf*>(c) : nullptr;
+    if (!c || c->IsLeaf()) return n;
+    n = static_cast<PolyPqueNode*>(c);
+  }
+}
+
+// Searches started from any leaf (FindLeafNear and LowerBoundNear), and
+// FindLeaf and LowerBound whatever the finger, give what a descent from the
+// root gives, for keys that are present, absent, below the lowest and above the
+// highest, in trees from one leaf to several levels.
+TEST(PqueOrder, FingerSearchesMatchSearchesFromTheRoot) {
+  EngineScope engine;
+  std::mt19937 rng(777);
+  for (int size : {1, 2, 3, 4, 7, 30, 400}) {
+    SCOPED_TRACE(size);
+    PolyPque q;
+    std::vector<PolyPqueLeaf*> leaves;
+    KeySet present;
+    std::uniform_int_distribution<int> coord(-30, 30);
+    while (q.LeafCount() < size) {
+      PolyPqueLeaf* l = q.GetLeaf(GmPoint(2 * coord(rng), 2 * coord(rng)));
+      if (present.insert(l->GetKey()).second) leaves.push_back(l);
+    }
+    ASSERT_EQ(q.Validate(), nullptr);
+    std::vector<GmPoint> keys;
+    for (int y = -62; y <= 62; y += 3)
+      for (int x = -62; x <= 62; x += 5) keys.emplace_back(x, y);
+    for (const PolyPqueLeaf* l : leaves) keys.push_back(l->GetKey());
+    keys.emplace_back(INT32_MIN, INT32_MIN);
+    keys.emplace_back(INT32_MAX, INT32_MAX);
+    std::vector<PolyPqueLeaf*> hints(leaves.begin(), leaves.end());
+    hints.push_back(nullptr);  // searches from the root
+    for (PolyPqueLeaf* hint : hints) {
+      q.SetFinger(hint);
+      for (const GmPoint& k : keys) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        PolyPqueLeaf* end = nullptr;
+        PolyPqueNode* wantAt = DescendFromRoot(q, k, end);
+        PolyPqueLeaf* want = end && end->GetKey() == k ? end : nullptr;
+        auto lb = present.lower_bound(k);
+        PolyPqueNode* at = nullptr;
+        ASSERT_EQ(q.FindLeafNear(k, hint, at), want);
+        ASSERT_EQ(at, wantAt);
+        at = nullptr;
+        ASSERT_EQ(q.FindLeaf(k, at), want);
+        ASSERT_EQ(at, wantAt);
+        for (PolyPqueLeaf* l : {q.LowerBoundNear(k, hint), q.LowerBound(k)}) {
+          if (lb == present.end()) {
+            ASSERT_EQ(l, nullptr);
+          } else {
+            ASSERT_NE(l, nullptr);
+            ASSERT_EQ(l->GetKey(), *lb);
+          }
+        }
+      }
+    }
+    // A new leaf placed where the finger search ended keeps the tree sound.
+    PolyPqueNode* at = nullptr;
+    const GmPoint fresh(1, 1);  // odd coordinates: never among the leaves
+    ASSERT_EQ(q.FindLeafNear(fresh, leaves.back(), at), nullptr);
+    PolyPqueLeaf* added = new PolyPqueLeaf(fresh);
+    q.AddLeaf(added, at);
+    EXPECT_EQ(q.Validate(), nullptr);
+    EXPECT_EQ(q.LeafCount(), size + 1);
+    EXPECT_EQ(q.LowerBound(fresh), added);
+    // The finger is let go with its leaf.
+    q.SetFinger(added);
+    delete q.RemoveLeaf(added);
+    EXPECT_EQ(q.Finger(), nullptr);
+    q.SetFinger(leaves.front());
+    q.ClearTree();
+    EXPECT_EQ(q.Finger(), nullptr);
+  }
+}
+
 }  // namespace
