@@ -258,6 +258,14 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* GetLeaf(const GmPoint& k);
   // The first leaf whose key is not less than k, or null.
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
+  // Finger searches: FindLeaf and LowerBound started from a leaf of this
+  // tree expected to lie near k (a null hint, or a leaf in no tree, searches
+  // from the root; a leaf of another tree is a caller's fault). The search climbs from the hint only as far as the
+  // subtree whose key range holds k, so a key d leaves away costs about
+  // log d levels instead of the tree's height. The answers, parentOut
+  // included, are those of the searches from the root.
+  PolyPqueLeaf* FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& parentOut);
+  PolyPqueLeaf* LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const;
   PolyPqueLeaf* RemoveLeaf(const GmPoint& k);
   // RemoveLeaf for a leaf in hand: no search.
   PolyPqueLeaf* RemoveLeaf(PolyPqueLeaf* l);
@@ -272,6 +280,14 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* tailLeaf = nullptr;  // highest leaf
 
  private:
+  // The lowest element above the hint (or the hint itself) whose key range,
+  // as a search from the root hands it out, holds the key; parentOut is its
+  // parent (the root for the root itself).
+  const PolyPqueObj* ClimbToward(int64_t kk, const PolyPqueLeaf* hint, const PolyPqueNode*& parentOut) const;
+  // The leaf where a search for the key ends, descending from element o, a
+  // child of parent (or the root); at is left at that leaf's parent.
+  static PolyPqueLeaf* DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
+                                   PolyPqueNode*& at);
   // Relinks the leaf chain by an in-order walk; answers the leaf count.
   int64_t RelinkLeaves();
 };

@@ -57,6 +57,9 @@ class PolyGraf {
   void AddGeom(const PEGeom* g, PolyGraf_Op op, WhichSet set);
   PolyEdge* AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set);
   PolyNode* GetNode(const GmPoint& p);
+  // The same, searching from `near`, a node of this graph expected to lie
+  // close to p in the node order (null: from the root).
+  PolyNode* GetNode(const GmPoint& p, const PolyNode* near);
   PolyNode* MinNode() const { return static_cast<PolyNode*>(nodes.MinLeaf()); }
   PolyNode* FirstNode() const { return MinNode(); }
   PolyNode* LastNode() const { return static_cast<PolyNode*>(nodes.MaxLeaf()); }

@@ -130,9 +130,11 @@ void PolyGraf::ClearGraph() {
   lastEdgeId = 10000;
 }
 
-PolyNode* PolyGraf::GetNode(const GmPoint& p) {
+PolyNode* PolyGraf::GetNode(const GmPoint& p) { return GetNode(p, nullptr); }
+
+PolyNode* PolyGraf::GetNode(const GmPoint& p, const PolyNode* near) {
   PolyPqueNode* at = nullptr;
-  if (PolyPqueLeaf* l = nodes.FindLeaf(p, at)) return static_cast<PolyNode*>(l);
+  if (PolyPqueLeaf* l = nodes.FindLeafNear(p, near, at)) return static_cast<PolyNode*>(l);
   PolyNode* n = new PolyNode(p);
   if (!n) {
     NoteFailure();
@@ -392,7 +394,13 @@ bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
 }
 
 PolyEdge* PolyGraf::SplitEdge(PolyEdge* edge, const GmPoint& p, double par) {
-  PolyNode* node = GetNode(p);
+  // The node is looked up from the edge's end nearer to p in y: few nodes
+  // lie between, where the whole queue lies under the root.
+  const PolyNode* a = edge->GetNode(PolyEdge::ParentEnd);
+  const PolyNode* b = edge->GetNode(PolyEdge::ChildEnd);
+  const PolyNode* near = a;
+  if (a && b && std::abs(int64_t(p.y) - b->GetY()) < std::abs(int64_t(p.y) - a->GetY())) near = b;
+  PolyNode* node = GetNode(p, near);
   if (!node || edge->HasNode(node)) return nullptr;
   PolyEdge* piece = edge->Split(node, par);
   if (!piece) piece = edge->DegenSplit(node);

@@ -564,6 +564,74 @@ PolyPqueLeaf* PolyPque::LowerBound(const GmPoint& k) const {
   }
 }
 
+const PolyPqueObj* PolyPque::ClimbToward(int64_t kk, const PolyPqueLeaf* hint,
+                                         const PolyPqueNode*& parentOut) const {
+  const PolyPqueObj* x = hint;
+  const PolyPqueNode* p = hint->parent;
+  if (kk > KeyOrder(hint->key)) {
+    // Every range on the way up starts below the hint, so only its top can
+    // shut the key out: a last child's range ends where its parent's does.
+    for (; p; x = p, p = p->parent) {
+      if (x == p->child[0]) {
+        if (p->child[1] && kk <= KeyOrder(p->leftKey)) break;
+      } else if (x == p->child[1]) {
+        if (p->child[2] && kk <= KeyOrder(p->centreKey)) break;
+      }
+    }
+  } else {
+    // Mirrored: only the bottom of a range can shut out a lower key, and a
+    // first child's range starts where its parent's does.
+    for (; p; x = p, p = p->parent) {
+      if (x == p->child[1]) {
+        if (kk > KeyOrder(p->leftKey)) break;
+      } else if (x == p->child[2]) {
+        if (kk > KeyOrder(p->centreKey)) break;
+      }
+    }
+  }
+  parentOut = p;
+  return x;
+}
+
+PolyPqueLeaf* PolyPque::DescendFrom(const PolyPqueObj* o, const PolyPqueNode* parent, int64_t kk,
+                                    PolyPqueNode*& at) {
+  at = const_cast<PolyPqueNode*>(parent);
+  while (o && !o->IsLeaf()) {
+    const PolyPqueNode* n = static_cast<const PolyPqueNode*>(o);
+    at = const_cast<PolyPqueNode*>(n);
+    const int i = (int(n->child[1] != nullptr) & int(KeyOrder(n->leftKey) < kk)) +
+                  (int(n->child[2] != nullptr) & int(KeyOrder(n->centreKey) < kk));
+    o = n->child[i];
+  }
+  return const_cast<PolyPqueLeaf*>(static_cast<const PolyPqueLeaf*>(o));
+}
+
+PolyPqueLeaf* PolyPque::FindLeafNear(const GmPoint& k, const PolyPqueLeaf* hint, PolyPqueNode*& at) {
+  if (!hint || !hint->parent || leafCount == 0) return FindLeaf(k, at);
+  const int64_t kk = KeyOrder(k);
+  if (kk > KeyOrder(tailLeaf->key)) {
+    at = tailLeaf->parent;
+    return nullptr;
+  }
+  const PolyPqueNode* p = nullptr;
+  const PolyPqueObj* o = ClimbToward(kk, hint, p);
+  if (!p && o != this) return FindLeaf(k, at);  // the hint's root is not this one
+  PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
+  return l && KeyOrder(l->key) == kk ? l : nullptr;
+}
+
+PolyPqueLeaf* PolyPque::LowerBoundNear(const GmPoint& k, const PolyPqueLeaf* hint) const {
+  if (!hint || !hint->parent || leafCount == 0) return LowerBound(k);
+  const int64_t kk = KeyOrder(k);
+  if (kk > KeyOrder(tailLeaf->key)) return nullptr;
+  const PolyPqueNode* p = nullptr;
+  const PolyPqueObj* o = ClimbToward(kk, hint, p);
+  if (!p && o != this) return LowerBound(k);
+  PolyPqueNode* at = nullptr;
+  PolyPqueLeaf* l = DescendFrom(o, p, kk, at);
+  return l && KeyOrder(l->key) < kk ? l->nextLeaf : l;
+}
+
 void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   if (!leaf) return;
   (at ? at : this)->Insert(leaf);

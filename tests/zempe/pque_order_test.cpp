@@ -138,4 +138,55 @@ TEST(PqueOrder, RandomRunsMatchASortedSet) {
   EXPECT_EQ(live, live0);
 }
 
+// Searches started from a nearby leaf give what the searches from the root
+// give, for every hint and for keys that are present, absent, below the
+// lowest and above the highest, in trees from one leaf to several levels.
+TEST(PqueOrder, FingerSearchesMatchSearchesFromTheRoot) {
+  EngineScope engine;
+  std::mt19937 rng(777);
+  for (int size : {1, 2, 3, 4, 7, 30, 400}) {
+    SCOPED_TRACE(size);
+    PolyPque q;
+    std::vector<PolyPqueLeaf*> leaves;
+    std::uniform_int_distribution<int> coord(-30, 30);
+    while (q.LeafCount() < size) {
+      PolyPqueLeaf* l = q.GetLeaf(GmPoint(2 * coord(rng), 2 * coord(rng)));
+      if (std::find(leaves.begin(), leaves.end(), l) == leaves.end()) leaves.push_back(l);
+    }
+    ASSERT_EQ(q.Validate(), nullptr);
+    std::vector<GmPoint> keys;
+    for (int y = -62; y <= 62; y += 3)
+      for (int x = -62; x <= 62; x += 5) keys.emplace_back(x, y);
+    for (const PolyPqueLeaf* l : leaves) keys.push_back(l->GetKey());
+    keys.emplace_back(INT32_MIN, INT32_MIN);
+    keys.emplace_back(INT32_MAX, INT32_MAX);
+    for (const PolyPqueLeaf* hint : leaves) {
+      for (const GmPoint& k : keys) {
+        PolyPqueNode* atRoot = nullptr;
+        PolyPqueNode* atNear = nullptr;
+        PolyPqueLeaf* fromRoot = q.FindLeaf(k, atRoot);
+        ASSERT_EQ(q.FindLeafNear(k, hint, atNear), fromRoot) << k.x << "," << k.y;
+        ASSERT_EQ(atNear, atRoot) << k.x << "," << k.y;
+        ASSERT_EQ(q.LowerBoundNear(k, hint), q.LowerBound(k)) << k.x << "," << k.y;
+      }
+    }
+    // A null hint searches from the root.
+    for (const GmPoint& k : keys) {
+      PolyPqueNode* atRoot = nullptr;
+      PolyPqueNode* atNear = nullptr;
+      ASSERT_EQ(q.FindLeafNear(k, nullptr, atNear), q.FindLeaf(k, atRoot));
+      ASSERT_EQ(atNear, atRoot);
+      ASSERT_EQ(q.LowerBoundNear(k, nullptr), q.LowerBound(k));
+    }
+    // A new leaf placed where the finger search ended keeps the tree sound.
+    PolyPqueNode* at = nullptr;
+    const GmPoint fresh(1, 1);  // odd coordinates: never among the leaves
+    ASSERT_EQ(q.FindLeafNear(fresh, leaves.back(), at), nullptr);
+    q.AddLeaf(new PolyPqueLeaf(fresh), at);
+    EXPECT_EQ(q.Validate(), nullptr);
+    EXPECT_EQ(q.LeafCount(), size + 1);
+    EXPECT_EQ(q.LowerBound(fresh)->GetKey(), fresh);
+  }
+}
+
 }  // namespace
