@@ -744,6 +744,12 @@ class PolyXEdge : public PolyPqueLeaf {
   void SetIsUsed(bool u) { used = u; }
 
  private:
+  friend class PolyXScanline;
+  // Takes key k with the leaf staying where it is in its tree: k must sort
+  // between the keys of the leaf's neighbours. The separators that held the
+  // old key (it was the high key of their subtree) take the new one.
+  void RekeyInPlace(const GmPoint& k);
+
   PolyEdge* edge;     // the active edge, not owned
   int32_t xlo;        // lowest x of its two nodes
   int32_t xhi;        // highest x of its two nodes
@@ -782,7 +788,13 @@ class PolyXScanline {
   void Clear();
 
  private:
-  PolyXEdge* NewXEdge(PolyEdge* e);
+  PolyXEdge* NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint = nullptr);
+  void InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint);
+  // Hands leaf x, in the queue for an edge leaving the sweep line, to edge
+  // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
+  // queue, without deleting, making or (where the new key sorts into the
+  // same place) moving a leaf.
+  void Reassign(PolyXEdge* x, PolyEdge* e);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
   void CountWidth(const PolyXEdge* x, int delta);

@@ -76,6 +76,23 @@ PolyXEdge* PolyXEdge::Copy() const {
   return x;
 }
 
+void PolyXEdge::RekeyInPlace(const GmPoint& k) {
+  const PolyPqueObj* o = this;
+  // Each node keeps the high keys of its left and centre subtrees; the climb
+  // goes on while the subtree left is its parent's last one.
+  for (PolyPqueNode* p = parent; p; o = p, p = p->parent) {
+    if (o == p->child[0]) {
+      p->leftKey = k;
+      if (p->child[1]) break;
+    } else if (o == p->child[1]) {
+      p->centreKey = k;
+      if (p->child[2]) break;
+    }
+  }
+  key = k;
+  xlo = k.y;
+}
+
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << "XEDGE XLo=" << xlo << " XHi=" << xhi << " ";
@@ -114,9 +131,13 @@ bool PolyXScanline::IsDone() const {
   return queue.IsEmpty() && (!cursor || cursor == graf->LastNode());
 }
 
-void PolyXScanline::InsertXEdge(PolyXEdge* x) {
+void PolyXScanline::InsertXEdge(PolyXEdge* x) { InsertXEdge(x, nullptr); }
+
+// The search for the leaf's place starts from hint, a leaf of the queue
+// expected near it (null: from the root).
+void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
   PolyPqueNode* at = nullptr;
-  if (queue.FindLeaf(x->GetKey(), at)) return;
+  if (queue.FindLeafNear(x->GetKey(), hint, at)) return;
   queue.AddLeaf(x, at);
   x->GetEdge()->SetOnScanline(true);
   x->SetIsUsed(x->GetEdge()->IsUsed());
@@ -148,13 +169,13 @@ PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
 
 void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
 
-PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
+PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   PolyXEdge* x = new PolyXEdge(*e);
   if (!x) {
     graf->NoteFailure();
     return nullptr;
   }
-  InsertXEdge(x);
+  InsertXEdge(x, hint);
   if (!x->GetPqueParent()) {  // not in the queue (no room): drop it
     delete x;
     graf->NoteFailure();
@@ -167,19 +188,60 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
   return x;
 }
 
+void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
+  PolyEdge* from = x->GetEdge();
+  from->SetOnScanline(false);
+  from->SetXEdge(nullptr);
+  CountWidth(x, -1);
+  if (!from->IsUsed()) {
+    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
+  }
+  const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
+  const GmPoint k(e->GetId(), std::min(px, cx));
+  const PolyPqueLeaf* prev = x->PrevPqueLeaf();
+  const PolyPqueLeaf* next = x->NextPqueLeaf();
+  if ((!prev || PolyPqueNode::KeyLess(prev->GetKey(), k)) && (!next || PolyPqueNode::KeyLess(k, next->GetKey()))) {
+    x->RekeyInPlace(k);
+  } else {
+    queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x));
+    x->key = k;
+    x->xlo = k.y;
+    PolyPqueNode* at = nullptr;
+    queue.FindLeafNear(k, next ? next : prev, at);  // ids are unique: never found
+    queue.AddLeaf(x, at);
+  }
+  x->edge = e;
+  x->xhi = std::max(px, cx);
+  e->SetXEdge(x);
+  e->SetOnScanline(true);
+  x->SetIsUsed(e->IsUsed());
+  CountWidth(x, 1);
+  if (!e->IsUsed()) {
+    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    fresh.push_back(e);
+  }
+}
+
 void PolyXScanline::AddStartingEdges() {
   while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   PolyNode* lastAtY = nullptr;
+  // The leaf of an edge at the node, or the last one placed: near where an
+  // entering edge's leaf goes, so the search for its place starts there.
+  const PolyPqueLeaf* near = nullptr;
   for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
     lastAtY = n;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-      if (e->GetXEdge()) continue;
+      if (const PolyXEdge* x = e->GetXEdge()) {
+        near = x;
+        continue;
+      }
       bool enters = e->IsAboveYPos(ypos) || (e->IsHorizontal() && e->GetYIntercept() > n->GetX());
       if (!enters) continue;
       e->SetYIntercept(n->GetX());
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
-      NewXEdge(e);
+      if (const PolyXEdge* x = NewXEdge(e, near)) near = x;
     }
   }
   if (lastAtY) cursor = lastAtY;
@@ -223,29 +285,43 @@ void PolyXScanline::TakeForSplit(PolyEdgeList& list, PolyXEdge* x) {
 }
 
 void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
+  // The split edge's leaf, left in the queue by TakeForSplit; once the edge
+  // no longer keeps it, it is handed to a piece that joins the sweep line.
+  PolyXEdge* spare = nullptr;
+  const PolyPqueLeaf* near = nullptr;  // the last leaf placed: where a new one is sought from
   while (PolyEdge* e = list.Yank()) {
     if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
     e->Linkup();
-    PolyXEdge* kept = e->GetXEdge();  // left in the queue by TakeForSplit
+    PolyXEdge* kept = e->GetXEdge();
     if (e->IsOnScanline(ypos)) {
       e->UpdateYIntercept(ypos);
       if (kept) {
         const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
-        if (std::min(px, cx) == kept->GetXLo()) {
+        if (std::min(px, cx) == kept->GetXLo()) {  // same key: the leaf stays
           CountWidth(kept, -1);
           kept->SetXHi(std::max(px, cx));
           CountWidth(kept, 1);
-          kept->SetXStamp(stampCounter);
-          continue;
+        } else {
+          Reassign(kept, e);
         }
-        DeleteXEdge(kept);
+        kept->SetXStamp(stampCounter);
+        near = kept;
+      } else if (spare) {
+        Reassign(spare, e);
+        spare->SetXStamp(stampCounter);
+        near = spare;
+        spare = nullptr;
+      } else if (PolyXEdge* x = NewXEdge(e, near)) {
+        x->SetXStamp(stampCounter);
+        near = x;
       }
-      if (PolyXEdge* x = NewXEdge(e)) x->SetXStamp(stampCounter);
     } else if (kept) {
-      DeleteXEdge(kept);
+      spare = kept;
+      near = kept;
     }
   }
+  if (spare) DeleteXEdge(spare);
 }
 
 void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,
