@@ -796,6 +796,7 @@ class PolyXScanline {
   // same place) moving a leaf.
   void Reassign(PolyXEdge* x, PolyEdge* e);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
+  bool EndsUntested(const PolyEdge* e) const;
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
   void CountWidth(const PolyXEdge* x, int delta);
   int64_t WidthBound() const;
@@ -807,6 +808,7 @@ class PolyXScanline {
   SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
+  std::vector<PolyXEdge*> spares;  // scratch: leaves of edges leaving at a node, for edges entering there
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   // Active edges by the bit width of (highest x - lowest x), and the mask of

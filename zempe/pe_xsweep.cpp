@@ -223,6 +223,12 @@ void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
   }
 }
 
+// An edge ending at the scanline that is too tall to be tested there (see
+// OkToAttemptIntersect) takes no part in the scanline's crossing step.
+bool PolyXScanline::EndsUntested(const PolyEdge* e) const {
+  return e->HighEndYPos() == ypos && ypos - e->LowEndYPos() > kShortEdge;
+}
+
 void PolyXScanline::AddStartingEdges() {
   while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   PolyNode* lastAtY = nullptr;
@@ -231,17 +237,36 @@ void PolyXScanline::AddStartingEdges() {
   const PolyPqueLeaf* near = nullptr;
   for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
     lastAtY = n;
+    // The edges ending here untested leave the sweep line now rather than
+    // after the crossing step, which they take no part in; their leaves go
+    // to the edges entering here.
+    spares.clear();
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-      if (const PolyXEdge* x = e->GetXEdge()) {
+      if (PolyXEdge* x = e->GetXEdge()) {
         near = x;
-        continue;
+        if (EndsUntested(e)) spares.push_back(x);
       }
+    }
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (e->GetXEdge()) continue;
       bool enters = e->IsAboveYPos(ypos) || (e->IsHorizontal() && e->GetYIntercept() > n->GetX());
       if (!enters) continue;
       e->SetYIntercept(n->GetX());
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
-      if (const PolyXEdge* x = NewXEdge(e, near)) near = x;
+      if (!spares.empty()) {
+        PolyXEdge* x = spares.back();
+        spares.pop_back();
+        Reassign(x, e);
+        x->SetXStamp(0);
+        near = x;
+      } else if (const PolyXEdge* x = NewXEdge(e, near)) {
+        near = x;
+      }
+    }
+    for (PolyXEdge* x : spares) {
+      if (near == x) near = x->NextXEdge() ? x->NextXEdge() : x->PrevPqueLeaf();
+      DeleteXEdge(x);
     }
   }
   if (lastAtY) cursor = lastAtY;
