@@ -794,11 +794,23 @@ class PolyXScanline {
   // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
   // queue, without deleting, making or (where the new key sorts into the
   // same place) moving a leaf.
-  void Reassign(PolyXEdge* x, PolyEdge* e);
+  // Answers the leaf e now has: x, or with mayShift (no leaf pointers held
+  // by the caller or the scanline) possibly a leaf near x, the contents of
+  // the leaves between having moved one place.
+  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift = false);
+  PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k);
+  static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   bool EndsUntested(const PolyEdge* e) const;
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
-  void CountWidth(const PolyXEdge* x, int delta);
+  // Counts the leaf in (delta 1) or out (delta -1) of its width class.
+  void CountWidth(const PolyXEdge* x, int delta) { CountWidthClass(WidthClass(x->GetXLo(), x->GetXHi()), delta); }
+  static int WidthClass(int32_t xlo, int32_t xhi) { return std::bit_width(uint32_t(int64_t(xhi) - xlo)); }
+  void CountWidthClass(int c, int delta) {
+    widthCount[c] += delta;
+    if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
+    else widthMask |= uint64_t(1) << c;
+  }
   int64_t WidthBound() const;
 
   PolyPque queue;              // active edges by lowest x
