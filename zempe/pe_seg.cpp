@@ -652,22 +652,23 @@ int SegXs::StraightShortcut(const GmPoint& a0, const GmPoint& a1, const GmPoint&
   if (m >= kLimit) return -1;
   auto mag = [](int64_t v) { return v < 0 ? -v : v; };
   const int64_t adx = mag(int64_t(a1.x) - a0.x), ady = mag(int64_t(a1.y) - a0.y);
-  const int64_t bdx = mag(int64_t(b1.x) - b0.x), bdy = mag(int64_t(b1.y) - b0.y);
-  if ((adx | ady) == 0 || (bdx | bdy) == 0) return -1;  // a point: the full test
+  if ((adx | ady) == 0) return -1;  // a point: the full test
   // IntersectSeg's distance to the line through two points of magnitude at
   // most M, times the length, is off by well under
   // 2^-40 M len + 2^-46 M^2 (the rounding of the line's constant term,
   // of its normalisation and of the sums; about 14 ulp of M^2 and 12 ulp of
   // M len), and the product's conversion to double by less than 1.
   const double M = double(m);
-  const double aLen1 = double(adx + ady), bLen1 = double(bdx + bdy);
   const double common = M * M * 0x1p-46 + 2.0;
-  const double aSlack = aLen1 * M * 0x1p-40 + common, bSlack = bLen1 * M * 0x1p-40 + common;
+  const double aLen1 = double(adx + ady), aSlack = aLen1 * M * 0x1p-40 + common;
   const int sb[2] = {SureSide(a0, a1, b0, aLen1, aSlack), SureSide(a0, a1, b1, aLen1, aSlack)};
   count = 0;
   coincident = false;
   if (sb[0] != 0 && sb[0] == sb[1]) return 0;  // b wholly on one side of a's line
   if (sb[0] == 0 && sb[1] == 0) return -1;     // b may lie along a: collinear overlap
+  const int64_t bdx = mag(int64_t(b1.x) - b0.x), bdy = mag(int64_t(b1.y) - b0.y);
+  if ((bdx | bdy) == 0) return -1;
+  const double bLen1 = double(bdx + bdy), bSlack = bLen1 * M * 0x1p-40 + common;
   const int sa[2] = {SureSide(b0, b1, a0, bLen1, bSlack), SureSide(b0, b1, a1, bLen1, bSlack)};
   if (sa[0] != 0 && sa[0] == sa[1]) return 0;  // a wholly on one side of b's line
   // One shared end, each other end surely off the other's line, and the
