@@ -763,6 +763,12 @@ class PolyXEdge : public PolyPqueLeaf {
   void SetIsUsed(bool u) { used = u; }
 
  private:
+  friend class PolyXScanline;
+  // Takes key k with the leaf staying where it is in its tree: k must sort
+  // between the keys of the leaf's neighbours. The separators that held the
+  // old key (it was the high key of their subtree) take the new one.
+  void RekeyInPlace(const GmPoint& k);
+
   PolyEdge* edge;     // the active edge, not owned
   int32_t xlo;        // lowest x of its two nodes
   int32_t xhi;        // highest x of its two nodes
@@ -801,10 +807,29 @@ class PolyXScanline {
   void Clear();
 
  private:
-  PolyXEdge* NewXEdge(PolyEdge* e);
+  PolyXEdge* NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint = nullptr);
+  void InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint);
+  // Hands leaf x, in the queue for an edge leaving the sweep line, to edge
+  // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
+  // queue, without deleting, making or (where the new key sorts into the
+  // same place) moving a leaf.
+  // Answers the leaf e now has: x, or with mayShift (no leaf pointers held
+  // by the caller or the scanline) possibly a leaf near x, the contents of
+  // the leaves between having moved one place.
+  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift = false);
+  PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k);
+  static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
+  bool EndsUntested(const PolyEdge* e) const;
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
-  void CountWidth(const PolyXEdge* x, int delta);
+  // Counts the leaf in (delta 1) or out (delta -1) of its width class.
+  void CountWidth(const PolyXEdge* x, int delta) { CountWidthClass(WidthClass(x->GetXLo(), x->GetXHi()), delta); }
+  static int WidthClass(int32_t xlo, int32_t xhi) { return std::bit_width(uint32_t(int64_t(xhi) - xlo)); }
+  void CountWidthClass(int c, int delta) {
+    widthCount[c] += delta;
+    if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
+    else widthMask |= uint64_t(1) << c;
+  }
   int64_t WidthBound() const;
 
   PolyPque queue;              // active edges by lowest x
@@ -814,6 +839,7 @@ class PolyXScanline {
   SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
+  std::vector<PolyXEdge*> spares;  // scratch: leaves of edges leaving at a node, for edges entering there
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   // Active edges by the bit width of (highest x - lowest x), and the mask of

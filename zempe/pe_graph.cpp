@@ -346,20 +346,25 @@ void PolyEdge::AdjustEnd(WhichEnd e, PolyNode* node) {
 
 int PolyEdge::Intersect(const PolyEdge* o, SegXs& xs, bool& endHit, int& thisEnd, int& otherEnd) const {
   endHit = false;
-  int n = xs.SegXSeg(seg, o->seg);
+  // The cached node locations are the pieces' ends.
+  const GmPoint mine[2] = {GmPoint(px, py), GmPoint(cx, cy)}, theirs[2] = {GmPoint(o->px, o->py), GmPoint(o->cx, o->cy)};
+  int n = straight && o->straight ? xs.StraightShortcut(mine[0], mine[1], theirs[0], theirs[1]) : -1;
+  if (n < 0) n = xs.SegXSeg(seg, o->seg);
   if (n == 1) {
-    GmPoint p;
-    int mine = 0, theirs = 0;
-    if (seg->CommonEndPt(*o->seg, p, mine, theirs, kSnap)) {
-      xs.SetXPt(0, p);
-      thisEnd = mine;
-      otherEnd = theirs;
-      endHit = true;
-    }
-  } else {
+    // The first pair of ends within the snap distance (PESeg::CommonEndPt).
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        if (std::abs(int64_t(mine[i].x) - theirs[j].x) <= kSnap && std::abs(int64_t(mine[i].y) - theirs[j].y) <= kSnap) {
+          xs.SetXPt(0, mine[i]);
+          thisEnd = i;
+          otherEnd = j;
+          endHit = true;
+          return n;
+        }
+  } else if (n >= 2) {
     GmPoint p0, p1;
-    int mine[2], theirs[2];
-    if (seg->BothEndsCommon(*o->seg, p0, p1, mine, theirs, 0)) return 0;
+    int m[2], t[2];
+    if (seg->BothEndsCommon(*o->seg, p0, p1, m, t, 0)) return 0;
   }
   return n;
 }

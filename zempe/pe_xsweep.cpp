@@ -76,6 +76,23 @@ PolyXEdge* PolyXEdge::Copy() const {
   return x;
 }
 
+void PolyXEdge::RekeyInPlace(const GmPoint& k) {
+  const PolyPqueObj* o = this;
+  // Each node keeps the high keys of its left and centre subtrees; the climb
+  // goes on while the subtree left is its parent's last one.
+  for (PolyPqueNode* p = parent; p; o = p, p = p->parent) {
+    if (o == p->child[0]) {
+      p->leftKey = k;
+      if (p->child[1]) break;
+    } else if (o == p->child[1]) {
+      p->centreKey = k;
+      if (p->child[2]) break;
+    }
+  }
+  key = k;
+  xlo = k.y;
+}
+
 void PolyXEdge::Dump(std::ostream& os, int indent) const {
   Indent(os, indent);
   os << "XEDGE XLo=" << xlo << " XHi=" << xhi << " ";
@@ -114,20 +131,17 @@ bool PolyXScanline::IsDone() const {
   return queue.IsEmpty() && (!cursor || cursor == graf->LastNode());
 }
 
-void PolyXScanline::InsertXEdge(PolyXEdge* x) {
+void PolyXScanline::InsertXEdge(PolyXEdge* x) { InsertXEdge(x, nullptr); }
+
+// The search for the leaf's place starts from hint, a leaf of the queue
+// expected near it (null: from the root).
+void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
   PolyPqueNode* at = nullptr;
-  if (queue.FindLeaf(x->GetKey(), at)) return;
+  if (queue.FindLeafNear(x->GetKey(), hint, at)) return;
   queue.AddLeaf(x, at);
   x->GetEdge()->SetOnScanline(true);
   x->SetIsUsed(x->GetEdge()->IsUsed());
   if (x->GetPqueParent()) CountWidth(x, 1);
-}
-
-void PolyXScanline::CountWidth(const PolyXEdge* x, int delta) {
-  int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
-  widthCount[c] += delta;
-  if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
-  else widthMask |= uint64_t(1) << c;
 }
 
 // No active edge is wider than this.
@@ -148,13 +162,13 @@ PolyXEdge* PolyXScanline::RemoveXEdge(PolyXEdge* x) {
 
 void PolyXScanline::DeleteXEdge(PolyXEdge* x) { delete RemoveXEdge(x); }
 
-PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
+PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   PolyXEdge* x = new PolyXEdge(*e);
   if (!x) {
     graf->NoteFailure();
     return nullptr;
   }
-  InsertXEdge(x);
+  InsertXEdge(x, hint);
   if (!x->GetPqueParent()) {  // not in the queue (no room): drop it
     delete x;
     graf->NoteFailure();
@@ -167,11 +181,115 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e) {
   return x;
 }
 
+// Moves the contents of leaf src (edge, key, extent, stamp, flags) into dst,
+// a leaf beside it whose contents are gone or moved on.
+void PolyXScanline::MoveLeafContents(PolyXEdge* dst, PolyXEdge* src) {
+  dst->RekeyInPlace(src->GetKey());
+  dst->edge = src->edge;
+  dst->xhi = src->xhi;
+  dst->stamp = src->stamp;
+  dst->used = src->used;
+  dst->ownsEdge = src->ownsEdge;
+  dst->edge->SetXEdge(dst);
+}
+
+// With no leaf pointer held elsewhere, a key a few leaves away is reached
+// by moving the contents of the leaves in between one place toward x,
+// rather than by taking x out of the tree and putting it back. Answers the
+// leaf left free for key k (x itself when k fits where x stands), or null
+// when k lies too far.
+PolyXEdge* PolyXScanline::ShiftToward(PolyXEdge* x, const GmPoint& k) {
+  constexpr int kMaxShift = 6;
+  const int64_t kk = PolyPqueNode::KeyOrder(k);
+  PolyXEdge* free = x;
+  int d = 0;
+  PolyXEdge* w = x->NextXEdge();
+  if (w && PolyPqueNode::KeyOrder(w->GetKey()) < kk) {
+    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) < kk; v = v->NextXEdge())
+      if (++d > kMaxShift) return nullptr;
+    for (; d > 0; --d, w = w->NextXEdge()) {
+      MoveLeafContents(free, w);
+      free = w;
+    }
+  } else {
+    w = static_cast<PolyXEdge*>(x->PrevPqueLeaf());
+    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) > kk; v = static_cast<PolyXEdge*>(v->PrevPqueLeaf()))
+      if (++d > kMaxShift) return nullptr;
+    for (; d > 0; --d, w = static_cast<PolyXEdge*>(w->PrevPqueLeaf())) {
+      MoveLeafContents(free, w);
+      free = w;
+    }
+  }
+  free->RekeyInPlace(k);
+  return free;
+}
+
+PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift) {
+  PolyEdge* from = x->GetEdge();
+  from->SetOnScanline(false);
+  from->SetXEdge(nullptr);
+  const int oldClass = WidthClass(x->GetXLo(), x->GetXHi());
+  if (!from->IsUsed()) {
+    auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
+    if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
+  }
+  const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
+  const GmPoint k(e->GetId(), std::min(px, cx));
+  const PolyPqueLeaf* prev = x->PrevPqueLeaf();
+  const PolyPqueLeaf* next = x->NextPqueLeaf();
+  PolyXEdge* shifted = nullptr;
+  if ((!prev || PolyPqueNode::KeyLess(prev->GetKey(), k)) && (!next || PolyPqueNode::KeyLess(k, next->GetKey()))) {
+    x->RekeyInPlace(k);
+  } else if (mayShift && (shifted = ShiftToward(x, k))) {
+    x = shifted;
+  } else {
+    queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x));
+    x->key = k;
+    x->xlo = k.y;
+    PolyPqueNode* at = nullptr;
+    queue.FindLeafNear(k, next ? next : prev, at);  // ids are unique: never found
+    queue.AddLeaf(x, at);
+  }
+  x->edge = e;
+  x->xhi = std::max(px, cx);
+  e->SetXEdge(x);
+  e->SetOnScanline(true);
+  x->SetIsUsed(e->IsUsed());
+  if (const int newClass = WidthClass(x->GetXLo(), x->GetXHi()); newClass != oldClass) {
+    CountWidthClass(oldClass, -1);
+    CountWidthClass(newClass, 1);
+  }
+  if (!e->IsUsed()) {
+    unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
+    fresh.push_back(e);
+  }
+  return x;
+}
+
+// An edge ending at the scanline that is too tall to be tested there (see
+// OkToAttemptIntersect) takes no part in the scanline's crossing step.
+bool PolyXScanline::EndsUntested(const PolyEdge* e) const {
+  return e->HighEndYPos() == ypos && ypos - e->LowEndYPos() > kShortEdge;
+}
+
 void PolyXScanline::AddStartingEdges() {
   while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
   PolyNode* lastAtY = nullptr;
+  // The leaf of an edge at the node, or the last one placed: near where an
+  // entering edge's leaf goes, so the search for its place starts there.
+  const PolyPqueLeaf* near = nullptr;
   for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
     lastAtY = n;
+    // The edges ending here untested leave the sweep line now rather than
+    // after the crossing step, which they take no part in; their leaves go
+    // to the edges entering here.
+    spares.clear();
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
+      if (PolyXEdge* x = e->GetXEdge()) {
+        near = x;
+        if (EndsUntested(e)) spares.push_back(x);
+      }
+    }
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (e->GetXEdge()) continue;
       bool enters = e->IsAboveYPos(ypos) || (e->IsHorizontal() && e->GetYIntercept() > n->GetX());
@@ -179,7 +297,20 @@ void PolyXScanline::AddStartingEdges() {
       e->SetYIntercept(n->GetX());
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
-      NewXEdge(e);
+      if (!spares.empty()) {
+        PolyXEdge* x = spares.back();
+        spares.pop_back();
+        // Leaves may only shift while no other spare is held.
+        x = Reassign(x, e, spares.empty());
+        x->SetXStamp(0);
+        near = x;
+      } else if (const PolyXEdge* x = NewXEdge(e, near)) {
+        near = x;
+      }
+    }
+    for (PolyXEdge* x : spares) {
+      if (near == x) near = x->NextXEdge() ? x->NextXEdge() : x->PrevPqueLeaf();
+      DeleteXEdge(x);
     }
   }
   if (lastAtY) cursor = lastAtY;
@@ -223,29 +354,43 @@ void PolyXScanline::TakeForSplit(PolyEdgeList& list, PolyXEdge* x) {
 }
 
 void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
+  // The split edge's leaf, left in the queue by TakeForSplit; once the edge
+  // no longer keeps it, it is handed to a piece that joins the sweep line.
+  PolyXEdge* spare = nullptr;
+  const PolyPqueLeaf* near = nullptr;  // the last leaf placed: where a new one is sought from
   while (PolyEdge* e = list.Yank()) {
     if (!e->FlattenIfLevel()) graf->NoteFailure();
     e->SetYIntercept(715000000.0);
     e->Linkup();
-    PolyXEdge* kept = e->GetXEdge();  // left in the queue by TakeForSplit
+    PolyXEdge* kept = e->GetXEdge();
     if (e->IsOnScanline(ypos)) {
       e->UpdateYIntercept(ypos);
       if (kept) {
         const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
-        if (std::min(px, cx) == kept->GetXLo()) {
+        if (std::min(px, cx) == kept->GetXLo()) {  // same key: the leaf stays
           CountWidth(kept, -1);
           kept->SetXHi(std::max(px, cx));
           CountWidth(kept, 1);
-          kept->SetXStamp(stampCounter);
-          continue;
+        } else {
+          Reassign(kept, e);
         }
-        DeleteXEdge(kept);
+        kept->SetXStamp(stampCounter);
+        near = kept;
+      } else if (spare) {
+        Reassign(spare, e);
+        spare->SetXStamp(stampCounter);
+        near = spare;
+        spare = nullptr;
+      } else if (PolyXEdge* x = NewXEdge(e, near)) {
+        x->SetXStamp(stampCounter);
+        near = x;
       }
-      if (PolyXEdge* x = NewXEdge(e)) x->SetXStamp(stampCounter);
     } else if (kept) {
-      DeleteXEdge(kept);
+      spare = kept;
+      near = kept;
     }
   }
+  if (spare) DeleteXEdge(spare);
 }
 
 void PolyXScanline::MergeNodes(PolyNode* target, PolyNode* source, PolyXEdge* cur, PolyXEdge* cand, bool& restart,

@@ -148,4 +148,60 @@ TEST_F(SegTest, RandomCrossingsAgreeWithLongDouble) {
   EXPECT_GT(crossing, 2000);
 }
 
+// The sweep's shortcut for two straight pieces answers from the ends alone
+// only what the full crossing test answers: no crossing, or a shared end with
+// its end parameters. Pairs of every kind, at small and at large coordinates:
+// general position, a shared end, ends near the other's line, near-parallel.
+TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
+  std::mt19937 rng(11);
+  struct Family {
+    const char* name;
+    int32_t span;
+    int minDecided;  // of 4000 pairs
+  } families[] = {{"small", 2000, 1500}, {"bench", 20000000, 1500}, {"large", 700000000, 800}};
+  for (const Family& fam : families) {
+    std::uniform_int_distribution<int32_t> c(-fam.span / 2, fam.span / 2);
+    std::uniform_int_distribution<int32_t> near(-4, 4);
+    int decided = 0, shared = 0;
+    for (int i = 0; i < 4000; ++i) {
+      GmPoint a0(c(rng), c(rng)), a1(c(rng), c(rng)), b0(c(rng), c(rng)), b1(c(rng), c(rng));
+      switch (i % 5) {
+        case 1:  // a shared end
+          (i % 2 ? b0 : b1) = (i % 3 ? a0 : a1);
+          break;
+        case 2: {  // an end near a's line
+          double t = std::uniform_real_distribution<double>(-0.2, 1.2)(rng);
+          b0 = GmPoint(int32_t(std::lround(a0.x + t * (double(a1.x) - a0.x))) + near(rng),
+                       int32_t(std::lround(a0.y + t * (double(a1.y) - a0.y))) + near(rng));
+          break;
+        }
+        case 3:  // near-parallel copy of a, a few units off
+          b0 = GmPoint(a0.x + near(rng), a0.y + near(rng));
+          b1 = GmPoint(a1.x + near(rng), a1.y + near(rng));
+          break;
+        case 4:  // a shared end and the other end near the line
+          b0 = a1;
+          b1 = GmPoint(a1.x + (a1.x - a0.x) / 3 + near(rng), a1.y + (a1.y - a0.y) / 3 + near(rng));
+          break;
+      }
+      PESeg a(a0.x, a0.y, a1.x, a1.y), b(b0.x, b0.y, b1.x, b1.y);
+      SegXs quick, full;
+      int q = quick.StraightShortcut(a0, a1, b0, b1);
+      if (q < 0) continue;
+      ++decided;
+      int n = full.SegXSeg(&a, &b);
+      ASSERT_EQ(q, n) << fam.name << " " << i;
+      EXPECT_EQ(quick.Coincident(), full.Coincident());
+      if (n == 1) {
+        ++shared;
+        EXPECT_EQ(quick.pts[0], full.pts[0]) << fam.name << " " << i;
+        EXPECT_EQ(quick.par[0], full.par[0]) << fam.name << " " << i;
+        EXPECT_EQ(quick.otherPar[0], full.otherPar[0]) << fam.name << " " << i;
+      }
+    }
+    EXPECT_GT(decided, fam.minDecided) << fam.name;
+    EXPECT_GT(shared, 100) << fam.name;
+  }
+}
+
 }  // namespace

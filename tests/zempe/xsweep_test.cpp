@@ -6,6 +6,9 @@
 // band's piece, by then a compared edge, against a square's new edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "engine_test_util.h"
 
 using namespace engtest;
@@ -84,6 +87,68 @@ TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
   EXPECT_LT(XorArea(ToPaths(out, 1.0), Oracle(pa, pb, ClipperLib::ctUnion)), 1.0);
   delete band;
   delete obstacles;
+}
+
+// Random overlapping polygons swept step by step: after every step the
+// sweep line is a sound queue (keys rising along the leaf chain, each
+// internal node's keys the high keys of its subtrees) whose leaves match
+// their edges, however the splits hand leaves from piece to piece.
+TEST(XSweep, SweepLineStaysSoundThroughSplits) {
+  EngineScope scope;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  PEList* polys = new PEList();
+  for (int i = 0; i < 120; ++i) {
+    const double cx = u(rng) * 200000, cy = u(rng) * 600000, r = 10000 + 20000 * u(rng);
+    const int k = 5 + int(u(rng) * 8);
+    Pts pts;
+    for (int j = 0; j < k; ++j) {
+      const double a = -6.283185307179586 * (j + 0.8 * u(rng)) / k, rr = r * (0.6 + 0.4 * u(rng));
+      pts.push_back({int32_t(std::lround(cx + rr * std::cos(a))), int32_t(std::lround(cy + rr * std::sin(a)))});
+    }
+    polys->Add(MakePoly(pts));
+  }
+  PolyGraf g(nullptr, true);
+  g.AddGeom(polys, PolyGraf_Union, PolyGraf::FirstSet);
+  g.LinkAllEdges();
+  const int nodesBefore = g.NodeCount();
+  PolyXScanline line;
+  line.SetPolyGraf(&g);
+  line.Initialize(g.MinNode());
+  int checks = 0;
+  auto check = [&](const char* step) {
+    const PolyXEdge* first = line.MinXEdge();
+    if (!first) return;
+    const PolyPqueObj* root = first;
+    while (root->parent) root = root->parent;
+    ASSERT_EQ(static_cast<const PolyPque*>(root)->Validate(), nullptr) << step << " at y " << line.GetYPos();
+    for (const PolyXEdge* x = first; x; x = x->NextXEdge()) {
+      const PolyEdge* e = x->GetEdge();
+      const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
+      ASSERT_EQ(e->GetXEdge(), x) << step;
+      ASSERT_TRUE(e->IsOnScanline()) << step;
+      ASSERT_EQ(x->GetXLo(), std::min(px, cx)) << step;
+      ASSERT_EQ(x->GetXHi(), std::max(px, cx)) << step;
+      ASSERT_EQ(x->GetKey(), GmPoint(e->GetId(), x->GetXLo())) << step;
+    }
+    ++checks;
+  };
+  while (!line.IsDone()) {
+    line.AddStartingEdges();
+    check("enter");
+    line.IntersectEdges(true, true, true);
+    check("intersect");
+    line.RemoveEndingEdges();
+    check("leave");
+    line.Advance();
+    if (line.GetYPos() == 715000000) break;
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  line.Clear();
+  EXPECT_GT(checks, 1000);
+  EXPECT_GT(g.NodeCount(), nodesBefore + 200);  // crossings became nodes
+  g.ClearGraph();
+  delete polys;
 }
 
 }  // namespace
