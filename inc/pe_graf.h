@@ -532,9 +532,10 @@ class PolyNode : public PolyPqueLeaf {
   // on one side of it), -1 when after, 0 when that does not tell.
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;
 
+  // The count sits beside the id, so that a node fills one cache line.
   int32_t id = 0;                 // leaf count of the queue just after insertion
-  PolyEdge* firstEdge = nullptr;  // head of the ring
   int16_t edgeCount = 0;          // edges in the ring
+  PolyEdge* firstEdge = nullptr;  // head of the ring
 };
 
 inline void PolyEdge::CacheEnds() {
@@ -597,6 +598,12 @@ class PolyEdgeList {
   PolyEdge* GetFirst() const { return first; }
   PolyEdge* GetLast() const { return last; }
   void ShiftRight();
+  // Empties the list without visiting its edges, whose list links the
+  // caller clears.
+  void Forget() {
+    first = last = nullptr;
+    count = 0;
+  }
 
  protected:
   PolyEdge* first = nullptr;

@@ -150,9 +150,9 @@ double PolyEdge::CurvatureFromNode(const PolyNode* n) const {
 GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   GmDPoint t;
   if (straight) {
-    // A straight piece's tangent is the vector between its ends.
-    const GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
-    t = GmDPoint(double(b.x) - a.x, double(b.y) - a.y);
+    // A straight piece's tangent is the vector between its ends, which are
+    // the nodes' locations (kept in the edge, so the segment is not read).
+    t = GmDPoint(double(cx) - px, double(cy) - py);
     if (n != parent) t = GmDPoint(-t.x, -t.y);
   } else if (n == parent) {
     t = seg->EndTangent(PESeg::Start);
