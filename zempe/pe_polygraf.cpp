@@ -65,6 +65,7 @@ struct AddGeomEnd {
 struct AddGeomScratch {
   std::vector<AddGeomPiece> all;
   std::vector<AddGeomEnd> ends;
+  std::vector<AddGeomEnd> sortedEnds;  // the sort's second buffer
   std::vector<uint8_t> endShared;  // the piece's end is the next piece's start
   std::vector<PolyNode*> nodeOf;   // node of each end slot
   std::vector<PolyEdge*> edgeOf;   // edge of each piece
@@ -72,6 +73,36 @@ struct AddGeomScratch {
   bool busy = false;
 };
 thread_local AddGeomScratch t_addGeomScratch;
+
+// Sorts the ends by key, keeping equal keys in the order they came: a radix
+// sort byte by byte from the lowest, passing over bytes that all keys share.
+void SortEnds(std::vector<AddGeomEnd>& v, std::vector<AddGeomEnd>& spare) {
+  const size_t n = v.size();
+  if (n < 256) {
+    std::stable_sort(v.begin(), v.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) { return a.key < b.key; });
+    return;
+  }
+  static_assert(sizeof(uint32_t) * 8 * 256 <= 8192);
+  uint32_t count[8][256] = {};
+  for (const AddGeomEnd& e : v)
+    for (int b = 0; b < 8; ++b) ++count[b][(e.key >> (8 * b)) & 255];
+  spare.resize(n);
+  AddGeomEnd* src = v.data();
+  AddGeomEnd* dst = spare.data();
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* c = count[b];
+    if (c[(src[0].key >> (8 * b)) & 255] == n) continue;
+    uint32_t sum = 0;
+    for (int i = 0; i < 256; ++i) {
+      const uint32_t k = c[i];
+      c[i] = sum;
+      sum += k;
+    }
+    for (size_t i = 0; i < n; ++i) dst[c[(src[i].key >> (8 * b)) & 255]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != v.data()) std::copy(src, src + n, v.data());
+}
 }  // namespace
 
 PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
@@ -215,6 +246,7 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       s.busy = false;
       s.all.clear();
       s.ends.clear();
+      s.sortedEnds.clear();
       s.endShared.clear();
       s.nodeOf.clear();
       s.edgeOf.clear();
@@ -299,11 +331,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   addElements(g, addElements);
   // The nodes go into the queue in key order, which keeps every insertion
   // near the previous one.
-  // Within a node the ends go in list order, which is the order the edges
-  // are linked there.
-  std::sort(ends.begin(), ends.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) {
-    return a.key < b.key || (a.key == b.key && a.slot < b.slot);
-  });
+  // Within a node the ends stay in list order (the order of their slots),
+  // which is the order the edges are linked there.
+  SortEnds(ends, sc.sortedEnds);
   std::vector<PolyNode*>& nodeOf = sc.nodeOf;
   nodeOf.assign(2 * all.size(), nullptr);
   for (size_t i = 0; i < ends.size();) {
