@@ -1279,6 +1279,11 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     first->Rotate(360.0 - angle);
     if (second) second->Rotate(360.0 - angle);
   }
+  // Lists left as they were keep the bounds just taken.
+  if (offset == GmPoint(0, 0) && factor <= 1 && angle == 0) {
+    preppedBounds = inputBounds;
+    return true;
+  }
   preppedBounds = first->ApproxBounds();
   if (second && !second->IsEmpty()) preppedBounds.Adjust(second->ApproxBounds());
   return true;
