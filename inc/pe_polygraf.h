@@ -145,6 +145,10 @@ class PolyGraf {
   bool LinkInput(int* nodesBefore, int* scanlines);
   // Links set s from its plan, node by node.
   void LinkByPlan(int s);
+  static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // One step of CountScanlines: n is deleted when it has no edges, else
+  // counted (1) when its y lies above lastY, which it becomes.
+  int DropOrCount(PolyNode* n, int32_t& lastY);
   bool PlanFits(int s) const;
   // PerformIntersections and ScanEdges with the counts already known.
   bool Intersections(bool f1, bool f2, bool f3, int nodesBefore, int scanlines);

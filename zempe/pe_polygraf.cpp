@@ -409,12 +409,19 @@ bool PolyGraf::PlanFits(int s) const {
   return p.valid && p.count == input[s].Count() && p.first == input[s].GetFirst() && p.last == input[s].GetLast();
 }
 
+// One end of a planned edge: the edge leaves its (forgotten) input list and
+// counts as linked once in either ring (the other end follows in the same
+// walk).
+void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
+  n->AddEdge(e);
+  e->prevInList = e->nextInList = nullptr;
+  e->linked = true;
+}
+
 void PolyGraf::LinkByPlan(int s) {
   for (uintptr_t en : plan[s].ends) {
     PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
-    (en & 1 ? e->child : e->parent)->AddEdge(e);
-    e->prevInList = e->nextInList = nullptr;
-    e->linked = true;
+    LinkEnd(en & 1 ? e->child : e->parent, e);
   }
   input[s].Forget();
   plan[s].valid = false;
@@ -452,18 +459,10 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
         PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
         PolyNode* m = *at[s] & 1 ? e->child : e->parent;
         if (m != n) break;
-        n->AddEdge(e);
-        e->prevInList = e->nextInList = nullptr;
-        e->linked = true;
+        LinkEnd(n, e);
       }
     }
-    if (n->EdgeCount() == 0) {
-      nodes.RemoveLeaf(n->GetLoc());
-      delete n;
-    } else if (n->GetY() > lastY) {
-      lastY = n->GetY();
-      ++count;
-    }
+    count += DropOrCount(n, lastY);
     n = nx;
   }
   for (int s = 0; s < 2; ++s) {
@@ -502,16 +501,21 @@ int PolyGraf::CountScanlines() {
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
     n->PrefetchNodesAhead();
-    if (n->EdgeCount() == 0) {
-      nodes.RemoveLeaf(n->GetLoc());
-      delete n;
-    } else if (n->GetY() > lastY) {
-      lastY = n->GetY();
-      ++count;
-    }
+    count += DropOrCount(n, lastY);
     n = nx;
   }
   return count;
+}
+
+int PolyGraf::DropOrCount(PolyNode* n, int32_t& lastY) {
+  if (n->EdgeCount() == 0) {
+    nodes.RemoveLeaf(n->GetLoc());
+    delete n;
+    return 0;
+  }
+  if (n->GetY() <= lastY) return 0;
+  lastY = n->GetY();
+  return 1;
 }
 
 bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
