@@ -88,6 +88,9 @@ void PolyEdge::DeleteSeg() {
 }
 
 bool PolyEdge::FlattenIfLevel() {
+  // An edge between two nodes has the nodes' locations as its ends: ends on
+  // different y need no look at the segment.
+  if (parent && child && py != cy) return true;
   GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
   if (a.y != b.y) return true;
   horizontal = true;
