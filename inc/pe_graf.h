@@ -297,7 +297,12 @@ class PolyEdge {
   bool IsValid() const { return seg && !(parent && child && parent == child); }
   // A piece whose ends have one y is horizontal, and a curved one becomes
   // the straight segment between its ends; false when that cannot be made.
-  bool FlattenIfLevel();
+  bool FlattenIfLevel() {
+    // An edge between two nodes has the nodes' locations as its ends: ends
+    // on different y need no look at the segment.
+    if (parent && child && py != cy) return true;
+    return FlattenLevelSeg();
+  }
 
   // End queries on the y of the two nodes.
   inline bool HasEndAtYPos(int32_t y) const;
@@ -454,6 +459,8 @@ class PolyEdge {
   mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
 
   inline void CacheEnds();
+  // FlattenIfLevel from the segment's ends.
+  bool FlattenLevelSeg();
   void CurvedYIntercept(int32_t y);
   // TangentFromNode of a straight piece: the vector between its ends, which
   // are the nodes' locations (kept in the edge, so the segment is not read).

@@ -87,10 +87,7 @@ void PolyEdge::DeleteSeg() {
   seg = nullptr;
 }
 
-bool PolyEdge::FlattenIfLevel() {
-  // An edge between two nodes has the nodes' locations as its ends: ends on
-  // different y need no look at the segment.
-  if (parent && child && py != cy) return true;
+bool PolyEdge::FlattenLevelSeg() {
   GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
   if (a.y != b.y) return true;
   horizontal = true;
