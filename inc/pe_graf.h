@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -331,7 +332,12 @@ class PolyEdge {
   bool IsValid() const { return seg && !(parent && child && parent == child); }
   // A piece whose ends have one y is horizontal, and a curved one becomes
   // the straight segment between its ends; false when that cannot be made.
-  bool FlattenIfLevel();
+  bool FlattenIfLevel() {
+    // An edge between two nodes has the nodes' locations as its ends: ends
+    // on different y need no look at the segment.
+    if (parent && child && py != cy) return true;
+    return FlattenLevelSeg();
+  }
 
   // End queries on the y of the two nodes.
   inline bool HasEndAtYPos(int32_t y) const;
@@ -488,7 +494,15 @@ class PolyEdge {
   mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
 
   inline void CacheEnds();
+  // FlattenIfLevel from the segment's ends.
+  bool FlattenLevelSeg();
   void CurvedYIntercept(int32_t y);
+  // TangentFromNode of a straight piece: the vector between its ends, which
+  // are the nodes' locations (kept in the edge, so the segment is not read).
+  GmDPoint StraightTangentFrom(const PolyNode* n) const;
+  // A tangent pointing right to the other side of the node's y than the
+  // piece lies is drawn flat (see TangentFromNode).
+  GmDPoint Unwobbled(GmDPoint t, const PolyNode* n) const;
   // The piece of a straight edge from node `from` (on it) to its child,
   // over the straight segment `tail`, with the edge's data; unlinked.
   PolyEdge(const PolyEdge& whole, PolyNode* from, PESeg* tail);
@@ -503,7 +517,7 @@ class PolyEdge {
     cx = o->cx;
     cy = o->cy;
   }
-  friend class PolyNode;  // DeleteAllEdges
+  friend class PolyNode;  // DeleteAllEdges, ring order
   friend class PolyGraf;  // AddGeom
 
   // Classification sweep (PolyScanline) bookkeeping, valid while the edge is
@@ -540,7 +554,7 @@ class PolyNode : public PolyPqueLeaf {
   PolyNode* GetNext() const { return static_cast<PolyNode*>(NextPqueLeaf()); }
   PolyNode* GetPrev() const { return static_cast<PolyNode*>(PrevPqueLeaf()); }
   static int CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoint& b);
-  bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
+  inline bool Precedes(const PolyEdge* e1, const PolyEdge* e2) const;
   void AddEdge(PolyEdge* e);
   void RemoveEdge(PolyEdge* e);
   void ClearEdges();
@@ -566,10 +580,30 @@ class PolyNode : public PolyPqueLeaf {
   // 1 when e1 lies before e2 in the ring a little way from the node (both
   // on one side of it), -1 when after, 0 when that does not tell.
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;
+  // Precedes from the directions in tenths of a degree and the ties.
+  bool PrecedesByTenths(const PolyEdge* e1, const PolyEdge* e2) const;
+  // 1 when the direction angle of a in tenths of a degree is surely greater
+  // than b's, -1 when surely smaller, 0 when that takes the tenths
+  // themselves. It answers only where the angles differ by more than 0.2
+  // degrees and neither lies within 0.2 degrees of the x axis (where a full
+  // turn rounds to 0), so rounding to tenths cannot change the order.
+  static int ClearDirectionOrder(const GmDPoint& a, const GmDPoint& b) {
+    constexpr double kTan = 0.004;                    // above tan 0.2 degrees
+    constexpr double kSin2 = 1.2184696791468346e-05;  // sin^2 of 0.2 degrees
+    if (std::fabs(a.y) <= std::fabs(a.x) * kTan || std::fabs(b.y) <= std::fabs(b.x) * kTan) return 0;
+    // Upper half (0 to 180 degrees) below lower half (180 to 360), both now
+    // clear of the axis.
+    if ((a.y > 0) != (b.y > 0)) return a.y > 0 ? -1 : 1;
+    // One half: the sine of a's angle minus b's tells, past 0.2 degrees.
+    const double c = b.x * a.y - b.y * a.x;
+    if (c * c <= kSin2 * (a.x * a.x + a.y * a.y) * (b.x * b.x + b.y * b.y)) return 0;
+    return c > 0 ? 1 : -1;
+  }
 
+  // The count sits beside the id, so that a node fills one cache line.
   int32_t id = 0;                 // leaf count of the queue just after insertion
-  PolyEdge* firstEdge = nullptr;  // head of the ring
   int16_t edgeCount = 0;          // edges in the ring
+  PolyEdge* firstEdge = nullptr;  // head of the ring
 };
 
 inline void PolyEdge::CacheEnds() {
@@ -582,6 +616,28 @@ inline void PolyEdge::CacheEnds() {
     cx = child->GetX();
     cy = child->GetY();
   }
+}
+inline GmDPoint PolyEdge::Unwobbled(GmDPoint t, const PolyNode* n) const {
+  if (t.x > 0) {
+    const bool rises = IsAboveYPos(n->GetY());
+    if ((t.y < 0 && rises) || (t.y > 0 && !rises)) t.y = 0;
+  }
+  return t;
+}
+inline GmDPoint PolyEdge::StraightTangentFrom(const PolyNode* n) const {
+  // Its y has the sign of the far end's height over the node, so it never
+  // needs flattening.
+  const double dx = double(cx) - px, dy = double(cy) - py;
+  return n == parent ? GmDPoint(dx, dy) : GmDPoint(-dx, -dy);
+}
+// Straight pieces' directions are at hand: where they clearly differ the
+// tenths of a degree need not be worked out.
+inline bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
+  if (e1->straight && e2->straight) {
+    const int o = ClearDirectionOrder(e1->StraightTangentFrom(this), e2->StraightTangentFrom(this));
+    if (o) return o > 0;
+  }
+  return PrecedesByTenths(e1, e2);
 }
 // The x where the edge meets the scanline y; an end on it gives the end's x
 // (a horizontal edge its lower x), a straight piece its own formula on the
@@ -632,6 +688,12 @@ class PolyEdgeList {
   PolyEdge* GetFirst() const { return first; }
   PolyEdge* GetLast() const { return last; }
   void ShiftRight();
+  // Empties the list without visiting its edges, whose list links the
+  // caller clears.
+  void Forget() {
+    first = last = nullptr;
+    count = 0;
+  }
 
  protected:
   PolyEdge* first = nullptr;

@@ -141,6 +141,31 @@ class PolyGraf {
   bool BeginOperation(const PEGeom* first);
   bool RunPhases(PolyGraf_Op o, bool lines, PEList& result);
   void MergeEdges(PEList* first, PEList* second, bool consume, bool lines, PEList& out);
+  // LinkAllEdges. With counts asked, and when every input edge came from
+  // AddGeom, the same walk also does what CountScanlines then would (nodes
+  // without edges are removed): the node count before that and the number
+  // of scanlines are written and the answer is true.
+  bool LinkInput(int* nodesBefore, int* scanlines);
+  // Links set s from its plan, node by node.
+  void LinkByPlan(int s);
+  static void LinkEnd(PolyNode* n, PolyEdge* e);
+  // One step of CountScanlines: n is deleted when it has no edges, else
+  // counted (1) when its y lies above lastY, which it becomes.
+  int DropOrCount(PolyNode* n, int32_t& lastY);
+  bool PlanFits(int s) const;
+  // PerformIntersections and ScanEdges with the counts already known.
+  bool Intersections(bool f1, bool f2, bool f3, int nodesBefore, int scanlines);
+  bool Classify(PolyGraf_Op o, int scanlines);
+  // RemoveOpposingDups, then MergeNearbyNodes and CountScanlines, all in
+  // one walk of the nodes where nothing close is to be merged: answers the
+  // scanline count.
+  int RemoveOpposingDupsCounting();
+  // Removes the opposing duplicates at node n; with a list, notes every
+  // node before n left without edges by a deletion here.
+  void RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind);
+  // Moves every edge of node a to node b (deleting those it leaves with
+  // both ends at b): one merge of MergeNearbyNodes.
+  void MergeNodeInto(PolyNode* a, PolyNode* b);
 
   PolyPque nodes;             // the graph's nodes in (y, x) order: the event order of both sweeps
   PolyXScanline xscan;        // intersection sweep line
@@ -170,6 +195,23 @@ class PolyGraf {
   std::vector<PolyNode*> extractNodes;
   mutable size_t extractIndex = 0;
   bool extractListed = false;
+  // How to link what AddGeom put into each (empty) input list: its edges by
+  // node in queue order, and at each node in list order, each with the end
+  // at that node in its low bit. It fits while the list holds just those
+  // edges (AddEdge and ClearGraph drop it).
+  struct LinkPlan {
+    std::vector<uintptr_t> ends;
+    PolyEdge* first = nullptr;
+    PolyEdge* last = nullptr;
+    uint32_t count = 0;
+    bool valid = false;
+  };
+  LinkPlan plan[2];
+  // RemoveOpposingDupsCounting's lists: nodes without edges, nodes left
+  // without edges behind the walk, nodes close to the next.
+  struct {
+    std::vector<PolyNode*> empty, behind, close;
+  } sparse;
 
   static MeterFunc m_pMtrFunc;
   static int32_t s_starts;

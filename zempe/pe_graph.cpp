@@ -87,7 +87,7 @@ void PolyEdge::DeleteSeg() {
   seg = nullptr;
 }
 
-bool PolyEdge::FlattenIfLevel() {
+bool PolyEdge::FlattenLevelSeg() {
   GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
   if (a.y != b.y) return true;
   horizontal = true;
@@ -150,10 +150,7 @@ double PolyEdge::CurvatureFromNode(const PolyNode* n) const {
 GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   GmDPoint t;
   if (straight) {
-    // A straight piece's tangent is the vector between its ends.
-    const GmPoint a = seg->GetEndLoc(PESeg::Start), b = seg->GetEndLoc(PESeg::End);
-    t = GmDPoint(double(b.x) - a.x, double(b.y) - a.y);
-    if (n != parent) t = GmDPoint(-t.x, -t.y);
+    return StraightTangentFrom(n);
   } else if (n == parent) {
     t = seg->EndTangent(PESeg::Start);
   } else {
@@ -166,11 +163,7 @@ GmDPoint PolyEdge::TangentFromNode(const PolyNode* n) const {
   // slope: it is drawn flat, or it would wrap past 360 degrees in the ring.
   // The wobble grows with the tangent's length (an arc's is its radius), so
   // no fixed bound tells it apart.
-  if (t.x > 0) {
-    bool rises = IsAboveYPos(n->GetY());
-    if ((t.y < 0 && rises) || (t.y > 0 && !rises)) t.y = 0;
-  }
-  return t;
+  return Unwobbled(t, n);
 }
 
 namespace {
@@ -436,7 +429,8 @@ int PolyNode::CompareAngles(const GmDPoint& ref, const GmDPoint& a, const GmDPoi
   return ia == ib ? 0 : (ia > ib ? 1 : -1);
 }
 
-bool PolyNode::Precedes(const PolyEdge* e1, const PolyEdge* e2) const {
+
+bool PolyNode::PrecedesByTenths(const PolyEdge* e1, const PolyEdge* e2) const {
   // Angles measured from +x, to a tenth of a degree (CompareAngles with the
   // reference (1, 0)), each edge's kept from its last use.
   const int a1 = e1->AngleTenthsFromNode(this), a2 = e2->AngleTenthsFromNode(this);

@@ -242,6 +242,20 @@ static double TwiceSignedArea(const PEList& edges) {
 
 zem_CLOCKDIR PELine::GetDir() const {
   if (!first) return zem_CKW;
+  // A closed line of plain vertices (a polygon without voids) has exactly
+  // its vertex-to-vertex chords as edges: their sum is taken from the
+  // vertices, in the same order, without making the edges.
+  const PETypeId type = GetGeomType();
+  if (!curvePointCount && IsClosed() &&
+      (type == PE_LINE || (type == PE_POLY && (!static_cast<const PEPoly*>(this)->GetVoids() ||
+                                                static_cast<const PEPoly*>(this)->GetVoids()->IsEmpty())))) {
+    double a2 = 0.0;
+    for (const PEGeom* g = first; g->GetNext(); g = g->GetNext()) {
+      const GmPoint p = static_cast<const PEVertex*>(g)->GetLoc(), q = static_cast<const PEVertex*>(g->GetNext())->GetLoc();
+      a2 += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    if (std::fabs(a2) >= 1.0) return a2 > 0 ? zem_CCW : zem_CKW;
+  }
   PEList edges;
   MakeMonotoneEdges(edges);
   // A closed line goes by the sign of the area it encloses. The corner at

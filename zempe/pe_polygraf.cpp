@@ -65,11 +65,44 @@ struct AddGeomEnd {
 struct AddGeomScratch {
   std::vector<AddGeomPiece> all;
   std::vector<AddGeomEnd> ends;
+  std::vector<AddGeomEnd> sortedEnds;  // the sort's second buffer
   std::vector<uint8_t> endShared;  // the piece's end is the next piece's start
   std::vector<PolyNode*> nodeOf;   // node of each end slot
+  std::vector<PolyEdge*> edgeOf;   // edge of each piece
+  std::vector<uint8_t> made;       // the piece's edge has been made (or failed)
   bool busy = false;
 };
 thread_local AddGeomScratch t_addGeomScratch;
+
+// Sorts the ends by key, keeping equal keys in the order they came: a radix
+// sort byte by byte from the lowest, passing over bytes that all keys share.
+void SortEnds(std::vector<AddGeomEnd>& v, std::vector<AddGeomEnd>& spare) {
+  const size_t n = v.size();
+  if (n < 256) {
+    std::stable_sort(v.begin(), v.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) { return a.key < b.key; });
+    return;
+  }
+  static_assert(sizeof(uint32_t) * 8 * 256 <= 8192);
+  uint32_t count[8][256] = {};
+  for (const AddGeomEnd& e : v)
+    for (int b = 0; b < 8; ++b) ++count[b][(e.key >> (8 * b)) & 255];
+  spare.resize(n);
+  AddGeomEnd* src = v.data();
+  AddGeomEnd* dst = spare.data();
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* c = count[b];
+    if (c[(src[0].key >> (8 * b)) & 255] == n) continue;
+    uint32_t sum = 0;
+    for (int i = 0; i < 256; ++i) {
+      const uint32_t k = c[i];
+      c[i] = sum;
+      sum += k;
+    }
+    for (size_t i = 0; i < n; ++i) dst[c[(src[i].key >> (8 * b)) & 255]++] = src[i];
+    std::swap(src, dst);
+  }
+  if (src != v.data()) std::copy(src, src + n, v.data());
+}
 }  // namespace
 
 PolyGraf::MeterFunc PolyGraf::m_pMtrFunc = nullptr;
@@ -128,6 +161,10 @@ void PolyGraf::ClearGraph() {
   PolyNode::DeleteAllEdges(nodes);
   nodes.ClearTree();
   lastEdgeId = 10000;
+  for (LinkPlan& p : plan) {
+    p.valid = false;
+    p.ends.clear();
+  }
 }
 
 PolyNode* PolyGraf::GetNode(const GmPoint& p) { return GetNode(p, nullptr); }
@@ -151,6 +188,7 @@ PolyNode* PolyGraf::GetNode(const GmPoint& p, const PolyNode* near) {
 }
 
 PolyEdge* PolyGraf::AddEdge(PolyNode* from, PolyNode* to, PESeg* seg, WhichSet set) {
+  plan[set].valid = false;
   if (!from || !to) {
     delete seg;
     return nullptr;
@@ -210,11 +248,17 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       s.busy = false;
       s.all.clear();
       s.ends.clear();
+      s.sortedEnds.clear();
       s.endShared.clear();
       s.nodeOf.clear();
+      s.edgeOf.clear();
+      s.made.clear();
     }
   } release{sc};
   sc.busy = true;
+  // Only what AddGeom adds to an empty list gets a plan for its linking.
+  const bool planned = input[set].IsEmpty();
+  plan[set].valid = false;
   auto keyOf = [](const GmPoint& p) {
     return (uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | uint64_t(uint32_t(p.x) ^ 0x80000000u);
   };
@@ -289,7 +333,9 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   addElements(g, addElements);
   // The nodes go into the queue in key order, which keeps every insertion
   // near the previous one.
-  std::sort(ends.begin(), ends.end(), [](const AddGeomEnd& a, const AddGeomEnd& b) { return a.key < b.key; });
+  // Within a node the ends stay in list order (the order of their slots),
+  // which is the order the edges are linked there.
+  SortEnds(ends, sc.sortedEnds);
   std::vector<PolyNode*>& nodeOf = sc.nodeOf;
   nodeOf.assign(2 * all.size(), nullptr);
   for (size_t i = 0; i < ends.size();) {
@@ -299,37 +345,134 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   }
   for (size_t i = 0; i < all.size(); ++i)
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
+  // The segments and edges are made in the order the sweeps meet them (by
+  // their lower end), so that every later walk of the graph in node order
+  // finds them close together in memory; they join the input list, and take
+  // their ids, in the input order all the same.
+  std::vector<PolyEdge*>& edgeOf = sc.edgeOf;
+  edgeOf.assign(all.size(), nullptr);
+  std::vector<uint8_t>& made = sc.made;
+  made.assign(all.size(), 0);
+  auto make = [&](size_t i) {
+    if (made[i]) return;
+    made[i] = 1;
+    AddGeomPiece& pc = all[i];
+    if (!pc.seg) {
+      pc.seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
+      if (!pc.seg) return;
+    }
+    PolyNode* from = nodeOf[2 * i];
+    PolyNode* to = nodeOf[2 * i + 1];
+    // The nodes were made at the piece's ends, so their locations are the
+    // segment's.
+    if (from && to)
+      edgeOf[i] = new PolyEdge(from, pc.seg->GetEndLoc(PESeg::Start), to, pc.seg->GetEndLoc(PESeg::End), pc.seg);
+  };
+  for (const AddGeomEnd& en : ends) {
+    const size_t i = en.slot / 2;
+    if (!(en.slot & 1) && i > 0 && endShared[i - 1]) make(i - 1);
+    make(i);
+  }
   const int32_t lastId = lastInputEdgeId;
   for (size_t i = 0; i < all.size(); ++i) {
     const AddGeomPiece& pc = all[i];
-    PESeg* seg = pc.seg;
-    if (!seg) {
-      seg = new PESeg(pc.from->GetGmVtx(), pc.to->GetGmVtx());
-      if (!seg) {
-        NoteFailure();
-        continue;
-      }
-    }
-    lastInputEdgeId = pc.inputId;
-    // AddEdge; the nodes were made at the piece's ends, so their locations
-    // are the segment's.
-    PolyNode* from = nodeOf[2 * i];
-    PolyNode* to = nodeOf[2 * i + 1];
-    if (!from || !to) {
-      delete seg;
+    if (!pc.seg) {
+      NoteFailure();
       continue;
     }
-    AdoptEdge(new PolyEdge(from, seg->GetEndLoc(PESeg::Start), to, seg->GetEndLoc(PESeg::End), seg), seg, set);
+    lastInputEdgeId = pc.inputId;
+    if (!nodeOf[2 * i] || !nodeOf[2 * i + 1]) {
+      delete pc.seg;
+      continue;
+    }
+    edgeOf[i] = AdoptEdge(edgeOf[i], pc.seg, set);
+  }
+  if (planned) {
+    LinkPlan& p = plan[set];
+    p.ends.clear();
+    for (const AddGeomEnd& en : ends) {
+      const size_t i = en.slot / 2;
+      if (!(en.slot & 1) && i > 0 && endShared[i - 1] && edgeOf[i - 1])
+        p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i - 1]) | PolyEdge::ChildEnd);
+      if (edgeOf[i]) p.ends.push_back(reinterpret_cast<uintptr_t>(edgeOf[i]) | (en.slot & 1));
+    }
+    p.first = input[set].GetFirst();
+    p.last = input[set].GetLast();
+    p.count = input[set].Count();
+    p.valid = true;
   }
   lastInputEdgeId = lastId;
 }
 
-void PolyGraf::LinkAllEdges() {
-  for (auto& l : input)
-    while (PolyEdge* e = l.Yank()) {
-      if (PolyEdge* nx = l.GetFirst()) nx->PrefetchForLinkup();
-      e->Linkup();
+void PolyGraf::LinkAllEdges() { LinkInput(nullptr, nullptr); }
+
+bool PolyGraf::PlanFits(int s) const {
+  const LinkPlan& p = plan[s];
+  return p.valid && p.count == input[s].Count() && p.first == input[s].GetFirst() && p.last == input[s].GetLast();
+}
+
+// One end of a planned edge: the edge leaves its (forgotten) input list and
+// counts as linked once in either ring (the other end follows in the same
+// walk).
+void PolyGraf::LinkEnd(PolyNode* n, PolyEdge* e) {
+  n->AddEdge(e);
+  e->prevInList = e->nextInList = nullptr;
+  e->linked = true;
+}
+
+void PolyGraf::LinkByPlan(int s) {
+  for (uintptr_t en : plan[s].ends) {
+    PolyEdge* e = reinterpret_cast<PolyEdge*>(en & ~uintptr_t(1));
+    LinkEnd(en & 1 ? e->child : e->parent, e);
+  }
+  input[s].Forget();
+  plan[s].valid = false;
+}
+
+// A ring gets its edges in the order that linking edge after edge in list
+// order would give it, so linking node by node makes the same rings.
+bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
+  const bool fits[2] = {PlanFits(0) || input[0].IsEmpty(), PlanFits(1) || input[1].IsEmpty()};
+  if (!nodesBefore || !fits[0] || !fits[1]) {
+    for (int s = 0; s < 2; ++s) {
+      if (fits[s]) {
+        if (!input[s].IsEmpty()) LinkByPlan(s);
+        continue;
+      }
+      PolyEdgeList& l = input[s];
+      while (PolyEdge* e = l.Yank()) {
+        if (PolyEdge* nx = l.GetFirst()) nx->PrefetchForLinkup();
+        e->Linkup();
+      }
+      plan[s].valid = false;
     }
+    return false;
+  }
+  *nodesBefore = NodeCount();
+  const uintptr_t* at[2] = {plan[0].ends.data(), plan[1].ends.data()};
+  const uintptr_t* end[2] = {at[0] + plan[0].ends.size(), at[1] + plan[1].ends.size()};
+  int count = 0;
+  int32_t lastY = -kNoCoord;
+  for (PolyNode* n = MinNode(); n;) {
+    PolyNode* nx = n->GetNext();
+    n->PrefetchNodesAhead();
+    for (int s = 0; s < 2; ++s) {
+      for (; at[s] != end[s]; ++at[s]) {
+        PolyEdge* e = reinterpret_cast<PolyEdge*>(*at[s] & ~uintptr_t(1));
+        PolyNode* m = *at[s] & 1 ? e->child : e->parent;
+        if (m != n) break;
+        LinkEnd(n, e);
+      }
+    }
+    count += DropOrCount(n, lastY);
+    n = nx;
+  }
+  for (int s = 0; s < 2; ++s) {
+    input[s].Forget();
+    plan[s].valid = false;
+  }
+  *scanlines = count;
+  return true;
 }
 
 // ---- meter --------------------------------------------------------------------------
@@ -360,21 +503,30 @@ int PolyGraf::CountScanlines() {
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
     n->PrefetchNodesAhead();
-    if (n->EdgeCount() == 0) {
-      nodes.RemoveLeaf(n->GetLoc());
-      delete n;
-    } else if (n->GetY() > lastY) {
-      lastY = n->GetY();
-      ++count;
-    }
+    count += DropOrCount(n, lastY);
     n = nx;
   }
   return count;
 }
 
+int PolyGraf::DropOrCount(PolyNode* n, int32_t& lastY) {
+  if (n->EdgeCount() == 0) {
+    nodes.RemoveLeaf(n->GetLoc());
+    delete n;
+    return 0;
+  }
+  if (n->GetY() <= lastY) return 0;
+  lastY = n->GetY();
+  return 1;
+}
+
 bool PolyGraf::PerformIntersections(bool f1, bool f2, bool f3) {
-  int n = NodeCount();
-  meterStep = 50.0 / (CountScanlines() + 1);
+  const int n = NodeCount();
+  return Intersections(f1, f2, f3, n, CountScanlines());
+}
+
+bool PolyGraf::Intersections(bool f1, bool f2, bool f3, int n, int scanlines) {
+  meterStep = 50.0 / (scanlines + 1);
   meterPct = -meterStep;
   bool ok = UpdateMeter();
   xscan.Initialize(MinNode());
@@ -464,29 +616,118 @@ void PolyGraf::SplitEdge(PolyEdgeList* list, PolyEdge* edge, const SegXs& xs, Se
 void PolyGraf::RemoveOpposingDups() {
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
-    PolyEdge* prev = nullptr;
-    PolyEdge* e = n->GetFirstEdge();
-    while (e) {
-      PolyEdge* nx = e->GetNextOfNode(n);
-      if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
-        // A pair that bounds the result on both sides (or on neither)
-        // cancels; an accepted edge only loses a rejected twin.
-        if (e->IsAccepted() != nx->IsAccepted()) {
-          delete (e->IsAccepted() ? nx : e);
-          e = prev ? prev : n->GetFirstEdge();
-          prev = nullptr;
-          continue;
-        }
-        delete nx;
-        delete e;
-        e = prev ? prev : n->GetFirstEdge();
-        prev = nullptr;
-        continue;
+    RemoveOpposingDupsAt(n, nullptr);
+  }
+}
+
+void PolyGraf::RemoveOpposingDupsAt(PolyNode* n, std::vector<PolyNode*>* emptiedBehind) {
+  // Notes the other end of a deleted edge when it is a node the walk has
+  // passed and the edge was its last.
+  auto gone = [&](PolyEdge* d) {
+    if (!emptiedBehind) {
+      delete d;
+      return;
+    }
+    PolyNode* o = d->GetNode(d->GetNode(PolyEdge::ParentEnd) == n ? PolyEdge::ChildEnd : PolyEdge::ParentEnd);
+    delete d;
+    if (o && o->EdgeCount() == 0 && PolyPqueNode::KeyLess(o->GetLoc(), n->GetLoc())) emptiedBehind->push_back(o);
+  };
+  PolyEdge* prev = nullptr;
+  PolyEdge* e = n->GetFirstEdge();
+  while (e) {
+    PolyEdge* nx = e->GetNextOfNode(n);
+    if (nx && e->IsReverseOf(nx, kOpposingDupTol)) {
+      // A pair that bounds the result on both sides (or on neither)
+      // cancels; an accepted edge only loses a rejected twin.
+      if (e->IsAccepted() != nx->IsAccepted()) {
+        gone(e->IsAccepted() ? nx : e);
+      } else {
+        gone(nx);
+        gone(e);
       }
-      prev = e;
-      e = nx;
+      e = prev ? prev : n->GetFirstEdge();
+      prev = nullptr;
+      continue;
+    }
+    prev = e;
+    e = nx;
+  }
+}
+
+namespace {
+// Whether any node of the run of nodes at n's y has edges.
+bool RowHasEdges(PolyNode* n) {
+  const int32_t y = n->GetY();
+  PolyNode* f = n;
+  while (f->GetPrev() && f->GetPrev()->GetY() == y) f = f->GetPrev();
+  for (; f && f->GetY() == y; f = f->GetNext())
+    if (f->EdgeCount() > 0) return true;
+  return false;
+}
+}  // namespace
+
+// The walk counts the rows (distinct y) with edges as it leaves them and
+// notes the nodes that change later: those left without edges by a deletion
+// further on, and those close enough to merge. Merging (as MergeNearbyNodes
+// does, in queue order) changes only such a node and the next, so only
+// their rows are counted again.
+int PolyGraf::RemoveOpposingDupsCounting() {
+  std::vector<PolyNode*>& empty = sparse.empty;
+  std::vector<PolyNode*>& behind = sparse.behind;
+  std::vector<PolyNode*>& close = sparse.close;
+  empty.clear();
+  behind.clear();
+  close.clear();
+  int count = 0;
+  int32_t lastY = -kNoCoord;
+  for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
+    n->PrefetchAhead();
+    RemoveOpposingDupsAt(n, &behind);
+    if (PolyNode* nx = n->GetNext())
+      if (n->GetLoc().ManhattanDistance(nx->GetLoc()) < kNodeMerge) close.push_back(n);
+    if (n->EdgeCount() == 0) {
+      empty.push_back(n);
+    } else if (n->GetY() > lastY) {
+      lastY = n->GetY();
+      ++count;
     }
   }
+  if (!behind.empty() || !close.empty()) {
+    // The rows as the walk counted them: a row with a node emptied behind
+    // the walk was counted; any other row then had edges as it has now.
+    struct Row {
+      int32_t y;
+      PolyNode* n;
+      bool was;
+    };
+    std::vector<Row> rows;
+    for (PolyNode* o : behind) rows.push_back({o->GetY(), o, true});
+    for (PolyNode* a : close)
+      for (PolyNode* m : {a, a->GetNext()}) rows.push_back({m->GetY(), m, false});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y < b.y || (a.y == b.y && a.was > b.was); });
+    rows.erase(std::unique(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y == b.y; }), rows.end());
+    for (Row& r : rows)
+      if (!r.was) r.was = RowHasEdges(r.n);
+    for (PolyNode* a : close)
+      if (a->EdgeCount() > 0) MergeNodeInto(a, a->GetNext());
+    for (const Row& r : rows) count += int(RowHasEdges(r.n)) - int(r.was);
+    // Every node that may be without edges now, in queue order.
+    for (PolyNode* o : behind) empty.push_back(o);
+    for (PolyNode* a : close) {
+      empty.push_back(a);
+      empty.push_back(a->GetNext());
+    }
+    std::sort(empty.begin(), empty.end(),
+              [](const PolyNode* a, const PolyNode* b) { return PolyPqueNode::KeyLess(a->GetLoc(), b->GetLoc()); });
+    empty.erase(std::unique(empty.begin(), empty.end()), empty.end());
+  }
+  for (PolyNode* n : empty) {
+    if (n->EdgeCount() != 0) continue;
+    nodes.RemoveLeaf(n->GetLoc());
+    delete n;
+  }
+  empty.clear();
+  return count;
 }
 
 // ---- classification -------------------------------------------------------------------
@@ -498,22 +739,30 @@ void PolyGraf::MergeNearbyNodes() {
     if (!b) break;
     a->PrefetchNodesAhead();
     if (a->EdgeCount() > 0 && a->GetLoc().ManhattanDistance(b->GetLoc()) < kNodeMerge) {
-      std::vector<PolyEdge*> ring;
-      for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) ring.push_back(e);
-      for (PolyEdge* e : ring) {
-        e->Unlink();
-        e->AdjustEnd(e->GetNode(PolyEdge::ParentEnd) == a ? PolyEdge::ParentEnd : PolyEdge::ChildEnd, b);
-        if (e->GetNode(PolyEdge::ParentEnd) == e->GetNode(PolyEdge::ChildEnd)) delete e;
-        else e->Linkup();
-      }
+      MergeNodeInto(a, b);
     }
     a = b;
   }
 }
 
+void PolyGraf::MergeNodeInto(PolyNode* a, PolyNode* b) {
+  std::vector<PolyEdge*> ring;
+  for (PolyEdge* e = a->GetFirstEdge(); e; e = e->GetNextOfNode(a)) ring.push_back(e);
+  for (PolyEdge* e : ring) {
+    e->Unlink();
+    e->AdjustEnd(e->GetNode(PolyEdge::ParentEnd) == a ? PolyEdge::ParentEnd : PolyEdge::ChildEnd, b);
+    if (e->GetNode(PolyEdge::ParentEnd) == e->GetNode(PolyEdge::ChildEnd)) delete e;
+    else e->Linkup();
+  }
+}
+
 bool PolyGraf::ScanEdges(PolyGraf_Op o) {
   MergeNearbyNodes();
-  meterStep = 30.0 / (CountScanlines() + 1);
+  return Classify(o, CountScanlines());
+}
+
+bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
+  meterStep = 30.0 / (scanlines + 1);
   meterPct = 50.0 - meterStep;
   bool ok = UpdateMeter();
   op = o;
@@ -1041,6 +1290,11 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
     first->Rotate(360.0 - angle);
     if (second) second->Rotate(360.0 - angle);
   }
+  // Lists left as they were keep the bounds just taken.
+  if (offset == GmPoint(0, 0) && factor <= 1 && angle == 0) {
+    preppedBounds = inputBounds;
+    return true;
+  }
   preppedBounds = first->ApproxBounds();
   if (second && !second->IsEmpty()) preppedBounds.Adjust(second->ApproxBounds());
   return true;
@@ -1068,15 +1322,19 @@ void PolyGraf::Finish(bool ok, PEList& result, PEList& out) {
   else result.Clear();
 }
 
-// The phases of every boolean on a linked graph: make it planar, cancel
-// opposing duplicates, classify, and follow the accepted edges into
-// polygons (or open lines).
+// The phases of every boolean once its operands are added: link the edges,
+// make the graph planar, cancel opposing duplicates, classify, and follow
+// the accepted edges into polygons (or open lines).
 bool PolyGraf::RunPhases(PolyGraf_Op o, bool lines, PEList& result) {
   // Crossings within one operand are found too, so operands that are lists
   // of touching or overlapping members still give a planar graph.
-  if (!PerformIntersections(true, true, true)) return false;
-  RemoveOpposingDups();
-  if (!ScanEdges(o)) return false;
+  int nodesBefore = 0, scanlines = 0;
+  if (!LinkInput(&nodesBefore, &scanlines)) {
+    nodesBefore = NodeCount();
+    scanlines = CountScanlines();
+  }
+  if (!Intersections(true, true, true, nodesBefore, scanlines)) return false;
+  if (!Classify(o, RemoveOpposingDupsCounting())) return false;
   return lines ? ExtractLines(result) : ExtractPolygons(result);
 }
 
@@ -1099,7 +1357,6 @@ void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& 
   op = o;
   AddGeom(a, o, FirstSet);
   AddGeom(b, o, SecondSet);
-  LinkAllEdges();
   PEList result;
   bool ok = RunPhases(o, false, result);
   ClearGraph();
@@ -1122,7 +1379,6 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     delete second;
     first = second = nullptr;
   }
-  LinkAllEdges();
   PEList result;
   bool ok = RunPhases(PolyGraf_Union, lines, result);
   if (!lines) PostProcess(first, second, &result);

@@ -1,0 +1,184 @@
+// Graph linking and the walks over the nodes: the ring order of straight
+// edges must follow the tenths-of-a-degree rule (then the exact turn) for
+// every pair; linking what AddGeom added must give the rings that linking
+// edge after edge gives; and a boolean run as one operation must give the
+// same result and the same progress reports as its public steps run one by
+// one (the operation folds node counts, merges of close nodes and scanline
+// counts into its walks).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_test_util.h"
+#include "pe_graf.h"
+#include "pe_line.h"
+#include "pe_list.h"
+#include "pe_polygraf.h"
+
+namespace {
+
+using engtest::EngineScope;
+
+int Tenths(double x, double y) {
+  int a = GmRoundToInt(GmDPoint(x, y).AngleDegrees() * 10.0);
+  return a == 3600 ? 0 : a;
+}
+
+// The ring rule for two straight edges leaving a node along a and b.
+bool ExpectedPrecedes(const GmPoint& a, const GmPoint& b) {
+  const int ta = Tenths(a.x, a.y), tb = Tenths(b.x, b.y);
+  if (ta != tb) return ta > tb;
+  return double(b.y) * a.x < double(b.x) * a.y;
+}
+
+TEST(GraphLink, StraightRingOrderFollowsTenthsThenTurn) {
+  EngineScope engine;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int32_t> coord(-3000000, 3000000);
+  std::uniform_int_distribution<int32_t> nudge(-40, 40);
+  std::uniform_int_distribution<int> pick(0, 3);
+  PolyNode o(GmPoint(0, 0));
+  auto dir = [&](const GmPoint& base) {
+    switch (pick(rng)) {
+      case 0: return GmPoint(coord(rng), coord(rng));
+      case 1: return GmPoint(base.x + nudge(rng), base.y + nudge(rng));  // nearly the same direction
+      case 2: return GmPoint(coord(rng), nudge(rng));                    // near the x axis, either side
+      default: return GmPoint(nudge(rng), coord(rng) / 1000);           // short, near the y axis
+    }
+  };
+  int checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const GmPoint a = GmPoint(coord(rng), coord(rng));
+    const GmPoint b = dir(a);
+    if (a == GmPoint(0, 0) || b == GmPoint(0, 0)) continue;
+    PolyNode na(a), nb(b);
+    // One edge leaves the node, the other arrives at it.
+    PolyEdge ea(&o, &na, new PESeg(0, 0, a.x, a.y));
+    PolyEdge eb(&nb, &o, new PESeg(b.x, b.y, 0, 0));
+    ASSERT_EQ(o.Precedes(&ea, &eb), ExpectedPrecedes(a, b)) << a.x << "," << a.y << " " << b.x << "," << b.y;
+    ASSERT_EQ(o.Precedes(&eb, &ea), ExpectedPrecedes(b, a)) << a.x << "," << a.y << " " << b.x << "," << b.y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 190000);
+}
+
+// Closed outlines with many shared and nearly shared corners, collinear
+// overlaps and opposing duplicates: corners on a coarse grid, some moved by
+// a few units.
+std::vector<engtest::Pts> CrowdedOutlines(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> cell(0, 6), jitter(-3, 3), coin(0, 3), sides(3, 6);
+  std::vector<engtest::Pts> out;
+  for (int i = 0; i < count; ++i) {
+    engtest::Pts pts;
+    const int n = sides(rng);
+    const int cx = cell(rng) * 100, cy = cell(rng) * 100;
+    for (int k = 0; k < n; ++k) {
+      const double a = -6.283185307179586 * k / n;
+      GmPoint p(cx + int32_t(std::lround(150 * std::cos(a) / 50)) * 50, cy + int32_t(std::lround(150 * std::sin(a) / 50)) * 50);
+      if (coin(rng) == 0) p = GmPoint(p.x + jitter(rng), p.y + jitter(rng));
+      if (pts.empty() || pts.back() != p) pts.push_back(p);
+    }
+    if (pts.size() >= 3) out.push_back(pts);
+  }
+  return out;
+}
+
+PEList* ToList(const std::vector<engtest::Pts>& outlines) {
+  PEList* l = new PEList();
+  for (const engtest::Pts& p : outlines) l->Add(engtest::MakePoly(p));
+  return l;
+}
+
+// Every node with the ids of its ring's edges, in queue order.
+std::string Rings(const PolyGraf& g) {
+  std::ostringstream os;
+  for (PolyNode* n = g.MinNode(); n; n = n->GetNext()) {
+    os << n->GetX() << "," << n->GetY() << ":";
+    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) os << " " << e->GetId();
+    os << "\n";
+  }
+  return os.str();
+}
+
+TEST(GraphLink, AddGeomLinksTheRingsThatEdgeByEdgeLinkingGives) {
+  EngineScope engine;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    PEList* la = ToList(CrowdedOutlines(seed, 12));
+    PEList* lb = ToList(CrowdedOutlines(seed + 100, 6));
+    PolyGraf planned(nullptr, true);
+    planned.AddGeom(la, PolyGraf_Union, PolyGraf::FirstSet);
+    planned.AddGeom(lb, PolyGraf_Union, PolyGraf::SecondSet);
+    planned.LinkAllEdges();
+    // The same edges one by one, in the same order (so with the same ids).
+    PolyGraf single(nullptr, true);
+    for (int set = 0; set < 2; ++set)
+      for (const PEGeom* m = (set ? lb : la)->GetFirst(); m; m = m->GetNext())
+        for (const PEGeom* v = static_cast<const PEList*>(m)->GetFirst(); v && v->GetNext(); v = v->GetNext()) {
+          const GmPoint s = static_cast<const PEVertex*>(v)->GetLoc();
+          const GmPoint t = static_cast<const PEVertex*>(v->GetNext())->GetLoc();
+          PolyNode* from = single.GetNode(s);
+          PolyNode* to = single.GetNode(t);
+          single.AddEdge(from, to, new PESeg(s.x, s.y, t.x, t.y), PolyGraf::WhichSet(set));
+        }
+    single.LinkAllEdges();
+    EXPECT_EQ(Rings(planned), Rings(single)) << "seed " << seed;
+    delete la;
+    delete lb;
+  }
+}
+
+std::vector<int> g_reports;
+int Record(int pct) {
+  g_reports.push_back(pct);
+  return 1;
+}
+
+std::string Saved(const PEList& l) {
+  std::ostringstream os;
+  l.Save(os, 0);
+  return os.str();
+}
+
+TEST(GraphLink, OneOperationMatchesItsStepsRunOneByOne) {
+  EngineScope engine;
+  const PolyGraf::MeterFunc old = PolyGraf::GetMeterCallback();
+  PolyGraf::SetMeterCallback(Record);
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    PEList* a = ToList(CrowdedOutlines(seed, 14));
+    PEList* b = ToList(CrowdedOutlines(seed + 500, 5));
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract}) {
+      g_reports.clear();
+      PEList whole;
+      {
+        PolyGraf g(nullptr);
+        g.Combine(a, b, op, whole);
+      }
+      const std::vector<int> wholeReports = g_reports;
+      g_reports.clear();
+      PEList steps;
+      {
+        PolyGraf g(nullptr);
+        g.AddGeom(a, op, PolyGraf::FirstSet);
+        g.AddGeom(b, op, PolyGraf::SecondSet);
+        g.LinkAllEdges();
+        ASSERT_TRUE(g.PerformIntersections(true, true, true));
+        g.RemoveOpposingDups();
+        ASSERT_TRUE(g.ScanEdges(op));
+        ASSERT_TRUE(g.ExtractPolygons(steps));
+        g.ClearGraph();
+      }
+      EXPECT_EQ(Saved(whole), Saved(steps)) << "seed " << seed << " op " << op;
+      EXPECT_EQ(wholeReports, g_reports) << "seed " << seed << " op " << op;
+    }
+    delete a;
+    delete b;
+  }
+  PolyGraf::SetMeterCallback(old);
+}
+
+}  // namespace
