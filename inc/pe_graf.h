@@ -880,11 +880,13 @@ class PolyScanline : public PolyEdgeList {
   void MergeBlock(PolyScanBlock* b);
   void SetContribution(PolyEdge* e, int step, bool up);
   void Track(PolyEdge* e);
-  int PrefixSteps(const PolyEdge* e) const;
+  static PolyEdge* LastUpOf(const PolyScanBlock* b);
+  int LeftOf(const PolyEdge* e, PolyEdge*& up) const;
   PolyEdge* NearestUp(const PolyEdge* e) const;
   PolyEdge* LastBefore(double x) const;
   PolyEdge* HintFor(const PolyNode* n) const;
   static double InterceptError(const PolyEdge* e);
+  static bool Apart(const PolyEdge* a, const PolyEdge* b);
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
   void Unsettle(PolyEdge* left);
@@ -896,8 +898,28 @@ class PolyScanline : public PolyEdgeList {
   PolyEdge* Walk(PolyEdge* from, int op, bool& ok);
   bool IsEvent(const PolyEdge* e) const { return e->LowEndYPos() == ypos || e->HighEndYPos() == ypos; }
 
+  // The cursor moves to the following node of the queue; the edges of the
+  // nodes a little further on are loaded ahead of their turn.
+  void StepCursor();
+  void StartScout();
+  void LoadAhead();
+
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
+  // The first node after the cursor whose edges were not loaded ahead, and
+  // how many nodes from the cursor on were; the node the queue is fetched
+  // up to, further on.
+  PolyNode* loadNext = nullptr;
+  int loadedAhead = 0;
+  PolyNode* scout = nullptr;
+  // Rings being fetched one edge per load step: the node, its edge fetched
+  // last and how many of its edges are still to come.
+  struct RingFetch {
+    const PolyNode* node;
+    const PolyEdge* edge;
+    int left;
+  };
+  std::vector<RingFetch> ringFetches;
   int32_t ypos = 0;            // current scanline
   bool processed = false;      // Process or ProcessForFill ran at this y
   // The sweep line in x order as the last move left it, for finding where

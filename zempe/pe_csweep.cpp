@@ -66,6 +66,9 @@ PolyScanline::~PolyScanline() {
 
 void PolyScanline::Clear() {
   orderValid = false;
+  loadNext = scout = nullptr;
+  loadedAhead = 0;
+  ringFetches.clear();
   while (PolyEdge* e = PolyEdgeList::Yank()) {
     e->SetOnScanline(false);
     e->csBlock = nullptr;
@@ -119,13 +122,74 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   return r;
 }
 
+// ---- fetching ahead ---------------------------------------------------------------------------
+
+// The edges starting at a node were last read by the intersection sweep, so
+// the first visit of each node's ring would miss the cache, one edge after
+// the other. Instead the rings of the nodes a little ahead of the cursor are
+// fetched a run of nodes at a time, one edge of each ring per step, so that
+// each step reads only edges an earlier step fetched.
+namespace {
+constexpr int kLoadRun = 8;            // nodes whose rings are started together
+constexpr int kLoadLead = 3 * kLoadRun;  // a new run starts below this many nodes ahead
+constexpr int kScout = 6 * kLoadRun;     // how far ahead of the cursor nodes are fetched
+
+// Starts fetching every cache line of an edge.
+inline void FetchEdge(const PolyEdge* e) {
+  const char* p = reinterpret_cast<const char*>(e);
+  for (size_t off = 0; off < sizeof(PolyEdge); off += 64) __builtin_prefetch(p + off);
+  __builtin_prefetch(p + sizeof(PolyEdge) - 1);
+}
+}  // namespace
+
+void PolyScanline::LoadAhead() {
+  size_t kept = 0;
+  for (RingFetch f : ringFetches) {
+    f.edge = f.edge->GetNextOfNode(f.node);
+    if (!f.edge) continue;
+    FetchEdge(f.edge);
+    if (--f.left > 0) ringFetches[kept++] = f;
+  }
+  ringFetches.resize(kept);
+  for (int k = 0; loadNext && k < kLoadRun; ++k, loadNext = loadNext->GetNext()) {
+    ++loadedAhead;
+    if (const PolyEdge* e = loadNext->GetFirstEdge()) {
+      FetchEdge(e);
+      if (loadNext->EdgeCount() > 1) ringFetches.push_back({loadNext, e, loadNext->EdgeCount() - 1});
+    }
+  }
+}
+
+// Starts fetching a node (both cache lines it may span).
+static inline void FetchNode(const PolyNode* n) {
+  __builtin_prefetch(n);
+  __builtin_prefetch(reinterpret_cast<const char*>(n) + sizeof(PolyNode) - 1);
+}
+
+// The scout keeps kScout nodes ahead of the cursor, so the nodes the next
+// loads walk over are already on their way.
+void PolyScanline::StartScout() {
+  scout = cursor;
+  for (int i = 0; i < kScout && scout; ++i) scout = scout->GetNext();
+  if (scout) FetchNode(scout);
+}
+
+inline void PolyScanline::StepCursor() {
+  cursor = cursor->GetNext();
+  if (scout && (scout = scout->GetNext())) FetchNode(scout);
+  if (--loadedAhead < kLoadLead) LoadAhead();
+}
+
 // ---- classification -------------------------------------------------------------------------
 
 void PolyScanline::Initialize(PolyNode* first) {
   incremental = tracking = full = needFull = false;
   partnersDone = true;
   Clear();
-  cursor = first;
+  cursor = loadNext = first;
+  loadedAhead = 0;
+  StartScout();
+  while (loadNext && loadedAhead < kLoadLead) LoadAhead();
   ypos = first ? first->GetY() : 0;
   processed = false;
 }
@@ -209,7 +273,7 @@ void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
-    cursor = cursor->GetNext();
+    StepCursor();
     PolyEdge* previous = nullptr;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (!e->IsAboveYPos(ypos) || e->IsOnScanline()) continue;
@@ -255,6 +319,7 @@ void PolyScanline::EdgeListToScanline(PolyEdgeList& list, PolyEdge* before) {
 bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper) {
   GmPoint p(Trn(e->GetYIntercept()), ypos);
   PolyEdge* follow = e->GetNextInList();
+  ringFetches.clear();  // the rings change
   PolyEdgeList work;
   ScanlineToEdgeList(work, e);
   PolyEdge* piece = graf->SplitEdge(e, p, e->GetSeg()->PointInvert(p));
@@ -579,12 +644,31 @@ inline void PolyScanline::Track(PolyEdge* e) {
   Unsettle(e);
 }
 
-// The winding count of the gap just left of an edge of the line.
-inline int PolyScanline::PrefixSteps(const PolyEdge* e) const {
+// The last edge of a block that is accepted and runs upward in the result;
+// the block has one.
+inline PolyEdge* PolyScanline::LastUpOf(const PolyScanBlock* b) {
+  PolyEdge* x = b->last;
+  while (!x->csUp) x = x->GetPrevInList();
+  return x;
+}
+
+// The winding count of the gap just left of an edge of the line, and the
+// nearest accepted edge left of it that runs upward in the result (null when
+// none), from one pass over the edge's block up to it.
+inline int PolyScanline::LeftOf(const PolyEdge* e, PolyEdge*& up) const {
   const PolyScanBlock* b = e->csBlock;
   int c = 0;
-  for (int i = 0; i < b->index; ++i) c += blocks[size_t(i)]->steps;
-  for (const PolyEdge* x = b->first; x != e; x = x->GetNextInList()) c += x->csStep;
+  PolyEdge* u = nullptr;
+  for (PolyEdge* x = b->first; x != e; x = x->GetNextInList()) {
+    c += x->csStep;
+    if (x->csUp) u = x;
+  }
+  for (int i = b->index - 1; i >= 0; --i) {
+    const PolyScanBlock* p = blocks[size_t(i)];
+    c += p->steps;
+    if (!u && p->ups) u = LastUpOf(p);
+  }
+  up = u;
   return c;
 }
 
@@ -593,12 +677,8 @@ inline PolyEdge* PolyScanline::NearestUp(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
   for (PolyEdge* x = e->GetPrevInList(); x && x->csBlock == b; x = x->GetPrevInList())
     if (x->csUp) return x;
-  for (int i = b->index - 1; i >= 0; --i) {
-    const PolyScanBlock* p = blocks[size_t(i)];
-    if (p->ups == 0) continue;
-    for (PolyEdge* x = p->last;; x = x->GetPrevInList())
-      if (x->csUp) return x;
-  }
+  for (int i = b->index - 1; i >= 0; --i)
+    if (blocks[size_t(i)]->ups) return LastUpOf(blocks[size_t(i)]);
   return nullptr;
 }
 
@@ -646,26 +726,47 @@ static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int
   return PolyEdge::StraightXAt(px, py, cx, cy, y);
 }
 
+// True when two straight edges lie in x ranges apart, a's left of b's. A
+// y-intercept stays within far less than 1/2 of the true one (the bound
+// above is below 2^-15 for 32-bit coordinates), so whatever scanline both
+// are on, a's cannot exceed b's.
+inline bool PolyScanline::Apart(const PolyEdge* a, const PolyEdge* b) {
+  return a->straight && b->straight && std::max(a->px, a->cx) < std::min(b->px, b->cx);
+}
+
 // The last scanline up to which the y-intercept of a cannot exceed that of
-// b, its right neighbour, computed as the sweep computes them: where their
-// true gap, which changes linearly with y, stays at least the sum of the two
-// rounding bounds. Lower bounds of the gap at the current y and at the
-// lower of their high ends, where one of them leaves the line, bound it in
-// between. The current y when nothing is certain (curved edges).
+// b, its right neighbour, computed as the sweep computes them. At the
+// current y and at the lower of their high ends, where one of them leaves
+// the line, the computed values themselves are compared; their true gap,
+// which changes linearly with y, has lower bounds at those two scanlines
+// (an intercept at an edge's own end is exact), and in between it must
+// stay at least the sum of the two rounding bounds. The current y when
+// nothing is certain (curved edges).
 inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
   if (!a->straight || !b->straight) return y0;
-  const double t = InterceptError(a) + InterceptError(b);
-  const double d0 = XAt(b) - XAt(a);
-  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - t;
-  if (!(g0 >= t)) return y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
   if (yEnd <= y0) return yEnd;
+  const double ta = InterceptError(a), tb = InterceptError(b);
+  const double t = ta + tb;
+  const double d0 = XAt(b) - XAt(a);
+  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
                     StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
-  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - t;
-  if (g1 >= t) return yEnd;
-  const double h = (g0 - t) / (g0 - g1) * double(yEnd - y0) * (1.0 - 0x1p-40);
+  const double e1 = (a->HighEndYPos() == yEnd ? 0.0 : ta) + (b->HighEndYPos() == yEnd ? 0.0 : tb);
+  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - e1;
+  const int64_t span = int64_t(yEnd) - y0;
+  if (g0 >= t && g1 >= t) return yEnd;
+  if (d1 >= 0.0) {
+    if (span == 1) return yEnd;
+    // The bound at the first and at the last scanline strictly between.
+    const double s = (g1 - g0) / double(span);
+    const double slack = (std::fabs(g0) + std::fabs(g1)) * 0x1p-50;
+    if (g0 + s - slack >= t && g1 - s - slack >= t) return yEnd;
+  }
+  if (!(g0 >= t)) return y0;
+  const double h = (g0 - t) / (g0 - g1) * double(span) * (1.0 - 0x1p-40);
   if (!(h >= 0.0)) return y0;
   return y0 + int64_t(h);
 }
@@ -675,7 +776,7 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
 inline void PolyScanline::Certify(PolyEdge* left) {
   left->csPairSeq = ++pairSeq;
   PolyEdge* right = left->GetNextInList();
-  if (!right) return;
+  if (!right || Apart(left, right)) return;
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
   certs.push_back({y, left, left->csPairSeq});
@@ -696,7 +797,7 @@ bool PolyScanline::CheckOrder() {
   for (const OrderCert& c : unsettled) {
     if (c.left->csPairSeq != c.seq) continue;
     PolyEdge* right = c.left->GetNextInList();
-    if (right && XAt(c.left) > XAt(right)) return false;
+    if (right && !Apart(c.left, right) && XAt(c.left) > XAt(right)) return false;
     Certify(c.left);
   }
   unsettled.clear();
@@ -784,7 +885,7 @@ void PolyScanline::GoFull(int32_t y) {
 }
 
 void PolyScanline::AddStartingEdges() {
-  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
+  while (cursor && cursor->GetY() < ypos) StepCursor();
   if (!incremental || full) {
     EnterStartingEdges(false);
     return;
@@ -819,8 +920,8 @@ void PolyScanline::AddStartingEdges() {
 // the last one visited. ok turns false when a passing edge would have to be
 // split: then nothing is decided here.
 PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
-  int c = PrefixSteps(from);
-  PolyEdge* lastUp = NearestUp(from);
+  PolyEdge* lastUp = nullptr;
+  int c = LeftOf(from, lastUp);
   int delta = 0;
   for (PolyEdge* e = from; e;) {
     e->csStamp = scanSeq;
