@@ -881,7 +881,7 @@ class PolyScanline : public PolyEdgeList {
   void SetContribution(PolyEdge* e, int step, bool up);
   void Track(PolyEdge* e);
   static PolyEdge* LastUpOf(const PolyScanBlock* b);
-  int LeftOf(const PolyEdge* e, PolyEdge*& up) const;
+  int PrefixSteps(const PolyEdge* e) const;
   PolyEdge* NearestUp(const PolyEdge* e) const;
   PolyEdge* LastBefore(double x) const;
   PolyEdge* HintFor(const PolyNode* n) const;

@@ -652,23 +652,12 @@ inline PolyEdge* PolyScanline::LastUpOf(const PolyScanBlock* b) {
   return x;
 }
 
-// The winding count of the gap just left of an edge of the line, and the
-// nearest accepted edge left of it that runs upward in the result (null when
-// none), from one pass over the edge's block up to it.
-inline int PolyScanline::LeftOf(const PolyEdge* e, PolyEdge*& up) const {
+// The winding count of the gap just left of an edge of the line.
+inline int PolyScanline::PrefixSteps(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
   int c = 0;
-  PolyEdge* u = nullptr;
-  for (PolyEdge* x = b->first; x != e; x = x->GetNextInList()) {
-    c += x->csStep;
-    if (x->csUp) u = x;
-  }
-  for (int i = b->index - 1; i >= 0; --i) {
-    const PolyScanBlock* p = blocks[size_t(i)];
-    c += p->steps;
-    if (!u && p->ups) u = LastUpOf(p);
-  }
-  up = u;
+  for (int i = 0; i < b->index; ++i) c += blocks[size_t(i)]->steps;
+  for (const PolyEdge* x = b->first; x != e; x = x->GetNextInList()) c += x->csStep;
   return c;
 }
 
@@ -920,8 +909,11 @@ void PolyScanline::AddStartingEdges() {
 // the last one visited. ok turns false when a passing edge would have to be
 // split: then nothing is decided here.
 PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
+  int c = PrefixSteps(from);
+  // The last upward accepted edge is looked for left of `from` only when a
+  // starting edge needs it as its partner before the walk meets one.
   PolyEdge* lastUp = nullptr;
-  int c = LeftOf(from, lastUp);
+  bool upKnown = false;
   int delta = 0;
   for (PolyEdge* e = from; e;) {
     e->csStamp = scanSeq;
@@ -943,8 +935,14 @@ PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
       }
       if (a) {
         const bool up = e->RunsUp() != e->IsXorEdge();
-        if (up) lastUp = e;
-        else if (starting) {
+        if (up) {
+          lastUp = e;
+          upKnown = true;
+        } else if (starting) {
+          if (!upKnown) {
+            lastUp = NearestUp(from);
+            upKnown = true;
+          }
           oldPartners.emplace_back(e, e->GetPartner());
           e->SetPartner(lastUp);
         }
