@@ -890,6 +890,8 @@ class PolyScanline : public PolyEdgeList {
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
   void Unsettle(PolyEdge* left);
+  // A new even certificate version.
+  uint32_t NextSeq() { return pairSeq += 2; }
   bool CheckOrder();
   bool Rebuild();
   void DropStructure();

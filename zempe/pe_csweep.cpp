@@ -37,15 +37,16 @@ constexpr int kBlockMin = 4;    // and joins a neighbour below this many
 constexpr int kBlockFill = 12;  // edges per block when the blocks are rebuilt
 constexpr double kUnit = 0x1p-53;  // unit roundoff of a double
 
-// The winding-count transitions each operation accepts.
-bool Accepts(int op, int before, int after) {
-  bool outer = (before == 0 && after == 1) || (before == 1 && after == 0);
-  bool overlap = (before == 1 && after == 2) || (before == 2 && after == 1);
+// The winding-count transitions each operation accepts. Across an edge the
+// count changes by one, so the sum of the two counts names the transition:
+// 1 for 0-1 and 3 for 1-2.
+inline bool Accepts(int op, int before, int after) {
+  const int sum = before + after;
   switch (op) {
     case PolyGraf_Union:
-    case PolyGraf_Subtract: return outer;
-    case PolyGraf_Overlap: return overlap;
-    case PolyGraf_Xor: return outer || overlap;
+    case PolyGraf_Subtract: return sum == 1;
+    case PolyGraf_Overlap: return sum == 3;
+    case PolyGraf_Xor: return sum == 1 || sum == 3;
     default: return false;
   }
 }
@@ -72,6 +73,7 @@ void PolyScanline::Clear() {
   while (PolyEdge* e = PolyEdgeList::Yank()) {
     e->SetOnScanline(false);
     e->csBlock = nullptr;
+    e->csPairSeq = 0;
   }
   ReleaseBlocks();
   certs.clear();
@@ -110,7 +112,7 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   if (tracked) {
     left = e->GetPrevInList();
     BlockRemove(e);
-    e->csPairSeq = ++pairSeq;
+    e->csPairSeq = NextSeq();
     if (!e->straight) {
       auto it = std::find(curved.begin(), curved.end(), e);
       if (it != curved.end()) curved.erase(it);
@@ -763,7 +765,7 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
 // A new certificate for the pair of an edge and its right neighbour; none is
 // kept when it holds until one of them leaves the line.
 inline void PolyScanline::Certify(PolyEdge* left) {
-  left->csPairSeq = ++pairSeq;
+  left->csPairSeq = NextSeq();
   PolyEdge* right = left->GetNextInList();
   if (!right || Apart(left, right)) return;
   const int64_t y = SafeUntil(left, right);
@@ -773,9 +775,11 @@ inline void PolyScanline::Certify(PolyEdge* left) {
 }
 
 // The pair of an edge and its right neighbour changed: its certificate is
-// void, and the pair is compared and certified at the next scanline.
+// void, and the pair is compared and certified at the next scanline. An odd
+// version marks an edge whose pair is already to be compared.
 inline void PolyScanline::Unsettle(PolyEdge* left) {
-  left->csPairSeq = ++pairSeq;
+  if (left->csPairSeq & 1) return;
+  left->csPairSeq = NextSeq() | 1;
   unsettled.push_back({0, left, left->csPairSeq});
 }
 
@@ -841,7 +845,10 @@ bool PolyScanline::Rebuild() {
 }
 
 void PolyScanline::DropStructure() {
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->csBlock = nullptr;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
+    e->csBlock = nullptr;
+    e->csPairSeq = 0;
+  }
   ReleaseBlocks();
   certs.clear();
   unsettled.clear();
