@@ -32,9 +32,9 @@ using namespace pe;
 
 namespace {
 constexpr int32_t kNoCoord = 715000000;
-constexpr int kBlockMax = 24;   // a block splits in two above this many edges
-constexpr int kBlockMin = 4;    // and joins a neighbour below this many
-constexpr int kBlockFill = 12;  // edges per block when the blocks are rebuilt
+constexpr int kBlockMax = 16;  // a block splits in two above this many edges
+constexpr int kBlockMin = 3;   // and joins a neighbour below this many
+constexpr int kBlockFill = 8;  // edges per block when the blocks are rebuilt
 constexpr double kUnit = 0x1p-53;  // unit roundoff of a double
 
 // The winding-count transitions each operation accepts. Across an edge the
