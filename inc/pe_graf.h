@@ -904,6 +904,7 @@ class PolyScanline : public PolyEdgeList {
   // nodes a little further on are loaded ahead of their turn.
   void StepCursor();
   void StartScout();
+  PolyPqueLeaf* NodesAtY();
   void LoadAhead();
 
   PolyGraf* graf = nullptr;    // owner
@@ -914,6 +915,8 @@ class PolyScanline : public PolyEdgeList {
   PolyNode* loadNext = nullptr;
   int loadedAhead = 0;
   PolyNode* scout = nullptr;
+  PolyPqueLeaf* atY = nullptr;  // NodesAtY, when atYKnown
+  bool atYKnown = false;
   // Rings being fetched one edge per load step: the node, its edge fetched
   // last and how many of its edges are still to come.
   struct RingFetch {

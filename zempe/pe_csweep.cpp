@@ -182,6 +182,16 @@ inline void PolyScanline::StepCursor() {
   if (--loadedAhead < kLoadLead) LoadAhead();
 }
 
+// The first node of the queue at the current y (or the node after them),
+// found once per scanline: only a split on the scanline adds nodes there.
+PolyPqueLeaf* PolyScanline::NodesAtY() {
+  if (!atYKnown) {
+    atY = graf->FirstNodeAtY(ypos, cursor);
+    atYKnown = true;
+  }
+  return atY;
+}
+
 // ---- classification -------------------------------------------------------------------------
 
 void PolyScanline::Initialize(PolyNode* first) {
@@ -193,6 +203,7 @@ void PolyScanline::Initialize(PolyNode* first) {
   StartScout();
   while (loadNext && loadedAhead < kLoadLead) LoadAhead();
   ypos = first ? first->GetY() : 0;
+  atYKnown = false;
   processed = false;
 }
 
@@ -322,6 +333,7 @@ bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, Pol
   GmPoint p(Trn(e->GetYIntercept()), ypos);
   PolyEdge* follow = e->GetNextInList();
   ringFetches.clear();  // the rings change
+  atYKnown = false;     // and a node may join the scanline
   PolyEdgeList work;
   ScanlineToEdgeList(work, e);
   PolyEdge* piece = graf->SplitEdge(e, p, e->GetSeg()->PointInvert(p));
@@ -410,7 +422,7 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
 }
 
 void PolyScanline::ProcessHorizontals() {
-  PolyNode* n = NextReached(graf->FirstNodeAtY(ypos, cursor), ypos);
+  PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
     // Xor edges count in the direction they will run after their reversal.
@@ -460,7 +472,7 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 void PolyScanline::RemoveEndingEdges() {
   // An edge on the sweep line that does not rise above the scanline ends at
   // a node on it.
-  for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+  for (PolyPqueLeaf* l = NodesAtY(); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) Remove(e);
@@ -486,6 +498,7 @@ int32_t PolyScanline::NextEventY() const {
 // insertion sort by y-intercept.
 void PolyScanline::MoveTo(int32_t y) {
   ypos = y;
+  atYKnown = false;
   processed = false;
   // One pass: each edge is brought to y and then sorted among the edges on
   // its left, which are already at y, so it is the same as updating all
@@ -886,19 +899,19 @@ void PolyScanline::AddStartingEdges() {
     EnterStartingEdges(false);
     return;
   }
-  PolyPqueLeaf* atY = graf->FirstNodeAtY(ypos, cursor);
+  PolyPqueLeaf* const first = NodesAtY();
   // The edges ending here were last classified at the previous scanline:
   // their partners come from the line as that left it. Then they stop
   // counting; they leave the line after the classification.
   if (!partnersDone) {
-    for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
         if (e->IsOnScanline() && !e->IsAboveYPos(ypos) && e->IsAccepted() && e->RunsUp() == e->IsXorEdge())
           e->SetPartner(NearestUp(e));
     }
   }
-  for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+  for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) SetContribution(e, 0, false);
@@ -978,7 +991,7 @@ void PolyScanline::Process(int op) {
     // Each node's edges on the line share its x: they lie in the run of
     // edges with that y-intercept. Walks start at its first event edge not
     // visited yet.
-    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); ok && l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = NodesAtY(); ok && l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       PolyEdge* ev = nullptr;
       for (PolyEdge* e = n->GetFirstEdge(); e && !ev; e = e->GetNextOfNode(n))
@@ -1026,6 +1039,7 @@ void PolyScanline::Advance() {
     return;
   }
   ypos = y;
+  atYKnown = false;
   processed = false;
   bool ok = true;
   for (PolyEdge* e : curved) {
