@@ -947,7 +947,7 @@ class PolyScanline : public PolyEdgeList {
   std::vector<PolyScanBlock*> blocks;
   std::vector<PolyScanBlock*> spareBlocks;
   std::vector<OrderCert> certs;
-  std::vector<OrderCert> unsettled;  // pairs to compare at the next scanline
+  std::vector<PolyEdge*> unsettled;  // left edges of the pairs to compare at the next scanline
   std::vector<PolyEdge*> curved;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
 };

@@ -789,22 +789,24 @@ inline void PolyScanline::Certify(PolyEdge* left) {
 
 // The pair of an edge and its right neighbour changed: its certificate is
 // void, and the pair is compared and certified at the next scanline. An odd
-// version marks an edge whose pair is already to be compared.
+// version marks an edge whose pair is to be compared; any other change of
+// the edge (a certificate, leaving the line) makes it even again, so the
+// edges queued with an even version are passed over.
 inline void PolyScanline::Unsettle(PolyEdge* left) {
   if (left->csPairSeq & 1) return;
   left->csPairSeq = NextSeq() | 1;
-  unsettled.push_back({0, left, left->csPairSeq});
+  unsettled.push_back(left);
 }
 
 // At a new scanline: every pair that changed at the last one, and every
 // pair whose certificate ran out, is compared at this y and certified
 // again; false when one is out of order.
 bool PolyScanline::CheckOrder() {
-  for (const OrderCert& c : unsettled) {
-    if (c.left->csPairSeq != c.seq) continue;
-    PolyEdge* right = c.left->GetNextInList();
-    if (right && !Apart(c.left, right) && XAt(c.left) > XAt(right)) return false;
-    Certify(c.left);
+  for (PolyEdge* left : unsettled) {
+    if (!(left->csPairSeq & 1)) continue;
+    PolyEdge* right = left->GetNextInList();
+    if (right && !Apart(left, right) && XAt(left) > XAt(right)) return false;
+    Certify(left);
   }
   unsettled.clear();
   while (!certs.empty() && certs.front().y < ypos) {
