@@ -904,8 +904,8 @@ class PolyScanline : public PolyEdgeList {
   // nodes a little further on are loaded ahead of their turn.
   void StepCursor();
   void StartScout();
-  PolyPqueLeaf* NodesAtY();
   void LoadAhead();
+  PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
 
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
