@@ -1003,14 +1003,18 @@ class PolyScanline : public PolyEdgeList {
   void MergeBlock(PolyScanBlock* b);
   void SetContribution(PolyEdge* e, int step, bool up);
   void Track(PolyEdge* e);
+  static PolyEdge* LastUpOf(const PolyScanBlock* b);
   int PrefixSteps(const PolyEdge* e) const;
   PolyEdge* NearestUp(const PolyEdge* e) const;
   PolyEdge* LastBefore(double x) const;
   PolyEdge* HintFor(const PolyNode* n) const;
   static double InterceptError(const PolyEdge* e);
+  static bool Apart(const PolyEdge* a, const PolyEdge* b);
   int64_t SafeUntil(PolyEdge* a, PolyEdge* b) const;
   void Certify(PolyEdge* left);
   void Unsettle(PolyEdge* left);
+  // A new even certificate version.
+  uint32_t NextSeq() { return pairSeq += 2; }
   bool CheckOrder();
   bool Rebuild();
   void DropStructure();
@@ -1019,8 +1023,31 @@ class PolyScanline : public PolyEdgeList {
   PolyEdge* Walk(PolyEdge* from, int op, bool& ok);
   bool IsEvent(const PolyEdge* e) const { return e->LowEndYPos() == ypos || e->HighEndYPos() == ypos; }
 
+  // The cursor moves to the following node of the queue; the edges of the
+  // nodes a little further on are loaded ahead of their turn.
+  void StepCursor();
+  void StartScout();
+  void LoadAhead();
+  PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
+
   PolyGraf* graf = nullptr;    // owner
   PolyNode* cursor = nullptr;  // next node of the node queue to be reached
+  // The first node after the cursor whose edges were not loaded ahead, and
+  // how many nodes from the cursor on were; the node the queue is fetched
+  // up to, further on.
+  PolyNode* loadNext = nullptr;
+  int loadedAhead = 0;
+  PolyNode* scout = nullptr;
+  PolyPqueLeaf* atY = nullptr;  // NodesAtY, when atYKnown
+  bool atYKnown = false;
+  // Rings being fetched one edge per load step: the node, its edge fetched
+  // last and how many of its edges are still to come.
+  struct RingFetch {
+    const PolyNode* node;
+    const PolyEdge* edge;
+    int left;
+  };
+  std::vector<RingFetch> ringFetches;
   int32_t ypos = 0;            // current scanline
   bool processed = false;      // Process or ProcessForFill ran at this y
   // The sweep line in x order as the last move left it, for finding where
@@ -1043,7 +1070,7 @@ class PolyScanline : public PolyEdgeList {
   std::vector<PolyScanBlock*> blocks;
   std::vector<PolyScanBlock*> spareBlocks;
   std::vector<OrderCert> certs;
-  std::vector<OrderCert> unsettled;  // pairs to compare at the next scanline
+  std::vector<PolyEdge*> unsettled;  // left edges of the pairs to compare at the next scanline
   std::vector<PolyEdge*> curved;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk
 };

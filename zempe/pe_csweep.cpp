@@ -32,20 +32,21 @@ using namespace pe;
 
 namespace {
 constexpr int32_t kNoCoord = 715000000;
-constexpr int kBlockMax = 24;   // a block splits in two above this many edges
-constexpr int kBlockMin = 4;    // and joins a neighbour below this many
-constexpr int kBlockFill = 12;  // edges per block when the blocks are rebuilt
+constexpr int kBlockMax = 16;  // a block splits in two above this many edges
+constexpr int kBlockMin = 3;   // and joins a neighbour below this many
+constexpr int kBlockFill = 8;  // edges per block when the blocks are rebuilt
 constexpr double kUnit = 0x1p-53;  // unit roundoff of a double
 
-// The winding-count transitions each operation accepts.
-bool Accepts(int op, int before, int after) {
-  bool outer = (before == 0 && after == 1) || (before == 1 && after == 0);
-  bool overlap = (before == 1 && after == 2) || (before == 2 && after == 1);
+// The winding-count transitions each operation accepts. Across an edge the
+// count changes by one, so the sum of the two counts names the transition:
+// 1 for 0-1 and 3 for 1-2.
+inline bool Accepts(int op, int before, int after) {
+  const int sum = before + after;
   switch (op) {
     case PolyGraf_Union:
-    case PolyGraf_Subtract: return outer;
-    case PolyGraf_Overlap: return overlap;
-    case PolyGraf_Xor: return outer || overlap;
+    case PolyGraf_Subtract: return sum == 1;
+    case PolyGraf_Overlap: return sum == 3;
+    case PolyGraf_Xor: return sum == 1 || sum == 3;
     default: return false;
   }
 }
@@ -66,9 +67,13 @@ PolyScanline::~PolyScanline() {
 
 void PolyScanline::Clear() {
   orderValid = false;
+  loadNext = scout = nullptr;
+  loadedAhead = 0;
+  ringFetches.clear();
   while (PolyEdge* e = PolyEdgeList::Yank()) {
     e->SetOnScanline(false);
     e->csBlock = nullptr;
+    e->csPairSeq = 0;
   }
   ReleaseBlocks();
   certs.clear();
@@ -107,7 +112,7 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   if (tracked) {
     left = e->GetPrevInList();
     BlockRemove(e);
-    e->csPairSeq = ++pairSeq;
+    e->csPairSeq = NextSeq();
     if (!e->straight) {
       auto it = std::find(curved.begin(), curved.end(), e);
       if (it != curved.end()) curved.erase(it);
@@ -119,14 +124,86 @@ PolyEdge* PolyScanline::Remove(PolyEdge* e) {
   return r;
 }
 
+// ---- fetching ahead ---------------------------------------------------------------------------
+
+// The edges starting at a node were last read by the intersection sweep, so
+// the first visit of each node's ring would miss the cache, one edge after
+// the other. Instead the rings of the nodes a little ahead of the cursor are
+// fetched a run of nodes at a time, one edge of each ring per step, so that
+// each step reads only edges an earlier step fetched.
+namespace {
+constexpr int kLoadRun = 8;            // nodes whose rings are started together
+constexpr int kLoadLead = 3 * kLoadRun;  // a new run starts below this many nodes ahead
+constexpr int kScout = 6 * kLoadRun;     // how far ahead of the cursor nodes are fetched
+
+// Starts fetching every cache line of an edge.
+inline void FetchEdge(const PolyEdge* e) {
+  const char* p = reinterpret_cast<const char*>(e);
+  for (size_t off = 0; off < sizeof(PolyEdge); off += 64) __builtin_prefetch(p + off);
+  __builtin_prefetch(p + sizeof(PolyEdge) - 1);
+}
+}  // namespace
+
+void PolyScanline::LoadAhead() {
+  size_t kept = 0;
+  for (RingFetch f : ringFetches) {
+    f.edge = f.edge->GetNextOfNode(f.node);
+    if (!f.edge) continue;
+    FetchEdge(f.edge);
+    if (--f.left > 0) ringFetches[kept++] = f;
+  }
+  ringFetches.resize(kept);
+  for (int k = 0; loadNext && k < kLoadRun; ++k, loadNext = loadNext->GetNext()) {
+    ++loadedAhead;
+    if (const PolyEdge* e = loadNext->GetFirstEdge()) {
+      FetchEdge(e);
+      if (loadNext->EdgeCount() > 1) ringFetches.push_back({loadNext, e, loadNext->EdgeCount() - 1});
+    }
+  }
+}
+
+// Starts fetching a node (both cache lines it may span).
+static inline void FetchNode(const PolyNode* n) {
+  __builtin_prefetch(n);
+  __builtin_prefetch(reinterpret_cast<const char*>(n) + sizeof(PolyNode) - 1);
+}
+
+// The scout keeps kScout nodes ahead of the cursor, so the nodes the next
+// loads walk over are already on their way.
+void PolyScanline::StartScout() {
+  scout = cursor;
+  for (int i = 0; i < kScout && scout; ++i) scout = scout->GetNext();
+  if (scout) FetchNode(scout);
+}
+
+inline void PolyScanline::StepCursor() {
+  cursor = cursor->GetNext();
+  if (scout && (scout = scout->GetNext())) FetchNode(scout);
+  if (--loadedAhead < kLoadLead) LoadAhead();
+}
+
+// The first node of the queue at the current y (or the node after them),
+// found once per scanline: only a split on the scanline adds nodes there.
+PolyPqueLeaf* PolyScanline::NodesAtY() {
+  if (!atYKnown) {
+    atY = graf->FirstNodeAtY(ypos, cursor);
+    atYKnown = true;
+  }
+  return atY;
+}
+
 // ---- classification -------------------------------------------------------------------------
 
 void PolyScanline::Initialize(PolyNode* first) {
   incremental = tracking = full = needFull = false;
   partnersDone = true;
   Clear();
-  cursor = first;
+  cursor = loadNext = first;
+  loadedAhead = 0;
+  StartScout();
+  while (loadNext && loadedAhead < kLoadLead) LoadAhead();
   ypos = first ? first->GetY() : 0;
+  atYKnown = false;
   processed = false;
 }
 
@@ -209,7 +286,7 @@ void PolyScanline::EnterStartingEdges(bool fast) {
   PolyEdge* lastEntered = nullptr;  // last edge entered at an earlier node of this scanline
   while (cursor && cursor->GetY() == ypos) {
     PolyNode* n = cursor;
-    cursor = cursor->GetNext();
+    StepCursor();
     PolyEdge* previous = nullptr;
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
       if (!e->IsAboveYPos(ypos) || e->IsOnScanline()) continue;
@@ -255,6 +332,8 @@ void PolyScanline::EdgeListToScanline(PolyEdgeList& list, PolyEdge* before) {
 bool PolyScanline::SplitForHorizontal(PolyEdge* e, bool oldAcc, bool newAcc, PolyEdge*& upper) {
   GmPoint p(Trn(e->GetYIntercept()), ypos);
   PolyEdge* follow = e->GetNextInList();
+  ringFetches.clear();  // the rings change
+  atYKnown = false;     // and a node may join the scanline
   PolyEdgeList work;
   ScanlineToEdgeList(work, e);
   PolyEdge* piece = graf->SplitEdge(e, p, e->GetSeg()->PointInvert(p));
@@ -343,7 +422,7 @@ static PolyNode* NextReached(PolyPqueLeaf* l, int32_t y) {
 }
 
 void PolyScanline::ProcessHorizontals() {
-  PolyNode* n = NextReached(graf->FirstNodeAtY(ypos, cursor), ypos);
+  PolyNode* n = NextReached(NodesAtY(), ypos);
   while (n) {
     int leaving = 0, arriving = 0;
     // Xor edges count in the direction they will run after their reversal.
@@ -393,7 +472,7 @@ void PolyScanline::MarkHorizontals(PolyNode* from, PolyNode* target, int k) {
 void PolyScanline::RemoveEndingEdges() {
   // An edge on the sweep line that does not rise above the scanline ends at
   // a node on it.
-  for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+  for (PolyPqueLeaf* l = NodesAtY(); l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) Remove(e);
@@ -419,6 +498,7 @@ int32_t PolyScanline::NextEventY() const {
 // insertion sort by y-intercept.
 void PolyScanline::MoveTo(int32_t y) {
   ypos = y;
+  atYKnown = false;
   processed = false;
   // One pass: each edge is brought to y and then sorted among the edges on
   // its left, which are already at y, so it is the same as updating all
@@ -579,6 +659,14 @@ inline void PolyScanline::Track(PolyEdge* e) {
   Unsettle(e);
 }
 
+// The last edge of a block that is accepted and runs upward in the result;
+// the block has one.
+inline PolyEdge* PolyScanline::LastUpOf(const PolyScanBlock* b) {
+  PolyEdge* x = b->last;
+  while (!x->csUp) x = x->GetPrevInList();
+  return x;
+}
+
 // The winding count of the gap just left of an edge of the line.
 inline int PolyScanline::PrefixSteps(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
@@ -593,12 +681,8 @@ inline PolyEdge* PolyScanline::NearestUp(const PolyEdge* e) const {
   const PolyScanBlock* b = e->csBlock;
   for (PolyEdge* x = e->GetPrevInList(); x && x->csBlock == b; x = x->GetPrevInList())
     if (x->csUp) return x;
-  for (int i = b->index - 1; i >= 0; --i) {
-    const PolyScanBlock* p = blocks[size_t(i)];
-    if (p->ups == 0) continue;
-    for (PolyEdge* x = p->last;; x = x->GetPrevInList())
-      if (x->csUp) return x;
-  }
+  for (int i = b->index - 1; i >= 0; --i)
+    if (blocks[size_t(i)]->ups) return LastUpOf(blocks[size_t(i)]);
   return nullptr;
 }
 
@@ -646,26 +730,47 @@ static inline double StraightInterceptAt(int32_t px, int32_t py, int32_t cx, int
   return PolyEdge::StraightXAt(px, py, cx, cy, y);
 }
 
+// True when two straight edges lie in x ranges apart, a's left of b's. A
+// y-intercept stays within far less than 1/2 of the true one (the bound
+// above is below 2^-15 for 32-bit coordinates), so whatever scanline both
+// are on, a's cannot exceed b's.
+inline bool PolyScanline::Apart(const PolyEdge* a, const PolyEdge* b) {
+  return a->straight && b->straight && std::max(a->px, a->cx) < std::min(b->px, b->cx);
+}
+
 // The last scanline up to which the y-intercept of a cannot exceed that of
-// b, its right neighbour, computed as the sweep computes them: where their
-// true gap, which changes linearly with y, stays at least the sum of the two
-// rounding bounds. Lower bounds of the gap at the current y and at the
-// lower of their high ends, where one of them leaves the line, bound it in
-// between. The current y when nothing is certain (curved edges).
+// b, its right neighbour, computed as the sweep computes them. At the
+// current y and at the lower of their high ends, where one of them leaves
+// the line, the computed values themselves are compared; their true gap,
+// which changes linearly with y, has lower bounds at those two scanlines
+// (an intercept at an edge's own end is exact), and in between it must
+// stay at least the sum of the two rounding bounds. The current y when
+// nothing is certain (curved edges).
 inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
   const int64_t y0 = ypos;
   if (!a->straight || !b->straight) return y0;
-  const double t = InterceptError(a) + InterceptError(b);
-  const double d0 = XAt(b) - XAt(a);
-  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - t;
-  if (!(g0 >= t)) return y0;
   const int32_t yEnd = std::min(a->HighEndYPos(), b->HighEndYPos());
   if (yEnd <= y0) return yEnd;
+  const double ta = InterceptError(a), tb = InterceptError(b);
+  const double t = ta + tb;
+  const double d0 = XAt(b) - XAt(a);
+  const double e0 = (a->LowEndYPos() == y0 ? 0.0 : ta) + (b->LowEndYPos() == y0 ? 0.0 : tb);
+  const double g0 = d0 - 2.0 * kUnit * std::fabs(d0) - e0;
   const double d1 = StraightInterceptAt(b->px, b->py, b->cx, b->cy, yEnd) -
                     StraightInterceptAt(a->px, a->py, a->cx, a->cy, yEnd);
-  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - t;
-  if (g1 >= t) return yEnd;
-  const double h = (g0 - t) / (g0 - g1) * double(yEnd - y0) * (1.0 - 0x1p-40);
+  const double e1 = (a->HighEndYPos() == yEnd ? 0.0 : ta) + (b->HighEndYPos() == yEnd ? 0.0 : tb);
+  const double g1 = d1 - 2.0 * kUnit * std::fabs(d1) - e1;
+  const int64_t span = int64_t(yEnd) - y0;
+  if (g0 >= t && g1 >= t) return yEnd;
+  if (d1 >= 0.0) {
+    if (span == 1) return yEnd;
+    // The bound at the first and at the last scanline strictly between.
+    const double s = (g1 - g0) / double(span);
+    const double slack = (std::fabs(g0) + std::fabs(g1)) * 0x1p-50;
+    if (g0 + s - slack >= t && g1 - s - slack >= t) return yEnd;
+  }
+  if (!(g0 >= t)) return y0;
+  const double h = (g0 - t) / (g0 - g1) * double(span) * (1.0 - 0x1p-40);
   if (!(h >= 0.0)) return y0;
   return y0 + int64_t(h);
 }
@@ -673,9 +778,9 @@ inline int64_t PolyScanline::SafeUntil(PolyEdge* a, PolyEdge* b) const {
 // A new certificate for the pair of an edge and its right neighbour; none is
 // kept when it holds until one of them leaves the line.
 inline void PolyScanline::Certify(PolyEdge* left) {
-  left->csPairSeq = ++pairSeq;
+  left->csPairSeq = NextSeq();
   PolyEdge* right = left->GetNextInList();
-  if (!right) return;
+  if (!right || Apart(left, right)) return;
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
   certs.push_back({y, left, left->csPairSeq});
@@ -683,21 +788,25 @@ inline void PolyScanline::Certify(PolyEdge* left) {
 }
 
 // The pair of an edge and its right neighbour changed: its certificate is
-// void, and the pair is compared and certified at the next scanline.
+// void, and the pair is compared and certified at the next scanline. An odd
+// version marks an edge whose pair is to be compared; any other change of
+// the edge (a certificate, leaving the line) makes it even again, so the
+// edges queued with an even version are passed over.
 inline void PolyScanline::Unsettle(PolyEdge* left) {
-  left->csPairSeq = ++pairSeq;
-  unsettled.push_back({0, left, left->csPairSeq});
+  if (left->csPairSeq & 1) return;
+  left->csPairSeq = NextSeq() | 1;
+  unsettled.push_back(left);
 }
 
 // At a new scanline: every pair that changed at the last one, and every
 // pair whose certificate ran out, is compared at this y and certified
 // again; false when one is out of order.
 bool PolyScanline::CheckOrder() {
-  for (const OrderCert& c : unsettled) {
-    if (c.left->csPairSeq != c.seq) continue;
-    PolyEdge* right = c.left->GetNextInList();
-    if (right && XAt(c.left) > XAt(right)) return false;
-    Certify(c.left);
+  for (PolyEdge* left : unsettled) {
+    if (!(left->csPairSeq & 1)) continue;
+    PolyEdge* right = left->GetNextInList();
+    if (right && !Apart(left, right) && XAt(left) > XAt(right)) return false;
+    Certify(left);
   }
   unsettled.clear();
   while (!certs.empty() && certs.front().y < ypos) {
@@ -751,7 +860,10 @@ bool PolyScanline::Rebuild() {
 }
 
 void PolyScanline::DropStructure() {
-  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) e->csBlock = nullptr;
+  for (PolyEdge* e = GetFirst(); e; e = e->GetNextInList()) {
+    e->csBlock = nullptr;
+    e->csPairSeq = 0;
+  }
   ReleaseBlocks();
   certs.clear();
   unsettled.clear();
@@ -784,24 +896,24 @@ void PolyScanline::GoFull(int32_t y) {
 }
 
 void PolyScanline::AddStartingEdges() {
-  while (cursor && cursor->GetY() < ypos) cursor = cursor->GetNext();
+  while (cursor && cursor->GetY() < ypos) StepCursor();
   if (!incremental || full) {
     EnterStartingEdges(false);
     return;
   }
-  PolyPqueLeaf* atY = graf->FirstNodeAtY(ypos, cursor);
+  PolyPqueLeaf* const first = NodesAtY();
   // The edges ending here were last classified at the previous scanline:
   // their partners come from the line as that left it. Then they stop
   // counting; they leave the line after the classification.
   if (!partnersDone) {
-    for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
         if (e->IsOnScanline() && !e->IsAboveYPos(ypos) && e->IsAccepted() && e->RunsUp() == e->IsXorEdge())
           e->SetPartner(NearestUp(e));
     }
   }
-  for (PolyPqueLeaf* l = atY; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+  for (PolyPqueLeaf* l = first; l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
     PolyNode* n = static_cast<PolyNode*>(l);
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n))
       if (e->IsOnScanline() && !e->IsAboveYPos(ypos)) SetContribution(e, 0, false);
@@ -820,7 +932,10 @@ void PolyScanline::AddStartingEdges() {
 // split: then nothing is decided here.
 PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
   int c = PrefixSteps(from);
-  PolyEdge* lastUp = NearestUp(from);
+  // The last upward accepted edge is looked for left of `from` only when a
+  // starting edge needs it as its partner before the walk meets one.
+  PolyEdge* lastUp = nullptr;
+  bool upKnown = false;
   int delta = 0;
   for (PolyEdge* e = from; e;) {
     e->csStamp = scanSeq;
@@ -842,8 +957,14 @@ PolyEdge* PolyScanline::Walk(PolyEdge* from, int op, bool& ok) {
       }
       if (a) {
         const bool up = e->RunsUp() != e->IsXorEdge();
-        if (up) lastUp = e;
-        else if (starting) {
+        if (up) {
+          lastUp = e;
+          upKnown = true;
+        } else if (starting) {
+          if (!upKnown) {
+            lastUp = NearestUp(from);
+            upKnown = true;
+          }
           oldPartners.emplace_back(e, e->GetPartner());
           e->SetPartner(lastUp);
         }
@@ -872,7 +993,7 @@ void PolyScanline::Process(int op) {
     // Each node's edges on the line share its x: they lie in the run of
     // edges with that y-intercept. Walks start at its first event edge not
     // visited yet.
-    for (PolyPqueLeaf* l = graf->FirstNodeAtY(ypos, cursor); ok && l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
+    for (PolyPqueLeaf* l = NodesAtY(); ok && l && l->GetKeyY() == ypos; l = l->NextPqueLeaf()) {
       PolyNode* n = static_cast<PolyNode*>(l);
       PolyEdge* ev = nullptr;
       for (PolyEdge* e = n->GetFirstEdge(); e && !ev; e = e->GetNextOfNode(n))
@@ -920,6 +1041,7 @@ void PolyScanline::Advance() {
     return;
   }
   ypos = y;
+  atYKnown = false;
   processed = false;
   bool ok = true;
   for (PolyEdge* e : curved) {
