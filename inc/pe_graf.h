@@ -875,23 +875,10 @@ class PolyXScanline {
   // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
   // queue, without deleting, making or (where the new key sorts into the
   // same place) moving a leaf.
-  // Answers the leaf e now has: x, or with mayShift (no leaf pointers held
-  // by the caller or the scanline) possibly a leaf near x, the contents of
-  // the leaves between having moved one place.
-  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift = false);
-  PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k);
-  static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
+  void Reassign(PolyXEdge* x, PolyEdge* e);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
-  bool EndsUntested(const PolyEdge* e) const;
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
-  // Counts the leaf in (delta 1) or out (delta -1) of its width class.
-  void CountWidth(const PolyXEdge* x, int delta) { CountWidthClass(WidthClass(x->GetXLo(), x->GetXHi()), delta); }
-  static int WidthClass(int32_t xlo, int32_t xhi) { return std::bit_width(uint32_t(int64_t(xhi) - xlo)); }
-  void CountWidthClass(int c, int delta) {
-    widthCount[c] += delta;
-    if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
-    else widthMask |= uint64_t(1) << c;
-  }
+  void CountWidth(const PolyXEdge* x, int delta);
   int64_t WidthBound() const;
 
   PolyPque queue;              // active edges by lowest x
@@ -901,7 +888,6 @@ class PolyXScanline {
   SegXs xs;                    // scratch: crossings of the pair being tested
   std::vector<int32_t> unusedXLo;  // sorted lowest x of the active edges not yet compared (not used)
   std::vector<PolyEdge*> ending;   // scratch: edges ending at the scanline
-  std::vector<PolyXEdge*> spares;  // scratch: leaves of edges leaving at a node, for edges entering there
   std::vector<PolyEdge*> fresh;  // edges that became active at this scanline
   bool irregular = false;      // nodes were merged at this scanline: end edges by a full walk
   // Active edges by the bit width of (highest x - lowest x), and the mask of

@@ -144,6 +144,13 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
   if (x->GetPqueParent()) CountWidth(x, 1);
 }
 
+void PolyXScanline::CountWidth(const PolyXEdge* x, int delta) {
+  int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
+  widthCount[c] += delta;
+  if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
+  else widthMask |= uint64_t(1) << c;
+}
+
 // No active edge is wider than this.
 int64_t PolyXScanline::WidthBound() const {
   return widthMask ? (int64_t(1) << (std::bit_width(widthMask) - 1)) - 1 : 0;
@@ -181,54 +188,11 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   return x;
 }
 
-// Moves the contents of leaf src (edge, key, extent, stamp, flags) into dst,
-// a leaf beside it whose contents are gone or moved on.
-void PolyXScanline::MoveLeafContents(PolyXEdge* dst, PolyXEdge* src) {
-  dst->RekeyInPlace(src->GetKey());
-  dst->edge = src->edge;
-  dst->xhi = src->xhi;
-  dst->stamp = src->stamp;
-  dst->used = src->used;
-  dst->ownsEdge = src->ownsEdge;
-  dst->edge->SetXEdge(dst);
-}
-
-// With no leaf pointer held elsewhere, a key a few leaves away is reached
-// by moving the contents of the leaves in between one place toward x,
-// rather than by taking x out of the tree and putting it back. Answers the
-// leaf left free for key k (x itself when k fits where x stands), or null
-// when k lies too far.
-PolyXEdge* PolyXScanline::ShiftToward(PolyXEdge* x, const GmPoint& k) {
-  constexpr int kMaxShift = 6;
-  const int64_t kk = PolyPqueNode::KeyOrder(k);
-  PolyXEdge* free = x;
-  int d = 0;
-  PolyXEdge* w = x->NextXEdge();
-  if (w && PolyPqueNode::KeyOrder(w->GetKey()) < kk) {
-    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) < kk; v = v->NextXEdge())
-      if (++d > kMaxShift) return nullptr;
-    for (; d > 0; --d, w = w->NextXEdge()) {
-      MoveLeafContents(free, w);
-      free = w;
-    }
-  } else {
-    w = static_cast<PolyXEdge*>(x->PrevPqueLeaf());
-    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) > kk; v = static_cast<PolyXEdge*>(v->PrevPqueLeaf()))
-      if (++d > kMaxShift) return nullptr;
-    for (; d > 0; --d, w = static_cast<PolyXEdge*>(w->PrevPqueLeaf())) {
-      MoveLeafContents(free, w);
-      free = w;
-    }
-  }
-  free->RekeyInPlace(k);
-  return free;
-}
-
-PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift) {
+void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
   PolyEdge* from = x->GetEdge();
   from->SetOnScanline(false);
   from->SetXEdge(nullptr);
-  const int oldClass = WidthClass(x->GetXLo(), x->GetXHi());
+  CountWidth(x, -1);
   if (!from->IsUsed()) {
     auto it = std::lower_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo());
     if (it != unusedXLo.end() && *it == x->GetXLo()) unusedXLo.erase(it);
@@ -237,11 +201,8 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift) {
   const GmPoint k(e->GetId(), std::min(px, cx));
   const PolyPqueLeaf* prev = x->PrevPqueLeaf();
   const PolyPqueLeaf* next = x->NextPqueLeaf();
-  PolyXEdge* shifted = nullptr;
   if ((!prev || PolyPqueNode::KeyLess(prev->GetKey(), k)) && (!next || PolyPqueNode::KeyLess(k, next->GetKey()))) {
     x->RekeyInPlace(k);
-  } else if (mayShift && (shifted = ShiftToward(x, k))) {
-    x = shifted;
   } else {
     queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x));
     x->key = k;
@@ -255,21 +216,11 @@ PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool mayShift) {
   e->SetXEdge(x);
   e->SetOnScanline(true);
   x->SetIsUsed(e->IsUsed());
-  if (const int newClass = WidthClass(x->GetXLo(), x->GetXHi()); newClass != oldClass) {
-    CountWidthClass(oldClass, -1);
-    CountWidthClass(newClass, 1);
-  }
+  CountWidth(x, 1);
   if (!e->IsUsed()) {
     unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
     fresh.push_back(e);
   }
-  return x;
-}
-
-// An edge ending at the scanline that is too tall to be tested there (see
-// OkToAttemptIntersect) takes no part in the scanline's crossing step.
-bool PolyXScanline::EndsUntested(const PolyEdge* e) const {
-  return e->HighEndYPos() == ypos && ypos - e->LowEndYPos() > kShortEdge;
 }
 
 void PolyXScanline::AddStartingEdges() {
@@ -280,37 +231,17 @@ void PolyXScanline::AddStartingEdges() {
   const PolyPqueLeaf* near = nullptr;
   for (PolyNode* n = cursor; n && n->GetY() == ypos; n = n->GetNext()) {
     lastAtY = n;
-    // The edges ending here untested leave the sweep line now rather than
-    // after the crossing step, which they take no part in; their leaves go
-    // to the edges entering here.
-    spares.clear();
     for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-      if (PolyXEdge* x = e->GetXEdge()) {
+      if (const PolyXEdge* x = e->GetXEdge()) {
         near = x;
-        if (EndsUntested(e)) spares.push_back(x);
+        continue;
       }
-    }
-    for (PolyEdge* e = n->GetFirstEdge(); e; e = e->GetNextOfNode(n)) {
-      if (e->GetXEdge()) continue;
       bool enters = e->IsAboveYPos(ypos) || (e->IsHorizontal() && e->GetYIntercept() > n->GetX());
       if (!enters) continue;
       e->SetYIntercept(n->GetX());
       e->SetIsAccepted(false);
       e->SetIsUsed(false);
-      if (!spares.empty()) {
-        PolyXEdge* x = spares.back();
-        spares.pop_back();
-        // Leaves may only shift while no other spare is held.
-        x = Reassign(x, e, spares.empty());
-        x->SetXStamp(0);
-        near = x;
-      } else if (const PolyXEdge* x = NewXEdge(e, near)) {
-        near = x;
-      }
-    }
-    for (PolyXEdge* x : spares) {
-      if (near == x) near = x->NextXEdge() ? x->NextXEdge() : x->PrevPqueLeaf();
-      DeleteXEdge(x);
+      if (const PolyXEdge* x = NewXEdge(e, near)) near = x;
     }
   }
   if (lastAtY) cursor = lastAtY;
