@@ -874,11 +874,24 @@ class PolyXScanline {
   // Hands leaf x, in the queue for an edge leaving the sweep line, to edge
   // e joining it, as DeleteXEdge(x) and then NewXEdge(e) would leave the
   // queue, without deleting, making or (where the new key sorts into the
-  // same place) moving a leaf.
-  void Reassign(PolyXEdge* x, PolyEdge* e);
+  // same place) moving a leaf. With shift, a key a few places away is
+  // reached by moving the contents (edge, key, extent, stamp, flags) of the
+  // leaves between one place toward x, none of them pinned: the leaves that
+  // a caller holds, whose contents must stay. Answers the leaf e now has.
+  PolyXEdge* Reassign(PolyXEdge* x, PolyEdge* e, bool shift = false, const PolyXEdge* pinned = nullptr);
+  PolyXEdge* ShiftToward(PolyXEdge* x, const GmPoint& k, const PolyXEdge* pinned);
+  static void MoveLeafContents(PolyXEdge* dst, PolyXEdge* src);
+  // EdgeListToScanline while IntersectEdges holds leaf pinned (may be null).
+  void EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned);
   void TakeForSplit(PolyEdgeList& list, PolyXEdge* x);
   PolyXEdge* SkipIdleSteps(PolyXEdge* x) const;
-  void CountWidth(const PolyXEdge* x, int delta);
+  // Counts the leaf in (delta 1) or out (delta -1) of its width class.
+  void CountWidth(const PolyXEdge* x, int delta) {
+    const int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
+    widthCount[c] += delta;
+    if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
+    else widthMask |= uint64_t(1) << c;
+  }
   int64_t WidthBound() const;
 
   PolyPque queue;              // active edges by lowest x

@@ -144,13 +144,6 @@ void PolyXScanline::InsertXEdge(PolyXEdge* x, const PolyPqueLeaf* hint) {
   if (x->GetPqueParent()) CountWidth(x, 1);
 }
 
-void PolyXScanline::CountWidth(const PolyXEdge* x, int delta) {
-  int c = std::bit_width(uint32_t(int64_t(x->GetXHi()) - x->GetXLo()));
-  widthCount[c] += delta;
-  if (widthCount[c] == 0) widthMask &= ~(uint64_t(1) << c);
-  else widthMask |= uint64_t(1) << c;
-}
-
 // No active edge is wider than this.
 int64_t PolyXScanline::WidthBound() const {
   return widthMask ? (int64_t(1) << (std::bit_width(widthMask) - 1)) - 1 : 0;
@@ -188,7 +181,49 @@ PolyXEdge* PolyXScanline::NewXEdge(PolyEdge* e, const PolyPqueLeaf* hint) {
   return x;
 }
 
-void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
+// Moves the contents of leaf src into dst, a leaf beside it whose contents
+// are gone or moved on.
+void PolyXScanline::MoveLeafContents(PolyXEdge* dst, PolyXEdge* src) {
+  dst->RekeyInPlace(src->GetKey());
+  dst->edge = src->edge;
+  dst->xhi = src->xhi;
+  dst->stamp = src->stamp;
+  dst->used = src->used;
+  dst->ownsEdge = src->ownsEdge;
+  dst->edge->SetXEdge(dst);
+}
+
+// Answers the leaf left free for key k after the contents of the leaves
+// between x and k's place moved one place toward x, or null (nothing moved)
+// when k lies too far or a pinned leaf lies between.
+PolyXEdge* PolyXScanline::ShiftToward(PolyXEdge* x, const GmPoint& k, const PolyXEdge* pinned) {
+  constexpr int kMaxShift = 6;
+  const int64_t kk = PolyPqueNode::KeyOrder(k);
+  PolyXEdge* free = x;
+  int d = 0;
+  PolyXEdge* w = x->NextXEdge();
+  if (w && PolyPqueNode::KeyOrder(w->GetKey()) < kk) {
+    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) < kk; v = v->NextXEdge())
+      if (v == pinned || ++d > kMaxShift) return nullptr;
+    for (; d > 0; --d, w = w->NextXEdge()) {
+      MoveLeafContents(free, w);
+      free = w;
+    }
+  } else {
+    w = static_cast<PolyXEdge*>(x->PrevPqueLeaf());
+    for (PolyXEdge* v = w; v && PolyPqueNode::KeyOrder(v->GetKey()) > kk;
+         v = static_cast<PolyXEdge*>(v->PrevPqueLeaf()))
+      if (v == pinned || ++d > kMaxShift) return nullptr;
+    for (; d > 0; --d, w = static_cast<PolyXEdge*>(w->PrevPqueLeaf())) {
+      MoveLeafContents(free, w);
+      free = w;
+    }
+  }
+  free->RekeyInPlace(k);
+  return free;
+}
+
+PolyXEdge* PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e, bool shift, const PolyXEdge* pinned) {
   PolyEdge* from = x->GetEdge();
   from->SetOnScanline(false);
   from->SetXEdge(nullptr);
@@ -201,8 +236,11 @@ void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
   const GmPoint k(e->GetId(), std::min(px, cx));
   const PolyPqueLeaf* prev = x->PrevPqueLeaf();
   const PolyPqueLeaf* next = x->NextPqueLeaf();
+  PolyXEdge* shifted = nullptr;
   if ((!prev || PolyPqueNode::KeyLess(prev->GetKey(), k)) && (!next || PolyPqueNode::KeyLess(k, next->GetKey()))) {
     x->RekeyInPlace(k);
+  } else if (shift && (shifted = ShiftToward(x, k, pinned))) {
+    x = shifted;
   } else {
     queue.RemoveLeaf(static_cast<PolyPqueLeaf*>(x));
     x->key = k;
@@ -221,6 +259,7 @@ void PolyXScanline::Reassign(PolyXEdge* x, PolyEdge* e) {
     unusedXLo.insert(std::upper_bound(unusedXLo.begin(), unusedXLo.end(), x->GetXLo()), x->GetXLo());
     fresh.push_back(e);
   }
+  return x;
 }
 
 void PolyXScanline::AddStartingEdges() {
@@ -284,7 +323,9 @@ void PolyXScanline::TakeForSplit(PolyEdgeList& list, PolyXEdge* x) {
   list.Append(e);
 }
 
-void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
+void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) { EdgeListToScanline(list, false, nullptr); }
+
+void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const PolyXEdge* pinned) {
   // The split edge's leaf, left in the queue by TakeForSplit; once the edge
   // no longer keeps it, it is handed to a piece that joins the sweep line.
   PolyXEdge* spare = nullptr;
@@ -299,18 +340,21 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list) {
       if (kept) {
         const int32_t px = e->GetNode(PolyEdge::ParentEnd)->GetX(), cx = e->GetNode(PolyEdge::ChildEnd)->GetX();
         if (std::min(px, cx) == kept->GetXLo()) {  // same key: the leaf stays
-          CountWidth(kept, -1);
-          kept->SetXHi(std::max(px, cx));
-          CountWidth(kept, 1);
+          const int32_t xhi = std::max(px, cx);
+          if (xhi != kept->GetXHi()) {
+            CountWidth(kept, -1);
+            kept->SetXHi(xhi);
+            CountWidth(kept, 1);
+          }
         } else {
-          Reassign(kept, e);
+          kept = Reassign(kept, e, shift, pinned);
         }
         kept->SetXStamp(stampCounter);
         near = kept;
       } else if (spare) {
-        Reassign(spare, e);
-        spare->SetXStamp(stampCounter);
-        near = spare;
+        PolyXEdge* x = Reassign(spare, e, shift, pinned);
+        x->SetXStamp(stampCounter);
+        near = x;
         spare = nullptr;
       } else if (PolyXEdge* x = NewXEdge(e, near)) {
         x->SetXStamp(stampCounter);
@@ -399,7 +443,10 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
           TakeForSplit(work, cand);
           split = true;
           graf->SplitEdge(&work, f, xs, SegXs::Second);
-          EdgeListToScanline(work);
+          // Leaves may have passed their contents on: the step goes on from
+          // the leaf that now holds e.
+          EdgeListToScanline(work, true, nullptr);
+          cur = e->GetXEdge();
         }
       }
       if (restart) break;
@@ -426,7 +473,11 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
       if (xpts.Count() > 0) {
         TakeForSplit(work, cur);
         graf->SplitEdge(&work, e, &xpts);
-        EdgeListToScanline(work);
+        // Leaves may have passed their contents on: the sweep goes on from
+        // the leaf that now holds next's edge.
+        PolyEdge* nextEdge = next ? next->GetEdge() : nullptr;
+        EdgeListToScanline(work, true, nullptr);
+        next = nextEdge ? nextEdge->GetXEdge() : nullptr;
       }
     }
     cur = SkipIdleSteps(next);
