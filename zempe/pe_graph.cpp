@@ -408,6 +408,27 @@ void PolyNode::DeleteAllEdges(PolyPque& nodes) {
   }
 }
 
+void PolyNode::DeleteGraph(PolyPque& nodes) {
+  // As DeleteAllEdges, and each node goes as soon as its ring is left: an
+  // edge met a second time reads only its own fields, never its first node.
+  const int levels = nodes.InternalLevels();
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l;) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    n->PrefetchAhead();
+    for (PolyEdge* e = n->firstEdge; e;) {
+      PolyEdge* nx = e->GetNextOfNode(n);
+      if (e->linked) e->linked = false;
+      else delete e;
+      e = nx;
+    }
+    n->firstEdge = nullptr;
+    n->edgeCount = 0;
+    l = l->NextPqueLeaf();
+    delete n;
+  }
+  nodes.DropInternalNodes(levels);
+}
+
 PolyNode* PolyNode::Copy() const { return new PolyNode(key); }
 
 void PolyNode::Dump(std::ostream& os, int indent) const {
