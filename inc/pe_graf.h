@@ -579,6 +579,9 @@ class PolyNode : public PolyPqueLeaf {
   // the queue empty: each node goes once its ring has been walked, and only
   // the queue's internal elements are left to free.
   static void DeleteGraph(PolyPque& nodes);
+  // Deletes the edges of this node's ring met for the second time in a walk
+  // of the queue and marks the others; the node is left with no edges.
+  void DropRing();
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
   // For walks over the node queue: starts fetching the following node's
   // first edge and the node after it, so their cache misses overlap with

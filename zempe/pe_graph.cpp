@@ -390,22 +390,24 @@ void PolyNode::ClearEdges() {
   while (edgeCount > 0 && firstEdge) delete firstEdge;
 }
 
-void PolyNode::DeleteAllEdges(PolyPque& nodes) {
-  // One walk: an edge sits in the rings of both its nodes, so the first
-  // visit only marks it (clears its linked flag) and the second deletes it,
-  // after its ring link has been read. Each ring is dropped as it is left.
-  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
-    PolyNode* n = static_cast<PolyNode*>(l);
-    n->PrefetchAhead();
-    for (PolyEdge* e = n->firstEdge; e;) {
-      PolyEdge* nx = e->GetNextOfNode(n);
-      if (e->linked) e->linked = false;
-      else delete e;
-      e = nx;
-    }
-    n->firstEdge = nullptr;
-    n->edgeCount = 0;
+// One walk over the queue: an edge sits in the rings of both its nodes, so
+// the first visit only marks it (clears its linked flag) and the second
+// deletes it, after its ring link has been read. Each ring is dropped as it
+// is left.
+void PolyNode::DropRing() {
+  PrefetchAhead();
+  for (PolyEdge* e = firstEdge; e;) {
+    PolyEdge* nx = e->GetNextOfNode(this);
+    if (e->linked) e->linked = false;
+    else delete e;
+    e = nx;
   }
+  firstEdge = nullptr;
+  edgeCount = 0;
+}
+
+void PolyNode::DeleteAllEdges(PolyPque& nodes) {
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) static_cast<PolyNode*>(l)->DropRing();
 }
 
 void PolyNode::DeleteGraph(PolyPque& nodes) {
@@ -414,15 +416,7 @@ void PolyNode::DeleteGraph(PolyPque& nodes) {
   const int levels = nodes.InternalLevels();
   for (PolyPqueLeaf* l = nodes.MinLeaf(); l;) {
     PolyNode* n = static_cast<PolyNode*>(l);
-    n->PrefetchAhead();
-    for (PolyEdge* e = n->firstEdge; e;) {
-      PolyEdge* nx = e->GetNextOfNode(n);
-      if (e->linked) e->linked = false;
-      else delete e;
-      e = nx;
-    }
-    n->firstEdge = nullptr;
-    n->edgeCount = 0;
+    n->DropRing();
     l = l->NextPqueLeaf();
     delete n;
   }

@@ -40,6 +40,25 @@ GmPoint MinKey(const PolyPqueObj* o) {
                      : static_cast<const PolyPqueNode*>(o)->MinLeaf()->GetKey();
 }
 
+// Takes the new nodes a split from the full node b needs: one for each full
+// node from b up (b included), and one more for a new root when the split
+// reaches the root. False, with nothing taken, when the pools ran out.
+bool TakeSplitNodes(const PolyPqueNode* b, PolyPqueNode* (&spare)[kMaxSplitChain]) {
+  int ns = 0;
+  for (const PolyPqueNode* a = b;; a = a->parent) {
+    const bool top = !a->parent;
+    for (int need = top ? 2 : 1; need > 0; --need) {
+      PolyPqueNode* s = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
+      if (!s) {
+        while (ns > 0) delete spare[--ns];
+        return false;
+      }
+      spare[ns++] = s;
+    }
+    if (top || !a->parent->IsFull()) return true;
+  }
+}
+
 }  // namespace
 
 // ---- PolyPqueObj / PolyPqueLeaf ------------------------------------------------
@@ -211,19 +230,7 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
 // tree as it was.
 void PolyPqueNode::SplitInsert(PolyPqueObj* obj, const GmPoint& k) {
   PolyPqueNode* spare[kMaxSplitChain];
-  int ns = 0;
-  for (const PolyPqueNode* a = this;; a = a->parent) {
-    const bool top = !a->parent;
-    for (int need = top ? 2 : 1; need > 0; --need) {
-      PolyPqueNode* s = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
-      if (!s) {
-        while (ns > 0) delete spare[--ns];
-        return;
-      }
-      spare[ns++] = s;
-    }
-    if (top || !a->parent->IsFull()) break;
-  }
+  if (!TakeSplitNodes(this, spare)) return;
   PolyPqueNode* m = spare[0];
   // The four elements in key order with their high keys; the right child's
   // key is not stored here and is only needed when obj goes beyond it.
@@ -785,19 +792,7 @@ bool PolyPque::AppendLeaf(PolyPqueLeaf* leaf) {
     // A split, spreading up the right edge while the nodes there are full:
     // the new nodes are taken first, in the order Insert takes them.
     PolyPqueNode* spare[kMaxSplitChain];
-    int ns = 0;
-    for (const PolyPqueNode* a = b;; a = a->parent) {
-      const bool top = !a->parent;
-      for (int need = top ? 2 : 1; need > 0; --need) {
-        PolyPqueNode* sp = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
-        if (!sp) {
-          while (ns > 0) delete spare[--ns];
-          return false;
-        }
-        spare[ns++] = sp;
-      }
-      if (top || !a->parent->IsFull()) break;
-    }
+    if (!TakeSplitNodes(b, spare)) return false;
     // Each split node keeps its two lower children, now all final, and the
     // new node m takes the last child and the element coming from below.
     // A key of the right edge set here may be stale until FinishAppend.
