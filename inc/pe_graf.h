@@ -579,9 +579,6 @@ class PolyNode : public PolyPqueLeaf {
   // the queue empty: each node goes once its ring has been walked, and only
   // the queue's internal elements are left to free.
   static void DeleteGraph(PolyPque& nodes);
-  // Deletes the edges of this node's ring met for the second time in a walk
-  // of the queue and marks the others; the node is left with no edges.
-  void DropRing();
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
   // For walks over the node queue: starts fetching the following node's
   // first edge and the node after it, so their cache misses overlap with
@@ -598,6 +595,10 @@ class PolyNode : public PolyPqueLeaf {
   }
 
  private:
+  // Deletes the edges of this node's ring met for the second time in a walk
+  // of the queue and marks the others; the node is left with no edges.
+  // Defined, and used, in the graph's own source only.
+  [[gnu::always_inline]] inline void DropRing();
   // 1 when e1 lies before e2 in the ring a little way from the node (both
   // on one side of it), -1 when after, 0 when that does not tell.
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;

@@ -394,7 +394,7 @@ void PolyNode::ClearEdges() {
 // the first visit only marks it (clears its linked flag) and the second
 // deletes it, after its ring link has been read. Each ring is dropped as it
 // is left.
-void PolyNode::DropRing() {
+inline void PolyNode::DropRing() {
   PrefetchAhead();
   for (PolyEdge* e = firstEdge; e;) {
     PolyEdge* nx = e->GetNextOfNode(this);

@@ -43,7 +43,7 @@ GmPoint MinKey(const PolyPqueObj* o) {
 // Takes the new nodes a split from the full node b needs: one for each full
 // node from b up (b included), and one more for a new root when the split
 // reaches the root. False, with nothing taken, when the pools ran out.
-bool TakeSplitNodes(const PolyPqueNode* b, PolyPqueNode* (&spare)[kMaxSplitChain]) {
+[[gnu::always_inline]] inline bool TakeSplitNodes(const PolyPqueNode* b, PolyPqueNode* (&spare)[kMaxSplitChain]) {
   int ns = 0;
   for (const PolyPqueNode* a = b;; a = a->parent) {
     const bool top = !a->parent;
