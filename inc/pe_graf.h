@@ -266,6 +266,14 @@ class PolyPque : public PolyPqueNode {
   PolyPqueLeaf* FindLeaf(const GmPoint& k, PolyPqueNode*& parentOut);
   void AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at);
   PolyPqueLeaf* GetLeaf(const GmPoint& k);
+  // Appending in bulk: the leaf, whose key must lie beyond every key of the
+  // queue, goes in last with no search and with the separators above the
+  // lowest level left for FinishAppend, which must follow the last append
+  // before any other use of the queue. The tree comes out as the same run
+  // of AddLeaf calls would leave it. False, with nothing changed and the
+  // leaf not taken, when the pools ran out.
+  bool AppendLeaf(PolyPqueLeaf* leaf);
+  void FinishAppend();
   // The first leaf whose key is not less than k, or null.
   PolyPqueLeaf* LowerBound(const GmPoint& k) const;
   // Finger searches: FindLeaf and LowerBound started from a leaf of this
@@ -281,6 +289,12 @@ class PolyPque : public PolyPqueNode {
   // RemoveLeaf for a leaf in hand: no search.
   PolyPqueLeaf* RemoveLeaf(PolyPqueLeaf* l);
   void ClearTree();
+  // Internal levels of the tree, the root included (0 when empty).
+  int InternalLevels() const { return leafCount ? LevelsBelow() + 1 : 0; }
+  // Empties the tree once its owner has deleted every leaf itself: frees
+  // the internal elements only, reading no leaf. levels is InternalLevels()
+  // as it was before the leaves went.
+  void DropInternalNodes(int levels);
   using PolyPqueNode::Validate;
   const char* Validate() const;
   void Dump(std::ostream& os, int indent) const override;
@@ -561,6 +575,10 @@ class PolyNode : public PolyPqueLeaf {
   // Deletes every edge of every node of the queue at once, without the
   // ring upkeep of deleting them one by one; the nodes stay, with no edges.
   static void DeleteAllEdges(PolyPque& nodes);
+  // Deletes every edge and every node of the queue in one walk and leaves
+  // the queue empty: each node goes once its ring has been walked, and only
+  // the queue's internal elements are left to free.
+  static void DeleteGraph(PolyPque& nodes);
   PolyEdge* GetHorizontalTowards(const PolyNode* node2) const;
   // For walks over the node queue: starts fetching the following node's
   // first edge and the node after it, so their cache misses overlap with
@@ -577,6 +595,10 @@ class PolyNode : public PolyPqueLeaf {
   }
 
  private:
+  // Deletes the edges of this node's ring met for the second time in a walk
+  // of the queue and marks the others; the node is left with no edges.
+  // Defined, and used, in the graph's own source only.
+  [[gnu::always_inline]] inline void DropRing();
   // 1 when e1 lies before e2 in the ring a little way from the node (both
   // on one side of it), -1 when after, 0 when that does not tell.
   int PrecedesNearby(const PolyEdge* e1, const PolyEdge* e2) const;

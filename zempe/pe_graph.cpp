@@ -390,22 +390,37 @@ void PolyNode::ClearEdges() {
   while (edgeCount > 0 && firstEdge) delete firstEdge;
 }
 
-void PolyNode::DeleteAllEdges(PolyPque& nodes) {
-  // One walk: an edge sits in the rings of both its nodes, so the first
-  // visit only marks it (clears its linked flag) and the second deletes it,
-  // after its ring link has been read. Each ring is dropped as it is left.
-  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) {
-    PolyNode* n = static_cast<PolyNode*>(l);
-    n->PrefetchAhead();
-    for (PolyEdge* e = n->firstEdge; e;) {
-      PolyEdge* nx = e->GetNextOfNode(n);
-      if (e->linked) e->linked = false;
-      else delete e;
-      e = nx;
-    }
-    n->firstEdge = nullptr;
-    n->edgeCount = 0;
+// One walk over the queue: an edge sits in the rings of both its nodes, so
+// the first visit only marks it (clears its linked flag) and the second
+// deletes it, after its ring link has been read. Each ring is dropped as it
+// is left.
+inline void PolyNode::DropRing() {
+  PrefetchAhead();
+  for (PolyEdge* e = firstEdge; e;) {
+    PolyEdge* nx = e->GetNextOfNode(this);
+    if (e->linked) e->linked = false;
+    else delete e;
+    e = nx;
   }
+  firstEdge = nullptr;
+  edgeCount = 0;
+}
+
+void PolyNode::DeleteAllEdges(PolyPque& nodes) {
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l; l = l->NextPqueLeaf()) static_cast<PolyNode*>(l)->DropRing();
+}
+
+void PolyNode::DeleteGraph(PolyPque& nodes) {
+  // As DeleteAllEdges, and each node goes as soon as its ring is left: an
+  // edge met a second time reads only its own fields, never its first node.
+  const int levels = nodes.InternalLevels();
+  for (PolyPqueLeaf* l = nodes.MinLeaf(); l;) {
+    PolyNode* n = static_cast<PolyNode*>(l);
+    n->DropRing();
+    l = l->NextPqueLeaf();
+    delete n;
+  }
+  nodes.DropInternalNodes(levels);
 }
 
 PolyNode* PolyNode::Copy() const { return new PolyNode(key); }

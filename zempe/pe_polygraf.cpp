@@ -158,8 +158,7 @@ void PolyGraf::ClearGraph() {
   xscan.Clear();
   cscan.Clear();
   EndExtraction();
-  PolyNode::DeleteAllEdges(nodes);
-  nodes.ClearTree();
+  PolyNode::DeleteGraph(nodes);
   lastEdgeId = 10000;
   for (LinkPlan& p : plan) {
     p.valid = false;
@@ -338,11 +337,31 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   SortEnds(ends, sc.sortedEnds);
   std::vector<PolyNode*>& nodeOf = sc.nodeOf;
   nodeOf.assign(2 * all.size(), nullptr);
+  // A key beyond every node's (all of them when the queue starts empty) is
+  // appended in bulk: no search, and the separators above the lowest level
+  // are set once at the end. Node ids and the tree are as GetNode leaves them.
+  bool appending = false;
   for (size_t i = 0; i < ends.size();) {
     const uint64_t k = ends[i].key;
-    PolyNode* n = GetNode(GmPoint(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u)));
+    const GmPoint p(int32_t(uint32_t(k) ^ 0x80000000u), int32_t(uint32_t(k >> 32) ^ 0x80000000u));
+    PolyNode* n;
+    if (nodes.IsEmpty() || PolyPqueNode::KeyLess(nodes.MaxLeaf()->GetKey(), p)) {
+      appending = true;
+      n = new PolyNode(p);
+      if (n && !nodes.AppendLeaf(n)) {
+        delete n;
+        n = nullptr;
+      }
+      if (n) n->SetId(nodes.LeafCount());
+      else NoteFailure();
+    } else {
+      if (appending) nodes.FinishAppend();
+      appending = false;
+      n = GetNode(p);
+    }
     for (; i < ends.size() && ends[i].key == k; ++i) nodeOf[ends[i].slot] = n;
   }
+  if (appending) nodes.FinishAppend();
   for (size_t i = 0; i < all.size(); ++i)
     if (endShared[i]) nodeOf[2 * i + 1] = nodeOf[2 * i + 2];
   // The segments and edges are made in the order the sweeps meet them (by

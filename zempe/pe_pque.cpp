@@ -40,6 +40,25 @@ GmPoint MinKey(const PolyPqueObj* o) {
                      : static_cast<const PolyPqueNode*>(o)->MinLeaf()->GetKey();
 }
 
+// Takes the new nodes a split from the full node b needs: one for each full
+// node from b up (b included), and one more for a new root when the split
+// reaches the root. False, with nothing taken, when the pools ran out.
+[[gnu::always_inline]] inline bool TakeSplitNodes(const PolyPqueNode* b, PolyPqueNode* (&spare)[kMaxSplitChain]) {
+  int ns = 0;
+  for (const PolyPqueNode* a = b;; a = a->parent) {
+    const bool top = !a->parent;
+    for (int need = top ? 2 : 1; need > 0; --need) {
+      PolyPqueNode* s = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
+      if (!s) {
+        while (ns > 0) delete spare[--ns];
+        return false;
+      }
+      spare[ns++] = s;
+    }
+    if (top || !a->parent->IsFull()) return true;
+  }
+}
+
 }  // namespace
 
 // ---- PolyPqueObj / PolyPqueLeaf ------------------------------------------------
@@ -211,19 +230,7 @@ void PolyPqueNode::Insert(PolyPqueObj* obj) {
 // tree as it was.
 void PolyPqueNode::SplitInsert(PolyPqueObj* obj, const GmPoint& k) {
   PolyPqueNode* spare[kMaxSplitChain];
-  int ns = 0;
-  for (const PolyPqueNode* a = this;; a = a->parent) {
-    const bool top = !a->parent;
-    for (int need = top ? 2 : 1; need > 0; --need) {
-      PolyPqueNode* s = ns < kMaxSplitChain ? new PolyPqueNode() : nullptr;
-      if (!s) {
-        while (ns > 0) delete spare[--ns];
-        return;
-      }
-      spare[ns++] = s;
-    }
-    if (top || !a->parent->IsFull()) break;
-  }
+  if (!TakeSplitNodes(this, spare)) return;
   PolyPqueNode* m = spare[0];
   // The four elements in key order with their high keys; the right child's
   // key is not stored here and is only needed when obj goes beyond it.
@@ -768,6 +775,89 @@ void PolyPque::AddLeaf(PolyPqueLeaf* leaf, PolyPqueNode* at) {
   else headLeaf = leaf;
 }
 
+bool PolyPque::AppendLeaf(PolyPqueLeaf* leaf) {
+  if (!leaf) return false;
+  PolyPqueNode* b = tailLeaf ? tailLeaf->parent : this;
+  const GmPoint k = leaf->key;
+  auto setChild = [](PolyPqueNode* x, int i, PolyPqueObj* o) {
+    x->child[i] = o;
+    o->parent = x;
+  };
+  if (!b->child[2]) {
+    const int i = b->ChildCount();
+    setChild(b, i, leaf);
+    if (i == 0) b->leftKey = k;
+    else if (i == 1) b->centreKey = k;
+  } else {
+    // A split, spreading up the right edge while the nodes there are full:
+    // the new nodes are taken first, in the order Insert takes them.
+    PolyPqueNode* spare[kMaxSplitChain];
+    if (!TakeSplitNodes(b, spare)) return false;
+    // Each split node keeps its two lower children, now all final, and the
+    // new node m takes the last child and the element coming from below.
+    // A key of the right edge set here may be stale until FinishAppend.
+    PolyPqueNode* n = b;
+    PolyPqueNode* m = spare[0];
+    PolyPqueObj* up = leaf;
+    int used = 1;
+    for (;;) {
+      setChild(m, 0, n->child[2]);
+      setChild(m, 1, up);
+      m->leftKey = HighKeyOf(n->child[2]);
+      m->centreKey = k;
+      n->child[2] = nullptr;
+      PolyPqueNode* p = n->parent;
+      if (!p) {
+        // The root: its two children move to a new node under it.
+        PolyPqueNode* r = spare[used];
+        setChild(r, 0, n->child[0]);
+        setChild(r, 1, n->child[1]);
+        r->leftKey = n->leftKey;
+        r->centreKey = n->centreKey;
+        setChild(n, 0, r);
+        setChild(n, 1, m);
+        n->leftKey = r->centreKey;
+        n->centreKey = k;
+        break;
+      }
+      // n is its parent's last child.
+      if (!p->child[2]) {
+        if (!p->child[1]) {
+          setChild(p, 1, m);
+          p->leftKey = n->centreKey;
+          p->centreKey = k;
+        } else {
+          setChild(p, 2, m);
+          p->centreKey = n->centreKey;
+        }
+        break;
+      }
+      up = m;
+      m = spare[used++];
+      n = p;
+    }
+  }
+  ++leafCount;
+  leaf->prevLeaf = tailLeaf;
+  leaf->nextLeaf = nullptr;
+  if (tailLeaf) tailLeaf->nextLeaf = leaf;
+  else headLeaf = leaf;
+  tailLeaf = leaf;
+  return true;
+}
+
+void PolyPque::FinishAppend() {
+  if (!tailLeaf) return;
+  // Only the separators of the right edge's last children can be stale:
+  // every one of them has the highest key as its high key.
+  const GmPoint k = tailLeaf->key;
+  const PolyPqueObj* c = tailLeaf;
+  for (PolyPqueNode* p = tailLeaf->parent; p; c = p, p = p->parent) {
+    if (p->child[0] == c) p->leftKey = k;
+    else if (p->child[1] == c) p->centreKey = k;
+  }
+}
+
 PolyPqueLeaf* PolyPque::GetLeaf(const GmPoint& k) {
   PolyPqueNode* at = nullptr;
   if (PolyPqueLeaf* l = FindLeaf(k, at)) return l;
@@ -797,6 +887,33 @@ PolyPqueLeaf* PolyPque::RemoveLeaf(PolyPqueLeaf* l) {
 
 void PolyPque::ClearTree() {
   PolyPqueNode::ClearTree();
+  leafCount = 0;
+  headLeaf = tailLeaf = finger = nullptr;
+}
+
+void PolyPque::DropInternalNodes(int levels) {
+  // Depth first from the root; a node at the lowest internal level has only
+  // leaves below it, which are not read. Its children are taken before it
+  // is deleted.
+  struct Item {
+    PolyPqueNode* n;
+    int level;
+  };
+  Item stack[2 * kMaxSavedLevels + 8];
+  int top = 0;
+  if (levels > 1)
+    for (int i = 2; i >= 0; --i)
+      if (child[i]) stack[top++] = {static_cast<PolyPqueNode*>(child[i]), 2};
+  while (top > 0) {
+    const Item it = stack[--top];
+    if (it.level < levels)
+      for (int i = 2; i >= 0; --i)
+        if (it.n->child[i]) stack[top++] = {static_cast<PolyPqueNode*>(it.n->child[i]), it.level + 1};
+    it.n->child[0] = it.n->child[1] = it.n->child[2] = nullptr;
+    delete it.n;
+  }
+  child[0] = child[1] = child[2] = nullptr;
+  leftKey = centreKey = GmPoint(0, 0);
   leafCount = 0;
   headLeaf = tailLeaf = finger = nullptr;
 }
