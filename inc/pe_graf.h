@@ -1016,6 +1016,9 @@ class PolyScanline : public PolyEdgeList {
   void StepCursor();
   void StartScout();
   void LoadAhead();
+  // Starts fetching the part of an edge the sweep reads: up to its own
+  // bookkeeping, leaving the extraction's fields after it.
+  static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
 
   PolyGraf* graf = nullptr;    // owner
