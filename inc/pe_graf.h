@@ -476,7 +476,9 @@ class PolyEdge {
 
  private:
   // What the sweeps read at every scanline comes first, together in the
-  // object's first cache lines.
+  // object's first cache lines: the list links, the y-intercept, the end
+  // copies and flags, the node rings, then each sweep's own bookkeeping.
+  // What only the extraction and the ring order read comes last.
   PolyEdge* prevInList = nullptr;  // links in one PolyEdgeList
   PolyEdge* nextInList = nullptr;
   double yIntercept = 715000000.0;  // x at the current scanline; 715,000,000 when unset
@@ -499,10 +501,22 @@ class PolyEdge {
   PolyEdge* nextOfChild = nullptr;   // following edge of the child's ring (while linked)
   PESeg* seg = nullptr;           // owned piece; the edge runs from its start to its end
   PolyXEdge* xedge = nullptr;     // intersection sweep: this edge's sweep-line leaf
+  // Classification sweep (PolyScanline) bookkeeping, valid while the edge is
+  // on its sweep line: what the edge adds to its block's winding sum and
+  // count of upward accepted edges, the scanline its y-intercept was last
+  // brought to, the block of the line holding the edge, the version of the
+  // order certificate for it and its right neighbour, and the last walk to
+  // visit it.
+  int8_t csStep = 0;
+  bool csUp = false;
+  int32_t csY = INT32_MIN;
+  struct PolyScanBlock* csBlock = nullptr;
+  uint32_t csPairSeq = 0;
+  uint32_t csStamp = 0;
+  int32_t edgeId = 0;             // unique within a graph
+  int32_t inputEdgeId = 0;        // input boundary element the edge came from
   PolyLoop* outLoop = nullptr;    // output loop once unlinked by the extraction
   int32_t outPolyId = 0;          // output polygon id once unlinked by the extraction
-  int32_t inputEdgeId = 0;        // input boundary element the edge came from
-  int32_t edgeId = 0;             // unique within a graph
   int32_t outputStamp = 0;        // last void that visited the edge in the owner search
   static constexpr int32_t kAngleUnknown = INT32_MAX;
   mutable int32_t angleAt[2] = {kAngleUnknown, kAngleUnknown};  // AngleTenthsFromNode at the parent and child
@@ -533,19 +547,7 @@ class PolyEdge {
   }
   friend class PolyNode;  // DeleteAllEdges, ring order
   friend class PolyGraf;  // AddGeom
-
-  // Classification sweep (PolyScanline) bookkeeping, valid while the edge is
-  // on its sweep line: the block of the line holding the edge, what the edge
-  // adds to the block's winding sum and count of upward accepted edges, the
-  // scanline its y-intercept was last brought to, the version of the order
-  // certificate for it and its right neighbour, and the last walk to visit it.
-  friend class PolyScanline;
-  struct PolyScanBlock* csBlock = nullptr;
-  int32_t csY = INT32_MIN;
-  uint32_t csPairSeq = 0;
-  uint32_t csStamp = 0;
-  int8_t csStep = 0;
-  bool csUp = false;
+  friend class PolyScanline;  // classification sweep bookkeeping
 };
 
 // A graph node: a location and the ring of edges meeting there, in falling
@@ -1049,6 +1051,9 @@ class PolyScanline : public PolyEdgeList {
   void StepCursor();
   void StartScout();
   void LoadAhead();
+  // Starts fetching the part of an edge the sweep reads: up to its own
+  // bookkeeping, leaving the extraction's fields after it.
+  static void FetchEdge(const PolyEdge* e);
   PolyPqueLeaf* NodesAtY();  // the first node of the queue at the current y
 
   PolyGraf* graf = nullptr;    // owner

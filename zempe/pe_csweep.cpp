@@ -135,14 +135,14 @@ namespace {
 constexpr int kLoadRun = 8;            // nodes whose rings are started together
 constexpr int kLoadLead = 3 * kLoadRun;  // a new run starts below this many nodes ahead
 constexpr int kScout = 6 * kLoadRun;     // how far ahead of the cursor nodes are fetched
-
-// Starts fetching every cache line of an edge.
-inline void FetchEdge(const PolyEdge* e) {
-  const char* p = reinterpret_cast<const char*>(e);
-  for (size_t off = 0; off < sizeof(PolyEdge); off += 64) __builtin_prefetch(p + off);
-  __builtin_prefetch(p + sizeof(PolyEdge) - 1);
-}
 }  // namespace
+
+inline void PolyScanline::FetchEdge(const PolyEdge* e) {
+  const char* p = reinterpret_cast<const char*>(e);
+  const char* last = reinterpret_cast<const char*>(&e->csStamp + 1) - 1;
+  for (; p < last; p += 64) __builtin_prefetch(p);
+  __builtin_prefetch(last);
+}
 
 void PolyScanline::LoadAhead() {
   size_t kept = 0;
