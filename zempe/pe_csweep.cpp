@@ -70,15 +70,8 @@ void PolyScanline::Clear() {
   loadNext = scout = nullptr;
   loadedAhead = 0;
   ringFetches.clear();
-  while (PolyEdge* e = PolyEdgeList::Yank()) {
-    e->SetOnScanline(false);
-    e->csBlock = nullptr;
-    e->csPairSeq = 0;
-  }
-  ReleaseBlocks();
-  certs.clear();
-  unsettled.clear();
-  curved.clear();
+  DropStructure();
+  while (PolyEdge* e = PolyEdgeList::Yank()) e->SetOnScanline(false);
 }
 
 void PolyScanline::Append(PolyEdge* e) {
