@@ -361,6 +361,7 @@ void PolyXScanline::EdgeListToScanline(PolyEdgeList& list, bool shift, const Pol
         near = x;
       }
     } else if (kept) {
+      if (spare) DeleteXEdge(spare);  // one split leaves one leaf; never more
       spare = kept;
       near = kept;
     }
