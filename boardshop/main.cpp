@@ -1,37 +1,23 @@
 // Entry point of the main program: hands the command line to the frame in
 // the two forms its parsers read, runs it headless in batch mode and exits
-// with 0, or 1 when an error box or a macro error occurred.
-#include <string>
-
+// with 0, or 1 when start-up failed, an error was shown or a macro failed.
 #include "frame/frame.h"
 #include "plat/plat.h"
 
-namespace {
-
-// An argument with blanks is quoted so the quoted parser sees it whole.
-std::string quoted(const char* arg)
-{
-    std::string s = arg;
-    if (s.find_first_of(" \t") != std::string::npos)
-        return "\"" + s + "\"";
-    return s;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    std::string args;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            args += ' ';
-        args += quoted(argv[i]);
-    }
+    // Each argument is written so that the quoted parser reads it back whole.
     char program[kPathSize];
     app_program_file(program, sizeof program);
-    app_set_full_command_line((quoted(program) + (args.empty() ? "" : " " + args)).c_str());
+    char full[kCommandLineMax + 1] = "";
+    char args[kCommandLineMax + 1] = "";
+    app_command_line_append(full, sizeof full, program);
+    for (int i = 1; i < argc; ++i) {
+        app_command_line_append(full, sizeof full, argv[i]);
+        app_command_line_append(args, sizeof args, argv[i]);
+    }
+    app_set_full_command_line(full);
     plat::batch_begin();
-    int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, args.c_str(), plat::SW_SHOWDEFAULT);
-    int status = plat::exit_status();
-    return code != 0 ? code : status;
+    int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, args, plat::SW_SHOWDEFAULT);
+    return code != 0 ? code : app_batch_exit_status();
 }

@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 using namespace plat;
@@ -22,6 +23,7 @@ HHOOK g_hook = nullptr;
 int g_help_latch = 0;
 int g_arrow_count = 1;
 int g_autosave_pending = 0;
+int g_error_shown = 0;  // start-up failed or an error reached the user
 OptionTables g_tables{};
 
 const char* const kMainClass = "Korvel";
@@ -69,11 +71,17 @@ void take_word(const char* word, bool skip_exe)
     app_copy_bounded(g_design_file, word, kPathSize);
 }
 
+void take_quoted_word(void*, const char* word)
+{
+    take_word(word, true);
+}
+
 void parse_quoted(const char* full)
 {
     char line[kCommandLineMax + 1];
     str_copy_n(line, full, sizeof line);
-    // Drop the program's own name: up to the first blank outside quotes.
+    // Drop the program's own name: up to the first blank outside quotes. A
+    // doubled quote toggles twice, so it cannot end the name early.
     const char* p = line;
     bool quoted = false;
     for (; *p; ++p) {
@@ -82,28 +90,7 @@ void parse_quoted(const char* full)
         else if (*p == ' ' && !quoted)
             break;
     }
-    while (*p == ' ')
-        ++p;
-    char word[kCommandLineMax + 1];
-    int n = 0;
-    quoted = false;
-    for (;; ++p) {
-        char c = *p;
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (c == '\0' || (c == ' ' && !quoted)) {
-            word[n] = '\0';
-            take_word(word, true);
-            n = 0;
-            if (c == '\0')
-                break;
-            continue;
-        }
-        if (n < kCommandLineMax)
-            word[n++] = c;
-    }
+    app_command_line_split(p, take_quoted_word, nullptr);
 }
 
 void parse_plain(const char* text)
@@ -172,36 +159,57 @@ void on_create(HWND hwnd)
     g_hook = SetWindowsHookEx(WH_MSGFILTER, msgfilter_proc, nullptr, GetCurrentThreadId());
 }
 
+void (*g_shutdown_trace)(const char* step) = nullptr;
+
+void shutdown_step(const char* step)
+{
+    if (g_shutdown_trace)
+        g_shutdown_trace(step);
+}
+
 void on_destroy(HWND hwnd)
 {
     AppState* s = state_of(hwnd);
     if (s) {
-        app_save_window_placement(s);                // 1
-        mru_design_save(s);                          // 2
-        attr_lists_release();                        // 3
-        printer_free();                              // 4
-        ui_panoramic_close(s);                       // 5
-        ui_toolbar_close(s);                         // 6
-        ui_statbar_destroy(s);                       // 7
-        lyr_bar_close(s);                            // 8
-        if (s->panel)                                // 9
+        shutdown_step("window placement");
+        app_save_window_placement(s);
+        shutdown_step("recent-file lists");
+        mru_design_save(s);
+        shutdown_step("attribute lists");
+        attr_lists_release();
+        shutdown_step("printer record");
+        printer_free();
+        shutdown_step("panoramic window");
+        ui_panoramic_close(s);
+        shutdown_step("command toolbar");
+        ui_toolbar_close(s);
+        shutdown_step("status bar");
+        ui_statbar_destroy(s);
+        shutdown_step("layer bar");
+        lyr_bar_close(s);
+        shutdown_step("panel model");
+        if (s->panel)
             pnl_model_release(s->panel);
-        if (s->window->dc)                           // 10
+        shutdown_step("device context and timer");
+        if (s->window->dc)
             app_dc_release(hwnd, s->window->dc);
     }
     if (g_timer) {
         KillTimer(hwnd, kMainTimerId);
         g_timer = 0;
     }
+    shutdown_step("menu bars, hook and help");
     if (s)
-        ui_menus_destroy_others(s);                  // 11
+        ui_menus_destroy_others(s);
     if (g_hook) {
         UnhookWindowsHookEx(g_hook);
         g_hook = nullptr;
     }
     help_quit(s);
-    if (s)
-        app_deferred_destroy(s);                     // 12
+    if (s) {
+        shutdown_step("deferred run request");
+        app_deferred_destroy(s);
+    }
     PostQuitMessage(0);
 }
 
@@ -296,6 +304,7 @@ int app_win_main(HINSTANCE instance, HINSTANCE prev, const char* command_line, i
 
 int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
 {
+    g_error_shown = 0;
     app_register_templates();
     // 1-3.
     cmd_token_table_crc();
@@ -327,8 +336,10 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = app_black_brush();
         wc.lpszClassName = kMainClass;
-        if (!RegisterClass(&wc))
+        if (!RegisterClass(&wc)) {
+            app_note_error();
             return 0;
+        }
         flash_register_class(instance);
     }
 
@@ -341,8 +352,10 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     // 10.
     g_main = CreateWindowEx(0, kMainClass, nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width,
                             height, nullptr, nullptr, instance, nullptr);
-    if (!g_main)
+    if (!g_main) {
+        app_note_error();
         return 0;
+    }
 
     // 11-12.
     msg_open("korvel.msg", 1, 0);
@@ -355,12 +368,14 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     // 13.
     if (!app_deferred_create(s)) {
         MessageBox(nullptr, "Unable to allocate Supervisor Memory", nullptr, MB_OK | MB_TASKMODAL);
+        app_note_error();
         PostMessage(g_main, WM_DESTROY, 0, 0);
     }
 
     // 14.
     if (!app_option_tables_fill()) {
         MessageBox(nullptr, "Unable to allocate tables", nullptr, MB_OK | MB_TASKMODAL);
+        app_note_error();
         PostMessage(g_main, WM_DESTROY, 0, 0);
     }
 
@@ -430,6 +445,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
         int help = 0;
         const char* text = msg_get(3, 333, &help, nullptr, nullptr);
         msg_show(text, kSeverityError, help);
+        app_note_error();
         PostMessage(g_main, WM_DESTROY, 0, 0);
     }
     if (before && before != simple && font_load_glyphs(s, before))
@@ -453,8 +469,11 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
         ui_message_pump_step(s, &msg);
 
     // 31.
+    shutdown_step("message file");
     msg_close();
+    shutdown_step("polygon engine");
     app_polygon_engine_close();
+    shutdown_step("memory layer");
     mem_kit_end();
     g_main = nullptr;
     return int(msg.wParam);
@@ -478,6 +497,21 @@ void ui_message_pump_step(AppState* s, const void* message)
         TranslateMessage(msg);
         DispatchMessage(msg);
     }
+}
+
+void app_set_shutdown_trace(void (*trace)(const char* step))
+{
+    g_shutdown_trace = trace;
+}
+
+void app_note_error()
+{
+    g_error_shown = 1;
+}
+
+int app_batch_exit_status()
+{
+    return g_error_shown || plat::exit_status() ? 1 : 0;
 }
 
 [[noreturn]] void app_exit()
@@ -556,6 +590,56 @@ void app_parse_command_line(const char* command_line, const char* full_command_l
     if (!command_line || !*command_line)
         return;
     parse_quoted(full_command_line ? full_command_line : "");
+}
+
+void app_command_line_split(const char* line, void (*take)(void* context, const char* word), void* context)
+{
+    std::string word;
+    bool in_word = false;  // a quoted empty word is a word too
+    bool quoted = false;
+    for (const char* p = line ? line : "";; ++p) {
+        char c = *p;
+        if (c == '"') {
+            if (quoted && p[1] == '"') {
+                word += '"';
+                ++p;
+            } else {
+                quoted = !quoted;
+            }
+            in_word = true;
+            continue;
+        }
+        if (c == '\0' || (c == ' ' && !quoted)) {
+            if (in_word)
+                take(context, word.c_str());
+            word.clear();
+            in_word = false;
+            if (c == '\0')
+                return;
+            continue;
+        }
+        word += c;
+        in_word = true;
+    }
+}
+
+void app_command_line_append(char* line, int size, const char* word)
+{
+    if (!line || size < 1 || !word)
+        return;
+    std::string out = *line ? " " : "";
+    if (*word && !std::strpbrk(word, " \t\"")) {
+        out += word;
+    } else {
+        out += '"';
+        for (const char* p = word; *p; ++p) {
+            if (*p == '"')
+                out += '"';
+            out += *p;
+        }
+        out += '"';
+    }
+    str_append_n(line, out.c_str(), size);
 }
 
 const char* app_macro_file_name() { return g_macro_file; }

@@ -669,11 +669,13 @@ void cmd_reset_selection_mode(AppState* s)
 
 void cmd_ctrl_toggle_begin(AppState* s)
 {
+    // Only the first begin of a Ctrl hold toggles: a mouse move with Ctrl
+    // still held must not undo a mode the user changed meanwhile.
     SessionState* ss = s->session;
-    if (!ss->ctrl_mode) {
-        ss->saved_select_mode = ss->select_mode;
-        ss->ctrl_mode = 1;
-    }
+    if (ss->ctrl_mode)
+        return;
+    ss->saved_select_mode = ss->select_mode;
+    ss->ctrl_mode = 1;
     if (!cmd_is_selection_command(s->command->id))
         return;
     if (ss->select_mode & 0x80)

@@ -348,10 +348,28 @@ plat::LRESULT app_main_wndproc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp,
 void ui_message_pump_step(AppState* state, const void* msg);  // msg: a plat::MSG
 AppState* app_state_current();
 [[noreturn]] void app_exit();
+// Start-up failed or an error (severity error or worse) reached the user,
+// however its box looked. Cleared when app_run begins.
+void app_note_error();
+// Exit status of a batch run: 1 after app_note_error, an error box or a
+// macro error; else 0.
+int app_batch_exit_status();
+// Calls trace with the name of each shut-down step as it begins, from the
+// window placement to the memory layer; null stops it. For tests.
+void app_set_shutdown_trace(void (*trace)(const char* step));
 void app_destroy_main_window();
 void app_read_preferences(AppState* state);
 int app_any_editor_modified(AppState* state);
 void app_parse_command_line(const char* command_line, const char* full_command_line);
+// Words of a command line as the quoted parser reads them: a blank outside
+// double quotes ends a word and runs of blanks are skipped; a double quote
+// toggles quoting and is dropped, except that two of them inside quotes
+// stand for one; a quoted empty word is a word. take gets each in turn.
+void app_command_line_split(const char* line, void (*take)(void* context, const char* word), void* context);
+// Appends a blank (unless line is empty) and word written so that the split
+// gives it back whole: quoted when it is empty or holds a blank, tab or
+// double quote, each double quote inside doubled. Bounded by size.
+void app_command_line_append(char* line, int size, const char* word);
 const char* app_macro_file_name();
 const char* app_design_file_name();
 void app_read_window_extents(int* left, int* top, int* width, int* height, int* maximized);

@@ -59,11 +59,14 @@ bool read_at(long offset, void* out, std::size_t n)
 }
 
 // A table at [offset, offset + size) lies inside the file and holds exactly
-// count records of the given width.
+// count records of the given width. A table of no records is never read, so
+// its offset does not matter.
 bool table_fits(std::uint32_t offset, std::uint32_t size, std::uint32_t count, std::uint32_t width)
 {
     if (std::uint64_t(count) * width != size)
         return false;
+    if (count == 0)
+        return true;
     return std::uint64_t(offset) + size <= std::uint64_t(g_msg.size) && offset >= kHeaderBytes;
 }
 
@@ -335,6 +338,8 @@ const char* msg_severity_word(int severity)
 int msg_show(const char* text, int severity, int help_id)
 {
     const char* word = msg_severity_word(severity);
+    if (!(severity > kSeverityError && severity <= kSeverityComment))
+        app_note_error();  // shown as ERROR or worse, though with the exclamation icon
     if (g_trace)
         std::fprintf(stderr, "%s - - %s helpid %d\n", word, text ? text : "", help_id);
     return ui_message_box_style(nullptr, text, word, plat::MB_OK | plat::MB_ICONEXCLAMATION);

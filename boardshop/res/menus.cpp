@@ -1,8 +1,11 @@
-// Menu bars of the program: the CAM editor's and the Panel editor's as
-// written, and for the six other editors a bar built from the menu paths of
-// the command token table ("NCED|Edit|Add Vtx"), so that every command of
-// those editors can be chosen. The item identifiers are the command
-// identifiers; the texts carry their accelerator hints after a tab.
+// Menu bars of the program. The CAM editor's bar holds its seven menus as
+// written and, after them, every other command of the token table's "CAM|"
+// menu paths ("CAM|Edit|Trim Using|Line") in table order, so that each CAM
+// command can be chosen. The Panel editor's bar is as written; the six other
+// editors get a bar built from their menu paths alone. The item identifiers
+// are the command identifiers; the texts carry their accelerator hints after
+// a tab.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -66,6 +69,75 @@ MenuItemData help_menu()
     return popup("&Help", {item("&Hot Keys", 905), item("&Contents", 900), item("&Topic search", 902), item("&About...", 904)});
 }
 
+// A menu text as a path names it: without its mnemonic marks and its
+// accelerator hint ("Layer &Sets" is "Layer Sets", "&All\tq" is "All").
+std::string plain_text(const std::string& text)
+{
+    std::string out;
+    for (char c : text.substr(0, text.find('\t')))
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+// The popup of that text in the list, appended when missing.
+MenuItemData& popup_in(std::vector<MenuItemData>& items, const std::string& text)
+{
+    for (MenuItemData& m : items)
+        if ((m.flags & plat::MF_POPUP) && plain_text(m.text) == text)
+            return m;
+    items.push_back(popup(text.c_str(), {}));
+    return items.back();
+}
+
+bool has_item(const std::vector<MenuItemData>& items, unsigned id)
+{
+    for (const MenuItemData& m : items)
+        if (m.id == id || has_item(m.items, id))
+            return true;
+    return false;
+}
+
+// Adds to the bar, in table order, the interactive commands whose menu path
+// begins with the editor's prefix and that the bar does not hold yet, each
+// at its path; a popup the bar lacks is appended to its level. Commands for
+// which leave_out says so are skipped.
+void add_path_items(std::vector<MenuItemData>& bar, const char* prefix, bool (*leave_out)(unsigned id))
+{
+    std::size_t plen = std::strlen(prefix);
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        const char* path = r->menu_path;
+        if (r->variant < 0 || r->command_id >= 10000 || std::strncmp(path, prefix, plen) != 0 || path[plen] != '|')
+            continue;
+        if (has_item(bar, r->command_id) || (leave_out && leave_out(r->command_id)))
+            continue;
+        std::vector<MenuItemData>* level = &bar;
+        std::string rest = path + plen + 1;
+        std::size_t sep;
+        while ((sep = rest.find('|')) != std::string::npos) {
+            level = &popup_in(*level, rest.substr(0, sep)).items;
+            rest = rest.substr(sep + 1);
+        }
+        level->push_back(item(rest.c_str(), r->command_id));
+    }
+}
+
+// Entries that their lists insert and remove while the program runs: the
+// macro menu entries and "More Macros..." (811-817) and the recent macros
+// (825-829). The bar holds only their anchors.
+bool listed_at_run_time(unsigned id)
+{
+    return (id >= 811 && id <= 817) || (id >= 825 && id <= 829);
+}
+
+// Top-level menus of the CAM bar whose position other code relies on: the
+// macro menu and the recent-macro list go into the popup at position 9.
+struct FixedMenu {
+    const char* text;
+    std::size_t position;
+};
+constexpr FixedMenu kCamFixedMenus[] = {{"Macro", 9}};
+
 MenuTemplate cam_menu()
 {
     MenuTemplate t;
@@ -99,6 +171,16 @@ MenuTemplate cam_menu()
         settings_menu(),
         help_menu(),
     };
+    add_path_items(t.items, "CAM", listed_at_run_time);
+    for (const FixedMenu& fixed : kCamFixedMenus) {
+        auto at = std::find_if(t.items.begin(), t.items.end(),
+                               [&](const MenuItemData& m) { return plain_text(m.text) == fixed.text; });
+        if (at == t.items.end() || fixed.position >= t.items.size())
+            continue;
+        MenuItemData menu = std::move(*at);
+        t.items.erase(at);
+        t.items.insert(t.items.begin() + std::ptrdiff_t(fixed.position), std::move(menu));
+    }
     return t;
 }
 
@@ -127,46 +209,13 @@ MenuTemplate panel_menu()
     return t;
 }
 
-// The popup of that text in the list, appended when missing.
-MenuItemData& popup_in(std::vector<MenuItemData>& items, const std::string& text)
-{
-    for (MenuItemData& m : items)
-        if ((m.flags & plat::MF_POPUP) && m.text == text)
-            return m;
-    items.push_back(popup(text.c_str(), {}));
-    return items.back();
-}
-
-bool has_item(const std::vector<MenuItemData>& items, unsigned id)
-{
-    for (const MenuItemData& m : items)
-        if (m.id == id || has_item(m.items, id))
-            return true;
-    return false;
-}
-
 // A bar from the rows whose menu path begins with the editor's prefix, in
 // table order, each command once; a Tools menu leads back to the CAM editor.
 MenuTemplate path_menu(const char* name, const char* prefix)
 {
     MenuTemplate t;
     t.name = name;
-    std::size_t plen = std::strlen(prefix);
-    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
-        const char* path = r->menu_path;
-        if (r->variant < 0 || r->command_id >= 10000 || std::strncmp(path, prefix, plen) != 0 || path[plen] != '|')
-            continue;
-        if (has_item(t.items, r->command_id))
-            continue;
-        std::vector<MenuItemData>* level = &t.items;
-        std::string rest = path + plen + 1;
-        std::size_t bar;
-        while ((bar = rest.find('|')) != std::string::npos) {
-            level = &popup_in(*level, rest.substr(0, bar)).items;
-            rest = rest.substr(bar + 1);
-        }
-        level->push_back(item(rest.c_str(), r->command_id));
-    }
+    add_path_items(t.items, prefix, nullptr);
     if (!has_item(t.items, 600))
         popup_in(t.items, "Tools").items.push_back(item("CAM Editor", 600));
     return t;

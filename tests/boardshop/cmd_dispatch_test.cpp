@@ -269,6 +269,39 @@ TEST_F(CmdDispatch, CtrlTogglesGroupAndMultipleInAMove)
     EXPECT_EQ(s->command->id, 302);
 }
 
+// Once Ctrl is down, neither the key's repeat nor a mouse move with Ctrl
+// still held toggles again: group mode turned back on by hand stays on.
+TEST_F(CmdDispatch, ModeChangedWhileCtrlIsHeldIsNotToggledBack)
+{
+    const char* held_events[] = {"key repeat", "mouse move"};
+    for (const char* event : held_events) {
+        SCOPED_TRACE(event);
+        cmd_dispatch_reset();
+        s->command->id = 0;
+        s->command->done = 1;
+        cmd_start(s, 302);
+        s->session->select_mode = 0xC0;
+        cmd_input_dispatch(s, plat::WM_KEYDOWN, plat::VK_CONTROL);
+        ASSERT_EQ(s->session->select_mode, 0x40);
+        cmd_start(s, 350);  // group on again while Ctrl is held
+        ASSERT_EQ(s->session->select_mode, 0xC0);
+        g_log.clear();
+        plat::set_key_down(plat::VK_CONTROL, true);
+        if (std::string(event) == "key repeat")
+            cmd_input_dispatch(s, plat::WM_KEYDOWN, plat::VK_CONTROL);
+        else
+            app_mouse_move(s, plat::MAKELPARAM(10, 20));
+        EXPECT_EQ(log(), "");
+        EXPECT_EQ(s->session->select_mode, 0xC0);
+        // Releasing Ctrl restores what the hold changed: group was on before
+        // and is on now, multiple likewise, so nothing toggles.
+        plat::set_key_down(plat::VK_CONTROL, false);
+        cmd_input_dispatch(s, plat::WM_KEYUP, plat::VK_CONTROL);
+        EXPECT_EQ(log(), "");
+        EXPECT_EQ(s->session->ctrl_mode, 0);
+    }
+}
+
 TEST_F(CmdDispatch, InterruptAndContinueSetTheCommandAside)
 {
     cmd_start(s, 211);

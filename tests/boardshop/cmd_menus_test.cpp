@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,10 +46,13 @@ protected:
 TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
 {
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(plat::GetMenuItemCount(bar), 7);
+    // The seven menus in their places (Tools at 3 and Settings at 5 are
+    // relied on), the others after them in table order, Macro at 9.
+    const char* names[] = {"&File", "&View", "&Info", "&Tools", "T&ables", "&Settings",
+                           "&Help", "Edit",  "Add",   "Macro",  "Analysis", "Utilities"};
+    ASSERT_EQ(plat::GetMenuItemCount(bar), 12);
     char text[64];
-    const char* names[] = {"&File", "&View", "&Info", "&Tools", "T&ables", "&Settings", "&Help"};
-    for (int pos = 0; pos < 7; ++pos) {
+    for (int pos = 0; pos < 12; ++pos) {
         plat::GetMenuString(bar, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
         EXPECT_STREQ(text, names[pos]);
     }
@@ -57,6 +62,94 @@ TEST_F(CmdMenus, CamMenuBarHasItsTopLevelMenusAndItems)
     EXPECT_FALSE(ui_menu_find_item(bar, 600));
     EXPECT_EQ(ui_menu_of_name(s, "CAMEdMenu"), bar);
     EXPECT_EQ(ui_menu_of_name(s, "camedmenu"), nullptr);  // the names compare exactly
+
+    // The listed items keep their places; the table's others follow them.
+    plat::HMENU file = sub(bar, 0);
+    int listed_file[] = {100, 101, -1, -1, 151};
+    for (int pos = 0; pos < 5; ++pos)
+        EXPECT_EQ(int(plat::GetMenuItemID(file, pos)), listed_file[pos]) << pos;
+    plat::HMENU tools = sub(bar, 3);
+    const int tools_ids[] = {607, 601, 602, 603, 604, 605};
+    ASSERT_EQ(plat::GetMenuItemCount(tools), 6);
+    for (int pos = 0; pos < 6; ++pos)
+        EXPECT_EQ(int(plat::GetMenuItemID(tools, pos)), tools_ids[pos]) << pos;
+}
+
+// The popups that lead to an item, as their texts without mnemonics, joined
+// by "|"; empty when the item is not in the menu.
+bool path_to(plat::HMENU menu, int id, std::string& path)
+{
+    int n = plat::GetMenuItemCount(menu);
+    for (int pos = 0; pos < n; ++pos) {
+        if (plat::HMENU popup = plat::GetSubMenu(menu, pos)) {
+            char text[128];
+            plat::GetMenuString(menu, static_cast<plat::UINT>(pos), text, sizeof text, plat::MF_BYPOSITION);
+            std::string name;
+            for (const char* c = text; *c && *c != '\t'; ++c)
+                if (*c != '&')
+                    name += *c;
+            std::string below;
+            if (path_to(popup, id, below)) {
+                path = name + (below.empty() ? "" : "|" + below);
+                return true;
+            }
+        } else if (int(plat::GetMenuItemID(menu, pos)) == id) {
+            path.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CmdMenus, EveryCamCommandIsReachableAtItsMenuPath)
+{
+    // The macro menu entries and recent macros are put in by their lists.
+    auto run_time_entry = [](unsigned id) { return (id >= 811 && id <= 817) || (id >= 825 && id <= 829); };
+    std::set<unsigned> reachable;
+    int named = 0;
+    for (const TokenEntry* r = cmd_token_table(); r->name; ++r) {
+        std::string path = r->menu_path;
+        if (r->variant != 0 || path.compare(0, 4, "CAM|") != 0)
+            continue;
+        named += r->token_id != 0;
+        if (run_time_entry(r->command_id)) {
+            EXPECT_FALSE(ui_menu_find_item(bar, static_cast<int>(r->command_id))) << r->command_id;
+            continue;
+        }
+        std::string found;
+        ASSERT_TRUE(path_to(bar, static_cast<int>(r->command_id), found)) << r->command_id << " " << path;
+        // The popups of the path, without the item's own text.
+        std::string menus = path.substr(4, path.rfind('|') - 4);
+        EXPECT_EQ(found, menus) << r->command_id;
+        reachable.insert(r->command_id);
+    }
+    EXPECT_EQ(named, 141);  // util_caped@ and util_draw2border@ included
+    EXPECT_EQ(reachable.size(), 260u - 12u);
+}
+
+TEST_F(CmdMenus, MacroPopupAndStartupCheckMarksFindTheirItems)
+{
+    plat::HMENU macro = ui_menu_macro_popup(s, kEditorCam);
+    ASSERT_NE(macro, nullptr);
+    EXPECT_EQ(macro, sub(bar, 9));
+    for (int id : {800, 801, 802, 806, 807, 808, 810, 821})
+        EXPECT_TRUE(ui_menu_find_item(macro, id)) << id;
+
+    // Start-up's marks: Absolute on, Relative off, Record Settings by its flag.
+    ui_menu_check(s, 806);
+    ui_menu_uncheck(s, 807);
+    ui_menu_check(s, 808);
+    EXPECT_TRUE(checked(bar, 806));
+    EXPECT_FALSE(checked(bar, 807));
+    EXPECT_TRUE(checked(bar, 808));
+
+    // And the popup update sets them from the command record.
+    s->command->relative_macro = 1;
+    s->command->record_settings = 0;
+    ui_menu_popup_update(s, macro);
+    EXPECT_FALSE(checked(macro, 806));
+    EXPECT_TRUE(checked(macro, 807));
+    EXPECT_FALSE(checked(macro, 808));
 }
 
 TEST_F(CmdMenus, PanelMenuBarDiffersWhereItShould)
@@ -144,7 +237,9 @@ TEST_F(CmdMenus, DamagedTokenTableIsReportedAtEveryPopup)
 TEST_F(CmdMenus, LockedMenuBarLeavesToolsAndAllowsOnlyViewCommands)
 {
     ui_menubar_lock(s);
-    for (int pos = 0; pos < 7; ++pos) {
+    int menus = plat::GetMenuItemCount(bar);
+    ASSERT_GT(menus, 7);
+    for (int pos = 0; pos < menus; ++pos) {
         bool gray = plat::GetMenuState(bar, static_cast<plat::UINT>(pos), plat::MF_BYPOSITION) & plat::MF_GRAYED;
         EXPECT_EQ(gray, pos != 3) << pos;
     }
@@ -189,6 +284,8 @@ TEST_F(CmdMenus, CheckAndGrayByEditor)
 TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
 {
     ASSERT_EQ(s->current_editor, kEditorCam);
+    str_copy_n(s->file_names[kEditorCam], "board.pcb", kPathSize);
+    str_copy_n(s->file_names[kEditorSymbol], "symbols.pcb", kPathSize);
     s->command->id = 601;
     ed_switch_part(s);
     EXPECT_EQ(s->current_editor, kEditorPart);
@@ -200,11 +297,13 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     ed_switch_panel(s);
     EXPECT_EQ(s->current_editor, kEditorPanel);
     EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPanel));
+    EXPECT_STREQ(s->file_names[kEditorPanel], "board.pcb");  // the CAM editor's name
     ed_switch_symbol(s);
     EXPECT_EQ(s->current_editor, kEditorSymbol);
+    EXPECT_STREQ(s->file_names[kEditorSymbol], "symbols.pcb");  // its own, unchanged
     ed_switch_nc(s);
     EXPECT_EQ(s->current_editor, kEditorNc);
-    EXPECT_STREQ(s->file_names[kEditorNc], s->file_names[kEditorSymbol]);
+    EXPECT_STREQ(s->file_names[kEditorNc], "symbols.pcb");  // the name of the editor left
     ed_switch_cam(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
     // The probe and nails editors are entered only when their entry check

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,58 @@ TEST_F(FrameCommandLine, PlainParserSplitsAtWhitespaceOnly)
         EXPECT_STREQ(app_macro_file_name(), c.macro);
         EXPECT_STREQ(app_design_file_name(), c.design);
     }
+}
+
+std::vector<std::string> split(const std::string& line)
+{
+    std::vector<std::string> words;
+    app_command_line_split(line.c_str(), [](void* out, const char* word) {
+        static_cast<std::vector<std::string>*>(out)->push_back(word);
+    }, &words);
+    return words;
+}
+
+std::string join(const std::vector<std::string>& words)
+{
+    char line[kCommandLineMax + 1] = "";
+    for (const std::string& w : words)
+        app_command_line_append(line, sizeof line, w.c_str());
+    return line;
+}
+
+// The line main() writes from its arguments splits back into the same
+// arguments, whatever they hold.
+TEST_F(FrameCommandLine, ArgumentsSurviveTheRoundTrip)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"boardshop", "a.pcb"},
+        {"/opt/k v/boardshop", "/my dir/a b.pcb"},
+        {"boardshop", "say \"hi\"", "\"", "\"\"", "a\"", "\"a"},
+        {"boardshop", "a\\\"b", "dir\\", "C:\\dir with\\", "\\\\\"x y\\"},
+        {"boardshop", "", "x", ""},
+        {"boardshop", "tab\there", "  lead", "trail  ", "two  blanks"},
+        {"b\"o s\"", "-M\"job\".mac", "/M", "my \"job\".mac"},
+    };
+    for (const auto& argv : cases) {
+        std::string line = join(argv);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(split(line), argv);
+    }
+    // Two quotes inside quotes are one; outside quotes they are an empty word.
+    EXPECT_EQ(split("\"a\"\"b\" \"\" c\"\"d"), (std::vector<std::string>{"a\"b", "", "cd"}));
+}
+
+// The names start-up takes from such a line come through whole, quotes and
+// all, with the program's own name dropped.
+TEST_F(FrameCommandLine, QuotedParserReadsTheLineMainWrites)
+{
+    choose_plain(false);
+    std::vector<std::string> argv = {"/opt/k \"v\"/boardshop", "/M", "my \"job\" 1.mac", "a\\\" b.pcb"};
+    std::string full = join(argv);
+    std::string text = join({argv.begin() + 1, argv.end()});
+    app_parse_command_line(text.c_str(), full.c_str());
+    EXPECT_STREQ(app_macro_file_name(), "my \"job\" 1.mac");
+    EXPECT_STREQ(app_design_file_name(), "a\\\" b.pcb");
 }
 
 TEST_F(FrameCommandLine, NamesAreCutToTheirBuffers)

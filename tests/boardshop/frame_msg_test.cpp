@@ -180,13 +180,40 @@ TEST_F(FrameMessageFile, WrongRevisionOrNameIsRefused)
     EXPECT_EQ(last_box_text(), "WARNING: message file korvel.msg not a Korvel error message file\n");
 }
 
+// A table of no records is not damage, wherever its offset points.
 TEST_F(FrameMessageFile, EmptyModuleTableAnswersModuleNotFound)
 {
-    write_msg(build({}));
-    ASSERT_EQ(msg_open("korvel.msg", 1, 0), 0);
-    plat::expect_box("WARNING", plat::IDOK);
-    EXPECT_STREQ(msg_text(2, 2), "Error message not available");
-    EXPECT_EQ(last_box_text(), "WARNING: module id 2 not found\n");
+    for (std::uint32_t offset : {40u, 0u, 12u, 1u << 30}) {
+        SCOPED_TRACE(offset);
+        plat::test_begin();
+        std::string bytes = build({});
+        set32(bytes, 20, offset);
+        write_msg(bytes);
+        ASSERT_EQ(msg_open("korvel.msg", 1, 0), 0);
+        EXPECT_EQ(boxes(), 0);
+        plat::expect_box("WARNING", plat::IDOK);
+        EXPECT_STREQ(msg_text(2, 2), "Error message not available");
+        EXPECT_EQ(last_box_text(), "WARNING: module id 2 not found\n");
+        msg_close();
+    }
+}
+
+TEST_F(FrameMessageFile, ModuleWithoutMessagesOpensWhereverItsTablePoints)
+{
+    for (std::uint32_t offset : {0u, 20u, 1u << 30}) {
+        SCOPED_TRACE(offset);
+        plat::test_begin();
+        std::string bytes = build({{2, {}}, {3, {{333, 12, "font %s missing"}}}});
+        set32(bytes, 40 + 4, offset);  // module 2's message table
+        write_msg(bytes);
+        ASSERT_EQ(msg_open("korvel.msg", 1, 0), 0);
+        EXPECT_EQ(boxes(), 0);
+        EXPECT_STREQ(msg_text(3, 333), "font %s missing");
+        plat::expect_box("WARNING", plat::IDOK);
+        EXPECT_STREQ(msg_text(2, 2), "Error message not available");
+        EXPECT_EQ(last_box_text(), "WARNING: message id 2 module id 2 not found\n");
+        msg_close();
+    }
 }
 
 // Damaged files: each is refused or answered with the fallback text after

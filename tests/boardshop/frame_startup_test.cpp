@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,6 +49,34 @@ struct Install {
     bool ok = false;
 };
 
+// While the display subsystem is a stand-in the default stroke font cannot
+// be loaded: every start shows error 333 of module 3, ends, and a batch run
+// exits with 1. Once the font loads, set kFontLoads to true: a start then
+// shows no error and a batch run with warnings only exits with 0.
+constexpr bool kFontLoads = false;
+constexpr int kStartStatus = kFontLoads ? 0 : 1;
+const char* const kFontError = "The default stroke font SIMPLE.EFN could not be loaded.\nKorvel will close.";
+
+// What a start's boxes said, as batch runs print them ("caption: text"),
+// given the text the font error reads as (it comes from the message file).
+std::string start_boxes(const std::string& warnings, const std::string& font_error = kFontError)
+{
+    return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n");
+}
+
+// Standard error without the stand-ins' reports: the boxes and any other
+// message the run printed.
+std::string said(const std::string& err)
+{
+    std::string out;
+    std::istringstream in(err);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, 10, "stand-in: ") != 0)
+            out += line + "\n";
+    return out;
+}
+
 int count_lines_starting(const std::string& text, const std::string& start)
 {
     int n = 0;
@@ -68,13 +97,12 @@ std::vector<std::string> lines_of(const std::string& text)
     return out;
 }
 
-TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFilesAndExitsZero)
+TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFiles)
 {
     Install app;
     ASSERT_TRUE(app.ok);
-    EXPECT_EQ(app.run(), 0) << app.err();
-    std::string err = app.err();
-    EXPECT_EQ(count_lines_starting(err, "WARNING:"), 0) << err;  // the message file opened
+    EXPECT_EQ(app.run(), kStartStatus) << app.err();
+    EXPECT_EQ(said(app.err()), start_boxes(""));  // the message file opened: no warning
 
     // The settings file was created in the home directory with the colours.
     std::string ini = app.home() + "boardshop.ini";
@@ -136,21 +164,22 @@ TEST(FrameStartup, HeadlessStartInAnEmptyHomeWritesItsFilesAndExitsZero)
     // A second start leaves both files as they are.
     frame_test::write_file(app.prog() + "simple.efn", "mine\n");
     std::string before = frame_test::read_file(ini);
-    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.run(), kStartStatus);
     EXPECT_EQ(frame_test::read_file(app.prog() + "simple.efn"), "mine\n");
     EXPECT_NE(frame_test::read_file(ini).find("Color_16=C08080"), std::string::npos);
 }
 
+// A warning leaves the batch status as the start leaves it (0 once the font
+// loads); the font error without a message file reads as the fallback text.
 TEST(FrameStartup, MissingMessageFileGivesExactlyOneWarning)
 {
     Install app(false);
     ASSERT_TRUE(app.ok);
-    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.run(), kStartStatus);
     std::string err = app.err();
     EXPECT_EQ(count_lines_starting(err, "WARNING:"), 1) << err;
-    EXPECT_NE(err.find("WARNING: cannot open message file " + app.prog() + "korvel.msg for read"),
-              std::string::npos)
-        << err;
+    EXPECT_EQ(said(err), start_boxes("WARNING: cannot open message file " + app.prog() + "korvel.msg for read\n\n",
+                                     "Error message not available"));
 }
 
 TEST(FrameStartup, DamagedMessageFileGivesExactlyOneWarning)
@@ -161,10 +190,11 @@ TEST(FrameStartup, DamagedMessageFileGivesExactlyOneWarning)
     for (std::size_t cut : {std::size_t(30), bytes.size() / 2}) {
         SCOPED_TRACE(cut);
         frame_test::write_file(app.prog() + "korvel.msg", bytes.substr(0, cut));
-        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.run(), kStartStatus);
         std::string err = app.err();
         EXPECT_EQ(count_lines_starting(err, "WARNING:"), 1) << err;
         EXPECT_NE(err.find("korvel.msg"), std::string::npos) << err;
+        EXPECT_EQ(count_lines_starting(err, "ERROR:"), kFontLoads ? 0 : 1) << err;
     }
 }
 
@@ -173,7 +203,7 @@ TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
     Install app;
     ASSERT_TRUE(app.ok);
     frame_test::write_file(app.work() + "job.mac", "' nothing\n");
-    EXPECT_EQ(app.run("/M job.mac board.pcb"), 0);
+    EXPECT_EQ(app.run("/M job.mac board.pcb"), kStartStatus);
     std::string err = app.err();
     // The macro went to the recent list and the design open was dispatched.
     EXPECT_NE(err.find("stand-in: mru_macro_push"), std::string::npos) << err;
@@ -194,9 +224,31 @@ TEST(FrameStartup, BuiltInFilesAreSkippedSilentlyWhenTheyCannotBeWritten)
 
 // ---- the program's body in a child process ---------------------------------------
 
-void startup_child(bool with_msg)
+// Shut-down steps as they begin, each with whether the message file was
+// still open then ("+") or not ("-").
+std::vector<std::string> g_shutdown;
+
+void record_shutdown_step(const char* step)
 {
-    TempDir root;
+    g_shutdown.push_back(std::string(step) + (msg_is_open() ? "+" : "-"));
+}
+
+// A regular expression that matches the text literally.
+std::string literal(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Points the child's program, home and working directories into root, and
+// starts batch mode.
+void child_install(const TempDir& root, bool with_msg)
+{
     for (const char* d : {"prog", "home", "work"})
         mkdir(root.file(d).c_str(), 0700);
     if (with_msg)
@@ -206,11 +258,29 @@ void startup_child(bool with_msg)
         std::_Exit(9);
     app_set_program_file(root.file("prog/boardshop").c_str());
     plat::batch_begin();
+}
+
+void startup_child(bool with_msg)
+{
+    TempDir root;
+    child_install(root, with_msg);
+    app_set_shutdown_trace(record_shutdown_step);
     int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, "", plat::SW_SHOWDEFAULT);
+    app_set_shutdown_trace(nullptr);
 
     int warnings = 0;
-    for (const auto& e : plat::ui_log())
-        warnings += e.kind == "box" && e.caption == "WARNING";
+    std::string others;  // every other box, errors above all
+    for (const auto& e : plat::ui_log()) {
+        if (e.kind != "box")
+            continue;
+        if (e.caption == "WARNING")
+            ++warnings;
+        else
+            others += "[" + e.caption + ": " + e.text + "]";
+    }
+    std::string shutdown;
+    for (const std::string& step : g_shutdown)
+        shutdown += (shutdown.empty() ? "" : ",") + step;
     const OptionTables& t = app_option_tables();
     auto count = [](const char** table) {
         int n = 0;
@@ -219,7 +289,9 @@ void startup_child(bool with_msg)
         return n;
     };
     std::string ini = frame_test::read_file(root.file("home/boardshop.ini"));
-    std::fprintf(stderr, "CODE=%d WARNINGS=%d MSGOPEN=%d\n", code, warnings, msg_is_open());
+    std::fprintf(stderr, "CODE=%d STATUS=%d WARNINGS=%d MSGOPEN=%d\n", code, app_batch_exit_status(), warnings,
+                 msg_is_open());
+    std::fprintf(stderr, "BOXES=%s\n", others.c_str());
     std::fprintf(stderr, "TABLES=%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", count(t.zero_suppression),
                  count(t.coordinate_mode), count(t.three_state), count(t.units), count(t.photoplot_format),
                  count(t.plotter_format), count(t.drill_format), count(t.mill_format), count(t.digits_1_5),
@@ -227,26 +299,102 @@ void startup_child(bool with_msg)
     std::fprintf(stderr, "NAMES=%s|%s|%s|%s|%s\n", t.zero_suppression[2], t.photoplot_format[2],
                  t.drill_format[1], t.aplist_name[0], t.aplist_ext[17]);
     std::fprintf(stderr, "PLACEMENT=%d\n", ini.find("Maximized=") != std::string::npos);
+    std::fprintf(stderr, "SHUTDOWN=%s\n", shutdown.c_str());
     std::fprintf(stderr, "PREVIOUS=%d\n", app_state_current() != nullptr);
     std::fflush(stderr);
     frame_test::run("rm -rf '" + root.path() + "'");
     std::exit(code);
 }
 
+// The error boxes a start shows besides its warnings.
+std::string start_errors(const std::string& font_error)
+{
+    return kFontLoads ? "" : "[ERROR: " + font_error + "]";
+}
+
 TEST(FrameStartupDeathTest, BodyFillsTheTablesAndShutsDownInOrder)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The shut-down in its order; the message file closes only after the
+    // main window's steps.
+    const std::string shutdown =
+        "window placement+,recent-file lists+,attribute lists+,printer record+,panoramic window+,"
+        "command toolbar+,status bar+,layer bar+,panel model+,device context and timer+,"
+        "menu bars, hook and help+,deferred run request+,message file+,polygon engine-,memory layer-";
     EXPECT_EXIT(startup_child(true), testing::ExitedWithCode(0),
-                "CODE=0 WARNINGS=0 MSGOPEN=0\n"
-                "TABLES=3,2,3,2,4,3,3,3,5,7,18,18,18\n"
-                "NAMES=None\\|Fire 9XXX\\|Sieb & Meyer 1000\\|Qesh Family\\|apt\n"
-                "PLACEMENT=1\n");
+                literal("CODE=0 STATUS=" + std::to_string(kStartStatus) + " WARNINGS=0 MSGOPEN=0\n"
+                        "BOXES=" + start_errors(kFontError) + "\n"
+                        "TABLES=3,2,3,2,4,3,3,3,5,7,18,18,18\n"
+                        "NAMES=None|Fire 9XXX|Sieb & Meyer 1000|Qesh Family|apt\n"
+                        "PLACEMENT=1\n"
+                        "SHUTDOWN=" + shutdown + "\n"));
 }
 
 TEST(FrameStartupDeathTest, BodyWithoutMessageFileStillRunsAfterOneWarning)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(startup_child(false), testing::ExitedWithCode(0), "CODE=0 WARNINGS=1 MSGOPEN=0\n");
+    EXPECT_EXIT(startup_child(false), testing::ExitedWithCode(0),
+                literal("CODE=0 STATUS=" + std::to_string(kStartStatus) + " WARNINGS=1 MSGOPEN=0\n"
+                        "BOXES=" + start_errors("Error message not available") + "\n"));
+}
+
+// A start that fails before the loop (here: the main window class is taken)
+// returns 0 from the body, and the batch status is 1 all the same.
+TEST(FrameStartupDeathTest, StartThatFailsEndsWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir root;
+            child_install(root, true);
+            plat::WNDCLASS wc{};
+            wc.lpfnWndProc = plat::DefWindowProc;
+            wc.lpszClassName = "Korvel";
+            plat::RegisterClass(&wc);
+            int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, "", plat::SW_SHOWDEFAULT);
+            std::fprintf(stderr, "CODE=%d STATUS=%d\n", code, app_batch_exit_status());
+            std::fflush(stderr);
+            frame_test::run("rm -rf '" + root.path() + "'");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "CODE=0 STATUS=1\n");
+}
+
+// What a batch run's exit status makes of each kind of message: errors of
+// every severity worse than a warning count though they are shown with the
+// exclamation icon, as do error boxes and macro errors; warnings, comments
+// and ordinary boxes do not.
+TEST(FrameStartupDeathTest, BatchStatusCountsErrorsNotWarnings)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        void (*show)();
+        int status;
+    };
+    const Case cases[] = {
+        {"comment", [] { msg_show("Design saved", kSeverityComment, 0); }, 0},
+        {"warning", [] { msg_show("module id 7 not found\n", kSeverityWarning, 124); }, 0},
+        {"exclamation box", [] { ui_message_box(nullptr, "Nothing is selected", "Move"); }, 0},
+        {"question", [] { ui_ask_yes_no(nullptr, "Replace the file?", "Save"); }, 0},
+        {"error", [] { msg_show("Disk full", kSeverityError, 0); }, 1},
+        {"no memory", [] { msg_show("Out of memory", kSeverityNoMemory, 0); }, 1},
+        {"disaster", [] { msg_show("Database damaged", kSeverityDisaster, 0); }, 1},
+        {"error box", [] { plat::MessageBox(nullptr, "Error executing editor", "Editor!", plat::MB_OK | plat::MB_ICONSTOP); }, 1},
+        {"macro error", [] { plat::report_macro_error("job.mac", "line 3: unknown token"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                plat::batch_begin();
+                c.show();
+                std::fprintf(stderr, "STATUS=%d\n", app_batch_exit_status());
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "STATUS=" + std::to_string(c.status) + "\n");
+    }
 }
 
 }  // namespace
