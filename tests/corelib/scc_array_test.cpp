@@ -78,6 +78,7 @@ TEST(SccArray, InsertTable)
         {"inside, down", true, 1, -2, -2, 3, {-2, 1, 2}},
         {"at end, down below the end", true, 3, -2, -2, 3, {-2, -1, 0}},
         {"past end, down below the end", true, 5, -4, -2, 5, {-2, -1, 0}},
+        {"at end, down below the first", true, 3, -5, -5, 3, {-5, -4, -3}},
         {"at end, up", true, 3, 2, 0, 5, {0, 1, 2}},
         {"past end, down not below the end", true, 5, -1, 0, 5, {0, 1, 2}},
     };
