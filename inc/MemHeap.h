@@ -9,6 +9,7 @@
 #include <iosfwd>
 
 class MemOsHeap;
+class MemHeapUniform;
 struct MemUniformPage;
 
 class MemHeap {
@@ -82,7 +83,9 @@ protected:
 };
 
 // One object size; released blocks stay on a free list and are handed out
-// again, never returned to the system heap while the heap lives.
+// again, never returned to the system heap while the heap lives. Each block
+// has a header word before the caller's bytes: the heap while the block is in
+// use, null while it is free.
 class MemHeapPseudoUniform : public MemHeapMixedType {
 public:
     MemHeapPseudoUniform(int type, size_t size, bool isPrivate);
@@ -97,8 +100,6 @@ public:
     size_t GetObjSize() const { return m_ObjSize; }
 
 private:
-    bool IsFree(const void* block) const;
-
     void* m_pFreeList = nullptr;  // linked through the first word of each free block
     size_t m_ObjSize;
     int m_ObjType;
@@ -135,6 +136,14 @@ private:
     size_t m_ObjSize;
 };
 
+// Region geometry of a uniform heap page.
+constexpr uint32_t MemRegionSize = 65536;
+constexpr uint32_t MemCommitStep = 4096;
+// The region's first word holds the page record's address.
+constexpr uint32_t MemRegionHeader = sizeof(void*);
+// Slots of a region at the smallest object size (one pointer).
+constexpr uint32_t MemRegionMaxSlots = (MemRegionSize - MemRegionHeader) / sizeof(void*);
+
 // Page record of a uniform heap.
 struct MemUniformPage {
     uint32_t m_UsedSize;       // bytes of the region handed out so far, from the header on
@@ -145,13 +154,10 @@ struct MemUniformPage {
     void* m_pFree;             // the page's free list
     void* m_pInUse;            // always null
     char* m_pRegion;           // 64 KB region
+    // Owner and free marks, so that a release is checked without walking:
+    MemHeapUniform* m_pHeap;   // the heap the page belongs to
+    uint64_t m_FreeSlots[(MemRegionMaxSlots + 63) / 64];  // bit per slot on m_pFree
 };
-
-// Region geometry of a uniform heap page.
-constexpr uint32_t MemRegionSize = 65536;
-constexpr uint32_t MemCommitStep = 4096;
-// The region's first word holds the page record's address.
-constexpr uint32_t MemRegionHeader = sizeof(void*);
 
 class MemHeapMgr {
 public:

@@ -687,10 +687,20 @@ public:
     }
 
 protected:
+    // Links element just before `before`. A linked element is first taken out
+    // of its place (its iterators move on) unless it already stands there:
+    // `before` is then its successor, or the element itself when it is linked
+    // after its own predecessor, and removing it would lose the anchor.
     void Link(T* element, Node* before)
     {
         Node* node = element;
-        if (node->IsLinked()) RemoveNode(node);
+        if (node->IsLinked()) {
+            if (before == node || before == node->m_next) {
+                node->m_iterators.NotifyNodes(1, static_cast<void*>(node));
+                return;
+            }
+            RemoveNode(node);
+        }
         node->m_prev = before->m_prev;
         node->m_next = before;
         before->m_prev->m_next = node;

@@ -32,6 +32,37 @@ constexpr size_t kMinMixedBlock = 4;
 
 void*& NextFree(void* block) { return *static_cast<void**>(block); }
 
+// The header word in front of a pseudo-uniform block (see MemHeap.h).
+constexpr size_t kBlockHeader = sizeof(void*);
+
+char* BlockStart(void* block)
+{
+    return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) - kBlockHeader);
+}
+
+const void*& BlockOwner(char* start) { return *reinterpret_cast<const void**>(start); }
+
+// Slot of a uniform page's block, and the page's mark of the slots on its
+// free list.
+uint32_t SlotOf(const MemUniformPage* page, const void* block, size_t objSize)
+{
+    return static_cast<uint32_t>((static_cast<const char*>(block) - page->m_pRegion - MemRegionHeader) / objSize);
+}
+
+bool IsMarkedFree(const MemUniformPage* page, uint32_t slot)
+{
+    return (page->m_FreeSlots[slot / 64] >> (slot % 64)) & 1;
+}
+
+void MarkFree(MemUniformPage* page, uint32_t slot, bool isFree)
+{
+    const uint64_t bit = uint64_t(1) << (slot % 64);
+    if (isFree)
+        page->m_FreeSlots[slot / 64] |= bit;
+    else
+        page->m_FreeSlots[slot / 64] &= ~bit;
+}
+
 }  // namespace
 
 // ---- MemHeap ---------------------------------------------------------------
@@ -162,7 +193,7 @@ MemHeapPseudoUniform::~MemHeapPseudoUniform()
     if (!m_private && m_pOsHeap) {
         while (m_pFreeList) {
             void* next = NextFree(m_pFreeList);
-            m_pOsHeap->Free(m_pFreeList);
+            m_pOsHeap->Free(BlockStart(m_pFreeList));
             m_pFreeList = next;
         }
     }
@@ -170,39 +201,38 @@ MemHeapPseudoUniform::~MemHeapPseudoUniform()
 
 void* MemHeapPseudoUniform::Allocate(uint32_t, size_t)
 {
-    void* p;
+    char* start;
     if (m_pFreeList) {
-        p = m_pFreeList;
+        void* p = m_pFreeList;
         m_pFreeList = NextFree(p);
         NextFree(p) = nullptr;
+        start = BlockStart(p);
     } else {
-        p = m_pOsHeap->Alloc(m_ObjSize);
-        if (!p)
+        start = static_cast<char*>(m_pOsHeap->Alloc(kBlockHeader + m_ObjSize));
+        if (!start)
             return nullptr;
     }
+    BlockOwner(start) = this;
     CountAllocation(m_ObjSize);
-    return p;
+    return start + kBlockHeader;
 }
 
 bool MemHeapPseudoUniform::Deallocate(void* block)
 {
-    // Only a block of this heap's size from its own system heap is taken, and
-    // only once: a block pushed twice would be handed out to two owners.
-    size_t size;
-    if (!block || !m_pOsHeap->Size(block, size) || size != m_ObjSize || IsFree(block))
+    // Only an in-use block of this heap is taken: it starts a block of the
+    // system heap of the right size, and its header names this heap. A block
+    // pushed twice would be handed out to two owners.
+    if (!block)
         return false;
+    char* start = BlockStart(block);
+    size_t size;
+    if (!m_pOsHeap->Size(start, size) || size != kBlockHeader + m_ObjSize || BlockOwner(start) != this)
+        return false;
+    BlockOwner(start) = nullptr;
     NextFree(block) = m_pFreeList;
     m_pFreeList = block;
     CountRelease(m_ObjSize);
     return true;
-}
-
-bool MemHeapPseudoUniform::IsFree(const void* block) const
-{
-    for (void* f = m_pFreeList; f; f = NextFree(f))
-        if (f == block)
-            return true;
-    return false;
 }
 
 void MemHeapPseudoUniform::Dump(std::ostream& os, int indent)
@@ -261,6 +291,7 @@ bool MemHeapUniform::AddPage()
     }
     *reinterpret_cast<MemUniformPage**>(region) = page;
     page->m_pRegion = region;
+    page->m_pHeap = this;
     page->m_UsedSize = MemRegionHeader;
     page->m_InUseSize = MemRegionHeader;
     page->m_CommittedSize = MemCommitStep;
@@ -299,6 +330,7 @@ void* MemHeapUniform::Allocate(uint32_t, size_t)
         if (page->m_pFree) {
             block = page->m_pFree;
             page->m_pFree = NextFree(block);
+            MarkFree(page, SlotOf(page, block, m_ObjSize), false);
             page->m_InUseSize += static_cast<uint32_t>(m_ObjSize);
             break;
         }
@@ -327,26 +359,27 @@ void* MemHeapUniform::Allocate(uint32_t, size_t)
 bool MemHeapUniform::Deallocate(void* block)
 {
     // The block's region must be one of this heap's pages and the block one
-    // of the page's slots; anything else is refused without touching it.
+    // of the page's slots; anything else is refused without touching it. A
+    // region is read only once the system confirms it is a reserved region,
+    // whose first word then leads to its page record.
     auto addr = reinterpret_cast<uintptr_t>(block);
     char* region = reinterpret_cast<char*>(addr & ~uintptr_t(MemRegionSize - 1));
-    MemUniformPage* page = m_pFirstPage;
-    while (page && page->m_pRegion != region)
-        page = page->m_pNext;
-    if (!page)
+    if (!MemIsReservedRegion(region))
+        return false;
+    MemUniformPage* page = *reinterpret_cast<MemUniformPage**>(region);
+    if (!page || page->m_pHeap != this || page->m_pRegion != region)
         return false;
     uintptr_t offset = addr - reinterpret_cast<uintptr_t>(region);
     if (offset < MemRegionHeader || offset >= page->m_UsedSize ||
         (offset - MemRegionHeader) % m_ObjSize != 0)
         return false;
-    if (*reinterpret_cast<MemUniformPage**>(region) != page)
-        return false;
     // A block already on the free list is refused: taking it twice would
     // hand it out twice and drop the page while blocks are still in use.
-    for (void* f = page->m_pFree; f; f = NextFree(f))
-        if (f == block)
-            return false;
+    const uint32_t slot = SlotOf(page, block, m_ObjSize);
+    if (IsMarkedFree(page, slot))
+        return false;
 
+    MarkFree(page, slot, true);
     NextFree(block) = page->m_pFree;
     page->m_pFree = block;
     page->m_InUseSize -= static_cast<uint32_t>(m_ObjSize);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <unordered_set>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -54,6 +55,18 @@ bool MemOsHeap::Free(void* block)
     return true;
 }
 
+namespace {
+
+// Every region reserved and not yet released, by address. Kept for the life
+// of the process: heaps release their regions during static destruction.
+std::unordered_set<uintptr_t>& Reserved()
+{
+    static auto* regions = new std::unordered_set<uintptr_t>;
+    return *regions;
+}
+
+}  // namespace
+
 char* MemReserveRegion()
 {
     // Reserve twice the size and keep the aligned half.
@@ -68,7 +81,18 @@ char* MemReserveRegion()
     uintptr_t end = start + span, alignedEnd = aligned + MemRegionSize;
     if (end > alignedEnd)
         munmap(reinterpret_cast<void*>(alignedEnd), end - alignedEnd);
+    try {
+        Reserved().insert(aligned);
+    } catch (const std::bad_alloc&) {
+        munmap(reinterpret_cast<void*>(aligned), MemRegionSize);
+        return nullptr;
+    }
     return reinterpret_cast<char*>(aligned);
+}
+
+bool MemIsReservedRegion(const char* region)
+{
+    return Reserved().count(reinterpret_cast<uintptr_t>(region)) != 0;
 }
 
 bool MemCommit(char* at, size_t size)
@@ -82,5 +106,6 @@ bool MemCommit(char* at, size_t size)
 
 void MemReleaseRegion(char* region)
 {
+    Reserved().erase(reinterpret_cast<uintptr_t>(region));
     munmap(region, MemRegionSize);
 }

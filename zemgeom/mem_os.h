@@ -30,6 +30,9 @@ private:
 
 // Reserves 64 KB at a 64 KB boundary, no access; null on failure.
 char* MemReserveRegion();
+// True when region is the start of a region reserved and not yet released
+// (constant time; the address is not touched).
+bool MemIsReservedRegion(const char* region);
 // Makes [at, at + size) readable and writable; false when refused.
 bool MemCommit(char* at, size_t size);
 void MemReleaseRegion(char* region);

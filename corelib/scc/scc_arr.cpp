@@ -226,9 +226,11 @@ void _SCC_Array::Insert(int index, int count)
         p.backwardFrom = p.backwardTo = end - 1;
         p.backwardCount = end - index;
     } else if (index + count < end) {
+        // The whole array moves down to end at index + count; the opened
+        // slots run from there up to index.
         shift = index + count - end;
         newFirst = first + shift;
-        newEnd = index + count;
+        newEnd = index;
         moveLow = first;
         moveHigh = end;
         p.forwardFrom = first;

@@ -34,6 +34,15 @@ SYS_String::Rep* make_rep(size_t cap)
     return r;
 }
 
+// True when s lies in r's characters (its NUL included).
+bool points_into(const SYS_String::Rep* r, const char* s)
+{
+    if (!r)
+        return false;
+    auto p = reinterpret_cast<uintptr_t>(s), b = reinterpret_cast<uintptr_t>(r->chars);
+    return p >= b && p <= b + r->cap;
+}
+
 bool in_set(const char* p, int len, const char* set)
 {
     if (!set)
@@ -155,8 +164,12 @@ void SYS_String::append(const char* s, size_t n)
     if (n == 0)
         return;
     size_t len = rep_ ? rep_->len : 0;
-    // s may point into this string's own buffer.
-    SYS_String keep(*this);
+    // Text taken from this string's own buffer must outlive a reallocation;
+    // any other text is copied straight in, so a private buffer grows in
+    // place and doubles when full.
+    SYS_String keep;
+    if (points_into(rep_, s))
+        keep = *this;
     char* d = writable(len + n);
     std::memmove(d + len, s, n);
     rep_->len = len + n;

@@ -26,6 +26,15 @@ std::vector<int> Elements(SCC_Array<int>& a)
     return v;
 }
 
+// Moves every element down by `by` indices: slots opened below the end push
+// the whole array down, then the opened slots are deleted again.
+void MoveDown(SCC_Array<int>& a, int by)
+{
+    const int end = a.GetUpperBound();
+    a.Insert(end, -by);
+    a.Delete(end - by, by);
+}
+
 TEST(SccArray, InsertMovesIteratorsWithTheirElements)
 {
     SCC_SortableArray<int> a = Make({10, 11, 12});
@@ -46,6 +55,56 @@ TEST(SccArray, InsertMovesIteratorsWithTheirElements)
     EXPECT_EQ(b.GetUpperBound(), 3);
     EXPECT_EQ(b[0], 10);
     EXPECT_EQ(b[2], 12);
+}
+
+// Every way Insert can open slots, on 10, 11, 12 at indices 0 .. 2 (or on an
+// array without storage): the new bounds, where each old element and the
+// iterator on it end up, and that the opened slots are distinct from them.
+TEST(SccArray, InsertTable)
+{
+    struct Case {
+        const char* name;
+        bool storage;
+        int index, count;
+        int first, end;
+        std::vector<int> moved;  // new index of 10, 11, 12
+    } cases[] = {
+        {"no storage, up", false, 4, 2, 4, 6, {}},
+        {"no storage, down", false, 4, -2, 2, 4, {}},
+        {"below first, reaching into the array", true, -1, 3, -1, 5, {2, 3, 4}},
+        {"below first, up to first", true, -2, 2, -2, 3, {0, 1, 2}},
+        {"below first, down", true, -1, -2, -3, 3, {0, 1, 2}},
+        {"inside, up", true, 1, 2, 0, 5, {0, 3, 4}},
+        {"inside, down", true, 1, -2, -2, 3, {-2, 1, 2}},
+        {"at end, down below the end", true, 3, -2, -2, 3, {-2, -1, 0}},
+        {"past end, down below the end", true, 5, -4, -2, 5, {-2, -1, 0}},
+        {"at end, down below the first", true, 3, -5, -5, 3, {-5, -4, -3}},
+        {"at end, up", true, 3, 2, 0, 5, {0, 1, 2}},
+        {"past end, down not below the end", true, 5, -1, 0, 5, {0, 1, 2}},
+    };
+    const int values[] = {10, 11, 12};
+    for (const Case& c : cases) {
+        SCC_SortableArray<int> a;
+        SCC_ArrayIterator it[3];
+        if (c.storage) {
+            for (int i = 0; i < 3; ++i) a.Add(values[i]);
+            for (int i = 0; i < 3; ++i) it[i].Attach(&a, i);
+        }
+        a.Insert(c.index, c.count);
+        EXPECT_EQ(a.GetLowerBound(), c.first) << c.name;
+        EXPECT_EQ(a.GetUpperBound(), c.end) << c.name;
+        if (a.GetLowerBound() != c.first || a.GetUpperBound() != c.end) continue;
+        std::vector<bool> old(c.end - c.first);
+        for (size_t i = 0; i < c.moved.size(); ++i) {
+            EXPECT_EQ(it[i].GetPosition(), c.moved[i]) << c.name << " element " << values[i];
+            EXPECT_EQ(a[c.moved[i]], values[i]) << c.name;
+            old[c.moved[i] - c.first] = true;
+        }
+        // The opened slots are the indices holding no old element.
+        for (int i = c.first; i < c.end; ++i)
+            if (!old[i - c.first]) a[i] = -1;
+        for (size_t i = 0; i < c.moved.size(); ++i) EXPECT_EQ(a[c.moved[i]], values[i]) << c.name;
+    }
 }
 
 TEST(SccArray, DeleteDetachesAndShiftsIterators)
@@ -166,7 +225,7 @@ TEST(SccArray, FindRangeTable)
     for (const Case& c : cases) {
         SCC_SortableArray<int> a;
         for (int v : c.values) a.Add(v);
-        if (c.first < 0) a.Insert(a.GetUpperBound(), c.first);  // the whole array moves down
+        if (c.first < 0) MoveDown(a, -c.first);
         ASSERT_EQ(a.GetLowerBound(), c.first);
         int lo = -7, hi = -7;
         a.FindRange(c.value, lo, hi);
@@ -190,7 +249,7 @@ TEST(SccArray, RandomSortAndFindRangeAgainstStd)
         }
         // Every other round the array lies (partly) below index 0.
         const int first = (round % 2 && n) ? -static_cast<int>(1 + rng() % 400) : 0;
-        if (first) a.Insert(a.GetUpperBound(), first);
+        if (first) MoveDown(a, -first);
         ASSERT_EQ(a.GetLowerBound(), first);
         a.Sort(first, n, 1);
         std::sort(ref.begin(), ref.end());

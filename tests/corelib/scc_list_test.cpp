@@ -219,6 +219,66 @@ TEST(SccSafeList, WalkSurvivesRemovalOfTheCurrentElement)
     while (Item* h = l.RemoveHead()) delete h;
 }
 
+// The elements read backwards through the previous links.
+std::vector<int> ValuesBackwards(ItemList& l)
+{
+    std::vector<int> v;
+    for (ItemList::Node* p = l.GetTail(); p && p->IsElement(); p = p->m_prev) v.push_back(static_cast<Item*>(p)->v);
+    return v;
+}
+
+// Linking an element that is already in the list moves it, also next to or
+// onto itself; an element that already stands at the asked place stays, and
+// so do the iterators on it.
+TEST(SccSafeList, MovingALinkedElementNextToItself)
+{
+    enum Op { After, Before, Head, Tail };
+    struct Case {
+        const char* name;
+        Op op;
+        int position;  // index of the position element, -1 for none
+        int node;
+        std::vector<int> order;
+    } cases[] = {
+        {"after its predecessor", After, 0, 1, {1, 2, 3}},
+        {"after its successor", After, 1, 0, {2, 1, 3}},
+        {"after itself", After, 1, 1, {1, 2, 3}},
+        {"after the tail", After, 2, 0, {2, 3, 1}},
+        {"after no element: head", After, -1, 1, {2, 1, 3}},
+        {"before its successor", Before, 1, 0, {1, 2, 3}},
+        {"before its predecessor", Before, 0, 1, {2, 1, 3}},
+        {"before itself", Before, 1, 1, {1, 2, 3}},
+        {"before the head", Before, 0, 2, {3, 1, 2}},
+        {"before no element: tail", Before, -1, 1, {1, 3, 2}},
+        {"head to head", Head, -1, 0, {1, 2, 3}},
+        {"tail to head", Head, -1, 2, {3, 1, 2}},
+        {"tail to tail", Tail, -1, 2, {1, 2, 3}},
+        {"head to tail", Tail, -1, 0, {2, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        ItemList l;
+        Item items[] = {Item(1), Item(2), Item(3)};
+        for (Item& i : items) l.AddTail(&i);
+        Item* node = &items[c.node];
+        Item* position = c.position < 0 ? nullptr : &items[c.position];
+        ItemList::Iterator on(node);
+        switch (c.op) {
+        case After: l.InsertAfter(position, node); break;
+        case Before: l.InsertBefore(position, node); break;
+        case Head: l.AddHead(node); break;
+        case Tail: l.AddTail(node); break;
+        }
+        EXPECT_TRUE(node->IsLinked()) << c.name;
+        EXPECT_EQ(l.GetCount(), 3) << c.name;
+        EXPECT_EQ(Values(l), c.order) << c.name;
+        EXPECT_EQ(ValuesBackwards(l), std::vector<int>(c.order.rbegin(), c.order.rend())) << c.name;
+        if (c.order == std::vector<int>{1, 2, 3}) {
+            EXPECT_EQ(on.Get(), node) << c.name;
+        }
+        l.RemoveAll();
+    }
+}
+
 TEST(SccSafeList, TakeOverRemoveAllAndEmptyList)
 {
     ItemList src, dst;

@@ -14,6 +14,40 @@
 
 namespace {
 
+// Files in the manager's list, head first.
+std::vector<SFM_File*> Listed(SFM* manager)
+{
+    std::vector<SFM_File*> v;
+    for (SFM_FileList::Iterator it(manager->GetFileList().GetHead()); it.Get(); it.Next()) v.push_back(it.Get());
+    return v;
+}
+
+// Assigning a file links it just after its source in the manager's list,
+// wherever it stood before, also when it is the source's neighbour.
+TEST_F(SfmTest, AssignmentKeepsTheFileListed)
+{
+    SFM_File first(Path("b.txt").c_str());
+    SFM_File second(Path("a.txt").c_str());  // new files go to the head
+    SFM_File& b = first;
+    SFM_File& a = second;
+    ASSERT_EQ(Listed(manager), (std::vector<SFM_File*>{&a, &b}));
+    a = b;  // a stood before b: it moves after it
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&b, &a}));
+    a = b;  // a already right after b
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&b, &a}));
+    EXPECT_TRUE(a.IsLinked());
+    EXPECT_EQ(manager->GetFileList().GetCount(), 2);
+    SFM_File& same = a;
+    a = same;
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&b, &a}));
+    b = a;  // b right before a: it moves after it
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&a, &b}));
+    SFM_File copy(a);  // a copy stands right after its source
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&a, &copy, &b}));
+    copy = a;
+    EXPECT_EQ(Listed(manager), (std::vector<SFM_File*>{&a, &copy, &b}));
+}
+
 TEST_F(SfmTest, TypedValuesHaveTheFileLayout)
 {
     const std::string name = Path("typed.bin");

@@ -35,6 +35,57 @@ TEST(SysString, CopiesShareUntilOneChanges)
     EXPECT_EQ(S(a), "hehellohellollohello");
 }
 
+// Every append form on a private buffer grows it in place and doubles it when
+// full, so n one-character appends allocate O(log n) times. A reallocation
+// takes the new buffer before the old one is freed, so it always moves the
+// characters: counting moves counts allocations.
+TEST(SysString, AppendsAllocateLogarithmicallyOften)
+{
+    struct Form {
+        const char* name;
+        void (*append)(SYS_String&);
+    } forms[] = {
+        {"+= char", [](SYS_String& s) { s += 'x'; }},
+        {"+= text", [](SYS_String& s) { s += "x"; }},
+        {"+= string", [](SYS_String& s) { s += SYS_String("x"); }},
+        {"<< char", [](SYS_String& s) { s << 'x'; }},
+        {"<< int", [](SYS_String& s) { s << 7; }},
+    };
+    const int n = 20000;
+    for (const Form& f : forms) {
+        SYS_String s;
+        const char* buffer = s;
+        int allocations = 0;
+        for (int i = 0; i < n; ++i) {
+            f.append(s);
+            if (static_cast<const char*>(s) != buffer) {
+                ++allocations;
+                buffer = s;
+            }
+        }
+        EXPECT_EQ(s.GetLength(), n) << f.name;
+        EXPECT_LE(allocations, 17) << f.name;  // 1, 2, 4 .. 32768 characters
+    }
+}
+
+// Text taken from the string's own buffer survives the reallocation the
+// append causes.
+TEST(SysString, AppendingItsOwnTextWhileGrowing)
+{
+    SYS_String s("abc");
+    std::string ref = "abc";
+    for (int i = 0; i < 12; ++i) {
+        const char* tail = static_cast<const char*>(s) + s.GetLength() / 2;
+        ref += ref.substr(ref.size() / 2);
+        s += tail;
+        ASSERT_EQ(S(s), ref) << i;
+    }
+    SYS_String shared(s);
+    s += static_cast<const char*>(shared);
+    EXPECT_EQ(S(s), ref + ref);
+    EXPECT_EQ(S(shared), ref);
+}
+
 TEST(SysString, ConstructionForms)
 {
     EXPECT_EQ(S(SYS_String('x', 3)), "xxx");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -188,6 +189,63 @@ TEST(MemHeap, SecondReleaseAndForeignBlocksAreRefusedByEveryKind)
             EXPECT_TRUE(MemHeapMgr::Deallocate(p, c.heap));
         EXPECT_EQ(c.heap->GetObjCount(), 0);
         MemHeapMgr::DeleteHeap(c.heap);
+    }
+}
+
+// Many live and released blocks spread over several pages: every second
+// release, a block of a sibling heap on the same system memory, a block of the
+// default heap of the same size and a pointer inside a block are refused and
+// leave the counters alone; the rest are taken back once, and handing blocks
+// out again never gives one block twice.
+TEST(MemHeap, RefusalsAmongManyBlocks)
+{
+    const int n = 6000;  // three uniform pages of 24-byte blocks
+    struct Case {
+        const char* kind;
+        MemHeap* (*make)();
+    } cases[] = {
+        {"pseudo-uniform shared", [] { return static_cast<MemHeap*>(MemHeapMgr::NewPseudoUniformHeap(0, 24, false)); }},
+        {"pseudo-uniform private", [] { return static_cast<MemHeap*>(MemHeapMgr::NewPseudoUniformHeap(0, 24, true)); }},
+        {"uniform", [] { return static_cast<MemHeap*>(MemHeapMgr::NewUniformHeap(0, 24)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        MemHeap* h = c.make();
+        MemHeap* sibling = c.make();
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(sibling, nullptr);
+        std::vector<void*> blocks;
+        for (int i = 0; i < n; ++i)
+            blocks.push_back(MemHeapMgr::Allocate(24, h));
+        void* theirs = MemHeapMgr::Allocate(24, sibling);
+        void* fromDefault = MemHeapMgr::Allocate(24);
+
+        for (int i = 0; i < n; i += 2)
+            ASSERT_TRUE(MemHeapMgr::Deallocate(blocks[i], h)) << i;
+        for (int i = 0; i < n; i += 2)
+            ASSERT_FALSE(MemHeapMgr::Deallocate(blocks[i], h)) << "second release of " << i;
+        EXPECT_FALSE(MemHeapMgr::Deallocate(theirs, h));
+        EXPECT_FALSE(MemHeapMgr::Deallocate(blocks[1], sibling));
+        EXPECT_FALSE(MemHeapMgr::Deallocate(fromDefault, h));
+        EXPECT_FALSE(MemHeapMgr::Deallocate(static_cast<char*>(blocks[1]) + 8, h));
+        EXPECT_EQ(h->GetObjCount(), n / 2);
+        EXPECT_EQ(h->GetTotalUsage(), 24u * (n / 2));
+
+        for (int i = 1; i < n; i += 2)
+            ASSERT_TRUE(MemHeapMgr::Deallocate(blocks[i], h)) << i;
+        EXPECT_EQ(h->GetObjCount(), 0);
+        EXPECT_FALSE(MemHeapMgr::Deallocate(blocks[0], h));  // a uniform heap freed its page
+        EXPECT_FALSE(MemHeapMgr::Deallocate(blocks[n - 1], h));  // on the page kept
+
+        std::set<void*> handedOut;
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(handedOut.insert(MemHeapMgr::Allocate(24, h)).second) << i;
+        for (void* p : handedOut)
+            EXPECT_TRUE(MemHeapMgr::Deallocate(p, h));
+        EXPECT_TRUE(MemHeapMgr::Deallocate(theirs, sibling));
+        EXPECT_TRUE(MemHeapMgr::Deallocate(fromDefault));
+        MemHeapMgr::DeleteHeap(h);
+        MemHeapMgr::DeleteHeap(sibling);
     }
 }
 
