@@ -27,6 +27,9 @@ constexpr int64_t kShortCurve = 100;
 constexpr double kFlatPieceTol = 1.0;
 // Opposing duplicate edges within this distance cancel out.
 constexpr double kOpposingDupTol = 127.0;
+// An arc piece is fitted through its ends only when that moves its centre at
+// most this many times the distance by which its ends miss its circle.
+constexpr double kFitMove = 4.0;
 // Nodes closer than this (Manhattan) are one node.
 constexpr int64_t kNodeMerge = 5;
 // Pre-processing: coordinates are scaled up until the largest reaches this,
@@ -224,13 +227,17 @@ PolyEdge* PolyGraf::AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set) {
 PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
   const GmPoint s = a->GetEndLoc(PESeg::Start), e = a->GetEndLoc(PESeg::End), c = a->GetCenter();
   const double r = double(a->GetRadius());
-  if (s == e || (std::fabs(s.Distance(c) - r) <= 1.0 && std::fabs(e.Distance(c) - r) <= 1.0)) return a;
+  const double off = std::max(std::fabs(s.Distance(c) - r), std::fabs(e.Distance(c) - r));
+  if (s == e || off <= 1.0) return a;
   const double mx = (double(s.x) + e.x) / 2, my = (double(s.y) + e.y) / 2;
   const double nx = -(double(e.y) - s.y), ny = double(e.x) - s.x;
   const double t = ((c.x - mx) * nx + (c.y - my) * ny) / (nx * nx + ny * ny);
   const GmPoint fc(Rnd(mx + t * nx), Rnd(my + t * ny));
   const long fr = std::lround((s.Distance(fc) + e.Distance(fc)) / 2);
-  if (fr <= 0) return a;
+  // A piece short beside its ends' error (the end of a half circle split
+  // where it turns) has no circle through both ends near its own: the
+  // fitted centre would move far and the curve with it, so it stays.
+  if (fr <= 0 || fc.Distance(c) > kFitMove * off) return a;
   PEArc* f = new PEArc(fc, fr, s, e, a->GetDir());
   if (!f) return a;
   delete a;
