@@ -24,10 +24,11 @@ struct cs_POINTREC {
 
 using ZemPE_MeterFunc = int (*)(int);
 
-// How the last boolean operation (merge, subtract, overlap, xor and the
-// operations built on them) ended. An operation that was cancelled by the
-// meter or ran out of memory returns null, exactly as an empty result does;
-// this status tells the two apart.
+// How the last operation ended (a boolean, offset, stroke, sectorize, query
+// or copy; the walks and the building functions leave it alone). An
+// operation that was cancelled by the meter or ran out of memory returns
+// null, 0 or nothing, and appends nothing, exactly as an empty result does;
+// this status tells them apart.
 enum ZemPE_Status : int { ZemPE_StatusOk = 0, ZemPE_StatusCancelled = 1, ZemPE_StatusFailed = 2 };
 
 // ---- life cycle -----------------------------------------------------------------

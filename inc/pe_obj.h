@@ -145,6 +145,10 @@ class ZemPEObj {
 
   static ZemPEObjMemEntry m_AllocTable[ObjTypeCount];
   static int32_t m_Starts;
+  // Times memory ran out in the engine: a pool could not get a new block, or
+  // an operation met std::bad_alloc. An operation that sees it change while
+  // it runs fails as a whole.
+  static uint32_t m_OutOfMemory;
 
  private:
   static void InitAllocTable();

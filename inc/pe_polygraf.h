@@ -45,6 +45,7 @@ class PolyGraf {
   // The status of the last operation of any engine object (the flat
   // interface reports it to its callers).
   static Status LastStatus() { return s_lastStatus; }
+  static void SetLastStatus(Status s) { s_lastStatus = s; }
 
   void Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op op, PEList& out);
   void MergeEdgesIntoPoly(PEList* first, PEList* second, bool consume, PEList& out);
@@ -92,6 +93,11 @@ class PolyGraf {
   int32_t NextEdgeId() { return ++lastEdgeId; }
   // A pool ran dry somewhere in the operation.
   void NoteFailure() { failed = true; }
+  // An operation met std::bad_alloc: it fails as a whole.
+  void NoteOutOfMemory() {
+    failed = true;
+    ++ZemPEObj::m_OutOfMemory;
+  }
 
   // Splitting, for both sweeps.
   PolyEdge* SplitEdge(PolyEdge* edge, const GmPoint& p, double par);

@@ -523,13 +523,22 @@ void PolyScanline::MoveTo(int32_t y) {
 
 // ---- incremental classification ------------------------------------------------------
 
+// Room for the block is made in the line's list first, and for every block
+// made in the spare list, so that keeping a block in either list never
+// needs memory: running out leaves no block behind, and releasing the
+// blocks (when the line is cleared) cannot run out.
 PolyScanBlock* PolyScanline::NewBlock() {
+  auto room = [](std::vector<PolyScanBlock*>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+  };
+  room(blocks, blocks.size() + 1);
   PolyScanBlock* b;
   if (!spareBlocks.empty()) {
     b = spareBlocks.back();
     spareBlocks.pop_back();
     *b = PolyScanBlock();
   } else {
+    room(spareBlocks, blocks.size() + 1);
     b = new PolyScanBlock();
   }
   return b;

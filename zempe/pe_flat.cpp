@@ -6,6 +6,7 @@
 
 #include "ZemPE.h"
 #include "pe_curves.h"
+#include "pe_flat_guard.h"
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_polygraf.h"
@@ -381,7 +382,9 @@ zem_CLOCKDIR ZemPE_PolyDirection(PEGeom* geom) {
 
 // ---- copy, reverse, delete, save ----------------------------------------------------------------------
 
-PEGeom* ZemPE_Copy(PEGeom* geom) { return geom ? geom->Copy() : nullptr; }
+PEGeom* ZemPE_Copy(PEGeom* geom) {
+  return pe::FlatNew<PEGeom>([&] { return geom ? geom->Copy() : nullptr; });
+}
 
 void ZemPE_Reverse(PEGeom* geom) {
   if (geom) geom->Reverse();
@@ -395,7 +398,9 @@ void ZemPE_CloseSegScan(PELineSegScan* scan) { delete scan; }
 
 void ZemPE_Save(PEGeom* geom, const char* fileName) {
   if (!geom || !fileName) return;
-  std::ofstream os(fileName, std::ios::out | std::ios::trunc);
-  if (!os) return;
-  geom->Save(os, 0);
+  pe::FlatValue(0, [&] {
+    std::ofstream os(fileName, std::ios::out | std::ios::trunc);
+    if (os) geom->Save(os, 0);
+    return 0;
+  });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZemPE.h"
+#include "pe_flat_guard.h"
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_polygraf.h"
@@ -180,16 +181,13 @@ void RectPenCorners(const GmPoint& p, const GmPoint& q, long a, long b, GmPoint&
   else D = ul, O = lr;
 }
 
-PEPoly* PolyOf(std::initializer_list<GmPoint> pts) {
-  std::vector<GmPoint> v(pts);
-  return new PEPoly(v.data(), int(v.size()));
-}
+PEPoly* PolyOf(std::initializer_list<GmPoint> pts) { return new PEPoly(pts.begin(), int(pts.size())); }
 
 }  // namespace
 
 // ---- booleans -----------------------------------------------------------------------
 
-PEList* ZemPE_Merge(PEGeom* list, int consume) {
+static PEList* Merge(PEGeom* list, int consume) {
   if (!list) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
@@ -201,13 +199,23 @@ PEList* ZemPE_Merge(PEGeom* list, int consume) {
   return OrNull(out);
 }
 
-PEList* ZemPE_Subtract(PEGeom* a, PEGeom* b) { return Boolean(a, b, PolyGraf_Subtract); }
-PEList* ZemPE_Overlap(PEGeom* a, PEGeom* b) { return Boolean(a, b, PolyGraf_Overlap); }
-PEList* ZemPE_Xor(PEGeom* a, PEGeom* b) { return Boolean(a, b, PolyGraf_Xor); }
+PEList* ZemPE_Merge(PEGeom* list, int consume) {
+  return FlatNew<PEList>([&] { return Merge(list, consume); });
+}
+
+PEList* ZemPE_Subtract(PEGeom* a, PEGeom* b) {
+  return FlatNew<PEList>([&] { return Boolean(a, b, PolyGraf_Subtract); });
+}
+PEList* ZemPE_Overlap(PEGeom* a, PEGeom* b) {
+  return FlatNew<PEList>([&] { return Boolean(a, b, PolyGraf_Overlap); });
+}
+PEList* ZemPE_Xor(PEGeom* a, PEGeom* b) {
+  return FlatNew<PEList>([&] { return Boolean(a, b, PolyGraf_Xor); });
+}
 
 // ---- offsets and tool paths ----------------------------------------------------------------
 
-PEList* ZemPE_OverUnderPoly(PEGeom* geom, long d, int c, int offsetVoids) {
+static PEList* OverUnderPoly(PEGeom* geom, long d, int c, int offsetVoids) {
   if (!geom) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
@@ -229,7 +237,11 @@ PEList* ZemPE_OverUnderPoly(PEGeom* geom, long d, int c, int offsetVoids) {
   return OrNull(out);
 }
 
-PEList* ZemPE_OffsetLine(PEGeom* geom, long d, int c) {
+PEList* ZemPE_OverUnderPoly(PEGeom* geom, long d, int c, int offsetVoids) {
+  return FlatNew<PEList>([&] { return OverUnderPoly(geom, d, c, offsetVoids); });
+}
+
+static PEList* OffsetLine(PEGeom* geom, long d, int c) {
   if (!geom) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
@@ -237,7 +249,11 @@ PEList* ZemPE_OffsetLine(PEGeom* geom, long d, int c) {
   return OrNull(out);
 }
 
-PEGeom* ZemPE_OffsetLineToLine(PEGeom* line, long d, int c) {
+PEList* ZemPE_OffsetLine(PEGeom* geom, long d, int c) {
+  return FlatNew<PEList>([&] { return OffsetLine(geom, d, c); });
+}
+
+static PEGeom* OffsetLineToLine(PEGeom* line, long d, int c) {
   if (!Is(line, PE_LINE)) return nullptr;
   zem_CLOCKDIR dir = line->GetDir();
   PEList tmp;
@@ -248,7 +264,11 @@ PEGeom* ZemPE_OffsetLineToLine(PEGeom* line, long d, int c) {
   return r;
 }
 
-PEList* ZemPE_MillOffsetLine(PEGeom* geom, long d, int c) {
+PEGeom* ZemPE_OffsetLineToLine(PEGeom* line, long d, int c) {
+  return FlatNew<PEGeom>([&] { return OffsetLineToLine(line, d, c); });
+}
+
+static PEList* MillOffsetLine(PEGeom* geom, long d, int c) {
   if (!geom) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
@@ -265,9 +285,13 @@ PEList* ZemPE_MillOffsetLine(PEGeom* geom, long d, int c) {
   return OrNull(out);
 }
 
+PEList* ZemPE_MillOffsetLine(PEGeom* geom, long d, int c) {
+  return FlatNew<PEList>([&] { return MillOffsetLine(geom, d, c); });
+}
+
 // ---- strokes into polygons -------------------------------------------------------------------
 
-void ZemPE_LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
+static void LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
   if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
@@ -278,7 +302,12 @@ void ZemPE_LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
   else l->MakePoly(width, corner, cap, out);
 }
 
-void ZemPE_AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
+void ZemPE_LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { LineToPoly(list, line, width, c); });
+}
+
+static void AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
   if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
@@ -288,7 +317,12 @@ void ZemPE_AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
               PEGeom::CornerSquare, PEGeom::EndCapFlat);
 }
 
-void ZemPE_AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) {
+void ZemPE_AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { AddLineAsPanels(list, line, width); });
+}
+
+static void AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) {
   if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
@@ -318,8 +352,13 @@ void ZemPE_AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) 
   delete pens;
 }
 
-void ZemPE_AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width, long height, int rectPen,
-                   int filled) {
+void ZemPE_AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { AddLineWithRect(list, line, width, height); });
+}
+
+static void AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width, long height, int rectPen,
+                    int filled) {
   if (!Is(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
   GmBbox B(Pt(x1, y1), Pt(x2, y2));
@@ -344,7 +383,13 @@ void ZemPE_AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width,
   }
 }
 
-void ZemPE_AddCircle(PEGeom* list, long cx, long cy, long radius, long width, int filled) {
+void ZemPE_AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width, long height, int rectPen,
+                   int filled) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { AddRect(list, x1, y1, x2, y2, width, height, rectPen, filled); });
+}
+
+static void AddCircle(PEGeom* list, long cx, long cy, long radius, long width, int filled) {
   if (!Is(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
   if (filled) {
@@ -355,7 +400,12 @@ void ZemPE_AddCircle(PEGeom* list, long cx, long cy, long radius, long width, in
   c.MakePoly(width, PEGeom::CornerRound, PEGeom::EndCapRound, out);
 }
 
-void ZemPE_AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy, long ex, long ey, long width) {
+void ZemPE_AddCircle(PEGeom* list, long cx, long cy, long radius, long width, int filled) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { AddCircle(list, cx, cy, radius, width, filled); });
+}
+
+static void AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy, long ex, long ey, long width) {
   if (!Is(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
   PEArc arc(Pt(cx, cy), radius, Pt(sx, sy), Pt(ex, ey), zem_CCW);
@@ -368,9 +418,14 @@ void ZemPE_AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy,
   piece.MakePoly(width, PEGeom::CornerRound, PEGeom::EndCapRound, out);
 }
 
+void ZemPE_AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy, long ex, long ey, long width) {
+  if (!Is(list, PE_LIST)) return;
+  FlatAppend(*static_cast<PEList*>(list), [&] { AddArc(list, cx, cy, radius, sx, sy, ex, ey, width); });
+}
+
 // ---- sectorize -------------------------------------------------------------------------------------
 
-PEGeom* ZemPE_Sectorize(PEGeom* geom, double tolerance) {
+static PEGeom* Sectorize(PEGeom* geom, double tolerance) {
   if (!geom) return nullptr;
   PEGeom* r = geom->Sectorize(tolerance);
   if (!r) return nullptr;
@@ -380,13 +435,21 @@ PEGeom* ZemPE_Sectorize(PEGeom* geom, double tolerance) {
   return rebuilt;
 }
 
+PEGeom* ZemPE_Sectorize(PEGeom* geom, double tolerance) {
+  return FlatNew<PEGeom>([&] { return Sectorize(geom, tolerance); });
+}
+
 // ---- queries -----------------------------------------------------------------------------------------
 
-int ZemPE_PtInPolys(PEGeom* geom, cs_POINTREC p) {
+static int PtInPolys(PEGeom* geom, cs_POINTREC p) {
   return geom && geom->Contains(Pt(p.x, p.y), 0.0) ? 1 : 0;
 }
 
-int ZemPE_DistToPoint(PEGeom* geom, long x, long y, cs_POINTREC* nearest, long* dist) {
+int ZemPE_PtInPolys(PEGeom* geom, cs_POINTREC p) {
+  return FlatValue(0, [&] { return PtInPolys(geom, p); });
+}
+
+static int DistToPoint(PEGeom* geom, long x, long y, cs_POINTREC* nearest, long* dist) {
   if (!geom) return 0;
   GmPoint n;
   double d = geom->DistToPoint(Pt(x, y), true, &n);
@@ -396,7 +459,11 @@ int ZemPE_DistToPoint(PEGeom* geom, long x, long y, cs_POINTREC* nearest, long* 
   return t > 0 ? 1 : (t == 0 ? 0 : -1);
 }
 
-long ZemPE_Distance(PEGeom* a, PEGeom* b, cs_POINTREC* onA, cs_POINTREC* onB) {
+int ZemPE_DistToPoint(PEGeom* geom, long x, long y, cs_POINTREC* nearest, long* dist) {
+  return FlatValue(0, [&] { return DistToPoint(geom, x, y, nearest, dist); });
+}
+
+static long Distance(PEGeom* a, PEGeom* b, cs_POINTREC* onA, cs_POINTREC* onB) {
   if (!a || !b) return 0;
   GmPoint pa, pb;
   double d = a->Distance(b, pa, pb);
@@ -405,12 +472,20 @@ long ZemPE_Distance(PEGeom* a, PEGeom* b, cs_POINTREC* onA, cs_POINTREC* onB) {
   return Trn(d);
 }
 
-PEGeom::RELATION_T ZemPE_Relation(PEGeom* a, PEGeom* b) {
+long ZemPE_Distance(PEGeom* a, PEGeom* b, cs_POINTREC* onA, cs_POINTREC* onB) {
+  return FlatValue(0L, [&] { return Distance(a, b, onA, onB); });
+}
+
+static PEGeom::RELATION_T Relation(PEGeom* a, PEGeom* b) {
   if (!a || !b) return PEGeom::REL_APART;
   return a->Relation(b);
 }
 
-PEList* ZemPE_GetIntersectPt(PEGeom* a, PEGeom* b) {
+PEGeom::RELATION_T ZemPE_Relation(PEGeom* a, PEGeom* b) {
+  return FlatValue(PEGeom::REL_APART, [&] { return Relation(a, b); });
+}
+
+static PEList* GetIntersectPt(PEGeom* a, PEGeom* b) {
   PEList* out = new PEList();
   if (!out) return nullptr;
   if (!a || !b) return out;
@@ -431,14 +506,22 @@ PEList* ZemPE_GetIntersectPt(PEGeom* a, PEGeom* b) {
   return OrNull(out);
 }
 
-cs_POINTREC ZemPE_ExtremePt(PEGeom* geom) {
+PEList* ZemPE_GetIntersectPt(PEGeom* a, PEGeom* b) {
+  return FlatNew<PEList>([&] { return GetIntersectPt(a, b); });
+}
+
+static cs_POINTREC ExtremePt(PEGeom* geom) {
   GmPoint l, t, r, b;
   geom->Extremes(l, t, r, b);
   cs_POINTREC p{l.x, l.y};
   return p;
 }
 
-long ZemPE_ClosestVoidToPolyEdge(PEGeom* poly) {
+cs_POINTREC ZemPE_ExtremePt(PEGeom* geom) {
+  return FlatValue(cs_POINTREC{0, 0}, [&] { return ExtremePt(geom); });
+}
+
+static long ClosestVoidToPolyEdge(PEGeom* poly) {
   if (!Is(poly, PE_POLY)) return 0;
   const PEPoly* p = static_cast<const PEPoly*>(poly);
   if (p->GetVoidCount() == 0) return 0;
@@ -450,6 +533,10 @@ long ZemPE_ClosestVoidToPolyEdge(PEGeom* poly) {
     if (d < best) best = d;
   }
   return Trn(best);
+}
+
+long ZemPE_ClosestVoidToPolyEdge(PEGeom* poly) {
+  return FlatValue(0L, [&] { return ClosestVoidToPolyEdge(poly); });
 }
 
 // ---- transforms and voids --------------------------------------------------------------------------------
@@ -466,7 +553,7 @@ void ZemPE_Mirror(PEGeom* geom, cs_POINTREC p, int flag) {
   if (geom) geom->Mirror(Pt(p.x, p.y), flag ? zem_XAXIS : zem_YAXIS);
 }
 
-PEGeom* ZemPE_DeleteVoids(PEGeom* geom) {
+static PEGeom* DeleteVoids(PEGeom* geom) {
   if (Is(geom, PE_POLY)) return new PEPoly(static_cast<const PELine&>(*static_cast<PEPoly*>(geom)));
   if (!Is(geom, PE_LIST)) return nullptr;
   PEList* out = new PEList();
@@ -476,4 +563,8 @@ PEGeom* ZemPE_DeleteVoids(PEGeom* geom) {
     if (c) out->Add(c);
   }
   return out;
+}
+
+PEGeom* ZemPE_DeleteVoids(PEGeom* geom) {
+  return FlatNew<PEGeom>([&] { return DeleteVoids(geom); });
 }

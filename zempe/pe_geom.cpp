@@ -474,6 +474,7 @@ PEGeom* NewOfType(PETypeId t) {
 }  // namespace
 
 PEGeom* PEGeom::Read(std::istream& is) {
+  const uint32_t outOfMemory = ZemPEObj::m_OutOfMemory;
   PETypeId t = ReadBlockStart(is);
   PEGeom* g = (t != PE_NONE && g_readDepth < kMaxReadDepth) ? NewOfType(t) : nullptr;
   if (!g) {
@@ -483,8 +484,9 @@ PEGeom* PEGeom::Read(std::istream& is) {
   ++g_readDepth;
   bool ok = g->ReadContents(is);
   --g_readDepth;
-  // A truncated or malformed block yields nothing rather than half an object.
-  if (!ok || !ReadBlockEnd(is)) {
+  // A truncated or malformed block yields nothing rather than half an object,
+  // and so does one whose parts could not all be had for want of memory.
+  if (!ok || !ReadBlockEnd(is) || ZemPEObj::m_OutOfMemory != outOfMemory) {
     delete g;
     return nullptr;
   }

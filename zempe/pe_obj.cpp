@@ -29,6 +29,7 @@ struct PoolTearDown {
 
 ZemPEObjMemEntry ZemPEObj::m_AllocTable[ZemPEObj::ObjTypeCount];
 int32_t ZemPEObj::m_Starts = 0;
+uint32_t ZemPEObj::m_OutOfMemory = 0;
 static PoolTearDown g_tearDown;
 
 ZemPEObjMemEntry::~ZemPEObjMemEntry() { DeallocateAllBlocks(); }
@@ -51,7 +52,10 @@ void* ZemPEObjMemEntry::AllocateBlock(unsigned size) {
   std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
   std::size_t stride = Stride(size);
   void* block = std::aligned_alloc(kBlockHeader, BlockBytes(n, stride));
-  if (!block) return nullptr;
+  if (!block) {
+    ++ZemPEObj::m_OutOfMemory;
+    return nullptr;
+  }
   objSize = stride;
   capacity += n;
   Link(block) = blockList;

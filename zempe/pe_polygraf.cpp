@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -26,6 +27,9 @@ constexpr int64_t kShortCurve = 100;
 constexpr double kFlatPieceTol = 1.0;
 // Opposing duplicate edges within this distance cancel out.
 constexpr double kOpposingDupTol = 127.0;
+// An arc piece is fitted through its ends only when that moves its centre at
+// most this many times the distance by which its ends miss its circle.
+constexpr double kFitMove = 4.0;
 // Nodes closer than this (Manhattan) are one node.
 constexpr int64_t kNodeMerge = 5;
 // Pre-processing: coordinates are scaled up until the largest reaches this,
@@ -223,13 +227,17 @@ PolyEdge* PolyGraf::AdoptEdge(PolyEdge* e, PESeg* seg, WhichSet set) {
 PESeg* PolyGraf::FitArcToEnds(PEArc* a) {
   const GmPoint s = a->GetEndLoc(PESeg::Start), e = a->GetEndLoc(PESeg::End), c = a->GetCenter();
   const double r = double(a->GetRadius());
-  if (s == e || (std::fabs(s.Distance(c) - r) <= 1.0 && std::fabs(e.Distance(c) - r) <= 1.0)) return a;
+  const double off = std::max(std::fabs(s.Distance(c) - r), std::fabs(e.Distance(c) - r));
+  if (s == e || off <= 1.0) return a;
   const double mx = (double(s.x) + e.x) / 2, my = (double(s.y) + e.y) / 2;
   const double nx = -(double(e.y) - s.y), ny = double(e.x) - s.x;
   const double t = ((c.x - mx) * nx + (c.y - my) * ny) / (nx * nx + ny * ny);
   const GmPoint fc(Rnd(mx + t * nx), Rnd(my + t * ny));
   const long fr = std::lround((s.Distance(fc) + e.Distance(fc)) / 2);
-  if (fr <= 0) return a;
+  // A piece short beside its ends' error (the end of a half circle split
+  // where it turns) has no circle through both ends near its own: the
+  // fitted centre would move far and the curve with it, so it stays.
+  if (fr <= 0 || fc.Distance(c) > kFitMove * off) return a;
   PEArc* f = new PEArc(fc, fr, s, e, a->GetDir());
   if (!f) return a;
   delete a;
@@ -288,8 +296,13 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
       }
     }
     if (piece->GetGeomType() == PE_ARC) piece = FitArcToEnds(static_cast<PEArc*>(piece));
-    addEnds(p0, p1);
-    all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
+    try {
+      addEnds(p0, p1);
+      all.push_back({nullptr, nullptr, piece, lastInputEdgeId});
+    } catch (const std::bad_alloc&) {
+      delete piece;
+      throw;
+    }
   };
   // The boundary elements in the order MakeEdges gives them: each plain
   // line's segments straight from its vertices, anything else through
@@ -324,19 +337,34 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
         continue;
       }
       PEList pieces;
-      el->MakeMonotoneEdges(pieces);
+      try {
+        el->MakeMonotoneEdges(pieces);
+      } catch (const std::bad_alloc&) {
+        delete el;
+        throw;
+      }
       delete el;
       while (PEGeom* pg = pieces.Yank()) take(static_cast<PESeg*>(pg));
     }
   };
-  addElements(g, addElements);
-  // The nodes go into the queue in key order, which keeps every insertion
-  // near the previous one.
-  // Within a node the ends stay in list order (the order of their slots),
-  // which is the order the edges are linked there.
-  SortEnds(ends, sc.sortedEnds);
+  // Until their edges are made the pieces' segments belong to `all`.
   std::vector<PolyNode*>& nodeOf = sc.nodeOf;
-  nodeOf.assign(2 * all.size(), nullptr);
+  std::vector<PolyEdge*>& edgeOf = sc.edgeOf;
+  std::vector<uint8_t>& made = sc.made;
+  try {
+    addElements(g, addElements);
+    // The nodes go into the queue in key order, which keeps every insertion
+    // near the previous one.
+    // Within a node the ends stay in list order (the order of their slots),
+    // which is the order the edges are linked there.
+    SortEnds(ends, sc.sortedEnds);
+    nodeOf.assign(2 * all.size(), nullptr);
+    edgeOf.assign(all.size(), nullptr);
+    made.assign(all.size(), 0);
+  } catch (const std::bad_alloc&) {
+    for (AddGeomPiece& pc : all) delete pc.seg;
+    throw;
+  }
   // A key beyond every node's (all of them when the queue starts empty) is
   // appended in bulk: no search, and the separators above the lowest level
   // are set once at the end. Node ids and the tree are as GetNode leaves them.
@@ -368,10 +396,6 @@ void PolyGraf::AddGeom(const PEGeom* g, PolyGraf_Op o, WhichSet set) {
   // their lower end), so that every later walk of the graph in node order
   // finds them close together in memory; they join the input list, and take
   // their ids, in the input order all the same.
-  std::vector<PolyEdge*>& edgeOf = sc.edgeOf;
-  edgeOf.assign(all.size(), nullptr);
-  std::vector<uint8_t>& made = sc.made;
-  made.assign(all.size(), 0);
   auto make = [&](size_t i) {
     if (made[i]) return;
     made[i] = 1;
@@ -1366,6 +1390,9 @@ bool PolyGraf::BeginOperation(const PEGeom* first) {
   return true;
 }
 
+// Running out of memory (std::bad_alloc from a work array) ends an operation
+// where it stands: the graph is cleared, the partial result dropped, and the
+// operation fails like one whose pool ran dry.
 void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& out) {
   if (!BeginOperation(a)) return;
   inputBounds = preppedBounds = a->ApproxBounds();
@@ -1374,10 +1401,15 @@ void PolyGraf::Combine(const PEGeom* a, const PEGeom* b, PolyGraf_Op o, PEList& 
     preppedBounds = inputBounds;
   }
   op = o;
-  AddGeom(a, o, FirstSet);
-  AddGeom(b, o, SecondSet);
   PEList result;
-  bool ok = RunPhases(o, false, result);
+  bool ok = false;
+  try {
+    AddGeom(a, o, FirstSet);
+    AddGeom(b, o, SecondSet);
+    ok = RunPhases(o, false, result);
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
+  }
   ClearGraph();
   Finish(ok, result, out);
 }
@@ -1391,15 +1423,26 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
     return;
   }
   op = PolyGraf_Union;
-  AddGeom(first, PolyGraf_Union, FirstSet);
-  AddGeom(second, PolyGraf_Union, SecondSet);
-  if (consume) {
-    delete first;
-    delete second;
-    first = second = nullptr;
-  }
   PEList result;
-  bool ok = RunPhases(PolyGraf_Union, lines, result);
+  bool ok = false;
+  try {
+    AddGeom(first, PolyGraf_Union, FirstSet);
+    AddGeom(second, PolyGraf_Union, SecondSet);
+    if (consume) {
+      delete first;
+      delete second;
+      first = second = nullptr;
+    }
+    ok = RunPhases(PolyGraf_Union, lines, result);
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
+    // Consumed lists are the engine's whether it succeeds or not.
+    if (consume) {
+      delete first;
+      delete second;
+      first = second = nullptr;
+    }
+  }
   if (!lines) PostProcess(first, second, &result);
   ClearGraph();
   Finish(ok, result, out);
@@ -1418,26 +1461,30 @@ void PolyGraf::GenFills(const PEGeom* g, double spacing, PEList& out) {
   if (!g || spacing <= 0) return;
   failed = cancelled = false;
   ClearGraph();
-  AddGeom(g, PolyGraf_Union, FirstSet);
-  LinkAllEdges();
-  const int32_t B = g->Bounds().Bottom();
-  double f = std::trunc(B / spacing) * spacing;
-  while (f > B) f -= spacing;
-  while (!(f > B)) f += spacing;
-  op = PolyGraf_Union;
-  cscan.Initialize(MinNode());
-  bool atEvent = true;
-  bool atFill = cscan.GetYPos() == Trn(f);
   PEList result;
-  while (!cscan.IsDone()) {
-    if (atEvent) cscan.AddStartingEdges();
-    if (atFill) {
-      cscan.ProcessForFill(result);
-      f += spacing;
+  try {
+    AddGeom(g, PolyGraf_Union, FirstSet);
+    LinkAllEdges();
+    const int32_t B = g->Bounds().Bottom();
+    double f = std::trunc(B / spacing) * spacing;
+    while (f > B) f -= spacing;
+    while (!(f > B)) f += spacing;
+    op = PolyGraf_Union;
+    cscan.Initialize(MinNode());
+    bool atEvent = true;
+    bool atFill = cscan.GetYPos() == Trn(f);
+    while (!cscan.IsDone()) {
+      if (atEvent) cscan.AddStartingEdges();
+      if (atFill) {
+        cscan.ProcessForFill(result);
+        f += spacing;
+      }
+      if (atEvent) cscan.RemoveEndingEdges();
+      if (cscan.IsDone()) break;
+      cscan.AdvanceForFill(Trn(f), atFill, atEvent);
     }
-    if (atEvent) cscan.RemoveEndingEdges();
-    if (cscan.IsDone()) break;
-    cscan.AdvanceForFill(Trn(f), atFill, atEvent);
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
   }
   cscan.Clear();
   ClearGraph();

@@ -41,6 +41,8 @@ const Pts kSqShift = {{500, 500}, {500, 1500}, {1500, 1500}, {1500, 500}};
 const Pts kSqRight = {{1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 0}};
 const Pts kSqCorner = {{1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}};
 const Pts kSqHalf = {{1000, 500}, {1000, 1500}, {2000, 1500}, {2000, 500}};
+const Pts kSmall = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+const Pts kSmallShift = {{50, 50}, {50, 150}, {150, 150}, {150, 50}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EngineBoolean,
@@ -57,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoolCase{"identical union", kSq0, kSq0, PolyGraf_Union, 1000000, 1},
         BoolCase{"identical subtract", kSq0, kSq0, PolyGraf_Subtract, 0, 0},
         BoolCase{"identical overlap", kSq0, kSq0, PolyGraf_Overlap, 1000000, 1},
-        BoolCase{"identical xor", kSq0, kSq0, PolyGraf_Xor, 0, 0}),
+        BoolCase{"identical xor", kSq0, kSq0, PolyGraf_Xor, 0, 0},
+        // Edges 50 units apart are opposing within the engine's tolerance:
+        // after the xor's edges are turned, an accepted edge and a rejected
+        // one side by side must not cancel each other.
+        BoolCase{"small overlapping xor", kSmall, kSmallShift, PolyGraf_Xor, 15000, 2}),
     [](const ::testing::TestParamInfo<BoolCase>& i) {
       std::string n = i.param.name;
       for (char& ch : n)
@@ -91,6 +97,26 @@ TEST(EngineBoolean, SubtractInsideMakesAVoid) {
   EXPECT_NEAR(NetArea(out), 1000000 - 80000, 1e-6);
   out.Clear();
   delete a;
+  delete b;
+}
+
+// An operand may be a list whose members cross each other: the crossings
+// within it are nodes of the graph as well as those between the operands.
+// Two diamonds 300 apart lie inside the box, so their overlap with it is
+// their union, 2 x 500,000 less the shared diamond of diagonals 700 (245,000).
+// Without those nodes the sweep counts across uncut edges and gives 900,000.
+TEST(EngineBoolean, CrossingsWithinAnOperandAreNodes) {
+  EngineScope scope;
+  PEList a;
+  a.Add(MakePoly({{0, 500}, {500, 1000}, {1000, 500}, {500, 0}}));
+  a.Add(MakePoly({{300, 500}, {800, 1000}, {1300, 500}, {800, 0}}));
+  PEPoly* b = Rect(-100, -100, 1500, 1100);
+  PEList out;
+  PolyGraf g(nullptr);
+  g.Combine(&a, b, PolyGraf_Overlap, out);
+  EXPECT_NEAR(NetArea(out), 755000, 1e-6);
+  EXPECT_EQ(out.Count(), 1u);
+  out.Clear();
   delete b;
 }
 

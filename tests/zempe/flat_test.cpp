@@ -104,6 +104,39 @@ TEST(Flat, SubtractOfASquareFromItselfIsEmptyNotFailed) {
   ZemPE_DeleteGeom(a);
 }
 
+// A slot 99 by 51 with half-circle ends through three points: each arc's
+// whole-unit centre leaves its ends about a unit off the circle, and the
+// merge scales the slot 10,000 times. The ends come back on the circles
+// they had, (-1, 26) and (99, 26) of radius 25, whatever the pieces of the
+// half circles were fitted to inside the engine.
+TEST(Flat, MergeOfASlotKeepsItsRoundEnds) {
+  Engine e;
+  PEGeom* slot = ZemPE_NewPEPoly();
+  ZemPE_AddVtx(slot, 0, 0);
+  ZemPE_AddArc3PToLine(slot, 0, 0, -27, 25, 0, 51);
+  ZemPE_AddVtx(slot, 99, 51);
+  ZemPE_AddArc3PToLine(slot, 99, 51, 124, 23, 99, 0);
+  ZemPE_ClosePoly(slot);
+  PEGeom* list = ZemPE_NewPEList();
+  ZemPE_AddGeom(list, slot);
+  PEList* m = ZemPE_Merge(list, 1);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(ZemPE_GetListSize(m), 1);
+  std::vector<std::pair<long, long>> centres;
+  PELineSegScan* scan = ZemPE_StartSegScan(ZemPE_FirstGeom(m));
+  cs_POINTREC s, t, c;
+  long r = 0;
+  zem_CLOCKDIR d = zem_CCW;
+  while (int kind = ZemPE_NextSegment(scan, &s, &t, &c, &r, &d)) {
+    if (kind != 2) continue;
+    EXPECT_EQ(r, 25);
+    centres.push_back({c.x, c.y});
+  }
+  ZemPE_CloseSegScan(scan);
+  EXPECT_EQ(centres, (std::vector<std::pair<long, long>>{{-1, 26}, {99, 26}}));
+  ZemPE_DeleteGeom(m);
+}
+
 TEST(Flat, MergeOfAnEmptyListKeepsIt) {
   Engine e;
   PEGeom* list = ZemPE_NewPEList();
