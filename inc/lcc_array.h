@@ -43,6 +43,8 @@ public:
     void* GetData() const { return m_data; }
 
 private:
+    const void* StableItems(const LCC_Array& src, LCC_Array& copy, int& ok) const;
+
     char* m_data = nullptr;  // capacity x item size bytes, or null
     int m_capacity = 0;      // items the block holds
     int m_count = 0;         // items in use

@@ -103,6 +103,7 @@ public:
 private:
     int OnArc(const SYS_Point* p, const SYS_Point* a, const SYS_Point* b, const SYS_Point* c, long r) const;
     int Within(const SYS_Point* p, const SYS_Point* q) const;
+    const SYS_Point* SharedEnd(const SYS_Point* a1, const SYS_Point* b1, const SYS_Point* a2, const SYS_Point* b2);
     int LineDegenerate(double v) const { return v < m_feps || v == 0.0; }
     int FinishRounded(int n, int max, SYS_Point* out);
     // Circle-circle set-up of the kernel with the reference circle given.

@@ -529,9 +529,7 @@ public:
     void Restore(DBM_FlexFreeSlot& slot) const;
 
 private:
-    uint32_t m_zero[2];
-    uint32_t m_third;
-    int32_t m_second;
+    uint32_t m_words[4];  // 0, 0, saved third word, saved second word
 };
 static_assert(sizeof(DBM_FlexTempRecord) == 16);
 

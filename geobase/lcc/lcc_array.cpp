@@ -86,20 +86,24 @@ void* LCC_Array::Create(const void* src, int n, int step)
     return GetSecPtr(at);
 }
 
+// The items of src where they stay put while this array grows: a copy when
+// src is this array. Null (and ok 0) without memory or for another item size.
+const void* LCC_Array::StableItems(const LCC_Array& src, LCC_Array& copy, int& ok) const
+{
+    ok = src.m_itemSize == m_itemSize;
+    if (!ok || &src != this)
+        return src.m_data;
+    copy.Init(m_itemSize, 1);
+    ok = m_count == 0 || copy.Create(m_data, m_count) != nullptr;
+    return copy.m_data;
+}
+
 void* LCC_Array::Create(const LCC_Array& src, int step)
 {
-    if (src.m_itemSize != m_itemSize)
-        return nullptr;
-    // src may be this array: take its items' place before it can move.
-    LCC_Array items;
-    const void* from = src.m_data;
-    if (&src == this) {
-        items.Init(m_itemSize, 1);
-        if (m_count && !items.Create(m_data, m_count))
-            return nullptr;
-        from = items.m_data;
-    }
-    return Create(from, src.m_count, step);
+    LCC_Array copy;
+    int ok;
+    const void* from = StableItems(src, copy, ok);
+    return ok ? Create(from, src.m_count, step) : nullptr;
 }
 
 void* LCC_Array::Insert(int pos, const void* src, int n, int step)
@@ -117,17 +121,10 @@ void* LCC_Array::Insert(int pos, const void* src, int n, int step)
 
 void* LCC_Array::Insert(int pos, const LCC_Array& src, int step)
 {
-    if (src.m_itemSize != m_itemSize)
-        return nullptr;
-    LCC_Array items;
-    const void* from = src.m_data;
-    if (&src == this) {
-        items.Init(m_itemSize, 1);
-        if (m_count && !items.Create(m_data, m_count))
-            return nullptr;
-        from = items.m_data;
-    }
-    return Insert(pos, from, src.m_count, step);
+    LCC_Array copy;
+    int ok;
+    const void* from = StableItems(src, copy, ok);
+    return ok ? Insert(pos, from, src.m_count, step) : nullptr;
 }
 
 // Removes n items at pos. A range that reaches the end (or a negative n)

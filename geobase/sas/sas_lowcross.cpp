@@ -27,17 +27,6 @@ SYS_Point point(I64 x, I64 y)
     return SYS_Point(SAS_Low_Cross::Round(static_cast<double>(x)), SAS_Low_Cross::Round(static_cast<double>(y)));
 }
 
-int32_t truncate(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
 }  // namespace
 
 double l_sqrt(double v)
@@ -50,9 +39,7 @@ double l_sqrt(double v)
 
 int32_t SAS_Low_Cross::Round(double v)
 {
-    if (!(v == v))
-        return 0;
-    return truncate(v >= 0 ? v + 0.5 : v - 0.5);
+    return SYS_Round(v);
 }
 
 SAS_Low_Cross::SAS_Low_Cross()
@@ -419,6 +406,16 @@ int SAS_Low_Cross::IntLinLin(const SYS_Point* a1, const SYS_Point* b1, const SYS
     return m_count = result;
 }
 
+// The first end of one piece of a line that lies on the other piece.
+const SYS_Point* SAS_Low_Cross::SharedEnd(const SYS_Point* a1, const SYS_Point* b1, const SYS_Point* a2, const SYS_Point* b2)
+{
+    return PntPosition(a2, a1, b1)   ? a2
+           : PntPosition(b2, a1, b1) ? b2
+           : PntPosition(a1, a2, b2) ? a1
+           : PntPosition(b1, a2, b2) ? b1
+                                     : nullptr;
+}
+
 int SAS_Low_Cross::IntSegSeg(const SYS_Point* a1, const SYS_Point* b1, const SYS_Point* a2, const SYS_Point* b2, SYS_Point* out)
 {
     int r = IntLinLin(a1, b1, a2, b2, out);
@@ -427,12 +424,7 @@ int SAS_Low_Cross::IntSegSeg(const SYS_Point* a1, const SYS_Point* b1, const SYS
         if (!PntPosition(&o[0], a1, b1) || !PntPosition(&o[0], a2, b2))
             r = 0;
     } else if (r == 3) {
-        const SYS_Point* end = PntPosition(a2, a1, b1)   ? a2
-                               : PntPosition(b2, a1, b1) ? b2
-                               : PntPosition(a1, a2, b2) ? a1
-                               : PntPosition(b1, a2, b2) ? b1
-                                                         : nullptr;
-        if (end)
+        if (const SYS_Point* end = SharedEnd(a1, b1, a2, b2))
             o[0] = *end;
         else
             r = 0;
@@ -448,12 +440,7 @@ int SAS_Low_Cross::IntRayRay(const SYS_Point* a1, const SYS_Point* b1, const SYS
         if (!PntRayPosition(&o[0], a1, b1) || !PntRayPosition(&o[0], b2, a2))
             r = 0;
     } else if (r == 3) {
-        const SYS_Point* end = PntPosition(a2, a1, b1)   ? a2
-                               : PntPosition(b2, a1, b1) ? b2
-                               : PntPosition(a1, a2, b2) ? a1
-                               : PntPosition(b1, a2, b2) ? b1
-                                                         : nullptr;
-        if (end)
+        if (const SYS_Point* end = SharedEnd(a1, b1, a2, b2))
             o[0] = *end;
     }
     return m_count = r;
@@ -628,9 +615,9 @@ void SAS_Low_Cross::GetTangent(const SYS_Circle& c1, const SYS_Circle& c2, SYS_P
         m_c = -r1 - (nx * x1 + ny * y1);
     }
     if (t1)
-        *t1 = SYS_Point(truncate(x1 + r1 * m_a), truncate(y1 + r1 * m_b));
+        *t1 = SYS_Point(SYS_Trunc(x1 + r1 * m_a), SYS_Trunc(y1 + r1 * m_b));
     if (t2)
-        *t2 = SYS_Point(truncate(c2.center.x + r2 * m_a), truncate(c2.center.y + r2 * m_b));
+        *t2 = SYS_Point(SYS_Trunc(c2.center.x + r2 * m_a), SYS_Trunc(c2.center.y + r2 * m_b));
 }
 
 void SAS_Low_Cross::ShiftLine(const SYS_Point& p1, const SYS_Point& p2, double d)

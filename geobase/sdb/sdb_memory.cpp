@@ -163,18 +163,19 @@ DBM_LayerDataPage* DBM_LayerDataPageList::AddDataPage(SYS_Ref ctl, uint64_t byte
     return page;
 }
 
-DBM_FlexTempRecord::DBM_FlexTempRecord(const DBM_FlexFreeSlot& slot) : m_zero{0, 0}
+DBM_FlexTempRecord::DBM_FlexTempRecord(const DBM_FlexFreeSlot& slot)
 {
     const uint32_t* w = reinterpret_cast<const uint32_t*>(&slot);
-    m_third = w[2];
-    m_second = static_cast<int32_t>(w[1]);
+    m_words[0] = m_words[1] = 0;
+    m_words[2] = w[2];
+    m_words[3] = w[1];
 }
 
 void DBM_FlexTempRecord::Restore(DBM_FlexFreeSlot& slot) const
 {
     uint32_t* w = reinterpret_cast<uint32_t*>(&slot);
-    w[2] = m_third;
-    w[1] = static_cast<uint32_t>(m_second);
+    w[2] = m_words[2];
+    w[1] = m_words[3];
 }
 
 int DBM_FlexFreeSlot::MarkUndoData(int on)

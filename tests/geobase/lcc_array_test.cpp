@@ -31,10 +31,10 @@ int by_pointer(const void* x, const void* y)
 }
 
 // Not an order: answers at random (like a tie table that is not transitive).
-std::mt19937* chaos_rng;
+std::mt19937 chaos_rng(99);
 int chaos(const void*, const void*)
 {
-    return static_cast<int>((*chaos_rng)() % 3) - 1;
+    return static_cast<int>(chaos_rng() % 3) - 1;
 }
 
 std::vector<Item> contents(const LCC_Array& a)
@@ -159,7 +159,6 @@ TEST(LccArray, EdgeCases)
 TEST(LccSortArray, MergeSortMatchesStableSortAndStaysInBoundsForAnyComparison)
 {
     std::mt19937 rng(7);
-    chaos_rng = &rng;
     for (int round = 0; round < 50; ++round) {
         int n = rng() % 300;
         std::vector<Item> ref;

@@ -379,10 +379,10 @@ int by_int(const void* a, const void* b)
     return x < y ? -1 : x > y;
 }
 
-std::mt19937* g_rng;
+std::mt19937 g_rng(12);
 int any_answer(const void*, const void*)
 {
-    return static_cast<int>((*g_rng)() % 3) - 1;
+    return static_cast<int>(g_rng() % 3) - 1;
 }
 
 std::vector<int> items(LCC_List& l)
@@ -452,7 +452,6 @@ TEST(LccList, RandomEditsMatchAStdList)
 TEST(LccList, SortedInsertionAndSortAreStableAndStayInBounds)
 {
     std::mt19937 rng(2);
-    g_rng = &rng;
     LCC_List l;
     l.Init(2 * sizeof(int));
     l.SetSortFunction(by_int);

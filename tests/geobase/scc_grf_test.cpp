@@ -153,7 +153,8 @@ TEST(Graph, RandomMultigraphsAgreeWithNetworkx)
         for (int i = 0; i < loops.GetCount(); ++i)
             ++times[edge_id(loops.Get(i))];
         int selfLoops = 0;
-        for (auto [id, count] : times) {
+        for (const auto& entry : times) {
+            int id = entry.first, count = entry.second;
             auto it = std::find_if(model.edges.begin(), model.edges.end(), [id](const ModelEdge& e) { return e.id == id; });
             ASSERT_NE(it, model.edges.end());
             EXPECT_EQ(count, it->a == it->b ? 1 : 2) << "graph " << g << " edge " << id;
