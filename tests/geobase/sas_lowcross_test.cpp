@@ -276,7 +276,6 @@ TEST(LowCross, RandomCrossingsAgreeWithExactArithmetic)
             EXPECT_TRUE(found) << c.Line() << " exact " << exact[2 * i] << ", " << exact[2 * i + 1];
         }
     }
-    std::printf("compared %d of %zu cases, %d crossings\n", compared, cases.size(), crossings);
     // The bands leave most cases to compare, and many of them cross.
     EXPECT_GT(compared, 2400);
     EXPECT_GT(crossings, 1500);
