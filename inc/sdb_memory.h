@@ -167,6 +167,57 @@ public:
     int ChainIndex() const { return IsLarge() ? 1 : 0; }
 };
 
+// A page of the undo log: a 20-byte header {owner, ring next, ring previous,
+// first record, last record}; a fresh page is a ring of its own and both
+// cursors stand just behind the header. Made only inside a reserved page.
+class DBM_UndoPage {
+public:
+    static constexpr uint32_t kHeader = 20;
+
+    DBM_UndoPage() : m_ctl(0) { Reset(); }
+    DBM_UndoPage(const DBM_UndoPage&) = default;
+    DBM_UndoPage& operator=(const DBM_UndoPage&) = default;
+    ~DBM_UndoPage()
+    {
+        m_first = m_last = 0;
+        m_next = m_prev = DBM_Ref(this);
+        m_ctl = 0;
+    }
+
+    DBC_Ctl* GetCtl() const { return DBM_Addr<DBC_Ctl>(m_ctl); }
+    void SetCtl(SYS_Ref ctl) { m_ctl = ctl; }
+    uint32_t GetSize() const { return DBM_PAGE_SIZE; }
+    void SetSize(uint32_t) {}
+    int IsInPage(const void* p) const
+    {
+        const char* b = reinterpret_cast<const char*>(this);
+        const char* q = static_cast<const char*>(p);
+        return q >= b && q - b < static_cast<std::ptrdiff_t>(DBM_PAGE_SIZE);
+    }
+    SYS_Ref GetNextRef() const { return m_next; }
+    SYS_Ref GetPrevRef() const { return m_prev; }
+    void SetNextRef(SYS_Ref r) { m_next = r; }
+    void SetPrevRef(SYS_Ref r) { m_prev = r; }
+    SYS_Ref GetFirstRecord() const { return m_first; }
+    SYS_Ref GetLastRecord() const { return m_last; }
+    void SetLastRecord(SYS_Ref r) { m_last = r; }
+    // Empty again: alone on its ring, cursors behind the header.
+    void Reset()
+    {
+        SYS_Ref self = DBM_Ref(this);
+        m_next = m_prev = self;
+        m_first = m_last = self + kHeader;
+    }
+
+private:
+    SYS_Ref m_ctl;    // the undo control that made the ring
+    SYS_Ref m_next;   // ring links
+    SYS_Ref m_prev;
+    SYS_Ref m_first;  // start of the record area
+    SYS_Ref m_last;   // last record written (the start when empty)
+};
+static_assert(sizeof(DBM_UndoPage) == 20);
+
 // ---------------------------------------------------------------------------
 // Page lists: two chains {first, last, count}, six words, all 0 when empty.
 template <class P>

@@ -442,6 +442,33 @@ TEST(RecordMemory, PageKindsAndTheirRanges)
     EXPECT_EQ(lp.GetSize(), 65536u);
 }
 
+TEST(RecordMemory, UndoPageHeader)
+{
+    auto* ctl = new TestCtl;
+    DBM_UndoPage* page = DBM_PageAllocator<DBM_UndoPage>::NewPage(ctl->ArenaRef(), 1);
+    ASSERT_NE(page, nullptr);
+    SYS_Ref self = DBM_Ref(page);
+    const uint32_t* w = reinterpret_cast<const uint32_t*>(page);
+    EXPECT_EQ(w[0], ctl->ArenaRef());
+    EXPECT_EQ(w[1], self);  // a ring of one
+    EXPECT_EQ(w[2], self);
+    EXPECT_EQ(w[3], self + 20);
+    EXPECT_EQ(w[4], self + 20);
+    EXPECT_EQ(page->GetCtl(), reinterpret_cast<DBC_Ctl*>(ctl));
+    EXPECT_EQ(page->GetSize(), 65536u);
+    page->SetSize(5);
+    EXPECT_EQ(page->GetSize(), 65536u);
+    EXPECT_TRUE(page->IsInPage(bytes(page) + 65535));
+    EXPECT_FALSE(page->IsInPage(bytes(page) + 65536));
+    page->SetLastRecord(self + 100);
+    page->SetNextRef(self + 0x10000);
+    page->Reset();
+    EXPECT_EQ(w[1], self);
+    EXPECT_EQ(w[4], self + 20);
+    DBM_PageAllocator<DBM_UndoPage>::DeletePage(page);
+    delete ctl;
+}
+
 TEST(RecordMemory, PageListChainsLinkAndUnlinkInAnyOrder)
 {
     auto* ctl = new TestCtl;
