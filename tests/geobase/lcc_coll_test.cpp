@@ -41,6 +41,17 @@ TEST(LccPageMem, WorkedSizesAndRandomUse)
     m.Init(12, 100);
     EXPECT_EQ(m.GetItemSize(), 12);
     EXPECT_EQ(m.GetItemsInPageCount(), 169);  // 2,048-byte pages of 3-word items
+    {
+        // 170 slots a page (header slot included): the first item of the
+        // older page comes after the 170 slots of the newer one.
+        LCC_PageMem two;
+        two.Init(12, 100);
+        void* first = two.NewItem();
+        for (int i = 1; i < 170; ++i)
+            two.NewItem();
+        EXPECT_EQ(two.GetPagesCount(), 2);
+        EXPECT_EQ(two.GetIdx(first), 171);
+    }
     std::mt19937 rng(115);
     std::set<char*> live;
     for (int step = 0; step < 20000; ++step) {
