@@ -154,6 +154,7 @@ TEST_F(ControlsTest, SortedOwnerDrawnListsWithoutStringsAskTheParentToCompare)
             data.push_back(SendMessage(box, combo ? CB_GETITEMDATA : LB_GETITEMDATA, WPARAM(i), 0));
         EXPECT_EQ(data, (std::vector<LRESULT>{10, 20, 20, 30})) << (combo ? "combo box" : "list box");
     }
+    ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.front(), "compare -1 10 with 0 30");  // the new item is item 1
     // A list with strings sorts them itself.
     notes.clear();
