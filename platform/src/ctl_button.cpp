@@ -133,19 +133,32 @@ LRESULT button_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         button_user_click(h);
         return 0;
     case WM_LBUTTONDOWN:
+        // The press holds the mouse; a box shown while the focus moves here
+        // (a field validated as it loses the focus) cancels that, and the
+        // release then clicks nothing.
         if (kind(h) != BS_GROUPBOX) {
+            SetCapture(h);
             SetFocus(h);
-            control_state<ButtonState>(h)->pushed = true;
+            if (IsWindow(h) && GetCapture() == h)
+                control_state<ButtonState>(h)->pushed = true;
         }
         return 0;
     case WM_LBUTTONUP: {
         auto* s = control_state<ButtonState>(h);
-        if (s->pushed) {
-            s->pushed = false;
+        bool was_pushed = s->pushed;
+        s->pushed = false;
+        if (GetCapture() == h)
+            ReleaseCapture();
+        if (was_pushed && IsWindow(h))
             clicked(h);
-        }
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        if (auto* s = control_state<ButtonState>(h); s->pushed) {
+            s->pushed = false;
+            InvalidateRect(h, nullptr, FALSE);
+        }
+        return 0;
     case WM_KEYUP:
         if (wp == WPARAM(VK_SPACE))
             clicked(h);

@@ -143,9 +143,13 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     }
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-        int at = s->list.insert(msg == CB_ADDSTRING ? -1 : (i < 0 ? s->list.count() : i), lp);
-        if (at < 0)
+        auto by_parent = [h](UINT_PTR data, int k) {
+            return compare_item(h, ODT_COMBOBOX, data, k, state(h)->list.items[std::size_t(k)].data);
+        };
+        int at = s->list.insert(msg == CB_ADDSTRING ? -1 : (i < 0 ? s->list.count() : i), lp, by_parent);
+        if (at < 0 || !IsWindow(h))
             return CB_ERR;
+        s = state(h);
         if (s->cursel >= at)
             ++s->cursel;
         return at;

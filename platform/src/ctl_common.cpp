@@ -9,7 +9,15 @@
 
 namespace plat::detail {
 
-HDC control_dc(HWND hwnd) { return GetDC(hwnd); }
+// The control's device context with the font it was given (WM_SETFONT)
+// selected, so that what is drawn or measured there uses it.
+HDC control_dc(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    if (Window* w = win(hwnd); dc && w && w->font)
+        SelectObject(dc, w->font);
+    return dc;
+}
 
 void release_control_dc(HWND hwnd, HDC dc)
 {
@@ -17,6 +25,7 @@ void release_control_dc(HWND hwnd, HDC dc)
         ReleaseDC(hwnd, dc);
 }
 
+// Case-insensitive equality and prefix matching of item texts (finding).
 int compare_text(const std::string& a, const std::string& b)
 {
     std::size_t n = std::min(a.size(), b.size());
@@ -28,17 +37,80 @@ int compare_text(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int ListItems::insert(int index, LPARAM lp)
+namespace {
+
+// First-level weight of a character in the sort order: control characters,
+// then punctuation and symbols in this order, then digits, then letters
+// with case ignored, then the bytes above 0x7E. Hyphen and apostrophe have
+// none: they are skipped at the first level.
+constexpr const char kSymbols[] = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+
+bool skipped(unsigned char c) { return c == '-' || c == '\''; }
+
+int weight(unsigned char c)
+{
+    constexpr int symbols = int(sizeof kSymbols) - 1;
+    if (c < 0x20)
+        return c;
+    if (const char* at = std::strchr(kSymbols, c); at && c)
+        return 0x20 + int(at - kSymbols);
+    if (c >= '0' && c <= '9')
+        return 0x20 + symbols + (c - '0');
+    if (std::isalpha(c))
+        return 0x20 + symbols + 10 + (std::tolower(c) - 'a');
+    return 0x100 + c;
+}
+
+}  // namespace
+
+int sort_compare(const std::string& a, const std::string& b)
+{
+    // First level: the weights, hyphens and apostrophes left out.
+    std::string ka, kb;
+    for (unsigned char c : a)
+        if (!skipped(c))
+            ka += char(c);
+    for (unsigned char c : b)
+        if (!skipped(c))
+            kb += char(c);
+    std::size_t n = std::min(ka.size(), kb.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int x = weight(static_cast<unsigned char>(ka[i])), y = weight(static_cast<unsigned char>(kb[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (ka.size() != kb.size())
+        return ka.size() < kb.size() ? -1 : 1;
+    // Case: at the first letter that differs only in case, lower case first.
+    for (std::size_t i = 0; i < n; ++i)
+        if (ka[i] != kb[i])
+            return std::islower(static_cast<unsigned char>(ka[i])) ? -1 : 1;
+    // The skipped characters: fewer first, then plain byte order.
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int ListItems::insert(int index, LPARAM lp, const std::function<int(UINT_PTR, int)>& compare_data)
 {
     ListItem it;
     if (has_strings)
         it.text = lp ? reinterpret_cast<const char*>(lp) : "";
     else
         it.data = UINT_PTR(lp);
-    if (index < 0 && sorted && has_strings) {
-        index = 0;
-        while (index < count() && compare_text(items[std::size_t(index)].text, it.text) <= 0)
-            ++index;
+    if (index < 0 && sorted && (has_strings || compare_data)) {
+        // After the last item that does not follow the new one (binary search).
+        int lo = 0, hi = count();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            int c = has_strings ? sort_compare(it.text, items[std::size_t(mid)].text) : compare_data(it.data, mid);
+            if (c >= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        index = lo;
     } else if (index < 0) {
         index = count();
     } else if (index > count()) {
@@ -92,6 +164,20 @@ int ListItems::text_length(int index) const
 }
 
 void control_notify(HWND ctl, WORD code) { notify_parent(ctl, code); }
+
+int compare_item(HWND ctl, UINT type, UINT_PTR data, int index, UINT_PTR existing)
+{
+    COMPAREITEMSTRUCT ci;
+    ci.CtlType = type;
+    ci.CtlID = UINT(GetDlgCtrlID(ctl));
+    ci.hwndItem = ctl;
+    ci.itemID1 = UINT(-1);  // the item being inserted
+    ci.itemData1 = data;
+    ci.itemID2 = UINT(index);
+    ci.itemData2 = existing;
+    LRESULT r = SendMessage(GetParent(ctl), WM_COMPAREITEM, WPARAM(ci.CtlID), LPARAM(&ci));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 void paint_control(HWND ctl, UINT msg)
 {

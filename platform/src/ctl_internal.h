@@ -3,6 +3,7 @@
 // causing the notifications a person's mouse or keys would).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,26 @@ struct ListItems {
     int count() const { return int(items.size()); }
     bool valid(int i) const { return i >= 0 && i < count(); }
     // Inserts at index (-1: the end, or the sorted place); the index or -1.
-    int insert(int index, LPARAM lp);
+    // Items without strings are placed by compare_data(new data, index of
+    // an item) when it is given (< 0: the new item comes first).
+    int insert(int index, LPARAM lp, const std::function<int(UINT_PTR, int)>& compare_data = {});
     // Prefix (or exact) match ignoring case, starting after start and wrapping; -1 when none.
     int find(int start, LPARAM lp, bool exact) const;
     int text(int index, char* buf) const;  // LB_GETTEXT semantics; -1 out of range
     int text_length(int index) const;
 };
 
-// Case-insensitive ordering and prefix test of item texts.
+// Case-insensitive ordering and prefix test of item texts (finding items).
 int compare_text(const std::string& a, const std::string& b);
+// Order of sorted lists, the platform's word sort for ASCII: hyphen and
+// apostrophe are skipped at first; punctuation and symbols come before
+// digits, digits before letters, letters compare without case; ties go to
+// lower case first, then to the text with fewer skipped characters.
+// "_under" < "1one" < "ab" < "a-c" < "Ac".
+int sort_compare(const std::string& a, const std::string& b);
+// WM_COMPAREITEM to the control's parent: the new item's data against the
+// item at index; -1, 0 or 1.
+int compare_item(HWND ctl, UINT type, UINT_PTR data, int index, UINT_PTR existing);
 
 // Painting: the parent chooses colours through WM_CTLCOLOR* (msg) with the
 // control's device context, as on the platform; then the update is done.

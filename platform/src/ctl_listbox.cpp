@@ -1,6 +1,7 @@
 // List box: single, multiple and extended selection, sorted, owner-drawn
-// (fixed or variable height, with or without strings). Notifications go to
-// the parent only with LBS_NOTIFY, as on the platform.
+// (fixed or variable height, with or without strings). Selection change,
+// double-click and select-cancel go to the parent only with LBS_NOTIFY, as
+// on the platform; focus changes always do.
 #include <algorithm>
 #include <cstring>
 
@@ -64,7 +65,13 @@ UINT measure(HWND h, int index, UINT_PTR data)
 int insert(HWND h, int index, LPARAM lp)
 {
     ListBoxState* s = state(h);
-    int at = s->list.insert(index, lp);
+    auto by_parent = [h](UINT_PTR data, int k) {
+        return compare_item(h, ODT_LISTBOX, data, k, state(h)->list.items[std::size_t(k)].data);
+    };
+    int at = s->list.insert(index, lp, by_parent);
+    if (!IsWindow(h))
+        return int(LB_ERR);
+    s = state(h);
     if (at < 0)
         return int(LB_ERR);
     if (s->cursel >= at)
@@ -334,11 +341,11 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             s->caret = to;
         return 0;
     }
-    case WM_SETFOCUS:
-        notify(h, LBN_SETFOCUS);
+    case WM_SETFOCUS:  // focus changes are told whatever the style
+        control_notify(h, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        notify(h, LBN_KILLFOCUS);
+        control_notify(h, LBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
         paint(h);

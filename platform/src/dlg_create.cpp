@@ -1,8 +1,12 @@
 // Dialog templates and making a dialog from one: the registry of templates
-// by name, dialog units, the dialog window class, its controls and
-// WM_INITDIALOG with the first tab stop.
+// by name, the template's font and the dialog units it gives, the dialog
+// window class, its controls and WM_INITDIALOG with the first tab stop.
+#include <algorithm>
+#include <cstring>
 #include <list>
 
+#include "plat/font.h"
+#include "plat/gdi.h"
 #include "win_internal.h"
 
 namespace plat::detail {
@@ -33,13 +37,46 @@ HWND dialog_of(HWND ctl)
     return nullptr;
 }
 
+// The template's font: its face at its size in points on the 96-pixel-per-
+// inch screen.
+HFONT template_font(const DialogTemplate* t)
+{
+    LOGFONT lf;
+    lf.lfHeight = -mul_div(t->font_size > 0 ? t->font_size : 8, 96, 72);
+    lf.lfWeight = FW_NORMAL;
+    std::size_t n = std::min(t->font.size(), std::size_t(LF_FACESIZE - 1));
+    std::memcpy(lf.lfFaceName, t->font.data(), n);
+    lf.lfFaceName[n] = 0;
+    return CreateFontIndirect(&lf);
+}
+
+// Dialog base units of a font: the average width of the 52 letters,
+// rounded, and the character cell height.
+POINT base_units(HFONT font)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE ext{0, 0};
+    TEXTMETRIC tm;
+    GetTextExtentPoint32(dc, kLetters, 52, &ext);
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    POINT units{(ext.cx / 26 + 1) / 2, tm.tmHeight};
+    if (units.x <= 0 || units.y <= 0)
+        units = POINT{6, 13};
+    return units;
+}
+
 HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
 {
     if (!t || (owner && !IsWindow(owner)))
         return nullptr;
-    // Dialog base units follow the font size: 6 x 13 pixels for 8 points.
-    int base_x = mul_div(6, t->font_size > 0 ? t->font_size : 8, 8);
-    int base_y = mul_div(13, t->font_size > 0 ? t->font_size : 8, 8);
+    // Dialog units follow the template's font.
+    HFONT font = template_font(t);
+    POINT units = base_units(font);
+    int base_x = units.x, base_y = units.y;
     DWORD style = t->style & ~WS_VISIBLE;
     bool child = (style & WS_CHILD) != 0;
     if (!child)
@@ -57,15 +94,19 @@ HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC 
     }
     HWND dlg = CreateWindowEx(exstyle, "#32770", t->caption.c_str(), style, at.x, at.y, w, h, owner, nullptr, inst,
                               nullptr);
-    if (!dlg)
+    if (!dlg) {
+        DeleteObject(font);
         return nullptr;
+    }
     auto state = std::make_unique<DialogState>();
+    state->font = font;
     state->proc = proc;
     state->name = t->name;
     state->modal = modal;
     state->base_x = base_x;
     state->base_y = base_y;
     win(dlg)->dialog = std::move(state);
+    SendMessage(dlg, WM_SETFONT, WPARAM(font), FALSE);
     bool have_default = false;
     for (const DialogItem& it : t->items) {
         DWORD s = ((it.style | WS_CHILD | WS_VISIBLE) & ~it.not_style);
@@ -77,6 +118,7 @@ HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC 
             DestroyWindow(dlg);
             return nullptr;
         }
+        SendMessage(c, WM_SETFONT, WPARAM(font), FALSE);
         if (!have_default && same_name(it.cls, "BUTTON") && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             win(dlg)->dialog->def_id = it.id;
             have_default = true;

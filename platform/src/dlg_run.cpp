@@ -1,5 +1,8 @@
 // Running dialogs: the dialog window procedure and its default processing,
 // the modal loop (nested freely), EndDialog, and modeless dialogs.
+#include <functional>
+
+#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "win_internal.h"
 
@@ -13,7 +16,7 @@ bool returns_directly(UINT msg)
     return msg == WM_INITDIALOG || (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
 }
 
-LRESULT dialog_wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT dialog_dispatch(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     Window* w = win(h);
     if (w && w->dialog && w->dialog->proc) {
@@ -29,6 +32,17 @@ LRESULT dialog_wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return DefDlgProc(h, msg, wp, lp);
 }
 
+LRESULT dialog_wndproc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    LRESULT r = dialog_dispatch(h, msg, wp, lp);
+    Window* w = win(h);
+    if (msg == WM_NCDESTROY && w && w->dialog && w->dialog->font) {  // its controls are gone by now
+        DeleteObject(w->dialog->font);
+        w->dialog->font = nullptr;
+    }
+    return r;
+}
+
 void set_dialog_focus(HWND dlg, HWND ctl)
 {
     if (!ctl)
@@ -38,6 +52,23 @@ void set_dialog_focus(HWND dlg, HWND ctl)
     SetFocus(ctl);
     if (Window* w = win(dlg); w && w->dialog)
         w->dialog->last_focus = ctl;
+}
+
+// The control that has the focus when the dialog loses activation or is
+// hidden is the one that gets it back.
+void save_dialog_focus(HWND dlg)
+{
+    HWND f = GetFocus();
+    if (f && IsChild(dlg, f))
+        win(dlg)->dialog->last_focus = f;
+}
+
+void restore_dialog_focus(HWND dlg)
+{
+    HWND to = win(dlg)->dialog->last_focus;
+    HWND f = GetFocus();
+    if (to && IsWindow(to) && IsChild(dlg, to) && !(f && (f == dlg || IsChild(dlg, f))))
+        SetFocus(to);
 }
 
 void set_default_button(HWND dlg, int id)
@@ -73,7 +104,39 @@ void cancel_dialog(HWND dlg)
         EndDialog(dlg, IDCANCEL);
 }
 
-LRESULT run_modal(HWND dlg)
+}  // namespace
+
+HWND top_level(HWND h)
+{
+    Window* w = win(h);
+    while (w && w->parent)
+        w = win(w->parent);
+    return w ? w->self : nullptr;
+}
+
+// After a modal dialog or box: the owner is enabled again (also when the
+// dialog was destroyed without EndDialog) and activated; a dialog owner
+// gives the focus back to the control that had it, another owner gets it
+// back at had_focus when that lies in its window, else on the owner itself.
+void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_focus)
+{
+    if (disabled_owner && IsWindow(top) && !IsWindowEnabled(top))
+        EnableWindow(top, TRUE);
+    if (!owner || !IsWindow(owner))
+        return;
+    top = top_level(owner);
+    if (!is_dialog(top)) {
+        bool back = had_focus && IsWindow(had_focus) && (had_focus == top || IsChild(top, had_focus));
+        SetFocus(back ? had_focus : owner);
+        return;
+    }
+    SetActiveWindow(top);
+    HWND f = GetFocus();
+    if (!f || !(f == top || IsChild(top, f)))
+        SetFocus(top);
+}
+
+LRESULT run_modal(HWND dlg, const std::function<bool()>& idle)
 {
     for (;;) {
         Window* w = win(dlg);
@@ -90,15 +153,13 @@ LRESULT run_modal(HWND dlg)
                 TranslateMessage(&m);
                 DispatchMessage(&m);
             }
-        } else if (!driver_modal_idle(dlg)) {
+        } else if (!idle()) {
             cancel_dialog(dlg);
         }
     }
     Window* w = win(dlg);
     return w && w->dialog ? w->dialog->result : -1;
 }
-
-}  // namespace
 
 void register_dialog_class()
 {
@@ -131,6 +192,16 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case DM_SETDEFID:
         set_default_button(dlg, int(wp));
         return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE)
+            save_dialog_focus(dlg);
+        else
+            restore_dialog_focus(dlg);
+        return 0;
+    case WM_SHOWWINDOW:
+        if (!wp)
+            save_dialog_focus(dlg);
+        return DefWindowProc(dlg, msg, wp, lp);
     case WM_SETFOCUS: {
         HWND to = w->dialog->last_focus;
         if (!IsWindow(to) || !IsChild(dlg, to))
@@ -156,35 +227,33 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT DialogBoxIndirectParam(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param)
 {
-    if (!t)
+    if (!t || (owner && !IsWindow(owner)))
         return -1;
+    // A child given as owner stands for its top-level window, which is the
+    // one disabled, before the dialog is made.
+    HWND top = top_level(owner);
+    bool disabled_owner = top && IsWindowEnabled(top);
+    if (disabled_owner)
+        EnableWindow(top, FALSE);
     HWND dlg = create_dialog(inst, t, owner, proc, param, true);
-    if (!dlg)
-        return -1;
     Window* w = win(dlg);
-    if (w->dialog->ended) {  // ended during WM_INITDIALOG: never shown
-        LRESULT result = w->dialog->result;
-        DestroyWindow(dlg);
+    if (!w || w->dialog->ended) {  // not made, or ended during WM_INITDIALOG: never shown
+        LRESULT result = w ? w->dialog->result : -1;
+        if (w)
+            DestroyWindow(dlg);
+        end_modal_for_owner(owner, top, disabled_owner, nullptr);
         return result;
     }
-    // A child given as owner stands for its top-level window, which is the one disabled.
-    HWND top = GetWindow(dlg, GW_OWNER) ? GetWindow(dlg, GW_OWNER) : owner;
-    bool disabled_owner = top && IsWindowEnabled(top);
-    if (disabled_owner) {
-        EnableWindow(top, FALSE);
+    if (disabled_owner && !IsWindowEnabled(top))
         w->dialog->reenable = top;
-    }
     ShowWindow(dlg, SW_SHOWNORMAL);
     driver_dialog_opened(dlg, true);
-    LRESULT result = run_modal(dlg);
-    if (disabled_owner && IsWindow(top) && !IsWindowEnabled(top))
-        EnableWindow(top, TRUE);  // the dialog was destroyed without EndDialog
-    if (IsWindow(dlg)) {
+    LRESULT result = run_modal(dlg, [dlg] { return driver_modal_idle(dlg); });
+    if (IsWindow(dlg))
         ShowWindow(dlg, SW_HIDE);
-        if (owner && IsWindow(owner))
-            SetFocus(owner);
+    end_modal_for_owner(owner, top, disabled_owner, nullptr);
+    if (IsWindow(dlg))
         DestroyWindow(dlg);
-    }
     return result;
 }
 

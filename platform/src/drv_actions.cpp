@@ -1,7 +1,11 @@
 // The script's actions on a dialog, each done as a person would do it, so
 // the dialog procedure sees the platform's notifications in their order.
+#include <algorithm>
+#include <utility>
+
 #include "ctl_internal.h"
 #include "drv_internal.h"
+#include "plat/timer.h"
 
 namespace plat {
 
@@ -68,11 +72,39 @@ UiAction double_click(int id)
     return a;
 }
 
-UiAction key(int vk)
+UiAction key(int vk, int modifiers)
 {
     UiAction a;
     a.kind = UiAction::Kind::Key;
     a.value = vk;
+    a.value2 = modifiers;
+    return a;
+}
+
+UiAction mouse(int id, UINT msg, int x, int y, int modifiers)
+{
+    UiAction a;
+    a.kind = UiAction::Kind::Mouse;
+    a.id = id;
+    a.value = int(msg);
+    a.value2 = modifiers;
+    a.at = POINT{x, y};
+    return a;
+}
+
+UiAction advance(int ms)
+{
+    UiAction a;
+    a.kind = UiAction::Kind::Advance;
+    a.value = ms;
+    return a;
+}
+
+UiAction wait(int polls)
+{
+    UiAction a;
+    a.kind = UiAction::Kind::Wait;
+    a.value = polls;
     return a;
 }
 
@@ -208,6 +240,25 @@ bool click(HWND ctl)
     return true;
 }
 
+// Modifier keys go down before the input and up after it, all through the
+// queue, so the key state is right when each message is handled; the state
+// is set at once too, so that the mouse message carries MK_SHIFT/MK_CONTROL.
+void modifiers_down(int modifiers)
+{
+    for (auto [bit, vk] : {std::pair{kShift, VK_SHIFT}, std::pair{kCtrl, VK_CONTROL}})
+        if (modifiers & bit) {
+            input_key(vk, true);
+            set_key_down(vk, true);
+        }
+}
+
+void modifiers_up(int modifiers)
+{
+    for (auto [bit, vk] : {std::pair{kShift, VK_SHIFT}, std::pair{kCtrl, VK_CONTROL}})
+        if (modifiers & bit)
+            input_key(vk, false);
+}
+
 }  // namespace
 
 bool run_action(HWND dlg, const std::string& name, const UiAction& a)
@@ -218,7 +269,26 @@ bool run_action(HWND dlg, const std::string& name, const UiAction& a)
         return true;
     }
     if (a.kind == K::Key) {
+        modifiers_down(a.value2);
         input_key_press(a.value);
+        modifiers_up(a.value2);
+        return true;
+    }
+    if (a.kind == K::Advance) {
+        clock_advance(std::uint64_t(std::max(a.value, 0)));
+        return true;
+    }
+    if (a.kind == K::Wait)
+        return true;
+    if (a.kind == K::Mouse) {
+        HWND target = a.id ? GetDlgItem(dlg, a.id) : dlg;
+        if (!target) {
+            driver_failure("dialog " + name + ", control " + std::to_string(a.id) + ": no such control");
+            return false;
+        }
+        modifiers_down(a.value2);
+        input_mouse(target, UINT(a.value), a.at.x, a.at.y);
+        modifiers_up(a.value2);
         return true;
     }
     if (a.kind == K::Scroll && a.id == 0) {  // the dialog's own scroll bar

@@ -24,6 +24,7 @@ struct Expectation {
     CommonAnswer common;
     UINT menu_id = 0;
     bool used = false;
+    std::size_t ran = 0;  // actions done so far
 };
 
 struct Driver {
@@ -141,6 +142,7 @@ bool driver_modal_idle(HWND dlg)
         return false;
     }
     UiAction a = e.actions[d->next_action++];
+    ++driver().script[std::size_t(d->script)].ran;
     run_action(dlg, d->name, a);
     return true;
 }
@@ -187,18 +189,59 @@ UINT driver_popup_menu()
     return id;
 }
 
+namespace {
+
+// Scripted modeless dialogs, top-level or children, in creation order.
+void scripted_modeless(HWND h, std::vector<HWND>& out)
+{
+    Window* w = win(h);
+    if (!w)
+        return;
+    if (w->dialog && !w->dialog->modal && w->dialog->script >= 0)
+        out.push_back(h);
+    for (HWND c : w->children)
+        scripted_modeless(c, out);
+}
+
+// A person can act on the dialog: it and the windows it sits in are enabled.
+bool reachable(HWND h)
+{
+    for (Window* w = win(h); w; w = win(w->parent))
+        if (w->style & WS_DISABLED)
+            return false;
+    return win(h) != nullptr;
+}
+
+}  // namespace
+
 bool driver_modeless_step()
 {
-    for (HWND top : all_windows()) {
-        Window* w = win(top);
-        if (!w || !w->dialog || w->dialog->modal || w->dialog->script < 0 || !IsWindowEnabled(top))
+    std::vector<HWND> dialogs;
+    for (HWND top : all_windows())
+        scripted_modeless(top, dialogs);
+    for (HWND dlg : dialogs) {
+        Window* w = win(dlg);
+        if (!w || !w->dialog || !reachable(dlg))
             continue;
-        const Expectation& e = driver().script[std::size_t(w->dialog->script)];
-        if (w->dialog->next_action < e.actions.size()) {
-            UiAction a = e.actions[w->dialog->next_action++];
-            run_action(top, w->dialog->name, a);
-            return true;
+        DialogState* d = w->dialog.get();
+        Expectation& e = driver().script[std::size_t(d->script)];
+        // A wait lets this many looks at the queue pass; once it has, the
+        // following action runs at this one.
+        while (d->next_action < e.actions.size() && e.actions[d->next_action].kind == UiAction::Kind::Wait) {
+            if (d->waited < e.actions[d->next_action].value) {
+                ++d->waited;
+                return true;
+            }
+            d->waited = 0;
+            ++d->next_action;
+            ++e.ran;
         }
+        if (d->next_action >= e.actions.size())
+            continue;
+        UiAction a = e.actions[d->next_action++];
+        ++e.ran;
+        run_action(dlg, d->name, a);
+        return true;
     }
     return false;
 }
@@ -321,9 +364,13 @@ std::string unexpected_report()
 std::vector<std::string> unused_expectations()
 {
     std::vector<std::string> out;
-    for (const Expectation& e : driver().script)
+    for (const Expectation& e : driver().script) {
         if (!e.used)
             out.push_back(describe(e));
+        else if (e.ran == 0 && !e.actions.empty())
+            out.push_back(describe(e) + ": " + std::to_string(e.actions.size() - e.ran) + " of " +
+                          std::to_string(e.actions.size()) + " actions never ran");
+    }
     return out;
 }
 

@@ -321,26 +321,48 @@ FontScale font_scale(const Font* font)
     return s;
 }
 
-int char_advance(const Font* font, unsigned char ch)
+TextScale text_scale(const Dc* dc)
+{
+    TextScale ts;
+    if (!dc) return ts;
+    Mapping m = mapping_of(dc->st);
+    ts.sx = std::max(1e-9, std::fabs(m.sx));
+    ts.sy = std::max(1e-9, std::fabs(m.sy));
+    return ts;
+}
+
+int char_advance_device(const Font* font, unsigned char ch, const TextScale& ts)
 {
     if (!font || !font->face) return 0;
     const GlyphData& g = glyph_data(font->face, glyph_index(font->face, ch));
-    return round_half_away(g.advance * font_scale(font).scale);
+    return round_half_away(std::min(g.advance * font_scale(font).scale * ts.sy, 1073741823.0));
 }
 
-void text_metrics(const Font* font, TEXTMETRIC& tm)
+int char_advance(const Font* font, unsigned char ch, const TextScale& ts)
+{
+    return round_half_away(std::min(char_advance_device(font, ch, ts) / ts.sx, 1073741823.0));
+}
+
+void text_metrics(const Font* font, TEXTMETRIC& tm, const TextScale& ts)
 {
     tm = TEXTMETRIC{};
     if (!font || !font->face) return;
     const Face* f = font->face;
     FontScale s = font_scale(font);
-    tm.tmAscent = round_half_away(f->ascender * s.scale);
-    tm.tmDescent = round_half_away(f->descender * s.scale);
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0, int(tm.tmHeight) - round_half_away(s.em));
-    tm.tmExternalLeading = std::max(0, round_half_away((f->line_height - f->ascender - f->descender) * s.scale));
-    tm.tmAveCharWidth = f->avg_width > 0 ? round_half_away(f->avg_width * s.scale) : char_advance(font, 'x');
-    tm.tmMaxCharWidth = round_half_away(f->max_advance * s.scale);
+    // Whole device pixels first, then logical units.
+    const double dev = s.scale * ts.sy;
+    auto px = [&](double font_units) { return round_half_away(std::min(font_units * dev, 1073741823.0)); };
+    auto back_y = [&](int pixels) { return round_half_away(std::min(pixels / ts.sy, 1073741823.0)); };
+    auto back_x = [&](int pixels) { return round_half_away(std::min(pixels / ts.sx, 1073741823.0)); };
+    const int ascent = px(f->ascender), descent = px(f->descender);
+    tm.tmAscent = back_y(ascent);
+    tm.tmHeight = back_y(ascent + descent);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    const int em = round_half_away(std::min(s.em * ts.sy, 1073741823.0));
+    tm.tmInternalLeading = back_y(std::max(0, ascent + descent - em));
+    tm.tmExternalLeading = back_y(std::max(0, px(f->line_height - f->ascender - f->descender)));
+    tm.tmAveCharWidth = back_x(f->avg_width > 0 ? px(f->avg_width) : char_advance_device(font, 'x', ts));
+    tm.tmMaxCharWidth = back_x(px(f->max_advance));
     tm.tmWeight = f->info.weight;
     tm.tmItalic = f->info.italic ? 1 : 0;
     tm.tmUnderlined = font->lf.lfUnderline ? 1 : 0;

@@ -69,8 +69,17 @@ struct FontScale {
     double scale = 0;   // logical units per font unit
 };
 FontScale font_scale(const Font* font);
-void text_metrics(const Font* font, TEXTMETRIC& tm);
-int char_advance(const Font* font, unsigned char ch);  // logical units, rounded
+// Device pixels per logical unit of a DC's mapping, along x and y. A font is
+// made at its device size (its height through the y scale); its metrics
+// and advances are whole device pixels there, then taken back to logical
+// units, so that under a scaling mapping mode they are multiples of a pixel.
+struct TextScale {
+    double sx = 1, sy = 1;
+};
+TextScale text_scale(const Dc* dc);
+void text_metrics(const Font* font, TEXTMETRIC& tm, const TextScale& ts = {});
+int char_advance_device(const Font* font, unsigned char ch, const TextScale& ts);  // device pixels
+int char_advance(const Font* font, unsigned char ch, const TextScale& ts = {});   // logical units, rounded
 
 // Rings of a glyph in device space, flattened within `tol` font units.
 void glyph_rings(const GlyphData& g, double ox, double oy, double sx, double sy, double tol, std::vector<Ring>& out);

@@ -175,7 +175,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* out)
     if (!d || !out) return FALSE;
     const Font* f = dc_font(d);
     if (!f || !f->face) return FALSE;
-    text_metrics(f, *out);
+    text_metrics(f, *out, text_scale(d));
     return TRUE;
 }
 
@@ -197,7 +197,8 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, int* widths)
     if (!d || !widths || first > last || last > 255) return FALSE;
     const Font* f = dc_font(d);
     if (!f || !f->face) return FALSE;
-    for (UINT c = first; c <= last; ++c) widths[c - first] = char_advance(f, static_cast<unsigned char>(c));
+    const TextScale ts = text_scale(d);
+    for (UINT c = first; c <= last; ++c) widths[c - first] = char_advance(f, static_cast<unsigned char>(c), ts);
     return TRUE;
 }
 
@@ -366,14 +367,17 @@ struct Layout {
 };
 
 Layout layout(const Font* f, const char* text, int n, const int* dx, bool tabs, int tab_count, const int* stops,
-              int tab_origin)
+              int tab_origin, const TextScale& ts)
 {
     // Positions are summed wide and held within the int range, so that
-    // extreme spacings or tab stops cannot overflow.
+    // extreme spacings or tab stops cannot overflow. Glyph advances are
+    // whole device pixels, summed there and rounded to logical units once
+    // per position.
     auto clamp_int = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
     Layout l;
+    double exact = 0;  // the pen in logical units before rounding
     std::int64_t pen = 0;
-    const std::int64_t def_tab = 8 * std::int64_t(std::max(1, char_advance(f, 'x')));
+    const std::int64_t def_tab = 8 * std::int64_t(std::max(1, char_advance(f, 'x', ts)));
     auto next_stop = [](std::int64_t pos, std::int64_t step) {
         // The first multiple of step beyond pos.
         std::int64_t q = pos / step;
@@ -397,12 +401,17 @@ Layout layout(const Font* f, const char* text, int n, const int* dx, bool tabs, 
                         next = stops[k];
                         found = true;
                     }
-                if (!found) next = pos + char_advance(f, ' ');
+                if (!found) next = pos + char_advance(f, ' ', ts);
             }
             pen = std::clamp<std::int64_t>(next - tab_origin, INT_MIN, INT_MAX);
+            exact = double(pen);
             continue;
         }
-        pen = std::clamp<std::int64_t>(pen + (dx ? dx[i] : char_advance(f, ch)), INT_MIN, INT_MAX);
+        if (dx)
+            exact = double(pen) + dx[i];
+        else
+            exact += char_advance_device(f, ch, ts) / ts.sx;
+        pen = std::int64_t(round_half_away(std::clamp(exact, double(INT_MIN), double(INT_MAX))));
     }
     l.width = clamp_int(pen);
     return l;
@@ -415,12 +424,13 @@ int held(double v) { return round_half_away(std::clamp(v, -536870912.0, 53687091
 void draw_run(DrawCtx& c, const Font* f, int x, int y, const char* text, int n, const int* dx, bool tabs,
               int tab_count, const int* stops, int tab_origin, UINT options, const RECT* rect, int* width_out)
 {
-    Layout l = layout(f, text, n, dx, tabs, tab_count, stops, tab_origin);
+    const TextScale ts = text_scale(c.dc);
+    Layout l = layout(f, text, n, dx, tabs, tab_count, stops, tab_origin, ts);
     if (width_out) *width_out = l.width;
     const DcState& st = c.dc->st;
     const double ax = std::fabs(c.m.sx), ay = std::fabs(c.m.sy);
     TEXTMETRIC tm;
-    text_metrics(f, tm);
+    text_metrics(f, tm, ts);
     POINT ref = (st.text_align & TA_UPDATECP) ? st.pos : POINT{x, y};
     double X = c.m.dev_x(ref.x), Y = c.m.dev_y(ref.y);
     UINT h = st.text_align & TA_CENTER;
@@ -491,8 +501,9 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* text, int count, SIZE* out)
     const Font* f = dc_font(d);
     if (!f || !f->face) return FALSE;
     TEXTMETRIC tm;
-    text_metrics(f, tm);
-    out->cx = layout(f, text, count, nullptr, false, 0, nullptr, 0).width;
+    const TextScale ts = text_scale(d);
+    text_metrics(f, tm, ts);
+    out->cx = layout(f, text, count, nullptr, false, 0, nullptr, 0, ts).width;
     out->cy = tm.tmHeight;
     return TRUE;
 }
@@ -509,8 +520,9 @@ DWORD GetTabbedTextExtent(HDC hdc, const char* text, int count, int tab_count, c
     const Font* f = dc_font(d);
     if (!f || !f->face) return 0;
     TEXTMETRIC tm;
-    text_metrics(f, tm);
-    int w = layout(f, text, count, nullptr, true, tab_count, tab_stops, 0).width;
+    const TextScale ts = text_scale(d);
+    text_metrics(f, tm, ts);
+    int w = layout(f, text, count, nullptr, true, tab_count, tab_stops, 0, ts).width;
     return MAKELONG(WORD(std::clamp(w, 0, 0xFFFF)), WORD(std::clamp(int(tm.tmHeight), 0, 0xFFFF)));
 }
 
@@ -526,7 +538,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tab_c
     const int origin = int(std::clamp<std::int64_t>(std::int64_t(x) - tab_origin, INT_MIN, INT_MAX));
     draw_run(c, f, x, y, text, count, nullptr, true, tab_count, tab_stops, origin, 0, nullptr, &w);
     TEXTMETRIC tm;
-    text_metrics(f, tm);
+    text_metrics(f, tm, text_scale(c.dc));
     return LONG(MAKELONG(WORD(std::clamp(w, 0, 0xFFFF)), WORD(std::clamp(int(tm.tmHeight), 0, 0xFFFF))));
 }
 
@@ -568,8 +580,9 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
     // Positions are worked out wide and held within the int range.
     auto fit = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
     const std::int64_t room = std::int64_t(rect->right) - rect->left;
+    const TextScale ts = text_scale(d);
     auto width_of = [&](const std::string& line) {
-        return layout(f, line.data(), int(line.size()), nullptr, tabs, 0, nullptr, 0).width;
+        return layout(f, line.data(), int(line.size()), nullptr, tabs, 0, nullptr, 0, ts).width;
     };
     std::vector<std::string> lines;
     if (format & DT_SINGLELINE) {
@@ -607,7 +620,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
         }
     }
     TEXTMETRIC tm;
-    text_metrics(f, tm);
+    text_metrics(f, tm, ts);
     const int lh = tm.tmHeight + tm.tmExternalLeading;
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, width_of(line));

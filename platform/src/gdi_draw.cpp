@@ -28,8 +28,10 @@ bool DrawCtx::pen_visible() const { return dc->st.pen && dc->st.pen->style != PS
 
 double DrawCtx::pen_width() const
 {
+    // Width 0 is one pixel whatever the mapping; any other width is
+    // logical units, scaled along x (a width of 1 at 2:1 is two pixels).
     const Pen* p = dc->st.pen;
-    if (!p || p->width <= 1) return 1;
+    if (!p || p->width <= 0) return 1;
     double w = p->width * std::fabs(m.sx);
     return w < 1 ? 1 : w;
 }

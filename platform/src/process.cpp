@@ -1,11 +1,14 @@
 // Starting programs with posix_spawnp: an argument vector, no shell, PATH
-// searched, the child's exit status returned. Children started without
-// waiting are reaped on later calls so none stays a zombie.
+// searched, the child's exit status returned, or a handle to poll or wait on.
+// Children nobody waits for are reaped on later calls so none stays a zombie.
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "plat/process.h"
 
@@ -27,15 +30,13 @@ void reap_detached()
     std::erase_if(pids, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
 }
 
-}  // namespace
-
-ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options)
+// Starts the program; its id, or 0 with the error set.
+pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options, std::string* error)
 {
-    ProcessResult r;
     reap_detached();
     if (argv.empty() || argv[0].empty()) {
-        r.error = "cannot run a program without a name";
-        return r;
+        *error = "cannot run a program without a name";
+        return 0;
     }
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -50,9 +51,81 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     int err = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
-        r.error = "cannot run " + argv[0] + ": " + std::strerror(err);
-        return r;
+        *error = "cannot run " + argv[0] + ": " + std::strerror(err);
+        return 0;
     }
+    return pid;
+}
+
+int exit_code_of(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+}  // namespace
+
+struct ProcessRecord {
+    pid_t pid = 0;
+    bool ended = false;
+    int exit_code = -1;
+};
+
+ProcessStart start_process(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    ProcessStart r;
+    if (pid_t pid = spawn(argv, options, &r.error)) {
+        r.process = new ProcessRecord;
+        r.process->pid = pid;
+    }
+    return r;
+}
+
+bool process_poll(HPROCESS p, int* exit_code)
+{
+    if (!p)
+        return false;
+    if (!p->ended) {
+        int status = 0;
+        pid_t got = waitpid(p->pid, &status, WNOHANG);
+        if (got == p->pid) {
+            p->ended = true;
+            p->exit_code = exit_code_of(status);
+        } else if (got < 0 && errno != EINTR) {
+            p->ended = true;  // not our child any more: nothing to wait for
+        }
+    }
+    if (p->ended && exit_code)
+        *exit_code = p->exit_code;
+    return p->ended;
+}
+
+bool process_wait(HPROCESS p, int timeout_ms, int* exit_code)
+{
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    while (!process_poll(p, exit_code)) {
+        if (!p || (timeout_ms >= 0 && Clock::now() >= deadline))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void process_close(HPROCESS p)
+{
+    if (p && !process_poll(p, nullptr))
+        detached().push_back(p->pid);
+    delete p;
+}
+
+ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    ProcessResult r;
+    pid_t pid = spawn(argv, options, &r.error);
+    if (!pid)
+        return r;
     r.started = true;
     if (!options.wait) {
         detached().push_back(pid);
@@ -66,12 +139,9 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
             return r;
         }
     }
-    if (WIFEXITED(status)) {
-        r.exit_code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        r.exit_code = 128 + WTERMSIG(status);
+    r.exit_code = exit_code_of(status);
+    if (WIFSIGNALED(status))
         r.error = argv[0] + " killed by signal " + std::to_string(WTERMSIG(status));
-    }
     return r;
 }
 

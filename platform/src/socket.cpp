@@ -1,5 +1,6 @@
-// TCP client sockets: a non-blocking connect bounded by poll, and sends and
-// receives that wait at most their time-out. Real network time, not the
+// TCP client sockets: a host look-up and a non-blocking connect that
+// together end within the time-out, and sends and receives that wait at
+// most their time-out. Real network time, not the
 // program's clock: the peer is outside the process.
 #include <fcntl.h>
 #include <netdb.h>
@@ -9,7 +10,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "plat/socket.h"
 
@@ -59,7 +64,66 @@ bool wait_for(int fd, short events, Clock::time_point deadline, std::string* err
     }
 }
 
+TcpResolver& resolver()
+{
+    static TcpResolver r = getaddrinfo;
+    return r;
+}
+
+constexpr int kLookUpTimedOut = 1 << 30;  // no getaddrinfo error has this value
+
+// A name look-up running on its own thread. The thread and the waiting
+// caller share this record; whichever finishes last frees it (and the
+// addresses, when the caller gave up waiting).
+struct LookUp {
+    std::mutex m;
+    std::condition_variable done_cv;
+    bool done = false;
+    bool abandoned = false;
+    int error = 0;
+    addrinfo* found = nullptr;
+};
+
+// The addresses of host: a numeric address directly; a name through the
+// resolver, given up at the deadline (the look-up itself cannot be stopped,
+// so its thread is left to finish and clean up on its own).
+int look_up(const char* host, const std::string& service, Clock::time_point deadline, addrinfo** found)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    if (getaddrinfo(host, service.c_str(), &hints, found) == 0)
+        return 0;
+    hints.ai_flags = AI_NUMERICSERV;
+    auto job = std::make_shared<LookUp>();
+    TcpResolver resolve = resolver();
+    std::thread([job, resolve, name = std::string(host), service, hints] {
+        addrinfo* got = nullptr;
+        int e = resolve(name.c_str(), service.c_str(), &hints, &got);
+        std::lock_guard<std::mutex> lock(job->m);
+        if (job->abandoned) {
+            if (e == 0 && got)
+                freeaddrinfo(got);
+            return;
+        }
+        job->error = e;
+        job->found = e == 0 ? got : nullptr;
+        job->done = true;
+        job->done_cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(job->m);
+    if (!job->done_cv.wait_until(lock, deadline, [&] { return job->done; })) {
+        job->abandoned = true;
+        return kLookUpTimedOut;
+    }
+    *found = job->found;
+    return job->error;
+}
+
 }  // namespace
+
+void tcp_set_resolver(TcpResolver r) { resolver() = r ? r : getaddrinfo; }
 
 bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
 {
@@ -67,14 +131,16 @@ bool tcp_connect(TcpClient* c, const char* host, int port, int timeout_ms)
     succeed(c);
     if (!host || !*host)
         return fail(c, TcpFailure::UnknownHost, "cannot connect: no host given");
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     addrinfo* found = nullptr;
     std::string service = std::to_string(port);
-    if (int e = getaddrinfo(host, service.c_str(), &hints, &found); e != 0)
+    int e = look_up(host, service, deadline, &found);
+    if (e == kLookUpTimedOut)
+        return fail(c, TcpFailure::TimedOut,
+                    std::string("cannot find host ") + host + ": no answer from the name look-up within " +
+                        std::to_string(timeout_ms) + " ms");
+    if (e != 0)
         return fail(c, TcpFailure::UnknownHost, std::string("cannot find host ") + host + ": " + gai_strerror(e));
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string error = "no address";
     for (addrinfo* a = found; a; a = a->ai_next) {
         int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);

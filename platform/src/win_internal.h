@@ -2,6 +2,7 @@
 // the queue, dialogs, controls and menus. Nothing outside platform/src sees them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +46,12 @@ struct DialogState {
     int def_id = IDOK;
     int base_x = 6;  // dialog base units in pixels for its font
     int base_y = 13;
+    HFONT font = nullptr;  // the template's font, owned; deleted with the dialog
     HWND reenable = nullptr;  // owner to enable again when a modal dialog ends
     HWND last_focus = nullptr;
     int script = -1;         // index of the script entry driving it, -1 none
     std::size_t next_action = 0;
+    int waited = 0;  // polls passed in the current wait action
 };
 
 struct Window {
@@ -125,6 +128,12 @@ void menus_reset();
 // Dialogs.
 HWND create_dialog(HINSTANCE inst, const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal);
 bool is_dialog(HWND hwnd);
+HWND top_level(HWND hwnd);  // the window itself when it is no child; null for none
+// The loop of a modal dialog until it ends: messages and timers are
+// dispatched; when none waits, idle() runs (the test driver's next step) and
+// its false cancels the dialog. Returns the EndDialog value.
+LRESULT run_modal(HWND dlg, const std::function<bool()>& idle);
+void end_modal_for_owner(HWND owner, HWND top, bool disabled_owner, HWND had_focus);
 HWND dialog_of(HWND ctl);  // the dialog a control belongs to, or null
 
 // Test driver: called from the loops when nothing waits.

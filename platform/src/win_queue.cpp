@@ -50,6 +50,22 @@ HWND find_paint(HWND h, HWND filter)
     return nullptr;
 }
 
+bool is_input(UINT m)
+{
+    return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
+}
+
+// Mouse and key input waiting in the queue reaches a window only while it
+// and the windows it sits in are enabled: clicks queued behind a modal
+// dialog or box do not act on its disabled owner.
+bool takes_input(HWND h)
+{
+    for (Window* w = win(h); w; w = win(w->parent))
+        if (w->style & WS_DISABLED)
+            return false;
+    return true;
+}
+
 void stamp(MSG* msg)
 {
     msg->time = GetTickCount();
@@ -61,9 +77,15 @@ void stamp(MSG* msg)
 bool queue_take(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove)
 {
     Queue& q = queue();
-    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-        if (!accept_window(hwnd, it->hwnd) || !in_range(it->message, first, last))
+    for (auto it = q.posted.begin(); it != q.posted.end();) {
+        if (is_input(it->message) && !takes_input(it->hwnd)) {
+            it = q.posted.erase(it);  // a disabled window never receives it
             continue;
+        }
+        if (!accept_window(hwnd, it->hwnd) || !in_range(it->message, first, last)) {
+            ++it;
+            continue;
+        }
         *msg = *it;
         if (remove) {
             q.posted.erase(it);

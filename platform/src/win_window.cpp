@@ -320,6 +320,10 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return LRESULT(w->font);
     case WM_MOUSEACTIVATE:
         return 1;
+    case WM_CANCELMODE:
+        if (mgr().capture == h)
+            ReleaseCapture();
+        return 0;
     default:
         return 0;
     }
@@ -584,8 +588,13 @@ BOOL EnableWindow(HWND h, BOOL enable)
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
+        // A disabled window loses the focus it holds itself; a focused child
+        // keeps it until activation moves on (a dialog saves it then).
+        SendMessage(h, WM_CANCELMODE, 0, 0);
+        if (!(w = win(h)))
+            return was_disabled;
         w->style |= WS_DISABLED;
-        if (mgr().focus && in_subtree(h, mgr().focus))
+        if (mgr().focus == h)
             SetFocus(nullptr);
         if (mgr().capture && in_subtree(h, mgr().capture))
             ReleaseCapture();
@@ -602,6 +611,9 @@ BOOL IsWindowEnabled(HWND h)
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
+// The window's top-level window is activated first (which may itself move
+// the focus, as a dialog restoring its saved control does); then the focus
+// moves from wherever it is now.
 HWND SetFocus(HWND h)
 {
     Manager& m = mgr();
@@ -610,20 +622,33 @@ HWND SetFocus(HWND h)
     HWND old = m.focus;
     if (old == h)
         return old;
-    if (old && win(old))
-        SendMessage(old, WM_KILLFOCUS, WPARAM(h), 0);
-    if (h && !win(h))
-        return old;
-    m.focus = h;
     if (h) {
         HWND top = h;
         while (win(top)->parent)
             top = win(top)->parent;
         if (m.active != top)
             SetActiveWindow(top);
-        if (win(h))
-            SendMessage(h, WM_SETFOCUS, WPARAM(old), 0);
+        if (!win(h))
+            return old;
     }
+    HWND from = m.focus;
+    if (from == h)
+        return old;
+    // The focus is already the new window while the old one hears of its
+    // loss; when that handler moves the focus elsewhere (a box during field
+    // validation, say), the new window is not told it ever had it.
+    m.focus = h;
+    if (from && win(from)) {
+        SendMessage(from, WM_KILLFOCUS, WPARAM(h), 0);
+        if (m.focus != h)
+            return old;
+    }
+    if (h && !win(h)) {
+        m.focus = nullptr;
+        return old;
+    }
+    if (h)
+        SendMessage(h, WM_SETFOCUS, WPARAM(from), 0);
     return old;
 }
 

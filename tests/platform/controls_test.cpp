@@ -1,5 +1,6 @@
 // The controls' own messages: list and combo boxes, edit selection and
 // limit, scroll bars, owner drawing and the report-mode list view.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ LRESULT parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
         notes.push_back("draw " + std::to_string(di->itemID) + (di->itemState & ODS_SELECTED ? " selected" : "") +
                         (di->hDC ? "" : " without a device context"));
+    }
+    if (msg == WM_COMPAREITEM) {
+        auto* ci = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
+        notes.push_back("compare " + std::to_string(int(ci->itemID1)) + " " + std::to_string(ci->itemData1) + " with " +
+                        std::to_string(ci->itemID2) + " " + std::to_string(ci->itemData2));
+        return ci->itemData1 < ci->itemData2 ? -1 : (ci->itemData1 > ci->itemData2 ? 1 : 0);
     }
     if (msg == WM_MEASUREITEM)
         reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 20;
@@ -86,6 +93,76 @@ TEST_F(ControlsTest, SortedListBoxFindsAndSelectsIgnoringCase)
     EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, WPARAM(-1), 0), LB_ERR);
     EXPECT_EQ(SendMessage(lb, LB_GETTEXTLEN, 9, 0), LB_ERR);
     EXPECT_TRUE(notes.empty());  // programmatic changes notify nothing
+}
+
+TEST_F(ControlsTest, SortedListsFollowTheWordSortOrder)
+{
+    struct {
+        const char* first;
+        const char* second;
+        const char* why;
+    } rows[] = {
+        {"_under", "1one", "punctuation before digits"},
+        {"1one", "ab", "digits before letters"},
+        {"ab", "a-c", "hyphen skipped: ab before ac"},
+        {"co-op", "coq", "hyphen skipped: coop before coq"},
+        {"coop", "co-op", "equal but for the hyphen: without it first"},
+        {"its", "it's", "equal but for the apostrophe"},
+        {"a-c", "Ac", "case decides after the letters: lower first"},
+        {"alpha", "Zeta", "letters without case"},
+        {"a", "A", "lower case first"},
+        {"a b", "ab", "blank is the first symbol"},
+        {"!x", "_x", "symbols in their order"},
+        {"~", "0", "symbols before digits"},
+        {"x10", "x9", "digits compare one by one"},
+        {"line", "Line2", "a prefix first"},
+    };
+    for (UINT style : {UINT(LBS_SORT), UINT(CBS_SORT)}) {
+        bool combo = style == CBS_SORT;
+        for (auto r : rows) {
+            for (bool reverse : {false, true}) {
+                HWND box = make(combo ? "COMBOBOX" : "LISTBOX", style | (combo ? CBS_DROPDOWNLIST : 0));
+                UINT add = combo ? CB_ADDSTRING : LB_ADDSTRING, get = combo ? CB_GETLBTEXT : LB_GETTEXT;
+                SendMessage(box, add, 0, LPARAM(reverse ? r.second : r.first));
+                SendMessage(box, add, 0, LPARAM(reverse ? r.first : r.second));
+                char buf[32] = "";
+                SendMessage(box, get, 0, LPARAM(buf));
+                EXPECT_STREQ(buf, r.first) << r.why << (combo ? " (combo box)" : " (list box)");
+                DestroyWindow(box);
+            }
+        }
+    }
+    HWND lb = make("LISTBOX", LBS_SORT);
+    for (const char* s : {"a-c", "ab", "1one", "Ac", "_under"})
+        SendMessage(lb, LB_ADDSTRING, 0, LPARAM(s));
+    std::vector<std::string> order;
+    for (int i = 0; i < 5; ++i)
+        order.push_back(lb_text(lb, i));
+    EXPECT_EQ(order, (std::vector<std::string>{"_under", "1one", "ab", "a-c", "Ac"}));
+}
+
+TEST_F(ControlsTest, SortedOwnerDrawnListsWithoutStringsAskTheParentToCompare)
+{
+    HWND lb = make("LISTBOX", LBS_SORT | LBS_OWNERDRAWFIXED, 10);
+    HWND cb = make("COMBOBOX", CBS_SORT | CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST, 11);
+    for (HWND box : {lb, cb}) {
+        bool combo = box == cb;
+        for (LPARAM v : {30, 10, 20, 20})
+            SendMessage(box, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, v);
+        std::vector<LRESULT> data;
+        for (int i = 0; i < 4; ++i)
+            data.push_back(SendMessage(box, combo ? CB_GETITEMDATA : LB_GETITEMDATA, WPARAM(i), 0));
+        EXPECT_EQ(data, (std::vector<LRESULT>{10, 20, 20, 30})) << (combo ? "combo box" : "list box");
+    }
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), "compare -1 10 with 0 30");  // the new item is item 1
+    // A list with strings sorts them itself.
+    notes.clear();
+    HWND with_strings = make("LISTBOX", LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 12);
+    SendMessage(with_strings, LB_ADDSTRING, 0, LPARAM("b"));
+    SendMessage(with_strings, LB_ADDSTRING, 0, LPARAM("a"));
+    EXPECT_EQ(lb_text(with_strings, 0), "a");
+    EXPECT_TRUE(std::none_of(notes.begin(), notes.end(), [](const std::string& n) { return n.rfind("compare", 0) == 0; }));
 }
 
 TEST_F(ControlsTest, MultipleSelectionListBox)

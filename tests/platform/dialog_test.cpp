@@ -1,5 +1,6 @@
 // Dialogs from templates run under the test script: notifications in order,
 // final control states, unexpected dialogs, nesting and the dialog keyboard.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,138 @@ TEST_F(DialogTest, ModelessDialogRunsItsProcedureAndIsDrivenWhenTheLoopIsIdle)
     DestroyWindow(dlg);
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_EQ(ui_log_text(), "modeless INNERDLG \"Inner\" -> 0\n");
+}
+
+TEST_F(DialogTest, FocusComesBackToTheClickedControlAfterANestedDialog)
+{
+    HWND more = nullptr;
+    expect_dialog("TESTDLG", {ui::type(kEdit, "1"), ui::click(kOpenInner),
+                              ui::call([&](HWND d) { more = GetDlgItem(d, kOpenInner); EXPECT_EQ(GetFocus(), more); }),
+                              ui::click(IDOK)});
+    expect_dialog("INNERDLG", {ui::key(VK_ESCAPE)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", nullptr, test_proc, 0), 42);
+    // The edit gets and loses the focus once: the nested dialog does not hand it back to the edit.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "101 EN_SETFOCUS"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "101 EN_KILLFOCUS"), 1);
+}
+
+TEST_F(DialogTest, OwnerIsDisabledBeforeTheDialogIsMade)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "OwnerClass";
+    RegisterClass(&wc);
+    static HWND owner;
+    static int enabled_at_init;
+    owner = CreateWindow("OwnerClass", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                         nullptr, nullptr);
+    enabled_at_init = -1;
+    auto proc = [](HWND d, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            enabled_at_init = IsWindowEnabled(owner);
+            EndDialog(d, 3);
+        }
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBoxParam(nullptr, "INNERDLG", owner, proc, 0), 3);
+    EXPECT_EQ(enabled_at_init, FALSE);
+    EXPECT_TRUE(IsWindowEnabled(owner));  // enabled again although the dialog never ran
+}
+
+TEST_F(DialogTest, ListBoxReportsFocusChangesWithoutTheNotifyStyle)
+{
+    DialogTemplate t;
+    t.name = "PLAINLIST";
+    t.items = {{kEdit, "EDIT", "", 5, 5, 60, 12, WS_TABSTOP},
+               {kList, "LISTBOX", "", 5, 20, 60, 40, WS_TABSTOP},  // no LBS_NOTIFY
+               {IDOK, "BUTTON", "OK", 5, 65, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON}};
+    register_dialog_template(t);
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            SendDlgItemMessage(d, kList, LB_ADDSTRING, 0, LPARAM("one"));
+            SendDlgItemMessage(d, kList, LB_ADDSTRING, 0, LPARAM("two"));
+            return TRUE;
+        }
+        if (msg == WM_COMMAND && LOWORD(wp) == kList)
+            seen.push_back(code_name(kList, HIWORD(wp)));
+        if (msg == WM_COMMAND && LOWORD(wp) == IDOK)
+            EndDialog(d, IDOK);
+        return FALSE;
+    };
+    expect_dialog("PLAINLIST", {ui::select(kList, 1), ui::double_click(kList), ui::click(IDOK)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "PLAINLIST", nullptr, proc, 0), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LBN_SETFOCUS", "LBN_KILLFOCUS"}));
+}
+
+SIZE drawn_extent;  // "Hello world" measured in an owner-drawn button's device context
+
+LRESULT font_proc(HWND, UINT msg, WPARAM, LPARAM lp)
+{
+    if (msg == WM_DRAWITEM)
+        GetTextExtentPoint32(reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hDC, "Hello world", 11, &drawn_extent);
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, TemplateFontIsGivenToEveryControlAndSetsTheDialogUnits)
+{
+    DialogTemplate t;
+    t.name = "FONTDLG";
+    t.style |= WS_VISIBLE;
+    t.font = "MS Sans Serif";
+    t.font_size = 8;
+    t.items = {{50, "STATIC", "Hello world", 5, 5, 60, 8, 0},
+               {kEdit, "EDIT", "", 5, 15, 60, 12, WS_TABSTOP},
+               {51, "BUTTON", "", 5, 30, 40, 14, BS_OWNERDRAW},
+               {IDOK, "BUTTON", "OK", 50, 30, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON}};
+    register_dialog_template(t);
+    drawn_extent = SIZE{0, 0};
+    HWND dlg = CreateDialogParam(nullptr, "FONTDLG", nullptr, font_proc, 0);
+    ASSERT_NE(dlg, nullptr);
+    auto font = reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    for (int id : {50, kEdit, 51, IDOK})
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessage(dlg, id, WM_GETFONT, 0, 0)), font) << id;
+
+    HDC dc = GetDC(dlg);
+    SIZE system{0, 0}, hello{0, 0}, letters{0, 0};
+    GetTextExtentPoint32(dc, "Hello world", 11, &system);  // a fresh device context has the system font
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32(dc, "Hello world", 11, &hello);
+    GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(dlg, dc);
+    EXPECT_EQ(system.cy, 16);
+    EXPECT_EQ(hello.cy, 13);  // 8 points is 11 pixels of character height
+    EXPECT_GT(hello.cx, 45);
+    EXPECT_LT(hello.cx, 65);
+    EXPECT_LT(hello.cx, system.cx);
+
+    // Owner drawing measures with the control's font.
+    UpdateWindow(GetDlgItem(dlg, 51));
+    EXPECT_EQ(drawn_extent.cx, hello.cx);
+    EXPECT_EQ(drawn_extent.cy, hello.cy);
+
+    // Dialog units: a quarter of the letters' average width, an eighth of the cell height.
+    RECT r{0, 0, 4, 8};
+    MapDialogRect(dlg, &r);
+    EXPECT_EQ(r.right, (letters.cx / 26 + 1) / 2);
+    EXPECT_EQ(r.bottom, tm.tmHeight);
+    RECT item;
+    GetWindowRect(GetDlgItem(dlg, kEdit), &item);
+    EXPECT_EQ(item.bottom - item.top, (12 * tm.tmHeight + 4) / 8);
+    DestroyWindow(dlg);
+
+    t.name = "BIGFONTDLG";
+    t.font_size = 12;
+    register_dialog_template(t);
+    dlg = CreateDialogParam(nullptr, "BIGFONTDLG", nullptr, font_proc, 0);
+    RECT big{0, 0, 4, 8};
+    MapDialogRect(dlg, &big);
+    EXPECT_GT(big.right, r.right);
+    EXPECT_GT(big.bottom, r.bottom);
+    DestroyWindow(dlg);
 }
 
 TEST(DialogItems, GetDlgItemIntFollowsThePlatform)

@@ -138,6 +138,133 @@ TEST_F(DriverTest, ModelessDialogIsDrivenWhileTheProgramPumpsItsQueue)
     DestroyWindow(meter);
 }
 
+HWND make_main();
+
+// A modeless dialog pumped like a progress meter: one look at the queue per
+// report; the Stop button ends the loop.
+int reports_until_stopped(HWND meter, bool* stopped)
+{
+    int report = 0;
+    while (report < 20 && !*stopped) {
+        ++report;
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(meter, &m))
+                DispatchMessage(&m);
+    }
+    return report;
+}
+
+bool stopped = false;
+
+LRESULT meter_proc(HWND, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL)
+        stopped = true;
+    return msg == WM_INITDIALOG;
+}
+
+void register_meter(const char* name, DWORD style)
+{
+    DialogTemplate t;
+    t.name = name;
+    t.style = style | WS_VISIBLE;
+    t.items = {{IDCANCEL, "BUTTON", "Stop", 5, 5, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+}
+
+TEST_F(DriverTest, ModelessDialogThatIsAChildWindowRunsItsScript)
+{
+    HWND main = make_main();
+    register_meter("PANE", WS_CHILD | DS_CONTROL);
+    stopped = false;
+    expect_dialog("PANE", {ui::click(IDCANCEL)});
+    HWND pane = CreateDialogParam(nullptr, "PANE", main, meter_proc, 0);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(GetParent(pane), main);
+    EXPECT_EQ(reports_until_stopped(pane, &stopped), 1);
+    EXPECT_TRUE(stopped);
+    DestroyWindow(main);
+}
+
+TEST_F(DriverTest, ScriptEntryWhoseActionsNeverRanFailsTheTest)
+{
+    register_meter("PANE", WS_POPUP);
+    stopped = false;
+    expect_dialog("PANE", {ui::click(IDCANCEL), ui::click(IDCANCEL)});
+    HWND pane = CreateDialogParam(nullptr, "PANE", nullptr, meter_proc, 0);
+    EnableWindow(pane, FALSE);  // nobody can reach it
+    EXPECT_EQ(reports_until_stopped(pane, &stopped), 20);
+    EXPECT_EQ(unused_expectations(), (std::vector<std::string>{"dialog \"PANE\": 2 of 2 actions never ran"}));
+    DestroyWindow(pane);
+    test_begin();  // the report was the point of this test
+}
+
+TEST_F(DriverTest, ScriptHoldsAModelessActionUntilTheNthReport)
+{
+    register_meter("PROGRESS", WS_POPUP);
+    for (int n : {0, 1, 4}) {
+        stopped = false;
+        expect_dialog("PROGRESS", {ui::wait(n), ui::click(IDCANCEL)});
+        HWND meter = CreateDialogParam(nullptr, "PROGRESS", nullptr, meter_proc, 0);
+        EXPECT_EQ(reports_until_stopped(meter, &stopped), n + 1) << "after " << n << " reports";
+        DestroyWindow(meter);
+    }
+}
+
+std::vector<std::string> pad_log;
+
+LRESULT pad_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto held = [] {
+        return std::string(GetKeyState(VK_SHIFT) < 0 ? " shift" : "") + (GetKeyState(VK_CONTROL) < 0 ? " ctrl" : "");
+    };
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        SetFocus(h);
+        pad_log.push_back("down " + std::to_string(GET_X_LPARAM(lp)) + "," + std::to_string(GET_Y_LPARAM(lp)) +
+                          ((wp & MK_CONTROL) ? " MK_CONTROL" : "") + ((wp & MK_SHIFT) ? " MK_SHIFT" : "") + held());
+        return 0;
+    case WM_KEYDOWN:
+        if (wp != WPARAM(VK_SHIFT) && wp != WPARAM(VK_CONTROL))
+            pad_log.push_back("key " + std::string(1, char(wp)) + held());
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(DriverTest, ScriptAdvancesTheClockAndSendsMouseAndKeysWithModifiers)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = pad_proc;
+    wc.lpszClassName = "Pad";
+    RegisterClass(&wc);
+    DialogTemplate t;
+    t.name = "PADDLG";
+    t.items = {{60, "Pad", "", 5, 5, 80, 40, WS_TABSTOP}, {IDOK, "BUTTON", "OK", 5, 50, 40, 14, WS_TABSTOP}};
+    register_dialog_template(t);
+    pad_log.clear();
+    auto proc = [](HWND d, UINT msg, WPARAM wp, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG)
+            SetTimer(d, 1, 250, nullptr);
+        if (msg == WM_TIMER)
+            pad_log.push_back("tick at " + std::to_string(clock_now()));
+        if (msg == WM_COMMAND && LOWORD(wp) == IDOK)
+            EndDialog(d, IDOK);
+        return msg == WM_INITDIALOG;
+    };
+    std::uint64_t start = clock_now();
+    expect_dialog("PADDLG", {ui::advance(250), ui::mouse(60, WM_LBUTTONDOWN, 7, 9, kCtrl), ui::key('A', kShift),
+                             ui::key('B'), ui::click(IDOK)});
+    EXPECT_EQ(DialogBoxParam(nullptr, "PADDLG", nullptr, proc, 0), IDOK);
+    EXPECT_EQ(pad_log, (std::vector<std::string>{"tick at " + std::to_string(start + 250), "down 7,9 MK_CONTROL ctrl",
+                                                 "key A shift", "key B"}));
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);  // released again
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
 TEST_F(DriverTest, UnexpectedCommonDialogFailsTheTest)
 {
     CHOOSECOLOR cc;

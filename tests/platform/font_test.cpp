@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -46,7 +47,9 @@ HFONT em_font(const char* face, int em)
     lf.lfHeight = -em;
     lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     lf.lfQuality = PROOF_QUALITY;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    std::size_t n = std::min(std::strlen(face), std::size_t(LF_FACESIZE - 1));  // a longer name is cut
+    std::memcpy(lf.lfFaceName, face, n);
+    lf.lfFaceName[n] = 0;
     return CreateFontIndirect(&lf);
 }
 
@@ -407,6 +410,43 @@ TEST(Font, TextExtentsAndOutput)
     EXPECT_GT(c.count(RGB(0, 0, 255)), long(sz.cx) * sz.cy / 2);
     SelectObject(c.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(f);
+}
+
+// Under a mapping of ten logical units to a pixel, a font of character
+// height 110 is an 11-pixel font: every metric and width is ten times that
+// font's whole pixels, not the exact scaled figure.
+TEST(Font, MetricsUnderAScalingMappingAreWholeDevicePixels)
+{
+    Canvas pixels(10, 10), shrunk(10, 10);
+    SetMapMode(shrunk.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(shrunk.dc, 10, 10, nullptr);
+    SetViewportExtEx(shrunk.dc, 1, 1, nullptr);
+    HFONT small = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    HFONT big = CreateFont(-110, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    HGDIOBJ old_pixels = SelectObject(pixels.dc, small);
+    HGDIOBJ old_shrunk = SelectObject(shrunk.dc, big);
+    TEXTMETRIC a, b;
+    GetTextMetrics(pixels.dc, &a);
+    GetTextMetrics(shrunk.dc, &b);
+    EXPECT_EQ(b.tmHeight, 10 * a.tmHeight);
+    EXPECT_EQ(b.tmAscent, 10 * a.tmAscent);
+    EXPECT_EQ(b.tmDescent, 10 * a.tmDescent);
+    EXPECT_EQ(b.tmInternalLeading, 10 * a.tmInternalLeading);
+    EXPECT_EQ(b.tmAveCharWidth, 10 * a.tmAveCharWidth);
+    int wa[26], wb[26];
+    GetCharWidth32(pixels.dc, 'a', 'z', wa);
+    GetCharWidth32(shrunk.dc, 'a', 'z', wb);
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(wb[i], 10 * wa[i]) << char('a' + i);
+    SIZE ea, eb;
+    GetTextExtentPoint32(pixels.dc, "Hello world", 11, &ea);
+    GetTextExtentPoint32(shrunk.dc, "Hello world", 11, &eb);
+    EXPECT_EQ(eb.cx, 10 * ea.cx);
+    EXPECT_EQ(eb.cy, 10 * ea.cy);
+    SelectObject(pixels.dc, old_pixels);
+    SelectObject(shrunk.dc, old_shrunk);
+    DeleteObject(small);
+    DeleteObject(big);
 }
 
 TEST(Font, EveryCharacterOfSeveralFacesGivesWellFormedRecords)

@@ -483,6 +483,31 @@ TEST(GdiDraw, ClipRectangleAndMappingModes)
     EXPECT_EQ(back.y, 8);
 }
 
+TEST(GdiDraw, PenWidthScalesWithTheMappingModeExceptWidthZero)
+{
+    struct {
+        int width;
+        int scale;  // device pixels per logical unit
+        int pixels;  // thickness of a vertical line
+    } rows[] = {{0, 1, 1}, {0, 2, 1}, {0, 4, 1}, {1, 1, 1}, {1, 2, 2}, {1, 4, 4}, {2, 2, 4}, {3, 1, 3}};
+    for (auto r : rows) {
+        Canvas c(40, 40);
+        SetMapMode(c.dc, MM_ANISOTROPIC);
+        SetWindowExtEx(c.dc, 1, 1, nullptr);
+        SetViewportExtEx(c.dc, r.scale, r.scale, nullptr);
+        HPEN pen = CreatePen(PS_SOLID, r.width, kBlack);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        MoveToEx(c.dc, 16 / r.scale, 4 / r.scale, nullptr);  // device x 16, y 4 to 32
+        LineTo(c.dc, 16 / r.scale, 32 / r.scale);
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+        int row = 0;  // black pixels across the middle row
+        for (int x = 0; x < c.w; ++x)
+            row += c.at(x, 20) == kBlack;
+        EXPECT_EQ(row, r.pixels) << "width " << r.width << " at " << r.scale << ":1";
+    }
+}
+
 TEST(GdiDraw, SaveAndRestoreKeepObjectsAlive)
 {
     Canvas c(10, 10);

@@ -1,5 +1,8 @@
 // Message boxes: every button set with each default button, and Escape,
 // answered through the test script; batch answers and reporting.
+#include <string>
+#include <vector>
+
 #include "plat/plat.h"
 #include "plat/testdriver_gtest.h"
 
@@ -58,6 +61,117 @@ TEST_F(BoxTest, UnexpectedBoxFailsTheTestAndReturnsZero)
     EXPECT_EQ(MessageBox(nullptr, "Disk full", "Error", MB_OK | MB_ICONHAND), 0);
     EXPECT_EQ(unexpected_report(), "unexpected box \"Error\": Disk full");
     test_begin();
+}
+
+struct OwnerLog {
+    int cancel_modes = 0;
+    int clicks = 0;
+    int posted = 0;
+    bool timer_ran = false;
+    bool disabled_in_box = false;
+    bool focus_in_box = false;
+};
+OwnerLog owner_log;
+
+LRESULT owner_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CANCELMODE:
+        ++owner_log.cancel_modes;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        ++owner_log.clicks;
+        return 0;
+    case WM_USER + 1:
+        ++owner_log.posted;
+        return 0;
+    case WM_TIMER: {
+        KillTimer(h, wp);
+        owner_log.timer_ran = true;
+        owner_log.disabled_in_box = !IsWindowEnabled(h);
+        char caption[32] = "";
+        GetWindowText(GetParent(GetFocus()), caption, sizeof caption);
+        owner_log.focus_in_box = std::string(caption) == "Question";
+        return 0;
+    }
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(BoxTest, BoxIsModalOverItsOwnerWhileMessagesAndTimersRun)
+{
+    owner_log = OwnerLog();
+    WNDCLASS wc;
+    wc.lpfnWndProc = owner_proc;
+    wc.lpszClassName = "BoxOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("BoxOwner", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                              nullptr, nullptr);
+    SetFocus(owner);
+    SetCapture(owner);
+    input_mouse(owner, WM_LBUTTONDOWN, 10, 10);  // clicks already queued when the box comes up
+    input_mouse(owner, WM_LBUTTONUP, 10, 10);
+    PostMessage(owner, WM_USER + 1, 0, 0);
+    SetTimer(owner, 7, 10, nullptr);
+    clock_advance(20);
+    expect_box("Question", IDNO);
+    EXPECT_EQ(MessageBox(owner, "Go on?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_GE(owner_log.cancel_modes, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(owner_log.posted, 1);
+    EXPECT_TRUE(owner_log.timer_ran);
+    EXPECT_TRUE(owner_log.disabled_in_box);
+    EXPECT_TRUE(owner_log.focus_in_box);
+    EXPECT_EQ(owner_log.clicks, 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetFocus(), owner);
+}
+
+// A field checked as it loses the focus: a box shown from there keeps the
+// dialog open, although the OK click that moved the focus caused it.
+constexpr int kField = 300;
+std::vector<std::string> field_log;
+
+LRESULT validating_proc(HWND d, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg != WM_COMMAND)
+        return FALSE;
+    int id = LOWORD(wp), code = HIWORD(wp);
+    char buf[32] = "";
+    GetDlgItemText(d, kField, buf, sizeof buf);
+    if (id == kField && code == EN_KILLFOCUS) {
+        field_log.push_back(std::string("check ") + buf);
+        if (std::atoi(buf) <= 0) {
+            MessageBox(d, "Enter a positive number.", "Width", MB_OK | MB_ICONEXCLAMATION);
+            SetFocus(GetDlgItem(d, kField));
+        }
+    }
+    if (id == IDOK && code == BN_CLICKED) {
+        field_log.push_back("ok");
+        EndDialog(d, std::atoi(buf));
+    }
+    return TRUE;
+}
+
+TEST_F(BoxTest, BoxDuringFieldValidationKeepsTheDialogOpenAndTheFocusOnTheField)
+{
+    field_log.clear();
+    DialogTemplate t;
+    t.name = "WIDTHDLG";
+    t.items = {{kField, "EDIT", "", 5, 5, 60, 12, WS_TABSTOP},
+               {IDOK, "BUTTON", "OK", 5, 25, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON}};
+    register_dialog_template(t);
+    bool field_focused = false;
+    expect_dialog("WIDTHDLG", {ui::type(kField, "x"), ui::click(IDOK),
+                               ui::call([&](HWND d) { field_focused = GetFocus() == GetDlgItem(d, kField); }),
+                               ui::type(kField, "12"), ui::click(IDOK)});
+    expect_box("positive number", IDOK);
+    EXPECT_EQ(DialogBoxParam(nullptr, "WIDTHDLG", nullptr, validating_proc, 0), 12);
+    EXPECT_TRUE(field_focused);
+    EXPECT_EQ(field_log, (std::vector<std::string>{"check x", "check 12", "ok"}));
 }
 
 TEST(BoxBatch, BatchAnswersTheDefaultReportsOnStandardErrorAndErrorBoxesSetTheExitStatus)

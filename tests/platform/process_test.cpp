@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "plat/plat.h"
 #include "plat/process.h"
 #include "plat/tempfile.h"
+#include "plat/testdriver.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -56,6 +58,61 @@ TEST(Process, WorkingDirectoryAndStartingWithoutWaiting)
     std::getline(in, line);
     EXPECT_EQ(line + "/", dir);
     EXPECT_TRUE(run_process({"true"}, ProcessOptions{"", false}).started);
+}
+
+std::string release_flag;
+
+LRESULT releasing_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_USER + 5)
+        std::ofstream(release_flag) << "go";
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST(Process, StartReturnsAtOnceAndIsPolledWhileTheMessageLoopRuns)
+{
+    test_begin();
+    release_flag = temp_directory() + "release";
+    // The program ends only once the flag exists, and only the message loop makes it.
+    ProcessStart started = start_process(
+        {"sh", "-c", "while [ ! -e \"$1\" ]; do sleep 0.01; done; exit 5", "sh", release_flag});
+    ASSERT_NE(started.process, nullptr) << started.error;
+    int code = -1;
+    EXPECT_FALSE(process_poll(started.process, &code));
+    EXPECT_FALSE(process_wait(started.process, 20, &code));
+    EXPECT_EQ(code, -1);
+
+    WNDCLASS wc;
+    wc.lpfnWndProc = releasing_proc;
+    wc.lpszClassName = "Releaser";
+    RegisterClass(&wc);
+    HWND w = CreateWindow("Releaser", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    PostMessage(w, WM_USER + 5, 0, 0);
+    int dispatched = 0;
+    while (!process_poll(started.process, &code)) {
+        MSG m;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&m);
+            ++dispatched;
+        } else {
+            process_wait(started.process, 10, &code);
+        }
+    }
+    EXPECT_GE(dispatched, 1);
+    EXPECT_EQ(code, 5);
+    EXPECT_TRUE(process_poll(started.process, &code));  // the code stays
+    EXPECT_EQ(code, 5);
+    process_close(started.process);
+
+    ProcessStart missing = start_process({"korvel-no-such-program"});
+    EXPECT_EQ(missing.process, nullptr);
+    EXPECT_EQ(missing.error, "cannot run korvel-no-such-program: No such file or directory");
+    ProcessStart killed = start_process({"sh", "-c", "kill -9 $$"});
+    ASSERT_NE(killed.process, nullptr);
+    EXPECT_TRUE(process_wait(killed.process, -1, &code));
+    EXPECT_EQ(code, 128 + 9);
+    process_close(killed.process);
+    test_begin();
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // TCP client against loopback servers made here: a reply arrives; a refused
-// connection and a server that never answers end within the time-out.
+// connection, a server that never answers and a name look-up that never
+// answers end within the time-out. Names are resolved by resolvers given
+// here, never by a name server.
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "plat/socket.h"
@@ -93,8 +98,41 @@ TEST(Socket, SilentServerEndsInTheStatedTime)
     tcp_close(&client);
 }
 
+// Name look-ups the tests answer themselves, so that no query leaves the machine.
+int asked = 0;
+
+int no_such_name(const char*, const char*, const addrinfo*, addrinfo**)
+{
+    ++asked;
+    return EAI_NONAME;
+}
+
+int counting_resolver(const char* host, const char* service, const addrinfo* hints, addrinfo** found)
+{
+    ++asked;
+    return getaddrinfo(host, service, hints, found);
+}
+
+std::mutex gate_mutex;
+std::condition_variable gate_cv;
+bool gate_open = false;
+
+// Answers only once the test opens the gate: a name server that does not reply in time.
+int late_resolver(const char*, const char* service, const addrinfo* hints, addrinfo** found)
+{
+    std::unique_lock<std::mutex> lock(gate_mutex);
+    gate_cv.wait(lock, [] { return gate_open; });
+    return getaddrinfo("127.0.0.1", service, hints, found);
+}
+
+struct ResolverGuard {
+    ~ResolverGuard() { tcp_set_resolver(nullptr); }
+};
+
 TEST(Socket, UnknownHostIsAnError)
 {
+    ResolverGuard guard;
+    tcp_set_resolver(no_such_name);
     struct {
         const char* host;
         const char* error;
@@ -106,6 +144,45 @@ TEST(Socket, UnknownHostIsAnError)
         EXPECT_EQ(client.failure, TcpFailure::UnknownHost);
         EXPECT_FALSE(tcp_send(&client, "x", 1, 100));
     }
+}
+
+TEST(Socket, NumericHostsNeedNoLookUpAndNamesGoThroughTheResolver)
+{
+    ResolverGuard guard;
+    tcp_set_resolver(counting_resolver);
+    asked = 0;
+    Server server;
+    struct {
+        const char* host;
+        int asked;
+    } rows[] = {{"127.0.0.1", 0}, {"localhost", 1}};
+    for (auto r : rows) {
+        TcpClient client;
+        EXPECT_TRUE(tcp_connect(&client, r.host, server.port, 2000)) << r.host << ": " << client.error;
+        EXPECT_EQ(asked, r.asked) << r.host;
+        tcp_close(&client);
+    }
+}
+
+TEST(Socket, NameLookUpBeyondTheTimeOutIsAbandonedWithAClearError)
+{
+    ResolverGuard guard;
+    Server server;
+    gate_open = false;
+    tcp_set_resolver(late_resolver);
+    TcpClient client;
+    // The resolver never answers before the gate opens, so only the time-out can end this call.
+    EXPECT_FALSE(tcp_connect(&client, "plotter.example", server.port, 100));
+    EXPECT_EQ(client.failure, TcpFailure::TimedOut);
+    EXPECT_EQ(client.error, "cannot find host plotter.example: no answer from the name look-up within 100 ms");
+    {
+        std::lock_guard<std::mutex> lock(gate_mutex);
+        gate_open = true;
+    }
+    gate_cv.notify_all();  // the abandoned look-up ends and frees its answer
+    tcp_set_resolver(nullptr);
+    EXPECT_TRUE(tcp_connect(&client, "127.0.0.1", server.port, 2000)) << client.error;
+    tcp_close(&client);
 }
 
 }  // namespace

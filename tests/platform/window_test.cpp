@@ -151,8 +151,12 @@ TEST_F(WindowTest, FocusMovesWithKillThenSetAndDisablingDropsIt)
     events.clear();
     EXPECT_EQ(SetFocus(two), one);
     EXPECT_EQ(events, (std::vector<std::string>{"killfocus one", "setfocus two"}));
-    EnableWindow(main, FALSE);
+    EnableWindow(two, FALSE);  // the disabled window itself loses the focus
     EXPECT_EQ(GetFocus(), nullptr);
+    EnableWindow(two, TRUE);
+    SetFocus(two);
+    EnableWindow(main, FALSE);  // a child keeps it until the activation moves on (a modal dialog's owner)
+    EXPECT_EQ(GetFocus(), two);
     EXPECT_FALSE(IsWindowEnabled(main));
     EXPECT_EQ(SetCapture(two), nullptr);
     EXPECT_EQ(GetCapture(), two);

@@ -15,7 +15,7 @@ inline const char* const WC_COMBOBOX = "COMBOBOX";
 inline const char* const WC_SCROLLBAR = "SCROLLBAR";
 inline const char* const WC_LISTVIEW = "SysListView32";
 
-// Owner-draw records (WM_DRAWITEM, WM_MEASUREITEM).
+// Owner-draw records (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM).
 constexpr UINT ODT_MENU = 1;
 constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_COMBOBOX = 3;
@@ -46,6 +46,19 @@ struct DELETEITEMSTRUCT {
     UINT itemID = 0;
     HWND hwndItem = nullptr;
     UINT_PTR itemData = 0;
+};
+// WM_COMPAREITEM: the parent returns -1 when item 1 comes before item 2, 0
+// when they are equal, 1 when it comes after. Item 1 is the one being
+// inserted (itemID1 -1).
+struct COMPAREITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    HWND hwndItem = nullptr;
+    UINT itemID1 = 0;
+    UINT_PTR itemData1 = 0;
+    UINT itemID2 = 0;
+    UINT_PTR itemData2 = 0;
+    DWORD dwLocaleId = 0;
 };
 struct MEASUREITEMSTRUCT {
     UINT CtlType = 0;

@@ -23,6 +23,25 @@ struct ProcessResult {
 
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// A program started without waiting, to poll or wait on while the program's
+// own message loop keeps running.
+struct ProcessRecord;
+using HPROCESS = ProcessRecord*;
+struct ProcessStart {
+    HPROCESS process = nullptr;  // null: the program could not be run (see error)
+    std::string error;           // "cannot run NAME: reason"
+};
+// Returns at once (options.wait is not looked at).
+ProcessStart start_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+// false while the program runs; once it has ended true with its exit code
+// (128 + signal when killed), on every later call too.
+bool process_poll(HPROCESS process, int* exit_code);
+// Waits up to timeout_ms of real time (-1: no limit) for the program to end,
+// dispatching nothing; as process_poll afterwards.
+bool process_wait(HPROCESS process, int timeout_ms, int* exit_code);
+// Forgets the handle; a program still running goes on and is reaped later.
+void process_close(HPROCESS process);
+
 // Splits a command line into words as the platform's programs do: blanks
 // separate words, double quotes group blanks into a word and are dropped,
 // a backslash escapes a double quote, and 2n backslashes before a quote

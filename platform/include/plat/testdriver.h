@@ -12,9 +12,11 @@
 // and reported the same way. exit_status() is 1 once an error box
 // (MB_ICONHAND) or a macro error occurred, else 0.
 //
-// A script entry for a modeless dialog runs its actions whenever the program
-// finds its queue empty (GetMessage, WaitMessage or PeekMessage), as a person
-// acting while the program pumps.
+// A script entry for a modeless dialog (top-level or a child of another
+// window) runs its actions whenever the program finds its queue empty
+// (GetMessage, WaitMessage or PeekMessage), as a person acting while the
+// program pumps. An entry whose dialog opened but none of whose actions ran
+// is reported by unused_expectations().
 //
 // In both modes every dialog, box, common dialog, help request and posted
 // macro command is appended to the log. Once the program calls
@@ -37,15 +39,24 @@ enum class RunMode { Batch, Test };
 // What the script does in a dialog; each action is what a person does, with
 // the notifications that causes, and runs when the dialog's loop is idle.
 struct UiAction {
-    enum class Kind { Type, Check, Select, SelectText, SelectMany, Click, DoubleClick, Key, Scroll, ColumnClick, Call };
+    enum class Kind {
+        Type, Check, Select, SelectText, SelectMany, Click, DoubleClick, Key, Scroll, ColumnClick, Call, Mouse,
+        Advance, Wait
+    };
     Kind kind = Kind::Click;
     int id = 0;
     std::string text;
     int value = 0;
     int value2 = 0;
+    POINT at;  // mouse position, client coordinates of the target
     std::vector<int> indices;
     std::function<void(HWND)> fn;
 };
+
+// Modifier keys held during scripted input.
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+
 namespace ui {
 UiAction type(int id, std::string text);           // focus the edit (or combo), select all, type the characters
 UiAction check(int id, bool on = true);            // click the check box or radio button when its state differs
@@ -54,11 +65,18 @@ UiAction select_text(int id, std::string text);    // the first item of a list o
 UiAction select_many(int id, std::vector<int> indices);  // multiple-selection list box: exactly these
 UiAction click(int id);                            // a button (BN_CLICKED) or a notifying static
 UiAction double_click(int id);                     // list box item under the selection, list view activation
-UiAction key(int vk);                              // key press to the focus window (VK_RETURN, VK_ESCAPE, VK_TAB …)
+UiAction key(int vk, int modifiers = 0);           // key press to the focus window (VK_RETURN, VK_ESCAPE, VK_TAB …)
 UiAction scroll(int id, int code, int pos = 0);    // WM_HSCROLL/WM_VSCROLL from the scroll-bar control
 UiAction scroll_own(int bar, int code, int pos = 0);  // the dialog's own bar (SB_HORZ or SB_VERT)
 UiAction column_click(int id, int column);         // list view header
 UiAction call(std::function<void(HWND)> fn);       // test code run on the dialog (to look at controls)
+// Mouse input (WM_LBUTTONDOWN, WM_MOUSEMOVE …) posted to a control (id 0:
+// the dialog itself) at a client point, with kShift and kCtrl held.
+UiAction mouse(int id, UINT msg, int x, int y, int modifiers = 0);
+UiAction advance(int ms);  // the clock moves on (due timers fire)
+// A modeless dialog's next action waits until the program has looked at
+// its empty queue this many more times (a progress meter's Nth report).
+UiAction wait(int polls);
 }  // namespace ui
 
 constexpr int kDefaultButton = 0;  // box answer: press Enter
@@ -80,7 +98,7 @@ void expect_popup_menu(UINT id);
 
 // What happened; "" when every modal was expected and every script ran.
 std::string unexpected_report();
-// Script entries never used.
+// Script entries never used, and entries none of whose actions ran.
 std::vector<std::string> unused_expectations();
 
 struct UiLogEntry {
