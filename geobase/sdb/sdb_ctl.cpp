@@ -1,0 +1,39 @@
+// Record controls: the auxiliary record control's fixed slots for arc and
+// graphic-mark records.
+#include <new>
+
+#include "sdb_ctl.h"
+
+DBC_MiscGeomCtl::~DBC_MiscGeomCtl()
+{
+    m_marks.DeleteAllPages();
+    m_arcs.DeleteAllPages();
+}
+
+DBD_MiscArcData* DBC_MiscGeomCtl::CreateArcData()
+{
+    void* slot = m_arcs.TakeSlot(ArenaRef(), DBM_TYPE_FIXDATA, sizeof(DBD_MiscArcData));
+    return slot ? ::new (slot) DBD_MiscArcData : nullptr;
+}
+
+DBD_MiscGraData* DBC_MiscGeomCtl::CreateGraData()
+{
+    void* slot = m_marks.TakeSlot(ArenaRef(), DBM_TYPE_FIXDATA, sizeof(DBD_MiscGraData));
+    return slot ? ::new (slot) DBD_MiscGraData : nullptr;
+}
+
+void DBC_MiscGeomCtl::DeleteArcData(DBD_MiscArcData* d)
+{
+    if (!d)
+        return;
+    d->~DBD_MiscArcData();
+    m_arcs.PushSlot(d);
+}
+
+void DBC_MiscGeomCtl::DeleteGraData(DBD_MiscGraData* d)
+{
+    if (!d)
+        return;
+    d->~DBD_MiscGraData();
+    m_marks.PushSlot(d);
+}
