@@ -159,6 +159,58 @@ public:
     const DBM_FlexDataList<Data>& GetDataList() const { return m_data; }
 
 protected:
+    static constexpr uint32_t kKeptBits = 0x10B30000;  // selection, highlight, bit 28
+    static constexpr uint32_t kWords = DBM_HdrSlot<H>::kSize / 4;
+
+    // Undo handlers shared by the header kinds; e's object is the header
+    // and its value a data block. Replay runs in strict reverse order and
+    // the header free list is a stack, so a header taken back is the
+    // entry's own.
+    void TakeOutHeader(DBU_Data* e)
+    {
+        uint32_t* h = static_cast<uint32_t*>(e->GetObject());
+        e->SetValue(h[1]);
+        this->FreeHeader(h);
+    }
+    void BringBackHeader(DBU_Data* e, long layerNumber)
+    {
+        uint32_t* h = static_cast<uint32_t*>(this->TakeHeaderSlot(this->ArenaRef(), layerNumber));
+        if (!h)
+            return;
+        this->CountTaken();
+        // The popped slot's first word still holds the free-list link: a
+        // header comes back with no state bits (the object copies of the
+        // step give them back), never with link bits taken for selection.
+        h[0] = 0;
+        h[1] = e->GetValue();
+        e->SetValue(0);
+    }
+    // Swaps the live header with the entry's copy. The live header keeps
+    // its data block, its words behind the second (`keepTail`) and the
+    // selection and highlight bits it has now.
+    void SwapHeader(DBU_Data* e, int keepTail)
+    {
+        uint32_t* h = static_cast<uint32_t*>(e->GetObject());
+        uint32_t* saved = reinterpret_cast<uint32_t*>(e->GetData());
+        for (uint32_t i = 0; i < kWords; ++i)
+            m_scratch[i] = h[i];
+        for (uint32_t i = 0; i < kWords; ++i)
+            h[i] = saved[i];
+        h[1] = m_scratch[1];
+        if (keepTail)
+            h[kWords - 2] = m_scratch[kWords - 2], h[kWords - 1] = m_scratch[kWords - 1];
+        h[0] = (saved[0] & ~kKeptBits) | (m_scratch[0] & kKeptBits);
+        for (uint32_t i = 0; i < kWords; ++i)
+            saved[i] = m_scratch[i];
+    }
+    static void SwapDataBlock(DBU_Data* e)
+    {
+        uint32_t* h = static_cast<uint32_t*>(e->GetObject());
+        uint32_t v = e->GetValue();
+        e->SetValue(h[1]);
+        h[1] = v;
+    }
+
     static void ClearState(void* header, uint32_t bits)
     {
         uint32_t* w = static_cast<uint32_t*>(header);
@@ -217,4 +269,34 @@ public:
 protected:
     DBM_FixSlotList<DBM_ObjPageList> m_arcs;   // 16-byte slots
     DBM_FixSlotList<DBM_ObjPageList> m_marks;  // 8-byte slots
+};
+
+// The control of string headers and their text blocks.
+class DBC_StringCtl : public DBC_FlexHdrCtl<DBD_StringHdr> {
+public:
+    DBC_StringCtl() = default;
+    DBC_StringCtl(const DBC_StringCtl&) = default;
+    DBC_StringCtl& operator=(const DBC_StringCtl&) = default;
+
+    // A text block for `size` bytes, its length set to size; null when no
+    // page could be reserved.
+    DBD_StringData* CreateData(long size);
+    void DeleteData(DBD_StringData* d) { m_data.DeleteData(d); }
+    long GetStringCount() const { return GetObjectCount(); }
+
+    SYS_String GetTypeTitle() override { return SYS_String("Strings"); }
+    virtual DBL_Layer* GetLayer() { return nullptr; }
+    virtual long GetLayerDepth() { return 0; }
+    virtual long GetLayerNumber() { return -1; }
+
+    void UndoCreateObject(DBU_Data* e) override { TakeOutHeader(e); }
+    void RedoDeleteObject(DBU_Data* e) override { TakeOutHeader(e); }
+    void UndoDeleteObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
+    void RedoCreateObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
+    void UndoModifyObject(DBU_Data* e) override { SwapHeader(e, 0); }
+    void RedoModifyObject(DBU_Data* e) override { SwapHeader(e, 0); }
+    void UndoModifyData(DBU_Data* e) override { SwapDataBlock(e); }
+    void RedoModifyData(DBU_Data* e) override { SwapDataBlock(e); }
+    void MarkUndoData(DBU_Data* e, int on) override;
+    void RemoveUndoData(DBU_Data* e) override;
 };

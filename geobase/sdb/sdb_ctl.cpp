@@ -37,3 +37,25 @@ void DBC_MiscGeomCtl::DeleteGraData(DBD_MiscGraData* d)
     d->~DBD_MiscGraData();
     m_marks.PushSlot(d);
 }
+
+DBD_StringData* DBC_StringCtl::CreateData(long size)
+{
+    DBD_StringData* d = m_data.CreateData(ArenaRef(), size);
+    if (d)
+        reinterpret_cast<DBM_FlexBase*>(d)->SetUsed(static_cast<int32_t>(size));
+    return d;
+}
+
+void DBC_StringCtl::MarkUndoData(DBU_Data* e, int on)
+{
+    auto* block = DBM_Addr<DBM_FlexFreeSlot>(e->GetValue());
+    if (block && block->GetCapacity() >= 4)
+        block->MarkUndoData(on);
+}
+
+void DBC_StringCtl::RemoveUndoData(DBU_Data* e)
+{
+    if (e->GetValue())
+        DeleteData(DBM_Addr<DBD_StringData>(e->GetValue()));
+    e->SetValue(0);
+}

@@ -2,6 +2,10 @@
 // record control's slots, and the undo state of flexible-header controls.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "report_watch.h"
@@ -128,6 +132,151 @@ TEST(RecordControls, FlexHeaderControlClearsTheUndoStateOfUsedHeaders)
     EXPECT_STREQ(static_cast<const char*>(text), "Geometry");
     delete g;
     delete c;
+}
+
+}  // namespace
+
+namespace {
+
+// String records written as the string control writes them, replayed by
+// its own undo handlers.
+struct StringHistory {
+    DBC_UndoCtl log;
+    Concrete<DBC_StringCtl>* ctl = new Concrete<DBC_StringCtl>;
+
+    StringHistory()
+    {
+        log.EnableUndo(1);
+        ctl->EnableUndo(1);
+    }
+    ~StringHistory()
+    {
+        log.EnableUndo(0);
+        delete ctl;  // its pages hold every block
+    }
+    DBM_UndoPageList& L() { return log.GetUndoList(); }
+    long Checkpoint()
+    {
+        long n = log.RecordCheckpoint(nullptr);
+        log.EnableTempCheckpoint(0);
+        return n;
+    }
+    void RecordState(uint32_t* h)
+    {
+        if (!(h[0] & 0x4) && L().RecordModifyObject(h, 8, ctl))
+            h[0] |= 0x4 | (log.IsTempCheckpointEnabled() ? 0x1 : 0);
+        else if ((h[0] & 0x4) && !(h[0] & 0x1) && log.IsTempCheckpointEnabled() &&
+                 L().RecordModifyTempObject(h, 8, ctl))
+            h[0] |= 0x1;
+    }
+    SYS_Ref Text(const std::string& t)
+    {
+        DBD_StringData* d = ctl->CreateData(static_cast<long>(t.size()));
+        std::memcpy(reinterpret_cast<char*>(d) + 8, t.data(), t.size());
+        return DBM_Ref(d);
+    }
+    uint32_t* Create(const std::string& t)
+    {
+        auto* h = reinterpret_cast<uint32_t*>(ctl->NewHeader(ctl->ArenaRef(), -1));
+        h[1] = Text(t);
+        if (L().RecordCreateObject(h, ctl))
+            RecordState(h);
+        return h;
+    }
+    void Delete(uint32_t* h)
+    {
+        RecordState(h);
+        uint32_t data = h[1];
+        h[1] = 0;
+        ctl->FreeHeader(h);
+        if (!L().RecordDeleteObject(h, data, ctl))
+            ctl->DeleteData(DBM_Addr<DBD_StringData>(data));
+    }
+    void SetText(uint32_t* h, const std::string& t)
+    {
+        SYS_Ref old = h[1];
+        h[1] = Text(t);
+        if (!L().RecordModifyData(h, old, ctl))
+            ctl->DeleteData(DBM_Addr<DBD_StringData>(old));
+    }
+    void SetFlags(uint32_t* h, uint32_t bits)
+    {
+        RecordState(h);
+        h[0] = (h[0] & 0xF) | bits;
+    }
+    // Used headers by reference: flags, data reference and text.
+    std::map<SYS_Ref, std::tuple<uint32_t, uint32_t, std::string>> Snapshot() const
+    {
+        std::map<SYS_Ref, std::tuple<uint32_t, uint32_t, std::string>> s;
+        for (auto* p = ctl->GetFirst(0); p; p = DBM_LayerPageList::GetNext(p)) {
+            auto* w = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(p) + 16);
+            for (uint32_t i = 0; i < (DBM_PAGE_SIZE - 16) / 8; ++i, w += 2) {
+                if (w[0] & DBM_FREE_MARK)
+                    continue;
+                auto* d = DBM_Addr<DBM_FlexBase>(w[1]);
+                s[DBM_Ref(w)] = {w[0], w[1], std::string(reinterpret_cast<const char*>(d) + 8, d->GetUsed())};
+            }
+        }
+        return s;
+    }
+};
+
+TEST(RecordControls, StringHandlersReplayCreationDeletionAndChanges)
+{
+    StringHistory h;
+    h.Checkpoint();
+    uint32_t* a = h.Create("alpha");
+    uint32_t* b = h.Create("beta");
+    h.Checkpoint();
+    auto first = h.Snapshot();
+    h.SetText(a, "ALPHA, longer");
+    h.SetFlags(b, 0x300);
+    h.Delete(a);
+    uint32_t* c = h.Create("gamma");
+    EXPECT_EQ(c, a);  // the freed slot is reused
+    h.Checkpoint();
+    auto second = h.Snapshot();
+    EXPECT_EQ(h.ctl->GetStringCount(), 2);
+    // Selection and highlight bits set now survive undoing the change.
+    b[0] |= 0x10000;
+    h.log.Undo(0);
+    EXPECT_EQ(h.ctl->GetStringCount(), 2);
+    auto undone = h.Snapshot();
+    EXPECT_EQ(std::get<0>(undone[DBM_Ref(b)]), 0x10000u);
+    b[0] &= ~0x10000u;
+    EXPECT_EQ(h.Snapshot(), first);
+    h.log.Redo(0);
+    EXPECT_EQ(h.Snapshot(), second);
+    // Undoing everything takes the strings away; the deleted one comes
+    // back at its address on the way.
+    h.log.Undo(0);
+    h.log.Undo(0);
+    EXPECT_EQ(h.ctl->GetStringCount(), 0);
+    h.log.Redo(0);
+    EXPECT_EQ(h.Snapshot(), first);
+    EXPECT_EQ(std::get<2>(h.Snapshot()[DBM_Ref(a)]), "alpha");
+    // Recording now drops the redo tail and releases the blocks it held.
+    h.Create("delta");
+    EXPECT_FALSE(h.log.IsRedoAvailable());
+}
+
+TEST(RecordControls, StringBlocksHeldByTheLogAreMarkedFree)
+{
+    StringHistory h;
+    h.Checkpoint();
+    uint32_t* a = h.Create("held text");
+    h.Checkpoint();
+    SYS_Ref old = a[1];
+    h.SetText(a, "new");
+    auto* block = DBM_Addr<DBM_FlexFreeSlot>(old);
+    int32_t used = block->GetUsed();
+    h.L().MarkUndoData(1);
+    EXPECT_TRUE(block->IsFreeSlot());
+    h.L().MarkUndoData(0);
+    EXPECT_FALSE(block->IsFreeSlot());
+    EXPECT_EQ(block->GetUsed(), used);
+    h.log.Undo(0);
+    EXPECT_EQ(a[1], old);
 }
 
 }  // namespace
