@@ -190,10 +190,10 @@ public:
     long RecordTempCheckpoint();
     long SyncRecordCheckpoint();
 
-    void Undo(long number);
-    void Redo(long number);
-    void SyncUndo(long number);
-    void SyncRedo(long number);
+    void Undo(long number) { Replay(number, 0); }
+    void Redo(long number) { Replay(number, 1); }
+    void SyncUndo(long number) { SyncReplay(number, 0); }
+    void SyncRedo(long number) { SyncReplay(number, 1); }
 
     int IsActive() const { return m_firstCheckpoint != 0; }
     int IsUndoAvailable() const { return IsActive() && m_position != m_logStart; }
@@ -244,6 +244,11 @@ private:
     // Drops the records after the position up to the log end (the redo
     // tail), stopping after the checkpoint numbered `stop`.
     void DropTail(long stop);
+    int RecordPlain(void* object, uint32_t value, DBU_Ctl* ctl, uint32_t kind);
+    int RecordCopy(void* object, long size, DBU_Ctl* ctl, uint32_t kind);
+    void ReachCheckpoint(DBU_Data* r);
+    void Replay(long number, int redo);
+    void SyncReplay(long number, int redo);
     int Fill(DBU_Data* r, void* object, uint32_t value, DBU_Ctl* ctl, uint32_t kind);
     void ReleaseFrom(SYS_Ref r, long number);
     long Checkpoint(const SYS_String* name, int sync);

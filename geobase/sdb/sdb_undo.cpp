@@ -404,62 +404,61 @@ int nameable(const void* object, const DBU_Ctl* ctl)
 
 }  // namespace
 
-int DBM_UndoPageList::RecordCreateObject(void* object, DBU_Ctl* ctl)
+int DBM_UndoPageList::RecordPlain(void* object, uint32_t value, DBU_Ctl* ctl, uint32_t kind)
 {
     DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, 0, ctl, DBU_CREATE_OBJECT) : 0;
+    return r ? Fill(r, object, value, ctl, kind) : 0;
+}
+
+int DBM_UndoPageList::RecordCopy(void* object, long size, DBU_Ctl* ctl, uint32_t kind)
+{
+    DBU_Data* r = nameable(object, ctl) && size > 0 ? CreateObject(size) : nullptr;
+    if (!r)
+        return 0;
+    std::memcpy(r->GetData(), object, static_cast<size_t>(size));
+    Fill(r, object, static_cast<uint32_t>(size), ctl, kind);
+    r->WriteTrailer();
+    return 1;
+}
+
+int DBM_UndoPageList::RecordCreateObject(void* object, DBU_Ctl* ctl)
+{
+    return RecordPlain(object, 0, ctl, DBU_CREATE_OBJECT);
 }
 
 int DBM_UndoPageList::RecordDeleteObject(void* object, long value, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, static_cast<uint32_t>(value), ctl, DBU_DELETE_OBJECT) : 0;
+    return RecordPlain(object, static_cast<uint32_t>(value), ctl, DBU_DELETE_OBJECT);
 }
 
 int DBM_UndoPageList::RecordModifyData(void* object, long value, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, static_cast<uint32_t>(value), ctl, DBU_MODIFY_DATA) : 0;
+    return RecordPlain(object, static_cast<uint32_t>(value), ctl, DBU_MODIFY_DATA);
 }
 
 int DBM_UndoPageList::RecordModifyTempData(void* object, long value, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, static_cast<uint32_t>(value), ctl, DBU_MODIFY_DATA | DBU_TEMP) : 0;
+    return RecordPlain(object, static_cast<uint32_t>(value), ctl, DBU_MODIFY_DATA | DBU_TEMP);
 }
 
 int DBM_UndoPageList::RecordModifyObject(void* object, long size, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) && size > 0 ? CreateObject(size) : nullptr;
-    if (!r)
-        return 0;
-    std::memcpy(r->GetData(), object, static_cast<size_t>(size));
-    Fill(r, object, static_cast<uint32_t>(size), ctl, DBU_MODIFY_OBJECT);
-    r->WriteTrailer();
-    return 1;
+    return RecordCopy(object, size, ctl, DBU_MODIFY_OBJECT);
 }
 
 int DBM_UndoPageList::RecordModifyTempObject(void* object, long size, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) && size > 0 ? CreateObject(size) : nullptr;
-    if (!r)
-        return 0;
-    std::memcpy(r->GetData(), object, static_cast<size_t>(size));
-    Fill(r, object, static_cast<uint32_t>(size), ctl, DBU_MODIFY_OBJECT | DBU_TEMP);
-    r->WriteTrailer();
-    return 1;
+    return RecordCopy(object, size, ctl, DBU_MODIFY_OBJECT | DBU_TEMP);
 }
 
 int DBM_UndoPageList::RecordSelection(void* object, DBU_Ctl* ctl)
 {
-    DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, 0, ctl, DBU_SELECT_OBJECT) : 0;
+    return RecordPlain(object, 0, ctl, DBU_SELECT_OBJECT);
 }
 
 int DBM_UndoPageList::RecordEvent(void* object, long value, DBU_Ctl* ctl, unsigned long kind)
 {
-    DBU_Data* r = nameable(object, ctl) ? CreateObject(0) : nullptr;
-    return r ? Fill(r, object, static_cast<uint32_t>(value), ctl, static_cast<uint32_t>(kind)) : 0;
+    return RecordPlain(object, static_cast<uint32_t>(value), ctl, static_cast<uint32_t>(kind));
 }
 
 int DBM_UndoPageList::RecordFix(void* object, long value, DBU_Ctl* ctl)
@@ -482,20 +481,15 @@ int DBM_UndoPageList::RecordVar(void* address, long size, DBU_Ctl* ctl)
 
 int DBM_UndoPageList::RecordUser(void* object, long size, uint32_t temp)
 {
-    if (!object || !nameable(object, nullptr) || size < 0)
+    if (!object || size < 0)
         return 0;
-    DBU_Data* r = CreateObject(size);
-    if (!r)
+    if (size > 0)
+        return RecordCopy(object, size, nullptr, DBU_MODIFY_OBJECT | temp);
+    if (!nameable(object, nullptr))
         return 0;
-    if (size == 0) {
-        uint32_t word;
-        std::memcpy(&word, object, 4);
-        return Fill(r, object, word, nullptr, DBU_MODIFY_DATA | temp);
-    }
-    std::memcpy(r->GetData(), object, static_cast<size_t>(size));
-    Fill(r, object, static_cast<uint32_t>(size), nullptr, DBU_MODIFY_OBJECT | temp);
-    r->WriteTrailer();
-    return 1;
+    uint32_t word;
+    std::memcpy(&word, object, 4);
+    return RecordPlain(object, word, nullptr, DBU_MODIFY_DATA | temp);
 }
 
 DBU_Data* DBM_UndoPageList::BeginRecordingInterface()
@@ -815,101 +809,61 @@ long DBM_UndoPageList::GetCheckpointNumber() const
 // ---------------------------------------------------------------------------
 // Replay.
 
-void DBM_UndoPageList::Undo(long number)
+void DBM_UndoPageList::ReachCheckpoint(DBU_Data* r)
 {
-    if (!IsUndoAvailable())
+    m_tempCheckpoint = DBM_Ref(r);
+    if (r->IsUserCheckpoint())
+        m_userCheckpoint = m_tempCheckpoint;
+}
+
+void DBM_UndoPageList::Replay(long number, int redo)
+{
+    if (redo ? !IsRedoAvailable() : !IsUndoAvailable())
         return;
+    const SYS_Ref stopAt = redo ? m_logEnd : m_logStart;
     SetPageOf(m_position);
     int step = number == 0;
-    if (step && m_position == m_tempCheckpoint && m_position != m_logStart)
-        m_position = Prev(m_position);
+    if (step && m_position == m_tempCheckpoint && m_position != stopAt)
+        m_position = redo ? Next(m_position) : Prev(m_position);
     for (;;) {
         DBU_Data* r = Rec(m_position);
         if (!(step && r->IsUserRecord()))
-            r->Undo();
+            redo ? r->Redo() : r->Undo();
         if (r->IsCheckpoint()) {
-            m_tempCheckpoint = m_position;
-            if (r->IsUserCheckpoint())
-                m_userCheckpoint = m_position;
+            ReachCheckpoint(r);
             if ((step && r->IsUserCheckpoint()) || (!step && r->GetNumber() == number))
                 break;
         }
-        if (m_position == m_logStart)
+        if (m_position == stopAt)
             break;
-        m_position = Prev(m_position);
+        m_position = redo ? Next(m_position) : Prev(m_position);
     }
 }
 
-void DBM_UndoPageList::Redo(long number)
-{
-    if (!IsRedoAvailable())
-        return;
-    SetPageOf(m_position);
-    int step = number == 0;
-    if (step && m_position == m_tempCheckpoint && m_position != m_logEnd)
-        m_position = Next(m_position);
-    for (;;) {
-        DBU_Data* r = Rec(m_position);
-        if (!(step && r->IsUserRecord()))
-            r->Redo();
-        if (r->IsCheckpoint()) {
-            m_tempCheckpoint = m_position;
-            if (r->IsUserCheckpoint())
-                m_userCheckpoint = m_position;
-            if ((step && r->IsUserCheckpoint()) || (!step && r->GetNumber() == number))
-                break;
-        }
-        if (m_position == m_logEnd)
-            break;
-        m_position = Next(m_position);
-    }
-}
-
-void DBM_UndoPageList::SyncUndo(long number)
+void DBM_UndoPageList::SyncReplay(long number, int redo)
 {
     if (!IsActive())
         return;
+    const SYS_Ref stopAt = redo ? m_logEnd : m_logStart;
     SetPageOf(m_position);
-    for (;;) {
-        DBU_Data* r = Rec(m_position);
-        if (r->IsCheckpoint()) {
-            m_tempCheckpoint = m_position;
-            if (r->IsUserCheckpoint())
-                m_userCheckpoint = m_position;
-            if (r->GetNumber() <= number)
-                break;
-        } else {
-            r->Undo();
-        }
-        if (m_position == m_logStart)
-            break;
-        m_position = Prev(m_position);
-    }
-}
-
-void DBM_UndoPageList::SyncRedo(long number)
-{
-    if (!IsActive())
-        return;
-    SetPageOf(m_position);
-    // The record at the position is applied already; only a checkpoint
-    // there is tested.
+    // The record at the position is applied already: going forward, only a
+    // checkpoint there is tested.
     int first = 1;
     for (;;) {
         DBU_Data* r = Rec(m_position);
         if (r->IsCheckpoint()) {
-            m_tempCheckpoint = m_position;
-            if (r->IsUserCheckpoint())
-                m_userCheckpoint = m_position;
-            if (r->GetNumber() >= number)
+            ReachCheckpoint(r);
+            if (redo ? r->GetNumber() >= number : r->GetNumber() <= number)
                 break;
+        } else if (!redo) {
+            r->Undo();
         } else if (!first) {
             r->Redo();
         }
         first = 0;
-        if (m_position == m_logEnd)
+        if (m_position == stopAt)
             break;
-        m_position = Next(m_position);
+        m_position = redo ? Next(m_position) : Prev(m_position);
     }
 }
 
