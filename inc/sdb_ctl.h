@@ -271,6 +271,36 @@ protected:
     DBM_FixSlotList<DBM_ObjPageList> m_marks;  // 8-byte slots
 };
 
+// The control of geometry headers (24 bytes) and their point blocks; the
+// base of the layers and of the temporary geometry control.
+class DBC_GeomCtl : public DBC_FlexHdrCtl<DBD_GeomHdr> {
+public:
+    DBC_GeomCtl() = default;
+    DBC_GeomCtl(const DBC_GeomCtl&) = default;
+    DBC_GeomCtl& operator=(const DBC_GeomCtl&) = default;
+
+    // A point block of `size` bytes in this control's data pages (flag
+    // 0x40 set); null when no page could be reserved.
+    DBD_GeomData* CreateData(long size) { return m_data.CreateData(ArenaRef(), size); }
+    void DeleteData(DBD_GeomData* d) { m_data.DeleteData(d); }
+    long GetGeomCount() const { return GetObjectCount(); }
+
+    int IsGeomCtl() override { return 1; }
+    SYS_String GetTypeTitle() override { return SYS_String("Geometry"); }
+    virtual DBL_Layer* GetLayer() = 0;
+    virtual long GetLayerDepth() = 0;
+    virtual long GetLayerNumber() = 0;
+
+    void UndoCreateObject(DBU_Data* e) override { TakeOutHeader(e); }
+    void RedoDeleteObject(DBU_Data* e) override { TakeOutHeader(e); }
+    void UndoDeleteObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
+    void RedoCreateObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
+    void UndoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
+    void RedoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
+    void MarkUndoData(DBU_Data* e, int on) override;
+    void RemoveUndoData(DBU_Data* e) override;
+};
+
 // The control of string headers and their text blocks.
 class DBC_StringCtl : public DBC_FlexHdrCtl<DBD_StringHdr> {
 public:

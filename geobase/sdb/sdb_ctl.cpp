@@ -59,3 +59,16 @@ void DBC_StringCtl::RemoveUndoData(DBU_Data* e)
         DeleteData(DBM_Addr<DBD_StringData>(e->GetValue()));
     e->SetValue(0);
 }
+
+void DBC_GeomCtl::MarkUndoData(DBU_Data* e, int on)
+{
+    if (auto* block = DBM_Addr<DBM_FlexFreeSlot>(e->GetValue()))
+        block->MarkUndoData(on);
+}
+
+void DBC_GeomCtl::RemoveUndoData(DBU_Data* e)
+{
+    if (e->GetValue())
+        DeleteData(DBM_Addr<DBD_GeomData>(e->GetValue()));
+    e->SetValue(0);
+}

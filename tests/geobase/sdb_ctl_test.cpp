@@ -280,3 +280,67 @@ TEST(RecordControls, StringBlocksHeldByTheLogAreMarkedFree)
 }
 
 }  // namespace
+
+namespace {
+
+struct TestGeomCtl final : DBC_GeomCtl {
+    void AddToPageMap(DBT_PageMap&) const override {}
+    long GetAllocatedSize() override { return 0; }
+    DBS_Database* GetDB() override { return nullptr; }
+    long GetUsedSize() override { return 0; }
+    void TestIntegrity(DBT_IntegrityTest&) override {}
+    DBL_Layer* GetLayer() override { return nullptr; }
+    long GetLayerDepth() override { return 0; }
+    long GetLayerNumber() override { return 7; }
+};
+
+// Geometry headers keep their data block and their last two words when a
+// header copy is swapped back, and come back at their address.
+TEST(RecordControls, GeometryHandlersKeepDataAndTailWords)
+{
+    DBC_UndoCtl log;
+    log.EnableUndo(1);
+    auto* ctl = new TestGeomCtl;
+    DBM_UndoPageList& l = log.GetUndoList();
+    EXPECT_STREQ(static_cast<const char*>(ctl->GetTypeTitle()), "Geometry");
+    log.RecordCheckpoint(nullptr);
+    auto* h = reinterpret_cast<uint32_t*>(ctl->NewHeader(ctl->ArenaRef(), ctl->GetLayerNumber()));
+    EXPECT_EQ(static_cast<DBM_LayerPage*>(DBM_Page::Of(h))->GetLayerNumber(), 7);
+    DBD_GeomData* block = ctl->CreateData(36);
+    EXPECT_EQ(reinterpret_cast<uint32_t*>(block)[4], 0x40u);
+    h[1] = DBM_Ref(block);
+    h[4] = 11, h[5] = 12;
+    ASSERT_EQ(l.RecordCreateObject(h, ctl), 1);
+    EXPECT_EQ(l.GetPosition()->GetFlags(), DBU_CREATE_OBJECT | DBU_GEOM_CTL);
+    log.RecordCheckpoint(nullptr);
+    l.RecordModifyObject(h, 24, ctl);
+    uint32_t before[6];
+    std::memcpy(before, h, 24);
+    h[0] = 0x300, h[4] = 21, h[5] = 22;
+    DBD_GeomData* other = ctl->CreateData(12);
+    h[1] = DBM_Ref(other);
+    // Deleted with the block kept for the log.
+    l.RecordDeleteObject(h, h[1], ctl);
+    h[1] = 0;
+    ctl->FreeHeader(h);
+    EXPECT_EQ(ctl->GetGeomCount(), 0);
+    log.RecordCheckpoint(nullptr);
+    log.Undo(0);
+    EXPECT_EQ(ctl->GetGeomCount(), 1);
+    EXPECT_EQ(h[0], before[0]);
+    EXPECT_EQ(h[1], DBM_Ref(other));  // the live block stays
+    EXPECT_EQ(h[4], 21u);             // and so do the last two words
+    EXPECT_EQ(h[5], 22u);
+    EXPECT_EQ(h[2], before[2]);
+    log.Undo(0);
+    EXPECT_EQ(ctl->GetGeomCount(), 0);
+    log.Redo(0);
+    EXPECT_EQ(ctl->GetGeomCount(), 1);
+    EXPECT_EQ(h[1], DBM_Ref(other));  // the block it had when taken out
+    log.EnableUndo(0);
+    ctl->DeleteData(other);
+    ctl->DeleteData(block);  // replaced above without a data record
+    delete ctl;
+}
+
+}  // namespace
