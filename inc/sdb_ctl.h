@@ -9,6 +9,7 @@
 
 #include "sdb_memory.h"
 #include "sdb_undo.h"
+#include "sysnode.h"
 #include "sysstr.h"
 
 class CArchive;
@@ -299,6 +300,23 @@ public:
     void RedoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
+};
+
+// The control of temporary geometry: records made without undo, marked
+// temporary, in no layer.
+class DBC_TempGeomCtl : public DBC_GeomCtl {
+public:
+    DBC_TempGeomCtl() = default;
+    DBC_TempGeomCtl(const DBC_TempGeomCtl&) = default;
+    DBC_TempGeomCtl& operator=(const DBC_TempGeomCtl&) = default;
+
+    // A header of the given node type with a point block of `size` bytes;
+    // null (and nothing kept) when no page could be reserved.
+    DBD_GeomHdr* CreateTempObject(long size, SGN_Type type);
+
+    DBL_Layer* GetLayer() override { return nullptr; }
+    long GetLayerDepth() override { return 0; }
+    long GetLayerNumber() override { return -1; }
 };
 
 // The control of string headers and their text blocks.

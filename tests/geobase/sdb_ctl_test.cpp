@@ -344,3 +344,37 @@ TEST(RecordControls, GeometryHandlersKeepDataAndTailWords)
 }
 
 }  // namespace
+
+namespace {
+
+struct TestTempCtl final : DBC_TempGeomCtl {
+    void AddToPageMap(DBT_PageMap&) const override {}
+    long GetAllocatedSize() override { return 0; }
+    DBS_Database* GetDB() override { return nullptr; }
+    long GetUsedSize() override { return 0; }
+    void TestIntegrity(DBT_IntegrityTest&) override {}
+};
+
+TEST(RecordControls, TemporaryGeometryIsMarkedAndTyped)
+{
+    auto* ctl = new TestTempCtl;
+    EXPECT_EQ(ctl->GetLayer(), nullptr);
+    EXPECT_EQ(ctl->GetLayerNumber(), -1);
+    EXPECT_EQ(ctl->IsGeomCtl(), 1);
+    auto* h = reinterpret_cast<uint32_t*>(ctl->CreateTempObject(120, SGN_POLYGON));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h[0], 0x10u);
+    const uint16_t* node = reinterpret_cast<const uint16_t*>(h + 3);
+    EXPECT_EQ(node[0], 2);        // polygon
+    EXPECT_EQ(node[1], 0x7FFF);   // index
+    EXPECT_EQ(h[2], DBM_Ref(h + 2));  // the node alone on its ring
+    const uint32_t* d = DBM_Addr<uint32_t>(h[1]);
+    EXPECT_EQ(d[0], 10u);         // 120 bytes: 10 points
+    EXPECT_EQ(d[3], DBM_Ref(h));  // back to the header
+    EXPECT_EQ(d[4], 0x42u);       // in the data pages, type bits
+    EXPECT_EQ(static_cast<DBM_LayerPage*>(DBM_Page::Of(h))->GetLayerNumber(), -1);
+    EXPECT_EQ(ctl->GetGeomCount(), 1);
+    delete ctl;
+}
+
+}  // namespace
