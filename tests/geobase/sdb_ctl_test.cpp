@@ -15,28 +15,27 @@ namespace {
 
 // The operations that other parts of the database give every control.
 template <class Base>
-struct Concrete final : Base {
+struct Supplied : Base {
     void AddToPageMap(DBT_PageMap&) const override {}
-    void CollectGarbagePass1() override {}
-    void CollectGarbagePass2() override {}
-    void CollectGarbagePass3() override {}
     long GetAllocatedSize() override { return 0; }
     DBS_Database* GetDB() override { return nullptr; }
-    long GetObjectCount() const override { return Base::GetObjectCount(); }
     long GetUsedSize() override { return 0; }
     void TestIntegrity(DBT_IntegrityTest&) override {}
 };
 
-struct Bare final : DBC_Ctl {
-    void AddToPageMap(DBT_PageMap&) const override {}
+template <class Base>
+struct Concrete final : Supplied<Base> {
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override {}
     void CollectGarbagePass3() override {}
-    long GetAllocatedSize() override { return 0; }
-    DBS_Database* GetDB() override { return nullptr; }
+    long GetObjectCount() const override { return Base::GetObjectCount(); }
+};
+
+struct Bare final : Supplied<DBC_Ctl> {
+    void CollectGarbagePass1() override {}
+    void CollectGarbagePass2() override {}
+    void CollectGarbagePass3() override {}
     long GetObjectCount() const override { return 0; }
-    long GetUsedSize() override { return 0; }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
 };
 
 TEST(RecordControls, AbstractControlAnswersNeutrally)
@@ -283,12 +282,7 @@ TEST(RecordControls, StringBlocksHeldByTheLogAreMarkedFree)
 
 namespace {
 
-struct TestGeomCtl final : DBC_GeomCtl {
-    void AddToPageMap(DBT_PageMap&) const override {}
-    long GetAllocatedSize() override { return 0; }
-    DBS_Database* GetDB() override { return nullptr; }
-    long GetUsedSize() override { return 0; }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
+struct TestGeomCtl final : Supplied<DBC_GeomCtl> {
     DBL_Layer* GetLayer() override { return nullptr; }
     long GetLayerDepth() override { return 0; }
     long GetLayerNumber() override { return 7; }
@@ -347,13 +341,7 @@ TEST(RecordControls, GeometryHandlersKeepDataAndTailWords)
 
 namespace {
 
-struct TestTempCtl final : DBC_TempGeomCtl {
-    void AddToPageMap(DBT_PageMap&) const override {}
-    long GetAllocatedSize() override { return 0; }
-    DBS_Database* GetDB() override { return nullptr; }
-    long GetUsedSize() override { return 0; }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
-};
+using TestTempCtl = Concrete<DBC_TempGeomCtl>;
 
 TEST(RecordControls, TemporaryGeometryIsMarkedAndTyped)
 {
