@@ -660,8 +660,10 @@ public:
             n = 0;
         if (n < Kind::kMinPayload)
             n = Kind::kMinPayload;
-        // Whole items only, so that slots stay walkable.
+        // Whole items only, so that slots stay walkable, and whole words, so
+        // that every slot header stays word-aligned.
         n = Kind::Count2Size(Kind::Size2Count(n + Kind::kItem - 1));
+        n = (n + 3) & ~static_cast<int64_t>(3);
         if (!ctl)
             return nullptr;
         if (n + h + DBM_PAGE_HEADER > DBM_PAGE_SIZE)

@@ -569,3 +569,23 @@ TEST(RecordMemory, AddressTableRelocatesEveryByteOfAPage)
     t.TerminateAddressTable();
     EXPECT_EQ(t.GetAddressFromTable(0x00051234), 0x1234u);
 }
+
+namespace {
+
+// Text blocks of any length keep every following slot on a word boundary.
+TEST(RecordMemory, StringBlocksStayWordAligned)
+{
+    auto* ctl = new TestCtl;
+    {
+        StringData strings;
+        for (int n : {1, 5, 6, 7, 9, 1023, 1025}) {
+            auto* d = reinterpret_cast<DBM_FlexBase*>(strings.CreateData(ctl->ArenaRef(), n));
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(DBM_Ref(d) % 4, 0u) << n;
+            EXPECT_EQ(d->GetCapacity(), (n + 3) / 4 * 4) << n;
+        }
+    }
+    delete ctl;
+}
+
+}  // namespace
