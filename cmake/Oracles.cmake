@@ -59,7 +59,8 @@ if(KORVEL_ORACLE_UNITS_LIBRARY)
 endif()
 
 add_library(korvel_oracle_units STATIC EXCLUDE_FROM_ALL
-  ${dir}/boost_geometry.cpp ${dir}/cgal.cpp ${dir}/clipper.cpp ${dir}/geos.cpp)
+  ${dir}/boost_geometry.cpp ${dir}/boost_geometry_overlay.cpp ${dir}/boost_geometry_relate.cpp ${dir}/cgal.cpp
+  ${dir}/clipper.cpp ${dir}/geos.cpp)
 target_include_directories(korvel_oracle_units PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/inc)
 target_link_libraries(korvel_oracle_units PRIVATE korvel_oracles)
 # The oracles' own checks stay on in every build (the arc oracle relies on
@@ -67,9 +68,12 @@ target_link_libraries(korvel_oracle_units PRIVATE korvel_oracles)
 # configuration.
 target_compile_options(korvel_oracle_units PRIVATE -UNDEBUG -O1)
 if(CGAL_FOUND)
-  # CGAL (header-only) needs its own definitions only in its unit.
+  # CGAL (header-only) needs its own definitions only in its units; the arc
+  # oracle is split in four so that no unit is a slow compile.
+  set(cgal_units ${dir}/cgal.cpp ${dir}/cgal_join.cpp ${dir}/cgal_meet.cpp ${dir}/cgal_region.cpp)
+  target_sources(korvel_oracle_units PRIVATE ${cgal_units})
   target_link_libraries(korvel_oracle_units PRIVATE CGAL::CGAL)
-  set_source_files_properties(${dir}/cgal.cpp PROPERTIES COMPILE_DEFINITIONS KORVEL_HAVE_CGAL=1)
+  set_source_files_properties(${cgal_units} PROPERTIES COMPILE_DEFINITIONS KORVEL_HAVE_CGAL=1)
   # CGAL's templates make this unit slow to build; without debug information
   # it takes a third less. The arrangement's iterators cast the records it
   # allocated to derived handle types that add no members; the dynamic-type
@@ -78,5 +82,5 @@ if(CGAL_FOUND)
   if(KORVEL_SANITIZE)
     list(APPEND cgal_options -fno-sanitize=vptr)
   endif()
-  set_source_files_properties(${dir}/cgal.cpp PROPERTIES COMPILE_OPTIONS "${cgal_options}")
+  set_source_files_properties(${cgal_units} PROPERTIES COMPILE_OPTIONS "${cgal_options}")
 endif()

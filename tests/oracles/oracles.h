@@ -81,7 +81,7 @@ bool LinesIntersect(const Ring& a, const Ring& b);
 bool Within(const DPoint& q, const Polygon& p);
 bool Within(const Polygon& inner, const Polygon& outer);
 bool Intersects(const Polygon& a, const Polygon& b);
-// Area of the overlay of a and b (union, difference or intersection).
+// Area of the overlay of a and b: union, difference or intersection.
 double OverlayArea(const Polygon& a, const Polygon& b, Op op);
 
 // ---------------------------------------------------------------------------
