@@ -50,20 +50,16 @@ bool Within(const DPoint& q, const Polygon& p) { return bg::within(BPoint(q.x, q
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("Boost.Geometry is not available"); }
-}  // namespace
-
 bool HaveBoostGeometry() { return false; }
-bool IsValid(const Polygon&, std::string*) { Missing(); }
-void Correct(Polygon&) { Missing(); }
-double Area(const Polygon&) { Missing(); }
-double RingArea(const Ring&) { Missing(); }
-double Perimeter(const Polygon&) { Missing(); }
-double Distance(const DPoint&, const Polygon&) { Missing(); }
-double DistanceToLine(const DPoint&, const Ring&) { Missing(); }
-double LineDistance(const Ring&, const Ring&) { Missing(); }
-bool Within(const DPoint&, const Polygon&) { Missing(); }
+bool IsValid(const Polygon&, std::string*) { Unavailable("Boost.Geometry"); }
+void Correct(Polygon&) { Unavailable("Boost.Geometry"); }
+double Area(const Polygon&) { Unavailable("Boost.Geometry"); }
+double RingArea(const Ring&) { Unavailable("Boost.Geometry"); }
+double Perimeter(const Polygon&) { Unavailable("Boost.Geometry"); }
+double Distance(const DPoint&, const Polygon&) { Unavailable("Boost.Geometry"); }
+double DistanceToLine(const DPoint&, const Ring&) { Unavailable("Boost.Geometry"); }
+double LineDistance(const Ring&, const Ring&) { Unavailable("Boost.Geometry"); }
+bool Within(const DPoint&, const Polygon&) { Unavailable("Boost.Geometry"); }
 
 }  // namespace oracle
 

@@ -25,11 +25,7 @@ double OverlayArea(const Polygon& a, const Polygon& b, Op op) {
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("Boost.Geometry is not available"); }
-}  // namespace
-
-double OverlayArea(const Polygon&, const Polygon&, Op) { Missing(); }
+double OverlayArea(const Polygon&, const Polygon&, Op) { Unavailable("Boost.Geometry"); }
 
 }  // namespace oracle
 

@@ -21,13 +21,9 @@ bool Intersects(const Polygon& a, const Polygon& b) { return bg::intersects(ToBo
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("Boost.Geometry is not available"); }
-}  // namespace
-
-bool LinesIntersect(const Ring&, const Ring&) { Missing(); }
-bool Within(const Polygon&, const Polygon&) { Missing(); }
-bool Intersects(const Polygon&, const Polygon&) { Missing(); }
+bool LinesIntersect(const Ring&, const Ring&) { Unavailable("Boost.Geometry"); }
+bool Within(const Polygon&, const Polygon&) { Unavailable("Boost.Geometry"); }
+bool Intersects(const Polygon&, const Polygon&) { Unavailable("Boost.Geometry"); }
 
 }  // namespace oracle
 

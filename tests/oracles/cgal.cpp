@@ -92,10 +92,6 @@ QuietArcOracle::~QuietArcOracle() { CGAL::set_warning_handler(old_); }
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("CGAL is not available"); }
-}  // namespace
-
 struct ArcRegion::Impl {};
 
 bool HaveCgal() { return false; }
@@ -103,9 +99,9 @@ ArcRegion::ArcRegion() = default;
 ArcRegion::~ArcRegion() = default;
 ArcRegion::ArcRegion(const ArcRegion&) {}
 ArcRegion& ArcRegion::operator=(const ArcRegion&) { return *this; }
-ArcRegion ArcRegion::Of(const std::vector<Loop>&) { Missing(); }
-double ArcRegion::Area() const { Missing(); }
-void ArcRegion::Apply(const ArcRegion&, Op) { Missing(); }
+ArcRegion ArcRegion::Of(const std::vector<Loop>&) { Unavailable("CGAL"); }
+double ArcRegion::Area() const { Unavailable("CGAL"); }
+void ArcRegion::Apply(const ArcRegion&, Op) { Unavailable("CGAL"); }
 QuietArcOracle::QuietArcOracle() : old_(nullptr) {}
 QuietArcOracle::~QuietArcOracle() = default;
 

@@ -76,14 +76,10 @@ Paths Offset(const Paths& paths, double delta, Join join, End end, double miterL
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("Clipper is not available"); }
-}  // namespace
-
 bool HaveClipper() { return false; }
-Paths Clip(const Paths&, const Paths&, Op) { Missing(); }
-int PointInPolygon(const IntPoint&, const Path&) { Missing(); }
-Paths Offset(const Paths&, double, Join, End, double, double) { Missing(); }
+Paths Clip(const Paths&, const Paths&, Op) { Unavailable("Clipper"); }
+int PointInPolygon(const IntPoint&, const Path&) { Unavailable("Clipper"); }
+Paths Offset(const Paths&, double, Join, End, double, double) { Unavailable("Clipper"); }
 
 }  // namespace oracle
 

@@ -83,22 +83,18 @@ Geos::Ptr Geos::SymDifference(const GeosGeometry* a, const GeosGeometry* b) cons
 
 namespace oracle {
 
-namespace {
-[[noreturn]] void Missing() { throw Failure("GEOS is not available"); }
-}  // namespace
-
 bool HaveGeos() { return false; }
 void Geos::Free::operator()(GeosGeometry*) const {}
 Geos::Geos() : h_(nullptr) {}
 Geos::~Geos() = default;
-Geos::Ptr Geos::Line(const std::vector<GmPoint>&) const { Missing(); }
-Geos::Ptr Geos::Polygon(const std::vector<GmPoint>&) const { Missing(); }
-Geos::Ptr Geos::OneSidedBuffer(const GeosGeometry*, double, bool, double) const { Missing(); }
-double Geos::Dist(const GeosGeometry*, double, double) const { Missing(); }
-double Geos::Area(const GeosGeometry*) const { Missing(); }
-double Geos::Length(const GeosGeometry*) const { Missing(); }
-bool Geos::Valid(const GeosGeometry*) const { Missing(); }
-Geos::Ptr Geos::SymDifference(const GeosGeometry*, const GeosGeometry*) const { Missing(); }
+Geos::Ptr Geos::Line(const std::vector<GmPoint>&) const { Unavailable("GEOS"); }
+Geos::Ptr Geos::Polygon(const std::vector<GmPoint>&) const { Unavailable("GEOS"); }
+Geos::Ptr Geos::OneSidedBuffer(const GeosGeometry*, double, bool, double) const { Unavailable("GEOS"); }
+double Geos::Dist(const GeosGeometry*, double, double) const { Unavailable("GEOS"); }
+double Geos::Area(const GeosGeometry*) const { Unavailable("GEOS"); }
+double Geos::Length(const GeosGeometry*) const { Unavailable("GEOS"); }
+bool Geos::Valid(const GeosGeometry*) const { Unavailable("GEOS"); }
+Geos::Ptr Geos::SymDifference(const GeosGeometry*, const GeosGeometry*) const { Unavailable("GEOS"); }
 
 }  // namespace oracle
 

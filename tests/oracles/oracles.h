@@ -32,6 +32,9 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws Failure for a call of an oracle that is not available.
+[[noreturn]] inline void Unavailable(const char* oracle) { throw Failure(std::string(oracle) + " is not available"); }
+
 // Boolean operations, in the order of the engine's operation codes.
 enum Op : int { Union = 0, Difference = 1, Intersection = 2, Xor = 3 };
 
