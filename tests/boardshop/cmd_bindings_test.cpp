@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame/cmd.h"
@@ -44,40 +45,93 @@ void* fake_sentinel()
     return g_sentinel;
 }
 
-std::string fake_ptr(const void* p)
+// One recorded argument as plain data: the 1,200 fakes pass their arguments
+// as these, and fake_record formats them in one place, so that no call
+// builds strings of its own.
+struct FakeArg {
+    enum Kind { Signed, Unsigned, Pointer, Text, Real, Word } kind;
+    union {
+        long long i;
+        unsigned long long u;
+        const void* p;
+        const char* t;
+        double r;
+    };
+
+    template <class T>
+        requires std::is_integral_v<T> || std::is_enum_v<T>
+    FakeArg(T v)  // NOLINT: every integer argument converts implicitly
+    {
+        if constexpr (std::is_enum_v<T>) {
+            *this = FakeArg(static_cast<std::underlying_type_t<T>>(v));
+        } else if constexpr (std::is_signed_v<T>) {
+            kind = Signed;
+            i = v;
+        } else {
+            kind = Unsigned;
+            u = v;
+        }
+    }
+    FakeArg(Kind k, const void* v) : kind(k), p(v) {}
+    FakeArg(const char* v) : kind(Text), t(v) {}
+    FakeArg(double v) : kind(Real), r(v) {}
+    FakeArg(std::intptr_t v, Kind k) : kind(k), i(v) {}
+};
+
+FakeArg fake_ptr(const void* p)
 {
-    if (!p)
-        return "0";
-    return p == g_state ? "S" : "P";
+    return FakeArg(FakeArg::Pointer, p);
 }
 
-std::string fake_text(const char* t)
+FakeArg fake_text(const char* t)
 {
-    return t ? t : "null";
+    return FakeArg(t);
 }
 
-std::string fake_real(double v)
+FakeArg fake_real(double v)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
+    return FakeArg(v);
 }
 
-std::string fake_word(std::intptr_t v)
+FakeArg fake_word(std::intptr_t v)
 {
-    if (v == reinterpret_cast<std::intptr_t>(g_sentinel))
-        return "P";
-    if (v == reinterpret_cast<std::intptr_t>(g_state))
-        return "S";
-    return std::to_string(v);
+    return FakeArg(v, FakeArg::Word);
 }
 
-void fake_record(const char* name, std::initializer_list<std::string> args)
+std::string fake_format(const FakeArg& a)
+{
+    switch (a.kind) {
+    case FakeArg::Signed:
+        return std::to_string(a.i);
+    case FakeArg::Unsigned:
+        return std::to_string(a.u);
+    case FakeArg::Pointer:
+        if (!a.p)
+            return "0";
+        return a.p == g_state ? "S" : "P";
+    case FakeArg::Text:
+        return a.t ? a.t : "null";
+    case FakeArg::Real: {
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", a.r);
+        return b;
+    }
+    case FakeArg::Word:
+        if (a.i == reinterpret_cast<std::intptr_t>(g_sentinel))
+            return "P";
+        if (a.i == reinterpret_cast<std::intptr_t>(g_state))
+            return "S";
+        return std::to_string(a.i);
+    }
+    return "?";
+}
+
+void fake_record(const char* name, std::initializer_list<FakeArg> args)
 {
     std::string s = std::string(name) + "(";
     bool first = true;
-    for (const std::string& a : args) {
-        s += (first ? "" : ",") + a;
+    for (const FakeArg& a : args) {
+        s += (first ? "" : ",") + fake_format(a);
         first = false;
     }
     g_log.push_back(s + ")");
@@ -93,7 +147,7 @@ namespace {
 
 struct ExpectedCalls {
     int id;
-    std::vector<std::string> calls;
+    std::initializer_list<const char*> calls;
 };
 
 // Handler calls for a1..a5 = 11, 22, 33, 44, 55 and the text "txt"; S is the
@@ -1686,7 +1740,7 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
         std::multiset<std::string> want;
         for (const ExpectedCalls& e : kExpected)
             if (e.id == b.id)
-                for (const std::string& c : e.calls)
+                for (const char* c : e.calls)
                     if (!is_record_accessor(c))
                         want.insert(c);
         EXPECT_EQ(got, want) << "macro command " << b.id;

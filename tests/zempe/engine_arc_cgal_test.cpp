@@ -8,11 +8,6 @@
 // circle (lattice points), so the oracle sees the very same operands. Each
 // result is compared by its net area and by the area of the symmetric
 // difference of the two results, both measured with arcs as arcs.
-#ifdef KORVEL_HAVE_CGAL
-
-#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
-#include <CGAL/General_polygon_set_2.h>
-#include <CGAL/Gps_circle_segment_traits_2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +19,7 @@
 #include <vector>
 
 #include "engine_test_util.h"
+#include "oracles.h"
 #include "pe_line.h"
 #include "pe_seg.h"
 
@@ -31,71 +27,24 @@ using namespace engtest;
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
-using Traits = CGAL::Gps_circle_segment_traits_2<Kernel>;
-using GpsSet = CGAL::General_polygon_set_2<Traits>;
-using CgPolygon = Traits::Polygon_2;
-using CgPolygonWithHoles = Traits::Polygon_with_holes_2;
-using CgCurve = Traits::Curve_2;
-using CgXCurve = Traits::X_monotone_curve_2;
-using CgPoint = Traits::Point_2;
-using CgCoord = Traits::CoordNT;
-using RatPoint = Kernel::Point_2;
-using NT = Kernel::FT;
+// Pieces, loops and their measures are shared with the oracle's unit.
+using oracle::Arc;
+using oracle::kTwoPi;
+using oracle::Loop;
+using oracle::LoopArea;
+using oracle::Piece;
+using oracle::PieceArea;
+using oracle::Reversed;
+using oracle::Seg;
+using oracle::Sweep;
 
 // Tolerance per unit of boundary length: crossings round to whole units and
 // ends snap within 5 units, so each unit of boundary may move by a few units
 // of area.
 constexpr double kAreaPerLength = 6.0;
-constexpr double kTwoPi = 2 * M_PI;
-
-// One piece of a loop: a straight segment, or an arc about c of radius r
-// travelled counter-clockwise (ccw) or clockwise from a to b (a == b: the
-// whole circle).
-struct Piece {
-  GmPoint a, b;
-  bool arc = false;
-  GmPoint c;
-  long r = 0;
-  bool ccw = false;
-};
-using Loop = std::vector<Piece>;
-
-Piece Seg(GmPoint a, GmPoint b) { return {a, b, false, {}, 0, false}; }
-Piece Arc(GmPoint c, long r, GmPoint a, GmPoint b, bool ccw) { return {a, b, true, c, r, ccw}; }
 
 // ---------------------------------------------------------------------------
 // Measures of pieces and loops, arcs as arcs.
-
-// Angle swept from a to b about c in the direction of travel, in [0, 2 pi);
-// the whole turn when the ends are one point.
-double Sweep(double cx, double cy, double ax, double ay, double bx, double by, bool ccw) {
-  if (ax == bx && ay == by) return kTwoPi;
-  double t0 = std::atan2(ay - cy, ax - cx), t1 = std::atan2(by - cy, bx - cx);
-  double s = ccw ? t1 - t0 : t0 - t1;
-  while (s < 0) s += kTwoPi;
-  while (s >= kTwoPi) s -= kTwoPi;
-  return s;
-}
-
-// Signed area (counter-clockwise positive) that a piece adds to its loop: the
-// shoelace term of its chord plus the circular segment between chord and arc,
-// which lies outside the chord's left side for a counter-clockwise arc.
-double PieceArea(double ax, double ay, double bx, double by, bool arc, double cx, double cy, double r2, bool ccw) {
-  double a = (ax * by - bx * ay) / 2;
-  if (arc) {
-    double th = Sweep(cx, cy, ax, ay, bx, by, ccw);
-    double seg = r2 / 2 * (th - std::sin(th));
-    a += ccw ? seg : -seg;
-  }
-  return a;
-}
-
-double LoopArea(const Loop& l) {
-  double s = 0;
-  for (const Piece& p : l) s += PieceArea(p.a.x, p.a.y, p.b.x, p.b.y, p.arc, p.c.x, p.c.y, double(p.r) * p.r, p.ccw);
-  return s;
-}
 
 double LoopLength(const Loop& l) {
   double s = 0;
@@ -103,12 +52,6 @@ double LoopLength(const Loop& l) {
     s += p.arc ? p.r * Sweep(p.c.x, p.c.y, p.a.x, p.a.y, p.b.x, p.b.y, p.ccw)
                : std::hypot(double(p.b.x) - p.a.x, double(p.b.y) - p.a.y);
   return s;
-}
-
-Loop Reversed(const Loop& l) {
-  Loop r;
-  for (auto it = l.rbegin(); it != l.rend(); ++it) r.push_back({it->b, it->a, it->arc, it->c, it->r, !it->ccw});
-  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -196,119 +139,6 @@ bool ShapeOf(const PEGeom* g, Shape& s, std::string& why) {
   PEList one;
   one.Add(g->Copy());
   return ShapeOf(one, s, why);
-}
-
-// ---------------------------------------------------------------------------
-// The oracle's side.
-
-CgPoint OneRoot(const GmPoint& p) { return CgPoint(CgCoord(NT(p.x)), CgCoord(NT(p.y))); }
-
-// An arc whose ends lie exactly on its circle is given as it is; one whose
-// ends were rounded (a result of the engine) becomes the arc through its two
-// ends and the point of the circle half-way round, or its chord when it
-// bulges less than half a unit (the rounding of its ends may then put that
-// point on the wrong side of the chord; the chord loses less area than the
-// tolerance allows per unit of length).
-CgCurve ToCurve(const Piece& p) {
-  RatPoint a(p.a.x, p.a.y), b(p.b.x, p.b.y);
-  if (!p.arc) return CgCurve(a, b);
-  CGAL::Orientation o = p.ccw ? CGAL::COUNTERCLOCKWISE : CGAL::CLOCKWISE;
-  RatPoint c(p.c.x, p.c.y);
-  auto onCircle = [&](const GmPoint& q) {
-    int64_t dx = int64_t(q.x) - p.c.x, dy = int64_t(q.y) - p.c.y;
-    return dx * dx + dy * dy == int64_t(p.r) * p.r;
-  };
-  if (p.a == p.b) return CgCurve(c, NT(p.r), o);
-  if (onCircle(p.a) && onCircle(p.b)) return CgCurve(c, NT(p.r), o, OneRoot(p.a), OneRoot(p.b));
-  double th = Sweep(p.c.x, p.c.y, p.a.x, p.a.y, p.b.x, p.b.y, p.ccw);
-  double t0 = std::atan2(double(p.a.y) - p.c.y, double(p.a.x) - p.c.x);
-  double tm = p.ccw ? t0 + th / 2 : t0 - th / 2;
-  const double mx = p.c.x + p.r * std::cos(tm), my = p.c.y + p.r * std::sin(tm);
-  // Distance of the mid point from the chord, positive on the chord's left.
-  const double cx = double(p.b.x) - p.a.x, cy = double(p.b.y) - p.a.y;
-  const double side = (cx * (my - p.a.y) - cy * (mx - p.a.x)) / std::hypot(cx, cy);
-  // A counter-clockwise arc bulges to the right of its chord.
-  if ((p.ccw ? -side : side) < 0.5) return CgCurve(a, b);
-  return CgCurve(a, RatPoint(mx, my), b);
-}
-
-CgPolygon ToPolygon(const Loop& loop) {
-  Loop l = LoopArea(loop) < 0 ? Reversed(loop) : loop;
-  Traits tr;
-  auto mono = tr.make_x_monotone_2_object();
-  std::vector<CgXCurve> xs;
-  for (const Piece& p : l) {
-    std::vector<boost::variant<CgPoint, CgXCurve>> parts;
-    mono(ToCurve(p), std::back_inserter(parts));
-    for (const auto& v : parts)
-      if (const CgXCurve* x = boost::get<CgXCurve>(&v)) xs.push_back(*x);
-  }
-  return CgPolygon(xs.begin(), xs.end());
-}
-
-// The region a loop encloses (even-odd) as pieces that are simple loops
-// whatever the loop is: the triangles from a fixed point to each piece's
-// chord and the circular segments between each arc and its chord. Their
-// windings add up to the loop's, so their symmetric difference is its
-// region.
-void AddFan(GpsSet& set, const Loop& l) {
-  const GmPoint o = l.front().a;
-  auto cross = [](GmPoint p, GmPoint q, GmPoint r) {
-    return (int64_t(q.x) - p.x) * (int64_t(r.y) - p.y) - (int64_t(q.y) - p.y) * (int64_t(r.x) - p.x);
-  };
-  for (const Piece& p : l) {
-    if (cross(o, p.a, p.b) != 0) set.symmetric_difference(ToPolygon({Seg(o, p.a), Seg(p.a, p.b), Seg(p.b, o)}));
-    if (!p.arc) continue;
-    if (p.a == p.b) {
-      set.symmetric_difference(ToPolygon({p}));
-      continue;
-    }
-    CgCurve arc = ToCurve(p);
-    if (!arc.is_linear()) set.symmetric_difference(ToPolygon({p, Seg(p.b, p.a)}));
-  }
-}
-
-// The region of a set of nested or disjoint loops: each loop toggles what it
-// encloses. A loop that is not simple (slivers of snapped ends may fold
-// back on themselves) goes in as its fan.
-GpsSet Region(const Shape& s) {
-  GpsSet set;
-  for (const Loop& l : s.loops) {
-    try {
-      set.symmetric_difference(ToPolygon(l));
-    } catch (const CGAL::Precondition_exception&) {
-      AddFan(set, l);
-    }
-  }
-  return set;
-}
-
-double CurveArea(const CgXCurve& x) {
-  double ax = CGAL::to_double(x.source().x()), ay = CGAL::to_double(x.source().y());
-  double bx = CGAL::to_double(x.target().x()), by = CGAL::to_double(x.target().y());
-  if (x.is_linear()) return PieceArea(ax, ay, bx, by, false, 0, 0, 0, false);
-  Kernel::Circle_2 c = x.supporting_circle();
-  return PieceArea(ax, ay, bx, by, true, CGAL::to_double(c.center().x()), CGAL::to_double(c.center().y()),
-                   CGAL::to_double(c.squared_radius()), x.orientation() == CGAL::COUNTERCLOCKWISE);
-}
-
-double PolygonArea(const CgPolygon& p) {
-  double a = 0;
-  for (auto it = p.curves_begin(); it != p.curves_end(); ++it) a += CurveArea(*it);
-  return a;
-}
-
-// Outer boundaries run counter-clockwise and holes clockwise, so the signed
-// sum is the net area.
-double SetArea(const GpsSet& s) {
-  std::vector<CgPolygonWithHoles> pwh;
-  s.polygons_with_holes(std::back_inserter(pwh));
-  double a = 0;
-  for (const auto& p : pwh) {
-    a += PolygonArea(p.outer_boundary());
-    for (auto h = p.holes_begin(); h != p.holes_end(); ++h) a += PolygonArea(*h);
-  }
-  return a;
 }
 
 // ---------------------------------------------------------------------------
@@ -617,23 +447,6 @@ PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
 
 const char* const kOpNames[] = {"union", "subtract", "overlap", "xor"};
 
-void ApplyOracle(GpsSet& r, const GpsSet& b, PolyGraf_Op op) {
-  switch (op) {
-    case PolyGraf_Union:
-      r.join(b);
-      break;
-    case PolyGraf_Subtract:
-      r.difference(b);
-      break;
-    case PolyGraf_Overlap:
-      r.intersection(b);
-      break;
-    default:
-      r.symmetric_difference(b);
-      break;
-  }
-}
-
 std::string Describe(const PEGeom* g) {
   std::ostringstream os;
   g->Dump(os, 1);
@@ -653,29 +466,29 @@ void CheckPair(const PEGeom* a, const PEGeom* b, const std::string& what) {
   std::string why;
   ASSERT_TRUE(ShapeOf(a, sa, why)) << what << ": " << why;
   ASSERT_TRUE(ShapeOf(b, sb, why)) << what << ": " << why;
-  const GpsSet ra = Region(sa), rb = Region(sb);
+  const oracle::ArcRegion ra = oracle::ArcRegion::Of(sa.loops), rb = oracle::ArcRegion::Of(sb.loops);
   // The operands are exact: the oracle must see them with the areas the
   // engine's own pieces give.
-  ASSERT_NEAR(SetArea(ra), sa.area, 1e-6 * std::abs(sa.area) + 1) << what << "\n" << Describe(a);
-  ASSERT_NEAR(SetArea(rb), sb.area, 1e-6 * std::abs(sb.area) + 1) << what << "\n" << Describe(b);
+  ASSERT_NEAR(ra.Area(), sa.area, 1e-6 * std::abs(sa.area) + 1) << what << "\n" << Describe(a);
+  ASSERT_NEAR(rb.Area(), sb.area, 1e-6 * std::abs(sb.area) + 1) << what << "\n" << Describe(b);
   const double tol = kAreaPerLength * (sa.length + sb.length) + 1.0;
   const bool failedBefore = ::testing::Test::HasFailure();
   for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor}) {
-    GpsSet expect = ra;
-    ApplyOracle(expect, rb, op);
+    oracle::ArcRegion expect = ra;
+    expect.Apply(rb, OracleOpOf(op));
     PEList out;
     PolyGraf graf(nullptr);
     graf.Combine(a, b, op, out);
     ASSERT_EQ(graf.GetStatus(), PolyGraf::StatusOk) << what << " " << kOpNames[op];
     Shape got;
     ASSERT_TRUE(ShapeOf(out, got, why)) << what << " " << kOpNames[op] << ": " << why;
-    const double want = SetArea(expect);
+    const double want = expect.Area();
     double xorArea = 0;
     try {
-      GpsSet diff = Region(got);
-      diff.symmetric_difference(expect);
-      xorArea = SetArea(diff);
-    } catch (const CGAL::Failure_exception& e) {
+      oracle::ArcRegion diff = oracle::ArcRegion::Of(got.loops);
+      diff.Apply(expect, oracle::Xor);
+      xorArea = diff.Area();
+    } catch (const oracle::Failure& e) {
       ADD_FAILURE() << what << " " << kOpNames[op] << ": the result is no valid region: " << e.what()
                     << "\nA:" << Describe(a) << "\nB:" << Describe(b) << "\nresult:" << DescribeList(out);
       return;
@@ -688,17 +501,10 @@ void CheckPair(const PEGeom* a, const PEGeom* b, const std::string& what) {
   }
 }
 
-// The oracle's validation of loops that are not simple warns before it
-// throws; those loops are handled, so the warnings are kept quiet.
-struct QuietOracle {
-  CGAL::Failure_function old;
-  QuietOracle() : old(CGAL::set_warning_handler([](const char*, const char*, const char*, int, const char*) {})) {}
-  ~QuietOracle() { CGAL::set_warning_handler(old); }
-};
-
 TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
+  KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
-  QuietOracle quiet;
+  oracle::QuietArcOracle quiet;
   Gen g(20261214);
   for (int trial = 0; trial < 70; ++trial) {
     const Relation rel = Relation(trial % RRelations);
@@ -809,8 +615,9 @@ std::vector<NamedCase> NamedCases() {
 }
 
 TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
+  KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
-  QuietOracle quiet;
+  oracle::QuietArcOracle quiet;
   for (const NamedCase& nc : NamedCases()) {
     CheckPair(nc.a, nc.b, nc.name);
     CheckPair(nc.b, nc.a, std::string(nc.name) + ", swapped");
@@ -820,5 +627,3 @@ TEST(EngineArcOracle, DegenerateArcCasesAgreeWithExactCircleSegmentBooleans) {
 }
 
 }  // namespace
-
-#endif

@@ -10,8 +10,6 @@
 
 #include "engine_test_util.h"
 
-#ifdef KORVEL_HAVE_CLIPPER
-
 using namespace engtest;
 
 namespace {
@@ -76,16 +74,12 @@ struct Gen {
   // The void lies strictly inside the outline (an invalid input is not what
   // these tests are about).
   static bool Inside(const Pts& hole, const Pts& outline) {
-    ClipperLib::Path h, o;
+    oracle::Path h, o;
     for (auto p : hole) h.push_back({p.x, p.y});
     for (auto p : outline) o.push_back({p.x, p.y});
-    ClipperLib::Clipper c;
-    c.AddPath(h, ClipperLib::ptSubject, true);
-    c.AddPath(o, ClipperLib::ptClip, true);
-    ClipperLib::Paths r;
-    c.Execute(ClipperLib::ctDifference, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    oracle::Paths r = oracle::Clip({h}, {o}, oracle::Difference);
     for (const auto& q : h)
-      if (ClipperLib::PointInPolygon(q, o) != 1) return false;
+      if (oracle::PointInPolygon(q, o) != 1) return false;
     return r.empty();
   }
 
@@ -111,35 +105,21 @@ struct Gen {
   }
 };
 
-ClipperLib::ClipType ClipOp(PolyGraf_Op op) {
-  switch (op) {
-    case PolyGraf_Union: return ClipperLib::ctUnion;
-    case PolyGraf_Subtract: return ClipperLib::ctDifference;
-    case PolyGraf_Overlap: return ClipperLib::ctIntersection;
-    default: return ClipperLib::ctXor;
-  }
-}
-
-ClipperLib::Paths OracleOp(const ClipperLib::Paths& a, const ClipperLib::Paths& b, PolyGraf_Op op) {
-  ClipperLib::Clipper c;
-  c.AddPaths(a, ClipperLib::ptSubject, true);
-  c.AddPaths(b, ClipperLib::ptClip, true);
-  ClipperLib::Paths r;
-  c.Execute(ClipOp(op), r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return r;
+oracle::Paths OracleOp(const oracle::Paths& a, const oracle::Paths& b, PolyGraf_Op op) {
+  return oracle::Clip(a, b, OracleOpOf(op));
 }
 
 void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial) {
   PEList la, lb;
-  ClipperLib::Paths pa, pb;
+  oracle::Paths pa, pb;
   AddLoops(a, pa, kArcTol);
   AddLoops(b, pb, kArcTol);
-  ClipperLib::Paths expect = OracleOp(pa, pb, op);
+  oracle::Paths expect = OracleOp(pa, pb, op);
   PEList out;
   PolyGraf g(nullptr);
   g.Combine(a, b, op, out);
   ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
-  ClipperLib::Paths got = ToPaths(out, kArcTol);
+  oracle::Paths got = ToPaths(out, kArcTol);
   double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
   double diff = XorArea(got, expect);
   EXPECT_LT(diff, tol) << what << " trial " << trial << " op " << op << " expected area "
@@ -147,6 +127,7 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
 }
 
 TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   Gen gen(12345);
   for (int trial = 0; trial < 400; ++trial) {
@@ -162,6 +143,7 @@ TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
 }
 
 TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   Gen gen(777);
   for (int trial = 0; trial < 150; ++trial) {
@@ -176,18 +158,19 @@ TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
 }
 
 TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   Gen gen(4242);
   for (int trial = 0; trial < 40; ++trial) {
     PEList* in = new PEList();
-    ClipperLib::Paths all;
+    oracle::Paths all;
     int n = gen.Int(2, 40);
     for (int i = 0; i < n; ++i) {
       PEPoly* p = (i % 5 == 4) ? gen.ArcPolygon() : gen.Polygon(i % 2 == 0, trial % 2 ? 1000 : 1);
       AddLoops(p, all, kArcTol);
       in->Add(p);
     }
-    ClipperLib::Paths expect = UnionOfPaths(all);
+    oracle::Paths expect = UnionOfPaths(all);
     PEList out;
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(in, nullptr, true, out);
@@ -199,35 +182,16 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
   }
 }
 
-}  // namespace
-
-#endif
-
-#if defined(KORVEL_HAVE_BOOST) && defined(KORVEL_HAVE_CLIPPER)
-// The overlay without its rescaling policy: the inputs are whole units.
-#define BOOST_GEOMETRY_NO_ROBUSTNESS
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-
-namespace {
-
-namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPoly = bg::model::polygon<BPoint>;  // clockwise outer ring, counter-clockwise holes
-using BMulti = bg::model::multi_polygon<BPoly>;
-
-BPoly ToBoost(const PEPoly* p) {
-  ClipperLib::Paths loops;
+oracle::Polygon ToBoost(const PEPoly* p) {
+  oracle::Paths loops;
   AddLoops(p, loops, 1.0);
-  BPoly b;
+  oracle::Polygon b;
   for (size_t i = 0; i < loops.size(); ++i) {
-    auto& ring = i == 0 ? b.outer() : (b.inners().emplace_back(), b.inners().back());
-    for (const auto& q : loops[i]) bg::append(ring, BPoint(double(q.X), double(q.Y)));
-    bg::append(ring, BPoint(double(loops[i][0].X), double(loops[i][0].Y)));
+    auto& ring = i == 0 ? b.outer : (b.inners.emplace_back(), b.inners.back());
+    for (const auto& q : loops[i]) ring.push_back({double(q.X), double(q.Y)});
+    ring.push_back({double(loops[i][0].X), double(loops[i][0].Y)});
   }
-  bg::correct(b);
+  oracle::Correct(b);
   return b;
 }
 
@@ -235,25 +199,24 @@ BPoly ToBoost(const PEPoly* p) {
 // straight polygons with voids (no grid snapping, so its overlay accepts
 // every input).
 TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   EngineScope scope;
   Gen gen(2024);
   for (int trial = 0; trial < 100; ++trial) {
     PEPoly* a = gen.Polygon(true, 1);
     PEPoly* b = gen.Polygon(true, 1);
-    BPoly ba = ToBoost(a), bb = ToBoost(b);
-    ClipperLib::Paths pa, pb;
+    oracle::Polygon ba = ToBoost(a), bb = ToBoost(b);
+    oracle::Paths pa, pb;
     AddLoops(a, pa, 1.0);
     AddLoops(b, pb, 1.0);
     double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
-      BMulti expect;
-      if (op == PolyGraf_Union) bg::union_(ba, bb, expect);
-      else if (op == PolyGraf_Subtract) bg::difference(ba, bb, expect);
-      else bg::intersection(ba, bb, expect);
+      const double expect = oracle::OverlayArea(ba, bb, OracleOpOf(op));
       PEList out;
       PolyGraf g(nullptr);
       g.Combine(a, b, op, out);
-      EXPECT_NEAR(NetArea(out), bg::area(expect), tol) << "trial " << trial << " op " << op;
+      EXPECT_NEAR(NetArea(out), expect, tol) << "trial " << trial << " op " << op;
     }
     delete a;
     delete b;
@@ -262,4 +225,3 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
 }
 
 }  // namespace
-#endif

@@ -9,8 +9,6 @@
 
 #include "engine_test_util.h"
 
-#ifdef KORVEL_HAVE_CLIPPER
-
 using namespace engtest;
 
 namespace {
@@ -27,6 +25,7 @@ PEPoly* TwoArcCircle(GmPoint c, int r) {
 }
 
 TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOracle) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   PEList* in = new PEList();
   in->Add(TwoArcCircle(GmPoint(87, 55), 31));
@@ -40,9 +39,9 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
   in->Add(new PECircle(GmPoint(89, 52), 30, zem_CKW));
   PEList* none = new PEList();
 
-  ClipperLib::Paths all;
+  oracle::Paths all;
   for (PEGeom* g = in->GetFirst(); g; g = g->GetNext()) AddLoops(g, all, 1.0);
-  const ClipperLib::Paths expect = UnionOfPaths(all);
+  const oracle::Paths expect = UnionOfPaths(all);
 
   PEList out;
   PolyGraf g(nullptr);
@@ -53,7 +52,7 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
   // unit of area per unit of the result's boundary. The signed area of the
   // loops must agree too: a loop wound twice round part of the union (an
   // arc piece wrapped round its circle) fills the same area but not once.
-  const ClipperLib::Paths got = ToPaths(out, 1.0);
+  const oracle::Paths got = ToPaths(out, 1.0);
   const double tol = PathsPerimeter(expect) + 1.0;
   EXPECT_LT(XorArea(got, expect), tol);
   EXPECT_NEAR(std::abs(PathsArea(got)), std::abs(PathsArea(expect)), tol);
@@ -63,5 +62,3 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
 }
 
 }  // namespace
-
-#endif

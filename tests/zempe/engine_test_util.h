@@ -13,9 +13,7 @@
 #include "pe_polygraf.h"
 #include "pe_seg.h"
 
-#ifdef KORVEL_HAVE_CLIPPER
-#include <polyclipping/clipper.hpp>
-#endif
+#include "oracles.h"
 
 namespace engtest {
 
@@ -55,14 +53,23 @@ inline int VoidCount(const PEList& l) {
   return n;
 }
 
-#ifdef KORVEL_HAVE_CLIPPER
+// The oracle's operation for an engine operation.
+inline oracle::Op OracleOpOf(PolyGraf_Op op) {
+  switch (op) {
+    case PolyGraf_Union: return oracle::Union;
+    case PolyGraf_Subtract: return oracle::Difference;
+    case PolyGraf_Overlap: return oracle::Intersection;
+    default: return oracle::Xor;
+  }
+}
+
 // The loops of a geometry after sectorizing (tolerance in units).
-inline void AddLoops(const PEGeom* g, ClipperLib::Paths& out, double tol) {
+inline void AddLoops(const PEGeom* g, oracle::Paths& out, double tol) {
   PEGeom* s = g->Sectorize(tol);
   if (!s) return;
   PEList edges;
   s->MakeEdges(edges);
-  ClipperLib::Path cur;
+  oracle::Path cur;
   GmPoint lastEnd(715000000, 715000000);
   for (PEGeom* e = edges.GetFirst(); e; e = e->GetNext()) {
     const PESeg* seg = static_cast<const PESeg*>(e);
@@ -79,20 +86,29 @@ inline void AddLoops(const PEGeom* g, ClipperLib::Paths& out, double tol) {
   delete s;
 }
 
-inline ClipperLib::Paths ToPaths(const PEList& l, double tol = 2.0) {
-  ClipperLib::Paths p;
+inline oracle::Paths ToPaths(const PEList& l, double tol = 2.0) {
+  oracle::Paths p;
   for (PEGeom* g = l.GetFirst(); g; g = g->GetNext()) AddLoops(g, p, tol);
   return p;
 }
 
-inline double PathsArea(const ClipperLib::Paths& p) {
+// Signed area of the loops (counter-clockwise positive), by the shoelace
+// formula.
+inline double PathsArea(const oracle::Paths& p) {
   double a = 0;
-  for (const auto& path : p) a += ClipperLib::Area(path);
-  return a;
+  for (const auto& path : p) {
+    if (path.size() < 3) continue;
+    for (size_t i = 0; i < path.size(); ++i) {
+      const auto& q = path[i];
+      const auto& r = path[(i + 1) % path.size()];
+      a += (double(q.X) + double(r.X)) * (double(q.Y) - double(r.Y));
+    }
+  }
+  return -a / 2;
 }
 
 // Total length of the loops' sides.
-inline double PathsPerimeter(const ClipperLib::Paths& p) {
+inline double PathsPerimeter(const oracle::Paths& p) {
   double s = 0;
   for (const auto& path : p)
     for (size_t i = 0; i < path.size(); ++i) {
@@ -104,23 +120,11 @@ inline double PathsPerimeter(const ClipperLib::Paths& p) {
 }
 
 // The oracle's union of a set of loops (non-zero fill).
-inline ClipperLib::Paths UnionOfPaths(const ClipperLib::Paths& loops) {
-  ClipperLib::Clipper c;
-  c.AddPaths(loops, ClipperLib::ptSubject, true);
-  ClipperLib::Paths r;
-  c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return r;
-}
+inline oracle::Paths UnionOfPaths(const oracle::Paths& loops) { return oracle::Clip(loops, {}, oracle::Union); }
 
 // Area of the symmetric difference of two sets of loops (non-zero fill).
-inline double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
-  ClipperLib::Clipper c;
-  c.AddPaths(a, ClipperLib::ptSubject, true);
-  c.AddPaths(b, ClipperLib::ptClip, true);
-  ClipperLib::Paths r;
-  c.Execute(ClipperLib::ctXor, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return std::abs(PathsArea(r));
+inline double XorArea(const oracle::Paths& a, const oracle::Paths& b) {
+  return std::abs(PathsArea(oracle::Clip(a, b, oracle::Xor)));
 }
-#endif
 
 }  // namespace engtest

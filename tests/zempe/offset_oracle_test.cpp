@@ -37,10 +37,6 @@
 
 #include "engine_test_util.h"
 
-#ifdef KORVEL_HAVE_GEOS
-#include <geos_c.h>
-#endif
-
 using namespace engtest;
 
 namespace {
@@ -66,7 +62,6 @@ std::string CheckArcs(const PELine& line, double d, const Pts& source) {
   return {};
 }
 
-#if defined(KORVEL_HAVE_CLIPPER) || defined(KORVEL_HAVE_GEOS)
 // ---- plain geometry of the generators and the distance checks -----------
 
 struct V2 {
@@ -147,7 +142,6 @@ double CleanLimit(const Pts& p, bool closed, int side) {
   return lim;
 }
 
-#ifdef KORVEL_HAVE_GEOS
 // Random polyline of n vertices within +-50,000 that does not cross itself.
 Pts RandomPolyline(std::mt19937& rng, int n) {
   std::uniform_int_distribution<int> c(-50000, 50000);
@@ -163,9 +157,6 @@ Pts RandomPolyline(std::mt19937& rng, int n) {
   }
 }
 
-#endif
-
-#ifdef KORVEL_HAVE_CLIPPER
 // A clockwise polygon: vertices at sorted random angles about a random
 // centre, on an ellipse (convex) or at random radii (star-shaped). The first
 // edge gets even coordinate differences, so that its middle is a whole point.
@@ -204,7 +195,7 @@ Pts RandomOutline(std::mt19937& rng, int n, bool convex) {
   }
 }
 
-double Perimeter(const ClipperLib::Paths& ps) {
+double Perimeter(const oracle::Paths& ps) {
   double l = 0;
   for (const auto& p : ps)
     for (size_t i = 0; i < p.size(); ++i) {
@@ -221,7 +212,6 @@ double OutlineDist(V2 q, const Pts& outline) {
     m = std::min(m, PtSegDist(q, D(outline[i]), D(outline[(i + 1) % outline.size()])));
   return m;
 }
-#endif
 
 // The vertices of a line after flattening its arcs, repeated points dropped.
 Pts Flattened(const PEGeom* g) {
@@ -263,7 +253,6 @@ std::string Describe(const Pts& p, double d) {
   for (const GmPoint& q : p) os << " (" << q.x << ", " << q.y << ")";
   return os.str();
 }
-#endif  // KORVEL_HAVE_CLIPPER || KORVEL_HAVE_GEOS
 
 // The random shapes keep out of the mitre range; here it is checked on its
 // own: an outside turn of up to 22.5 degrees ends in the mitre point at
@@ -320,9 +309,8 @@ TEST(OffsetOracle, MilledPiecesMeetAtOnePointWhereTrimmed) {
   EXPECT_TRUE(corner.SameAs(GmPoint(-31231, -40991), 1)) << corner.x << ", " << corner.y;
 }
 
-#ifdef KORVEL_HAVE_CLIPPER
-ClipperLib::Path ToPath(const Pts& p) {
-  ClipperLib::Path r;
+oracle::Path ToPath(const Pts& p) {
+  oracle::Path r;
   for (const GmPoint& q : p) r.push_back({q.x, q.y});
   if (r.size() > 1 && r.front() == r.back()) r.pop_back();
   return r;
@@ -331,13 +319,10 @@ ClipperLib::Path ToPath(const Pts& p) {
 // Clipper's offset of a polygon (outline and voids in any orientation) with
 // round joins, arcs flattened to within kChord; or with mitred joins drawn
 // without a limit, as square corners are.
-ClipperLib::Paths OracleOffset(const std::vector<Pts>& loops, double d,
-                               ClipperLib::JoinType join = ClipperLib::jtRound) {
-  ClipperLib::ClipperOffset co(1e4, kChord);
-  for (const Pts& l : loops) co.AddPath(ToPath(l), join, ClipperLib::etClosedPolygon);
-  ClipperLib::Paths r;
-  co.Execute(r, d);
-  return r;
+oracle::Paths OracleOffset(const std::vector<Pts>& loops, double d, oracle::Join join = oracle::JoinRound) {
+  oracle::Paths paths;
+  for (const Pts& l : loops) paths.push_back(ToPath(l));
+  return oracle::Offset(paths, d, join, oracle::EndClosedPolygon, 1e4, kChord);
 }
 
 struct ClosedCase {
@@ -366,8 +351,8 @@ void ExpectMatchesOracle(const Pts& path, const ClosedCase& c, const std::string
   const std::string info = what + ": " + Describe(c.outline, c.d);
   std::string err = CheckDistances(path, c.d, [&](V2 q) { return OutlineDist(q, c.outline); });
   EXPECT_TRUE(err.empty()) << err << "\n" << info;
-  ClipperLib::Paths got{ToPath(path)};
-  ClipperLib::Paths expect = OracleOffset({c.outline}, c.d);
+  oracle::Paths got{ToPath(path)};
+  oracle::Paths expect = OracleOffset({c.outline}, c.d);
   double tol = kAreaPerLength * Perimeter(expect);
   EXPECT_LT(XorArea(got, expect), tol) << info;
 }
@@ -422,8 +407,8 @@ void CheckPolyOffset(const ClosedCase& c, const std::string& what) {
   EXPECT_EQ(poly->Offset(c.d, PEGeom::CornerRound, out), 1) << what << ": " << Describe(c.outline, c.d);
   if (out.Count() == 1) {
     EXPECT_EQ(out.GetFirst()->GetGeomType(), PE_POLY) << what;
-    ClipperLib::Paths got = ToPaths(out, kChord);
-    ClipperLib::Paths expect = OracleOffset({c.outline}, c.d);
+    oracle::Paths got = ToPaths(out, kChord);
+    oracle::Paths expect = OracleOffset({c.outline}, c.d);
     EXPECT_LT(XorArea(got, expect), kAreaPerLength * Perimeter(expect)) << what << ": " << Describe(c.outline, c.d);
   }
   delete poly;
@@ -448,6 +433,7 @@ const ClosedFamily kFamilies[] = {
 // the oracle removes. The distances are drawn below the clean limit of the
 // side milled, which lets star-shaped outlines be milled inward too.
 TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   unsigned seed = 601;
   for (const auto& f : kFamilies) {
@@ -462,6 +448,7 @@ TEST(OffsetOracle, MillOffsetsOfClosedOutlinesAgreeWithClipper) {
 // must be tested again, or it enters the sweep still marked monotone with
 // its end heading downward, and the outside corner it forms is lost.
 TEST(OffsetOracle, ScaledArcIsTestedForMonotonyAgain) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   PEArc a(GmPoint(-12539, 4361), 333, GmPoint(-12343, 4092), GmPoint(-12543, 4028), zem_CKW);
   EXPECT_TRUE(a.IsMonotone());
@@ -488,6 +475,7 @@ TEST(OffsetOracle, ScaledArcIsTestedForMonotonyAgain) {
 // split, or a closed line's offset, which the engine merges unscaled, loses
 // the corner.
 TEST(OffsetOracle, ArcPassingAnAxisPointByFiveUnitsIsSplit) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   for (int past : {4, 5}) {
     PEArc a(GmPoint(0, 0), 50, GmPoint(49, -12), GmPoint(-past, -50), zem_CKW);
@@ -503,6 +491,7 @@ TEST(OffsetOracle, ArcPassingAnAxisPointByFiveUnitsIsSplit) {
 // end) then has both ends rounded to one point, and must not come back as a
 // full circle.
 TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   PELine line;
   line.AddSeg(PESeg(0, 0, 100000, 0));
@@ -519,7 +508,7 @@ TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
   PEPoly* poly = MakePoly(outline, {hole});
   PEList out;
   EXPECT_EQ(poly->Offset(-1145, PEGeom::CornerRound, out), 1);
-  ClipperLib::Paths expect = OracleOffset({outline, hole}, -1145);
+  oracle::Paths expect = OracleOffset({outline, hole}, -1145);
   EXPECT_LT(XorArea(ToPaths(out, kChord), expect), kAreaPerLength * Perimeter(expect));
   delete poly;
 }
@@ -532,6 +521,7 @@ TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
 // the crossing found on the circle falls beyond the arc's end, is dropped,
 // and the lobe is counted as outside (about 380,000 square units short).
 TEST(OffsetOracle, ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   const ClosedCase c = {{{-9946, -12433}, {-12829, -16443}, {-13091, -18415}, {-16189, -19799}, {-19182, -12099}},
                         -2317};
@@ -539,6 +529,7 @@ TEST(OffsetOracle, ShrunkPentagonKeepsTheLobeUnderItsCornerArc) {
 }
 
 TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   unsigned seed = 611;
   for (const auto& f : kFamilies) {
@@ -554,12 +545,13 @@ TEST(OffsetOracle, OffsetsOfClosedLinesAndPolygonsAgreeWithClipper) {
 // 4,000 units, where loops merge, voids close and parts vanish; with round
 // corners, and with square ones (the offset lines extended to their
 // crossing: the oracle's mitre without a limit).
-const std::pair<PEGeom::CornerStyle_T, ClipperLib::JoinType> kCornerJoins[] = {
-    {PEGeom::CornerRound, ClipperLib::jtRound},
-    {PEGeom::CornerSquare, ClipperLib::jtMiter},
+const std::pair<PEGeom::CornerStyle_T, oracle::Join> kCornerJoins[] = {
+    {PEGeom::CornerRound, oracle::JoinRound},
+    {PEGeom::CornerSquare, oracle::JoinMiter},
 };
 
 TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   std::mt19937 rng(621);
   std::uniform_int_distribution<int> dist(50, 4000);
@@ -575,11 +567,7 @@ TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
     Pts hole;
     for (auto it = outline.rbegin(); it != outline.rend(); ++it)
       hole.push_back(GmPoint(int(std::lround(mx + k * (it->x - mx))), int(std::lround(my + k * (it->y - my)))));
-    ClipperLib::Clipper cl;
-    ClipperLib::Paths inside;
-    cl.AddPath(ToPath(hole), ClipperLib::ptSubject, true);
-    cl.AddPath(ToPath(outline), ClipperLib::ptClip, true);
-    cl.Execute(ClipperLib::ctDifference, inside, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    const oracle::Paths inside = oracle::Clip({ToPath(hole)}, {ToPath(outline)}, oracle::Difference);
     if (!inside.empty()) continue;  // the void must lie inside the outline
     const double d = (i % 2 ? -1 : 1) * double(dist(rng));
     const std::string info = "case " + std::to_string(i) + " void " + Describe(hole, 0) + " outline " +
@@ -589,89 +577,16 @@ TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
       PEList out;
       int n = poly->Offset(d, corner, out);
       EXPECT_EQ(n, int(out.Count())) << info;
-      ClipperLib::Paths expect = OracleOffset({outline, hole}, d, join);
-      ClipperLib::Paths got = ToPaths(out, kChord);
+      oracle::Paths expect = OracleOffset({outline, hole}, d, join);
+      oracle::Paths got = ToPaths(out, kChord);
       EXPECT_LT(XorArea(got, expect), kAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1)
           << "corner " << corner << " " << info;
     }
     delete poly;
   }
 }
-#endif  // KORVEL_HAVE_CLIPPER
 
-#ifdef KORVEL_HAVE_GEOS
-// The reentrant GEOS interface with owned geometries.
-class Geos {
- public:
-  struct Free {
-    GEOSContextHandle_t h;
-    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(h, g); }
-  };
-  using Ptr = std::unique_ptr<GEOSGeometry, Free>;
-
-  Geos() : h(GEOS_init_r()) {}
-  ~Geos() { GEOS_finish_r(h); }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
-
-  Ptr Own(GEOSGeometry* g) const { return Ptr(g, Free{h}); }
-
-  Ptr Line(const Pts& p) const { return Own(GEOSGeom_createLineString_r(h, Seq(p, false))); }
-
-  Ptr Polygon(const Pts& p) const {
-    GEOSGeometry* ring = GEOSGeom_createLinearRing_r(h, Seq(p, true));
-    return Own(ring ? GEOSGeom_createPolygon_r(h, ring, nullptr, 0) : nullptr);
-  }
-
-  // The one-sided buffer of a line: left of the direction of travel for
-  // d > 0, right for d < 0; round joins with arcs within kChord, or mitred
-  // joins without a limit.
-  Ptr OneSidedBuffer(const GEOSGeometry* line, double d, bool round) const {
-    GEOSBufferParams* bp = GEOSBufferParams_create_r(h);
-    GEOSBufferParams_setJoinStyle_r(h, bp, round ? GEOSBUF_JOIN_ROUND : GEOSBUF_JOIN_MITRE);
-    GEOSBufferParams_setMitreLimit_r(h, bp, 1e4);
-    GEOSBufferParams_setEndCapStyle_r(h, bp, GEOSBUF_CAP_FLAT);
-    // Quadrant segments for a chord error of at most kChord at radius |d|.
-    int q = int(std::ceil(M_PI / 2 / (2 * std::acos(1 - kChord / std::fabs(d)))));
-    GEOSBufferParams_setQuadrantSegments_r(h, bp, q);
-    GEOSBufferParams_setSingleSided_r(h, bp, 1);
-    Ptr r = Own(GEOSBufferWithParams_r(h, line, bp, d));
-    GEOSBufferParams_destroy_r(h, bp);
-    return r;
-  }
-
-  double Dist(const GEOSGeometry* g, V2 q) const {
-    Ptr p = Own(GEOSGeom_createPointFromXY_r(h, q.x, q.y));
-    double d = -1;
-    GEOSDistance_r(h, g, p.get(), &d);
-    return d;
-  }
-  double Area(const GEOSGeometry* g) const {
-    double a = -1;
-    GEOSArea_r(h, g, &a);
-    return a;
-  }
-  double Length(const GEOSGeometry* g) const {
-    double l = -1;
-    GEOSLength_r(h, g, &l);
-    return l;
-  }
-  bool Valid(const GEOSGeometry* g) const { return GEOSisValid_r(h, g) == 1; }
-  Ptr SymDifference(const GEOSGeometry* a, const GEOSGeometry* b) const {
-    return Own(GEOSSymDifference_r(h, a, b));
-  }
-
- private:
-  GEOSCoordSequence* Seq(const Pts& p, bool close) const {
-    const bool addFirst = close && p.front() != p.back();
-    GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, unsigned(p.size() + addFirst), 2);
-    for (size_t i = 0; i < p.size(); ++i) GEOSCoordSeq_setXY_r(h, s, unsigned(i), p[i].x, p[i].y);
-    if (addFirst) GEOSCoordSeq_setXY_r(h, s, unsigned(p.size()), p[0].x, p[0].y);
-    return s;
-  }
-
-  GEOSContextHandle_t h;
-};
+using oracle::Geos;
 
 // The point at distance d to the left of a direction at p.
 GmPoint LeftOf(const GmPoint& p, V2 dir, double d) {
@@ -682,7 +597,7 @@ GmPoint LeftOf(const GmPoint& p, V2 dir, double d) {
 // One offset of an open polyline: it starts and ends at the offsets of the
 // polyline's ends, runs at |d| from it with true arcs at the outside turns,
 // and together with the polyline encloses the oracle's one-sided buffer.
-void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, const PELine& o, double d,
+void CheckOpenOffset(const Geos& geos, const oracle::GeosGeometry* src, const Pts& pts, const PELine& o, double d,
                      PEGeom::CornerStyle_T corner, const std::string& info) {
   const bool round = corner == PEGeom::CornerRound;
   std::string err = CheckArcs(o, d, pts);
@@ -695,7 +610,7 @@ void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, 
       << "runs (" << path.front().x << ", " << path.front().y << ")-(" << path.back().x << ", " << path.back().y
       << ")\n" << info;
   if (round) {  // mitre points lie farther out
-    err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src, q); });
+    err = CheckDistances(path, d, [&](V2 q) { return geos.Dist(src, q.x, q.y); });
     EXPECT_TRUE(err.empty()) << err << "\n" << info;
   }
   // The region between the offset and the polyline, closed by the polyline
@@ -703,7 +618,7 @@ void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, 
   Pts region = path;
   region.insert(region.end(), pts.rbegin(), pts.rend());
   Geos::Ptr got = geos.Polygon(region);
-  Geos::Ptr expect = geos.OneSidedBuffer(src, d, round);
+  Geos::Ptr expect = geos.OneSidedBuffer(src, d, round, kChord);
   ASSERT_TRUE(got && expect) << info;
   EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
   Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
@@ -716,6 +631,7 @@ void CheckOpenOffset(const Geos& geos, const GEOSGeometry* src, const Pts& pts, 
 // corners; on these clean shapes the milling offset, which only trims
 // consecutive pieces, draws the same line.
 TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
+  KORVEL_NEED_ORACLE(Geos, "libgeos-dev");
   EngineScope scope;
   Geos geos;
   std::mt19937 rng(607);
@@ -749,6 +665,5 @@ TEST(OffsetOracle, OffsetsOfOpenPolylinesAgreeWithGeosOneSidedBuffer) {
     }
   }
 }
-#endif  // KORVEL_HAVE_GEOS
 
 }  // namespace

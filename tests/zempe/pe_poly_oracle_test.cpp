@@ -1,17 +1,14 @@
 // Random polygons with voids, straight and with sectorized arcs, against
 // Boost.Geometry: point in polygon, orientation, area and length.
-#ifdef KORVEL_HAVE_BOOST
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
+#include "oracles.h"
 #include "pe_test_util.h"
 
-namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPoly = bg::model::polygon<BPoint>;  // clockwise outer ring, counter-clockwise inners, closed
+using BPoint = oracle::DPoint;
+using BPoly = oracle::Polygon;  // clockwise outer ring, counter-clockwise inners, closed
 
 namespace {
 
@@ -73,16 +70,16 @@ class PolyOracleTest : public PETest {
   }
 
   static void AddRing(const PELine& line, std::vector<BPoint>& ring) {
-    for (const GmVertex& v : Vertices(line)) ring.emplace_back(v.x, v.y);
+    for (const GmVertex& v : Vertices(line)) ring.push_back({double(v.x), double(v.y)});
   }
 
   static BPoly ToBoost(const PEPoly& poly) {
     BPoly b;
-    AddRing(poly, b.outer());
+    AddRing(poly, b.outer);
     if (poly.GetVoids())
       for (const PEGeom* v = poly.GetVoids()->GetFirst(); v; v = v->GetNext()) {
-        b.inners().emplace_back();
-        AddRing(*static_cast<const PELine*>(v), b.inners().back());
+        b.inners.emplace_back();
+        AddRing(*static_cast<const PELine*>(v), b.inners.back());
       }
     return b;
   }
@@ -90,10 +87,10 @@ class PolyOracleTest : public PETest {
   void CheckAgainstBoost(const PEPoly& straight, const char* what) {
     BPoly b = ToBoost(straight);
     std::string why;
-    ASSERT_TRUE(bg::is_valid(b, why)) << what << ": " << why;
-    double area = bg::area(b);  // positive for a clockwise outline
+    ASSERT_TRUE(oracle::IsValid(b, &why)) << what << ": " << why;
+    double area = oracle::Area(b);  // positive for a clockwise outline
     EXPECT_NEAR(-straight.GetArea(), area, std::fabs(area) * kRelTol) << what;
-    double len = bg::perimeter(b);
+    double len = oracle::Perimeter(b);
     EXPECT_NEAR(straight.GetLength(), len, len * kRelTol) << what;
     EXPECT_EQ(straight.ComputeDirection(), zem_CKW) << what;
     // The outline reversed reads counter-clockwise in both libraries.
@@ -103,20 +100,20 @@ class PolyOracleTest : public PETest {
     for (const GmVertex& v : Vertices(rev)) asGiven.AddVertex(v.GetLoc(), GmVertex::VtxPlain);
     std::vector<BPoint> ring;
     AddRing(rev, ring);
-    EXPECT_EQ(asGiven.ComputeDirection(), bg::area(bg::model::ring<BPoint>(ring.begin(), ring.end())) < 0 ? zem_CCW : zem_CKW)
+    EXPECT_EQ(asGiven.ComputeDirection(), oracle::RingArea(ring) < 0 ? zem_CCW : zem_CKW)
         << what;
     GmBbox box = straight.Bounds();
     int checked = 0;
     for (int i = 0; i < 400; ++i) {
       GmPoint p(Uniform(box.Left() - 500, box.Right() + 500), Uniform(box.Bottom() - 500, box.Top() + 500));
-      BPoint bp(p.x, p.y);
-      if (bg::distance(bp, b) < kNearEdge) continue;
+      BPoint bp{double(p.x), double(p.y)};
+      if (oracle::Distance(bp, b) < kNearEdge) continue;
       double d = 0;
       // distance to the boundary (Boost gives 0 inside)
-      d = bg::distance(bp, bg::model::linestring<BPoint>(b.outer().begin(), b.outer().end()));
-      for (auto& in : b.inners()) d = std::min(d, double(bg::distance(bp, bg::model::linestring<BPoint>(in.begin(), in.end()))));
+      d = oracle::DistanceToLine(bp, b.outer);
+      for (auto& in : b.inners) d = std::min(d, oracle::DistanceToLine(bp, in));
       if (d < kNearEdge) continue;
-      bool inside = bg::within(bp, b);
+      bool inside = oracle::Within(bp, b);
       EXPECT_EQ(straight.PointInPoly(p, 0.0), inside ? PEGeom::SideInside : PEGeom::SideOutside)
           << what << " at (" << p.x << ", " << p.y << ")";
       ++checked;
@@ -126,6 +123,7 @@ class PolyOracleTest : public PETest {
 };
 
 TEST_F(PolyOracleTest, StraightPolygonsWithVoidsAgreeWithBoost) {
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   for (int i = 0; i < 40; ++i) {
     PEPoly* poly = RandomPoly(false);
     CheckAgainstBoost(*poly, "straight");
@@ -134,6 +132,7 @@ TEST_F(PolyOracleTest, StraightPolygonsWithVoidsAgreeWithBoost) {
 }
 
 TEST_F(PolyOracleTest, SectorizedArcPolygonsAgreeWithBoost) {
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   for (int i = 0; i < 40; ++i) {
     PEPoly* poly = RandomPoly(true);
     ASSERT_TRUE(poly->HasCurve());
@@ -149,23 +148,24 @@ TEST_F(PolyOracleTest, SectorizedArcPolygonsAgreeWithBoost) {
 // The polygon with its arcs answers like its finely sectorized copy away
 // from the boundary; area and length match within the chord error.
 TEST_F(PolyOracleTest, ArcPolygonsMatchTheirSectorizedForm) {
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   for (int i = 0; i < 20; ++i) {
     PEPoly* poly = RandomPoly(true);
     PEGeom* fine = poly->Sectorize(1.0);
     BPoly b = ToBoost(*static_cast<PEPoly*>(fine));
     // Sagitta 100 (the measuring tolerance) on a length L loses at most
     // about 2/3 * 100 * L of area; the bound below is generous.
-    double area = bg::area(b), len = bg::perimeter(b);
+    double area = oracle::Area(b), len = oracle::Perimeter(b);
     EXPECT_NEAR(-poly->GetArea(), area, 100.0 * len) << "area";
     EXPECT_NEAR(poly->GetLength(), len, len * 0.01) << "length";
     GmBbox box = poly->Bounds();
     for (int k = 0; k < 300; ++k) {
       GmPoint p(Uniform(box.Left(), box.Right()), Uniform(box.Bottom(), box.Top()));
-      BPoint bp(p.x, p.y);
-      double d = bg::distance(bp, bg::model::linestring<BPoint>(b.outer().begin(), b.outer().end()));
-      for (auto& in : b.inners()) d = std::min(d, double(bg::distance(bp, bg::model::linestring<BPoint>(in.begin(), in.end()))));
+      BPoint bp{double(p.x), double(p.y)};
+      double d = oracle::DistanceToLine(bp, b.outer);
+      for (auto& in : b.inners) d = std::min(d, oracle::DistanceToLine(bp, in));
       if (d < 10.0) continue;
-      EXPECT_EQ(poly->PointInPoly(p, 0.0), bg::within(bp, b) ? PEGeom::SideInside : PEGeom::SideOutside)
+      EXPECT_EQ(poly->PointInPoly(p, 0.0), oracle::Within(bp, b) ? PEGeom::SideInside : PEGeom::SideOutside)
           << "at (" << p.x << ", " << p.y << ")";
     }
     delete fine;
@@ -174,4 +174,3 @@ TEST_F(PolyOracleTest, ArcPolygonsMatchTheirSectorizedForm) {
 }
 
 }  // namespace
-#endif

@@ -1,19 +1,13 @@
 // Relations, containment, crossings and distances of random polygon pairs
 // against Boost.Geometry.
-#ifdef KORVEL_HAVE_BOOST
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
 #include <cmath>
 #include <memory>
 #include <random>
 
+#include "oracles.h"
 #include "pe_test_util.h"
 
-namespace bg = boost::geometry;
-using BPoint = bg::model::d2::point_xy<double>;
-using BPoly = bg::model::polygon<BPoint>;
+using BPoly = oracle::Polygon;
 
 namespace {
 
@@ -32,13 +26,14 @@ class RelationOracleTest : public PETest {
     }
     pts.push_back(pts[0]);
     PEPoly* p = new PEPoly(pts.data(), int(pts.size()));
-    b.outer().clear();
-    for (const GmVertex& v : Vertices(*p)) b.outer().emplace_back(v.x, v.y);
+    b.outer.clear();
+    for (const GmVertex& v : Vertices(*p)) b.outer.push_back({double(v.x), double(v.y)});
     return p;
   }
 };
 
 TEST_F(RelationOracleTest, RandomPairs) {
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   int seen[4] = {0, 0, 0, 0};
   for (int i = 0; i < 600; ++i) {
     BPoly ba, bb;
@@ -51,27 +46,23 @@ TEST_F(RelationOracleTest, RandomPairs) {
       std::swap(a, b);
       std::swap(ba, bb);
     }
-    ASSERT_TRUE(bg::is_valid(ba) && bg::is_valid(bb));
+    ASSERT_TRUE(oracle::IsValid(ba) && oracle::IsValid(bb));
     // Pairs closer than the engine's snapping distances are left out.
-    double gap = bg::distance(bg::model::linestring<BPoint>(ba.outer().begin(), ba.outer().end()),
-                              bg::model::linestring<BPoint>(bb.outer().begin(), bb.outer().end()));
-    if (gap < 10.0 && !bg::intersects(bg::model::linestring<BPoint>(ba.outer().begin(), ba.outer().end()),
-                                      bg::model::linestring<BPoint>(bb.outer().begin(), bb.outer().end())))
+    double gap = oracle::LineDistance(ba.outer, bb.outer);
+    if (gap < 10.0 && !oracle::LinesIntersect(ba.outer, bb.outer))
       continue;
     PEGeom::RELATION_T want;
-    if (!bg::intersects(ba, bb))
+    if (!oracle::Intersects(ba, bb))
       want = PEGeom::REL_APART;
-    else if (bg::within(bb, ba))
+    else if (oracle::Within(bb, ba))
       want = PEGeom::REL_CONTAINS;
-    else if (bg::within(ba, bb))
+    else if (oracle::Within(ba, bb))
       want = PEGeom::REL_CONTAINED;
     else
       want = PEGeom::REL_CROSSING;
     // Outlines that only touch along a stretch are left out too.
     if (want == PEGeom::REL_CROSSING) {
-      bg::model::multi_polygon<BPoly> common;
-      bg::intersection(ba, bb, common);
-      if (bg::area(common) < 1.0) continue;
+      if (oracle::OverlayArea(ba, bb, oracle::Intersection) < 1.0) continue;
     }
     ++seen[want];
     EXPECT_EQ(a->Relation(b.get()), want) << i;
@@ -93,4 +84,3 @@ TEST_F(RelationOracleTest, RandomPairs) {
 }
 
 }  // namespace
-#endif

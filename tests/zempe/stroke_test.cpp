@@ -120,10 +120,10 @@ TEST(Stroke, MillOffsetTrimsTheInsideOfATurn) {
   delete l;
 }
 
-#ifdef KORVEL_HAVE_CLIPPER
 // Random polylines stroked with round joins and caps agree with the
 // oracle's offset of the open path (round join, round end) by area.
 TEST(Stroke, RandomPolylinesAgreeWithOracleOffset) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   std::mt19937 rng(99);
   std::uniform_int_distribution<int> c(-50000, 50000);
@@ -135,13 +135,10 @@ TEST(Stroke, RandomPolylinesAgreeWithOracleOffset) {
     const long width = 4000;
     PEList out;
     ASSERT_EQ(l->MakePoly(width, PEGeom::CornerRound, PEGeom::EndCapRound, out), 1);
-    ClipperLib::Path path;
+    oracle::Path path;
     for (auto& p : pts) path.push_back({p.x, p.y});
-    ClipperLib::ClipperOffset co(2.0, 2.0);
-    co.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
-    ClipperLib::Paths expect;
-    co.Execute(expect, width / 2.0);
-    ClipperLib::Paths got = ToPaths(out, 2.0);
+    oracle::Paths expect = oracle::Offset({path}, width / 2.0, oracle::JoinRound, oracle::EndOpenRound, 2.0, 2.0);
+    oracle::Paths got = ToPaths(out, 2.0);
     double len = 0;
     for (int i = 1; i < n; ++i) len += pts[i].Distance(pts[i - 1]);
     // Flattening both ways (chord error 2) over the stroke's outline.
@@ -150,6 +147,5 @@ TEST(Stroke, RandomPolylinesAgreeWithOracleOffset) {
     delete l;
   }
 }
-#endif
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 using namespace engtest;
 
-#ifdef KORVEL_HAVE_CLIPPER
 namespace {
 
 constexpr int kSquares = 100;
@@ -33,8 +32,8 @@ PEList* Obstacles() {
   return l;
 }
 
-ClipperLib::Paths Loops(const PEGeom* g) {
-  ClipperLib::Paths p;
+oracle::Paths Loops(const PEGeom* g) {
+  oracle::Paths p;
   if (g->GetGeomType() == PE_LIST) {
     for (PEGeom* e = static_cast<const PEList*>(g)->GetFirst(); e; e = e->GetNext()) AddLoops(e, p, 1.0);
   } else {
@@ -43,31 +42,25 @@ ClipperLib::Paths Loops(const PEGeom* g) {
   return p;
 }
 
-ClipperLib::Paths Oracle(const ClipperLib::Paths& a, const ClipperLib::Paths& b, ClipperLib::ClipType t) {
-  ClipperLib::Clipper c;
-  c.AddPaths(a, ClipperLib::ptSubject, true);
-  c.AddPaths(b, ClipperLib::ptClip, true);
-  ClipperLib::Paths r;
-  c.Execute(t, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return r;
-}
+oracle::Paths Oracle(const oracle::Paths& a, const oracle::Paths& b, oracle::Op t) { return oracle::Clip(a, b, t); }
 
 struct OpCase {
   PolyGraf_Op op;
-  ClipperLib::ClipType clip;
+  oracle::Op clip;
   int polys;  // expected output polygon count
 };
 
 TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   PEPoly* band = Band();
   PEList* obstacles = Obstacles();
-  ClipperLib::Paths pa = Loops(band), pb = Loops(obstacles);
+  oracle::Paths pa = Loops(band), pb = Loops(obstacles);
   // Union: the band with every square, and the posts; overlap: the band's
   // piece in each square; subtract: the band's pieces between the squares.
-  for (const OpCase& c : {OpCase{PolyGraf_Union, ClipperLib::ctUnion, 1 + kPosts},
-                          OpCase{PolyGraf_Overlap, ClipperLib::ctIntersection, kSquares},
-                          OpCase{PolyGraf_Subtract, ClipperLib::ctDifference, kSquares + 1}}) {
+  for (const OpCase& c : {OpCase{PolyGraf_Union, oracle::Union, 1 + kPosts},
+                          OpCase{PolyGraf_Overlap, oracle::Intersection, kSquares},
+                          OpCase{PolyGraf_Subtract, oracle::Difference, kSquares + 1}}) {
     PEList out;
     PolyGraf g(nullptr);
     g.Combine(band, obstacles, c.op, out);
@@ -84,7 +77,7 @@ TEST(XSweep, ComparedEdgeFarLeftMeetsNewEdges) {
   g.MergeEdgesIntoPoly(all, nullptr, true, out);
   ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
   EXPECT_EQ(int(out.Count()), 1 + kPosts);
-  EXPECT_LT(XorArea(ToPaths(out, 1.0), Oracle(pa, pb, ClipperLib::ctUnion)), 1.0);
+  EXPECT_LT(XorArea(ToPaths(out, 1.0), Oracle(pa, pb, oracle::Union)), 1.0);
   delete band;
   delete obstacles;
 }
@@ -152,4 +145,3 @@ TEST(XSweep, SweepLineStaysSoundThroughSplits) {
 }
 
 }  // namespace
-#endif

@@ -1,0 +1,54 @@
+# Build configurations shared by scripts/test, scripts/demo and
+# scripts/buildtime, so that the budget measures exactly what CI builds.
+# Sourced, not run.
+#
+# CI builds two configurations, each in its own folder under build/:
+#   release  the optimised build that scripts/demo builds (Release, no
+#            sanitizers), with every test program and the benchmarks;
+#   asan     AddressSanitizer and UndefinedBehaviorSanitizer at -O1 with line
+#            tables (enough for the sanitizers' stack traces).
+# release is built first: the asan build links its oracle units (the
+# compile units that wrap the test oracles' libraries, tests/oracles/)
+# instead of compiling them a second time.
+
+korvel_configs=(release asan)
+
+# The compiler: KORVEL_CXX when set, else g++.
+korvel_cxx() {
+  echo "${KORVEL_CXX:-g++}"
+}
+
+# korvel_configure NAME SOURCE BUILD [CMAKE ARGS...]
+korvel_configure() {
+  local name=$1 src=$2 build=$3
+  shift 3
+  local cxx
+  cxx=$(korvel_cxx)
+  local args=(-S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKORVEL_TESTS=ON)
+  case "$name" in
+    release)
+      args+=(-DCMAKE_BUILD_TYPE=Release)
+      ;;
+    asan)
+      local g=-g1
+      [[ $cxx == *clang* ]] && g=-gline-tables-only
+      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF)
+      local units
+      units=$(dirname "$build")/release/lib/libkorvel_oracle_units.a
+      args+=(-DKORVEL_ORACLE_UNITS_LIBRARY="$units")
+      ;;
+    *) echo "unknown configuration $name" >&2; return 1 ;;
+  esac
+  cmake "${args[@]}" "$@"
+}
+
+# Targets each configuration builds: everything; the release build first
+# builds the oracle units the asan build reuses.
+korvel_build() {
+  local name=$1 build=$2 jobs=$3
+  if [ "$name" = release ]; then
+    cmake --build "$build" --parallel "$jobs" --target all korvel_oracle_units
+  else
+    cmake --build "$build" --parallel "$jobs"
+  fi
+}
