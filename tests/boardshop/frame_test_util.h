@@ -76,8 +76,8 @@ inline void keep_alive(void* record)
 // The source tree's root, with a trailing slash.
 inline std::string source_root()
 {
-    std::string here = __FILE__;  // .../tests/boardshop/frame_test_util.h
-    return here.substr(0, here.rfind("tests/boardshop/"));
+    // Not __FILE__: a compiler cache with a base directory makes it relative.
+    return KORVEL_SOURCE_DIR;
 }
 
 // A test whose settings file lives in a private home directory (KORVEL).
