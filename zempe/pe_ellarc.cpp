@@ -290,7 +290,10 @@ GmBbox PEEllarc::BoundsIfTapered(long w0, long w1) const {
 
 // ---- transforms ----------------------------------------------------------------------------
 
-void PEEllarc::UniformTransform(const GmMatrix& m) { PESeg::UniformTransform(m); }
+// The whole arc follows the matrix, as the circular arc does: the centre
+// and the ends move, turn, mirror and scale together, and the angle and the
+// direction follow.
+void PEEllarc::UniformTransform(const GmMatrix& m) { PEGeom::UniformTransform(m); }
 
 void PEEllarc::Move(const GmPoint& offset) {
   centre.Move(offset);
@@ -313,6 +316,8 @@ void PEEllarc::Mirror(const GmPoint& p, zem_AXIS axis) {
 }
 
 void PEEllarc::Scale(double factor) {
+  // Radii rebuilt from rounded axis ends would drift by a unit for nothing.
+  if (factor == 1.0) return;
   PESeg::Scale(factor);
   PEEllipse el = AssocEllipse();
   el.Scale(factor);

@@ -127,6 +127,58 @@ TEST_F(CurveEllarcTest, MirrorCoversTheMirroredPoints) {
   }
 }
 
+// A uniform matrix moves the whole arc: the points of the arc, mapped by
+// the matrix, lie on the transformed arc.
+TEST_F(CurveEllarcTest, UniformTransformsMoveTheWholeArc) {
+  const GmPoint c(300, 200);
+  for (bool cw : {false, true}) {
+    PEEllarc a = MakeArc(c, 1000, 400, 35, 20, 100, cw);
+    struct Case {
+      const char* name;
+      GmMatrix m;
+    } cases[5];
+    cases[0].name = "translation";
+    cases[0].m.PreTranslate(1000, -500);
+    cases[1].name = "quarter turn";
+    cases[1].m.PreRotate(90);
+    cases[2].name = "turn and translation";
+    cases[2].m.PreTranslate(-7000, 2500);
+    cases[2].m.PreRotate(30);
+    cases[3].name = "mirror";
+    cases[3].m.PreMirror(true);
+    cases[4].name = "double size";
+    cases[4].m.PreScale(2, 2);
+    for (const Case& k : cases) {
+      ASSERT_TRUE(k.m.IsUniform()) << k.name;
+      std::unique_ptr<PEGeom> g(a.Transform(k.m));
+      ASSERT_NE(g, nullptr) << k.name;
+      ASSERT_EQ(g->GetGeomType(), PE_ELLARC) << k.name;
+      auto* t = static_cast<PEEllarc*>(g.get());
+      GmDPoint centre = k.m.Transform(GmDPoint(c));
+      EXPECT_LE(GmDPoint(t->GetCenter()).Distance(centre), 1.5) << k.name;
+      for (double u = 20; u <= 120; u += 10) {
+        LPoint p = EllipseAt(c, 1000, 400, 35, u * kDeg);
+        GmDPoint q = k.m.Transform(GmDPoint(double(p.x), double(p.y)));
+        EXPECT_EQ(t->PointOnSeg(Round({(long double)q.x, (long double)q.y}), 4.0), 0) << k.name << " at " << u << (cw ? " cw" : " ccw");
+      }
+    }
+  }
+  // The case that showed the fault: an arc about the origin moved by 1000.
+  PEEllarc q(O, 200, 100, GmPoint(200, 0), GmPoint(0, 100), 0.0, zem_CCW);
+  GmMatrix shift;
+  shift.PreTranslate(1000, 0);
+  std::unique_ptr<PEGeom> moved(q.Transform(shift));
+  ASSERT_EQ(moved->GetGeomType(), PE_ELLARC);
+  auto* m = static_cast<PEEllarc*>(moved.get());
+  EXPECT_EQ(m->GetCenter(), GmPoint(1000, 0));
+  EXPECT_EQ(m->GetEndLoc(PESeg::Start), GmPoint(1200, 0));
+  EXPECT_EQ(m->GetEndLoc(PESeg::End), GmPoint(1000, 100));
+  EXPECT_EQ(m->GetMajorRadius(), 200);
+  EXPECT_EQ(m->GetMinorRadius(), 100);
+  EXPECT_EQ(m->GetMajorAngle(), 0.0);
+  EXPECT_EQ(m->GetDir(), zem_CCW);
+}
+
 TEST_F(CurveEllarcTest, SavedTextReadsBackEqual) {
   PEEllarc a = MakeArc(GmPoint(-300, 77), 1000, 400, 12.5, 10, 200, true);
   std::string text = SaveText(a);
