@@ -737,6 +737,7 @@ bool PEEllarc::ReadContents(std::istream& is) {
       !ReadNamedValue(is, "MINORRADIUS", b) || !ReadNamedDouble(is, "MAJORANGLE", ang) ||
       !ReadNamedPoint(is, "START", s) || !ReadNamedPoint(is, "ENDPT", e) || !ReadDir(is, d))
     return false;
+  if (a <= 0 || b <= 0) return false;  // damaged: no ellipse has such radii
   centre = c;
   major = static_cast<int32_t>(a);
   minor = static_cast<int32_t>(b);

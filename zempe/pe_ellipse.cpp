@@ -664,6 +664,7 @@ bool PEEllipse::ReadContents(std::istream& is) {
       !ReadNamedValue(is, "MINORRADIUS", b) || !ReadNamedDouble(is, "MAJORANGLE", ang) ||
       !ReadNamedValue(is, "ISFILLED", filled))
     return false;
+  if (a <= 0 || b <= 0) return false;  // damaged: no ellipse has such radii
   centre = c;
   major = static_cast<int32_t>(a);
   minor = static_cast<int32_t>(b);

@@ -628,6 +628,15 @@ bool PELine::ReadContents(std::istream& is) {
     }
     AddVertex(v);
   }
+  // The curve points of an arc or an elliptical arc carry its radii; a
+  // radius of 0 or less is damage, as in the arc's own text.
+  PELineSegScan scan(this);
+  while (PESeg* s = ++scan) {
+    if (s->GetGeomType() == PE_ARC && static_cast<PEArc*>(s)->GetRadius() <= 0) return false;
+    if (s->GetGeomType() == PE_ELLARC && (static_cast<PEEllarc*>(s)->GetMajorRadius() <= 0 ||
+                                          static_cast<PEEllarc*>(s)->GetMinorRadius() <= 0))
+      return false;
+  }
   return true;
 }
 
