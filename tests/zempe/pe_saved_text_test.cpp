@@ -244,6 +244,21 @@ TEST_F(SavedTextTest, NegativeOrZeroRadiiReadAsNull) {
   EXPECT_EQ(static_cast<PEPoly*>(q.get())->GetVoidCount(), 1);
 }
 
+// A line through an elliptical arc of radii 6 and 901,111,135 whose end
+// lies off the ellipse: its direction and distances took seconds each.
+TEST_F(SavedTextTest, ThinEllipticalArcInALineIsMeasuredInBoundedWork) {
+  std::unique_ptr<PEGeom> g(ReadText(Fixture("extreme_ellarc_line.txt")));
+  ASSERT_NE(g, nullptr);
+  PEList pieces;
+  EXPECT_LE(g->MakeMonotoneEdges(pieces), 8);
+  std::unique_ptr<PEGeom> s(g->Sectorize(1.0));
+  EXPECT_LE(Vertices(*static_cast<PELine*>(s.get())).size(), 100001u);
+  EXPECT_EQ(g->GetDir(), zem_CKW);
+  GmPoint q;
+  g->DistToPoint(GmPoint(5, 5), true, &q);
+  g->Bounds();
+}
+
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "(LIST ";
