@@ -60,4 +60,15 @@ inline void Exercise(SFM_MessageDB& db, const uint8_t* data, size_t size)
     }
 }
 
+// The database compiled to `out` and read back gives the same texts.
+inline void CheckCompiledCopy(SFM_MessageDB& db, const std::string& out, const uint8_t* data, size_t size)
+{
+    if (db.GetCount() == 0 || !db.Save(out.c_str())) return;
+    SFM_MessageDB back{SYS_String(out.c_str())};
+    if (back.GetCount() != db.GetCount()) std::abort();
+    for (long key = -64; key < 64; ++key)
+        if (back.getTxt(key) != db.getTxt(key)) std::abort();
+    Exercise(back, data, size);
+}
+
 }  // namespace fuzz
