@@ -14,15 +14,21 @@
 
 namespace fuzz {
 
-// One scratch folder per fuzzing process, removed at exit.
-inline const std::string& ScratchDir()
+// One scratch folder per fuzzing process, removed at exit (its name in a
+// plain array: the exit handler runs after static strings are gone).
+inline std::string ScratchDir()
 {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/korvel_fuzz_XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        std::atexit([] { std::system(("rm -rf '" + ScratchDir() + "'").c_str()); });
-        return std::string(tmpl);
+    static char dir[] = "/tmp/korvel_fuzz_XXXXXX";
+    static const bool made = [] {
+        if (!::mkdtemp(dir)) std::abort();
+        std::atexit([] {
+            char cmd[64];
+            std::snprintf(cmd, sizeof cmd, "rm -rf '%s'", dir);
+            if (std::system(cmd) != 0) return;
+        });
+        return true;
     }();
+    (void)made;
     return dir;
 }
 
