@@ -128,6 +128,8 @@ class PEBezier : public PESeg {
   int ExtremePars(double pars[4], bool valid[4]) const;
   bool HasConvexControlPoly() const;
   static double MaxSqrDeviation(const PEVertex* first, const PEVertex* last);
+  // Halves the piece p..q of a sectorized line in place and returns its new
+  // middle vertex; null, with nothing changed, when that would not shrink it.
   static PEVertex* Split(PELine& line, PEVertex* p, PEVertex* q);
   double ImprovePointProjection(const GmPoint& p, double t0) const;
   bool IsDegenerate() const;
@@ -242,6 +244,8 @@ class PEEllarc : public PESeg {
 
   // Length of the polyline Sectorize(tol) gives.
   double GetLength(double tol) const;
+  // Length of the curve itself, integrated over its parameter range.
+  double ArcLength() const;
   void GetEndsCCW(GmPoint& p1, GmPoint& p2, double& a1, double& a2) const;
   void GetEndsCCWRadial(GmPoint& p1, GmPoint& p2, double& a1, double& a2) const;
   double SubtendedAngleDegrees() const;

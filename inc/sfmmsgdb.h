@@ -62,6 +62,9 @@ public:
 
     // Longest text kept: longer stored texts are cut, never overrun.
     static const long MaxText = 4096;
+    // Keys are signed 32-bit: message keys run from 0 to MaxKey, a section
+    // with stored base s has the key ~s.
+    static const long MaxKey = 2147483647;
 
 protected:
     SectionTableNode* GetSection(SYS_String name);
@@ -69,6 +72,8 @@ protected:
 private:
     void LoadText(const SYS_String& path);
     void LoadBinary(const SYS_String& path);
+    void SortKeys();
+    long NextKey(long from, long last) const;
     SYS_String ReadAt(long position, long length);
     void AddEntry(long key, long position, long length);
 
@@ -76,6 +81,10 @@ private:
     SCC_Map<int, keyTableElem>* m_index;
     long m_buckets;
     SFM_File m_file;
+    // The message keys of the index in ascending order (owned), so that a
+    // section is walked over its messages and not over its whole id range.
+    long* m_keys = nullptr;
+    long m_keyCount = 0;
 };
 
 int SCC_Compare(const SFM_MessageDB::keyTableElem& a, const SFM_MessageDB::keyTableElem& b);

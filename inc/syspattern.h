@@ -37,7 +37,8 @@ public:
 
     void MakePattern(const char* pattern);
     // Position of the first match in text and its length in *len, or -1.
-    int Match(const char* text, int* len) const;
+    // With steps, the number of pattern items the search tried.
+    int Match(const char* text, int* len, long* steps = nullptr) const;
     // Replaces matches from left to right, at most max of them when max is
     // not 0; returns the number replaced.
     int Substitute(SYS_String& text, const SYS_String& replacement, int max) const;

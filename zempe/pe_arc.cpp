@@ -323,6 +323,7 @@ bool PEArc::ReadContents(std::istream& is) {
   if (!ReadNamedPoint(is, "CENTER", c) || !ReadNamedValue(is, "RADIUS", r) || !ReadNamedPoint(is, "START", s) ||
       !ReadNamedPoint(is, "ENDPT", e) || !ReadDir(is, d))
     return false;
+  if (r <= 0) return false;  // damaged: no arc has such a radius
   centre = c;
   radius = static_cast<int32_t>(r);
   end[0].SetLoc(s);

@@ -469,6 +469,9 @@ PEVertex* PEBezier::Split(PELine& line, PEVertex* p, PEVertex* q) {
   GmPoint r2 = Average(b->GetLoc(), q->GetLoc(), 0.5);
   GmPoint l2 = Average(l1, m1, 0.5), r1 = Average(m1, r2, 0.5);
   GmPoint m = Average(l2, r1, 0.5);
+  // On the grid the middle point can round onto an end: one half would be
+  // the whole piece again, and halving it would never end.
+  if (m == p->GetLoc() || m == q->GetLoc()) return nullptr;
   a->SetLoc(l1);
   b->SetLoc(l2);
   line.InsertVertex(m, GmVertex::VtxPlain, q);
@@ -491,15 +494,26 @@ PEGeom* PEBezier::Sectorize(double tol) const {
   }
   auto* p = static_cast<PEVertex*>(line->GetFirst());
   auto* q = static_cast<PEVertex*>(line->GetLast());
+  // No piece is halved for a deviation below the control polygon's length
+  // (longer than the curve) over kMaxChords: a tolerance of 0 or less, or
+  // not a number, still ends after a number of chords set by the curve's
+  // size.
+  double polygon = 0.0;
+  for (int i = 0; i < 3; ++i) polygon += GmDPoint(GetCntrlPt(i)).Distance(GmDPoint(GetCntrlPt(i + 1)));
+  if (!(tol > polygon / kMaxChords)) tol = polygon / kMaxChords;
   double tol2 = tol * tol;
   while (p && q) {
-    // A piece spanning two units or less cannot be halved any further.
+    // A piece spanning two units or less cannot be halved any further, nor
+    // one whose middle point rounds onto an end; and the line never holds
+    // more than kMaxChords pieces.
     GmBbox span(p->GetLoc(), q->GetLoc());
     for (const PEGeom* g = p->GetNext(); g != q; g = g->GetNext()) span.Adjust(static_cast<const PEVertex*>(g)->GetLoc());
     bool tiny = int64_t(span.Right()) - span.Left() <= 2 && int64_t(span.Top()) - span.Bottom() <= 2;
-    if (!tiny && MaxSqrDeviation(p, q) > tol2) {
-      q = Split(*line, p, q);
-      continue;
+    if (!tiny && line->GetVtxCount() < 3 * kMaxChords && MaxSqrDeviation(p, q) > tol2) {
+      if (PEVertex* m = Split(*line, p, q)) {
+        q = m;
+        continue;
+      }
     }
     while (p->GetNext() != q) line->DeleteVertex(static_cast<PEVertex*>(p->GetNext()));
     p = q;

@@ -379,6 +379,7 @@ bool PECircle::ReadContents(std::istream& is) {
   long r = 0, filled = 0;
   if (!ReadNamedPoint(is, "CENTER", c) || !ReadNamedValue(is, "RADIUS", r) || !ReadNamedValue(is, "ISFILLED", filled))
     return false;
+  if (r <= 0) return false;  // damaged: no circle has such a radius
   centre = c;
   radius = static_cast<int32_t>(r);
   return true;

@@ -28,8 +28,6 @@ constexpr double kOffsetSplitSweep = 90.0;
 constexpr double kSplitMargin = 15.0;
 // Monotone splitting never goes deeper than this.
 constexpr int kMaxSplitDepth = 16;
-// Chords of one sectorized arc are at most this many.
-constexpr double kMaxChords = 100000.0;
 // Room for the crossings of two carrying ellipses.
 constexpr int kWork = PEEllipse::kMaxFeet;
 
@@ -290,7 +288,10 @@ GmBbox PEEllarc::BoundsIfTapered(long w0, long w1) const {
 
 // ---- transforms ----------------------------------------------------------------------------
 
-void PEEllarc::UniformTransform(const GmMatrix& m) { PESeg::UniformTransform(m); }
+// The whole arc follows the matrix, as the circular arc does: the centre
+// and the ends move, turn, mirror and scale together, and the angle and the
+// direction follow.
+void PEEllarc::UniformTransform(const GmMatrix& m) { PEGeom::UniformTransform(m); }
 
 void PEEllarc::Move(const GmPoint& offset) {
   centre.Move(offset);
@@ -313,6 +314,8 @@ void PEEllarc::Mirror(const GmPoint& p, zem_AXIS axis) {
 }
 
 void PEEllarc::Scale(double factor) {
+  // Radii rebuilt from rounded axis ends would drift by a unit for nothing.
+  if (factor == 1.0) return;
   PESeg::Scale(factor);
   PEEllipse el = AssocEllipse();
   el.Scale(factor);
@@ -419,6 +422,14 @@ int PEEllarc::MakeEdges(PEList& out) const {
 
 namespace {
 
+// Counter-clockwise parameter sweep of an arc, 360 for a closed one.
+double Sweep(const PEEllarc& arc) {
+  GmPoint p1, p2;
+  double a1, a2;
+  arc.GetEndsCCW(p1, p2, a1, a2);
+  return a2 - a1;
+}
+
 int MonotoneEdges(const PEEllarc& arc, PEList& out, int depth) {
   PEEllarc* c = new PEEllarc(arc);
   if (!c) return 0;
@@ -426,7 +437,20 @@ int MonotoneEdges(const PEEllarc& arc, PEList& out, int depth) {
     out.Add(c);
     return 1;
   }
+  const double sweep = Sweep(*c);
   PESeg* second = c->MonotoneSplit(false);
+  // The split point is rounded to the grid. Where that moves it off the arc
+  // (ends that do not lie on the ellipse, a thin ellipse near its tips), a
+  // part can come out running most of the way round: the arc is then kept
+  // whole, so that the parts never cover more than the arc.
+  if (second && (!(Sweep(*c) < sweep) || !(Sweep(*static_cast<PEEllarc*>(second)) < sweep))) {
+    delete second;
+    delete c;
+    PEEllarc* whole = new PEEllarc(arc);
+    if (!whole) return 0;
+    out.Add(whole);
+    return 1;
+  }
   int n = MonotoneEdges(*c, out, depth + 1);
   if (second) n += MonotoneEdges(*static_cast<PEEllarc*>(second), out, depth + 1);
   delete c;
@@ -438,25 +462,52 @@ int MonotoneEdges(const PEEllarc& arc, PEList& out, int depth) {
 
 int PEEllarc::MakeMonotoneEdges(PEList& out) const { return MonotoneEdges(*this, out, 0); }
 
+// Length of the arc, integrated over the parameter range of its ends
+// (two-point Gauss-Legendre on 32 pieces: close enough to bound the number
+// of chords).
+double PEEllarc::ArcLength() const {
+  GmPoint p1, p2;
+  double a1, a2;
+  GetEndsCCW(p1, p2, a1, a2);
+  constexpr int kPieces = 32;
+  const double u0 = (a1 - majorAngle) * GmDegToRad, h = (a2 - a1) * GmDegToRad / kPieces;
+  const double g = 0.5 / std::sqrt(3.0), a = major, b = minor;
+  double sum = 0.0;
+  for (int i = 0; i < kPieces; ++i)
+    for (double off : {0.5 - g, 0.5 + g}) {
+      double u = u0 + (i + off) * h;
+      sum += std::hypot(a * std::sin(u), b * std::cos(u));
+    }
+  return sum * h / 2.0;
+}
+
 PEGeom* PEEllarc::Sectorize(double tol) const {
   PELine* line = new PELine;
   if (!line) return nullptr;
   GmPoint p1, p2;
   double a1, a2;
   GetEndsCCWRadial(p1, p2, a1, a2);
-  if (!IsClosed() && IsFlat(tol)) {
+  // Without positive radii there is no curve to follow, only the chord.
+  if (!Valid() || (!IsClosed() && IsFlat(tol))) {
     line->AddVertex(GetEndLoc(Start), GmVertex::VtxPlain);
     line->AddVertex(GetEndLoc(End), GmVertex::VtxPlain);
     return line;
   }
   // A closed arc goes once round the ellipse from its own end, so the
-  // polyline starts and ends where the arc does.
+  // polyline starts and ends where the arc does. Ends on one ray from the
+  // centre (a1 = a2) take one chord.
   double r = std::max(major, minor);
   double delta = a2 - a1;
-  double g = r > 0 ? 2.0 * std::acos(1.0 - tol / r) * GmRadToDeg : 360.0;
+  double g = SagittaStepDegrees(tol, r);
   if (!(g > delta / kMaxChords)) g = delta / kMaxChords;
-  double n = std::trunc(delta / g) + 1;
-  if (delta > g * n) n += 1;
+  double n = 1;
+  if (delta > 0) {
+    n = std::trunc(delta / g) + 1;
+    if (delta > g * n) n += 1;
+    // Polar steps crowd where the ellipse passes close to its centre: on a
+    // thin ellipse most of them would fall on a short stretch.
+    n = std::min(n, ChordsForLength(ArcLength(), tol));
+  }
   double step = delta / n;
   double a = major, b = minor;
   line->AddVertex(p1, GmVertex::VtxPlain);
@@ -732,6 +783,7 @@ bool PEEllarc::ReadContents(std::istream& is) {
       !ReadNamedValue(is, "MINORRADIUS", b) || !ReadNamedDouble(is, "MAJORANGLE", ang) ||
       !ReadNamedPoint(is, "START", s) || !ReadNamedPoint(is, "ENDPT", e) || !ReadDir(is, d))
     return false;
+  if (a <= 0 || b <= 0) return false;  // damaged: no ellipse has such radii
   centre = c;
   major = static_cast<int32_t>(a);
   minor = static_cast<int32_t>(b);

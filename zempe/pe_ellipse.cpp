@@ -18,8 +18,8 @@ using namespace pe;
 
 namespace {
 
-// Chords of one sectorized ellipse are at most this many, and at least four.
-constexpr double kMaxChords = 100000.0;
+// Chords of one sectorized ellipse are at least four (and at most
+// kMaxChords).
 constexpr int kMinChords = 4;
 // A crossing found on one ellipse is accepted on the other when it lies this
 // close to it (in the other's circle frame).
@@ -200,12 +200,17 @@ PEGeom* PEEllipse::Sectorize(double tol) const {
   double r = std::max(major, minor);
   double n = kMinChords;
   if (r > 0) {
-    double e = 2.0 * std::acos(1.0 - tol / r) * GmRadToDeg;
-    // A tolerance of zero or below has no step (the finest division is
-    // taken), one of the diameter or more none (the coarsest).
+    // The step grows with the tolerance up to a whole turn at the diameter
+    // and beyond (the coarsest division); a tolerance of zero or below has
+    // no step, and the finest division is taken.
+    double e = SagittaStepDegrees(tol, r);
     if (!(e > 360.0 / kMaxChords)) e = 360.0 / kMaxChords;
     n = std::trunc(360.0 / e);
     if (n * e < 360.0) n += 1;
+    // Never more chords than the perimeter is worth (Ramanujan's estimate).
+    double a = std::fabs(double(major)), b = std::fabs(double(minor));
+    double perimeter = M_PI * (3.0 * (a + b) - std::sqrt((3.0 * a + b) * (a + 3.0 * b)));
+    n = std::min(n, ChordsForLength(perimeter, tol));
     if (n < kMinChords) n = kMinChords;
   }
   double step = 360.0 / n;
@@ -664,6 +669,7 @@ bool PEEllipse::ReadContents(std::istream& is) {
       !ReadNamedValue(is, "MINORRADIUS", b) || !ReadNamedDouble(is, "MAJORANGLE", ang) ||
       !ReadNamedValue(is, "ISFILLED", filled))
     return false;
+  if (a <= 0 || b <= 0) return false;  // damaged: no ellipse has such radii
   centre = c;
   major = static_cast<int32_t>(a);
   minor = static_cast<int32_t>(b);

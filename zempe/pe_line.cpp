@@ -212,15 +212,54 @@ bool PELine::IsClosed() const {
   return static_cast<PEVertex*>(first)->GetGmVtx() == static_cast<PEVertex*>(last)->GetGmVtx();
 }
 
+// The part of twice the signed area of a closed chain that an elliptical
+// arc adds, exactly for the path its sectorized form approaches: from the
+// counter-clockwise first end to the ellipse point in its polar direction,
+// along the ellipse to the point in the other end's direction (a·b per
+// radian of eccentric anomaly, plus the centre's share), on to the other
+// end; negated for a clockwise arc. The ends of a valid arc lie on the
+// ellipse, where the two short legs vanish.
+static double EllarcTwiceArea(const PEEllarc& arc) {
+  auto cross = [](const GmDPoint& p, const GmDPoint& q) { return p.x * q.y - q.x * p.y; };
+  GmPoint e1, e2;
+  double t1, t2;
+  arc.GetEndsCCWRadial(e1, e2, t1, t2);
+  const GmDPoint p1(e1), p2(e2), c(arc.GetCenter());
+  const double a = arc.GetMajorRadius(), b = arc.GetMinorRadius(), tilt = arc.GetMajorAngle() * M_PI / 180.0;
+  double twice = cross(p1, p2);
+  if (arc.Valid() && (arc.IsClosed() || !arc.IsFlat(1.0))) {
+    // Eccentric anomaly of the ellipse point in polar direction t (degrees).
+    auto anomaly = [&](double t) {
+      double th = t * M_PI / 180.0 - tilt;
+      return std::atan2(a * std::sin(th), b * std::cos(th));
+    };
+    auto point = [&](double u) {
+      double x = a * std::cos(u), y = b * std::sin(u);
+      return GmDPoint(c.x + x * std::cos(tilt) - y * std::sin(tilt), c.y + x * std::sin(tilt) + y * std::cos(tilt));
+    };
+    const double u1 = anomaly(t1);
+    double du = anomaly(t2) - u1;
+    if (t2 - t1 >= 360.0)
+      du = 2.0 * M_PI;
+    else if (du < 0.0)
+      du += 2.0 * M_PI;
+    const GmDPoint q1 = point(u1), q2 = point(u1 + du);
+    twice = cross(p1, q1) + cross(c, q2 - q1) + a * b * du + cross(q2, p2);
+  }
+  return arc.GetDir() == zem_CCW ? twice : -twice;
+}
+
 // Twice the signed area (counter-clockwise positive) enclosed by a closed
-// chain of edges: each edge's chord, with the circular segment between an
-// arc and its chord, and other curves by their chords at one unit.
+// chain of edges, each edge exactly: its chord, with the area between a
+// curve and its chord: the circular segment of an arc, the elliptical one of
+// an elliptical arc, the integral of a Bezier curve. Anything else goes by
+// its chords at one unit.
 static double TwiceSignedArea(const PEList& edges) {
-  auto chord = [](const GmPoint& p, const GmPoint& q) { return double(p.x) * q.y - double(q.x) * p.y; };
+  auto chord = [](const GmDPoint& p, const GmDPoint& q) { return p.x * q.y - q.x * p.y; };
   double a2 = 0.0;
   for (const PEGeom* g = edges.GetFirst(); g; g = g->GetNext()) {
     auto* e = static_cast<const PESeg*>(g);
-    GmPoint p0 = e->GetEndLoc(PESeg::Start), p1 = e->GetEndLoc(PESeg::End);
+    GmDPoint p0(e->GetEndLoc(PESeg::Start)), p1(e->GetEndLoc(PESeg::End));
     if (e->GetGeomType() == PE_SEG) {
       a2 += chord(p0, p1);
     } else if (e->GetGeomType() == PE_ARC) {
@@ -228,6 +267,24 @@ static double TwiceSignedArea(const PEList& edges) {
       double th = arc->SubtendedAngleDegrees() * M_PI / 180.0, r = double(arc->GetRadius());
       double seg = r * r * (th - std::sin(th));
       a2 += chord(p0, p1) + (arc->GetDir() == zem_CCW ? seg : -seg);
+    } else if (e->GetGeomType() == PE_ELLARC) {
+      a2 += EllarcTwiceArea(*static_cast<const PEEllarc*>(e));
+    } else if (e->GetGeomType() == PE_BEZIER) {
+      // The integrand B x B' is of degree five: three Gauss-Legendre nodes
+      // give it exactly.
+      auto* bz = static_cast<const PEBezier*>(e);
+      GmDPoint p[4];
+      for (int i = 0; i < 4; ++i) p[i] = GmDPoint(bz->GetCntrlPt(i));
+      const double nodes[3] = {0.5 - 0.5 * std::sqrt(0.6), 0.5, 0.5 + 0.5 * std::sqrt(0.6)};
+      const double weights[3] = {5.0 / 18.0, 8.0 / 18.0, 5.0 / 18.0};
+      for (int k = 0; k < 3; ++k) {
+        double t = nodes[k], s = 1.0 - t;
+        GmDPoint b(s * s * s * p[0].x + 3 * s * s * t * p[1].x + 3 * s * t * t * p[2].x + t * t * t * p[3].x,
+                   s * s * s * p[0].y + 3 * s * s * t * p[1].y + 3 * s * t * t * p[2].y + t * t * t * p[3].y);
+        GmDPoint d(3 * (s * s * (p[1].x - p[0].x) + 2 * s * t * (p[2].x - p[1].x) + t * t * (p[3].x - p[2].x)),
+                   3 * (s * s * (p[1].y - p[0].y) + 2 * s * t * (p[2].y - p[1].y) + t * t * (p[3].y - p[2].y)));
+        a2 += weights[k] * chord(b, d);
+      }
     } else if (PEGeom* s = e->Sectorize(1.0)) {
       PEList chords;
       s->MakeEdges(chords);
@@ -627,6 +684,15 @@ bool PELine::ReadContents(std::istream& is) {
       return false;
     }
     AddVertex(v);
+  }
+  // The curve points of an arc or an elliptical arc carry its radii; a
+  // radius of 0 or less is damage, as in the arc's own text.
+  PELineSegScan scan(this);
+  while (PESeg* s = ++scan) {
+    if (s->GetGeomType() == PE_ARC && static_cast<PEArc*>(s)->GetRadius() <= 0) return false;
+    if (s->GetGeomType() == PE_ELLARC && (static_cast<PEEllarc*>(s)->GetMajorRadius() <= 0 ||
+                                          static_cast<PEEllarc*>(s)->GetMinorRadius() <= 0))
+      return false;
   }
   return true;
 }

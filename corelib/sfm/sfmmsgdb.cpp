@@ -2,6 +2,9 @@
 // and the library's string table.
 #include "sfmmsgdb.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,8 @@ SFM_MessageDB::~SFM_MessageDB()
 {
     delete m_index;
     m_index = nullptr;
+    delete[] m_keys;
+    m_keys = nullptr;
     while (SectionTableNode* s = m_sections.RemoveHead()) delete s;
     m_file.Close();
 }
@@ -43,6 +48,42 @@ void SFM_MessageDB::AddEntry(long key, long position, long length)
 {
     if (m_index->Find(static_cast<int>(key))) return;  // the first definition wins
     if (keyTableElem* e = m_index->Add(static_cast<int>(key))) *e = keyTableElem{key, position, length};
+}
+
+// The message keys of the index, ascending.
+void SFM_MessageDB::SortKeys()
+{
+    delete[] m_keys;
+    m_keys = nullptr;
+    m_keyCount = 0;
+    if (!m_index) return;
+    m_keys = new long[static_cast<size_t>(m_index->GetCount()) + 1];
+    for (SCC_Map<int, keyTableElem>::Iterator it(m_index); it.IsValid(); it.Next())
+        if (it.GetValue().key >= 0) m_keys[m_keyCount++] = it.GetValue().key;
+    std::sort(m_keys, m_keys + m_keyCount);
+}
+
+// The first message key from `from` up to `last`, or -1.
+long SFM_MessageDB::NextKey(long from, long last) const
+{
+    const long* k = std::lower_bound(m_keys, m_keys + m_keyCount, from);
+    return k != m_keys + m_keyCount && *k <= last ? *k : -1;
+}
+
+// The id of a message line, read as atoi reads it (leading white space, a
+// sign, the digits up to the first other character), or -1 when it is
+// negative or beyond the largest key.
+static long ParseId(const char* s)
+{
+    while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    long v = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*s)); ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > SFM_MessageDB::MaxKey) return -1;
+    }
+    return negative && v != 0 ? -1 : v;
 }
 
 void SFM_MessageDB::LoadText(const SYS_String& path)
@@ -73,7 +114,9 @@ void SFM_MessageDB::LoadText(const SYS_String& path)
             continue;
         }
         if (first == '[') {
-            if (line.Find(']') != n - 1) {
+            // The section's key -(lastKey + 2) and its message base must be
+            // keys as well.
+            if (line.Find(']') != n - 1 || lastKey + 2 > MaxKey) {
                 std::printf("%s(%d) : invalid section : \"%s\"\n", name, number, static_cast<const char*>(line));
                 continue;
             }
@@ -88,16 +131,17 @@ void SFM_MessageDB::LoadText(const SYS_String& path)
             continue;
         }
         const int colon = line.Find(':');
-        if (colon < 1) {
+        const long id = colon < 1 ? -1 : ParseId(line);
+        if (id < 0 || id > MaxKey - messageBase) {
             std::printf("%s(%d) : invalid line : \"%s\"\n", name, number, static_cast<const char*>(line));
             continue;
         }
-        const long id = std::atoi(line);
         const long key = id + messageBase;
         lastKey = key;
         if (id > current->highest) current->highest = id;
         AddEntry(key, p + colon + 1, n - colon - 1);
     }
+    SortKeys();
 }
 
 static long Le(const unsigned char* p, int bytes)
@@ -108,8 +152,9 @@ static long Le(const unsigned char* p, int bytes)
 }
 
 // A damaged file (short, inconsistent counts, records pointing outside the
-// text area, malformed key fields) is refused as a whole: the database
-// stays empty and nothing beyond the file is ever read.
+// text area, malformed key fields, keys, bases or highest ids that are no
+// keys) is refused as a whole: the database stays empty and nothing beyond
+// the file is ever read.
 void SFM_MessageDB::LoadBinary(const SYS_String& path)
 {
     if (!m_file.ReOpen(path, "rb")) return;
@@ -138,9 +183,13 @@ void SFM_MessageDB::LoadBinary(const SYS_String& path)
         const char* field = reinterpret_cast<const char*>(r + 16);
         const void* nul = std::memchr(field, 0, 20);
         char* end = nullptr;
+        errno = 0;
         const long value = nul ? std::strtol(field, &end, 10) : 0;
+        // A message key is at most MaxKey; a section's base s is below it,
+        // as its first message key s + 1 is a key too.
+        const long highestValue = flag ? MaxKey - 1 : MaxKey;
         if (flag > 1 || offset < 0 || length < 1 || offset > textSize || length > textSize - offset || !nul ||
-            end == field || *end != 0) {
+            end == field || *end != 0 || errno != 0 || value < 0 || value > highestValue) {
             ok = false;
             break;
         }
@@ -153,7 +202,9 @@ void SFM_MessageDB::LoadBinary(const SYS_String& path)
     for (const Pending& p : records)
         if (!p.section && p.key > lastKey) lastKey = p.key;
     for (const Pending& p : records)
-        if (p.section && (p.highest < 0 || (p.highest > 0 && p.base + 1 + p.highest > lastKey))) ok = false;
+        if (p.section && (p.highest < 0 || p.highest > MaxKey - 1 - p.base ||
+                          (p.highest > 0 && p.base + 1 + p.highest > lastKey)))
+            ok = false;
     if (!ok) {
         m_file.Close();
         return;
@@ -165,6 +216,7 @@ void SFM_MessageDB::LoadBinary(const SYS_String& path)
         if (p.section) m_sections.AddHead(new SectionTableNode(ReadAt(p.position, p.length - 1), p.base, p.highest));
         AddEntry(p.key, p.position, p.length);
     }
+    SortKeys();
 }
 
 // The text stored at position, at most MaxText bytes, up to its first NUL.
@@ -290,7 +342,9 @@ SFM_MessageDB::SectionIterator& SFM_MessageDB::SectionIterator::operator=(long s
     }
     m_base = m_database->GetSectionBase(m_name);
     m_last = m_base + s->highest;
-    m_current = m_base + start - 1;
+    // Keys are 32-bit: a start this far out is past every key either way.
+    const long far = 2 * (MaxKey + 1L);
+    m_current = m_base + std::clamp(start, -far, far) - 1;
     GetNext();
     return *this;
 }
@@ -301,12 +355,14 @@ void SFM_MessageDB::SectionIterator::GetNext()
         m_current = -1;
         return;
     }
-    do {
-        if (m_current < m_last)
-            ++m_current;
-        else
-            m_current = -1;
-    } while (m_current >= 0 && !m_database->m_index->Find(static_cast<int>(m_current)));
+    // The next existing key after the current one up to the last; below 0
+    // the iterator is empty.
+    if (m_current >= m_last) {
+        m_current = -1;
+        return;
+    }
+    const long next = m_current + 1;
+    m_current = next < 0 ? next : m_database->NextKey(next, m_last);
 }
 
 SFM_MessageDB::SectionIterator::operator SYS_String() const

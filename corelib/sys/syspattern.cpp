@@ -1,5 +1,8 @@
 // SYS_StrPattern: a recursive-descent compiler from pattern text to code and
-// a backtracking matcher over that code.
+// a backtracking matcher over that code. The matcher remembers the outcome of
+// every branching item (alternatives, repetitions) at every text position, so
+// chains such as .*.*.*x cost time in proportion to the text, not to the
+// number of ways to split it.
 //
 // Code items: 'c' + character (a literal), '.' any, '$' end of text, '^'
 // start of the search, ':' + letter a named class, '[' n members / ']' n
@@ -7,7 +10,9 @@
 // alternatives, '|' before every alternative but the last, 'e' the end of an
 // alternative, and a quantifier (# * + ? @) + length byte + the repeated item.
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "syspattern.h"
@@ -232,18 +237,36 @@ struct Cont {
     const Cont* next;
 };
 
+// The code after an item, and so the continuation k of M, follows from the
+// item's place in the code alone: a repeated item is matched on its own, the
+// alternatives of a group go on with the code after the group. So the result
+// of a branching item at a text position is the same whenever it is tried,
+// and one Matcher serves every start position of a search.
 class Matcher {
 public:
-    Matcher(const std::string& code, const char* text, int n, int start)
-        : c_(code), t_(text), n_(n), start_(start)
+    Matcher(const std::string& code, const char* text, int n) : c_(code), t_(text), n_(n)
     {
+        anchored_ = code.find('^') != std::string::npos;
     }
+
+    // Starts a match attempt at text position start. Only a '^' item
+    // depends on the start (at 0 or not), so outcomes are forgotten once
+    // when the search leaves position 0.
+    void SetStart(int start)
+    {
+        if (anchored_ && start_ == 0 && start != 0)
+            memo_.clear();
+        start_ = start;
+    }
+
+    long Steps() const { return steps_; }
 
     // End of the match of code [pc, end) followed by k from text position
     // tp, or -1.
-    int M(size_t pc, size_t end, int tp, const Cont* k) const
+    int M(size_t pc, size_t end, int tp, const Cont* k)
     {
         for (;;) {
+            ++steps_;
             if (pc >= end) {
                 if (!k)
                     return tp;
@@ -301,9 +324,14 @@ public:
                 ++pc;
                 continue;
             case '|':
-                return Alternatives(pc, end, tp, k);
-            default:
-                return Repeat(pc, end, tp, k);
+            default: {
+                auto known = memo_.find(Key(pc, tp));
+                if (known != memo_.end())
+                    return known->second;
+                int r = op == '|' ? Alternatives(pc, end, tp, k) : Repeat(pc, end, tp, k);
+                memo_[Key(pc, tp)] = r;
+                return r;
+            }
             }
         }
     }
@@ -348,9 +376,18 @@ public:
     }
 
 private:
+    static uint64_t Key(size_t pc, int tp) { return uint64_t(pc) << 32 | uint32_t(tp); }
+
+    // The repetition at pc is known to fail from text position tp.
+    bool Failed(size_t pc, int tp) const
+    {
+        auto known = memo_.find(Key(pc, tp));
+        return known != memo_.end() && known->second < 0;
+    }
+
     // The match that ends furthest on wins, the later alternative on a tie;
     // one that reaches the end of the text ends the search.
-    int Alternatives(size_t pc, size_t end, int tp, const Cont* k) const
+    int Alternatives(size_t pc, size_t end, int tp, const Cont* k)
     {
         std::vector<std::pair<size_t, size_t>> alts;
         size_t p = pc;
@@ -376,7 +413,15 @@ private:
     // The repeated item is matched on its own (no code after it); the
     // repetition backtracks only over the number of repetitions. An item
     // that matches the empty text is not repeated again.
-    int Repeat(size_t pc, size_t end, int tp, const Cont* k) const
+    //
+    // The positions the item reaches from tp (tp, once(tp), once(once(tp))
+    // ...) are the same chain from any of them on, so a repetition that
+    // failed from one of them fails from every later one: the chain stops
+    // there. Started anywhere on the chain before the position where the
+    // rest succeeded, the repetition ends where it ends from tp; so the
+    // outcome is kept for all those positions, or for the whole chain when
+    // the repetition fails.
+    int Repeat(size_t pc, size_t end, int tp, const Cont* k)
     {
         char q = c_[pc];
         size_t item = pc + 2, after = item + static_cast<unsigned char>(c_[pc + 1]);
@@ -396,31 +441,51 @@ private:
                 int e = once(cur);
                 if (e < 0)
                     break;
+                // From e on the rest fails at every position ('*'), or at
+                // every position after e ('+').
+                if (e != cur && Failed(pc, e)) {
+                    if (q == '+')
+                        reached.push_back(e);
+                    break;
+                }
                 reached.push_back(e);
                 if (e == cur)
                     break;
                 cur = e;
             }
             size_t least = q == '*' ? 0 : 1;
+            int r = -1;
+            size_t upTo = reached.size();
             for (size_t i = reached.size(); i-- > least;) {
-                int r = M(after, end, reached[i], k);
-                if (r >= 0)
-                    return r;
+                r = M(after, end, reached[i], k);
+                if (r >= 0) {
+                    upTo = q == '*' ? i + 1 : i;
+                    break;
+                }
             }
-            return -1;
+            for (size_t i = 0; i < upTo; ++i)
+                memo_[Key(pc, reached[i])] = r;
+            return r;
         }
         // Lazy: '#' one or more, '@' zero only when the item does not match.
+        std::vector<int> visited;
+        int r = -1;
         for (int cur = tp;;) {
+            visited.push_back(cur);
             int e = once(cur);
-            if (e < 0)
-                return q == '@' ? M(after, end, cur, k) : -1;
-            int r = M(after, end, e, k);
-            if (r >= 0)
-                return r;
-            if (e == cur)
-                return -1;
+            if (e < 0) {
+                if (q == '@')
+                    r = M(after, end, cur, k);
+                break;
+            }
+            r = M(after, end, e, k);
+            if (r >= 0 || e == cur || Failed(pc, e))
+                break;
             cur = e;
         }
+        for (int p : visited)
+            memo_[Key(pc, p)] = r;
+        return r;
     }
 
     bool IsMember(size_t members, size_t count, int tp, int L) const
@@ -465,7 +530,12 @@ private:
     const std::string& c_;
     const char* t_;
     int n_;
-    int start_;
+    int start_ = 0;
+    bool anchored_ = false;  // the code may hold a '^' item
+    long steps_ = 0;         // items tried, for callers that bound the work
+    // Outcome of a branching item at (code position, text position): the
+    // end of the match, or -1.
+    std::unordered_map<uint64_t, int> memo_;
 };
 
 }  // namespace
@@ -481,21 +551,28 @@ void SYS_StrPattern::MakePattern(const char* pattern)
         code_ = code;
 }
 
-int SYS_StrPattern::Match(const char* text, int* len) const
+int SYS_StrPattern::Match(const char* text, int* len, long* steps) const
 {
     *len = 0;
+    if (steps)
+        *steps = 0;
     if (code_.empty() || !text || !*text)
         return -1;
     int n = static_cast<int>(std::strlen(text));
+    Matcher m(code_, text, n);
+    int found = -1;
     for (int start = 0; start < n; start += SYS_CharLen(text + start)) {
-        Matcher m(code_, text, n, start);
+        m.SetStart(start);
         int e = m.M(0, code_.size(), start, nullptr);
         if (e >= 0) {
             *len = e - start;
-            return start;
+            found = start;
+            break;
         }
     }
-    return -1;
+    if (steps)
+        *steps = m.Steps();
+    return found;
 }
 
 // After an empty match the next search starts one character further on, so

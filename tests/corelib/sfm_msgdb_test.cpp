@@ -1,6 +1,8 @@
 // Message databases: the text form, keys and sections, the compiled form
 // written and read back, its byte layout, and damaged compiled files.
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "sfm_fixture.h"
@@ -165,6 +167,114 @@ TEST_F(MsgDbTest, DamagedCompiledFilesAreRefused)
         for (long key = -20; key < 20; ++key) db.getTxt(key);
         SFM_MessageDB::SectionIterator it(&db, "Errors", 1);
         while (!it.IsEmpty()) ++it;
+    }
+}
+
+std::string Data(const char* name) { return std::string(KORVEL_TEST_DATA) + "/msgdb/" + name; }
+
+TEST_F(MsgDbTest, FixtureSourceCompilesToTheFixtureFile)
+{
+    SFM_MessageDB text(Data("sections.txt").c_str(), 0);
+    ASSERT_EQ(text.Save(Path("out.mdb").c_str()), 1);
+    EXPECT_EQ(Slurp(Path("out.mdb")), Slurp(Data("sections.mdb")));
+    SFM_MessageDB bin(SYS_String(Data("sections.mdb").c_str()));
+    EXPECT_EQ(bin.GetCount(), 8);
+    EXPECT_EQ(bin.getTxt(16), "w5");
+    EXPECT_EQ(bin.GetSectionBase("errors"), 7);
+}
+
+// The keys are signed 32-bit: a compiled file whose keys, section bases or
+// highest ids that cannot hold (where the first key of a section or its
+// last id overflowed) is damaged and refused as a whole.
+TEST_F(MsgDbTest, KeysOutsideThirtyTwoBitsAreDamage)
+{
+    const char* files[] = {"section_base_long_max.mdb", "section_highest_overflows.mdb",
+                           "message_key_beyond_32_bits.mdb", "section_base_beyond_32_bits.mdb"};
+    for (const char* name : files) {
+        SFM_MessageDB db(SYS_String(Data(name).c_str()));
+        EXPECT_EQ(db.GetCount(), 0) << name;
+        for (const char* section : {"Big", "Top", "S"}) EXPECT_EQ(db.GetSectionBase(section), -1) << name;
+        EXPECT_EQ(db.getTxt(5), "") << name;
+    }
+    // Key fields of a good file rewritten: the largest key still loads.
+    const std::string good = Slurp(Data("sections.mdb"));
+    auto withKey = [&](int record, const char* key) {
+        std::string s = good;
+        const size_t at = 14 + 36 * static_cast<size_t>(record) + 16;
+        s.replace(at, 20, std::string(key) + std::string(20 - std::strlen(key), '\0'));
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        long count;
+    } cases[] = {
+        {"largest message key", withKey(7, "2147483647"), 8},
+        {"message key one beyond", withKey(7, "2147483648"), 0},
+        {"negative message key", withKey(2, "-5"), 0},
+        {"message key beyond long", withKey(7, "99999999999999999999"), 0},
+        {"section base beyond", withKey(0, "2147483647"), 0},
+    };
+    for (const Case& c : cases) {
+        Spit(Path("key.mdb"), c.bytes);
+        SFM_MessageDB db(SYS_String(Path("key.mdb").c_str()));
+        EXPECT_EQ(db.GetCount(), c.count) << c.name;
+    }
+    Spit(Path("top.mdb"), withKey(7, "2147483647"));
+    SFM_MessageDB largest(SYS_String(Path("top.mdb").c_str()));
+    EXPECT_EQ(largest.getTxt(2147483647), "w5");
+}
+
+TEST_F(MsgDbTest, IdsOutsideTheKeysAreInvalidLines)
+{
+    testing::internal::CaptureStdout();
+    SFM_MessageDB db(Data("ids_out_of_range.txt").c_str(), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("(2) : invalid line : \"99999999999:beyond\""), std::string::npos) << out;
+    EXPECT_NE(out.find("(3) : invalid line : \"-3:negative\""), std::string::npos) << out;
+    EXPECT_EQ(db.GetCount(), 2);
+    EXPECT_EQ(db.getTxt(1), "one");
+    EXPECT_EQ(db.getTxt(2), "two");
+
+    // A section header after the largest key but one has no key left.
+    testing::internal::CaptureStdout();
+    SFM_MessageDB full(Data("no_room_for_section.txt").c_str(), 0);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("(2) : invalid section : \"[After]\""), std::string::npos) << out;
+    EXPECT_EQ(full.getTxt(2147483646), "almost");
+    EXPECT_EQ(full.GetSectionBase("After"), -1);
+    EXPECT_EQ(full.getTxt(1), "lost");  // still in the unnamed first section
+
+    Spit(Path("top.txt"), "2147483647:top\n2147483648:beyond\n");
+    testing::internal::CaptureStdout();
+    SFM_MessageDB top(Path("top.txt").c_str(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(top.GetCount(), 1);
+    EXPECT_EQ(top.getTxt(2147483647), "top");
+}
+
+// A section of ids 1 and 2,000,000,000 walks its two messages, in both forms
+// (walked id by id it would take hours), and a start far outside the keys
+// leaves the iterator empty.
+TEST_F(MsgDbTest, SparseSectionsWalkTheirMessagesOnly)
+{
+    SFM_MessageDB text(Data("sparse_section.txt").c_str(), 0);
+    SFM_MessageDB bin(SYS_String(Data("sparse_section.mdb").c_str()));
+    for (SFM_MessageDB* db : {&text, &bin}) {
+        std::vector<long> ids;
+        std::vector<std::string> texts;
+        for (SFM_MessageDB::SectionIterator it(db, "sparse", 1); !it.IsEmpty(); ++it) {
+            ids.push_back(it.GetPosition());
+            texts.push_back(std::string(SYS_String(it)));
+        }
+        EXPECT_EQ(ids, (std::vector<long>{1, 2000000000}));
+        EXPECT_EQ(texts, (std::vector<std::string>{"first", "last"}));
+        SFM_MessageDB::SectionIterator late(db, "Sparse", 2);
+        EXPECT_EQ(late.GetPosition(), 2000000000);
+        for (long start : {LONG_MAX, LONG_MIN, 2000000001L, -5L}) {
+            SFM_MessageDB::SectionIterator it(db, "Sparse", start);
+            EXPECT_TRUE(it.IsEmpty()) << start;
+        }
     }
 }
 

@@ -156,6 +156,27 @@ TEST_F(CurveBezierTest, SectorizeStaysWithinTheTolerance) {
   }
 }
 
+// A tolerance below one unit never ended where a halving rounded its middle
+// point onto an end (the half was the whole piece again); a tolerance of 0
+// or less, or not a number, halved a curve across the coordinate range into
+// a billion chords. Both end now, with chords bounded by the curve's size.
+TEST_F(CurveBezierTest, SectorizeOfAnyToleranceIsBounded) {
+  const double nan = std::nan("");
+  PEBezier small(GmPoint(0, 0), GmPoint(0, 3), GmPoint(3, 3), GmPoint(3, 0));
+  PEBezier mid(GmPoint(0, 0), GmPoint(10000, 30000), GmPoint(30000, 30000), GmPoint(40000, 0));
+  PEBezier huge(GmPoint(-700000000, -700000000), GmPoint(-700000000, 700000000), GmPoint(700000000, 700000000),
+                GmPoint(700000000, -700000000));
+  for (const PEBezier* b : {&small, &mid, &huge})
+    for (double tol : {0.5, 0.0, -5.0, nan}) {
+      std::unique_ptr<PEGeom> g(b->Sectorize(tol));
+      std::vector<GmVertex> v = Vertices(*static_cast<PELine*>(g.get()));
+      ASSERT_LE(v.size(), 2000u) << tol;
+      ASSERT_GE(v.size(), 2u) << tol;
+      EXPECT_EQ(v.front().GetLoc(), b->GetEndLoc(PESeg::Start));
+      EXPECT_EQ(v.back().GetLoc(), b->GetEndLoc(PESeg::End));
+    }
+}
+
 TEST_F(CurveBezierTest, ProjectionAgreesWithDenseSampling) {
   std::mt19937 rng(6);
   std::uniform_int_distribution<int> c(-60000, 60000);

@@ -4,6 +4,8 @@
 // circular arcs and elliptical arcs against brute-force flattening.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -124,6 +126,138 @@ TEST_F(CurveEllarcTest, MirrorCoversTheMirroredPoints) {
     LPoint p = EllipseAt(GmPoint(300, 200), 1000, 400, 35, u * kDeg);
     GmPoint mp(-GmRoundToInt(double(p.x)), GmRoundToInt(double(p.y)));
     EXPECT_EQ(m.PointOnSeg(mp, 3.0), 0) << u;
+  }
+}
+
+// A uniform matrix moves the whole arc: the points of the arc, mapped by
+// the matrix, lie on the transformed arc.
+TEST_F(CurveEllarcTest, UniformTransformsMoveTheWholeArc) {
+  const GmPoint c(300, 200);
+  for (bool cw : {false, true}) {
+    PEEllarc a = MakeArc(c, 1000, 400, 35, 20, 100, cw);
+    struct Case {
+      const char* name;
+      GmMatrix m;
+    } cases[5];
+    cases[0].name = "translation";
+    cases[0].m.PreTranslate(1000, -500);
+    cases[1].name = "quarter turn";
+    cases[1].m.PreRotate(90);
+    cases[2].name = "turn and translation";
+    cases[2].m.PreTranslate(-7000, 2500);
+    cases[2].m.PreRotate(30);
+    cases[3].name = "mirror";
+    cases[3].m.PreMirror(true);
+    cases[4].name = "double size";
+    cases[4].m.PreScale(2, 2);
+    for (const Case& k : cases) {
+      ASSERT_TRUE(k.m.IsUniform()) << k.name;
+      std::unique_ptr<PEGeom> g(a.Transform(k.m));
+      ASSERT_NE(g, nullptr) << k.name;
+      ASSERT_EQ(g->GetGeomType(), PE_ELLARC) << k.name;
+      auto* t = static_cast<PEEllarc*>(g.get());
+      GmDPoint centre = k.m.Transform(GmDPoint(c));
+      EXPECT_LE(GmDPoint(t->GetCenter()).Distance(centre), 1.5) << k.name;
+      for (double u = 20; u <= 120; u += 10) {
+        LPoint p = EllipseAt(c, 1000, 400, 35, u * kDeg);
+        GmDPoint q = k.m.Transform(GmDPoint(double(p.x), double(p.y)));
+        EXPECT_EQ(t->PointOnSeg(Round({(long double)q.x, (long double)q.y}), 4.0), 0) << k.name << " at " << u << (cw ? " cw" : " ccw");
+      }
+    }
+  }
+  // The case that showed the fault: an arc about the origin moved by 1000.
+  PEEllarc q(O, 200, 100, GmPoint(200, 0), GmPoint(0, 100), 0.0, zem_CCW);
+  GmMatrix shift;
+  shift.PreTranslate(1000, 0);
+  std::unique_ptr<PEGeom> moved(q.Transform(shift));
+  ASSERT_EQ(moved->GetGeomType(), PE_ELLARC);
+  auto* m = static_cast<PEEllarc*>(moved.get());
+  EXPECT_EQ(m->GetCenter(), GmPoint(1000, 0));
+  EXPECT_EQ(m->GetEndLoc(PESeg::Start), GmPoint(1200, 0));
+  EXPECT_EQ(m->GetEndLoc(PESeg::End), GmPoint(1000, 100));
+  EXPECT_EQ(m->GetMajorRadius(), 200);
+  EXPECT_EQ(m->GetMinorRadius(), 100);
+  EXPECT_EQ(m->GetMajorAngle(), 0.0);
+  EXPECT_EQ(m->GetDir(), zem_CCW);
+}
+
+// The chord count never comes from a step that is not a number: without
+// positive radii the arc is its chord, ends on one ray from the centre take
+// one chord, and any tolerance (0, negative, infinite, not a number) gives a
+// bounded polyline from end to end, with fewer vertices as it grows.
+TEST_F(CurveEllarcTest, SectorizeOfAnyToleranceIsBounded) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double tolerances[] = {100.0, 1.0, 0.0, -1.0, nan, inf, -inf};
+  PEEllarc negative(O, -5, -7, GmPoint(10, 0), GmPoint(20, 0), 0.0, zem_CCW);
+  PEEllarc zero(O, 1000, 0, GmPoint(1000, 0), GmPoint(-1000, 0), 0.0, zem_CCW);
+  PEEllarc oneRay(O, 3, 2, GmPoint(10, 0), GmPoint(20, 0), 0.0, zem_CCW);
+  for (const PEEllarc* a : {&negative, &zero, &oneRay})
+    for (double tol : tolerances) {
+      std::unique_ptr<PEGeom> s(a->Sectorize(tol));
+      std::vector<GmVertex> v = Vertices(*static_cast<PELine*>(s.get()));
+      ASSERT_EQ(v.size(), 2u) << a->GetMajorRadius() << " at " << tol;
+      EXPECT_EQ(v.front().GetLoc(), a->GetEndLoc(PESeg::Start));
+      EXPECT_EQ(v.back().GetLoc(), a->GetEndLoc(PESeg::End));
+    }
+  PEEllarc q = MakeArc(GmPoint(50, 50), 1000, 500, 20, 10, 200, false);
+  size_t last = SIZE_MAX;
+  for (double tol : {0.5, 1.0, 10.0, 100.0, 999.0, 1000.0, 1999.0, 2000.0, 5000.0, inf}) {
+    std::unique_ptr<PEGeom> s(q.Sectorize(tol));
+    const size_t n = Vertices(*static_cast<PELine*>(s.get())).size();
+    EXPECT_LE(n, last) << tol;
+    last = n;
+  }
+  for (double tol : {0.0, -1.0, nan}) {
+    std::unique_ptr<PEGeom> s(q.Sectorize(tol));
+    std::vector<GmVertex> v = Vertices(*static_cast<PELine*>(s.get()));
+    EXPECT_LE(double(v.size()), q.ArcLength() + 2) << tol;
+    EXPECT_EQ(v.front().GetLoc(), q.GetEndLoc(PESeg::Start));
+    EXPECT_EQ(v.back().GetLoc(), q.GetEndLoc(PESeg::End));
+  }
+}
+
+// Thin ellipses (radii 6 and 901,111,135) at any tilt. Ends off the ellipse
+// made the monotone split run round it thousands of times, each piece
+// sectorized for the direction of a line (millions of chords, seconds per
+// call). The pieces now cover the arc once, the direction comes from exact
+// areas, and the chords over all pieces stay few.
+TEST_F(CurveEllarcTest, ThinEllipticalArcsTakeBoundedWork) {
+  struct Case {
+    GmPoint c;
+    long a, b;
+    double tilt;
+    GmPoint s, e;
+    zem_CLOCKDIR dir;
+  } cases[] = {
+      {{-210, -263}, 6, 901111135, 108, {99, -952}, {555009740, 767126569}, zem_CKW},
+      {{88, 156}, 6, 901111135, 165.6, {728, 615}, {786, -530}, zem_CCW},
+      {{-237, -775}, 901111135, 6, 188.5, {-177, -298}, {851239244, 235516781}, zem_CCW},
+      {{0, 0}, 6, 901111135, 30, Round(EllipseAt(O, 6, 901111135, 30, 10 * kDeg)),
+       Round(EllipseAt(O, 6, 901111135, 30, 300 * kDeg)), zem_CCW},
+  };
+  for (const Case& k : cases) {
+    PEEllarc arc(k.c, k.a, k.b, k.s, k.e, k.tilt, k.dir);
+    PEList pieces;
+    const int n = arc.MakeMonotoneEdges(pieces);
+    EXPECT_LE(n, 8) << k.tilt;
+    size_t chords = 0;
+    for (const PEGeom* g = pieces.GetFirst(); g; g = g->GetNext()) {
+      std::unique_ptr<PEGeom> s(g->Sectorize(1.0));
+      chords += Vertices(*static_cast<PELine*>(s.get())).size() - 1;
+    }
+    EXPECT_LE(chords, 20000u) << k.tilt;
+    PELine line;
+    line.AddVertex(k.c, GmVertex::VtxPlain);
+    line.AddVertex(k.s, GmVertex::VtxPlain);
+    line.AddSeg(arc);
+    line.AddVertex(k.c, GmVertex::VtxPlain);
+    const zem_CLOCKDIR dir = line.GetDir();
+    GmPoint near;
+    line.DistToPoint(GmPoint(1000, 1000), true, &near);
+    // Ends on the ellipse: the line round the centre runs with the arc.
+    if (k.c == O) {
+      EXPECT_EQ(dir, zem_CCW);
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 // brute-force flattening; the saved text form.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -100,6 +102,37 @@ TEST_F(CurveEllipseTest, SectorizeScaleAndTransform) {
   PEEllipse mir(O, 100, 50, 30, zem_CKW);
   mir.Mirror(O, zem_XAXIS);
   EXPECT_NEAR(mir.GetMajorAngle(), 330.0, 1e-9);
+}
+
+// More tolerance never gives more chords: at twice the larger radius and
+// beyond the coarsest division (four chords), as for the circle; a
+// tolerance that is 0, negative or not a number takes the finest division,
+// still no more chords than the perimeter is worth.
+TEST_F(CurveEllipseTest, SectorizeIsMonotoneInTheTolerance) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const PEEllipse& e : {PEEllipse(O, 10, 5, 0, zem_CKW), PEEllipse(GmPoint(300, -20), 1000, 400, 30, zem_CCW)}) {
+    size_t last = SIZE_MAX;
+    for (double tol : {0.1, 0.5, 1.0, 2.0, 5.0, 10.0, 19.0, 20.0, 21.0, 50.0, 100.0, 1000.0, 1999.0, 2000.0,
+                       2001.0, 1e9, inf}) {
+      std::unique_ptr<PEGeom> g(e.Sectorize(tol));
+      const size_t n = Vertices(*static_cast<PELine*>(g.get())).size();
+      EXPECT_LE(n, last) << e.GetMajorRadius() << " at " << tol;
+      last = n;
+    }
+    EXPECT_EQ(last, 5u);  // four chords and the closing vertex
+    for (double tol : {0.0, -1.0, -inf, std::nan("")}) {
+      std::unique_ptr<PEGeom> g(e.Sectorize(tol));
+      const size_t n = Vertices(*static_cast<PELine*>(g.get())).size();
+      EXPECT_GE(n, 5u) << tol;
+      EXPECT_LE(double(n), 2.0 * 3.15 * e.GetMajorRadius() + 2) << tol;
+    }
+  }
+  // The case that showed the fault: 4 edges at 20, 60 at 100.
+  PEEllipse small(O, 10, 5, 0, zem_CKW);
+  for (double tol : {20.0, 100.0}) {
+    std::unique_ptr<PEGeom> g(small.Sectorize(tol));
+    EXPECT_EQ(static_cast<PELine*>(g.get())->GetSegCount(), 4) << tol;
+  }
 }
 
 TEST_F(CurveEllipseTest, MonotoneEdgesRunWithTheDirection) {

@@ -2,6 +2,8 @@
 // equal object; names, directions and tokens read as saved; truncated or
 // malformed text yields nothing and never reads past its end.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "pe_test_util.h"
@@ -202,6 +204,59 @@ TEST_F(SavedTextTest, ExtremeValuesAreMeasuredSafely) {
     GmPoint q;
     g->DistToPoint(GmPoint(5, 5), true, &q);
   }
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(KORVEL_TEST_DATA) + "/pe_text/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text with every '-' dropped and radii of 0 made 1.
+std::string Repaired(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '-') out += c;
+  for (size_t at; (at = out.find("RADIUS 0)")) != std::string::npos;) out.replace(at, 9, "RADIUS 1)");
+  return out;
+}
+
+// A radius of 0 or less is damage wherever a saved text holds one (arcs,
+// circles, ellipses, elliptical arcs, the curve points of a line): the text
+// reads as null, and in a list of voids the damaged void is skipped as any
+// damaged member is. The same texts with the radii made positive read.
+TEST_F(SavedTextTest, NegativeOrZeroRadiiReadAsNull) {
+  const char* files[] = {"ellarc_negative_radii.txt",  "ellarc_zero_radius.txt",     "arc_negative_radius.txt",
+                         "circle_zero_radius.txt",     "ellipse_negative_radius.txt", "line_arc_negative_radius.txt",
+                         "line_ellarc_negative_radii.txt"};
+  for (const char* name : files) {
+    const std::string text = Fixture(name);
+    ASSERT_FALSE(text.empty()) << name;
+    std::unique_ptr<PEGeom> g(ReadText(text));
+    EXPECT_EQ(g, nullptr) << name;
+    std::unique_ptr<PEGeom> r(ReadText(Repaired(text)));
+    EXPECT_NE(r, nullptr) << name << "\n" << Repaired(text);
+  }
+  const std::string holed = Fixture("polypoly_void_negative_circle.txt");
+  std::unique_ptr<PEGeom> p(ReadText(holed)), q(ReadText(Repaired(holed)));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(static_cast<PEPoly*>(p.get())->GetVoidCount(), 0);
+  EXPECT_EQ(static_cast<PEPoly*>(q.get())->GetVoidCount(), 1);
+}
+
+// A line through an elliptical arc of radii 6 and 901,111,135 whose end
+// lies off the ellipse: its direction and distances took seconds each.
+TEST_F(SavedTextTest, ThinEllipticalArcInALineIsMeasuredInBoundedWork) {
+  std::unique_ptr<PEGeom> g(ReadText(Fixture("extreme_ellarc_line.txt")));
+  ASSERT_NE(g, nullptr);
+  PEList pieces;
+  EXPECT_LE(g->MakeMonotoneEdges(pieces), 8);
+  std::unique_ptr<PEGeom> s(g->Sectorize(1.0));
+  EXPECT_LE(Vertices(*static_cast<PELine*>(s.get())).size(), 100001u);
+  EXPECT_EQ(g->GetDir(), zem_CKW);
+  GmPoint q;
+  g->DistToPoint(GmPoint(5, 5), true, &q);
+  g->Bounds();
 }
 
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
