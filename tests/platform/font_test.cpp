@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -46,7 +47,10 @@ HFONT em_font(const char* face, int em)
     lf.lfHeight = -em;
     lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     lf.lfQuality = PROOF_QUALITY;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    // A longer name is cut to the field, which keeps its terminating zero.
+    const std::size_t n = std::min(std::strlen(face), sizeof lf.lfFaceName - 1);
+    std::memcpy(lf.lfFaceName, face, n);
+    lf.lfFaceName[n] = '\0';
     return CreateFontIndirect(&lf);
 }
 
