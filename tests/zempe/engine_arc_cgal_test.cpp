@@ -505,25 +505,19 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
   KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
   oracle::QuietArcOracle quiet;
-  for (unsigned seed : TestSeeds(20261214)) {
-    SeedTrace(seed);
-    Gen g(seed);
-    const int failed = FailureCount();
-    for (int trial = 0; trial < 70; ++trial) {
-      const Relation rel = Relation(trial % RRelations);
-      // Tangencies are built at the axis points of a whole circle.
-      const bool round = rel == RTangentCircle || rel == RTangentLine;
-      const Kind ka = round ? (trial % 2 ? KCircle : KTwoArcs) : Kind(g.Int(0, KKinds - 1));
-      const GmPoint c(g.Int(-400000, 400000), g.Int(-400000, 400000));
-      const Circ ca = g.Circle(c, 2000, trial % 4 == 0 ? 200000 : 30000);
-      PEGeom* a = MakeOperand(g, ka, ca);
-      PEGeom* b = MakeSecond(g, rel, a, ca);
-      CheckPair(a, b, "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
-      delete a;
-      delete b;
-      if (FailureCount() > failed) break;
-    }
-  }
+  RunSeeds<Gen>(20261214, 70, [](Gen& g, int trial) {
+    const Relation rel = Relation(trial % RRelations);
+    // Tangencies are built at the axis points of a whole circle.
+    const bool round = rel == RTangentCircle || rel == RTangentLine;
+    const Kind ka = round ? (trial % 2 ? KCircle : KTwoArcs) : Kind(g.Int(0, KKinds - 1));
+    const GmPoint c(g.Int(-400000, 400000), g.Int(-400000, 400000));
+    const Circ ca = g.Circle(c, 2000, trial % 4 == 0 ? 200000 : 30000);
+    PEGeom* a = MakeOperand(g, ka, ca);
+    PEGeom* b = MakeSecond(g, rel, a, ca);
+    CheckPair(a, b, "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
+    delete a;
+    delete b;
+  });
 }
 
 // Operands of the named cases, about the origin. 5525 has lattice points

@@ -136,40 +136,28 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
 TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  for (unsigned seed : TestSeeds(12345)) {
-    SeedTrace(seed);
-    Gen gen(seed);
-    const int failed = FailureCount();
-    for (int trial = 0; trial < 400; ++trial) {
-      int grid = trial % 3 == 0 ? 1000 : (trial % 3 == 1 ? 100 : 1);
-      PEPoly* a = gen.Polygon(true, grid);
-      PEPoly* b = trial % 17 == 0 ? static_cast<PEPoly*>(a->Copy()) : gen.Polygon(true, grid);
-      for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
-        CheckPair(a, b, op, "straight", trial);
-      delete a;
-      delete b;
-      if (FailureCount() > failed) break;
-    }
-  }
+  RunSeeds<Gen>(12345, 400, [](Gen& gen, int trial) {
+    int grid = trial % 3 == 0 ? 1000 : (trial % 3 == 1 ? 100 : 1);
+    PEPoly* a = gen.Polygon(true, grid);
+    PEPoly* b = trial % 17 == 0 ? static_cast<PEPoly*>(a->Copy()) : gen.Polygon(true, grid);
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
+      CheckPair(a, b, op, "straight", trial);
+    delete a;
+    delete b;
+  });
 }
 
 TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  for (unsigned seed : TestSeeds(777)) {
-    SeedTrace(seed);
-    Gen gen(seed);
-    const int failed = FailureCount();
-    for (int trial = 0; trial < 150; ++trial) {
-      PEPoly* a = gen.ArcPolygon();
-      PEPoly* b = trial % 3 == 0 ? gen.Polygon(true, 1000) : gen.ArcPolygon();
-      for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
-        CheckPair(a, b, op, "arc", trial);
-      delete a;
-      delete b;
-      if (FailureCount() > failed) break;
-    }
-  }
+  RunSeeds<Gen>(777, 150, [](Gen& gen, int trial) {
+    PEPoly* a = gen.ArcPolygon();
+    PEPoly* b = trial % 3 == 0 ? gen.Polygon(true, 1000) : gen.ArcPolygon();
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
+      CheckPair(a, b, op, "arc", trial);
+    delete a;
+    delete b;
+  });
 }
 
 // Inputs that runs over many seeds found failing, kept as they were found.
@@ -193,30 +181,24 @@ TEST(EngineRandom, InputsFoundByExtendedSeedRuns) {
 TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  for (unsigned seed : TestSeeds(4242)) {
-    SeedTrace(seed);
-    Gen gen(seed);
-    const int failed = FailureCount();
-    for (int trial = 0; trial < 40; ++trial) {
-      PEList* in = new PEList();
-      oracle::Paths all;
-      int n = gen.Int(2, 40);
-      for (int i = 0; i < n; ++i) {
-        PEPoly* p = (i % 5 == 4) ? gen.ArcPolygon() : gen.Polygon(i % 2 == 0, trial % 2 ? 1000 : 1);
-        AddLoops(p, all, kArcTol);
-        in->Add(p);
-      }
-      oracle::Paths expect = UnionOfPaths(all);
-      PEList out;
-      PolyGraf g(nullptr);
-      g.MergeEdgesIntoPoly(in, nullptr, true, out);
-      ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
-      double diff = XorArea(ToPaths(out, kArcTol), expect);
-      EXPECT_LT(diff, kAreaPerLength * PathsPerimeter(all) + 1.0)
-          << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
-      if (FailureCount() > failed) break;
+  RunSeeds<Gen>(4242, 40, [](Gen& gen, int trial) {
+    PEList* in = new PEList();
+    oracle::Paths all;
+    int n = gen.Int(2, 40);
+    for (int i = 0; i < n; ++i) {
+      PEPoly* p = (i % 5 == 4) ? gen.ArcPolygon() : gen.Polygon(i % 2 == 0, trial % 2 ? 1000 : 1);
+      AddLoops(p, all, kArcTol);
+      in->Add(p);
     }
-  }
+    oracle::Paths expect = UnionOfPaths(all);
+    PEList out;
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(in, nullptr, true, out);
+    ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
+    double diff = XorArea(ToPaths(out, kArcTol), expect);
+    EXPECT_LT(diff, kAreaPerLength * PathsPerimeter(all) + 1.0)
+        << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
+  });
 }
 
 oracle::Polygon ToBoost(const PEPoly* p) {
@@ -239,30 +221,24 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   EngineScope scope;
-  for (unsigned seed : TestSeeds(2024)) {
-    SeedTrace(seed);
-    Gen gen(seed);
-    const int failed = FailureCount();
-    for (int trial = 0; trial < 100; ++trial) {
-      PEPoly* a = gen.Polygon(true, 1);
-      PEPoly* b = gen.Polygon(true, 1);
-      oracle::Polygon ba = ToBoost(a), bb = ToBoost(b);
-      oracle::Paths pa, pb;
-      AddLoops(a, pa, 1.0);
-      AddLoops(b, pb, 1.0);
-      double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
-      for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
-        const double expect = oracle::OverlayArea(ba, bb, OracleOpOf(op));
-        PEList out;
-        PolyGraf g(nullptr);
-        g.Combine(a, b, op, out);
-        EXPECT_NEAR(NetArea(out), expect, tol) << "trial " << trial << " op " << op;
-      }
-      delete a;
-      delete b;
-      if (FailureCount() > failed) break;
+  RunSeeds<Gen>(2024, 100, [](Gen& gen, int trial) {
+    PEPoly* a = gen.Polygon(true, 1);
+    PEPoly* b = gen.Polygon(true, 1);
+    oracle::Polygon ba = ToBoost(a), bb = ToBoost(b);
+    oracle::Paths pa, pb;
+    AddLoops(a, pa, 1.0);
+    AddLoops(b, pb, 1.0);
+    double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
+    for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
+      const double expect = oracle::OverlayArea(ba, bb, OracleOpOf(op));
+      PEList out;
+      PolyGraf g(nullptr);
+      g.Combine(a, b, op, out);
+      EXPECT_NEAR(NetArea(out), expect, tol) << "trial " << trial << " op " << op;
     }
-  }
+    delete a;
+    delete b;
+  });
 }
 
 }  // namespace

@@ -42,10 +42,22 @@ inline std::vector<unsigned> TestSeeds(unsigned own) {
 
 #define SeedTrace(seed) SCOPED_TRACE("seed " + std::to_string(seed) + " (run again with KORVEL_SEED=" + std::to_string(seed) + ")")
 
-// Failures recorded so far in the running test: a run over many seeds stops
-// a seed at its first failing trial and goes on with the next seed.
+// Failures recorded so far in the running test.
 inline int FailureCount() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Runs trial(gen, t) for t = 0 .. trials - 1 with a generator G made from each
+// seed of TestSeeds(own); a seed stops at its first failing trial and the run
+// goes on with the next seed.
+template <class G, class Trial>
+void RunSeeds(unsigned own, int trials, Trial trial) {
+  for (unsigned seed : TestSeeds(own)) {
+    SeedTrace(seed);
+    G gen(seed);
+    const int failed = FailureCount();
+    for (int t = 0; t < trials && FailureCount() == failed; ++t) trial(gen, t);
+  }
 }
 
 // Starts the engine for one test and checks that every pool object came back.
