@@ -34,6 +34,12 @@ public:
 
     long Ref(void* self);
     long Deref() { return --m_count; }
+    // Gives back one reference of obj; when it was the last, destroy(obj)
+    // destroys and frees the object. Holders call this rather than deleting
+    // inline: only the count shows whether the object may go, and the
+    // compiler, which cannot follow counts, sees no path that frees an object
+    // a holder may still use or one that lives on the stack.
+    static void Release(SCC_SharedBuffer* obj, void (*destroy)(SCC_SharedBuffer*));
     long GetRefCount() const { return m_count < 0 ? 0 : m_count; }
     int IsShared() const { return m_count > 1; }
     // 1 when the object lies in the block of the class's operator new that
@@ -71,7 +77,8 @@ private:
     }
     SCC_SharedPointer& Assign(T* p)
     {
-        if (p) p->Ref(static_cast<void*>(p));  // new reference first: self-assignment is safe
+        if (p == m_p) return *this;  // the same object: its count stays as it is
+        if (p) p->Ref(static_cast<void*>(p));  // new reference first
         Release();
         m_p = p;
         return *this;
@@ -80,8 +87,11 @@ private:
     {
         T* p = m_p;
         m_p = nullptr;
-        if (p && p->Deref() == 0) delete p;
+        if (p) SCC_SharedBuffer::Release(p, &Destroy);
     }
+    // Destroys the object through its class (its virtual destructor when it
+    // has one) and frees it through SCC_SharedBuffer::operator delete.
+    static void Destroy(SCC_SharedBuffer* obj) { delete static_cast<T*>(obj); }
 
     T* m_p;
 };
@@ -170,15 +180,33 @@ class SCC_Event : public SCC_EventNode<T> {
 public:
     typedef SCC_EventNode<T> Node;
 
-    // Record of one running dispatch, on the dispatcher's stack.
+    // Record of one running dispatch, on the dispatcher's stack. Listeners
+    // reach it through the event's chain (OnNodeRemoved moves it back).
     struct Saver {
-        explicit Saver(Saver** head) : current(nullptr), next(*head), head(head) { *head = this; }
-        ~Saver() { *head = next; }
-        Saver(const Saver&) = delete;
-        Saver& operator=(const Saver&) = delete;
         Node* current;  // the listener the dispatch stands on
         Saver* next;    // the enclosing dispatch of the same event
-        Saver** head;
+    };
+
+    // Pushes a dispatch record on a chain and pops it on every exit from the
+    // dispatch, an exception from a listener included. The chain head's
+    // address and the enclosing record are kept here, where no listener
+    // reaches them, so the pop restores exactly the head the push replaced
+    // and the record never outlives the dispatch in the chain.
+    class SaverScope {
+    public:
+        SaverScope(Saver& s, Saver** head) : m_head(head), m_outer(*head)
+        {
+            s.current = nullptr;
+            s.next = m_outer;
+            *head = &s;
+        }
+        ~SaverScope() { *m_head = m_outer; }
+        SaverScope(const SaverScope&) = delete;
+        SaverScope& operator=(const SaverScope&) = delete;
+
+    private:
+        Saver** m_head;
+        Saver* m_outer;
     };
 
     SCC_Event() : m_savers(nullptr), m_enabled(1) {}
@@ -198,7 +226,8 @@ public:
 
     int Notify(int code, T* param)
     {
-        Saver s(&m_savers);
+        Saver s;
+        SaverScope scope(s, &m_savers);
         if (!m_enabled) return 0;
         s.current = this->m_next;
         while (s.current != this) {

@@ -122,9 +122,9 @@ std::vector<PathFindRecord> list_matches(const char* pattern)
         return out;
     PathParts p = split(pattern);
     std::string dir = p.drive + p.dir;
-    std::string mask = p.name + p.ext;
-    if (mask.empty())
-        mask = "*";
+    // A path without a name part lists every name; the mask is made once,
+    // never copied over another string.
+    const std::string mask = p.name.empty() && p.ext.empty() ? std::string("*") : p.name + p.ext;
     if (!has_wildcard(mask.c_str())) {
         std::string full = dir + mask;
         struct stat st;

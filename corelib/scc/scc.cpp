@@ -38,6 +38,11 @@ void SCC_SharedBuffer::Mark()
     m_count = -1;
 }
 
+void SCC_SharedBuffer::Release(SCC_SharedBuffer* obj, void (*destroy)(SCC_SharedBuffer*))
+{
+    if (obj->Deref() == 0) destroy(obj);
+}
+
 long SCC_SharedBuffer::Ref(void*)
 {
     if (m_count < 0)

@@ -34,8 +34,13 @@ std::string resource_key(const char* name)
 {
     if (!name)
         return "";
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        // "#" and the number, appended to a new string (never inserted in
+        // front of another).
+        std::string key = "#";
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        return key;
+    }
     return name;
 }
 

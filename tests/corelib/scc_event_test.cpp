@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,28 @@ TEST_F(Three, DestroyingAListenerInsideAnotherCall)
     std::string s;
     for (auto& x : log) s += x;
     EXPECT_EQ(s, "ABACC");
+}
+
+TEST_F(Three, AListenerThatThrowsLeavesNoRunningDispatchBehind)
+{
+    // A nested dispatch ends by a throw from B; the outer one catches it in
+    // A, then disconnects B: only the outer dispatch is still running and it
+    // goes on with C.
+    int depth = 0;
+    a.action = [&](Recorder*) {
+        if (depth++ > 0) return;
+        EXPECT_THROW(ev.Notify(2, nullptr), std::runtime_error);
+        b.Disconnect();
+    };
+    b.action = [&](Recorder*) { throw std::runtime_error("B"); };
+    EXPECT_EQ(Run(), "AABC");
+    // A throw from the outermost dispatch: the next dispatch starts a chain
+    // of its own, and a listener that leaves during it is skipped once.
+    a.action = [&](Recorder*) { throw std::runtime_error("A"); };
+    EXPECT_THROW(Run(), std::runtime_error);
+    a.action = [&](Recorder* self) { self->Disconnect(); };
+    EXPECT_EQ(Run(), "AC");
+    EXPECT_EQ(Run(), "C");
 }
 
 TEST(SccEvent, HooksInPriorityOrderNewestFirstAmongEquals)

@@ -92,14 +92,19 @@ void AddFan(GpsSet& set, const Loop& l) {
   }
 }
 
+// The booleans take only simple loops, and their own check of that is left
+// out of builds with NDEBUG: each loop is checked here, in every build, and
+// one that is not simple (slivers of snapped ends may fold back on
+// themselves; an arc through a rounded end may cross a side it touched) goes
+// in as its fan.
 GpsSet Region(const std::vector<Loop>& loops) {
   GpsSet set;
   for (const Loop& l : loops) {
-    try {
-      set.symmetric_difference(ToPolygon(l));
-    } catch (const CGAL::Precondition_exception&) {
+    CgPolygon p = ToPolygon(l);
+    if (CGAL::is_valid_polygon(p, Traits()))
+      set.symmetric_difference(p);
+    else
       AddFan(set, l);
-    }
   }
   return set;
 }

@@ -199,9 +199,8 @@ class ArcRegion {
   std::unique_ptr<Impl> impl_;
 };
 
-// While alive, the oracle's warnings are not printed: its validation of
-// loops that are not simple warns before it throws, and those loops are
-// handled.
+// While alive, the oracle's warnings are not printed: its validation warns
+// of each loop that is not simple, and those loops are handled.
 class QuietArcOracle {
  public:
   QuietArcOracle();

@@ -47,9 +47,10 @@ HFONT em_font(const char* face, int em)
     lf.lfHeight = -em;
     lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
     lf.lfQuality = PROOF_QUALITY;
-    std::size_t n = std::min(std::strlen(face), std::size_t(LF_FACESIZE - 1));  // a longer name is cut
+    // A longer name is cut to the field, which keeps its terminating zero.
+    const std::size_t n = std::min(std::strlen(face), sizeof lf.lfFaceName - 1);
     std::memcpy(lf.lfFaceName, face, n);
-    lf.lfFaceName[n] = 0;
+    lf.lfFaceName[n] = '\0';
     return CreateFontIndirect(&lf);
 }
 

@@ -505,8 +505,7 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
   KORVEL_NEED_ORACLE(Cgal, "libcgal-dev");
   EngineScope scope;
   oracle::QuietArcOracle quiet;
-  Gen g(20261214);
-  for (int trial = 0; trial < 70; ++trial) {
+  RunSeeds<Gen>(20261214, 70, [](Gen& g, int trial) {
     const Relation rel = Relation(trial % RRelations);
     // Tangencies are built at the axis points of a whole circle.
     const bool round = rel == RTangentCircle || rel == RTangentLine;
@@ -518,8 +517,7 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
     CheckPair(a, b, "trial " + std::to_string(trial) + " (" + kKindNames[ka] + ", " + kRelationNames[rel] + ")");
     delete a;
     delete b;
-    if (HasFailure()) return;
-  }
+  });
 }
 
 // Operands of the named cases, about the origin. 5525 has lattice points
@@ -611,6 +609,13 @@ std::vector<NamedCase> NamedCases() {
       {"rings nine units apart", RingOfTwoArcs({0, 0}, 6375, 3230), RingOfTwoArcs({0, 9}, 6375, 3230)},
       {"subtract a circle touching inside", CircleOfTwoArcsAround(), HullTouchingInside()},
       {"edge grazing a circle", PolygonGrazingCircle(), CircleOfTwoArcsAt({0, 0}, 2635, {2325, -1240})},
+      // Trial 4 of the random test's own seed. A corner of the xor runs from
+      // the tangent point up the box side, along the top and back down the
+      // circle by an arc whose other end was rounded: the oracle's arc
+      // through that end crosses the side just above the tangent point, so
+      // the loop is not simple and must go in as its fan.
+      {"circle of two arcs touching a box side, rounded crossings",
+       CircleOfTwoArcsAt({224824, 158318}, 2750, {222184, 157548}), Box(222074, 155679, 227463, 160957)},
   };
 }
 

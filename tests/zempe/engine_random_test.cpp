@@ -88,7 +88,14 @@ struct Gen {
   PEPoly* ArcPolygon() {
     GmPoint c(Int(-20, 20) * 1000, Int(-20, 20) * 1000);
     int w = Int(10, 30) * 1000, h = Int(10, 30) * 1000, r = Int(1, 4) * 1000;
-    int l = c.x, b = c.y, rt = c.x + w, t = c.y + h;
+    return RoundedRect(c.x, c.y, w, h, r, Int(0, 1));
+  }
+
+  // A w by h rectangle from (l, b) with corners rounded to radius r,
+  // clockwise, with a round void of a quarter of its smaller side about its
+  // centre when asked.
+  static PEPoly* RoundedRect(int l, int b, int w, int h, int r, bool roundVoid) {
+    int rt = l + w, t = b + h;
     PELine line;
     line.AddVertex(l, b + r, GmVertex::VtxPlain);
     line.AddVertex(l, t - r, GmVertex::VtxPlain);
@@ -100,7 +107,7 @@ struct Gen {
     line.AddVertex(l + r, b, GmVertex::VtxPlain);
     line.AddSeg(PEArc(GmPoint(l + r, b + r), r, GmPoint(l + r, b), GmPoint(l, b + r), zem_CKW));
     PEPoly* p = new PEPoly(line);
-    if (Int(0, 1)) p->AddVoid(new PECircle(GmPoint(l + w / 2, b + h / 2), std::min(w, h) / 4, zem_CCW));
+    if (roundVoid) p->AddVoid(new PECircle(GmPoint(l + w / 2, b + h / 2), std::min(w, h) / 4, zem_CCW));
     return p;
   }
 };
@@ -129,8 +136,7 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
 TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  Gen gen(12345);
-  for (int trial = 0; trial < 400; ++trial) {
+  RunSeeds<Gen>(12345, 400, [](Gen& gen, int trial) {
     int grid = trial % 3 == 0 ? 1000 : (trial % 3 == 1 ? 100 : 1);
     PEPoly* a = gen.Polygon(true, grid);
     PEPoly* b = trial % 17 == 0 ? static_cast<PEPoly*>(a->Copy()) : gen.Polygon(true, grid);
@@ -138,30 +144,44 @@ TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
       CheckPair(a, b, op, "straight", trial);
     delete a;
     delete b;
-    if (HasFailure()) return;
-  }
+  });
 }
 
 TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  Gen gen(777);
-  for (int trial = 0; trial < 150; ++trial) {
+  RunSeeds<Gen>(777, 150, [](Gen& gen, int trial) {
     PEPoly* a = gen.ArcPolygon();
     PEPoly* b = trial % 3 == 0 ? gen.Polygon(true, 1000) : gen.ArcPolygon();
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
       CheckPair(a, b, op, "arc", trial);
     delete a;
     delete b;
-    if (HasFailure()) return;
-  }
+  });
+}
+
+// Inputs that runs over many seeds found failing, kept as they were found.
+TEST(EngineRandom, InputsFoundByExtendedSeedRuns) {
+  KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+  EngineScope scope;
+  // Arc polygons, seed 102, trial 130: two rounded rectangles, each with a
+  // round void crossed by the other's outline. The pieces of the xor meet at
+  // points; the oracle's own xor of the result and the expected loops handed
+  // back a region that both hold, bounded by two slightly different chains of
+  // chords, as two overlapping outlines (18 million units instead of 19
+  // thousand).
+  PEPoly* a = Gen::RoundedRect(-15000, -12000, 19000, 11000, 3000, true);
+  PEPoly* b = Gen::RoundedRect(-5000, -19000, 23000, 23000, 1000, true);
+  for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
+    CheckPair(a, b, op, "rounded rectangles with round voids", 130);
+  delete a;
+  delete b;
 }
 
 TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  Gen gen(4242);
-  for (int trial = 0; trial < 40; ++trial) {
+  RunSeeds<Gen>(4242, 40, [](Gen& gen, int trial) {
     PEList* in = new PEList();
     oracle::Paths all;
     int n = gen.Int(2, 40);
@@ -178,8 +198,7 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
     double diff = XorArea(ToPaths(out, kArcTol), expect);
     EXPECT_LT(diff, kAreaPerLength * PathsPerimeter(all) + 1.0)
         << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
-    if (HasFailure()) return;
-  }
+  });
 }
 
 oracle::Polygon ToBoost(const PEPoly* p) {
@@ -202,8 +221,7 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   EngineScope scope;
-  Gen gen(2024);
-  for (int trial = 0; trial < 100; ++trial) {
+  RunSeeds<Gen>(2024, 100, [](Gen& gen, int trial) {
     PEPoly* a = gen.Polygon(true, 1);
     PEPoly* b = gen.Polygon(true, 1);
     oracle::Polygon ba = ToBoost(a), bb = ToBoost(b);
@@ -220,8 +238,7 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
     }
     delete a;
     delete b;
-    if (HasFailure()) return;
-  }
+  });
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // area of the symmetric difference.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "GmPoint.h"
@@ -18,6 +23,42 @@
 namespace engtest {
 
 using Pts = std::vector<GmPoint>;
+
+// The seeds of a random test: its own seed, as CI runs it. Extended runs by
+// hand (not in CI) set KORVEL_SEED=<n> to start from seed n instead and
+// KORVEL_SEED_COUNT=<k> to run k seeds from there, for example
+//   KORVEL_SEED=1 KORVEL_SEED_COUNT=1000 zempe_tests --gtest_filter='EngineRandom.*:EngineArcOracle.Random*'
+// Each failure names its seed (SeedTrace), so that it can be run again alone
+// with KORVEL_SEED.
+inline std::vector<unsigned> TestSeeds(unsigned own) {
+  unsigned first = own;
+  unsigned long count = 1;
+  if (const char* s = std::getenv("KORVEL_SEED")) first = unsigned(std::strtoul(s, nullptr, 10));
+  if (const char* s = std::getenv("KORVEL_SEED_COUNT")) count = std::max(1UL, std::strtoul(s, nullptr, 10));
+  std::vector<unsigned> seeds;
+  for (unsigned long i = 0; i < count; ++i) seeds.push_back(first + unsigned(i));
+  return seeds;
+}
+
+#define SeedTrace(seed) SCOPED_TRACE("seed " + std::to_string(seed) + " (run again with KORVEL_SEED=" + std::to_string(seed) + ")")
+
+// Failures recorded so far in the running test.
+inline int FailureCount() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Runs trial(gen, t) for t = 0 .. trials - 1 with a generator G made from each
+// seed of TestSeeds(own); a seed stops at its first failing trial and the run
+// goes on with the next seed.
+template <class G, class Trial>
+void RunSeeds(unsigned own, int trials, Trial trial) {
+  for (unsigned seed : TestSeeds(own)) {
+    SeedTrace(seed);
+    G gen(seed);
+    const int failed = FailureCount();
+    for (int t = 0; t < trials && FailureCount() == failed; ++t) trial(gen, t);
+  }
+}
 
 // Starts the engine for one test and checks that every pool object came back.
 struct EngineScope {
@@ -122,9 +163,14 @@ inline double PathsPerimeter(const oracle::Paths& p) {
 // The oracle's union of a set of loops (non-zero fill).
 inline oracle::Paths UnionOfPaths(const oracle::Paths& loops) { return oracle::Clip(loops, {}, oracle::Union); }
 
-// Area of the symmetric difference of two sets of loops (non-zero fill).
+// Area of the symmetric difference of two sets of loops (non-zero fill),
+// as the areas of the two differences: the oracle's own xor keeps the edges
+// of both sides, and where a region of one set is bounded a little
+// differently in the other, it may hand back both boundaries as overlapping
+// outlines, so that their signed areas add up instead of cancelling.
 inline double XorArea(const oracle::Paths& a, const oracle::Paths& b) {
-  return std::abs(PathsArea(oracle::Clip(a, b, oracle::Xor)));
+  return std::abs(PathsArea(oracle::Clip(a, b, oracle::Difference))) +
+         std::abs(PathsArea(oracle::Clip(b, a, oracle::Difference)));
 }
 
 }  // namespace engtest

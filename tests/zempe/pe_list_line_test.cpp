@@ -42,7 +42,8 @@ TEST_F(ListTest, AssignmentCopiesTheMembers) {
   ASSERT_EQ(b.Count(), 1u);
   EXPECT_NE(b.GetFirst(), a.GetFirst());
   EXPECT_EQ(b.GetFirst()->GetGeomType(), PE_SEG);
-  b = b;
+  PEList& same = b;
+  b = same;  // self-assignment keeps the member
   EXPECT_EQ(b.Count(), 1u);
   PELine l, m;
   l.AddVertex(GmPoint(0, 0), GmVertex::VtxPlain);
