@@ -67,8 +67,11 @@ DWORD GetModuleFileName(HINSTANCE, char* buf, DWORD size)
 void set_command_line(int argc, const char* const* argv)
 {
     std::string line;
-    for (int i = 0; i < argc; ++i)
-        line += (i ? " " : "") + quote(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc; ++i) {
+        if (i)
+            line += ' ';
+        line += quote(argv[i] ? argv[i] : "");
+    }
     command_line() = line;
 }
 

@@ -131,10 +131,13 @@ void fake_record(const char* name, std::initializer_list<FakeArg> args)
     std::string s = std::string(name) + "(";
     bool first = true;
     for (const FakeArg& a : args) {
-        s += (first ? "" : ",") + fake_format(a);
+        if (!first)
+            s += ',';
+        s += fake_format(a);
         first = false;
     }
-    g_log.push_back(s + ")");
+    s += ')';
+    g_log.push_back(std::move(s));
 }
 
 #include "cmd_fakes.inc"

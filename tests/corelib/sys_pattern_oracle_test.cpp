@@ -355,9 +355,11 @@ std::string RandomPattern(std::mt19937& rng, int depth)
             out += '^';
         const int elements = 1 + static_cast<int>(rng() % 4);
         for (int e = 0; e < elements; ++e) {
-            if (depth > 0 && rng() % 3 == 0)
-                out += "(" + RandomPattern(rng, depth - 1) + ")";
-            else
+            if (depth > 0 && rng() % 3 == 0) {
+                out += '(';
+                out += RandomPattern(rng, depth - 1);
+                out += ')';
+            } else
                 out += atoms[rng() % (sizeof atoms / sizeof atoms[0])];
             if (rng() % 2)
                 out += quantifiers[rng() % 5];

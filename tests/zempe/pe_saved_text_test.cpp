@@ -122,7 +122,9 @@ TEST_F(SavedTextTest, NamesOutsideTheTableAndStrayWords) {
 }
 
 TEST_F(SavedTextTest, LongTokensAreCutAt79Characters) {
-  std::istringstream is(std::string(100, 'Q') + " )");
+  std::string text(100, 'Q');
+  text += " )";
+  std::istringstream is(text);
   ASSERT_TRUE(PEGeom::ReadToken(is));
   EXPECT_EQ(std::strlen(PEGeom::Token()), 79u);
   ASSERT_TRUE(PEGeom::ReadToken(is));
