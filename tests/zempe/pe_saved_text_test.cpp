@@ -259,6 +259,41 @@ TEST_F(SavedTextTest, ThinEllipticalArcInALineIsMeasuredInBoundedWork) {
   g->Bounds();
 }
 
+// Curve points come in whole runs of one kind between two vertices. A line
+// with a broken run reads as null: its segments ended at the break, so a
+// closed void reversed on reading lost its far part and saved as an open
+// line that did not read back.
+TEST_F(SavedTextTest, BrokenRunsOfCurvePointsAreDamage) {
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText(Fixture("polypoly_stray_curve_points.txt"))), nullptr);
+  auto line = [](const std::string& vertices) { return "(LINE (VTX 0 0)" + vertices + " (VTX 0 0))"; };
+  const struct {
+    const char* what;
+    std::string vertices;
+    bool reads;
+  } cases[] = {
+      {"arc", " (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 A) (VTX 100 -50)", true},
+      {"Bezier curve", " (VTX 50 50 C) (VTX 100 50 C) (VTX 100 0)", true},
+      {"elliptical arc", " (VTX 100 -50) (VTX 100 0 E) (VTX 50 100 E) (VTX 90000000 0 E) (VTX 150 0)", true},
+      {"one control point", " (VTX 50 50 C) (VTX 100 0)", false},
+      {"three control points", " (VTX 50 50 C) (VTX 60 50 C) (VTX 70 50 C) (VTX 100 0)", false},
+      {"one arc point", " (VTX 0 -50) (VTX 50 -50 A) (VTX 100 -50)", false},
+      {"two elliptical arc points", " (VTX 100 -50) (VTX 100 0 E) (VTX 50 100 E) (VTX 150 0)", false},
+      {"kinds mixed in a run", " (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 C) (VTX 100 -50)", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = line(c.vertices);
+    std::unique_ptr<PEGeom> g(ReadText(text));
+    EXPECT_EQ(g != nullptr, c.reads) << c.what;
+    if (!g) continue;
+    std::unique_ptr<PEGeom> back(ReadText(SaveText(*g)));
+    ASSERT_NE(back, nullptr) << c.what;
+    EXPECT_EQ(SaveText(*back), SaveText(*g)) << c.what;
+  }
+  // A run before the first vertex or after the last.
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText("(LINE (VTX 50 -50 A) (VTX 50 1 A) (VTX 100 -50))")), nullptr);
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText("(LINE (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 A))")), nullptr);
+}
+
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "(LIST ";
