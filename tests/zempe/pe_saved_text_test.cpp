@@ -294,6 +294,29 @@ TEST_F(SavedTextTest, BrokenRunsOfCurvePointsAreDamage) {
   EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText("(LINE (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 A))")), nullptr);
 }
 
+// Voids are turned counter-clockwise on reading. A void with voids of its
+// own was turned as a whole, its own voids the other way, so its text never
+// read back the same: it reads as null. A list of voids has each member
+// turned, and saves as it reads.
+TEST_F(SavedTextTest, VoidsReadTurnedAndSaveAsRead) {
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText(Fixture("polypoly_void_with_voids.txt"))), nullptr);
+  const std::string listed =
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 100) (VTX 100 100) (VTX 100 0) (VTX 0 0)) (POLYVOIDS (LIST"
+      " (LINE (VTX 10 10) (VTX 20 10) (VTX 20 20) (VTX 10 10))"
+      " (LINE (VTX 30 30) (VTX 30 40) (VTX 40 40) (VTX 30 30)))))";
+  std::unique_ptr<PEGeom> g(ReadText(listed));
+  ASSERT_NE(g, nullptr);
+  const PEList* voids = static_cast<PEPoly*>(g.get())->GetVoids();
+  ASSERT_NE(voids, nullptr);
+  const PEList* list = static_cast<const PEList*>(voids->GetFirst());
+  ASSERT_EQ(list->GetGeomType(), PE_LIST);
+  for (const PEGeom* m = list->GetFirst(); m; m = m->GetNext()) EXPECT_EQ(m->GetDir(), zem_CCW);
+  const std::string text = SaveText(*g);
+  std::unique_ptr<PEGeom> back(ReadText(text));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(SaveText(*back), text);
+}
+
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "(LIST ";
