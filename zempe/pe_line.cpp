@@ -685,6 +685,23 @@ bool PELine::ReadContents(std::istream& is) {
     }
     AddVertex(v);
   }
+  // Curve points come in whole runs of one kind between two vertices: two
+  // for an arc or a Bezier curve, three for an elliptical arc. The segments
+  // of a line end at a broken run, so one would lose what follows it.
+  GmVertex::Type kind = GmVertex::VtxPlain;
+  int run = 0;
+  for (const PEGeom* g = first; g; g = g->GetNext()) {
+    const PEVertex* v = static_cast<const PEVertex*>(g);
+    if (!v->IsCurvePoint()) {
+      if (run && run != (kind == GmVertex::VtxEllArc ? 3 : 2)) return false;
+      run = 0;
+      continue;
+    }
+    if (g == first || (run && v->GetType() != kind)) return false;
+    kind = v->GetType();
+    ++run;
+  }
+  if (run) return false;
   // The curve points of an arc or an elliptical arc carry its radii; a
   // radius of 0 or less is damage, as in the arc's own text.
   PELineSegScan scan(this);

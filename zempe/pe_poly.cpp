@@ -526,6 +526,21 @@ void PEPoly::SaveContents(std::ostream& os, int indent) const {
   }
 }
 
+// A void read from text must be closed, as AddVoid demands, and is turned
+// counter-clockwise; a list of voids has each member turned. A void with
+// voids of its own is malformed text: turning it as a whole left its own
+// voids the other way round, so it never saved as it was read.
+static bool ReadVoidTurned(PEGeom* v) {
+  if (!v->IsClosed() || v->GetGeomType() == PE_POLY) return false;
+  if (v->GetGeomType() == PE_LIST) {
+    for (PEGeom* m = static_cast<PEList*>(v)->GetFirst(); m; m = m->GetNext())
+      if (!ReadVoidTurned(m)) return false;
+    return true;
+  }
+  if (v->GetDir() == zem_CKW) v->Reverse();
+  return true;
+}
+
 bool PEPoly::ReadContents(std::istream& is) {
   if (!ReadBlkStartChar(is) || !ReadName(is, "LINE") || !PELine::ReadContents(is) || !ReadBlockEnd(is)) return false;
   if (PeekBlockEnd(is)) return true;
@@ -533,10 +548,7 @@ bool PEPoly::ReadContents(std::istream& is) {
   DeleteVoids();
   voids = new PEList;
   if (!voids || !voids->ReadContents(is)) return false;
-  for (PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) {
-    // A void must be closed, as AddVoid demands; an open one is malformed text.
-    if (!v->IsClosed()) return false;
-    if (v->GetDir() == zem_CKW) v->Reverse();
-  }
+  for (PEGeom* v = voids->GetFirst(); v; v = v->GetNext())
+    if (!ReadVoidTurned(v)) return false;
   return ReadBlockEnd(is);
 }

@@ -980,6 +980,10 @@ bool PolyPque::Read(std::istream& is) {
 }
 
 const char* PolyPque::Validate() const {
+  // Removal lowers a root left with one inner node at once, and an inner
+  // node that runs short borrows from its siblings: a root over one inner
+  // node alone gives it none.
+  if (child[0] && child[0]->IsInternal() && !child[1]) return "Root with a single inner subtree";
   GmPoint hk;
   return PolyPqueNode::Validate(hk);
 }

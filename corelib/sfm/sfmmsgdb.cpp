@@ -289,7 +289,12 @@ int SFM_MessageDB::Save(SYS_String path)
         PutLe(records, at, static_cast<unsigned long>(i), 2);
         if (e.key < 0) {
             const long base = ~e.key;
-            SectionTableNode* s = GetSection(SYS_String(raw.data()));
+            // The section this record stands for: its name may be shared
+            // (a later section shadows an earlier one), its key is not.
+            SectionTableNode* s = nullptr;
+            for (SCC_SafeDList<SectionTableNode, 0, SCC_NullNotifier>::Iterator it(m_sections.GetHead());
+                 it.Get() && !s; it.Next())
+                if (it->base == base && strcasecmp(it->name, raw.data()) == 0) s = it.Get();
             SSM_Check(s != nullptr, "", kMsgPath, 430);
             records[at + 2] = 1;
             PutLe(records, at + 12, static_cast<unsigned long>(s ? s->highest : 0), 4);

@@ -278,6 +278,27 @@ TEST_F(MsgDbTest, SparseSectionsWalkTheirMessagesOnly)
     }
 }
 
+// Two unnamed sections, of base 10 (highest id 5) and base 4 (highest id 6):
+// the second read shadows the first by name, yet each saves its own highest
+// id, so the copy loads, holds the same texts and saves to the same bytes.
+TEST_F(MsgDbTest, SectionsSharingANameSaveTheirOwnHighestIds)
+{
+    SFM_MessageDB db(SYS_String(Data("sections_sharing_a_name.mdb").c_str()));
+    ASSERT_EQ(db.GetCount(), 8);
+    ASSERT_EQ(db.Save(Path("copy.mdb").c_str()), 1);
+    const std::string copy = Slurp(Path("copy.mdb"));
+    // Records by key: the section of base 10 (highest id 5) comes first.
+    ASSERT_GT(copy.size(), 14u + 36 * 8);
+    EXPECT_EQ(std::string(copy.data() + 14 + 16), "10");
+    EXPECT_EQ(copy[14 + 12], 5);
+    SFM_MessageDB back(SYS_String(Path("copy.mdb").c_str()));
+    EXPECT_EQ(back.GetCount(), db.GetCount());
+    for (long key = -20; key < 20; ++key) EXPECT_EQ(back.getTxt(key), db.getTxt(key)) << key;
+    EXPECT_EQ(back.GetSectionBase(""), db.GetSectionBase(""));
+    ASSERT_EQ(back.Save(Path("again.mdb").c_str()), 1);
+    EXPECT_EQ(Slurp(Path("again.mdb")), copy);
+}
+
 TEST(SfmStrings, StringTable)
 {
     EXPECT_EQ(TR(45063), "Value out of range.");

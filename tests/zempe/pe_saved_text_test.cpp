@@ -261,6 +261,64 @@ TEST_F(SavedTextTest, ThinEllipticalArcInALineIsMeasuredInBoundedWork) {
   g->Bounds();
 }
 
+// Curve points come in whole runs of one kind between two vertices. A line
+// with a broken run reads as null: its segments ended at the break, so a
+// closed void reversed on reading lost its far part and saved as an open
+// line that did not read back.
+TEST_F(SavedTextTest, BrokenRunsOfCurvePointsAreDamage) {
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText(Fixture("polypoly_stray_curve_points.txt"))), nullptr);
+  auto line = [](const std::string& vertices) { return "(LINE (VTX 0 0)" + vertices + " (VTX 0 0))"; };
+  const struct {
+    const char* what;
+    std::string vertices;
+    bool reads;
+  } cases[] = {
+      {"arc", " (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 A) (VTX 100 -50)", true},
+      {"Bezier curve", " (VTX 50 50 C) (VTX 100 50 C) (VTX 100 0)", true},
+      {"elliptical arc", " (VTX 100 -50) (VTX 100 0 E) (VTX 50 100 E) (VTX 90000000 0 E) (VTX 150 0)", true},
+      {"one control point", " (VTX 50 50 C) (VTX 100 0)", false},
+      {"three control points", " (VTX 50 50 C) (VTX 60 50 C) (VTX 70 50 C) (VTX 100 0)", false},
+      {"one arc point", " (VTX 0 -50) (VTX 50 -50 A) (VTX 100 -50)", false},
+      {"two elliptical arc points", " (VTX 100 -50) (VTX 100 0 E) (VTX 50 100 E) (VTX 150 0)", false},
+      {"kinds mixed in a run", " (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 C) (VTX 100 -50)", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text = line(c.vertices);
+    std::unique_ptr<PEGeom> g(ReadText(text));
+    EXPECT_EQ(g != nullptr, c.reads) << c.what;
+    if (!g) continue;
+    std::unique_ptr<PEGeom> back(ReadText(SaveText(*g)));
+    ASSERT_NE(back, nullptr) << c.what;
+    EXPECT_EQ(SaveText(*back), SaveText(*g)) << c.what;
+  }
+  // A run before the first vertex or after the last.
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText("(LINE (VTX 50 -50 A) (VTX 50 1 A) (VTX 100 -50))")), nullptr);
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText("(LINE (VTX 0 -50) (VTX 50 -50 A) (VTX 50 1 A))")), nullptr);
+}
+
+// Voids are turned counter-clockwise on reading. A void with voids of its
+// own was turned as a whole, its own voids the other way, so its text never
+// read back the same: it reads as null. A list of voids has each member
+// turned, and saves as it reads.
+TEST_F(SavedTextTest, VoidsReadTurnedAndSaveAsRead) {
+  EXPECT_EQ(std::unique_ptr<PEGeom>(ReadText(Fixture("polypoly_void_with_voids.txt"))), nullptr);
+  const std::string listed =
+      "(POLYPOLY (LINE (VTX 0 0) (VTX 0 100) (VTX 100 100) (VTX 100 0) (VTX 0 0)) (POLYVOIDS (LIST"
+      " (LINE (VTX 10 10) (VTX 20 10) (VTX 20 20) (VTX 10 10))"
+      " (LINE (VTX 30 30) (VTX 30 40) (VTX 40 40) (VTX 30 30)))))";
+  std::unique_ptr<PEGeom> g(ReadText(listed));
+  ASSERT_NE(g, nullptr);
+  const PEList* voids = static_cast<PEPoly*>(g.get())->GetVoids();
+  ASSERT_NE(voids, nullptr);
+  const PEList* list = static_cast<const PEList*>(voids->GetFirst());
+  ASSERT_EQ(list->GetGeomType(), PE_LIST);
+  for (const PEGeom* m = list->GetFirst(); m; m = m->GetNext()) EXPECT_EQ(m->GetDir(), zem_CCW);
+  const std::string text = SaveText(*g);
+  std::unique_ptr<PEGeom> back(ReadText(text));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(SaveText(*back), text);
+}
+
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "(LIST ";

@@ -3,6 +3,7 @@
 // graph nodes and sweep-line entries.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -245,6 +246,7 @@ TEST(PqueDiag, MalformedTextIsRefused) {
       {"left key not the subtree's", "2\n0 0 2 0 2 0\n (1, 0)\n (2, 0)\n"},
       {"leaves out of order", "2\n1 0 0 0 2 0\n (1, 0)\n (0, 0)\n"},
       {"duplicate leaves", "2\n1 0 1 0 2 0\n (1, 0)\n (1, 0)\n"},
+      {"root over one inner node", "2\n1 0 3 0 1 1\n 0 0 1 0 2 0\n (0, 0)\n (1, 0)\n"},
       {"subtrees overlap", "4\n5 0 6 0 2 1\n 0 0 5 0 2 0\n (0, 0)\n (5, 0)\n 2 0 6 0 2 0\n (2, 0)\n (6, 0)"},
   };
   for (const auto& c : cases) {
@@ -261,6 +263,27 @@ TEST(PqueDiag, MalformedTextIsRefused) {
   EXPECT_EQ(ChainKeys(q), std::vector<GmPoint>({{1, 1}, {3, 3}}));
   q.ClearTree();
   EXPECT_EQ(LiveObjects(), live0);
+}
+
+// A root over one inner node held two leaves that read and validated; their
+// removal then borrowed from a sibling that was not there.
+TEST(PqueDiag, RootOverOneInnerNodeIsRefused) {
+  EngineScope engine;
+  std::ifstream in(std::string(KORVEL_TEST_DATA) + "/pque_text/root_single_inner_subtree.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  PolyPque q;
+  q.GetLeaf(GmPoint(5, 5));
+  EXPECT_FALSE(q.Read(in));
+  EXPECT_EQ(ChainKeys(q), std::vector<GmPoint>({{5, 5}}));
+  // The same two leaves in a sound tree empty leaf by leaf.
+  PolyPque* two = ReadText("2\n0 0 1 0 2 0\n (0, 0)\n (1, 0)\n");
+  ASSERT_NE(two, nullptr);
+  while (PolyPqueLeaf* l = two->MinLeaf()) {
+    delete two->RemoveLeaf(l);
+    EXPECT_EQ(two->Validate(), nullptr);
+  }
+  delete two;
+  q.ClearTree();
 }
 
 TEST(PqueDiag, GraphNodesAndSweepEntriesCopyAsTheirOwnKind) {
