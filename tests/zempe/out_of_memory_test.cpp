@@ -78,13 +78,62 @@ void* operator new[](std::size_t n) {
   return next(n);
 }
 
+using NothrowNewFn = void* (*)(std::size_t, const std::nothrow_t&);
+
+void* operator new(std::size_t n, const std::nothrow_t& tag) noexcept {
+  static NothrowNewFn next = reinterpret_cast<NothrowNewFn>(dlsym(RTLD_NEXT, "_ZnwmRKSt9nothrow_t"));
+  if (!next) std::abort();
+  if (g_alloc.Fail(GeneralHeap)) return nullptr;
+  return next(n, tag);
+}
+
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
+  static NothrowNewFn next = reinterpret_cast<NothrowNewFn>(dlsym(RTLD_NEXT, "_ZnamRKSt9nothrow_t"));
+  if (!next) std::abort();
+  if (g_alloc.Fail(GeneralHeap)) return nullptr;
+  return next(n, tag);
+}
+
+// The deletes go to the same library as the news above, so each pair comes
+// from one allocator, whether the sanitizer's runtime is a shared library
+// (found next) or linked into the program (the standard library is next).
+using DeleteFn = void (*)(void*);
+using SizedDeleteFn = void (*)(void*, std::size_t);
+template <class Fn>
+Fn NextDelete(const char* name) {
+  void* f = dlsym(RTLD_NEXT, name);
+  if (!f) std::abort();
+  return reinterpret_cast<Fn>(f);
+}
+
+void operator delete(void* p) noexcept {
+  static DeleteFn next = NextDelete<DeleteFn>("_ZdlPv");
+  next(p);
+}
+
+void operator delete[](void* p) noexcept {
+  static DeleteFn next = NextDelete<DeleteFn>("_ZdaPv");
+  next(p);
+}
+
+void operator delete(void* p, std::size_t n) noexcept {
+  static SizedDeleteFn next = NextDelete<SizedDeleteFn>("_ZdlPvm");
+  next(p, n);
+}
+
+void operator delete[](void* p, std::size_t n) noexcept {
+  static SizedDeleteFn next = NextDelete<SizedDeleteFn>("_ZdaPvm");
+  next(p, n);
+}
+
 // The engine's object pools take their blocks here.
 extern "C" void* aligned_alloc(std::size_t alignment, std::size_t n) noexcept {
-  using AlignedFn = void* (*)(std::size_t, std::size_t);
-  static AlignedFn next = reinterpret_cast<AlignedFn>(dlsym(RTLD_NEXT, "aligned_alloc"));
-  if (!next) std::abort();
+  // posix_memalign, not the next aligned_alloc: a sanitizer runtime linked
+  // into the program defines aligned_alloc here, and the next one would be
+  // the C library's, whose blocks the sanitizer's free refuses.
   if (g_alloc.Fail(PoolBlocks)) return nullptr;
-  return next(alignment, n);
+  void* p = nullptr;
+  return posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment, n) == 0 ? p : nullptr;
 }
 
 namespace {
