@@ -156,3 +156,8 @@ int mc_setd2foptparm(AppState* app, int a1, int a2, int a3, const char* text);
 int mc_setd2fparm(AppState* app, int a1, int a2, int a3, int a4, int a5);
 // macro command 10000
 int mc_setdcode(AppState* app, int a1);
+
+// Shape type and extent box of an aperture; the Cap editor's items.
+int apt_shape_type(Aperture* aperture);
+Box* apt_extent_box(Aperture* aperture, Box* out);
+ListHead* cap_doc_items(AppState* app);

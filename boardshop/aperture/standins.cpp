@@ -101,3 +101,21 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 }
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_setdcode(AppState*, int) { STANDIN(); return 0; }
+
+int apt_shape_type(Aperture*)
+{
+    STANDIN();
+    return 0;
+}
+
+Box* apt_extent_box(Aperture*, Box*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* cap_doc_items(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}

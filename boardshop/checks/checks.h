@@ -303,3 +303,18 @@ int mc_singlenetextract(AppState* app);
 int mc_solder_bridge(AppState* app, int a1, int a2);
 // macro command 10697
 int mc_solder_bridge_layer(AppState* app, int a1, int a2);
+
+struct LayerRec;
+struct PadNode;
+// Net records as the data model and its journal reach them.
+NetRec* net_first(AppState* app);
+NetRec* net_next(NetRec* net);
+ListHead* net_items(NetRec* net);
+ListHead* net_pads(NetRec* net);
+int net_refresh(AppState* app, NetRec* net);
+int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
+int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
+void net_free(AppState* app, NetRec* net);
+int net_swap_name(NetRec* net, char** name);
+int net_set_list(NetRec* net, int kind, ListHead* list);
+int net_set_attrs(NetRec* net, ListHead* list);

@@ -296,3 +296,68 @@ int mc_setnetextrparm(int) { STANDIN(); return 0; }
 int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
 int mc_solder_bridge(AppState*, int, int) { STANDIN(); return 0; }
 int mc_solder_bridge_layer(AppState*, int, int) { STANDIN(); return 0; }
+
+NetRec* net_first(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+NetRec* net_next(NetRec*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* net_items(NetRec*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* net_pads(NetRec*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int net_refresh(AppState*, NetRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+int net_list_relink(ListHead*, NetRec*, NetRec*, NetRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+int net_list_unlink_at(ListHead*, NetRec*, NetRec*, NetRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+void net_free(AppState*, NetRec*)
+{
+    STANDIN();
+}
+
+int net_swap_name(NetRec*, char**)
+{
+    STANDIN();
+    return 0;
+}
+
+int net_set_list(NetRec*, int, ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int net_set_attrs(NetRec*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}

@@ -223,3 +223,10 @@ int mc_setwidth(AppState* app, int a1);
 int mc_startnote(AppState* app, const char* text);
 // macro command 11068
 int mc_SymSetType(AppState* app, int a1);
+
+struct LayerRec;
+struct ListHead;
+// The Part editor's document as the data model reaches it.
+ListHead* fp_doc_items(AppState* app);
+ListHead* fp_doc_pads(AppState* app);
+int fp_defs_use_layer(AppState* app, LayerRec* layer);

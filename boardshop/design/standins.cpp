@@ -161,3 +161,21 @@ int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
 int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
 int mc_startnote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }
+
+ListHead* fp_doc_items(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* fp_doc_pads(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int fp_defs_use_layer(AppState*, LayerRec*)
+{
+    STANDIN();
+    return 0;
+}

@@ -206,3 +206,219 @@ int mc_textslant(AppState*, int) { STANDIN(); return 0; }
 int mc_textvertical(AppState*, int) { STANDIN(); return 0; }
 int mc_textxscale(AppState*, int) { STANDIN(); return 0; }
 int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }
+
+TextStyle* tstyle_acquire(AppState*, TextStyle*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+void tstyle_release(AppState*, TextStyle*)
+{
+    STANDIN();
+}
+
+void tstyle_copy_fields(TextStyle*, TextStyle*)
+{
+    STANDIN();
+}
+
+int tstyle_ref_count(TextStyle*)
+{
+    STANDIN();
+    return 0;
+}
+
+FontRec* tstyle_font(TextStyle*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+TextStyle* tstyle_scratch_copy(TextStyle*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+void tstyle_scratch_free(TextStyle*)
+{
+    STANDIN();
+}
+
+TextStyle* tstyle_set_font(TextStyle*, FontRec*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+Box* txt_extents(Box*, const char*, TextStyle*, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return nullptr;
+}
+
+const char* txt_variable_value(AppState*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FontRec* font_find_by_name(AppState*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int font_release_idle(AppState*, FontRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+char* font_default_desc(AppState*, char*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int draw_item(AppState*, Item*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_vertex_list(AppState*, ListHead*, DrawAttr*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_pad(AppState*, PadNode*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_via(AppState*, Via*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_comp_pin(AppState*, CompPin*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_test_point(AppState*, void*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_fixture_pin(AppState*, Fixture*, ProbePin*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_sym_drill_seq(AppState*, SymDrillSeq*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_sym_drill_hit(AppState*, SymDrillHit*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+int draw_layer(AppState*, LayerRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_inst_relink(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_inst_unlink_at(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
+{
+    STANDIN();
+    return 0;
+}
+
+void sym_inst_free(AppState*, SymInst**)
+{
+    STANDIN();
+}
+
+int sym_drill_seq_relink(ListHead*, SymDrillSeq*, SymDrillSeq*, SymDrillSeq*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_drill_seq_unlink_at(ListHead*, SymDrillSeq*, SymDrillSeq*, SymDrillSeq*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_drill_seq_swap(SymDrillSeq*, SymDrillSeq*)
+{
+    STANDIN();
+    return 0;
+}
+
+void sym_drill_seq_free(SymDrillSeq*)
+{
+    STANDIN();
+}
+
+int sym_drill_hit_relink(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_drill_hit_unlink_at(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sym_drill_hit_swap(SymDrillHit*, SymDrillHit*)
+{
+    STANDIN();
+    return 0;
+}
+
+void sym_drill_hit_free(SymDrillHit*)
+{
+    STANDIN();
+}
+
+ListHead* sym_doc_items(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* sym_doc_pads(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int sym_docs_use_layer(AppState*, LayerRec*)
+{
+    STANDIN();
+    return 0;
+}

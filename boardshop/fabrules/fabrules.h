@@ -59,3 +59,8 @@ int mc_starved_thermals_layer(AppState* app, int a1, int a2, int a3, int a4,
 // macro command 10700
 int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
                                int a5, int flag);
+
+// Error-list entries as the journal marks them deleted and present again.
+int err_undelete(AppState* app, void* entry_copy, void* list_number);
+int err_mark_deleted(AppState* app, void* entry_copy, void* list_number);
+void err_copy_free(void* entry_copy, void* list_number);

@@ -37,3 +37,20 @@ int mc_starved_thermals_window(AppState*, int, int, int, int, int, int)
     STANDIN();
     return 0;
 }
+
+int err_undelete(AppState*, void*, void*)
+{
+    STANDIN();
+    return 0;
+}
+
+int err_mark_deleted(AppState*, void*, void*)
+{
+    STANDIN();
+    return 0;
+}
+
+void err_copy_free(void*, void*)
+{
+    STANDIN();
+}

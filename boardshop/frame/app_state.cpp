@@ -392,7 +392,7 @@ void app_drawattrex_reset(AppState* state)
     DrawAttrEx* a = state->attr_ex;
     a->layer_spec = 0;
     a->layer_type = 31;
-    a->layer = 0;
+    a->layer = nullptr;
     a->dcode = 0;
     a->flags = 0;
     a->width = -1;

@@ -50,7 +50,7 @@ void macro_bn_add_newgrid(AppState* s, int side, int pitch_x, int pitch_y)
     FixtureGrid* grid = (tf_grid_new)();
     if (!grid)
         return;
-    (rec_set_words5_6)(grid, pitch_x, pitch_y);
+    (tf_grid_set_pitches)(grid, pitch_x, pitch_y);
     (tf_list_append)(grids, grid);
 }
 
@@ -64,7 +64,7 @@ void macro_bn_add_newplt(AppState* s, int side, const char* text)
     if (!plate)
         return;
     (tf_plate_parse)(plate, text);
-    (rec_set_word0)(plate, (tf_plate_next_number)(plates));
+    (tf_plate_set_number)(plate, (tf_plate_next_number)(plates));
     (tf_list_append)(plates, plate);
 }
 
@@ -77,9 +77,9 @@ void macro_bn_pins_rebuild(AppState* s, int side, bool tooling)
     ListHead* plates = (tf_fixture_plates)(fixture);
     void* tp = (dsn_test_point_record)(s);
     ListHead* defs = tooling ? (tf_fixture_pins)(tp) : (tf_fixture_plates)(tp);
-    for (void* pin = (rec_word0_e)(pins); pin; pin = (rec_word17_c)(pin)) {
-        (tf_pin_plate_holes)(defs, plates, static_cast<ProbePin*>(pin));
-        (tf_pin_calc_bbox)(s, static_cast<ProbePin*>(pin));
+    for (ProbePin* pin = (tf_pin_first)(pins); pin; pin = (tf_pin_next)(pin)) {
+        (tf_pin_plate_holes)(defs, plates, pin);
+        (tf_pin_calc_bbox)(s, pin);
     }
 }
 
@@ -90,9 +90,9 @@ void macro_bn_fitboard(AppState* s, int side, int a2, int a3)
     Fixture* fixture = (tf_fixture_of_side)(s, side);
     Box extents{};
     (sel_all_extents)(s, &extents);
-    for (void* plate = (rec_word0_e)((tf_fixture_plates)(fixture)); plate; plate = (rec_word9_c)(plate)) {
-        (rec_set_words3_6)(plate, 0, a3, a2, 0);
-        (tf_plate_fit)(fixture, static_cast<FixturePlate*>(plate), &extents);
+    for (FixturePlate* plate = (tf_plate_first)((tf_fixture_plates)(fixture)); plate; plate = (tf_plate_next)(plate)) {
+        (tf_plate_set_margins)(plate, 0, a3, a2, 0);
+        (tf_plate_fit)(fixture, plate, &extents);
     }
 }
 
@@ -552,13 +552,13 @@ const MacroBinding cmd_macro_bindings[] = {
     {10560, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_parms)(a.a2, a.a3, a.a4, a.a5); }},
     {10561, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_parms)(a.a2, 0, a.a3, a.a4); }},
     {10569, [](AppState* s, const MacroArgs& a) { (lyr_set_set_name)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.text); }},
-    {10570, [](AppState* s, const MacroArgs& a) { (rec_set_word4)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.a2); }},
+    {10570, [](AppState* s, const MacroArgs& a) { (lyr_set_put_type)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.a2); }},
     {10571, [](AppState* s, const MacroArgs& a) { (mc_layerset_add)((dsn_layer_sets)(s), a.a1, a.a2, a.text); }},
     {10572, [](AppState* s, const MacroArgs& a) { (mc_layerset_delete)(s, a.a1); }},
     {10573, [](AppState* s, const MacroArgs& a) { (lyr_set_put_member)((lyr_set_at)((dsn_layer_sets)(s), a.a1), a.a2, (lyr_find_existing)(s->current_list, a.a3)); }},
-    {10574, [](AppState* s, const MacroArgs& a) { (rec_set_word3)((lyr_set_at)((dsn_layer_sets)(s), a.a1), reinterpret_cast<std::intptr_t>((lyr_find_existing)(s->current_list, a.a2))); }},
+    {10574, [](AppState* s, const MacroArgs& a) { (lyr_set_put_drill_layer)((lyr_set_at)((dsn_layer_sets)(s), a.a1), (lyr_find_existing)(s->current_list, a.a2)); }},
     {10575, [](AppState* s, const MacroArgs& a) { (mc_layerset_view)(s, a.a1); }},
-    {10576, [](AppState* s, const MacroArgs& a) { (rec_set_word2)((dsn_layer_sets)(s), reinterpret_cast<std::intptr_t>((lyr_find_existing)(s->current_list, a.a1))); }},
+    {10576, [](AppState* s, const MacroArgs& a) { (lyr_sets_put_thru_drill)((dsn_layer_sets)(s), (lyr_find_existing)(s->current_list, a.a1)); }},
     {10577, [](AppState* s, const MacroArgs&) { (mc_padstack_remunused)(s); }},
     {10578, [](AppState* s, const MacroArgs& a) { (mc_netextract)(s, a.a1, a.a2, a.a3, a.a4, 0); }},
     {10579, [](AppState* s, const MacroArgs& a) { (mc_setnetcheckparms)(s, a.a1, a.a2, a.a3); }},
@@ -629,19 +629,19 @@ const MacroBinding cmd_macro_bindings[] = {
     {10645, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_pins)(s->design->words[27])); }},
     {10646, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[26]))); }},
     {10647, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[27]))); }},
-    {10648, [](AppState* s, const MacroArgs& a) { (rec_set_word4)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[26])), a.a1); }},
-    {10649, [](AppState* s, const MacroArgs& a) { (rec_set_word4)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[27])), a.a1); }},
-    {10650, [](AppState* s, const MacroArgs& a) { (rec_set_word11)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10651, [](AppState* s, const MacroArgs& a) { (rec_set_word10)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10652, [](AppState* s, const MacroArgs& a) { (rec_set_word9)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10653, [](AppState* s, const MacroArgs& a) { (rec_set_word5)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10654, [](AppState* s, const MacroArgs& a) { (rec_set_word6)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10655, [](AppState* s, const MacroArgs& a) { (rec_set_word7)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10656, [](AppState* s, const MacroArgs& a) { (rec_set_word8)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10657, [](AppState* s, const MacroArgs& a) { (rec_set_word0)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10658, [](AppState* s, const MacroArgs& a) { (rec_set_word1)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10659, [](AppState* s, const MacroArgs& a) { (rec_set_word2)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10660, [](AppState* s, const MacroArgs& a) { (rec_set_word3)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10648, [](AppState* s, const MacroArgs& a) { (tf_view_set_mode)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[26])), a.a1); }},
+    {10649, [](AppState* s, const MacroArgs& a) { (tf_view_set_mode)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[27])), a.a1); }},
+    {10650, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_circles)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10651, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_lines)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10652, [](AppState* s, const MacroArgs& a) { (tf_view_set_stiffeners)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10653, [](AppState* s, const MacroArgs& a) { (tf_view_set_plates)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10654, [](AppState* s, const MacroArgs& a) { (tf_view_set_grids)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10655, [](AppState* s, const MacroArgs& a) { (tf_view_set_test_pins)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10656, [](AppState* s, const MacroArgs& a) { (tf_view_set_violations)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10657, [](AppState* s, const MacroArgs& a) { (tf_view_set_grid_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10658, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10659, [](AppState* s, const MacroArgs& a) { (tf_view_set_tool_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
+    {10660, [](AppState* s, const MacroArgs& a) { (tf_view_set_grid_size)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
     {10661, [](AppState* s, const MacroArgs& a) { (mc_bn_grid_init)((tf_fixture_grids)((tf_fixture_of_side)(s, a.a1))); }},
     {10662, [](AppState* s, const MacroArgs& a) { (mc_bn_pltlyr_init)(s, (tf_fixture_of_side)(s, a.a1)); }},
     {10663, [](AppState* s, const MacroArgs& a) { (mc_bn_error_init)((tf_fixture_errors)((tf_fixture_of_side)(s, a.a1))); }},
@@ -657,8 +657,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10673, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_fixture_plates)((dsn_test_point_record)(s))); }},
     {10676, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_fixture_pins)((dsn_test_point_record)(s))); }},
     {10679, [](AppState* s, const MacroArgs& a) { macro_bn_adddrill(s, a.a1); }},
-    {10680, [](AppState* s, const MacroArgs& a) { (rec_set_word5)((dsn_test_point_record)(s), a.a1); }},
-    {10681, [](AppState* s, const MacroArgs& a) { (rec_set_word6)((dsn_test_point_record)(s), a.a1); }},
+    {10680, [](AppState* s, const MacroArgs& a) { (tf_rule_set_min_drill_oversize)((dsn_test_point_record)(s), a.a1); }},
+    {10681, [](AppState* s, const MacroArgs& a) { (tf_rule_set_max_drill_oversize)((dsn_test_point_record)(s), a.a1); }},
     {10682, [](AppState* s, const MacroArgs& a) { (mc_bn_droppin)(s, a.a1); }},
     {10683, [](AppState* s, const MacroArgs& a) { (mc_bn_drill)(s, (tf_fixture_of_side)(s, a.a1)); }},
     {10685, [](AppState* s, const MacroArgs&) { (mc_testpt_create)(s, (dsn_test_point_record)(s), (dsn_pad_list)(s)); }},

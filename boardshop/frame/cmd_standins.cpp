@@ -34,12 +34,6 @@ ListHead* dsn_custom_apertures(AppState*)
     return nullptr;
 }
 
-int mc_update_layerbar()
-{
-    STANDIN();
-    return 0;
-}
-
 int app_plot_sr_set(AppState*, int)
 {
     STANDIN();

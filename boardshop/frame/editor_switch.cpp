@@ -32,16 +32,15 @@ std::optional<LayerStates> g_maps[3];  // CAM, Part and Symbol editors
 int g_cam_transparent = 0;
 int g_cam_composite = 0;
 int g_cam_backside = 0;
-int g_cam_layer = 0;               // CAM drawing layer
+LayerRec* g_cam_layer = nullptr;   // CAM drawing layer
 int g_symbol_layer_ref = 0;        // settings' layer reference of the Symbol editor
 int g_nc_compensation = 1;         // NC with-compensation view when the NC editor was left
 
 const char* const kMenuOf[kEditorCount] = {"CAMEdMenu", "PartEdMenu", "CapEdMenu",   "FPEdMenu",
                                            "BNEdMenu",  "NCEdMenu",   "PanelEdMenu", "SymbolEdMenu"};
 
-void layer_on(AppState* s, int number)
+void layer_on(LayerRec* layer)
 {
-    LayerRec* layer = (lyr_find_existing)(s->current_list, number);
     if (layer)
         (lyr_change_status)(layer, kLayerOn);
 }
@@ -92,7 +91,7 @@ void restore_states(AppState* s, int map)
         }
         g_maps[map].reset();
     }
-    layer_on(s, s->attr->layer);
+    layer_on(s->attr->layer);
 }
 
 void copy_view(AppState* s, int to, int from)
@@ -109,31 +108,33 @@ void symbol_layers(AppState* s)
     symlib_load_once(s);
     if (LayerSet* stack = lyr_set_find_by_type(dsn_layer_sets(s), kLayerTypeStackup)) {
         for (void* m = lyr_set_first_member(stack); m; m = lyr_set_next_member(m)) {
-            auto* layer = static_cast<LayerRec*>(rec_word1(m));
+            LayerRec* layer = lyr_set_member_layer(m);
             if (layer)
-                lyr_find_or_add_typed(s->current_list, lyr_type(layer), rec_word13(layer));
+                lyr_find_or_add_typed(s->current_list, lyr_type(layer), lyr_type_index(layer));
         }
     }
     if (!(lyr_nth)(s->current_list, 0))
         lyr_find_or_add_typed(s->current_list, 0, 0);
     lyr_find_or_add_typed(s->current_list, kLayerTypeSymbolOutline, 0);
     // A layer of the same type and index as an earlier one moves above the
-    // highest index of its type; the type word is hidden while searching.
+    // highest index of its type; the type is hidden while searching.
     for (int pos = 0;; ++pos) {
         LayerRec* layer = (lyr_nth)(s->current_list, pos);
         if (!layer)
             break;
         int type = lyr_type(layer);
-        int index = rec_word13(layer);
-        rec_set_word12(layer, -1);
+        int subtype = lyr_nc_subtype(layer);
+        int index = lyr_type_index(layer);
+        lyr_put_type(layer, -1);
         for (int other = pos + 1;; ++other) {
             LayerRec* dup = (lyr_nth)(s->current_list, other);
             if (!dup)
                 break;
-            if (lyr_type(dup) == type && rec_word13(dup) == index)
+            if (lyr_type(dup) == type && lyr_type_index(dup) == index)
                 lyr_set_index(dup, lyr_max_index_of_type(s->current_list, type) + 1);
         }
-        rec_set_word12(layer, type);
+        lyr_put_type(layer, type);
+        lyr_put_nc_subtype(layer, subtype);
     }
     lyr_list_rename(s->current_list);
     s->current_list = saved;

@@ -25,6 +25,7 @@ struct DrcState;          // running DRC
 struct SelectionFilter;   // current selection filter
 struct FontRec;           // stroke, shape or TrueType font
 struct NcDrillReportSettings;
+struct LayerRec;          // a layer of the design or of the Symbol editor
 
 // ---- sizes and codes ------------------------------------------------------
 constexpr int kPathSize = 261;          // a path and its NUL
@@ -154,19 +155,19 @@ struct WindowState {
     std::int32_t help_context;          // never negative
 };
 
-// Copied into every new item's header.
+// Copied into every new item's header; the layer is the current layer.
 struct DrawAttr {
-    std::int32_t layer;
+    LayerRec* layer;
     std::int32_t dcode;
-    std::int32_t flags;                 // 0x02 negative, 0x80 square end cap
+    std::int32_t flags;                 // 0x02 negative, 0x80 round end caps
     std::int32_t width;                 // -1: none chosen
 };
 
 // Symbol editor's attributes, bound to a layer of a given type.
 struct DrawAttrEx {
-    std::int32_t layer_spec;
+    std::int32_t layer_spec;            // layer scope 0..4
     std::int32_t layer_type;            // 31: none
-    std::int32_t layer;
+    LayerRec* layer;
     std::int32_t dcode;
     std::int32_t flags;
     std::int32_t width;
@@ -205,7 +206,17 @@ struct EditorView {
     std::int32_t prev_cx, prev_cy, prev_half_x, prev_half_y;
 };
 
+// The edit engine's transformation: offset, centre, rotation (degrees) and
+// mirror mode; journalled before and after each edit on a selection.
+struct EditTransform {
+    std::int32_t dx, dy;
+    std::int32_t cx, cy;
+    double angle;
+    std::int32_t mirror;
+};
+
 struct SessionState {
+    EditTransform edit_transform;
     std::int32_t feedback_kind;
     std::int32_t feedback_x, feedback_y;
     std::int32_t cursor_x, cursor_y;    // world units
@@ -329,6 +340,8 @@ struct Settings {
     std::int32_t autosave_minutes;
     std::int32_t autosave_seconds;      // counter of timer ticks
     std::int32_t undo_on;
+    std::int32_t redraw_suspended;      // undo and redo draw nothing while set
+    LayerRec* top_layer;                // drawn over all others; null for none
     std::int32_t explode_customs;
     std::int32_t tab_spaces;
 };
@@ -339,6 +352,17 @@ struct Settings {
 struct Design {
     void* words[41];
 };
+
+// Named words of the design record: the one place that knows their numbers.
+// Words 37 to 40 hold the model's counters of item ids, pads, vias and pins.
+constexpr int kDsnItemIdCounter = 37;
+constexpr int kDsnPadCounter = 38;
+constexpr int kDsnViaCounter = 39;
+constexpr int kDsnPinCounter = 40;
+ListHead* dsn_item_list(AppState* state);          // word 4, the drawn items
+ListHead* dsn_attr_list(AppState* state, int word);  // words 7, 32, 36
+std::int32_t dsn_counter(AppState* state, int word);
+void dsn_set_counter(AppState* state, int word, std::int32_t value);
 
 // ---- start-up, main window and shut-down ----------------------------------
 
@@ -448,6 +472,16 @@ void mem_free(void* block, std::uint32_t n);
 void* mem_pool_alloc();
 void mem_pool_free(void* block);
 int mem_pool_created();
+// Vertex cells: fixed-size blocks (mem_cell_size bytes, zeroed) of their own
+// pool, counted in their own counter; on exhaustion the out-of-memory exit.
+void* mem_cell_alloc();
+void mem_cell_free(void* cell);
+long mem_cell_bytes();
+std::uint32_t mem_cell_size();
+// Scratch blocks counted apart from the data; null when memory runs out.
+void* mem_scratch_alloc(std::uint32_t n);
+void mem_scratch_free(void* block, std::uint32_t n);
+long mem_scratch_bytes();
 void* mem_alloc_system(std::uint32_t n);
 void mem_free_system(void* block, std::uint32_t n);
 void* mem_alloc_font(std::uint32_t n);
@@ -630,6 +664,11 @@ void ui_cursor_to_client(AppState* state, int x, int y);
 plat::HDC ui_begin_paint(AppState* state, plat::RECT* out);
 void ui_end_paint(AppState* state);
 void ui_redraw_view(AppState* state);
+// Negated-top-layer view mode, the toolbar's layer list.
+int view_negate_top_on(AppState* state);
+int view_negate_top_set(AppState* state, int flag);
+void tb_layers_refresh(AppState* state);
+void tb_layers_select_current(AppState* state);
 void ui_focus_main(AppState* state);
 int ui_notify_code(plat::WPARAM wp);
 AppState* app_state_of_window(plat::HWND hwnd);

@@ -296,3 +296,25 @@ int aper_temp_count(AppState*)
     return 0;
 }
 
+
+int view_negate_top_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int view_negate_top_set(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+void tb_layers_refresh(AppState*)
+{
+    STANDIN();
+}
+
+void tb_layers_select_current(AppState*)
+{
+    STANDIN();
+}

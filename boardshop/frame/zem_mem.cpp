@@ -24,21 +24,27 @@ long g_font_bytes = 0;
 void* g_reserve = nullptr;
 AppState* g_owner = nullptr;
 
-// Fixed-size pool of 16-byte blocks, grown in chunks; released only by
-// mem_kit_end.
+// Fixed-size pools, grown in chunks; released only by mem_kit_end. The
+// 16-byte pool is the general one; the cell pool holds vertices (two
+// coordinates, the type and link bytes and a 64-bit next link: 24 bytes).
 constexpr std::size_t kPoolBlock = 16;
+constexpr std::size_t kCellBlock = 24;
 constexpr std::size_t kPoolChunkBlocks = 256;
-struct PoolChunk {
+// A chunk is this header followed by block size * kPoolChunkBlocks bytes.
+struct alignas(16) PoolChunk {
     PoolChunk* next;
-    alignas(16) unsigned char blocks[kPoolBlock * kPoolChunkBlocks];
 };
 struct Pool {
+    std::size_t block = 0;
     bool attempted = false;  // creation was tried once
     bool created = false;
     PoolChunk* chunks = nullptr;
     void* free_list = nullptr;
 };
-Pool g_pool;
+Pool g_pool{kPoolBlock};
+Pool g_cells{kCellBlock};
+long g_cell_bytes = 0;
+long g_scratch_bytes = 0;
 
 bool kit_should_fail()
 {
@@ -65,21 +71,57 @@ void kit_free(void* p)
     std::free(p);
 }
 
-bool pool_grow()
+bool pool_grow(Pool& pool)
 {
     if (kit_should_fail())
         return false;
-    auto* chunk = static_cast<PoolChunk*>(std::malloc(sizeof(PoolChunk)));
+    auto* chunk = static_cast<PoolChunk*>(
+        std::malloc(sizeof(PoolChunk) + pool.block * kPoolChunkBlocks));
     if (!chunk)
         return false;
-    chunk->next = g_pool.chunks;
-    g_pool.chunks = chunk;
+    chunk->next = pool.chunks;
+    pool.chunks = chunk;
     for (std::size_t i = 0; i < kPoolChunkBlocks; ++i) {
-        void* block = chunk->blocks + i * kPoolBlock;
-        *static_cast<void**>(block) = g_pool.free_list;
-        g_pool.free_list = block;
+        void* block = reinterpret_cast<unsigned char*>(chunk) + sizeof(PoolChunk) + i * pool.block;
+        *static_cast<void**>(block) = pool.free_list;
+        pool.free_list = block;
     }
     return true;
+}
+
+// A zeroed block of the pool; the out-of-memory exit when none can be had.
+void* pool_take(Pool& pool)
+{
+    if (!pool.attempted) {
+        pool.attempted = true;
+        pool.created = pool_grow(pool);
+    }
+    if (pool.created && !pool.free_list)
+        pool_grow(pool);
+    void* block = pool.free_list;
+    if (!block)
+        mem_out_of_memory_exit();
+    pool.free_list = *static_cast<void**>(block);
+    std::memset(block, 0, pool.block);
+    return block;
+}
+
+void pool_give(Pool& pool, void* block)
+{
+    if (block) {
+        *static_cast<void**>(block) = pool.free_list;
+        pool.free_list = block;
+    }
+}
+
+void pool_release(Pool& pool)
+{
+    while (pool.chunks) {
+        PoolChunk* next = pool.chunks->next;
+        std::free(pool.chunks);
+        pool.chunks = next;
+    }
+    pool = Pool{pool.block};
 }
 
 }  // namespace
@@ -91,12 +133,8 @@ void mem_kit_start()
 
 void mem_kit_end()
 {
-    while (g_pool.chunks) {
-        PoolChunk* next = g_pool.chunks->next;
-        std::free(g_pool.chunks);
-        g_pool.chunks = next;
-    }
-    g_pool = Pool{};
+    pool_release(g_pool);
+    pool_release(g_cells);
     g_kit.registered = false;
 }
 
@@ -147,29 +185,52 @@ void mem_free(void* block, std::uint32_t n)
 
 void* mem_pool_alloc()
 {
-    if (!g_pool.attempted) {
-        g_pool.attempted = true;
-        g_pool.created = pool_grow();
-    }
-    if (g_pool.created && !g_pool.free_list)
-        pool_grow();
-    void* block = g_pool.free_list;
-    if (!block)
-        mem_out_of_memory_exit();
-    g_pool.free_list = *static_cast<void**>(block);
-    std::memset(block, 0, kPoolBlock);
+    void* block = pool_take(g_pool);
     g_data_bytes += long(kPoolBlock);
     return block;
 }
 
 void mem_pool_free(void* block)
 {
-    if (block) {
-        *static_cast<void**>(block) = g_pool.free_list;
-        g_pool.free_list = block;
-    }
+    pool_give(g_pool, block);
     g_data_bytes -= long(kPoolBlock);
 }
+
+void* mem_cell_alloc()
+{
+    void* block = pool_take(g_cells);
+    g_cell_bytes += long(kCellBlock);
+    return block;
+}
+
+void mem_cell_free(void* cell)
+{
+    pool_give(g_cells, cell);
+    if (cell)
+        g_cell_bytes -= long(kCellBlock);
+}
+
+long mem_cell_bytes() { return g_cell_bytes; }
+
+std::uint32_t mem_cell_size() { return std::uint32_t(kCellBlock); }
+
+void* mem_scratch_alloc(std::uint32_t n)
+{
+    void* p = kit_alloc(n);
+    if (p)
+        g_scratch_bytes += long(n);
+    return p;
+}
+
+void mem_scratch_free(void* block, std::uint32_t n)
+{
+    if (!block)
+        return;
+    kit_free(block);
+    g_scratch_bytes -= long(n);
+}
+
+long mem_scratch_bytes() { return g_scratch_bytes; }
 
 int mem_pool_created()
 {

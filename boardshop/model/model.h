@@ -13,24 +13,44 @@ struct DrawAttr;
 struct DrawAttrEx;
 
 // Records of this subsystem that only its own code reads.
+struct AttrRec;
+struct CompPin;
 struct Component;
 struct Item;
+struct LayerIndexNode;
 struct LayerRec;
 struct LayerSet;
 struct PadNode;
 struct Padstack;
+struct RefNode;
+struct VertexNode;
 struct Via;
 
 // Records of other subsystems.
+struct AlignPin;
+struct Aperture;
+struct Fixture;
+struct FontRec;
 struct FootprintDef;
+struct MillTab;
+struct NcLoc;
+struct NcPath;
 struct NcToolTable;
+struct NetRec;
+struct ProbePin;
 struct SelectionFilter;
+struct StepImage;
+struct SymDrillHit;
+struct SymDrillSeq;
+struct SymInst;
+struct TextStyle;
 
 // List head of records that carry their own next (and previous) links. The
 // counted form (drawn items, pads, vias, NC paths and tools, vertex lists)
-// keeps the number of linked records; the two-field form {first, last}
+// keeps the number of linked records; for the two-field form {first, last}
 // (layers, nets, attribute lists, reference lists, test points, alignment
-// pins, component lists) leaves count at 0. An empty head is all zeros.
+// pins, component lists) the count is kept too but means nothing. An empty
+// head is all zeros.
 struct ListHead {
     void* first;
     void* last;
@@ -168,8 +188,6 @@ void grid_index_reset();
 int hilite_list_draw(AppState* app);
 // copies {layer, D-code, flags, width}
 int itm_attr_copy(DrawAttr* dst, const DrawAttr* src);
-// unlinks an item and journals or frees it
-int itm_delete(AppState* app, ListHead* list, Item* item, int unindex);
 // deletes every record of a list
 int lst_delete_all(AppState* app, ListHead* list);
 // frees an empty head and returns null; else returns the head
@@ -196,22 +214,12 @@ int lyr_bar_refresh(AppState* app);
 int lyr_change_status(LayerRec* layer, int status);
 // the layer table changed: layer bar, views, session layer display
 int lyr_changed_notify(AppState* app);
-// the current layer of the active editor
-int lyr_current_id(AppState* app);
 // the layer with that number, created when missing; null for a negative number
 LayerRec* lyr_find(ListHead* layers, int number);
 // the layer with that number, or null
 LayerRec* lyr_find_existing(ListHead* layers, int number);
-// layer of that type (0..22) and index, appended when missing
-LayerRec* lyr_find_or_add_typed(ListHead* layers, int type, int index);
-// layer of that type and index, or null
-LayerRec* lyr_find_typed(ListHead* layers, int type, int index);
 // "L%d:%s" or "L%d(Neg):%s" with number + 1 and name
 int lyr_label(LayerRec* layer, char* out);
-// names every layer from its type and index
-int lyr_list_rename(ListHead* layers);
-// highest index among layers of the type, -1 when none
-int lyr_max_index_of_type(ListHead* layers, int type);
 // 0 NC Primary, 1 NC Secondary; 0 for other layers
 int lyr_nc_subtype(LayerRec* layer);
 // new layer numbered highest + 1
@@ -229,18 +237,10 @@ LayerSet* lyr_set_find_by_type(LayerSetList* layer_sets, int type);
 void* lyr_set_first_member(LayerSet* set);
 // next member node
 void* lyr_set_next_member(void* member);
-// the member node's layer record
-void* rec_word1(void* member);
-// sets the layer's index within its type (null-safe)
-int lyr_set_index(LayerRec* layer, int index);
 // 0 on, 1 off, 2 reference, -1 for none
 int lyr_status(LayerRec* layer);
 // the layer's type code
 int lyr_type(LayerRec* layer);
-// the layer's index within its type
-int rec_word13(LayerRec* layer);
-// unlinks a pad and journals or frees it
-int pad_delete(AppState* app, ListHead* list, PadNode* pad, int unref);
 // first pad of a list, skipping flagged records
 PadNode* pad_first(ListHead* list);
 // the pad list of the current editor
@@ -263,38 +263,6 @@ int pst_mark_used_all(AppState* app);
 Padstack* pst_table_append(ListHead* table);
 // clears each entry's layer data
 int pst_table_clear(ListHead* table);
-// stores word 0 and returns the record; null-safe
-void* rec_set_word0(void* rec, std::intptr_t value);
-void* rec_set_word1(void* rec, std::intptr_t value);
-void* rec_set_word2(void* rec, std::intptr_t value);
-void* rec_set_word3(void* rec, std::intptr_t value);
-void* rec_set_word4(void* rec, std::intptr_t value);
-void* rec_set_word5(void* rec, std::intptr_t value);
-void* rec_set_word6(void* rec, std::intptr_t value);
-void* rec_set_word7(void* rec, std::intptr_t value);
-void* rec_set_word8(void* rec, std::intptr_t value);
-void* rec_set_word9(void* rec, std::intptr_t value);
-void* rec_set_word10(void* rec, std::intptr_t value);
-void* rec_set_word11(void* rec, std::intptr_t value);
-// sets the layer's type word
-void* rec_set_word12(LayerRec* layer, std::intptr_t value);
-// words 3 to 6, null-safe
-void* rec_set_words3_6(void* rec, std::intptr_t v3, std::intptr_t v4,
-                       std::intptr_t v5, std::intptr_t v6);
-// words 5 and 6; returns the record
-void* rec_set_words5_6(void* rec, std::intptr_t v5, std::intptr_t v6);
-// the first word (a list's first record); null for null
-void* rec_word0(void* rec);
-// the sixth word (an item reference's next link); null for null
-void* rec_word5(void* rec);
-// first word of a record or list head; null for null
-void* rec_word0_e(void* rec);
-// next probe or tooling pin, or null
-void* rec_word17_c(void* pin);
-// the list's count
-int rec_word2(ListHead* list);
-// next plate, or null
-void* rec_word9_c(void* plate);
 // clears the step-redo flag, greys item 301 unless redo is possible
 int redo_menu_step_off(AppState* app);
 // sets the highlight bit of the referenced object
@@ -327,10 +295,6 @@ int undo_clear_editor(AppState* app, int editor);
 int undo_count(AppState* app);
 // redo steps of the current editor
 int redo_count(AppState* app);
-// clears every journal kind of the current design
-int undo_journals_clear(AppState* app);
-// empties the journals of all eight editors
-int undo_journals_reset(AppState* app);
 // clears the step-undo flag, greys item 300 unless undo is possible
 int undo_menu_step_off(AppState* app);
 // sets the step-undo flag and enables item 300
@@ -533,3 +497,578 @@ int mc_view_SuppressGrphcs(AppState* app, int a1);
 int undo_replay_back(AppState* app);
 // command 301
 int undo_replay_forward(AppState* app);
+
+// ==== Records, lists, drawn items, vertex lists, pads, layers, attributes
+// ==== and the undo journal. Null records are allowed everywhere: getters
+// ==== give 0 (-1 for numbering fields, 31 for a type), setters do nothing.
+
+// ---- journal ops and record kinds ----
+constexpr int kUndoSentinel = 0;
+constexpr int kUndoStepMarker = 1;
+constexpr int kUndoDeleted = 2;
+constexpr int kUndoCreated = 3;
+constexpr int kUndoChanged = 4;
+constexpr int kUndoTransformParams = 10;  // 12, 15, 16, 17: edit-engine op + 10
+constexpr int kUndoItem = 1;
+constexpr int kUndoCompPin = 3;
+constexpr int kUndoComponent = 4;
+constexpr int kUndoNet = 5;
+constexpr int kUndoPad = 6;
+constexpr int kUndoVia = 7;
+constexpr int kUndoVertexLine = 9;
+constexpr int kUndoItem2 = 12;
+constexpr int kUndoPad2 = 13;
+constexpr int kUndoVia2 = 14;
+constexpr int kUndoCmpRefdesList = 15;
+constexpr int kUndoCmpDeviceList = 16;
+constexpr int kUndoCmpGraphicList = 17;
+constexpr int kUndoIndexNode = 20;
+constexpr int kUndoRefNode = 21;
+constexpr int kUndoNetMemberNode = 24;
+constexpr int kUndoNetItemList = 25;
+constexpr int kUndoNetPinRefList = 26;
+constexpr int kUndoNetViaList = 27;
+constexpr int kUndoNetPadList = 28;
+constexpr int kUndoCmpPinList = 29;
+constexpr int kUndoVertexPoly = 30;
+constexpr int kUndoVertexVoid = 32;
+constexpr int kUndoVoid = 34;
+constexpr int kUndoAlignPin = 36;
+constexpr int kUndoTestPoint = 37;
+constexpr int kUndoNetMemberList = 38;
+constexpr int kUndoFixturePin = 39;
+constexpr int kUndoFixturePinOwn = 41;
+constexpr int kUndoErrorEntry = 42;
+constexpr int kUndoCmpAttrs = 43;
+constexpr int kUndoNetAttrs = 44;
+constexpr int kUndoNcPath = 45;
+constexpr int kUndoNcLoc = 46;
+constexpr int kUndoMillTab = 49;
+constexpr int kUndoSymInst = 50;
+constexpr int kUndoSymDrillSeq = 51;
+constexpr int kUndoSymDrillHit = 52;
+constexpr int kUndoItemAttrEx = 56;
+constexpr int kUndoPadDcode = 57;
+constexpr int kUndoStepImage = 58;
+constexpr int kUndoPanelSymbolLink = 59;
+
+// ---- list heads and shared helpers ----
+ListHead* lst_new_or_die_b();
+void lst_free_head(ListHead* head);
+std::uint8_t rec_flag_set_high(std::uint8_t flags);
+std::uint8_t rec_flag_low7(std::uint8_t flags);
+int rec_flag_high(std::uint8_t flags);
+// a point as one 64-bit value: low half x, high half y
+std::int64_t xy_pack(std::int32_t x, std::int32_t y);
+std::int32_t xy_x(std::int64_t xy);
+std::int32_t xy_y(std::int64_t xy);
+// (x1 - x2, y1 - y2) of two packed points
+std::int64_t apt_xy_delta(std::int64_t a, std::int64_t b);
+// the design's counters of words 37 to 40
+int dsn_word37_clear(AppState* app);
+int dsn_word38_clear(AppState* app);
+int dsn_word39_clear(AppState* app);
+int dsn_word40_clear(AppState* app);
+
+// ---- vertex lists ----
+VertexNode* vtx_first(ListHead* list);
+VertexNode* vtx_last(ListHead* list);
+VertexNode* vtx_next(VertexNode* v);  // 0 after the last
+VertexNode* vtx_prev(VertexNode* v);  // 0 before the first
+VertexNode* vtx_next_get(VertexNode* v, std::int32_t* x, std::int32_t* y, int* type);
+VertexNode* vtx_prev_get(VertexNode* v, std::int32_t* x, std::int32_t* y, int* type);
+VertexNode* vtx_get(VertexNode* v, std::int32_t* x, std::int32_t* y, int* type);
+DbPoint vtx_location(VertexNode* v);
+int vtx_type(VertexNode* v);
+VertexNode* vtx_set_type(VertexNode* v, int type);
+VertexNode* vtx_set(VertexNode* v, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_move_by(VertexNode* v, std::int32_t dx, std::int32_t dy);
+int vtx_is_marked(VertexNode* v);
+VertexNode* vtx_mark(VertexNode* v, int on);
+int vtx_list_first_marked(ListHead* list);
+int vtx_count(ListHead* list);  // -1 for no list
+VertexNode* vtx_dup(VertexNode* v);  // an unlinked copy
+VertexNode* vtx_append(ListHead* list, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_append_node(ListHead* list, VertexNode* v);
+int vtx_append_merge_collinear(ListHead* list, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_insert_after(ListHead* list, VertexNode* v, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_insert_before(ListHead* list, VertexNode* v, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_remove(ListHead* list, VertexNode* v, int keep);
+VertexNode* vtx_relink(ListHead* list, VertexNode* v, VertexNode* prev, VertexNode* next);
+VertexNode* vtx_unlink_at(ListHead* list, VertexNode* v, VertexNode* prev, VertexNode* next);
+int vtx_list_recount(ListHead* list);
+int vtx_list_reverse(ListHead* list);
+int vtx_list_append_list(ListHead* to, ListHead* from);
+int vtx_list_join(ListHead* to, ListHead* from);
+int vtx_list_prepend(ListHead* list, ListHead* other);
+ListHead* vtx_list_split_after(ListHead* list, VertexNode* v);
+ListHead* vtx_list_split_at(ListHead* list, VertexNode* v);
+// the vertices after v as a new list; *holder freed and cleared when fewer
+// than two vertices stay; 0 for a part of fewer than two
+ListHead* vtx_list_split_remove(ListHead** holder, VertexNode* v);
+int vtx_list_drop_type(ListHead** holder, int type);
+ListHead* vtx_list_from_box(const Box* box);
+Box* vtx_list_extents_from(Box* out, ListHead* list, VertexNode* from);
+int geo_vertex_list_extents(ListHead* list, Box* out);
+int vtx_ring_close(ListHead* list);
+ListHead* vtx_list_new_scratch();
+VertexNode* vtx_append_scratch(ListHead* list, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_insert_after_scratch(ListHead* list, VertexNode* v, std::int32_t x, std::int32_t y, int type);
+VertexNode* vtx_remove_scratch(ListHead* list, VertexNode* v, int keep);
+int vtx_list_free_scratch(ListHead* list, int free_head);
+VertexNode* vtx_delete(AppState* app, ListHead* items, Item* item, int is_void, ListHead* list, VertexNode* v);
+VertexNode* vtx_insert_undo(AppState* app, ListHead* items, Item* item, int is_void, ListHead* list,
+                            VertexNode* v, std::int32_t x, std::int32_t y, int type);
+Item* itm_line_delete_vertex(AppState* app, ListHead* items, Item* line, int is_void, ListHead* list,
+                             VertexNode* v);
+
+// ---- drawn items ----
+void geo_arc_normalize(std::int32_t* cx, std::int32_t* cy, std::int32_t* r, std::int32_t* sx, std::int32_t* sy,
+                       std::int32_t* ex, std::int32_t* ey);
+Item* itm_new(int kind, const DrawAttr* attr);
+Item* itm_line_new(ListHead* vertices, const DrawAttr* attr);
+Item* itm_rect_line_new(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const DrawAttr* attr);
+Item* itm_circle_new(std::int32_t cx, std::int32_t cy, std::int32_t r, const DrawAttr* attr);
+Item* itm_arc_new(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t sx, std::int32_t sy,
+                  std::int32_t ex, std::int32_t ey, const DrawAttr* attr);
+Item* itm_text_new(const char* text, std::int32_t x, std::int32_t y, std::int32_t x2, std::int32_t y2,
+                   TextStyle* style, const DrawAttr* attr);
+Item* itm_poly_new(ListHead* vertices, const DrawAttr* attr, int sense, int subtype);
+Item* itm_list_append(ListHead* list, Item* item);  // the previous last Item
+Item* itm_list_append_undo(AppState* app, ListHead* list, Item* item);
+int itm_list_unlink(ListHead* list, Item* item, Item** prev, Item** next);
+int itm_list_unlink_at(ListHead* list, Item* item, Item* prev, Item* next);
+int itm_list_relink(ListHead* list, Item* item, Item* prev, Item* next);
+int itm_move_to_list(Item* item, ListHead* from, ListHead* to);
+Item* itm_line_append(ListHead* list, ListHead* vertices, const DrawAttr* attr);
+Item* itm_rect_line_append(ListHead* list, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                           const DrawAttr* attr);
+Item* itm_circle_append(ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r, const DrawAttr* attr);
+Item* itm_arc_append(ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t sx,
+                     std::int32_t sy, std::int32_t ex, std::int32_t ey, const DrawAttr* attr);
+Item* itm_text_append(ListHead* list, const char* text, std::int32_t x, std::int32_t y, std::int32_t x2,
+                      std::int32_t y2, TextStyle* style, const DrawAttr* attr);
+Item* itm_poly_append(ListHead* list, ListHead* vertices, const DrawAttr* attr, int sense, int subtype);
+Item* itm_add_line(AppState* app, ListHead* list, ListHead* vertices, const DrawAttr* attr, void* owner, int index);
+Item* itm_add_rect_line(AppState* app, ListHead* list, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2, const DrawAttr* attr, void* owner, int index);
+Item* itm_add_circle(AppState* app, ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                     const DrawAttr* attr, void* owner, int index);
+Item* itm_add_arc(AppState* app, ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t sx,
+                  std::int32_t sy, std::int32_t ex, std::int32_t ey, const DrawAttr* attr, void* owner, int index);
+Item* itm_add_text(AppState* app, ListHead* list, const char* text, std::int32_t x, std::int32_t y,
+                   std::int32_t x2, std::int32_t y2, TextStyle* style, const DrawAttr* attr, void* owner, int index);
+Item* itm_add_poly(AppState* app, ListHead* list, ListHead* vertices, const DrawAttr* attr, int sense, int subtype,
+                   void* owner, int index);
+Item* itm_add_line_ex(AppState* app, ListHead* list, ListHead* vertices, const DrawAttrEx* ex);
+Item* itm_add_poly_ex(AppState* app, ListHead* list, ListHead* vertices, int sense, int subtype,
+                      const DrawAttrEx* ex);
+Item* itm_add_text_ex(AppState* app, ListHead* list, const char* text, std::int32_t x, std::int32_t y,
+                      std::int32_t x2, std::int32_t y2, TextStyle* style, const DrawAttrEx* ex);
+Item* itm_add_rect_line_ex(AppState* app, ListHead* list, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                           std::int32_t y2, const DrawAttrEx* ex);
+Item* itm_add_circle_ex(AppState* app, ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                        const DrawAttrEx* ex);
+Item* itm_add_arc_ex(AppState* app, ListHead* list, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                     std::int32_t sx, std::int32_t sy, std::int32_t ex_, std::int32_t ey, const DrawAttrEx* ex);
+// unlinks an item (unindexing it when asked), journals it or frees it;
+// returns the Item that followed
+Item* itm_delete(AppState* app, ListHead* list, Item* item, int unindex);
+void itm_free(Item* item);
+void itm_free_with_style(AppState* app, Item* item);
+Item* itm_unlink_free(ListHead* list, Item* item);
+int itm_list_free_items(ListHead* list);
+int itm_list_free(ListHead* list);
+int itm_list_delete_all(AppState* app, ListHead* list, int unindex);
+// deletes every Item with recording suspended, then frees the head
+int itm_list_delete_and_free(AppState* app, ListHead* list, int unindex);
+Item* itm_set_attr(const DrawAttr* attr, Item* item);
+DrawAttr* itm_get_attr(Item* item, DrawAttr* out);
+DrawAttr* itm_attr(Item* item, DrawAttr* out);
+int itm_attr_and_kind(Item* item, DrawAttr* out);
+Item* itm_set_attr_ex(const DrawAttrEx* ex, Item* item);
+DrawAttrEx* itm_get_attr_ex(Item* item, DrawAttrEx* out);
+int attrx_copy(DrawAttrEx* dst, const DrawAttrEx* src);
+DrawAttrEx* attrx_set_layer(DrawAttrEx* ex, LayerRec* layer);
+Item* itm_set_layer(Item* item, LayerRec* layer);
+Item* itm_set_scope(Item* item, int scope);
+int itm_is_scoped(Item* item);
+LayerRec* itm_layer(Item* item);
+int itm_scope(Item* item);
+int itm_scope_type(Item* item);
+int itm_aperture(Item* item);
+int itm_flags(Item* item);
+std::int32_t itm_width(Item* item);
+std::int32_t itm_id(Item* item);
+Item* itm_first(ListHead* list);
+Item* itm_next(Item* item);
+Item* itm_prev(Item* item);
+LayerIndexNode* itm_index_prev(Item* item);
+Item* itm_set_index_prev(Item* item, LayerIndexNode* node);
+int itm_on_layer(Item* item, LayerRec* layer);
+Item* itm_find_on_layer(ListHead* list, LayerRec* layer);
+Item* itm_next_on_layer(Item* item, LayerRec* layer);
+int itm_kind(Item* item);
+int itm_is_highlighted(Item* item);
+Item* itm_highlight(Item* item);
+Item* itm_unhighlight(Item* item);
+ListHead* itm_vertices(Item* item);
+ListHead* itm_get_vertices(Item* item);
+Box itm_box(Item* item);
+Item* itm_set_box(Item* item, const Box* box);
+Box itm_rect_box(Item* item);
+int itm_rect_corners(Item* item, DbPoint* lower_left, DbPoint* upper_right);
+std::int32_t itm_circle_get(Item* item, DbPoint* centre, std::int32_t* r);
+std::int32_t itm_arc_get(Item* item, DbPoint* centre, std::int32_t* r, DbPoint* start, DbPoint* end);
+DbPoint itm_text_origin(Item* item);
+DbPoint itm_text_point2(Item* item);
+int itm_text_is_variable(Item* item);
+Item* itm_text_set_variable(Item* item, int variable);
+TextStyle* itm_text_style(Item* item);
+const char* itm_text_string(Item* item);
+const char* itm_text_value(AppState* app, Item* item);
+const char* itm_text_get(AppState* app, Item* item, DbPoint* origin, DbPoint* point2, TextStyle* style_copy);
+// the shown text copied into buffer (size characters with the terminator)
+const char* itm_text_copy_out(AppState* app, Item* item, char* buffer, int size, DbPoint* origin,
+                              DbPoint* point2, TextStyle* style_copy);
+int itm_poly_subtype(Item* item);
+int itm_poly_is_plain(Item* item);
+int itm_poly_is_pattern(Item* item);
+int itm_poly_is_plane(Item* item);
+ListHead* itm_poly_fill_lines(Item* item);
+ListHead* itm_poly_fill_pads(Item* item);
+ListHead* itm_poly_voids(Item* item);
+int itm_poly_flags(Item* item);
+int itm_poly_has_flag(Item* item, int mask);
+Item* itm_poly_set_flag(Item* item, int mask);
+int itm_poly_sense(Item* item);
+int itm_group(Item* item);
+Item* itm_set_group(Item* item, int group);
+Item* itm_line_set_vertices(Item* item, ListHead* vertices);
+Item* itm_rect_set(Item* item, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+Item* itm_circle_set(Item* item, std::int32_t cx, std::int32_t cy, std::int32_t r);
+Item* itm_arc_set(Item* item, std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t sx, std::int32_t sy,
+                  std::int32_t ex, std::int32_t ey);
+Item* itm_text_set_string(Item* item, const char* text);
+Item* itm_text_update(AppState* app, Item* item, std::int32_t x, std::int32_t y, std::int32_t x2, std::int32_t y2,
+                      TextStyle* style);
+Item* itm_text_set_font(AppState* app, Item* item, int mode, int dcode, const char* font_name);
+Box* geo_box_grow_by_aperture(Aperture* aperture, Box* box);
+Box* geo_box_grow_by_dcode(AppState* app, int aperture, Box* box);
+Box* itm_extents(Box* out, AppState* app, Item* item);
+Box* itm_list_extents(Box* out, AppState* app, int mode, ListHead* list);
+Box* itm_list_extents_strokes(Box* out, ListHead* list);
+std::int64_t itm_ref_point(AppState* app, Item* item);
+ListHead* itm_list_of_editor(AppState* app, int* index);
+std::int32_t itm_id_assign(AppState* app, Item* item);
+int itm_id_raise(AppState* app, std::int32_t id);
+int itm_id_reset(AppState* app);
+Item* itm_find_by_id_in_list(ListHead* list, std::int32_t id);
+Item* itm_find_by_id(AppState* app, std::int32_t id);
+Item* itm_set_layer_deep(Item* item, LayerRec* layer);
+int itm_list_set_layer_deep(ListHead* list, LayerRec* layer);
+
+// ---- pads and reference lists ----
+ListHead* design_pads(AppState* app);
+PadNode* pad_next(PadNode* pad);
+PadNode* pad_last(ListHead* list);
+int pad_on_layer(PadNode* pad, LayerRec* layer);
+PadNode* pad_first_on_layer(ListHead* list, LayerRec* layer);
+PadNode* pad_next_on_layer(PadNode* pad, LayerRec* layer);
+PadNode* pad_find_by_id(ListHead* list, std::int32_t id);
+PadNode* pad_find_by_id_in_editor(AppState* app, std::int32_t id);
+PadNode* pad_list_append(ListHead* list, PadNode* pad, PadNode** previous_last);
+PadNode* pad_create(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, LayerRec* layer, int dcode,
+                    NetRec* net, int reg);
+PadNode* pad_create_plain(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, LayerRec* layer, int dcode);
+PadNode* pad_new_unjournalled(ListHead* list, std::int32_t x, std::int32_t y, LayerRec* layer, int dcode);
+int pad_list_copy(AppState* app, ListHead* dst, ListHead* src, int reg);
+std::int32_t pad_assign_id(AppState* app, PadNode* pad);
+int pad_id_raise(AppState* app, std::int32_t id);
+int pad_id_reset(AppState* app);
+DbPoint pad_location(PadNode* pad);
+PadNode* pad_set_location(PadNode* pad, std::int32_t x, std::int32_t y);
+int pad_dcode(AppState* app, PadNode* pad);
+PadNode* pad_set_dcode(PadNode* pad, int dcode);
+Aperture* pad_aperture(AppState* app, PadNode* pad);
+PadNode* pad_set(PadNode* pad, std::int32_t x, std::int32_t y, LayerRec* layer, int dcode, NetRec* net);
+int pad_get(AppState* app, PadNode* pad, DbPoint* at, LayerRec** layer, int* dcode, NetRec** net);
+LayerRec* pad_layer(PadNode* pad);
+NetRec* pad_net(PadNode* pad);
+PadNode* pad_next_raw(PadNode* pad);
+std::int32_t pad_id(PadNode* pad);
+RefNode* pad_layer_ref(PadNode* pad);
+int pad_layer_scope(PadNode* pad);
+PadNode* pad_set_scope(PadNode* pad, int scope, int type);
+int pad_has_scope(PadNode* pad);
+int pad_scope_type(PadNode* pad);
+int pad_scope_get(PadNode* pad, int* scope, LayerRec** layer, int* type);
+int pad_work_mark(PadNode* pad);
+PadNode* pad_set_work_mark(PadNode* pad, int mark);
+int pad_is_highlighted(PadNode* pad);
+PadNode* pad_highlight(PadNode* pad);
+PadNode* pad_unhighlight(PadNode* pad);
+int pad_has_teardrop_mark(PadNode* pad);
+PadNode* pad_set_teardrop_mark(PadNode* pad, int on);
+int pad_is_removed(PadNode* pad);
+PadNode* pad_set_removed(PadNode* pad, int removed);
+int pad_list_set_layer(ListHead* list, LayerRec* layer);
+// unlinks a pad, unregisters it when asked, journals it or frees it;
+// returns the pad that followed
+PadNode* pad_delete(AppState* app, ListHead* list, PadNode* pad, int unregister);
+int pad_delete_on_layer(AppState* app, ListHead* list, LayerRec* layer);
+int pad_delete_on_layer_all(AppState* app, LayerRec* layer);
+int pad_list_purge(AppState* app, ListHead* list);
+int pad_purge_all(AppState* app);
+int pad_list_delete_all(AppState* app, ListHead* list, int unregister);
+int pad_list_free(AppState* app, ListHead* list, int unregister);
+int pad_list_free_plain(ListHead* list);  // no journal; frees the head
+void pad_free(PadNode* pad);
+int pad_move_to_list(PadNode* pad, ListHead* src, ListHead* dst);
+int pad_list_splice(ListHead* src, ListHead* dst, NetRec* net);
+int pad_list_splice_to_layer(AppState* app, ListHead* src, ListHead* dst, LayerRec* layer, NetRec* net);
+int pad_list_splice_registered(AppState* app, ListHead* src, ListHead* dst, NetRec* net);
+int pad_list_unlink(ListHead* list, PadNode* pad, PadNode** prev, PadNode** next);
+int pad_list_relink(ListHead* list, PadNode* pad, PadNode* prev, PadNode* next);
+int pad_list_unlink_between(ListHead* list, PadNode* pad, PadNode* prev, PadNode* next);
+int pad_list_unlink_node(ListHead* list, PadNode* prev, PadNode* pad);
+int pad_list_append_node(ListHead* list, PadNode* pad);
+int pad_record_change(AppState* app, PadNode* pad);
+int pin_record_change(AppState* app, ListHead* list, CompPin* pin);
+ListHead* ref_node_list_new();
+RefNode* pad_ref_first(ListHead* list);
+RefNode* pad_ref_next(RefNode* node);
+RefNode* pad_ref_last(ListHead* list);
+void* ref_node_rec(RefNode* node);
+RefNode* ref_node_append(AppState* app, ListHead* list, void* record);
+RefNode* pad_ref_add(AppState* app, PadNode* pad, LayerRec* layer);
+RefNode* ref_node_remove(AppState* app, ListHead* list, RefNode* node);
+int pad_ref_purge(AppState* app, ListHead* list);
+int ref_node_list_clear(AppState* app, ListHead* list);
+int ref_node_relink(ListHead* list, RefNode* node, RefNode* prev, RefNode* next);
+int ref_node_unlink_between(ListHead* list, RefNode* node, RefNode* prev, RefNode* next);
+int poly_free_ref_chain(ListHead* head);
+void ref_node_free(RefNode* node);
+
+// ---- attributes ----
+AttrRec* att_add(ListHead* list, const char* category, const char* key, const char* value);
+AttrRec* att_find(ListHead* list, const char* category, const char* key);
+AttrRec* att_remove(ListHead* list, AttrRec* attr);
+int att_put_category(AttrRec* attr, const char* text);  // 1 when memory runs out
+int att_put_key(AttrRec* attr, const char* text);
+int att_put_value(AttrRec* attr, const char* text);
+const char* att_category(AttrRec* attr);
+const char* att_key(AttrRec* attr);
+const char* att_value(AttrRec* attr);
+AttrRec* att_first(ListHead* list);
+AttrRec* att_next(AttrRec* attr);
+int att_list_copy_into(ListHead* to, ListHead* from);
+int att_list_append_list(ListHead* to, ListHead* from);
+int att_list_free(ListHead* list);
+
+// ---- layers ----
+// A layer filter: mode 1 any layer, 2 electrical, 3 of the type, 4 of the
+// type and the reference layer's type index; the reference always matches.
+struct LayerFilter {
+    int mode;
+    int type;
+    LayerRec* reference;
+};
+// The type-grouped layer walk.
+struct LayerTypeWalk {
+    ListHead* list;
+    LayerRec* last;  // the layer last returned
+    int pass;
+    int slot_count;
+    int* slots;      // type or class codes, -1 empty
+};
+const char* lyr_name(LayerRec* layer);
+const char* lyr_file_name(LayerRec* layer);
+int lyr_export_flag(LayerRec* layer);
+int lyr_mirror_flag(LayerRec* layer);
+int lyr_negative_flag(LayerRec* layer);
+int lyr_marked(LayerRec* layer);
+int lyr_flash_visible(LayerRec* layer);
+int lyr_draw_visible(LayerRec* layer);
+int lyr_flash_color(LayerRec* layer);
+int lyr_draw_color(LayerRec* layer);
+int lyr_type_index(LayerRec* layer);  // -1 for none
+int lyr_work(LayerRec* layer);
+LayerRec* lyr_partner(LayerRec* layer);
+LayerRec* lyr_first(ListHead* list);
+LayerRec* lyr_next(LayerRec* layer);
+LayerRec* lyr_prev(LayerRec* layer);
+ListHead* lyr_pad_refs(LayerRec* layer);
+ListHead* lyr_item_index(LayerRec* layer);
+ListHead* lyr_nc_paths(LayerRec* layer);
+NcToolTable* lyr_tool_table(LayerRec* layer);
+int lyr_change_number(LayerRec* layer, int number);
+int lyr_set_number(LayerRec* layer, int number);
+int lyr_change_name(LayerRec* layer, const char* text);
+int lyr_change_flash_color(LayerRec* layer, int color);
+int lyr_change_draw_color(LayerRec* layer, int color);
+int lyr_change_flash_visible(LayerRec* layer, int visible);
+int lyr_change_draw_visible(LayerRec* layer, int visible);
+LayerRec* lyr_put_number(LayerRec* layer, int number);
+LayerRec* lyr_put_partner(LayerRec* layer, LayerRec* partner);
+LayerRec* lyr_put_file_name(LayerRec* layer, const char* name);
+LayerRec* lyr_put_export_flag(LayerRec* layer, int value);
+LayerRec* lyr_put_marked(LayerRec* layer, int value);
+LayerRec* lyr_put_mirror_flag(LayerRec* layer, int value);
+LayerRec* lyr_put_negative_flag(LayerRec* layer, int value);
+LayerRec* lyr_put_type_index(LayerRec* layer, int index);
+LayerRec* lyr_put_type(LayerRec* layer, int type);
+LayerRec* lyr_put_nc_subtype(LayerRec* layer, int subtype);
+int lyr_put_tool_table(LayerRec* layer, NcToolTable* table);  // 1 when it changed
+LayerRec* lyr_put_work(LayerRec* layer, int value);
+int lyr_max_number(ListHead* list);
+int lyr_delete(AppState* app, ListHead* list, LayerRec* layer);
+LayerRec* lyr_find_by_name(ListHead* list, const char* text);
+LayerRec* lyr_find_type(ListHead* list, int type);
+LayerRec* lyr_first_of_type(ListHead* list, int type);
+LayerRec* lyr_first_top(ListHead* list);
+LayerRec* lyr_first_bottom(ListHead* list);
+LayerRec* lyr_first_border(ListHead* list);
+LayerRec* lyr_next_of_type_after(LayerRec* layer, int type);
+LayerRec* lyr_next_of_type(ListHead* list, int type, int* number);
+LayerRec* lyr_temporary(AppState* app, ListHead* list);
+LayerRec* lyr_first_on(ListHead* list);
+LayerRec* lyr_next_on(LayerRec* layer);
+LayerRec* lyr_first_visible(ListHead* list);
+LayerRec* lyr_next_visible(LayerRec* layer);
+int lyr_is_visible(LayerRec* layer);
+int lyr_count(ListHead* list);
+int lyr_position(ListHead* list, LayerRec* layer);
+int lyr_any_mirrored(ListHead* list);
+int lyr_any_nc_on(AppState* app);
+LayerRec* lyr_single_nc(AppState* app);
+LayerRec* lyr_single_drill_nc(AppState* app);
+LayerRec* lyr_find_by_type_index(ListHead* list, int type, int index);
+LayerRec* lyr_get_by_type_index(ListHead* list, int type, int index);
+int lyr_max_type_index(ListHead* list, int type);
+LayerRec* lyr_find_by_label(ListHead* list, const char* label);
+LayerRec* lyr_find_free_or_new(AppState* app, ListHead* list, int test, LayerRec* after);
+LayerRec* lyr_find_free_or_new_ex(AppState* app, ListHead* list, int test, LayerRec* after, int create);
+int lyr_has_default_name(AppState* app, int number);
+int lyr_is_named(LayerRec* layer);
+int lyr_take_of_type(AppState* app, int type, int create);
+int lyr_filter_match(int mode, LayerRec* reference, int type, LayerRec* layer);
+LayerRec* lyr_filter_first(ListHead* list, const LayerFilter* filter);
+LayerRec* lyr_filter_next(LayerRec* layer, const LayerFilter* filter);
+LayerRec* lyr_copy_props(LayerRec* to, LayerRec* from);
+ListHead* lyr_list_copy(ListHead* list);
+int lyr_list_restore(ListHead* list, ListHead* copy, int create);
+int lyr_list_clear(AppState* app, ListHead* list);
+int lyr_list_free_head(ListHead* list);
+int lyr_clear_export_flags(ListHead* list);
+int lyr_mark_all(ListHead* list, int value);
+int lyr_list_clear_work(ListHead* list, int value);
+int lyr_all_off_keep_ref(ListHead* list);
+// the current layer: of DrawAttr, in the Symbol editor of DrawAttrEx
+LayerRec* lyr_current_id(AppState* app);
+int lyr_current_number(AppState* app);
+LayerRec* lyr_top(AppState* app);
+int lyr_set_top(AppState* app, int number);
+int lyr_set_type_and_index(AppState* app, int number, int type, int index);
+int lyr_set_mirror(AppState* app, int number, int value);
+int lyr_set_negative(AppState* app, int number, int value);
+int lyr_redraw_number(AppState* app, int number);
+int lyr_stackup_ordinals(AppState* app);
+int lyr_is_unused(AppState* app, LayerRec* layer);
+int lyr_is_unused_in_editor(AppState* app, LayerRec* layer);
+int lyr_remove_unused(AppState* app);
+// the layer-set list's through-drill layer
+LayerSetList* lyr_sets_put_thru_drill(LayerSetList* sets, LayerRec* layer);
+const char* lyr_type_name(int type, int subtype);
+const char* lyr_type_name_at(int position);
+int lyr_type_code_at(int position);
+int lyr_type_position(int type);
+const char* lyr_class_name(int code);
+int lyr_is_plain_type(int code);
+const char* lyr_type_of_layer_name(LayerRec* layer);
+int lyr_type_in(int type, int wanted);
+int lyr_matches(LayerRec* layer, int wanted, int subtype);
+int lyr_is_not_nc(LayerRec* layer);
+int lyr_parse_type(const char* text, int* subtype);
+int lyr_type_before(int type_a, int subtype_a, int type_b, int subtype_b);
+int lyr_label_with_type(LayerRec* layer, char* out);  // out: 64 characters
+LayerRec* lyr_name_from_type(LayerRec* layer);
+int lyr_list_names_from_type(ListHead* list);
+LayerTypeWalk* lyr_type_walk_new(ListHead* list, int slots);
+int lyr_type_walk_add(LayerTypeWalk* walk, int code);
+LayerRec* lyr_type_walk_next(LayerTypeWalk* walk);
+void lyr_type_walk_free(LayerTypeWalk* walk);
+
+// ---- the undo journal ----
+int undo_init(AppState* app);
+int undo_recording();
+// journals a record; 0 when recording is off (the caller keeps what it offered)
+int undo_record(AppState* app, int op, int kind, void* owner, void* record, void* before, void* after);
+int undo_begin_step(AppState* app);
+int undo_record_attr(AppState* app, Item* item);
+int undo_record_attr_ex(AppState* app, Item* item);
+int undo_record_pad_dcode(AppState* app, PadNode* pad);
+int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path);
+int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc);
+int undo_record_transform_params(AppState* app);
+int undo_take_back(AppState* app);
+int undo_drop_step(AppState* app);
+int undo_can_undo(AppState* app);
+int undo_can_redo(AppState* app);
+int undo_menu_undo_on(AppState* app);
+int undo_menu_undo_off(AppState* app);
+int undo_menu_redo_off(AppState* app);
+int undo_suspend_and_clear(AppState* app);
+int undo_clear_all(AppState* app);
+// clears the journals of the editors that share the design (0, 3, 4, 5, 6)
+// without touching the recording stack
+int undo_journals_clear(AppState* app);
+int undo_clear_other_editors(AppState* app);
+// empties every journal and the recording stack (start-up)
+inline int undo_journals_reset(AppState* app) { return undo_init(app); }
+int undo_set_enabled(AppState* app, int value);
+int undo_journal_length(int editor);
+
+// Names the frame's interface uses for some of the above.
+inline LayerRec* lyr_find_or_add_typed(ListHead* layers, int type, int index)
+{
+    return lyr_get_by_type_index(layers, type, index);
+}
+inline LayerRec* lyr_find_typed(ListHead* layers, int type, int index)
+{
+    return lyr_find_by_type_index(layers, type, index);
+}
+inline int lyr_max_index_of_type(ListHead* layers, int type) { return lyr_max_type_index(layers, type); }
+inline int lyr_list_rename(ListHead* layers) { return lyr_list_names_from_type(layers); }
+inline int lyr_set_index(LayerRec* layer, int index) { return lyr_put_type_index(layer, index) ? 1 : 0; }
+
+// Placed components, their pins and vias, the layer item index, the layer
+// bar and layer sets: built with their own Parts.
+int pin_list_relink(ListHead* list, CompPin* pin, CompPin* prev, CompPin* next);
+int pin_list_unlink_at(ListHead* list, CompPin* pin, CompPin* prev, CompPin* next);
+void pin_free(CompPin* pin);
+void* pin_change_copy_new(CompPin* pin);
+int pin_swap_change(CompPin* pin, Padstack** padstack, void* copy);
+void pin_change_copy_free(void* copy);
+Padstack* pin_padstack(CompPin* pin);
+int cmp_list_relink(ListHead* list, Component* component, Component* prev, Component* next);
+int cmp_list_unlink_at(ListHead* list, Component* component, Component* prev, Component* next);
+void cmp_free(AppState* app, Component* component);
+int cmp_set_list(Component* component, int kind, ListHead* list);
+int cmp_set_attrs(Component* component, ListHead* list);
+int via_list_relink(ListHead* list, Via* via, Via* prev, Via* next);
+int via_list_unlink_at(ListHead* list, Via* via, Via* prev, Via* next);
+void via_free(Via* via);
+int via_swap_padstack(Via* via, Padstack** padstack);
+LayerIndexNode* itm_index_add(AppState* app, Item* item, void* owner);
+int itm_index_remove(AppState* app, Item* item);
+void* itm_index_owner(Item* item);
+int itm_index_relink(ListHead* head, LayerIndexNode* node, LayerIndexNode* prev, LayerIndexNode* next);
+int itm_index_unlink_at(ListHead* head, LayerIndexNode* node, LayerIndexNode* prev, LayerIndexNode* next);
+void itm_index_node_free(LayerIndexNode* node);
+// frees the index nodes of a layer, leaving its head empty
+int itm_index_free(ListHead* head);
+int lyr_bar_request_repaint(AppState* app);
+LayerRec* lyr_set_member_layer(void* member);
+LayerSet* lyr_set_put_type(LayerSet* set, int type);
+LayerSet* lyr_set_put_drill_layer(LayerSet* set, LayerRec* layer);

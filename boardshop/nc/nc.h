@@ -114,3 +114,25 @@ int mc_set_tab_angle(AppState* app, int a1, int a2, int a3, int a4);
 int mc_set_tab_perforation1(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10242
 int mc_set_tab_perforation2(AppState* app, int a1, int a2, int a3, int a4);
+
+struct LayerRec;
+struct NcLoc;
+struct NcPath;
+// NC paths and locations as the data model and its journal reach them.
+int nc_path_insert(LayerRec* layer, NcPath* path, ListHead* paths);
+int nc_path_unlink(LayerRec* layer, NcPath* path, ListHead* paths);
+int nc_path_drop_expansion(NcPath* path);
+int nc_path_set_changed(NcPath* path);
+void nc_path_free(NcPath* path);
+NcPath* nc_path_copy(NcPath* path);
+int nc_path_swap(NcPath* path, NcPath* copy);
+// frees the paths of a layer, leaving its head empty
+int nc_path_list_free(AppState* app, ListHead* paths);
+int nc_loc_insert(NcPath* path, NcLoc* loc, ListHead* locs, NcLoc* prev);
+int nc_loc_unlink(NcPath* path, NcLoc* loc, ListHead* locs, NcLoc* prev);
+void nc_loc_free(NcLoc* loc);
+MillTab* nc_loc_tab(NcLoc* loc);
+int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
+int nc_expand_dirty(AppState* app);
+int nc_layer_has_drills(AppState* app, LayerRec* layer);
+int nc_tbl_number(NcToolTable* table);

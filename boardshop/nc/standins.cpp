@@ -98,3 +98,97 @@ int mc_set_tab_perforation2(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
+
+int nc_path_insert(LayerRec*, NcPath*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_path_unlink(LayerRec*, NcPath*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_path_drop_expansion(NcPath*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_path_set_changed(NcPath*)
+{
+    STANDIN();
+    return 0;
+}
+
+void nc_path_free(NcPath*)
+{
+    STANDIN();
+}
+
+NcPath* nc_path_copy(NcPath*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int nc_path_swap(NcPath*, NcPath*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_path_list_free(AppState*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_loc_insert(NcPath*, NcLoc*, ListHead*, NcLoc*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_loc_unlink(NcPath*, NcLoc*, ListHead*, NcLoc*)
+{
+    STANDIN();
+    return 0;
+}
+
+void nc_loc_free(NcLoc*)
+{
+    STANDIN();
+}
+
+MillTab* nc_loc_tab(NcLoc*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int nc_loc_swap_tab(NcLoc*, MillTab**)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_expand_dirty(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_layer_has_drills(AppState*, LayerRec*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_tbl_number(NcToolTable*)
+{
+    STANDIN();
+    return 0;
+}

@@ -276,3 +276,7 @@ int mc_set_current_tabid(AppState* app, NcEditorState* nc, int a1);
 int mc_set_drill_tool(AppState* app, NcEditorState* nc, int a1);
 // macro command 10823
 int mc_set_nc_plated_add_drill(AppState* app, NcEditorState* nc, int a1);
+
+// The NC editor as the data model asks about it.
+int nc_editor_on_panel(AppState* app);
+int nc_tool_select_table(AppState* app, void* selection, int number);

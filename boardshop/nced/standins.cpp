@@ -318,3 +318,15 @@ int mc_set_nc_plated_add_drill(AppState*, NcEditorState*, int)
     STANDIN();
     return 0;
 }
+
+int nc_editor_on_panel(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int nc_tool_select_table(AppState*, void*, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -206,3 +206,14 @@ int mc_setfilmboxorigin(AppState* app, int a1);
 // macro command 10970
 int mc_write_bitmap(AppState* app, int a1, int a2, int a3, int a4, int a5,
                     const char* text);
+
+struct PolyFillSettings;
+// Panel records and polygon fill settings as the data model and its
+// journal reach them.
+int pnl_image_relink(ListHead* list, StepImage* image, StepImage* prev);
+int pnl_image_unlink(ListHead* list, StepImage* image, StepImage* prev);
+void pnl_image_free(StepImage* image);
+int pnl_element_set_symbol(void* element, void* instance);
+ListHead* pnl_items(PanelModel* panel);
+ListHead* pnl_pads(PanelModel* panel);
+void poly_fill_settings_free(PolyFillSettings* settings);

@@ -145,3 +145,43 @@ int mc_write_bitmap(AppState*, int, int, int, int, int, const char*)
     STANDIN();
     return 0;
 }
+
+int pnl_image_relink(ListHead*, StepImage*, StepImage*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pnl_image_unlink(ListHead*, StepImage*, StepImage*)
+{
+    STANDIN();
+    return 0;
+}
+
+void pnl_image_free(StepImage*)
+{
+    STANDIN();
+}
+
+int pnl_element_set_symbol(void*, void*)
+{
+    STANDIN();
+    return 0;
+}
+
+ListHead* pnl_items(PanelModel*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* pnl_pads(PanelModel*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+void poly_fill_settings_free(PolyFillSettings*)
+{
+    STANDIN();
+}

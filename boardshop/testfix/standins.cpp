@@ -184,3 +184,186 @@ int mc_testpt_stagger(AppState*) { STANDIN(); return 0; }
 int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }
 int tf_fixture_set_height(Fixture*, int) { STANDIN(); return 0; }
 int tf_fixture_set_width(Fixture*, int) { STANDIN(); return 0; }
+
+int tf_align_pin_relink(ListHead*, AlignPin*, AlignPin*, AlignPin*)
+{
+    STANDIN();
+    return 0;
+}
+
+int tf_align_pin_unlink_at(ListHead*, AlignPin*, AlignPin*, AlignPin*)
+{
+    STANDIN();
+    return 0;
+}
+
+void tf_align_pin_free(AlignPin*)
+{
+    STANDIN();
+}
+
+int tf_testpt_relink(ListHead*, void*, void*, void*)
+{
+    STANDIN();
+    return 0;
+}
+
+int tf_testpt_unlink_at(ListHead*, void*, void*, void*)
+{
+    STANDIN();
+    return 0;
+}
+
+void tf_testpt_free(void*)
+{
+    STANDIN();
+}
+
+int tf_pin_relink(Fixture*, ProbePin*, ProbePin*, ProbePin*)
+{
+    STANDIN();
+    return 0;
+}
+
+int tf_pin_unlink_at(Fixture*, ProbePin*, ProbePin*, ProbePin*)
+{
+    STANDIN();
+    return 0;
+}
+
+void tf_pin_free(ProbePin*)
+{
+    STANDIN();
+}
+
+int tf_pin_swap_field3(ProbePin*, std::int32_t*)
+{
+    STANDIN();
+    return 0;
+}
+
+ProbePin* tf_pin_first(ListHead*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ProbePin* tf_pin_next(ProbePin*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixturePlate* tf_plate_first(ListHead*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixturePlate* tf_plate_next(FixturePlate*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixturePlate* tf_plate_set_number(FixturePlate*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixturePlate* tf_plate_set_margins(FixturePlate*, int, int, int, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureGrid* tf_grid_set_pitches(FixtureGrid*, int, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureRule* tf_rule_set_min_drill_oversize(FixtureRule*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureRule* tf_rule_set_max_drill_oversize(FixtureRule*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_mode(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_pin_circles(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_pin_lines(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_stiffeners(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_plates(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_grids(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_test_pins(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_violations(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_grid_color(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_pin_color(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_tool_color(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+
+FixtureView* tf_view_set_grid_size(FixtureView*, int)
+{
+    STANDIN();
+    return nullptr;
+}

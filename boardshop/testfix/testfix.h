@@ -288,3 +288,37 @@ int mc_testpt_startcreatefil(AppState* app, FixtureRule* tp);
 int tf_fixture_set_height(Fixture* fixture, int a2);
 // macro command 10667
 int tf_fixture_set_width(Fixture* fixture, int a2);
+
+// Alignment pins, test points and fixture probe pins as the journal puts
+// them back and takes them out; fixture view, grid and plate fields.
+int tf_align_pin_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
+int tf_align_pin_unlink_at(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
+void tf_align_pin_free(AlignPin* pin);
+int tf_testpt_relink(ListHead* list, void* point, void* prev, void* next);
+int tf_testpt_unlink_at(ListHead* list, void* point, void* prev, void* next);
+void tf_testpt_free(void* point);
+int tf_pin_relink(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
+int tf_pin_unlink_at(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
+void tf_pin_free(ProbePin* pin);
+int tf_pin_swap_field3(ProbePin* pin, std::int32_t* saved);
+ProbePin* tf_pin_first(ListHead* pins);
+ProbePin* tf_pin_next(ProbePin* pin);
+FixturePlate* tf_plate_first(ListHead* plates);
+FixturePlate* tf_plate_next(FixturePlate* plate);
+FixturePlate* tf_plate_set_number(FixturePlate* plate, int number);
+FixturePlate* tf_plate_set_margins(FixturePlate* plate, int m1, int m2, int m3, int m4);
+FixtureGrid* tf_grid_set_pitches(FixtureGrid* grid, int pitch_x, int pitch_y);
+FixtureRule* tf_rule_set_min_drill_oversize(FixtureRule* rule, int value);
+FixtureRule* tf_rule_set_max_drill_oversize(FixtureRule* rule, int value);
+FixtureView* tf_view_set_mode(FixtureView* view, int value);
+FixtureView* tf_view_set_pin_circles(FixtureView* view, int value);
+FixtureView* tf_view_set_pin_lines(FixtureView* view, int value);
+FixtureView* tf_view_set_stiffeners(FixtureView* view, int value);
+FixtureView* tf_view_set_plates(FixtureView* view, int value);
+FixtureView* tf_view_set_grids(FixtureView* view, int value);
+FixtureView* tf_view_set_test_pins(FixtureView* view, int value);
+FixtureView* tf_view_set_violations(FixtureView* view, int value);
+FixtureView* tf_view_set_grid_color(FixtureView* view, int value);
+FixtureView* tf_view_set_pin_color(FixtureView* view, int value);
+FixtureView* tf_view_set_tool_color(FixtureView* view, int value);
+FixtureView* tf_view_set_grid_size(FixtureView* view, int value);

@@ -88,3 +88,9 @@ int mc_setsectorize(AppState*, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
+
+int edit_engine_replay(AppState*, int, int, void*, void*)
+{
+    STANDIN();
+    return 0;
+}

@@ -139,3 +139,6 @@ int mc_teardrop(AppState* app, int a1, int percent, int flag);
 int mc_teardrop_set(int a1, int a2, int a3);
 // macro command 10330
 int mc_teardrops(AppState* app);
+
+// The edit engine run again on one journalled record (undo and redo).
+int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record);

@@ -31,8 +31,8 @@ struct StandInCase {
 };
 
 const StandInCase kStandIns[] = {
-    {"lst_new_counted", [] { return lst_new_counted() == nullptr; }},
-    {"lyr_number", [] { return lyr_number(nullptr) == -1; }},
+    {"ref_list_find", [] { return ref_list_find(nullptr, nullptr) == nullptr; }},
+    {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
     {"pick_hit_point",
      [] { return pick_hit_point(nullptr, 0, 0, 0, nullptr, nullptr) == 1; }},
     {"mc_setunit", [] { return mc_setunit(nullptr, 1) == 0; }},

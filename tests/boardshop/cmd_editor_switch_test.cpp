@@ -80,17 +80,18 @@ TEST(CmdEditorSwitch, CamPartCamRestoresTheLayerStates)
     AppState* s = cmd_test::make_state("CmdEditorSwitchTest");
     ui_menu_select_editor(s, "CAMEdMenu");
     layer_model::g_layers = {{1, 0}, {2, 1}, {3, 2}, {4, 1}};
-    s->attr->layer = 4;  // the drawing layer, off in CAM
+    auto layer_numbered = [](int number) { return layer_model::lyr_find_existing(nullptr, number); };
+    s->attr->layer = layer_numbered(4);  // the drawing layer, off in CAM
 
     layer_model::ed_switch_part(s);
     EXPECT_EQ(s->current_editor, kEditorPart);
     EXPECT_EQ(statuses(), (std::vector<int>{0, 0, 0, 0}));  // all on in the Part editor
     layer_model::g_layers[1].status = 1;                    // the Part editor switches 2 off
-    s->attr->layer = 1;
+    s->attr->layer = layer_numbered(1);
 
     layer_model::ed_switch_cam(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
-    EXPECT_EQ(s->attr->layer, 4);                           // the CAM drawing layer comes back, on
+    EXPECT_EQ(s->attr->layer, layer_numbered(4));           // the CAM drawing layer comes back, on
     EXPECT_EQ(statuses(), (std::vector<int>{0, 1, 2, 0}));
 
     layer_model::ed_switch_part(s);

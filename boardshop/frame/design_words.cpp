@@ -1,0 +1,32 @@
+// Named access to the words of the design record: the drawn-item list, the
+// attribute lists and the model's counters (words 37 to 40, numbers that
+// live in word slots).
+#include <cstdint>
+
+#include "frame/frame.h"
+
+ListHead* dsn_item_list(AppState* state)
+{
+    return state && state->design ? static_cast<ListHead*>(state->design->words[4]) : nullptr;
+}
+
+ListHead* dsn_attr_list(AppState* state, int word)
+{
+    if (!state || !state->design || (word != 7 && word != 32 && word != 36))
+        return nullptr;
+    return static_cast<ListHead*>(state->design->words[word]);
+}
+
+std::int32_t dsn_counter(AppState* state, int word)
+{
+    if (!state || !state->design || word < kDsnItemIdCounter || word > kDsnPinCounter)
+        return 0;
+    return std::int32_t(reinterpret_cast<std::intptr_t>(state->design->words[word]));
+}
+
+void dsn_set_counter(AppState* state, int word, std::int32_t value)
+{
+    if (!state || !state->design || word < kDsnItemIdCounter || word > kDsnPinCounter)
+        return;
+    state->design->words[word] = reinterpret_cast<void*>(std::intptr_t(value));
+}

@@ -1,0 +1,211 @@
+// The data model's own records: drawn items, vertices, layers, pads and their
+// reference nodes, attributes and the undo journal. Private to model/ (and its
+// tests); other subsystems reach the fields through the accessors of model.h.
+// Coordinates and widths are database units (2 nm).
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+struct TextStyle;
+struct PolyFillSettings;
+struct NcToolTable;
+struct LayerIndexNode;
+
+// One point of a vertex list, linked in a ring (see model/vertex.cpp).
+struct VertexNode {
+    std::int32_t x, y;
+    std::uint8_t type;  // bit 7 highlight, bit 6 work mark, low bits the vertex type
+    std::uint8_t link;  // 0 first of several, 2 middle, 1 last of several, 4 only
+    VertexNode* next;   // the last vertex's next is the first
+};
+
+constexpr std::uint8_t kLinkFirst = 0;
+constexpr std::uint8_t kLinkLast = 1;
+constexpr std::uint8_t kLinkMiddle = 2;
+constexpr std::uint8_t kLinkOnly = 4;
+
+// Item kinds (low six bits of the kind byte); bit 7 is the highlight mark.
+constexpr int kItemLine = 1;
+constexpr int kItemRect = 2;
+constexpr int kItemCircle = 4;
+constexpr int kItemArc = 8;
+constexpr int kItemText = 16;
+constexpr int kItemPoly = 32;
+
+constexpr int kNoLayerType = 31;  // the type of no layer, and "no scope type"
+
+struct ItemLine {
+    ListHead* vertices;  // at least two, in drawing order
+};
+struct ItemRect {
+    std::int32_t minx, maxy, maxx, miny;
+};
+struct ItemCircle {
+    std::int32_t cx, cy, r;
+};
+struct ItemArc {
+    std::int32_t cx, cy, r, sx, sy, ex, ey;  // counter-clockwise from start to end
+};
+struct ItemText {
+    TextStyle* style;       // one reference held
+    std::int32_t variable;  // 1: the string names a text variable
+    std::int32_t x, y, x2, y2;
+    char* string;
+};
+struct ItemPoly {
+    ListHead* vertices;  // closed outline (same place as a line's vertices)
+    std::int32_t sense;  // 1 outer boundary, -1 void
+    std::int32_t poly_flags;
+    std::int32_t subtype;  // 0 plain, 1 pattern-filled, 2 plane area
+    PolyFillSettings* fill_settings;
+    ListHead* fill_lines;  // line Items
+    ListHead* fill_pads;   // PadNodes
+    ListHead* voids;       // polygon Items
+};
+
+struct Item {
+    std::uint8_t kind;
+    std::int32_t aperture;  // aperture-table index, -1 none
+    LayerRec* layer;
+    std::uint8_t flags;  // 0x02 negative, 0x80 round end caps
+    std::uint8_t scope;  // 0 own layer; 1..4 layer filter mode
+    std::int32_t scope_type;
+    std::int32_t width;  // negative: drawn with the aperture
+    Box box;
+    std::int32_t id;
+    std::uint8_t group;
+    LayerIndexNode* index_prev;
+    Item* prev;
+    Item* next;
+    union {
+        ItemLine line;
+        ItemRect rect;
+        ItemCircle circle;
+        ItemArc arc;
+        ItemText text;
+        ItemPoly poly;
+    } u;
+};
+
+struct LayerRec {
+    LayerRec* prev;
+    LayerRec* next;
+    LayerRec* partner;       // mirror partner; itself when new
+    ListHead* pad_refs;      // RefNodes of the pads on this layer
+    ListHead* item_index;    // the layer's item index
+    ListHead* nc_paths;      // NC data layers only
+    NcToolTable* tool_table;
+    std::int32_t number;     // 0-based; shown as number + 1
+    std::int32_t flash_color;
+    std::int32_t draw_color;
+    std::int32_t work;
+    std::int32_t type;
+    std::int32_t type_index;  // -1 outside the stackup
+    std::int32_t nc_subtype;
+    std::uint8_t status;      // 0 On, 1 Off, 2 Ref
+    std::uint8_t export_flag;
+    std::uint8_t marked;
+    std::uint8_t flash_visible;
+    std::uint8_t draw_visible;
+    std::uint8_t mirror;
+    std::uint8_t negative;
+    char name[16];
+    char file_name[261];
+};
+
+struct PadNode {
+    std::int32_t x, y;
+    std::int32_t dcode;  // aperture-table index, -1 none
+    std::int32_t pad_id;
+    LayerRec* layer;
+    std::uint8_t flags;  // bit 7 highlight, bit 6 teardrop mark
+    std::uint8_t work_mark;
+    std::uint8_t removed;
+    std::uint8_t scope;
+    std::int32_t scope_type;
+    RefNode* layer_ref;
+    NetRec* net;
+    PadNode* next;
+};
+
+struct RefNode {
+    void* rec;
+    RefNode* next;
+};
+
+struct AttrRec {
+    char* category;
+    char* key;
+    char* value;
+    AttrRec* next;
+};
+
+// The list protocol of every singly linked record type: append, unlink at
+// known neighbours and relink at a position. The two last are exact inverses
+// given the same neighbours; a record taken out keeps its own next link.
+template <class T>
+T* slist_append(ListHead* list, T* rec)
+{
+    T* old_last = static_cast<T*>(list->last);
+    rec->next = nullptr;
+    if (!list->first)
+        list->first = rec;
+    else
+        old_last->next = rec;
+    list->last = rec;
+    ++list->count;
+    return old_last;
+}
+
+template <class T>
+void slist_unlink_at(ListHead* list, T* prev, T* next)
+{
+    if (!prev)
+        list->first = next;
+    else
+        prev->next = next;
+    if (!next)
+        list->last = prev;
+    --list->count;
+}
+
+template <class T>
+void slist_relink(ListHead* list, T* rec, T* prev, T* next)
+{
+    if (!prev)
+        list->first = rec;
+    else
+        prev->next = rec;
+    if (!next)
+        list->last = rec;
+    rec->next = next;
+    ++list->count;
+}
+
+// The record before rec in a singly linked list, null for the first.
+template <class T>
+T* slist_prev_of(ListHead* list, T* rec)
+{
+    T* prev = nullptr;
+    for (T* r = static_cast<T*>(list->first); r && r != rec; r = r->next)
+        prev = r;
+    return prev;
+}
+
+// One journal record: see model/undo.cpp.
+struct UndoRec {
+    std::int32_t op;
+    std::int32_t kind;
+    void* owner;
+    void* record;
+    void* before;
+    void* after;
+};
+
+struct UndoNode {
+    UndoRec* rec;
+    UndoNode* prev;
+    UndoNode* next;
+};

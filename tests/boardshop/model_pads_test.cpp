@@ -1,0 +1,87 @@
+// Pads: removed pads are skipped until purged, scope membership, the
+// reference nodes of registered pads, ids.
+#include "frame/frame.h"
+#include "model/records.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+    ListHead layers{};
+    LayerRec* top;
+    LayerRec* plane;
+    LayerRec* graphic;
+    Fixture()
+    {
+        undo_set_recording(0);
+        top = lyr_find(&layers, 0);
+        lyr_put_type(top, 0);
+        plane = lyr_find(&layers, 1);
+        lyr_put_type(plane, 2);
+        graphic = lyr_find(&layers, 2);
+    }
+    ~Fixture() { lyr_list_clear(nullptr, &layers); }
+};
+
+TEST(ModelPads, RemovedPadsAreSkippedUntilPurged)
+{
+    Fixture f;
+    long data = mem_data_bytes();
+    ListHead* pads = lst_new_counted();
+    PadNode* p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = pad_new_unjournalled(pads, i * 10, 0, f.top, 3);
+    pad_set_removed(p[1], 1);
+    pad_set_removed(p[3], 1);
+    EXPECT_EQ(pad_first(pads), p[0]);
+    EXPECT_EQ(pad_next(p[0]), p[2]);
+    EXPECT_EQ(pad_next(p[2]), nullptr);
+    EXPECT_EQ(pad_last(pads), p[2]);
+    EXPECT_EQ(pads->count, 4);
+    pad_list_purge(nullptr, pads);
+    EXPECT_EQ(pads->count, 2);
+    EXPECT_EQ(pads->first, p[0]);
+    EXPECT_EQ(pads->last, p[2]);
+    EXPECT_EQ(p[0]->next, p[2]);
+    pad_list_free(nullptr, pads, 0);
+    EXPECT_EQ(mem_data_bytes(), data);
+}
+
+TEST(ModelPads, ScopeTwoOnTopReachesPlanesNotGraphics)
+{
+    Fixture f;
+    ListHead pads{};
+    PadNode* pad = pad_new_unjournalled(&pads, 0, 0, f.top, 1);
+    EXPECT_EQ(pad_first_on_layer(&pads, f.plane), nullptr);
+    pad_set_scope(pad, 2, 31);
+    EXPECT_EQ(pad_first_on_layer(&pads, f.plane), pad);
+    EXPECT_EQ(pad_first_on_layer(&pads, f.graphic), nullptr);
+    EXPECT_EQ(pad_first_on_layer(&pads, f.top), pad);
+    EXPECT_EQ(pad_find_by_id(&pads, 0), nullptr);  // unnumbered pads are not id 0
+    EXPECT_EQ(pad_dcode(nullptr, nullptr), -1);
+    EXPECT_EQ(pad_scope_type(nullptr), 31);
+    pad_list_delete_all(nullptr, &pads, 0);
+}
+
+TEST(ModelPads, UnregisterRemovesTheReferenceNode)
+{
+    Fixture f;
+    AppState* none = nullptr;
+    ListHead* pads = lst_new_counted();
+    PadNode* a = pad_create(none, pads, 1, 1, f.top, 2, nullptr, 1);
+    PadNode* b = pad_create(none, pads, 2, 2, f.top, 2, nullptr, 1);
+    EXPECT_EQ(pad_ref_first(lyr_pad_refs(f.top))->rec, a);
+    pad_delete(none, pads, a, 1);
+    RefNode* n = pad_ref_first(lyr_pad_refs(f.top));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->rec, b);
+    EXPECT_EQ(pad_ref_next(n), nullptr);
+    EXPECT_EQ(lyr_pad_refs(f.top)->first, lyr_pad_refs(f.top)->last);
+    pad_set_removed(b, 1);
+    EXPECT_EQ(pad_ref_first(lyr_pad_refs(f.top)), nullptr);  // removed pads are skipped
+    pad_list_free(none, pads, 1);
+    EXPECT_EQ(lyr_pad_refs(f.top)->first, nullptr);
+}
+
+}  // namespace

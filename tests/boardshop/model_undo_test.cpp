@@ -1,0 +1,385 @@
+// The undo journal: random item, pad, vertex and attribute edits in steps
+// across editors; undoing everything gives back the start, redoing
+// everything the end, and clearing returns every byte. Also the step limit,
+// the clearing rule of the editors that share the design, and the setting.
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "model/records.h"
+
+#include "cmd_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditorData {
+    int editor;
+    ListHead* items;
+    ListHead* pads;
+    int steps = 0;
+};
+
+AppState* journal_state(const char* name)
+{
+    AppState* s = cmd_test::make_state(name);
+    app_editor_docs_create(s);
+    s->design = app_design();
+    s->settings->undo_on = 1;
+    undo_init(s);
+    undo_set_recording(1);
+    return s;
+}
+
+void switch_to(AppState* s, int editor)
+{
+    undo_switch_editor(s, s->current_editor, editor);
+    s->current_editor = editor;
+}
+
+std::string dump(const EditorData& d)
+{
+    std::ostringstream o;
+    for (Item* i = itm_first(d.items); i; i = i->next) {
+        o << "I" << itm_kind(i) << " a" << i->aperture << " f" << int(i->flags) << " w" << i->width << " s"
+          << int(i->scope) << "/" << i->scope_type << " L" << lyr_number(i->layer) << " [";
+        for (VertexNode* v = vtx_first(itm_vertices(i)); v; v = vtx_next(v))
+            o << v->x << ":" << v->y << ":" << int(v->link) << " ";
+        o << "]\n";
+    }
+    o << "count " << d.items->count << "\n";
+    for (auto* p = static_cast<PadNode*>(d.pads->first); p; p = p->next)
+        o << "P" << p->x << "," << p->y << " d" << p->dcode << " L" << lyr_number(p->layer) << " r"
+          << (p->layer_ref ? 1 : 0) << "\n";
+    o << "pads " << d.pads->count << "\n";
+    return o.str();
+}
+
+std::string dump_refs(ListHead* layers)
+{
+    std::ostringstream o;
+    for (LayerRec* l = lyr_first(layers); l; l = lyr_next(l)) {
+        o << "L" << lyr_number(l) << ":";
+        for (auto* n = static_cast<RefNode*>(lyr_pad_refs(l)->first); n; n = n->next)
+            o << " " << static_cast<PadNode*>(n->rec)->x;
+        o << " (" << lyr_pad_refs(l)->count << ")\n";
+    }
+    return o.str();
+}
+
+Item* nth_item(ListHead* list, int n)
+{
+    Item* i = itm_first(list);
+    while (i && n-- > 0)
+        i = i->next;
+    return i;
+}
+
+// One random edit of the editor's data, journalled.
+void random_edit(AppState* s, EditorData& d, ListHead* layers, std::mt19937& rng)
+{
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    LayerRec* layer = lyr_nth(layers, pick(3));
+    switch (pick(8)) {
+    case 0: {
+        ListHead* v = vtx_list_new();
+        int n = 2 + pick(3);
+        for (int k = 0; k < n; ++k)
+            vtx_append(v, pick(1000), pick(1000), 0);
+        DrawAttr a{layer, pick(5) - 1, pick(2) ? 0x80 : 0, pick(40)};
+        if (!itm_add_line(s, d.items, v, &a, nullptr, 0))
+            vtx_list_free(v, 1);
+        break;
+    }
+    case 1:
+        if (d.items->count)
+            itm_delete(s, d.items, nth_item(d.items, pick(d.items->count)), 0);
+        break;
+    case 2:
+        // Only the design's editors register pads on their layers.
+        pad_create(s, d.pads, pick(1000), pick(1000), layer, pick(20), nullptr, d.editor == 0);
+        break;
+    case 3: {
+        if (!d.pads->count)
+            break;
+        auto* p = static_cast<PadNode*>(d.pads->first);
+        for (int k = pick(d.pads->count); k > 0; --k)
+            p = p->next;
+        pad_delete(s, d.pads, p, d.editor == 0);
+        break;
+    }
+    case 4: {
+        Item* line = d.items->count ? nth_item(d.items, pick(d.items->count)) : nullptr;
+        if (!line)
+            break;
+        ListHead* v = itm_vertices(line);
+        VertexNode* at = vtx_first(v);
+        for (int k = pick(v->count); k > 0; --k)
+            at = vtx_next(at);
+        vtx_insert_undo(s, d.items, line, 0, v, at, pick(1000) + 2000, pick(1000), 0);
+        itm_line_set_vertices(line, v);
+        break;
+    }
+    case 5: {
+        Item* line = d.items->count ? nth_item(d.items, pick(d.items->count)) : nullptr;
+        if (!line || itm_vertices(line)->count < 3)
+            break;
+        ListHead* v = itm_vertices(line);
+        VertexNode* at = vtx_first(v);
+        for (int k = pick(v->count); k > 0; --k)
+            at = vtx_next(at);
+        vtx_delete(s, d.items, line, 0, v, at);
+        itm_line_set_vertices(line, v);
+        break;
+    }
+    case 6: {
+        Item* item = d.items->count ? nth_item(d.items, pick(d.items->count)) : nullptr;
+        if (!item)
+            break;
+        if (pick(2)) {
+            undo_record_attr(s, item);
+            item->width = pick(50);
+            item->aperture = pick(9);
+            item->flags = std::uint8_t(pick(2) ? 0x02 : 0);
+        } else {
+            undo_record_attr_ex(s, item);
+            DrawAttrEx ex{pick(5), pick(22), lyr_nth(layers, pick(3)), pick(9), 0, pick(30)};
+            itm_set_attr_ex(&ex, item);
+        }
+        break;
+    }
+    case 7: {
+        if (!d.pads->count)
+            break;
+        auto* p = static_cast<PadNode*>(d.pads->first);
+        if (pick(2))
+            undo_record_pad_dcode(s, p);
+        else
+            pad_record_change(s, p);
+        pad_set_dcode(p, pick(100));
+        break;
+    }
+    }
+}
+
+TEST(ModelUndo, RandomEditsUndoToTheStartAndRedoToTheEnd)
+{
+    AppState* s = journal_state("ModelUndoRandom");
+    ListHead layers{};
+    for (int i = 0; i < 3; ++i)
+        lyr_find(&layers, i);
+    const long data0 = mem_data_bytes();
+    const long cells0 = mem_cell_bytes();
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<EditorData> eds;
+        for (int e : {1, 2, 7, 0})
+            eds.push_back({e, lst_new_counted(), lst_new_counted()});
+        // Some data before the journal begins.
+        switch_to(s, 1);
+        for (EditorData& d : eds) {
+            switch_to(s, d.editor);
+            for (int k = 0; k < 4; ++k)
+                random_edit(s, d, &layers, rng);
+        }
+        for (EditorData& d : eds) {
+            switch_to(s, d.editor);
+            undo_clear_editor(s, d.editor);
+        }
+        std::vector<std::string> start;
+        for (const EditorData& d : eds)
+            start.push_back(dump(d));
+        std::string refs_start = dump_refs(&layers);
+        for (int step = 0; step < 40; ++step) {
+            EditorData& d = eds[rng() % eds.size()];
+            if (d.steps == 16)
+                continue;
+            switch_to(s, d.editor);
+            undo_begin_step(s);
+            ++d.steps;
+            for (int k = 1 + int(rng() % 4); k > 0; --k)
+                random_edit(s, d, &layers, rng);
+        }
+        std::vector<std::string> end;
+        for (const EditorData& d : eds)
+            end.push_back(dump(d));
+        std::string refs_end = dump_refs(&layers);
+        for (std::size_t i = 0; i < eds.size(); ++i) {
+            switch_to(s, eds[i].editor);
+            int undone = 0;
+            while (undo_count(s) > 0 && undone < 40) {
+                undo_replay_back(s);
+                ++undone;
+            }
+            EXPECT_EQ(undone, eds[i].steps) << "seed " << seed << " editor " << eds[i].editor;
+            EXPECT_EQ(dump(eds[i]), start[i]) << "seed " << seed << " editor " << eds[i].editor;
+        }
+        EXPECT_EQ(dump_refs(&layers), refs_start) << "seed " << seed;
+        for (std::size_t i = 0; i < eds.size(); ++i) {
+            switch_to(s, eds[i].editor);
+            while (redo_count(s) > 0)
+                undo_replay_forward(s);
+            EXPECT_EQ(dump(eds[i]), end[i]) << "seed " << seed << " editor " << eds[i].editor;
+        }
+        EXPECT_EQ(dump_refs(&layers), refs_end) << "seed " << seed;
+        // Undo half way again: the redo tail then holds created records.
+        for (std::size_t i = 0; i < eds.size(); ++i) {
+            switch_to(s, eds[i].editor);
+            for (int k = eds[i].steps / 2; k > 0; --k)
+                undo_replay_back(s);
+        }
+        for (EditorData& d : eds)
+            undo_clear_editor(s, d.editor);
+        undo_set_recording(0);
+        for (EditorData& d : eds) {
+            itm_list_free(d.items);
+            pad_list_free(s, d.pads, d.editor == 0);
+        }
+        undo_set_recording(1);
+        EXPECT_EQ(mem_data_bytes(), data0) << "seed " << seed;
+        EXPECT_EQ(mem_cell_bytes(), cells0) << "seed " << seed;
+    }
+    lyr_list_clear(nullptr, &layers);
+    switch_to(s, 0);
+}
+
+ListHead* line_list()
+{
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 10, 0, 0);
+    return v;
+}
+
+TEST(ModelUndo, SeventeenthStepDropsTheOldest)
+{
+    AppState* s = journal_state("ModelUndoLimit");
+    switch_to(s, 1);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    for (int i = 0; i < 17; ++i) {
+        undo_begin_step(s);
+        itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    }
+    EXPECT_EQ(undo_count(s), 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(undo_can_undo(s), 1) << i;
+        undo_replay_back(s);
+    }
+    EXPECT_EQ(undo_can_undo(s), 0);
+    EXPECT_EQ(items->count, 1);  // the first step can no longer be undone
+    undo_replay_back(s);
+    EXPECT_EQ(items->count, 1);
+    EXPECT_EQ(undo_can_redo(s), 1);
+    undo_replay_forward(s);
+    EXPECT_EQ(items->count, 2);
+    // A new change drops the undone groups.
+    undo_begin_step(s);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    EXPECT_EQ(redo_count(s), 0);
+    undo_clear_editor(s, 1);
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
+TEST(ModelUndo, DeletedItemComesBackBetweenTheSameNeighbours)
+{
+    AppState* s = journal_state("ModelUndoNeighbours");
+    switch_to(s, 2);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    Item* it[3];
+    for (auto& i : it)
+        i = itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_begin_step(s);
+    itm_delete(s, items, it[1], 0);
+    EXPECT_EQ(items->count, 2);
+    undo_replay_back(s);
+    EXPECT_EQ(items->count, 3);
+    EXPECT_EQ(it[0]->next, it[1]);
+    EXPECT_EQ(it[1]->next, it[2]);
+    EXPECT_EQ(it[2]->prev, it[1]);
+    undo_replay_forward(s);
+    EXPECT_EQ(items->count, 2);
+    EXPECT_EQ(it[0]->next, it[2]);
+    undo_clear_editor(s, 2);  // frees the deleted Item
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
+TEST(ModelUndo, ChangeInEditorThreeClearsTheOtherDesignEditorsOnly)
+{
+    AppState* s = journal_state("ModelUndoShare");
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    const int order[] = {0, 4, 5, 6, 1, 2, 7};
+    for (int e : order) {
+        switch_to(s, e);
+        undo_begin_step(s);
+        itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    }
+    // Each of 0, 4, 5, 6 cleared the one before; 1, 2 and 7 keep theirs.
+    switch_to(s, 3);
+    undo_begin_step(s);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    for (int e : {0, 4, 5, 6})
+        EXPECT_EQ(undo_journal_length(e), 0) << e;
+    for (int e : {1, 2, 7, 3})
+        EXPECT_EQ(undo_journal_length(e), 2) << e;
+    // The setting clears all eight journals.
+    undo_set_enabled(s, 1);
+    for (int e = 0; e < 8; ++e)
+        EXPECT_EQ(undo_journal_length(e), 0) << e;
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
+TEST(ModelUndo, RecordingOffFreesAtOnceAndReplaysNothing)
+{
+    AppState* s = journal_state("ModelUndoOff");
+    switch_to(s, 7);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    Item* one = itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_clear_editor(s, 7);
+    const long data = mem_data_bytes();
+    undo_push_recording(0);
+    itm_delete(s, items, one, 0);
+    EXPECT_LT(mem_data_bytes(), data);
+    EXPECT_EQ(undo_journal_length(7), 0);
+    undo_pop_recording();
+    undo_replay_back(s);
+    EXPECT_EQ(items->count, 0);
+    itm_list_free(items);
+    switch_to(s, 0);
+}
+
+TEST(ModelUndo, DeleteAndFreeSuspendsRecording)
+{
+    AppState* s = journal_state("ModelUndoDeleteAndFree");
+    switch_to(s, 1);
+    const long data = mem_data_bytes();
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    undo_push_recording(0);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_pop_recording();
+    undo_begin_step(s);
+    itm_list_delete_and_free(s, items, 0);
+    EXPECT_EQ(undo_journal_length(1), 1);  // the step marker alone
+    EXPECT_EQ(mem_data_bytes() - data, long(sizeof(UndoRec) + sizeof(UndoNode)));
+    undo_clear_editor(s, 1);
+    EXPECT_EQ(mem_data_bytes(), data);
+    switch_to(s, 0);
+}
+
+}  // namespace
