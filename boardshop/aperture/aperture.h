@@ -161,3 +161,8 @@ int mc_setdcode(AppState* app, int a1);
 int apt_shape_type(Aperture* aperture);
 Box* apt_extent_box(Aperture* aperture, Box* out);
 ListHead* cap_doc_items(AppState* app);
+// Used flags of the table's entries: all cleared, one set; the largest
+// dimension of an entry's aperture.
+int apt_table_clear_used(ApertureTable* table);
+int apt_table_set_used(ApertureTable* table, int index);
+std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);

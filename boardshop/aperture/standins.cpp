@@ -119,3 +119,21 @@ ListHead* cap_doc_items(AppState*)
     STANDIN();
     return nullptr;
 }
+
+int apt_table_clear_used(ApertureTable*)
+{
+    STANDIN();
+    return 0;
+}
+
+int apt_table_set_used(ApertureTable*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+std::int32_t apt_table_entry_max_dimension(ApertureTable*, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "checks/checks.h"
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/display.h"
 #include "edit/edit.h"
@@ -999,4 +1000,72 @@ LayerSetList* lyr_sets_put_thru_drill(LayerSetList* sets, LayerRec* layer)
 int mc_update_layerbar()
 {
     return lyr_changed_notify(app_state_current());
+}
+
+// ---- aperture use of a layer ------------------------------------------------------------
+
+namespace {
+
+constexpr int kShapeRound = 1;
+constexpr int kShapeSquare = 2;
+
+void mark_items(ApertureTable* table, ListHead* items, LayerRec* l)
+{
+    for (Item* i = itm_find_on_layer(items, l); i; i = itm_next_on_layer(i, l))
+        if (itm_width(i) < 0 && itm_aperture(i) >= 0)
+            apt_table_set_used(table, itm_aperture(i));
+}
+
+void mark_pads(AppState* app, ApertureTable* table, ListHead* pads, LayerRec* l)
+{
+    for (PadNode* p = pad_first_on_layer(pads, l); p; p = pad_next_on_layer(p, l))
+        if (pad_dcode(app, p) >= 0)
+            apt_table_set_used(table, pad_dcode(app, p));
+}
+
+}  // namespace
+
+int lyr_mark_apertures(AppState* app, int number)
+{
+    ApertureTable* table = app->apertures;
+    apt_table_clear_used(table);
+    LayerRec* l = lyr_find_existing(app->current_list, number);
+    if (!l)
+        return 0;
+    mark_items(table, dsn_item_list(app), l);
+    mark_pads(app, table, dsn_pad_list(app), l);
+    for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        mark_items(table, net_items(net), l);
+        mark_pads(app, table, net_pads(net), l);
+    }
+    return 1;
+}
+
+std::int32_t lyr_max_round_aperture(AppState* app, int number)
+{
+    lyr_mark_apertures(app, number);
+    ApertureTable* table = app->apertures;
+    std::int32_t best = 0;
+    for (int i = 0; i <= apt_table_highest(table); ++i) {
+        if (!apt_table_is_used(table, i))
+            continue;
+        int type = apt_table_entry_type(table, i);
+        if (type != kShapeRound && type != kShapeSquare)
+            continue;
+        std::int32_t size = apt_size_x(apt_table_get(table, i));
+        if (size >= 1 && size > best)
+            best = size;
+    }
+    return best;
+}
+
+std::int32_t lyr_max_aperture_dimension(AppState* app, int number)
+{
+    lyr_mark_apertures(app, number);
+    ApertureTable* table = app->apertures;
+    std::int32_t best = 0;
+    for (int i = 0; i <= apt_table_highest(table); ++i)
+        if (apt_table_is_used(table, i) && apt_table_entry_max_dimension(table, i) > best)
+            best = apt_table_entry_max_dimension(table, i);
+    return best;
 }

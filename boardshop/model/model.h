@@ -977,6 +977,11 @@ int lyr_stackup_ordinals(AppState* app);
 int lyr_is_unused(AppState* app, LayerRec* layer);
 int lyr_is_unused_in_editor(AppState* app, LayerRec* layer);
 int lyr_remove_unused(AppState* app);
+// the table's used flags set from the layer's items and pads; the largest
+// Round or Square X size, the largest dimension of those (0 when none)
+int lyr_mark_apertures(AppState* app, int number);
+std::int32_t lyr_max_round_aperture(AppState* app, int number);
+std::int32_t lyr_max_aperture_dimension(AppState* app, int number);
 // the layer-set list's through-drill layer
 LayerSetList* lyr_sets_put_thru_drill(LayerSetList* sets, LayerRec* layer);
 const char* lyr_type_name(int type, int subtype);

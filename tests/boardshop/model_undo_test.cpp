@@ -333,7 +333,13 @@ TEST(ModelUndo, ChangeInEditorThreeClearsTheOtherDesignEditorsOnly)
         EXPECT_EQ(undo_journal_length(e), 0) << e;
     for (int e : {1, 2, 7, 3})
         EXPECT_EQ(undo_journal_length(e), 2) << e;
-    // The setting clears all eight journals.
+    // The setting clears all eight journals, also those of editors 0, 5
+    // and 6 when another editor is current.
+    switch_to(s, 5);
+    undo_begin_step(s);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    switch_to(s, 1);
+    EXPECT_EQ(undo_journal_length(5), 2);
     undo_set_enabled(s, 1);
     for (int e = 0; e < 8; ++e)
         EXPECT_EQ(undo_journal_length(e), 0) << e;

@@ -145,6 +145,19 @@ const Case kCases[] = {
          }
      },
      {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+    {"remove and relink in a list of two", {{0, 0}, {1, 1}},
+     [](ListHead* l) {
+         for (int i = 0; i < 2; ++i) {
+             VertexNode* v = nth(l, i);
+             VertexNode* prev = vtx_prev(v);
+             VertexNode* next = vtx_next(v);
+             vtx_remove(l, v, 1);
+             EXPECT_EQ(ring_fault(l), "");
+             vtx_relink(l, v, prev, next);
+             EXPECT_EQ(ring_fault(l), "");
+         }
+     },
+     {{0, 0}, {1, 1}}},
     {"reverse", {{0, 0}, {1, 1}, {2, 2}}, [](ListHead* l) { vtx_list_reverse(l); }, {{2, 2}, {1, 1}, {0, 0}}},
     {"append list drops the joint duplicate", {{0, 0}, {5, 5}},
      [](ListHead* l) {
