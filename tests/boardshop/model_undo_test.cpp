@@ -388,4 +388,26 @@ TEST(ModelUndo, DeleteAndFreeSuspendsRecording)
     switch_to(s, 0);
 }
 
+TEST(ModelUndo, TransformRecordsLeaveTheSessionAsItWas)
+{
+    AppState* s = journal_state("ModelUndoTransform");
+    switch_to(s, 1);
+    const long data = mem_data_bytes();
+    s->session->edit_transform = EditTransform{100, -50, 5, 6, 30.0, 1};
+    undo_begin_step(s);
+    undo_record_transform_params(s);
+    s->session->edit_transform = EditTransform{7, 8, 9, 10, 45.0, 0};
+    s->session->cursor_x = 1234;
+    undo_replay_back(s);
+    EXPECT_EQ(s->session->edit_transform.dx, 7);
+    EXPECT_EQ(s->session->edit_transform.angle, 45.0);
+    EXPECT_EQ(s->session->cursor_x, 1234);
+    EXPECT_EQ(s->command->done, 1);
+    undo_replay_forward(s);
+    EXPECT_EQ(s->session->edit_transform.dx, 7);
+    undo_clear_editor(s, 1);
+    EXPECT_EQ(mem_data_bytes(), data);
+    switch_to(s, 0);
+}
+
 }  // namespace
