@@ -388,6 +388,45 @@ TEST(ModelUndo, DeleteAndFreeSuspendsRecording)
     switch_to(s, 0);
 }
 
+TEST(ModelUndo, DeletingAMiddleVertexSplitsTheLine)
+{
+    AppState* s = journal_state("ModelUndoSplit");
+    switch_to(s, 2);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, 4, 0x80, 7};
+    ListHead* v = vtx_list_new();
+    for (int x : {0, 10, 20, 30, 40})
+        vtx_append(v, x, 0, 0);
+    Item* line = itm_add_line(s, items, v, &a, nullptr, 0);
+    undo_begin_step(s);
+    Item* second = itm_line_delete_vertex(s, items, line, 0, v, vtx_next(vtx_next(vtx_first(v))));
+    ASSERT_EQ(items->count, 2);
+    Item* first = itm_first(items);
+    EXPECT_EQ(second, first->next);
+    EXPECT_EQ(vtx_first(itm_vertices(first))->x, 0);
+    EXPECT_EQ(vtx_last(itm_vertices(first))->x, 10);
+    EXPECT_EQ(vtx_first(itm_vertices(second))->x, 30);
+    EXPECT_EQ(itm_width(second), 7);
+    EXPECT_EQ(itm_aperture(second), 4);
+    undo_replay_back(s);
+    ASSERT_EQ(items->count, 1);
+    EXPECT_EQ(itm_first(items), line);
+    EXPECT_EQ(itm_vertices(line)->count, 5);
+    // An end vertex goes alone and comes back.
+    undo_begin_step(s);
+    EXPECT_EQ(itm_line_delete_vertex(s, items, line, 0, v, vtx_first(v)), nullptr);
+    EXPECT_EQ(v->count, 4);
+    EXPECT_EQ(vtx_first(v)->x, 10);
+    undo_replay_back(s);
+    EXPECT_EQ(v->count, 5);
+    EXPECT_EQ(vtx_first(v)->x, 0);
+    undo_clear_editor(s, 2);
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
 TEST(ModelUndo, TransformRecordsLeaveTheSessionAsItWas)
 {
     AppState* s = journal_state("ModelUndoTransform");
