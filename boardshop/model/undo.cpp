@@ -1015,8 +1015,10 @@ int undo_replay_forward(AppState* app)
     bool drawing = !redraw_all && !app->settings->redraw_suspended;
     ui_feedback_erase(app);
     SessionState saved = *app->session;
-    // Over the group's step marker, then record by record.
-    j.current = j.current->next;
+    // Over the group's step marker (records journalled before the first
+    // marker have none), then record by record.
+    if (j.current->next->rec->op == kUndoStepMarker)
+        j.current = j.current->next;
     bool first = true;
     j.can_redo = 0;
     while (j.current->next) {

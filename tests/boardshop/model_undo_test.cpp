@@ -427,6 +427,25 @@ TEST(ModelUndo, DeletingAMiddleVertexSplitsTheLine)
     switch_to(s, 0);
 }
 
+TEST(ModelUndo, RecordsBeforeTheFirstStepReplayBothWays)
+{
+    AppState* s = journal_state("ModelUndoNoMarker");
+    switch_to(s, 7);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_replay_back(s);
+    EXPECT_EQ(items->count, 0);
+    undo_replay_forward(s);
+    EXPECT_EQ(items->count, 2);
+    undo_clear_editor(s, 7);
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
 TEST(ModelUndo, TransformRecordsLeaveTheSessionAsItWas)
 {
     AppState* s = journal_state("ModelUndoTransform");
