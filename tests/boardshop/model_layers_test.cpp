@@ -156,6 +156,33 @@ TEST(ModelLayers, TypeWalkGroupsByTypeThenTheRest)
     lyr_list_clear(nullptr, &list);
 }
 
+TEST(ModelLayers, TypeIndexLookupMakesANamedLayerWhenMissing)
+{
+    ListHead list{};
+    lyr_find(&list, 0);
+    LayerRec* made = lyr_get_by_type_index(&list, 8, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(lyr_number(made), 1);
+    EXPECT_EQ(lyr_type(made), 8);
+    EXPECT_EQ(lyr_type_index(made), 1);
+    EXPECT_STREQ(lyr_name(made), "Silkbot(2nd)");
+    EXPECT_EQ(lyr_get_by_type_index(&list, 8, 1), made);
+    EXPECT_EQ(lyr_find_by_type_index(&list, 23, 0), nullptr);
+    EXPECT_EQ(lyr_max_type_index(&list, 8), 1);
+    EXPECT_EQ(lyr_max_type_index(&list, 9), -1);
+    EXPECT_EQ(lyr_find_by_name(&list, "Silkbot(2nd)"), made);
+    EXPECT_EQ(lyr_find_by_name(&list, "silkbot(2nd)"), nullptr);
+    int number = -1;
+    EXPECT_EQ(lyr_next_of_type(&list, 8, &number), made);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(lyr_next_of_type(&list, 8, &number), nullptr);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(lyr_type(nullptr), 31);
+    EXPECT_EQ(lyr_number(nullptr), -1);
+    EXPECT_STREQ(lyr_name(nullptr), "");
+    lyr_list_clear(nullptr, &list);
+}
+
 TEST(ModelLayers, CopyAndRestoreForCancel)
 {
     ListHead list{};

@@ -84,4 +84,22 @@ TEST(ModelPads, UnregisterRemovesTheReferenceNode)
     EXPECT_EQ(lyr_pad_refs(f.top)->first, nullptr);
 }
 
+TEST(ModelPads, ReferencePurgeDropsRemovedPads)
+{
+    Fixture f;
+    ListHead* pads = lst_new_counted();
+    PadNode* a = pad_create(nullptr, pads, 1, 1, f.top, 2, nullptr, 1);
+    PadNode* b = pad_create(nullptr, pads, 2, 2, f.top, 2, nullptr, 1);
+    pad_set_removed(a, 1);
+    ListHead* refs = lyr_pad_refs(f.top);
+    EXPECT_EQ(refs->count, 2);
+    pad_ref_purge(nullptr, refs);
+    EXPECT_EQ(refs->count, 1);
+    EXPECT_EQ(static_cast<RefNode*>(refs->first)->rec, b);
+    pad_list_purge(nullptr, pads);
+    EXPECT_EQ(pads->first, b);
+    EXPECT_EQ(pads->count, 1);
+    pad_list_free(nullptr, pads, 1);
+}
+
 }  // namespace

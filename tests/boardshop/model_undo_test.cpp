@@ -446,6 +446,31 @@ TEST(ModelUndo, RecordsBeforeTheFirstStepReplayBothWays)
     switch_to(s, 0);
 }
 
+TEST(ModelUndo, TakeBackAndDropStep)
+{
+    AppState* s = journal_state("ModelUndoTakeBack");
+    switch_to(s, 1);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    undo_begin_step(s);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_begin_step(s);
+    itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_take_back(s);  // the command cancels its own change
+    EXPECT_EQ(items->count, 1);
+    EXPECT_EQ(redo_count(s), 0);
+    EXPECT_EQ(undo_can_redo(s), 0);
+    undo_drop_step(s);  // the change stays but cannot be undone
+    EXPECT_EQ(items->count, 1);
+    EXPECT_EQ(undo_count(s), 0);
+    EXPECT_EQ(undo_journal_length(1), 0);
+    EXPECT_EQ(undo_can_undo(s), 0);
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
+    switch_to(s, 0);
+}
+
 TEST(ModelUndo, TransformRecordsLeaveTheSessionAsItWas)
 {
     AppState* s = journal_state("ModelUndoTransform");
