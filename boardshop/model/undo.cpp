@@ -1110,18 +1110,24 @@ int redo_count(AppState* app)
 
 int undo_menu_undo_on(AppState* app)
 {
+    if (!app)
+        return 0;
     ui_menu_enable_in(app, app->current_editor, 300);
     return 1;
 }
 
 int undo_menu_undo_off(AppState* app)
 {
+    if (!app)
+        return 0;
     ui_menu_gray_in(app, app->current_editor, 300);
     return 1;
 }
 
 int undo_menu_redo_off(AppState* app)
 {
+    if (!app)
+        return 0;
     ui_menu_gray_in(app, app->current_editor, 301);
     return 1;
 }
@@ -1154,8 +1160,10 @@ int undo_clear_editor(AppState* app, int editor)
 {
     if (editor < 0 || editor >= kEditors)
         return 0;
-    ui_menu_gray_in(app, editor, 300);
-    ui_menu_gray_in(app, editor, 301);
+    if (app) {
+        ui_menu_gray_in(app, editor, 300);
+        ui_menu_gray_in(app, editor, 301);
+    }
     journal_reset(app, g_journals[editor]);
     return 1;
 }

@@ -247,6 +247,9 @@ TEST(VertexList, ScratchFamilyCountsApart)
     EXPECT_EQ(ring_fault(list), "");
     EXPECT_GT(mem_scratch_bytes(), scratch);
     EXPECT_EQ(mem_cell_bytes(), cells);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(vtx_append_scratch(list, 9, 9, 0), nullptr);  // scratch memory may fail
+    EXPECT_EQ(list->count, 3);
     vtx_list_free_scratch(list, 1);
     EXPECT_EQ(mem_scratch_bytes(), scratch);
 }
