@@ -745,6 +745,10 @@ void ui_toolbar_fit_width(plat::HWND toolbar);
 void ui_toolbar_refresh_later(AppState* state);
 void ui_toolbar_fill_dcodes(AppState* state);
 void ui_toolbar_fill_layers(AppState* state);
+// the grid presets as pair text in the current unit and resolution
+void ui_toolbar_fill_grids(AppState* state);
+// the current width and unit name in the toolbar
+void ui_toolbar_show_width(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
 void app_tab_spaces_set(AppState* state, int n);
