@@ -287,8 +287,8 @@ struct Settings {
     char prompt[80];
     char macro_text[80];
     // units
-    std::int32_t unit_system;           // 0 English, positive metric
-    std::int32_t resolution;            // 10 English, 100 metric
+    std::int32_t unit_system;           // current unit: 0 mils, 1 mm, 2 inches, 3 database units
+    std::int32_t resolution;            // current resolution: 1 or a power of ten up to 10,000,000
     std::int32_t unit_words[11];
     OutputFormats formats;
     char* text_ptrs[4];

@@ -114,6 +114,32 @@ TEST(GeoArcs, RotationsAndLengths)
     EXPECT_EQ(p1.y, p3.x);
 }
 
+TEST(GeoArcs, CrossingsKeepOnlyPointsOnTheArc)
+{
+    ArcGeom upper{0, 0, 1000, 0, -1000, 0};  // counter-clockwise over the top
+    DbPoint p, q;
+    EXPECT_EQ(geo_segment_arc_intersect(0, -2000, 0, 2000, &upper, &p, &q), 1);
+    EXPECT_EQ(p.y, 1000);
+    EXPECT_EQ(geo_segment_arc_intersect_dir(0, -2000, 0, 2000, &upper, 1, &p, &q), 1);
+    EXPECT_EQ(p.y, -1000);  // clockwise: the lower half
+    ArcGeom full{0, 0, 1000, 0, 1000, 0};
+    EXPECT_EQ(geo_segment_arc_intersect(0, -2000, 0, 2000, &full, &p, &q), 2);
+    EXPECT_EQ(geo_line_arc_intersect(1, 0, 0, &upper, &p, &q), 1);  // the line x = 0
+    EXPECT_EQ(p.y, 1000);
+    EXPECT_EQ(geo_line_arc_intersect_dir(0, 1, 0, &upper, 0, &p, &q), 2);  // y = 0 meets both ends
+    ArcGeom right{1000, 0, 1000, -1000, 1000, 1000};  // about (1000, 0), the right half
+    EXPECT_EQ(geo_arc_arc_intersect(&upper, &right, &p, &q), 0);
+    ArcGeom left{1000, 0, 1000, 1000, 1000, -1000};  // the left half
+    EXPECT_EQ(geo_arc_arc_intersect(&upper, &left, &p, &q), 1);
+    EXPECT_EQ(p.x, 500);
+    EXPECT_EQ(p.y, 866);
+    EXPECT_EQ(geo_arc_arc_intersect_dir(&upper, 1, &left, 0, &p, &q), 1);
+    EXPECT_EQ(p.y, -866);
+    EXPECT_EQ(geo_arc_arc_intersect(&upper, &upper, &p, &q), 0);  // one circle: no points
+    EXPECT_EQ(geo_circle_arc_intersect(1000, 0, 1000, &upper, &p, &q), 1);
+    EXPECT_EQ(p.y, 866);
+}
+
 // A circle divided finely enough that its chords stay within 0.01 units.
 oracle::Ring circle_ring(double cx, double cy, double r)
 {

@@ -87,6 +87,15 @@ TEST(GeoClip, PolygonCases)
     EXPECT_EQ(got[3].x, 100);
     vtx_list_free(in, 1);
     vtx_list_free(out, 1);
+    // The same with a vertex of the run lying exactly on the corner's ray:
+    // the run still walks past the corner once.
+    in = list_of({{50, 50}, {60, 150}, {120, 120}, {150, 60}, {50, 50}});
+    out = geo_clip_polygon(in, &kBox);
+    got = points_of(out);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ((TypedPoint{100, 100, 3}), got[2]);
+    vtx_list_free(in, 1);
+    vtx_list_free(out, 1);
     // Nowhere near the box.
     in = list_of({{200, 200}, {200, 300}, {300, 300}, {200, 200}});
     EXPECT_EQ(geo_clip_polygon(in, &kBox), nullptr);
