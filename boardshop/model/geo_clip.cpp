@@ -3,6 +3,7 @@
 // the polygon runs outside, so that the filled area inside is the polygon's.
 // Interpolated coordinates are truncated toward zero.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -31,24 +32,30 @@ bool same(DbPoint a, DbPoint b)
 
 }  // namespace
 
+namespace {
+
+// The coordinate on the line through (a0, b0) and (a1, b1) at a: b0 + (a -
+// a0)(b1 - b0) / (a1 - a0) truncated, the division skipped for a1 = a0.
+std::int32_t interpolate(double a0, double b0, double a1, double b1, double a)
+{
+    double t = (a - a0) * (b1 - b0);
+    if (std::abs(a1 - a0) > geo::kEps)
+        t /= a1 - a0;
+    return geo::trunc32(b0 + t);
+}
+
+}  // namespace
+
 void geo_line_y_at_x(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                      std::int32_t y1, DbPoint* point)
 {
-    double t = (double(point->x) - x0) * (double(y1) - y0);
-    double dx = double(x1) - x0;
-    if (std::abs(dx) > geo::kEps)
-        t /= dx;
-    point->y = geo::trunc32(y0 + t);
+    point->y = interpolate(x0, y0, x1, y1, point->x);
 }
 
 void geo_line_x_at_y(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                      std::int32_t y1, DbPoint* point)
 {
-    double t = (double(point->y) - y0) * (double(x1) - x0);
-    double dy = double(y1) - y0;
-    if (std::abs(dy) > geo::kEps)
-        t /= dy;
-    point->x = geo::trunc32(x0 + t);
+    point->x = interpolate(y0, x0, y1, x1, point->y);
 }
 
 int geo_same_order(std::int32_t x0, std::int32_t y0, std::int32_t x1,

@@ -9,6 +9,7 @@
 #include "model_geo_test_util.h"
 
 using geo_test::list_of;
+using geo_test::random_star;
 using geo_test::points_of;
 using geo_test::TypedPoint;
 
@@ -106,23 +107,6 @@ TEST(GeoClip, PolygonCases)
 double clipped_area(const ListHead* list)
 {
     return list ? std::fabs(oracle::RingArea(geo_test::ring_of(list))) : 0.0;
-}
-
-// A star-shaped simple outline about (cx, cy).
-std::vector<DbPoint> random_star(std::mt19937& rng, int cx, int cy, int rmin, int rmax, int n)
-{
-    std::uniform_real_distribution<double> ang(0.0, 2 * M_PI), rad(rmin, rmax);
-    std::vector<double> angles(n);
-    for (double& a : angles)
-        a = ang(rng);
-    std::sort(angles.begin(), angles.end());
-    std::vector<DbPoint> p;
-    for (double a : angles) {
-        double r = rad(rng);
-        p.push_back({static_cast<std::int32_t>(cx + r * std::cos(a)), static_cast<std::int32_t>(cy + r * std::sin(a))});
-    }
-    p.push_back(p.front());
-    return p;
 }
 
 TEST(GeoClip, ClippedAreasMatchBoostIntersections)

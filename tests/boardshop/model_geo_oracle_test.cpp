@@ -10,6 +10,7 @@
 #include "model_geo_test_util.h"
 #include "poly/poly.h"
 
+using geo_test::random_star;
 using geo_test::ring_of;
 using geo_test::segment_ring;
 
@@ -163,23 +164,6 @@ TEST(GeoOracle, PointBoxDistanceAndBoxCrossingsMatchBoost)
         bool inside = geo_segment_in_box(s.x0, s.y0, s.x1, s.y1, &box);
         EXPECT_EQ(geo_segment_meets_box(s.x0, s.y0, s.x1, s.y1, &box), hits || inside ? 1 : 0) << i;
     }
-}
-
-// A star-shaped simple outline about (cx, cy): n points at rising angles.
-std::vector<DbPoint> random_star(std::mt19937& rng, int cx, int cy, int rmin, int rmax, int n)
-{
-    std::uniform_real_distribution<double> ang(0.0, 2 * M_PI), rad(rmin, rmax);
-    std::vector<double> angles(n);
-    for (double& a : angles)
-        a = ang(rng);
-    std::sort(angles.begin(), angles.end());
-    std::vector<DbPoint> p;
-    for (double a : angles) {
-        double r = rad(rng);
-        p.push_back({static_cast<std::int32_t>(cx + r * std::cos(a)), static_cast<std::int32_t>(cy + r * std::sin(a))});
-    }
-    p.push_back(p.front());
-    return p;
 }
 
 TEST(GeoOracle, PointInOutlineMatchesBoost)

@@ -2,8 +2,11 @@
 // and the conversions to the oracle's rings.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 #include "model/model.h"
@@ -70,6 +73,24 @@ inline oracle::Polygon box_polygon(const Box& b)
     oracle::Polygon p;
     p.outer = {{double(b.minx), double(b.miny)}, {double(b.minx), double(b.maxy)}, {double(b.maxx), double(b.maxy)},
                {double(b.maxx), double(b.miny)}, {double(b.minx), double(b.miny)}};
+    return p;
+}
+
+// A star-shaped simple closed outline about (cx, cy): n points at rising
+// angles, each at a random distance between rmin and rmax.
+inline std::vector<DbPoint> random_star(std::mt19937& rng, int cx, int cy, int rmin, int rmax, int n)
+{
+    std::uniform_real_distribution<double> ang(0.0, 2 * M_PI), rad(rmin, rmax);
+    std::vector<double> angles(n);
+    for (double& a : angles)
+        a = ang(rng);
+    std::sort(angles.begin(), angles.end());
+    std::vector<DbPoint> p;
+    for (double a : angles) {
+        double r = rad(rng);
+        p.push_back({static_cast<std::int32_t>(cx + r * std::cos(a)), static_cast<std::int32_t>(cy + r * std::sin(a))});
+    }
+    p.push_back(p.front());
     return p;
 }
 
