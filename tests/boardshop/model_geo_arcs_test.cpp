@@ -114,6 +114,21 @@ TEST(GeoArcs, RotationsAndLengths)
     EXPECT_EQ(p1.y, p3.x);
 }
 
+TEST(GeoArcs, FarResultsAreClampedToTheDatabaseLimit)
+{
+    // Nearly collinear points: a circle far beyond the database.
+    DbPoint c;
+    std::int32_t r;
+    ASSERT_EQ(geo_circle_3_points(0, 0, 1000000, 1, 2000000, 0, &c, &r), 1);
+    EXPECT_EQ(r, 715000000);
+    EXPECT_EQ(c.y, -715000000);
+    // Nearly parallel lines meet far away.
+    DbPoint p;
+    ASSERT_EQ(geo_line_intersection(0, 1, 0, 1e-9, 1, -1, &p), 1);
+    EXPECT_EQ(p.x, 715000000);
+    EXPECT_EQ(p.y, 0);
+}
+
 TEST(GeoArcs, CrossingsKeepOnlyPointsOnTheArc)
 {
     ArcGeom upper{0, 0, 1000, 0, -1000, 0};  // counter-clockwise over the top
