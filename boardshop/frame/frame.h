@@ -298,8 +298,8 @@ struct Settings {
     char prompt[80];
     char macro_text[80];
     // units
-    std::int32_t unit_system;           // 0 English, positive metric
-    std::int32_t resolution;            // 10 English, 100 metric
+    std::int32_t unit_system;           // current unit: 0 mils, 1 mm, 2 inches, 3 database units
+    std::int32_t resolution;            // current resolution: 1 or a power of ten up to 10,000,000
     std::int32_t unit_words[11];
     OutputFormats formats;
     char* text_ptrs[4];
@@ -784,6 +784,10 @@ void ui_toolbar_fit_width(plat::HWND toolbar);
 void ui_toolbar_refresh_later(AppState* state);
 void ui_toolbar_fill_dcodes(AppState* state);
 void ui_toolbar_fill_layers(AppState* state);
+// the grid presets as pair text in the current unit and resolution
+void ui_toolbar_fill_grids(AppState* state);
+// the current width and unit name in the toolbar
+void ui_toolbar_show_width(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
 void app_tab_spaces_set(AppState* state, int n);

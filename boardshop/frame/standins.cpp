@@ -166,6 +166,16 @@ void ui_toolbar_fill_layers(AppState*)
     STANDIN();
 }
 
+void ui_toolbar_fill_grids(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_show_width(AppState*)
+{
+    STANDIN();
+}
+
 void print_startup(AppState*)
 {
     STANDIN();

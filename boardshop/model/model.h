@@ -25,6 +25,7 @@ struct Padstack;
 struct RefNode;
 struct VertexNode;
 struct Via;
+struct VertexNode;
 
 // Records of other subsystems.
 struct AlignPin;
@@ -156,32 +157,437 @@ int dsn_word39_clear(AppState* app);
 int dsn_word40_clear(AppState* app);
 // cuts the text in place to a footprint name of at most 16 characters
 int fp_name_cut(char* text);
+// Geometry: points, boxes, lines and segments. Integer database units; each
+// operation says how a double result is rounded, and every such result is
+// first clamped to +/-715,000,000. Points come back through DbPoint outputs.
+int geo_points_equal(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                     std::int32_t y2);
+// |dx| <= tol and |dy| <= tol
+int geo_points_near(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                    std::int32_t y2, std::int32_t tol);
+// v between a and b, ends included, either order
+int geo_in_range(std::int32_t a, std::int32_t b, std::int32_t v);
+// each coordinate sum halved toward zero
+void geo_midpoint(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1, DbPoint* out);
+// |dy| or |dx| on a shared axis, else the root truncated
+std::int32_t geo_distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                          std::int32_t y2);
+double geo_distance_sq(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                       std::int32_t y2);
+double geo_distance_f(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                      std::int32_t y2);
+// the point d units from (x1, y1) toward (x0, y0) on a segment of that length
+void geo_point_between(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, std::int32_t length, std::int32_t d,
+                       DbPoint* out);
+// the point d units from (x1, y1) toward (x0, y0); returns the length left
+std::int32_t geo_point_toward(std::int32_t x0, std::int32_t y0,
+                              std::int32_t x1, std::int32_t y1,
+                              std::int32_t d, DbPoint* out);
+// the point d units beyond (x1, y1) on the ray from (x0, y0)
+void geo_extend_segment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1, std::int32_t d, DbPoint* out);
+// the clockwise normal of p0->p1 with length d, rounded half away from zero
+void geo_perpendicular_offset(std::int32_t x0, std::int32_t y0,
+                              std::int32_t x1, std::int32_t y1,
+                              std::int32_t d, std::int32_t* dx,
+                              std::int32_t* dy);
+// copies n + 1 points, each moved by (dx, dy)
+void geo_points_offset(std::int32_t dx, std::int32_t dy, int n, DbPoint* out,
+                       const DbPoint* in);
+double geo_cross3(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                  std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// +1 counter-clockwise turn, -1 clockwise, 0 straight
+int geo_turn(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+             std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// sign of the triangle's signed area
+int poly_turn_sign(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                   std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// 1 when the point is right of every edge k -> k + 1, k < n
+int geo_convex_contains(const DbPoint* points, int n, std::int32_t x,
+                        std::int32_t y);
+
+// Boxes {minx, maxy, maxx, miny}.
+Box* geo_box_set(Box* box, std::int32_t minx, std::int32_t maxy,
+                 std::int32_t maxx, std::int32_t miny);
+void geo_box_copy(Box* dst, const Box* src);
+// {ll.x, ur.y, ur.x, ll.y}, not ordered
+void geo_box_from_points(Box* box, DbPoint lower_left, DbPoint upper_right);
+// the normalized box of two corners
+void geo_box_from_corners(Box* out, std::int32_t x1, std::int32_t y1,
+                          std::int32_t x2, std::int32_t y2);
+void geo_minmax_points(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, DbPoint* min, DbPoint* max);
+void geo_box_corners(const Box* box, DbPoint* lower_left,
+                     DbPoint* upper_right);
+DbPoint geo_box_center(const Box* box);
 // {x - r, y + r, x + r, y - r}
 Box* geo_box_around_point(Box* box, std::int32_t x, std::int32_t y,
                           std::int32_t r);
 // {x - rx, y + ry, x + rx, y - ry}
 Box* geo_box_around_point_xy(Box* box, std::int32_t x, std::int32_t y,
                              std::int32_t rx, std::int32_t ry);
-// stores the four words and returns the box
-Box* geo_box_set(Box* box, std::int32_t minx, std::int32_t maxy,
-                 std::int32_t maxx, std::int32_t miny);
-// circle through three points; 1 on success
-int geo_circle_3_points(const DbPoint* points, DbPoint* centre,
-                        std::int32_t* radius);
-// circle on the diameter between two points
-int geo_circle_diameter(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                        std::int32_t y2, DbPoint* centre,
-                        std::int32_t* radius);
-// circle through both points, centre on the axis through the first
+void geo_circle_box(Box* out, std::int32_t cx, std::int32_t cy,
+                    std::int32_t r);
+// nothing for a null box
+void geo_box_move(Box* box, std::int32_t dx, std::int32_t dy);
+void geo_box_center_on(Box* box, std::int32_t x, std::int32_t y);
+void geo_box_grow(Box* box, std::int32_t dx, std::int32_t dy);
+void geo_box_add_point(Box* box, DbPoint point);
+void geo_box_union(Box* box, const Box* other);
+void geo_box_union_coords(Box* box, std::int32_t minx, std::int32_t maxy,
+                          std::int32_t maxx, std::int32_t miny);
+// inverted (minx > maxx or miny > maxy) when they do not overlap
+void geo_box_intersect(Box* box, const Box* other);
+void geo_box_normalize(Box* box);
+// the closed ring ll, ul, ur, lr, ll
+void geo_box_outline(const Box* box, DbPoint out[5]);
+int geo_point_in_box(std::int32_t x, std::int32_t y, const Box* box);
+int geo_point_on_box_edge(std::int32_t x, std::int32_t y, const Box* box);
+int geo_segment_in_box(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, const Box* box);
+// overlap or touch
+int geo_boxes_overlap(const Box* a, const Box* b);
+// 1 a inside b, 2 b inside a, 0 neither (edges included)
+int geo_box_containment(const Box* a, const Box* b);
+int geo_boxes_overlap_partly(const Box* a, const Box* b);
+
+// Lines a x + b y + c = 0 and segments.
+void geo_line_equation(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, double* a, double* b, double* c);
+void geo_line_normalize(double* a, double* b, double* c);
+// signed distance truncated; 0 for a = b = 0
+std::int32_t geo_line_distance(std::int32_t x, std::int32_t y, double a,
+                               double b, double c);
+// 1 and the meeting point truncated; 0 for parallel lines
+int geo_line_intersection(double a1, double b1, double c1, double a2,
+                          double b2, double c2, DbPoint* out);
+// within the segment's box widened by 1
+int geo_point_in_segment_range(std::int32_t x, std::int32_t y,
+                               std::int32_t x1, std::int32_t y1,
+                               std::int32_t x2, std::int32_t y2);
+int geo_point_on_segment(std::int32_t x, std::int32_t y, std::int32_t x1,
+                         std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// 0 none, 1 crossing, 2 shared end (ends flag), -1 parallel (no ends flag)
+int geo_segment_intersect_f(double ax0, double ay0, double ax1, double ay1,
+                            double bx0, double by0, double bx1, double by1,
+                            int ends, std::int32_t* x, std::int32_t* y);
+int geo_segment_intersect_strict_f(double ax0, double ay0, double ax1,
+                                   double ay1, double bx0, double by0,
+                                   double bx1, double by1, int ends,
+                                   std::int32_t* x, std::int32_t* y);
+int geo_segment_intersect(std::int32_t ax0, std::int32_t ay0,
+                          std::int32_t ax1, std::int32_t ay1,
+                          std::int32_t bx0, std::int32_t by0,
+                          std::int32_t bx1, std::int32_t by1, int ends,
+                          DbPoint* out);
+int geo_segments_cross(std::int32_t ax0, std::int32_t ay0, std::int32_t ax1,
+                       std::int32_t ay1, std::int32_t bx0, std::int32_t by0,
+                       std::int32_t bx1, std::int32_t by1);
+// 1 when the points lie on a line within the tolerance and factor
+int geo_points_in_line(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t tol, double factor);
+inline int geo_points_in_line(const DbPoint* p, std::int32_t tol,
+                              double factor)
+{
+    return geo_points_in_line(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y,
+                              tol, factor);
+}
+int geo_segment_crosses_box_edge(std::int32_t x0, std::int32_t y0,
+                                 std::int32_t x1, std::int32_t y1,
+                                 const Box* box);
+// 0, 1 or 2 edges met, left, bottom, right, top; the first two points stored
+int geo_segment_box_crossings(std::int32_t x0, std::int32_t y0,
+                              std::int32_t x1, std::int32_t y1,
+                              const Box* box, DbPoint* first,
+                              DbPoint* second);
+int geo_segment_meets_box(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                          std::int32_t y1, const Box* box);
+// distance to the segment (clamp set) or its line; the foot in fx, fy
+double geo_point_segment_distance_f(std::int32_t x, std::int32_t y,
+                                    std::int32_t x1, std::int32_t y1,
+                                    std::int32_t x2, std::int32_t y2,
+                                    int clamp, double* fx, double* fy);
+std::int32_t geo_point_segment_distance(std::int32_t x, std::int32_t y,
+                                        std::int32_t x1, std::int32_t y1,
+                                        std::int32_t x2, std::int32_t y2,
+                                        int clamp, DbPoint* foot);
+std::int32_t geo_polyline_length(const ListHead* list);
+// crossings of two polylines, counted up to the limit
+int geo_polylines_cross_count(const ListHead* a, const ListHead* b,
+                              const Box* box_a, const Box* box_b, int limit);
+int geo_polylines_cross(const ListHead* a, const ListHead* b,
+                        const Box* box_a, const Box* box_b);
+// 2 outline B inside A, 1 A inside B, else 0
+int geo_polygon_containment(const ListHead* a, const ListHead* b,
+                            const Box* box_a, const Box* box_b);
+// new vertex list: the outline swept by a w by h rectangle along the segment
+ListHead* geo_segment_rect_outline(std::int32_t x0, std::int32_t y0,
+                                   std::int32_t x1, std::int32_t y1,
+                                   std::int32_t w, std::int32_t h);
+// new closed vertex list: the band of width w along the segment, clockwise
+ListHead* geo_segment_band_outline(std::int32_t x0, std::int32_t y0,
+                                   std::int32_t x1, std::int32_t y1,
+                                   std::int32_t w);
+
+// Where two vertex rings meet (filled by the polygon merge); records of a
+// counted ListHead.
+struct TouchPoint {
+    std::int32_t x;
+    std::int32_t y;
+    VertexNode* first;   // vertex of the first ring
+    VertexNode* second;  // vertex of the second ring
+    std::int32_t kind;
+    TouchPoint* next;
+    TouchPoint* prev;
+};
+// appends a point; null when memory is refused
+TouchPoint* touch_point_add(ListHead* list, int kind, std::int32_t x,
+                            std::int32_t y, VertexNode* first,
+                            VertexNode* second);
+// unlinks and frees a point; returns the next one
+TouchPoint* touch_point_remove(ListHead* list, TouchPoint* point);
+// frees every point and the head
+void touch_list_free(ListHead* list);
+int touch_point_get(const TouchPoint* point, int* kind, DbPoint* location,
+                    VertexNode** first, VertexNode** second);
+
+// Node of a singly linked list of values.
+struct ValueNode {
+    void* value;
+    ValueNode* next;
+};
+// new node in front of *head; null when memory is refused
+ValueNode* lst_push_value(ValueNode** head, void* value);
+
+// Geometry: arcs, circles, angles and rotations. An arc runs
+// counter-clockwise from its start to its end about its centre; start equal
+// to end is the full circle; its radius is the distance centre to start.
+struct ArcGeom {
+    std::int32_t cx, cy;  // centre
+    std::int32_t sx, sy;  // start
+    std::int32_t ex, ey;  // end
+};
+// 1..4 counter-clockwise from (+, +)
+int geo_quadrant(std::int32_t dx, std::int32_t dy);
+void geo_arc_extents(Box* out, std::int32_t cx, std::int32_t cy,
+                     std::int32_t r, std::int32_t sx, std::int32_t sy,
+                     std::int32_t ex, std::int32_t ey);
+// centre the midpoint, radius half the distance truncated; returns it
+std::int32_t geo_circle_on_diameter(std::int32_t x0, std::int32_t y0,
+                                    std::int32_t x1, std::int32_t y1,
+                                    DbPoint* centre, std::int32_t* radius);
+inline int geo_circle_diameter(std::int32_t x1, std::int32_t y1,
+                               std::int32_t x2, std::int32_t y2,
+                               DbPoint* centre, std::int32_t* radius)
+{
+    return geo_circle_on_diameter(x1, y1, x2, y2, centre, radius);
+}
+// 1, or 0 with the circle on the first two points for collinear points
+int geo_circle_3_points(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                        DbPoint* centre, std::int32_t* radius);
+inline int geo_circle_3_points(const DbPoint* p, DbPoint* centre,
+                               std::int32_t* radius)
+{
+    return geo_circle_3_points(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x,
+                               p[2].y, centre, radius);
+}
+// circle through both points, centre on the horizontal (flag set) or
+// vertical line through the first
 int geo_circle_tangent_axis(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                             std::int32_t y1, DbPoint* centre,
                             std::int32_t* radius, int horizontal);
-// integer distance, truncated
-std::int32_t geo_distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                          std::int32_t y2);
-// 1 when the three points lie on a line within the tolerance
-int geo_points_in_line(const DbPoint* points, std::int32_t tolerance,
-                       double factor);
+int geo_point_on_arc(std::int32_t x, std::int32_t y, std::int32_t cx,
+                     std::int32_t cy, std::int32_t sx, std::int32_t sy,
+                     std::int32_t ex, std::int32_t ey);
+// counter-clockwise length from the first point to the second
+double geo_arc_length_f(std::int32_t cx, std::int32_t cy, std::int32_t x1,
+                        std::int32_t y1, std::int32_t x2, std::int32_t y2);
+std::int32_t geo_arc_length(std::int32_t cx, std::int32_t cy,
+                            std::int32_t x1, std::int32_t y1,
+                            std::int32_t x2, std::int32_t y2);
+// dir 1: a clockwise arc
+std::int32_t geo_arc_length_dir(std::int32_t cx, std::int32_t cy,
+                                std::int32_t sx, std::int32_t sy,
+                                std::int32_t ex, std::int32_t ey, int dir);
+void geo_arc_midpoint(std::int32_t cx, std::int32_t cy, std::int32_t sx,
+                      std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                      DbPoint* out);
+void geo_arc_midpoint_dir(std::int32_t cx, std::int32_t cy, std::int32_t sx,
+                          std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                          int dir, DbPoint* out);
+double geo_arc_degrees(double length, double radius);
+double geo_arc_degrees_at(std::int32_t cx, std::int32_t cy, std::int32_t x,
+                          std::int32_t y, double length);
+// (x, y) turned about the centre by an arc length; dir 1 clockwise
+void geo_point_along_arc(std::int32_t cx, std::int32_t cy, std::int32_t x,
+                         std::int32_t y, int dir, double length,
+                         DbPoint* out);
+int geo_flip_direction(int dir);
+int geo_point_in_circle_boxed(std::int32_t x, std::int32_t y, std::int32_t cx,
+                              std::int32_t cy, std::int32_t r);
+
+// Angles in degrees unless named radians.
+double geo_angle_deg(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                     std::int32_t y1);
+// angle at the vertex from p0 to p2, counter-clockwise, in [0, 360)
+double geo_sweep_deg_p(std::int32_t x0, std::int32_t y0, std::int32_t vx,
+                       std::int32_t vy, std::int32_t x2, std::int32_t y2);
+double geo_sweep_ccw_deg(std::int32_t x0, std::int32_t y0, std::int32_t cx,
+                         std::int32_t cy, std::int32_t x2, std::int32_t y2);
+double geo_sweep_cw_deg(std::int32_t x0, std::int32_t y0, std::int32_t cx,
+                        std::int32_t cy, std::int32_t x2, std::int32_t y2);
+double geo_sweep_deg(std::int32_t x0, std::int32_t y0, std::int32_t cx,
+                     std::int32_t cy, std::int32_t x2, std::int32_t y2,
+                     int clockwise);
+// radians
+double geo_atan2_axis(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                      std::int32_t y1);
+double geo_angle_wrap(double value, double period);
+// tolerance in radians
+int geo_parallel(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                 std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 std::int32_t x3, std::int32_t y3, double tolerance);
+int geo_perpendicular(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                      std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                      double tolerance);
+// (x cos - y sin, y cos + x sin), rounded half away from zero
+DbPoint geo_rotate_cs(std::int32_t x, std::int32_t y, double cos_a,
+                      double sin_a);
+DbPoint geo_rotate_deg(std::int32_t x, std::int32_t y, double degrees);
+DbPoint geo_rotate_about(std::int32_t cx, std::int32_t cy, std::int32_t x,
+                         std::int32_t y, double degrees);
+// dir 1 turns clockwise
+DbPoint geo_rotate_about_dir(std::int32_t cx, std::int32_t cy, std::int32_t x,
+                             std::int32_t y, double degrees, int dir);
+// turned from the x axis to the direction (dx, dy)
+DbPoint geo_rotate_by_direction(std::int32_t x, std::int32_t y,
+                                std::int32_t dx, std::int32_t dy);
+DbPoint geo_offset_by_direction(std::int32_t px, std::int32_t py,
+                                std::int32_t x, std::int32_t y,
+                                std::int32_t dx, std::int32_t dy);
+// the same on doubles, unrounded (in and out)
+void geo_rotate_cs_f(double* x, double* y, double cos_a, double sin_a);
+void geo_rotate_by_direction_f(double* x, double* y, double dx, double dy);
+void geo_offset_by_direction_f(double px, double py, double* x, double* y,
+                               double dx, double dy);
+void geo_swap_points_if(DbPoint* p, DbPoint* q, int flag);
+
+// Crossings with circles and arcs: 0, 1 or 2 points from the first output on.
+int geo_segment_circle_intersect(std::int32_t x0, std::int32_t y0,
+                                 std::int32_t x1, std::int32_t y1,
+                                 std::int32_t cx, std::int32_t cy,
+                                 std::int32_t r, DbPoint* first,
+                                 DbPoint* second);
+// 1 when the segment meets the disc
+int geo_segment_meets_circle(std::int32_t x0, std::int32_t y0,
+                             std::int32_t x1, std::int32_t y1,
+                             std::int32_t cx, std::int32_t cy,
+                             std::int32_t r);
+int geo_segment_arc_intersect(std::int32_t x0, std::int32_t y0,
+                              std::int32_t x1, std::int32_t y1,
+                              const ArcGeom* arc, DbPoint* first,
+                              DbPoint* second);
+int geo_segment_arc_intersect_dir(std::int32_t x0, std::int32_t y0,
+                                  std::int32_t x1, std::int32_t y1,
+                                  const ArcGeom* arc, int dir,
+                                  DbPoint* first, DbPoint* second);
+// -1 for the same circle
+int geo_circle_circle_intersect(std::int32_t cx1, std::int32_t cy1,
+                                std::int32_t r1, std::int32_t cx2,
+                                std::int32_t cy2, std::int32_t r2,
+                                DbPoint* first, DbPoint* second);
+double geo_cos_law(double a, double b, double c);
+int geo_circle_arc_intersect(std::int32_t cx, std::int32_t cy,
+                             std::int32_t r, const ArcGeom* arc,
+                             DbPoint* first, DbPoint* second);
+int geo_arc_arc_intersect(const ArcGeom* a, const ArcGeom* b, DbPoint* first,
+                          DbPoint* second);
+int geo_arc_arc_intersect_dir(const ArcGeom* a, int dir_a, const ArcGeom* b,
+                              int dir_b, DbPoint* first, DbPoint* second);
+int geo_line_circle_intersect(double a, double b, double c, std::int32_t cx,
+                              std::int32_t cy, std::int32_t r, DbPoint* first,
+                              DbPoint* second);
+int geo_line_arc_intersect(double a, double b, double c, const ArcGeom* arc,
+                           DbPoint* first, DbPoint* second);
+int geo_line_arc_intersect_dir(double a, double b, double c,
+                               const ArcGeom* arc, int dir, DbPoint* first,
+                               DbPoint* second);
+int geo_box_meets_disc(const Box* box, std::int32_t cx, std::int32_t cy,
+                       std::int32_t r);
+int geo_box_meets_circle(const Box* box, std::int32_t cx, std::int32_t cy,
+                         std::int32_t r);
+int geo_box_meets_arc(const Box* box, const ArcGeom* arc);
+// new vertex list of the crossings with the edges left, top, right, bottom
+ListHead* geo_box_circle_crossings(const Box* box, std::int32_t cx,
+                                   std::int32_t cy, std::int32_t r);
+ListHead* geo_box_arc_crossings(const Box* box, const ArcGeom* arc);
+// 1 and no points when (x0, y0) lies within r of (x1, y1); else 0 and the
+// two points where tangents from (x0, y0) touch the circle about (x1, y1)
+int geo_tangent_points(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                       std::int32_t y1, std::int32_t r, DbPoint* first,
+                       DbPoint* second);
+// Thermal spoke gaps: a, b the inner and outer diameters, g the gap width.
+void geo_thermal_gap_base(std::int32_t a, std::int32_t b, std::int32_t g,
+                          double* y, double* xa, double* xb);
+void geo_thermal_gap_points(std::int32_t a, std::int32_t b, std::int32_t g,
+                            DbPoint* p1, DbPoint* p2, DbPoint* p3,
+                            DbPoint* p4);
+void geo_thermal_gap_points_45(std::int32_t a, std::int32_t b, std::int32_t g,
+                               DbPoint* p1, DbPoint* p2, DbPoint* p3,
+                               DbPoint* p4);
+
+// Matrix3: an affine placement as a 3x3 matrix, row-major; x' = m0 x + m1 y
+// + m2, y' = m3 x + m4 y + m5. Each building step premultiplies, so steps
+// apply in the order they are called.
+struct Matrix3 {
+    double m[9];
+};
+Matrix3* m3_identity(Matrix3* matrix);
+Matrix3* m3_reset(Matrix3* matrix);
+Matrix3* m3_copy(Matrix3* matrix, const Matrix3* source);
+// counter-clockwise
+Matrix3* m3_set_rotation(Matrix3* matrix, double radians);
+Matrix3* m3_set_translation(Matrix3* matrix, double tx, double ty);
+// matrix = other x matrix
+Matrix3* m3_premultiply(Matrix3* matrix, const Matrix3* other);
+Matrix3* m3_rotate_rad(Matrix3* matrix, double radians);
+Matrix3* m3_rotate_deg(Matrix3* matrix, double degrees);
+Matrix3* m3_translate_f(Matrix3* matrix, double dx, double dy);
+Matrix3* m3_translate(Matrix3* matrix, std::int32_t dx, std::int32_t dy);
+void m3_apply_f(const Matrix3* matrix, double* x, double* y);
+// rounded half away from zero
+void m3_apply(const Matrix3* matrix, std::int32_t* x, std::int32_t* y);
+void m3_apply_point(const Matrix3* matrix, DbPoint* point);
+// the box of its two transformed corners, reordered
+void m3_apply_box(const Matrix3* matrix, Box* box);
+
+// Clipping to a box (screen redraw). A point on an edge counts as inside;
+// interpolated coordinates are truncated.
+// 1 and the visible part, first toward (x0, y0); 0 when nothing shows
+int geo_clip_segment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                     std::int32_t y1, const Box* box, DbPoint* first,
+                     DbPoint* second);
+// where the segment from the inside point to the outside point leaves
+void geo_clip_exit_point(DbPoint inside, DbPoint outside, const Box* box,
+                         DbPoint* out);
+// fills the missing coordinate of the point on the line through two points
+void geo_line_y_at_x(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                     std::int32_t y1, DbPoint* point);
+void geo_line_x_at_y(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                     std::int32_t y1, DbPoint* point);
+// 1 when a -> b runs the same way as the segment
+int geo_same_order(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                   std::int32_t y1, std::int32_t ax, std::int32_t ay,
+                   std::int32_t bx, std::int32_t by);
+// corner 0 (minx, miny), 1 (minx, maxy), 2 (maxx, maxy), 3 (maxx, miny)
+DbPoint geo_box_corner(const Box* box, int corner);
+// new vertex list: the outline's part inside the box (vertex types 1 inside,
+// 3 on the boundary, 0 closing); null when nothing remains
+ListHead* geo_clip_polygon(const ListHead* list, const Box* box);
 // resets both grids of the spatial index unless already empty
 void grid_index_reset();
 // draws every entry of the highlight list
@@ -307,38 +713,78 @@ void undo_push_recording(int on);
 void undo_set_recording(int on);
 // keeps the old editor's journal and makes the new one's current
 int undo_switch_editor(AppState* app, int old_editor, int new_editor);
-// fixed-decimal text in a unit (shared buffer)
+// Units and number text. Unit codes: 0 mils, 1 millimetres, 2 inches, 3
+// database units (any other code counts as mils). Resolution: a power of ten
+// 10 .. 10,000,000 giving 1 .. 7 decimals; any other value gives none. The
+// formatters return text in static buffers valid until the next call (one
+// buffer for all, one of its own for unit_format_whole).
+double unit_factor(int unit);
+double unit_from_db(std::int32_t value, int unit);
+double unit_from_db_f(double value, int unit);
+double unit_from_db_cur(AppState* app, std::int32_t value);
+// rounded half away from zero; beyond +/-715,000,000 clamped and flagged
+std::int32_t unit_to_db(double value, int unit);
+std::int32_t unit_to_db_cur(AppState* app, double value);
+std::int32_t unit_ratio_to_db(double numerator, int unit, double denominator);
+// the value as a whole number of resolution steps
+std::int32_t unit_from_db_steps(std::int32_t value, int unit, int resolution);
+// 1 when the last conversion into database units was clamped
+int unit_out_of_range();
+// the first number of the text (0 when none) to database units
+std::int32_t unit_parse_to_db(const char* text, int unit);
+std::int32_t unit_parse_to_db_cur(AppState* app, const char* text);
+// the first number of the text; its length (0 when none) and the index past it
+int num_parse_field(const char* text, double* value, int* index);
+// two numbers, the second repeating the first when missing; 0 when none
+int num_parse_pair(const char* text, double* first, double* second);
+int unit_parse_pair_to_db(const char* text, std::int32_t* x, std::int32_t* y,
+                          int unit);
+int unit_parse_pair_to_db_cur(AppState* app, const char* text,
+                              std::int32_t* x, std::int32_t* y);
+inline int unit_parse_grid_text(AppState* app, const char* text,
+                                std::int32_t* x, std::int32_t* y)
+{
+    return unit_parse_pair_to_db_cur(app, text, x, y);
+}
+int unit_decimals(int resolution);
+const char* unit_format_fixed(double value, int resolution);
+// at least the resolution's decimals, more (up to 7) when the value has them
+const char* unit_format_trimmed(double value, int resolution);
 const char* unit_format_db(std::int32_t value, int unit, int resolution);
-// trimmed text in the current unit and resolution
-const char* unit_format_db_cur_trimmed(AppState* app, std::int32_t value);
-// trimmed text in a unit
+const char* unit_format_db_f(double value, int unit, int resolution);
 const char* unit_format_db_trimmed(std::int32_t value, int unit,
                                    int resolution);
-// as many decimals as the resolution's power of ten
-const char* unit_format_fixed(double value, int resolution);
-// "x:y" in the current unit and resolution
-const char* unit_format_xy_cur_trimmed(AppState* app, std::int32_t x,
-                                       std::int32_t y);
-// "x:y", trailing zeros trimmed; unit 1 mm, 2 inches
+const char* unit_format_db_cur(AppState* app, std::int32_t value);
+const char* unit_format_db_cur_trimmed(AppState* app, std::int32_t value);
+// "x:y"
+const char* unit_format_xy(std::int32_t x, std::int32_t y, int unit,
+                           int resolution);
 const char* unit_format_xy_trimmed(std::int32_t x, std::int32_t y, int unit,
                                    int resolution);
-// database units to a user unit
-double unit_from_db(std::int32_t value, int unit);
-// display name of a unit from the message file
+const char* unit_format_xy_cur_trimmed(AppState* app, std::int32_t x,
+                                       std::int32_t y);
+const char* unit_format_xy_cur(AppState* app, std::int32_t x, std::int32_t y);
+// an area in square database units in square units
+const char* unit_format_area(double area, int unit, int resolution);
+// no decimals, in its own buffer
+const char* unit_format_whole(std::int32_t value, int unit);
+const char* unit_format_whole_cur(AppState* app, std::int32_t value);
+// display names from the message file
 const char* unit_name(int unit);
-// display name of the current unit
 const char* unit_name_cur(AppState* app);
-// "x" or "x:y" in the current unit to database units
-int unit_parse_grid_text(AppState* app, const char* text, std::int32_t* x,
-                         std::int32_t* y);
-// a real in a display unit to database units (0 when none)
-std::int32_t unit_parse_to_db(const char* text, int unit);
-// the same in the current unit
-std::int32_t unit_parse_to_db_cur(AppState* app, const char* text);
-// 100 metric (non-zero), 10 English
-int unit_resolution(int unit_system);
-// 0 mils, 1 mm, 2 inches; rounded half away from zero
-std::int32_t unit_to_db(double value, int unit);
+const char* unit_name_area(int unit);
+// a x b, at most 10,000,000
+std::int32_t unit_capped_product(std::int32_t a, std::int32_t b);
+// 10 for mils, 100 for the others
+int unit_default_resolution(int unit);
+inline int unit_resolution(int unit_system)
+{
+    return unit_default_resolution(unit_system);
+}
+// make the unit (0..3; others refused) or the resolution current: the
+// document is marked modified and the toolbar shows the new texts
+int unit_set_current(AppState* app, int unit);
+int unit_set_resolution(AppState* app, int resolution);
 // unlinks a via and journals or frees it
 int via_delete(AppState* app, ListHead* list, Via* via);
 // frees every vertex and, when asked, the head
@@ -481,12 +927,18 @@ int mc_set_pininline(AppState* app);
 int mc_set_undostat(AppState* app, int a1);
 // macro command 10002
 int mc_setpadstack(AppState* app, int a1);
-// macro command 10004
-int mc_setresolution(AppState* app, int a1);
+// macro command 10004 "setresolution@"
+inline int mc_setresolution(AppState* app, int a1)
+{
+    return unit_set_resolution(app, a1);
+}
 // macro command 10152
 int mc_settoplayer(AppState* app, int a1);
-// macro command 10003
-int mc_setunit(AppState* app, int a1);
+// macro command 10003 "setunit@"
+inline int mc_setunit(AppState* app, int a1)
+{
+    return unit_set_current(app, a1);
+}
 // macro command 10353
 int mc_view_layer_draw(LayerRec* layer, int a2);
 // macro command 10352

@@ -25,50 +25,6 @@ int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
 int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
 int fp_name_cut(char*) { STANDIN(); return 0; }
-Box* geo_box_around_point(Box*, std::int32_t, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-Box* geo_box_around_point_xy(Box*, std::int32_t, std::int32_t, std::int32_t,
-                             std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-Box* geo_box_set(Box*, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-int geo_circle_3_points(const DbPoint*, DbPoint*, std::int32_t*)
-{
-    STANDIN();
-    return 0;
-}
-int geo_circle_diameter(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                        DbPoint*, std::int32_t*)
-{
-    STANDIN();
-    return 0;
-}
-int geo_circle_tangent_axis(std::int32_t, std::int32_t, std::int32_t,
-                            std::int32_t, DbPoint*, std::int32_t*, int)
-{
-    STANDIN();
-    return 0;
-}
-std::int32_t geo_distance(std::int32_t, std::int32_t, std::int32_t,
-                          std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-int geo_points_in_line(const DbPoint*, std::int32_t, double)
-{
-    STANDIN();
-    return 0;
-}
 void grid_index_reset() { STANDIN(); }
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_close(AppState*) { STANDIN(); return 0; }
@@ -115,48 +71,6 @@ void ref_pool_free() { STANDIN(); }
 int ref_release(ItemRef*) { STANDIN(); return 0; }
 int ref_release_list(ListHead*) { STANDIN(); return 0; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
-const char* unit_format_db(std::int32_t, int, int)
-{
-    STANDIN();
-    return nullptr;
-}
-const char* unit_format_db_cur_trimmed(AppState*, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-const char* unit_format_db_trimmed(std::int32_t, int, int)
-{
-    STANDIN();
-    return nullptr;
-}
-const char* unit_format_fixed(double, int) { STANDIN(); return nullptr; }
-const char* unit_format_xy_cur_trimmed(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-const char* unit_format_xy_trimmed(std::int32_t, std::int32_t, int, int)
-{
-    STANDIN();
-    return nullptr;
-}
-double unit_from_db(std::int32_t, int) { STANDIN(); return 0.0; }
-const char* unit_name(int) { STANDIN(); return nullptr; }
-const char* unit_name_cur(AppState*) { STANDIN(); return nullptr; }
-int unit_parse_grid_text(AppState*, const char*, std::int32_t*, std::int32_t*)
-{
-    STANDIN();
-    return 0;
-}
-std::int32_t unit_parse_to_db(const char*, int) { STANDIN(); return 0; }
-std::int32_t unit_parse_to_db_cur(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int unit_resolution(int) { STANDIN(); return 0; }
-std::int32_t unit_to_db(double, int) { STANDIN(); return 0; }
 int via_delete(AppState*, ListHead*, Via*) { STANDIN(); return 0; }
 int cmd_attribute_table(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_edit_attributes_component(AppState*, int, int, int, int)
@@ -239,8 +153,6 @@ int mc_partname_Mirror(AppState*, int) { STANDIN(); return 0; }
 int mc_partname_Turn(AppState*) { STANDIN(); return 0; }
 int mc_set_pininline(AppState*) { STANDIN(); return 0; }
 int mc_setpadstack(AppState*, int) { STANDIN(); return 0; }
-int mc_setresolution(AppState*, int) { STANDIN(); return 0; }
-int mc_setunit(AppState*, int) { STANDIN(); return 0; }
 int mc_view_SuppressGrphcs(AppState*, int) { STANDIN(); return 0; }
 
 // Until picking is built no kind can be picked.

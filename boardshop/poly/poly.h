@@ -29,6 +29,28 @@ int pnl_attr_prepare(AppState* app, const char* name);
 // the bit-block flag of the panel model
 int pnl_bitblt_flag(PanelModel* panel);
 int pnl_set_bitblt_flag(PanelModel* panel, int value);
+// Outline queries on closed vertex lists (rings whose last vertex repeats
+// the first).
+// the signed area, counter-clockwise positive (square units)
+double poly_signed_area(const ListHead* list);
+// -1 counter-clockwise, +1 clockwise, 0 for an area of at most 1 square unit
+int poly_orientation(const ListHead* list);
+// 1 inside, -1 on the boundary, 0 outside
+int poly_point_classify(std::int32_t x, std::int32_t y, const ListHead* outline);
+// 1 strictly inside
+int poly_point_inside(std::int32_t x, std::int32_t y, const ListHead* outline);
+int poly_point_inside_or_on(std::int32_t x, std::int32_t y,
+                            const ListHead* outline);
+// 1 when the four corners lie strictly inside and no edge meets the
+// rectangle's edges
+int poly_rect_inside(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                     std::int32_t y2, const ListHead* outline);
+inline int poly_box_inside_outline(std::int32_t minx, std::int32_t maxy,
+                                   std::int32_t maxx, std::int32_t miny,
+                                   const ListHead* outline)
+{
+    return poly_rect_inside(minx, miny, maxx, maxy, outline);
+}
 // refreshes the panel's images after a change
 int pnl_refresh(PanelModel* panel);
 // brings the model up to date on entering the Panel editor

@@ -81,6 +81,9 @@ double Distance(const DPoint& q, const Polygon& p);  // 0 inside
 double DistanceToLine(const DPoint& q, const Ring& line);
 double LineDistance(const Ring& a, const Ring& b);
 bool LinesIntersect(const Ring& a, const Ring& b);
+// The points where two lines (rings read as linestrings) meet; an overlap
+// gives its end points.
+std::vector<DPoint> LineIntersections(const Ring& a, const Ring& b);
 bool Within(const DPoint& q, const Polygon& p);
 bool Within(const Polygon& inner, const Polygon& outer);
 bool Intersects(const Polygon& a, const Polygon& b);
