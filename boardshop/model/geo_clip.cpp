@@ -326,7 +326,7 @@ ListHead* geo_clip_polygon(const ListHead* list, const Box* box)
     if (!list || list->count < 2)
         return nullptr;
     std::vector<DbPoint> in;
-    for (auto* n = static_cast<const VertexNode*>(list->first); n; n = vtx_next(n))
+    for (auto* n = static_cast<VertexNode*>(list->first); n; n = vtx_next(n))
         in.push_back(pt(n->x, n->y));
     const bool closed = same(in.front(), in.back());
 

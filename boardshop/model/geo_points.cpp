@@ -748,8 +748,8 @@ std::int32_t geo_polyline_length(const ListHead* list)
     if (!list || list->count < 2)
         return 0;
     double sum = 0.0;
-    const auto* v = static_cast<const VertexNode*>(list->first);
-    for (const VertexNode* n = vtx_next(v); n; v = n, n = vtx_next(n))
+    auto* v = static_cast<VertexNode*>(list->first);
+    for (VertexNode* n = vtx_next(v); n; v = n, n = vtx_next(n))
         sum += geo_distance(v->x, v->y, n->x, n->y);
     return geo::trunc32(sum);
 }
@@ -761,13 +761,13 @@ int geo_polylines_cross_count(const ListHead* a, const ListHead* b,
     if (!a || !b)
         return 0;
     int count = 0;
-    const auto* a0 = static_cast<const VertexNode*>(a->first);
-    for (const VertexNode* a1 = vtx_next(a0); a1 && count < limit; a0 = a1, a1 = vtx_next(a1)) {
+    auto* a0 = static_cast<VertexNode*>(a->first);
+    for (VertexNode* a1 = vtx_next(a0); a1 && count < limit; a0 = a1, a1 = vtx_next(a1)) {
         Box sa = segment_box(a0->x, a0->y, a1->x, a1->y);
         if (!geo_boxes_overlap(&sa, box_b))
             continue;
-        const auto* b0 = static_cast<const VertexNode*>(b->first);
-        for (const VertexNode* b1 = vtx_next(b0); b1 && count < limit; b0 = b1, b1 = vtx_next(b1)) {
+        auto* b0 = static_cast<VertexNode*>(b->first);
+        for (VertexNode* b1 = vtx_next(b0); b1 && count < limit; b0 = b1, b1 = vtx_next(b1)) {
             Box sb = segment_box(b0->x, b0->y, b1->x, b1->y);
             if (geo_boxes_overlap(&sb, &sa) && geo_segments_cross(a0->x, a0->y, a1->x, a1->y, b0->x, b0->y, b1->x, b1->y))
                 ++count;
@@ -787,8 +787,8 @@ int geo_polygon_containment(const ListHead* a, const ListHead* b,
 {
     if (!a || !b || !a->first || !b->first || geo_box_containment(box_a, box_b) == 0)
         return 0;
-    const auto* fa = static_cast<const VertexNode*>(a->first);
-    const auto* fb = static_cast<const VertexNode*>(b->first);
+    const auto* fa = static_cast<VertexNode*>(a->first);
+    const auto* fb = static_cast<VertexNode*>(b->first);
     if (poly_point_inside(fb->x, fb->y, a))
         return geo_polylines_cross(a, b, box_a, box_b) ? 0 : 2;
     if (poly_point_inside(fa->x, fa->y, b) && !geo_polylines_cross(a, b, box_a, box_b))

@@ -1,6 +1,6 @@
 // Vertex lists as far as the geometry and clipping code needs them: the node,
-// appending, walking, dropping a type. The full vertex-list operations live
-// with the other records of this folder; this file goes once they are in.
+// appending and walking (and vtx_list_new, vtx_list_free of model.h). The
+// full vertex-list operations replace this file and vtx_interim.cpp.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,3 @@ struct VertexNode {
 VertexNode* vtx_append(ListHead* list, std::int32_t x, std::int32_t y, int type);
 // the following vertex, 0 after the last
 VertexNode* vtx_next(const VertexNode* vertex);
-// the vertex count, -1 for no list
-int vtx_count(const ListHead* list);
-// removes every vertex of that type byte; with fewer than two left frees the
-// list and clears the holder
-int vtx_list_drop_type(ListHead** holder, int type);

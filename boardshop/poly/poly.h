@@ -29,9 +29,25 @@ int pnl_attr_prepare(AppState* app, const char* name);
 // the bit-block flag of the panel model
 int pnl_bitblt_flag(PanelModel* panel);
 int pnl_set_bitblt_flag(PanelModel* panel, int value);
+// refreshes the panel's images after a change
+int pnl_refresh(PanelModel* panel);
+// brings the model up to date on entering the Panel editor
+int pnl_enter_refresh(PanelModel* panel);
+// the panel's first step image, or null
+StepImage* pnl_first_image(PanelModel* panel);
+// the step-image list
+ListHead* pnl_image_list(PanelModel* panel);
+// creates the panel editor model
+PanelModel* pnl_model_new(AppState* app);
+// releases the model's contents
+int pnl_model_release(PanelModel* panel);
+// clears the model (and in the Panel editor its drawing)
+int pnl_model_reset(PanelModel* panel);
+// returns and clears the zoom-to-all request
+int pnl_take_fit_request(PanelModel* panel);
+
 // Outline queries on closed vertex lists (rings whose last vertex repeats
-// the first).
-// the signed area, counter-clockwise positive (square units)
+// the first). The signed area, counter-clockwise positive (square units):
 double poly_signed_area(const ListHead* list);
 // -1 counter-clockwise, +1 clockwise, 0 for an area of at most 1 square unit
 int poly_orientation(const ListHead* list);
@@ -51,22 +67,6 @@ inline int poly_box_inside_outline(std::int32_t minx, std::int32_t maxy,
 {
     return poly_rect_inside(minx, miny, maxx, maxy, outline);
 }
-// refreshes the panel's images after a change
-int pnl_refresh(PanelModel* panel);
-// brings the model up to date on entering the Panel editor
-int pnl_enter_refresh(PanelModel* panel);
-// the panel's first step image, or null
-StepImage* pnl_first_image(PanelModel* panel);
-// the step-image list
-ListHead* pnl_image_list(PanelModel* panel);
-// creates the panel editor model
-PanelModel* pnl_model_new(AppState* app);
-// releases the model's contents
-int pnl_model_release(PanelModel* panel);
-// clears the model (and in the Panel editor its drawing)
-int pnl_model_reset(PanelModel* panel);
-// returns and clears the zoom-to-all request
-int pnl_take_fit_request(PanelModel* panel);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

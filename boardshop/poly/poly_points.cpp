@@ -15,7 +15,7 @@ std::vector<DbPoint> points_of(const ListHead* list)
     std::vector<DbPoint> p;
     if (!list)
         return p;
-    for (auto* v = static_cast<const VertexNode*>(list->first); v; v = vtx_next(v))
+    for (auto* v = static_cast<VertexNode*>(list->first); v; v = vtx_next(v))
         p.push_back(DbPoint{v->x, v->y});
     return p;
 }

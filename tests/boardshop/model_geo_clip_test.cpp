@@ -50,6 +50,11 @@ TEST(GeoClip, Segments)
     EXPECT_EQ(geo_clip_segment(200, 0, 300, 50, &kBox, &a, &b), 0);
 }
 
+double clipped_area(const ListHead* list)
+{
+    return list ? std::fabs(oracle::RingArea(geo_test::ring_of(list))) : 0.0;
+}
+
 TEST(GeoClip, PolygonCases)
 {
     // Wholly inside: unchanged but for the types.
@@ -97,16 +102,19 @@ TEST(GeoClip, PolygonCases)
     EXPECT_EQ((TypedPoint{100, 100, 3}), got[2]);
     vtx_list_free(in, 1);
     vtx_list_free(out, 1);
+    // From a point on the left edge across the box and out through the
+    // right edge: the crossings where it leaves and comes back are kept.
+    in = list_of({{0, 50}, {200, 80}, {200, 20}, {0, 50}});
+    out = geo_clip_polygon(in, &kBox);
+    want = {{0, 50, 3}, {100, 65, 3}, {100, 35, 3}, {0, 50, 3}};
+    EXPECT_EQ(points_of(out), want);
+    vtx_list_free(in, 1);
+    vtx_list_free(out, 1);
     // Nowhere near the box.
     in = list_of({{200, 200}, {200, 300}, {300, 300}, {200, 200}});
     EXPECT_EQ(geo_clip_polygon(in, &kBox), nullptr);
     EXPECT_EQ(geo_clip_polygon(nullptr, &kBox), nullptr);
     vtx_list_free(in, 1);
-}
-
-double clipped_area(const ListHead* list)
-{
-    return list ? std::fabs(oracle::RingArea(geo_test::ring_of(list))) : 0.0;
 }
 
 TEST(GeoClip, ClippedAreasMatchBoostIntersections)

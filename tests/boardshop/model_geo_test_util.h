@@ -42,7 +42,7 @@ inline std::vector<TypedPoint> points_of(const ListHead* list)
     std::vector<TypedPoint> out;
     if (!list)
         return out;
-    for (auto* v = static_cast<const VertexNode*>(list->first); v; v = vtx_next(v))
+    for (auto* v = static_cast<VertexNode*>(list->first); v; v = vtx_next(v))
         out.push_back({v->x, v->y, v->type});
     return out;
 }
