@@ -23,17 +23,6 @@ constexpr std::int32_t kUndefinedGrow = 381000;  // 0.762 mm each side
 constexpr int kShapeCustom = 6;
 constexpr int kShapeUndefined = 29;
 
-// Integer distance: exact on an axis, else the square root truncated.
-std::int64_t dist_int(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
-{
-    std::int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
-    if (dx == 0)
-        return dy;
-    if (dy == 0)
-        return dx;
-    return std::int64_t(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
-}
-
 // n / d to the nearest integer, halves away from zero (d > 0).
 std::int64_t div_round(std::int64_t n, std::int64_t d)
 {
@@ -82,7 +71,7 @@ void line_box(Item* item)
             break;
         VertexNode* lo = a->y <= b->y ? a : b;
         VertexNode* hi = lo == a ? b : a;
-        std::int64_t len = dist_int(lo->x, lo->y, hi->x, hi->y);
+        std::int64_t len = geo_distance(lo->x, lo->y, hi->x, hi->y);
         std::int64_t px = 0, py = 0;
         if (len != 0) {
             px = std::llabs(div_round((std::int64_t(hi->y) - lo->y) * h, len));
@@ -95,73 +84,6 @@ void line_box(Item* item)
         geo_vertex_list_extents(list, &item->box);
 }
 
-// The box of a counter-clockwise arc: its ends and the axis points it passes.
-void arc_box(const ItemArc& a, Box* out)
-{
-    bool first = true;
-    box_add(out, a.sx, a.sy, a.sx, a.sy, &first);
-    box_add(out, a.ex, a.ey, a.ex, a.ey, &first);
-    double s = std::atan2(double(a.sy) - a.cy, double(a.sx) - a.cx);
-    double e = std::atan2(double(a.ey) - a.cy, double(a.ex) - a.cx);
-    double sweep = e - s;
-    while (sweep <= 0)
-        sweep += 2 * M_PI;
-    const std::int64_t r = std::llabs(a.r);
-    const std::int64_t axis[4][2] = {{a.cx + r, a.cy}, {a.cx, a.cy + r}, {a.cx - r, a.cy}, {a.cx, a.cy - r}};
-    for (int q = 0; q < 4; ++q) {
-        double ang = q * M_PI / 2 - s;
-        while (ang < 0)
-            ang += 2 * M_PI;
-        while (ang >= 2 * M_PI)
-            ang -= 2 * M_PI;
-        if (ang <= sweep)
-            box_add(out, axis[q][0], axis[q][1], axis[q][0], axis[q][1], &first);
-    }
-}
-
-// Clamp of a computed coordinate to the database range before it is stored.
-std::int32_t clamp_db(double v)
-{
-    if (v > 715000000.0)
-        return 715000000;
-    if (v < -715000000.0)
-        return -715000000;
-    return std::int32_t(v);
-}
-
-// The point `d` from (x1, y1) toward (x2, y2), truncated; (x2, y2) when the
-// points coincide.
-void point_toward(std::int32_t x1, std::int32_t y1, std::int64_t d, std::int32_t x2, std::int32_t y2,
-                  std::int32_t* ox, std::int32_t* oy)
-{
-    std::int64_t len = dist_int(x1, y1, x2, y2);
-    if (len == 0) {
-        *ox = x2;
-        *oy = y2;
-        return;
-    }
-    *ox = clamp_db(x1 + double(std::int64_t(x2) - x1) * double(d) / double(len));
-    *oy = clamp_db(y1 + double(std::int64_t(y2) - y1) * double(d) / double(len));
-}
-
-// Crossings of two circles of radius r about p and q; the count (0, 1, 2).
-int circles_cross(double px, double py, double qx, double qy, double r, double out[2][2])
-{
-    double dx = qx - px, dy = qy - py;
-    double d = std::sqrt(dx * dx + dy * dy);
-    if (d == 0 || d > 2 * r)
-        return 0;
-    double a = d / 2;
-    double h2 = r * r - a * a;
-    double h = h2 > 0 ? std::sqrt(h2) : 0;
-    double mx = px + dx / 2, my = py + dy / 2;
-    out[0][0] = mx - dy * h / d;
-    out[0][1] = my + dx * h / d;
-    out[1][0] = mx + dy * h / d;
-    out[1][1] = my - dx * h / d;
-    return h == 0 ? 1 : 2;
-}
-
 Item* text_fix(Item* item);
 
 }  // namespace
@@ -171,36 +93,42 @@ Item* text_fix(Item* item);
 void geo_arc_normalize(std::int32_t* cx, std::int32_t* cy, std::int32_t* r, std::int32_t* sx, std::int32_t* sy,
                        std::int32_t* ex, std::int32_t* ey)
 {
-    std::int64_t d1 = dist_int(*cx, *cy, *sx, *sy);
-    std::int64_t d2 = dist_int(*cx, *cy, *ex, *ey);
+    std::int64_t d1 = geo_distance(*cx, *cy, *sx, *sy);
+    std::int64_t d2 = geo_distance(*cx, *cy, *ex, *ey);
     std::int64_t diff = std::llabs(d1 - d2);
     if (diff < 2) {
         *r = std::int32_t(d1);
         return;
     }
-    std::int64_t r2 = (d1 + d2 + 1) / 2;
-    double pts[2][2];
-    int n = circles_cross(*sx, *sy, *ex, *ey, double(r2), pts);
-    double ncx = *cx, ncy = *cy;
-    if (n >= 1) {
-        int pick = 0;
-        if (n == 2) {
-            double e0 = std::hypot(pts[0][0] - *cx, pts[0][1] - *cy);
-            double e1 = std::hypot(pts[1][0] - *cx, pts[1][1] - *cy);
-            pick = e1 < e0 ? 1 : 0;
-        }
-        ncx = pts[pick][0];
-        ncy = pts[pick][1];
-    }
-    std::int32_t kx = clamp_db(ncx), ky = clamp_db(ncy);
-    if (dist_int(kx, ky, *cx, *cy) >= diff) {
-        point_toward(*cx, *cy, *r, *sx, *sy, sx, sy);
-        point_toward(*cx, *cy, *r, *ex, *ey, ex, ey);
+    auto r2 = std::int32_t((d1 + d2 + 1) / 2);
+    DbPoint first{}, second{};
+    int n = geo_circle_circle_intersect(*sx, *sy, r2, *ex, *ey, r2, &first, &second);
+    DbPoint candidate{*cx, *cy};
+    if (n == 1)
+        candidate = first;
+    else if (n == 2)
+        candidate = geo_distance_sq(second.x, second.y, *cx, *cy) < geo_distance_sq(first.x, first.y, *cx, *cy)
+                        ? second
+                        : first;
+    if (geo_distance(candidate.x, candidate.y, *cx, *cy) >= diff) {
+        DbPoint p{};
+        geo_point_toward(*sx, *sy, *cx, *cy, *r, &p);
+        *sx = p.x;
+        *sy = p.y;
+        geo_point_toward(*ex, *ey, *cx, *cy, *r, &p);
+        *ex = p.x;
+        *ey = p.y;
     } else {
-        *cx = kx;
-        *cy = ky;
-        *r = std::int32_t(r2);
+        *cx = candidate.x;
+        *cy = candidate.y;
+        *r = r2;
     }
+}
+
+// The box of an arc record (counter-clockwise from start to end).
+void arc_extents(const ItemArc& a, Box* out)
+{
+    geo_arc_extents(out, a.cx, a.cy, a.r, a.sx, a.sy, a.ex, a.ey);
 }
 
 // ---- construction ------------------------------------------------------------
@@ -284,7 +212,7 @@ Item* itm_arc_new(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t
     Item* item = itm_new(kItemArc, attr);
     geo_arc_normalize(&cx, &cy, &r, &sx, &sy, &ex, &ey);
     item->u.arc = ItemArc{cx, cy, r, sx, sy, ex, ey};
-    arc_box(item->u.arc, &item->box);
+    arc_extents(item->u.arc, &item->box);
     return item;
 }
 
@@ -1125,7 +1053,7 @@ Item* itm_arc_set(Item* item, std::int32_t cx, std::int32_t cy, std::int32_t r, 
         return item;
     geo_arc_normalize(&cx, &cy, &r, &sx, &sy, &ex, &ey);
     item->u.arc = ItemArc{cx, cy, r, sx, sy, ex, ey};
-    arc_box(item->u.arc, &item->box);
+    arc_extents(item->u.arc, &item->box);
     return item;
 }
 

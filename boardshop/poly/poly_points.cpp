@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/vtx_interim.h"
 #include "poly/poly.h"
 
 namespace {
@@ -15,8 +14,8 @@ std::vector<DbPoint> points_of(const ListHead* list)
     std::vector<DbPoint> p;
     if (!list)
         return p;
-    for (auto* v = static_cast<VertexNode*>(list->first); v; v = vtx_next(v))
-        p.push_back(DbPoint{v->x, v->y});
+    for (VertexNode* v = vtx_first(const_cast<ListHead*>(list)); v; v = vtx_next(v))
+        p.push_back(vtx_location(v));
     return p;
 }
 
