@@ -292,23 +292,8 @@ int mc_set_pinseq(AppState*, const char*)
     return 0;
 }
 
-int mc_setgrid(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setgridsnap(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setgridvis(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setnewfile(AppState*)
 {
@@ -352,17 +337,7 @@ int mc_settexteditor(AppState*, const char*)
     return 0;
 }
 
-int mc_setup_fext(int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setup_path(int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setvmfill(AppState*, int)
 {
@@ -604,11 +579,6 @@ int cmd_snap_style(AppState*)
     return 0;
 }
 
-int cmd_toolbar_help(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int cmd_unit_dialog(AppState*)
 {
@@ -706,11 +676,6 @@ int file_exit_command(AppState*)
     return 0;
 }
 
-int file_extensions_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int file_new_command(AppState*)
 {
@@ -736,11 +701,6 @@ int mru_open_command(AppState*, int)
     return 0;
 }
 
-int paths_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int ui_panoramic_toggle(AppState*, int)
 {
@@ -779,11 +739,6 @@ int view_rotation(AppState*)
     return 0;
 }
 
-int ui_toolbar_help_on()
-{
-    STANDIN();
-    return 0;
-}
 
 int macro_debug_on(AppState*)
 {
@@ -827,10 +782,6 @@ ListHead* sym_layer_list(AppState*)
     return nullptr;
 }
 
-void ui_browsers_close(AppState*)
-{
-    STANDIN();
-}
 
 int view_layer_ref(AppState*)
 {
@@ -853,10 +804,6 @@ void snap_previous_editor_set(AppState*, int)
     STANDIN();
 }
 
-void grid_apply_quiet(AppState*)
-{
-    STANDIN();
-}
 
 void view_size_from_stored(AppState*, int)
 {
@@ -868,10 +815,6 @@ void ui_toolbar_menu_refresh(AppState*)
     STANDIN();
 }
 
-void ui_statbar_menu_refresh(AppState*)
-{
-    STANDIN();
-}
 
 void ui_panoramic_refresh(AppState*)
 {
