@@ -391,12 +391,12 @@ LRESULT suspend_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         suspend_init(dlg);
         return 1;
     case WM_COMMAND:
-        if (LOWORD(wp) == 1998) {
-            g_suspend.resume = 1;
+        if (LOWORD(wp) == 1998 || LOWORD(wp) == 1999) {
+            g_suspend.resume = LOWORD(wp) == 1998 ? 1 : 0;
             g_suspend.done = 1;
-        } else if (LOWORD(wp) == 1999) {
-            g_suspend.resume = 0;
-            g_suspend.done = 1;
+            // Wakes the suspend loop when the click came other than through
+            // its queue.
+            PostMessage(dlg, WM_NULL, 0, 0);
         }
         return 1;
     default:
