@@ -3,11 +3,12 @@
 // directory; afterwards the chosen file's directory is remembered for the
 // kind's slot and its extension becomes the kind's current one. The result
 // is one shared 5,220-byte buffer: a path, or for several files the
-// directory and each name, NUL-separated, ending in two NULs.
+// directory and each name, NUL-separated, ending in two NULs. Names keep
+// their case (file names here are case-sensitive); only an extension taken
+// as a kind's current one is lower-cased.
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 
-#include <cctype>
 #include <cstring>
 
 using namespace plat;
@@ -20,18 +21,6 @@ char g_title[kPathSize];
 bool is_open_mode(int mode)
 {
     return mode == 0 || mode == 3;
-}
-
-void lower_all_strings(char* buffer, int size)
-{
-    // Every string of the result, up to the empty one that ends the list.
-    for (int i = 0; i + 1 < size && buffer[i]; ) {
-        while (i < size && buffer[i]) {
-            buffer[i] = char(std::tolower(static_cast<unsigned char>(buffer[i])));
-            ++i;
-        }
-        ++i;
-    }
 }
 
 // The first chosen file of a result: the path itself, or the directory
@@ -54,8 +43,8 @@ void remember(int kind, int mode, const char* file)
     char ext[kPathSize], dir[kPathSize];
     if (kind != 1000 && !(is_open_mode(mode) && kind == 1025)) {
         path_ext(file, ext);
-        const char* e = ext[0] == '.' ? ext + 1 : ext;
-        file_kind_set_ext(kind, e);
+        path_lower(ext);
+        file_kind_set_ext(kind, ext);
     }
     path_dir_of(file, dir);
     path_strip_slash(dir);
@@ -119,7 +108,6 @@ char* ui_file_dialog(AppState* state, int kind, int mode)
             if (g_result[i] == ' ')
                 g_result[i] = '\0';
     }
-    lower_all_strings(g_result, kFileDialogBuffer);
     if (state && state->window)
         state->window->file_dialog_open = 0;
 
@@ -151,7 +139,6 @@ int ui_file_dialog_copy(AppState* state, char* destination, int kind, int mode)
     if (!result[0])
         return 0;
     str_copy_n(destination, result, kPathSize);
-    path_lower(destination);
     return 1;
 }
 

@@ -244,6 +244,7 @@ void path_slots_init()
         if (slot != kPanelSlot)
             path_slot_set(slot, slot == 1002 ? program : cwd);
     g_slots.last_file_dir[0] = '\0';
+    g_slots.keys_found = 0;  // a new run: the settings file is looked at again
 }
 
 void path_slots_apply()
