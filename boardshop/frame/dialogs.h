@@ -356,3 +356,7 @@ int filmbox_history_count(const Settings* settings);
 int filmbox_history_get(const Settings* settings, int i, std::int32_t* width, std::int32_t* height,
                         std::int32_t* code);
 void filmbox_history_reset_index();
+// Asks which net a wire joining two nets keeps: 1000 the first, 1001 the
+// second, 2 for Cancel.
+struct NetRec;
+int ui_merge_nets_ask(AppState* state, NetRec* first, NetRec* second);

@@ -1,6 +1,6 @@
 // Small frame services: the grid commands ("setgridvis@", "setgridsnap@",
-// "setgrid@"), the start-up banner, the Graphics Off box and the history of
-// the film box sizes used lately.
+// "setgrid@"), the start-up banner, the Graphics Off box, the Add Wire
+// question and the history of the film box sizes used lately.
 #include "frame/frame.h"
 #include "frame/neighbours.h"
 #include "frame/plat_all.h"
@@ -175,6 +175,59 @@ void ui_graphics_off_hide(AppState* s)
         s->window->graphics_off = nullptr;
     }
     SetFocus(s->window->main);
+}
+
+// ---- the Add Wire question ---------------------------------------------------------------------
+
+namespace {
+
+struct MergeNames {
+    const char* first;
+    const char* second;
+    int chosen;
+};
+
+LRESULT merge_nets_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* names = reinterpret_cast<MergeNames*>(GetWindowLongPtr(dlg, GWLP_USERDATA));
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtr(dlg, GWLP_USERDATA, lp);
+        names = reinterpret_cast<MergeNames*>(lp);
+        ui_window_center(dlg);
+        SetDlgItemText(dlg, 1000, names->first);
+        SetDlgItemText(dlg, 1001, names->second);
+        CheckRadioButton(dlg, 1000, 1001, 1000);
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            names->chosen = IsDlgButtonChecked(dlg, 1001) == BST_CHECKED ? 1001 : 1000;
+            EndDialog(dlg, 1);
+        } else if (LOWORD(wp) == IDCANCEL) {
+            names->chosen = IDCANCEL;
+            EndDialog(dlg, 0);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int ui_merge_nets_ask(AppState* s, NetRec* first, NetRec* second)
+{
+    char first_name[kPathSize], second_name[kPathSize];
+    const char* a = net_get_name(first);
+    str_copy_n(first_name, a ? a : "", kPathSize);
+    const char* b = net_get_name(second);
+    str_copy_n(second_name, b ? b : "", kPathSize);
+    MergeNames names{first_name, second_name, IDCANCEL};
+    draw_net(s, second, 4);
+    ui_dialog_modal_param(s->window->instance, "MERGE_NET_DLG", s->window->main, merge_nets_proc,
+                          reinterpret_cast<LPARAM>(&names));
+    draw_net(s, second, 0);
+    return names.chosen;
 }
 
 // ---- film box size history -----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Dialog templates of the frame's services: the show-again and timed message
 // boxes, the banner, the Graphics Off box, the progress meters, the status
-// bar, the status-cancel window, the macro suspend dialog, and the Setup
-// File Extensions and Setup Paths dialogs.
+// bar, the status-cancel window, the macro suspend dialog, the Add Wire
+// question, and the Setup File Extensions and Setup Paths dialogs.
 #include "frame/frame.h"
 #include "plat/plat.h"
 
@@ -167,6 +167,19 @@ DialogTemplate file_extensions()
     return t;
 }
 
+DialogTemplate merge_nets()
+{
+    DialogTemplate t = make("MERGE_NET_DLG", "Add Wire", 160, 70);
+    t.items = {
+        item(-1, "STATIC", "Merge nets into:", 8, 6, 140, 8),
+        item(1000, "BUTTON", "", 16, 18, 130, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        item(1001, "BUTTON", "", 16, 30, 130, 10, BS_AUTORADIOBUTTON),
+        item(IDOK, "BUTTON", "OK", 25, 48, 50, 14, kDefPush),
+        item(IDCANCEL, "BUTTON", "Cancel", 85, 48, 50, 14, kPush),
+    };
+    return t;
+}
+
 DialogTemplate setup_paths()
 {
     static const char* const kLabels[] = {"Aperture List...", "ARL Files...",          "Import...",
@@ -200,4 +213,5 @@ void res_register_service_templates()
     register_dialog_template(suspend());
     register_dialog_template(file_extensions());
     register_dialog_template(setup_paths());
+    register_dialog_template(merge_nets());
 }

@@ -272,6 +272,23 @@ TEST_F(FrameFiles, TokenReaderQuotesRestOfLineAndExpectations)
     std::fclose(f);
 }
 
+TEST_F(FrameFiles, AddWireQuestion)
+{
+    struct Case {
+        std::vector<plat::UiAction> acts;
+        int expected;
+    };
+    const Case cases[] = {
+        {{key(plat::VK_ESCAPE)}, plat::IDCANCEL},
+        {{click(plat::IDOK)}, 1000},
+        {{click(1001), click(plat::IDOK)}, 1001},
+    };
+    for (const Case& c : cases) {
+        plat::expect_dialog("MERGE_NET_DLG", c.acts);
+        EXPECT_EQ(ui_merge_nets_ask(state, nullptr, nullptr), c.expected);
+    }
+}
+
 // ---- grid and film box sizes ---------------------------------------------------------------------
 
 TEST_F(FrameFiles, GridSetIgnoresAZeroSpacing)

@@ -300,6 +300,27 @@ TEST_F(FrameFloating, HoverHelpSwapsAndRestoresTheTitle)
     EXPECT_EQ(plat::GetCapture(), nullptr);
 }
 
+TEST_F(FrameFloating, ToolbarHelpSwitchIsRemembered)
+{
+    struct Case {
+        const char* stored;
+        int on;
+    };
+    for (Case c : {Case{"off", 0}, Case{"Off", 0}, Case{"On", 1}, Case{"maybe", 1}}) {
+        ini_write("ViewSettings", "HelpButtonState", c.stored);
+        ui_toolbar_help_load(state);
+        EXPECT_EQ(ui_toolbar_help_state(state), c.on) << c.stored;
+    }
+    cmd_toolbar_help(state);
+    char value[16];
+    ini_read("ViewSettings", "HelpButtonState", "", value, sizeof value);
+    EXPECT_STREQ(value, "Off");
+    EXPECT_EQ(ui_toolbar_help_state(state), 0);
+    cmd_toolbar_help(state);
+    ini_read("ViewSettings", "HelpButtonState", "", value, sizeof value);
+    EXPECT_STREQ(value, "On");
+}
+
 TEST_F(FrameFloating, StatusCancelPollReturnsOneAfterCancel)
 {
     plat::expect_dialog("StatusCancelDlg", {click(plat::IDCANCEL)});
