@@ -48,7 +48,7 @@ int mem_release(void* block, std::uint32_t size)
 DialogWindow* DialogWindow::dialog_window_delete(unsigned flags)
 {
     if (flags & 1) {
-        this->~DialogWindow();
+        this->DialogWindow::~DialogWindow();  // this class only: a derived class deletes itself
         DialogWindow::operator delete(this, sizeof(DialogWindow));
     }
     return this;

@@ -217,6 +217,15 @@ int ui_dlg_read_real(plat::HWND dialog, int id, double* value);
 int ui_dlg_read_coord(plat::HWND dialog, int id, int unit, std::int32_t* value);
 int ui_dlg_read_int(plat::HWND dialog, int id, std::int32_t* value);
 int ui_name_check(AppState* state, const char* name, const char* caption);
+// Marks the running command finished and ends the dialog with result.
+plat::LRESULT ui_dlg_end_command(plat::HWND dialog, int result);
+// The usual frame of a dialog command: feedback erased, the status text
+// shown, the modal dialog run, the command finished, the cursor back at the
+// view centre and the feedback drawn again.
+int ui_dialog_command(AppState* state, const char* status_text, const char* template_name,
+                      plat::LRESULT (*proc)(plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM));
+// WM_CTLCOLOR answer of the menu-coloured bars: menu text on the menu colour.
+plat::LRESULT ui_menu_colors(plat::WPARAM dc, plat::HBRUSH brush);
 
 int ui_scroll_register(ScrollBarList* list, plat::HWND dialog, int id, int bar_kind, int position, int page,
                        int total, void* user, ScrollCallback callback);

@@ -358,6 +358,36 @@ int ui_dlg_read_int(HWND dialog, int id, std::int32_t* value)
     return 0;
 }
 
+// ---- dialog commands ------------------------------------------------------------------
+
+LRESULT ui_dlg_end_command(HWND dialog, int result)
+{
+    AppState* s = app_state_current();
+    if (s && s->command)
+        s->command->done = 1;
+    EndDialog(dialog, result);
+    return 1;
+}
+
+int ui_dialog_command(AppState* s, const char* status_text, const char* template_name,
+                      LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM))
+{
+    ui_feedback_erase(s);
+    ui_status_message(s, status_text);
+    ui_dialog_modal(s->window->instance, template_name, s->window->main, proc);
+    s->command->done = 1;
+    ui_cursor_to_view_center(s);
+    ui_feedback_redraw(s);
+    return 1;
+}
+
+LRESULT ui_menu_colors(WPARAM dc, HBRUSH brush)
+{
+    SetTextColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_MENUTEXT));
+    SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_MENU));
+    return reinterpret_cast<LRESULT>(brush);
+}
+
 // ---- names ---------------------------------------------------------------------------
 
 int ui_name_check(AppState* state, const char* name, const char* caption)

@@ -117,19 +117,12 @@ LRESULT fext_ok(HWND dlg)
         cmd_macro_post(s, 10171, kDialogKinds[i], 0, 0, 0, 0, text);
         file_kind_set_ext(kDialogKinds[i], text);
     }
-    if (s && s->command)
-        s->command->done = 1;
-    EndDialog(dlg, 1);
-    return 1;
+    return ui_dlg_end_command(dlg, 1);
 }
 
 LRESULT fext_cancel(HWND dlg)
 {
-    AppState* s = app_state_current();
-    if (s && s->command)
-        s->command->done = 1;
-    EndDialog(dlg, 0);
-    return 1;
+    return ui_dlg_end_command(dlg, 0);
 }
 
 LRESULT fext_apply(HWND)
@@ -285,11 +278,5 @@ int file_kind_dir_slot(int kind, int mode)
 
 int file_extensions_command(AppState* s)
 {
-    ui_feedback_erase(s);
-    ui_status_message(s, "SETUP: Files extensions...");
-    ui_dialog_modal(s->window->instance, "FEXT_DLG", s->window->main, fext_proc);
-    s->command->done = 1;
-    ui_cursor_to_view_center(s);
-    ui_feedback_redraw(s);
-    return 1;
+    return ui_dialog_command(s, "SETUP: Files extensions...", "FEXT_DLG", fext_proc);
 }

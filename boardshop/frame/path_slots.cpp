@@ -78,8 +78,6 @@ void configured_of_field(int field, char* out)
 LRESULT paths_dialog_ok(HWND dlg)
 {
     AppState* s = app_state_current();
-    if (s && s->command)
-        s->command->done = 1;
     for (int slot = kSlotFirst; slot <= kSlotLast; ++slot) {
         char text[kPathSize] = {};
         GetDlgItemText(dlg, slot, text, kPathSize);
@@ -90,17 +88,12 @@ LRESULT paths_dialog_ok(HWND dlg)
     char fonts[kPathSize] = {};
     GetDlgItemText(dlg, kFontField, fonts, kPathSize);
     ini_write(kSection, kFontKey, fonts[0] ? fonts : nullptr);
-    EndDialog(dlg, 1);
-    return 1;
+    return ui_dlg_end_command(dlg, 1);
 }
 
 LRESULT paths_dialog_cancel(HWND dlg)
 {
-    AppState* s = app_state_current();
-    if (s && s->command)
-        s->command->done = 1;
-    EndDialog(dlg, 0);
-    return 1;
+    return ui_dlg_end_command(dlg, 0);
 }
 
 LRESULT paths_dialog_apply(HWND)
@@ -320,11 +313,5 @@ char* panel_lib_path_ensure(HWND owner, char* buffer, int size)
 
 int paths_command(AppState* s)
 {
-    ui_feedback_erase(s);
-    ui_status_message(s, "SETUP: Paths...");
-    ui_dialog_modal(s->window->instance, "PATH_DLG", s->window->main, paths_proc);
-    s->command->done = 1;
-    ui_cursor_to_view_center(s);
-    ui_feedback_redraw(s);
-    return 1;
+    return ui_dialog_command(s, "SETUP: Paths...", "PATH_DLG", paths_proc);
 }

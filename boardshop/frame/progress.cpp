@@ -225,9 +225,7 @@ LRESULT meter_proc(HWND meter, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
-        SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_MENUTEXT));
-        SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_MENU));
-        return reinterpret_cast<LRESULT>(g_meter.brush);
+        return ui_menu_colors(wp, g_meter.brush);
     case WM_DESTROY:
         if (g_meter.brush)
             DeleteObject(g_meter.brush);

@@ -132,9 +132,7 @@ LRESULT statbar_proc(HWND bar, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
-        SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_MENUTEXT));
-        SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_MENU));
-        return reinterpret_cast<LRESULT>(g_bar.brush);
+        return ui_menu_colors(wp, g_bar.brush);
     case WM_DESTROY: {
         if (g_bar.brush)
             DeleteObject(g_bar.brush);

@@ -4,26 +4,11 @@
 // question, and the Setup File Extensions and Setup Paths dialogs.
 #include "frame/frame.h"
 #include "plat/plat.h"
+#include "res/dialog_items.h"
 
 using namespace plat;
 
 namespace {
-
-DialogItem item(int id, const char* cls, const char* text, int x, int y, int cx, int cy, DWORD style = 0,
-                DWORD not_style = 0)
-{
-    DialogItem it;
-    it.id = id;
-    it.cls = cls;
-    it.text = text;
-    it.x = x;
-    it.y = y;
-    it.cx = cx;
-    it.cy = cy;
-    it.style = style;
-    it.not_style = not_style;
-    return it;
-}
 
 DialogTemplate make(const char* name, const char* caption, int cx, int cy, DWORD style = 0)
 {
@@ -46,12 +31,12 @@ DialogTemplate zem_message_box()
     DialogTemplate t = make("ZemMessageBox", "", 358, 61);
     t.font = "Arial";
     t.items = {
-        item(1005, "STATIC", "", 5, 5, 20, 20, SS_BLACKFRAME, WS_VISIBLE),
-        item(1000, "STATIC", "", 30, 5, 323, 8),
-        item(1002, "BUTTON", "OK", 90, 42, 55, 14, kDefPush),
-        item(1003, "BUTTON", "", 150, 42, 55, 14, kPush),
-        item(1004, "BUTTON", "", 210, 42, 55, 14, kPush),
-        item(1001, "BUTTON", "Show this message again", 5, 28, 120, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(1005, "STATIC", "", 5, 5, 20, 20, SS_BLACKFRAME, WS_VISIBLE),
+        res_item(1000, "STATIC", "", 30, 5, 323, 8),
+        res_item(1002, "BUTTON", "OK", 90, 42, 55, 14, kDefPush),
+        res_item(1003, "BUTTON", "", 150, 42, 55, 14, kPush),
+        res_item(1004, "BUTTON", "", 210, 42, 55, 14, kPush),
+        res_item(1001, "BUTTON", "Show this message again", 5, 28, 120, 10, BS_CHECKBOX | WS_TABSTOP),
     };
     return t;
 }
@@ -61,12 +46,12 @@ DialogTemplate timed_message_box()
     DialogTemplate t = make("tMessageBox", "", 358, 45);
     t.font = "Arial";
     t.items = {
-        item(1000, "STATIC", "", 5, 5, 20, 20, SS_BLACKFRAME, WS_VISIBLE),
-        item(1001, "STATIC", "", 30, 5, 323, 8),
-        item(1002, "BUTTON", "OK", 130, 26, 30, 14, kDefPush),
-        item(1003, "BUTTON", "", 165, 26, 30, 14, kPush),
-        item(1004, "BUTTON", "", 200, 26, 30, 14, kPush),
-        item(1005, "STATIC", "", 5, 35, 16, 8),
+        res_item(1000, "STATIC", "", 5, 5, 20, 20, SS_BLACKFRAME, WS_VISIBLE),
+        res_item(1001, "STATIC", "", 30, 5, 323, 8),
+        res_item(1002, "BUTTON", "OK", 130, 26, 30, 14, kDefPush),
+        res_item(1003, "BUTTON", "", 165, 26, 30, 14, kPush),
+        res_item(1004, "BUTTON", "", 200, 26, 30, 14, kPush),
+        res_item(1005, "STATIC", "", 5, 35, 16, 8),
     };
     return t;
 }
@@ -75,10 +60,10 @@ DialogTemplate banner()
 {
     DialogTemplate t = make("BannerDlg", "", 200, 120);
     t.items = {
-        item(1001, "STATIC", "", 10, 10, 180, 60, SS_BLACKFRAME),
-        item(1002, "STATIC", "", 10, 76, 180, 10, SS_CENTER),
-        item(1003, "STATIC", "", 10, 88, 180, 10, SS_CENTER),
-        item(1004, "BUTTON", "OK", 75, 102, 50, 14, kDefPush),
+        res_item(1001, "STATIC", "", 10, 10, 180, 60, SS_BLACKFRAME),
+        res_item(1002, "STATIC", "", 10, 76, 180, 10, SS_CENTER),
+        res_item(1003, "STATIC", "", 10, 88, 180, 10, SS_CENTER),
+        res_item(1004, "BUTTON", "OK", 75, 102, 50, 14, kDefPush),
     };
     return t;
 }
@@ -86,7 +71,7 @@ DialogTemplate banner()
 DialogTemplate graphics_off()
 {
     DialogTemplate t = make("GroffDlgBox", "Graphics Off", 90, 24, WS_POPUP | WS_CAPTION | WS_VISIBLE);
-    t.items = {item(-1, "STATIC", "G key toggles", 5, 8, 80, 10)};
+    t.items = {res_item(-1, "STATIC", "G key toggles", 5, 8, 80, 10)};
     return t;
 }
 
@@ -95,12 +80,12 @@ DialogTemplate meter(const char* name, bool cancel)
     DialogTemplate t = make(name, "", 302, 18, WS_POPUP | WS_BORDER);
     int text_w = cancel ? 140 : 170, pct_x = cancel ? 145 : 175, bar_x = cancel ? 164 : 194;
     t.items = {
-        item(1002, "STATIC", "", 1, 5, text_w, 8, SS_LEFTNOWORDWRAP),
-        item(1001, "STATIC", "", pct_x, 5, 18, 8),
-        item(1000, "STATIC", "", bar_x, 4, 106, 10, SS_BLACKFRAME),
+        res_item(1002, "STATIC", "", 1, 5, text_w, 8, SS_LEFTNOWORDWRAP),
+        res_item(1001, "STATIC", "", pct_x, 5, 18, 8),
+        res_item(1000, "STATIC", "", bar_x, 4, 106, 10, SS_BLACKFRAME),
     };
     if (cancel)
-        t.items.push_back(item(IDCANCEL, "BUTTON", "Cancel", 271, 2, 30, 14, kPush));
+        t.items.push_back(res_item(IDCANCEL, "BUTTON", "Cancel", 271, 2, 30, 14, kPush));
     return t;
 }
 
@@ -109,14 +94,14 @@ DialogTemplate status_bar()
     DialogTemplate t = make("STATBAR_DLG", "", 442, 15, WS_CHILD | WS_VISIBLE);
     constexpr DWORD kToggle = BS_OWNERDRAW;
     t.items = {
-        item(1107, "BUTTON", "", 3, 1, 85, 12, kPush),
-        item(1104, "STATIC", "inches", 90, 3, 20, 8),
-        item(1106, "EDIT", "", 112, 1, 257, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER),
-        item(1310, "BUTTON", "Z", 375, 1, 12, 12, kToggle),
-        item(1311, "BUTTON", "S", 388, 1, 12, 12, kToggle),
-        item(1312, "BUTTON", "V", 401, 1, 12, 12, kToggle),
-        item(1313, "BUTTON", "T", 414, 1, 12, 12, kToggle),
-        item(1314, "BUTTON", "H", 427, 1, 12, 12, kToggle),
+        res_item(1107, "BUTTON", "", 3, 1, 85, 12, kPush),
+        res_item(1104, "STATIC", "inches", 90, 3, 20, 8),
+        res_item(1106, "EDIT", "", 112, 1, 257, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER),
+        res_item(1310, "BUTTON", "Z", 375, 1, 12, 12, kToggle),
+        res_item(1311, "BUTTON", "S", 388, 1, 12, 12, kToggle),
+        res_item(1312, "BUTTON", "V", 401, 1, 12, 12, kToggle),
+        res_item(1313, "BUTTON", "T", 414, 1, 12, 12, kToggle),
+        res_item(1314, "BUTTON", "H", 427, 1, 12, 12, kToggle),
     };
     return t;
 }
@@ -124,7 +109,7 @@ DialogTemplate status_bar()
 DialogTemplate status_cancel()
 {
     DialogTemplate t = make("StatusCancelDlg", "Satus", 120, 30, WS_POPUP | WS_CAPTION | WS_VISIBLE);
-    t.items = {item(IDCANCEL, "BUTTON", "Cancel", 35, 8, 50, 14, kDefPush)};
+    t.items = {res_item(IDCANCEL, "BUTTON", "Cancel", 35, 8, 50, 14, kDefPush)};
     return t;
 }
 
@@ -132,9 +117,9 @@ DialogTemplate suspend()
 {
     DialogTemplate t = make("SuspendDlg", "Macro suspended...", 140, 40, WS_POPUP | WS_CAPTION | WS_VISIBLE);
     t.items = {
-        item(2000, "STATIC", "", 10, 5, 120, 8),
-        item(1998, "BUTTON", "Resume", 20, 20, 45, 14, kDefPush),
-        item(1999, "BUTTON", "End Macro", 75, 20, 45, 14, kPush),
+        res_item(2000, "STATIC", "", 10, 5, 120, 8),
+        res_item(1998, "BUTTON", "Resume", 20, 20, 45, 14, kDefPush),
+        res_item(1999, "BUTTON", "End Macro", 75, 20, 45, 14, kPush),
     };
     return t;
 }
@@ -157,13 +142,13 @@ DialogTemplate file_extensions()
     int i = 0;
     for (const Field& f : kFields) {
         int col = i / 12, row = i % 12;
-        t.items.push_back(item(-1, "STATIC", f.label, 8 + col * 120, 8 + row * 12, 70, 8));
-        t.items.push_back(item(f.kind, "EDIT", "", 80 + col * 120, 6 + row * 12, 30, 11, kEdit));
+        t.items.push_back(res_item(-1, "STATIC", f.label, 8 + col * 120, 8 + row * 12, 70, 8));
+        t.items.push_back(res_item(f.kind, "EDIT", "", 80 + col * 120, 6 + row * 12, 30, 11, kEdit));
         ++i;
     }
-    t.items.push_back(item(1998, "BUTTON", "OK", 30, 152, 50, 14, kDefPush));
-    t.items.push_back(item(1999, "BUTTON", "Cancel", 100, 152, 50, 14, kPush));
-    t.items.push_back(item(1046, "BUTTON", "Apply", 170, 152, 50, 14, kPush));
+    t.items.push_back(res_item(1998, "BUTTON", "OK", 30, 152, 50, 14, kDefPush));
+    t.items.push_back(res_item(1999, "BUTTON", "Cancel", 100, 152, 50, 14, kPush));
+    t.items.push_back(res_item(1046, "BUTTON", "Apply", 170, 152, 50, 14, kPush));
     return t;
 }
 
@@ -171,11 +156,11 @@ DialogTemplate merge_nets()
 {
     DialogTemplate t = make("MERGE_NET_DLG", "Add Wire", 160, 70);
     t.items = {
-        item(-1, "STATIC", "Merge nets into:", 8, 6, 140, 8),
-        item(1000, "BUTTON", "", 16, 18, 130, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
-        item(1001, "BUTTON", "", 16, 30, 130, 10, BS_AUTORADIOBUTTON),
-        item(IDOK, "BUTTON", "OK", 25, 48, 50, 14, kDefPush),
-        item(IDCANCEL, "BUTTON", "Cancel", 85, 48, 50, 14, kPush),
+        res_item(-1, "STATIC", "Merge nets into:", 8, 6, 140, 8),
+        res_item(1000, "BUTTON", "", 16, 18, 130, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1001, "BUTTON", "", 16, 30, 130, 10, BS_AUTORADIOBUTTON),
+        res_item(IDOK, "BUTTON", "OK", 25, 48, 50, 14, kDefPush),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 85, 48, 50, 14, kPush),
     };
     return t;
 }
@@ -189,12 +174,12 @@ DialogTemplate setup_paths()
     DialogTemplate t = make("PATH_DLG", "Setup Paths", 300, 170);
     for (int i = 0; i < 10; ++i) {
         int button = i < 9 ? 2001 + i : 2011;
-        t.items.push_back(item(button, "BUTTON", kLabels[i], 8, 6 + i * 14, 80, 12, kPush));
-        t.items.push_back(item(1001 + i, "EDIT", "", 94, 6 + i * 14, 198, 12, kEdit));
+        t.items.push_back(res_item(button, "BUTTON", kLabels[i], 8, 6 + i * 14, 80, 12, kPush));
+        t.items.push_back(res_item(1001 + i, "EDIT", "", 94, 6 + i * 14, 198, 12, kEdit));
     }
-    t.items.push_back(item(3001, "BUTTON", "OK", 60, 150, 50, 14, kDefPush));
-    t.items.push_back(item(3002, "BUTTON", "Cancel", 125, 150, 50, 14, kPush));
-    t.items.push_back(item(3003, "BUTTON", "Apply", 190, 150, 50, 14, kPush));
+    t.items.push_back(res_item(3001, "BUTTON", "OK", 60, 150, 50, 14, kDefPush));
+    t.items.push_back(res_item(3002, "BUTTON", "Cancel", 125, 150, 50, 14, kPush));
+    t.items.push_back(res_item(3003, "BUTTON", "Apply", 190, 150, 50, 14, kPush));
     return t;
 }
 

@@ -195,7 +195,7 @@ TEST_F(FrameDialogs, TimedBoxButtonsEscapeAndZeroSeconds)
 
 // ---- the dialog class -----------------------------------------------------------------------
 
-class ProbeDialog : public DialogWindow {
+class ProbeDialog final : public DialogWindow {
 public:
     ProbeDialog(plat::HWND owner) { dialog_window_bind(this, owner, "TEST_UTIL_DLG"); }
     DialogWindow* dialog_window_delete(unsigned flags) override
