@@ -44,14 +44,14 @@ int mem_release(void* block, std::uint32_t size)
 }
 
 // A derived class replaces this with its own, which destroys and frees an
-// object of its own size.
+// object of its own size. Returns the object, or null once it is freed.
 DialogWindow* DialogWindow::dialog_window_delete(unsigned flags)
 {
-    if (flags & 1) {
-        this->DialogWindow::~DialogWindow();  // this class only: a derived class deletes itself
-        DialogWindow::operator delete(this, sizeof(DialogWindow));
-    }
-    return this;
+    if (!(flags & 1))
+        return this;
+    this->DialogWindow::~DialogWindow();  // this class only: a derived class deletes itself
+    DialogWindow::operator delete(this, sizeof(DialogWindow));
+    return nullptr;
 }
 
 void DialogWindow::unnamed() {}

@@ -200,11 +200,11 @@ public:
     ProbeDialog(plat::HWND owner) { dialog_window_bind(this, owner, "TEST_UTIL_DLG"); }
     DialogWindow* dialog_window_delete(unsigned flags) override
     {
-        if (flags & 1) {
-            this->~ProbeDialog();
-            DialogWindow::operator delete(this, sizeof(ProbeDialog));
-        }
-        return this;
+        if (!(flags & 1))
+            return this;
+        this->~ProbeDialog();
+        DialogWindow::operator delete(this, sizeof(ProbeDialog));
+        return nullptr;
     }
     plat::LRESULT on_init(plat::HWND, plat::WPARAM, plat::LPARAM) override
     {
@@ -254,7 +254,8 @@ TEST_F(FrameDialogs, DialogWindowBindsOnInitAndDispatches)
     EXPECT_EQ(probe->inits, 1);
     ASSERT_EQ(probe->scrolls.size(), 1u);
     EXPECT_EQ(probe->scrolls[0], std::make_pair(int(plat::SB_THUMBTRACK), 40000 - 65536));
-    EXPECT_EQ(probe->dialog_window_delete(1), probe);
+    EXPECT_EQ(probe->dialog_window_delete(0), probe);  // kept
+    EXPECT_EQ(probe->dialog_window_delete(1), nullptr);
     EXPECT_EQ(mem_data_bytes(), before);
 
     // A message before WM_INITDIALOG finds no object.
