@@ -300,6 +300,38 @@ TEST_F(FrameFloating, HoverHelpSwapsAndRestoresTheTitle)
     EXPECT_EQ(plat::GetCapture(), nullptr);
 }
 
+TEST_F(FrameFloating, StatusMessageKeepsSeventyNineCharacters)
+{
+    ui_statbar_toggle(state, 0);
+    state->settings->status_field_mode = 0;
+    std::string text(100, 'm');
+    ui_status_message(state, text.c_str());
+    EXPECT_EQ(item_text(state->window->status_bar, 1106), std::string(79, 'm'));
+    ui_status_message(state, nullptr);  // refresh only
+    EXPECT_EQ(item_text(state->window->status_bar, 1106), std::string(79, 'm'));
+}
+
+TEST_F(FrameFloating, GraphicsOffBoxClosesOnEscapeTheDeferredWay)
+{
+    ui_graphics_off_show(state);
+    plat::HWND box = state->window->graphics_off;
+    ASSERT_NE(box, nullptr);
+    ui_graphics_off_show(state);
+    EXPECT_EQ(state->window->graphics_off, box);  // one box
+    plat::RECT area{}, r{};
+    ui_drawing_area(state, &area);
+    plat::GetWindowRect(box, &r);
+    plat::POINT p{area.left, area.top};
+    plat::ClientToScreen(main, &p);
+    EXPECT_EQ(r.left, p.x);
+    EXPECT_EQ(r.top, p.y);
+    plat::SendMessage(box, plat::WM_COMMAND, plat::IDCANCEL, 0);
+    EXPECT_EQ(state->window->graphics_off, nullptr);
+    EXPECT_TRUE(plat::IsWindow(box));
+    ui_pump_messages(state);
+    EXPECT_FALSE(plat::IsWindow(box));
+}
+
 TEST_F(FrameFloating, ToolbarHelpSwitchIsRemembered)
 {
     struct Case {
@@ -347,6 +379,29 @@ TEST_F(FrameFloating, SuspendDialogResumesOrEnds)
         EXPECT_EQ(active, 1);
         EXPECT_EQ(ui_macro_suspend_active(), 0);
     }
+
+    // Three lines grow the dialog by their height and one line more; the
+    // buttons stay centred as a pair.
+    plat::RECT one{}, three{};
+    int pair_left = 0, pair_right = 0, client_w = 0;
+    auto measure = [&](plat::RECT* into) {
+        return call([&, into](plat::HWND dlg) {
+            plat::GetWindowRect(dlg, into);
+            plat::RECT a{}, b{}, c{};
+            ui_dlg_item_rect(dlg, 1998, &a);
+            ui_dlg_item_rect(dlg, 1999, &b);
+            plat::GetClientRect(dlg, &c);
+            pair_left = a.left;
+            pair_right = b.right;
+            client_w = c.right;
+        });
+    };
+    plat::expect_dialog("SuspendDlg", {measure(&one), click(1998)});
+    ui_macro_suspend(state, "x");
+    plat::expect_dialog("SuspendDlg", {measure(&three), click(1998)});
+    ui_macro_suspend(state, "x\ny\nz");
+    EXPECT_GT(three.bottom - three.top, one.bottom - one.top);
+    EXPECT_LE(std::abs(pair_left - (client_w - pair_right)), 1);
 }
 
 }  // namespace
