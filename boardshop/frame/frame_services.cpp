@@ -94,6 +94,30 @@ void banner_close(HWND dlg)
         SetFocus(main);
 }
 
+// The logo, unscaled, at the top-left of the picture area and clipped to it.
+void banner_paint(HWND dlg)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dlg, &ps);
+    RECT area{};
+    ui_dlg_item_rect(dlg, 1001, &area);
+    HBITMAP logo = LoadBitmap(reinterpret_cast<HINSTANCE>(GetWindowLongPtr(dlg, GWLP_HINSTANCE)), "LogoBMP");
+    if (logo) {
+        BITMAP info{};
+        GetObject(logo, sizeof info, &info);
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, logo);
+        BitBlt(dc, area.left, area.top, info.bmWidth, info.bmHeight, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        RestoreDC(dc, saved);
+        DeleteObject(logo);
+    }
+    EndPaint(dlg, &ps);
+}
+
 LRESULT banner_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -111,6 +135,9 @@ LRESULT banner_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         SetWindowLongPtr(dlg, GWLP_USERDATA, LONG_PTR(SetTimer(dlg, kBannerTimer, 3000, nullptr)));
         return 1;
     }
+    case WM_PAINT:
+        banner_paint(dlg);
+        return 1;
     case WM_TIMER:
         if (wp == UINT_PTR(GetWindowLongPtr(dlg, GWLP_USERDATA)))
             banner_close(dlg);

@@ -1,5 +1,5 @@
 // Dialog templates of the frame's services: the show-again and timed message
-// boxes, the banner, the Graphics Off box, the progress meters, the status
+// boxes, the banner and its logo bitmap, the Graphics Off box, the progress meters, the status
 // bar, the status-cancel window, the macro suspend dialog, the Add Wire
 // question, and the Setup File Extensions and Setup Paths dialogs.
 #include "frame/frame.h"
@@ -183,10 +183,29 @@ DialogTemplate setup_paths()
     return t;
 }
 
+// The banner's logo, 120 x 40: a blue field shading lighter to the right
+// with a white band across it (pixels blue, green, red, unused).
+void register_logo()
+{
+    constexpr int kW = 120, kH = 40;
+    std::vector<BYTE> px(std::size_t(kW * kH * 4));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            BYTE* p = &px[std::size_t((y * kW + x) * 4)];
+            bool band = y >= 17 && y < 23;
+            p[0] = band ? 255 : BYTE(128 + x);
+            p[1] = band ? 255 : BYTE(40 + x / 2);
+            p[2] = band ? 255 : BYTE(20);
+            p[3] = 0;
+        }
+    register_bitmap("LogoBMP", kW, kH, std::move(px));
+}
+
 }  // namespace
 
 void res_register_service_templates()
 {
+    register_logo();
     register_dialog_template(zem_message_box());
     register_dialog_template(timed_message_box());
     register_dialog_template(banner());

@@ -332,6 +332,34 @@ TEST_F(FrameFloating, GraphicsOffBoxClosesOnEscapeTheDeferredWay)
     EXPECT_FALSE(plat::IsWindow(box));
 }
 
+TEST_F(FrameFloating, BannerShowsTheLogoAndClosesAfterThreeSeconds)
+{
+    std::uint64_t before = plat::clock_now();
+    plat::COLORREF corner = 0;
+    bool picture_hidden = false;
+    std::string name, version;
+    plat::expect_dialog("BannerDlg", {call([&](plat::HWND dlg) {
+                                          plat::UpdateWindow(dlg);
+                                          plat::RECT area{};
+                                          ui_dlg_item_rect(dlg, 1001, &area);
+                                          plat::HDC dc = plat::GetDC(dlg);
+                                          corner = plat::GetPixel(dc, area.left, area.top);
+                                          plat::ReleaseDC(dlg, dc);
+                                          picture_hidden = !plat::IsWindowVisible(plat::GetDlgItem(dlg, 1001));
+                                          name = item_text(dlg, 1002);
+                                          version = item_text(dlg, 1003);
+                                      }),
+                                      plat::ui::advance(3000)});
+    ui_banner_show(main, nullptr);
+    EXPECT_EQ(corner, plat::RGB(20, 40, 128));  // the logo's top-left pixel
+    EXPECT_TRUE(picture_hidden);
+    char editor[64];
+    EXPECT_EQ(name, ui_title_editor_name(state, editor));
+    EXPECT_EQ(version, std::string("Version ") + state->settings->version_text);
+    EXPECT_EQ(plat::clock_now() - before, 3000u);
+    EXPECT_EQ(plat::clock_next_timer(), -1);
+}
+
 TEST_F(FrameFloating, ToolbarHelpSwitchIsRemembered)
 {
     struct Case {
