@@ -22,6 +22,8 @@ int check_marks_shown(AppState* app);
 int drc_browser_close(AppState* app);
 // frees one DRC list record
 int drc_list_record_free(ListHead* list, DrcViolation* record);
+// the net's name in a static buffer
+const char* net_get_name(NetRec* net);
 // the DRC passes back to their defaults
 int drc_passes_reset(AppState* app);
 // deletes the DRC markers and the violation list

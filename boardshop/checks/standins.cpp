@@ -10,6 +10,7 @@ int drc_list_record_free(ListHead*, DrcViolation*) { STANDIN(); return 0; }
 int drc_passes_reset(AppState*) { STANDIN(); return 0; }
 int drc_release(AppState*) { STANDIN(); return 0; }
 int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
+const char* net_get_name(NetRec*) { STANDIN(); return nullptr; }
 int drc_violations_clear(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }

@@ -163,7 +163,8 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     pst_table_clear(s->padstack_tables[0]);
     app_sr_clear_table();
     autofilm_reset();
-    file_kinds_setup(s);
+    file_kind_init(s);
+    path_slots_init();
     drc_passes_reset(s);
     grid_index_reset();
     s->spare[0] = s->spare[1] = s->spare[2] = 0;

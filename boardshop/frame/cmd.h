@@ -79,6 +79,10 @@ extern const int cmd_macro_binding_count;
 
 void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text);
 void cmd_macro_exec(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text);
+// Calls trace with each macro command that cmd_macro_post is given, before
+// it is recorded and run; null stops it. For tests.
+using CmdMacroTrace = void (*)(AppState* state, int id, int a1, const char* text);
+void cmd_macro_set_trace(CmdMacroTrace trace);
 int cmd_obsolete_message(AppState* state, const char* token);
 // "This feature is under construction." in an ownerless box.
 int cmd_under_construction();
@@ -145,9 +149,6 @@ int mc_set_nc_drillhitnum(int a1);
 int mc_set_nc_table(int a1);
 int mc_set_nc_toolref(int a1);
 int mc_set_pinseq(AppState* app, const char* text);
-int mc_setgrid(AppState* app, int a1, int a2, int a3);
-int mc_setgridsnap(AppState* app, int a1);
-int mc_setgridvis(AppState* app, int a1);
 int mc_setnewfile(AppState* app);
 int mc_setopenfile(AppState* app, const char* text);
 int mc_setortho(AppState* app, int a1);
@@ -155,8 +156,6 @@ int mc_setsnap(AppState* app, int a1);
 int mc_setsnapdist(AppState* app, int a1);
 int mc_setsnapdistdb(AppState* app, int a1);
 int mc_settexteditor(AppState* app, const char* text);
-int mc_setup_fext(int a1, const char* text);
-int mc_setup_path(int a1, const char* text);
 int mc_setvmfill(AppState* app, int a1);
 int mc_summarylogging_off(AppState* app);
 int mc_summarylogging_on(AppState* app, const char* text);
@@ -321,22 +320,19 @@ void ed_forget_layer_states();
 struct PanelModel;
 ListHead* pnl_layer_list(PanelModel* panel);
 ListHead* sym_layer_list(AppState* state);
-void ui_browsers_close(AppState* state);
 int view_layer_ref(AppState* state);
 void view_layer_ref_set(AppState* state, int layer);
 void view_backside_set(AppState* state, int on);
 void snap_previous_editor_set(AppState* state, int editor);
-void grid_apply_quiet(AppState* state);
 void view_size_from_stored(AppState* state, int editor);
 void ui_toolbar_menu_refresh(AppState* state);
-void ui_statbar_menu_refresh(AppState* state);
 void ui_panoramic_refresh(AppState* state);
 void ui_indicators_refresh(AppState* state);
 
 // State the item rules read from parts built later.
 int view_backside_on(AppState* state);
 int view_rotation(AppState* state);
-int ui_toolbar_help_on();
+int ui_toolbar_help_state(AppState* state);
 int macro_debug_on(AppState* state);
 int nc_view_compensation_on();
 int pnl_symbol_count(AppState* state);

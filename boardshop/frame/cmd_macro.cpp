@@ -26,10 +26,19 @@ const MacroBinding* binding_of(int id)
     return by_id[id - kMacroFirst];
 }
 
+CmdMacroTrace g_trace = nullptr;
+
 }  // namespace
+
+void cmd_macro_set_trace(CmdMacroTrace trace)
+{
+    g_trace = trace;
+}
 
 void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text)
 {
+    if (g_trace)
+        g_trace(state, id, a1, text);
     // The recorder sees every command, recording or not, and decides itself.
     mac_record_command(state, id, a1, a2, a3, a4, a5, text);
     cmd_macro_exec(state, id, a1, a2, a3, a4, a5, text);

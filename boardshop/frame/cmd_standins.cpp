@@ -286,23 +286,8 @@ int mc_set_pinseq(AppState*, const char*)
     return 0;
 }
 
-int mc_setgrid(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setgridsnap(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setgridvis(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setnewfile(AppState*)
 {
@@ -346,17 +331,7 @@ int mc_settexteditor(AppState*, const char*)
     return 0;
 }
 
-int mc_setup_fext(int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setup_path(int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setvmfill(AppState*, int)
 {
@@ -598,11 +573,6 @@ int cmd_snap_style(AppState*)
     return 0;
 }
 
-int cmd_toolbar_help(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int cmd_unit_dialog(AppState*)
 {
@@ -700,11 +670,6 @@ int file_exit_command(AppState*)
     return 0;
 }
 
-int file_extensions_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int file_new_command(AppState*)
 {
@@ -730,11 +695,6 @@ int mru_open_command(AppState*, int)
     return 0;
 }
 
-int paths_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int ui_panoramic_toggle(AppState*, int)
 {
@@ -773,11 +733,6 @@ int view_rotation(AppState*)
     return 0;
 }
 
-int ui_toolbar_help_on()
-{
-    STANDIN();
-    return 0;
-}
 
 int macro_debug_on(AppState*)
 {
@@ -821,10 +776,6 @@ ListHead* sym_layer_list(AppState*)
     return nullptr;
 }
 
-void ui_browsers_close(AppState*)
-{
-    STANDIN();
-}
 
 int view_layer_ref(AppState*)
 {
@@ -847,10 +798,6 @@ void snap_previous_editor_set(AppState*, int)
     STANDIN();
 }
 
-void grid_apply_quiet(AppState*)
-{
-    STANDIN();
-}
 
 void view_size_from_stored(AppState*, int)
 {
@@ -862,10 +809,6 @@ void ui_toolbar_menu_refresh(AppState*)
     STANDIN();
 }
 
-void ui_statbar_menu_refresh(AppState*)
-{
-    STANDIN();
-}
 
 void ui_panoramic_refresh(AppState*)
 {

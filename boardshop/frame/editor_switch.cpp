@@ -51,7 +51,7 @@ void save_cam_state(AppState* s)
     g_cam_composite = s->settings->composite_view;
     g_cam_backside = view_backside_on(s);
     ui_panoramic_close(s);
-    ui_browsers_close(s);
+    ui_error_browsers_close(s);
 }
 
 void symbol_layer_ref_take_back(AppState* s)
@@ -266,7 +266,7 @@ int ed_switch(AppState* s, int to)
     s->attr->flags = 0;
     s->attr->width = -1;
     ui_title_update(s);
-    grid_apply_quiet(s);
+    grid_reapply(s);
     s->window->resized = 1;
     ui_toolbar_toggle(s, 0);
     ui_toolbar_toggle(s, 0);
@@ -299,7 +299,7 @@ int ed_switch(AppState* s, int to)
         ui_redraw_view(s);
     ui_job_menu_update(s);
     ui_toolbar_menu_refresh(s);
-    ui_statbar_menu_refresh(s);
+    ui_statbar_menu_sync(s);
     ui_panoramic_refresh(s);
     if (to != kEditorCam)
         ui_toolbar_refresh_later(s);

@@ -344,6 +344,10 @@ struct Settings {
     LayerRec* top_layer;                // drawn over all others; null for none
     std::int32_t explode_customs;
     std::int32_t tab_spaces;
+    std::int32_t toolbar_help;          // hover help of the toolbar and status bar
+    // film box sizes used lately, saved with the design
+    std::int32_t filmbox_count;         // 0 to 5
+    std::int32_t filmbox_sizes[5][3];   // width, height, placement code
 };
 
 // The design record: 41 words of lists and the editors' documents, filled
@@ -750,7 +754,7 @@ void ui_menus_destroy_others(AppState* state);
 void ui_job_menu_update(AppState* state);
 // File kinds and file commands.
 const char* file_kind_default_ext(int kind);
-void file_kinds_setup(AppState* state);
+void file_kind_init(AppState* state);
 int file_open_design(AppState* state, const char* path);
 int file_save_as_path(AppState* state, const char* path);
 void file_autobackup(AppState* state);
@@ -767,7 +771,7 @@ void flash_register_class(plat::HINSTANCE instance);
 int ui_progress(const char* title, int percent);
 void ui_progress_close();
 // Dialog utilities, show-again and timed boxes.
-void ui_window_center(plat::HWND window);
+int ui_window_center(plat::HWND window);
 int ui_message_box_checked(plat::HWND owner, const char* text, const char* caption, unsigned type, int* flag);
 int tmsgbox_run(plat::HWND owner, const char* text, const char* caption, unsigned type, int seconds);
 void ui_toolbar_help_load(AppState* state);
@@ -820,6 +824,9 @@ int aper_temp_count(AppState* state);
 // The polygon engine's start and close (its flat interface).
 void app_polygon_engine_start();
 void app_polygon_engine_close();
+
+// Dialog services, boxes, meter, status bar, file dialogs and path slots.
+#include "frame/dialogs.h"
 
 // Commands: token table, macro-command executor, switches, dispatch, menus
 // and editor switching.

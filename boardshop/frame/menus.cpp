@@ -87,7 +87,7 @@ int check_rule(AppState* s, int id)
     case 413: return w->layer_bar != nullptr;
     case 408: return st->composite_view != 0;
     case 418: return view_backside_on(s) != 0;
-    case 417: return ui_toolbar_help_on() != 0;
+    case 417: return ui_toolbar_help_state(s) != 0;
     case 411: return st->view_options[s->current_editor].film_box != 0;
     case 430: return view_rotation(s) == 0;
     case 431: return view_rotation(s) == 90;

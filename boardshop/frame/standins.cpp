@@ -3,16 +3,7 @@
 #include "frame/frame.h"
 #include "plat/standin.h"
 
-const char* file_kind_default_ext(int)
-{
-    STANDIN();
-    return nullptr;
-}
 
-void file_kinds_setup(AppState*)
-{
-    STANDIN();
-}
 
 int file_open_design(AppState*, const char*)
 {
@@ -51,90 +42,21 @@ void mru_design_save(AppState*)
     STANDIN();
 }
 
-int ui_modeless_dispatch(void*)
-{
-    STANDIN();
-    return 0;
-}
 
-void ui_modeless_close(AppState*, plat::HWND)
-{
-    STANDIN();
-}
 
-void ui_banner_show(plat::HWND, plat::HINSTANCE)
-{
-    STANDIN();
-}
 
-void ui_graphics_off_hide(AppState*)
-{
-    STANDIN();
-}
 
-void flash_register_class(plat::HINSTANCE)
-{
-    STANDIN();
-}
 
-int ui_progress(const char*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-void ui_progress_close()
-{
-    STANDIN();
-}
 
-void ui_window_center(plat::HWND)
-{
-    STANDIN();
-}
 
-int ui_message_box_checked(plat::HWND, const char*, const char*, unsigned, int*)
-{
-    STANDIN();
-    return 0;
-}
 
-int tmsgbox_run(plat::HWND, const char*, const char*, unsigned, int)
-{
-    STANDIN();
-    return 0;
-}
 
-void ui_toolbar_help_load(AppState*)
-{
-    STANDIN();
-}
 
-void ui_statbar_toggle(AppState*, int)
-{
-    STANDIN();
-}
 
-void ui_statbar_destroy(AppState*)
-{
-    STANDIN();
-}
 
-void ui_statbar_layout(AppState*)
-{
-    STANDIN();
-}
 
-void ui_status_message(AppState*, const char*)
-{
-    STANDIN();
-}
 
-int ui_macro_suspend_active()
-{
-    STANDIN();
-    return 0;
-}
 
 void ui_panoramic_close(AppState*)
 {
@@ -325,6 +247,11 @@ void tb_layers_refresh(AppState*)
 }
 
 void tb_layers_select_current(AppState*)
+{
+    STANDIN();
+}
+
+void ui_state_button_draw(AppState*, const plat::DRAWITEMSTRUCT*)
 {
     STANDIN();
 }

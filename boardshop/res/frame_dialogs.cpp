@@ -2,24 +2,11 @@
 // information dialog.
 #include "frame/frame.h"
 #include "plat/plat.h"
+#include "res/dialog_items.h"
 
 using namespace plat;
 
 namespace {
-
-DialogItem item(int id, const char* cls, const char* text, int x, int y, int cx, int cy, DWORD style = 0)
-{
-    DialogItem it;
-    it.id = id;
-    it.cls = cls;
-    it.text = text;
-    it.x = x;
-    it.y = y;
-    it.cx = cx;
-    it.cy = cy;
-    it.style = style;
-    return it;
-}
 
 DialogTemplate three_buttons()
 {
@@ -29,10 +16,10 @@ DialogTemplate three_buttons()
     t.cx = 220;
     t.cy = 80;
     t.items = {
-        item(2006, "STATIC", "", 10, 10, 200, 36),
-        item(1998, "BUTTON", "OK", 10, 56, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
-        item(1992, "BUTTON", "Ignore All", 80, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
-        item(1999, "BUTTON", "Cancel", 150, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(2006, "STATIC", "", 10, 10, 200, 36),
+        res_item(1998, "BUTTON", "OK", 10, 56, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1992, "BUTTON", "Ignore All", 80, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 150, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     return t;
 }
@@ -45,35 +32,35 @@ DialogTemplate info()
     t.cx = 240;
     t.cy = 200;
     t.items = {
-        item(-1, "STATIC", "Editor:", 8, 8, 70, 10),
-        item(1014, "STATIC", "", 80, 8, 150, 10),
-        item(-1, "STATIC", "Version:", 8, 20, 70, 10),
-        item(1000, "STATIC", "", 80, 20, 150, 10),
-        item(1017, "STATIC", "", 8, 32, 70, 10),
-        item(1016, "STATIC", "", 80, 32, 150, 10),
-        item(-1, "STATIC", "Build date:", 8, 44, 70, 10),
-        item(1001, "STATIC", "", 80, 44, 150, 10),
-        item(-1, "STATIC", "File:", 8, 56, 70, 10),
-        item(1002, "STATIC", "", 80, 56, 150, 10),
-        item(-1, "STATIC", "Unit:", 8, 68, 70, 10),
-        item(1004, "STATIC", "", 80, 68, 60, 10),
-        item(-1, "STATIC", "Display unit:", 8, 80, 70, 10),
-        item(1009, "STATIC", "", 80, 80, 60, 10),
-        item(-1, "STATIC", "Lower left:", 8, 92, 70, 10),
-        item(1005, "STATIC", "", 80, 92, 150, 10),
-        item(-1, "STATIC", "Upper right:", 8, 104, 70, 10),
-        item(1006, "STATIC", "", 80, 104, 150, 10),
-        item(-1, "STATIC", "Width:", 8, 116, 70, 10),
-        item(1007, "STATIC", "", 80, 116, 150, 10),
-        item(-1, "STATIC", "Height:", 8, 128, 70, 10),
-        item(1008, "STATIC", "", 80, 128, 150, 10),
-        item(-1, "STATIC", "Memory:", 8, 140, 70, 10),
-        item(1010, "STATIC", "", 80, 140, 150, 10),
-        item(1013, "BUTTON", "Components", 8, 154, 70, 10, BS_CHECKBOX),
-        item(1012, "BUTTON", "Components (2)", 80, 154, 70, 10, BS_CHECKBOX),
-        item(1018, "BUTTON", "Test points", 152, 154, 70, 10, BS_CHECKBOX),
-        item(1015, "STATIC", "", 8, 168, 150, 10),
-        item(IDOK, "BUTTON", "OK", 170, 180, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Editor:", 8, 8, 70, 10),
+        res_item(1014, "STATIC", "", 80, 8, 150, 10),
+        res_item(-1, "STATIC", "Version:", 8, 20, 70, 10),
+        res_item(1000, "STATIC", "", 80, 20, 150, 10),
+        res_item(1017, "STATIC", "", 8, 32, 70, 10),
+        res_item(1016, "STATIC", "", 80, 32, 150, 10),
+        res_item(-1, "STATIC", "Build date:", 8, 44, 70, 10),
+        res_item(1001, "STATIC", "", 80, 44, 150, 10),
+        res_item(-1, "STATIC", "File:", 8, 56, 70, 10),
+        res_item(1002, "STATIC", "", 80, 56, 150, 10),
+        res_item(-1, "STATIC", "Unit:", 8, 68, 70, 10),
+        res_item(1004, "STATIC", "", 80, 68, 60, 10),
+        res_item(-1, "STATIC", "Display unit:", 8, 80, 70, 10),
+        res_item(1009, "STATIC", "", 80, 80, 60, 10),
+        res_item(-1, "STATIC", "Lower left:", 8, 92, 70, 10),
+        res_item(1005, "STATIC", "", 80, 92, 150, 10),
+        res_item(-1, "STATIC", "Upper right:", 8, 104, 70, 10),
+        res_item(1006, "STATIC", "", 80, 104, 150, 10),
+        res_item(-1, "STATIC", "Width:", 8, 116, 70, 10),
+        res_item(1007, "STATIC", "", 80, 116, 150, 10),
+        res_item(-1, "STATIC", "Height:", 8, 128, 70, 10),
+        res_item(1008, "STATIC", "", 80, 128, 150, 10),
+        res_item(-1, "STATIC", "Memory:", 8, 140, 70, 10),
+        res_item(1010, "STATIC", "", 80, 140, 150, 10),
+        res_item(1013, "BUTTON", "Components", 8, 154, 70, 10, BS_CHECKBOX),
+        res_item(1012, "BUTTON", "Components (2)", 80, 154, 70, 10, BS_CHECKBOX),
+        res_item(1018, "BUTTON", "Test points", 152, 154, 70, 10, BS_CHECKBOX),
+        res_item(1015, "STATIC", "", 8, 168, 150, 10),
+        res_item(IDOK, "BUTTON", "OK", 170, 180, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
     };
     return t;
 }
@@ -84,4 +71,5 @@ void app_register_templates()
 {
     register_dialog_template(three_buttons());
     register_dialog_template(info());
+    res_register_service_templates();
 }

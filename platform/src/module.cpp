@@ -2,9 +2,12 @@
 // main() received it, and the string table.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 
+#include "plat/gdi.h"
+#include "plat/messages.h"
 #include "plat/module.h"
 
 namespace plat {
@@ -21,6 +24,25 @@ std::map<UINT, std::string>& strings()
 {
     static std::map<UINT, std::string> table;
     return table;
+}
+
+struct BitmapResource {
+    int width = 0, height = 0;
+    std::vector<BYTE> pixels;  // blue, green, red, unused
+};
+
+std::map<std::string, BitmapResource>& bitmaps()
+{
+    static std::map<std::string, BitmapResource> table;
+    return table;
+}
+
+std::string lower(const char* name)
+{
+    std::string s = name ? name : "";
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // One word as the command-line splitter reads it back.
@@ -88,6 +110,24 @@ int LoadString(HINSTANCE, UINT id, char* buf, int size)
         return 0;
     }
     return int(copy_out(it->second, buf, DWORD(size)));
+}
+
+void register_bitmap(const char* name, int width, int height, std::vector<BYTE> pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height) * 4)
+        return;
+    bitmaps()[lower(name)] = BitmapResource{width, height, std::move(pixels)};
+}
+
+HBITMAP LoadBitmap(HINSTANCE, const char* name)
+{
+    if (IS_INTRESOURCE(name))
+        return nullptr;
+    auto it = bitmaps().find(lower(name));
+    if (it == bitmaps().end())
+        return nullptr;
+    // Four bytes a pixel: every row is already padded to 16 bits.
+    return CreateBitmap(it->second.width, it->second.height, 1, 32, it->second.pixels.data());
 }
 
 }  // namespace plat

@@ -61,9 +61,11 @@ const char* const kFontError = "The default stroke font SIMPLE.EFN could not be 
 
 // What a start's boxes said, as batch runs print them ("caption: text"),
 // given the text the font error reads as (it comes from the message file).
+// The start-up banner, a modal dialog with no one to close it, is cancelled
+// and reported last.
 std::string start_boxes(const std::string& warnings, const std::string& font_error = kFontError)
 {
-    return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n");
+    return warnings + (kFontLoads ? "" : "ERROR: " + font_error + "\n") + ": dialog BannerDlg cancelled\n";
 }
 
 // Standard error without the stand-ins' reports: the boxes and any other

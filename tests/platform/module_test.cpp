@@ -2,6 +2,8 @@
 // that the platform's splitting gives them back, and the string table.
 #include <cstring>
 
+#include "plat/gdi.h"
+#include "plat/image.h"
 #include "plat/module.h"
 #include "plat/process.h"
 #include "gtest/gtest.h"
@@ -30,6 +32,33 @@ TEST(Module, FileNameAndStrings)
     EXPECT_STREQ(buf, "Flying ");
     EXPECT_EQ(LoadString(nullptr, 9999, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Module, BitmapResourcesLoadAsNewBitmaps)
+{
+    using namespace plat;
+    // 3 x 2: top row red, green, blue; bottom row white, black, grey.
+    std::vector<BYTE> px = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0,
+                            255, 255, 255, 0, 0, 0, 0, 0, 128, 128, 128, 0};
+    register_bitmap("TestBMP", 3, 2, px);
+    EXPECT_EQ(LoadBitmap(nullptr, "NoSuchBMP"), nullptr);
+    HBITMAP a = LoadBitmap(nullptr, "testbmp");
+    HBITMAP b = LoadBitmap(nullptr, "TESTBMP");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);  // each load is the caller's own
+    EXPECT_EQ(GetBitmapPixel(a, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetBitmapPixel(a, 1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(GetBitmapPixel(a, 2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetBitmapPixel(a, 0, 1), RGB(255, 255, 255));
+    EXPECT_EQ(GetBitmapPixel(a, 2, 1), RGB(128, 128, 128));
+    DeleteObject(a);
+    DeleteObject(b);
+    register_bitmap("Bad", 2, 2, {1, 2, 3});  // wrong size: ignored
+    EXPECT_EQ(LoadBitmap(nullptr, "Bad"), nullptr);
 }
 
 }  // namespace

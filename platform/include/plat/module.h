@@ -1,8 +1,9 @@
-// The program's module: its file name, its command line and its string
-// table (the program registers its strings from its resource data).
+// The program's module: its file name, its command line, its string table
+// and its bitmaps (the program registers both from its resource data).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plat/types.h"
 
@@ -21,5 +22,12 @@ const char* GetCommandLine();
 void register_string(UINT id, std::string text);
 // Copies the text (cut to size-1 characters); its length, 0 when there is none.
 int LoadString(HINSTANCE module, UINT id, char* buf, int size);
+
+// Bitmap resources by name (case ignored): pixels in rows from the top, each
+// pixel blue, green, red and an unused byte. Registering a name again
+// replaces it. LoadBitmap makes a new 24-bit bitmap the caller deletes
+// (DeleteObject); null when there is no such bitmap.
+void register_bitmap(const char* name, int width, int height, std::vector<BYTE> pixels);
+HBITMAP LoadBitmap(HINSTANCE module, const char* name);
 
 }  // namespace plat
