@@ -101,3 +101,4 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 }
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_setdcode(AppState*, int) { STANDIN(); return 0; }
+CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }

@@ -733,6 +733,19 @@ int ui_message_box_checked(plat::HWND owner, const char* text, const char* capti
 int tmsgbox_run(plat::HWND owner, const char* text, const char* caption, unsigned type, int seconds);
 void ui_toolbar_help_load(AppState* state);
 // Status bar and macro suspend dialog.
+// Shows "SuspendDlg" with the text until Resume (1) or End Macro (0).
+int ui_macro_suspend(AppState* state, const char* text);
+// The flashing message window: a printf-style notice, and its closing.
+void ui_flash(AppState* state, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void ui_flash_close(AppState* state);
+// Path slots of the Setup Paths dialog; 1005 is the macro library.
+constexpr int kPathSlotMacroLibrary = 1005;
+const char* path_slot_get(int slot);
+// System variables: the 1-based row of a name (0 when none), and the value
+// of a row into the record with the row's type (0 for a bad row).
+struct SysVarValue;
+int sysvar_find(const char* name);
+int sysvar_value(AppState* state, int row, SysVarValue* value);
 void ui_statbar_toggle(AppState* state, int as_command);
 void ui_statbar_destroy(AppState* state);
 void ui_statbar_layout(AppState* state);

@@ -296,3 +296,37 @@ int aper_temp_count(AppState*)
     return 0;
 }
 
+
+int ui_macro_suspend(AppState*, const char*)
+{
+    STANDIN();
+    return 0;
+}
+
+void ui_flash(AppState*, const char*, ...)
+{
+    STANDIN();
+}
+
+void ui_flash_close(AppState*)
+{
+    STANDIN();
+}
+
+const char* path_slot_get(int)
+{
+    STANDIN();
+    return "";
+}
+
+int sysvar_find(const char*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sysvar_value(AppState*, int, SysVarValue*)
+{
+    STANDIN();
+    return 0;
+}
