@@ -15,7 +15,7 @@ bool is_kw(const MacroInterp* in, int id)
 
 bool at_end(const MacroInterp* in)
 {
-    return in->token_kind == kTokDelim && in->token_id == kIdEnd;
+    return mac_tok_at_end(in);
 }
 
 bool at_eol(const MacroInterp* in)
@@ -599,7 +599,7 @@ void mac_check_blocks(MacroInterp* in)
     in->token_id = kIdEol;
     for (;;) {
         mac_get_token(in);
-        if (at_end(in) || (in->debug_mode && in->ended))
+        if (at_end(in))
             break;
         if (in->token_kind != kTokWord)
             continue;
@@ -706,6 +706,7 @@ void mac_check_blocks(MacroInterp* in)
     in->block_stack.clear();
     in->do_stack.clear();
     in->for_depth = 0;
+    in->ended = 0;
     in->token_kind = 0;
     in->token_id = 0;
     in->token_text[0] = '\0';

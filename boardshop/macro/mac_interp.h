@@ -220,6 +220,7 @@ void mac_unget_token(MacroInterp* in);
 int mac_keyword_find(char* text);
 bool mac_tok_is(const MacroInterp* in, char delimiter);
 bool mac_tok_keyword(const MacroInterp* in, int id);
+bool mac_tok_at_end(const MacroInterp* in);    // end of program
 bool mac_tok_line_end(const MacroInterp* in);  // end of line or of program
 // Passes over tokens up to and including the end of the line.
 void mac_skip_line(MacroInterp* in);

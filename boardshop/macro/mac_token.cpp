@@ -238,9 +238,17 @@ bool mac_tok_keyword(const MacroInterp* in, int id)
     return (in->token_kind == kTokWord || in->token_kind == kTokDelim) && in->token_id == id;
 }
 
+bool mac_tok_at_end(const MacroInterp* in)
+{
+    // Under the debugger the end of the program reads as an empty
+    // delimiter of id 0.
+    return in->token_kind == kTokDelim &&
+           (in->token_id == kIdEnd || (in->token_id == 0 && in->token_text[0] == '\0'));
+}
+
 bool mac_tok_line_end(const MacroInterp* in)
 {
-    return in->token_kind == kTokDelim && (in->token_id == kIdEol || in->token_id == kIdEnd);
+    return mac_tok_at_end(in) || (in->token_kind == kTokDelim && in->token_id == kIdEol);
 }
 
 void mac_skip_line(MacroInterp* in)

@@ -3,6 +3,10 @@
 // flow, data statements and built-in functions.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstring>
+
 #include "macro_test_util.h"
 
 namespace {
@@ -132,5 +136,75 @@ const Case kPrint[] = {
     {"fmtusing$", "print #1, fmtusing$(\"##.#\", 2.25, 10)", " 2.210.0\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Print, MacroProgram, ::testing::ValuesIn(kPrint));
+
+}  // namespace
+
+namespace {
+
+TEST(MacroRuns, PlayRunsAChildWithItsOwnVariables)
+{
+    mac_test::Sandbox box;
+    box.write("child.mac", "open \"child.txt\" for output as #1\nprint #1, a\na = 9\n");
+    std::string out = mac_test::output_of(box, "a = 5\nmacro_play \"child.mac\"\nprint #1, a");
+    EXPECT_EQ(out, "5\n");
+    EXPECT_EQ(box.read("child.txt"), "0\n");
+}
+
+TEST(MacroRuns, ChildThatExitsEndsTheCaller)
+{
+    mac_test::Sandbox box;
+    box.write("child.mac", "exit\n");
+    std::string out = mac_test::output_of(box, "print #1, 1\nmacro_play \"child.mac\"\nprint #1, 2");
+    EXPECT_EQ(out, "1\n");
+}
+
+TEST(MacroRuns, LinkChainsTheNextMacroAfterTheRun)
+{
+    mac_test::Sandbox box;
+    box.write("second.mac", "open \"second.txt\" for output as #1\nprint #1, \"second\"\n");
+    std::string out = mac_test::output_of(box, "print #1, \"first\"\nclose\nmacro_link \"second.mac\"\nprint #9, 1");
+    EXPECT_EQ(out, "first\n");
+    EXPECT_EQ(box.read("second.txt"), "second\n");
+    EXPECT_EQ(mac_test::error_reports(), "");
+}
+
+TEST(MacroRuns, LastLineWithoutNewlineRuns)
+{
+    mac_test::Sandbox box;
+    std::string path = box.write("main.mac", "open \"out.txt\" for output as #1\nprint #1, \"last\"");
+    mac_run_file(mac_test::state(), path.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(box.read("out.txt"), "last\n");
+}
+
+TEST(MacroRuns, DebugRunEndsWithoutADebuggerWindow)
+{
+    mac_test::Sandbox box;
+    std::string path = box.write("main.mac",
+                                 "open \"out.txt\" for output as #1\nfor i = 1 to 3\nprint #1, i;\nnext\nclose\n");
+    mac_run_file(mac_test::state(), path.c_str(), 0, 0, 0, 1);
+    EXPECT_EQ(box.read("out.txt"), "123");
+}
+
+int program_files_left()
+{
+    char dir[kPathSize];
+    path_temp_dir(dir);
+    int n = 0;
+    if (DIR* d = opendir(dir)) {
+        while (dirent* e = readdir(d))
+            n += std::strncmp(e->d_name, "zem", 3) == 0;
+        closedir(d);
+    }
+    return n;
+}
+
+TEST(MacroRuns, TemporaryProgramFileIsRemoved)
+{
+    mac_test::Sandbox box;
+    int before = program_files_left();
+    mac_test::output_of(box, "print #1, 1");
+    mac_test::run(box, "error\n");
+    EXPECT_EQ(program_files_left(), before);
+}
 
 }  // namespace

@@ -213,6 +213,24 @@ TEST_F(MacroSettings, ObsoleteTokenSkippedOrStoppingByTheSettings)
     EXPECT_FALSE(box.exists("after2.txt"));
 }
 
+TEST_F(MacroPlayer, PostedRunRequestPlaysIntoTheRoad)
+{
+    if (!app->deferred_run) {
+        ASSERT_EQ(app_deferred_create(app), 1);
+    }
+    std::string path = box.write("job.mac", "fake_text@ 5, \"x\"\nback@\n");
+    ASSERT_EQ(mac_request_run(app, path.c_str(), 0, 0, 0), 1);
+    app_deferred_run(app);  // what the main window does on command 20030
+    std::vector<std::string> log = macro_log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "11189 5 0 0 0 0 x");
+    EXPECT_EQ(log[2], "back@ ");
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.front(), (Event{0, 0, kEventBack}));
+    EXPECT_EQ(app->deferred_run->code, 0);
+    app_deferred_destroy(app);
+}
+
 TEST(MacroRequest, RunRequestCarriesPathPointAndRelativeFlag)
 {
     AppState* s = mac_test::state();
