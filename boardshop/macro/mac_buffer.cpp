@@ -152,78 +152,60 @@ int mac_expand_includes(MacroInterp* in, const char* path, char* failed, int fai
     bool ok = write_begin(out, current);
     char line[2048];
     while (ok) {
-        if (!read_line(src, line, sizeof line)) {
-            // A file is read until a read meets its end: the last line
-            // (empty after a final newline) is written too.
-            ok = write_marked(out, "");
-            std::fclose(src);
-            src = nullptr;
-            if (stack.empty()) {
-                ok = ok && std::fputs("end\nend_include\n", out) != EOF;
-                break;
+        bool got = read_line(src, line, sizeof line);
+        if (got) {
+            char name[kMacPathSize], resolved[kMacPathSize];
+            if (is_include_line(line)) {
+                quoted_name(line, name, sizeof name);
+                if (mac_resolve_include(in, name, resolved)) {
+                    if (int(stack.size()) >= kMacMaxIncludeDepth) {
+                        // A file that includes itself would fill the disk.
+                        mac_copy(failed, resolved, failed_size);
+                        mac_append(failed, ": includes nested too deeply", failed_size);
+                        *number = 38;
+                        ok = false;
+                        break;
+                    }
+                    IncludeFrame f{};
+                    mac_copy(f.name, current, sizeof f.name);
+                    f.offset = std::ftell(src);
+                    stack.push_back(f);
+                    std::fclose(src);
+                    mac_copy(current, resolved, sizeof current);
+                    src = std::fopen(current, "r");
+                    if (!src) {
+                        mac_file_error(errno, number);
+                        mac_copy(failed, current, failed_size);
+                        ok = false;
+                        break;
+                    }
+                    ok = write_begin(out, current);
+                    continue;
+                }
             }
-            ok = ok && std::fputs("end_include\n", out) != EOF;
-            IncludeFrame top = stack.back();
-            stack.pop_back();
-            mac_copy(current, top.name, sizeof current);
-            src = std::fopen(current, "r");
-            if (!src || std::fseek(src, top.offset, SEEK_SET) != 0) {
-                mac_copy(failed, current, failed_size);
-                ok = false;
-            }
-            continue;
-        }
-        if (std::feof(src)) {
-            // the last line had no newline: write it, then the empty marker
-            // line is not added, as the read met the end with this line
             ok = write_marked(out, line);
-            std::fclose(src);
-            src = nullptr;
-            if (stack.empty()) {
-                ok = ok && std::fputs("end\nend_include\n", out) != EOF;
-                break;
-            }
-            ok = ok && std::fputs("end_include\n", out) != EOF;
-            IncludeFrame top = stack.back();
-            stack.pop_back();
-            mac_copy(current, top.name, sizeof current);
-            src = std::fopen(current, "r");
-            if (!src || std::fseek(src, top.offset, SEEK_SET) != 0) {
-                mac_copy(failed, current, failed_size);
-                ok = false;
-            }
-            continue;
-        }
-        char name[kMacPathSize], resolved[kMacPathSize];
-        if (is_include_line(line)) {
-            quoted_name(line, name, sizeof name);
-            if (mac_resolve_include(in, name, resolved)) {
-                if (int(stack.size()) >= kMacMaxIncludeDepth) {
-                    // A file that includes itself would fill the disk.
-                    mac_copy(failed, resolved, failed_size);
-                    mac_append(failed, ": includes nested too deeply", failed_size);
-                    *number = 38;
-                    ok = false;
-                    break;
-                }
-                IncludeFrame f{};
-                mac_copy(f.name, current, sizeof f.name);
-                f.offset = std::ftell(src);
-                stack.push_back(f);
-                std::fclose(src);
-                mac_copy(current, resolved, sizeof current);
-                src = std::fopen(current, "r");
-                if (!src) {
-                    mac_file_error(errno, number);
-                    mac_copy(failed, current, failed_size);
-                    ok = false;
-                    break;
-                }
-                ok = write_begin(out, current);
+            if (!std::feof(src))
                 continue;
-            }
+        } else {
+            // A file is read until a read meets its end: after a final
+            // newline (or in an empty file) one more line of the marker.
+            ok = write_marked(out, "");
         }
-        ok = write_marked(out, line);
+        std::fclose(src);
+        src = nullptr;
+        if (stack.empty()) {
+            ok = ok && std::fputs("end\nend_include\n", out) != EOF;
+            break;
+        }
+        ok = ok && std::fputs("end_include\n", out) != EOF;
+        IncludeFrame top = stack.back();
+        stack.pop_back();
+        mac_copy(current, top.name, sizeof current);
+        src = std::fopen(current, "r");
+        if (!src || std::fseek(src, top.offset, SEEK_SET) != 0) {
+            mac_copy(failed, current, failed_size);
+            ok = false;
+        }
     }
     if (src)
         std::fclose(src);

@@ -102,6 +102,21 @@ void skip_to_loop(MacroInterp* in)
     }
 }
 
+// At an `if` passed over: true when it opens a block IF (its `then` ends
+// the line); a single-line IF has the rest of its line passed over.
+bool inner_if_opens_block(MacroInterp* in)
+{
+    while (!is_kw(in, kKwThen) && !mac_tok_line_end(in))
+        mac_get_token(in);
+    if (!is_kw(in, kKwThen))
+        return false;
+    mac_get_token(in);
+    if (mac_tok_line_end(in))
+        return true;
+    mac_skip_line(in);
+    return false;
+}
+
 // Passes to just after the `end if` of the current block IF; a plain `end`
 // or the end of the program raises error 0.
 void skip_to_end_if(MacroInterp* in)
@@ -112,15 +127,8 @@ void skip_to_end_if(MacroInterp* in)
         if (at_end(in))
             mac_error(in, 0);
         if (is_kw(in, kKwIf)) {
-            while (!is_kw(in, kKwThen) && !mac_tok_line_end(in))
-                mac_get_token(in);
-            if (is_kw(in, kKwThen)) {
-                mac_get_token(in);
-                if (mac_tok_line_end(in))
-                    ++depth;
-                else
-                    mac_skip_line(in);
-            }
+            if (inner_if_opens_block(in))
+                ++depth;
         } else if (is_kw(in, kKwEnd)) {
             mac_get_token(in);
             if (is_kw(in, kKwIf)) {
@@ -271,15 +279,8 @@ void skip_false_block(MacroInterp* in)
         if (at_end(in))
             mac_error(in, 76);
         if (is_kw(in, kKwIf)) {
-            while (!is_kw(in, kKwThen) && !mac_tok_line_end(in))
-                mac_get_token(in);
-            if (is_kw(in, kKwThen)) {
-                mac_get_token(in);
-                if (mac_tok_line_end(in))
-                    ++depth;
-                else
-                    mac_skip_line(in);
-            }
+            if (inner_if_opens_block(in))
+                ++depth;
         } else if (depth == 1 && is_kw(in, kKwElse)) {
             return;
         } else if (depth == 1 && is_kw(in, kKwElseif)) {

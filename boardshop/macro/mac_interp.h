@@ -127,7 +127,6 @@ struct MacroDo {
 struct MacroFile {
     std::FILE* stream;
     std::int32_t mode;  // 0 closed, 1 input, 2 output or append
-    std::int32_t at_end;
 };
 
 struct MacroInterp {

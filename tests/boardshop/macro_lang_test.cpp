@@ -50,6 +50,9 @@ const Case kArithmetic[] = {
     {"multiplication wraps", "print #1, 65536 * 65536; \" \"; -(0 - 2147483647 - 1)", "0 -2147483648\n"},
     {"power of one stops at once", "print #1, 1 ^ 2000000000; (-1) ^ 2000000001", "1-1\n"},
     {"huge power settles", "print #1, 10.0 ^ 2000000000 > 1", "1\n"},
+    {"rounding works modulo 2^32", "a = 4294967301.0\nb = -4294967301.0\nx# = 1.0e300 * 1.0e300\nc = x#\nd = x# - x#\n"
+                                   "print #1, a; b; c; d",
+     "5-500\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Arithmetic, MacroProgram, ::testing::ValuesIn(kArithmetic));
 
