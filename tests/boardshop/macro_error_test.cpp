@@ -141,6 +141,7 @@ const BadCase kBad[] = {
     {"real step that rounds to 0", "for i = 1 to 2 step 0.4\nnext\n", 16},
     {"return without gosub", "return\n", 13},
     {"undefined label", "goto nowhere\n", 7},
+    {"label cut to 31 characters", std::string(40, 'l') + ": a = 1\ngoto " + std::string(40, 'l') + "\n", 7},
     {"missing include reached", "!include \"no-such-file.mac\"\n", 45},
     {"system variable unknown", "a = nosuch!\n", 17},
 };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "macro_test_util.h"
@@ -188,14 +190,12 @@ TEST(MacroRuns, DebugRunEndsWithoutADebuggerWindow)
     EXPECT_EQ(box.read("out.txt"), "123");
 }
 
-int program_files_left()
+int files_in(const std::string& dir)
 {
-    char dir[kPathSize];
-    path_temp_dir(dir);
     int n = 0;
-    if (DIR* d = opendir(dir)) {
+    if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d))
-            n += std::strncmp(e->d_name, "zem", 3) == 0;
+            n += e->d_name[0] != '.';
         closedir(d);
     }
     return n;
@@ -204,10 +204,20 @@ int program_files_left()
 TEST(MacroRuns, TemporaryProgramFileIsRemoved)
 {
     mac_test::Sandbox box;
-    int before = program_files_left();
+    // A temporary directory of this test alone.
+    std::string tmp = box.path("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
     mac_test::output_of(box, "print #1, 1");
     mac_test::run(box, "error\n");
-    EXPECT_EQ(program_files_left(), before);
+    int left = files_in(tmp);
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace

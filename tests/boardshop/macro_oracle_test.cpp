@@ -139,13 +139,20 @@ TEST(MacroOracle, PrintUsingNumericFieldsAgreeWithBwbasic)
         if (text.substr(text.size() - 2) == "50")
             text.back() = '1';
         if (sign(rng) == 0)
-            text = "-" + text;
-        std::string format(std::size_t(w + 1), '#');
-        if (d > 0)
-            format += "." + std::string(std::size_t(d), '#');
+            text.insert(0, 1, '-');
+        std::string format;
         if (sign(rng) == 1 && text[0] != '-')
-            format = "+" + format;
-        statements.push_back("PRINT #1, USING \"" + format + "\"; " + text);
+            format += '+';
+        format.append(std::size_t(w + 1), '#');
+        if (d > 0) {
+            format += '.';
+            format.append(std::size_t(d), '#');
+        }
+        std::string statement = "PRINT #1, USING \"";
+        statement += format;
+        statement += "\"; ";
+        statement += text;
+        statements.push_back(statement);
     }
     std::vector<std::string> ours, theirs;
     run_both(box, statements, &ours, &theirs);

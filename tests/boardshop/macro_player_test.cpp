@@ -109,6 +109,14 @@ TEST_F(MacroPlayer, IntegerThenTextKeepsTheBlank)
     EXPECT_EQ(log[3], "11189 8 0 0 0 0 ");
 }
 
+TEST_F(MacroPlayer, RemarkAfterACommandStatementEndsIt)
+{
+    mac_test::run(box, "fake_text@ 3, \"t\" ' a remark\nback@\n");
+    std::vector<std::string> log = macro_log();
+    ASSERT_EQ(log.size(), 3u) << mac_test::error_reports();
+    EXPECT_EQ(log[1], "11189 3 0 0 0 0 t");
+}
+
 TEST_F(MacroPlayer, AddTextLineFeedsBecomeCarriageReturns)
 {
     mac_test::run(box, "addtext@ 0, 0, 0, 0, \"a\" + chr$(10) + \"b\"\n");
