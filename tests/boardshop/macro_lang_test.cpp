@@ -42,6 +42,7 @@ const Case kArithmetic[] = {
     {"exponent rounded", "print #1, 2 ^ 0.5", "2\n"},
     {"sign belongs to the base", "print #1, -2 ^ 2", "4\n"},
     {"running value turns real", "print #1, 1 + 2.5 + 1", "4.500000\n"},
+    {"exponent needs a point", "print #1, 1e5; \" \"; 1.5e3", "1 1500.000000\n"},
     {"tolerant equality", "print #1, 1 = 1.0000005; 1 < 1.0000005; 1000000 = 1000000.5", "111\n"},
     {"strings compare by bytes", "print #1, \"abc\" < \"abd\"; \"B\" < \"a\"", "11\n"},
     {"not rounds first", "print #1, not 0.4", "1\n"},

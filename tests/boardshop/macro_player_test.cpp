@@ -164,10 +164,16 @@ TEST_F(MacroPlayer, RelativePlayAnchorsTheFirstPoint)
     app->settings->unit_system = 3;  // database units
     std::string path = box.write("rel.mac", "axy@ 10, 10\naxy@ 15, 30\n");
     mac_run_file(app, path.c_str(), 1, 100, 200, 0);
+    // Absolute play afterwards starts from no offset.
+    app->command->id = 201;
+    app->command->done = 0;
+    mac_run_file(app, path.c_str(), 0, 100, 200, 0);
     std::vector<Event> p = points();
-    ASSERT_EQ(p.size(), 2u);
+    ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[0], (Event{100, 200, kEventPoint}));
     EXPECT_EQ(p[1], (Event{105, 220, kEventPoint}));
+    EXPECT_EQ(p[2], (Event{10, 10, kEventPoint}));
+    EXPECT_EQ(p[3], (Event{15, 30, kEventPoint}));
 }
 
 TEST_F(MacroPlayer, PointWithoutInteractiveCommandOnlyMovesTheCursor)
