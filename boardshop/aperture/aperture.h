@@ -99,6 +99,8 @@ int cap_delete_all(AppState* app, CapRec* document);
 int cap_geometry_clear(AppState* app);
 // new custom aperture record; null when memory runs out
 CapRec* cap_new(const char* name);
+// the first custom aperture of the list named exactly so; null when none
+CapRec* cap_find(ListHead* caps, const char* name);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

@@ -137,3 +137,4 @@ std::int32_t apt_table_entry_max_dimension(ApertureTable*, int)
     STANDIN();
     return 0;
 }
+CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }

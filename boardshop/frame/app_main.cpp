@@ -774,7 +774,7 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KEYDOWN:
         if (macro_running(s)) {
             if (wp == VK_ESCAPE)
-                macro_stop_request();
+                mac_request_interrupt();
             return DefWindowProc(hwnd, msg, wp, lp);
         }
         if (text_entry_active(s))

@@ -381,7 +381,7 @@ void key_up(AppState* s, unsigned key)
         return;
     if (s->command->macro_running) {
         if (key == 'C' && ui_ctrl_down())
-            macro_stop_request();
+            mac_request_interrupt();
     } else {
         hot_key(s, key);
     }

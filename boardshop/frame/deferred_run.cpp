@@ -80,18 +80,11 @@ void app_deferred_run(AppState* state)
         return;
     }
     if (run->code == kDeferredMacroPlay)
-        macro_play_deferred(state);
+        mac_request_play(state);
     run->code = 0;
 }
 
 int app_macro_run_request(AppState* state, const char* macro_file)
 {
-    mru_macro_push(state, macro_file);
-    if (!app_deferred_buffer(state, kDeferredBufferBytes))
-        return 0;
-    // The file name, then three option words (all 0) behind it.
-    str_copy_n(state->deferred_run->buffer, macro_file, kPathSize);
-    app_deferred_set_code(state, kDeferredMacroPlay);
-    app_deferred_post(state);
-    return 1;
+    return mac_request_run(state, macro_file, 0, 0, 0);
 }

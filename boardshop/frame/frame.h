@@ -776,6 +776,13 @@ int ui_message_box_checked(plat::HWND owner, const char* text, const char* capti
 int tmsgbox_run(plat::HWND owner, const char* text, const char* caption, unsigned type, int seconds);
 void ui_toolbar_help_load(AppState* state);
 // Status bar and macro suspend dialog.
+// Path slot of the macro library (path_slot_get, dialogs.h).
+constexpr int kPathSlotMacroLibrary = 1005;
+// System variables: the 1-based row of a name (0 when none), and the value
+// of a row into the record with the row's type (0 for a bad row).
+struct SysVarValue;
+int sysvar_find(const char* name);
+int sysvar_value(AppState* state, int row, SysVarValue* value);
 void ui_statbar_toggle(AppState* state, int as_command);
 void ui_statbar_destroy(AppState* state);
 void ui_statbar_layout(AppState* state);

@@ -255,3 +255,15 @@ void ui_state_button_draw(AppState*, const plat::DRAWITEMSTRUCT*)
 {
     STANDIN();
 }
+
+int sysvar_find(const char*)
+{
+    STANDIN();
+    return 0;
+}
+
+int sysvar_value(AppState*, int, SysVarValue*)
+{
+    STANDIN();
+    return 0;
+}

@@ -44,22 +44,16 @@ int mac_record_command(AppState* app, int id, int a1, int a2, int a3, int a4,
                        int a5, const char* text);
 // function-key and menu assignments of "assign.mac"
 int macro_keys_load(AppState* app);
-// plays the deferred macro run request and frees its buffer
-int macro_play_deferred(AppState* app);
 // macro line of a command event; shown on the status line
 int macro_record_event(AppState* app, int x, int y, int event);
 // 1 while a macro is being recorded
 int macro_recording_active();
-// adds to the recent macros and requests the deferred run
-int macro_run_file(AppState* app, const char* file_name, int a, int b, int c);
 // record-settings flag of the command record
 int macro_set_record_settings(AppState* app, int flag);
 // relative-macro flag of the command record
 int macro_set_relative(AppState* app, int flag);
 // macro text of the status line (79 characters), null clears
 int macro_status_text(AppState* app, const char* text);
-// the running macro stops at its next statement
-void macro_stop_request();
 // ends the box with the result stored for control 1002; 1
 int msgbox_end_default(plat::HWND dialog);
 // multi-line text extent in the control's device context
@@ -67,6 +61,24 @@ int msgbox_text_measure(plat::HWND control, const char* text,
                         plat::RECT* rect);
 // resizes control 1000 without repainting
 int msgbox_text_resize(plat::HWND dialog, int width, int height);
+
+// Running macros.
+// Runs a macro file to its end, then the macros it chains; 0.
+int mac_run_file(AppState* app, const char* path, int relative, int ref_x, int ref_y, int debug);
+// The running macro stops before its next statement (Escape, Ctrl+C).
+void mac_request_interrupt();
+// Adds the path to the recent macros and posts the run request (command
+// 20030, code 802) with the relative flag and the reference point; 1 when
+// posted.
+int mac_request_run(AppState* state, const char* path, int relative, int x, int y);
+// Carries out the posted run request; 1 when there was one.
+int mac_request_play(AppState* state);
+// The command player: one command line into the command road.
+struct MacroInterp;
+void mac_offset_reset();
+void mac_offset_point(std::int32_t* x, std::int32_t* y);
+int mac_text_from_line(const char* line, char* text, int size);
+int mac_text_from_line_cr(const char* line, char* text, int size);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

@@ -31,11 +31,14 @@ void reap_detached()
 }
 
 // Starts the program; its id, or 0 with the error set.
-pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options, std::string* error)
+pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options, std::string* error,
+            int* error_number = nullptr)
 {
     reap_detached();
     if (argv.empty() || argv[0].empty()) {
         *error = "cannot run a program without a name";
+        if (error_number)
+            *error_number = ENOENT;
         return 0;
     }
     std::vector<char*> args;
@@ -52,6 +55,8 @@ pid_t spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         *error = "cannot run " + argv[0] + ": " + std::strerror(err);
+        if (error_number)
+            *error_number = err;
         return 0;
     }
     return pid;
@@ -75,7 +80,7 @@ struct ProcessRecord {
 ProcessStart start_process(const std::vector<std::string>& argv, const ProcessOptions& options)
 {
     ProcessStart r;
-    if (pid_t pid = spawn(argv, options, &r.error)) {
+    if (pid_t pid = spawn(argv, options, &r.error, &r.error_number)) {
         r.process = new ProcessRecord;
         r.process->pid = pid;
     }

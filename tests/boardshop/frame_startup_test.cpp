@@ -214,6 +214,19 @@ TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
     EXPECT_NE(err.find("stand-in: file_open_design"), std::string::npos) << err;
 }
 
+TEST(FrameStartup, BatchRunOfAFailingMacroExitsWithOne)
+{
+    Install app;
+    ASSERT_TRUE(app.ok);
+    frame_test::write_file(app.work() + "bad.mac", "a = 1\nerror\n");
+    EXPECT_EQ(app.run("/M bad.mac"), 1);
+    // Once the start-up gets as far as the macro, its error is on standard
+    // error with the file and line.
+    if (kFontLoads) {
+        EXPECT_NE(app.err().find("Macro Error: ERROR (65): On line 2 of bad.mac"), std::string::npos) << app.err();
+    }
+}
+
 TEST(FrameStartup, BuiltInFilesAreSkippedSilentlyWhenTheyCannotBeWritten)
 {
     EXPECT_EQ(app_simple_efn_glyph_count(), 91);

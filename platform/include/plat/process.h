@@ -30,6 +30,7 @@ using HPROCESS = ProcessRecord*;
 struct ProcessStart {
     HPROCESS process = nullptr;  // null: the program could not be run (see error)
     std::string error;           // "cannot run NAME: reason"
+    int error_number = 0;        // errno of a failed start (ENOENT a missing program)
 };
 // Returns at once (options.wait is not looked at).
 ProcessStart start_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
