@@ -312,8 +312,9 @@ int ui_dlg_read_coord(HWND dialog, int id, int unit, std::int32_t* value)
         field_refused(dialog, id, kMsgNumber);
         return 13;
     }
+    // The conversion clamps to the database limit and flags it.
     std::int32_t v = unit_parse_to_db(text, unit);
-    if (v < -kDbLimit || v > kDbLimit)
+    if (unit_out_of_range() || v < -kDbLimit || v > kDbLimit)
         return 1;
     *value = v;
     return 0;

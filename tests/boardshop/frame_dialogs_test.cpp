@@ -349,8 +349,6 @@ TEST_F(FrameDialogs, ReadRealAndCoordRefusals)
 
 TEST_F(FrameDialogs, ReadCoordRefusesBeyondTheDatabaseLimit)
 {
-    if (unit_parse_to_db("1", 1) == 0)
-        GTEST_SKIP() << "the unit conversion is not built yet";
     struct Case {
         const char* text;  // millimetres, 500,000 units each
         int code;
