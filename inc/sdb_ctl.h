@@ -212,6 +212,11 @@ protected:
         h[1] = v;
     }
 
+    // Journals header h in the default database's log: kind
+    // DBU_MODIFY_OBJECT with a copy of the header, DBU_MODIFY_DATA with its
+    // current data block. 1 when an entry was written.
+    int RecordHeader(void* h, uint32_t kind, int markModified);
+
     static void ClearState(void* header, uint32_t bits)
     {
         uint32_t* w = static_cast<uint32_t*>(header);
@@ -263,6 +268,11 @@ public:
     SYS_String GetTypeTitle() override { return SYS_String("Misc"); }
     void AddToPageMap(DBT_PageMap&) const override {}
     void TestIntegrity(DBT_IntegrityTest&) override {}
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
 
     DBM_FixSlotList<DBM_ObjPageList>& GetArcList() { return m_arcs; }
     DBM_FixSlotList<DBM_ObjPageList>& GetGraList() { return m_marks; }
@@ -280,6 +290,15 @@ public:
     DBC_GeomCtl(const DBC_GeomCtl&) = default;
     DBC_GeomCtl& operator=(const DBC_GeomCtl&) = default;
 
+    using DBC_Ctl::DeleteObject;
+
+    // A new geometry of the node type with a point block of `size` bytes,
+    // journalled when the control's undo is enabled; null when no page
+    // could be reserved.
+    DBD_GeomHdr* CreateObject(long size, SGN_Type type);
+    // Takes a geometry out of its scanner and owner and frees its header;
+    // the block stays with the undo log when the deletion is journalled.
+    void DeleteObject(DBD_GeomHdr* h);
     // A point block of `size` bytes in this control's data pages (flag
     // 0x40 set); null when no page could be reserved.
     DBD_GeomData* CreateData(long size) { return m_data.CreateData(ArenaRef(), size); }
@@ -292,14 +311,57 @@ public:
     virtual long GetLayerDepth() = 0;
     virtual long GetLayerNumber() = 0;
 
+    void AddToPageMap(DBT_PageMap&) const override;
+    void TestIntegrity(DBT_IntegrityTest&) override {}
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
+
+    // Journal entries; the public forms record only while the control's
+    // undo is enabled. 1 when an entry was written.
+    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
+    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
+    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
+    int RecordModifyTempObject(void* h) override
+    {
+        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
+    }
+    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
+    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
+    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
+    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
+
+    // Scanner hooks: `scanner` is the owner's object type.
+    void ScanInsert(DBD_GeomHdr* h, long scanner);
+    void ScanRemove(DBD_GeomHdr* h, long scanner);
+    void ScanModify(DBD_GeomHdr* h, long scanner);
+    void ScanSetUpdate(DBD_GeomHdr* h, long scanner);
+
     void UndoCreateObject(DBU_Data* e) override { TakeOutHeader(e); }
     void RedoDeleteObject(DBU_Data* e) override { TakeOutHeader(e); }
     void UndoDeleteObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
     void RedoCreateObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
     void UndoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
     void RedoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
+    void UndoModifyData(DBU_Data* e) override { SwapGeomData(e); }
+    void RedoModifyData(DBU_Data* e) override { SwapGeomData(e); }
+    void UndoEvent(DBU_Data* e, unsigned long event) override { ReplayEvent(e, event, 0); }
+    void RedoEvent(DBU_Data* e, unsigned long event) override { ReplayEvent(e, event, 1); }
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
+
+protected:
+    // Header, block and type words of a fresh geometry; null (nothing kept)
+    // when no page could be reserved.
+    DBD_GeomHdr* MakeGeom(long size, SGN_Type type);
+    // Frees a header and its block at once.
+    void ReleaseGeom(uint32_t* h);
+
+private:
+    void SwapGeomData(DBU_Data* e);
+    void ReplayEvent(DBU_Data* e, unsigned long event, int redo);
 };
 
 // The control of temporary geometry: records made without undo, marked
@@ -326,6 +388,12 @@ public:
     DBC_StringCtl(const DBC_StringCtl&) = default;
     DBC_StringCtl& operator=(const DBC_StringCtl&) = default;
 
+    using DBC_Ctl::DeleteObject;
+
+    // A new string with a text block of `size` bytes, journalled when the
+    // control's undo is enabled; null when no page could be reserved.
+    DBD_StringHdr* CreateObject(long size);
+    void DeleteObject(DBD_StringHdr* h);
     // A text block for `size` bytes, its length set to size; null when no
     // page could be reserved.
     DBD_StringData* CreateData(long size);
@@ -333,6 +401,21 @@ public:
     long GetStringCount() const { return GetObjectCount(); }
 
     SYS_String GetTypeTitle() override { return SYS_String("Strings"); }
+    void AddToPageMap(DBT_PageMap&) const override;
+    void TestIntegrity(DBT_IntegrityTest&) override;
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
+
+    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
+    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
+    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
+    int RecordModifyTempObject(void* h) override
+    {
+        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
+    }
     virtual DBL_Layer* GetLayer() { return nullptr; }
     virtual long GetLayerDepth() { return 0; }
     virtual long GetLayerNumber() { return -1; }
@@ -347,4 +430,15 @@ public:
     void RedoModifyData(DBU_Data* e) override { SwapDataBlock(e); }
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
+
+private:
+    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
+    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
+    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
+    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
 };
+
+// Journals a header's state before a change, through the control of its
+// page: once per checkpoint and once per temporary checkpoint; a temporary
+// header never.
+void DBC_RecordHeaderState(void* header);
