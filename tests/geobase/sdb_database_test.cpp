@@ -455,6 +455,14 @@ TEST(Records, DeletionKeepsTheBlockOnlyWhenJournalled)
     EXPECT_EQ(l->GetGeomCount(), 0);
     db->Undo(cp);  // numbered: no event
     EXPECT_EQ(events.codes.size(), 2u);
+    // A deletion the log cannot take frees the block instead of losing it.
+    db->EnableDBUndo(0);
+    l->EnableUndo(1);
+    l->SetCheckpointStatus(1);
+    g = db->CreateGeom(48, 0, SGN_POLYGON, 0);
+    block = W(g)[1];
+    db->DeleteGeom(g);
+    EXPECT_EQ(l->GetDataList().GetExactHead(48), block);
 }
 
 TEST(Records, GroupUndoStopsAtItsCheckpointOrTheLogStart)
@@ -529,10 +537,11 @@ public:
         return m;
     }
 
-    void Step()
+    // One random operation; checkpoints only with `checkpoints`.
+    void Step(bool checkpoints = true)
     {
         DBS_Database* db = u.db;
-        int op = Pick(12);
+        int op = Pick(checkpoints ? 12 : 10);
         if (op <= 1) {
             int n = Pick(2);
             auto* g = db->CreateGeom(12 * (1 + Pick(6)), n, SGN_POLYGON, 0);
@@ -660,6 +669,16 @@ TEST(Records, RandomHistoriesUndoToTheFirstSnapshotAndRedoToTheLast)
         while (db->GetUndoList().IsRedoAvailable())
             db->Redo(0);
         EXPECT_EQ(h.Snapshot(true), end);
+        // Inside a step, back to a temporary checkpoint: records already
+        // journalled in the step are journalled again for the temporary one.
+        for (int i = 0; i < 60; ++i)
+            h.Step(false);
+        long temp = db->RecordTempCheckpoint();
+        auto mid = h.Snapshot(true);
+        for (int i = 0; i < 60; ++i)
+            h.Step(false);
+        db->Undo(temp);
+        EXPECT_EQ(h.Snapshot(true), mid);
     }
 }
 
