@@ -39,6 +39,9 @@ public:
     using DBC_MiscGeomCtl::Write;
     using DBC_MiscGeomCtl::ArenaRef;
     using DBC_MiscGeomCtl::IsInArena;
+    using DBC_MiscGeomCtl::GetSelectedCount;
+    using DBC_TempGeomCtl::GetLayer;
+    using DBC_StringCtl::GetLayer;
 
     DBS_Database(long typeCount, long layerCount, long colourCount);
     DBS_Database(const DBS_Database&) = delete;
@@ -197,7 +200,8 @@ public:
     void GroupRedo(long number);
     void SyncUndo(long number);
     void SyncRedo(long number);
-    void OnBeforeDeleteDB() { DBC_UndoCtl::OnBeforeDeleteDB(); }
+    using DBC_UndoCtl::OnBeforeDeleteDB;
+    using DBC_MiscGeomCtl::OnBeforeDeleteDB;
 
     void CollectGarbage();
     void InitializeScanner(int flag);
