@@ -152,6 +152,13 @@ public:
         return 1;
     }
     long GetObjectCount() const override { return DBM_FlexHdrList<H>::GetObjectCount(); }
+    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
+    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
+    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
+    int RecordModifyTempObject(void* h) override
+    {
+        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
+    }
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override {}
     void CollectGarbagePass3() override {}
@@ -212,9 +219,14 @@ protected:
         h[1] = v;
     }
 
-    // Journals header h in the default database's log: kind
-    // DBU_MODIFY_OBJECT with a copy of the header, DBU_MODIFY_DATA with its
-    // current data block. 1 when an entry was written.
+    // Journal entries in the default database's log: DBU_MODIFY_OBJECT
+    // with a copy of the header, DBU_MODIFY_DATA with its current data
+    // block. The virtual forms record only while this control's undo is
+    // enabled. 1 when an entry was written.
+    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
+    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
+    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
+    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
     int RecordHeader(void* h, uint32_t kind, int markModified);
 
     static void ClearState(void* header, uint32_t bits)
@@ -319,19 +331,10 @@ public:
     long GetAllocatedSize() override;
     long GetUsedSize() override;
 
-    // Journal entries; the public forms record only while the control's
-    // undo is enabled. 1 when an entry was written.
-    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
-    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
-    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
-    int RecordModifyTempObject(void* h) override
-    {
-        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
-    }
-    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
-    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
-    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
-    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
+    using DBC_FlexHdrCtl::RecordModifyDataInternal;
+    using DBC_FlexHdrCtl::RecordModifyObjectInternal;
+    using DBC_FlexHdrCtl::RecordModifyTempDataInternal;
+    using DBC_FlexHdrCtl::RecordModifyTempObjectInternal;
 
     // Scanner hooks: `scanner` is the owner's object type.
     void ScanInsert(DBD_GeomHdr* h, long scanner);
@@ -409,13 +412,6 @@ public:
     long GetAllocatedSize() override;
     long GetUsedSize() override;
 
-    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
-    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
-    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
-    int RecordModifyTempObject(void* h) override
-    {
-        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
-    }
     virtual DBL_Layer* GetLayer() { return nullptr; }
     virtual long GetLayerDepth() { return 0; }
     virtual long GetLayerNumber() { return -1; }
@@ -431,11 +427,6 @@ public:
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
 
-private:
-    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
-    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
-    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
-    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
 };
 
 // Journals a header's state before a change, through the control of its

@@ -75,23 +75,10 @@ void DBC_GeomCtl::RemoveUndoData(DBU_Data* e)
 
 DBD_GeomHdr* DBC_TempGeomCtl::CreateTempObject(long size, SGN_Type type)
 {
-    auto* h = reinterpret_cast<uint32_t*>(NewHeader(ArenaRef(), GetLayerNumber()));
-    if (!h)
-        return nullptr;
-    DBD_GeomData* data = CreateData(size);
-    if (!data) {
-        FreeHeader(h);
-        return nullptr;
-    }
-    // Header {flags, data, node {link, 16-bit type, 16-bit index}, scan
-    // links}; block {capacity, used, link, header, flags, ...}.
-    reinterpret_cast<uint16_t*>(h + 2)[2] = static_cast<uint16_t>(type);
-    h[1] = DBM_Ref(data);
-    uint32_t* d = reinterpret_cast<uint32_t*>(data);
-    d[3] = DBM_Ref(h);
-    d[4] |= static_cast<uint32_t>(type) & 0xF;
-    h[0] |= DBC_HDR_TEMPORARY;
-    return reinterpret_cast<DBD_GeomHdr*>(h);
+    DBD_GeomHdr* g = MakeGeom(size, type);
+    if (g)
+        *reinterpret_cast<uint32_t*>(g) |= DBC_HDR_TEMPORARY;
+    return g;
 }
 
 // ---------------------------------------------------------------------------
