@@ -683,3 +683,87 @@ TEST(Records, RandomHistoriesUndoToTheFirstSnapshotAndRedoToTheLast)
 }
 
 }  // namespace
+
+namespace {
+
+// An owner node of object type 1 in a page of an application control, on a
+// ring of two with the geometry's node.
+struct Owner {
+    explicit Owner(AppCtl* ctl) { node = W(slots.TakeSlot(ctl->ArenaRef(), 1, 16)); }
+    ~Owner() { slots.DeleteAllPages(); }
+    void Link(DBD_GeomHdr* g)
+    {
+        node[0] = DBM_Ref(W(g) + 2);
+        reinterpret_cast<int16_t*>(node + 1)[0] = SGN_DBROOT;
+        W(g)[2] = DBM_Ref(node);
+    }
+    DBM_FixSlotList<DBM_ObjPageList> slots;
+    uint32_t* node;
+};
+
+TEST(Records, OwnedGeometryLeavesItsScannerAndComesBack)
+{
+    UndoDB u(2, 1);
+    DBS_Database* db = u.db;
+    auto* app = new AppCtl;
+    Owner owner(app);
+    DBL_Layer* l = db->GetLayer(0);
+    SDB_Scanner* scan = l->GetScanner(1);
+    auto* a = db->CreateGeom(24, 0, SGN_POLYGON, 0);
+    auto* c = db->CreateGeom(12, 0, SGN_CIRCLE, 0);
+    auto* g = db->CreateGeom(24, 0, SGN_POLYGON, 0);
+    owner.Link(g);
+    for (DBD_GeomHdr* h : {a, c, g})
+        l->ScanInsert(h, 1);
+    EXPECT_EQ(W(g)[0] & 0x400, 0x400u);
+    EXPECT_EQ(scan->GetFirstGeom(), g);  // new blocks carry SDB_DELETE: added at the head
+    EXPECT_EQ(l->GetNextGeom(nullptr, 1), g);
+    EXPECT_EQ(l->GetNextGeom(g, 1), c);
+    EXPECT_EQ(l->GetNextPoly(g, 1), a);  // the circle is passed over
+    EXPECT_EQ(l->GetNextPoly(a, 1), nullptr);
+    db->RecordCheckpoint(SYS_String(""));
+    db->DeleteGeom(g);
+    EXPECT_EQ(scan->GetFirstGeom(), c);
+    EXPECT_EQ(owner.node[0], DBM_Ref(owner.node));  // the owner is a ring of its own
+    const uint32_t* block = DBM_Addr<uint32_t>(W(g)[1]);
+    EXPECT_EQ(block, nullptr);
+    db->RecordCheckpoint(SYS_String(""));
+    db->Undo(0);
+    EXPECT_EQ(W(g)[0] & (0x400 | DBM_FREE_MARK), 0x400u);
+    EXPECT_EQ(scan->GetFirstGeom(), g);
+    EXPECT_EQ(W(g)[2], DBM_Ref(owner.node));  // the header's own link is back
+    EXPECT_EQ(DBM_Addr<uint32_t>(W(g)[1])[4] & 0x10, 0u);  // listed blocks are not hidden
+    db->Redo(0);
+    EXPECT_EQ(scan->GetFirstGeom(), c);
+    EXPECT_EQ(W(c)[4], 0u);
+    // Taking a listed geometry out marks its block hidden; a geometry out of
+    // its scanner is not touched by a modification.
+    l->ScanRemove(a, 1);
+    EXPECT_EQ(DBM_Addr<uint32_t>(W(a)[1])[4] & 0x10, 0x10u);
+    l->ScanModify(a, 1);
+    EXPECT_EQ(scan->GetLastGeom(), c);
+    EXPECT_EQ(W(a)[4] | W(a)[5], 0u);
+    delete app;
+}
+
+TEST(Records, CheckpointsNeedUndo)
+{
+    auto* db = new TestDB(1, 1, 1);
+    EXPECT_EQ(db->RecordCheckpoint(SYS_String("x")), 0);
+    EXPECT_EQ(db->RecordTempCheckpoint(), 0);
+    EXPECT_EQ(db->GetUndoList().GetFirstPage(), nullptr);
+    db->EnableDBUndo(1);
+    long n = db->RecordCheckpoint(SYS_String(""));
+    EXPECT_EQ(db->GetUndoList().GetPosition()->GetFlags(), uint32_t{DBU_CHECKPOINT});  // unnamed
+    EXPECT_EQ(db->GetLayer(0)->IsCheckpointSet(), 1);
+    db->RecordTempCheckpoint();
+    EXPECT_EQ(db->IsTempCheckpointEnabled(), 1);
+    EXPECT_EQ(db->GetLayer(0)->IsTempCheckpointEnabled(), 1);
+    EXPECT_GT(db->RecordCheckpoint(SYS_String("named")), n);
+    EXPECT_EQ(db->GetLayer(0)->IsTempCheckpointEnabled(), 0);
+    db->EnableDBUndo(0);
+    EXPECT_EQ(db->GetLayer(0)->GetUndoState(), 0u);
+    delete db;
+}
+
+}  // namespace
