@@ -622,16 +622,22 @@ private:
         uint32_t* d = DBM_Addr<uint32_t>(h[1]);
         if (!fresh)
             return d;
-        uint32_t* copy;
+        // The copy keeps its own capacity word; a geometry block its header.
+        uint32_t* copy = nullptr;
+        uint32_t n = 0;
         if (ctl->IsGeomCtl()) {
             copy = W(static_cast<DBC_GeomCtl*>(ctl)->CreateData(d[0] * 12));
-            std::memcpy(copy + 1, d + 1, 36);
-            std::memcpy(copy + 10, d + 10, d[1] * 12);
-            copy[3] = DBM_Ref(h);
+            n = 10 + d[1] * 3;
         } else {
             copy = W(static_cast<DBC_StringCtl*>(ctl)->CreateData(d[1]));
-            std::memcpy(copy + 2, d + 2, d[1]);
+            n = 2 + (d[1] + 3) / 4;
         }
+        if (!copy)
+            return d;
+        for (uint32_t i = 1; i < n; ++i)
+            copy[i] = d[i];
+        if (ctl->IsGeomCtl())
+            copy[3] = DBM_Ref(h);
         h[1] = DBM_Ref(copy);
         return copy;
     }
