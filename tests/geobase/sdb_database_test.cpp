@@ -647,6 +647,9 @@ private:
 
 TEST(Records, RandomHistoriesUndoToTheFirstSnapshotAndRedoToTheLast)
 {
+    // No check of the libraries fails on the way (an address outside the
+    // record arena would be one).
+    ReportWatch watch;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         History h(seed);
@@ -686,6 +689,7 @@ TEST(Records, RandomHistoriesUndoToTheFirstSnapshotAndRedoToTheLast)
         db->Undo(temp);
         EXPECT_EQ(h.Snapshot(true), mid);
     }
+    EXPECT_TRUE(watch.messages.empty());
 }
 
 }  // namespace
@@ -750,6 +754,41 @@ TEST(Records, OwnedGeometryLeavesItsScannerAndComesBack)
     EXPECT_EQ(scan->GetLastGeom(), c);
     EXPECT_EQ(W(a)[4] | W(a)[5], 0u);
     delete app;
+}
+
+// The undo control's own writers: the four change records mark the default
+// database modified, the others do not.
+TEST(Records, UndoControlWritersMarkTheDefaultDatabase)
+{
+    UndoDB u(1, 1);
+    DBS_Database* db = u.db;
+    DBL_Layer* l = db->GetLayer(0);
+    auto* g = db->CreateTempGeom(12, SGN_POLYGON);
+    DBM_UndoPageList& log = db->GetUndoList();
+    struct Case {
+        const char* name;
+        std::function<int()> write;
+        uint32_t flags;
+        int marks;
+    } cases[] = {
+        {"create", [&] { return db->OnRecordCreateObject(g, l); }, DBU_CREATE_OBJECT | DBU_GEOM_CTL, 1},
+        {"delete", [&] { return db->OnRecordDeleteObject(g, 0, l); }, DBU_DELETE_OBJECT | DBU_GEOM_CTL, 1},
+        {"data", [&] { return db->OnRecordModifyData(g, 0, l); }, DBU_MODIFY_DATA | DBU_GEOM_CTL, 1},
+        {"object", [&] { return db->OnRecordModifyObject(g, 24, l); },
+         DBU_MODIFY_OBJECT | DBU_HAS_DATA | DBU_GEOM_CTL, 1},
+        {"temp data", [&] { return db->OnRecordModifyTempData(g, 0, l); },
+         DBU_MODIFY_DATA | DBU_TEMP | DBU_GEOM_CTL, 0},
+        {"selection", [&] { return db->OnRecordSelection(g, l); }, DBU_SELECT_OBJECT | DBU_GEOM_CTL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->SetDBModified(0);
+        EXPECT_EQ(c.write(), 1);
+        EXPECT_EQ(log.GetPosition()->GetFlags(), c.flags);
+        EXPECT_EQ(db->IsDBModified(), c.marks);
+    }
+    db->EnableDBUndo(0);
+    db->DBC_TempGeomCtl::DeleteObject(g);
 }
 
 TEST(Records, CheckpointsNeedUndo)
