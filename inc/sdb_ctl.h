@@ -228,6 +228,11 @@ protected:
     int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
     int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
     int RecordHeader(void* h, uint32_t kind, int markModified);
+    // Ends a deletion: with `recorded` the header's state is journalled and
+    // its block kept for the deletion entry, otherwise the block is freed;
+    // `detach` runs before the header slot is freed.
+    template <class F>
+    void DeleteHeader(uint32_t* h, int recorded, F detach);
 
     static void ClearState(void* header, uint32_t bits)
     {

@@ -164,6 +164,27 @@ int DBC_FlexHdrCtl<H>::RecordHeader(void* h, uint32_t kind, int markModified)
     return temp ? log->RecordModifyTempObject(h, kWords * 4, this) : log->RecordModifyObject(h, kWords * 4, this);
 }
 
+template <class H>
+template <class F>
+void DBC_FlexHdrCtl<H>::DeleteHeader(uint32_t* h, int recorded, F detach)
+{
+    const uint32_t data = h[1];
+    if (recorded)
+        DBC_RecordHeaderState(h);
+    else if (data)
+        m_data.DeleteData(DBM_Addr<Data>(data));
+    detach();
+    h[1] = 0;
+    this->FreeHeader(h);
+    if (!recorded)
+        return;
+    mark_default_modified();
+    DBM_UndoPageList* log = default_log();
+    // A block that no entry holds would never be freed.
+    if ((!log || !log->RecordDeleteObject(h, data, this)) && data)
+        m_data.DeleteData(DBM_Addr<Data>(data));
+}
+
 template class DBC_FlexHdrCtl<DBD_GeomHdr>;
 template class DBC_FlexHdrCtl<DBD_StringHdr>;
 
@@ -233,23 +254,10 @@ void DBC_GeomCtl::DeleteObject(DBD_GeomHdr* g)
         }
         ScanRemove(g, ownerType);
     }
-    const uint32_t data = h[1];
-    int recorded = IsUndoEnabled() && IsCheckpointSet();
-    if (recorded)
-        DBC_RecordHeaderState(g);
-    else if (data)
-        DeleteData(DBM_Addr<DBD_GeomData>(data));
-    if (owner)
-        owner->SetRoot(owner);
-    h[1] = 0;
-    FreeHeader(h);
-    if (!recorded)
-        return;
-    mark_default_modified();
-    DBM_UndoPageList* log = default_log();
-    // A block that no entry holds would never be freed.
-    if ((!log || !log->RecordDeleteObject(g, data, this)) && data)
-        DeleteData(DBM_Addr<DBD_GeomData>(data));
+    DeleteHeader(h, IsUndoEnabled() && IsCheckpointSet(), [owner] {
+        if (owner)
+            owner->SetRoot(owner);
+    });
 }
 
 void DBC_GeomCtl::ScanInsert(DBD_GeomHdr* g, long scanner)
@@ -338,19 +346,5 @@ void DBC_StringCtl::DeleteObject(DBD_StringHdr* s)
 {
     if (!s)
         return;
-    uint32_t* h = words(s);
-    const uint32_t data = h[1];
-    int recorded = IsUndoEnabled() && IsCheckpointSet();
-    if (recorded)
-        DBC_RecordHeaderState(s);
-    else if (data)
-        DeleteData(DBM_Addr<DBD_StringData>(data));
-    h[1] = 0;
-    FreeHeader(h);
-    if (!recorded)
-        return;
-    mark_default_modified();
-    DBM_UndoPageList* log = default_log();
-    if ((!log || !log->RecordDeleteObject(s, data, this)) && data)
-        DeleteData(DBM_Addr<DBD_StringData>(data));
+    DeleteHeader(words(s), IsUndoEnabled() && IsCheckpointSet(), [] {});
 }
