@@ -3,6 +3,7 @@
 // the layer statistics report and the layer scanner's spatial index.
 #include "plat/standin.h"
 #include "sdb_database.h"
+#include "sdb_geom.h"
 
 void DBC_MiscGeomCtl::CollectGarbagePass1()
 {
@@ -138,4 +139,10 @@ void SDB_Scanner::MoveCursorsOff(DBD_GeomHdr*)
 void SDB_Scanner::SetIndexUpdate()
 {
     STANDIN();
+}
+
+DB_GeomGroup* DB_GeomGroup::Create(const DBD_GeomHdr*, long)
+{
+    STANDIN();
+    return nullptr;
 }

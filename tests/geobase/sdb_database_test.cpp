@@ -547,8 +547,10 @@ public:
             auto* g = db->CreateGeom(12 * (1 + Pick(6)), n, SGN_POLYGON, 0);
             uint32_t* d = DBM_Addr<uint32_t>(W(g)[1]);
             d[1] = 1 + Pick(static_cast<int>(d[0]));
+            // Random coordinates; the third word of a point names its misc
+            // record and stays null.
             for (uint32_t i = 0; i < d[1] * 3; ++i)
-                d[10 + i] = rng();
+                d[10 + i] = i % 3 == 2 ? 0 : rng();
             all.push_back({DBM_Ref(g), n});
         } else if (op == 2) {
             if (uint32_t* h = Live(0))
@@ -561,7 +563,7 @@ public:
         } else if (op <= 5) {
             if (uint32_t* h = Live(0)) {
                 uint32_t* d = Writable(h);
-                d[10 + Pick(static_cast<int>(d[1] * 3))] = rng();
+                d[10 + 3 * Pick(static_cast<int>(d[1])) + Pick(2)] = rng();
             }
         } else if (op == 6) {
             auto* s = db->CreateString(1 + Pick(40));
