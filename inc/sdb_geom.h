@@ -148,6 +148,9 @@ public:
     void Dump(SFM_File* file) const;
     // Releases the misc records of every used item (not for a circle).
     void DeleteMiscData();
+    // Takes the 40-byte head and `itemBytes` item bytes of another block,
+    // keeping its own capacity.
+    void CopyFrom(const DBD_GeomData* src, long itemBytes);
 
     int32_t width;            // geometry width
     SYS_Ref header;           // owning header, 0 for a loose block
@@ -285,6 +288,9 @@ protected:
     static DBD_MiscGraData* GraOf(const DBD_GeomPoint* p);
     // Drops one reference of a mark record, freeing it at 0.
     void ReleaseGra(DBD_MiscGraData* g) const;
+    // A new block of `size` bytes (the current capacity for 0) holding the
+    // current head and items; null when no block could be had.
+    DBD_GeomData* NewBlockCopy(long size) const;
     // Re-bases a point pointer after the block moved.
     DBD_GeomPoint* Rebase(DBD_GeomPoint* p, const DBD_GeomData* old) const;
     // The block's items as a group's (type 6) entries: the group code runs

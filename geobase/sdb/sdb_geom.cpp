@@ -100,6 +100,13 @@ void DBD_GeomData::DeleteMiscData()
     }
 }
 
+void DBD_GeomData::CopyFrom(const DBD_GeomData* src, long itemBytes)
+{
+    const int32_t cap = m_capacity;
+    std::memcpy(static_cast<void*>(this), src, static_cast<size_t>(kHead + itemBytes));
+    m_capacity = cap;
+}
+
 void DBD_GeomData::Dump(SFM_File* file) const
 {
     file->Printf("s%d u%d w%d ", m_capacity * 12, m_used * 12, width / 38100);
@@ -164,9 +171,7 @@ DBD_GeomHdr* DBD_GeomHdr::Create(const DBD_GeomHdr* src, long layer, long width,
     if (!g)
         return nullptr;
     DBD_GeomData* d = g->GetData();
-    const int32_t cap = d->GetAllocCount();
-    std::memcpy(static_cast<void*>(d), s, static_cast<size_t>(kHead + s->GetAllocSize()));
-    d->SetCapacity(cap);
+    d->CopyFrom(s, s->GetAllocSize());
     d->header = DBM_Ref(g);
     d->SetSDBDeleteFlag(1);
     g->m_flags |= src->m_flags & (DBD_GH_CLOCKWISE | DBD_GH_ARCS | DBD_GH_FILLED);
@@ -383,10 +388,8 @@ void DBD_GeomHdr::DeleteAllMiscData(long from, long to)
     if (IsCircleGeom() || !HasMisc())
         return;
     RecordModifyData(0);
-    if (to == 0)
-        to = GetPointCount();
     DBS_Database* db = GetDB();
-    for (long i = from; i < to; ++i) {
+    for (long i = from, end = to ? to : GetPointCount(); i < end; ++i) {
         DBD_GeomPoint* p = GetPoint(i);
         DBD_MiscGeomData* m = misc_of(p);
         if (!m)
@@ -406,14 +409,12 @@ void DBD_GeomHdr::DeleteMiscArcData(long from, long to)
     if (IsCircleGeom() || !HasArcs())
         return;
     RecordModifyData(0);
-    if (to == 0)
-        to = GetPointCount();
     DBS_Database* db = GetDB();
-    for (long i = from; i < to; ++i) {
-        DBD_GeomPoint* p = GetPoint(i);
-        DBD_MiscGeomData* m = misc_of(p);
+    for (long i = from, end = to ? to : GetPointCount(); i < end; ++i) {
+        DBD_MiscGeomData* m = misc_of(GetPoint(i));
         if (!m || !m->IsArc())
             continue;
+        DBD_GeomPoint* p = GetPoint(i);
         DBD_MiscGraData* g = m->GetGraPtr();
         p->misc = g ? DBM_Ref(g) : 0;
         db->DeleteMiscArcData(m->GetArcPtr());
@@ -577,18 +578,23 @@ int DBD_GeomHdr::RecordModifyData(long newSize)
     return 1;
 }
 
+DBD_GeomData* DBD_GeomHdr::NewBlockCopy(long size) const
+{
+    const DBD_GeomData* old = GetData();
+    const long cap = size ? size : old->GetAllocSize();
+    DBD_GeomData* nb = GetGeomCtl()->CreateData(cap);
+    if (nb)
+        nb->CopyFrom(old, cap < old->GetAllocSize() ? cap : old->GetAllocSize());
+    return nb;
+}
+
 void DBD_GeomHdr::CopyData(long size)
 {
     ScanSetUpdate();
     DBD_GeomData* old = GetData();
-    const long cap = size ? size : old->GetAllocSize();
-    DBD_GeomData* nb = GetGeomCtl()->CreateData(cap);
+    DBD_GeomData* nb = NewBlockCopy(size);
     if (!nb)
         return;
-    const int32_t newCap = nb->GetAllocCount();
-    const long items = cap < old->GetAllocSize() ? cap : old->GetAllocSize();
-    std::memcpy(static_cast<void*>(nb), old, static_cast<size_t>(kHead + items));
-    nb->SetCapacity(newCap);
     old->SetSASHideFlag(1);
     m_data = DBM_Ref(nb);
     nb->SetSDBDeleteFlag(1);
@@ -600,18 +606,12 @@ void DBD_GeomHdr::CopyData(long size)
 void DBD_GeomHdr::MoveTempData(long size)
 {
     DBD_GeomData* old = GetData();
-    const long cap = size ? size : old->GetAllocSize();
-    DBC_GeomCtl* ctl = GetGeomCtl();
-    DBD_GeomData* nb = ctl->CreateData(cap);
+    DBD_GeomData* nb = NewBlockCopy(size);
     if (!nb)
         return;
-    const int32_t newCap = nb->GetAllocCount();
-    const long items = cap < old->GetAllocSize() ? cap : old->GetAllocSize();
-    std::memcpy(static_cast<void*>(nb), old, static_cast<size_t>(kHead + items));
-    nb->SetCapacity(newCap);
     m_data = DBM_Ref(nb);
     CopyMiscData(0, 0, -1);
-    ctl->DeleteData(old);
+    GetGeomCtl()->DeleteData(old);
 }
 
 void DBD_GeomHdr::MoveData(long size)
@@ -659,9 +659,7 @@ DBD_GeomHdr* DBD_GeomHdr::Copy(DBD_GeomHdr* target) const
         target->m_data = DBM_Ref(nb);
         d = nb;
     }
-    const int32_t cap = d->GetAllocCount();
-    std::memcpy(static_cast<void*>(d), s, static_cast<size_t>(kHead + s->GetUsedSize()));
-    d->SetCapacity(cap);
+    d->CopyFrom(s, s->GetUsedSize());
     d->header = DBM_Ref(target);
     d->SetSDBDeleteFlag(1);
     target->m_flags |= m_flags & DBD_GH_ARCS;

@@ -130,9 +130,7 @@ void DB_Poly::ReserveTemp(long points)
     DBD_GeomData* nb = ctl->CreateData(points * 12);
     if (!nb)
         return;
-    const int32_t cap = nb->GetAllocCount();
-    std::memcpy(static_cast<void*>(nb), d, 40);
-    nb->SetCapacity(cap);
+    nb->CopyFrom(d, 0);
     nb->SetUsedCount(0);
     nb->header = DBM_Ref(this);
     // The old items are dropped: their misc records are gone already.
@@ -618,9 +616,7 @@ DB_Circle* DB_Circle::CreateTemp(const DB_Circle* src)
     if (!c)
         return nullptr;
     DBD_GeomData* d = c->GetData();
-    const int32_t cap = d->GetAllocCount();
-    std::memcpy(static_cast<void*>(d), src->GetData(), 40 + 12);
-    d->SetCapacity(cap);
+    d->CopyFrom(src->GetData(), 12);
     d->header = DBM_Ref(c);
     c->m_flags |= src->m_flags & (DBD_GH_CLOCKWISE | DBD_GH_ARCS | DBD_GH_FILLED);
     return c;

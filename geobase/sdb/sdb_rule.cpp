@@ -15,9 +15,16 @@ SYS_Point db_origin()
     return db ? db->GetOrigin() : SYS_Point(0, 0);
 }
 
-[[noreturn]] void reject()
+// The value a text gives; a text the parse rejects throws "Invalid or
+// out-of-range value.".
+template <class T, class Parse>
+T parse_text(const SCC_Variant& value, Parse parse)
 {
-    throw SYS_Exception("%s", static_cast<const char*>(TR(45065)));
+    const SYS_String text = value;
+    T v{};
+    if (!parse(static_cast<const char*>(text), &v))
+        throw SYS_Exception("%s", static_cast<const char*>(TR(45065)));
+    return v;
 }
 
 }  // namespace
@@ -32,11 +39,7 @@ SDB_Convert::SDB_Convert()
 
 long SDB_Convert::ParseBase(const SCC_Variant& value) const
 {
-    const SYS_String text = value;
-    long n = 0;
-    if (!Str2Base(text, &n))
-        reject();
-    return n;
+    return parse_text<long>(value, [this](const char* t, long* n) { return Str2Base(t, n); });
 }
 
 SCC_Variant SDB_ConvertX::Convert(SCC_Variant value, int toBase)
@@ -68,11 +71,7 @@ SCC_Variant SDB_AngleConvert::Convert(SCC_Variant value, int toBase)
     char buf[BufferSize];
     if (!toBase)
         return Text(Angle2Str(buf, static_cast<long>(value)));
-    const SYS_String text = value;
-    long n = 0;
-    if (!Str2Angle(text, &n))
-        reject();
-    return SCC_Variant(n);
+    return SCC_Variant(parse_text<long>(value, [](const char* t, long* n) { return Str2Angle(t, n); }));
 }
 
 SCC_Variant SDB_DoubleMeasureConvert::Convert(SCC_Variant value, int toBase)
@@ -80,11 +79,7 @@ SCC_Variant SDB_DoubleMeasureConvert::Convert(SCC_Variant value, int toBase)
     char buf[BufferSize];
     if (!toBase)
         return Text(Base2Str(buf, static_cast<double>(value)));
-    const SYS_String text = value;
-    double d = 0;
-    if (!Str2Base(text, &d))
-        reject();
-    return SCC_Variant(d);
+    return SCC_Variant(parse_text<double>(value, [this](const char* t, double* d) { return Str2Base(t, d); }));
 }
 
 // ---------------------------------------------------------------------------
