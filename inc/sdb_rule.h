@@ -52,7 +52,8 @@ public:
 };
 
 // One rule vector. A default vector has every value 0 and class -1.
-struct DB_RulesItem {
+class DB_RulesItem {
+public:
     long clearances[8] = {};     // toward a vector of class i
     long maxClearances[9] = {};  // GetMaxClearance's values
     DB_RulesItem* link = nullptr;
