@@ -91,10 +91,12 @@ void DBD_GeomData::DeleteMiscData()
             continue;
         if (!db && !(db = GetDB()))
             return;
+        // Read both before freeing: a freed slot's first word is a link.
+        DBD_MiscArcData* a = m->GetArcPtr();
         if (DBD_MiscGraData* g = m->GetGraPtr())
             if (--g->refCount <= 0)
                 db->DeleteMiscGraData(g);
-        if (DBD_MiscArcData* a = m->GetArcPtr())
+        if (a)
             db->DeleteMiscArcData(a);
         pts[i].misc = 0;
     }
@@ -394,9 +396,10 @@ void DBD_GeomHdr::DeleteAllMiscData(long from, long to)
         DBD_MiscGeomData* m = misc_of(p);
         if (!m)
             continue;
+        DBD_MiscArcData* a = m->GetArcPtr();
         if (DBD_MiscGraData* g = m->GetGraPtr())
             ReleaseGra(g);
-        if (DBD_MiscArcData* a = m->GetArcPtr())
+        if (a)
             db->DeleteMiscArcData(a);
         p->misc = 0;
     }

@@ -150,6 +150,26 @@ TEST(GeometryRecords, SharedMarkRecordIsFreedWithItsLastPoint)
     EXPECT_EQ(f.db->GetGraList().GetFreeHead(), freeHead);
 }
 
+TEST(GeometryRecords, DeletedGeometryGivesBackItsMiscRecords)
+{
+    Fixture f;
+    DB_Poly* p = Square();
+    p->InsertArc(2, SYS_Point(5, 5), 3);
+    p->SetMiscGraData(3, 4, 1);
+    auto* arc = DBM_Addr<DBD_MiscGeomData>(p->GetPoint(2)->misc)->GetArcPtr();
+    auto* marks = DBM_Addr<DBD_MiscGraData>(p->GetPoint(3)->misc);
+    p->Delete();
+    // The slot lists are stacks: the records freed last come back first.
+    EXPECT_EQ(f.db->CreateMiscArcData(), arc);
+    EXPECT_EQ(f.db->CreateMiscGraData(), marks);
+    // Without misc release the records stay with their new owner.
+    DB_Poly* q = Square();
+    q->InsertArc(1, SYS_Point(5, 5), 3);
+    auto* kept = DBM_Addr<DBD_MiscGeomData>(q->GetPoint(1)->misc)->GetArcPtr();
+    q->DeleteWithOutMisc();
+    EXPECT_NE(f.db->CreateMiscArcData(), kept);
+}
+
 TEST(GeometryRecords, CopyOfSelectedPolygonHasNoMiscRecords)
 {
     Fixture f;
