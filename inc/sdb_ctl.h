@@ -152,6 +152,13 @@ public:
         return 1;
     }
     long GetObjectCount() const override { return DBM_FlexHdrList<H>::GetObjectCount(); }
+    int RecordModifyData(void* h) override { return IsUndoEnabled() ? RecordModifyDataInternal(h) : 0; }
+    int RecordModifyObject(void* h) override { return IsUndoEnabled() ? RecordModifyObjectInternal(h) : 0; }
+    int RecordModifyTempData(void* h) override { return IsUndoEnabled() ? RecordModifyTempDataInternal(h) : 0; }
+    int RecordModifyTempObject(void* h) override
+    {
+        return IsUndoEnabled() ? RecordModifyTempObjectInternal(h) : 0;
+    }
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override {}
     void CollectGarbagePass3() override {}
@@ -212,6 +219,21 @@ protected:
         h[1] = v;
     }
 
+    // Journal entries in the default database's log: DBU_MODIFY_OBJECT
+    // with a copy of the header, DBU_MODIFY_DATA with its current data
+    // block. The virtual forms record only while this control's undo is
+    // enabled. 1 when an entry was written.
+    int RecordModifyDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA, 1); }
+    int RecordModifyObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT, 1); }
+    int RecordModifyTempDataInternal(void* h) { return RecordHeader(h, DBU_MODIFY_DATA | DBU_TEMP, 0); }
+    int RecordModifyTempObjectInternal(void* h) { return RecordHeader(h, DBU_MODIFY_OBJECT | DBU_TEMP, 0); }
+    int RecordHeader(void* h, uint32_t kind, int markModified);
+    // Ends a deletion: with `recorded` the header's state is journalled and
+    // its block kept for the deletion entry, otherwise the block is freed;
+    // `detach` runs before the header slot is freed.
+    template <class F>
+    void DeleteHeader(uint32_t* h, int recorded, F detach);
+
     static void ClearState(void* header, uint32_t bits)
     {
         uint32_t* w = static_cast<uint32_t*>(header);
@@ -263,6 +285,11 @@ public:
     SYS_String GetTypeTitle() override { return SYS_String("Misc"); }
     void AddToPageMap(DBT_PageMap&) const override {}
     void TestIntegrity(DBT_IntegrityTest&) override {}
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
 
     DBM_FixSlotList<DBM_ObjPageList>& GetArcList() { return m_arcs; }
     DBM_FixSlotList<DBM_ObjPageList>& GetGraList() { return m_marks; }
@@ -280,6 +307,15 @@ public:
     DBC_GeomCtl(const DBC_GeomCtl&) = default;
     DBC_GeomCtl& operator=(const DBC_GeomCtl&) = default;
 
+    using DBC_Ctl::DeleteObject;
+
+    // A new geometry of the node type with a point block of `size` bytes,
+    // journalled when the control's undo is enabled; null when no page
+    // could be reserved.
+    DBD_GeomHdr* CreateObject(long size, SGN_Type type);
+    // Takes a geometry out of its scanner and owner and frees its header;
+    // the block stays with the undo log when the deletion is journalled.
+    void DeleteObject(DBD_GeomHdr* h);
     // A point block of `size` bytes in this control's data pages (flag
     // 0x40 set); null when no page could be reserved.
     DBD_GeomData* CreateData(long size) { return m_data.CreateData(ArenaRef(), size); }
@@ -292,14 +328,48 @@ public:
     virtual long GetLayerDepth() = 0;
     virtual long GetLayerNumber() = 0;
 
+    void AddToPageMap(DBT_PageMap&) const override;
+    void TestIntegrity(DBT_IntegrityTest&) override {}
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
+
+    using DBC_FlexHdrCtl::RecordModifyDataInternal;
+    using DBC_FlexHdrCtl::RecordModifyObjectInternal;
+    using DBC_FlexHdrCtl::RecordModifyTempDataInternal;
+    using DBC_FlexHdrCtl::RecordModifyTempObjectInternal;
+
+    // Scanner hooks: `scanner` is the owner's object type.
+    void ScanInsert(DBD_GeomHdr* h, long scanner);
+    void ScanRemove(DBD_GeomHdr* h, long scanner);
+    void ScanModify(DBD_GeomHdr* h, long scanner);
+    void ScanSetUpdate(DBD_GeomHdr* h, long scanner);
+
     void UndoCreateObject(DBU_Data* e) override { TakeOutHeader(e); }
     void RedoDeleteObject(DBU_Data* e) override { TakeOutHeader(e); }
     void UndoDeleteObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
     void RedoCreateObject(DBU_Data* e) override { BringBackHeader(e, GetLayerNumber()); }
     void UndoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
     void RedoModifyObject(DBU_Data* e) override { SwapHeader(e, 1); }
+    void UndoModifyData(DBU_Data* e) override { SwapGeomData(e); }
+    void RedoModifyData(DBU_Data* e) override { SwapGeomData(e); }
+    void UndoEvent(DBU_Data* e, unsigned long event) override { ReplayEvent(e, event, 0); }
+    void RedoEvent(DBU_Data* e, unsigned long event) override { ReplayEvent(e, event, 1); }
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
+
+protected:
+    // Header, block and type words of a fresh geometry; null (nothing kept)
+    // when no page could be reserved.
+    DBD_GeomHdr* MakeGeom(long size, SGN_Type type);
+    // Frees a header and its block at once.
+    void ReleaseGeom(uint32_t* h);
+
+private:
+    void SwapGeomData(DBU_Data* e);
+    void ReplayEvent(DBU_Data* e, unsigned long event, int redo);
 };
 
 // The control of temporary geometry: records made without undo, marked
@@ -326,6 +396,12 @@ public:
     DBC_StringCtl(const DBC_StringCtl&) = default;
     DBC_StringCtl& operator=(const DBC_StringCtl&) = default;
 
+    using DBC_Ctl::DeleteObject;
+
+    // A new string with a text block of `size` bytes, journalled when the
+    // control's undo is enabled; null when no page could be reserved.
+    DBD_StringHdr* CreateObject(long size);
+    void DeleteObject(DBD_StringHdr* h);
     // A text block for `size` bytes, its length set to size; null when no
     // page could be reserved.
     DBD_StringData* CreateData(long size);
@@ -333,6 +409,14 @@ public:
     long GetStringCount() const { return GetObjectCount(); }
 
     SYS_String GetTypeTitle() override { return SYS_String("Strings"); }
+    void AddToPageMap(DBT_PageMap&) const override;
+    void TestIntegrity(DBT_IntegrityTest&) override;
+    void CollectGarbagePass1() override;
+    void CollectGarbagePass2() override;
+    void CollectGarbagePass3() override;
+    long GetAllocatedSize() override;
+    long GetUsedSize() override;
+
     virtual DBL_Layer* GetLayer() { return nullptr; }
     virtual long GetLayerDepth() { return 0; }
     virtual long GetLayerNumber() { return -1; }
@@ -347,4 +431,10 @@ public:
     void RedoModifyData(DBU_Data* e) override { SwapDataBlock(e); }
     void MarkUndoData(DBU_Data* e, int on) override;
     void RemoveUndoData(DBU_Data* e) override;
+
 };
+
+// Journals a header's state before a change, through the control of its
+// page: once per checkpoint and once per temporary checkpoint; a temporary
+// header never.
+void DBC_RecordHeaderState(void* header);

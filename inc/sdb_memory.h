@@ -591,6 +591,10 @@ struct DBM_FlexKind;
 class DBD_GeomData;
 class DBD_StringData;
 
+// Releases the arc and mark records that a geometry block's items name
+// (geometry records, sdb_geom.h).
+void DBD_ReleaseBlockMisc(void* block);
+
 // Geometry data: 40-byte header {capacity, used, link, owner, flags, spare,
 // two 8-byte pairs}, 12-byte points.
 template <>
@@ -620,6 +624,7 @@ struct DBM_FlexKind<DBD_GeomData> {
             return 0;
         }
         flags &= ~0x20u;
+        DBD_ReleaseBlockMisc(rec);
         return 1;
     }
 };

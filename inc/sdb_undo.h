@@ -289,6 +289,11 @@ public:
     DBU_Data* BeginRecordingInterface();
     DBU_Data* EndRecordingInterface(void* object, void* previous, DBU_Ctl* ctl);
     void DestroyInterfaceRecords(DBU_Data* record);
+    // These four mark the default database modified before they write.
+    int OnRecordCreateObject(void* object, DBU_Ctl* ctl);
+    int OnRecordDeleteObject(void* object, long value, DBU_Ctl* ctl);
+    int OnRecordModifyData(void* object, long value, DBU_Ctl* ctl);
+    int OnRecordModifyObject(void* object, long size, DBU_Ctl* ctl);
     int OnRecordSelection(void* object, DBU_Ctl* ctl) { return m_log.RecordSelection(object, ctl); }
     int OnRecordEvent(void* object, long value, DBU_Ctl* ctl, unsigned long kind)
     {

@@ -71,6 +71,11 @@ public:
     SYS_GeomNode* GetBRTRoot() const { return GetNextRoot(this, SGN_BRTROOT); }
     SYS_GeomNode* GetPrevRoot(const SYS_GeomNode* start) const;
 
+    // The 16-bit index the geometry database keeps in the node (rule
+    // numbers, group entry counts, dump positions).
+    int16_t GetIndex() const { return spare; }
+    void SetIndex(int16_t i) { spare = i; }
+
     // The link as stored: a 32-bit arena reference.
     SYS_Ref GetNextRef() const { return next.Ref(); }
 
@@ -82,7 +87,7 @@ protected:
 private:
     SYS_ArenaPtr<SYS_GeomNode> next;
     int16_t type;
-    int16_t spare;  // 0x7fff after construction; not used by the library
+    int16_t spare;  // 0x7fff after construction; the database's node index
 };
 
 // Iteration over geometric values; a concrete iterator answers the value

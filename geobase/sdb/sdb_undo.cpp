@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "sdb_undo.h"
+#include "sdb_database.h"
 #include "sfmfile.h"
 #include "sysgeom.h"
 
@@ -1020,4 +1020,38 @@ long DBC_UndoCtl::SyncRecordCheckpoint()
     if (n)
         SetFirstCheckpointStatus(1);
     return n;
+}
+
+namespace {
+
+void mark_default_modified()
+{
+    if (DBS_Database* db = SDB::GetDefaultDB())
+        db->SetDBModified(1);
+}
+
+}  // namespace
+
+int DBC_UndoCtl::OnRecordCreateObject(void* object, DBU_Ctl* ctl)
+{
+    mark_default_modified();
+    return m_log.RecordCreateObject(object, ctl);
+}
+
+int DBC_UndoCtl::OnRecordDeleteObject(void* object, long value, DBU_Ctl* ctl)
+{
+    mark_default_modified();
+    return m_log.RecordDeleteObject(object, value, ctl);
+}
+
+int DBC_UndoCtl::OnRecordModifyData(void* object, long value, DBU_Ctl* ctl)
+{
+    mark_default_modified();
+    return m_log.RecordModifyData(object, value, ctl);
+}
+
+int DBC_UndoCtl::OnRecordModifyObject(void* object, long size, DBU_Ctl* ctl)
+{
+    mark_default_modified();
+    return m_log.RecordModifyObject(object, size, ctl);
 }

@@ -30,7 +30,9 @@ inline std::string TempFile(const std::string& text)
 inline std::string RunPython(const std::string& script, const std::string& input)
 {
     std::string s = TempFile(script), in = TempFile(input);
-    std::string cmd = std::string(KORVEL_PYTHON) + " '" + s + "' '" + in + "'";
+    // Built by appends: g++ 12 at -O3 misreads chains of string temporaries.
+    std::string cmd = KORVEL_PYTHON;
+    cmd.append(" '").append(s).append("' '").append(in).append("'");
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
