@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <strings.h>
 
@@ -471,24 +472,42 @@ PEGeom* NewOfType(PETypeId t) {
   }
 }
 
-}  // namespace
-
-PEGeom* PEGeom::Read(std::istream& is) {
+// One block and the blocks inside it.
+PEGeom* ReadBlock(std::istream& is) {
   const uint32_t outOfMemory = ZemPEObj::m_OutOfMemory;
-  PETypeId t = ReadBlockStart(is);
-  PEGeom* g = (t != PE_NONE && g_readDepth < kMaxReadDepth) ? NewOfType(t) : nullptr;
+  PETypeId t = PEGeom::ReadBlockStart(is);
+  PEGeom* g = (t != PE_NONE && g_readDepth < PEGeom::kMaxReadDepth) ? NewOfType(t) : nullptr;
   if (!g) {
-    ReadBlockEnd(is);
+    PEGeom::ReadBlockEnd(is);
     return nullptr;
   }
   ++g_readDepth;
-  bool ok = g->ReadContents(is);
+  bool ok = false;
+  try {
+    ok = g->ReadContents(is);
+  } catch (const std::bad_alloc&) {
+    ++ZemPEObj::m_OutOfMemory;
+  }
   --g_readDepth;
   // A truncated or malformed block yields nothing rather than half an object,
   // and so does one whose parts could not all be had for want of memory.
-  if (!ok || !ReadBlockEnd(is) || ZemPEObj::m_OutOfMemory != outOfMemory) {
+  if (!ok || !PEGeom::ReadBlockEnd(is) || ZemPEObj::m_OutOfMemory != outOfMemory) {
     delete g;
     return nullptr;
   }
+  return g;
+}
+
+}  // namespace
+
+// The outermost read sets the engine's status: failed when memory ran out
+// anywhere inside (the answer is then null), else ok, also when the text is
+// damaged and the answer null for that.
+PEGeom* PEGeom::Read(std::istream& is) {
+  const bool outermost = g_readDepth == 0;
+  const uint32_t outOfMemory = ZemPEObj::m_OutOfMemory;
+  PEGeom* g = ReadBlock(is);
+  if (outermost)
+    PolyGraf::SetLastStatus(ZemPEObj::m_OutOfMemory == outOfMemory ? PolyGraf::StatusOk : PolyGraf::StatusFailed);
   return g;
 }
