@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "engine_test_util.h"
 #include "oracles.h"
@@ -22,12 +24,38 @@ BPoly OracleOf(const PEPoly& p) {
   return b;
 }
 
+// The pair's outlines, for failure messages (fixtures are made from them).
+std::string Pair(int trial, const BPoly& a, const BPoly& b) {
+  std::string s = "trial " + std::to_string(trial);
+  for (const BPoly* p : {&a, &b}) {
+    s += p == &a ? "\n a:" : "\n b:";
+    for (const oracle::DPoint& v : p->outer) {
+      s += " {";
+      s += std::to_string(long(v.x));
+      s += ", ";
+      s += std::to_string(long(v.y));
+      s += "}";
+    }
+  }
+  return s;
+}
+
 // Every vertex of `inner` lies inside `outer` or within the on-edge tolerance
 // of its outline: the relation counts `inner` as inside, also where a corner
 // pokes out by less than the tolerance.
 bool InsideWithinTolerance(const BPoly& inner, const BPoly& outer) {
   for (const oracle::DPoint& v : inner.outer)
     if (oracle::Distance(v, outer) > kOnEdge) return false;
+  return true;
+}
+
+// No vertex of `a` lies inside `b` deeper than the on-edge tolerance, nor one
+// of `b` inside `a`: where such outlines overlap, they dip into each other by
+// less than the tolerance, which the relation may take for touching.
+bool OverlapWithinTolerance(const BPoly& a, const BPoly& b) {
+  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}})
+    for (const oracle::DPoint& v : p->outer)
+      if (oracle::Within(v, *q) && oracle::DistanceToLine(v, q->outer) > kOnEdge) return false;
   return true;
 }
 
@@ -87,13 +115,15 @@ void RelationOracleTest::RandomPairs() {
     else
       want = PEGeom::REL_CROSSING;
     // Outlines that only touch along a stretch are left out too, and so are
-    // pairs of which one pokes out of the other by less than the on-edge
-    // tolerance (RelationWithinTheOnEdgeTolerance shows one).
+    // crossing pairs that are within the on-edge tolerance of not crossing:
+    // one pokes out of the other, or into it, by less than the tolerance
+    // (RelationWithinTheOnEdgeTolerance shows such pairs).
     if (want == PEGeom::REL_CROSSING) {
       if (oracle::OverlayArea(ba, bb, oracle::Intersection) < 1.0) continue;
-      if (InsideWithinTolerance(ba, bb) || InsideWithinTolerance(bb, ba)) continue;
+      if (InsideWithinTolerance(ba, bb) || InsideWithinTolerance(bb, ba) || OverlapWithinTolerance(ba, bb)) continue;
     }
     ++seen[want];
+    SCOPED_TRACE(Pair(i, ba, bb));
     EXPECT_EQ(a->Relation(b.get()), want) << i;
     EXPECT_EQ(a->Contains(b.get()), want == PEGeom::REL_CONTAINS) << i;
     EXPECT_EQ(a->Overlaps(b.get()), want != PEGeom::REL_APART) << i;
@@ -158,6 +188,47 @@ TEST_F(RelationOracleTest, RelationWithinTheOnEdgeTolerance) {
     EXPECT_EQ(a.Relation(&b), row.want);
     EXPECT_EQ(b.Relation(&a), row.want == PEGeom::REL_CONTAINED ? PEGeom::REL_CONTAINS : row.want);
     EXPECT_TRUE(a.Overlaps(&b));
+  }
+}
+
+// Outlines whose vertices dip into each other by less than the on-edge
+// tolerance have no proper crossing. Neither may pass for containment: a
+// small star dipping 4.28 units into a large one is not held by it (it only
+// touches within the tolerance), and a small star cut by a side of a triangle
+// exactly at two of its vertices (0.48 inside, 3.68 outside) crosses it. Both
+// pairs came from extended seed runs of the random pairs.
+TEST_F(RelationOracleTest, OutlinesMeetingWithinTheToleranceAreNotContainment) {
+  KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+  struct Row {
+    const char* name;
+    std::vector<GmPoint> a, b;
+    PEGeom::RELATION_T want;
+  };
+  const Row rows[] = {
+      {"dips in, touching",
+       {{6695, 846}, {2167, -1191}, {3600, -6549}, {519, -8253}, {-1923, -3498}, {-3875, -2130}, {-6120, 1571},
+        {-1654, 2606}, {749, 2306}, {2142, 5410}, {6695, 846}},
+       {{-353, 4269}, {-152, 2585}, {-1128, 2793}, {-2032, 2514}, {-1967, 3273}, {-1645, 3588}, {-2048, 4228},
+        {-1397, 3616}, {-353, 4269}},
+       PEGeom::REL_APART},
+      {"cut at two vertices",
+       {{4651, -1514}, {4578, -2038}, {4258, -2114}, {3962, -2047}, {3830, -1921}, {3757, -1677}, {3255, -790},
+        {4025, -1241}, {4651, -1514}},
+       {{-2645, 8140}, {7382, -3287}, {-6006, 2674}, {-2645, 8140}},
+       PEGeom::REL_CROSSING},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PEPoly a(row.a.data(), int(row.a.size())), b(row.b.data(), int(row.b.size()));
+    const BPoly ba = OracleOf(a), bb = OracleOf(b);
+    ASSERT_TRUE(oracle::Intersects(ba, bb));
+    ASSERT_FALSE(oracle::Within(ba, bb) || oracle::Within(bb, ba));
+    // Only the touching pair is within the tolerance of not overlapping.
+    EXPECT_EQ(OverlapWithinTolerance(ba, bb), row.want == PEGeom::REL_APART);
+    EXPECT_EQ(a.Relation(&b), row.want);
+    EXPECT_EQ(b.Relation(&a), row.want);
+    EXPECT_FALSE(a.Contains(&b));
+    EXPECT_FALSE(b.Contains(&a));
   }
 }
 
