@@ -1,6 +1,8 @@
 // Polygon fills for output: parallel strokes at an angle and spacing, and
 // flash positions on a grid. The horizontal scan work is the boolean
 // engine's fill sweep; this file turns the fill frame and places flashes.
+#include <new>
+
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_polygraf.h"
