@@ -24,8 +24,9 @@ struct cs_POINTREC {
 
 using ZemPE_MeterFunc = int (*)(int);
 
-// How the last operation ended (a boolean, offset, stroke, sectorize, query
-// or copy; the walks and the building functions leave it alone). An
+// How the last operation ended (a boolean, offset, stroke, sectorize, query,
+// copy, a polygon's fill or a read of saved text; the walks and the building
+// functions leave it alone). An
 // operation that was cancelled by the meter or ran out of memory returns
 // null, 0 or nothing, and appends nothing, exactly as an empty result does;
 // this status tells them apart.

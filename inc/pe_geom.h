@@ -135,7 +135,8 @@ class PEGeom {
   static bool ReadDir(std::istream& is, zem_CLOCKDIR& dir);
   static PETypeId ReadBlockStart(std::istream& is);
   // A new geometry read from the next block, or null when the block is not a
-  // geometry or is truncated or malformed. The caller owns the result.
+  // geometry or is truncated or malformed. The caller owns the result. The
+  // engine's status (ZemPE_GetLastStatus) says failed when memory ran out.
   static PEGeom* Read(std::istream& is);
 
   // Blocks nest at most this deep in a saved text; deeper text is refused.

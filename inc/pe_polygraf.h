@@ -112,6 +112,8 @@ class PolyGraf {
   void CheckForOffsetAndScale();
   static int PredominantSegAngle(const PEList* list);
   bool PreProcess(PEList* first, PEList* second);
+  bool NeedsPreProcess(const PEList* first, const PEList* second);
+  bool CopyOperands(PEList*& first, PEList*& second);
   void PostProcess(PEList* first, PEList* second, PEList* result);
   int32_t GetAngle() const { return angle; }
   const GmPoint& GetOffset() const { return offset; }

@@ -276,6 +276,12 @@ protected:
         this->m_prev->m_next = this;
         src.m_next = src.m_prev = &src;
         for (Node* p = this->m_next; p != this; p = p->m_next) p->m_event = this;
+        // Dispatches of src still running (this copy or assignment was made
+        // by one of its listeners) stand on listeners that are no longer
+        // src's: they end. Left there, they would walk this event's ring, in
+        // which src never comes, and miss the removal of the listener they
+        // stand on, which this event reports to its own dispatches only.
+        for (Saver* s = src.m_savers; s; s = s->next) s->current = &src;
     }
 
     Saver* m_savers;  // innermost running dispatch

@@ -1,6 +1,8 @@
 // Polygon fills for output: parallel strokes at an angle and spacing, and
 // flash positions on a grid. The horizontal scan work is the boolean
 // engine's fill sweep; this file turns the fill frame and places flashes.
+#include <new>
+
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_polygraf.h"
@@ -12,21 +14,38 @@ namespace {
 // Strokes closer than this across (0.1 mil) would flood the output: such a
 // fill is refused.
 constexpr double kMinFillSpacing = 1270.0;
+
+// The polygon in the fill's frame: a copy moved so that `origin` is (0, 0)
+// and turned back by `angle` degrees. Null when memory ran out making it; the
+// fill then fails like one whose sweep ran out.
+PEPoly* FrameCopy(const PEPoly& p, const GmPoint& origin, double angle) {
+  const uint32_t before = ZemPEObj::m_OutOfMemory;
+  PEPoly* copy = nullptr;
+  try {
+    copy = static_cast<PEPoly*>(p.Copy());
+    if (copy && origin != GmPoint(0, 0)) copy->Move(GmPoint(-origin.x, -origin.y));
+    if (copy && angle != 0.0) copy->Rotate(360.0 - angle);
+  } catch (const std::bad_alloc&) {
+    ++ZemPEObj::m_OutOfMemory;
+  }
+  if (copy && ZemPEObj::m_OutOfMemory == before) return copy;
+  delete copy;
+  PolyGraf::SetLastStatus(PolyGraf::StatusFailed);
+  return nullptr;
+}
 }  // namespace
 
 void PEPoly::GenVecFills(const GmPoint& origin, double angle, long spacing, bool alongY, PEList& out) const {
   const bool translate = origin != GmPoint(0, 0);
   const bool rotate = std::fabs(angle) >= kEps;
+  PolyGraf::SetLastStatus(PolyGraf::StatusOk);
   PEPoly* copy = nullptr;
   double p = double(spacing);
   if (translate || rotate) {
-    copy = static_cast<PEPoly*>(Copy());
+    copy = FrameCopy(*this, origin, rotate ? angle : 0.0);
     if (!copy) return;
-    if (translate) copy->Move(GmPoint(-origin.x, -origin.y));
-    if (rotate) {
-      copy->Rotate(360.0 - angle);
+    if (rotate)
       p = alongY ? std::fabs(spacing * std::cos(angle * GmDegToRad)) : std::fabs(spacing * std::sin(angle * GmDegToRad));
-    }
   }
   if (p < kMinFillSpacing) {
     delete copy;
@@ -45,11 +64,11 @@ void PEPoly::GenVecFills(const GmPoint& origin, double angle, long spacing, bool
 
 void PEPoly::GenDcodeFills(const GmPoint& origin, const GmPoint& grid, PEList& out) const {
   const bool translate = origin != GmPoint(0, 0);
+  PolyGraf::SetLastStatus(PolyGraf::StatusOk);
   PEPoly* copy = nullptr;
   if (translate) {
-    copy = static_cast<PEPoly*>(Copy());
+    copy = FrameCopy(*this, origin, 0.0);
     if (!copy) return;
-    copy->Move(GmPoint(-origin.x, -origin.y));
   }
   PEList rows;
   PolyGraf::Start();
@@ -60,6 +79,10 @@ void PEPoly::GenDcodeFills(const GmPoint& origin, const GmPoint& grid, PEList& o
   PolyGraf::Close();
   delete copy;
   const int64_t gx = grid.x;
+  // A flash that cannot be had fails the fill as a whole: the flashes
+  // appended so far go again, so no partial fill passes for a whole one.
+  PEGeom* const kept = out.GetLast();
+  bool failed = false;
   while (PEGeom* s = rows.Yank()) {
     GmBbox b = s->Bounds();
     delete s;
@@ -67,8 +90,18 @@ void PEPoly::GenDcodeFills(const GmPoint& origin, const GmPoint& grid, PEList& o
     int64_t x = gx * (int64_t(b.Left()) / gx);
     while (x > b.Left()) x -= gx;
     while (x <= b.Left()) x += gx;
-    for (; x < b.Right(); x += gx)
-      if (PEVertex* v = new PEVertex(static_cast<int32_t>(x), b.Top(), GmVertex::VtxPlain)) out.Add(v);
+    for (; x < b.Right() && !failed; x += gx) {
+      PEVertex* v = new PEVertex(static_cast<int32_t>(x), b.Top(), GmVertex::VtxPlain);
+      if (v)
+        out.Add(v);
+      else
+        failed = true;
+    }
+  }
+  if (failed) {
+    while (out.GetLast() != kept) delete out.Remove(out.GetLast());
+    PolyGraf::SetLastStatus(PolyGraf::StatusFailed);
+    return;
   }
   if (translate) out.Move(origin);
 }

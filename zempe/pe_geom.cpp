@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <strings.h>
 
@@ -86,6 +87,35 @@ bool HaveCrossing(const PESeg* a, const PESeg* b) {
   return a->SegCrossings(b, xs) > 0;
 }
 
+// Every end of every segment lies inside the holder or within the on-edge
+// tolerance of its outline. Without it, one end just inside (an outline that
+// dips into the holder by less than the tolerance has no proper crossing)
+// would make the holder contain a geometry lying almost wholly outside it.
+bool HoldsEveryEnd(const PEGeom* holder, const PEList& segs) {
+  for (const PEGeom* g = segs.GetFirst(); g; g = g->GetNext()) {
+    const auto* s = static_cast<const PESeg*>(g);
+    if (!holder->Contains(s->GetEndLoc(PESeg::Start), 5.0) || !holder->Contains(s->GetEndLoc(PESeg::End), 5.0))
+      return false;
+  }
+  return true;
+}
+
+// Some end of the segments lies inside the holder farther than the on-edge
+// tolerance from all of the holder's edges.
+bool HasDeepEnd(const PEGeom* holder, const PEList& holderEdges, const PEList& segs) {
+  auto deep = [&](const GmPoint& p) {
+    if (!holder->Contains(p, 5.0)) return false;
+    for (const PEGeom* e = holderEdges.GetFirst(); e; e = e->GetNext())
+      if (static_cast<const PESeg*>(e)->PointOnSeg(p, 5.0) == 0) return false;
+    return true;
+  };
+  for (const PEGeom* g = segs.GetFirst(); g; g = g->GetNext()) {
+    const auto* s = static_cast<const PESeg*>(g);
+    if (deep(s->GetEndLoc(PESeg::Start)) || deep(s->GetEndLoc(PESeg::End))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PEGeom::Contains(const PEGeom* other) const {
@@ -94,7 +124,7 @@ bool PEGeom::Contains(const PEGeom* other) const {
   PEList mine, theirs;
   MakeEdges(mine);
   other->MakeEdges(theirs);
-  if (!ContainsPointOfSegList(theirs)) return false;
+  if (!ContainsPointOfSegList(theirs) || !HoldsEveryEnd(this, theirs)) return false;
   for (const PEGeom* gb = theirs.GetFirst(); gb; gb = gb->GetNext())
     for (const PEGeom* ga = mine.GetFirst(); ga; ga = ga->GetNext()) {
       auto* a = static_cast<const PESeg*>(ga);
@@ -159,8 +189,16 @@ PEGeom::RELATION_T PEGeom::Relation(const PEGeom* other) const {
       if (EndsStraddle(a, b) && EndsStraddle(b, a) && HaveCrossing(a, b)) return REL_CROSSING;
     }
   }
-  if (c1) return VoidCheck(this, other, REL_CONTAINS);
-  if (c2) return VoidCheck(other, this, REL_CONTAINED);
+  // Containment needs every end of the inner geometry held. An outline with
+  // ends deep inside the other and ends clearly outside it crosses the
+  // other's outline, though only within the tolerance of a vertex (where no
+  // crossing is proper).
+  const bool holds1 = IsClosed() && HoldsEveryEnd(this, m2);
+  const bool holds2 = other->IsClosed() && HoldsEveryEnd(other, m1);
+  if (c1 && holds1) return VoidCheck(this, other, REL_CONTAINS);
+  if (c2 && holds2) return VoidCheck(other, this, REL_CONTAINED);
+  if (IsClosed() && !holds1 && HasDeepEnd(this, m1, m2)) return REL_CROSSING;
+  if (other->IsClosed() && !holds2 && HasDeepEnd(other, m2, m1)) return REL_CROSSING;
   bool some = false, all = true;
   for (const PEGeom* gb = m2.GetFirst(); gb; gb = gb->GetNext()) {
     if (Contains(gb))
@@ -471,24 +509,42 @@ PEGeom* NewOfType(PETypeId t) {
   }
 }
 
-}  // namespace
-
-PEGeom* PEGeom::Read(std::istream& is) {
+// One block and the blocks inside it.
+PEGeom* ReadBlock(std::istream& is) {
   const uint32_t outOfMemory = ZemPEObj::m_OutOfMemory;
-  PETypeId t = ReadBlockStart(is);
-  PEGeom* g = (t != PE_NONE && g_readDepth < kMaxReadDepth) ? NewOfType(t) : nullptr;
+  PETypeId t = PEGeom::ReadBlockStart(is);
+  PEGeom* g = (t != PE_NONE && g_readDepth < PEGeom::kMaxReadDepth) ? NewOfType(t) : nullptr;
   if (!g) {
-    ReadBlockEnd(is);
+    PEGeom::ReadBlockEnd(is);
     return nullptr;
   }
   ++g_readDepth;
-  bool ok = g->ReadContents(is);
+  bool ok = false;
+  try {
+    ok = g->ReadContents(is);
+  } catch (const std::bad_alloc&) {
+    ++ZemPEObj::m_OutOfMemory;
+  }
   --g_readDepth;
   // A truncated or malformed block yields nothing rather than half an object,
   // and so does one whose parts could not all be had for want of memory.
-  if (!ok || !ReadBlockEnd(is) || ZemPEObj::m_OutOfMemory != outOfMemory) {
+  if (!ok || !PEGeom::ReadBlockEnd(is) || ZemPEObj::m_OutOfMemory != outOfMemory) {
     delete g;
     return nullptr;
   }
+  return g;
+}
+
+}  // namespace
+
+// The outermost read sets the engine's status: failed when memory ran out
+// anywhere inside (the answer is then null), else ok, also when the text is
+// damaged and the answer null for that.
+PEGeom* PEGeom::Read(std::istream& is) {
+  const bool outermost = g_readDepth == 0;
+  const uint32_t outOfMemory = ZemPEObj::m_OutOfMemory;
+  PEGeom* g = ReadBlock(is);
+  if (outermost)
+    PolyGraf::SetLastStatus(ZemPEObj::m_OutOfMemory == outOfMemory ? PolyGraf::StatusOk : PolyGraf::StatusFailed);
   return g;
 }

@@ -1343,6 +1343,39 @@ bool PolyGraf::PreProcess(PEList* first, PEList* second) {
   return true;
 }
 
+// Whether PreProcess would move, scale or turn these lists.
+bool PolyGraf::NeedsPreProcess(const PEList* first, const PEList* second) {
+  if (!first) return false;
+  inputBounds = first->ApproxBounds();
+  if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
+  CheckForOffsetAndScale();
+  return offset != GmPoint(0, 0) || factor > 1 || PredominantSegAngle(first) != 0;
+}
+
+// Copies of a merge's operands for the pre-processing to transform, so that
+// the caller's lists are never touched (a curved line is rebuilt piece by
+// piece, and a pool that cannot grow there would lose pieces). False, with
+// nothing left over, when memory ran out on the way.
+bool PolyGraf::CopyOperands(PEList*& first, PEList*& second) {
+  const uint32_t before = ZemPEObj::m_OutOfMemory;
+  PEList* a = nullptr;
+  PEList* b = nullptr;
+  try {
+    a = static_cast<PEList*>(first->Copy());
+    if (second) b = static_cast<PEList*>(second->Copy());
+  } catch (const std::bad_alloc&) {
+    ++ZemPEObj::m_OutOfMemory;
+  }
+  if (!a || (second && !b) || ZemPEObj::m_OutOfMemory != before) {
+    delete a;
+    delete b;
+    return false;
+  }
+  first = a;
+  second = b;
+  return true;
+}
+
 void PolyGraf::PostProcess(PEList* first, PEList* second, PEList* result) {
   for (PEList* l : {first, second, result}) {
     if (!l || (l == result && l->IsEmpty())) continue;
@@ -1419,8 +1452,18 @@ void PolyGraf::MergeEdges(PEList* first, PEList* second, bool consume, bool line
   if (lines) {
     inputBounds = first->ApproxBounds();
     if (second && !second->IsEmpty()) inputBounds.Adjust(second->ApproxBounds());
-  } else if (!PreProcess(first, second)) {
-    return;
+  } else {
+    if (!consume && NeedsPreProcess(first, second)) {
+      if (!CopyOperands(first, second)) {
+        NoteFailure();
+        PEList none;
+        Finish(false, none, out);
+        return;
+      }
+      // The copies are the engine's own: consumed like a caller's consumed lists.
+      consume = true;
+    }
+    if (!PreProcess(first, second)) return;
   }
   op = PolyGraf_Union;
   PEList result;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,44 @@ TEST_F(Three, AListenerThatThrowsLeavesNoRunningDispatchBehind)
     a.action = [&](Recorder* self) { self->Disconnect(); };
     EXPECT_EQ(Run(), "AC");
     EXPECT_EQ(Run(), "C");
+}
+
+TEST_F(Three, MovingTheListenersAwayEndsTheRunningDispatch)
+{
+    // A moves every listener of ev to another event, by assignment and then
+    // by copying ev, and leaves that event: the running dispatch of ev has no
+    // listener left and ends, instead of going on around the other event's
+    // ring (where ev never comes again) from a listener that left it.
+    SCC_Event<int> other;
+    std::unique_ptr<SCC_Event<int>> copy;
+    int calls = 0;
+    auto moveAway = [&](bool byCopy) {
+        return [&, byCopy](Recorder* self) {
+            if (++calls > 1) {  // a runaway dispatch stops here
+                ev.Enable(0);
+                return;
+            }
+            if (byCopy)
+                copy = std::make_unique<SCC_Event<int>>(ev);
+            else
+                other = ev;
+            self->Disconnect();
+        };
+    };
+    for (bool byCopy : {false, true}) {
+        SCOPED_TRACE(byCopy ? "copy" : "assignment");
+        calls = 0;
+        for (Recorder* r : {&a, &b, &c}) r->Append(&ev);
+        a.action = moveAway(byCopy);
+        EXPECT_EQ(Run(), "A");
+        EXPECT_TRUE(ev.IsEmpty());
+        ev.Enable(1);
+        SCC_Event<int>& moved = byCopy ? *copy : other;
+        EXPECT_EQ(b.GetOwnerEvent(), &moved);
+        log.clear();
+        moved.Notify(1, nullptr);
+        EXPECT_EQ(log, (std::vector<std::string>{"B", "C"}));
+    }
 }
 
 TEST(SccEvent, HooksInPriorityOrderNewestFirstAmongEquals)

@@ -350,7 +350,13 @@ PEGeom* MakeOperand(Gen& g, Kind kind, const Circ& ci) {
       return PolyOf(g.CornerRect(c, w, h, rr, kind == KNotched));
     }
     case KSlot:
-      return PolyOf(g.Slot(c, g.Int(1, 3 * r), g.Int(r / 4, r), g.Chance(0.5)));
+    {
+      // Last argument first, as the recorded cases were drawn: one draw per
+      // call's arguments, whose order of evaluation differs between compilers.
+      const bool vertical = g.Chance(0.5);
+      const int radius = g.Int(r / 4, r);
+      return PolyOf(g.Slot(c, g.Int(1, 3 * r), radius, vertical));
+    }
     case KStarWithArcVoid: {
       // The star's sides stay beyond 0.4 r of the centre, the void within r/3.
       Circ in = g.Circle(c, std::max(5L, ci.r / 6), std::max(5L, ci.r / 3));
@@ -390,8 +396,11 @@ PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
   const int r = int(ca.r);
   switch (rel) {
     case RRandom: {
-      GmPoint cb(c.x + g.Int(-r, r), c.y + g.Int(-r, r));
-      return MakeOperand(g, Kind(g.Int(0, KKinds - 1)), g.Circle(cb, ca.r / 3 + 5, 2 * ca.r));
+      // Last argument first, as above.
+      const int dy = g.Int(-r, r);
+      GmPoint cb(c.x + g.Int(-r, r), c.y + dy);
+      const Circ cc = g.Circle(cb, ca.r / 3 + 5, 2 * ca.r);
+      return MakeOperand(g, Kind(g.Int(0, KKinds - 1)), cc);
     }
     case RSameCircle: {
       Kind k = Kind(g.Int(0, 3));
@@ -437,7 +446,8 @@ PEGeom* MakeSecond(Gen& g, Relation rel, const PEGeom* a, const Circ& ca) {
     case RNudged: {
       PEGeom* b = a->Copy();
       int s = g.Chance(0.5) ? 20 : r / 4;
-      b->Move(GmPoint(g.Int(-s, s), g.Int(-s, s)));
+      const int dy = g.Int(-s, s);  // before x, as above
+      b->Move(GmPoint(g.Int(-s, s), dy));
       return b;
     }
     default:
@@ -510,7 +520,8 @@ TEST(EngineArcOracle, RandomArcPolygonsAgreeWithExactCircleSegmentBooleans) {
     // Tangencies are built at the axis points of a whole circle.
     const bool round = rel == RTangentCircle || rel == RTangentLine;
     const Kind ka = round ? (trial % 2 ? KCircle : KTwoArcs) : Kind(g.Int(0, KKinds - 1));
-    const GmPoint c(g.Int(-400000, 400000), g.Int(-400000, 400000));
+    const int cy = g.Int(-400000, 400000);  // before x, as in the operands' generators
+    const GmPoint c(g.Int(-400000, 400000), cy);
     const Circ ca = g.Circle(c, 2000, trial % 4 == 0 ? 200000 : 30000);
     PEGeom* a = MakeOperand(g, ka, ca);
     PEGeom* b = MakeSecond(g, rel, a, ca);

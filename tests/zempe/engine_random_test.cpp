@@ -26,6 +26,13 @@ struct Gen {
   explicit Gen(unsigned seed) : rng(seed) {}
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+  // A point on a grid of `step` within 20 steps of the origin. y is drawn
+  // before x, as the recorded cases were: one draw per call's arguments,
+  // whose order of evaluation differs between compilers.
+  GmPoint Point(int step) {
+    const int y = Int(-20, 20) * step;
+    return GmPoint(Int(-20, 20) * step, y);
+  }
 
   // A star-shaped loop about c, clockwise, vertices snapped to grid g.
   Pts Star(GmPoint c, double rmin, double rmax, int n, int g) {
@@ -48,10 +55,10 @@ struct Gen {
 
   PEPoly* Polygon(bool voids, int grid) {
     int kind = Int(0, 3);
-    GmPoint c(Int(-20, 20) * 1000, Int(-20, 20) * 1000);
+    GmPoint c = Point(1000);
     if (kind == 0) {  // grid rectangle, maybe with a rectangular void: shared and collinear edges
       int w = Int(4, 30) * 1000, h = Int(4, 30) * 1000;
-      c = GmPoint(Int(-20, 20) * 2000, Int(-20, 20) * 2000);
+      c = Point(2000);
       Pts o = {{c.x, c.y}, {c.x, c.y + h}, {c.x + w, c.y + h}, {c.x + w, c.y}};
       std::vector<Pts> v;
       if (voids && w > 8000 && h > 8000)
@@ -86,7 +93,7 @@ struct Gen {
   // A polygon whose outline has circular arcs (a rounded rectangle or a
   // circle void).
   PEPoly* ArcPolygon() {
-    GmPoint c(Int(-20, 20) * 1000, Int(-20, 20) * 1000);
+    GmPoint c = Point(1000);
     int w = Int(10, 30) * 1000, h = Int(10, 30) * 1000, r = Int(1, 4) * 1000;
     return RoundedRect(c.x, c.y, w, h, r, Int(0, 1));
   }

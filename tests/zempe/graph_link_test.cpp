@@ -80,7 +80,12 @@ std::vector<engtest::Pts> CrowdedOutlines(unsigned seed, int count) {
     for (int k = 0; k < n; ++k) {
       const double a = -6.283185307179586 * k / n;
       GmPoint p(cx + int32_t(std::lround(150 * std::cos(a) / 50)) * 50, cy + int32_t(std::lround(150 * std::sin(a) / 50)) * 50);
-      if (coin(rng) == 0) p = GmPoint(p.x + jitter(rng), p.y + jitter(rng));
+      if (coin(rng) == 0) {
+        // y before x: one draw per call's arguments, whose order of
+        // evaluation differs between compilers.
+        const int dy = jitter(rng);
+        p = GmPoint(p.x + jitter(rng), p.y + dy);
+      }
       if (pts.empty() || pts.back() != p) pts.push_back(p);
     }
     if (pts.size() >= 3) out.push_back(pts);

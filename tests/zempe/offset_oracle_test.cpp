@@ -147,7 +147,12 @@ Pts RandomPolyline(std::mt19937& rng, int n) {
   std::uniform_int_distribution<int> c(-50000, 50000);
   for (;;) {
     Pts p;
-    for (int i = 0; i < n; ++i) p.push_back(GmPoint(c(rng), c(rng)));
+    for (int i = 0; i < n; ++i) {
+      // y before x: one draw per call's arguments, whose order of evaluation
+      // differs between compilers.
+      const int y = c(rng);
+      p.push_back(GmPoint(c(rng), y));
+    }
     bool ok = true;
     for (int i = 1; i + 1 < n && ok; ++i) ok = TurnDeg(p[i - 1], p[i], p[i + 1]) >= kMinTurn;
     for (int i = 0; i + 1 < n && ok; ++i)

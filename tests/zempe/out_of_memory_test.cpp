@@ -240,15 +240,12 @@ std::string SavedText() {
 
 std::vector<Case> Cases() {
   return {
-      // The pre-scaling of a merge transforms its inputs in place, and a
-      // curved line is rebuilt piece by piece: a pool without a new block
-      // there loses pieces of the caller's input, so this one runs short of
-      // the general heap only.
+      // The pre-scaling of a merge rebuilds a curved line piece by piece; it
+      // works on a copy, so the caller's list (with a rounded outline) comes
+      // back whole from a failure there too.
       {"merge",
        [] { return std::vector<PEGeom*>{Overlapping(6)}; },
-       [](std::vector<PEGeom*>& in) -> PEGeom* { return ZemPE_Merge(in[0], 0); },
-       {},
-       Case::kHeap},
+       [](std::vector<PEGeom*>& in) -> PEGeom* { return ZemPE_Merge(in[0], 0); }},
       {"merge consuming",
        [] { return std::vector<PEGeom*>{Overlapping(4)}; },
        [](std::vector<PEGeom*>& in) -> PEGeom* { return ZemPE_Merge(in[0], 1); },
@@ -301,9 +298,9 @@ std::vector<Case> Cases() {
        Case::kBoth,
        Case::kBoth,
        0},
-      // Fills are a polygon's own operation, outside the flat interface: the
-      // engine's fill sweep reports its status, the copy made before it
-      // (for the angle) does not.
+      // Fills are a polygon's own operation, outside the flat interface; they
+      // report through the same status, also when the copy they turn or move
+      // into the fill's frame cannot be made.
       {"fill strokes",
        [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), ZemPE_NewPEList()}; },
        [](std::vector<PEGeom*>& in) -> PEGeom* {
@@ -312,7 +309,17 @@ std::vector<Case> Cases() {
        },
        {},
        Case::kBoth,
-       Case::kHeap,
+       Case::kBoth,
+       1},
+      {"fill flashes",
+       [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), ZemPE_NewPEList()}; },
+       [](std::vector<PEGeom*>& in) -> PEGeom* {
+         static_cast<PEPoly*>(in[0])->GenDcodeFills(GmPoint(100, 50), GmPoint(400, 600), *static_cast<PEList*>(in[1]));
+         return nullptr;
+       },
+       {},
+       Case::kBoth,
+       Case::kBoth,
        1},
       {"sectorize",
        [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0)}; },
@@ -329,7 +336,7 @@ std::vector<Case> Cases() {
        [](std::vector<PEGeom*>&) -> PEGeom* { return PEGeom::Read(g_text); },
        {},
        Case::kPools,
-       0},
+       Case::kPools},
   };
 }
 

@@ -142,7 +142,11 @@ TEST_F(ArcTest, RandomSegmentArcCrossingsAgreeWithLongDouble) {
   const LD deg = 3.14159265358979323846L / 180;
   int total = 0;
   for (int i = 0; i < 5000; ++i) {
-    GmPoint ctr(c(rng), c(rng));
+    // Coordinates last to first, as the recorded cases were drawn: one draw
+    // per call's arguments, whose order of evaluation differs between
+    // compilers.
+    const int cy = c(rng);
+    GmPoint ctr(c(rng), cy);
     int r = rad(rng);
     double a0 = ang(rng), sweep = ang(rng);
     GmPoint s(ctr.x + int(std::lround(r * std::cos(a0 * double(deg)))), ctr.y + int(std::lround(r * std::sin(a0 * double(deg)))));
@@ -150,7 +154,8 @@ TEST_F(ArcTest, RandomSegmentArcCrossingsAgreeWithLongDouble) {
               ctr.y + int(std::lround(r * std::sin((a0 + sweep) * double(deg)))));
     zem_CLOCKDIR dir = (i & 1) ? zem_CCW : zem_CKW;
     PEArc arc(ctr, r, s, e, dir);
-    PESeg seg(c(rng), c(rng), c(rng), c(rng));
+    const int y1 = c(rng), x1 = c(rng), y0 = c(rng);
+    PESeg seg(c(rng), y0, x1, y1);
     // Brute force: the line through the segment against the circle.
     GmPoint p0 = seg.GetEndLoc(PESeg::Start), p1 = seg.GetEndLoc(PESeg::End);
     LD dx = LD(p1.x) - p0.x, dy = LD(p1.y) - p0.y, fx = LD(p0.x) - ctr.x, fy = LD(p0.y) - ctr.y;
@@ -199,7 +204,8 @@ TEST_F(ArcTest, RandomArcArcCrossingsAndGapsAgreeWithLongDouble) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> c(-500, 500), rad(50, 600), start(0, 359), sweep(10, 350);
   auto make = [&]() {
-    GmPoint ctr(c(rng), c(rng));
+    const int cy = c(rng);  // before x, as above
+    GmPoint ctr(c(rng), cy);
     int r = rad(rng);
     LD a0 = start(rng) * pi / 180, a1 = a0 + sweep(rng) * pi / 180;
     GmPoint s(ctr.x + int(std::lround(double(r * std::cos(a0)))), ctr.y + int(std::lround(double(r * std::sin(a0)))));

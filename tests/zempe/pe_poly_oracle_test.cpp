@@ -105,7 +105,10 @@ class PolyOracleTest : public PETest {
     GmBbox box = straight.Bounds();
     int checked = 0;
     for (int i = 0; i < 400; ++i) {
-      GmPoint p(Uniform(box.Left() - 500, box.Right() + 500), Uniform(box.Bottom() - 500, box.Top() + 500));
+      // y before x, as the recorded cases were drawn: one draw per call's
+      // arguments, whose order of evaluation differs between compilers.
+      const int y = Uniform(box.Bottom() - 500, box.Top() + 500);
+      GmPoint p(Uniform(box.Left() - 500, box.Right() + 500), y);
       BPoint bp{double(p.x), double(p.y)};
       if (oracle::Distance(bp, b) < kNearEdge) continue;
       double d = 0;
@@ -160,7 +163,8 @@ TEST_F(PolyOracleTest, ArcPolygonsMatchTheirSectorizedForm) {
     EXPECT_NEAR(poly->GetLength(), len, len * 0.01) << "length";
     GmBbox box = poly->Bounds();
     for (int k = 0; k < 300; ++k) {
-      GmPoint p(Uniform(box.Left(), box.Right()), Uniform(box.Bottom(), box.Top()));
+      const int y = Uniform(box.Bottom(), box.Top());  // before x, as above
+      GmPoint p(Uniform(box.Left(), box.Right()), y);
       BPoint bp{double(p.x), double(p.y)};
       double d = oracle::DistanceToLine(bp, b.outer);
       for (auto& in : b.inners) d = std::min(d, oracle::DistanceToLine(bp, in));

@@ -117,7 +117,13 @@ TEST_F(SegTest, RandomCrossingsAgreeWithLongDouble) {
   std::uniform_int_distribution<int> c(-1000000, 1000000);
   int crossing = 0;
   for (int i = 0; i < 20000; ++i) {
-    PESeg a(c(rng), c(rng), c(rng), c(rng)), b(c(rng), c(rng), c(rng), c(rng));
+    // Coordinates last to first, as the recorded cases were drawn: one draw
+    // per call's arguments, whose order of evaluation differs between
+    // compilers.
+    int ay1 = c(rng), ax1 = c(rng), ay0 = c(rng);
+    PESeg a(c(rng), ay0, ax1, ay1);
+    int by1 = c(rng), bx1 = c(rng), by0 = c(rng);
+    PESeg b(c(rng), by0, bx1, by1);
     using LD = long double;
     GmPoint a0 = a.GetEndLoc(PESeg::Start), a1 = a.GetEndLoc(PESeg::End);
     GmPoint b0 = b.GetEndLoc(PESeg::Start), b1 = b.GetEndLoc(PESeg::End);
@@ -164,25 +170,36 @@ TEST_F(SegTest, StraightShortcutAgreesWithFullTest) {
     std::uniform_int_distribution<int32_t> near(-4, 4);
     int decided = 0, shared = 0;
     for (int i = 0; i < 4000; ++i) {
-      GmPoint a0(c(rng), c(rng)), a1(c(rng), c(rng)), b0(c(rng), c(rng)), b1(c(rng), c(rng));
+      // y before x in each point, as the recorded cases were drawn (see above).
+      auto point = [&] {
+        const int y = c(rng);
+        return GmPoint(c(rng), y);
+      };
+      GmPoint a0 = point(), a1 = point(), b0 = point(), b1 = point();
       switch (i % 5) {
         case 1:  // a shared end
           (i % 2 ? b0 : b1) = (i % 3 ? a0 : a1);
           break;
         case 2: {  // an end near a's line
           double t = std::uniform_real_distribution<double>(-0.2, 1.2)(rng);
+          const int dy = near(rng);
           b0 = GmPoint(int32_t(std::lround(a0.x + t * (double(a1.x) - a0.x))) + near(rng),
-                       int32_t(std::lround(a0.y + t * (double(a1.y) - a0.y))) + near(rng));
+                       int32_t(std::lround(a0.y + t * (double(a1.y) - a0.y))) + dy);
           break;
         }
-        case 3:  // near-parallel copy of a, a few units off
-          b0 = GmPoint(a0.x + near(rng), a0.y + near(rng));
-          b1 = GmPoint(a1.x + near(rng), a1.y + near(rng));
+        case 3: {  // near-parallel copy of a, a few units off
+          const int dy0 = near(rng);
+          b0 = GmPoint(a0.x + near(rng), a0.y + dy0);
+          const int dy1 = near(rng);
+          b1 = GmPoint(a1.x + near(rng), a1.y + dy1);
           break;
-        case 4:  // a shared end and the other end near the line
+        }
+        case 4: {  // a shared end and the other end near the line
           b0 = a1;
-          b1 = GmPoint(a1.x + (a1.x - a0.x) / 3 + near(rng), a1.y + (a1.y - a0.y) / 3 + near(rng));
+          const int dy = near(rng);
+          b1 = GmPoint(a1.x + (a1.x - a0.x) / 3 + near(rng), a1.y + (a1.y - a0.y) / 3 + dy);
           break;
+        }
       }
       PESeg a(a0.x, a0.y, a1.x, a1.y), b(b0.x, b0.y, b1.x, b1.y);
       SegXs quick, full;

@@ -130,7 +130,12 @@ TEST(Stroke, RandomPolylinesAgreeWithOracleOffset) {
   for (int trial = 0; trial < 60; ++trial) {
     Pts pts;
     int n = 2 + trial % 6;
-    for (int i = 0; i < n; ++i) pts.push_back(GmPoint(c(rng), c(rng)));
+    for (int i = 0; i < n; ++i) {
+      // y before x: one draw per call's arguments, whose order of evaluation
+      // differs between compilers.
+      const int y = c(rng);
+      pts.push_back(GmPoint(c(rng), y));
+    }
     PELine* l = Line(pts);
     const long width = 4000;
     PEList out;
