@@ -13,9 +13,10 @@
 
 korvel_configs=(release asan)
 
-# The compiler: KORVEL_CXX when set, else g++.
+# The compiler: KORVEL_CXX when set, else clang++, which compiles the tree in
+# about half the CPU time g++ takes (KORVEL_CXX=g++ must build it as well).
 korvel_cxx() {
-  echo "${KORVEL_CXX:-g++}"
+  echo "${KORVEL_CXX:-clang++}"
 }
 
 # korvel_configure NAME SOURCE BUILD [CMAKE ARGS...]
