@@ -58,29 +58,47 @@ if(KORVEL_ORACLE_UNITS_LIBRARY)
   return()
 endif()
 
-add_library(korvel_oracle_units STATIC EXCLUDE_FROM_ALL
-  ${dir}/boost_geometry.cpp ${dir}/boost_geometry_overlay.cpp ${dir}/boost_geometry_relate.cpp ${dir}/cgal.cpp
-  ${dir}/clipper.cpp ${dir}/geos.cpp)
+set(boost_units ${dir}/boost_geometry.cpp ${dir}/boost_geometry_overlay.cpp ${dir}/boost_geometry_relate.cpp)
+add_library(korvel_oracle_units STATIC EXCLUDE_FROM_ALL ${dir}/clipper.cpp ${dir}/geos.cpp)
 target_include_directories(korvel_oracle_units PUBLIC ${dir} ${PROJECT_SOURCE_DIR}/inc)
 target_link_libraries(korvel_oracle_units PRIVATE korvel_oracles)
 # The oracles' own checks stay on in every build (the arc oracle relies on
 # CGAL's precondition exceptions), and their code is optimised alike in every
 # configuration.
 target_compile_options(korvel_oracle_units PRIVATE -UNDEBUG -O1)
-if(CGAL_FOUND)
-  # CGAL (header-only) needs its own definitions only in its unit. The unit
-  # stays whole: split, each part instantiates the arrangement's overlay
-  # again (four parts took 175 CPU-seconds against 64 for one).
-  set(cgal_units ${dir}/cgal.cpp)
-  target_link_libraries(korvel_oracle_units PRIVATE CGAL::CGAL)
-  set_source_files_properties(${cgal_units} PROPERTIES COMPILE_DEFINITIONS KORVEL_HAVE_CGAL=1)
-  # CGAL's templates make this unit slow to build; without debug information
-  # it takes a third less. The arrangement's iterators cast the records it
-  # allocated to derived handle types that add no members; the dynamic-type
-  # check reports each cast, so that one check is off in this unit.
-  set(cgal_options -g0)
-  if(KORVEL_SANITIZE)
-    list(APPEND cgal_options -fno-sanitize=vptr)
-  endif()
-  set_source_files_properties(${cgal_units} PROPERTIES COMPILE_OPTIONS "${cgal_options}")
+# The Boost.Geometry units share their headers through a precompiled header.
+if(Boost_FOUND)
+  add_library(korvel_oracle_boost OBJECT EXCLUDE_FROM_ALL ${boost_units})
+  target_include_directories(korvel_oracle_boost PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/inc)
+  target_link_libraries(korvel_oracle_boost PRIVATE korvel_oracles)
+  target_compile_options(korvel_oracle_boost PRIVATE -UNDEBUG -O1)
+  target_precompile_headers(korvel_oracle_boost PRIVATE ${dir}/boost_geometry_types.h)
+  target_sources(korvel_oracle_units PRIVATE $<TARGET_OBJECTS:korvel_oracle_boost>)
+else()
+  target_sources(korvel_oracle_units PRIVATE ${boost_units})
 endif()
+if(NOT CGAL_FOUND)
+  target_sources(korvel_oracle_units PRIVATE ${dir}/cgal.cpp)
+  return()
+endif()
+# The CGAL unit (CGAL is header-only) is compiled on its own, with its own
+# definitions. Its templates make it the slowest unit of the tree, so it
+# reads the CGAL headers from a precompiled header of its own, goes without
+# debug information and is not optimised: the arc oracle then runs about
+# twice as long (seconds), and compiles in half the time. (Split, each part
+# would instantiate the arrangement's overlay again.) The arrangement's
+# iterators cast the records it allocated to derived handle types that add
+# no members; the dynamic-type check reports each cast, so that one check is
+# off in this unit.
+add_library(korvel_oracle_cgal OBJECT EXCLUDE_FROM_ALL ${dir}/cgal.cpp)
+target_include_directories(korvel_oracle_cgal PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/inc)
+target_link_libraries(korvel_oracle_cgal PRIVATE korvel_oracles CGAL::CGAL)
+target_compile_definitions(korvel_oracle_cgal PRIVATE KORVEL_HAVE_CGAL=1)
+target_compile_options(korvel_oracle_cgal PRIVATE -UNDEBUG -O0 -g0)
+if(KORVEL_SANITIZE)
+  target_compile_options(korvel_oracle_cgal PRIVATE -fno-sanitize=vptr)
+endif()
+target_precompile_headers(korvel_oracle_cgal PRIVATE <CGAL/Exact_predicates_exact_constructions_kernel.h>
+  <CGAL/General_polygon_set_2.h> <CGAL/Gps_circle_segment_traits_2.h>)
+target_sources(korvel_oracle_units PRIVATE $<TARGET_OBJECTS:korvel_oracle_cgal>)
+target_link_libraries(korvel_oracle_units PRIVATE CGAL::CGAL)

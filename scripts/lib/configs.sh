@@ -4,18 +4,22 @@
 #
 # CI builds two configurations, each in its own folder under build/:
 #   release  the optimised build that scripts/demo builds (Release, no
-#            sanitizers), with every test program and the benchmarks;
+#            sanitizers), with every test program and the benchmarks; the
+#            test programs' own code at -O1;
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer at -O1 with line
-#            tables (enough for the sanitizers' stack traces).
+#            tables (enough for the sanitizers' stack traces); the test
+#            programs' own code at -O0, which the sanitizers check as well
+#            and which compiles in half the time.
 # release is built first: the asan build links its oracle units (the
 # compile units that wrap the test oracles' libraries, tests/oracles/)
 # instead of compiling them a second time.
 
 korvel_configs=(release asan)
 
-# The compiler: KORVEL_CXX when set, else g++.
+# The compiler: KORVEL_CXX when set, else clang++, which compiles the tree in
+# about half the CPU time g++ takes (KORVEL_CXX=g++ must build it as well).
 korvel_cxx() {
-  echo "${KORVEL_CXX:-g++}"
+  echo "${KORVEL_CXX:-clang++}"
 }
 
 # korvel_configure NAME SOURCE BUILD [CMAKE ARGS...]
@@ -27,12 +31,13 @@ korvel_configure() {
   local args=(-S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKORVEL_TESTS=ON)
   case "$name" in
     release)
-      args+=(-DCMAKE_BUILD_TYPE=Release)
+      args+=(-DCMAKE_BUILD_TYPE=Release -DKORVEL_TEST_OPT=-O1)
       ;;
     asan)
       local g=-g1
       [[ $cxx == *clang* ]] && g=-gline-tables-only
-      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_SANITIZE=ON -DKORVEL_BENCH=OFF)
+      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT=-O0 -DKORVEL_SANITIZE=ON
+        -DKORVEL_BENCH=OFF)
       local units
       units=$(dirname "$build")/release/lib/libkorvel_oracle_units.a
       args+=(-DKORVEL_ORACLE_UNITS_LIBRARY="$units")

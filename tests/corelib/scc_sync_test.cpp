@@ -29,7 +29,7 @@ std::vector<int> values(const L& l)
     return out;
 }
 
-struct Recorder : SCC_EventNode<int> {
+struct SyncRecorder : SCC_EventNode<int> {
     std::vector<std::pair<int, void*>> seen;
     int OnNotification(int code, int* data) override
     {
@@ -44,7 +44,7 @@ TEST(SccDNList, LinksEndsAndNotifiesAroundClearingAndReplacement)
 {
     Elem a(1), b(2), c(3), d(4), outside(9);
     SCC_DNList<Elem, 0> list;
-    Recorder rec;
+    SyncRecorder rec;
     rec.Append(&list);
     list.AddTail(&b);
     list.AddTail(&c);

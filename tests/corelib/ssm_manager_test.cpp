@@ -13,7 +13,7 @@ const SSM_FailureType kType0 = static_cast<SSM_FailureType>(0);
 const SSM_FailureType kType1 = static_cast<SSM_FailureType>(1);
 const SSM_FailureType kType2 = static_cast<SSM_FailureType>(2);
 
-struct Listener : SCC_EventNode<int> {
+struct SsmListener : SCC_EventNode<int> {
     std::function<void(int, SSM::AssertData*)> body;
     int calls = 0;
     int OnNotification(int type, int* p) override
@@ -38,7 +38,7 @@ TEST(SsmEntry, WithoutManagerEverythingAnswersZero)
 TEST(SsmManager, MessagesCountsAndKeys)
 {
     SSM m;
-    Listener report;
+    SsmListener report;
     report.Append(m.GetReportEvent());
     SYS_String seen;
     report.body = [&](int, SSM::AssertData* d) { seen = d->message; };
@@ -76,7 +76,7 @@ TEST(SsmManager, TypeTwoThrowsTheCheck)
 TEST(SsmManager, DecisionsOfListeners)
 {
     SSM m;
-    Listener decide;
+    SsmListener decide;
     decide.Append(m.GetDecisionEvent());
     struct Case {
         const char* name;
@@ -102,7 +102,7 @@ TEST(SsmManager, DecisionsOfListeners)
 TEST(SsmManager, NestedFailuresAndReentry)
 {
     SSM m;
-    Listener decide;
+    SsmListener decide;
     decide.Append(m.GetDecisionEvent());
     int nested1 = -1, nested0 = -1, again = -1;
     decide.body = [&](int, SSM::AssertData* d) {
@@ -121,7 +121,7 @@ TEST(SsmManager, NestedFailuresAndReentry)
 TEST(SsmManager, DisablingAndActionsOfTheHandle)
 {
     SSM m;
-    Listener decide, report, log;
+    SsmListener decide, report, log;
     decide.Append(m.GetDecisionEvent());
     report.Append(m.GetReportEvent());
     log.Append(m.GetLogEvent());

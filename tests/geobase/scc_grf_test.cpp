@@ -47,7 +47,7 @@ struct Model {
     }
 };
 
-const char* kOracle = R"(
+const char* kGrfOracle = R"(
 import sys
 import networkx as nx
 for line in open(sys.argv[1]):
@@ -167,7 +167,7 @@ TEST(Graph, RandomMultigraphsAgreeWithNetworkx)
         mine += line.str() + "\n";
         input += model.Line() + "\n";
     }
-    EXPECT_EQ(mine, oracle::RunPython(kOracle, input));
+    EXPECT_EQ(mine, oracle::RunPython(kGrfOracle, input));
 }
 
 TEST(Graph, DocumentedCases)

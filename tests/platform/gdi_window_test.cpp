@@ -16,8 +16,8 @@ using namespace plat;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kPaintRed = RGB(255, 0, 0);
+constexpr COLORREF kPaintWhite = 0xFFFFFF;
 int g_paints = 0;
 
 LRESULT CALLBACK_paint(HWND h, UINT msg, WPARAM wp, LPARAM lp)
@@ -27,7 +27,7 @@ LRESULT CALLBACK_paint(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(h, &ps);
         RECT all{0, 0, 1000, 1000};
-        HBRUSH b = CreateSolidBrush(kRed);
+        HBRUSH b = CreateSolidBrush(kPaintRed);
         FillRect(dc, &all, b);  // only the update area changes
         DeleteObject(b);
         EndPaint(h, &ps);
@@ -66,10 +66,10 @@ TEST(GdiWindow, PaintingIsLimitedToTheUpdateArea)
     g_paints = 0;
     UpdateWindow(h);
     EXPECT_EQ(g_paints, 1);
-    EXPECT_EQ(GetBitmapPixel(bm, 10, 10), kRed);
-    EXPECT_EQ(GetBitmapPixel(bm, 29, 24), kRed);
-    EXPECT_EQ(GetBitmapPixel(bm, 30, 24), kWhite);
-    EXPECT_EQ(GetBitmapPixel(bm, 50, 50), kWhite);
+    EXPECT_EQ(GetBitmapPixel(bm, 10, 10), kPaintRed);
+    EXPECT_EQ(GetBitmapPixel(bm, 29, 24), kPaintRed);
+    EXPECT_EQ(GetBitmapPixel(bm, 30, 24), kPaintWhite);
+    EXPECT_EQ(GetBitmapPixel(bm, 50, 50), kPaintWhite);
     RECT left;
     EXPECT_FALSE(GetUpdateRect(h, &left, FALSE));  // validated by BeginPaint
     DestroyWindow(h);
@@ -83,7 +83,7 @@ TEST(GdiWindow, GetDcDrawsOnTheBackingPixelsAndImagesShowThem)
     HDC dc = GetDC(h);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASDISPLAY);
-    SetTextColor(dc, kRed);
+    SetTextColor(dc, kPaintRed);
     MoveToEx(dc, 0, 5, nullptr);
     LineTo(dc, 20, 5);
     EXPECT_EQ(GetPixel(dc, 3, 5), 0u);
@@ -102,7 +102,7 @@ TEST(GdiWindow, GetDcDrawsOnTheBackingPixelsAndImagesShowThem)
     back = LoadBitmapBMP(bmp.c_str());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(GetBitmapPixel(back, 3, 5), 0u);
-    EXPECT_EQ(GetBitmapPixel(back, 30, 30), kWhite);
+    EXPECT_EQ(GetBitmapPixel(back, 30, 30), kPaintWhite);
     DeleteObject(back);
     std::filesystem::remove(png);
     std::filesystem::remove(bmp);
@@ -128,12 +128,12 @@ TEST(GdiWindow, OwnDcKeepsItsAttributes)
     HWND h = make_window("GdiOwnDcTest", CS_OWNDC, 40, 40);
     ASSERT_NE(h, nullptr);
     HDC a = GetDC(h);
-    SetTextColor(a, kRed);
+    SetTextColor(a, kPaintRed);
     SetROP2(a, R2_XORPEN);
     ReleaseDC(h, a);
     HDC b = GetDC(h);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(GetTextColor(b), kRed);
+    EXPECT_EQ(GetTextColor(b), kPaintRed);
     EXPECT_EQ(GetROP2(b), R2_XORPEN);
     ReleaseDC(h, b);
     DestroyWindow(h);

@@ -10,19 +10,19 @@ namespace {
 
 using namespace plat;
 
-std::vector<std::string> seen;
+std::vector<std::string> g_menuSeen;
 
 LRESULT frame_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_INITMENUPOPUP) {
-        seen.push_back("popup " + std::to_string(LOWORD(std::uintptr_t(lp))));
+        g_menuSeen.push_back("popup " + std::to_string(LOWORD(std::uintptr_t(lp))));
         // The program greys items as the popup opens.
         EnableMenuItem(reinterpret_cast<HMENU>(wp), 408, MF_BYCOMMAND | MF_GRAYED);
     }
     if (msg == WM_INITMENU)
-        seen.push_back("menu");
+        g_menuSeen.push_back("menu");
     if (msg == WM_COMMAND)
-        seen.push_back("command " + std::to_string(LOWORD(wp)));
+        g_menuSeen.push_back("command " + std::to_string(LOWORD(wp)));
     return DefWindowProc(h, msg, wp, lp);
 }
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        seen.clear();
+        g_menuSeen.clear();
         register_menu_template(MenuTemplate{"CAMEdMenu",
                                             {{"&File", 0, 0, {{"&Open...", 101, 0, {}}, {"", 0, MF_SEPARATOR, {}}, {"E&xit", 102, 0, {}}}},
                                              {"&View", 0, 0, {{"&Composite", 408, 0, {}}, {"&Status Bar", 410, MF_CHECKED, {}}}}}});
@@ -86,8 +86,8 @@ TEST_F(MenuTest, ChoosingAnItemOpensItsPopupThenPostsTheCommand)
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&m);
-    EXPECT_EQ(seen, (std::vector<std::string>{"menu", "popup 1", "command 410"}));
-    seen.clear();
+    EXPECT_EQ(g_menuSeen, (std::vector<std::string>{"menu", "popup 1", "command 410"}));
+    g_menuSeen.clear();
     EXPECT_FALSE(menu_choose(main, 408));  // greyed when its popup opened
     EXPECT_FALSE(PeekMessage(&m, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_FALSE(menu_choose(main, 555));

@@ -15,8 +15,6 @@
 namespace {
 
 using CurveEllarcTest = PETest;
-const GmPoint O(0, 0);
-constexpr long double kDeg = 3.14159265358979323846L / 180;
 
 GmPoint Round(const LPoint& p) { return GmPoint(GmRoundToInt(double(p.x)), GmRoundToInt(double(p.y))); }
 

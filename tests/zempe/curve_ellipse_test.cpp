@@ -15,7 +15,6 @@
 namespace {
 
 using CurveEllipseTest = PETest;
-const GmPoint O(0, 0);
 
 TEST_F(CurveEllipseTest, BoundsEvaluateAndSides) {
   struct {

@@ -12,8 +12,6 @@
 namespace {
 
 using CurveQueryTest = PETest;
-const GmPoint O(0, 0);
-constexpr long double kDeg = 3.14159265358979323846L / 180;
 
 TEST_F(CurveQueryTest, BezierInterceptsAndSides) {
   PEBezier b(GmPoint(0, 0), GmPoint(1000, 3000), GmPoint(4000, 3000), GmPoint(5000, 0));

@@ -9,6 +9,9 @@
 
 #include "pe_curves.h"
 
+// One degree in radians.
+inline constexpr long double kDeg = 3.14159265358979323846L / 180;
+
 struct LPoint {
   long double x, y;
 };

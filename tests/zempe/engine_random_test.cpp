@@ -17,13 +17,13 @@ namespace {
 // Tolerance per unit of boundary length: crossings round to whole units and
 // ends snap within 5 units, so each unit of boundary may move by a few units
 // of area.
-constexpr double kAreaPerLength = 6.0;
+constexpr double kRandomAreaPerLength = 6.0;
 // Arcs are flattened to this chord error for the oracle.
 constexpr double kArcTol = 2.0;
 
-struct Gen {
+struct RandomGen {
   std::mt19937 rng;
-  explicit Gen(unsigned seed) : rng(seed) {}
+  explicit RandomGen(unsigned seed) : rng(seed) {}
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
   // A point on a grid of `step` within 20 steps of the origin. y is drawn
@@ -134,7 +134,7 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
   g.Combine(a, b, op, out);
   ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
   oracle::Paths got = ToPaths(out, kArcTol);
-  double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
+  double tol = kRandomAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
   double diff = XorArea(got, expect);
   EXPECT_LT(diff, tol) << what << " trial " << trial << " op " << op << " expected area "
                        << std::abs(PathsArea(expect)) << " got " << NetArea(out);
@@ -143,7 +143,7 @@ void CheckPair(PEGeom* a, PEGeom* b, PolyGraf_Op op, const char* what, int trial
 TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  RunSeeds<Gen>(12345, 400, [](Gen& gen, int trial) {
+  RunSeeds<RandomGen>(12345, 400, [](RandomGen& gen, int trial) {
     int grid = trial % 3 == 0 ? 1000 : (trial % 3 == 1 ? 100 : 1);
     PEPoly* a = gen.Polygon(true, grid);
     PEPoly* b = trial % 17 == 0 ? static_cast<PEPoly*>(a->Copy()) : gen.Polygon(true, grid);
@@ -157,7 +157,7 @@ TEST(EngineRandom, StraightPolygonsWithVoidsAgreeWithOracle) {
 TEST(EngineRandom, ArcPolygonsAgreeWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  RunSeeds<Gen>(777, 150, [](Gen& gen, int trial) {
+  RunSeeds<RandomGen>(777, 150, [](RandomGen& gen, int trial) {
     PEPoly* a = gen.ArcPolygon();
     PEPoly* b = trial % 3 == 0 ? gen.Polygon(true, 1000) : gen.ArcPolygon();
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
@@ -177,8 +177,8 @@ TEST(EngineRandom, InputsFoundByExtendedSeedRuns) {
   // back a region that both hold, bounded by two slightly different chains of
   // chords, as two overlapping outlines (18 million units instead of 19
   // thousand).
-  PEPoly* a = Gen::RoundedRect(-15000, -12000, 19000, 11000, 3000, true);
-  PEPoly* b = Gen::RoundedRect(-5000, -19000, 23000, 23000, 1000, true);
+  PEPoly* a = RandomGen::RoundedRect(-15000, -12000, 19000, 11000, 3000, true);
+  PEPoly* b = RandomGen::RoundedRect(-5000, -19000, 23000, 23000, 1000, true);
   for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap, PolyGraf_Xor})
     CheckPair(a, b, op, "rounded rectangles with round voids", 130);
   delete a;
@@ -188,7 +188,7 @@ TEST(EngineRandom, InputsFoundByExtendedSeedRuns) {
 TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
-  RunSeeds<Gen>(4242, 40, [](Gen& gen, int trial) {
+  RunSeeds<RandomGen>(4242, 40, [](RandomGen& gen, int trial) {
     PEList* in = new PEList();
     oracle::Paths all;
     int n = gen.Int(2, 40);
@@ -203,7 +203,7 @@ TEST(EngineRandom, MergeOfManyAgreesWithOracle) {
     g.MergeEdgesIntoPoly(in, nullptr, true, out);
     ASSERT_EQ(g.GetStatus(), PolyGraf::StatusOk);
     double diff = XorArea(ToPaths(out, kArcTol), expect);
-    EXPECT_LT(diff, kAreaPerLength * PathsPerimeter(all) + 1.0)
+    EXPECT_LT(diff, kRandomAreaPerLength * PathsPerimeter(all) + 1.0)
         << "trial " << trial << " expected " << std::abs(PathsArea(expect)) << " got " << NetArea(out);
   });
 }
@@ -228,14 +228,14 @@ TEST(EngineRandom, StraightPolygonsAgreeWithBoostGeometryByArea) {
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
   EngineScope scope;
-  RunSeeds<Gen>(2024, 100, [](Gen& gen, int trial) {
+  RunSeeds<RandomGen>(2024, 100, [](RandomGen& gen, int trial) {
     PEPoly* a = gen.Polygon(true, 1);
     PEPoly* b = gen.Polygon(true, 1);
     oracle::Polygon ba = ToBoost(a), bb = ToBoost(b);
     oracle::Paths pa, pb;
     AddLoops(a, pa, 1.0);
     AddLoops(b, pb, 1.0);
-    double tol = kAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
+    double tol = kRandomAreaPerLength * (PathsPerimeter(pa) + PathsPerimeter(pb)) + 1.0;
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract, PolyGraf_Overlap}) {
       const double expect = oracle::OverlayArea(ba, bb, OracleOpOf(op));
       PEList out;

@@ -15,7 +15,7 @@ namespace {
 
 // A whole circle drawn as a polygon of two clockwise half arcs from the
 // leftmost point.
-PEPoly* TwoArcCircle(GmPoint c, int r) {
+PEPoly* TwoHalfArcCircle(GmPoint c, int r) {
   GmPoint left(c.x - r, c.y), right(c.x + r, c.y);
   PELine line;
   line.AddVertex(left, GmVertex::VtxPlain);
@@ -28,11 +28,11 @@ TEST(EngineSnappedCrossings, UnionOfCrowdedSmallCirclesFinishesAndAgreesWithOrac
   KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
   EngineScope scope;
   PEList* in = new PEList();
-  in->Add(TwoArcCircle(GmPoint(87, 55), 31));
+  in->Add(TwoHalfArcCircle(GmPoint(87, 55), 31));
   in->Add(new PECircle(GmPoint(102, 47), 24, zem_CKW));
   in->Add(new PECircle(GmPoint(64, 100), 29, zem_CKW));
   in->Add(new PECircle(GmPoint(88, 87), 9, zem_CKW));
-  in->Add(TwoArcCircle(GmPoint(41, 68), 24));
+  in->Add(TwoHalfArcCircle(GmPoint(41, 68), 24));
   in->Add(new PECircle(GmPoint(72, 58), 26, zem_CKW));
   in->Add(new PECircle(GmPoint(97, 33), 12, zem_CKW));
   in->Add(new PECircle(GmPoint(91, 27), 21, zem_CKW));

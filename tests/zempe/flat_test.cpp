@@ -12,6 +12,7 @@
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_obj.h"
+#include "pe_test_util.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ double Area(PEGeom* list) {
   double a = 0;
   for (PEGeom* g = ZemPE_FirstGeom(list); g; g = ZemPE_NextGeom(g)) a -= g->GetArea();
   return a;
-}
-
-// Every pool object handed out has come back.
-int LiveObjects() {
-  int n = 0;
-  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) n += ZemPEObj::m_AllocTable[i].liveCount;
-  return n;
 }
 
 TEST(Flat, ScriptBuildsCombinesQueriesSavesAndDeletes) {

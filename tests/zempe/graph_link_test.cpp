@@ -137,9 +137,9 @@ TEST(GraphLink, AddGeomLinksTheRingsThatEdgeByEdgeLinkingGives) {
   }
 }
 
-std::vector<int> g_reports;
+std::vector<int> g_linkReports;
 int Record(int pct) {
-  g_reports.push_back(pct);
+  g_linkReports.push_back(pct);
   return 1;
 }
 
@@ -157,14 +157,14 @@ TEST(GraphLink, OneOperationMatchesItsStepsRunOneByOne) {
     PEList* a = ToList(CrowdedOutlines(seed, 14));
     PEList* b = ToList(CrowdedOutlines(seed + 500, 5));
     for (PolyGraf_Op op : {PolyGraf_Union, PolyGraf_Subtract}) {
-      g_reports.clear();
+      g_linkReports.clear();
       PEList whole;
       {
         PolyGraf g(nullptr);
         g.Combine(a, b, op, whole);
       }
-      const std::vector<int> wholeReports = g_reports;
-      g_reports.clear();
+      const std::vector<int> wholeReports = g_linkReports;
+      g_linkReports.clear();
       PEList steps;
       {
         PolyGraf g(nullptr);
@@ -178,7 +178,7 @@ TEST(GraphLink, OneOperationMatchesItsStepsRunOneByOne) {
         g.ClearGraph();
       }
       EXPECT_EQ(Saved(whole), Saved(steps)) << "seed " << seed << " op " << op;
-      EXPECT_EQ(wholeReports, g_reports) << "seed " << seed << " op " << op;
+      EXPECT_EQ(wholeReports, g_linkReports) << "seed " << seed << " op " << op;
     }
     delete a;
     delete b;

@@ -19,7 +19,7 @@
 //   within kDistTol (rounding of piece ends and crossings to whole units,
 //   plus the chord error);
 // - the area of the symmetric difference of the enclosed regions is below
-//   kAreaPerLength times the oracle region's boundary length: both sides
+//   kOffsetAreaPerLength times the oracle region's boundary length: both sides
 //   flatten arcs to within 0.25 and round their points to whole units (up to
 //   0.71 off), and a corner that moves by a unit turns both long edges
 //   through it, so two correct results of a long thin triangle differ by up
@@ -43,7 +43,7 @@ namespace {
 
 constexpr double kChord = 0.25;
 constexpr double kDistTol = 2.0;
-constexpr double kAreaPerLength = 1.0;
+constexpr double kOffsetAreaPerLength = 1.0;
 
 // Every arc piece of the line is a true arc of radius |d| about one of the
 // source's vertices.
@@ -358,7 +358,7 @@ void ExpectMatchesOracle(const Pts& path, const ClosedCase& c, const std::string
   EXPECT_TRUE(err.empty()) << err << "\n" << info;
   oracle::Paths got{ToPath(path)};
   oracle::Paths expect = OracleOffset({c.outline}, c.d);
-  double tol = kAreaPerLength * Perimeter(expect);
+  double tol = kOffsetAreaPerLength * Perimeter(expect);
   EXPECT_LT(XorArea(got, expect), tol) << info;
 }
 
@@ -414,7 +414,8 @@ void CheckPolyOffset(const ClosedCase& c, const std::string& what) {
     EXPECT_EQ(out.GetFirst()->GetGeomType(), PE_POLY) << what;
     oracle::Paths got = ToPaths(out, kChord);
     oracle::Paths expect = OracleOffset({c.outline}, c.d);
-    EXPECT_LT(XorArea(got, expect), kAreaPerLength * Perimeter(expect)) << what << ": " << Describe(c.outline, c.d);
+    EXPECT_LT(XorArea(got, expect), kOffsetAreaPerLength * Perimeter(expect))
+        << what << ": " << Describe(c.outline, c.d);
   }
   delete poly;
 }
@@ -514,7 +515,7 @@ TEST(OffsetOracle, ShortArcScaledDownStaysShort) {
   PEList out;
   EXPECT_EQ(poly->Offset(-1145, PEGeom::CornerRound, out), 1);
   oracle::Paths expect = OracleOffset({outline, hole}, -1145);
-  EXPECT_LT(XorArea(ToPaths(out, kChord), expect), kAreaPerLength * Perimeter(expect));
+  EXPECT_LT(XorArea(ToPaths(out, kChord), expect), kOffsetAreaPerLength * Perimeter(expect));
   delete poly;
 }
 
@@ -584,7 +585,7 @@ TEST(OffsetOracle, PolygonsWithVoidsOffsetLikeClipperAtAnyDistance) {
       EXPECT_EQ(n, int(out.Count())) << info;
       oracle::Paths expect = OracleOffset({outline, hole}, d, join);
       oracle::Paths got = ToPaths(out, kChord);
-      EXPECT_LT(XorArea(got, expect), kAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1)
+      EXPECT_LT(XorArea(got, expect), kOffsetAreaPerLength * (Perimeter(expect) + Perimeter(got)) + 1)
           << "corner " << corner << " " << info;
     }
     delete poly;
@@ -628,7 +629,7 @@ void CheckOpenOffset(const Geos& geos, const oracle::GeosGeometry* src, const Pt
   EXPECT_TRUE(geos.Valid(got.get())) << "the offset crosses the polyline\n" << info;
   Geos::Ptr x = geos.SymDifference(got.get(), expect.get());
   ASSERT_TRUE(x) << info;
-  double tol = kAreaPerLength * geos.Length(expect.get());
+  double tol = kOffsetAreaPerLength * geos.Length(expect.get());
   EXPECT_LT(geos.Area(x.get()), tol) << "oracle area " << geos.Area(expect.get()) << "\n" << info;
 }
 

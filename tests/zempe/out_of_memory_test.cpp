@@ -24,6 +24,7 @@
 #include "pe_line.h"
 #include "pe_list.h"
 #include "pe_obj.h"
+#include "pe_test_util.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define OOM_TEST_LSAN 1
@@ -138,12 +139,6 @@ extern "C" void* aligned_alloc(std::size_t alignment, std::size_t n) noexcept {
 
 namespace {
 
-int LiveObjects() {
-  int n = 0;
-  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) n += ZemPEObj::m_AllocTable[i].liveCount;
-  return n;
-}
-
 std::string Text(const PEGeom* g) {
   if (!g) return "(null)";
   std::ostringstream os;
@@ -151,7 +146,7 @@ std::string Text(const PEGeom* g) {
   return os.str();
 }
 
-PEGeom* Box(long l, long b, long r, long t) {
+PEGeom* PlainBox(long l, long b, long r, long t) {
   PEGeom* p = ZemPE_NewPEPoly();
   ZemPE_AddVtx(p, l, b);
   ZemPE_AddVtx(p, l, t);
@@ -176,7 +171,8 @@ PEGeom* RoundedWithVoid(long x, long y) {
 
 PEGeom* Overlapping(int n) {
   PEGeom* list = ZemPE_NewPEList();
-  for (int i = 0; i < n; ++i) ZemPE_AddGeom(list, Box(i * 700, (i % 3) * 400, i * 700 + 1000, (i % 3) * 400 + 1500));
+  for (int i = 0; i < n; ++i)
+    ZemPE_AddGeom(list, PlainBox(i * 700, (i % 3) * 400, i * 700 + 1000, (i % 3) * 400 + 1500));
   ZemPE_AddGeom(list, RoundedWithVoid(500, 500));
   return list;
 }
@@ -254,7 +250,7 @@ std::vector<Case> Cases() {
        [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), Overlapping(3)}; },
        [](std::vector<PEGeom*>& in) -> PEGeom* { return ZemPE_Subtract(in[0], in[1]); }},
       {"overlap",
-       [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), Box(1000, -500, 4000, 2500)}; },
+       [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), PlainBox(1000, -500, 4000, 2500)}; },
        [](std::vector<PEGeom*>& in) -> PEGeom* { return ZemPE_Overlap(in[0], in[1]); }},
       {"xor",
        [] { return std::vector<PEGeom*>{RoundedWithVoid(0, 0), RoundedWithVoid(1500, 1000)}; },
@@ -287,7 +283,7 @@ std::vector<Case> Cases() {
       {"rectangular pen along a line",
        [] {
          PEGeom* list = ZemPE_NewPEList();
-         ZemPE_AddGeom(list, Box(-50, -50, 50, 50));
+         ZemPE_AddGeom(list, PlainBox(-50, -50, 50, 50));
          return std::vector<PEGeom*>{list, Path()};
        },
        [](std::vector<PEGeom*>& in) -> PEGeom* {
@@ -340,16 +336,16 @@ std::vector<Case> Cases() {
   };
 }
 
-struct Engine {
-  Engine() { ZemPE_StartZemPE(); }
-  ~Engine() { ZemPE_CloseZemPE(); }
+struct ZemPEScope {
+  ZemPEScope() { ZemPE_StartZemPE(); }
+  ~ZemPEScope() { ZemPE_CloseZemPE(); }
 };
 
 // Runs the case with the allocator failing the requests of `source` from
 // `failAt` on (0: not armed). Answers whether the failure was met; `result`
 // gets the result's text when it was not.
 bool RunOnce(const Case& c, Source source, long failAt, std::string& result) {
-  Engine e;
+  ZemPEScope e;
   const int live0 = LiveObjects();
   std::vector<PEGeom*> in = c.make();
   std::vector<std::string> before;

@@ -10,7 +10,6 @@
 namespace {
 
 using ArcTest = PETest;
-const GmPoint O(0, 0);
 
 TEST_F(ArcTest, MonotoneTests) {
   PEArc quarter(O, 100, GmPoint(100, 0), GmPoint(0, 100), zem_CCW);

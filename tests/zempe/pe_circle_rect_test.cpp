@@ -10,7 +10,6 @@ namespace {
 
 using CircleTest = PETest;
 using RectTest = PETest;
-const GmPoint O(0, 0);
 
 TEST_F(CircleTest, PointInCircleTable) {
   PECircle c(O, 100, zem_CKW);

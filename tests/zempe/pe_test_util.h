@@ -12,6 +12,16 @@
 #include "pe_line.h"
 #include "pe_obj.h"
 
+// The origin, where the shape tests put their curves.
+inline const GmPoint O(0, 0);
+
+// Pool objects handed out and not yet given back, over every pool.
+inline int LiveObjects() {
+  int n = 0;
+  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) n += ZemPEObj::m_AllocTable[i].liveCount;
+  return n;
+}
+
 // Starts the pools for one test and checks at the end that every object went
 // back to its pool.
 class PETest : public ::testing::Test {

@@ -12,16 +12,11 @@
 
 #include "engine_test_util.h"
 #include "pe_graf.h"
+#include "pe_test_util.h"
 
 namespace {
 
 using engtest::EngineScope;
-
-int LiveObjects() {
-  int n = 0;
-  for (int i = 0; i < ZemPEObj::ObjTypeCount; ++i) n += ZemPEObj::m_AllocTable[i].liveCount;
-  return n;
-}
 
 std::string SaveText(const PolyPque& q) {
   std::ostringstream os;
