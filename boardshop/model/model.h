@@ -651,46 +651,277 @@ int lyr_type(LayerRec* layer);
 PadNode* pad_first(ListHead* list);
 // the pad list of the current editor
 ListHead* pad_list_of_editor(AppState* app, int* flag);
-// point of the object nearest (x, y); 1 when there is none
-int pick_hit_point(AppState* app, std::int32_t x, std::int32_t y,
-                   std::int32_t radius, ItemRef* ref, DbPoint* point);
-// moves the cursor to the object's nearest snap point
-int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y,
-                            std::int32_t tolerance, ItemRef* ref);
-// in-use mark
-int pst_is_used(Padstack* padstack);
-// 1 when no layer entry has a D-code
-int pst_is_undefined(Padstack* padstack);
-// address of the name text
-const char* pst_name(Padstack* padstack);
 // recomputes the in-use mark of every padstack
 int pst_mark_used_all(AppState* app);
-// appends a new empty entry; null when memory runs out
-Padstack* pst_table_append(ListHead* table);
-// clears each entry's layer data
-int pst_table_clear(ListHead* table);
 // clears the step-redo flag, greys item 301 unless redo is possible
 int redo_menu_step_off(AppState* app);
-// sets the highlight bit of the referenced object
-int ref_highlight(ItemRef* ref);
-// highlights every reference; 1 when every kind was handled
-int ref_list_highlight(ListHead* list);
+// Padstack tables (model/padstacks.cpp): a chain of reusable records
+// numbered from 0, with the NC tool table their drill tools refer to.
+struct PadstackLayerEntry;
+struct PadstackTable {
+    Padstack* first;
+    Padstack* last;
+    NcToolTable* tools;
+};
+Padstack* pst_new();
+// zeroes and initialises a record embedded elsewhere
+Padstack* pst_init(Padstack* padstack);
+// frees entries and attributes, not the record
+int pst_release(Padstack* padstack);
+void pst_free(Padstack* padstack);
+int pst_clear(Padstack* padstack);
+// a table of that many cleared records
+PadstackTable* pst_table_new(int entries);
+void pst_table_free(PadstackTable* table);
+Padstack* pst_list_append_new(PadstackTable* table);
+int pst_reset_all(PadstackTable* table);
+// 0-based; an index below 1 gives the first
+Padstack* pst_nth(PadstackTable* table, int index);
+int pst_clear_nth(PadstackTable* table, int index);
+// -1 when the layer has no entry
+int pst_dcode_of_layer(Padstack* padstack, LayerRec* layer);
+// D-code -1 removes the entry; a missing entry is appended
+int pst_set_layer_dcode(Padstack* padstack, LayerRec* layer, int dcode);
+int pst_remove_layer(Padstack* padstack, LayerRec* layer);
+int pst_remove_entry(Padstack* padstack, PadstackLayerEntry* entry);
+int pst_free_entries(Padstack* padstack);
+// 1 when no entry has a D-code (also for null)
+int pst_is_undefined(Padstack* padstack);
+int pst_uses_layer(PadstackTable* table, LayerRec* layer);
+int pst_uses_any_layer(AppState* app, Padstack* padstack);
+// the second tool when set, else the first; 0 none
+int pst_drill_tool(Padstack* padstack);
+int pst_has_plated_drill(Padstack* padstack);
+int pst_drill_override(Padstack* padstack, std::int32_t* size);
+// sizes of 0 or less are ignored
+int pst_set_drill_override(Padstack* padstack, std::int32_t size);
+int pst_clear_drill_override(Padstack* padstack);
+int pst_set_drill_tools(AppState* app, int index, int tool, int alt_tool, int unplated);
+int pst_set_drill_tools_plated(AppState* app, int index, int tool, int alt_tool);
+int pst_set_drill_tools_unplated(AppState* app, int index, int tool, int alt_tool);
+int pst_is_plated(Padstack* padstack);
+int pst_is_unplated(Padstack* padstack);
+int pst_set_plated(Padstack* padstack);
+int pst_set_unplated(Padstack* padstack);
+int pst_is_used(Padstack* padstack);
+int pst_set_used(Padstack* padstack, int used);
+int pst_table_has_free(AppState* app);
+int pst_any_used_plated_drill(PadstackTable* table);
+int pst_any_used_unplated_drill(PadstackTable* table);
+// index of the first padstack with a drill tool, -1 none
+int pst_first_with_drill(PadstackTable* table);
+// the name text, null for none
+const char* pst_name(Padstack* padstack);
+// keeps at most 15 characters
+int pst_set_name(Padstack* padstack, const char* text);
+int pst_set_name_nth(AppState* app, int index, const char* text);
+int pst_layers_equal(Padstack* a, Padstack* b);
+int pst_equal(Padstack* a, Padstack* b);
+int pst_copy(Padstack* dst, Padstack* src);
+Padstack* pst_find_layers_equal(PadstackTable* table, Padstack* padstack);
+Padstack* pst_find_equal(PadstackTable* table, Padstack* padstack);
+Padstack* pst_find_blank_unused(PadstackTable* table);
+// union of the apertures flashed at (x, y)
+Box* pst_extents(Box* out, AppState* app, Padstack* padstack, std::int32_t x, std::int32_t y);
+ListHead* pst_attributes(Padstack* padstack);
+// "%-4d %s" (number, name); stores the number in *entry
+int pst_list_line(char* line, int line_size, Padstack* padstack, int* entry, int number);
+
+// Where references lie (model/refs_place.cpp).
+// a footprint point mapped into place: mirror, rotation, then offset
+DbPoint cmp_place_point(Component* component, DbPoint point);
+// pins and pads: their location (placed); (0, 0) for other kinds
+DbPoint ref_location(ItemRef* ref);
+// 1 and the object's box; 0 for a kind without extents
+int ref_extents(AppState* app, ItemRef* ref, Box* out);
+// union of every reference's box; 0 as soon as one has none
+int ref_list_extents(AppState* app, ListHead* list, Box* out);
+// the point to snap to: 1 none, 7 on a highlighted object, 0 otherwise
+int ref_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref,
+                   DbPoint* out);
+inline int pick_hit_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t radius, ItemRef* ref,
+                          DbPoint* point)
+{
+    return ref_snap_point(app, x, y, radius, ref, point);
+}
+// ref_snap_point, then moves the cursor there and shows its position
+int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
+// 1 when the referenced pin or pad counts as a surface-mount feature
+int ref_is_smd(AppState* app, LayerRec* layer, ItemRef* ref);
+// Pins (model/pins.cpp): the pin's D-code on a layer, -1 none
+int pin_dcode_on_layer(CompPin* pin, LayerRec* layer);
+// on the layer's mirror partner for a mirrored component
+int pin_dcode_on_layer_placed(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
+
+// Vias (model/vias.cpp): journalled creation and deletion in counted lists.
+// appends a new via; allocation failure ends the program
+Via* via_create(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+// unlinks a via and journals or frees it; the via that followed
+Via* via_delete(AppState* app, ListHead* list, Via* via);
+int via_list_delete_all(AppState* app, ListHead* list);
+// not journalled
+int via_move_to_list(Via* via, ListHead* source, ListHead* destination);
+int via_get(Via* via, DbPoint* location, Padstack** padstack, NetRec** net);
+int via_set(Via* via, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+DbPoint via_location(Via* via);
+int via_work_mark(Via* via);
+int via_set_work_mark(Via* via, int mark);
+int via_is_highlighted(Via* via);
+Via* via_highlight(Via* via);
+Via* via_unhighlight(Via* via);
+// the next number of the design's via counter
+int via_assign_id(AppState* app, Via* via);
+int via_id_raise(AppState* app, std::int32_t id);
+int via_id_reset(AppState* app);
+// null for id 0
+Via* via_find_by_id(ListHead* list, std::int32_t id);
+// Pin labels: one process-wide list; texts keep at most 7 characters.
+// kind 6 pad, 7 via; an existing entry for the object gets the new text
+int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text);
+void pinlbl_clear();
+// the entry's text, null when none
+const char* pinlbl_find(int kind, Via* via, PadNode* pad);
+int pinlbl_count();
+// 1 when not empty and every entry is a pad on a Bottom layer
+int pinlbl_all_bottom_pads();
+int pinlbl_set_numbering();
+int pinlbl_clear_numbering();
+int pinlbl_numbering();
+
+// Item references (model/refs.cpp). Every operation accepts null references
+// and lists; constructors give null when memory runs out.
+struct RefGroup;
+ItemRef* ref_alloc();
+ItemRef* ref_new(int kind, void* w1, void* w2, void* w3, void* w4);
+ItemRef* ref_copy(ItemRef* ref);
+// appends; releases the reference and gives null when that fails
+ItemRef* ref_append_new(ListHead* list, ItemRef* ref);
+ItemRef* ref_make_item(ListHead* list, Item* item);
+ItemRef* ref_make_item_on_layer(ListHead* list, Item* item, LayerRec* layer);
+ItemRef* ref_make_footprint_pin(FootprintDef* footprint, CompPin* pin);
+ItemRef* ref_make_comp_pin(Component* component, CompPin* pin);
+ItemRef* ref_make_comp_pin_on_layer(Component* component, CompPin* pin, LayerRec* layer);
+ItemRef* ref_make_component(Component* component);
+ItemRef* ref_make_net(NetRec* net);
+ItemRef* ref_make_net_item(NetRec* net, Item* item);
+ItemRef* ref_make_net_member(NetRec* net, void* member);
+ItemRef* ref_make_pad(PadNode* pad);
+ItemRef* ref_make_pad_on_layer(PadNode* pad, LayerRec* layer);
+ItemRef* ref_make_via(ListHead* list, Via* via);
+ItemRef* ref_make_via_on_layer(ListHead* list, Via* via, LayerRec* layer);
+ItemRef* ref_make_marker();
+ItemRef* ref_make_vertex(ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_segment(ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_comp_refdes(Component* component, Item* item);
+ItemRef* ref_make_comp_device(Component* component, Item* item);
+ItemRef* ref_make_comp_graphic(Component* component, Item* item);
+ItemRef* ref_make_poly_vertex(ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_poly_segment(ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_void_vertex(ListHead* list, Item* item, Item* hole, VertexNode* vertex);
+ItemRef* ref_make_void_vertex(ListHead* list, Item* item, Item* hole);
+ItemRef* ref_make_void_segment(ListHead* list, Item* item, Item* hole, VertexNode* start);
+ItemRef* ref_make_void_whole(ListHead* list, Item* item, Item* hole);
+ItemRef* ref_make_comp_pad(Component* component, PadNode* pad);
+ItemRef* ref_make_align_pin(AlignPin* pin);
+ItemRef* ref_make_test_point(void* point, NetRec* net);
+ItemRef* ref_make_fixture_obj(void* object, Fixture* fixture);
+ItemRef* ref_make_fixture_point(void* point, Fixture* fixture);
+ItemRef* ref_make_fixture_obj2(void* object, Fixture* fixture);
+ItemRef* ref_make_nc_path(LayerRec* layer, NcPath* path);
+ItemRef* ref_make_nc_vertex(LayerRec* layer, NcPath* path, NcLoc* location);
+ItemRef* ref_make_symbol(ListHead* list, SymInst* instance);
+ItemRef* ref_make_drill_seq(ListHead* list, SymDrillSeq* sequence);
+ItemRef* ref_make_drill_hit(ListHead* list, SymDrillHit* hit);
+ItemRef* ref_make_step_image(ListHead* list, StepImage* image);
+// appending twins: the list to append to comes first
+ItemRef* ref_make_item_to(ListHead* to, ListHead* list, Item* item);
+ItemRef* ref_make_item_on_layer_to(ListHead* to, ListHead* list, Item* item, LayerRec* layer);
+ItemRef* ref_make_comp_pin_to(ListHead* to, Component* component, CompPin* pin);
+ItemRef* ref_make_comp_pin_on_layer_to(ListHead* to, Component* component, CompPin* pin, LayerRec* layer);
+ItemRef* ref_make_component_to(ListHead* to, Component* component);
+ItemRef* ref_make_pad_to(ListHead* to, PadNode* pad);
+ItemRef* ref_make_pad_on_layer_to(ListHead* to, PadNode* pad, LayerRec* layer);
+ItemRef* ref_make_via_to(ListHead* to, ListHead* list, Via* via);
+ItemRef* ref_make_via_on_layer_to(ListHead* to, ListHead* list, Via* via, LayerRec* layer);
+ItemRef* ref_make_marker_to(ListHead* to);
+ItemRef* ref_make_comp_pad_to(ListHead* to, Component* component, PadNode* pad);
+// returns one reference to the free list
+int ref_release(ItemRef* ref);
+// splices the whole list onto the free list and clears the head
+int ref_release_list(ListHead* list);
+// frees every reference of the free list
+void ref_pool_free();
 // appends at the end; null on a null list
 ItemRef* ref_list_append(ListHead* list, ItemRef* ref);
 // moves every reference; 0 without a destination
 int ref_list_append_list(ListHead* source, ListHead* destination);
-// first equal reference (kind and words), or null
-ItemRef* ref_list_find(ListHead* list, ItemRef* ref);
 // unlinks a reference; null when absent
 ItemRef* ref_list_remove(ListHead* list, ItemRef* ref);
-// marks the reference for the next purge
+ItemRef* ref_list_pop(ListHead* list);
+// moves the references of one kind in order; the number moved
+int ref_list_move_kind(ListHead* source, ListHead* destination, int kind);
+int ref_list_count(ListHead* list);
+// 1 for a null or empty list
+int lst_is_empty(ListHead* list);
+// kind and the four slots equal (links and drop marks aside)
+int ref_equal(ItemRef* a, ItemRef* b);
+// first equal reference, or null
+ItemRef* ref_list_find(ListHead* list, ItemRef* ref);
 int ref_mark_drop(ItemRef* ref);
-// frees every reference of the free list
-void ref_pool_free();
-// returns one reference to the free pool
-int ref_release(ItemRef* ref);
-// returns every reference of the list to the pool and clears the head
-int ref_release_list(ListHead* list);
+int ref_unmark_drop(ItemRef* ref);
+// unhighlights, unlinks and releases the marked references; 1 when any
+int ref_list_purge(ListHead* list);
+// the object slots of each kind; null when the kind carries none
+Item* ref_item(ItemRef* ref);
+int ref_set_item(ItemRef* ref, Item* item);
+ListHead* ref_owner_list(ItemRef* ref);
+Component* ref_component(ItemRef* ref);
+FootprintDef* ref_footprint(ItemRef* ref);
+CompPin* ref_pin(ItemRef* ref);
+NetRec* ref_net(ItemRef* ref);
+PadNode* ref_pad(ItemRef* ref);
+int ref_set_pad(ItemRef* ref, PadNode* pad);
+Via* ref_via(ItemRef* ref);
+ListHead* ref_via_list(ItemRef* ref);
+VertexNode* ref_vertex(ItemRef* ref);
+VertexNode* ref_end_vertex(ItemRef* ref);
+Item* ref_void(ItemRef* ref);
+LayerRec* ref_stored_layer(ItemRef* ref);
+AlignPin* ref_align_pin(ItemRef* ref);
+void* ref_test_point(ItemRef* ref);
+void* ref_fixture_obj(ItemRef* ref);
+void* ref_fixture_obj2(ItemRef* ref);
+Fixture* ref_fixture(ItemRef* ref);
+void* ref_fixture_point(ItemRef* ref);
+NcPath* ref_nc_path(ItemRef* ref);
+NcLoc* ref_nc_vertex(ItemRef* ref);
+SymInst* ref_symbol_instance(ItemRef* ref);
+SymDrillSeq* ref_drill_sequence(ItemRef* ref);
+SymDrillHit* ref_drill_hit(ItemRef* ref);
+StepImage* ref_step_image(ItemRef* ref);
+// the list slot of symbol, drill and step-image references
+ListHead* ref_object_list(ItemRef* ref);
+// the layer the referenced object lies on, or null
+LayerRec* ref_object_layer(ItemRef* ref);
+// 1 when the kind is handled (also with an empty slot)
+int ref_set_highlight(ItemRef* ref, int on);
+int ref_highlight(ItemRef* ref);
+int ref_unhighlight(ItemRef* ref);
+// stops at the first unhandled kind with 0
+int ref_list_set_highlight(ListHead* list, int on);
+int ref_list_highlight(ListHead* list);
+int ref_list_unhighlight(ListHead* list);
+int ref_is_highlighted(ItemRef* ref);
+// groups of reference lists, each with a creator's tag
+RefGroup* refgrp_add(ListHead* groups, int tag);
+ListHead* refgrp_refs(RefGroup* group);
+int refgrp_tag(RefGroup* group);
+// frees the group and its list; returns the following group
+RefGroup* refgrp_remove(ListHead* groups, RefGroup* group);
+// frees every group and the head
+int refgrp_free_all(ListHead* groups);
+int refgrp_any_nonempty(ListHead* groups);
+int refgrp_count_nonempty(ListHead* groups);
 // draws the target marker at the last found position
 int search_marker_draw(AppState* app);
 // recording off, then frees the current editor's journal
@@ -785,8 +1016,6 @@ inline int unit_resolution(int unit_system)
 // document is marked modified and the toolbar shows the new texts
 int unit_set_current(AppState* app, int unit);
 int unit_set_resolution(AppState* app, int resolution);
-// unlinks a via and journals or frees it
-int via_delete(AppState* app, ListHead* list, Via* via);
 // frees every vertex and, when asked, the head
 int vtx_list_free(ListHead* list, int free_head);
 // new zeroed counted vertex list head
