@@ -788,6 +788,46 @@ int pinlbl_set_numbering();
 int pinlbl_clear_numbering();
 int pinlbl_numbering();
 
+// Shape distances (model/distances.cpp): signed database units, positive a
+// gap, 0 touching, negative (where stated) inside; the two nearest points,
+// first on the first shape, are not set when the shapes meet.
+int feat_keep_min(std::int32_t d, DbPoint p, std::int32_t* best, DbPoint* best_point);
+int feat_keep_min_pair(std::int32_t d, DbPoint p1, DbPoint p2, std::int32_t* best, DbPoint* best1, DbPoint* best2);
+// 715000000 for fewer than two vertices
+std::int32_t geo_point_polyline_distance(std::int32_t x, std::int32_t y, ListHead* vertices, DbPoint* nearest);
+// negative inside
+std::int32_t geo_point_box_distance(std::int32_t x, std::int32_t y, const Box* box, DbPoint* nearest);
+// negative inside the arc's circle when the nearest point is on the arc
+std::int32_t geo_point_arc_distance(std::int32_t x, std::int32_t y, const ArcGeom* arc, DbPoint* nearest);
+std::int32_t geo_segment_segment_distance(std::int32_t ax0, std::int32_t ay0, std::int32_t ax1, std::int32_t ay1,
+                                          std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1,
+                                          DbPoint* on_a, DbPoint* on_b);
+// negative when both ends lie in the box
+std::int32_t geo_segment_box_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      const Box* box, DbPoint* on_box, DbPoint* on_segment);
+// negative when the segment lies inside the circle
+std::int32_t geo_segment_circle_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         std::int32_t cx, std::int32_t cy, std::int32_t r, DbPoint* on_segment,
+                                         DbPoint* on_circle);
+std::int32_t geo_segment_arc_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      const ArcGeom* arc, DbPoint* on_segment, DbPoint* on_arc);
+std::int32_t geo_box_arc_distance(const Box* box, const ArcGeom* arc, DbPoint* on_box, DbPoint* on_arc);
+// negative when one box contains the other
+std::int32_t geo_box_box_distance(const Box* a, const Box* b, DbPoint* on_a, DbPoint* on_b);
+// negative when one circle lies inside the other
+std::int32_t geo_circle_circle_distance(std::int32_t c1x, std::int32_t c1y, std::int32_t r1, std::int32_t c2x,
+                                        std::int32_t c2y, std::int32_t r2, DbPoint* on_1, DbPoint* on_2);
+std::int32_t geo_circle_arc_distance(std::int32_t cx, std::int32_t cy, std::int32_t r, const ArcGeom* arc,
+                                     DbPoint* on_arc, DbPoint* on_circle);
+std::int32_t geo_arc_arc_distance(const ArcGeom* a, const ArcGeom* b, DbPoint* on_a, DbPoint* on_b);
+// a round tool of diameter w, or a w by h rectangle (polygonal) at (tx, ty)
+std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int polygonal, std::int32_t w,
+                                          std::int32_t h, std::int32_t tx, std::int32_t ty, DbPoint* nearest);
+// a segment drawn with such a tool; the nearest point of the stroke
+std::int32_t feat_point_stroke_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1, int polygonal, std::int32_t w,
+                                        std::int32_t h, DbPoint* nearest);
+
 // Item references (model/refs.cpp). Every operation accepts null references
 // and lists; constructors give null when memory runs out.
 struct RefGroup;
