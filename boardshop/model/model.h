@@ -588,7 +588,7 @@ DbPoint geo_box_corner(const Box* box, int corner);
 // new vertex list: the outline's part inside the box (vertex types 1 inside,
 // 3 on the boundary, 0 closing); null when nothing remains
 ListHead* geo_clip_polygon(const ListHead* list, const Box* box);
-// resets both grids of the spatial index unless already empty
+// grid_init on the first call, then grid_clear of both grids
 void grid_index_reset();
 // draws every entry of the highlight list
 int hilite_list_draw(AppState* app);
@@ -827,6 +827,40 @@ std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int po
 std::int32_t feat_point_stroke_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1, int polygonal, std::int32_t w,
                                         std::int32_t h, DbPoint* nearest);
+
+// Grid index (model/grid_index.cpp): grids 0 and 1, levels 0..3 of
+// 1, 2 x 2, 4 x 4 and 8 x 8 cells over the extents given to grid_build.
+struct GridCell;
+int grid_alloc_levels();
+void grid_cell_init(GridCell* cell, int grid, int level, int column, int row);
+// once at program start; 0 when memory runs out
+int grid_init();
+// returns every filed reference to the free list
+int grid_clear(int grid);
+// empties the grid and lays its cells over the extents
+int grid_build(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
+GridCell* grid_root(int grid);
+GridCell* grid_cell_at(int grid, int level, int row, int column);
+// the point clamped into the extents; an axis narrower than 2^level is one band
+int grid_point_index(int grid, std::int32_t x, std::int32_t y, int level, int* row, int* column);
+GridCell* grid_cell_of_point(int grid, int level, std::int32_t x, std::int32_t y);
+// the finest cell holding the whole box; null outside the extents
+GridCell* grid_cell_for_box(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
+int grid_insert(int grid, ItemRef* ref, const Box* box);
+// files a copy under the object's box
+int grid_insert_ref(AppState* app, int grid, ItemRef* ref);
+// the first equal filed reference, unlinked; null when none
+ItemRef* grid_remove(int grid, ItemRef* ref, const Box* box);
+ItemRef* grid_remove_ref(AppState* app, int grid, ItemRef* ref);
+GridCell* grid_next_cell(int grid, int level, int column, int row, int first_column, int last_column, int first_row,
+                         int last_row);
+// every reference filed in the cells the box touches, each once
+ItemRef* spatial_grid_query_first(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                                  std::int32_t miny, GridCell** cursor);
+ItemRef* grid_query(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                    ItemRef* current, GridCell** cursor);
+ListHead* grid_cell_refs(GridCell* cell);
+int grid_cell_level(GridCell* cell);
 
 // Item references (model/refs.cpp). Every operation accepts null references
 // and lists; constructors give null when memory runs out.

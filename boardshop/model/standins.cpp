@@ -25,7 +25,6 @@ int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
 int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
 int fp_name_cut(char*) { STANDIN(); return 0; }
-void grid_index_reset() { STANDIN(); }
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_close(AppState*) { STANDIN(); return 0; }
 int lyr_bar_redraw(AppState*) { STANDIN(); return 0; }
