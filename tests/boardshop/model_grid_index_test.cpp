@@ -89,13 +89,15 @@ TEST(ModelGridIndex, RandomQueriesAgreeWithBruteForce)
             ++seen[*static_cast<int*>(r->w1)];
             ASSERT_LT(++returned, 1000);
         }
-        if (q == 0)
+        if (q == 0) {
             EXPECT_EQ(int(seen.size()), filed);
+        }
         for (auto [id, n] : seen)
             EXPECT_EQ(n, 1) << "reference " << id << " came back " << n << " times";
         for (int i = 0; i < 300; ++i) {
-            if (geo_boxes_overlap(&boxes[i], &query) && geo_boxes_overlap(&boxes[i], &extents))
+            if (geo_boxes_overlap(&boxes[i], &query) && geo_boxes_overlap(&boxes[i], &extents)) {
                 EXPECT_EQ(seen.count(i), 1u) << "query " << q << " missed box " << i;
+            }
         }
     }
 }
