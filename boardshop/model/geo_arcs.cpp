@@ -7,7 +7,7 @@
 
 #include "model/geo_internal.h"
 #include "model/model.h"
-#include "model/vtx_interim.h"
+#include "model/records.h"
 
 using geo::kEps;
 using geo::round32;

@@ -9,7 +9,7 @@
 #include "frame/frame.h"
 #include "model/geo_internal.h"
 #include "model/model.h"
-#include "model/vtx_interim.h"
+#include "model/records.h"
 #include "poly/poly.h"
 
 using geo::kEps;

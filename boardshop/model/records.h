@@ -21,6 +21,10 @@ struct VertexNode {
     VertexNode* next;   // the last vertex's next is the first
 };
 
+// Walking read-only vertex lists.
+inline const VertexNode* vtx_next(const VertexNode* v) { return vtx_next(const_cast<VertexNode*>(v)); }
+inline int vtx_count(const ListHead* list) { return vtx_count(const_cast<ListHead*>(list)); }
+
 constexpr std::uint8_t kLinkFirst = 0;
 constexpr std::uint8_t kLinkLast = 1;
 constexpr std::uint8_t kLinkMiddle = 2;

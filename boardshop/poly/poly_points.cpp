@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/vtx_interim.h"
+#include "model/records.h"
 #include "poly/poly.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/vtx_interim.h"
+#include "model/records.h"
 #include "oracles.h"
 
 namespace geo_test {
