@@ -56,7 +56,7 @@ int ring_walk(ListHead* ring, const Box* box, std::int32_t x, std::int32_t y, Db
             *out = DbPoint{v->x, v->y};
             return mark_result(vtx_is_marked(v));
         }
-        if (geo_segment_in_box(prev->x, prev->y, v->x, v->y, box)) {
+        if (geo_segment_crosses_box_edge(prev->x, prev->y, v->x, v->y, box)) {
             *out = segment_nearest(DbPoint{prev->x, prev->y}, DbPoint{v->x, v->y}, x, y);
             return mark_result(vtx_is_marked(prev) || vtx_is_marked(v));
         }

@@ -66,11 +66,11 @@ TEST(ModelRefs, ReleasingAListSplicesItOntoTheFreeList)
 TEST(ModelRefs, EqualityIgnoresDropMarkAndPurgeRemovesOnlyMarked)
 {
     Refs f;
-    int objects[3];
-    ItemRef* a = ref_append_new(&f.list, ref_new(4, &objects[0], nullptr, nullptr, nullptr));
-    ItemRef* b = ref_append_new(&f.list, ref_new(4, &objects[1], nullptr, nullptr, nullptr));
-    ItemRef* c = ref_append_new(&f.list, ref_new(4, &objects[2], nullptr, nullptr, nullptr));
-    ItemRef* probe = ref_new(4, &objects[1], nullptr, nullptr, nullptr);
+    int objects[3];  // alignment-pin references: purging touches no object
+    ItemRef* a = ref_append_new(&f.list, ref_new(36, &objects[0], nullptr, nullptr, nullptr));
+    ItemRef* b = ref_append_new(&f.list, ref_new(36, &objects[1], nullptr, nullptr, nullptr));
+    ItemRef* c = ref_append_new(&f.list, ref_new(36, &objects[2], nullptr, nullptr, nullptr));
+    ItemRef* probe = ref_new(36, &objects[1], nullptr, nullptr, nullptr);
     EXPECT_EQ(ref_list_purge(&f.list), 0);
     EXPECT_EQ(ref_list_count(&f.list), 3);
     ref_mark_drop(b);

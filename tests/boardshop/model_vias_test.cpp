@@ -3,6 +3,7 @@
 #include "model/records.h"
 
 #include "cmd_test_util.h"
+#include "model_journal_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,10 @@
 
 namespace {
 
+// Journalling in editor 2, whose journal no other editor clears.
 AppState* journal_state(const char* name)
 {
-    AppState* s = cmd_test::make_state(name);
-    app_editor_docs_create(s);
-    s->design = app_design();
-    s->settings->undo_on = 1;
-    undo_init(s);
-    undo_set_recording(1);
+    AppState* s = model_test::journal_state(name);
     undo_switch_editor(s, s->current_editor, 2);
     s->current_editor = 2;
     return s;
