@@ -40,13 +40,6 @@ T* zalloc()
 std::int32_t mils(double v) { return std::int32_t(v * kDbPerMil + (v >= 0 ? 0.5 : -0.5)); }
 std::int32_t mm(double v) { return std::int32_t(v * kDbPerMm + (v >= 0 ? 0.5 : -0.5)); }
 
-ListHead* padstack_table_new()
-{
-    ListHead* table = lst_new_counted();
-    for (int i = 0; i < kPadstackEntries; ++i)
-        pst_table_append(table);
-    return table;
-}
 
 }  // namespace
 
@@ -117,8 +110,8 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     app_lists_clear(s);
 
     // 5.
-    s->padstack_tables[0] = padstack_table_new();
-    s->padstack_tables[1] = padstack_table_new();
+    s->padstack_tables[0] = pst_table_new(kPadstackEntries);
+    s->padstack_tables[1] = pst_table_new(kPadstackEntries);
 
     // 6.
     std::memset(s->session->rel_origin, 0, sizeof s->session->rel_origin);
@@ -160,7 +153,7 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     s->ready = 1;
     s->ready2 = 1;
     undo_set_recording(0);
-    pst_table_clear(s->padstack_tables[0]);
+    pst_reset_all(s->padstack_tables[0]);
     app_sr_clear_table();
     autofilm_reset();
     file_kind_init(s);
@@ -562,7 +555,7 @@ void reset_design(AppState* state)
     font_list_reset(state);
     s->current_font = nullptr;
     notes_reset(state);
-    pst_table_clear(state->padstack_tables[0]);
+    pst_reset_all(state->padstack_tables[0]);
     if (state->apertures)
         aper_table_reset(state->apertures);
     autofilm_reset();

@@ -4,6 +4,9 @@
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "macro/macro.h"
+#include "plat/testdriver.h"
+
+#include <string>
 
 namespace {
 
@@ -28,6 +31,26 @@ const MacroBinding* binding_of(int id)
 
 CmdMacroTrace g_trace = nullptr;
 
+// "Token@ a1 ... text": the arguments its argument types name.
+std::string macro_log_line(int id, const int* args, const char* text)
+{
+    std::uint32_t token = cmd_token_of_macro_command(std::uint32_t(id));
+    const char* name = token ? cmd_token_name(token) : nullptr;
+    const char* types = token ? cmd_token_arg_types(token) : nullptr;
+    std::string line = name ? name : std::to_string(id);
+    for (int k = 0; k < 5; ++k) {
+        if (types && types[k] != '0' && types[k] != 0) {
+            line += ' ';
+            line += std::to_string(args[k]);
+        }
+    }
+    if (text && (!types || types[5] != '0')) {
+        line += ' ';
+        line += text;
+    }
+    return line;
+}
+
 }  // namespace
 
 void cmd_macro_set_trace(CmdMacroTrace trace)
@@ -41,6 +64,8 @@ void cmd_macro_post(AppState* state, int id, int a1, int a2, int a3, int a4, int
         g_trace(state, id, a1, text);
     // The recorder sees every command, recording or not, and decides itself.
     mac_record_command(state, id, a1, a2, a3, a4, a5, text);
+    const int args[5] = {a1, a2, a3, a4, a5};
+    plat::log_macro_command(macro_log_line(id, args, text));
     cmd_macro_exec(state, id, a1, a2, a3, a4, a5, text);
 }
 

@@ -26,6 +26,7 @@ struct SelectionFilter;   // current selection filter
 struct FontRec;           // stroke, shape or TrueType font
 struct NcDrillReportSettings;
 struct LayerRec;          // a layer of the design or of the Symbol editor
+struct PadstackTable;     // padstacks numbered 0..9999 and their tool table
 
 // ---- sizes and codes ------------------------------------------------------
 constexpr int kPathSize = 261;          // a path and its NUL
@@ -125,7 +126,7 @@ struct AppState {
     SymDrillSettings* sym_drill;
     ApertureOptions* aperture_options;
     DeferredRun* deferred_run;
-    ListHead* padstack_tables[2];       // counted heads, 10,000 entries each
+    PadstackTable* padstack_tables[2];  // 10,000 padstacks each
     ListHead* current_list;             // first of the two lists
     ListHead* lists[2];
     std::int32_t further[16];           // owned by the Parts that use them

@@ -588,7 +588,7 @@ DbPoint geo_box_corner(const Box* box, int corner);
 // new vertex list: the outline's part inside the box (vertex types 1 inside,
 // 3 on the boundary, 0 closing); null when nothing remains
 ListHead* geo_clip_polygon(const ListHead* list, const Box* box);
-// resets both grids of the spatial index unless already empty
+// grid_init on the first call, then grid_clear of both grids
 void grid_index_reset();
 // draws every entry of the highlight list
 int hilite_list_draw(AppState* app);
@@ -651,46 +651,351 @@ int lyr_type(LayerRec* layer);
 PadNode* pad_first(ListHead* list);
 // the pad list of the current editor
 ListHead* pad_list_of_editor(AppState* app, int* flag);
-// point of the object nearest (x, y); 1 when there is none
-int pick_hit_point(AppState* app, std::int32_t x, std::int32_t y,
-                   std::int32_t radius, ItemRef* ref, DbPoint* point);
-// moves the cursor to the object's nearest snap point
-int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y,
-                            std::int32_t tolerance, ItemRef* ref);
-// in-use mark
-int pst_is_used(Padstack* padstack);
-// 1 when no layer entry has a D-code
-int pst_is_undefined(Padstack* padstack);
-// address of the name text
-const char* pst_name(Padstack* padstack);
 // recomputes the in-use mark of every padstack
 int pst_mark_used_all(AppState* app);
-// appends a new empty entry; null when memory runs out
-Padstack* pst_table_append(ListHead* table);
-// clears each entry's layer data
-int pst_table_clear(ListHead* table);
 // clears the step-redo flag, greys item 301 unless redo is possible
 int redo_menu_step_off(AppState* app);
-// sets the highlight bit of the referenced object
-int ref_highlight(ItemRef* ref);
-// highlights every reference; 1 when every kind was handled
-int ref_list_highlight(ListHead* list);
+// Padstack tables (model/padstacks.cpp): a chain of reusable records
+// numbered from 0, with the NC tool table their drill tools refer to.
+struct PadstackLayerEntry;
+struct PadstackTable {
+    Padstack* first;
+    Padstack* last;
+    NcToolTable* tools;
+};
+Padstack* pst_new();
+// zeroes and initialises a record embedded elsewhere
+Padstack* pst_init(Padstack* padstack);
+// frees entries and attributes, not the record
+int pst_release(Padstack* padstack);
+void pst_free(Padstack* padstack);
+int pst_clear(Padstack* padstack);
+// a table of that many cleared records
+PadstackTable* pst_table_new(int entries);
+void pst_table_free(PadstackTable* table);
+Padstack* pst_list_append_new(PadstackTable* table);
+int pst_reset_all(PadstackTable* table);
+// 0-based; an index below 1 gives the first
+Padstack* pst_nth(PadstackTable* table, int index);
+int pst_clear_nth(PadstackTable* table, int index);
+// -1 when the layer has no entry
+int pst_dcode_of_layer(Padstack* padstack, LayerRec* layer);
+// D-code -1 removes the entry; a missing entry is appended
+int pst_set_layer_dcode(Padstack* padstack, LayerRec* layer, int dcode);
+int pst_remove_layer(Padstack* padstack, LayerRec* layer);
+int pst_remove_entry(Padstack* padstack, PadstackLayerEntry* entry);
+int pst_free_entries(Padstack* padstack);
+// 1 when no entry has a D-code (also for null)
+int pst_is_undefined(Padstack* padstack);
+int pst_uses_layer(PadstackTable* table, LayerRec* layer);
+int pst_uses_any_layer(AppState* app, Padstack* padstack);
+// the second tool when set, else the first; 0 none
+int pst_drill_tool(Padstack* padstack);
+int pst_has_plated_drill(Padstack* padstack);
+int pst_drill_override(Padstack* padstack, std::int32_t* size);
+// sizes of 0 or less are ignored
+int pst_set_drill_override(Padstack* padstack, std::int32_t size);
+int pst_clear_drill_override(Padstack* padstack);
+int pst_set_drill_tools(AppState* app, int index, int tool, int alt_tool, int unplated);
+int pst_set_drill_tools_plated(AppState* app, int index, int tool, int alt_tool);
+int pst_set_drill_tools_unplated(AppState* app, int index, int tool, int alt_tool);
+int pst_is_plated(Padstack* padstack);
+int pst_is_unplated(Padstack* padstack);
+int pst_set_plated(Padstack* padstack);
+int pst_set_unplated(Padstack* padstack);
+int pst_is_used(Padstack* padstack);
+int pst_set_used(Padstack* padstack, int used);
+int pst_table_has_free(AppState* app);
+int pst_any_used_plated_drill(PadstackTable* table);
+int pst_any_used_unplated_drill(PadstackTable* table);
+// index of the first padstack with a drill tool, -1 none
+int pst_first_with_drill(PadstackTable* table);
+// the name text, null for none
+const char* pst_name(Padstack* padstack);
+// keeps at most 15 characters
+int pst_set_name(Padstack* padstack, const char* text);
+int pst_set_name_nth(AppState* app, int index, const char* text);
+int pst_layers_equal(Padstack* a, Padstack* b);
+int pst_equal(Padstack* a, Padstack* b);
+int pst_copy(Padstack* dst, Padstack* src);
+Padstack* pst_find_layers_equal(PadstackTable* table, Padstack* padstack);
+Padstack* pst_find_equal(PadstackTable* table, Padstack* padstack);
+Padstack* pst_find_blank_unused(PadstackTable* table);
+// union of the apertures flashed at (x, y)
+Box* pst_extents(Box* out, AppState* app, Padstack* padstack, std::int32_t x, std::int32_t y);
+ListHead* pst_attributes(Padstack* padstack);
+// "%-4d %s" (number, name); stores the number in *entry
+int pst_list_line(char* line, int line_size, Padstack* padstack, int* entry, int number);
+
+// Where references lie (model/refs_place.cpp).
+// a footprint point mapped into place: mirror, rotation, then offset
+DbPoint cmp_place_point(Component* component, DbPoint point);
+// pins and pads: their location (placed); (0, 0) for other kinds
+DbPoint ref_location(ItemRef* ref);
+// 1 and the object's box; 0 for a kind without extents
+int ref_extents(AppState* app, ItemRef* ref, Box* out);
+// union of every reference's box; 0 as soon as one has none
+int ref_list_extents(AppState* app, ListHead* list, Box* out);
+// the point to snap to: 1 none, 7 on a highlighted object, 0 otherwise
+int ref_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref,
+                   DbPoint* out);
+inline int pick_hit_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t radius, ItemRef* ref,
+                          DbPoint* point)
+{
+    return ref_snap_point(app, x, y, radius, ref, point);
+}
+// ref_snap_point, then moves the cursor there and shows its position
+int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
+// 1 when the referenced pin or pad counts as a surface-mount feature
+int ref_is_smd(AppState* app, LayerRec* layer, ItemRef* ref);
+// Pins (model/pins.cpp): the pin's D-code on a layer, -1 none
+int pin_dcode_on_layer(CompPin* pin, LayerRec* layer);
+// on the layer's mirror partner for a mirrored component
+int pin_dcode_on_layer_placed(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
+
+// Vias (model/vias.cpp): journalled creation and deletion in counted lists.
+// appends a new via; allocation failure ends the program
+Via* via_create(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+// unlinks a via and journals or frees it; the via that followed
+Via* via_delete(AppState* app, ListHead* list, Via* via);
+int via_list_delete_all(AppState* app, ListHead* list);
+// not journalled
+int via_move_to_list(Via* via, ListHead* source, ListHead* destination);
+int via_get(Via* via, DbPoint* location, Padstack** padstack, NetRec** net);
+int via_set(Via* via, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+DbPoint via_location(Via* via);
+int via_work_mark(Via* via);
+int via_set_work_mark(Via* via, int mark);
+int via_is_highlighted(Via* via);
+Via* via_highlight(Via* via);
+Via* via_unhighlight(Via* via);
+// the next number of the design's via counter
+int via_assign_id(AppState* app, Via* via);
+int via_id_raise(AppState* app, std::int32_t id);
+int via_id_reset(AppState* app);
+// null for id 0
+Via* via_find_by_id(ListHead* list, std::int32_t id);
+// Pin labels: one process-wide list; texts keep at most 7 characters.
+// kind 6 pad, 7 via; an existing entry for the object gets the new text
+int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text);
+void pinlbl_clear();
+// the entry's text, null when none
+const char* pinlbl_find(int kind, Via* via, PadNode* pad);
+int pinlbl_count();
+// 1 when not empty and every entry is a pad on a Bottom layer
+int pinlbl_all_bottom_pads();
+int pinlbl_set_numbering();
+int pinlbl_clear_numbering();
+int pinlbl_numbering();
+
+// Shape distances (model/distances.cpp): signed database units, positive a
+// gap, 0 touching, negative (where stated) inside; the two nearest points,
+// first on the first shape, are not set when the shapes meet.
+int feat_keep_min(std::int32_t d, DbPoint p, std::int32_t* best, DbPoint* best_point);
+int feat_keep_min_pair(std::int32_t d, DbPoint p1, DbPoint p2, std::int32_t* best, DbPoint* best1, DbPoint* best2);
+// 715000000 for fewer than two vertices
+std::int32_t geo_point_polyline_distance(std::int32_t x, std::int32_t y, ListHead* vertices, DbPoint* nearest);
+// negative inside
+std::int32_t geo_point_box_distance(std::int32_t x, std::int32_t y, const Box* box, DbPoint* nearest);
+// negative inside the arc's circle when the nearest point is on the arc
+std::int32_t geo_point_arc_distance(std::int32_t x, std::int32_t y, const ArcGeom* arc, DbPoint* nearest);
+std::int32_t geo_segment_segment_distance(std::int32_t ax0, std::int32_t ay0, std::int32_t ax1, std::int32_t ay1,
+                                          std::int32_t bx0, std::int32_t by0, std::int32_t bx1, std::int32_t by1,
+                                          DbPoint* on_a, DbPoint* on_b);
+// negative when both ends lie in the box
+std::int32_t geo_segment_box_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      const Box* box, DbPoint* on_box, DbPoint* on_segment);
+// negative when the segment lies inside the circle
+std::int32_t geo_segment_circle_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                         std::int32_t cx, std::int32_t cy, std::int32_t r, DbPoint* on_segment,
+                                         DbPoint* on_circle);
+std::int32_t geo_segment_arc_distance(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                      const ArcGeom* arc, DbPoint* on_segment, DbPoint* on_arc);
+std::int32_t geo_box_arc_distance(const Box* box, const ArcGeom* arc, DbPoint* on_box, DbPoint* on_arc);
+// negative when one box contains the other
+std::int32_t geo_box_box_distance(const Box* a, const Box* b, DbPoint* on_a, DbPoint* on_b);
+// negative when one circle lies inside the other
+std::int32_t geo_circle_circle_distance(std::int32_t c1x, std::int32_t c1y, std::int32_t r1, std::int32_t c2x,
+                                        std::int32_t c2y, std::int32_t r2, DbPoint* on_1, DbPoint* on_2);
+std::int32_t geo_circle_arc_distance(std::int32_t cx, std::int32_t cy, std::int32_t r, const ArcGeom* arc,
+                                     DbPoint* on_arc, DbPoint* on_circle);
+std::int32_t geo_arc_arc_distance(const ArcGeom* a, const ArcGeom* b, DbPoint* on_a, DbPoint* on_b);
+// a round tool of diameter w, or a w by h rectangle (polygonal) at (tx, ty)
+std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int polygonal, std::int32_t w,
+                                          std::int32_t h, std::int32_t tx, std::int32_t ty, DbPoint* nearest);
+// a segment drawn with such a tool; the nearest point of the stroke
+std::int32_t feat_point_stroke_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
+                                        std::int32_t x1, std::int32_t y1, int polygonal, std::int32_t w,
+                                        std::int32_t h, DbPoint* nearest);
+
+// Grid index (model/grid_index.cpp): grids 0 and 1, levels 0..3 of
+// 1, 2 x 2, 4 x 4 and 8 x 8 cells over the extents given to grid_build.
+struct GridCell;
+int grid_alloc_levels();
+void grid_cell_init(GridCell* cell, int grid, int level, int column, int row);
+// once at program start; 0 when memory runs out
+int grid_init();
+// returns every filed reference to the free list
+int grid_clear(int grid);
+// empties the grid and lays its cells over the extents
+int grid_build(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
+GridCell* grid_root(int grid);
+GridCell* grid_cell_at(int grid, int level, int row, int column);
+// the point clamped into the extents; an axis narrower than 2^level is one band
+int grid_point_index(int grid, std::int32_t x, std::int32_t y, int level, int* row, int* column);
+GridCell* grid_cell_of_point(int grid, int level, std::int32_t x, std::int32_t y);
+// the finest cell holding the whole box; null outside the extents
+GridCell* grid_cell_for_box(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
+int grid_insert(int grid, ItemRef* ref, const Box* box);
+// files a copy under the object's box
+int grid_insert_ref(AppState* app, int grid, ItemRef* ref);
+// the first equal filed reference, unlinked; null when none
+ItemRef* grid_remove(int grid, ItemRef* ref, const Box* box);
+ItemRef* grid_remove_ref(AppState* app, int grid, ItemRef* ref);
+GridCell* grid_next_cell(int grid, int level, int column, int row, int first_column, int last_column, int first_row,
+                         int last_row);
+// every reference filed in the cells the box touches, each once
+ItemRef* spatial_grid_query_first(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                                  std::int32_t miny, GridCell** cursor);
+ItemRef* grid_query(int grid, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                    ItemRef* current, GridCell** cursor);
+ListHead* grid_cell_refs(GridCell* cell);
+int grid_cell_level(GridCell* cell);
+
+// Item references (model/refs.cpp). Every operation accepts null references
+// and lists; constructors give null when memory runs out.
+struct RefGroup;
+ItemRef* ref_alloc();
+ItemRef* ref_new(int kind, void* w1, void* w2, void* w3, void* w4);
+ItemRef* ref_copy(ItemRef* ref);
+// appends; releases the reference and gives null when that fails
+ItemRef* ref_append_new(ListHead* list, ItemRef* ref);
+ItemRef* ref_make_item(ListHead* list, Item* item);
+ItemRef* ref_make_item_on_layer(ListHead* list, Item* item, LayerRec* layer);
+ItemRef* ref_make_footprint_pin(FootprintDef* footprint, CompPin* pin);
+ItemRef* ref_make_comp_pin(Component* component, CompPin* pin);
+ItemRef* ref_make_comp_pin_on_layer(Component* component, CompPin* pin, LayerRec* layer);
+ItemRef* ref_make_component(Component* component);
+ItemRef* ref_make_net(NetRec* net);
+ItemRef* ref_make_net_item(NetRec* net, Item* item);
+ItemRef* ref_make_net_member(NetRec* net, void* member);
+ItemRef* ref_make_pad(PadNode* pad);
+ItemRef* ref_make_pad_on_layer(PadNode* pad, LayerRec* layer);
+ItemRef* ref_make_via(ListHead* list, Via* via);
+ItemRef* ref_make_via_on_layer(ListHead* list, Via* via, LayerRec* layer);
+ItemRef* ref_make_marker();
+ItemRef* ref_make_vertex(ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_segment(ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_comp_refdes(Component* component, Item* item);
+ItemRef* ref_make_comp_device(Component* component, Item* item);
+ItemRef* ref_make_comp_graphic(Component* component, Item* item);
+ItemRef* ref_make_poly_vertex(ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_poly_segment(ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_void_vertex(ListHead* list, Item* item, Item* hole, VertexNode* vertex);
+ItemRef* ref_make_void_vertex(ListHead* list, Item* item, Item* hole);
+ItemRef* ref_make_void_segment(ListHead* list, Item* item, Item* hole, VertexNode* start);
+ItemRef* ref_make_void_whole(ListHead* list, Item* item, Item* hole);
+ItemRef* ref_make_comp_pad(Component* component, PadNode* pad);
+ItemRef* ref_make_align_pin(AlignPin* pin);
+ItemRef* ref_make_test_point(void* point, NetRec* net);
+ItemRef* ref_make_fixture_obj(void* object, Fixture* fixture);
+ItemRef* ref_make_fixture_point(void* point, Fixture* fixture);
+ItemRef* ref_make_fixture_obj2(void* object, Fixture* fixture);
+ItemRef* ref_make_nc_path(LayerRec* layer, NcPath* path);
+ItemRef* ref_make_nc_vertex(LayerRec* layer, NcPath* path, NcLoc* location);
+ItemRef* ref_make_symbol(ListHead* list, SymInst* instance);
+ItemRef* ref_make_drill_seq(ListHead* list, SymDrillSeq* sequence);
+ItemRef* ref_make_drill_hit(ListHead* list, SymDrillHit* hit);
+ItemRef* ref_make_step_image(ListHead* list, StepImage* image);
+// appending twins: the list to append to comes first
+ItemRef* ref_make_item_to(ListHead* to, ListHead* list, Item* item);
+ItemRef* ref_make_item_on_layer_to(ListHead* to, ListHead* list, Item* item, LayerRec* layer);
+ItemRef* ref_make_comp_pin_to(ListHead* to, Component* component, CompPin* pin);
+ItemRef* ref_make_comp_pin_on_layer_to(ListHead* to, Component* component, CompPin* pin, LayerRec* layer);
+ItemRef* ref_make_component_to(ListHead* to, Component* component);
+ItemRef* ref_make_pad_to(ListHead* to, PadNode* pad);
+ItemRef* ref_make_pad_on_layer_to(ListHead* to, PadNode* pad, LayerRec* layer);
+ItemRef* ref_make_via_to(ListHead* to, ListHead* list, Via* via);
+ItemRef* ref_make_via_on_layer_to(ListHead* to, ListHead* list, Via* via, LayerRec* layer);
+ItemRef* ref_make_marker_to(ListHead* to);
+ItemRef* ref_make_comp_pad_to(ListHead* to, Component* component, PadNode* pad);
+// returns one reference to the free list
+int ref_release(ItemRef* ref);
+// splices the whole list onto the free list and clears the head
+int ref_release_list(ListHead* list);
+// frees every reference of the free list
+void ref_pool_free();
 // appends at the end; null on a null list
 ItemRef* ref_list_append(ListHead* list, ItemRef* ref);
 // moves every reference; 0 without a destination
 int ref_list_append_list(ListHead* source, ListHead* destination);
-// first equal reference (kind and words), or null
-ItemRef* ref_list_find(ListHead* list, ItemRef* ref);
 // unlinks a reference; null when absent
 ItemRef* ref_list_remove(ListHead* list, ItemRef* ref);
-// marks the reference for the next purge
+ItemRef* ref_list_pop(ListHead* list);
+// moves the references of one kind in order; the number moved
+int ref_list_move_kind(ListHead* source, ListHead* destination, int kind);
+int ref_list_count(ListHead* list);
+// 1 for a null or empty list
+int lst_is_empty(ListHead* list);
+// kind and the four slots equal (links and drop marks aside)
+int ref_equal(ItemRef* a, ItemRef* b);
+// first equal reference, or null
+ItemRef* ref_list_find(ListHead* list, ItemRef* ref);
 int ref_mark_drop(ItemRef* ref);
-// frees every reference of the free list
-void ref_pool_free();
-// returns one reference to the free pool
-int ref_release(ItemRef* ref);
-// returns every reference of the list to the pool and clears the head
-int ref_release_list(ListHead* list);
+int ref_unmark_drop(ItemRef* ref);
+// unhighlights, unlinks and releases the marked references; 1 when any
+int ref_list_purge(ListHead* list);
+// the object slots of each kind; null when the kind carries none
+Item* ref_item(ItemRef* ref);
+int ref_set_item(ItemRef* ref, Item* item);
+ListHead* ref_owner_list(ItemRef* ref);
+Component* ref_component(ItemRef* ref);
+FootprintDef* ref_footprint(ItemRef* ref);
+CompPin* ref_pin(ItemRef* ref);
+NetRec* ref_net(ItemRef* ref);
+PadNode* ref_pad(ItemRef* ref);
+int ref_set_pad(ItemRef* ref, PadNode* pad);
+Via* ref_via(ItemRef* ref);
+ListHead* ref_via_list(ItemRef* ref);
+VertexNode* ref_vertex(ItemRef* ref);
+VertexNode* ref_end_vertex(ItemRef* ref);
+Item* ref_void(ItemRef* ref);
+LayerRec* ref_stored_layer(ItemRef* ref);
+AlignPin* ref_align_pin(ItemRef* ref);
+void* ref_test_point(ItemRef* ref);
+void* ref_fixture_obj(ItemRef* ref);
+void* ref_fixture_obj2(ItemRef* ref);
+Fixture* ref_fixture(ItemRef* ref);
+void* ref_fixture_point(ItemRef* ref);
+NcPath* ref_nc_path(ItemRef* ref);
+NcLoc* ref_nc_vertex(ItemRef* ref);
+SymInst* ref_symbol_instance(ItemRef* ref);
+SymDrillSeq* ref_drill_sequence(ItemRef* ref);
+SymDrillHit* ref_drill_hit(ItemRef* ref);
+StepImage* ref_step_image(ItemRef* ref);
+// the list slot of symbol, drill and step-image references
+ListHead* ref_object_list(ItemRef* ref);
+// the layer the referenced object lies on, or null
+LayerRec* ref_object_layer(ItemRef* ref);
+// 1 when the kind is handled (also with an empty slot)
+int ref_set_highlight(ItemRef* ref, int on);
+int ref_highlight(ItemRef* ref);
+int ref_unhighlight(ItemRef* ref);
+// stops at the first unhandled kind with 0
+int ref_list_set_highlight(ListHead* list, int on);
+int ref_list_highlight(ListHead* list);
+int ref_list_unhighlight(ListHead* list);
+int ref_is_highlighted(ItemRef* ref);
+// groups of reference lists, each with a creator's tag
+RefGroup* refgrp_add(ListHead* groups, int tag);
+ListHead* refgrp_refs(RefGroup* group);
+int refgrp_tag(RefGroup* group);
+// frees the group and its list; returns the following group
+RefGroup* refgrp_remove(ListHead* groups, RefGroup* group);
+// frees every group and the head
+int refgrp_free_all(ListHead* groups);
+int refgrp_any_nonempty(ListHead* groups);
+int refgrp_count_nonempty(ListHead* groups);
 // draws the target marker at the last found position
 int search_marker_draw(AppState* app);
 // recording off, then frees the current editor's journal
@@ -785,8 +1090,6 @@ inline int unit_resolution(int unit_system)
 // document is marked modified and the toolbar shows the new texts
 int unit_set_current(AppState* app, int unit);
 int unit_set_resolution(AppState* app, int resolution);
-// unlinks a via and journals or frees it
-int via_delete(AppState* app, ListHead* list, Via* via);
 // frees every vertex and, when asked, the head
 int vtx_list_free(ListHead* list, int free_head);
 // new zeroed counted vertex list head

@@ -21,6 +21,10 @@ struct VertexNode {
     VertexNode* next;   // the last vertex's next is the first
 };
 
+// Walking read-only vertex lists.
+inline const VertexNode* vtx_next(const VertexNode* v) { return vtx_next(const_cast<VertexNode*>(v)); }
+inline int vtx_count(const ListHead* list) { return vtx_count(const_cast<ListHead*>(list)); }
+
 constexpr std::uint8_t kLinkFirst = 0;
 constexpr std::uint8_t kLinkLast = 1;
 constexpr std::uint8_t kLinkMiddle = 2;
@@ -208,4 +212,74 @@ struct UndoNode {
     UndoRec* rec;
     UndoNode* prev;
     UndoNode* next;
+};
+
+// One layer's aperture of a padstack.
+struct PadstackLayerEntry {
+    PadstackLayerEntry* next;
+    LayerRec* layer;
+    std::int32_t dcode;  // aperture-table index, -1 none
+};
+
+// Which aperture a multi-layer feature flashes on each layer, and its drill.
+struct Padstack {
+    Padstack* next;
+    PadstackLayerEntry* layers_first;
+    PadstackLayerEntry* layers_last;
+    std::int32_t number;  // index in its table, 0..9999
+    char name[16];        // at most 15 characters
+    std::int32_t drill_tool;      // 0 none
+    std::int32_t drill_tool_alt;  // used instead when non-zero
+    std::int32_t layer_set;       // blind or buried set; -1 through
+    std::int32_t drill_size_override;
+    ListHead* attributes;
+    std::uint8_t in_use;
+    std::uint8_t unplated;
+    std::uint8_t has_drill_override;
+};
+
+// A padstack placed at a point.
+struct Via {
+    std::int32_t x, y;
+    std::int32_t via_id;      // 0 until assigned
+    std::uint8_t flags;       // bit 7 highlight
+    std::uint8_t work_mark;
+    Padstack* padstack;
+    NetRec* net;              // 0 for a loose via
+    Via* next;
+};
+
+// A pin of a footprint or of a placed component.
+struct CompPin {
+    char name[8];  // at most 7 characters
+    std::int32_t pst_number;
+    std::int32_t x, y;  // relative to the footprint's anchor
+    std::int32_t pin_id;
+    std::uint8_t flags;  // bit 7 highlight
+    std::uint8_t kind;   // 1 single D-code (surface), 2 padstack
+    std::uint8_t side;   // kind 1: 0 top, 1 bottom
+    std::int32_t smt_dcode;  // kind 1: aperture-table index; -1 otherwise
+    Padstack* padstack;      // kind 2
+    NetRec* net;
+    CompPin* next;
+};
+
+// A footprint placed at a point with a rotation and a mirror code.
+struct Component {
+    std::int32_t x, y;
+    double rotation;      // degrees, counter-clockwise
+    std::int32_t mirror;  // 0 none, 1 negate y, 2 negate x
+    Box box;
+    FootprintDef* footprint;
+    ListHead* pads;
+    ListHead* graphics;
+    ListHead* pins;
+    ListHead* refdes_items;
+    ListHead* device_items;
+    ListHead* attributes;
+    char* refdes;
+    char* device_name;
+    std::uint8_t flags;  // bit 7 highlight
+    std::uint8_t group;
+    Component* next;
 };

@@ -25,7 +25,6 @@ int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
 int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
 int fp_name_cut(char*) { STANDIN(); return 0; }
-void grid_index_reset() { STANDIN(); }
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_close(AppState*) { STANDIN(); return 0; }
 int lyr_bar_redraw(AppState*) { STANDIN(); return 0; }
@@ -42,36 +41,8 @@ LayerSet* lyr_set_find_by_type(LayerSetList*, int)
 }
 void* lyr_set_first_member(LayerSet*) { STANDIN(); return nullptr; }
 void* lyr_set_next_member(void*) { STANDIN(); return nullptr; }
-int pick_hit_point(AppState*, std::int32_t, std::int32_t, std::int32_t,
-                   ItemRef*, DbPoint*)
-{
-    STANDIN();
-    return 1;
-}
-int pick_snap_cursor_to_ref(AppState*, std::int32_t, std::int32_t,
-                            std::int32_t, ItemRef*)
-{
-    STANDIN();
-    return 0;
-}
-int pst_is_used(Padstack*) { STANDIN(); return 0; }
-int pst_is_undefined(Padstack*) { STANDIN(); return 0; }
-const char* pst_name(Padstack*) { STANDIN(); return nullptr; }
 int pst_mark_used_all(AppState*) { STANDIN(); return 0; }
-Padstack* pst_table_append(ListHead*) { STANDIN(); return nullptr; }
-int pst_table_clear(ListHead*) { STANDIN(); return 0; }
-int ref_highlight(ItemRef*) { STANDIN(); return 0; }
-int ref_list_highlight(ListHead*) { STANDIN(); return 0; }
-ItemRef* ref_list_append(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
-int ref_list_append_list(ListHead*, ListHead*) { STANDIN(); return 0; }
-ItemRef* ref_list_find(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
-ItemRef* ref_list_remove(ListHead*, ItemRef*) { STANDIN(); return nullptr; }
-int ref_mark_drop(ItemRef*) { STANDIN(); return 0; }
-void ref_pool_free() { STANDIN(); }
-int ref_release(ItemRef*) { STANDIN(); return 0; }
-int ref_release_list(ListHead*) { STANDIN(); return 0; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
-int via_delete(AppState*, ListHead*, Via*) { STANDIN(); return 0; }
 int cmd_attribute_table(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_edit_attributes_component(AppState*, int, int, int, int)
 {
@@ -224,29 +195,6 @@ int cmp_set_list(Component*, int, ListHead*)
 }
 
 int cmp_set_attrs(Component*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int via_list_relink(ListHead*, Via*, Via*, Via*)
-{
-    STANDIN();
-    return 0;
-}
-
-int via_list_unlink_at(ListHead*, Via*, Via*, Via*)
-{
-    STANDIN();
-    return 0;
-}
-
-void via_free(Via*)
-{
-    STANDIN();
-}
-
-int via_swap_padstack(Via*, Padstack**)
 {
     STANDIN();
     return 0;

@@ -31,10 +31,9 @@ struct StandInCase {
 };
 
 const StandInCase kStandIns[] = {
-    {"ref_list_find", [] { return ref_list_find(nullptr, nullptr) == nullptr; }},
+    {"pst_mark_used_all", [] { return pst_mark_used_all(nullptr) == 0; }},
     {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
-    {"pick_hit_point",
-     [] { return pick_hit_point(nullptr, 0, 0, 0, nullptr, nullptr) == 1; }},
+    {"cmp_delete", [] { return cmp_delete(nullptr, nullptr, nullptr, 0) == 0; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
     {"apt_table_highest", [] { return apt_table_highest(nullptr) == -1; }},
     {"font_find_simple", [] { return font_find_simple(nullptr) == nullptr; }},

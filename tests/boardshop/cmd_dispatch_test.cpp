@@ -347,6 +347,19 @@ TEST_F(CmdDispatch, FunctionKeySlotsAndContextHelp)
     EXPECT_EQ(log(), "");
 }
 
+TEST_F(CmdDispatch, PostedMacroCommandsReachTheDriverLog)
+{
+    cmd_macro_post(s, 10063, 0, 0, 0, 0, 0, nullptr);
+    cmd_macro_post(s, 10012, 7, 0, 0, 0, 0, "gaps.txt");
+    std::vector<std::string> posted;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            posted.push_back(e.text);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], "over_under@");
+    EXPECT_EQ(posted[1], "read_gapfile@ 7 gaps.txt");
+}
+
 TEST_F(CmdDispatch, ExecutorShowsObsoleteAndUnbuiltCommandsAndIgnoresTheRest)
 {
     plat::expect_box("Macro Error", plat::kDefaultButton);

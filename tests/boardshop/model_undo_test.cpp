@@ -11,6 +11,7 @@
 #include "model/records.h"
 
 #include "cmd_test_util.h"
+#include "model_journal_util.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ struct EditorData {
     int steps = 0;
 };
 
-AppState* journal_state(const char* name)
-{
-    AppState* s = cmd_test::make_state(name);
-    app_editor_docs_create(s);
-    s->design = app_design();
-    s->settings->undo_on = 1;
-    undo_init(s);
-    undo_set_recording(1);
-    return s;
-}
+using model_test::journal_state;
 
 void switch_to(AppState* s, int editor)
 {

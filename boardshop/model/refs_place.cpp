@@ -1,0 +1,357 @@
+// Where a reference lies: the box, location and snap point of the object an
+// ItemRef names, and the surface-mount test of referenced pins and pads.
+#include "frame/frame.h"
+#include "model/records.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSnapNone = 1;    // nothing to snap to
+constexpr int kSnapMarked = 7;  // snapped to a highlighted object
+constexpr int kSnapPlain = 0;
+
+// The point of segment a-b nearest p, ends clamped, rounded to the nearest.
+DbPoint segment_nearest(DbPoint a, DbPoint b, std::int32_t x, std::int32_t y)
+{
+    double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    double len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return a;
+    double t = ((double(x) - a.x) * dx + (double(y) - a.y) * dy) / len2;
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    return DbPoint{std::int32_t(std::lround(a.x + t * dx)), std::int32_t(std::lround(a.y + t * dy))};
+}
+
+// The point of a circle at its radius toward (x, y); the centre's own
+// direction is undefined, so the centre gives the rightmost point.
+DbPoint circle_toward(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t x, std::int32_t y)
+{
+    double dx = double(x) - cx, dy = double(y) - cy;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0)
+        return DbPoint{cx + r, cy};
+    // truncated toward zero
+    return DbPoint{std::int32_t(cx + dx * r / d), std::int32_t(cy + dy * r / d)};
+}
+
+int mark_result(bool marked) { return marked ? kSnapMarked : kSnapPlain; }
+
+// Ring walk over a vertex list: a vertex inside the box wins, else the
+// segment from the previous vertex when it crosses the box.
+int ring_walk(ListHead* ring, const Box* box, std::int32_t x, std::int32_t y, DbPoint* out)
+{
+    VertexNode* first = vtx_first(ring);
+    if (!first)
+        return kSnapNone;
+    if (geo_point_in_box(first->x, first->y, box)) {
+        *out = DbPoint{first->x, first->y};
+        return mark_result(vtx_is_marked(first));
+    }
+    for (VertexNode *prev = first, *v = vtx_next(first); v; prev = v, v = vtx_next(v)) {
+        if (geo_point_in_box(v->x, v->y, box)) {
+            *out = DbPoint{v->x, v->y};
+            return mark_result(vtx_is_marked(v));
+        }
+        if (geo_segment_crosses_box_edge(prev->x, prev->y, v->x, v->y, box)) {
+            *out = segment_nearest(DbPoint{prev->x, prev->y}, DbPoint{v->x, v->y}, x, y);
+            return mark_result(vtx_is_marked(prev) || vtx_is_marked(v));
+        }
+    }
+    return kSnapNone;
+}
+
+int item_snap(Item* item, const Box* box, std::int32_t x, std::int32_t y, DbPoint* out)
+{
+    bool high = itm_is_highlighted(item);
+    switch (itm_kind(item)) {
+    case kItemLine: {
+        int r = ring_walk(itm_vertices(item), box, x, y, out);
+        return r == kSnapMarked || high ? kSnapMarked : kSnapPlain;
+    }
+    case kItemCircle: {
+        const ItemCircle& c = item->u.circle;
+        *out = item->flags ? DbPoint{c.cx, c.cy} : circle_toward(c.cx, c.cy, c.r, x, y);
+        return mark_result(high);
+    }
+    case kItemArc: {
+        const ItemArc& a = item->u.arc;
+        if (geo_point_in_box(a.sx, a.sy, box))
+            *out = DbPoint{a.sx, a.sy};
+        else if (geo_point_in_box(a.ex, a.ey, box))
+            *out = DbPoint{a.ex, a.ey};
+        else
+            *out = circle_toward(a.cx, a.cy, a.r, x, y);
+        return mark_result(high);
+    }
+    case kItemText:
+        *out = DbPoint{item->u.text.x, item->u.text.y};
+        return kSnapMarked;
+    case kItemPoly: {
+        int r = ring_walk(itm_vertices(item), box, x, y, out);
+        if (r != kSnapNone)
+            return r;
+        ListHead* voids = item->u.poly.voids;
+        for (Item* v = voids ? static_cast<Item*>(voids->first) : nullptr; v; v = v->next) {
+            r = ring_walk(itm_vertices(v), box, x, y, out);
+            if (r != kSnapNone)
+                return r;
+        }
+        return kSnapNone;
+    }
+    default:
+        return kSnapNone;
+    }
+}
+
+bool flag_high(std::uint8_t flags) { return (flags & 0x80) != 0; }
+
+}  // namespace
+
+DbPoint cmp_place_point(Component* c, DbPoint p)
+{
+    if (!c)
+        return p;
+    if (c->mirror == 1)
+        p.y = -p.y;
+    else if (c->mirror == 2)
+        p.x = -p.x;
+    double a = std::fmod(c->rotation, 360.0);
+    if (a < 0)
+        a += 360.0;
+    // exact for multiples of 90 degrees
+    const double quarter = std::round(a / 90.0);
+    if (std::fabs(a - quarter * 90.0) < 0.001) {
+        switch (int(quarter) % 4) {
+        case 1: p = DbPoint{-p.y, p.x}; break;
+        case 2: p = DbPoint{-p.x, -p.y}; break;
+        case 3: p = DbPoint{p.y, -p.x}; break;
+        default: break;
+        }
+    } else {
+        double rad = a * 3.14159265358979323846 / 180.0;
+        double cs = std::cos(rad), sn = std::sin(rad);
+        DbPoint q{std::int32_t(std::lround(p.x * cs - p.y * sn)), std::int32_t(std::lround(p.x * sn + p.y * cs))};
+        p = q;
+    }
+    p.x += c->x;
+    p.y += c->y;
+    return p;
+}
+
+DbPoint ref_location(ItemRef* ref)
+{
+    DbPoint p{0, 0};
+    if (!ref)
+        return p;
+    switch (ref->kind) {
+    case 3:
+    case 19:
+        if (auto* pin = static_cast<CompPin*>(ref->w2))
+            p = cmp_place_point(static_cast<Component*>(ref->w1), DbPoint{pin->x, pin->y});
+        break;
+    case 6:
+    case 13:
+        if (auto* pad = static_cast<PadNode*>(ref->w1))
+            p = DbPoint{pad->x, pad->y};
+        break;
+    case 7:
+    case 14:
+        if (auto* via = static_cast<Via*>(ref->w2))
+            p = DbPoint{via->x, via->y};
+        break;
+    case 35:
+        if (auto* pad = static_cast<PadNode*>(ref->w2))
+            p = cmp_place_point(static_cast<Component*>(ref->w1), DbPoint{pad->x, pad->y});
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+int ref_extents(AppState* app, ItemRef* ref, Box* out)
+{
+    if (!ref || !out)
+        return 0;
+    switch (ref->kind) {
+    case 1:
+    case 12:
+        if (!ref->w2)
+            return 0;
+        itm_extents(out, app, static_cast<Item*>(ref->w2));
+        return 1;
+    case 3: {
+        auto* pin = static_cast<CompPin*>(ref->w2);
+        auto* c = static_cast<Component*>(ref->w1);
+        if (!pin)
+            return 0;
+        DbPoint p = cmp_place_point(c, DbPoint{pin->x, pin->y});
+        geo_box_set(out, p.x, p.y, p.x, p.y);
+        geo_box_grow_by_dcode(app, pin_dcode_on_layer_placed(app, c, pin, ref_stored_layer(ref)), out);
+        return 1;
+    }
+    case 6:
+    case 13: {
+        auto* pad = static_cast<PadNode*>(ref->w1);
+        if (!pad)
+            return 0;
+        geo_box_set(out, pad->x, pad->y, pad->x, pad->y);
+        geo_box_grow_by_dcode(app, pad->dcode, out);
+        return 1;
+    }
+    case 7:
+    case 14: {
+        auto* via = static_cast<Via*>(ref->w2);
+        LayerRec* layer = static_cast<LayerRec*>(ref->w3);
+        if (!via || !layer)
+            return 0;
+        geo_box_set(out, via->x, via->y, via->x, via->y);
+        geo_box_grow_by_dcode(app, pst_dcode_of_layer(via->padstack, layer), out);
+        return 1;
+    }
+    case 35: {
+        auto* pad = static_cast<PadNode*>(ref->w2);
+        if (!pad)
+            return 0;
+        DbPoint p = ref_location(ref);
+        geo_box_set(out, p.x, p.y, p.x, p.y);
+        geo_box_grow_by_dcode(app, pad->dcode, out);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int ref_list_extents(AppState* app, ListHead* list, Box* out)
+{
+    if (!list || !out)
+        return 0;
+    bool any = false;
+    for (auto* r = static_cast<ItemRef*>(list->first); r; r = r->next) {
+        Box b;
+        if (!ref_extents(app, r, &b))
+            return 0;
+        if (any)
+            geo_box_union(out, &b);
+        else
+            *out = b;
+        any = true;
+    }
+    return any ? 1 : 0;
+}
+
+int ref_snap_point(AppState*, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref, DbPoint* out)
+{
+    if (!ref || !out)
+        return kSnapNone;
+    Box box;
+    geo_box_around_point(&box, x, y, tolerance);
+    auto* item = static_cast<Item*>(ref->w2);
+    switch (ref->kind) {
+    case 1:
+        return item ? item_snap(item, &box, x, y, out) : kSnapNone;
+    case 2: {
+        auto* pin = static_cast<CompPin*>(ref->w2);
+        if (!pin)
+            return kSnapNone;
+        *out = DbPoint{pin->x, pin->y};
+        return mark_result(flag_high(pin->flags));
+    }
+    case 3:
+    case 19: {
+        auto* pin = static_cast<CompPin*>(ref->w2);
+        auto* c = static_cast<Component*>(ref->w1);
+        if (!pin)
+            return kSnapNone;
+        *out = ref_location(ref);
+        return mark_result(flag_high(pin->flags) || (c && flag_high(c->flags)));
+    }
+    case 4: {
+        auto* c = static_cast<Component*>(ref->w1);
+        if (!c)
+            return kSnapNone;
+        *out = DbPoint{c->x, c->y};
+        return mark_result(flag_high(c->flags));
+    }
+    case 6: {
+        auto* pad = static_cast<PadNode*>(ref->w1);
+        if (!pad)
+            return kSnapNone;
+        *out = DbPoint{pad->x, pad->y};
+        return mark_result(pad_is_highlighted(pad));
+    }
+    case 7:
+    case 22: {
+        auto* via = static_cast<Via*>(ref->w2);
+        if (!via)
+            return kSnapNone;
+        *out = DbPoint{via->x, via->y};
+        return mark_result(flag_high(via->flags));
+    }
+    case 9:
+    case 30:
+    case 32: {
+        VertexNode* v = ref_vertex(ref);
+        if (!v)
+            return kSnapNone;
+        *out = DbPoint{v->x, v->y};
+        return mark_result(vtx_is_marked(v));
+    }
+    case 10:
+    case 31:
+    case 33: {
+        VertexNode* a = ref_vertex(ref);
+        VertexNode* b = ref_end_vertex(ref);
+        if (!a || !b)
+            return kSnapNone;
+        *out = segment_nearest(DbPoint{a->x, a->y}, DbPoint{b->x, b->y}, x, y);
+        return mark_result(vtx_is_marked(a) || vtx_is_marked(b));
+    }
+    case 34:
+        return ref->w3 ? ring_walk(itm_vertices(static_cast<Item*>(ref->w3)), &box, x, y, out) : kSnapNone;
+    default:
+        return kSnapNone;
+    }
+}
+
+int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref)
+{
+    DbPoint p{x, y};
+    int r = ref_snap_point(app, x, y, tolerance, ref, &p);
+    if (r == kSnapNone || !app || !app->session)
+        return r;
+    app->session->cursor_x = p.x;
+    app->session->cursor_y = p.y;
+    int px = 0, py = 0;
+    view_world_to_screen(app, p.x, p.y, &px, &py);
+    ui_cursor_to_client(app, px, py);
+    ui_status_cursor_xy(app);
+    return r;
+}
+
+int ref_is_smd(AppState* app, LayerRec* layer, ItemRef* ref)
+{
+    if (!ref)
+        return 0;
+    switch (ref->kind) {
+    case 2:
+    case 3:
+    case 19: {
+        auto* pin = static_cast<CompPin*>(ref->w2);
+        return pin && pin->kind == 1 ? 1 : 0;
+    }
+    case 6:
+    case 13: {
+        if (app && pst_uses_layer(app->padstack_tables[0], layer))
+            return 1;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,271 @@
+// Vias: padstacks placed at a point, in counted via lists, created and
+// deleted through the undo journal (Via); and the pin-label list that the
+// part builder and pin numbering attach to picked pads and vias (PinLabel).
+#include "frame/frame.h"
+#include "model/records.h"
+
+#include <cstdio>
+#include <cstring>
+
+Via* via_create(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net)
+{
+    auto* v = static_cast<Via*>(mem_alloc_or_die(sizeof(Via)));
+    std::memset(v, 0, sizeof(Via));
+    v->x = x;
+    v->y = y;
+    v->padstack = padstack;
+    v->net = net;
+    Via* prev = slist_append(list, v);
+    undo_record(app, kUndoCreated, kUndoVia, list, v, prev, nullptr);
+    return v;
+}
+
+void via_free(Via* via)
+{
+    if (via)
+        mem_free(via, sizeof(Via));
+}
+
+Via* via_delete(AppState* app, ListHead* list, Via* via)
+{
+    if (!via || !list)
+        return nullptr;
+    via_unhighlight(via);
+    Via* prev = slist_prev_of(list, via);
+    Via* next = via->next;
+    slist_unlink_at(list, prev, next);
+    if (!undo_record(app, kUndoDeleted, kUndoVia, list, via, prev, next))
+        via_free(via);
+    return next;
+}
+
+int via_list_delete_all(AppState* app, ListHead* list)
+{
+    if (!list)
+        return 0;
+    for (auto* v = static_cast<Via*>(list->first); v;)
+        v = via_delete(app, list, v);
+    return 1;
+}
+
+int via_move_to_list(Via* via, ListHead* source, ListHead* destination)
+{
+    if (!via || !source || !destination)
+        return 0;
+    slist_unlink_at(source, slist_prev_of(source, via), via->next);
+    slist_append(destination, via);
+    return 1;
+}
+
+int via_list_relink(ListHead* list, Via* via, Via* prev, Via* next)
+{
+    if (!list || !via)
+        return 0;
+    slist_relink(list, via, prev, next);
+    return 1;
+}
+
+int via_list_unlink_at(ListHead* list, Via* via, Via* prev, Via* next)
+{
+    if (!list || !via)
+        return 0;
+    slist_unlink_at(list, prev, next);
+    return 1;
+}
+
+int via_swap_padstack(Via* via, Padstack** padstack)
+{
+    if (!via || !padstack)
+        return 0;
+    Padstack* now = via->padstack;
+    via->padstack = *padstack;
+    *padstack = now;
+    return 1;
+}
+
+int via_get(Via* via, DbPoint* location, Padstack** padstack, NetRec** net)
+{
+    if (!via)
+        return 0;
+    if (location)
+        *location = DbPoint{via->x, via->y};
+    if (padstack)
+        *padstack = via->padstack;
+    if (net)
+        *net = via->net;
+    return 1;
+}
+
+int via_set(Via* via, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net)
+{
+    if (!via)
+        return 0;
+    via->x = x;
+    via->y = y;
+    via->padstack = padstack;
+    via->net = net;
+    return 1;
+}
+
+DbPoint via_location(Via* via) { return via ? DbPoint{via->x, via->y} : DbPoint{0, 0}; }
+int via_work_mark(Via* via) { return via ? via->work_mark : 0; }
+
+int via_set_work_mark(Via* via, int mark)
+{
+    if (!via)
+        return 0;
+    via->work_mark = std::uint8_t(mark);
+    return 1;
+}
+
+int via_is_highlighted(Via* via) { return via ? rec_flag_high(via->flags) : 0; }
+
+Via* via_highlight(Via* via)
+{
+    if (via)
+        via->flags = rec_flag_set_high(via->flags);
+    return via;
+}
+
+Via* via_unhighlight(Via* via)
+{
+    if (via)
+        via->flags = rec_flag_low7(via->flags);
+    return via;
+}
+
+// Via numbers come from the design's via counter, assigned on demand.
+int via_assign_id(AppState* app, Via* via)
+{
+    if (!via)
+        return 0;
+    std::int32_t id = dsn_counter(app, kDsnViaCounter) + 1;
+    dsn_set_counter(app, kDsnViaCounter, id);
+    via->via_id = id;
+    return id;
+}
+
+int via_id_raise(AppState* app, std::int32_t id)
+{
+    if (dsn_counter(app, kDsnViaCounter) < id)
+        dsn_set_counter(app, kDsnViaCounter, id);
+    return 1;
+}
+
+int via_id_reset(AppState* app) { return dsn_word39_clear(app); }
+
+Via* via_find_by_id(ListHead* list, std::int32_t id)
+{
+    if (!list || id == 0)
+        return nullptr;
+    for (auto* v = static_cast<Via*>(list->first); v; v = v->next)
+        if (v->via_id == id)
+            return v;
+    return nullptr;
+}
+
+// ---- pin labels ----------------------------------------------------------
+
+namespace {
+
+constexpr int kLabelVia = 7;
+
+struct PinLabel {
+    char text[8];  // at most 7 characters
+    int kind;      // 6 pad, 7 via
+    Via* via;
+    PadNode* pad;
+    PinLabel* prev;
+    PinLabel* next;
+};
+
+PinLabel* g_labels = nullptr;
+int g_numbering = 0;
+
+PinLabel* label_for(int kind, Via* via, PadNode* pad)
+{
+    for (PinLabel* l = g_labels; l; l = l->next) {
+        if (kind == kLabelVia ? l->kind == kLabelVia && l->via == via : l->kind == kind && l->pad == pad)
+            return l;
+    }
+    return nullptr;
+}
+
+// Labels longer than the field are cut to 7 characters.
+void put_text(PinLabel* l, const char* text)
+{
+    std::snprintf(l->text, sizeof l->text, "%s", text ? text : "");
+}
+
+}  // namespace
+
+int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
+{
+    PinLabel* l = label_for(kind, via, pad);
+    if (l) {
+        put_text(l, text);
+        return 1;
+    }
+    l = static_cast<PinLabel*>(mem_alloc_or_die(sizeof(PinLabel)));
+    std::memset(l, 0, sizeof(PinLabel));
+    l->kind = kind;
+    l->via = via;
+    l->pad = pad;
+    put_text(l, text);
+    PinLabel* last = g_labels;
+    while (last && last->next)
+        last = last->next;
+    l->prev = last;
+    if (last)
+        last->next = l;
+    else
+        g_labels = l;
+    return 1;
+}
+
+void pinlbl_clear()
+{
+    while (g_labels) {
+        PinLabel* next = g_labels->next;
+        mem_free(g_labels, sizeof(PinLabel));
+        g_labels = next;
+    }
+}
+
+const char* pinlbl_find(int kind, Via* via, PadNode* pad)
+{
+    PinLabel* l = label_for(kind, via, pad);
+    return l ? l->text : nullptr;
+}
+
+int pinlbl_count()
+{
+    int n = 0;
+    for (PinLabel* l = g_labels; l; l = l->next)
+        ++n;
+    return n;
+}
+
+int pinlbl_all_bottom_pads()
+{
+    if (!g_labels)
+        return 0;
+    for (PinLabel* l = g_labels; l; l = l->next)
+        if (l->kind == kLabelVia || !l->pad || lyr_type(l->pad->layer) != 3)
+            return 0;
+    return 1;
+}
+
+int pinlbl_set_numbering()
+{
+    g_numbering = 1;
+    return 1;
+}
+
+int pinlbl_clear_numbering()
+{
+    g_numbering = 0;
+    return 1;
+}
+
+int pinlbl_numbering() { return g_numbering; }
