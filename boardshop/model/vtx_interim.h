@@ -1,19 +1,11 @@
-// Vertex lists as far as the geometry and clipping code needs them: the node,
-// appending, walking, dropping a type. The full vertex-list operations live
-// with the other records of this folder; this file goes once they are in.
+// Vertex lists as far as the geometry and clipping code needs them: the node
+// (records.h), appending, walking with const pointers, dropping a type.
 #pragma once
 
 #include <cstdint>
 
 #include "model/model.h"
-
-struct VertexNode {
-    std::int32_t x;
-    std::int32_t y;
-    std::uint8_t type;  // bit 7 highlight, bit 6 work mark, low bits the type
-    std::uint8_t link;  // 0 first of several, 2 middle, 1 last of several, 4 only
-    VertexNode* next;   // the last vertex's next is the first
-};
+#include "model/records.h"
 
 // appends a vertex; type 0 on the last vertex's point adds nothing and
 // returns the last vertex

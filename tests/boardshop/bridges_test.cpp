@@ -35,7 +35,6 @@ const StandInCase kStandIns[] = {
     {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
     {"pick_hit_point",
      [] { return pick_hit_point(nullptr, 0, 0, 0, nullptr, nullptr) == 1; }},
-    {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
     {"apt_table_highest", [] { return apt_table_highest(nullptr) == -1; }},
     {"font_find_simple", [] { return font_find_simple(nullptr) == nullptr; }},
     {"dsn_read", [] { return dsn_read(nullptr, 0, nullptr) == 0; }},
