@@ -168,3 +168,94 @@ ListHead* cap_doc_items(AppState* app);
 int apt_table_clear_used(ApertureTable* table);
 int apt_table_set_used(ApertureTable* table, int index);
 std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);
+
+// Shape names. Families 0..17, subtypes 0..16, shape types 0..29; every name
+// accessor answers "" for a number outside its list. apt_type_long_name is
+// the list searched by name (type 26 "Thermal Sq Rnd", no "Undefined");
+// apt_type_long_name_b is the one shown as a title.
+const char* apt_family_name(int family);
+const char* apt_family_long_name(int family);
+const char* apt_subtype_name(int subtype);
+const char* apt_subtype_long_name(int subtype);
+const char* apt_type_long_name(int type);
+const char* apt_type_long_name_b(int type);
+const char* apt_type_short_name(int type);
+// case-insensitive lookups: unknown family 6, unknown subtype 17 (blank 0),
+// unknown type name 6
+int apt_family_of_name(const char* word);
+int apt_subtype_of_name(const char* word);
+int apt_type_of_name(const char* word);
+// the shape type of a family and subtype, 0 for none
+int apt_type_of_family(int family, int subtype);
+inline int apt_type_of(int family, int subtype)
+{
+    return apt_type_of_family(family, subtype);
+}
+// "%0.2lf" into out (32 bytes) and 1 when |value| > 1e-6, else "" and 0
+int apt_format_angle(double value, char* out);
+
+// Aperture line text: "Family [Subtype] code:value ...". Field indexes are
+// the code numbers 0..30 ("a", "ag", "b", ... "yc").
+constexpr int kAplFieldCodes = 31;
+constexpr int kAplTextMax = 32;
+enum AplKind : std::int32_t { kAplReal = 0, kAplInteger = 1, kAplText = 2 };
+struct ApertureLineField {
+    std::uint32_t token;   // token number in the line, 0 = not seen
+    std::uint8_t valid;    // the value was read without fault
+    std::int32_t kind;     // AplKind of the value as read
+    double real;
+    std::int32_t integer;  // sizes in database units once converted
+    char text[kAplTextMax + 1];
+};
+struct ApertureLineRec {
+    std::int32_t family;
+    std::int32_t subtype;
+    ApertureLineField fields[32];  // by code index; entry 31 is never filled
+};
+using AptRecord = ApertureLineRec;
+
+// every entry cleared: not seen, not valid, integer 0
+void apl_clear(ApertureLineRec* rec);
+// 0 angle, 1 size, 2 count, 3 text; -1 beyond the codes
+int apl_field_class(int index);
+// the code text of an index, "" beyond the codes
+const char* apl_field_code(int index);
+// parses without converting units; 1 when every field token was good, the
+// family is 1..28 and the subtype 0..16 (the record keeps what was read)
+int apl_parse(ApertureLineRec* rec, const char* text);
+// sizes to database units from the unit (0 mils, 1 mm, 2 inches, 3 database
+// units); reals round half away from zero, clamped to +/-715,000,000
+void apl_convert_units(ApertureLineRec* rec, int unit);
+// clears, parses and converts; 0 for no record or a blank line (untouched)
+int apl_parse_line(ApertureLineRec* rec, const char* text, int unit);
+// Readers: 0, 0.0 or "" for an index beyond the codes or a field not read
+int apl_has(const ApertureLineRec* rec, int index);
+std::int32_t apl_size(const ApertureLineRec* rec, int index);
+int apl_has_nonzero(const ApertureLineRec* rec, int index);
+double apl_real(const ApertureLineRec* rec, int index);
+const char* apl_text(const ApertureLineRec* rec, int index);
+inline int apt_record_parse(ApertureLineRec* rec, const char* text, int unit)
+{
+    return apl_parse_line(rec, text, unit);
+}
+inline int apt_record_has(const ApertureLineRec* rec, int index)
+{
+    return apl_has(rec, index);
+}
+inline std::int32_t apt_record_int(const ApertureLineRec* rec, int index)
+{
+    return apl_size(rec, index);
+}
+inline int apt_record_nonzero(const ApertureLineRec* rec, int index)
+{
+    return apl_has_nonzero(rec, index);
+}
+inline double apt_record_real(const ApertureLineRec* rec, int index)
+{
+    return apl_real(rec, index);
+}
+inline const char* apt_record_text(const ApertureLineRec* rec, int index)
+{
+    return apl_text(rec, index);
+}
+inline const char* apt_field_code(int index) { return apl_field_code(index); }

@@ -24,10 +24,6 @@ ApertureIter* apt_iter_set_filter(ApertureIter*, int, int)
     return nullptr;
 }
 int apt_iter_next(ApertureIter*) { STANDIN(); return -1; }
-int apt_current_dcode(AppState*) { STANDIN(); return -1; }
-int apt_dcode_of_index(int) { STANDIN(); return -1; }
-int apt_index_of_dcode(int) { STANDIN(); return -1; }
-int apt_set_current(AppState*, int) { STANDIN(); return 0; }
 std::int32_t apt_size_x(Aperture*) { STANDIN(); return 0; }
 int apt_table_entry_is_type(ApertureTable*, int, int) { STANDIN(); return 0; }
 int apt_table_entry_type(ApertureTable*, int) { STANDIN(); return 0; }
