@@ -73,17 +73,6 @@ bool answer_is_no(const char* key)
     return str_icompare(value, "No") == 0;
 }
 
-void log_post(int id, const std::int32_t* a, const char* text)
-{
-    char line[kMacCommandLine + 96];
-    std::snprintf(line, sizeof line, "%d %d %d %d %d %d", id, a[0], a[1], a[2], a[3], a[4]);
-    if (text) {
-        mac_append(line, " ", sizeof line);
-        mac_append(line, text, sizeof line);
-    }
-    plat::log_macro_command(line);
-}
-
 }  // namespace
 
 void mac_offset_point(std::int32_t* x, std::int32_t* y)
@@ -224,7 +213,6 @@ void mac_play_command(MacroInterp* in, std::uint32_t token, const char* line, co
         mac_offset_point(&a[0], &a[1]);
         mac_offset_point(&a[2], &a[3]);
     }
-    log_post(int(command), a, text_arg);
     cmd_macro_post(app, int(command), a[0], a[1], a[2], a[3], a[4], text_arg);
 }
 

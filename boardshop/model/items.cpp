@@ -131,6 +131,14 @@ void arc_extents(const ItemArc& a, Box* out)
     geo_arc_extents(out, a.cx, a.cy, a.r, a.sx, a.sy, a.ex, a.ey);
 }
 
+int geo_item_polygon_containment(Item* a, Item* b)
+{
+    Box box_a = itm_box(a), box_b = itm_box(b);
+    if (geo_box_containment(&box_a, &box_b) != 2)
+        return 0;
+    return geo_polygon_containment(itm_vertices(a), itm_vertices(b), &box_a, &box_b);
+}
+
 // ---- construction ------------------------------------------------------------
 
 Item* itm_new(int kind, const DrawAttr* attr)

@@ -323,6 +323,8 @@ int geo_polylines_cross(const ListHead* a, const ListHead* b,
 // 2 outline B inside A, 1 A inside B, else 0
 int geo_polygon_containment(const ListHead* a, const ListHead* b,
                             const Box* box_a, const Box* box_b);
+// the same for two polygon or line Items; 0 unless B's box lies in A's
+int geo_item_polygon_containment(Item* a, Item* b);
 // new vertex list: the outline swept by a w by h rectangle along the segment
 ListHead* geo_segment_rect_outline(std::int32_t x0, std::int32_t y0,
                                    std::int32_t x1, std::int32_t y1,

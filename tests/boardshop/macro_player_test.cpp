@@ -104,9 +104,9 @@ TEST_F(MacroPlayer, IntegerThenTextKeepsTheBlank)
     mac_test::run(box, "FAKE_TEXT@ 7, \"two words\"\nfake_text@ 8\n");
     std::vector<std::string> log = macro_log();
     ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[1], "11189 7 0 0 0 0 two words");
+    EXPECT_EQ(log[1], "fake_text@ 7 two words");
     // Only the integer: the text passed is empty, not null.
-    EXPECT_EQ(log[3], "11189 8 0 0 0 0 ");
+    EXPECT_EQ(log[3], "fake_text@ 8 ");
 }
 
 TEST_F(MacroPlayer, RemarkAfterACommandStatementEndsIt)
@@ -114,7 +114,7 @@ TEST_F(MacroPlayer, RemarkAfterACommandStatementEndsIt)
     mac_test::run(box, "fake_text@ 3, \"t\" ' a remark\nback@\n");
     std::vector<std::string> log = macro_log();
     ASSERT_EQ(log.size(), 3u) << mac_test::error_reports();
-    EXPECT_EQ(log[1], "11189 3 0 0 0 0 t");
+    EXPECT_EQ(log[1], "fake_text@ 3 t");
 }
 
 TEST_F(MacroPlayer, AddTextLineFeedsBecomeCarriageReturns)
@@ -122,7 +122,7 @@ TEST_F(MacroPlayer, AddTextLineFeedsBecomeCarriageReturns)
     mac_test::run(box, "addtext@ 0, 0, 0, 0, \"a\" + chr$(10) + \"b\"\n");
     std::vector<std::string> log = macro_log();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[1], "10050 0 0 0 0 0 a\rb");
+    EXPECT_EQ(log[1], "addtext@ 0 0 0 0 a\rb");
 }
 
 TEST_F(MacroPlayer, SpecialTokensSendEventsAndOthersOfVariantMinusOnePlayNothing)
@@ -237,7 +237,7 @@ TEST_F(MacroPlayer, PostedRunRequestPlaysIntoTheRoad)
     app_deferred_run(app);  // what the main window does on command 20030
     std::vector<std::string> log = macro_log();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[1], "11189 5 0 0 0 0 x");
+    EXPECT_EQ(log[1], "fake_text@ 5 x");
     EXPECT_EQ(log[2], "back@ ");
     ASSERT_FALSE(g_events.empty());
     EXPECT_EQ(g_events.front(), (Event{0, 0, kEventBack}));

@@ -106,6 +106,34 @@ TEST(ModelItems, ArcKeepsItsCentreWhenTheEndsDifferByOne)
     itm_free(arc);
 }
 
+// A closed square outline of the given size at (x, y) as a polygon Item.
+Item* containment_square(int x, int y, int size)
+{
+    ListHead* ring = vtx_list_new();
+    vtx_append(ring, x, y, 0);
+    vtx_append(ring, x + size, y, 0);
+    vtx_append(ring, x + size, y + size, 0);
+    vtx_append(ring, x, y + size, 0);
+    vtx_append(ring, x, y, 0);
+    return itm_poly_new(ring, nullptr, 1, 0);
+}
+
+TEST(ModelItems, PolygonContainmentNeedsTheSecondBoxInsideTheFirst)
+{
+    Item* big = containment_square(0, 0, 100);
+    Item* small = containment_square(10, 10, 20);
+    Item* across = containment_square(50, 50, 100);
+    ASSERT_TRUE(big && small && across);
+    EXPECT_EQ(geo_item_polygon_containment(big, small), 2);
+    // The outline form also answers 1 for A inside B; the Item form asks
+    // only whether B lies in A.
+    EXPECT_EQ(geo_item_polygon_containment(small, big), 0);
+    EXPECT_EQ(geo_item_polygon_containment(big, across), 0);
+    itm_free(big);
+    itm_free(small);
+    itm_free(across);
+}
+
 TEST(ModelItems, ScopeTwoBelongsToEveryElectricalLayer)
 {
     ListHead layers{};
