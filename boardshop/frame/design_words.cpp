@@ -30,3 +30,16 @@ void dsn_set_counter(AppState* state, int word, std::int32_t value)
         return;
     state->design->words[word] = reinterpret_cast<void*>(std::intptr_t(value));
 }
+
+std::int32_t dsn_counter_next(AppState* state, int word)
+{
+    std::int32_t id = dsn_counter(state, word) + 1;
+    dsn_set_counter(state, word, id);
+    return id;
+}
+
+void dsn_counter_raise(AppState* state, int word, std::int32_t value)
+{
+    if (value > dsn_counter(state, word))
+        dsn_set_counter(state, word, value);
+}

@@ -368,6 +368,10 @@ ListHead* dsn_item_list(AppState* state);          // word 4, the drawn items
 ListHead* dsn_attr_list(AppState* state, int word);  // words 7, 32, 36
 std::int32_t dsn_counter(AppState* state, int word);
 void dsn_set_counter(AppState* state, int word, std::int32_t value);
+// the counter raised by one; its new value is the next number handed out
+std::int32_t dsn_counter_next(AppState* state, int word);
+// the counter raised to at least the value (numbers read from a file)
+void dsn_counter_raise(AppState* state, int word, std::int32_t value);
 
 // ---- start-up, main window and shut-down ----------------------------------
 

@@ -1307,16 +1307,13 @@ std::int32_t itm_id_assign(AppState* app, Item* item)
 {
     if (!item)
         return 0;
-    std::int32_t id = dsn_counter(app, kDsnItemIdCounter) + 1;
-    dsn_set_counter(app, kDsnItemIdCounter, id);
-    item->id = id;
-    return id;
+    item->id = dsn_counter_next(app, kDsnItemIdCounter);
+    return item->id;
 }
 
 int itm_id_raise(AppState* app, std::int32_t id)
 {
-    if (id > dsn_counter(app, kDsnItemIdCounter))
-        dsn_set_counter(app, kDsnItemIdCounter, id);
+    dsn_counter_raise(app, kDsnItemIdCounter, id);
     return 1;
 }
 

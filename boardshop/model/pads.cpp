@@ -216,16 +216,13 @@ std::int32_t pad_assign_id(AppState* app, PadNode* pad)
 {
     if (!pad)
         return 0;
-    std::int32_t id = dsn_counter(app, kDsnPadCounter) + 1;
-    dsn_set_counter(app, kDsnPadCounter, id);
-    pad->pad_id = id;
-    return id;
+    pad->pad_id = dsn_counter_next(app, kDsnPadCounter);
+    return pad->pad_id;
 }
 
 int pad_id_raise(AppState* app, std::int32_t id)
 {
-    if (id > dsn_counter(app, kDsnPadCounter))
-        dsn_set_counter(app, kDsnPadCounter, id);
+    dsn_counter_raise(app, kDsnPadCounter, id);
     return 1;
 }
 

@@ -139,16 +139,13 @@ int via_assign_id(AppState* app, Via* via)
 {
     if (!via)
         return 0;
-    std::int32_t id = dsn_counter(app, kDsnViaCounter) + 1;
-    dsn_set_counter(app, kDsnViaCounter, id);
-    via->via_id = id;
-    return id;
+    via->via_id = dsn_counter_next(app, kDsnViaCounter);
+    return via->via_id;
 }
 
 int via_id_raise(AppState* app, std::int32_t id)
 {
-    if (dsn_counter(app, kDsnViaCounter) < id)
-        dsn_set_counter(app, kDsnViaCounter, id);
+    dsn_counter_raise(app, kDsnViaCounter, id);
     return 1;
 }
 
