@@ -85,7 +85,6 @@ protected:
                 out.push_back(e.text);
         return out;
     }
-    static bool units_built() { return unit_to_db(1.0, 0) == 12700; }
 
     AppState* app = nullptr;
     Sandbox box;
@@ -144,8 +143,6 @@ TEST_F(MacroPlayer, TooFewArgumentsIsASyntaxError)
 
 TEST_F(MacroPlayer, PointInMilsAndMillimetres)
 {
-    if (!units_built())
-        GTEST_SKIP() << "the model's unit conversion is not built yet";
     mac_test::run(box, "axy@ 1.5, 2.5\n");
     app->command->id = 201;
     app->command->done = 0;
@@ -159,8 +156,6 @@ TEST_F(MacroPlayer, PointInMilsAndMillimetres)
 
 TEST_F(MacroPlayer, RelativePlayAnchorsTheFirstPoint)
 {
-    if (!units_built())
-        GTEST_SKIP() << "the model's unit conversion is not built yet";
     app->settings->unit_system = 3;  // database units
     std::string path = box.write("rel.mac", "axy@ 10, 10\naxy@ 15, 30\n");
     mac_run_file(app, path.c_str(), 1, 100, 200, 0);
