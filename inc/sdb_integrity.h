@@ -5,10 +5,10 @@
 // record-arena references: the map and every printed address use them.
 #pragma once
 
-#include <cstdint>
-
 #include "sdb_memory.h"
 #include "sysstr.h"
+
+#include <cstdint>
 
 class DBC_Ctl;
 
@@ -62,11 +62,12 @@ protected:
     DBT_RepSlotProblem(DBC_Ctl* ctl, SYS_Ref slot, int context, int id, const char* detail);
 };
 
-#define DBT_SLOT_PROBLEM(Name, Id, Detail)                                                          \
-    class Name : public DBT_RepSlotProblem {                                                        \
-    public:                                                                                         \
-        Name(DBC_Ctl* ctl, SYS_Ref slot, int context) : DBT_RepSlotProblem(ctl, slot, context, Id, Detail) {} \
-        int GetId() const override { return Id; }                                                   \
+#define DBT_SLOT_PROBLEM(Name, Id, Detail)                                                                   \
+    class Name : public DBT_RepSlotProblem {                                                                 \
+    public:                                                                                                  \
+        Name(DBC_Ctl* ctl, SYS_Ref slot, int context)                                                        \
+            : DBT_RepSlotProblem(ctl, slot, context, Id, Detail) {}                                          \
+        int GetId() const override { return Id; }                                                            \
     };
 
 DBT_SLOT_PROBLEM(DBT_RepFreeSlotNotInPage, 1, "%s(%s): Slot %#08x from free list isn't in DB page")
@@ -77,8 +78,9 @@ DBT_SLOT_PROBLEM(DBT_RepObjBadPrev, 5, "%s(%s): Slot %#08x from free list isn't 
 DBT_SLOT_PROBLEM(DBT_RepObjMarkedFree, 6, "%s(%s): Slot %#08x is marked as free in page")
 DBT_SLOT_PROBLEM(DBT_RepIncorrectPage, 9, "%s(%s): Slot %#08x is in incorrect DB page")
 DBT_SLOT_PROBLEM(DBT_RepSlotNotAligned, 10, "%s(%s): Slot %#08x isn't properly aligned in DB page")
-DBT_SLOT_PROBLEM(DBT_RepIncorrectFreeSlotSize, 12,
-                 "%s(%s): Size of free slot %#08x is outsize the range required for the free list being scanned")
+DBT_SLOT_PROBLEM(
+    DBT_RepIncorrectFreeSlotSize, 12,
+    "%s(%s): Size of free slot %#08x is outsize the range required for the free list being scanned")
 #undef DBT_SLOT_PROBLEM
 
 class DBT_IntegrityTest;
@@ -164,8 +166,8 @@ public:
     // whose slot sizes must lie in [minSize, maxSize).
     void TestStringFreeList(SYS_Ref head, int minSize, int maxSize);
     bool CheckFixSlotLeaks(int pageCount, unsigned slotSize, int counted, Context context);
-    bool CheckFlexSlotLeaks(const DBM_LayerDataPageList& pages, unsigned headerSize, unsigned itemSize, int counted,
-                            Context context);
+    bool CheckFlexSlotLeaks(const DBM_LayerDataPageList& pages, unsigned headerSize, unsigned itemSize,
+                            int counted, Context context);
 
     static bool IsAlignedSlot(const DBM_FixBase* slot, const DBM_ObjPage* page, unsigned slotSize);
     static bool IsFlexSlotInPage(const DBM_FlexBase* slot, const DBM_LayerDataPage* page, unsigned headerSize,
@@ -182,6 +184,9 @@ public:
     void AddFlexCount(int32_t n) { m_flexCount += n; }
 
 private:
+    // Reports a problem of kind P about a slot; false.
+    template <class P>
+    bool Fail(SYS_Ref slot, Context context);
     // 1 when the page of slot is owned by the control of type.
     static bool IsOwnedBy(const void* page, long type);
 

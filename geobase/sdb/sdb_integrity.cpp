@@ -69,8 +69,9 @@ SYS_String DBT_Problem::DefaultDevMsg() const
 void DBT_Problem::InitAs(int32_t severity, int id)
 {
     m_severity = severity;
-    m_userMsg = severity >= 1 && severity <= 3 ? FormattedString(static_cast<const char*>(TR(kUserMsg + severity)), id)
-                                               : SYS_String("");
+    m_userMsg = severity >= 1 && severity <= 3
+                    ? FormattedString(static_cast<const char*>(TR(kUserMsg + severity)), id)
+                    : SYS_String("");
     m_devMsg = FormattedString(static_cast<const char*>(TR(kDevMsg + severity)), id);
 }
 
@@ -79,8 +80,8 @@ DBT_RepSlotProblem::DBT_RepSlotProblem(DBC_Ctl* ctl, SYS_Ref slot, int context, 
     InitAs(3, id);
     SYS_String title = TitleOf(ctl);
     m_userMsg += FormattedString(" (%s(%d), %#08x)", static_cast<const char*>(title), context, slot);
-    m_devMsg += FormattedString(detail, static_cast<const char*>(title), DBT_IntegrityTest::GetContextString(context),
-                                slot);
+    m_devMsg += FormattedString(detail, static_cast<const char*>(title),
+                                DBT_IntegrityTest::GetContextString(context), slot);
 }
 
 DBT_RepBadParent::DBT_RepBadParent(DBT_IntegrityTest& test, SYS_Ref object)
@@ -88,8 +89,9 @@ DBT_RepBadParent::DBT_RepBadParent(DBT_IntegrityTest& test, SYS_Ref object)
     InitAs(3, 7);
     SYS_String title = TitleOf(test.GetCurrentCtl());
     m_userMsg += FormattedString(" (%s, %#08x)", static_cast<const char*>(title), object);
-    m_devMsg += FormattedString("%s(DBR_Many): Object %#08x from one2many list has incorrent parent reference",
-                                static_cast<const char*>(title), object);
+    m_devMsg +=
+        FormattedString("%s(DBR_Many): Object %#08x from one2many list has incorrent parent reference",
+                        static_cast<const char*>(title), object);
 }
 
 DBT_RepBadCount::DBT_RepBadCount(DBT_IntegrityTest& test, SYS_Ref object)
@@ -186,10 +188,9 @@ void DBT_IntegrityTest::TestIntegrity()
 
 const char* DBT_IntegrityTest::GetContextString(int context)
 {
-    static const char* const names[] = {"Fix Header",  "Fix Data",     "Flex Header",
-                                        "Flex Data",   "DBR_One2One",  "DBR_One",
-                                        "DBR_StrongOne2Variant", "DBR_Variant", "DBR_One2Many",
-                                        "DBR_Many",    "DBD_StringParent"};
+    static const char* const names[] = {"Fix Header",   "Fix Data", "Flex Header",           "Flex Data",
+                                        "DBR_One2One",  "DBR_One",  "DBR_StrongOne2Variant", "DBR_Variant",
+                                        "DBR_One2Many", "DBR_Many", "DBD_StringParent"};
     return context >= 0 && context <= StringParent ? names[context] : "???";
 }
 
@@ -201,6 +202,14 @@ DBC_Ctl* DBT_IntegrityTest::GetController(long type)
     if (type == DBM_TYPE_STRINGHDR)
         return static_cast<DBC_StringCtl*>(db);
     return db->GetCtl(type);
+}
+
+template <class P>
+bool DBT_IntegrityTest::Fail(SYS_Ref slot, Context context)
+{
+    P p(m_ctl, slot, context);
+    Report(p);
+    return false;
 }
 
 bool DBT_IntegrityTest::IsOwnedBy(const void* page, long type)
@@ -235,16 +244,10 @@ bool DBT_IntegrityTest::IsFlexSlotInPage(const DBM_FlexBase* slot, const DBM_Lay
 
 bool DBT_IntegrityTest::TestHeader(void* object, Context context)
 {
-    if (!m_map.IsInDBPage(object)) {
-        DBT_RepObjNotInPage p(m_ctl, RefOf(object), context);
-        Report(p);
-        return false;
-    }
-    if (*static_cast<const uint32_t*>(object) & DBM_FREE_MARK) {
-        DBT_RepObjMarkedFree p(m_ctl, DBM_Ref(object), context);
-        Report(p);
-        return false;
-    }
+    if (!m_map.IsInDBPage(object))
+        return Fail<DBT_RepObjNotInPage>(RefOf(object), context);
+    if (*static_cast<const uint32_t*>(object) & DBM_FREE_MARK)
+        return Fail<DBT_RepObjMarkedFree>(DBM_Ref(object), context);
     return true;
 }
 
@@ -252,26 +255,14 @@ bool DBT_IntegrityTest::TestHeader(DBM_FixBase* slot, long type, unsigned slotSi
 {
     auto* page = static_cast<DBM_ObjPage*>(m_map.GetDBPage(slot));
     SYS_Ref r = RefOf(slot);
-    if (!page) {
-        DBT_RepObjNotInPage p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (!IsAlignedSlot(slot, page, slotSize)) {
-        DBT_RepSlotNotAligned p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (slot->IsFreeSlot()) {
-        DBT_RepObjMarkedFree p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (!IsOwnedBy(page, type)) {
-        DBT_RepIncorrectPage p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
+    if (!page)
+        return Fail<DBT_RepObjNotInPage>(r, context);
+    if (!IsAlignedSlot(slot, page, slotSize))
+        return Fail<DBT_RepSlotNotAligned>(r, context);
+    if (slot->IsFreeSlot())
+        return Fail<DBT_RepObjMarkedFree>(r, context);
+    if (!IsOwnedBy(page, type))
+        return Fail<DBT_RepIncorrectPage>(r, context);
     return true;
 }
 
@@ -284,21 +275,12 @@ bool DBT_IntegrityTest::TestFlexData(DBM_FlexBase* slot, long type, unsigned hea
 {
     auto* page = static_cast<DBM_LayerDataPage*>(m_map.GetDBPage(slot));
     SYS_Ref r = RefOf(slot);
-    if (!IsFlexSlotInPage(slot, page, headerSize, itemSize)) {
-        DBT_RepObjNotInPage p(m_ctl, r, FlexData);
-        Report(p);
-        return false;
-    }
-    if (slot->IsFreeSlot()) {
-        DBT_RepObjMarkedFree p(m_ctl, r, FlexData);
-        Report(p);
-        return false;
-    }
-    if (!IsOwnedBy(page, type)) {
-        DBT_RepIncorrectPage p(m_ctl, r, FlexData);
-        Report(p);
-        return false;
-    }
+    if (!IsFlexSlotInPage(slot, page, headerSize, itemSize))
+        return Fail<DBT_RepObjNotInPage>(r, FlexData);
+    if (slot->IsFreeSlot())
+        return Fail<DBT_RepObjMarkedFree>(r, FlexData);
+    if (!IsOwnedBy(page, type))
+        return Fail<DBT_RepIncorrectPage>(r, FlexData);
     return true;
 }
 
@@ -306,26 +288,14 @@ bool DBT_IntegrityTest::TestFreeSlot(DBM_FixBase* slot, long type, unsigned slot
 {
     auto* page = static_cast<DBM_ObjPage*>(m_map.GetDBPage(slot));
     SYS_Ref r = RefOf(slot);
-    if (!page) {
-        DBT_RepFreeSlotNotInPage p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (!IsAlignedSlot(slot, page, slotSize)) {
-        DBT_RepSlotNotAligned p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (!slot->IsFreeSlot()) {
-        DBT_RepFreeSlotNotMarked p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
-    if (!IsOwnedBy(page, type)) {
-        DBT_RepIncorrectPage p(m_ctl, r, context);
-        Report(p);
-        return false;
-    }
+    if (!page)
+        return Fail<DBT_RepFreeSlotNotInPage>(r, context);
+    if (!IsAlignedSlot(slot, page, slotSize))
+        return Fail<DBT_RepSlotNotAligned>(r, context);
+    if (!slot->IsFreeSlot())
+        return Fail<DBT_RepFreeSlotNotMarked>(r, context);
+    if (!IsOwnedBy(page, type))
+        return Fail<DBT_RepIncorrectPage>(r, context);
     return true;
 }
 
@@ -379,7 +349,8 @@ bool DBT_IntegrityTest::CheckFlexSlotLeaks(const DBM_LayerDataPageList& pages, u
 {
     int total = 0;
     for (int chain = 0; chain < 2; ++chain) {
-        for (DBM_LayerDataPage* page = pages.GetFirst(chain); page; page = DBM_LayerDataPageList::GetNext(page)) {
+        for (DBM_LayerDataPage* page = pages.GetFirst(chain); page;
+             page = DBM_LayerDataPageList::GetNext(page)) {
             char* base = reinterpret_cast<char*>(page);
             char* end = base + DBM_PAGE_SIZE - headerSize;
             auto* slot = reinterpret_cast<DBM_FlexBase*>(base + DBM_PAGE_HEADER);
@@ -419,7 +390,7 @@ void DBC_StringCtl::TestIntegrity(DBT_IntegrityTest& test)
         if (test.TestFreeSlot(slot, DBM_TYPE_STRINGHDR, 8, DBT_IntegrityTest::FlexHeader))
             test.AddFixCount(1);
         else if (!test.GetPageMap().IsInDBPage(slot))
-            break;  // nothing to read the next link from
+            break; // nothing to read the next link from
         r = slot->GetNextFreeSlot();
     }
     test.CheckFixSlotLeaks(pageCount, 8, test.GetFixCount(), DBT_IntegrityTest::FlexHeader);

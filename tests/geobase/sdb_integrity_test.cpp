@@ -2,15 +2,14 @@
 // planted faults (misaligned slot, unmarked free slot, foreign page, leaked
 // slot, address outside the pages) give exactly their problems and texts;
 // the slot checks' edge cases.
-#include <gtest/gtest.h>
+#include "sdb_database.h"
+#include "sdb_integrity.h"
 
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "sdb_database.h"
-#include "sdb_integrity.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ std::string IntegHex(SYS_Ref r)
 
 // The texts of a severe problem about a slot, and of a leak.
 IntegFound IntegSevere(int id, const std::string& title, int context, const char* contextName, SYS_Ref slot,
-             const std::string& detail, const char* lead = "Slot ")
+                       const std::string& detail, const char* lead = "Slot ")
 {
     char code[8];
     std::snprintf(code, sizeof code, "S%04d", id);
@@ -182,9 +181,10 @@ TEST(IntegrityTest, PlantedFaultsGiveTheirProblems)
          [](IntegFixture& f) {
              uint32_t* h = f.user->names[2];
              f.user->names[2] = h + 1;
-             return std::vector<IntegFound>{
-                 IntegSevere(10, "Nets", 10, "DBD_StringParent", DBM_Ref(h + 1), " isn't properly aligned in DB page"),
-                 IntegLeak("Strings", 2, "Flex Header", 1), IntegLeak("Strings", 3, "Flex Data", 1)};
+             return std::vector<IntegFound>{IntegSevere(10, "Nets", 10, "DBD_StringParent", DBM_Ref(h + 1),
+                                                        " isn't properly aligned in DB page"),
+                                            IntegLeak("Strings", 2, "Flex Header", 1),
+                                            IntegLeak("Strings", 3, "Flex Data", 1)};
          }},
         {"unmarked free slot",
          [](IntegFixture& f) {
@@ -193,20 +193,22 @@ TEST(IntegrityTest, PlantedFaultsGiveTheirProblems)
              auto* slot = DBM_Addr<DBM_FixBase>(head);
              slot->UnMarkAsFreeSlot();
              return std::vector<IntegFound>{IntegSevere(2, "Strings", 2, "Flex Header", head,
-                                              " from free list not marked as free in page"),
-                                       IntegLeak("Strings", 2, "Flex Header", 1)};
+                                                        " from free list not marked as free in page"),
+                                            IntegLeak("Strings", 2, "Flex Header", 1)};
          }},
         {"foreign page",
          [](IntegFixture& f) {
              f.user->names[0] = f.foreignName;
-             return std::vector<IntegFound>{
-                 IntegSevere(9, "Nets", 10, "DBD_StringParent", DBM_Ref(f.foreignName), " is in incorrect DB page"),
-                 IntegLeak("Strings", 2, "Flex Header", 1), IntegLeak("Strings", 3, "Flex Data", 1)};
+             return std::vector<IntegFound>{IntegSevere(9, "Nets", 10, "DBD_StringParent",
+                                                        DBM_Ref(f.foreignName), " is in incorrect DB page"),
+                                            IntegLeak("Strings", 2, "Flex Header", 1),
+                                            IntegLeak("Strings", 3, "Flex Data", 1)};
          }},
         {"leaked slot",
          [](IntegFixture& f) {
              f.user->names.pop_back();
-             return std::vector<IntegFound>{IntegLeak("Strings", 2, "Flex Header", 1), IntegLeak("Strings", 3, "Flex Data", 1)};
+             return std::vector<IntegFound>{IntegLeak("Strings", 2, "Flex Header", 1),
+                                            IntegLeak("Strings", 3, "Flex Data", 1)};
          }},
         {"marked free in use",
          [](IntegFixture& f) {
@@ -273,7 +275,7 @@ TEST(IntegrityTest, SlotChecksAtTheirEdges)
         IntegSevere(1, "Strings", 2, "Flex Header", 0, " from free list isn't in DB page"),
         IntegSevere(3, "Strings", 1, "Fix Data", DBM_Ref(miscSlot), " isn't in DB page"),
         IntegSevere(12, "Strings", 3, "Flex Data", head,
-               " is outsize the range required for the free list being scanned", "Size of free slot "),
+                    " is outsize the range required for the free list being scanned", "Size of free slot "),
     };
     EXPECT_EQ(sink.found, expected);
     EXPECT_STREQ(DBT_IntegrityTest::GetContextString(11), "???");
