@@ -1,5 +1,5 @@
 // Stand-ins for operations of the database whose parts are not built yet:
-// memory reports and garbage collection, the page map and integrity test,
+// memory reports and garbage collection,
 // the layer statistics report and the layer scanner's spatial index.
 #include "plat/standin.h"
 #include "sdb_database.h"
@@ -32,11 +32,6 @@ long DBC_MiscGeomCtl::GetUsedSize()
     return 0;
 }
 
-void DBC_GeomCtl::AddToPageMap(DBT_PageMap&) const
-{
-    STANDIN();
-}
-
 void DBC_GeomCtl::CollectGarbagePass1()
 {
     STANDIN();
@@ -62,16 +57,6 @@ long DBC_GeomCtl::GetUsedSize()
 {
     STANDIN();
     return 0;
-}
-
-void DBC_StringCtl::AddToPageMap(DBT_PageMap&) const
-{
-    STANDIN();
-}
-
-void DBC_StringCtl::TestIntegrity(DBT_IntegrityTest&)
-{
-    STANDIN();
 }
 
 void DBC_StringCtl::CollectGarbagePass1()
