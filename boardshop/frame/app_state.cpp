@@ -417,9 +417,18 @@ void app_name_slots_clear(AppState* state)
 
 void app_lists_clear(AppState* state)
 {
+    // Both lists hold layer records: nothing may keep pointing at a layer
+    // once they are freed.
+    if (state->attr)
+        state->attr->layer = nullptr;
+    if (state->attr_ex)
+        state->attr_ex->layer = nullptr;
+    if (state->settings)
+        state->settings->top_layer = nullptr;
+    ed_forget_layer_states();
     for (ListHead* list : state->lists)
-        if (list && list->first)
-            ref_release_list(list);
+        if (list)
+            lyr_list_clear(state, list);
     state->current_list = state->lists[0];
 }
 
@@ -608,8 +617,6 @@ void app_job_reset(AppState* state)
     if (!state || state->current_editor != kEditorCam)
         return;
     reset_design(state);
-    // The editors' saved layer states go with the design's lists.
-    ed_forget_layer_states();
     addcomp_name_reset(nullptr);
     addcomp_name2_reset(nullptr);
     Settings* s = state->settings;

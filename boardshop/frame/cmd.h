@@ -313,7 +313,8 @@ constexpr int kMapSymbol = 2;
 void ed_save_layer_states(AppState* state, int map);
 void ed_restore_layer_states(AppState* state, int map);
 void ed_symbol_layers(AppState* state);
-// Frees the saved layer-state maps (a new design).
+// Frees the saved layer-state maps and forgets the CAM editor's saved
+// drawing layer (a new design: its layers are freed).
 void ed_forget_layer_states();
 
 // What the editor switch asks of parts built later.

@@ -331,6 +331,7 @@ void ed_forget_layer_states()
 {
     for (auto& map : g_maps)
         map.reset();
+    g_cam_layer = nullptr;
 }
 
 void ed_copy_view(AppState* s, int to, int from)

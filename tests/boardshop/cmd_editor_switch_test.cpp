@@ -100,4 +100,24 @@ TEST(CmdEditorSwitch, CamPartCamRestoresTheLayerStates)
     layer_model::ed_forget_layer_states();
 }
 
+TEST(CmdEditorSwitch, NewDesignForgetsTheSavedCamLayer)
+{
+    AppState* s = cmd_test::make_state("CmdEditorSwitchTest");
+    ui_menu_select_editor(s, "CAMEdMenu");
+    layer_model::g_layers = {{1, 0}, {2, 0}};
+    s->attr->layer = layer_model::lyr_find_existing(nullptr, 2);
+    layer_model::ed_switch_part(s);  // the CAM drawing layer is saved
+    layer_model::ed_switch_cam(s);
+    EXPECT_EQ(s->attr->layer, layer_model::lyr_find_existing(nullptr, 2));
+
+    // A new design frees the layers; coming back to the CAM editor from the
+    // Part editor without passing through it must not bring the old layer back.
+    layer_model::ed_forget_layer_states();
+    s->attr->layer = nullptr;
+    s->current_editor = kEditorPart;
+    layer_model::ed_switch_cam(s);
+    EXPECT_EQ(s->current_editor, kEditorCam);
+    EXPECT_EQ(s->attr->layer, nullptr);
+}
+
 }  // namespace

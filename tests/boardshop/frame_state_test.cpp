@@ -1,6 +1,8 @@
 // Application state records: creation with their defaults, the resets,
-// settings-file preferences, the memory size text and the autosave count.
+// settings-file preferences, the memory size text and the autosave count,
+// and the job reset emptying the layer lists.
 #include "frame/frame.h"
+#include "model/model.h"
 #include "plat/plat.h"
 
 #include "frame_test_util.h"
@@ -161,6 +163,45 @@ TEST(FrameState, JobResetOutsideTheCamEditorLeavesTheDesign)
     EXPECT_EQ(s->settings->grid_index[0], 2);
     EXPECT_EQ(s->settings->grid_index[kEditorCap], 3);
     EXPECT_EQ(s->settings->reset_in_progress, 0);
+}
+
+TEST(FrameState, JobResetFreesBothLayerListsAndEveryPointerToTheirLayers)
+{
+    AppState* s = make_state();
+    s->current_editor = kEditorCam;
+    app_job_reset(s);
+    const long bytes_without_layers = mem_data_bytes();
+    ListHead* design = s->lists[0];
+    ListHead* symbol = s->lists[1];
+    for (int n : {0, 1, 2, 5})
+        ASSERT_NE(lyr_find(design, n), nullptr);
+    ASSERT_NE(lyr_find(symbol, 0), nullptr);
+    ASSERT_NE(lyr_find(symbol, 3), nullptr);
+    s->attr->layer = lyr_find_existing(design, 2);
+    s->attr_ex->layer = lyr_find_existing(symbol, 3);
+    s->settings->top_layer = lyr_find_existing(design, 5);
+    s->current_list = symbol;
+
+    app_job_reset(s);
+
+    for (ListHead* list : {design, symbol}) {
+        EXPECT_EQ(list->first, nullptr);
+        EXPECT_EQ(list->last, nullptr);
+        EXPECT_EQ(lyr_count(list), 0);
+    }
+    EXPECT_EQ(s->lists[0], design);  // the heads stay for the whole run
+    EXPECT_EQ(s->lists[1], symbol);
+    EXPECT_EQ(s->current_list, design);
+    EXPECT_EQ(s->attr->layer, nullptr);
+    EXPECT_EQ(s->attr_ex->layer, nullptr);
+    EXPECT_EQ(s->settings->top_layer, nullptr);
+    EXPECT_EQ(mem_data_bytes(), bytes_without_layers);  // every layer and what it owns freed
+
+    // The emptied list takes new layers as before.
+    LayerRec* again = lyr_find(design, 4);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(lyr_count(design), 1);
+    EXPECT_EQ(lyr_number(again), 4);
 }
 
 TEST(FrameState, AnyEditorModifiedIgnoresThePanelEditor)
