@@ -134,6 +134,38 @@ TEST(ModelItems, PolygonContainmentNeedsTheSecondBoxInsideTheFirst)
     itm_free(across);
 }
 
+TEST(ModelItems, ArcWithUnequalEndsGetsOneCircleThroughBoth)
+{
+    DrawAttr a{nullptr, -1, 0, 0};
+    struct Case {
+        const char* what;
+        std::int32_t cx, cy, r, sx, sy, ex, ey;
+        bool centre_kept;  // the candidate centre lay too far away
+    };
+    const Case cases[] = {
+        // Ends 100 and 150 from the centre: a new centre near (-22, 27), radius 125.
+        {"new centre", 0, 0, 100, 100, 0, 0, 150, false},
+        // Ends close together: the candidate centre lies far off, so the ends
+        // move onto the given circle instead.
+        {"ends moved", 0, 0, 100, 100, 0, 103, 1, true},
+    };
+    for (const Case& c : cases) {
+        Item* arc = itm_arc_new(c.cx, c.cy, c.r, c.sx, c.sy, c.ex, c.ey, &a);
+        ASSERT_NE(arc, nullptr) << c.what;
+        DbPoint centre, start, end;
+        std::int32_t r = 0;
+        itm_arc_get(arc, &centre, &r, &start, &end);
+        EXPECT_EQ(centre.x == c.cx && centre.y == c.cy, c.centre_kept) << c.what;
+        if (c.centre_kept)
+            EXPECT_EQ(r, c.r) << c.what;
+        else
+            EXPECT_EQ(r, 125) << c.what;
+        EXPECT_NEAR(geo_distance_f(centre.x, centre.y, start.x, start.y), r, 2.0) << c.what;
+        EXPECT_NEAR(geo_distance_f(centre.x, centre.y, end.x, end.y), r, 2.0) << c.what;
+        itm_free(arc);
+    }
+}
+
 TEST(ModelItems, ScopeTwoBelongsToEveryElectricalLayer)
 {
     ListHead layers{};
