@@ -20,8 +20,26 @@ function(korvel_library name kind dir)
     set(src ${empty})
   endif()
   add_library(${name} ${kind} ${src})
+  korvel_product_pch(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/inc)
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# The standard library headers that product code includes are parsed once per
+# target, from a precompiled header, instead of once per file: they are most
+# of every compile unit's text. KORVEL_PCH=OFF compiles without it, which
+# shows a file that uses a standard header without including it.
+option(KORVEL_PCH "Read the standard headers of product code from a precompiled header" ON)
+set(KORVEL_PCH_HEADERS
+  <algorithm> <cctype> <cerrno> <climits> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <functional> <initializer_list> <istream> <map> <memory> <new>
+  <ostream> <string> <utility> <vector>)
+
+# korvel_product_pch(TARGET)
+function(korvel_product_pch name)
+  if(KORVEL_PCH)
+    target_precompile_headers(${name} PRIVATE ${KORVEL_PCH_HEADERS})
   endif()
 endfunction()
