@@ -125,9 +125,3 @@ void SDB_Scanner::SetIndexUpdate()
 {
     STANDIN();
 }
-
-DB_GeomGroup* DB_GeomGroup::Create(const DBD_GeomHdr*, long)
-{
-    STANDIN();
-    return nullptr;
-}
