@@ -7,73 +7,10 @@
 #include <new>
 #include <vector>
 
-#include "sdb_database.h"
-#include "sdb_owner.h"
 #include "sdb_poly.h"
+#include "sdb_world.h"
 
 namespace {
-
-struct GgDB final : DBS_Database {
-    GgDB(long types, long layers) : DBS_Database(types, layers, 1) {}
-    DBS_Database* GetDB() override { return this; }
-};
-
-// An application control whose records (owners) live in pages of kind 1.
-struct GgAppCtl final : DBC_Ctl {
-    void AddToPageMap(DBT_PageMap&) const override {}
-    void CollectGarbagePass1() override {}
-    void CollectGarbagePass2() override {}
-    void CollectGarbagePass3() override {}
-    long GetAllocatedSize() override { return 0; }
-    DBS_Database* GetDB() override { return SDB::GetDefaultDB(); }
-    long GetObjectCount() const override { return 0; }
-    long GetUsedSize() override { return 0; }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
-};
-
-// A default database of two object types and four layers, with owners in
-// an application control's pages; optionally with undo and a checkpoint.
-struct GgWorld {
-    explicit GgWorld(int undo = 0) : db(new GgDB(2, 4))
-    {
-        SDB::SetDefaultDB(db);
-        app = new GgAppCtl;
-        if (undo) {
-            db->EnableDBUndo(1);
-            db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
-        }
-    }
-    ~GgWorld()
-    {
-        for (DBD_GeomParent* o : owners)
-            o->~DBD_GeomParent();
-        slots.DeleteAllPages();
-        db->EnableDBUndo(0);
-        delete app;
-        delete db;
-    }
-    DBD_GeomParent* NewOwner()
-    {
-        void* s = slots.TakeSlot(app->ArenaRef(), 1, 16);
-        auto* o = new (s) DBD_GeomParent;
-        owners.push_back(o);
-        return o;
-    }
-    // The geometries of an object type in a layer's scanner list.
-    std::vector<DBD_GeomHdr*> Listed(long layer) const
-    {
-        std::vector<DBD_GeomHdr*> v;
-        DBL_Layer* l = db->GetLayer(static_cast<int>(layer));
-        for (DBD_GeomHdr* g = l->GetNextGeom(nullptr, 1); g; g = l->GetNextGeom(g, 1))
-            v.push_back(g);
-        return v;
-    }
-
-    GgDB* db;
-    GgAppCtl* app;
-    DBM_FixSlotList<DBM_ObjPageList> slots;
-    std::vector<DBD_GeomParent*> owners;
-};
 
 long GgLayerOf(const DBD_GeomHdr* g)
 {
