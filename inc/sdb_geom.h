@@ -15,6 +15,7 @@ class DBS_Database;
 class SFM_File;
 class SYS_Transform;
 class DB_RulesItem;
+class ODB_Container;
 
 // Header flag word.
 enum : uint32_t {
@@ -232,6 +233,9 @@ public:
     }
     // The owner node (type 4) on the node's ring; null without owner.
     SYS_GeomNode* GetOwnerNode() const;
+    // Asks the owner's control to fill a container for the owner; 1 when
+    // the geometry has an owner.
+    int GetParentContainer(ODB_Container* container) const;
     SYS_Ref GetScanPrevRef() const { return m_scanPrev; }
     SYS_Ref GetScanNextRef() const { return m_scanNext; }
 

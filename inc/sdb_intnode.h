@@ -107,6 +107,9 @@ public:
     void Redraw(SYS_Box* box, long type) { ProcessRedraw(type, box); }
     void Move(SYS_Point& offset, int redraw, long type);
     int IsRegistered() const { return m_next != nullptr; }
+    // The graphic flags the node answers for a type (-2: the node itself);
+    // the geometry iterators' display queries read them.
+    unsigned long GetGraFlag(long type) { return ProcessGetGraFlag(type); }
     void Flip(int, long) {}
     void Rotate(long, int, long) {}
 

@@ -9,6 +9,8 @@
 class DBL_Layer;
 class DBM_AddressTable;
 class ODB_GeomIter;
+class ODB_GeomGroupIter;
+class ODB_PolyGeomIter;
 class SYS_Transform;
 
 class DBD_GeomParent : public SYS_GeomNode {
@@ -28,10 +30,20 @@ public:
     // old geometry's layer. A temporary geometry is consumed: a copy on
     // the layer takes its place (and its misc records).
     void SetGeometry(DBD_GeomHdr* geom, long layer, long depth);
+    // Installs a transformed copy of src on the layer.
+    void CopyGeometry(const DBD_GeomHdr* src, const long& layer, const SYS_Transform& t, long depth);
     // Moves the geometry to another layer.
     void SetLayerNumber(long layer);
     // Binds a generic iterator to a polygon or circle; invalid otherwise.
     void GetGeomIter(ODB_GeomIter& iter) const;
+    void GetPolyGeomIter(ODB_PolyGeomIter& iter) const;
+    void GetGeomGroupIter(ODB_GeomGroupIter& iter) const;
+    // The next segment or corner carrying the selection mark (1 or 2); an
+    // unbound iterator is bound to the geometry first. 0 at the end.
+    int GetNextSelectedSeg(ODB_GeomIter* iter) const { return NextMarked(iter, 1); }
+    int GetNextSelectedCrn(ODB_GeomIter* iter) const { return NextMarked(iter, 2); }
+    int GetNextSelectedSeg(ODB_GeomGroupIter* iter) const { return NextMarked(iter, 1); }
+    int GetNextSelectedCrn(ODB_GeomGroupIter* iter) const { return NextMarked(iter, 2); }
 
     // Readers; each gives 0 (null) for an owner without geometry.
     long GetLayerNumber() const;
@@ -48,6 +60,8 @@ public:
     void UpdatePointers(DBM_AddressTable* table);
 
 private:
+    int NextMarked(ODB_GeomIter* iter, uint32_t mark) const;
+    int NextMarked(ODB_GeomGroupIter* iter, uint32_t mark) const;
     void Link(DBD_GeomHdr* g);
     static void Remove(DBD_GeomHdr* g);
     // The database that makes the owner's copies: its page's control's.

@@ -128,6 +128,11 @@ public:
     ~DBD_TextParent() = default;
 
     char* GetName() const { return GetString(); }
+    // The text whose extent geometry this owner is.
+    static DBD_TextParent* FromGeomParent(DBD_GeomParent* g)
+    {
+        return reinterpret_cast<DBD_TextParent*>(reinterpret_cast<char*>(g) - kGeomOffset);
+    }
     DBD_GeomParent& GetGeomParent() { return m_geom; }
     const DBD_GeomParent& GetGeomParent() const { return m_geom; }
     SYS_Position GetStringPosition() const { return m_position; }
@@ -156,6 +161,9 @@ private:
     // The extent polygon; null without one.
     DBD_GeomHdr* GetBox() const;
     void RebuildBox();
+
+    // The owner follows the 4-byte string part.
+    static constexpr long kGeomOffset = sizeof(DBD_StringParent);
 
     DBD_GeomParent m_geom;
     SYS_Position m_position;

@@ -3,6 +3,7 @@
 #include "sdb_owner.h"
 
 #include "sdb_database.h"
+#include "sdb_group.h"
 #include "sdb_poly.h"
 
 namespace {
@@ -139,6 +140,82 @@ void DBD_GeomParent::SetLayerNumber(long layer)
     n->ScanInsert();
 }
 
+void DBD_GeomParent::CopyGeometry(const DBD_GeomHdr* src, const long& layer, const SYS_Transform& t, long depth)
+{
+    if (!src)
+        return;
+    DBD_GeomHdr* copy = nullptr;
+    if (src->GetNodeType() == SGN_GROUP) {
+        DB_GeomGroup* g = DB_GeomGroup::Create(src, layer);
+        if (!g)
+            return;
+        g->SetFlags(src->GetFlags());
+        ODB_GeomGroupIter it(&g->GetNode());
+        it.LinConvGeom(t);
+        copy = g;
+    } else {
+        copy = DBD_GeomHdr::Create(src, layer, src->GetWidth(), src->GetNodeType(), depth);
+        if (!copy)
+            return;
+        copy->SetFlags(src->GetFlags());
+        ODB_PolyGeomIter it(&copy->GetNode());
+        it.LinConvGeom(t);
+    }
+    SetGeometry(copy, layer, 0);
+}
+
+void DBD_GeomParent::GetGeomIter(ODB_GeomIter& iter) const
+{
+    DBD_GeomHdr* g = GetGeom();
+    iter.SetParent(g ? &g->GetNode() : nullptr);
+}
+
+void DBD_GeomParent::GetPolyGeomIter(ODB_PolyGeomIter& iter) const
+{
+    DBD_GeomHdr* g = GetGeom();
+    iter.SetParent(g ? &g->GetNode() : nullptr);
+}
+
+void DBD_GeomParent::GetGeomGroupIter(ODB_GeomGroupIter& iter) const
+{
+    DBD_GeomHdr* g = GetGeom();
+    iter.SetParent(g ? &g->GetNode() : nullptr);
+}
+
+int DBD_GeomParent::NextMarked(ODB_GeomIter* iter, uint32_t mark) const
+{
+    if (!iter->IsValid()) {
+        GetGeomIter(*iter);
+        if (!iter->IsValid())
+            return 0;
+        if (!iter->IsCircle() && iter->GetCurentId() >= 0 && (iter->GetGraFlag() & mark))
+            return 1;
+    }
+    if (iter->IsCircle()) {
+        while (iter->GetNext()) {
+        }
+        return 0;
+    }
+    // The last point starts no segment; it is a corner.
+    while (mark == 1 ? iter->GetNextSeg() : iter->GetNext())
+        if (iter->GetGraFlag() & mark)
+            return 1;
+    return 0;
+}
+
+int DBD_GeomParent::NextMarked(ODB_GeomGroupIter* iter, uint32_t mark) const
+{
+    if (!iter->IsValid()) {
+        GetGeomGroupIter(*iter);
+        if (iter->GetPointPtr() && (iter->GetGraFlag() & mark))
+            return 1;
+    }
+    while (mark == 1 ? iter->GetGlobalNextGroupSeg() : iter->GetGlobalNextGroupCrn())
+        if (iter->GetGraFlag() & mark)
+            return 1;
+    return 0;
+}
+
 long DBD_GeomParent::GetLayerNumber() const
 {
     DBD_GeomHdr* g = GetGeom();
@@ -216,4 +293,14 @@ void DBD_GeomParent::UpdatePointers(DBM_AddressTable* table)
         n = DBM_Addr<SYS_GeomNode>(next);
     }
     prev->SetRoot(this);
+}
+
+int DBD_GeomHdr::GetParentContainer(ODB_Container* container) const
+{
+    SYS_GeomNode* owner = GetOwnerNode();
+    if (!owner)
+        return 0;
+    if (DBC_Ctl* ctl = DBM_Page::Of(owner)->GetCtl())
+        ctl->GetContainer(static_cast<const DBD_GeomParent*>(owner), container);
+    return 1;
 }

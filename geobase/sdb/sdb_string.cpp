@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sdb_database.h"
+#include "sdb_group.h"
 #include "sdb_integrity.h"
 #include "sdb_poly.h"
 #include "systrans.h"
@@ -20,36 +21,6 @@ DBS_Database* db_of_page(const void* p)
         return nullptr;
     DBC_Ctl* c = DBM_Page::Of(p)->GetCtl();
     return c ? c->GetDB() : nullptr;
-}
-
-// Moves a geometry, or every geometry of a group tree, by an offset.
-void move_tree(DBD_GeomHdr* g, long dx, long dy)
-{
-    if (DB_GeomGroup* grp = DB_GeomGroup::Of(g)) {
-        for (long k = 0, n = grp->GetItmCount(); k < n; ++k) {
-            const DBD_GGroupData e = grp->GetItmDataPtr()[k];
-            if (SYS_GeomNode* node = e.GetGeom())
-                move_tree(DBD_GeomHdr::FromNode(node), dx, dy);
-            if (DB_GeomGroup* sub = e.GetChild())
-                move_tree(sub, dx, dy);
-        }
-        return;
-    }
-    g->RecordModifyData(0);
-    DBD_GeomPoint* p = g->GetFirstPoint();
-    if (g->GetData()->IsCircle()) {
-        p->x += static_cast<int32_t>(dx);
-        p->y += static_cast<int32_t>(dy);
-        return;
-    }
-    for (long i = 0, n = g->GetPointCount(); i < n; ++i) {
-        p[i].x += static_cast<int32_t>(dx);
-        p[i].y += static_cast<int32_t>(dy);
-        if (DBD_GeomArc* a = g->GetArc(i)) {
-            a->x += static_cast<int32_t>(dx);
-            a->y += static_cast<int32_t>(dy);
-        }
-    }
 }
 
 int temp_checkpoints()
@@ -252,8 +223,10 @@ void DBD_TextParent::SetStringPosition(const SYS_Position& p)
     const long dy = static_cast<long>(p.origin.y) - m_position.origin.y;
     m_origin = SYS_Point(m_origin.x + dx, m_origin.y + dy);
     m_position = p;
-    if (DBD_GeomHdr* g = m_geom.GetGeom())
-        move_tree(g, dx, dy);
+    ODB_GeomGroupIter it;
+    m_geom.GetGeomGroupIter(it);
+    if (it.IsValid())
+        it.Move(SYS_Point(dx, dy));
 }
 
 void DBD_TextParent::SetStringExtentBox(long layer)
