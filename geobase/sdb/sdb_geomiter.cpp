@@ -10,6 +10,7 @@
 #include "sas_lowcross.h"
 #include "sdb_database.h"
 #include "sdb_intnode.h"
+#include "sdb_layer.h"
 #include "sdb_string.h"
 #include "sgu.h"
 
@@ -967,4 +968,18 @@ unsigned long ODB_PolyGeomIter::NodeGraFlag(long id) const
     if (!GetContainer(&c) || !c.IsValid())
         return 0;
     return c->GetGraFlag(id);
+}
+
+// ---------------------------------------------------------------------------
+// Walking a layer's geometries of one type with a generic iterator.
+
+int DBL_Layer::GetNextGeomIter(ODB_GeomIter* it, long type) const
+{
+    DBD_GeomHdr* n = GetNextGeom(it->GetParent(), type);
+    if (!n) {
+        it->Invalidate();
+        return 0;
+    }
+    it->SetParent(&n->GetNode());
+    return it->IsValid();
 }

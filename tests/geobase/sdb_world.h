@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdb_database.h"
+#include "sdb_intnode.h"
 #include "sdb_owner.h"
 
 // Text metrics are 0 until a test sets them: a text of n characters is
@@ -29,8 +30,29 @@ struct GgDB final : DBS_Database {
     long fontHeight = 0;
 };
 
-// An application control whose records (owners) live in pages of kind 1.
+// The interface node a container holds for an owner: answers the graphic
+// flags it is given and remembers the type asked for.
+struct GgFlagNode : DBR_IntNode {
+    GgFlagNode(unsigned long f, long* asked) : flags(f), asked(asked) {}
+    unsigned long ProcessGetGraFlag(long type) override
+    {
+        *asked = type;
+        return flags;
+    }
+    unsigned long flags;
+    long* asked;
+};
+
+// An application control whose records (owners) live in pages of kind 1;
+// its containers hold a node answering `containerFlags`.
 struct GgAppCtl final : DBC_Ctl {
+    using DBC_Ctl::GetContainer;
+    void GetContainer(const DBD_GeomParent*, ODB_Container* c) const override
+    {
+        *c = *new GgFlagNode(containerFlags, &askedType);
+    }
+    unsigned long containerFlags = 0;
+    mutable long askedType = 0;
     void AddToPageMap(DBT_PageMap&) const override {}
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override {}
