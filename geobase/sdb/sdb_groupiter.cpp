@@ -265,7 +265,8 @@ void ODB_GeomGroupIter::InsertEntry(int where, SYS_GeomNode* node, DB_GeomGroup*
     else if (HasItem())
         pos = where == 0 ? m_item : m_item + 1;
     long cur = m_item;
-    // A sub-group leaving this very group moves the entries after it down.
+    // A sub-group leaving this very group takes its entry out first (the
+    // insertion corrects its own position for that).
     if (sub && sub->GetParentDataPtr()->GetParent() == m_group) {
         const long old = sub->GetParentDataPtr()->index;
         if (old < pos)
@@ -274,6 +275,7 @@ void ODB_GeomGroupIter::InsertEntry(int where, SYS_GeomNode* node, DB_GeomGroup*
             --cur;
         else if (cur == old)
             cur = -1;
+        m_group->ExcludeItm(old);
     }
     const DBD_GGroupData item = {node ? DBM_Ref(node) : 0u, sub ? DBM_Ref(sub) : 0u, misc};
     m_group->InsertItm(pos, item);

@@ -9,10 +9,28 @@
 namespace {
 
 constexpr uint32_t kTakenFlags = DBD_GH_CLOCKWISE | DBD_GH_ARCS | DBD_GH_FILLED;
+// A copy keeps its own journalling state, temporary bit and scanner bit.
+constexpr uint32_t kOwnFlags = 0x1F | DBD_GH_SCANNED;
+
+void take_flags(DBD_GeomHdr* to, const DBD_GeomHdr* from)
+{
+    to->SetFlags((to->GetFlags() & kOwnFlags) | (from->GetFlags() & ~kOwnFlags));
+}
 
 long layer_of(const DBD_GeomHdr* g)
 {
     return DBM_Page::Of(g)->GetKindWord();
+}
+
+// A deep copy keeps its source's parent entry; an owner's group belongs to
+// no parent group, which would not name the copy among its entries.
+DB_GeomGroup* top_level(DB_GeomGroup* g)
+{
+    if (g) {
+        g->GetParentDataPtr()->parent = 0;
+        g->GetParentDataPtr()->index = -1;
+    }
+    return g;
 }
 
 }  // namespace
@@ -89,7 +107,7 @@ void DBD_GeomParent::SetGeometry(DBD_GeomHdr* geom, long layer, long depth)
         return;
     if (DB_GeomGroup* grp = DB_GeomGroup::Of(geom)) {
         if (grp->IsTempGeom()) {
-            DB_GeomGroup* copy = DB_GeomGroup::Create(grp, layer);
+            DB_GeomGroup* copy = top_level(DB_GeomGroup::Create(grp, layer));
             if (copy)
                 copy->SetFlags(copy->GetFlags() | (grp->GetFlags() & kTakenFlags));
             grp->Delete();
@@ -122,7 +140,7 @@ void DBD_GeomParent::SetLayerNumber(long layer)
     if (!g || layer_of(g) == layer)
         return;
     if (DB_GeomGroup* grp = DB_GeomGroup::Of(g)) {
-        DB_GeomGroup* copy = DB_GeomGroup::Create(grp, layer);
+        DB_GeomGroup* copy = top_level(DB_GeomGroup::Create(grp, layer));
         if (!copy)
             return;
         grp->Delete();
@@ -146,10 +164,10 @@ void DBD_GeomParent::CopyGeometry(const DBD_GeomHdr* src, const long& layer, con
         return;
     DBD_GeomHdr* copy = nullptr;
     if (src->GetNodeType() == SGN_GROUP) {
-        DB_GeomGroup* g = DB_GeomGroup::Create(src, layer);
+        DB_GeomGroup* g = top_level(DB_GeomGroup::Create(src, layer));
         if (!g)
             return;
-        g->SetFlags(src->GetFlags());
+        take_flags(g, src);
         ODB_GeomGroupIter it(&g->GetNode());
         it.LinConvGeom(t);
         copy = g;
@@ -157,7 +175,7 @@ void DBD_GeomParent::CopyGeometry(const DBD_GeomHdr* src, const long& layer, con
         copy = DBD_GeomHdr::Create(src, layer, src->GetWidth(), src->GetNodeType(), depth);
         if (!copy)
             return;
-        copy->SetFlags(src->GetFlags());
+        take_flags(copy, src);
         ODB_PolyGeomIter it(&copy->GetNode());
         it.LinConvGeom(t);
     }
