@@ -375,6 +375,31 @@ TEST(GarbageCollection, EmptiedControlReleasesItsPages)
     EXPECT_EQ(l->GetDataList().GetLargeHead(), DBM_Ref(p->GetData()) + 40 + 48);
 }
 
+TEST(GarbageCollection, ShortPageTailJoinsTheLastRecord)
+{
+    GcWorld w;
+    w.db->EnableDBUndo(0);
+    DBL_Layer* l = w.db->GetLayer(0);
+    // Compacted: 60,040 + 4,840 + 604 = 65,484 bytes of a 65,520-byte page
+    // body; the 36 left are three more points for the last block.
+    DB_Poly* a = DB_Poly::Create(5000, 0, 0, 0);
+    DB_Poly* b = DB_Poly::Create(400, 0, 10, 0);
+    DB_Poly* c = DB_Poly::Create(47, 0, 2, 0);
+    w.db->CollectGarbage();
+    EXPECT_EQ(a->GetData()->GetAllocCount(), 5000);
+    EXPECT_EQ(b->GetData()->GetAllocCount(), 400);
+    EXPECT_EQ(c->GetData()->GetAllocCount(), 50);
+    EXPECT_EQ(DBM_Page::Of(a->GetData()), DBM_Page::Of(c->GetData()));
+    EXPECT_EQ(l->GetDataList().GetLargeHead(), 0u);
+    EXPECT_EQ(l->GetDataList().GetPages().GetCount(0), 1);
+    // With one point less the tail is 48 bytes: a free slot of one point.
+    c->Delete(46, 1);
+    w.db->CollectGarbage();
+    EXPECT_EQ(c->GetData()->GetAllocCount(), 46);
+    ASSERT_NE(l->GetDataList().GetLargeHead(), 0u);
+    EXPECT_EQ(DBM_Addr<DBM_FlexBase>(l->GetDataList().GetLargeHead())->GetCapacity(), 0);
+}
+
 std::string GcRead(const char* path)
 {
     std::ifstream in(path);
