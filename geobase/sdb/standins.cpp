@@ -26,14 +26,7 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-// Polygon iterator operations that set marks through the record's
-// container, and the overlay drawing, which come with those parts.
-int ODB_PolyGeomIter::SetPartGraFlag(const unsigned long&, const int&, int)
-{
-    STANDIN();
-    return 1;
-}
-
+// The overlay drawing, which comes with the debug drawing.
 void DB_Poly::Draw() const
 {
     STANDIN();

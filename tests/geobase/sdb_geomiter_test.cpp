@@ -202,6 +202,46 @@ TEST(GenericIterator, DisplayQueriesReadTheHeaderOrTheOwner)
     EXPECT_TRUE(c.IsValid());
 }
 
+TEST(GenericIterator, PartMarksGoThroughTheOwnersContainer)
+{
+    GgWorld w;
+    DB_Poly* loose = GiPoly({{0, 0}, {10, 0}, {20, 0}});
+    ODB_GeomIter none(&loose->GetNode());
+    EXPECT_EQ(none.SetSegSelected(1, 1), 1);  // no owner: nothing changes
+    EXPECT_EQ(none.GetGraFlag(), 0u);
+    DBD_GeomParent* o = w.NewOwner();
+    DB_Poly* p = GiPoly({{0, 0}, {10, 0}, {20, 0}});
+    o->SetGeometry(p, 1, 0);
+    ODB_GeomIter it(&p->GetNode());
+    EXPECT_EQ(it.SetSegSelected(1, 1), 1);
+    EXPECT_TRUE(it.IsSegSelected());
+    EXPECT_EQ(w.app->nodeLog, (std::vector<std::string>{"end 1 1 0", "part 131072 1"}));
+    EXPECT_EQ(w.app->askedType, -2);
+    // The node already reports the summary flag: no second part call.
+    w.app->nodeLog.clear();
+    w.app->containerFlags = DBR_GRA_PART_SELECTED;
+    it.GetNext();
+    EXPECT_EQ(it.SetCrnSelected(1, 1), 1);
+    EXPECT_EQ(w.app->nodeLog, std::vector<std::string>{});
+    // Erase marks at the last point; the node refuses the end.
+    w.app->nodeLog.clear();
+    w.app->nodeAnswer = 0;
+    it.GetNext();
+    EXPECT_EQ(it.SetPartGraFlag(8, 1, 1), 0);
+    EXPECT_EQ(w.app->nodeLog, (std::vector<std::string>{"end 8 1 1"}));
+    EXPECT_TRUE(it.IsCrnErased());
+    // Clearing an erase mark clears the summary flag the node reports.
+    w.app->nodeLog.clear();
+    w.app->nodeAnswer = 1;
+    w.app->containerFlags = DBR_GRA_PART_ERASED;
+    EXPECT_EQ(it.SetPartGraFlag(8, 0, 0), 1);
+    EXPECT_EQ(w.app->nodeLog, (std::vector<std::string>{"part 524288 0"}));
+    EXPECT_FALSE(it.IsCrnErased());
+    // A circle is left alone.
+    ODB_GeomIter c(&DB_Circle::Create(1, SYS_Point(0, 0), 3, 0)->GetNode());
+    EXPECT_EQ(c.SetSegSelected(1, 0), 1);
+}
+
 TEST(GenericIterator, OwnerBindsAndFindsSelectedSegmentsAndCorners)
 {
     GgWorld w;

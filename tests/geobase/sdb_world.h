@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "sdb_database.h"
@@ -31,16 +32,32 @@ struct GgDB final : DBS_Database {
 };
 
 // The interface node a container holds for an owner: answers the graphic
-// flags it is given and remembers the type asked for.
+// flags it is given, remembers the type asked for and logs the part-flag
+// and end calls ("part <flag> <on>", "end <flag> <on> <end>").
 struct GgFlagNode : DBR_IntNode {
-    GgFlagNode(unsigned long f, long* asked) : flags(f), asked(asked) {}
+    GgFlagNode(unsigned long f, long* asked, std::vector<std::string>* log, int answer)
+        : flags(f), asked(asked), log(log), answer(answer)
+    {
+    }
     unsigned long ProcessGetGraFlag(long type) override
     {
         *asked = type;
         return flags;
     }
+    int ProcessPartFlag(unsigned long mask, int on) override
+    {
+        log->push_back("part " + std::to_string(mask) + " " + std::to_string(on));
+        return answer;
+    }
+    int ProcessEnd(unsigned long mask, int on, SYS_EndType end) override
+    {
+        log->push_back("end " + std::to_string(mask) + " " + std::to_string(on) + " " + std::to_string(end));
+        return answer;
+    }
     unsigned long flags;
     long* asked;
+    std::vector<std::string>* log;
+    int answer;
 };
 
 // An application control whose records (owners) live in pages of kind 1;
@@ -49,10 +66,12 @@ struct GgAppCtl final : DBC_Ctl {
     using DBC_Ctl::GetContainer;
     void GetContainer(const DBD_GeomParent*, ODB_Container* c) const override
     {
-        *c = *new GgFlagNode(containerFlags, &askedType);
+        *c = *new GgFlagNode(containerFlags, &askedType, &nodeLog, nodeAnswer);
     }
     unsigned long containerFlags = 0;
+    int nodeAnswer = 1;
     mutable long askedType = 0;
+    mutable std::vector<std::string> nodeLog;
     void AddToPageMap(DBT_PageMap&) const override {}
     void CollectGarbagePass1() override {}
     void CollectGarbagePass2() override {}
