@@ -219,8 +219,9 @@ void GcCheckCompact(Ctl* ctl, long header, long item, long (*payload)(DBM_FlexBa
                 EXPECT_LT(end - next, header) << "a free record before the page tail";
             } else {
                 ++live;
-                if (end - next >= header || s->GetCapacity() * item - payload(s) >= 40)
+                if (end - next >= header || s->GetCapacity() * item - payload(s) >= 40) {
                     EXPECT_EQ(s->GetCapacity() * item, payload(s));
+                }
             }
             rec = next;
         }
