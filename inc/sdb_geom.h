@@ -279,6 +279,9 @@ public:
     void AddXORSketch();
     void RemoveSketch();
     void DrawXORSketch();
+    // Appends the geometry (transformed when a transform is given) to its
+    // layer's draw buffer for the owner's object type.
+    void AddToDrawGeomBuffer(const SYS_Transform* transform);
     void UpdatePointers(DBM_AddressTable* table);
     void Dump(SFM_File* file) const { GetData()->Dump(file); }
 

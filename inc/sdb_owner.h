@@ -54,6 +54,7 @@ public:
     long GetUsed() const;
     unsigned long GetGraFlagGeom() const;
     int SetGraFlagGeom(unsigned long mask, int on);
+    void DrawGeom(const SYS_Transform* transform);
 
     // Relinks the owner after a database was read back (with a table) or
     // after garbage collection moved headers (without one).

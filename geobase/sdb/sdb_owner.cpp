@@ -286,6 +286,12 @@ int DBD_GeomParent::SetGraFlagGeom(unsigned long mask, int on)
     return g ? g->SetGraFlag(static_cast<uint32_t>(mask), on) : 0;
 }
 
+void DBD_GeomParent::DrawGeom(const SYS_Transform* transform)
+{
+    if (DBD_GeomHdr* g = GetGeom())
+        g->AddToDrawGeomBuffer(transform);
+}
+
 void DBD_GeomParent::UpdatePointers(DBM_AddressTable* table)
 {
     if (!GetGeom())

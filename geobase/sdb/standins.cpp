@@ -26,7 +26,13 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-// The overlay drawing, which comes with the debug drawing.
+// The overlay drawing and the layers' draw buffers, which come with the
+// debug drawing.
+void DBD_GeomHdr::AddToDrawGeomBuffer(const SYS_Transform*)
+{
+    STANDIN();
+}
+
 void DB_Poly::Draw() const
 {
     STANDIN();
