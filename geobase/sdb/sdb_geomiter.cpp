@@ -962,45 +962,6 @@ int ODB_PolyGeomIter::GetContainer(ODB_Container* container) const
     return m_parent ? m_parent->GetParentContainer(container) : 0;
 }
 
-int ODB_PolyGeomIter::SetPartGraFlag(const unsigned long& flag, const int& on, int ends)
-{
-    ODB_Container c;
-    if (!m_parent || !m_cur || !GetContainer(&c) || !c.IsValid())
-        return 1;
-    const uint32_t mask = static_cast<uint32_t>(flag);
-    m_parent->SetMiscGraData(m_cur, mask, on);
-    if (ends) {
-        int kept = 1;
-        if (m_cur == m_first)
-            kept = c->ProcessEnd(flag, on, SYS_FIRST_END);
-        else if (m_cur == m_last)
-            kept = c->ProcessEnd(flag, on, SYS_LAST_END);
-        if (!kept) {
-            c.Invalidate();
-            return 0;
-        }
-    }
-    // The record's summary flag follows its point marks, as the node sees it.
-    const unsigned long now = c->GetGraFlag(-2);
-    if (mask & (DBD_MARK_SELECT)) {
-        if (on ? !(now & DBR_GRA_PART_SELECTED)
-               : (now & DBR_GRA_PART_SELECTED) && m_parent->GetGraCount(DBD_MARK_SELECT) == 0) {
-            if (!c->SetPartSelected(on)) {
-                c.Invalidate();
-                return 0;
-            }
-        }
-    } else if (mask & DBD_MARK_HIGHLIGHT) {
-        if (on ? !(now & DBR_GRA_PART_HIGHLIGHTED)
-               : (now & DBR_GRA_PART_HIGHLIGHTED) && m_parent->GetGraCount(DBD_MARK_HIGHLIGHT) == 0)
-            c->SetPartHighlighted(on);
-    } else if (mask & DBD_MARK_ERASE) {
-        if (on ? !(now & DBR_GRA_PART_ERASED) : (now & DBR_GRA_PART_ERASED) != 0)
-            c->SetPartErased(on);
-    }
-    return 1;
-}
-
 unsigned long ODB_PolyGeomIter::NodeGraFlag(long id) const
 {
     ODB_Container c;
