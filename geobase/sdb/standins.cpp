@@ -128,85 +128,12 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-DB_GeomGroup* DB_GeomGroup::Create(const DBD_GeomHdr*, long)
-{
-    STANDIN();
-    return nullptr;
-}
-
-// Polygon iterator operations that read the record's container, interface
-// node or text record, and the overlay drawing, which come with those parts.
-ODB_PolyGeomIter::ODB_PolyGeomIter(const ODB_GeomIter&)
-{
-    STANDIN();
-}
-
-ODB_PolyGeomIter& ODB_PolyGeomIter::operator=(const ODB_GeomIter&)
-{
-    STANDIN();
-    Rebind(nullptr, -1);
-    return *this;
-}
-
-ODB_PolyGeomIter& ODB_PolyGeomIter::operator=(const ODB_GeomCrossIter&)
-{
-    STANDIN();
-    Rebind(nullptr, -1);
-    return *this;
-}
-
-DBD_TextParent* ODB_PolyGeomIter::GetParentText() const
-{
-    STANDIN();
-    return nullptr;
-}
-
-void ODB_PolyGeomIter::GetText(SYS_String* text) const
-{
-    STANDIN();
-    *text = SYS_String("");
-}
-
-long ODB_PolyGeomIter::GetTextHeight() const
-{
-    STANDIN();
-    return 0;
-}
-
-long ODB_PolyGeomIter::GetTextWidth() const
-{
-    STANDIN();
-    return 0;
-}
-
-SYS_Point ODB_PolyGeomIter::GetTextOrigin() const
-{
-    STANDIN();
-    return SYS_Point(0, 0);
-}
-
-SYS_Position ODB_PolyGeomIter::GetTextPosition() const
-{
-    STANDIN();
-    return SYS_Position();
-}
-
-int ODB_PolyGeomIter::GetContainer(ODB_Container*) const
-{
-    STANDIN();
-    return 0;
-}
-
+// Polygon iterator operations that set marks through the record's
+// container, and the overlay drawing, which come with those parts.
 int ODB_PolyGeomIter::SetPartGraFlag(const unsigned long&, const int&, int)
 {
     STANDIN();
     return 1;
-}
-
-unsigned long ODB_PolyGeomIter::NodeGraFlag(long) const
-{
-    STANDIN();
-    return 0;
 }
 
 void DB_Poly::Draw() const
