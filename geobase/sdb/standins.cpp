@@ -4,8 +4,6 @@
 #include "plat/standin.h"
 #include "sdb_database.h"
 #include "sdb_geom.h"
-#include "sdb_polyiter.h"
-#include "sysstr.h"
 
 void DBC_MiscGeomCtl::CollectGarbagePass1()
 {
@@ -124,19 +122,6 @@ void SDB_Scanner::MoveCursorsOff(DBD_GeomHdr*)
 }
 
 void SDB_Scanner::SetIndexUpdate()
-{
-    STANDIN();
-}
-
-// Polygon iterator operations that set marks through the record's
-// container, and the overlay drawing, which come with those parts.
-int ODB_PolyGeomIter::SetPartGraFlag(const unsigned long&, const int&, int)
-{
-    STANDIN();
-    return 1;
-}
-
-void DB_Poly::Draw() const
 {
     STANDIN();
 }
