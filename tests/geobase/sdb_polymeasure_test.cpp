@@ -62,10 +62,11 @@ TEST(PolyMeasure, MonotonicSplitWorkedCases)
             g->InsertArc(0, SYS_Point(0, 0), 0);
         }
         EXPECT_EQ(pm_mono(g), c.result);
-        if (c.in[0].r == 0)
+        if (c.in[0].r == 0) {
             EXPECT_NE(g->GetArc(0), nullptr);
-        else
+        } else {
             EXPECT_EQ(pit::Read(g), c.out);
+        }
     }
 }
 
@@ -126,9 +127,11 @@ TEST(PolyMeasure, AllArcsBecomeMonotonicAndTheOutlineStays)
         it.MakeAllMonoArcs();
         const std::vector<Pt> after = pit::Read(g);
         split += static_cast<int>(after.size() - before.size());
-        for (size_t i = 0; i + 1 < after.size(); ++i)
-            if (after[i].r)
+        for (size_t i = 0; i + 1 < after.size(); ++i) {
+            if (after[i].r) {
                 EXPECT_TRUE(pm_x_monotone(after[i], after[i + 1])) << "piece " << i;
+            }
+        }
         // Pieces made straight span under 4 units in x next to a vertical
         // tangent, so they stay within a few units of the arc (sampled to
         // within a unit).
@@ -389,12 +392,13 @@ TEST(PolyMeasure, ApproximationPointsLieWithinTheToleranceInTheGivenCount)
             // -1), on the working circle (mode 0) or a tangent polygon corner.
             for (size_t i = 1; i + 1 < chain.size(); ++i) {
                 const double d = std::hypot(double(chain[i].x - c.x), double(chain[i].y - c.y));
-                if (mode < 0 || n == 1)
+                if (mode < 0 || n == 1) {
                     EXPECT_NEAR(d, R, 1.0);
-                else if (mode == 0)
+                } else if (mode == 0) {
                     EXPECT_NEAR(d, std::trunc(R + tol), 1.0);
-                else
+                } else {
                     EXPECT_LE(d - R, tol + 1);
+                }
                 EXPECT_GE(d, R - 1);
             }
             // The chords of the outer modes stay within the tolerance too.
