@@ -66,8 +66,8 @@ private:
     static void Remove(DBD_GeomHdr* g);
     // The database that makes the owner's copies: its page's control's.
     DBS_Database* GetOwnerDB() const;
-    // A copy of a single geometry on (layer, depth) that takes over the
-    // source's items and misc records; the source is deleted.
+    // A copy of a single geometry on (layer, depth) with the source's items
+    // and copies of its misc records; the source is deleted.
     DBD_GeomHdr* TakeOver(DBD_GeomHdr* src, long layer, long depth) const;
 };
 static_assert(sizeof(DBD_GeomParent) == 8);

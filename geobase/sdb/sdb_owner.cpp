@@ -88,8 +88,12 @@ DBD_GeomHdr* DBD_GeomParent::TakeOver(DBD_GeomHdr* src, long layer, long depth) 
     d->header = DBM_Ref(n);
     d->SetSDBDeleteFlag(1);
     n->SetFlags(n->GetFlags() | (src->GetFlags() & kTakenFlags));
-    // The new header holds the misc records now.
-    src->DeleteWithOutMisc();
+    // The copy gets arc records of its own and a share of the mark records;
+    // the old geometry is deleted with its own. (Handing the old records
+    // over would leave the new geometry naming records that the undo log
+    // frees with the old block.)
+    n->CopyMiscData(0, 0, -1);
+    src->Delete();
     return n;
 }
 

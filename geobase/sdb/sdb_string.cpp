@@ -108,7 +108,7 @@ void DBD_StringHdr::UpdatePointers(DBM_AddressTable* table)
         return;
     }
     // Garbage collection left the new address in the old block's first word.
-    if (m_data)
+    if (m_data && !GetData()->IsLarge())
         m_data = *DBM_Addr<SYS_Ref>(m_data);
 }
 
@@ -167,9 +167,12 @@ void DBD_StringParent::TestRelation(DBT_IntegrityTest& test) const
     DBD_StringHdr* h = GetStringHdr();
     if (!h)
         return;
-    auto* slot = reinterpret_cast<DBM_FixBase*>(h);
-    if (test.TestHeader(slot, DBM_TYPE_STRINGHDR, 8, DBT_IntegrityTest::StringParent) && h->GetData())
-        test.TestFlexData(h->GetData(), DBM_TYPE_FLEXDATA, 8, 1);
+    // The header and its block count toward the string control's leak test.
+    if (!test.TestHeader(reinterpret_cast<DBM_FixBase*>(h), DBM_TYPE_STRINGHDR, 8, DBT_IntegrityTest::StringParent))
+        return;
+    test.AddFixCount(1);
+    if (test.TestFlexData(h->GetData(), DBM_TYPE_STRINGHDR, 8, 1))
+        test.AddFlexCount(1);
 }
 
 // ---------------------------------------------------------------------------
