@@ -9,6 +9,7 @@
 
 #include "oracles.h"
 #include "polyiter_fixture.h"
+#include "report_watch.h"
 #include "sgu.h"
 
 namespace {
@@ -218,6 +219,40 @@ TEST(PolyUtil, TransformOfAnEmptyRecordChangesNothing)
     SGU::LinConvPoly(&it, t);
     EXPECT_EQ(g->GetPointCount(), 0);
     EXPECT_FALSE(it.IsValid());
+}
+
+TEST(PolyUtil, AreaHandlesShareTheirDataUntilTheLastGoes)
+{
+    pit::Scope s;
+    ReportWatch watch;
+    DB_Poly* g = pit::Make(pit::Corners({{0, 0}, {10, 0}, {10, 10}}));
+    SAS_Area a;
+    EXPECT_EQ(a.CalculateAreas(), 0);  // no data yet: nothing to run
+    EXPECT_EQ(a.CreateTree(), nullptr);
+    // Adding runs the area algebra, which is not there yet: it fails,
+    // reported once (the manager raises its exception), but the handle
+    // holds its data and the centre mark is set.
+    EXPECT_TRUE(ReportWatch::Throws([&] { a.AddGeomCent(g, 0); }));
+    EXPECT_EQ(a.AddGeomCent(g, 0), 0);
+    EXPECT_EQ(watch.messages.size(), 1u);
+    ASSERT_NE(a.GetData(), nullptr);
+    EXPECT_NE(g->GetData()->GetFlags() & SGU_CENTRE_MARK, 0u);
+    {
+        SAS_Area b = a;
+        SAS_Area c;
+        c = b;
+        EXPECT_EQ(a.GetData()->handles, 3);
+        SAS_Area& same = c;
+        c = same;  // assignment to itself keeps the share
+        EXPECT_EQ(a.GetData()->handles, 3);
+    }
+    EXPECT_EQ(a.GetData()->handles, 1);
+    BarHdrs bars;
+    a.SetBars(&bars, 2);
+    a.SetStaticSl(5);
+    EXPECT_EQ(a.GetData()->bars, &bars);
+    EXPECT_EQ(a.GetData()->barCount, 2u);
+    EXPECT_EQ(a.GetData()->staticSl, 5);
 }
 
 }  // namespace
