@@ -166,10 +166,11 @@ public:
     }
     SAS_Area& operator=(const SAS_Area& o)
     {
-        if (o.m_data)
-            ++o.m_data->handles;
+        AreaData* d = o.m_data;  // o may be this handle
+        if (d)
+            ++d->handles;
         Release();
-        m_data = o.m_data;
+        m_data = d;
         return *this;
     }
     ~SAS_Area() { Release(); }

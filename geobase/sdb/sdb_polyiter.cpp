@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "sdb_intnode.h"
+
 namespace {
 
 constexpr long kItem = 12;  // bytes of a point entry
@@ -464,6 +466,44 @@ int ODB_PolyGeomIter::IsPrevSegMitre() const
     DBD_MiscGeomData* m = DBM_Addr<DBD_MiscGeomData>((m_cur - 1)->misc);
     DBD_MiscGraData* g = m ? m->GetGraPtr() : nullptr;
     return g && (g->GetMarks() & DBD_MARK_MITRE) != 0;
+}
+
+// Marks of the current point, with the record's summary flags kept in step
+// through the container's interface node.
+int ODB_PolyGeomIter::SetPartGraFlag(const unsigned long& flag, const int& on, int ends)
+{
+    ODB_Container c;
+    if (!m_parent || !m_parent->GetParentContainer(&c) || !c.IsValid())
+        return 1;
+    if (!m_cur)
+        return 0;
+    m_parent->SetMiscGraData(static_cast<int>(IndexOf(m_cur)), static_cast<uint32_t>(flag), on);
+    if (ends && (m_cur == m_first || m_cur == m_last)) {
+        const SYS_EndType end = m_cur == m_first ? SYS_FIRST_END : SYS_LAST_END;
+        if (!c->ProcessEnd(flag, on, end)) {
+            c.Invalidate();
+            return 0;
+        }
+    }
+    const unsigned long answer = c->GetGraFlag(-2);
+    if (flag & DBD_MARK_SELECT) {
+        if (on ? !(answer & DBR_GRA_PART_SELECTED)
+               : (answer & DBR_GRA_PART_SELECTED) && m_parent->GetGraCount(DBD_MARK_SELECT) == 0) {
+            if (!c->SetPartSelected(on)) {
+                c.Invalidate();
+                return 0;
+            }
+        }
+    } else if (flag & DBD_MARK_HIGHLIGHT) {
+        if (on ? !(answer & DBR_GRA_PART_HIGHLIGHTED)
+               : (answer & DBR_GRA_PART_HIGHLIGHTED) && m_parent->GetGraCount(DBD_MARK_HIGHLIGHT) == 0)
+            c->SetPartHighlighted(on);
+    } else if (flag & DBD_MARK_ERASE) {
+        // Clearing one erased mark clears the summary, whatever stays erased.
+        if (on ? !(answer & DBR_GRA_PART_ERASED) : (answer & DBR_GRA_PART_ERASED) != 0)
+            c->SetPartErased(on);
+    }
+    return 1;
 }
 
 void ODB_PolyGeomIter::SetSegMitre(const int& on)

@@ -536,8 +536,10 @@ int ODB_PolyGeomIter::CompareGeometry(ODB_PolyGeomIter& other, long tolerance)
             return 0;
         other.m_cur = found;
     }
-    // A closed contour repeats its first point as its last: the walk wraps
-    // from the last point to the one after the first.
+    // A closed contour repeats its first point as its last: its walk runs
+    // over the distinct points, from the one before the last back to the
+    // first, whose arc record is the closing segment's. The last point of
+    // this record starts no segment, so no arc is compared there.
     const int otherClosed = other.m_first != other.m_last && other.m_first->x == other.m_last->x &&
                             other.m_first->y == other.m_last->y;
     for (;;) {
@@ -545,11 +547,13 @@ int ODB_PolyGeomIter::CompareGeometry(ODB_PolyGeomIter& other, long tolerance)
             return 1;
         ++m_cur;
         if (other.m_cur == other.m_last)
-            other.m_cur = otherClosed ? other.m_first + 1 : other.m_first;
-        else
-            ++other.m_cur;
+            other.m_cur = other.m_first;
+        else if (++other.m_cur == other.m_last && otherClosed)
+            other.m_cur = other.m_first;
         if (!near(m_cur, other.m_cur))
             return 0;
+        if (m_cur == m_last)
+            continue;
         const DBD_GeomArc* a = ArcOf(m_cur);
         const DBD_GeomArc* b = ArcOf(other.m_cur);
         if ((a != nullptr) != (b != nullptr))

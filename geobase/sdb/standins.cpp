@@ -3,8 +3,6 @@
 #include "plat/standin.h"
 #include "sdb_database.h"
 #include "sdb_geom.h"
-#include "sdb_polyiter.h"
-#include "sysstr.h"
 
 void SDB_Scanner::InitializeScanner(int)
 {
@@ -26,14 +24,8 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-// The overlay drawing and the layers' draw buffers, which come with the
-// debug drawing.
+// The layers' draw buffers, which come with the debug drawing.
 void DBD_GeomHdr::AddToDrawGeomBuffer(const SYS_Transform*)
-{
-    STANDIN();
-}
-
-void DB_Poly::Draw() const
 {
     STANDIN();
 }

@@ -280,9 +280,13 @@ int sg_approximate(const SYS_Point& start, const SYS_Point& end, const SYS_Point
             pts->push_back(sg_round(centre.x + D * std::cos(a), centre.y + D * std::sin(a)));
         }
     } else {
+        // Points at whole steps: on the arc, or for mode 0 on the working
+        // circle, whose chords of sagitta 2 x tolerance then keep within the
+        // tolerance on both sides of the arc.
+        const double at = mode == 0 && n != 1 ? W : R;
         for (int i = 1; i < n; ++i) {
             const double a = a0 + i * s;
-            pts->push_back(sg_round(centre.x + R * std::cos(a), centre.y + R * std::sin(a)));
+            pts->push_back(sg_round(centre.x + at * std::cos(a), centre.y + at * std::sin(a)));
         }
     }
     return n;
