@@ -94,6 +94,9 @@ public:
     virtual void UnlightAll(int) {}
     virtual int IsSelChanged() const { return 0; }
     virtual void SetSelChanged(int) {}
+
+    // One line: type, title, object count, allocated and used kilobytes.
+    void PrintStatistics(SFM_File* file);
 };
 
 // What a flexible-header control keeps per header kind: its data records
@@ -165,6 +168,16 @@ public:
 
     DBM_FlexDataList<Data>& GetDataList() { return m_data; }
     const DBM_FlexDataList<Data>& GetDataList() const { return m_data; }
+
+    // Garbage collection (sdb_gc.cpp). The table gets an entry for every
+    // live data record before anything moves; 0 when it cannot be had.
+    int PrepareGarbageCollection();
+    void AbandonGarbageCollection();
+    // Bytes reserved and bytes in use by headers and data records.
+    long GetFlexAllocatedSize() const;
+    long GetFlexUsedSize() const;
+    // The page report of the header slots and the 64 KB data pages.
+    void PrintFlexFragmentation(SFM_File* file, const char* headerTitle) const;
 
 protected:
     static constexpr uint32_t kKeptBits = 0x10B30000;  // selection, highlight, bit 28
@@ -241,6 +254,19 @@ protected:
             *w &= ~bits;
     }
 
+    // Pass 1: headers compacted, data records planned; pass 3: headers
+    // re-threaded, data records moved, empty pages released.
+    void GcPlan();
+    void GcMove();
+    // Pass 2 of the headers: each used header follows the moves (f) and
+    // the first free slot becomes the free-list head.
+    template <class F>
+    void GcHeaders(F f);
+    // Runs f(record, former capacity, former used) on every live record of
+    // the 64 KB data pages (table entries in step) and of the large pages.
+    template <class F>
+    void GcLiveRecords(F f);
+
     uint32_t* m_scratch;              // one header, swapped with a saved copy
     uint64_t* m_gcTable = nullptr;    // garbage collection: 8-byte entries
     int32_t m_gcCapacity = 0;
@@ -290,6 +316,7 @@ public:
     void CollectGarbagePass3() override;
     long GetAllocatedSize() override;
     long GetUsedSize() override;
+    void PrintFragmentation(SFM_File* file) override;
 
     DBM_FixSlotList<DBM_ObjPageList>& GetArcList() { return m_arcs; }
     DBM_FixSlotList<DBM_ObjPageList>& GetGraList() { return m_marks; }
@@ -335,6 +362,7 @@ public:
     void CollectGarbagePass3() override;
     long GetAllocatedSize() override;
     long GetUsedSize() override;
+    void PrintFragmentation(SFM_File* file) override;
 
     using DBC_FlexHdrCtl::RecordModifyDataInternal;
     using DBC_FlexHdrCtl::RecordModifyObjectInternal;
@@ -416,6 +444,7 @@ public:
     void CollectGarbagePass3() override;
     long GetAllocatedSize() override;
     long GetUsedSize() override;
+    void PrintFragmentation(SFM_File* file) override;
 
     virtual DBL_Layer* GetLayer() { return nullptr; }
     virtual long GetLayerDepth() { return 0; }

@@ -204,6 +204,9 @@ public:
     using DBC_MiscGeomCtl::OnBeforeDeleteDB;
 
     void CollectGarbage();
+    // Sizes the garbage-collection tables of the database's own controls
+    // and layers; 0 (none kept) when one cannot be had.
+    int PrepareGarbageCollection();
     void InitializeScanner(int flag);
     void TerminateScanner(int flag);
     void UpdateScanner();

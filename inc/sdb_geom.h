@@ -15,6 +15,7 @@ class DBS_Database;
 class SFM_File;
 class SYS_Transform;
 class DB_RulesItem;
+class ODB_Container;
 
 // Header flag word.
 enum : uint32_t {
@@ -232,6 +233,9 @@ public:
     }
     // The owner node (type 4) on the node's ring; null without owner.
     SYS_GeomNode* GetOwnerNode() const;
+    // Asks the owner's control to fill a container for the owner; 1 when
+    // the geometry has an owner.
+    int GetParentContainer(ODB_Container* container) const;
     SYS_Ref GetScanPrevRef() const { return m_scanPrev; }
     SYS_Ref GetScanNextRef() const { return m_scanNext; }
 
@@ -275,6 +279,9 @@ public:
     void AddXORSketch();
     void RemoveSketch();
     void DrawXORSketch();
+    // Appends the geometry (transformed when a transform is given) to its
+    // layer's draw buffer for the owner's object type.
+    void AddToDrawGeomBuffer(const SYS_Transform* transform);
     void UpdatePointers(DBM_AddressTable* table);
     void Dump(SFM_File* file) const { GetData()->Dump(file); }
 
@@ -306,10 +313,70 @@ protected:
 };
 static_assert(sizeof(DBD_GeomHdr) == 24);
 
+class DB_GeomGroup;
+
+// Item 0 of a group: the group holding it as a sub-group (null at the top),
+// its entry number there (-1 without parent) and the group's misc record.
+struct DBD_GGParentData {
+    SYS_Ref parent;
+    int32_t index;
+    SYS_Ref misc;
+    DB_GeomGroup* GetParent() const { return DBM_Addr<DB_GeomGroup>(parent); }
+};
+static_assert(sizeof(DBD_GGParentData) == 12);
+
+// An entry: a member geometry's node, a sub-group, or both, and a misc record.
+struct DBD_GGroupData {
+    SYS_Ref geom;
+    SYS_Ref child;
+    SYS_Ref misc;
+    SYS_GeomNode* GetGeom() const { return DBM_Addr<SYS_GeomNode>(geom); }
+    DB_GeomGroup* GetChild() const { return DBM_Addr<DB_GeomGroup>(child); }
+};
+static_assert(sizeof(DBD_GGroupData) == 12);
+
 // A group of geometries (SGN type 6): item 0 is the parent entry, items 1
-// onward the entries {member node, sub-group header, misc}.
+// onward the entries. Entry numbers are 0-based; entry k is item k + 1.
 class DB_GeomGroup : public DBD_GeomHdr {
 public:
-    // Deep copy of a group onto a layer.
+    // A group on the layer (depth 0) with n zero entries and room for
+    // `extra` more; parent entry {null, -1, null}.
+    static DB_GeomGroup* Create(long n, long layer, long extra);
+    static DB_GeomGroup* CreateTemp(long n, long extra);
+    // Deep copy of a group onto a layer: member geometries and sub-groups
+    // are copied too; the copy keeps the source's parent entry.
     static DB_GeomGroup* Create(const DBD_GeomHdr* src, long layer);
+
+    DBD_GGParentData* GetParentDataPtr() const { return reinterpret_cast<DBD_GGParentData*>(GetDataPtr()); }
+    DBD_GGroupData* GetItmDataPtr() const { return reinterpret_cast<DBD_GGroupData*>(GetDataPtr()) + 1; }
+    long GetItmCount() const { return GetPointCount() - 1; }
+    // The group as a group header; null for another node type.
+    static DB_GeomGroup* Of(DBD_GeomHdr* h)
+    {
+        return h && h->GetNodeType() == SGN_GROUP ? static_cast<DB_GeomGroup*>(h) : nullptr;
+    }
+
+    // Inserts an entry as entry n (a sub-group that has a parent leaves it
+    // first); later sub-groups are renumbered.
+    void InsertItm(long n, const DBD_GGroupData& item);
+    void AddItm(const DBD_GGroupData& item) { InsertItm(GetItmCount(), item); }
+    // Removes entry n without deleting what it names.
+    void ExcludeItm(long n);
+    // Deletes the group, its member geometries and its sub-groups.
+    void Delete();
+    // Links every member geometry (through sub-groups too) to the owner
+    // node and enters it into its layer scanner.
+    void ScanInsert(SYS_GeomNode* owner);
+    // The number of entries kept in the node index once installed.
+    void SetEntryIndex() { GetNode().SetIndex(static_cast<int16_t>(GetItmCount())); }
+
+private:
+    // Deletion without leaving the parent: a sub-group deleted with its
+    // parent.
+    void DeleteTree(int leaveParent);
+    // Adds `delta` to the index of every sub-group of entries from `from`.
+    void Renumber(long from, int delta);
+    // Copies the entries' geometries and sub-groups of `src` into this
+    // group, whose block already holds `src`'s entries.
+    void CopyMembers(long layer);
 };

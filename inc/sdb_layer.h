@@ -8,6 +8,7 @@
 
 #include "sdb_scanner.h"
 
+class ODB_GeomIter;
 class SDB_Rule;
 
 class DBL_Layer : public DBC_GeomCtl {
@@ -61,6 +62,10 @@ public:
     void SetDefaultSpecialColor();
 
     DBD_GeomHdr* GetNextGeom(DBD_GeomHdr* g, long type) const;
+    // Sets the iterator on the geometry after its header (the first one
+    // for an unbound iterator); 0, with the iterator empty, at the end or
+    // at a geometry that is neither a circle nor a polygon.
+    int GetNextGeomIter(ODB_GeomIter* it, long type) const;
     DBD_GeomHdr* GetNextPoly(DBD_GeomHdr* p, long type) const;
 
     void InsertGeomIntoScanner(DBD_GeomHdr* g, long type);

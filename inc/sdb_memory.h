@@ -727,6 +727,13 @@ public:
     DBM_LayerDataPageList& GetPages() { return m_pages; }
     const DBM_LayerDataPageList& GetPages() const { return m_pages; }
     SYS_Ref GetLargeHead() const { return m_largeHead; }
+    // Pushes a free area of a 64 KB page on the first-fit list.
+    void PushLargeSlot(DBM_FlexBase* s, int32_t capacity)
+    {
+        s->SetCapacity(capacity);
+        s->SetNextFreeSlotAndMark(m_largeHead);
+        m_largeHead = DBM_Ref(s);
+    }
     SYS_Ref GetExactHead(uint32_t payload) const { return payload < kExactLists ? m_exact[payload] : 0; }
     void ClearFreeLists()
     {

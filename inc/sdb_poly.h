@@ -117,6 +117,8 @@ public:
     DBD_GeomPoint* GetPolyPtr() const { return GetFirstPoint(); }
     long GetCoordCount() const { return GetPointCount() * 3; }
     void OutPoly(FILE* file) const;
+    // Draws the polygon as an exclusive-or overlay of the drawing surface.
+    void Draw() const;
 
     // Corners numbered 0 .. usedCount - 1.
     int GetFirstId(long& id) const;

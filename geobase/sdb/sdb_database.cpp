@@ -670,9 +670,13 @@ void DBS_Database::SyncRedo(long number)
 void DBS_Database::CollectGarbage()
 {
     EnableDBUndo(0);
-    CollectGarbagePass1();
-    CollectGarbagePass2();
-    CollectGarbagePass3();
+    // Every table is sized before anything moves: a collection that could
+    // not finish would leave the database half moved.
+    if (SSM_Check(PrepareGarbageCollection(), "Out of memory", "sdb/SDB_Database", __LINE__)) {
+        CollectGarbagePass1();
+        CollectGarbagePass2();
+        CollectGarbagePass3();
+    }
     EnableDBUndo(1);
     RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
 }

@@ -791,10 +791,38 @@ void DBD_GeomHdr::DrawXORSketch()
         db->DrawXORSketch(*this);
 }
 
+namespace {
+
+// A header's reference after garbage collection: a moved header's old slot
+// holds its new address with bit 31 set.
+SYS_Ref moved_header(SYS_Ref h)
+{
+    const uint32_t word = h ? *DBM_Addr<uint32_t>(h) : 0;
+    return word & DBM_FREE_MARK ? word & ~DBM_FREE_MARK : h;
+}
+
+}  // namespace
+
 void DBD_GeomHdr::UpdatePointers(DBM_AddressTable* table)
 {
-    if (!check(table != nullptr, "Bad parameter", __LINE__))
+    if (!table) {
+        // After the garbage collector's first pass: follow moved headers and
+        // the planned places of data blocks. The ring link moves only when
+        // it names a geometry header's node.
+        SYS_Ref* link = reinterpret_cast<SYS_Ref*>(&m_node);
+        const SYS_GeomNode* next = DBM_Addr<SYS_GeomNode>(*link);
+        if (next && next->IsGeomType())
+            *link = moved_header(*link - 8) + 8;
+        m_scanPrev = moved_header(m_scanPrev);
+        m_scanNext = moved_header(m_scanNext);
+        if (m_data) {
+            DBD_GeomData* old = DBM_Addr<DBD_GeomData>(m_data);
+            old->header = DBM_Ref(this);
+            if (!old->IsLarge())
+                m_data = *DBM_Addr<SYS_Ref>(m_data);
+        }
         return;
+    }
     SYS_Ref* node = reinterpret_cast<SYS_Ref*>(&m_node);
     if (*node != DBM_Ref(&m_node))
         *node = table->GetAddressFromTable(*node);

@@ -40,6 +40,12 @@ double Distance(const DPoint& q, const Polygon& p) { return bg::distance(BPoint(
 
 double DistanceToLine(const DPoint& q, const Ring& line) { return bg::distance(BPoint(q.x, q.y), ToLine(line)); }
 
+std::pair<DPoint, DPoint> Envelope(const Ring& line) {
+  bg::model::box<BPoint> b;
+  bg::envelope(ToLine(line), b);
+  return {DPoint{b.min_corner().x(), b.min_corner().y()}, DPoint{b.max_corner().x(), b.max_corner().y()}};
+}
+
 double LineDistance(const Ring& a, const Ring& b) { return bg::distance(ToLine(a), ToLine(b)); }
 
 bool Within(const DPoint& q, const Polygon& p) { return bg::within(BPoint(q.x, q.y), ToBoost(p)); }
@@ -58,6 +64,7 @@ double RingArea(const Ring&) { Unavailable("Boost.Geometry"); }
 double Perimeter(const Polygon&) { Unavailable("Boost.Geometry"); }
 double Distance(const DPoint&, const Polygon&) { Unavailable("Boost.Geometry"); }
 double DistanceToLine(const DPoint&, const Ring&) { Unavailable("Boost.Geometry"); }
+std::pair<DPoint, DPoint> Envelope(const Ring&) { Unavailable("Boost.Geometry"); }
 double LineDistance(const Ring&, const Ring&) { Unavailable("Boost.Geometry"); }
 bool Within(const DPoint&, const Polygon&) { Unavailable("Boost.Geometry"); }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GmPoint.h"
@@ -79,6 +80,9 @@ double RingArea(const Ring& r);
 double Perimeter(const Polygon& p);
 double Distance(const DPoint& q, const Polygon& p);  // 0 inside
 double DistanceToLine(const DPoint& q, const Ring& line);
+// The bounding box of a line (a ring read as a linestring): {xmin, ymin},
+// {xmax, ymax}.
+std::pair<DPoint, DPoint> Envelope(const Ring& line);
 double LineDistance(const Ring& a, const Ring& b);
 bool LinesIntersect(const Ring& a, const Ring& b);
 // The points where two lines (rings read as linestrings) meet; an overlap

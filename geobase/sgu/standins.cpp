@@ -1,0 +1,147 @@
+// Stand-ins for the area algebra and the band expander, which are not built
+// yet: each reports once through the assertion manager and fails.
+#include "plat/standin.h"
+#include "sgu.h"
+#include "ssmcheck.h"
+
+namespace {
+
+// Reports the missing operation once per call site.
+void sgu_missing(int* reported, const char* what, int line)
+{
+    if (*reported)
+        return;
+    *reported = 1;
+    SSM_AssertFailed(what, "sgu/SGU_Standins", line, static_cast<SSM_FailureType>(2), 0);
+}
+
+#define SGU_MISSING()                                            \
+    do {                                                         \
+        static int reported_ = 0;                                \
+        sgu_missing(&reported_, "Not implemented", __LINE__);    \
+    } while (0)
+
+}  // namespace
+
+int AreaData::AddGeom(DBD_GeomHdr*, long, long, short)
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+void AreaData::Clear()
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void AreaData::SetDecMode(int)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+int AreaData::CalculateAreas()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+int AreaData::MultiAreas()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+AreaTreeNode* AreaData::CreateTree()
+{
+    STANDIN();
+    SGU_MISSING();
+    return nullptr;
+}
+
+int AreaData::CalculateArea2()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+int AreaData::CalculateArea3()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+int AreaData::CalculateMultiArea()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+void SGU_Expand::Initiate(long, SGU_ExpandMode, int, ODB_PolyGeomIter*, ODB_PolyGeomIter*)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void SGU_Expand::AddCorner(const SYS_Point&)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void SGU_Expand::AddArc(const SYS_Point&, long)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void SGU_Expand::Finish()
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void SGU_Expand::GetGeomIter(ODB_GeomIter*, int)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void SGU_Expand::ExpandPolyGeom(ODB_PolyGeomIter*, long, SGU_ExpandMode, ODB_PolyGeomIter*, ODB_PolyGeomIter*)
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+int SGU_Expand::GetOrder()
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+int InitScan(SAS_Scan*, DBD_GeomHdr*, unsigned long)
+{
+    STANDIN();
+    SGU_MISSING();
+    return 0;
+}
+
+void ResetAreaWorkState()
+{
+    STANDIN();
+    SGU_MISSING();
+}
+
+void ExpandPolyNode(const SYS_GeomNode*, long, SGU_ExpandMode, SYS_GeomNode*, SYS_GeomNode*)
+{
+    STANDIN();
+    SGU_MISSING();
+}

@@ -1,0 +1,268 @@
+// Area algebra and polygon utilities as the geometry database and the
+// scan-line engine use them: point-to-segment and point-to-arc distances,
+// the on-arc projection test, linear transforms of a polygon, arc
+// approximation by straight pieces, the point-in-polygon test, the order
+// table of the scan slices, and the area and expansion objects.
+#pragma once
+
+#include <cstdint>
+
+#include "sdb_polyiter.h"
+#include "sysgeom.h"
+#include "systrans.h"
+
+class DBD_GeomHdr;
+struct DBD_GeomArc;
+class ODB_GeomIter;
+class SAS_Scan;
+class SAS_YItem;
+class SYS_GeomNode;
+
+// Bits of a geometry's data flag word that the area algebra sets on its
+// operands.
+enum : uint32_t {
+    SGU_OPERAND_A = 0x200000,
+    SGU_OPERAND_B = 0x400000,
+    SGU_OPERAND_C = 0x4000000,
+    SGU_OPERAND_D = 0x8000000,
+    SGU_CENTRE_MARK = 0x800000,
+    SGU_LATER_OPERANDS = 0x1c800000,  // masks that pass over the second and
+    SGU_LATER_OPERANDS_B = 0x600000,  // later operand lists
+    SGU_LATER_OPERANDS_C = 0x3000000,
+};
+
+// A point of a chain; arc (or none) describes the piece to the next point.
+struct ChainPoint {
+    long x;
+    long y;
+    ChainPoint* next;
+    DBD_GeomArc* arc;
+};
+
+// A node of the area tree.
+struct AreaTreeNode {
+    AreaTreeNode* next;     // next sibling
+    AreaTreeNode* child;    // first child
+    ChainPoint* chain;      // point chain of the node's outline
+    DBD_GeomHdr* geometry;  // the geometry it came from
+    int16_t level;
+    int16_t number;
+};
+
+// The plain polygon utilities.
+class SGU {
+public:
+    SGU() = default;
+    SGU(const SGU&) = default;
+    SGU& operator=(const SGU&) = default;
+
+    static void SQGetDistP_P(const SYS_Point& a, const SYS_Point& b, double* sq);
+    static void SQGetDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* sq,
+                             SYS_Point* nearest);
+    static void SQGetDistP_A(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, const SYS_Point& centre,
+                             long radius, double* sq, SYS_Point* nearest);
+    static int SQCheckDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* sqLimit,
+                              SYS_Point* nearest);
+    static int SQCheckDistP_A(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, const SYS_Point& centre,
+                              long radius, double* sqLimit, SYS_Point* nearest);
+    // (a - b) x (c - d).
+    static double VectorProduct(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d);
+    static int IsPointProectToArc(const SYS_Point& p, const SYS_Point& start, const SYS_Point& end,
+                                  const SYS_Point& centre, long radius);
+    static void LinConvPoly(ODB_PolyGeomIter* it, const SYS_Transform& t);
+    // Both forms return the piece count n; the iterator form inserts the
+    // points at the current position, the vector form appends them.
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
+                              int mode, ODB_PolyGeomIter* it, double tolerance);
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
+                              int mode, LCC_Vector<SYS_Point>* out, double tolerance);
+    // 2 on the boundary within |tol| (at least 4), 1 inside, 0 outside.
+    static int PtInPoly(const SYS_Point* p, const DBD_GeomHdr* g, long tol);
+    static int CheckDistFromNodeToPoint(const SYS_GeomNode& node, const SYS_Point& p, double* dist,
+                                        SYS_Point* near);
+
+private:
+    char m_unused = 0;
+};
+
+// Order arrays of the scan slices: 192 slots of 16-bit entries.
+class ScanOrds {
+public:
+    static constexpr int kSlots = 192;
+    struct Slot {
+        short* ord;    // the array, or none
+        int count;     // entries in use, kept by the callers
+        int capacity;  // entries allocated
+    };
+
+    ScanOrds() = default;
+    ScanOrds(const ScanOrds&) = default;
+    ScanOrds& operator=(const ScanOrds&) = default;
+
+    short* GetOrdPtr(int n, int slot);
+
+    Slot slots[kSlots] = {};
+};
+extern ScanOrds sas_loc_ord;
+
+// The bar headers of the area decomposition.
+class BarHdrs {
+public:
+    BarHdrs() = default;
+    BarHdrs(const BarHdrs&) = default;
+    BarHdrs& operator=(BarHdrs& o)
+    {
+        transform = o.transform;
+        count = o.count;
+        bars = o.bars;
+        return *this;
+    }
+
+    SYS_Transform transform;  // placement of the bars
+    unsigned count = 0;
+    void* bars = nullptr;
+};
+
+// The work data of one area computation, shared by its handles.
+class AreaData {
+public:
+    AreaData() = default;
+    AreaData(const AreaData&) = default;
+    AreaData& operator=(const AreaData&) = default;
+
+    void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*)) { chkFunc = f; }
+    void SetStaticSl(int s) { staticSl = s; }
+    void SetBars(BarHdrs* b, unsigned n)
+    {
+        bars = b;
+        barCount = n;
+    }
+    int AddGeomCent(DBD_GeomHdr* g, short mode);
+    int AddGeom(DBD_GeomHdr* g, long a, long b, short mode);
+    void Clear();
+    void SetDecMode(int m);
+    int CalculateAreas();
+    int MultiAreas();
+    AreaTreeNode* CreateTree();
+    int CalculateArea2();
+    int CalculateArea3();
+    int CalculateMultiArea();
+
+    int handles = 0;  // SAS_Area handles sharing this data
+    int (*chkFunc)(SAS_YItem*, SAS_YItem*) = nullptr;
+    int staticSl = 0;
+    BarHdrs* bars = nullptr;
+    unsigned barCount = 0;
+};
+
+// A handle to shared area data (none until the first geometry is added).
+class SAS_Area {
+public:
+    SAS_Area() = default;
+    SAS_Area(const SAS_Area& o) : m_data(o.m_data)
+    {
+        if (m_data)
+            ++m_data->handles;
+    }
+    SAS_Area& operator=(const SAS_Area& o)
+    {
+        AreaData* d = o.m_data;  // o may be this handle
+        if (d)
+            ++d->handles;
+        Release();
+        m_data = d;
+        return *this;
+    }
+    ~SAS_Area() { Release(); }
+
+    void Clear()
+    {
+        if (m_data)
+            m_data->Clear();
+    }
+    void SetDecMode(int m)
+    {
+        if (m_data)
+            m_data->SetDecMode(m);
+    }
+    void SetStaticSl(int s)
+    {
+        if (m_data)
+            m_data->SetStaticSl(s);
+    }
+    void SetBars(BarHdrs* b, unsigned n)
+    {
+        if (m_data)
+            m_data->SetBars(b, n);
+    }
+    void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*))
+    {
+        if (m_data)
+            m_data->SetChkFunc(f);
+    }
+    int CalculateAreas() { return m_data ? m_data->CalculateAreas() : 0; }
+    int MultiAreas() { return m_data ? m_data->MultiAreas() : 0; }
+    AreaTreeNode* CreateTree() { return m_data ? m_data->CreateTree() : nullptr; }
+    int AddGeomCent(DBD_GeomHdr* g, short mode);
+    AreaData* GetData() const { return m_data; }
+
+private:
+    void Release()
+    {
+        if (m_data && --m_data->handles <= 0)
+            delete m_data;
+        m_data = nullptr;
+    }
+    AreaData* m_data = nullptr;
+};
+
+enum SGU_ExpandMode : int {};
+
+// Builds, corner by corner, the outlines of a band of half-width dist
+// around a centre line (outline 0 offset by +dist, outline 1 by -dist).
+class SGU_Expand {
+public:
+    SGU_Expand() = default;
+    // A copy works on the source's outlines but does not own them: only
+    // the expander that made an outline polygon deletes it.
+    SGU_Expand(const SGU_Expand& o) : m_dist(o.m_dist), m_mode(o.m_mode), m_third(o.m_third)
+    {
+        for (int k = 0; k < 2; ++k)
+            m_out[k] = o.m_out[k];
+    }
+    // Each outline iterator is bound anew to the source's outline polygon
+    // at the source's current position.
+    SGU_Expand& operator=(const SGU_Expand& o)
+    {
+        for (int k = 0; k < 2; ++k)
+            m_out[k] = o.m_out[k];
+        m_dist = o.m_dist;
+        m_mode = o.m_mode;
+        m_third = o.m_third;
+        return *this;
+    }
+    // Deletes the outline polygons the expander made itself.
+    ~SGU_Expand();
+
+    void Initiate(long dist, SGU_ExpandMode mode, int third, ODB_PolyGeomIter* out0, ODB_PolyGeomIter* out1);
+    void AddCorner(const SYS_Point& p);
+    void AddArc(const SYS_Point& centre, long radius);
+    void Finish();
+    void GetGeomIter(ODB_GeomIter* it, int k);
+    void ExpandPolyGeom(ODB_PolyGeomIter* source, long dist, SGU_ExpandMode mode, ODB_PolyGeomIter* out0,
+                        ODB_PolyGeomIter* out1);
+    int GetOrder();
+
+private:
+    ODB_PolyGeomIter m_out[2];             // the two outline iterators
+    DBD_GeomHdr* m_own[2] = {nullptr, nullptr};  // outline polygons made by the expander
+    long m_dist = 0;
+    int m_mode = 0;
+    int m_third = 0;
+};
+
+// The area algebra's scanner set-up; 1 on success, 0 on failure.
+int InitScan(SAS_Scan* s, DBD_GeomHdr* list, unsigned long mode);
+void ResetAreaWorkState();
+void ExpandPolyNode(const SYS_GeomNode* source, long dist, SGU_ExpandMode mode, SYS_GeomNode* out0,
+                    SYS_GeomNode* out1);
