@@ -22,8 +22,8 @@ struct ApertureIter {
     ApertureTable* table;
     std::int32_t index;  // current index, -1 for none
     std::int32_t used;   // 0 any entry, 1 used only, -1 unused only
-    std::int32_t mode;   // 1: scan up to the highest index; else up to the
-                         // count, with the table's own entry test
+    std::int32_t mode;   // defined filter: 0 any entry, 1 defined apertures
+                         // only, -1 the Undefined aperture only
 };
 
 // Aperture options of the application state; the frame allocates it and the
@@ -45,20 +45,11 @@ void anl_refresh_flag_b();
 int aper_option_list_free(ApertureOptions* options);
 // zeroes the record (null-safe)
 int aper_option_record_init(ApertureOptions* options);
-// memory for the aperture table object; null when memory runs out
+// memory for the aperture table object (the size asked is ignored: the
+// table knows its own); null when memory runs out
 void* aper_table_alloc(std::size_t size);
 // an empty D-code table in the allocated object
 ApertureTable* aper_table_construct(void* object);
-// empties the table back to its initial state
-int aper_table_reset(ApertureTable* table);
-// sizes the table (9,990 at start-up)
-int aper_table_set_size(ApertureTable* table, int entries);
-// sets the table and index -1
-ApertureIter* apt_iter_bind(ApertureIter* iter, ApertureTable* table);
-// scan mode and used filter
-ApertureIter* apt_iter_set_filter(ApertureIter* iter, int mode, int used);
-// the next accepted index, -1 at the end
-int apt_iter_next(ApertureIter* iter);
 // current aperture index of the drawing attributes
 int apt_current_dcode(AppState* app);
 // the D-code number assigned to an index
@@ -69,27 +60,6 @@ int apt_index_of_dcode(int dcode);
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none
 std::int32_t apt_size_x(Aperture* aperture);
-// 1 when the entry's aperture is of the type
-int apt_table_entry_is_type(ApertureTable* table, int index, int type);
-// 2 square, 3 rectangle, 29 undefined, 0 for none
-int apt_table_entry_type(ApertureTable* table, int index);
-// 1 when the entry holds the undefined aperture
-int apt_table_entry_undefined(ApertureTable* table, int index);
-// the aperture of an entry, null for none
-Aperture* apt_table_get(ApertureTable* table, int index);
-// highest index in use, -1 when empty
-int apt_table_highest(ApertureTable* table);
-// the used flag of an entry
-int apt_table_is_used(ApertureTable* table, int index);
-// "D%-4d %s" (D-code, description)
-int apt_table_label(ApertureTable* table, int index, char* out, int unit,
-                    int resolution);
-// 1 when in use or holding a defined aperture
-int apt_table_listable(ApertureTable* table, int index);
-// 1 when 0 <= index < capacity
-int apt_table_valid_index(ApertureTable* table, int index);
-// zoom or orientation changed: drop cached screen shapes; 1
-int apt_table_view_changed(ApertureTable* table);
 // the backup-files flag of the preferences
 int backup_files_flag();
 int backup_files_flag_set(int value);
@@ -101,6 +71,8 @@ int cap_geometry_clear(AppState* app);
 CapRec* cap_new(const char* name);
 // the first custom aperture of the list named exactly so; null when none
 CapRec* cap_find(ListHead* caps, const char* name);
+// the custom aperture's name, "" for none
+const char* cap_name(CapRec* cap);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -110,8 +82,6 @@ int cmd_begin_draw2custom(AppState* app, int x, int y, int event);
 int cmd_file_export_aperture_table(AppState* app);
 // command 1241
 int cmd_nced_tables_assign_tool_table_to_layer(AppState* app);
-// command 850
-int cmd_style_dcode(AppState* app);
 // command 700
 int cmd_tables_apertures(AppState* app);
 // command 661
@@ -122,10 +92,6 @@ int cmd_util_draw2flash(AppState* app);
 int cmd_util_draw2flash1(AppState* app, int x, int y, int event);
 // macro command 10451
 int mc_add_draw2custom(AppState* app, int a1, const char* text);
-// macro command 10413
-int mc_aptable_compress(AppState* app);
-// macro command 10414
-int mc_aptable_remunused(ApertureTable* table);
 // macro command 10357
 int mc_D2fDlg_Cancel(AppState* app);
 // macro command 11163
@@ -156,18 +122,11 @@ int mc_set_draw2flashautoparm3(int a1, int a2, int a3);
 int mc_setd2foptparm(AppState* app, int a1, int a2, int a3, const char* text);
 // macro command 10277
 int mc_setd2fparm(AppState* app, int a1, int a2, int a3, int a4, int a5);
-// macro command 10000
-int mc_setdcode(AppState* app, int a1);
 
 // Shape type and extent box of an aperture; the Cap editor's items.
 int apt_shape_type(Aperture* aperture);
 Box* apt_extent_box(Aperture* aperture, Box* out);
 ListHead* cap_doc_items(AppState* app);
-// Used flags of the table's entries: all cleared, one set; the largest
-// dimension of an entry's aperture.
-int apt_table_clear_used(ApertureTable* table);
-int apt_table_set_used(ApertureTable* table, int index);
-std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);
 
 // Shape names. Families 0..17, subtypes 0..16, shape types 0..29; every name
 // accessor answers "" for a number outside its list. apt_type_long_name is
@@ -259,3 +218,196 @@ inline const char* apt_record_text(const ApertureLineRec* rec, int index)
     return apl_text(rec, index);
 }
 inline const char* apt_field_code(int index) { return apl_field_code(index); }
+
+// ---- The D-code table ---------------------------------------------------------
+// Items, pads, padstack entries, pins and drawing attributes store a table
+// index; -1 is none. An unassigned entry holds the shared Undefined aperture
+// (type 29); a defined entry holds any other shape, owned by the table.
+struct AptTableEntry;
+struct TempApertureList;
+struct DbPoint;
+
+constexpr int kAptTableLineChars = 128;  // apt_table_entry_line's out buffer
+
+// Operations (null table: the value in brackets; others need a table).
+int apt_table_init(ApertureTable* table, int capacity);
+int apt_table_add(ApertureTable* table, Aperture* aperture);          // [-1]
+int apt_table_find(ApertureTable* table, Aperture* aperture);         // [-1]
+int apt_table_find_or_add(ApertureTable* table, Aperture* aperture);  // [-1]
+// stores the aperture, which the table takes over; *aperture becomes what
+// the entry holds (an equal one already there, or the Undefined one)
+int apt_table_set(ApertureTable* table, int index, Aperture** aperture);  // [-1]
+int apt_table_clear(ApertureTable* table, int index);
+int apt_table_clear_dcode(ApertureTable* table, int dcode);
+Aperture* apt_table_get(ApertureTable* table, int index);  // [null]
+AptTableEntry* apt_table_entry(ApertureTable* table, int index);
+int apt_table_valid_index(ApertureTable* table, int index);
+int apt_table_valid_dcode(ApertureTable* table, int dcode);
+int apt_table_set_used(ApertureTable* table, int index, int flag);
+int apt_table_mark_used(ApertureTable* table, int index);
+int apt_table_unmark_used(ApertureTable* table, int index);
+int apt_table_is_used(ApertureTable* table, int index);
+int apt_table_first_custom(ApertureTable* table);
+int apt_table_last_custom(ApertureTable* table);
+int apt_table_next_custom(ApertureTable* table, int index);
+int apt_table_first_with_cap(ApertureTable* table, CapRec* cap);
+int apt_table_last_with_cap(ApertureTable* table, CapRec* cap);
+int apt_table_next_with_cap(ApertureTable* table, int index, CapRec* cap);
+int apt_table_is_merge(ApertureTable* table);
+int apt_table_first_free(ApertureTable* table);
+int apt_table_first_used_undefined(ApertureTable* table);
+int apt_table_find_or_add_rotated(ApertureTable* table, int index, int degrees);
+// Bulk and derived operations.
+int apt_table_clear_used(ApertureTable* table);
+int apt_table_remove_unused(ApertureTable* table);  // [nothing]
+int apt_table_reset(ApertureTable* table);
+int apt_table_clear_all(ApertureTable* table);
+// clears the table and frees its entry array (program end)
+void apt_table_release(ApertureTable* table);
+void apt_table_max_sizes(ApertureTable* table, DbPoint* point);
+std::int32_t apt_table_largest_dimension(ApertureTable* table);
+int apt_table_find_or_add_grown(ApertureTable* table, int index,
+                                std::int32_t amount);
+int apt_table_find_cap_name(ApertureTable* table, const char* name);
+void apt_table_refresh_cap(ApertureTable* table, CapRec* cap);
+Aperture* apt_of_index_or_width(AppState* app, int index, std::int32_t width);
+Aperture* apt_of_draw_attr(AppState* app, const DrawAttr* attr);
+int apt_table_highest(ApertureTable* table);       // [-1]
+int apt_table_highest_used(ApertureTable* table);  // [-1]
+int apt_table_last_index(ApertureTable* table);    // [-1]
+int apt_table_is_empty(ApertureTable* table);      // [1]
+int apt_table_capacity(ApertureTable* table);      // [0]
+// Entry readers: 0, none or the given value when the entry has no aperture.
+int apt_table_used_or_defined(ApertureTable* table, int index);
+int apt_table_entry_defined(ApertureTable* table, int index);
+int apt_table_entry_undefined(ApertureTable* table, int index);
+int apt_table_entry_is_type(ApertureTable* table, int index, int type);
+int apt_table_entry_type(ApertureTable* table, int index);
+int apt_table_entry_type_sizes(ApertureTable* table, int index, int* type,
+                               std::int32_t* size_x, std::int32_t* size_y);
+std::int32_t apt_table_entry_size_x(ApertureTable* table, int index);
+std::int32_t apt_table_entry_size_y(ApertureTable* table, int index);
+std::int32_t apt_table_entry_box_height(ApertureTable* table, int index);
+std::int32_t apt_table_entry_min_dimension(ApertureTable* table, int index);
+std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);
+Box* apt_table_entry_box(ApertureTable* table, int index, Box* out);
+int apt_table_entry_family(ApertureTable* table, int index);
+const char* apt_table_entry_type_name(ApertureTable* table, int index);
+CapRec* apt_table_entry_cap(ApertureTable* table, int index);
+int apt_table_entry_is_smd(ApertureTable* table, int index);
+void apt_table_entry_release_template(ApertureTable* table, int index);
+void apt_table_release_templates(ApertureTable* table);
+void apt_table_entry_free_rule_geom(ApertureTable* table, int index);
+void apt_table_free_rule_geom(ApertureTable* table);
+int apt_table_free_display(ApertureTable* table);
+// "D%-4d %s": D-code and size text, into kAptTableLineChars bytes
+int apt_table_entry_line(ApertureTable* table, int index, char* out, int unit,
+                         int resolution);
+
+// Reading a file: file indices lead to where the apertures really went.
+int apt_table_begin_merge(AppState* app);
+int apt_table_end_merge(AppState* app);
+int apt_table_resolve(ApertureTable* table, int index);
+
+// Used flags from the design, compress and reference remapping.
+int apt_table_mark_used_design(ApertureTable* table, AppState* app);
+int apt_mark_used_layer(ApertureTable* table, AppState* app, LayerRec* layer);
+int apt_mark_used_items(ApertureTable* table, ListHead* items);
+int apt_mark_used_pads(ApertureTable* table, AppState* app, ListHead* pads);
+// 2 refused (an undefined aperture is in use), 1 moved, 0 nothing moved
+int apt_table_compress(ApertureTable* table, AppState* app);
+int apt_compress_design(AppState* app);
+void apt_remap_references(AppState* app, const std::int32_t* map);
+
+// Iterator; the filters accept 0, 1 and -1 only.
+ApertureIter* apt_iter_bind(ApertureIter* iter, ApertureTable* table);
+ApertureIter* apt_iter_create(ApertureIter* iter, ApertureTable* table,
+                              int defined, int used);
+ApertureIter* apt_iter_set_filter(ApertureIter* iter, int defined, int used);
+ApertureIter* apt_iter_init(ApertureIter* iter);
+int apt_iter_first(ApertureIter* iter);
+int apt_iter_next(ApertureIter* iter);
+int apt_iter_prev(ApertureIter* iter);
+int apt_iter_last(ApertureIter* iter);
+int apt_table_has_used_undefined(ApertureTable* table);
+int apt_undefined_check(AppState* app, ApertureTable* table, int report);
+
+// The current aperture and the D-code chooser.
+int apt_set_current_dcode(AppState* app, int dcode);
+int apt_select_dcode(AppState* app, int dcode);
+const char* apt_entry_description(AppState* app, int index, int unit,
+                                  int resolution);
+const char* apt_current_description(AppState* app, int index);
+const char* apt_current_description_fit(AppState* app, int index, int width);
+int apt_toolbar_show_current(AppState* app);
+int dcode_dialog_ex(AppState* app, plat::HWND owner, int none, int preset);
+int dcode_dialog(AppState* app, plat::HWND owner, int none);
+int dcode_dialog_any(AppState* app, plat::HWND owner);
+int dcode_dialog_preset(AppState* app, plat::HWND owner, int none, int preset);
+int dcode_select_cmd(AppState* app);
+// the chooser's template (boardshop/res/)
+void res_register_aperture_templates();
+
+// Temporary apertures: one list per application state, shared by everyone
+// who asks for the same shape, freed with the job.
+struct TempApertureNode {
+    TempApertureNode* next;
+    Aperture* aperture;  // owned
+};
+struct TempApertureList {
+    TempApertureNode* first;
+    TempApertureNode* last;
+    std::int32_t count;
+};
+Aperture* apt_temp_round(TempApertureList* list, std::int32_t diameter);
+Aperture* apt_temp_square(TempApertureList* list, std::int32_t size,
+                          double angle);
+Aperture* apt_temp_rect(TempApertureList* list, std::int32_t width,
+                        std::int32_t height, double angle);
+Aperture* apt_temp_oblong(TempApertureList* list, std::int32_t width,
+                          std::int32_t height, double angle);
+Aperture* apt_temp_find(TempApertureList* list, int type, std::int32_t size_x,
+                        std::int32_t size_y, double angle);
+void apt_temp_list_push(TempApertureList* list, Aperture* aperture);
+void apt_temp_list_free(TempApertureList* list);
+void apt_temp_list_drop_caches(TempApertureList* list);
+
+// Names other code calls the table by.
+inline int aper_table_set_size(ApertureTable* table, int entries)
+{
+    return apt_table_init(table, entries);
+}
+inline int aper_table_reset(ApertureTable* table)
+{
+    return apt_table_reset(table);
+}
+inline int apt_table_label(ApertureTable* table, int index, char* out,
+                           int unit, int resolution)
+{
+    return apt_table_entry_line(table, index, out, unit, resolution);
+}
+inline int apt_table_listable(ApertureTable* table, int index)
+{
+    return apt_table_used_or_defined(table, index);
+}
+inline int apt_table_view_changed(ApertureTable* table)
+{
+    return apt_table_free_display(table);
+}
+inline int apt_table_set_used(ApertureTable* table, int index)
+{
+    return apt_table_mark_used(table, index);
+}
+inline int cmd_style_dcode(AppState* app) { return dcode_select_cmd(app); }
+inline int mc_setdcode(AppState* app, int dcode)
+{
+    return apt_select_dcode(app, dcode);
+}
+inline int mc_aptable_compress(AppState* app)
+{
+    return apt_compress_design(app);
+}
+inline int mc_aptable_remunused(ApertureTable* table)
+{
+    return apt_table_remove_unused(table);
+}
