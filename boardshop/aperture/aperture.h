@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include "model/model.h"
 
 // Records of the frame.
@@ -411,3 +412,116 @@ inline int mc_aptable_remunused(ApertureTable* table)
 {
     return apt_table_remove_unused(table);
 }
+
+// ---- Aperture shapes: null-safe free functions ----
+// Each calls the shape's operation; for no aperture it answers the value
+// noted (0 unless said). Names answer "" for no aperture, never null.
+class PEGeom;
+struct RasterCtx;
+struct RasterStamp;
+struct DrawCtx;
+struct GbrMacroCtx;
+struct DxfWriter;
+struct Ipc350Writer;
+struct RuleDb;
+struct ApertureParams;
+struct AptDialogRecord;
+Aperture* apt_create(int type);
+void apt_delete(Aperture* aperture);
+int apt_type(Aperture* aperture);
+int apt_family(Aperture* aperture);
+std::int32_t apt_size_y(Aperture* aperture);
+std::int32_t apt_extent_width(Aperture* aperture);
+std::int32_t apt_extent_height(Aperture* aperture);
+std::int32_t apt_half_extent_width(Aperture* aperture);
+std::int32_t apt_half_extent_height(Aperture* aperture);
+double apt_rotation(Aperture* aperture);
+CapRec* apt_cap(Aperture* aperture);
+ListHead* apt_outline_items(Aperture* aperture);
+PEGeom* apt_pe_outline(Aperture* aperture);
+// a new closed vertex list of the outline; the caller frees it
+ListHead* apt_outline_vertices(Aperture* aperture);
+void* apt_display_bitmap(Aperture* aperture, DrawCtx* ctx);
+RasterStamp* apt_raster_stamp(RasterCtx* ctx, Aperture* aperture, int mode);
+ListHead* apt_rule_outline(Aperture* aperture);
+void apt_free_rule_outline(Aperture* aperture);
+int apt_thermal_template(Aperture* aperture, RuleDb* db, int index);  // -1
+void apt_free_thermal_template(Aperture* aperture);
+const char* apt_type_name(Aperture* aperture);
+const char* apt_type_title(Aperture* aperture);
+std::int32_t apt_min_width(Aperture* aperture);
+std::int32_t apt_max_dimension(Aperture* aperture);
+void apt_set_rotation(Aperture* aperture, double angle);
+void apt_set_size_x(Aperture* aperture, std::int32_t size);
+void apt_set_size_y(Aperture* aperture, std::int32_t size);
+// the base first- and second-size setters, whatever the class
+void apt_set_first_size(Aperture* aperture, std::int32_t size);
+void apt_set_second_size(Aperture* aperture, std::int32_t size);
+void apt_mirror(Aperture* aperture, AppState* app, int axis);
+void apt_set_cap(Aperture* aperture, CapRec* cap);
+int apt_is_smd(Aperture* aperture);
+int apt_is_type(Aperture* aperture, int type);
+int apt_validate(Aperture* aperture);
+int apt_is_regular(Aperture* aperture);
+int apt_equals(Aperture* aperture, Aperture* other);
+Aperture* apt_clone(Aperture* aperture);
+Aperture* apt_grown(Aperture* aperture, std::int32_t delta);
+// the variant of the rectangle family (0 square, 1 rounded, 2 chamfered);
+// the source may be destroyed (see the shape); null for none
+Aperture* apt_convert_variant(Aperture* aperture, int variant);
+void apt_write_record(Aperture* aperture, char* buffer, int unit,
+                      int resolution);
+int apt_parse_record(Aperture* aperture, AppState* app,
+                     const ApertureLineRec* rec, char* message);
+void apt_symbol_name(Aperture* aperture, char* buffer, int unit,
+                     int resolution);
+void apt_describe(Aperture* aperture, char* buffer, int unit, int resolution);
+int apt_touches_box(Aperture* aperture, std::int32_t minx, std::int32_t maxy,
+                    std::int32_t maxx, std::int32_t miny, std::int32_t x,
+                    std::int32_t y);
+int apt_is_round_like(Aperture* aperture);
+PEGeom* apt_pe_outline_copy(Aperture* aperture);
+void apt_write_apr_entry(Aperture* aperture, AppState* app, std::FILE* file,
+                         int index);
+void apt_write_dxf(Aperture* aperture, DxfWriter* writer);
+void apt_write_macro(Aperture* aperture, AppState* app, std::FILE* file,
+                     GbrMacroCtx* ctx, int* status);
+int apt_write_pads(Aperture* aperture, void* out, int angle, int flag,
+                   void* const* words);                          // 1
+int apt_write_pads_size(Aperture* aperture, void* out, int word);  // 1
+int apt_write_cadif(Aperture* aperture, std::FILE* file, int pad_id,
+                    int indent, int angle);                      // 1
+int apt_write_accel(Aperture* aperture, std::FILE* file, int keyword,
+                    int angle);                                  // 1
+int apt_write_gencad(Aperture* aperture, std::FILE* out, const char* pad_name,
+                     int* flag_out, int angle);                  // 1
+std::int32_t apt_nc_tool_size(Aperture* aperture);
+int apt_nc_drill_kind(Aperture* aperture);  // 1
+int apt_is_polygonal(Aperture* aperture);
+DbPoint* apt_flash_centre(Aperture* aperture, DbPoint* out, std::int32_t x,
+                          std::int32_t y);
+void apt_recognise(Aperture* aperture, int* out);
+// buffer made empty for no aperture; null from an Undefined aperture
+char* apt_take_macro_name(Aperture* aperture, AppState* app, int word,
+                          char* buffer);
+int apt_is_composite(Aperture* aperture);
+// 715000000 for no aperture
+std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py,
+                                   Aperture* aperture, std::int32_t fx,
+                                   std::int32_t fy, DbPoint* closest);
+// a's operation with the roles as its arguments say; 715000000 without both
+std::int32_t apt_distance_to_flash(Aperture* a, Aperture* b, std::int32_t ax,
+                                   std::int32_t ay, std::int32_t bx,
+                                   std::int32_t by, DbPoint* on_a,
+                                   DbPoint* on_b);
+// 1 touching; without both: not touching, distance 715000000
+int apt_flash_gap(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay,
+                  std::int32_t bx, std::int32_t by, DbPoint* on_a,
+                  DbPoint* on_b, std::int32_t* distance);
+void apt_scale(AppState* app, Aperture* aperture, double percent);
+void apt_put_params(Aperture* aperture, ApertureParams* set);
+int apt_get_params(Aperture* aperture, ApertureParams* set);
+void apt_save_params(Aperture* aperture, AptDialogRecord* rec);
+void apt_load_params(Aperture* aperture, AptDialogRecord* rec);
+int apt_is_symmetric_at(Aperture* aperture, int degrees);
+int apt_rotation_suffix(Aperture* aperture, char* name);

@@ -689,7 +689,7 @@ int apt_table_free_display(ApertureTable* t)
 {
     for (int i = 0; t && i <= t->highest; ++i)
         if (!apt_table_is_undefined(raw(t, i)))
-            apt_free_display_bitmap(raw(t, i));
+            raw(t, i)->free_display_bitmap();
     return 1;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "aperture/aperture.h"
-#include "aperture/table/apt_shape_fwd.h"
+#include "aperture/apt_shape.h"
 
 struct AptTableEntry {
     Aperture* aperture;  // never null: the shared Undefined one when unassigned
