@@ -226,7 +226,6 @@ inline const char* apt_field_code(int index) { return apl_field_code(index); }
 // (type 29); a defined entry holds any other shape, owned by the table.
 struct AptTableEntry;
 struct TempApertureList;
-struct DbPoint;
 
 constexpr int kAptTableLineChars = 128;  // apt_table_entry_line's out buffer
 
@@ -296,6 +295,16 @@ int apt_table_entry_family(ApertureTable* table, int index);
 const char* apt_table_entry_type_name(ApertureTable* table, int index);
 CapRec* apt_table_entry_cap(ApertureTable* table, int index);
 int apt_table_entry_is_smd(ApertureTable* table, int index);
+class PEGeom;
+struct RuleDb;
+PEGeom* apt_table_entry_outline(ApertureTable* table, int index);
+// the flash's copper centre at (x, y); (x, y) itself without an aperture
+DbPoint apt_table_entry_copper_point(ApertureTable* table, int index,
+                                     std::int32_t x, std::int32_t y);
+void apt_table_entry_scale(ApertureTable* table, AppState* app, int index,
+                           double percent);
+int apt_table_entry_rule_template(ApertureTable* table, int index,
+                                  RuleDb* db);  // -1
 void apt_table_entry_release_template(ApertureTable* table, int index);
 void apt_table_release_templates(ApertureTable* table);
 void apt_table_entry_free_rule_geom(ApertureTable* table, int index);

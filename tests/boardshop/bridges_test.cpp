@@ -35,7 +35,7 @@ const StandInCase kStandIns[] = {
     {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
     {"cmp_delete", [] { return cmp_delete(nullptr, nullptr, nullptr, 0) == 0; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
-    {"apt_table_highest", [] { return apt_table_highest(nullptr) == -1; }},
+    {"cap_find", [] { return cap_find(nullptr, "x") == nullptr; }},
     {"font_find_simple", [] { return font_find_simple(nullptr) == nullptr; }},
     {"dsn_read", [] { return dsn_read(nullptr, 0, nullptr) == 0; }},
     {"dsn_write", [] { return dsn_write(nullptr, nullptr, "x.pcb") == 1; }},

@@ -663,6 +663,28 @@ int apt_table_entry_is_smd(ApertureTable* t, int index)
     return apt_is_smd(apt_table_get(t, index));
 }
 
+PEGeom* apt_table_entry_outline(ApertureTable* t, int index)
+{
+    return apt_pe_outline(apt_table_get(t, index));
+}
+
+DbPoint apt_table_entry_copper_point(ApertureTable* t, int index, std::int32_t x, std::int32_t y)
+{
+    DbPoint p{x, y};
+    apt_flash_centre(apt_table_get(t, index), &p, x, y);
+    return p;
+}
+
+void apt_table_entry_scale(ApertureTable* t, AppState* app, int index, double percent)
+{
+    apt_scale(app, apt_table_get(t, index), percent);
+}
+
+int apt_table_entry_rule_template(ApertureTable* t, int index, RuleDb* db)
+{
+    return apt_thermal_template(apt_table_get(t, index), db, index);
+}
+
 void apt_table_entry_release_template(ApertureTable* t, int index)
 {
     apt_free_thermal_template(apt_table_get(t, index));
