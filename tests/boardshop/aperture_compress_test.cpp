@@ -197,10 +197,7 @@ TEST_F(AptCompress, SelectCommandRecordsOnlyAChange)
     plat::expect_dialog("DCODE_DLG", {select(1997, 2)});
     dcode_select_cmd(state);
     EXPECT_EQ(apt_current_dcode(state), 5);
-    bool recorded = false;
-    for (const plat::UiLogEntry& e : plat::ui_log())
-        recorded = recorded || (e.kind == "macro" && e.text.find("setdcode@") != std::string::npos);
-    EXPECT_TRUE(recorded) << plat::ui_log_text();
+    EXPECT_NE(plat::ui_log_text().find("setdcode@ 15"), std::string::npos) << plat::ui_log_text();
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
