@@ -24,7 +24,6 @@ ApertureIter* apt_iter_set_filter(ApertureIter*, int, int)
     return nullptr;
 }
 int apt_iter_next(ApertureIter*) { STANDIN(); return -1; }
-std::int32_t apt_size_x(Aperture*) { STANDIN(); return 0; }
 int apt_table_entry_is_type(ApertureTable*, int, int) { STANDIN(); return 0; }
 int apt_table_entry_type(ApertureTable*, int) { STANDIN(); return 0; }
 int apt_table_entry_undefined(ApertureTable*, int) { STANDIN(); return 0; }
@@ -98,18 +97,6 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_setdcode(AppState*, int) { STANDIN(); return 0; }
 
-int apt_shape_type(Aperture*)
-{
-    STANDIN();
-    return 0;
-}
-
-Box* apt_extent_box(Aperture*, Box*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 ListHead* cap_doc_items(AppState*)
 {
     STANDIN();
@@ -134,3 +121,8 @@ std::int32_t apt_table_entry_max_dimension(ApertureTable*, int)
     return 0;
 }
 CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }
+
+int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
+int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
+int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
+int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
