@@ -534,3 +534,9 @@ void apt_save_params(Aperture* aperture, AptDialogRecord* rec);
 void apt_load_params(Aperture* aperture, AptDialogRecord* rec);
 int apt_is_symmetric_at(Aperture* aperture, int degrees);
 int apt_rotation_suffix(Aperture* aperture, char* name);
+
+// Aperture text entries (0 when written, else the writer's status).
+int aptxt_write_circle(std::int32_t diameter);
+int aptxt_write_square(std::int32_t side, double rotation);
+int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
+int aptxt_write_items(ListHead* items);

@@ -7,7 +7,6 @@
 void anl_current_dcode_reset() { STANDIN(); }
 void anl_refresh_flag_a() { STANDIN(); }
 void anl_refresh_flag_b() { STANDIN(); }
-std::int32_t apt_size_x(Aperture*) { STANDIN(); return 0; }
 int backup_files_flag() { STANDIN(); return 0; }
 int backup_files_flag_set(int) { STANDIN(); return 0; }
 int cap_delete_all(AppState*, CapRec*) { STANDIN(); return 0; }
@@ -62,18 +61,6 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
     return 0;
 }
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
-
-int apt_shape_type(Aperture*)
-{
-    STANDIN();
-    return 0;
-}
-
-Box* apt_extent_box(Aperture*, Box*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 ListHead* cap_doc_items(AppState*)
 {
