@@ -289,9 +289,9 @@ TEST(AptTable, EntryLineIsDcodeThenDescription)
     put(t, 10, apt_tbl::round(127000));
     char line[kAptTableLineChars];
     ASSERT_EQ(apt_table_entry_line(t, 10, line, 0, 100), 1);
-    char size[kAptTableLineChars] = "";
+    char size[kAptTextBytes] = "";
     apt_describe(apt_table_get(t, 10), size, 0, 100);
-    EXPECT_EQ(std::string(line), std::string("D70  ") + size);
+    EXPECT_EQ(std::string(line), std::string("D70   ") + size);
     std::strcpy(line, "untouched");
     EXPECT_EQ(apt_table_entry_line(nullptr, 10, line, 0, 100), 0);
     EXPECT_STREQ(line, "untouched");

@@ -720,9 +720,8 @@ int apt_table_entry_line(ApertureTable* t, int index, char* out, int unit,
 {
     if (!t || !out)
         return 0;
-    char size[kAptTableLineChars] = "";
+    char size[kAptTextBytes] = "";  // the describe operation's room
     apt_describe(apt_table_get(t, index), size, unit, resolution);
-    size[kAptTableLineChars - 1] = '\0';
     str_format(out, kAptTableLineChars, "D%-4d %s", apt_dcode_of_index(index), size);
     return 1;
 }

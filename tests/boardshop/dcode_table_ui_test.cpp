@@ -1,6 +1,6 @@
 // Compress over a small design (items, pads and a padstack on one layer),
 // the refusal while a shapeless index is in use, and the D-code chooser and
-// DCODE: Select... driven through their dialog.
+// DCODE: Select... driven through their dialog, on a full application state.
 #include <gtest/gtest.h>
 
 #include "aperture_table_util.h"
@@ -10,9 +10,6 @@
 namespace {
 
 using apt_tbl::put;
-using plat::ui::call;
-using plat::ui::select;
-using plat::ui::type;
 
 // A design of its own on the fixture's state: an item list and a pad list
 // on layer 1, the state's padstack table, and fresh drawing attributes.
@@ -153,8 +150,8 @@ TEST_F(AptCompress, TypingSevenSelectsD70)
         put(table, i, apt_tbl::round(100000 + i));
     std::string chosen;
     plat::expect_dialog("DCODE_DLG", {
-                                         type(2100, "7"),
-                                         call([&](plat::HWND dlg) {
+                                         plat::ui::type(2100, "7"),
+                                         plat::ui::call([&](plat::HWND dlg) {
                                              char text[128] = "";
                                              auto line = plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETCURSEL, 0, 0);
                                              plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETTEXT, line,
@@ -171,11 +168,11 @@ TEST_F(AptCompress, TypingSevenSelectsD70)
 TEST_F(AptCompress, NoneLineAndCancel)
 {
     put(table, 3, apt_tbl::round(100000));
-    plat::expect_dialog("DCODE_DLG", {call([](plat::HWND dlg) {
+    plat::expect_dialog("DCODE_DLG", {plat::ui::call([](plat::HWND dlg) {
                                           // the preset's line is selected
                                           EXPECT_EQ(plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETCURSEL, 0, 0), 1);
                                       }),
-                                      select(1997, 0)});
+                                      plat::ui::select(1997, 0)});
     EXPECT_EQ(dcode_dialog_preset(state, main, 1, 3), 0);
     plat::expect_dialog("DCODE_DLG", {plat::ui::click(1999)});
     EXPECT_EQ(dcode_dialog_any(state, main), -1);
@@ -188,13 +185,13 @@ TEST_F(AptCompress, SelectCommandRecordsOnlyAChange)
         put(table, i, apt_tbl::round(100000 + i));
     apt_set_current(state, 3);
     // choosing D13, already current, records nothing
-    plat::expect_dialog("DCODE_DLG", {select(1997, 1)});
+    plat::expect_dialog("DCODE_DLG", {plat::ui::type(2100, "13"), plat::ui::click(1998)});
     dcode_select_cmd(state);
     for (const plat::UiLogEntry& e : plat::ui_log())
         EXPECT_NE(e.kind, "macro") << e.text;
     EXPECT_EQ(apt_current_dcode(state), 3);
     // choosing D15 records and runs setdcode@
-    plat::expect_dialog("DCODE_DLG", {select(1997, 2)});
+    plat::expect_dialog("DCODE_DLG", {plat::ui::select(1997, 2)});
     dcode_select_cmd(state);
     EXPECT_EQ(apt_current_dcode(state), 5);
     EXPECT_NE(plat::ui_log_text().find("setdcode@ 15"), std::string::npos) << plat::ui_log_text();
