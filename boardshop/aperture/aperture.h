@@ -534,6 +534,9 @@ void apt_save_params(Aperture* aperture, AptDialogRecord* rec);
 void apt_load_params(Aperture* aperture, AptDialogRecord* rec);
 int apt_is_symmetric_at(Aperture* aperture, int degrees);
 int apt_rotation_suffix(Aperture* aperture, char* name);
+// drops the cached geometry of the shared Undefined aperture (before the
+// polygon engine closes)
+void apt_undefined_release_caches();
 
 // Aperture text entries (0 when written, else the writer's status).
 int aptxt_write_circle(std::int32_t diameter);

@@ -223,6 +223,8 @@ struct Aperture {
 // Invalidation after a parameter or the rotation changed: every cache is
 // dropped, the corners rebuilt and the extent recomputed.
 void apt_invalidate(Aperture* aperture);
+// every cache dropped, nothing rebuilt
+void apt_drop_caches(Aperture* aperture);
 
 // Memory of a shape object through the memory layer; null when it runs out.
 void* apt_alloc(std::uint32_t size);

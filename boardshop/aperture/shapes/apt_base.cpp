@@ -151,7 +151,7 @@ void* apt_alloc(std::uint32_t size)
 
 // ---- invalidation and destruction ------------------------------------------------
 
-void apt_invalidate(Aperture* a)
+void apt_drop_caches(Aperture* a)
 {
     if (!a)
         return;
@@ -162,6 +162,13 @@ void apt_invalidate(Aperture* a)
     apt_base_free_items(a->poly_items_cache);
     apt_base_free_rule(a->rule_cache);
     a->free_thermal_template();
+}
+
+void apt_invalidate(Aperture* a)
+{
+    if (!a)
+        return;
+    apt_drop_caches(a);
     a->update_corners();
     Box b{};
     pe_get_bounds(a->pe_outline(), &b);

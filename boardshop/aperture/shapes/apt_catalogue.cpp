@@ -344,3 +344,8 @@ void apt_set_second_size(Aperture* a, std::int32_t size)
     if (a)
         a->set_size_y(size);
 }
+
+void apt_undefined_release_caches()
+{
+    apt_drop_caches(apt_undefined_shared());
+}
