@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -50,16 +52,28 @@ const StandInCase kStandIns[] = {
 
 }  // namespace
 
-TEST(Bridges, StandInsReportOnceAndReturnFailure)
+// A stand-in reports only once per process, and other tests of this program
+// reach some of these first; so the check runs in a fresh process.
+static void bridges_check_stand_ins()
 {
+    int bad = 0;
     for (const StandInCase& c : kStandIns) {
         testing::internal::CaptureStderr();
         bool first = c.fails();
         bool second = c.fails();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(first && second) << c.name;
-        EXPECT_EQ(err, std::string("stand-in: ") + c.name + "\n");
+        if (!(first && second) || err != std::string("stand-in: ") + c.name + "\n") {
+            std::fprintf(stderr, "wrong: %s\n", c.name);
+            bad = 1;
+        }
     }
+    std::exit(bad);
+}
+
+TEST(BridgesDeathTest, StandInsReportOnceAndReturnFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(bridges_check_stand_ins(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Bridges, TablesAreEmptyUntilBuilt)
