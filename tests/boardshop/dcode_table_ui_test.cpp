@@ -216,3 +216,33 @@ TEST_F(AptCompress, DescriptionIsTwoLettersAndTheSize)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AptCompress, FittingDropsOneDecimalForTwoSizesThenCuts)
+{
+    put(table, 1, apt_tbl::rect(127000, 254000));
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10000;
+    std::string full = apt_current_description(state, 1);
+    int width = int(full.size()) - 2;
+    std::string coarser = apt_entry_description(state, 1, 0, 1000);
+    EXPECT_EQ(std::string(apt_current_description_fit(state, 1, width)), coarser.substr(0, width - 1));
+    EXPECT_EQ(std::string(apt_current_description_fit(state, 1, int(full.size()))), full);
+}
+
+TEST_F(AptCompress, UndefinedCheckTellsAndOpensTheTableOnlyWhenNeeded)
+{
+    put(table, 0, apt_tbl::round(100000));
+    apt_table_mark_used(table, 0);
+    EXPECT_EQ(apt_undefined_check(state, table, 1), -1);
+    apt_table_mark_used(table, 4);
+    plat::expect_box("Undefined Apertures", plat::IDOK);
+    EXPECT_NE(apt_undefined_check(state, table, 1), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // without the report flag no box is shown
+    EXPECT_NE(apt_undefined_check(state, table, 0), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+}  // namespace
