@@ -106,6 +106,9 @@ int pe_items_convert(PEGeom* geom, const DrawAttr& attr, int void_flag, ListHead
     case kPeEllipse:
         return pe_items_sectorized(geom, attr, void_flag, items, deviation);
     case kPeCircle: {
+        // a void holds polygons only: a circular void is cut into sectors
+        if (void_flag)
+            return pe_items_sectorized(geom, attr, void_flag, items, deviation);
         Box b{};
         pe_get_bounds(geom, &b);
         DrawAttr solid = attr;
@@ -137,7 +140,7 @@ int pe_items_convert(PEGeom* geom, const DrawAttr& attr, int void_flag, ListHead
             return pe_items_sectorized(geom, attr, void_flag, items, deviation);
         DrawAttr a = attr;
         a.dcode = -1;
-        Item* item = pe_items_poly(geom, a, 1, items);
+        Item* item = pe_items_poly(geom, a, void_flag ? -1 : 1, items);
         if (!item)
             return 1;
         for (PEGeom* v = pe_first_void(geom); v; v = pe_next_void(v))

@@ -546,3 +546,38 @@ TEST(AptBase, ParamsCarryBoundedIndices)
 }
 
 }  // namespace
+
+namespace {
+
+// A round aperture whose engine gives no outline.
+struct AptShapesNoOutline : AptRound {
+    PEGeom* pe_outline() override { return nullptr; }
+};
+
+TEST(AptBase, ExtentWithoutOutlineIsEmptyBox)
+{
+    App app;
+    AptShapesNoOutline a;
+    Box b{1, 2, 3, 4};
+    a.extent_box(&b);
+    EXPECT_EQ(b.minx, 0);
+    EXPECT_EQ(b.maxy, 0);
+    EXPECT_EQ(b.maxx, 0);
+    EXPECT_EQ(b.miny, 0);
+    EXPECT_EQ(a.extent_width(), 0);
+    EXPECT_EQ(a.half_extent_height(), 0);
+}
+
+TEST(AptCatalogue, TableKeepsTheSharedUndefined)
+{
+    App app;
+    Aperture* separate = apt_clone(apt_undefined_shared());
+    EXPECT_EQ(apt_for_table(separate), apt_undefined_shared());  // the copy is freed
+    EXPECT_EQ(apt_for_table(apt_undefined_shared()), apt_undefined_shared());
+    Aperture* r = apt_create(kAptRound);
+    EXPECT_EQ(apt_for_table(r), r);
+    EXPECT_EQ(apt_for_table(nullptr), nullptr);
+    apt_delete(r);
+}
+
+}  // namespace
