@@ -581,3 +581,28 @@ TEST(AptCatalogue, TableKeepsTheSharedUndefined)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AptRectVariants, SymbolConstructorsReadCornerCodes)
+{
+    App app;
+    AptRectRounded all(100000, 50000, 0, 0);
+    EXPECT_EQ(all.corner_param(), 10000);  // the smaller side / 5
+    EXPECT_EQ(all.corner_flag_ul() + all.corner_flag_ur() + all.corner_flag_ll() + all.corner_flag_lr(), 4);
+    AptRectRounded some(100000, 50000, 3000, 14);
+    EXPECT_EQ(some.corner_param(), 3000);
+    EXPECT_EQ(some.corner_flag_ur(), 1);
+    EXPECT_EQ(some.corner_flag_lr(), 1);
+    EXPECT_EQ(some.corner_flag_ul(), 0);
+    EXPECT_EQ(some.corner_flag_ll(), 0);
+    AptRectChamfered none(100000, 50000, 0, -1);
+    EXPECT_EQ(none.corner_param(), 0);
+    EXPECT_EQ(none.corner_count(), 4);
+    AptRectChamfered two(100, 60, 10, 23);
+    EXPECT_EQ(two.corner_flag_ul(), 1);
+    EXPECT_EQ(two.corner_flag_ll(), 1);
+    EXPECT_EQ(two.corner_count(), 6);
+}
+
+}  // namespace
