@@ -147,3 +147,34 @@ TEST(PeToItems, ArcsAreCutWithinTheApertureDeviation)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PeToItems, AlignedRectangleIsARectangleLine)
+{
+    apt_test::engine();
+    PEGeom* list = pe_new_list();
+    ZemPE_AddRect(list, 0, 0, 4000, 1000, 0, 0, 1, 1);
+    ASSERT_EQ(pe_list_size(list), 1);
+    ASSERT_EQ(pe_geom_type(pe_first_geom(list)), 9);
+    ListHead* items = lst_new_counted();
+    DrawAttr attr{nullptr, -1, 0, 0};
+    pe_geom_to_items(list, &attr, 0, items);
+    ASSERT_EQ(items->count, 1);
+    Item* line = itm_first(items);
+    EXPECT_EQ(itm_kind(line), 1);
+    EXPECT_EQ(itm_width(line), 1000);
+    EXPECT_EQ(itm_flags(line) & 1, 1);
+    // as a void: the four corners closed, orientation -1
+    ListHead* voids = lst_new_counted();
+    pe_geom_to_items(list, &attr, 1, voids);
+    ASSERT_EQ(voids->count, 1);
+    EXPECT_EQ(itm_kind(itm_first(voids)), 32);
+    EXPECT_EQ(itm_poly_sense(itm_first(voids)), -1);
+    EXPECT_EQ(vtx_count(itm_vertices(itm_first(voids))), 5);
+    itm_list_free(items);
+    itm_list_free(voids);
+    pe_delete_geom(list);
+}
+
+}  // namespace
