@@ -534,6 +534,10 @@ void apt_save_params(Aperture* aperture, AptDialogRecord* rec);
 void apt_load_params(Aperture* aperture, AptDialogRecord* rec);
 int apt_is_symmetric_at(Aperture* aperture, int degrees);
 int apt_rotation_suffix(Aperture* aperture, char* name);
+// The aperture a table entry keeps for the one given: a separate Undefined
+// object is deleted and the shared one answered (a table never owns another
+// Undefined); any other aperture is answered unchanged.
+Aperture* apt_for_table(Aperture* aperture);
 // drops the cached geometry of the shared Undefined aperture (before the
 // polygon engine closes)
 void apt_undefined_release_caches();

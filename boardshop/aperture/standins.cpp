@@ -69,4 +69,9 @@ ListHead* cap_doc_items(AppState*)
 }
 
 CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }
+
+int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
+int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
+int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
+int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
 const char* cap_name(CapRec*) { STANDIN(); return ""; }

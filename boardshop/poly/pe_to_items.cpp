@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ZemPE.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "poly/poly.h"
@@ -106,6 +107,9 @@ int pe_items_convert(PEGeom* geom, const DrawAttr& attr, int void_flag, ListHead
     case kPeEllipse:
         return pe_items_sectorized(geom, attr, void_flag, items, deviation);
     case kPeCircle: {
+        // a void holds polygons only: a circular void is cut into sectors
+        if (void_flag)
+            return pe_items_sectorized(geom, attr, void_flag, items, deviation);
         Box b{};
         pe_get_bounds(geom, &b);
         DrawAttr solid = attr;
@@ -137,7 +141,7 @@ int pe_items_convert(PEGeom* geom, const DrawAttr& attr, int void_flag, ListHead
             return pe_items_sectorized(geom, attr, void_flag, items, deviation);
         DrawAttr a = attr;
         a.dcode = -1;
-        Item* item = pe_items_poly(geom, a, 1, items);
+        Item* item = pe_items_poly(geom, a, void_flag ? -1 : 1, items);
         if (!item)
             return 1;
         for (PEGeom* v = pe_first_void(geom); v; v = pe_next_void(v))
@@ -145,24 +149,22 @@ int pe_items_convert(PEGeom* geom, const DrawAttr& attr, int void_flag, ListHead
         return 1;
     }
     case kPeRect: {
-        Box b{};
-        pe_get_bounds(geom, &b);
-        PEGeom* copy = pe_copy(geom);
-        int aligned = 1;
-        // an axis-aligned rectangle's four corners all lie on its bounds
-        for (PEGeom* v = pe_first_vtx(copy); v; v = pe_next_vtx(v)) {
-            DbPoint p = pe_vertex_to_point(v);
-            if ((p.x != b.minx && p.x != b.maxx) || (p.y != b.miny && p.y != b.maxy))
-                aligned = 0;
-        }
-        pe_delete_geom(copy);
-        if (!void_flag && aligned) {
+        if (!void_flag && ZemPE_RectIsAxisAligned(geom)) {
+            Box b{};
+            pe_get_bounds(geom, &b);
             DrawAttr solid = attr;
             solid.flags |= kSolidFlag;
             itm_add_rect_line(app, items, b.minx, b.miny, b.maxx, b.maxy, &solid, nullptr, 0);
             return 1;
         }
-        pe_items_poly(geom, attr, void_flag ? -1 : 1, items);
+        cs_POINTREC corners[4] = {};
+        ZemPE_GetRect(geom, corners);
+        ListHead* vertices = vtx_list_new();
+        for (const cs_POINTREC& p : corners)
+            vtx_append(vertices, std::int32_t(p.x), std::int32_t(p.y), 0);
+        vtx_append(vertices, std::int32_t(corners[0].x), std::int32_t(corners[0].y), 0);
+        if (!itm_add_poly(app, items, vertices, &attr, void_flag ? -1 : 1, 0, nullptr, 0))
+            vtx_list_free(vertices, 1);
         return 1;
     }
     case kPeSeg: {

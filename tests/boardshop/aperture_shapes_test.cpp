@@ -546,3 +546,63 @@ TEST(AptBase, ParamsCarryBoundedIndices)
 }
 
 }  // namespace
+
+namespace {
+
+// A round aperture whose engine gives no outline.
+struct AptShapesNoOutline : AptRound {
+    PEGeom* pe_outline() override { return nullptr; }
+};
+
+TEST(AptBase, ExtentWithoutOutlineIsEmptyBox)
+{
+    App app;
+    AptShapesNoOutline a;
+    Box b{1, 2, 3, 4};
+    a.extent_box(&b);
+    EXPECT_EQ(b.minx, 0);
+    EXPECT_EQ(b.maxy, 0);
+    EXPECT_EQ(b.maxx, 0);
+    EXPECT_EQ(b.miny, 0);
+    EXPECT_EQ(a.extent_width(), 0);
+    EXPECT_EQ(a.half_extent_height(), 0);
+}
+
+TEST(AptCatalogue, TableKeepsTheSharedUndefined)
+{
+    App app;
+    Aperture* separate = apt_clone(apt_undefined_shared());
+    EXPECT_EQ(apt_for_table(separate), apt_undefined_shared());  // the copy is freed
+    EXPECT_EQ(apt_for_table(apt_undefined_shared()), apt_undefined_shared());
+    Aperture* r = apt_create(kAptRound);
+    EXPECT_EQ(apt_for_table(r), r);
+    EXPECT_EQ(apt_for_table(nullptr), nullptr);
+    apt_delete(r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AptRectVariants, SymbolConstructorsReadCornerCodes)
+{
+    App app;
+    AptRectRounded all(100000, 50000, 0, 0);
+    EXPECT_EQ(all.corner_param(), 10000);  // the smaller side / 5
+    EXPECT_EQ(all.corner_flag_ul() + all.corner_flag_ur() + all.corner_flag_ll() + all.corner_flag_lr(), 4);
+    AptRectRounded some(100000, 50000, 3000, 14);
+    EXPECT_EQ(some.corner_param(), 3000);
+    EXPECT_EQ(some.corner_flag_ur(), 1);
+    EXPECT_EQ(some.corner_flag_lr(), 1);
+    EXPECT_EQ(some.corner_flag_ul(), 0);
+    EXPECT_EQ(some.corner_flag_ll(), 0);
+    AptRectChamfered none(100000, 50000, 0, -1);
+    EXPECT_EQ(none.corner_param(), 0);
+    EXPECT_EQ(none.corner_count(), 4);
+    AptRectChamfered two(100, 60, 10, 23);
+    EXPECT_EQ(two.corner_flag_ul(), 1);
+    EXPECT_EQ(two.corner_flag_ll(), 1);
+    EXPECT_EQ(two.corner_count(), 6);
+}
+
+}  // namespace

@@ -278,8 +278,7 @@ ListHead* Aperture::outline_vertices()
         vtx_list_free(list, 1);
         return nullptr;
     }
-    if (!poly_close_vertices(list))
-        vtx_append(list, vtx_location(vtx_first(list)).x, vtx_location(vtx_first(list)).y, 0);
+    poly_close_vertices(list);
     return list;
 }
 

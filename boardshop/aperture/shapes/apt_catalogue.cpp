@@ -349,3 +349,12 @@ void apt_undefined_release_caches()
 {
     apt_drop_caches(apt_undefined_shared());
 }
+
+Aperture* apt_for_table(Aperture* aperture)
+{
+    if (aperture && aperture->type() == kAptUndefined && !apt_is_shared_undefined(aperture)) {
+        apt_delete(aperture);
+        return apt_undefined_shared();
+    }
+    return aperture;
+}

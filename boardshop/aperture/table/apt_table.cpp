@@ -92,10 +92,9 @@ int op_set(ApertureTable* t, int index, Aperture** ref)
     if (!apt_table_is_undefined(e->aperture))
         apt_delete(e->aperture);
     if (apt_table_is_undefined(given)) {
-        // A separate Undefined object handed over is the table's to free.
-        if (given != apt_table_undefined())
-            apt_delete(given);
-        e->aperture = apt_table_undefined();
+        // A separate Undefined object handed over is freed; the entry keeps
+        // the shared one.
+        e->aperture = apt_for_table(given);
         *ref = e->aperture;
         if (index == t->highest)
             shrink_highest(t);
