@@ -321,7 +321,8 @@ ApertureTable* apt_table_new()
 
 void* aper_table_alloc(std::size_t)
 {
-    // The merge table is the larger object; either fits.
+    // The plain table's size whatever is asked: a merge table is made
+    // separately by apt_table_begin_merge.
     return mem_alloc(sizeof(ApertureTable));
 }
 
