@@ -55,8 +55,9 @@ TEST(AptRecordRoundTrip, WriteParseWriteIsStable)
                     b->write_record(second, unit, res);
                     EXPECT_STREQ(first, second) << "unit " << unit << " resolution " << res;
                     int exact = unit == 3 || ((unit == 0 || unit == 1) && res == 10000000);
-                    if (exact)
+                    if (exact) {
                         EXPECT_TRUE(a->equals(b)) << first << " unit " << unit << " resolution " << res;
+                    }
                     apt_delete(b);
                 }
             apt_delete(a);

@@ -606,3 +606,51 @@ TEST(AptRectVariants, SymbolConstructorsReadCornerCodes)
 }
 
 }  // namespace
+
+namespace {
+
+// A round aperture whose engine gives no flash outline either.
+struct AptShapesNoFlash : AptRound {
+    PEGeom* pe_outline_at(std::int32_t, std::int32_t) override { return nullptr; }
+};
+
+TEST(AptBase, FlashGapOfShapesWithoutGeometryIsTheCentreDistance)
+{
+    App app;
+    AptShapesNoFlash a, b;
+    DbPoint pa{1, 1}, pb{1, 1};
+    std::int32_t d = 0;
+    EXPECT_EQ(apt_flash_gap(&a, &b, 0, 0, 3000, 4000, &pa, &pb, &d), 0);
+    EXPECT_EQ(d, 5000);
+    EXPECT_EQ(pa.x, 0);
+    EXPECT_EQ(pb.y, 4000);
+    // two real rounds overlapping: touching, negative distance
+    Aperture* r1 = apt_test::round(10000);
+    Aperture* r2 = apt_test::round(10000);
+    EXPECT_EQ(apt_flash_gap(r1, r2, 0, 0, 8000, 0, &pa, &pb, &d), 1);
+    EXPECT_EQ(apt_flash_gap(r1, r2, 0, 0, 12000, 0, &pa, &pb, &d), 0);
+    EXPECT_NEAR(d, 2000, 2);
+    apt_delete(r1);
+    apt_delete(r2);
+}
+
+TEST(AptRounded, OutlineVerticesAreClosedAndFollowTheArcs)
+{
+    App app;
+    Aperture* r = apt_test::cornered(kAptRectRounded, 1000000, 600000, 200000, 30.0);
+    ListHead* v = r->outline_vertices();
+    ASSERT_NE(v, nullptr);
+    EXPECT_GT(vtx_count(v), 12);
+    DbPoint first = vtx_location(vtx_first(v)), last = vtx_location(vtx_last(v));
+    EXPECT_EQ(first.x, last.x);
+    EXPECT_EQ(first.y, last.y);
+    // every vertex on or inside the outline
+    for (VertexNode* n = vtx_first(v); n; n = vtx_next(n)) {
+        DbPoint p = vtx_location(n);
+        EXPECT_LE(r->distance_to_point(p.x, p.y, 0, 0, nullptr), 2) << p.x << "," << p.y;
+    }
+    vtx_list_free(v, 1);
+    apt_delete(r);
+}
+
+}  // namespace

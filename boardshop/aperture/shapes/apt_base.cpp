@@ -597,9 +597,16 @@ int Aperture::flash_gap(Aperture* other, std::int32_t ox, std::int32_t oy, std::
         else if (d < 0)
             touching = 1;
         else {
-            PEGeom* rest = pe_subtract(theirs, mine);
-            touching = rest ? 0 : 1;
-            pe_delete_geom(rest);
+            // the engine answers 0 for crossing outlines too: they touch
+            // when they share area, or when nothing of the other is left
+            PEGeom* shared = pe_overlap(theirs, mine);
+            touching = shared ? 1 : 0;
+            pe_delete_geom(shared);
+            if (!touching) {
+                PEGeom* rest = pe_subtract(theirs, mine);
+                touching = rest ? 0 : 1;
+                pe_delete_geom(rest);
+            }
         }
     } else if (theirs) {
         std::int32_t u = 0;
