@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include "model/model.h"
 
 // Records of the frame.
@@ -22,8 +23,8 @@ struct ApertureIter {
     ApertureTable* table;
     std::int32_t index;  // current index, -1 for none
     std::int32_t used;   // 0 any entry, 1 used only, -1 unused only
-    std::int32_t mode;   // 1: scan up to the highest index; else up to the
-                         // count, with the table's own entry test
+    std::int32_t mode;   // defined filter: 0 any entry, 1 defined apertures
+                         // only, -1 the Undefined aperture only
 };
 
 // Aperture options of the application state; the frame allocates it and the
@@ -45,20 +46,11 @@ void anl_refresh_flag_b();
 int aper_option_list_free(ApertureOptions* options);
 // zeroes the record (null-safe)
 int aper_option_record_init(ApertureOptions* options);
-// memory for the aperture table object; null when memory runs out
+// memory for the aperture table object (the size asked is ignored: the
+// table knows its own); null when memory runs out
 void* aper_table_alloc(std::size_t size);
 // an empty D-code table in the allocated object
 ApertureTable* aper_table_construct(void* object);
-// empties the table back to its initial state
-int aper_table_reset(ApertureTable* table);
-// sizes the table (9,990 at start-up)
-int aper_table_set_size(ApertureTable* table, int entries);
-// sets the table and index -1
-ApertureIter* apt_iter_bind(ApertureIter* iter, ApertureTable* table);
-// scan mode and used filter
-ApertureIter* apt_iter_set_filter(ApertureIter* iter, int mode, int used);
-// the next accepted index, -1 at the end
-int apt_iter_next(ApertureIter* iter);
 // current aperture index of the drawing attributes
 int apt_current_dcode(AppState* app);
 // the D-code number assigned to an index
@@ -69,27 +61,6 @@ int apt_index_of_dcode(int dcode);
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none
 std::int32_t apt_size_x(Aperture* aperture);
-// 1 when the entry's aperture is of the type
-int apt_table_entry_is_type(ApertureTable* table, int index, int type);
-// 2 square, 3 rectangle, 29 undefined, 0 for none
-int apt_table_entry_type(ApertureTable* table, int index);
-// 1 when the entry holds the undefined aperture
-int apt_table_entry_undefined(ApertureTable* table, int index);
-// the aperture of an entry, null for none
-Aperture* apt_table_get(ApertureTable* table, int index);
-// highest index in use, -1 when empty
-int apt_table_highest(ApertureTable* table);
-// the used flag of an entry
-int apt_table_is_used(ApertureTable* table, int index);
-// "D%-4d %s" (D-code, description)
-int apt_table_label(ApertureTable* table, int index, char* out, int unit,
-                    int resolution);
-// 1 when in use or holding a defined aperture
-int apt_table_listable(ApertureTable* table, int index);
-// 1 when 0 <= index < capacity
-int apt_table_valid_index(ApertureTable* table, int index);
-// zoom or orientation changed: drop cached screen shapes; 1
-int apt_table_view_changed(ApertureTable* table);
 // the backup-files flag of the preferences
 int backup_files_flag();
 int backup_files_flag_set(int value);
@@ -101,6 +72,8 @@ int cap_geometry_clear(AppState* app);
 CapRec* cap_new(const char* name);
 // the first custom aperture of the list named exactly so; null when none
 CapRec* cap_find(ListHead* caps, const char* name);
+// the custom aperture's name, "" for none
+const char* cap_name(CapRec* cap);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -110,8 +83,6 @@ int cmd_begin_draw2custom(AppState* app, int x, int y, int event);
 int cmd_file_export_aperture_table(AppState* app);
 // command 1241
 int cmd_nced_tables_assign_tool_table_to_layer(AppState* app);
-// command 850
-int cmd_style_dcode(AppState* app);
 // command 700
 int cmd_tables_apertures(AppState* app);
 // command 661
@@ -122,10 +93,6 @@ int cmd_util_draw2flash(AppState* app);
 int cmd_util_draw2flash1(AppState* app, int x, int y, int event);
 // macro command 10451
 int mc_add_draw2custom(AppState* app, int a1, const char* text);
-// macro command 10413
-int mc_aptable_compress(AppState* app);
-// macro command 10414
-int mc_aptable_remunused(ApertureTable* table);
 // macro command 10357
 int mc_D2fDlg_Cancel(AppState* app);
 // macro command 11163
@@ -156,18 +123,11 @@ int mc_set_draw2flashautoparm3(int a1, int a2, int a3);
 int mc_setd2foptparm(AppState* app, int a1, int a2, int a3, const char* text);
 // macro command 10277
 int mc_setd2fparm(AppState* app, int a1, int a2, int a3, int a4, int a5);
-// macro command 10000
-int mc_setdcode(AppState* app, int a1);
 
 // Shape type and extent box of an aperture; the Cap editor's items.
 int apt_shape_type(Aperture* aperture);
 Box* apt_extent_box(Aperture* aperture, Box* out);
 ListHead* cap_doc_items(AppState* app);
-// Used flags of the table's entries: all cleared, one set; the largest
-// dimension of an entry's aperture.
-int apt_table_clear_used(ApertureTable* table);
-int apt_table_set_used(ApertureTable* table, int index);
-std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);
 
 // Shape names. Families 0..17, subtypes 0..16, shape types 0..29; every name
 // accessor answers "" for a number outside its list. apt_type_long_name is
@@ -259,3 +219,331 @@ inline const char* apt_record_text(const ApertureLineRec* rec, int index)
     return apl_text(rec, index);
 }
 inline const char* apt_field_code(int index) { return apl_field_code(index); }
+
+// ---- The D-code table ---------------------------------------------------------
+// Items, pads, padstack entries, pins and drawing attributes store a table
+// index; -1 is none. An unassigned entry holds the shared Undefined aperture
+// (type 29); a defined entry holds any other shape, owned by the table.
+struct AptTableEntry;
+struct TempApertureList;
+
+constexpr int kAptTableLineChars = 128;  // apt_table_entry_line's out buffer
+
+// Operations (null table: the value in brackets; others need a table).
+int apt_table_init(ApertureTable* table, int capacity);
+int apt_table_add(ApertureTable* table, Aperture* aperture);          // [-1]
+int apt_table_find(ApertureTable* table, Aperture* aperture);         // [-1]
+int apt_table_find_or_add(ApertureTable* table, Aperture* aperture);  // [-1]
+// stores the aperture, which the table takes over; *aperture becomes what
+// the entry holds (an equal one already there, or the Undefined one)
+int apt_table_set(ApertureTable* table, int index, Aperture** aperture);  // [-1]
+int apt_table_clear(ApertureTable* table, int index);
+int apt_table_clear_dcode(ApertureTable* table, int dcode);
+Aperture* apt_table_get(ApertureTable* table, int index);  // [null]
+AptTableEntry* apt_table_entry(ApertureTable* table, int index);
+int apt_table_valid_index(ApertureTable* table, int index);
+int apt_table_valid_dcode(ApertureTable* table, int dcode);
+int apt_table_set_used(ApertureTable* table, int index, int flag);
+int apt_table_mark_used(ApertureTable* table, int index);
+int apt_table_unmark_used(ApertureTable* table, int index);
+int apt_table_is_used(ApertureTable* table, int index);
+int apt_table_first_custom(ApertureTable* table);
+int apt_table_last_custom(ApertureTable* table);
+int apt_table_next_custom(ApertureTable* table, int index);
+int apt_table_first_with_cap(ApertureTable* table, CapRec* cap);
+int apt_table_last_with_cap(ApertureTable* table, CapRec* cap);
+int apt_table_next_with_cap(ApertureTable* table, int index, CapRec* cap);
+int apt_table_is_merge(ApertureTable* table);
+int apt_table_first_free(ApertureTable* table);
+int apt_table_first_used_undefined(ApertureTable* table);
+int apt_table_find_or_add_rotated(ApertureTable* table, int index, int degrees);
+// Bulk and derived operations.
+int apt_table_clear_used(ApertureTable* table);
+int apt_table_remove_unused(ApertureTable* table);  // [nothing]
+int apt_table_reset(ApertureTable* table);
+int apt_table_clear_all(ApertureTable* table);
+// clears the table and frees its entry array (program end)
+void apt_table_release(ApertureTable* table);
+void apt_table_max_sizes(ApertureTable* table, DbPoint* point);
+std::int32_t apt_table_largest_dimension(ApertureTable* table);
+int apt_table_find_or_add_grown(ApertureTable* table, int index,
+                                std::int32_t amount);
+int apt_table_find_cap_name(ApertureTable* table, const char* name);
+void apt_table_refresh_cap(ApertureTable* table, CapRec* cap);
+Aperture* apt_of_index_or_width(AppState* app, int index, std::int32_t width);
+Aperture* apt_of_draw_attr(AppState* app, const DrawAttr* attr);
+int apt_table_highest(ApertureTable* table);       // [-1]
+int apt_table_highest_used(ApertureTable* table);  // [-1]
+int apt_table_last_index(ApertureTable* table);    // [-1]
+int apt_table_is_empty(ApertureTable* table);      // [1]
+int apt_table_capacity(ApertureTable* table);      // [0]
+// Entry readers: 0, none or the given value when the entry has no aperture.
+int apt_table_used_or_defined(ApertureTable* table, int index);
+int apt_table_entry_defined(ApertureTable* table, int index);
+int apt_table_entry_undefined(ApertureTable* table, int index);
+int apt_table_entry_is_type(ApertureTable* table, int index, int type);
+int apt_table_entry_type(ApertureTable* table, int index);
+int apt_table_entry_type_sizes(ApertureTable* table, int index, int* type,
+                               std::int32_t* size_x, std::int32_t* size_y);
+std::int32_t apt_table_entry_size_x(ApertureTable* table, int index);
+std::int32_t apt_table_entry_size_y(ApertureTable* table, int index);
+std::int32_t apt_table_entry_box_height(ApertureTable* table, int index);
+std::int32_t apt_table_entry_min_dimension(ApertureTable* table, int index);
+std::int32_t apt_table_entry_max_dimension(ApertureTable* table, int index);
+Box* apt_table_entry_box(ApertureTable* table, int index, Box* out);
+int apt_table_entry_family(ApertureTable* table, int index);
+const char* apt_table_entry_type_name(ApertureTable* table, int index);
+CapRec* apt_table_entry_cap(ApertureTable* table, int index);
+int apt_table_entry_is_smd(ApertureTable* table, int index);
+class PEGeom;
+struct RuleDb;
+PEGeom* apt_table_entry_outline(ApertureTable* table, int index);
+// the flash's copper centre at (x, y); (x, y) itself without an aperture
+DbPoint apt_table_entry_copper_point(ApertureTable* table, int index,
+                                     std::int32_t x, std::int32_t y);
+void apt_table_entry_scale(ApertureTable* table, AppState* app, int index,
+                           double percent);
+int apt_table_entry_rule_template(ApertureTable* table, int index,
+                                  RuleDb* db);  // -1
+void apt_table_entry_release_template(ApertureTable* table, int index);
+void apt_table_release_templates(ApertureTable* table);
+void apt_table_entry_free_rule_geom(ApertureTable* table, int index);
+void apt_table_free_rule_geom(ApertureTable* table);
+int apt_table_free_display(ApertureTable* table);
+// "D%-4d %s": D-code and size text, into kAptTableLineChars bytes
+int apt_table_entry_line(ApertureTable* table, int index, char* out, int unit,
+                         int resolution);
+
+// Reading a file: file indices lead to where the apertures really went.
+int apt_table_begin_merge(AppState* app);
+int apt_table_end_merge(AppState* app);
+int apt_table_resolve(ApertureTable* table, int index);
+
+// Used flags from the design, compress and reference remapping.
+int apt_table_mark_used_design(ApertureTable* table, AppState* app);
+int apt_mark_used_layer(ApertureTable* table, AppState* app, LayerRec* layer);
+int apt_mark_used_items(ApertureTable* table, ListHead* items);
+int apt_mark_used_pads(ApertureTable* table, AppState* app, ListHead* pads);
+// 2 refused (an undefined aperture is in use), 1 moved, 0 nothing moved
+int apt_table_compress(ApertureTable* table, AppState* app);
+int apt_compress_design(AppState* app);
+void apt_remap_references(AppState* app, const std::int32_t* map);
+
+// Iterator; the filters accept 0, 1 and -1 only.
+ApertureIter* apt_iter_bind(ApertureIter* iter, ApertureTable* table);
+ApertureIter* apt_iter_create(ApertureIter* iter, ApertureTable* table,
+                              int defined, int used);
+ApertureIter* apt_iter_set_filter(ApertureIter* iter, int defined, int used);
+ApertureIter* apt_iter_init(ApertureIter* iter);
+int apt_iter_first(ApertureIter* iter);
+int apt_iter_next(ApertureIter* iter);
+int apt_iter_prev(ApertureIter* iter);
+int apt_iter_last(ApertureIter* iter);
+int apt_table_has_used_undefined(ApertureTable* table);
+int apt_undefined_check(AppState* app, ApertureTable* table, int report);
+
+// The current aperture and the D-code chooser.
+int apt_set_current_dcode(AppState* app, int dcode);
+int apt_select_dcode(AppState* app, int dcode);
+const char* apt_entry_description(AppState* app, int index, int unit,
+                                  int resolution);
+const char* apt_current_description(AppState* app, int index);
+const char* apt_current_description_fit(AppState* app, int index, int width);
+int apt_toolbar_show_current(AppState* app);
+int dcode_dialog_ex(AppState* app, plat::HWND owner, int none, int preset);
+int dcode_dialog(AppState* app, plat::HWND owner, int none);
+int dcode_dialog_any(AppState* app, plat::HWND owner);
+int dcode_dialog_preset(AppState* app, plat::HWND owner, int none, int preset);
+int dcode_select_cmd(AppState* app);
+// the chooser's template (boardshop/res/)
+void res_register_aperture_templates();
+
+// Temporary apertures: one list per application state, shared by everyone
+// who asks for the same shape, freed with the job.
+struct TempApertureNode {
+    TempApertureNode* next;
+    Aperture* aperture;  // owned
+};
+struct TempApertureList {
+    TempApertureNode* first;
+    TempApertureNode* last;
+    std::int32_t count;
+};
+Aperture* apt_temp_round(TempApertureList* list, std::int32_t diameter);
+Aperture* apt_temp_square(TempApertureList* list, std::int32_t size,
+                          double angle);
+Aperture* apt_temp_rect(TempApertureList* list, std::int32_t width,
+                        std::int32_t height, double angle);
+Aperture* apt_temp_oblong(TempApertureList* list, std::int32_t width,
+                          std::int32_t height, double angle);
+Aperture* apt_temp_find(TempApertureList* list, int type, std::int32_t size_x,
+                        std::int32_t size_y, double angle);
+void apt_temp_list_push(TempApertureList* list, Aperture* aperture);
+void apt_temp_list_free(TempApertureList* list);
+void apt_temp_list_drop_caches(TempApertureList* list);
+
+// Names other code calls the table by.
+inline int aper_table_set_size(ApertureTable* table, int entries)
+{
+    return apt_table_init(table, entries);
+}
+inline int aper_table_reset(ApertureTable* table)
+{
+    return apt_table_reset(table);
+}
+inline int apt_table_label(ApertureTable* table, int index, char* out,
+                           int unit, int resolution)
+{
+    return apt_table_entry_line(table, index, out, unit, resolution);
+}
+inline int apt_table_listable(ApertureTable* table, int index)
+{
+    return apt_table_used_or_defined(table, index);
+}
+inline int apt_table_view_changed(ApertureTable* table)
+{
+    return apt_table_free_display(table);
+}
+inline int apt_table_set_used(ApertureTable* table, int index)
+{
+    return apt_table_mark_used(table, index);
+}
+inline int cmd_style_dcode(AppState* app) { return dcode_select_cmd(app); }
+inline int mc_setdcode(AppState* app, int dcode)
+{
+    return apt_select_dcode(app, dcode);
+}
+inline int mc_aptable_compress(AppState* app)
+{
+    return apt_compress_design(app);
+}
+inline int mc_aptable_remunused(ApertureTable* table)
+{
+    return apt_table_remove_unused(table);
+}
+
+// ---- Aperture shapes: null-safe free functions ----
+// Each calls the shape's operation; for no aperture it answers the value
+// noted (0 unless said). Names answer "" for no aperture, never null.
+class PEGeom;
+struct RasterCtx;
+struct RasterStamp;
+struct DrawCtx;
+struct GbrMacroCtx;
+struct DxfWriter;
+struct Ipc350Writer;
+struct RuleDb;
+struct ApertureParams;
+struct AptDialogRecord;
+Aperture* apt_create(int type);
+void apt_delete(Aperture* aperture);
+int apt_type(Aperture* aperture);
+int apt_family(Aperture* aperture);
+std::int32_t apt_size_y(Aperture* aperture);
+std::int32_t apt_extent_width(Aperture* aperture);
+std::int32_t apt_extent_height(Aperture* aperture);
+std::int32_t apt_half_extent_width(Aperture* aperture);
+std::int32_t apt_half_extent_height(Aperture* aperture);
+double apt_rotation(Aperture* aperture);
+CapRec* apt_cap(Aperture* aperture);
+ListHead* apt_outline_items(Aperture* aperture);
+PEGeom* apt_pe_outline(Aperture* aperture);
+// a new closed vertex list of the outline; the caller frees it
+ListHead* apt_outline_vertices(Aperture* aperture);
+void* apt_display_bitmap(Aperture* aperture, DrawCtx* ctx);
+RasterStamp* apt_raster_stamp(RasterCtx* ctx, Aperture* aperture, int mode);
+ListHead* apt_rule_outline(Aperture* aperture);
+void apt_free_rule_outline(Aperture* aperture);
+int apt_thermal_template(Aperture* aperture, RuleDb* db, int index);  // -1
+void apt_free_thermal_template(Aperture* aperture);
+const char* apt_type_name(Aperture* aperture);
+const char* apt_type_title(Aperture* aperture);
+std::int32_t apt_min_width(Aperture* aperture);
+std::int32_t apt_max_dimension(Aperture* aperture);
+void apt_set_rotation(Aperture* aperture, double angle);
+void apt_set_size_x(Aperture* aperture, std::int32_t size);
+void apt_set_size_y(Aperture* aperture, std::int32_t size);
+// the base first- and second-size setters, whatever the class
+void apt_set_first_size(Aperture* aperture, std::int32_t size);
+void apt_set_second_size(Aperture* aperture, std::int32_t size);
+void apt_mirror(Aperture* aperture, AppState* app, int axis);
+void apt_set_cap(Aperture* aperture, CapRec* cap);
+int apt_is_smd(Aperture* aperture);
+int apt_is_type(Aperture* aperture, int type);
+int apt_validate(Aperture* aperture);
+int apt_is_regular(Aperture* aperture);
+int apt_equals(Aperture* aperture, Aperture* other);
+Aperture* apt_clone(Aperture* aperture);
+Aperture* apt_grown(Aperture* aperture, std::int32_t delta);
+// the variant of the rectangle family (0 square, 1 rounded, 2 chamfered);
+// the source may be destroyed (see the shape); null for none
+Aperture* apt_convert_variant(Aperture* aperture, int variant);
+void apt_write_record(Aperture* aperture, char* buffer, int unit,
+                      int resolution);
+int apt_parse_record(Aperture* aperture, AppState* app,
+                     const ApertureLineRec* rec, char* message);
+void apt_symbol_name(Aperture* aperture, char* buffer, int unit,
+                     int resolution);
+void apt_describe(Aperture* aperture, char* buffer, int unit, int resolution);
+int apt_touches_box(Aperture* aperture, std::int32_t minx, std::int32_t maxy,
+                    std::int32_t maxx, std::int32_t miny, std::int32_t x,
+                    std::int32_t y);
+int apt_is_round_like(Aperture* aperture);
+PEGeom* apt_pe_outline_copy(Aperture* aperture);
+void apt_write_apr_entry(Aperture* aperture, AppState* app, std::FILE* file,
+                         int index);
+void apt_write_dxf(Aperture* aperture, DxfWriter* writer);
+void apt_write_macro(Aperture* aperture, AppState* app, std::FILE* file,
+                     GbrMacroCtx* ctx, int* status);
+int apt_write_pads(Aperture* aperture, void* out, int angle, int flag,
+                   void* const* words);                          // 1
+int apt_write_pads_size(Aperture* aperture, void* out, int word);  // 1
+int apt_write_cadif(Aperture* aperture, std::FILE* file, int pad_id,
+                    int indent, int angle);                      // 1
+int apt_write_accel(Aperture* aperture, std::FILE* file, int keyword,
+                    int angle);                                  // 1
+int apt_write_gencad(Aperture* aperture, std::FILE* out, const char* pad_name,
+                     int* flag_out, int angle);                  // 1
+std::int32_t apt_nc_tool_size(Aperture* aperture);
+int apt_nc_drill_kind(Aperture* aperture);  // 1
+int apt_is_polygonal(Aperture* aperture);
+DbPoint* apt_flash_centre(Aperture* aperture, DbPoint* out, std::int32_t x,
+                          std::int32_t y);
+void apt_recognise(Aperture* aperture, int* out);
+// buffer made empty for no aperture; null from an Undefined aperture
+char* apt_take_macro_name(Aperture* aperture, AppState* app, int word,
+                          char* buffer);
+int apt_is_composite(Aperture* aperture);
+// 715000000 for no aperture
+std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py,
+                                   Aperture* aperture, std::int32_t fx,
+                                   std::int32_t fy, DbPoint* closest);
+// a's operation with the roles as its arguments say; 715000000 without both
+std::int32_t apt_distance_to_flash(Aperture* a, Aperture* b, std::int32_t ax,
+                                   std::int32_t ay, std::int32_t bx,
+                                   std::int32_t by, DbPoint* on_a,
+                                   DbPoint* on_b);
+// 1 touching; without both: not touching, distance 715000000
+int apt_flash_gap(Aperture* a, Aperture* b, std::int32_t ax, std::int32_t ay,
+                  std::int32_t bx, std::int32_t by, DbPoint* on_a,
+                  DbPoint* on_b, std::int32_t* distance);
+void apt_scale(AppState* app, Aperture* aperture, double percent);
+void apt_put_params(Aperture* aperture, ApertureParams* set);
+int apt_get_params(Aperture* aperture, ApertureParams* set);
+void apt_save_params(Aperture* aperture, AptDialogRecord* rec);
+void apt_load_params(Aperture* aperture, AptDialogRecord* rec);
+int apt_is_symmetric_at(Aperture* aperture, int degrees);
+int apt_rotation_suffix(Aperture* aperture, char* name);
+// The aperture a table entry keeps for the one given: a separate Undefined
+// object is deleted and the shared one answered (a table never owns another
+// Undefined); any other aperture is answered unchanged.
+Aperture* apt_for_table(Aperture* aperture);
+// drops the cached geometry of the shared Undefined aperture (before the
+// polygon engine closes)
+void apt_undefined_release_caches();
+
+// Aperture text entries (0 when written, else the writer's status).
+int aptxt_write_circle(std::int32_t diameter);
+int aptxt_write_square(std::int32_t side, double rotation);
+int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
+int aptxt_write_items(ListHead* items);

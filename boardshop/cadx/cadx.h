@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // Records of the frame.
 struct AppState;
@@ -104,3 +105,17 @@ int mc_import_dxf_sectbyangle(int a1);
 int mc_import_dxf_sectdist(int a1);
 // macro command 10806
 int mc_import_dxf_squarelinetopoly(int a1);
+
+// ---- Pad records of the ACCEL ASCII, GenCAD and DXF writers ----
+struct ListHead;
+struct DxfWriter;
+int accel_pad_round(int keyword, std::int32_t diameter, std::FILE* out);
+int accel_pad_rect(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
+int accel_pad_polygon(int keyword, ListHead* vertices, std::FILE* out);
+int accel_pad_target(int keyword, std::int32_t size, std::FILE* out);
+int gencad_pad_round(const char* pad_name, std::int32_t diameter, std::FILE* out);
+int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+int gencad_pad_polygon(const char* pad_name, ListHead* vertices, std::FILE* out);
+int dxf_write_round(DxfWriter* writer, std::int32_t diameter);
+int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
+int dxf_write_items(DxfWriter* writer, ListHead* items);

@@ -54,3 +54,14 @@ int mc_import_dxf_sectangle(int) { STANDIN(); return 0; }
 int mc_import_dxf_sectbyangle(int) { STANDIN(); return 0; }
 int mc_import_dxf_sectdist(int) { STANDIN(); return 0; }
 int mc_import_dxf_squarelinetopoly(int) { STANDIN(); return 0; }
+
+int accel_pad_round(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int accel_pad_rect(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int accel_pad_polygon(int, ListHead*, std::FILE*) { STANDIN(); return 1; }
+int accel_pad_target(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int gencad_pad_round(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int gencad_pad_rect(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int gencad_pad_polygon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
+int dxf_write_round(DxfWriter*, std::int32_t) { STANDIN(); return 1; }
+int dxf_write_rect(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
+int dxf_write_items(DxfWriter*, ListHead*) { STANDIN(); return 1; }

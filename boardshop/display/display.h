@@ -315,3 +315,8 @@ void sym_drill_hit_free(SymDrillHit* hit);
 ListHead* sym_doc_items(AppState* app);
 ListHead* sym_doc_pads(AppState* app);
 int sym_docs_use_layer(AppState* app, LayerRec* layer);
+
+// the monochrome display bitmap of an aperture at the context's scale
+struct Aperture;
+struct DrawCtx;
+void* disp_aperture_bitmap(DrawCtx* ctx, Aperture* aperture);

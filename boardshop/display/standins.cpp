@@ -422,3 +422,5 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     STANDIN();
     return 0;
 }
+
+void* disp_aperture_bitmap(DrawCtx*, Aperture*) { STANDIN(); return nullptr; }

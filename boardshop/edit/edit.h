@@ -44,6 +44,9 @@ int addcomp_name2_reset(const char* name);
 int addcomp_name_reset(const char* name);
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
+// draws every object of the current aperture (NC editor: the current
+// tool's data) in a mode: 4 highlighted, 0 normal
+void edit_hilite_dcode_draw(AppState* app, int mode);
 // arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
 int arc_conv_type();
 int chamfer_set_backoff(AppState* app, std::int32_t value);

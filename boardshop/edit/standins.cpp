@@ -7,6 +7,7 @@
 int addcomp_name2_reset(const char*) { STANDIN(); return 0; }
 int addcomp_name_reset(const char*) { STANDIN(); return 0; }
 void anl_results_reset() { STANDIN(); }
+void edit_hilite_dcode_draw(AppState*, int) { STANDIN(); }
 int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }

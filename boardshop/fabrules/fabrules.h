@@ -64,3 +64,17 @@ int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
 int err_undelete(AppState* app, void* entry_copy, void* list_number);
 int err_mark_deleted(AppState* app, void* entry_copy, void* list_number);
 void err_copy_free(void* entry_copy, void* list_number);
+
+// ---- Rule outlines of apertures (the fabrication-rule bridge) ----
+struct ListHead;
+struct Box;
+struct DbPoint;
+struct RuleGeom;
+ListHead* rul_outline_from_items(ListHead* items);
+RuleGeom* rul_circle_temp(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, int dir);
+RuleGeom* rul_poly_from_points(const DbPoint* points, int count, int closed);
+// flags: upper left, upper right, lower left, lower right
+RuleGeom* rul_round_box_temp(const Box* box, std::int32_t radius, int filled, const std::uint8_t* flags);
+int rul_geom_rotate(RuleGeom* geom, std::int32_t x, std::int32_t y, double angle);
+int rul_list_append(ListHead* list, RuleGeom* geom);
+void rul_list_free(ListHead* list);

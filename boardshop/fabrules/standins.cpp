@@ -54,3 +54,11 @@ void err_copy_free(void*, void*)
 {
     STANDIN();
 }
+
+ListHead* rul_outline_from_items(ListHead*) { STANDIN(); return nullptr; }
+RuleGeom* rul_circle_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) { STANDIN(); return nullptr; }
+RuleGeom* rul_poly_from_points(const DbPoint*, int, int) { STANDIN(); return nullptr; }
+RuleGeom* rul_round_box_temp(const Box*, std::int32_t, int, const std::uint8_t*) { STANDIN(); return nullptr; }
+int rul_geom_rotate(RuleGeom*, std::int32_t, std::int32_t, double) { STANDIN(); return 0; }
+int rul_list_append(ListHead*, RuleGeom*) { STANDIN(); return 0; }
+void rul_list_free(ListHead*) { STANDIN(); }

@@ -1,6 +1,7 @@
 // Start and close of the polygon engine, which start-up and shut-down run
 // through the frame.
 #include "ZemPE.h"
+#include "aperture/aperture.h"
 #include "frame/frame.h"
 
 void app_polygon_engine_start()
@@ -10,5 +11,7 @@ void app_polygon_engine_start()
 
 void app_polygon_engine_close()
 {
+    // the shared Undefined aperture outlives the engine: its geometry goes first
+    apt_undefined_release_caches();
     ZemPE_CloseZemPE();
 }

@@ -469,6 +469,9 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
         ui_message_pump_step(s, &msg);
 
     // 31.
+    shutdown_step("aperture table");
+    apt_table_release(s->apertures);
+    apt_temp_list_free(s->temp_apertures);
     shutdown_step("message file");
     msg_close();
     shutdown_step("polygon engine");

@@ -147,6 +147,7 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     s->apertures = table_mem ? aper_table_construct(table_mem) : nullptr;
     if (s->apertures)
         aper_table_set_size(s->apertures, kApertureTableEntries);
+    s->temp_apertures = zalloc<TempApertureList>();
     app_read_aperture_prefs();
 
     // 11.

@@ -19,6 +19,7 @@ struct LOGFONT;
 // ---- records owned by other subsystems (used here through pointers) -------
 struct ListHead;          // {first, last, count}; count stays 0 for two-field lists
 struct ApertureTable;     // D-code table
+struct TempApertureList;  // temporary apertures
 struct ApertureOptions;
 struct PanelModel;        // panel editor's model
 struct DrcState;          // running DRC
@@ -109,6 +110,7 @@ struct AppState {
     std::int32_t spare[3];              // cleared by the job reset
     char file_names[kEditorCount][kPathSize];
     ApertureTable* apertures;           // 9,990 entries
+    TempApertureList* temp_apertures;   // shapes outside the table
     NameSlot name_slots[3];
     PanelModel* panel;
     struct Design* design;

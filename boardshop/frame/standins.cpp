@@ -222,11 +222,6 @@ const char* ui_edited_item_library(AppState*)
     return nullptr;
 }
 
-int aper_temp_count(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 int view_negate_top_on(AppState*)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // Records of the frame.
 struct AppState;
@@ -112,3 +113,85 @@ int mc_set_arlfile(const char* text);
 int mc_set_plotsteprepeat(AppState* app, int a1);
 // commands 137, 138
 int nc_export(AppState* app, int arg);
+
+// ---- RS-274-X aperture definitions and aperture macros ----
+struct ListHead;
+// One entry of the aperture-macro name registry; newest first.
+struct MacroNameRec {
+    MacroNameRec* next;
+    std::int32_t flag;    // 1 registered without a source name
+    char source[33];      // the aperture's own name, at most 32 characters
+    char macro[33];       // the name written after %AM
+};
+// The registry of the macros written to one RS-274-X file's aperture list,
+// with the list's macro-length warning switch.
+struct GbrMacroCtx {
+    MacroNameRec* first;
+    std::int32_t length_warning;  // 1 while the 4096-character warning shows
+};
+// A new empty registry with the warning on; null when memory runs out.
+GbrMacroCtx* am_registry_new();
+void am_registry_free(GbrMacroCtx* registry);
+void am_register(const char* source, const char* macro, int flag, GbrMacroCtx* registry);
+MacroNameRec* am_find_source(GbrMacroCtx* registry, const char* source);
+MacroNameRec* am_find_macro(GbrMacroCtx* registry, const char* macro);
+// out: 33 bytes
+void am_macro_name(AppState* app, const char* source, char* out, GbrMacroCtx* registry);
+// name: 33 bytes; changed in place until no entry has it
+void am_make_unique(GbrMacroCtx* registry, char* name);
+void am_ensure_unique(char* name, GbrMacroCtx* registry);
+// the macro of an Item list; 0, or the length check's answer; a failed write
+// stores its code in *error, and nothing is written while *error is set
+int am_write_custom(AppState* app, std::FILE* stream, ListHead* items, const char* source,
+                    const char* macro, GbrMacroCtx* registry, int* error);
+// Standard aperture-definition texts in the output unit; each returns buffer.
+char* ad_round_text(AppState* app, std::int32_t diameter, char* buffer);
+char* ad_donut_text(AppState* app, std::int32_t outer, std::int32_t inner, char* buffer);
+char* ad_rect_text(AppState* app, std::int32_t x_size, std::int32_t y_size, char* buffer);
+char* ad_oblong_text(AppState* app, std::int32_t x_size, std::int32_t y_size, char* buffer);
+char* ad_octagon_text(AppState* app, std::int32_t size, char* buffer);
+// database units in the RS-274-X output unit (inches or millimetres)
+double gbr_output_value(AppState* app, double value);
+// reports a failed write of a photoplot output file; the code to return
+int gbr_write_error(int code);
+inline char* gbr_ad_circle(AppState* app, std::int32_t diameter, char* buffer)
+{
+    return ad_round_text(app, diameter, buffer);
+}
+inline char* gbr_ad_rect(AppState* app, std::int32_t x_size, std::int32_t y_size, char* buffer)
+{
+    return ad_rect_text(app, x_size, y_size, buffer);
+}
+inline char* gbr_ad_donut(AppState* app, std::int32_t outer, std::int32_t inner, char* buffer)
+{
+    return ad_donut_text(app, outer, inner, buffer);
+}
+inline char* gbr_ad_obround(AppState* app, std::int32_t x_size, std::int32_t y_size, char* buffer)
+{
+    return ad_oblong_text(app, x_size, y_size, buffer);
+}
+inline char* gbr_ad_octagon(AppState* app, std::int32_t size, char* buffer)
+{
+    return ad_octagon_text(app, size, buffer);
+}
+inline void gbr_macro_name_register(char* name, GbrMacroCtx* registry)
+{
+    am_ensure_unique(name, registry);
+}
+inline int gbr_macro_write(AppState* app, std::FILE* stream, ListHead* items, int, const char* name,
+                           GbrMacroCtx* registry, int* error)
+{
+    return am_write_custom(app, stream, items, nullptr, name, registry, error);
+}
+
+// ---- Embedded aperture list entries and IPC-D-350 aperture records ----
+struct Ipc350Writer;
+int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);
+int apr_write_circle(AppState* app, std::FILE* file, std::int32_t diameter, int index);
+int apr_write_square(AppState* app, std::FILE* file, std::int32_t side, int index);
+int apr_write_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
+int apr_write_rect_rounded(AppState* app, std::FILE* file, std::int32_t width, std::int32_t height,
+                           std::int32_t radius, int upper_left, int upper_right, int lower_left,
+                           int lower_right, int index);
+int ipc350_write_items(Ipc350Writer* writer, ListHead* items, int w1, int w2, int w3);
+int ipc350_write_rect(Ipc350Writer* writer, int w2, int w3, std::int32_t x_size, std::int32_t y_size);

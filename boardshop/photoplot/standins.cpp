@@ -66,3 +66,16 @@ int mc_save_gapfile(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_arlfile(const char*) { STANDIN(); return 0; }
 int mc_set_plotsteprepeat(AppState*, int) { STANDIN(); return 0; }
 int nc_export(AppState*, int) { STANDIN(); return 0; }
+
+int gbr_write_error(int code) { STANDIN(); return code; }
+int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }
+int apr_write_circle(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
+int apr_write_square(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
+int apr_write_rect(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
+int apr_write_rect_rounded(AppState*, std::FILE*, std::int32_t, std::int32_t, std::int32_t, int, int, int, int, int)
+{
+    STANDIN();
+    return 1;
+}
+int ipc350_write_items(Ipc350Writer*, ListHead*, int, int, int) { STANDIN(); return 1; }
+int ipc350_write_rect(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }

@@ -239,3 +239,130 @@ int pnl_element_set_symbol(void* element, void* instance);
 ListHead* pnl_items(PanelModel* panel);
 ListHead* pnl_pads(PanelModel* panel);
 void poly_fill_settings_free(PolyFillSettings* settings);
+
+// ---- Polygon-engine binding ----
+// One thin function per engine call. Geometries are opaque handles owned by
+// the caller until handed to a list (pe_add_geom), to a poly as a void or
+// joined (pe_join), or deleted (pe_delete_geom, null allowed). Building
+// steps answer 0, or 5 when refused; boxes come back {minx, maxy, maxx, miny}.
+class PEGeom;
+class PEListScan;
+class PELineSegScan;
+struct Box;
+struct DbPoint;
+struct DrawAttr;
+constexpr int kPeRefused = 5;
+int pe_set_meter_callback(int (*meter)(int));
+void pe_delete_geom(PEGeom* geom);
+// dir 1 clockwise, 0 anticlockwise
+PEGeom* pe_new_circle(std::int32_t cx, std::int32_t cy, std::int32_t radius, int dir);
+PEGeom* pe_new_poly();
+PEGeom* pe_new_line();
+PEGeom* pe_new_list();
+int pe_close_poly(PEGeom* geom);
+// 0 joined, 1 refused; *second is nulled either way
+int pe_join(PEGeom* list, PEGeom** second);
+int pe_add_vtx(PEGeom* geom, std::int32_t x, std::int32_t y);
+// start = end: two half arcs through the opposite point
+int pe_add_arc_to_line(PEGeom* geom, std::int32_t cx, std::int32_t cy, std::int32_t radius,
+                       std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, int dir);
+void pe_add_arc(PEGeom* list, std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t sx,
+                std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t width);
+int pe_add_arc_3p(PEGeom* geom, std::int32_t sx, std::int32_t sy, std::int32_t mx, std::int32_t my,
+                  std::int32_t ex, std::int32_t ey);
+int pe_add_void_line(PEGeom* poly, PEGeom* geom);  // 1 added
+int pe_add_void_circle(PEGeom* poly, std::int32_t cx, std::int32_t cy, std::int32_t radius);
+int pe_add_voids(PEGeom* poly, PEGeom* geom, PEGeom** islands);
+PEGeom* pe_first_vtx(PEGeom* geom);
+PEGeom* pe_last_vtx(PEGeom* geom);
+PEGeom* pe_next_vtx(PEGeom* vtx);
+void pe_get_vtx_loc(PEGeom* vtx, DbPoint* out);
+DbPoint pe_vertex_to_point(PEGeom* vtx);
+PEGeom* pe_first_geom(PEGeom* list);
+PEGeom* pe_next_geom(PEGeom* member);
+int pe_add_geom(PEGeom* list, PEGeom* geom);
+int pe_remove(PEGeom* list, PEGeom* member);
+int pe_is_list(PEGeom* geom);
+int pe_geom_type(PEGeom* geom);  // 1 arc .. 11 vertex, 0 for none
+int pe_list_size(PEGeom* list);
+void pe_get_bounds(PEGeom* geom, Box* out);
+PEListScan* pe_start_list_scan(PEGeom* list);
+PEGeom* pe_next_list_member(PEListScan* scan);
+void pe_close_list_scan(PEListScan* scan);
+PELineSegScan* pe_start_seg_scan(PEGeom* geom);
+// 0 at the end, 1 straight, 2 arc
+int pe_next_segment(PELineSegScan* scan, DbPoint* start, DbPoint* end, DbPoint* centre,
+                    std::int32_t* radius, int* dir);
+void pe_close_seg_scan(PELineSegScan* scan);
+int pe_reverse(PEGeom* geom);
+int pe_poly_direction(PEGeom* geom);
+int pe_pt_in_polys(PEGeom* geom, std::int32_t x, std::int32_t y);
+// -1 inside, 0 on, 1 outside; the unsigned distance in *distance
+int pe_dist_to_point(PEGeom* geom, std::int32_t x, std::int32_t y, DbPoint* nearest,
+                     std::int32_t* distance);
+std::int32_t pe_distance(PEGeom* a, PEGeom* b, DbPoint* on_a, DbPoint* on_b);
+int pe_relation(PEGeom* a, PEGeom* b);
+PEGeom* pe_merge(PEGeom* list, int consume);
+PEGeom* pe_subtract(PEGeom* a, PEGeom* b);
+PEGeom* pe_overlap(PEGeom* a, PEGeom* b);
+PEGeom* pe_copy(PEGeom* geom);
+PEGeom* pe_over_under_poly(PEGeom* geom, std::int32_t distance, int corner, int flag);
+PEGeom* pe_offset_line_to_line(PEGeom* line, std::int32_t distance, int side);
+PEGeom* pe_mill_offset_line(PEGeom* geom, std::int32_t distance, int side);
+PEGeom* pe_line_to_poly_list(PEGeom* line, std::int32_t width, int style);
+PEGeom* pe_move_copy(PEGeom* geom, std::int32_t dx, std::int32_t dy);
+PEGeom* pe_rotate_copy(PEGeom* geom, std::int32_t x, std::int32_t y, double degrees);
+PEGeom* pe_get_intersect_pt(PEGeom* a, PEGeom* b);
+PEGeom* pe_first_void(PEGeom* poly);
+PEGeom* pe_next_void(PEGeom* v);
+PEGeom* pe_delete_voids(PEGeom* geom);
+DbPoint pe_extreme_pt(PEGeom* geom);
+// a copy of the geometry cut into straight sectors within the deviation
+PEGeom* pe_sectorize(PEGeom* geom, double deviation);
+inline int pe_distance_to_point(PEGeom* geom, std::int32_t x, std::int32_t y, DbPoint* nearest,
+                                std::int32_t* distance)
+{
+    return pe_dist_to_point(geom, x, y, nearest, distance);
+}
+inline PEGeom* pe_moved_copy(PEGeom* geom, std::int32_t dx, std::int32_t dy)
+{
+    return pe_move_copy(geom, dx, dy);
+}
+
+// ---- Engine geometry to design Items ----
+// Items for the geometry appended to the list under the attributes (none:
+// {layer 0, D-code -1, flags 0, width 0}); curves cut within the design
+// ("Arc_Deviation") or the aperture ("Aper_Arc_Deviation") deviation.
+int pe_geom_to_items(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
+int pe_geom_to_items_aper(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
+// the deviations in database units, read from the settings file each time
+double pe_arc_deviation();
+double pe_aper_arc_deviation();
+// closes the outline and void outlines of every polygon Item of the list
+int poly_close_item_outlines(ListHead* items);
+// 3 or more vertices: a last vertex within 1 unit moved onto the first, else
+// the first appended; 0 for fewer
+int poly_close_vertices(ListHead* vertices);
+
+// ---- Raster engine: aperture stamps ----
+struct Aperture;
+struct RasterCtx;
+struct RasterStamp;
+int rst_comp_enabled();
+// the size less the compensation, at least 12700; the size when off
+std::int32_t rst_comp_shrink(std::int32_t size);
+std::int32_t rst_comp_grow(std::int32_t value);
+// a stamp of the size in database units for the aperture; null when memory
+// runs out
+RasterStamp* rst_stamp_new(RasterCtx* ctx, Aperture* aperture, std::int32_t width, std::int32_t height,
+                           int mode, int flag);
+// 1 when under two pixels each way (tiny stamps are not filled)
+int rst_stamp_tiny(RasterStamp* stamp);
+int rst_stamp_rows(RasterStamp* stamp);
+int rst_stamp_cols(RasterStamp* stamp);
+void rst_stamp_free(RasterStamp** slot);
+// 2 tells the caller to drop the stamp
+int rst_stamp_fill_disc(RasterStamp* stamp, int mode);
+int rst_stamp_fill_all(RasterStamp* stamp, int first_row, int last_row, int first_col, int last_col);
+// the outline Items scan-converted over the box; 0 on success
+int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);

@@ -185,3 +185,15 @@ void poly_fill_settings_free(PolyFillSettings*)
 {
     STANDIN();
 }
+
+int rst_comp_enabled() { STANDIN(); return 0; }
+std::int32_t rst_comp_shrink(std::int32_t) { STANDIN(); return 0; }
+std::int32_t rst_comp_grow(std::int32_t) { STANDIN(); return 0; }
+RasterStamp* rst_stamp_new(RasterCtx*, Aperture*, std::int32_t, std::int32_t, int, int) { STANDIN(); return nullptr; }
+int rst_stamp_tiny(RasterStamp*) { STANDIN(); return 1; }
+int rst_stamp_rows(RasterStamp*) { STANDIN(); return 0; }
+int rst_stamp_cols(RasterStamp*) { STANDIN(); return 0; }
+void rst_stamp_free(RasterStamp**) { STANDIN(); }
+int rst_stamp_fill_disc(RasterStamp*, int) { STANDIN(); return 2; }
+int rst_stamp_fill_all(RasterStamp*, int, int, int, int) { STANDIN(); return 1; }
+int rst_stamp_fill_items(RasterCtx*, RasterStamp*, ListHead*, const Box*, int) { STANDIN(); return 1; }

@@ -94,3 +94,5 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
     STANDIN();
     return 0;
 }
+
+double sel_angle_normalize(double) { STANDIN(); return 0.0; }

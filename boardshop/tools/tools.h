@@ -142,3 +142,6 @@ int mc_teardrops(AppState* app);
 
 // The edit engine run again on one journalled record (undo and redo).
 int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record);
+
+// an angle brought into 0..360 degrees
+double sel_angle_normalize(double angle);

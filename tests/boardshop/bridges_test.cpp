@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,13 +37,13 @@ const StandInCase kStandIns[] = {
     {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
     {"cmp_delete", [] { return cmp_delete(nullptr, nullptr, nullptr, 0) == 0; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
-    {"apt_table_highest", [] { return apt_table_highest(nullptr) == -1; }},
-    {"font_find_simple", [] { return font_find_simple(nullptr) == nullptr; }},
+    {"cap_find", [] { return cap_find(nullptr, "x") == nullptr; }},
+    {"disp_aperture_bitmap", [] { return disp_aperture_bitmap(nullptr, nullptr) == nullptr; }},
     {"dsn_read", [] { return dsn_read(nullptr, 0, nullptr) == 0; }},
     {"dsn_write", [] { return dsn_write(nullptr, nullptr, "x.pcb") == 1; }},
-    {"edit_filter_new", [] { return edit_filter_new(nullptr) == nullptr; }},
-    {"macro_recording_active", [] { return macro_recording_active() == 0; }},
-    {"pnl_model_new", [] { return pnl_model_new(nullptr) == nullptr; }},
+    {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
+    {"macro_set_relative", [] { return macro_set_relative(nullptr, 1) == 0; }},
+    {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
     {"nc_tbl_find", [] { return nc_tbl_find(nullptr, 1) == nullptr; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
     {"err_list_count", [] { return err_list_count(0) == 0; }},
@@ -50,16 +52,28 @@ const StandInCase kStandIns[] = {
 
 }  // namespace
 
-TEST(Bridges, StandInsReportOnceAndReturnFailure)
+// A stand-in reports only once per process, and other tests of this program
+// reach some of these first; so the check runs in a fresh process.
+static void bridges_check_stand_ins()
 {
+    int bad = 0;
     for (const StandInCase& c : kStandIns) {
         testing::internal::CaptureStderr();
         bool first = c.fails();
         bool second = c.fails();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(first && second) << c.name;
-        EXPECT_EQ(err, std::string("stand-in: ") + c.name + "\n");
+        if (!(first && second) || err != std::string("stand-in: ") + c.name + "\n") {
+            std::fprintf(stderr, "wrong: %s\n", c.name);
+            bad = 1;
+        }
     }
+    std::exit(bad);
+}
+
+TEST(BridgesDeathTest, StandInsReportOnceAndReturnFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(bridges_check_stand_ins(), testing::ExitedWithCode(0), "");
 }
 
 TEST(Bridges, TablesAreEmptyUntilBuilt)

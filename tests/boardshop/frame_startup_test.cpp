@@ -337,7 +337,7 @@ TEST(FrameStartupDeathTest, BodyFillsTheTablesAndShutsDownInOrder)
     const std::string shutdown =
         "window placement+,recent-file lists+,attribute lists+,printer record+,panoramic window+,"
         "command toolbar+,status bar+,layer bar+,panel model+,device context and timer+,"
-        "menu bars, hook and help+,deferred run request+,message file+,polygon engine-,memory layer-";
+        "menu bars, hook and help+,deferred run request+,aperture table+,message file+,polygon engine-,memory layer-";
     EXPECT_EXIT(startup_child(true), testing::ExitedWithCode(0),
                 literal("CODE=0 STATUS=" + std::to_string(kStartStatus) + " WARNINGS=0 MSGOPEN=0\n"
                         "BOXES=" + start_errors(kFontError) + "\n"

@@ -1,0 +1,716 @@
+// The aperture shape interface: the base record every shape class shares and
+// its operations in table order, the shape classes round, square, the
+// rectangle family, triangle and undefined, the factory, the shared Undefined
+// aperture and the shared routines of the straight-edged classes.
+// Other subsystems use apertures only through the free functions of
+// aperture.h; this header is for the aperture code itself.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "aperture/aperture.h"
+#include "aperture/apt_params.h"
+
+class PEGeom;
+struct Item;
+struct RasterCtx;      // raster engine context (poly/)
+struct RasterStamp;    // raster engine aperture stamp (poly/)
+struct DrawCtx;        // display drawing context (display/)
+struct GbrMacroCtx;    // RS-274-X writer's macro registry (photoplot/)
+struct DxfWriter;      // DXF writer (cadx/)
+struct Ipc350Writer;   // IPC-D-350 writer (photoplot/)
+struct RuleDb;         // fabrication-rule database (fabrules/)
+
+// The empty extent marker {minx, maxy, maxx, miny}.
+constexpr std::int32_t kAptBig = 715000000;
+// Smallest size a grown aperture keeps (1 mil).
+constexpr std::int32_t kAptMinGrown = 12700;
+// Room of a macro name with its terminator; the name is at most 32 characters.
+constexpr int kAptMacroNameBytes = 33;
+// Room the caller gives take_macro_name for the aperture-definition text.
+constexpr int kAptAdTextBytes = 64;
+// Room the caller gives symbol_name, describe and write_record.
+constexpr int kAptTextBytes = 256;
+
+// Shape type ids.
+enum AptType : int {
+    kAptRound = 1, kAptSquare = 2, kAptRectangle = 3, kAptTarget = 4,
+    kAptThermal = 5, kAptCustom = 6, kAptDonut = 7, kAptOctagon = 8,
+    kAptOblong = 9, kAptBullet = 10, kAptRectRounded = 11,
+    kAptRectChamfered = 12, kAptDonutSquare = 13, kAptButterfly = 14,
+    kAptButterflySquare = 15, kAptDiamond = 16, kAptEllipse = 17,
+    kAptHexagon = 18, kAptHexHorizontal = 19, kAptHexVertical = 20,
+    kAptMoire = 21, kAptNull = 22, kAptOctIrregular = 23,
+    kAptThermalRound = 24, kAptThermalSquare = 25, kAptThermalSqRound = 26,
+    kAptThermalRectangle = 27, kAptTriangle = 28, kAptUndefined = 29
+};
+
+// The base record of every shape class. Operations are virtual, in the
+// interface's table order; classes append their own after rotation_suffix.
+// The object owns its caches. Objects are allocated through the memory layer
+// with the class size (apt_alloc) and ended by destroy(1).
+struct Aperture {
+    double rotation_deg = 0.0;              // degrees, counter-clockwise
+    ListHead* outline_cache = nullptr;      // outline_items
+    ListHead* poly_items_cache = nullptr;   // polygon_outline_items
+    PEGeom* pe_cache = nullptr;             // pe_outline
+    void* bitmap_cache = nullptr;           // display_bitmap handle
+    Box extent = {kAptBig, -kAptBig, -kAptBig, kAptBig};
+    char* macro_name = nullptr;             // 33 bytes, write_macro's name
+    ListHead* rule_cache = nullptr;         // rule outline nodes
+
+    Aperture() = default;
+    // the copy made by clone: the rotation, none of the caches
+    Aperture(const Aperture& other) : rotation_deg(other.rotation_deg) {}
+    Aperture& operator=(const Aperture&) = delete;
+    virtual ~Aperture();
+
+    // --- the operations, in table order ---
+    // runs the destructor; bit 0 frees the object (then answers null)
+    virtual Aperture* destroy(int flag);
+    virtual int type() = 0;
+    virtual int family() = 0;
+    virtual int subtype() = 0;
+    virtual std::int32_t size_x() = 0;
+    virtual std::int32_t size_y() = 0;
+    virtual std::int32_t extent_width();
+    virtual std::int32_t extent_height();
+    virtual std::int32_t half_extent_width();
+    virtual std::int32_t half_extent_height();
+    virtual double rotation();
+    virtual Box* extent_box(Box* out);
+    virtual const DbPoint* corner_points();
+    virtual int corner_count();
+    virtual CapRec* cap();
+    virtual ListHead* outline_items();
+    virtual PEGeom* pe_outline() = 0;
+    virtual ListHead* outline_vertices();
+    virtual ListHead* outline_vertices_rotated(double angle);
+    virtual PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) = 0;
+    virtual void* display_bitmap(DrawCtx* ctx);
+    virtual void free_display_bitmap();
+    virtual RasterStamp* raster_stamp(RasterCtx* ctx, int mode);
+    virtual void update_corners();
+    virtual ListHead* rule_outline();
+    virtual int thermal_template(RuleDb* db, int index);
+    virtual void free_thermal_template();
+    virtual const char* type_name();
+    virtual const char* type_title();
+    virtual const char* type_short_name();
+    virtual const char* display_name();
+    virtual const char* family_name();
+    virtual const char* family_title();
+    virtual const char* subtype_short_name();
+    virtual const char* subtype_name();
+    virtual std::int32_t min_width() = 0;
+    virtual std::int32_t max_dimension() = 0;
+    virtual void set_rotation(double angle);
+    virtual int set_size_x(std::int32_t size) = 0;
+    virtual int set_size_y(std::int32_t size) = 0;
+    virtual void mirror(AppState* app, int axis);
+    virtual void put_params(ApertureParams* set) = 0;
+    virtual int get_params(ApertureParams* set) = 0;
+    virtual void set_cap(CapRec* cap);
+    virtual int is_smd() = 0;
+    virtual int is_type(int type) = 0;
+    // message: room of at least kAptTextBytes, or null
+    virtual int validate(char* message) = 0;
+    virtual int is_regular();
+    virtual int equals(Aperture* other) = 0;
+    virtual Aperture* clone() = 0;
+    virtual Aperture* grown(std::int32_t delta) = 0;
+    // buffer: room of at least kAptTextBytes
+    virtual void write_record(char* buffer, int unit, int resolution) = 0;
+    virtual int parse_record(AppState* app, const ApertureLineRec* rec,
+                             char* message) = 0;
+    virtual void symbol_name(char* buffer, int unit, int resolution) = 0;
+    virtual void describe(char* buffer, int unit, int resolution) = 0;
+    virtual int touches_box(std::int32_t minx, std::int32_t maxy,
+                            std::int32_t maxx, std::int32_t miny,
+                            std::int32_t x, std::int32_t y);
+    virtual int is_round_like();
+    virtual PEGeom* pe_outline_copy();
+    virtual int write_apr_entry(AppState* app, std::FILE* file, int index);
+    // words: the PADS writer's seven words
+    virtual int write_pads(void* out, int angle, int flag, void* const* words);
+    virtual int write_pads_size(void* out, int word);
+    virtual int write_cadif(std::FILE* file, int pad_id, int indent, int angle);
+    virtual int write_accel(std::FILE* file, int keyword, int angle);
+    virtual int write_gencad(std::FILE* out, const char* pad_name,
+                             int* flag_out, int angle);
+    virtual int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3);
+    virtual std::int32_t nc_tool_size() = 0;
+    virtual int nc_drill_kind();
+    virtual Aperture* convert_variant(int variant);
+    virtual int write_dxf(DxfWriter* writer);
+    virtual ListHead* polygon_outline_items();
+    virtual int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                            int* status);
+    virtual int recognise(int* out);
+    // buffer: room of at least kAptAdTextBytes; null from Undefined
+    virtual char* take_macro_name(AppState* app, int word, char* buffer);
+    virtual int is_polygonal();
+    virtual int is_composite();
+    virtual std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                           std::int32_t fx, std::int32_t fy,
+                                           DbPoint* closest);
+    virtual std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                           std::int32_t oy, std::int32_t x,
+                                           std::int32_t y, DbPoint* on_other,
+                                           DbPoint* on_this);
+    virtual int ranks_after(Aperture* a, Aperture* b);
+    virtual DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y);
+    virtual void scale(AppState* app, double percent);
+    virtual void save_params(AptDialogRecord* rec);
+    virtual void load_params(AptDialogRecord* rec);
+    virtual int is_symmetric_at(int degrees) = 0;
+    virtual int rotation_suffix(char* name);
+
+    // --- non-virtual operations of the base ---
+    // 1 when touching; fills both points and the distance
+    int flash_gap(Aperture* other, std::int32_t ox, std::int32_t oy,
+                  std::int32_t x, std::int32_t y, DbPoint* on_other,
+                  DbPoint* on_this, std::int32_t* distance);
+    int matches(Aperture* other);
+    int differs(Aperture* other);
+
+    // Other names of the same slots.
+    int type_id() { return type(); }
+    int line_family() { return family(); }
+    int line_subtype() { return subtype(); }
+    void line_text(char* buffer, int unit, int resolution)
+    {
+        write_record(buffer, unit, resolution);
+    }
+    int set_from_line(AppState* app, const ApertureLineRec* rec, char* message)
+    {
+        return parse_record(app, rec, message);
+    }
+    void dialog_fields(ApertureParams* set) { put_params(set); }
+    int dialog_read(ApertureParams* set) { return get_params(set); }
+    Aperture* grown_copy(std::int32_t delta) { return grown(delta); }
+    std::int32_t second_size() { return nc_tool_size(); }
+    void short_name(char* buffer, int unit, int resolution)
+    {
+        symbol_name(buffer, unit, resolution);
+    }
+    void size_text(char* buffer, int unit, int resolution)
+    {
+        describe(buffer, unit, resolution);
+    }
+    PEGeom* outline_polygon() { return pe_outline(); }
+    PEGeom* outline_polygon_at(std::int32_t x, std::int32_t y)
+    {
+        return pe_outline_at(x, y);
+    }
+    ListHead* rule_geometry() { return rule_outline(); }
+    int write_apr(AppState* app, std::FILE* file, int index)
+    {
+        return write_apr_entry(app, file, index);
+    }
+    int write_dpf(int* out) { return recognise(out); }
+    void scale_percent(AppState* app, double percent) { scale(app, percent); }
+    void save_to_dialog(AptDialogRecord* rec) { save_params(rec); }
+    void load_from_dialog(AptDialogRecord* rec) { load_params(rec); }
+    int rotation_step_ok(int degrees) { return is_symmetric_at(degrees); }
+
+  protected:
+    // the size of the class, for freeing
+    virtual std::uint32_t object_size() const = 0;
+};
+
+// Invalidation after a parameter or the rotation changed: every cache is
+// dropped, the corners rebuilt and the extent recomputed.
+void apt_invalidate(Aperture* aperture);
+// every cache dropped, nothing rebuilt
+void apt_drop_caches(Aperture* aperture);
+
+// Memory of a shape object through the memory layer; null when it runs out.
+void* apt_alloc(std::uint32_t size);
+
+// Shared routines of the straight-edged classes; points 0..n are used.
+PEGeom* apt_pe_poly_from_points(const DbPoint* points, int n);
+PEGeom* apt_pe_poly_from_points_at(const DbPoint* points, int n,
+                                   std::int32_t dx, std::int32_t dy);
+ListHead* apt_vertices_from_points(const DbPoint* points, int n);
+ListHead* apt_items_from_points(const DbPoint* points, int n);
+void apt_rotate_points(DbPoint* points, int count, double angle);
+void apt_rotate_points_at(DbPoint* points, int count, double angle,
+                          std::int32_t dx, std::int32_t dy);
+// distance from a point to a closed outline of n + 1 points (the last repeats
+// the first), negative inside, the nearest outline point in out
+std::int32_t apt_point_points_distance(std::int32_t x, std::int32_t y,
+                                       const DbPoint* points, int n,
+                                       DbPoint* out);
+// distance between two closed outlines, 0 when they meet or one holds the
+// other; the nearest points on a and on b
+std::int32_t apt_points_points_distance(const DbPoint* a, int na,
+                                        const DbPoint* b, int nb,
+                                        DbPoint* on_a, DbPoint* on_b);
+
+// Shared describe texts (type short name, sizes, " a" and the rotation).
+void apt_describe_size(Aperture* aperture, char* buffer, int unit,
+                       int resolution);
+void apt_describe_sizes(Aperture* aperture, char* buffer, int unit,
+                        int resolution);
+
+// ---- shape classes ----
+
+struct AptRound : Aperture {
+    std::int32_t diameter_ = 635000;
+
+    int type() override { return kAptRound; }
+    int family() override { return 1; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return diameter_; }
+    std::int32_t size_y() override { return diameter_; }
+    double rotation() override { return 0.0; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return diameter_; }
+    std::int32_t max_dimension() override { return diameter_; }
+    void set_rotation(double) override {}
+    int set_size_x(std::int32_t size) override { return set_diameter(size); }
+    int set_size_y(std::int32_t size) override { return set_diameter(size); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptRound; }
+    int validate(char* message) override;
+    int is_regular() override { return 1; }
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override;
+    int is_round_like() override { return 1; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return diameter_; }
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int) override { return 1; }
+    // own operations
+    virtual std::int32_t diameter() { return diameter_; }
+    virtual int set_diameter(std::int32_t value);
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptRound); }
+};
+
+struct AptSquare : Aperture {
+    std::int32_t side = 762000;
+    DbPoint corners[5] = {};
+
+    int type() override { return kAptSquare; }
+    int family() override { return 2; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return side; }
+    std::int32_t size_y() override { return side; }
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 4; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    void update_corners() override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return side; }
+    std::int32_t max_dimension() override { return side; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override { return set_size_x(size); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 1; }
+    int is_type(int t) override { return t == kAptSquare; }
+    int validate(char* message) override;
+    int is_regular() override { return 1; }
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    std::int32_t nc_tool_size() override { return side; }
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    int is_polygonal() override { return 1; }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptSquare); }
+};
+
+struct AptRectangle : Aperture {
+    std::int32_t width = 635000;
+    std::int32_t height = 127000;
+    DbPoint corners[9] = {};
+
+    AptRectangle() = default;
+    AptRectangle(const AptRectangle& other) = default;
+    // a plain rectangle from another member of the family: base fields,
+    // width and height, corners rebuilt
+    explicit AptRectangle(const AptRectangle* family_member);
+
+    int type() override { return kAptRectangle; }
+    int family() override { return 3; }
+    int subtype() override { return 2; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 4; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    void update_corners() override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override;
+    std::int32_t max_dimension() override;
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 1; }
+    int is_type(int t) override { return t == kAptRectangle; }
+    int validate(char* message) override;
+    int is_regular() override { return 1; }
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return min_width(); }
+    Aperture* convert_variant(int variant) override;
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    int is_polygonal() override { return 1; }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptRectangle); }
+};
+
+// Corner flag indexes of the rounded and chamfered rectangles.
+enum AptCorner : int {
+    kAptUpperLeft = 0, kAptUpperRight = 1, kAptLowerLeft = 2,
+    kAptLowerRight = 3
+};
+
+// What the rounded and chamfered rectangles share: the corner parameter and
+// the four corner flags, and the ten operations they append.
+struct AptRectCornered : AptRectangle {
+    std::int32_t corner = 25400;                 // radius or chamfer size
+    std::uint8_t corner_flags[4] = {1, 1, 1, 1}; // AptCorner order
+
+    AptRectCornered() = default;
+    AptRectCornered(const AptRectCornered& other) = default;
+
+    int equals(Aperture* other) override;
+    Aperture* grown(std::int32_t delta) override;
+    void mirror(AppState* app, int axis) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    void load_params(AptDialogRecord* rec) override;
+    int validate(char* message) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    void scale(AppState* app, double percent) override;
+    // own operations (the same ten in both classes)
+    virtual std::int32_t corner_param() { return corner; }
+    virtual int corner_flag_ul() { return corner_flags[kAptUpperLeft]; }
+    virtual int corner_flag_ur() { return corner_flags[kAptUpperRight]; }
+    virtual int corner_flag_ll() { return corner_flags[kAptLowerLeft]; }
+    virtual int corner_flag_lr() { return corner_flags[kAptLowerRight]; }
+    virtual int set_corner_param(std::int32_t value);
+    virtual int set_corner_flag_ul(int flag);
+    virtual int set_corner_flag_ur(int flag);
+    virtual int set_corner_flag_ll(int flag);
+    virtual int set_corner_flag_lr(int flag);
+    int corner_flag(int which) { return corner_flags[which & 3]; }
+
+  protected:
+    // a new object of the same class with these sizes, corner and flags
+    virtual AptRectCornered* make_same() = 0;
+    // the text of the corner field code and the message word
+    virtual const char* corner_code() = 0;
+};
+
+struct AptRectRounded : AptRectCornered {
+    AptRectRounded() = default;
+    AptRectRounded(const AptRectRounded& other) = default;
+    // from symbol parameters: a radius of 0 becomes the smaller side / 5
+    AptRectRounded(std::int32_t w, std::int32_t h, std::int32_t radius,
+                   int corner_code);
+
+    int type() override { return kAptRectRounded; }
+    int subtype() override { return 1; }
+    int corner_count() override { return 0; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    void update_corners() override {}
+    ListHead* rule_outline() override;
+    int is_type(int t) override { return t == kAptRectRounded; }
+    int validate(char* message) override;
+    Aperture* clone() override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    Aperture* convert_variant(int variant) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+
+  protected:
+    AptRectCornered* make_same() override;
+    const char* corner_code() override { return "r"; }
+    std::uint32_t object_size() const override
+    {
+        return sizeof(AptRectRounded);
+    }
+};
+
+struct AptRectChamfered : AptRectCornered {
+    std::int32_t corner_total = 4;  // corners of the outline, 4..8
+
+    AptRectChamfered() = default;
+    AptRectChamfered(const AptRectChamfered& other) = default;
+    // from symbol parameters: the chamfer size as given, corners built
+    AptRectChamfered(std::int32_t w, std::int32_t h, std::int32_t chamfer,
+                     int corner_code);
+
+    int type() override { return kAptRectChamfered; }
+    int subtype() override { return 9; }
+    int corner_count() override { return corner_total; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* outline_items() override;
+    void update_corners() override;
+    ListHead* rule_outline() override;
+    int is_type(int t) override { return t == kAptRectChamfered; }
+    int validate(char* message) override;
+    Aperture* clone() override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    Aperture* convert_variant(int variant) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void mirror(AppState* app, int axis) override;
+
+  protected:
+    AptRectCornered* make_same() override;
+    const char* corner_code() override { return "c"; }
+    std::uint32_t object_size() const override
+    {
+        return sizeof(AptRectChamfered);
+    }
+};
+
+struct AptTriangle : Aperture {
+    std::int32_t base = 635000;
+    std::int32_t height = 635000;
+    DbPoint corners[4] = {};
+
+    int type() override { return kAptTriangle; }
+    int family() override { return 16; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return base; }
+    std::int32_t size_y() override { return height; }
+    std::int32_t half_extent_width() override;
+    std::int32_t half_extent_height() override;
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 3; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    void update_corners() override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override;
+    std::int32_t max_dimension() override;
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void mirror(AppState* app, int axis) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptTriangle; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    std::int32_t nc_tool_size() override;
+    int is_polygonal() override { return 1; }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 360 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptTriangle); }
+};
+
+struct AptUndefined : Aperture {
+    int type() override { return kAptUndefined; }
+    int family() override { return 17; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return 0; }
+    std::int32_t size_y() override { return 0; }
+    double rotation() override { return 0.0; }
+    Box* extent_box(Box* out) override;
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    std::int32_t min_width() override { return 0; }
+    std::int32_t max_dimension() override { return 0; }
+    void set_rotation(double) override {}
+    int set_size_x(std::int32_t) override { return 1; }
+    int set_size_y(std::int32_t) override { return 1; }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams*) override { return 1; }
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptUndefined; }
+    int validate(char*) override { return 1; }
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState*, const ApertureLineRec*, char*) override
+    {
+        return 0;
+    }
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState*, std::FILE*, int) override { return 0; }
+    std::int32_t nc_tool_size() override { return 1270000; }
+    int write_dxf(DxfWriter*) override { return 0; }
+    int write_macro(AppState*, std::FILE*, GbrMacroCtx*, int*) override
+    {
+        return 0;
+    }
+    char* take_macro_name(AppState*, int, char*) override { return nullptr; }
+    void scale(AppState*, double) override {}
+    int is_symmetric_at(int) override { return 1; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptUndefined); }
+};
+
+using TriangleAperture = AptTriangle;
+using UndefinedAperture = AptUndefined;
+
+// ---- catalogue and factory ----
+
+// a new shape of the type with its defaults; null for 0, 22, 29, beyond 28,
+// a type whose class is not built, or when memory runs out
+Aperture* apt_create(int type);
+// the one Undefined aperture of the run, made before any table
+Aperture* apt_undefined_shared();
+// 1 for the shared Undefined aperture
+int apt_is_shared_undefined(const Aperture* aperture);
+// the type, a new aperture and its parse_record; 0 and null on failure
+int apt_from_record(AppState* app, const ApertureLineRec* rec, Aperture** out,
+                    char* message);
+// the dialog values of the aperture joined by ":" while shorter than capacity
+void apt_param_text(Aperture* aperture, char* buffer, int capacity, int unit,
+                    int resolution);

@@ -1,0 +1,386 @@
+// The rectangle aperture (type 3) and what the rectangle family shares: the
+// raster stamp, the aperture-definition text and the PADS, CADIF, ACCEL and
+// GenCAD pad writers, which the rounded and chamfered rectangles inherit.
+#include <cmath>
+#include <cstdio>
+
+#include "aperture/shapes/apt_shape_impl.h"
+#include "cadx/cadx.h"
+#include "pads/pads.h"
+#include "photoplot/photoplot.h"
+#include "poly/poly.h"
+#include "tools/tools.h"
+
+AptRectangle::AptRectangle(const AptRectangle* member)
+    : Aperture(*member), width(member->width), height(member->height)
+{
+    update_corners();
+}
+
+void AptRectangle::update_corners()
+{
+    std::int32_t w2 = width / 2, h2 = height / 2;
+    corners[0] = DbPoint{-w2, h2};
+    corners[1] = DbPoint{w2, h2};
+    corners[2] = DbPoint{w2, -h2};
+    corners[3] = DbPoint{-w2, -h2};
+    apt_rotate_points(corners, 4, rotation_deg);
+    corners[4] = corners[0];
+}
+
+ListHead* AptRectangle::outline_items()
+{
+    if (!outline_cache)
+        outline_cache = apt_items_from_points(corners, corner_count());
+    return outline_cache;
+}
+
+PEGeom* AptRectangle::pe_outline()
+{
+    if (!pe_cache)
+        pe_cache = apt_pe_poly_from_points(corners, corner_count());
+    return pe_cache;
+}
+
+PEGeom* AptRectangle::pe_outline_at(std::int32_t x, std::int32_t y)
+{
+    return apt_pe_poly_from_points_at(corners, corner_count(), x, y);
+}
+
+ListHead* AptRectangle::rule_outline()
+{
+    if (!rule_cache)
+        rule_cache = apt_corner_rule_outline(corners, corner_count());
+    return rule_cache;
+}
+
+RasterStamp* AptRectangle::raster_stamp(RasterCtx* ctx, int mode)
+{
+    Aperture* from = this;
+    Aperture* copy = nullptr;
+    if (rst_comp_enabled()) {
+        copy = clone();
+        if (copy) {
+            copy->set_size_x(rst_comp_shrink(width));
+            copy->set_size_y(rst_comp_shrink(height));
+            from = copy;
+        }
+    }
+    double wrapped = geo_angle_wrap(rotation_deg, 180.0);
+    int aligned = std::fabs(wrapped) <= kAptAngleTol || std::fabs(wrapped - 180.0) <= kAptAngleTol;
+    RasterStamp* stamp = aligned ? rst_stamp_new(ctx, this, from->size_x(), from->size_y(), mode, 0)
+                                 : rst_stamp_new(ctx, this, from->extent_width(), from->extent_height(), mode, 0);
+    if (stamp && !rst_stamp_tiny(stamp)) {
+        int failed;
+        // the whole rectangle is marked only where the shape is the whole
+        // rectangle; rounded and chamfered corners come from their outline
+        if (aligned && type() == kAptRectangle) {
+            failed = rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
+        } else {
+            Box box{};
+            from->extent_box(&box);
+            failed = rst_stamp_fill_items(ctx, stamp, from->outline_items(), &box, mode);
+        }
+        if (failed)
+            rst_stamp_free(&stamp);
+    }
+    apt_delete(copy);
+    return stamp;
+}
+
+std::int32_t AptRectangle::min_width() { return width < height ? width : height; }
+std::int32_t AptRectangle::max_dimension() { return width > height ? width : height; }
+
+int AptRectangle::set_size_x(std::int32_t size)
+{
+    if (!apt_size_ok(size))
+        return 0;
+    if (size != width) {
+        width = size;
+        apt_invalidate(this);
+    }
+    return 1;
+}
+
+int AptRectangle::set_size_y(std::int32_t size)
+{
+    if (!apt_size_ok(size))
+        return 0;
+    if (size != height) {
+        height = size;
+        apt_invalidate(this);
+    }
+    return 1;
+}
+
+void AptRectangle::put_params(ApertureParams* set)
+{
+    apt_params_begin(set, 2, 1, rotation_deg);
+    apt_params_field(set, 0, "Width", width);
+    apt_params_field(set, 1, "Height", height);
+    adp_set_has_variants(set, 1);
+    adp_set_variant_count(set, 3);
+    adp_set_variant_name(set, 0, apt_subtype_long_name(2));
+    adp_set_variant_name(set, 1, apt_subtype_long_name(1));
+    adp_set_variant_name(set, 2, apt_subtype_long_name(9));
+    adp_set_variant(set, 0);
+}
+
+int AptRectangle::get_params(ApertureParams* set)
+{
+    std::int32_t w = adp_field_value(set, 0), h = adp_field_value(set, 1);
+    double angle = adp_rotation(set);
+    if (!apt_size_ok(w) || !apt_size_ok(h))
+        return 0;
+    if (w == width && h == height && angle == rotation_deg)
+        return 1;
+    width = w;
+    height = h;
+    rotation_deg = angle;
+    apt_invalidate(this);
+    return 1;
+}
+
+int AptRectangle::validate(char* message)
+{
+    apt_message_clear(message);
+    if (width < 1)
+        return apt_message_fail(message, "Width must be greater than 0.");
+    if (height < 1)
+        return apt_message_fail(message, "Height must be greater than 0.");
+    if (width >= kAptBig)
+        return apt_message_fail(message, "Width exceeds database limits.");
+    if (height >= kAptBig)
+        return apt_message_fail(message, "Height exceeds database limits.");
+    return 1;
+}
+
+int AptRectangle::equals(Aperture* other)
+{
+    return other && other->type() == type() && other->subtype() == subtype() && other->size_x() == width &&
+           other->size_y() == height && std::fabs(other->rotation() - rotation_deg) <= kAptAngleTol;
+}
+
+Aperture* AptRectangle::clone()
+{
+    return apt_new<AptRectangle>(*this);
+}
+
+Aperture* AptRectangle::grown(std::int32_t delta)
+{
+    AptRectangle* r = apt_new<AptRectangle>();
+    if (!r)
+        return nullptr;
+    r->width = apt_grown_size(std::int64_t(width) + delta);
+    r->height = apt_grown_size(std::int64_t(height) + delta);
+    r->update_corners();
+    r->set_rotation(rotation_deg);
+    return r;
+}
+
+Aperture* AptRectangle::convert_variant(int variant)
+{
+    if (variant == 0)
+        return this;
+    if (variant != 1 && variant != 2)
+        return nullptr;
+    std::int32_t corner = std::int32_t(0.2 * min_width());
+    AptRectCornered* made = nullptr;
+    if (variant == 1)
+        made = apt_new<AptRectRounded>();
+    else
+        made = apt_new<AptRectChamfered>();
+    if (!made)
+        return nullptr;  // this rectangle stays as it was
+    made->width = width;
+    made->height = height;
+    made->rotation_deg = rotation_deg;
+    made->corner = corner;
+    made->update_corners();
+    apt_delete(this);
+    return made;
+}
+
+void AptRectangle::write_record(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, family_name());
+    apt_append(buffer, " ");
+    apt_append(buffer, subtype_short_name());
+    apt_append_size(buffer, "w", width, unit, resolution);
+    apt_append_size(buffer, "h", height, unit, resolution);
+    char angle[48];
+    std::snprintf(angle, sizeof angle, " a:%lf", rotation_deg);
+    apt_append(buffer, angle);
+}
+
+int AptRectangle::parse_record(AppState*, const ApertureLineRec* rec, char* message)
+{
+    if (rec->family != family() || rec->subtype != subtype()) {
+        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+        return 0;
+    }
+    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
+    if (!has_w && !has_h)
+        return apt_message_fail(message, "Must specify either width or height /nin input data for Dcode %i.");
+    if (has_w && has_h) {
+        width = apl_size(rec, 28);
+        height = apl_size(rec, 7);
+    } else if (has_w) {
+        width = apl_size(rec, 28);
+        height = width / 2;
+    } else {
+        height = apl_size(rec, 7);
+        width = std::int32_t(2 * std::int64_t(height) > kAptBig ? kAptBig : 2 * std::int64_t(height));
+    }
+    if (apl_has(rec, 0))
+        rotation_deg = apl_real(rec, 0);
+    apt_invalidate(this);
+    if (validate(message))
+        return 1;
+    apt_message_append(message, "\n for Dcode %i.");
+    return 0;
+}
+
+void AptRectangle::symbol_name(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, "rect");
+    apt_append(buffer, unit_format_db(width, unit, resolution));
+    apt_append(buffer, "x");
+    apt_append(buffer, unit_format_db(height, unit, resolution));
+    rotation_suffix(buffer);
+}
+
+void AptRectangle::describe(char* buffer, int unit, int resolution)
+{
+    apt_describe_sizes(this, buffer, unit, resolution);
+}
+
+int AptRectangle::write_apr_entry(AppState* app, std::FILE* file, int index)
+{
+    double a = geo_angle_wrap(rotation_deg, 360.0);
+    for (double s : {0.0, 180.0, -180.0})
+        if (std::fabs(a - s) <= kAptAngleTol)
+            return apr_write_rect(app, file, width, height, index);
+    for (double q : {90.0, 270.0, -90.0, -270.0})
+        if (std::fabs(a - q) <= kAptAngleTol)
+            return apr_write_rect(app, file, height, width, index);
+    return Aperture::write_apr_entry(app, file, index);
+}
+
+int AptRectangle::write_pads(void* out, int angle, int flag, void* const* words)
+{
+    int a = apt_round_degrees(geo_angle_wrap(rotation_deg - angle, 360.0));
+    if (a == 0 || a == 180)
+        return pads_pad_rect(width, height, out);
+    if (a == 90 || a == 270)
+        return pads_pad_rect(height, width, out);
+    return Aperture::write_pads(out, angle, flag, words);
+}
+
+int AptRectangle::write_pads_size(void* out, int angle)
+{
+    int a = apt_round_degrees(rotation_deg) - angle;
+    if (a == 0 || a == 180)
+        return pads_pad_rect(width, height, out);
+    if (a == 90 || a == 270)
+        return pads_pad_rect(height, width, out);
+    return pads_pad_size(max_dimension(), out);
+}
+
+int AptRectangle::write_cadif(std::FILE* file, int pad_id, int indent, int angle)
+{
+    return cadif_pad_rect(width, height, apt_round_degrees(rotation_deg) - angle, pad_id, indent, file);
+}
+
+int AptRectangle::write_accel(std::FILE* file, int keyword, int angle)
+{
+    int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
+    if (a == 0 || a == 180)
+        return accel_pad_rect(keyword, width, height, file);
+    if (a == 90 || a == 270)
+        return accel_pad_rect(keyword, height, width, file);
+    return Aperture::write_accel(file, keyword, angle);
+}
+
+int AptRectangle::write_gencad(std::FILE* out, const char* pad_name, int* flag_out, int angle)
+{
+    int a = apt_round_degrees(sel_angle_normalize(rotation_deg - angle));
+    if (a == 0 || a == 180)
+        return gencad_pad_rect(pad_name, width, height, out);
+    if (a == 90 || a == 270)
+        return gencad_pad_rect(pad_name, height, width, out);
+    return Aperture::write_gencad(out, pad_name, flag_out, angle);
+}
+
+int AptRectangle::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
+{
+    if (is_symmetric_at(int(rotation_deg)))
+        return ipc350_write_rect(writer, w2, w3, width, height);
+    return Aperture::write_ipc350(writer, w1, w2, w3);
+}
+
+int AptRectangle::write_dxf(DxfWriter* writer)
+{
+    return dxf_write_rect(writer, width, height, rotation_deg);
+}
+
+int AptRectangle::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
+{
+    return apt_macro_if_turned(this, app, file, ctx, status);
+}
+
+int AptRectangle::recognise(int* out)
+{
+    int status = aptxt_write_rect(width, height, rotation_deg);
+    if (out)
+        *out = status;
+    return status;
+}
+
+char* AptRectangle::take_macro_name(AppState* app, int, char* buffer)
+{
+    if (apt_take_held_macro_name(this, buffer))
+        return buffer;
+    for (double s : {0.0, 180.0, -180.0})
+        if (std::fabs(rotation_deg - s) <= kAptAngleTol)
+            return gbr_ad_rect(app, width, height, buffer);
+    return gbr_ad_rect(app, height, width, buffer);
+}
+
+std::int32_t AptRectangle::distance_to_point(std::int32_t px, std::int32_t py, std::int32_t fx, std::int32_t fy,
+                                             DbPoint* closest)
+{
+    return apt_corner_distance_to_point(this, px, py, fx, fy, closest);
+}
+
+std::int32_t AptRectangle::distance_to_flash(Aperture* other, std::int32_t ox, std::int32_t oy, std::int32_t x,
+                                             std::int32_t y, DbPoint* on_other, DbPoint* on_this)
+{
+    return apt_corner_distance_to_flash(this, other, ox, oy, x, y, on_other, on_this);
+}
+
+void AptRectangle::scale(AppState*, double percent)
+{
+    if (percent > 0.0) {
+        width = std::int32_t(width * percent * 0.01);
+        height = std::int32_t(height * percent * 0.01);
+        apt_invalidate(this);
+    }
+}
+
+void AptRectangle::save_params(AptDialogRecord* rec)
+{
+    rec->size = width;
+    rec->second_size = height;
+    rec->rotation = rotation_deg;
+}
+
+void AptRectangle::load_params(AptDialogRecord* rec)
+{
+    width = rec->size;
+    height = rec->second_size ? rec->second_size : rec->size / 2;
+    rotation_deg = rec->rotation;
+    apt_invalidate(this);
+}

@@ -1,0 +1,76 @@
+// What the shape classes' own files share: allocation of a class object,
+// the default Item attributes of outlines, the dialog parameter helpers and
+// the tolerance of angles.
+#pragma once
+
+#include <new>
+#include <utility>
+
+#include "aperture/apt_shape.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+// A new object of a shape class through the memory layer; null when memory
+// runs out.
+template <class T, class... A>
+T* apt_new(A&&... args)
+{
+    void* memory = apt_alloc(sizeof(T));
+    return memory ? new (memory) T(std::forward<A>(args)...) : nullptr;
+}
+
+// Two angles within this many degrees are one angle.
+constexpr double kAptAngleTol = 0.001;
+// The zero of a double.
+constexpr double kAptZero = 1e-6;
+
+// Attributes of outline Items: layer 0, no D-code, the given flag byte.
+inline DrawAttr apt_outline_attr(int flags)
+{
+    return DrawAttr{nullptr, -1, flags, 0};
+}
+
+// 1 when the angle lies within the tolerance of a whole multiple of step
+int apt_angle_near_multiple(double angle, double step);
+// 1 when the angle lies within the tolerance of 0, +-90, +-180 or +-270
+int apt_angle_orthogonal(double angle);
+// an angle rounded half away from zero to whole degrees
+int apt_round_degrees(double angle);
+// appends "code:" and the size text, preceded by a blank
+void apt_append_size(char* buffer, const char* code, std::int32_t size, int unit, int resolution);
+// appends text to a buffer of kAptTextBytes
+void apt_append(char* buffer, const char* text);
+// the message buffer emptied; then the message set (both null-safe)
+void apt_message_clear(char* message);
+int apt_message_fail(char* message, const char* text);
+void apt_message_append(char* message, const char* text);
+// Dialog parameter helpers for the common layout: no custom name, lists off.
+void apt_params_begin(ApertureParams* set, int count, int rotatable, double rotation);
+void apt_params_field(ApertureParams* set, int i, const char* name, std::int32_t value);
+// 1 when the value is a size the setters accept
+inline int apt_size_ok(std::int32_t value)
+{
+    return value >= 0 && value <= kAptBig;
+}
+// the size raised to 12700 when at or below it
+inline std::int32_t apt_grown_size(std::int64_t size)
+{
+    return size <= kAptMinGrown ? kAptMinGrown : std::int32_t(size > kAptBig ? kAptBig : size);
+}
+
+// Distances of the classes that keep their corners: a point against the
+// corners moved to the flash (negative inside), and a flash against another
+// (corner outlines when the other has corners, else the other measures when
+// it ranks so, else the polygon engine).
+std::int32_t apt_corner_distance_to_point(Aperture* self, std::int32_t px, std::int32_t py, std::int32_t fx,
+                                          std::int32_t fy, DbPoint* closest);
+std::int32_t apt_corner_distance_to_flash(Aperture* self, Aperture* other, std::int32_t ox, std::int32_t oy,
+                                          std::int32_t x, std::int32_t y, DbPoint* on_other, DbPoint* on_this);
+// the shared macro writer: nothing at orthogonal rotations, else the macro of
+// the outline Items named by the symbol name
+int apt_macro_if_turned(Aperture* self, AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status);
+// the held macro name into the buffer and freed; 1 when one was held
+int apt_take_held_macro_name(Aperture* self, char* buffer);
+// a rule outline of one closed polygon of the corners (null when the bridge
+// gives none)
+ListHead* apt_corner_rule_outline(const DbPoint* points, int count);

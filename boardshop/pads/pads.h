@@ -1,0 +1,19 @@
+// PADS and CADIF exchange: the pad records the aperture shapes hand over.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct ListHead;
+
+// PADS: a round pad, a rectangular pad, a pad of one size, and a pad drawn
+// from outline Items (words: the writer's seven words)
+int pads_pad_round(std::int32_t diameter, void* out);
+int pads_pad_rect(std::int32_t width, std::int32_t height, void* out);
+int pads_pad_size(std::int32_t size, void* out);
+int pads_piece_items(ListHead* items, void* out, void* const* words);
+// CADIF pad records
+int cadif_pad_round(std::int32_t diameter, int pad_id, int indent, std::FILE* file);
+int cadif_pad_square(std::int32_t side, int pad_id, int indent, std::FILE* file);
+int cadif_pad_rect(std::int32_t width, std::int32_t height, int angle, int pad_id, int indent, std::FILE* file);
+int cadif_write_items(int pad_id, ListHead* items, int indent, std::FILE* file);

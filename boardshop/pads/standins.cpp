@@ -1,0 +1,14 @@
+// Stand-ins until this subsystem is built: each reports itself once and
+// returns what its callers treat as failure.
+#include "pads/pads.h"
+
+#include "plat/standin.h"
+
+int pads_pad_round(std::int32_t, void*) { STANDIN(); return 1; }
+int pads_pad_rect(std::int32_t, std::int32_t, void*) { STANDIN(); return 1; }
+int pads_pad_size(std::int32_t, void*) { STANDIN(); return 1; }
+int pads_piece_items(ListHead*, void*, void* const*) { STANDIN(); return 1; }
+int cadif_pad_round(std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
+int cadif_pad_square(std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
+int cadif_pad_rect(std::int32_t, std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
+int cadif_write_items(int, ListHead*, int, std::FILE*) { STANDIN(); return 1; }

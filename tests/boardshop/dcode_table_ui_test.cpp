@@ -1,0 +1,248 @@
+// Compress over a small design (items, pads and a padstack on one layer),
+// the refusal while a shapeless index is in use, and the D-code chooser and
+// DCODE: Select... driven through their dialog, on a full application state.
+#include <gtest/gtest.h>
+
+#include "aperture_table_util.h"
+#include "frame_ui_fixture.h"
+#include "model/records.h"
+
+namespace {
+
+using apt_tbl::put;
+
+// A design of its own on the fixture's state: an item list and a pad list
+// on layer 1, the state's padstack table, and fresh drawing attributes.
+class AptCompress : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        undo_set_recording(0);
+        saved_design = state->design;
+        items = lst_new_counted();
+        pads = lst_new_counted();
+        design.words[4] = items;
+        design.words[8] = pads;
+        state->design = &design;
+        layer = lyr_find(state->current_list, 1);
+        table = state->apertures;
+        apt_table_reset(table);
+    }
+    void TearDown() override
+    {
+        itm_list_free(items);
+        pad_list_free_plain(pads);
+        pst_reset_all(state->padstack_tables[0]);
+        apt_table_reset(table);
+        state->design = saved_design;
+        frame_ui::Fixture::TearDown();
+    }
+    Item* line(int index)
+    {
+        DrawAttr attr{};
+        attr.layer = layer;
+        attr.dcode = index;
+        attr.width = -1;
+        Item* item = itm_new(1, &attr);
+        itm_list_append(items, item);
+        return item;
+    }
+    PadNode* pad(int index) { return pad_new_unjournalled(pads, 0, 0, layer, index); }
+
+    Design design{};
+    Design* saved_design = nullptr;
+    ListHead* items = nullptr;
+    ListHead* pads = nullptr;
+    LayerRec* layer = nullptr;
+    ApertureTable* table = nullptr;
+};
+
+TEST_F(AptCompress, ReferencedApertureMoveDownAndReferencesFollow)
+{
+    put(table, 0, apt_tbl::round(100000));
+    put(table, 3, apt_tbl::round(200000));
+    put(table, 7, apt_tbl::square(300000));
+    put(table, 9, apt_tbl::square(400000));  // referenced by nothing
+    Aperture* at3 = apt_table_get(table, 3);
+    Aperture* at7 = apt_table_get(table, 7);
+    Item* a = line(0);
+    Item* b = line(3);
+    PadNode* p = pad(7);
+    Padstack* stack = pst_list_append_new(state->padstack_tables[0]);
+    pst_set_layer_dcode(stack, layer, 3);
+    apt_set_current(state, 7);
+
+    EXPECT_EQ(apt_compress_design(state), 1);
+    EXPECT_EQ(apt_table_highest(table), 2);
+    EXPECT_EQ(apt_table_get(table, 1), at3);  // the objects move, not copies
+    EXPECT_EQ(apt_table_get(table, 2), at7);
+    EXPECT_EQ(apt_table_entry_undefined(table, 3), 1);
+    EXPECT_EQ(apt_table_entry_undefined(table, 7), 1);
+    EXPECT_EQ(apt_table_entry_undefined(table, 9), 1);
+    EXPECT_EQ(a->aperture, 0);
+    EXPECT_EQ(b->aperture, 1);
+    EXPECT_EQ(p->dcode, 2);
+    EXPECT_EQ(pst_dcode_of_layer(stack, layer), 1);
+    // D10, D13, D17 became D10, D11, D12
+    EXPECT_EQ(apt_table_entry(table, 2)->dcode, 12);
+    EXPECT_EQ(apt_current_dcode(state), 2);
+    EXPECT_EQ(state->attr->width, -1);
+    EXPECT_EQ(state->attr_ex->dcode, 2);
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
+}
+
+TEST_F(AptCompress, NothingToMoveAnswersZero)
+{
+    for (int i = 0; i < 5; ++i) {
+        put(table, i, apt_tbl::round(100000 + i));
+        line(i);
+    }
+    put(table, 6, apt_tbl::round(900000));  // unreferenced, at the end
+    EXPECT_EQ(apt_table_compress(table, state), 0);
+    EXPECT_EQ(apt_table_highest(table), 4);
+    EXPECT_EQ(apt_table_entry_undefined(table, 6), 1);
+}
+
+TEST_F(AptCompress, ShapelessIndexInUseRefusesAndChangesNothing)
+{
+    put(table, 0, apt_tbl::round(100000));
+    put(table, 4, apt_tbl::round(200000));
+    // index 2 is referenced but has no shape; its used flag is stale (clear)
+    Item* stale = line(2);
+    Item* kept = line(4);
+    apt_table_clear_used(table);
+    plat::expect_box("An aperture in use has no shape", plat::IDOK);
+    EXPECT_EQ(apt_table_compress(table, state), 2);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(stale->aperture, 2);
+    EXPECT_EQ(kept->aperture, 4);
+    EXPECT_EQ(apt_table_entry_type(table, 0), kAptRound);
+    EXPECT_EQ(apt_table_entry_type(table, 4), kAptRound);
+    EXPECT_EQ(apt_table_highest(table), 4);
+}
+
+TEST_F(AptCompress, MarkUsedDesignFindsItemsPadsAndPadstacks)
+{
+    line(1);
+    pad(5);
+    Padstack* stack = pst_list_append_new(state->padstack_tables[0]);
+    pst_set_layer_dcode(stack, layer, 8);
+    DrawAttr attr{};
+    attr.layer = layer;
+    attr.dcode = 6;
+    attr.width = 254;  // drawn with a width: not an aperture use
+    itm_list_append(items, itm_new(1, &attr));
+    apt_table_mark_used(table, 30);
+    EXPECT_EQ(apt_table_mark_used_design(table, state), 0);
+    for (int i : {1, 5, 8})
+        EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
+    for (int i : {0, 6, 30})
+        EXPECT_EQ(apt_table_is_used(table, i), 0) << i;
+}
+
+// ---- the D-code chooser ----------------------------------------------------------------
+
+TEST_F(AptCompress, TypingSevenSelectsD70)
+{
+    for (int i : {0, 10, 22, 64})
+        put(table, i, apt_tbl::round(100000 + i));
+    std::string chosen;
+    plat::expect_dialog("DCODE_DLG", {
+                                         plat::ui::type(2100, "7"),
+                                         plat::ui::call([&](plat::HWND dlg) {
+                                             char text[128] = "";
+                                             auto line = plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETCURSEL, 0, 0);
+                                             plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETTEXT, line,
+                                                                      reinterpret_cast<plat::LPARAM>(text));
+                                             chosen = text;
+                                         }),
+                                         plat::ui::click(1998),
+                                     });
+    EXPECT_EQ(dcode_dialog(state, main, 0), 70);
+    EXPECT_EQ(chosen.substr(0, 4), "D70 ");
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AptCompress, NoneLineAndCancel)
+{
+    put(table, 3, apt_tbl::round(100000));
+    plat::expect_dialog("DCODE_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                          // the preset's line is selected
+                                          EXPECT_EQ(plat::SendDlgItemMessage(dlg, 1997, plat::LB_GETCURSEL, 0, 0), 1);
+                                      }),
+                                      plat::ui::select(1997, 0)});
+    EXPECT_EQ(dcode_dialog_preset(state, main, 1, 3), 0);
+    plat::expect_dialog("DCODE_DLG", {plat::ui::click(1999)});
+    EXPECT_EQ(dcode_dialog_any(state, main), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AptCompress, SelectCommandRecordsOnlyAChange)
+{
+    for (int i : {0, 3, 5})
+        put(table, i, apt_tbl::round(100000 + i));
+    apt_set_current(state, 3);
+    // choosing D13, already current, records nothing
+    plat::expect_dialog("DCODE_DLG", {plat::ui::type(2100, "13"), plat::ui::click(1998)});
+    dcode_select_cmd(state);
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        EXPECT_NE(e.kind, "macro") << e.text;
+    EXPECT_EQ(apt_current_dcode(state), 3);
+    // choosing D15 records and runs setdcode@
+    plat::expect_dialog("DCODE_DLG", {plat::ui::select(1997, 2)});
+    dcode_select_cmd(state);
+    EXPECT_EQ(apt_current_dcode(state), 5);
+    EXPECT_NE(plat::ui_log_text().find("setdcode@ 15"), std::string::npos) << plat::ui_log_text();
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AptCompress, DescriptionIsTwoLettersAndTheSize)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 1, apt_tbl::rect(127000, 254000));
+    EXPECT_EQ(std::string(apt_entry_description(state, 0, 0, 100)), "Ro 10.00");
+    std::string rect = apt_entry_description(state, 1, 0, 100);
+    EXPECT_EQ(rect.substr(0, 3), "Re ");
+    EXPECT_NE(rect.find("10.00"), std::string::npos);
+    EXPECT_NE(rect.find("20.00"), std::string::npos);
+    EXPECT_EQ(std::string(apt_entry_description(state, 5, 0, 100)), "");
+    EXPECT_EQ(std::string(apt_entry_description(state, -1, 0, 100)), "");
+    EXPECT_EQ(apt_set_current_dcode(state, 70), 1);
+    EXPECT_EQ(apt_current_dcode(state), 10);
+    apt_set_current_dcode(state, 9);
+    EXPECT_EQ(apt_current_dcode(state), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AptCompress, FittingDropsOneDecimalForTwoSizesThenCuts)
+{
+    put(table, 1, apt_tbl::rect(127000, 254000));
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10000;
+    std::string full = apt_current_description(state, 1);
+    int width = int(full.size()) - 2;
+    std::string coarser = apt_entry_description(state, 1, 0, 1000);
+    EXPECT_EQ(std::string(apt_current_description_fit(state, 1, width)), coarser.substr(0, width - 1));
+    EXPECT_EQ(std::string(apt_current_description_fit(state, 1, int(full.size()))), full);
+}
+
+TEST_F(AptCompress, UndefinedCheckTellsAndOpensTheTableOnlyWhenNeeded)
+{
+    put(table, 0, apt_tbl::round(100000));
+    apt_table_mark_used(table, 0);
+    EXPECT_EQ(apt_undefined_check(state, table, 1), -1);
+    apt_table_mark_used(table, 4);
+    plat::expect_box("Undefined Apertures", plat::IDOK);
+    EXPECT_NE(apt_undefined_check(state, table, 1), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // without the report flag no box is shown
+    EXPECT_NE(apt_undefined_check(state, table, 0), -1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+}  // namespace

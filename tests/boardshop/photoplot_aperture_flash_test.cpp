@@ -1,0 +1,108 @@
+// Every shape class here flashed in an RS-274-X file at 0, 30 and 90 degrees
+// (its %AM from write_macro, its %ADD from take_macro_name) is read by gerbv
+// without complaint, and the flash's area in gerbv's image matches the
+// shape's analytic area within 1 %.
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "aperture_shape_util.h"
+#include "photoplot/photoplot.h"
+#include "frame_ui_fixture.h"
+
+namespace {
+
+
+constexpr double kAptGbrDpi = 2000.0;
+
+struct AptGbrShape {
+    const char* name;
+    Aperture* (*make)();
+    double area_sq_in;  // analytic area
+};
+
+constexpr double kAptGbrPi = 3.14159265358979323846;
+
+Aperture* aptgbr_round() { return apt_test::round(6350000); }                        // 0.5 in
+Aperture* aptgbr_square() { return apt_test::square(3810000); }                      // 0.3 in
+Aperture* aptgbr_rect() { return apt_test::rect(5080000, 2540000); }                 // 0.4 x 0.2 in
+Aperture* aptgbr_rounded()
+{
+    const int three[4] = {1, 1, 0, 1};
+    return apt_test::cornered(kAptRectRounded, 5080000, 3810000, 1270000, 0.0, three);  // r 0.1 in
+}
+Aperture* aptgbr_chamfered() { return apt_test::cornered(kAptRectChamfered, 5080000, 3810000, 1270000); }
+Aperture* aptgbr_triangle() { return apt_test::triangle(5080000, 3810000); }
+
+const AptGbrShape kAptGbrShapes[] = {
+    {"round", aptgbr_round, kAptGbrPi * 0.25 * 0.25},
+    {"square", aptgbr_square, 0.3 * 0.3},
+    {"rect", aptgbr_rect, 0.4 * 0.2},
+    {"rounded", aptgbr_rounded, 0.4 * 0.3 - 3 * (4.0 - kAptGbrPi) * 0.1 * 0.1 / 4.0},
+    {"chamfered", aptgbr_chamfered, 0.4 * 0.3 - 4 * 0.1 * 0.1 / 2.0},
+    {"triangle", aptgbr_triangle, 0.4 * 0.3 / 2.0},
+};
+
+// With the program's settings file: the aperture arc deviation of 0.0005 inch
+// keeps the rounded rectangle's macro outline under 50 vertices, which gerbv
+// (like some photoplotters) needs; the default deviation is ten times finer.
+class AptGerber : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        apt_test::engine();
+        ini_write("Preferences", "Aper_Arc_Deviation", "0.0005");
+    }
+};
+
+// the number of lit pixels of a PNG, counted by ImageMagick
+double aptgbr_lit_pixels(const std::string& png)
+{
+    std::string out = apt_test::capture(std::string(KORVEL_MAGICK) + " '" + png +
+                                        "' -colorspace gray -threshold 50% -format '%[fx:mean*w*h]' info:");
+    return std::atof(out.c_str());
+}
+
+TEST_F(AptGerber, EveryClassFlashesWithItsArea)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    apt_test::Dir dir;
+    AppState* app = state;
+    for (const AptGbrShape& s : kAptGbrShapes)
+        for (double angle : {0.0, 30.0, 90.0}) {
+            std::string label = std::string(s.name) + " at " + std::to_string(int(angle));
+            Aperture* a = s.make();
+            a->set_rotation(angle);
+            std::string path = dir.file(std::string(s.name) + std::to_string(int(angle)) + ".gbr");
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("%FSLAX36Y36*%\n%MOIN*%\n", f);
+            GbrMacroCtx* reg = am_registry_new();
+            int status = 0;
+            a->write_macro(app, f, reg, &status);
+            EXPECT_EQ(status, 0) << label;
+            char ad[kAptAdTextBytes];
+            char* text = a->take_macro_name(app, 0, ad);
+            ASSERT_NE(text, nullptr);
+            ASSERT_STRNE(text, "") << label;
+            std::fprintf(f, "%%ADD10%s*%%\nG01*\nD10*\nX0Y0D03*\nM02*\n", text);
+            std::fclose(f);
+            am_registry_free(reg);
+
+            std::string png = path + ".png";
+            std::string err = apt_test::capture(std::string(KORVEL_GERBV) + " -x png -D " +
+                                                std::to_string(int(kAptGbrDpi)) +
+                                                " -B 0 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" + path +
+                                                "' 2>&1");
+            EXPECT_EQ(err.find("CRITICAL"), std::string::npos) << label << "\n" << err;
+            EXPECT_EQ(err.find("WARNING"), std::string::npos) << label << "\n" << err;
+            double lit = aptgbr_lit_pixels(png);
+            double expected = s.area_sq_in * kAptGbrDpi * kAptGbrDpi;
+            EXPECT_NEAR(lit, expected, expected * 0.01) << label;
+            apt_delete(a);
+        }
+}
+
+}  // namespace
