@@ -69,6 +69,17 @@ int apt_index_of_dcode(int dcode);
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none
 std::int32_t apt_size_x(Aperture* aperture);
+// Shape queries the data model's feature distances use.
+// nominal Y size, unrotated; 0 for none
+std::int32_t apt_size_y(Aperture* aperture);
+// the Items outlining the aperture at the origin; null for none
+ListHead* apt_outline_items(Aperture* aperture);
+// 1 when the shape is measured as a polygon rather than a disc
+int apt_is_polygonal(Aperture* aperture);
+// 715000000 for no aperture
+std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py,
+                                   Aperture* aperture, std::int32_t fx,
+                                   std::int32_t fy, DbPoint* closest);
 // 1 when the entry's aperture is of the type
 int apt_table_entry_is_type(ApertureTable* table, int index, int type);
 // 2 square, 3 rectangle, 29 undefined, 0 for none

@@ -25,6 +25,14 @@ ApertureIter* apt_iter_set_filter(ApertureIter*, int, int)
 }
 int apt_iter_next(ApertureIter*) { STANDIN(); return -1; }
 std::int32_t apt_size_x(Aperture*) { STANDIN(); return 0; }
+std::int32_t apt_size_y(Aperture*) { STANDIN(); return 0; }
+ListHead* apt_outline_items(Aperture*) { STANDIN(); return nullptr; }
+int apt_is_polygonal(Aperture*) { STANDIN(); return 0; }
+std::int32_t apt_distance_to_point(std::int32_t, std::int32_t, Aperture*, std::int32_t, std::int32_t, DbPoint*)
+{
+    STANDIN();
+    return 715000000;
+}
 int apt_table_entry_is_type(ApertureTable*, int, int) { STANDIN(); return 0; }
 int apt_table_entry_type(ApertureTable*, int) { STANDIN(); return 0; }
 int apt_table_entry_undefined(ApertureTable*, int) { STANDIN(); return 0; }

@@ -118,6 +118,7 @@ int itm_index_remove(AppState* app, ListHead* head, LayerIndexNode* node)
     if (head->last == node)
         head->last = prev;
     --head->count;
+    node->item->index_prev = nullptr;  // unindexed; undo relinks it
     if (!undo_record(app, kUndoDeleted, kUndoIndexNode, head, node, prev, next))
         itm_index_node_free(node);
     return 1;

@@ -829,6 +829,49 @@ std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int po
 std::int32_t feat_point_stroke_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1, int polygonal, std::int32_t w,
                                         std::int32_t h, DbPoint* nearest);
+// NC features, closed point arrays and features drawn with apertures
+// (model/distances_feat.cpp). A point array of n edges holds n + 1 points.
+std::int32_t geo_point_ncloc_distance(std::int32_t x, std::int32_t y, NcLoc* loc);
+// 1 with the distance stored; 0 (nothing stored) for kinds 1, 3 and above 6
+int geo_point_ncpath_distance(std::int32_t x, std::int32_t y, NcLoc* loc, std::int32_t* distance);
+// negative strictly inside the closed array; 715000000 for n < 1
+std::int32_t geo_point_poly_points_distance(std::int32_t x, std::int32_t y, const DbPoint* points, int n,
+                                            DbPoint* nearest);
+// first point on the array, second on the segment; 0 for n < 1
+std::int32_t geo_segment_poly_points_distance(const DbPoint* points, int n, std::int32_t x0, std::int32_t y0,
+                                              std::int32_t x1, std::int32_t y1, DbPoint* on_poly,
+                                              DbPoint* on_segment);
+// two convex outlines placed at their offsets; 0 when they meet or one
+// holds the other's nearest point
+std::int32_t geo_poly_points_distance(const DbPoint* a, int na, DbPoint offset_a, const DbPoint* b, int nb,
+                                      DbPoint offset_b, DbPoint* on_a, DbPoint* on_b);
+std::int32_t feat_point_track_distance(std::int32_t x, std::int32_t y, ListHead* vertices, Aperture* aperture,
+                                       DbPoint* nearest);
+std::int32_t feat_box_stroke_distance(const Box* box, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                      std::int32_t y1, Aperture* aperture, DbPoint* on_box, DbPoint* on_stroke);
+// negative results count as 0
+std::int32_t feat_stroke_stroke_distance(std::int32_t ax0, std::int32_t ay0, std::int32_t ax1, std::int32_t ay1,
+                                         Aperture* a, std::int32_t bx0, std::int32_t by0, std::int32_t bx1,
+                                         std::int32_t by1, Aperture* b, DbPoint* on_a, DbPoint* on_b);
+// the ring of a circle (c, r) drawn with a round tool of width w; negative
+// when the box lies in the ring's hole
+std::int32_t feat_box_ring_distance(const Box* box, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                    std::int32_t w, DbPoint* on_box, DbPoint* on_ring);
+// a polyline drawn with a round tool of width w
+std::int32_t feat_box_line_distance(const Box* box, ListHead* vertices, std::int32_t w, DbPoint* on_box,
+                                    DbPoint* on_line);
+// a rectangle {minx, maxy, maxx, miny} grown by w / 2
+std::int32_t feat_box_rect_distance(const Box* box, const Box* rect, std::int32_t w, DbPoint* on_box,
+                                    DbPoint* on_rect);
+std::int32_t feat_box_item_list_distance(const Box* box, ListHead* items, DbPoint* on_box, DbPoint* on_item);
+// the aperture's outline Items flashed at (x, y); 715000000 without any
+std::int32_t feat_box_items_distance(const Box* box, Aperture* aperture, std::int32_t x, std::int32_t y,
+                                     DbPoint* on_box, DbPoint* on_item);
+std::int32_t feat_flash_stroke_distance(Aperture* flash, std::int32_t x, std::int32_t y, std::int32_t x0,
+                                        std::int32_t y0, std::int32_t x1, std::int32_t y1, Aperture* stroke,
+                                        DbPoint* on_flash, DbPoint* on_stroke);
+std::int32_t feat_point_rect_band_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
+                                           std::int32_t x1, std::int32_t y1, Aperture* aperture, DbPoint* nearest);
 
 // Grid index (model/grid_index.cpp): grids 0 and 1, levels 0..3 of
 // 1, 2 x 2, 4 x 4 and 8 x 8 cells over the extents given to grid_build.

@@ -138,6 +138,7 @@ int nc_layer_has_drills(AppState* app, LayerRec* layer);
 int nc_tbl_number(NcToolTable* table);
 
 // NC paths and locations as the data model's walks read them.
+struct DbPoint;
 struct LayerRec;
 struct NcLoc;
 struct NcPath;
@@ -153,6 +154,12 @@ int nc_path_tool(NcPath* path);
 NcPath* nc_path_next(ListHead* list, NcPath* path);
 NcLoc* nc_path_first_loc(NcPath* path);
 NcLoc* nc_loc_next(NcLoc* loc);
+// the location's kind 0..11 (3 a tab, 8 a perforation hole)
+int nc_loc_kind(NcLoc* loc);
+// the next location that is not a tab or a perforation hole, null for none
+NcLoc* nc_loc_next_real(NcLoc* loc);
+// an arc location's start, end and centre; 0 when it is no arc
+int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
 // the location's position as one point value (low half x, high half y)
 std::int64_t nc_loc_xy(NcLoc* loc);
 // the size of the tool in the layer's tool table, 0 when none
