@@ -2010,6 +2010,13 @@ int walk_poly_fill_pad_next(AppState* app, ItemWalk* cursor, WalkFlash* out);
 ListHead* walk_item_vertices_copy(ItemWalk* cursor);
 inline ListHead* walk_item_vertices_copy_b(ItemWalk* cursor) { return walk_item_vertices_copy(cursor); }
 ListHead* walk_fill_item_vertices_copy(ItemWalk* cursor);
+// a polygon Item in the list from the walk's current polygon, mapped
+Item* walk_poly_to_item(AppState* app, const DrawAttr* attr, ItemWalk* cursor, ListHead* list);
+ListHead* walk_poly_to_new_list(AppState* app, const DrawAttr* attr, ItemWalk* cursor);
+// every Item (new list) and every flash (new pad list) of every layer as the
+// panel step walks deliver them
+ListHead* pnl_flatten_items(AppState* app);
+ListHead* pnl_flatten_flashes(AppState* app);
 inline ListHead* walk_fill_item_vertices_copy_b(ItemWalk* cursor) { return walk_fill_item_vertices_copy(cursor); }
 
 // Flash walks: (state, layer, cursor out, output out).

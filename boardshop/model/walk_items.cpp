@@ -774,3 +774,126 @@ void walk_component_xform(Component* c, EditTransform* out)
     out->angle = c->rotation;
     out->mirror = c->mirror;
 }
+
+// ---- building from a walk ----------------------------------------------------
+
+Item* walk_poly_to_item(AppState* app, const DrawAttr* attr, ItemWalk* w, ListHead* list)
+{
+    if (!w || !list || itm_kind(w->item) != kItemPoly)
+        return nullptr;
+    Item* src = w->item;
+    const bool symbol = w->phase == kPhasePanelSymbols;
+    ListHead scratch{};
+    ListHead* target = symbol ? &scratch : list;
+    Item* poly = itm_add_poly(app, target, wi_copy_mapped(w, itm_vertices(src)), attr, src->u.poly.sense,
+                              src->u.poly.subtype, nullptr, 0);
+    if (!poly)
+        return nullptr;
+    poly->u.poly.poly_flags = src->u.poly.poly_flags;
+    for (Item* v = itm_first(itm_poly_voids(src)); v; v = itm_next(v)) {
+        ListHead* ring = wi_copy_mapped(w, itm_vertices(v));
+        if (!ring)
+            continue;
+        if (poly_orientation(ring) != -1)
+            vtx_list_reverse(ring);
+        if (!poly->u.poly.voids)
+            poly->u.poly.voids = lst_new_counted();
+        DrawAttr void_attr{};
+        itm_get_attr(v, &void_attr);
+        poly_add_checked(app, poly->u.poly.voids, ring, &void_attr, v->u.poly.sense, 0);
+    }
+    for (Item* f = itm_first(itm_poly_fill_lines(src)); f; f = itm_next(f)) {
+        if (itm_kind(f) != kItemLine)
+            continue;
+        if (!poly->u.poly.fill_lines)
+            poly->u.poly.fill_lines = lst_new_counted();
+        DrawAttr line_attr{};
+        itm_get_attr(f, &line_attr);
+        itm_add_line(app, poly->u.poly.fill_lines, wi_copy_mapped(w, itm_vertices(f)), &line_attr, nullptr, 0);
+    }
+    ListHead* pads = itm_poly_fill_pads(src);
+    for (PadNode* p = pads ? static_cast<PadNode*>(pads->first) : nullptr; p; p = p->next) {
+        if (!poly->u.poly.fill_pads)
+            poly->u.poly.fill_pads = lst_new_counted();
+        DbPoint at = wi_map_vertex(w, DbPoint{p->x, p->y});
+        pad_create_plain(app, poly->u.poly.fill_pads, at.x, at.y, p->layer, p->dcode);
+    }
+    fill_settings_dup(&poly->u.poly.fill_settings, src->u.poly.fill_settings);
+    if (symbol) {
+        poly_fill_from_settings(app, poly);
+        itm_list_move(app, &scratch, list, 0);
+    }
+    return poly;
+}
+
+ListHead* walk_poly_to_new_list(AppState* app, const DrawAttr* attr, ItemWalk* w)
+{
+    ListHead* list = lst_new_counted();
+    walk_poly_to_item(app, attr, w, list);
+    return list;
+}
+
+namespace {
+
+// One element of the panel step walk as a new Item of the list.
+void wi_flatten_one(AppState* app, ItemWalk* w, const WalkDesc& d, LayerRec* layer, ListHead* list)
+{
+    const DrawAttr attr{layer, d.aperture, std::int32_t(d.flags), d.width};
+    switch (d.kind & 0x3f) {
+    case kItemLine:
+        itm_add_line(app, list, walk_item_vertices_copy(w), &attr, nullptr, 0);
+        break;
+    case kItemRect:
+        itm_add_rect_line(app, list, d.rect.minx, d.rect.miny, d.rect.maxx, d.rect.maxy, &attr, nullptr, 0);
+        break;
+    case kItemCircle:
+        itm_add_circle(app, list, d.centre.x, d.centre.y, d.radius, &attr, nullptr, 0);
+        break;
+    case kItemArc:
+        itm_add_arc(app, list, d.centre.x, d.centre.y, d.radius, d.start.x, d.start.y, d.end.x, d.end.y, &attr,
+                    nullptr, 0);
+        break;
+    case kItemText: {
+        // a style of its own with the mapped angle, shared through the pool
+        TextStyle* turned = tstyle_scratch_copy(d.style);
+        if (turned)
+            tstyle_set_angle(turned, d.text_angle);
+        TextStyle* shared = tstyle_acquire(app, turned ? turned : d.style);
+        if (turned)
+            tstyle_scratch_free(turned);
+        itm_text_append(list, d.text, d.origin.x, d.origin.y, d.point2.x, d.point2.y, shared, &attr);
+        break;
+    }
+    case kItemPoly:
+        walk_poly_to_item(app, &attr, w, list);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+ListHead* pnl_flatten_items(AppState* app)
+{
+    ListHead* list = lst_new_counted();
+    for (LayerRec* l = lyr_first(app ? app->current_list : nullptr); l; l = lyr_next(l)) {
+        ItemWalk* w = nullptr;
+        static WalkDesc d;  // large: kept off the stack
+        for (int st = walk_items_first_steps(app, l, &w, &d); st == kWalkDelivered; st = walk_items_next(app, w, &d))
+            wi_flatten_one(app, w, d, l, list);
+    }
+    return list;
+}
+
+ListHead* pnl_flatten_flashes(AppState* app)
+{
+    ListHead* list = lst_new_counted();
+    for (LayerRec* l = lyr_first(app ? app->current_list : nullptr); l; l = lyr_next(l)) {
+        FlashWalk* w = nullptr;
+        WalkFlash f{};
+        for (int st = walk_flash_first_steps(app, l, &w, &f); st == kWalkDelivered; st = walk_flash_next(app, w, &f))
+            pad_create_plain(app, list, f.x, f.y, l, f.aperture);
+    }
+    return list;
+}

@@ -280,3 +280,5 @@ int poly_close_vertices(ListHead* vertices);
 int poly_point_in_item(std::int32_t x, std::int32_t y, Item* polygon);
 // the panel's refresh after the design outline changed
 int pnl_outline_changed(PanelModel* panel);
+// fills a polygon Item again from its fill settings
+int poly_fill_from_settings(AppState* app, Item* polygon);

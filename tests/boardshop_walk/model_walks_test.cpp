@@ -11,6 +11,8 @@
 #include "cmd_test_util.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
+#include "poly/poly.h"
 #include "walk_doubles.h"
 
 namespace {
@@ -105,9 +107,9 @@ WalkBoard& wb_board()
     // NC: one panel drill path with a hit, one board path with two hits and
     // a milled path whose locations are no hits
     ListHead* paths = lyr_nc_paths(b.drill);
-    static NcPath panel_path{2, 1, 1, {{1, 2, true}}, nullptr};
-    static NcPath board_path{3, 2, 0, {{100, 200, false}, {300, 400, true}}, nullptr};
-    static NcPath mill_path{1, 3, 0, {{9, 9, true}}, nullptr};
+    static NcPath panel_path{2, 1, 1, {{1, 2, true, 0, 0, 0}}, nullptr};
+    static NcPath board_path{3, 2, 0, {{100, 200, false, 0, 0, 0}, {300, 400, true, 0, 0, 0}}, nullptr};
+    static NcPath mill_path{1, 3, 0, {{9, 9, true, 0, 0, 0}}, nullptr};
     panel_path.next = &board_path;
     board_path.next = &mill_path;
     paths->first = &panel_path;
@@ -355,6 +357,161 @@ TEST(ModelWalks, UnindexedItemComesBackInItsPlaceOnUndo)
     undo_replay_back(s);
     undo_set_recording(0);
     EXPECT_EQ(itm_index_item(itm_index_node(poly)), poly);
+}
+
+TEST(ModelWalks, FlatteningThePanelGivesEveryStepElement)
+{
+    WalkBoard& b = wb_board();
+    // top: the panel circle and three copies of the line, polygon and text;
+    // bottom: three copies of the component's line
+    ListHead* items = pnl_flatten_items(b.s);
+    ASSERT_EQ(items->count, 13);
+    Item* second = itm_next(itm_first(items));
+    ASSERT_EQ(itm_kind(second), kItemLine);
+    EXPECT_EQ(vtx_first(itm_vertices(second))->x, 10000);
+    EXPECT_EQ(itm_layer(second), b.top);
+    itm_list_free(items);
+    // top: the panel pad, three vias and three pins; bottom: three of each
+    ListHead* pads = pnl_flatten_flashes(b.s);
+    EXPECT_EQ(pads->count, 13);
+    auto* first = static_cast<PadNode*>(pads->first);
+    EXPECT_EQ(first->x, -5);
+    EXPECT_EQ(first->dcode, 8);
+    pad_list_free_plain(pads);
+}
+
+TEST(ModelWalks, PlacedSymbolInstancesAreMappedOnThePanel)
+{
+    WalkBoard& b = wb_board();
+    g.instances.resize(1);
+    SymInst& inst = g.instances[0];
+    inst = SymInst{};
+    inst.dx = 500;
+    inst.dy = 50;
+    DrawAttr attr{b.top, 4, 0, 0};
+    itm_circle_append(&inst.items, 1, 2, 3, &attr);
+    DrawAttr other{b.inner, 4, 0, 0};
+    itm_circle_append(&inst.items, 4, 5, 6, &other);  // another layer, own scope
+    PadNode* pad = pad_new_unjournalled(&inst.pads, 7, 8, b.top, 9);
+    pad->pad_id = 400;
+    EXPECT_EQ(wb_items(walk_items_first_panel, b.top), (Lines{"circle 7,8 r9", "circle 501,52 r3"}));
+    EXPECT_EQ(wb_flashes(walk_flash_first_panel, walk_flash_next, b.top), (Lines{"-5,-6 d8 #300", "507,58 d9 #400"}));
+    // layer scope 1 (any layer) puts the pad on the inner layer too
+    pad->scope = 1;
+    EXPECT_EQ(wb_flashes(walk_flash_first_panel, walk_flash_next, b.inner), (Lines{"507,58 d9 #400"}));
+    itm_list_free_items(&inst.items);
+    for (PadNode* p = static_cast<PadNode*>(inst.pads.first); p;) {
+        PadNode* next = p->next;
+        pad_free(p);
+        p = next;
+    }
+    g.instances.clear();
+}
+
+TEST(ModelWalks, PolygonFillContentComesMappedAndBuildsACopy)
+{
+    WalkBoard& b = wb_board();
+    AppState* s = b.s;
+    undo_set_recording(0);
+    LayerRec* silk = lyr_get_by_type_index(s->current_list, 7, 2);
+    DrawAttr attr{silk, 3, 0, 0};
+    // a component-free polygon on its own layer, walked through the first image
+    Item* poly = itm_add_poly(s, dsn_item_list(s), wb_vertices({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}),
+                              &attr, 1, 1, nullptr, 1);
+    // a plain polygon after it with a clockwise void
+    Item* holed = itm_add_poly(s, dsn_item_list(s), wb_vertices({{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}),
+                               &attr, 1, 0, nullptr, 1);
+    itm_poly_append(holed->u.poly.voids, wb_vertices({{10, 10}, {10, 20}, {20, 20}, {20, 10}, {10, 10}}), &attr, -1,
+                    0);
+    // the pattern polygon's fill: a line, a member that is no line, a pad
+    if (!poly->u.poly.fill_lines)
+        poly->u.poly.fill_lines = lst_new_counted();
+    itm_line_append(poly->u.poly.fill_lines, wb_vertices({{0, 50}, {100, 50}}), &attr);
+    itm_circle_append(poly->u.poly.fill_lines, 5, 5, 1, &attr);
+    if (!poly->u.poly.fill_pads)
+        poly->u.poly.fill_pads = lst_new_counted();
+    pad_new_unjournalled(poly->u.poly.fill_pads, 30, 40, silk, 7);
+
+    ItemWalk* w = nullptr;
+    static WalkDesc d;
+    ASSERT_EQ(walk_items_first_one_step(s, silk, &w, &d), kWalkDelivered);
+    EXPECT_EQ(wb_desc_line(d), "poly 5 subtype 1 box 10000 100 10100 0");
+    WalkVertex v{};
+    ASSERT_EQ(walk_item_vertex_first(w, &v), kWalkDelivered);
+    EXPECT_EQ(v.x, 10000);
+    int n = 1;
+    while (walk_item_vertex_next(w, &v) == kWalkDelivered)
+        ++n;
+    EXPECT_EQ(n, 5);
+    static WalkDesc fill;
+    ASSERT_EQ(walk_poly_fill_line_first(s, w, &fill), kWalkDelivered);
+    EXPECT_EQ(walk_desc_kind(&fill), kItemLine);
+    ASSERT_EQ(walk_fill_item_vertex_first(w, &v), kWalkDelivered);
+    EXPECT_EQ(v.x, 10000);
+    EXPECT_EQ(v.y, 50);
+    // the circle among the fill lines is reported in a box and passed over
+    plat::expect_box("WARNING", plat::IDOK);
+    const std::size_t logged = plat::ui_log().size();
+    EXPECT_EQ(walk_poly_fill_line_next(s, w, &fill), kWalkEnd);
+    ASSERT_EQ(plat::ui_log().size(), logged + 1);
+    EXPECT_EQ(plat::ui_log().back().kind, "box");
+    EXPECT_EQ(walk_poly_fill_poly_first(s, w, &fill), kWalkEnd);  // a pattern polygon has no voids
+    WalkFlash f{};
+    ASSERT_EQ(walk_poly_fill_pad_first(s, w, &f), kWalkDelivered);
+    EXPECT_EQ(wb_flash_line(f), "10030,40 d7 #0");
+    EXPECT_EQ(walk_poly_fill_pad_next(s, w, &f), kWalkEnd);
+
+    ListHead* built = walk_poly_to_new_list(s, &attr, w);
+    ASSERT_EQ(built->count, 1);
+    Item* copy = itm_first(built);
+    EXPECT_EQ(vtx_first(itm_vertices(copy))->x, 10000);
+    EXPECT_EQ(itm_poly_fill_lines(copy)->count, 1);
+    ASSERT_EQ(itm_poly_fill_pads(copy)->count, 1);
+    EXPECT_EQ(static_cast<PadNode*>(itm_poly_fill_pads(copy)->first)->x, 10030);
+
+    // the plain polygon: its void mapped, and reversed in a built copy
+    ASSERT_EQ(walk_items_next(s, w, &d), kWalkDelivered);
+    EXPECT_EQ(walk_items_current(w), holed);
+    ASSERT_EQ(walk_poly_fill_poly_first(s, w, &fill), kWalkDelivered);
+    ListHead* ring = walk_fill_item_vertices_copy(w);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(vtx_first(ring)->x, 10010);
+    vtx_list_free(ring, 1);
+    EXPECT_EQ(walk_poly_fill_poly_next(s, w, &fill), kWalkEnd);
+    Item* holed_copy = walk_poly_to_item(s, &attr, w, built);
+    ASSERT_NE(holed_copy, nullptr);
+    ListHead* voids = itm_poly_voids(holed_copy);
+    ASSERT_NE(voids, nullptr);
+    ASSERT_EQ(voids->count, 1);
+    // a void ring that is not counter-clockwise comes reversed
+    EXPECT_EQ(poly_orientation(itm_vertices(itm_first(itm_poly_voids(holed)))), 1);
+    EXPECT_EQ(poly_orientation(itm_vertices(itm_first(voids))), -1);
+    EXPECT_EQ(walk_items_next(s, w, &d), kWalkEnd);
+    itm_list_free(built);
+    itm_delete(s, dsn_item_list(s), poly, 1);
+    itm_delete(s, dsn_item_list(s), holed, 1);
+    EXPECT_EQ(wb_items(walk_items_first, silk), Lines{});
+}
+
+TEST(ModelWalks, CombinedWalkOnALayerWithOnlyAPatternPolygon)
+{
+    WalkBoard& b = wb_board();
+    AppState* s = b.s;
+    LayerRec* paste = lyr_get_by_type_index(s->current_list, 7, 4);
+    DrawAttr attr{paste, 3, 0, 0};
+    Item* poly = itm_add_poly(s, dsn_item_list(s), wb_vertices({{0, 0}, {0, 9}, {9, 9}, {9, 0}, {0, 0}}), &attr, 1, 1,
+                              nullptr, 1);
+    if (!poly->u.poly.fill_pads)
+        poly->u.poly.fill_pads = lst_new_counted();
+    pad_new_unjournalled(poly->u.poly.fill_pads, 3, 3, paste, 2)->pad_id = 12;
+    EXPECT_EQ(wb_flashes(walk_flash_all_first, walk_flash_all_next, paste), (Lines{"3,3 d2 #12"}));
+    EXPECT_EQ(wb_flashes(walk_flash_all_first_one_step, walk_flash_all_next, paste), (Lines{"10003,3 d2 #12"}));
+    // stopped early: the cursor and its inner walk are freed
+    FlashAllWalk* w = nullptr;
+    WalkFlash f{};
+    ASSERT_EQ(walk_flash_all_first(s, paste, &w, &f), kWalkDelivered);
+    walk_flash_all_free(w);
+    itm_delete(s, dsn_item_list(s), poly, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "edit/edit.h"
 #include "nc/nc.h"
+#include "aperture/aperture.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
 
@@ -107,4 +108,41 @@ NcPath* nced_path_edit(AppState* app, LayerRec*, NcPath* path, int op)
         l.y += t.dy;
     }
     return copy;
+}
+
+int nc_loc_kind(NcLoc* loc) { return loc->kind; }
+NcLoc* nc_loc_next_real(NcLoc* loc) { return loc->last ? nullptr : loc + 1; }
+int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre)
+{
+    if (loc->kind != 2 && loc->kind != 6)
+        return 0;
+    *start = DbPoint{loc->x, loc->y};
+    *end = DbPoint{loc[1].x, loc[1].y};
+    *centre = DbPoint{loc->cx, loc->cy};
+    return 1;
+}
+
+namespace {
+
+walk_doubles::Tool* wd_tool(Aperture* a) { return reinterpret_cast<walk_doubles::Tool*>(a); }
+
+}  // namespace
+
+int apt_is_polygonal(Aperture* a) { return a ? wd_tool(a)->polygonal : 0; }
+std::int32_t apt_size_x(Aperture* a) { return a ? wd_tool(a)->w : 0; }
+std::int32_t apt_size_y(Aperture* a) { return a ? (wd_tool(a)->polygonal ? wd_tool(a)->h : wd_tool(a)->w) : 0; }
+ListHead* apt_outline_items(Aperture* a) { return a ? wd_tool(a)->outline : nullptr; }
+// round flashes only in these tests: the distance to the centre less the radius
+std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py, Aperture* a, std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest)
+{
+    if (!a)
+        return 715000000;
+    return geo_point_toward(px, py, fx, fy, wd_tool(a)->w / 2, closest);
+}
+
+// a void polygon appended as given (the polygon subsystem tests the ring)
+int poly_add_checked(AppState*, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int)
+{
+    return itm_poly_append(voids, vertices, attr, sense, 0) ? 1 : 0;
 }

@@ -22,6 +22,8 @@ struct SymInst {
 struct NcLoc {
     std::int32_t x, y;
     bool last;
+    int kind;                  // 0 a line to the next, 2 an arc, 4 a hit ...
+    std::int32_t cx, cy;       // arc centre
 };
 
 struct NcPath {
@@ -33,6 +35,15 @@ struct NcPath {
 };
 
 namespace walk_doubles {
+
+// An aperture of the doubles: a round tool (w across) or a w by h
+// rectangle, with the outline Items it flashes.
+struct Tool {
+    int polygonal;
+    std::int32_t w, h;
+    ListHead* outline;
+};
+inline Aperture* as_aperture(Tool* t) { return reinterpret_cast<Aperture*>(t); }
 
 struct Panel {
     ListHead items{};
