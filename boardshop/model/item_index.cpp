@@ -174,8 +174,8 @@ int itm_index_free(ListHead* head)
     auto* n = static_cast<LayerIndexNode*>(head->first);
     while (n) {
         LayerIndexNode* next = n->next;
-        if (n->item && n->item->index_prev && n->item->index_prev->next == n)
-            n->item->index_prev = nullptr;
+        if (n->item)
+            n->item->index_prev = nullptr;  // the Item is no longer indexed
         itm_index_node_free(n);
         n = next;
     }

@@ -1390,7 +1390,7 @@ Item* itm_line_delete_vertex(AppState* app, ListHead* items, Item* line, int is_
         ++position;
     DrawAttr attr;
     itm_get_attr(line, &attr);
-    void* owner = itm_index_owner(line);
+    void* owner = itm_owner(line);
     ListHead* copy = vtx_list_new();
     VertexNode* cut = nullptr;
     int n = 0;

@@ -49,6 +49,7 @@ LayerRec* layer_new(int number)
     l->nc_paths = lst_new_head();
     if (!l->pad_refs || !l->item_index || !l->nc_paths) {
         lst_free_head(l->pad_refs);
+        itm_index_free(l->item_index);
         lst_free_head(l->item_index);
         lst_free_head(l->nc_paths);
         mem_free(l, sizeof(LayerRec));

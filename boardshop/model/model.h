@@ -1951,7 +1951,6 @@ int itm_unindex(AppState* app, Item* item);
 int itm_index_clear(AppState* app, ListHead* head);
 LayerIndexNode* itm_index_node(Item* item);
 void* itm_owner(Item* item);
-inline void* itm_index_owner(Item* item) { return itm_owner(item); }
 int itm_list_move_to_owner(AppState* app, ListHead* list, void* owner);
 int itm_list_move_indexed(AppState* app, ListHead* from, ListHead* to);
 int itm_list_move(AppState* app, ListHead* from, ListHead* to, int index);

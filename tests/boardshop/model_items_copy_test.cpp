@@ -325,4 +325,21 @@ TEST(ModelItemsCopy, IndexRegistersMovedListsAndClearsLayers)
     EXPECT_EQ(main->count, before);
 }
 
+TEST(ModelItemsCopy, DeletingALayerLeavesItsItemsUnindexed)
+{
+    AppState* s = icp_state();
+    LayerRec* layer = lyr_get_by_type_index(s->current_list, 7, 5);
+    ASSERT_NE(layer, nullptr);
+    DrawAttr attr{layer, 2, 0, 0};
+    ListHead list{};
+    Item* a = itm_add_circle(s, &list, 1, 1, 1, &attr, nullptr, 1);
+    Item* b = itm_add_circle(s, &list, 2, 2, 2, &attr, nullptr, 1);
+    ASSERT_NE(itm_index_node(b), nullptr);
+    EXPECT_EQ(itm_index_item(itm_index_node(a)), a);
+    lyr_delete(s, s->current_list, layer);
+    EXPECT_EQ(itm_index_node(a), nullptr);
+    EXPECT_EQ(itm_index_node(b), nullptr);
+    itm_list_free_items(&list);
+}
+
 }  // namespace
