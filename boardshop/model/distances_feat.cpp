@@ -416,3 +416,25 @@ std::int32_t feat_point_rect_band_distance(std::int32_t x, std::int32_t y, std::
     vtx_list_free(band, 1);
     return d;
 }
+
+std::int32_t geo_arc_arc_distance_dir(const ArcGeom* a, int dir_a, const ArcGeom* b, int dir_b, DbPoint* on_a,
+                                      DbPoint* on_b)
+{
+    if (!a || !b)
+        return kFar;
+    // a clockwise arc from s to e covers the counter-clockwise one from e to s
+    ArcGeom ca = *a, cb = *b;
+    if (dir_a == 1) {
+        ca.sx = a->ex;
+        ca.sy = a->ey;
+        ca.ex = a->sx;
+        ca.ey = a->sy;
+    }
+    if (dir_b == 1) {
+        cb.sx = b->ex;
+        cb.sy = b->ey;
+        cb.ex = b->sx;
+        cb.ey = b->sy;
+    }
+    return geo_arc_arc_distance(&ca, &cb, on_a, on_b);
+}

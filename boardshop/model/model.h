@@ -822,6 +822,9 @@ std::int32_t geo_circle_circle_distance(std::int32_t c1x, std::int32_t c1y, std:
 std::int32_t geo_circle_arc_distance(std::int32_t cx, std::int32_t cy, std::int32_t r, const ArcGeom* arc,
                                      DbPoint* on_arc, DbPoint* on_circle);
 std::int32_t geo_arc_arc_distance(const ArcGeom* a, const ArcGeom* b, DbPoint* on_a, DbPoint* on_b);
+// the same with direction flags: 1 a clockwise arc from start to end
+std::int32_t geo_arc_arc_distance_dir(const ArcGeom* a, int dir_a, const ArcGeom* b, int dir_b, DbPoint* on_a,
+                                      DbPoint* on_b);
 // a round tool of diameter w, or a w by h rectangle (polygonal) at (tx, ty)
 std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int polygonal, std::int32_t w,
                                           std::int32_t h, std::int32_t tx, std::int32_t ty, DbPoint* nearest);

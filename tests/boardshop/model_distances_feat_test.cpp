@@ -207,4 +207,24 @@ TEST(ModelFeatureDistances, RandomShapesAgreeWithBoost)
     }
 }
 
+TEST(ModelFeatureDistances, ClockwiseArcsAreTheirCounterClockwiseTwins)
+{
+    // the upper half circle of radius 100 about the origin
+    const ArcGeom upper{0, 0, 100, 0, -100, 0};
+    // from (-100, 300) to (100, 300) about (0, 300): counter-clockwise the
+    // lower half (down to y = 200), clockwise the upper half
+    const ArcGeom half{0, 300, -100, 300, 100, 300};
+    DbPoint a{}, b{};
+    EXPECT_EQ(geo_arc_arc_distance_dir(&upper, 0, &half, 0, &a, &b), 100);
+    EXPECT_EQ(a.y, 100);
+    EXPECT_EQ(b.y, 200);
+    // clockwise: the nearest are an end of the upper half about (0, 300)
+    // and the arc about the origin
+    EXPECT_EQ(geo_arc_arc_distance_dir(&upper, 0, &half, 1, &a, &b), geo_distance(0, 0, 100, 300) - 100);
+    EXPECT_EQ(b.y, 300);
+    // both read clockwise: the lower half about the origin and the upper
+    // half about (0, 300) are nearest end to end
+    EXPECT_EQ(geo_arc_arc_distance_dir(&upper, 1, &half, 1, &a, &b), 300);
+}
+
 }  // namespace
