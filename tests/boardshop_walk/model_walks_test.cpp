@@ -514,4 +514,38 @@ TEST(ModelWalks, CombinedWalkOnALayerWithOnlyAPatternPolygon)
     itm_delete(s, dsn_item_list(s), poly, 1);
 }
 
+TEST(ModelWalks, NoMemoryForTheCursorOrAPartnerNodeGivesTwoAndKeepsNothing)
+{
+    WalkBoard& b = wb_board();
+    static WalkDesc d;
+    WalkFlash f{};
+    for (long after : {0L, 1L}) {  // the cursor, then the bottom layer's one partner node
+        SCOPED_TRACE(after);
+        ItemWalk* w = reinterpret_cast<ItemWalk*>(&b);
+        mem_kit_inject_failure(after);
+        EXPECT_EQ(walk_items_first(b.s, b.bottom, &w, &d), kWalkNoMemory);
+        EXPECT_EQ(w, nullptr);
+        FlashWalk* fw = reinterpret_cast<FlashWalk*>(&b);
+        mem_kit_inject_failure(after);
+        EXPECT_EQ(walk_flash_first(b.s, b.bottom, &fw, &f), kWalkNoMemory);
+        EXPECT_EQ(fw, nullptr);
+        FlashAllWalk* aw = nullptr;
+        mem_kit_inject_failure(after);
+        EXPECT_EQ(walk_flash_all_first(b.s, b.bottom, &aw, &f), kWalkNoMemory);
+        EXPECT_EQ(aw, nullptr);
+    }
+    mem_kit_inject_failure(-1);
+    PadstackWalk* pw = nullptr;
+    WalkPadstack p{};
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(walk_padstacks_first(b.s, &pw, &p), kWalkNoMemory);
+    NcHitWalk* nw = nullptr;
+    WalkNcHit h{};
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(walk_nc_hits_first(b.s, b.drill, &nw, &h), kWalkNoMemory);
+    mem_kit_inject_failure(-1);
+    // and the walks run again afterwards
+    EXPECT_EQ(wb_flashes(walk_flash_first, walk_flash_next, b.inner), Lines{});
+}
+
 }  // namespace
