@@ -172,6 +172,8 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
     default:
         break;
     }
+    if (made && use_ex && how.index)
+        made->index_prev = itm_index_add(app, made, made->layer, nullptr);
     return made;
 }
 

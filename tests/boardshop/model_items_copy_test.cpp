@@ -342,4 +342,21 @@ TEST(ModelItemsCopy, DeletingALayerLeavesItsItemsUnindexed)
     itm_list_free_items(&list);
 }
 
+TEST(ModelItemsCopy, OffsetCopyIsRegisteredWhenAsked)
+{
+    AppState* s = icp_state();
+    LayerRec* layer = lyr_get_by_type_index(s->current_list, 7, 6);
+    DrawAttr attr{layer, 2, 0, 0};
+    ListHead from{}, to{};
+    Item* circle = itm_circle_append(&from, 1, 2, 3, &attr);
+    Item* plain = itm_copy_offset(s, circle, &to, nullptr, 0, 0, 0);
+    Item* indexed = itm_copy_offset(s, circle, &to, nullptr, 0, 0, 1);
+    EXPECT_EQ(itm_index_node(plain), nullptr);
+    ASSERT_NE(itm_index_node(indexed), nullptr);
+    EXPECT_EQ(itm_index_item(itm_index_first(lyr_item_index(layer))), indexed);
+    itm_unindex(s, indexed);
+    itm_list_free_items(&from);
+    itm_list_free_items(&to);
+}
+
 }  // namespace
