@@ -313,6 +313,7 @@ NetRec* net_first(AppState* app);
 NetRec* net_next(NetRec* net);
 ListHead* net_items(NetRec* net);
 ListHead* net_pads(NetRec* net);
+ListHead* net_vias(NetRec* net);
 int net_refresh(AppState* app, NetRec* net);
 int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);

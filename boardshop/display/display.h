@@ -320,3 +320,19 @@ int sym_docs_use_layer(AppState* app, LayerRec* layer);
 struct Aperture;
 struct DrawCtx;
 void* disp_aperture_bitmap(DrawCtx* ctx, Aperture* aperture);
+// Placed symbol instances and text styles as the data model's walks read
+// them.
+struct EditTransform;
+SymInst* sym_inst_next(SymInst* instance);
+// the Item and pad lists of the instance's symbol definition
+ListHead* sym_inst_items(SymInst* instance);
+ListHead* sym_inst_pads(SymInst* instance);
+// the definition's NC entry of a layer and that entry's path list
+void* sym_inst_nc_entry(SymInst* instance, LayerRec* layer);
+ListHead* sym_nc_entry_paths(void* entry);
+// the text angle in degrees, the mirror and fitted-text flags
+double tstyle_angle(TextStyle* style);
+int tstyle_mirror(TextStyle* style);
+int tstyle_fitted(TextStyle* style);
+// sets the text angle of a style (a scratch copy, never a shared style)
+TextStyle* tstyle_set_angle(TextStyle* style, double degrees);

@@ -424,3 +424,12 @@ int sym_docs_use_layer(AppState*, LayerRec*)
 }
 
 void* disp_aperture_bitmap(DrawCtx*, Aperture*) { STANDIN(); return nullptr; }
+SymInst* sym_inst_next(SymInst*) { STANDIN(); return nullptr; }
+ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
+ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }
+void* sym_inst_nc_entry(SymInst*, LayerRec*) { STANDIN(); return nullptr; }
+ListHead* sym_nc_entry_paths(void*) { STANDIN(); return nullptr; }
+double tstyle_angle(TextStyle*) { STANDIN(); return 0; }
+int tstyle_mirror(TextStyle*) { STANDIN(); return 0; }
+int tstyle_fitted(TextStyle*) { STANDIN(); return 0; }
+TextStyle* tstyle_set_angle(TextStyle*, double) { STANDIN(); return nullptr; }

@@ -518,3 +518,14 @@ int mc_setrotationangle(AppState* app, int a1);
 int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093
 int mc_SymDrillEditDo(AppState* app);
+
+// Placements of symbol instances, as the data model's walks map through them.
+struct EditTransform;
+struct SymInst;
+// the instance's placement {offset, centre, angle, mirror mode}
+int sym_inst_transform(SymInst* instance, EditTransform* out);
+// maps a point through the instance's placement
+int sym_inst_map_point(SymInst* instance, DbPoint* point);
+// applies the selection edit engine's operation (the session's edit
+// transformation) to every Item of a list
+int sel_edit_list_items(AppState* app, ListHead* list, int operation);

@@ -391,3 +391,7 @@ int mc_setnetname(const char*) { STANDIN(); return 0; }
 int mc_setrotationangle(AppState*, int) { STANDIN(); return 0; }
 int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
+
+int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
+int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
+int sel_edit_list_items(AppState*, ListHead*, int) { STANDIN(); return 0; }

@@ -344,7 +344,7 @@ Item* add_common(AppState* app, ListHead* list, Item* item, void* owner, int ind
     if (!item)
         return nullptr;
     itm_list_append_undo(app, list, item);
-    item->index_prev = index ? itm_index_add(app, item, owner) : nullptr;
+    item->index_prev = index ? itm_index_add(app, item, item->layer, owner) : nullptr;
     return item;
 }
 
@@ -531,7 +531,7 @@ Item* itm_delete(AppState* app, ListHead* list, Item* item, int unindex)
     itm_list_unlink(list, item, &prev, &next);
     itm_unhighlight(item);
     if (unindex)
-        itm_index_remove(app, item);
+        itm_unindex(app, item);
     if (!undo_record(app, kUndoDeleted, kUndoItem, list, item, prev, next))
         itm_free_with_style(app, item);
     return next;
@@ -1390,7 +1390,7 @@ Item* itm_line_delete_vertex(AppState* app, ListHead* items, Item* line, int is_
         ++position;
     DrawAttr attr;
     itm_get_attr(line, &attr);
-    void* owner = itm_index_owner(line);
+    void* owner = itm_owner(line);
     ListHead* copy = vtx_list_new();
     VertexNode* cut = nullptr;
     int n = 0;

@@ -45,10 +45,11 @@ LayerRec* layer_new(int number)
         return nullptr;
     std::memset(static_cast<void*>(l), 0, sizeof(LayerRec));
     l->pad_refs = lst_new();
-    l->item_index = lst_new();
+    l->item_index = itm_index_new();
     l->nc_paths = lst_new_head();
     if (!l->pad_refs || !l->item_index || !l->nc_paths) {
         lst_free_head(l->pad_refs);
+        itm_index_free(l->item_index);
         lst_free_head(l->item_index);
         lst_free_head(l->nc_paths);
         mem_free(l, sizeof(LayerRec));

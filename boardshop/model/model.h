@@ -822,6 +822,9 @@ std::int32_t geo_circle_circle_distance(std::int32_t c1x, std::int32_t c1y, std:
 std::int32_t geo_circle_arc_distance(std::int32_t cx, std::int32_t cy, std::int32_t r, const ArcGeom* arc,
                                      DbPoint* on_arc, DbPoint* on_circle);
 std::int32_t geo_arc_arc_distance(const ArcGeom* a, const ArcGeom* b, DbPoint* on_a, DbPoint* on_b);
+// the same with direction flags: 1 a clockwise arc from start to end
+std::int32_t geo_arc_arc_distance_dir(const ArcGeom* a, int dir_a, const ArcGeom* b, int dir_b, DbPoint* on_a,
+                                      DbPoint* on_b);
 // a round tool of diameter w, or a w by h rectangle (polygonal) at (tx, ty)
 std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int polygonal, std::int32_t w,
                                           std::int32_t h, std::int32_t tx, std::int32_t ty, DbPoint* nearest);
@@ -829,6 +832,49 @@ std::int32_t feat_point_tool_end_distance(std::int32_t x, std::int32_t y, int po
 std::int32_t feat_point_stroke_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
                                         std::int32_t x1, std::int32_t y1, int polygonal, std::int32_t w,
                                         std::int32_t h, DbPoint* nearest);
+// NC features, closed point arrays and features drawn with apertures
+// (model/distances_feat.cpp). A point array of n edges holds n + 1 points.
+std::int32_t geo_point_ncloc_distance(std::int32_t x, std::int32_t y, NcLoc* loc);
+// 1 with the distance stored; 0 (nothing stored) for kinds 1, 3 and above 6
+int geo_point_ncpath_distance(std::int32_t x, std::int32_t y, NcLoc* loc, std::int32_t* distance);
+// negative strictly inside the closed array; 715000000 for n < 1
+std::int32_t geo_point_poly_points_distance(std::int32_t x, std::int32_t y, const DbPoint* points, int n,
+                                            DbPoint* nearest);
+// first point on the array, second on the segment; 0 for n < 1
+std::int32_t geo_segment_poly_points_distance(const DbPoint* points, int n, std::int32_t x0, std::int32_t y0,
+                                              std::int32_t x1, std::int32_t y1, DbPoint* on_poly,
+                                              DbPoint* on_segment);
+// two convex outlines placed at their offsets; 0 when they meet or one
+// holds the other's nearest point
+std::int32_t geo_poly_points_distance(const DbPoint* a, int na, DbPoint offset_a, const DbPoint* b, int nb,
+                                      DbPoint offset_b, DbPoint* on_a, DbPoint* on_b);
+std::int32_t feat_point_track_distance(std::int32_t x, std::int32_t y, ListHead* vertices, Aperture* aperture,
+                                       DbPoint* nearest);
+std::int32_t feat_box_stroke_distance(const Box* box, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                      std::int32_t y1, Aperture* aperture, DbPoint* on_box, DbPoint* on_stroke);
+// negative results count as 0
+std::int32_t feat_stroke_stroke_distance(std::int32_t ax0, std::int32_t ay0, std::int32_t ax1, std::int32_t ay1,
+                                         Aperture* a, std::int32_t bx0, std::int32_t by0, std::int32_t bx1,
+                                         std::int32_t by1, Aperture* b, DbPoint* on_a, DbPoint* on_b);
+// the ring of a circle (c, r) drawn with a round tool of width w; negative
+// when the box lies in the ring's hole
+std::int32_t feat_box_ring_distance(const Box* box, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                    std::int32_t w, DbPoint* on_box, DbPoint* on_ring);
+// a polyline drawn with a round tool of width w
+std::int32_t feat_box_line_distance(const Box* box, ListHead* vertices, std::int32_t w, DbPoint* on_box,
+                                    DbPoint* on_line);
+// a rectangle {minx, maxy, maxx, miny} grown by w / 2
+std::int32_t feat_box_rect_distance(const Box* box, const Box* rect, std::int32_t w, DbPoint* on_box,
+                                    DbPoint* on_rect);
+std::int32_t feat_box_item_list_distance(const Box* box, ListHead* items, DbPoint* on_box, DbPoint* on_item);
+// the aperture's outline Items flashed at (x, y); 715000000 without any
+std::int32_t feat_box_items_distance(const Box* box, Aperture* aperture, std::int32_t x, std::int32_t y,
+                                     DbPoint* on_box, DbPoint* on_item);
+std::int32_t feat_flash_stroke_distance(Aperture* flash, std::int32_t x, std::int32_t y, std::int32_t x0,
+                                        std::int32_t y0, std::int32_t x1, std::int32_t y1, Aperture* stroke,
+                                        DbPoint* on_flash, DbPoint* on_stroke);
+std::int32_t feat_point_rect_band_distance(std::int32_t x, std::int32_t y, std::int32_t x0, std::int32_t y0,
+                                           std::int32_t x1, std::int32_t y1, Aperture* aperture, DbPoint* nearest);
 
 // Grid index (model/grid_index.cpp): grids 0 and 1, levels 0..3 of
 // 1, 2 x 2, 4 x 4 and 8 x 8 cells over the extents given to grid_build.
@@ -1822,9 +1868,6 @@ int via_list_relink(ListHead* list, Via* via, Via* prev, Via* next);
 int via_list_unlink_at(ListHead* list, Via* via, Via* prev, Via* next);
 void via_free(Via* via);
 int via_swap_padstack(Via* via, Padstack** padstack);
-LayerIndexNode* itm_index_add(AppState* app, Item* item, void* owner);
-int itm_index_remove(AppState* app, Item* item);
-void* itm_index_owner(Item* item);
 int itm_index_relink(ListHead* head, LayerIndexNode* node, LayerIndexNode* prev, LayerIndexNode* next);
 int itm_index_unlink_at(ListHead* head, LayerIndexNode* node, LayerIndexNode* prev, LayerIndexNode* next);
 void itm_index_node_free(LayerIndexNode* node);
@@ -1834,3 +1877,269 @@ int lyr_bar_request_repaint(AppState* app);
 LayerRec* lyr_set_member_layer(void* member);
 LayerSet* lyr_set_put_type(LayerSet* set, int type);
 LayerSet* lyr_set_put_drill_layer(LayerSet* set, LayerRec* layer);
+
+// ==== Layer item index and the walks over everything on a layer
+// ==== (model/item_index.cpp, walk_items.cpp, walk_flash.cpp). A walk step
+// ==== answers 0 (delivered), 15 (finished; the cursor has been freed) or 2
+// ==== (no memory; nothing left allocated).
+struct EditTransform;
+struct ItemWalk;
+struct FlashWalk;
+struct FlashAllWalk;
+struct PadstackWalk;
+struct NcHitWalk;
+constexpr int kWalkDelivered = 0;
+constexpr int kWalkNoMemory = 2;
+constexpr int kWalkEnd = 15;
+constexpr int kWalkTextSize = 516;  // 515 characters and the terminator
+
+// One drawn element as a walk delivers it, mapped into board (or panel)
+// coordinates. The text's style stays the Item's own; the mapped angle and
+// flags are kept beside it.
+struct WalkDesc {
+    std::int32_t aperture;
+    std::uint32_t flags;
+    std::int32_t width;
+    std::uint8_t kind;
+    Box box;
+    std::int32_t id;
+    std::int32_t vertex_count;     // lines and polygons
+    Box rect;                      // rectangle {min x, max y, max x, min y}
+    DbPoint centre;                // circle and arc
+    DbPoint start, end;            // arc, counter-clockwise
+    DbPoint origin, point2;        // text
+    std::int32_t poly_flags, sense, subtype;
+    std::int32_t radius;
+    char text[kWalkTextSize];      // the shown text, cut to 515 characters
+    TextStyle* style;              // the Item's style (not owned)
+    double text_angle;             // degrees, 0 <= a < 360
+    std::uint8_t text_mirror;
+    std::uint8_t text_fitted;
+};
+// A flash: the pad, via or pin id as its tag.
+struct WalkFlash {
+    std::int32_t x, y;
+    std::int32_t aperture;
+    std::uint32_t tag;
+};
+struct WalkVertex {
+    std::int32_t x, y;
+    int type;
+};
+struct WalkPadstack {
+    std::int32_t x, y;
+    Padstack* padstack;
+};
+struct WalkNcHit {
+    std::int32_t x, y;
+    std::int32_t tool_size;
+    std::int32_t tool;
+};
+
+// The index: a sentinel node first, then one node per registered Item.
+ListHead* itm_index_new();
+int itm_index_init(ListHead* head);
+LayerIndexNode* itm_index_first(ListHead* head);
+LayerIndexNode* itm_index_last(ListHead* head);
+LayerIndexNode* itm_index_next(LayerIndexNode* node);
+Item* itm_index_item(LayerIndexNode* node);
+void* itm_index_node_owner(LayerIndexNode* node);
+// appends a node (journalled); returns the node before it
+LayerIndexNode* itm_index_append_node(AppState* app, ListHead* head, Item* item, void* owner);
+// registers the Item on the layer and stores its index_prev
+LayerIndexNode* itm_index_add(AppState* app, Item* item, LayerRec* layer, void* owner);
+int itm_index_remove(AppState* app, ListHead* head, LayerIndexNode* node);
+// takes a registered Item out of its layer's index
+int itm_unindex(AppState* app, Item* item);
+int itm_index_clear(AppState* app, ListHead* head);
+LayerIndexNode* itm_index_node(Item* item);
+void* itm_owner(Item* item);
+int itm_list_move_to_owner(AppState* app, ListHead* list, void* owner);
+int itm_list_move_indexed(AppState* app, ListHead* from, ListHead* to);
+int itm_list_move(AppState* app, ListHead* from, ListHead* to, int index);
+
+// Item walk starts: (state, layer, cursor out, description out).
+int walk_items_first(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_items_first_panel(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_items_first_panel_b(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_items_first_steps(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_items_first_one_step(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_items_first_in_box(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc, std::int32_t left,
+                            std::int32_t top, std::int32_t right, std::int32_t bottom);
+int walk_items_next(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+inline int walk_items_next_p1(AppState* app, ItemWalk* cursor, WalkDesc* desc)
+{
+    return walk_items_next(app, cursor, desc);
+}
+inline int walk_items_next_steps(AppState* app, ItemWalk* cursor, WalkDesc* desc)
+{
+    return walk_items_next(app, cursor, desc);
+}
+inline int walk_items_next_one_step(AppState* app, ItemWalk* cursor, WalkDesc* desc)
+{
+    return walk_items_next(app, cursor, desc);
+}
+inline int walk_items_next_in_box(AppState* app, ItemWalk* cursor, WalkDesc* desc)
+{
+    return walk_items_next(app, cursor, desc);
+}
+int walk_any_items_first(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_any_items_next(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+int walk_any_items_first_steps(AppState* app, LayerRec* layer, ItemWalk** cursor, WalkDesc* desc);
+int walk_any_items_next_steps(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+void walk_items_free(ItemWalk* cursor);
+Item* walk_items_current(ItemWalk* cursor);
+void* walk_items_node_owner(ItemWalk* cursor);
+void* walk_items_panel_symbol(ItemWalk* cursor);
+SymInst* walk_items_symbol_inst(ItemWalk* cursor);
+Component* walk_items_component(ItemWalk* cursor);
+int walk_desc_kind(const WalkDesc* desc);
+std::int32_t walk_desc_width(AppState* app, const WalkDesc* desc);
+Box* walk_desc_extents(Box* out, AppState* app, const WalkDesc* desc);
+// vertices of the current Item (and of the current fill sub-item), mapped
+int walk_item_vertex_first(ItemWalk* cursor, WalkVertex* out);
+int walk_item_vertex_next(ItemWalk* cursor, WalkVertex* out);
+inline int walk_item_vertex_first_b(ItemWalk* c, WalkVertex* out) { return walk_item_vertex_first(c, out); }
+inline int walk_item_vertex_next_b(ItemWalk* c, WalkVertex* out) { return walk_item_vertex_next(c, out); }
+int walk_poly_fill_line_first(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+int walk_poly_fill_line_next(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+int walk_poly_fill_poly_first(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+int walk_poly_fill_poly_next(AppState* app, ItemWalk* cursor, WalkDesc* desc);
+int walk_fill_item_vertex_first(ItemWalk* cursor, WalkVertex* out);
+int walk_fill_item_vertex_next(ItemWalk* cursor, WalkVertex* out);
+int walk_poly_fill_pad_first(AppState* app, ItemWalk* cursor, WalkFlash* out);
+int walk_poly_fill_pad_next(AppState* app, ItemWalk* cursor, WalkFlash* out);
+ListHead* walk_item_vertices_copy(ItemWalk* cursor);
+inline ListHead* walk_item_vertices_copy_b(ItemWalk* cursor) { return walk_item_vertices_copy(cursor); }
+ListHead* walk_fill_item_vertices_copy(ItemWalk* cursor);
+// a polygon Item in the list from the walk's current polygon, mapped
+Item* walk_poly_to_item(AppState* app, const DrawAttr* attr, ItemWalk* cursor, ListHead* list);
+ListHead* walk_poly_to_new_list(AppState* app, const DrawAttr* attr, ItemWalk* cursor);
+// every Item (new list) and every flash (new pad list) of every layer as the
+// panel step walks deliver them
+ListHead* pnl_flatten_items(AppState* app);
+ListHead* pnl_flatten_flashes(AppState* app);
+inline ListHead* walk_fill_item_vertices_copy_b(ItemWalk* cursor) { return walk_fill_item_vertices_copy(cursor); }
+
+// Flash walks: (state, layer, cursor out, output out).
+int walk_flash_first(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_flash_first_panel(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_flash_first_steps(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_flash_first_one_step(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_flash_first_in_box(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out, std::int32_t left,
+                            std::int32_t top, std::int32_t right, std::int32_t bottom);
+int walk_flash_next(AppState* app, FlashWalk* cursor, WalkFlash* out);
+inline int walk_flash_next_p1(AppState* app, FlashWalk* c, WalkFlash* out) { return walk_flash_next(app, c, out); }
+inline int walk_flash_next_steps(AppState* app, FlashWalk* c, WalkFlash* out) { return walk_flash_next(app, c, out); }
+inline int walk_flash_next_one_step(AppState* app, FlashWalk* c, WalkFlash* out)
+{
+    return walk_flash_next(app, c, out);
+}
+inline int walk_flash_next_in_box(AppState* app, FlashWalk* c, WalkFlash* out) { return walk_flash_next(app, c, out); }
+int walk_any_flash_first(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_any_flash_next(AppState* app, FlashWalk* cursor, WalkFlash* out);
+int walk_any_flash_first_steps(AppState* app, LayerRec* layer, FlashWalk** cursor, WalkFlash* out);
+int walk_any_flash_next_steps(AppState* app, FlashWalk* cursor, WalkFlash* out);
+void walk_flash_free(FlashWalk* cursor);
+PadNode* walk_flash_pad(FlashWalk* cursor);
+CompPin* walk_flash_pin(FlashWalk* cursor);
+Component* walk_flash_component(FlashWalk* cursor);
+Via* walk_flash_via(FlashWalk* cursor);
+NetRec* walk_flash_net(FlashWalk* cursor);
+// flashes, then the fill pads of the layer's polygons
+int walk_flash_all_first(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_flash_all_first_panel(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_flash_all_first_steps(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_flash_all_first_one_step(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_flash_all_next(AppState* app, FlashAllWalk* cursor, WalkFlash* out);
+inline int walk_flash_all_next_panel(AppState* app, FlashAllWalk* c, WalkFlash* out)
+{
+    return walk_flash_all_next(app, c, out);
+}
+inline int walk_flash_all_next_steps(AppState* app, FlashAllWalk* c, WalkFlash* out)
+{
+    return walk_flash_all_next(app, c, out);
+}
+inline int walk_flash_all_next_one_step(AppState* app, FlashAllWalk* c, WalkFlash* out)
+{
+    return walk_flash_all_next(app, c, out);
+}
+int walk_any_flash_all_first(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_any_flash_all_next(AppState* app, FlashAllWalk* cursor, WalkFlash* out);
+int walk_any_flash_all_first_steps(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out);
+int walk_any_flash_all_next_steps(AppState* app, FlashAllWalk* cursor, WalkFlash* out);
+void walk_flash_all_free(FlashAllWalk* cursor);
+void* walk_flash_all_panel_symbol(FlashAllWalk* cursor);
+// every via and padstack pin with its padstack
+int walk_padstacks_first(AppState* app, PadstackWalk** cursor, WalkPadstack* out);
+int walk_padstacks_first_steps(AppState* app, PadstackWalk** cursor, WalkPadstack* out);
+int walk_padstacks_next(AppState* app, PadstackWalk* cursor, WalkPadstack* out);
+void walk_padstacks_free(PadstackWalk* cursor);
+NetRec* walk_padstack_net(PadstackWalk* cursor);
+Component* walk_padstack_component(PadstackWalk* cursor);
+// every drill hit of an NC layer
+int walk_nc_hits_first(AppState* app, LayerRec* layer, NcHitWalk** cursor, WalkNcHit* out);
+int walk_nc_hits_next(AppState* app, NcHitWalk* cursor, WalkNcHit* out);
+void walk_nc_hits_free(AppState* app, NcHitWalk* cursor);
+// The design's component and loose-via lists (Design words 5 and 29).
+ListHead* dsn_components(AppState* app);
+ListHead* dsn_vias(AppState* app);
+
+// ==== Copying, moving, rotating and comparing Items (model/items_copy.cpp).
+// Copies make new Items and vertex lists; a rectangle is copied as a line.
+// journalled copies of every Item
+int itm_list_copy(AppState* app, ListHead* from, ListHead* to);
+// no journal; texts are not copied; *to is made when null
+int itm_list_copy_plain(ListHead* from, ListHead** to);
+// no journal; a new list of everything but texts and filled polygons, moved
+// by (+dx, +dy)
+ListHead* itm_list_copy_offset_plain(ListHead* from, std::int32_t dx, std::int32_t dy);
+// journalled copy moved by (-dx, -dy); attr (when set) replaces the Item's
+Item* itm_copy_offset(AppState* app, Item* item, ListHead* to, const DrawAttr* attr, std::int32_t dx,
+                      std::int32_t dy, int index);
+// journalled copy mapped through the component's placement, then moved by
+// (-dx, -dy)
+Item* itm_copy_transform(AppState* app, Item* item, Component* placement, ListHead* to, const DrawAttr* attr,
+                         std::int32_t dx, std::int32_t dy, int index);
+// each Item copied and moved by (+dx, +dy)
+int itm_list_copy_offset(AppState* app, ListHead* from, ListHead* to, std::int32_t dx, std::int32_t dy);
+// a journalled copy mirrored by the edit engine (flag: about x, else y)
+ListHead* itm_list_copy_mirrored(AppState* app, ListHead* list, int flag);
+ListHead* geo_vertex_list_copy(ListHead* list);
+ListHead* geo_vertex_list_copy_offset(ListHead* list, std::int32_t dx, std::int32_t dy);
+ListHead* geo_vertex_list_copy_placed(ListHead* list, Component* placement, std::int32_t dx, std::int32_t dy);
+ListHead* geo_vertex_list_copy_transformed(ListHead* list, std::int32_t dx, std::int32_t dy, std::int32_t cx,
+                                           std::int32_t cy, double angle, int mirror);
+int vtx_list_move_by(ListHead* list, std::int32_t dx, std::int32_t dy);
+// moves every Item to the end of the other list, without journal
+int itm_list_splice(ListHead* from, ListHead* to);
+// the same, recording each moved Item as created
+int itm_list_splice_undo(AppState* app, ListHead* from, ListHead* to);
+// rotation about (cx, cy) in degrees, in place; boxes are left as they were
+int itm_vertices_rotate(ListHead* list, std::int32_t cx, std::int32_t cy, double angle);
+// 0 for a rectangle, a text or a filled polygon
+int itm_rotate(Item* item, std::int32_t cx, std::int32_t cy, double angle);
+int itm_rotate_with_text(AppState* app, Item* item, std::int32_t cx, std::int32_t cy, double angle);
+// 0 when some Item could not be turned (the others are)
+int itm_list_rotate(ListHead* list, std::int32_t cx, std::int32_t cy, double angle);
+int itm_list_rotate_with_text(AppState* app, ListHead* list, std::int32_t cx, std::int32_t cy, double angle);
+int vtx_list_equal(ListHead* a, ListHead* b);
+// 1 equal, 0 not, 2 no memory
+int itm_list_equal_sets(ListHead* a, ListHead* b);
+int itm_rect_equal(Item* a, Item* b);
+int itm_circle_equal(Item* a, Item* b);
+int itm_arc_equal(Item* a, Item* b);
+int attr_flags_width_equal(const DrawAttr* a, const DrawAttr* b);
+int itm_list_has_negative(ListHead* list);
+int itm_label_point(Item* item, DbPoint* out);
+// the four corners of the band of half-width d around the segment; 0 for a
+// segment of zero length
+int geo_segment_rect_corners(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t d,
+                             DbPoint out[4]);
+// new vertex list: the ends, the band (mode other than 1) or the swept
+// rx by ry rectangle (mode 1)
+ListHead* geo_segment_outline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t rx,
+                              std::int32_t ry, int mode);
+// the design's stored outline (Design word 33), null when none
+ListHead* dsn_outline(AppState* app);
+int dsn_set_outline(AppState* app, ListHead* vertices);

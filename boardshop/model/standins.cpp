@@ -200,47 +200,6 @@ int cmp_set_attrs(Component*, ListHead*)
     return 0;
 }
 
-LayerIndexNode* itm_index_add(AppState*, Item*, void*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int itm_index_remove(AppState*, Item*)
-{
-    STANDIN();
-    return 0;
-}
-
-void* itm_index_owner(Item*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int itm_index_relink(ListHead*, LayerIndexNode*, LayerIndexNode*, LayerIndexNode*)
-{
-    STANDIN();
-    return 0;
-}
-
-int itm_index_unlink_at(ListHead*, LayerIndexNode*, LayerIndexNode*, LayerIndexNode*)
-{
-    STANDIN();
-    return 0;
-}
-
-void itm_index_node_free(LayerIndexNode*)
-{
-    STANDIN();
-}
-
-int itm_index_free(ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
 int lyr_bar_request_repaint(AppState*)
 {
     STANDIN();

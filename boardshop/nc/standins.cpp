@@ -192,3 +192,17 @@ int nc_tbl_number(NcToolTable*)
     STANDIN();
     return 0;
 }
+
+NcPath* nc_path_next_panel(ListHead*, NcPath*) { STANDIN(); return nullptr; }
+NcPath* nc_path_next_pcb(ListHead*, NcPath*) { STANDIN(); return nullptr; }
+int nc_path_kind(NcPath*) { STANDIN(); return 0; }
+int nc_path_tool(NcPath*) { STANDIN(); return 0; }
+NcLoc* nc_path_first_loc(NcPath*) { STANDIN(); return nullptr; }
+NcLoc* nc_loc_next(NcLoc*) { STANDIN(); return nullptr; }
+std::int64_t nc_loc_xy(NcLoc*) { STANDIN(); return 0; }
+std::int32_t nc_layer_tool_size(LayerRec*, int) { STANDIN(); return 0; }
+int nc_path_delete(AppState*, LayerRec*, ListHead*, NcPath**) { STANDIN(); return 0; }
+NcPath* nc_path_next(ListHead*, NcPath*) { STANDIN(); return nullptr; }
+int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
+NcLoc* nc_loc_next_real(NcLoc*) { STANDIN(); return nullptr; }
+int nc_arc_points(NcLoc*, DbPoint*, DbPoint*, DbPoint*) { STANDIN(); return 0; }

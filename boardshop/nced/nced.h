@@ -280,3 +280,7 @@ int mc_set_nc_plated_add_drill(AppState* app, NcEditorState* nc, int a1);
 // The NC editor as the data model asks about it.
 int nc_editor_on_panel(AppState* app);
 int nc_tool_select_table(AppState* app, void* selection, int number);
+
+// applies edit operation op to an NC path with the session's edit
+// transformation; operation 3 returns a transformed copy
+NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op);

@@ -330,3 +330,5 @@ int nc_tool_select_table(AppState*, void*, int)
     STANDIN();
     return 0;
 }
+
+NcPath* nced_path_edit(AppState*, LayerRec*, NcPath*, int) { STANDIN(); return nullptr; }

@@ -366,3 +366,42 @@ int rst_stamp_fill_disc(RasterStamp* stamp, int mode);
 int rst_stamp_fill_all(RasterStamp* stamp, int first_row, int last_row, int first_col, int last_col);
 // the outline Items scan-converted over the box; 0 on success
 int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);
+// The panel model as the data model's walks read it: its symbol entries and
+// placed symbol instances, its step images and the design's place on it.
+struct DbPoint;
+struct LayerRec;
+struct SymInst;
+// the first entry of the panel-symbol list and the entry after one
+void* pnl_first_symbol(PanelModel* panel);
+void* pnl_symbol_next(void* entry);
+// 1 when the entry applies to the layer
+int pnl_symbol_on_layer(void* entry, LayerRec* layer);
+// the entry's layout Item list and its second Item list
+ListHead* pnl_symbol_items(PanelModel* panel, void* entry);
+ListHead* pnl_symbol_items_b(void* entry);
+// the first placed symbol instance (each links to the next)
+SymInst* pnl_first_symbol_inst(PanelModel* panel);
+StepImage* pnl_image_next(StepImage* image);
+// maps a point through the image's placement
+int pnl_image_apply(StepImage* image, DbPoint* point);
+DbPoint pnl_image_offset(StepImage* image);
+double pnl_image_angle(StepImage* image);
+// the design's origin on the panel
+DbPoint pnl_design_origin(PanelModel* panel);
+// Polygon Items and their fills as the data model's copies use them.
+struct DrawAttr;
+struct Item;
+struct PolyFillSettings;
+// adds a polygon Item from the vertex list to the list (journalled) after
+// testing the list; frees it and returns 0 when the test fails
+int poly_add_checked(AppState* app, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int flag);
+// the same without journal and test
+int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense);
+// a copy of a fill-settings record (null for null)
+int fill_settings_dup(PolyFillSettings** out, PolyFillSettings* settings);
+// 1 when the point lies inside the polygon's outline and in no void
+int poly_point_in_item(std::int32_t x, std::int32_t y, Item* polygon);
+// the panel's refresh after the design outline changed
+int pnl_outline_changed(PanelModel* panel);
+// fills a polygon Item again from its fill settings
+int poly_fill_from_settings(AppState* app, Item* polygon);

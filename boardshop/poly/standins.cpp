@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "poly/poly.h"
+#include "model/model.h"
 
 #include "plat/standin.h"
 
@@ -197,3 +198,26 @@ void rst_stamp_free(RasterStamp**) { STANDIN(); }
 int rst_stamp_fill_disc(RasterStamp*, int) { STANDIN(); return 2; }
 int rst_stamp_fill_all(RasterStamp*, int, int, int, int) { STANDIN(); return 1; }
 int rst_stamp_fill_items(RasterCtx*, RasterStamp*, ListHead*, const Box*, int) { STANDIN(); return 1; }
+void* pnl_first_symbol(PanelModel*) { STANDIN(); return nullptr; }
+void* pnl_symbol_next(void*) { STANDIN(); return nullptr; }
+int pnl_symbol_on_layer(void*, LayerRec*) { STANDIN(); return 0; }
+ListHead* pnl_symbol_items(PanelModel*, void*) { STANDIN(); return nullptr; }
+ListHead* pnl_symbol_items_b(void*) { STANDIN(); return nullptr; }
+SymInst* pnl_first_symbol_inst(PanelModel*) { STANDIN(); return nullptr; }
+StepImage* pnl_image_next(StepImage*) { STANDIN(); return nullptr; }
+int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }
+DbPoint pnl_image_offset(StepImage*) { STANDIN(); return DbPoint{0, 0}; }
+double pnl_image_angle(StepImage*) { STANDIN(); return 0; }
+DbPoint pnl_design_origin(PanelModel*) { STANDIN(); return DbPoint{0, 0}; }
+int poly_add_checked(AppState*, ListHead*, ListHead*, const DrawAttr*, int, int) { STANDIN(); return 0; }
+int poly_void_append(ListHead*, ListHead*, const DrawAttr*, int) { STANDIN(); return 0; }
+int fill_settings_dup(PolyFillSettings** out, PolyFillSettings*)
+{
+    STANDIN();
+    if (out)
+        *out = nullptr;
+    return 0;
+}
+int poly_point_in_item(std::int32_t, std::int32_t, Item*) { STANDIN(); return 0; }
+int pnl_outline_changed(PanelModel*) { STANDIN(); return 0; }
+int poly_fill_from_settings(AppState*, Item*) { STANDIN(); return 0; }
