@@ -134,3 +134,10 @@ std::int32_t apt_table_entry_max_dimension(ApertureTable*, int)
     return 0;
 }
 CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }
+const char* apt_dcode_text(AppState*, int, int) { STANDIN(); return nullptr; }
+int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t, double, const char*, ListHead*)
+{
+    STANDIN();
+    return -1;
+}
+int apt_table_entry_is_smd(ApertureTable*, int) { STANDIN(); return 0; }

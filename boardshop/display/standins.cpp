@@ -422,3 +422,13 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     STANDIN();
     return 0;
 }
+int sym_inst_highlight(SymInst*) { STANDIN(); return 0; }
+int sym_inst_unhighlight(SymInst*) { STANDIN(); return 0; }
+int sym_drill_seq_highlight(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_unhighlight(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_is_highlighted(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_ends(SymDrillSeq*, std::int32_t*, std::int32_t*) { STANDIN(); return 0; }
+int sym_drill_hit_highlight(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_unhighlight(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }

@@ -185,3 +185,4 @@ void poly_fill_settings_free(PolyFillSettings*)
 {
     STANDIN();
 }
+int pnl_image_highlight(StepImage*, int) { STANDIN(); return 0; }
