@@ -290,4 +290,129 @@ TEST(ModelComponents, CentroidLayerFlashesAtTheTruncatedCentre)
     undo_pop_recording();
 }
 
+TEST(ModelComponents, PlacementTurnsAboutTheAnchor)
+{
+    CmptFootprint f("ANCHOR");
+    f.fp.anchor_x = 10;
+    f.fp.anchor_y = 20;
+    Component c{};
+    c.footprint = &f.fp;
+    c.x = 100;
+    c.y = 100;
+    c.rotation = 90.0;
+    struct Case {
+        const char* what;
+        int mirror;
+        DbPoint in, out;
+    };
+    const Case cases[] = {
+        {"turned", 0, {15, 20}, {100, 105}},
+        {"mirror 1 negates y first", 1, {10, 23}, {103, 100}},
+        {"mirror 2 negates x first", 2, {15, 20}, {100, 95}},
+    };
+    for (const Case& k : cases) {
+        c.mirror = k.mirror;
+        DbPoint got = cmp_place_point(&c, k.in);
+        EXPECT_EQ(got.x, k.out.x) << k.what;
+        EXPECT_EQ(got.y, k.out.y) << k.what;
+    }
+    c.mirror = 0;
+    c.rotation = 0.0;
+    Box box;
+    cmp_pins_extents(&box, nullptr, &c);
+    EXPECT_GT(box.minx, box.maxx);  // no pins, no graphics: the empty box
+    DrawAttr attr{nullptr, 0, 0, 0};
+    Item* item = itm_circle_new(20, 20, 10, &attr);  // box 10..30 about the anchor
+    ASSERT_EQ(cmp_item_box_placed(nullptr, &c, item, &box), 1);
+    EXPECT_EQ(box.minx, 100);
+    EXPECT_EQ(box.maxx, 120);
+    EXPECT_EQ(box.miny, 90);
+    EXPECT_EQ(box.maxy, 110);
+    c.rotation = 45.0;
+    ASSERT_EQ(cmp_item_box_placed(nullptr, &c, item, &box), 1);
+    // all four corners turned: the box of a square's diagonal
+    EXPECT_EQ(box.maxy - box.miny, 28);
+    EXPECT_EQ(box.maxx - box.minx, 28);
+    EXPECT_EQ(cmp_item_box_placed(nullptr, nullptr, item, &box), 0);
+    itm_free(item);
+}
+
+TEST(ModelComponents, CopyTakesPinsPadsAttributesButNoStrings)
+{
+    AppState* s = model_test::journal_state("ModelCmpCopy");
+    undo_set_recording(0);
+    LayerRec* top = lyr_find(s->current_list, 0);
+    CmptFootprint f("COPY");
+    cmpt_add_pins(f.fp.pins, {"1", "2"});
+    Component* c = cmp_new(s, &f.fp, 5, 6, 0.0, 0, f.fp.pins, nullptr);
+    cmp_set_refdes(c, "R1");
+    c->group = 4;
+    pad_new_unjournalled(c->pads, 1, 2, top, 7);
+    att_add(c->attributes, "", "k", "v");
+    Component* d = cmp_copy(s, c);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(f.fp.use_count, 2);
+    EXPECT_EQ(cmpt_names(d->pins), "1;2;");
+    EXPECT_NE(d->pins->first, c->pins->first);
+    EXPECT_EQ(d->group, 4);
+    EXPECT_EQ(d->refdes, nullptr);
+    ASSERT_NE(pad_first(d->pads), nullptr);
+    EXPECT_EQ(pad_first(d->pads)->dcode, 7);
+    EXPECT_STREQ(att_value(att_first(d->attributes)), "v");
+    cmp_free_unjournalled(s, c);
+    cmp_free_unjournalled(s, d);
+    EXPECT_EQ(f.fp.use_count, 0);
+}
+
+TEST(ModelComponents, UnsharingGivesOwnPadCopies)
+{
+    AppState* s = model_test::journal_state("ModelCmpUnshare");
+    undo_set_recording(0);
+    LayerRec* top = lyr_find(s->current_list, 0);
+    CmptFootprint f("SH", 1);
+    pad_new_unjournalled(f.fp.pads, 3, 4, top, 9);
+    Component* c = cmp_new(s, &f.fp, 0, 0, 0.0, 0, nullptr, nullptr);
+    EXPECT_EQ(cmp_has_own_pads(c), 0);
+    EXPECT_EQ(cmp_pads(c), f.fp.pads);
+    ASSERT_EQ(cmp_unshare_pads(s, c), 1);
+    EXPECT_EQ(cmp_has_own_pads(c), 1);
+    EXPECT_EQ(cmp_pads(c), c->pads);
+    PadNode* own = pad_first(c->pads);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, pad_first(f.fp.pads));
+    EXPECT_EQ(own->x, 3);
+    EXPECT_EQ(own->layer_ref, nullptr);  // not registered on the layer
+    cmp_free_unjournalled(s, c);
+}
+
+TEST(ModelPins, ChangeRecordUndoesPadstackDcodeAndNumber)
+{
+    AppState* s = model_test::journal_state("ModelPinChange");
+    ListHead list{};
+    Padstack ps;
+    pst_init(&ps);
+    undo_push_recording(0);
+    CompPin* pin = pin_create(s, &list, nullptr, 0, 0, 1, 8, 1, "A1");
+    undo_pop_recording();
+    pin->pin_id = 4;
+    undo_begin_step(s);
+    ASSERT_EQ(pin_record_change(s, &list, pin), 1);
+    pin_set_padstack(pin, &ps);
+    pin->pin_id = 9;
+    undo_replay_back(s);
+    EXPECT_EQ(pin->padstack, nullptr);
+    EXPECT_EQ(pin->smt_dcode, 8);
+    EXPECT_EQ(pin->pin_id, 4);
+    undo_replay_forward(s);
+    EXPECT_EQ(pin->padstack, &ps);
+    EXPECT_EQ(pin->smt_dcode, -1);
+    EXPECT_EQ(pin->pin_id, 9);
+    undo_clear_all(s);
+    undo_pop_recording();
+    undo_push_recording(0);
+    pin_delete(s, &list, pin);
+    undo_pop_recording();
+    pst_release(&ps);
+}
+
 }  // namespace
