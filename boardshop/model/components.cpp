@@ -529,7 +529,13 @@ int cmp_refresh_placed_pads(AppState* app, FootprintDef* footprint)
         if (c->footprint != footprint || !shared(c) || !cmp_has_own_pads(c))
             continue;
         cmp_unshare_pads(app, c);
-        int mode = c->rotation != 0.0 ? 5 : c->mirror ? 7 : 6;
+        int mode = 0;
+        if (c->rotation != 0.0)
+            mode = 5;
+        else if (c->mirror)
+            mode = 7;
+        else if (app->session && app->session->alt_drawing == 1)
+            mode = 6;
         for (PadNode* p = pad_first(c->pads); p; p = pad_next(p))
             draw_pad(app, p, mode);
     }

@@ -172,6 +172,106 @@ ItemRef* ref_make_via_on_layer_to(ListHead* to, ListHead* list, Via* via, LayerR
 }
 ItemRef* ref_make_marker_to(ListHead* to) { return ref_append_new(to, ref_make_marker()); }
 ItemRef* ref_make_comp_pad_to(ListHead* to, Component* c, PadNode* pad) { return ref_append_new(to, ref_make_comp_pad(c, pad)); }
+ItemRef* ref_make_footprint_pin_to(ListHead* to, FootprintDef* footprint, CompPin* pin)
+{
+    return ref_append_new(to, ref_make_footprint_pin(footprint, pin));
+}
+ItemRef* ref_make_net_to(ListHead* to, NetRec* net)
+{
+    return ref_append_new(to, ref_make_net(net));
+}
+ItemRef* ref_make_net_item_to(ListHead* to, NetRec* net, Item* item)
+{
+    return ref_append_new(to, ref_make_net_item(net, item));
+}
+ItemRef* ref_make_net_member_to(ListHead* to, NetRec* net, void* member)
+{
+    return ref_append_new(to, ref_make_net_member(net, member));
+}
+ItemRef* ref_make_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_vertex(list, item, vertex));
+}
+ItemRef* ref_make_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end)
+{
+    return ref_append_new(to, ref_make_segment(list, item, start, end));
+}
+ItemRef* ref_make_comp_refdes_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_refdes(component, item));
+}
+ItemRef* ref_make_comp_device_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_device(component, item));
+}
+ItemRef* ref_make_comp_graphic_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_graphic(component, item));
+}
+ItemRef* ref_make_poly_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_poly_vertex(list, item, vertex));
+}
+ItemRef* ref_make_poly_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end)
+{
+    return ref_append_new(to, ref_make_poly_segment(list, item, start, end));
+}
+ItemRef* ref_make_void_vertex_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_void_vertex(list, item, hole, vertex));
+}
+ItemRef* ref_make_void_segment_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* start)
+{
+    return ref_append_new(to, ref_make_void_segment(list, item, hole, start));
+}
+ItemRef* ref_make_void_whole_to(ListHead* to, ListHead* list, Item* item, Item* hole)
+{
+    return ref_append_new(to, ref_make_void_whole(list, item, hole));
+}
+ItemRef* ref_make_align_pin_to(ListHead* to, AlignPin* pin)
+{
+    return ref_append_new(to, ref_make_align_pin(pin));
+}
+ItemRef* ref_make_test_point_to(ListHead* to, void* point, NetRec* net)
+{
+    return ref_append_new(to, ref_make_test_point(point, net));
+}
+ItemRef* ref_make_fixture_obj_to(ListHead* to, void* object, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_obj(object, fixture));
+}
+ItemRef* ref_make_fixture_point_to(ListHead* to, void* point, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_point(point, fixture));
+}
+ItemRef* ref_make_fixture_obj2_to(ListHead* to, void* object, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_obj2(object, fixture));
+}
+ItemRef* ref_make_nc_path_to(ListHead* to, LayerRec* layer, NcPath* path)
+{
+    return ref_append_new(to, ref_make_nc_path(layer, path));
+}
+ItemRef* ref_make_nc_vertex_to(ListHead* to, LayerRec* layer, NcPath* path, NcLoc* location)
+{
+    return ref_append_new(to, ref_make_nc_vertex(layer, path, location));
+}
+ItemRef* ref_make_symbol_to(ListHead* to, ListHead* list, SymInst* instance)
+{
+    return ref_append_new(to, ref_make_symbol(list, instance));
+}
+ItemRef* ref_make_drill_seq_to(ListHead* to, ListHead* list, SymDrillSeq* sequence)
+{
+    return ref_append_new(to, ref_make_drill_seq(list, sequence));
+}
+ItemRef* ref_make_drill_hit_to(ListHead* to, ListHead* list, SymDrillHit* hit)
+{
+    return ref_append_new(to, ref_make_drill_hit(list, hit));
+}
+ItemRef* ref_make_step_image_to(ListHead* to, ListHead* list, StepImage* image)
+{
+    return ref_append_new(to, ref_make_step_image(list, image));
+}
 
 // Lists.
 ItemRef* ref_list_append(ListHead* list, ItemRef* ref)

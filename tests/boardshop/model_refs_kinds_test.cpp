@@ -104,4 +104,23 @@ TEST(ModelRefKinds, PadIsSurfaceMountWhereAPadstackUsesTheLayer)
     pst_reset_all(s->padstack_tables[0]);
 }
 
+TEST(ModelRefKinds, AppendingTwinsAppendOrRelease)
+{
+    ListHead list{};
+    RefkOpaque path;
+    auto* nc = reinterpret_cast<NcPath*>(&path);
+    ItemRef* a = ref_make_nc_path_to(&list, nullptr, nc);
+    ItemRef* b = ref_make_step_image_to(&list, &list, nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, 45);
+    EXPECT_EQ(ref_nc_path(a), nc);
+    EXPECT_EQ(b->kind, 58);
+    EXPECT_EQ(ref_list_count(&list), 2);
+    EXPECT_EQ(ref_make_marker_to(nullptr), nullptr);  // released, not lost
+    ItemRef* reused = ref_alloc();
+    EXPECT_EQ(reused->kind, 0);
+    ref_release(reused);
+    ref_release_list(&list);
+}
+
 }  // namespace
