@@ -184,7 +184,7 @@ void random_edit(AppState* s, EditorData& d, ListHead* layers, std::mt19937& rng
                                   g_undo_fp.pins, nullptr);
         DrawAttr a{layer, -1, 0, 5};
         itm_list_append_undo(s, c->graphics, itm_circle_new(pick(100), pick(100), 1 + pick(50), &a));
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "U%d", pick(100));
         cmp_set_refdes(c, name);
         att_add(c->attributes, "", "Value", name);
