@@ -57,6 +57,13 @@ int apt_current_dcode(AppState* app);
 int apt_dcode_of_index(int index);
 // the table index of a D-code number
 int apt_index_of_dcode(int dcode);
+// 1 when the entry's aperture counts as a surface-mount pad shape
+int apt_table_entry_is_smd(ApertureTable* table, int index);
+// the text naming a D-code as the table shows it, cut to the length
+const char* apt_dcode_text(AppState* app, int index, int length);
+// an aperture with these parameters, added when missing; -1 when full
+int apt_table_find_or_add_shape(ApertureTable* table, int type, std::int32_t size_x, std::int32_t size_y,
+                                double angle, const char* cap_name, ListHead* caps);
 // current in both drawing-attribute records; widths to -1
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none

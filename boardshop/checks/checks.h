@@ -308,6 +308,7 @@ int mc_solder_bridge_layer(AppState* app, int a1, int a2);
 
 struct LayerRec;
 struct PadNode;
+struct CompPin;
 // Net records as the data model and its journal reach them.
 NetRec* net_first(AppState* app);
 NetRec* net_next(NetRec* net);
@@ -321,3 +322,10 @@ void net_free(AppState* app, NetRec* net);
 int net_swap_name(NetRec* net, char** name);
 int net_set_list(NetRec* net, int kind, ListHead* list);
 int net_set_attrs(NetRec* net, ListHead* list);
+// A net's via list; a pin taken out of its net (placed components).
+ListHead* net_vias(NetRec* net);
+int net_remove_pin(AppState* app, NetRec* net, CompPin* pin);
+// Bit 7 of a net's flag byte: highlight and written mark.
+int net_mark(NetRec* net);
+int net_unmark(NetRec* net);
+int net_is_marked(NetRec* net);

@@ -312,6 +312,19 @@ int sym_drill_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, Sy
 int sym_drill_hit_unlink_at(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
 int sym_drill_hit_swap(SymDrillHit* hit, SymDrillHit* copy);
 void sym_drill_hit_free(SymDrillHit* hit);
+// Highlighting of placed symbols and symbol drills; a drill sequence's first
+// and last drill points and a hit's location (x, y pairs).
+struct SymInst;
+int sym_inst_highlight(SymInst* inst);
+int sym_inst_unhighlight(SymInst* inst);
+int sym_drill_seq_highlight(SymDrillSeq* seq);
+int sym_drill_seq_unhighlight(SymDrillSeq* seq);
+int sym_drill_seq_is_highlighted(SymDrillSeq* seq);
+int sym_drill_seq_ends(SymDrillSeq* seq, std::int32_t* first, std::int32_t* last);
+int sym_drill_hit_highlight(SymDrillHit* hit);
+int sym_drill_hit_unhighlight(SymDrillHit* hit);
+int sym_drill_hit_is_highlighted(SymDrillHit* hit);
+int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy);
 ListHead* sym_doc_items(AppState* app);
 ListHead* sym_doc_pads(AppState* app);
 int sym_docs_use_layer(AppState* app, LayerRec* layer);

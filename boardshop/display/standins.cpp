@@ -433,3 +433,13 @@ double tstyle_angle(TextStyle*) { STANDIN(); return 0; }
 int tstyle_mirror(TextStyle*) { STANDIN(); return 0; }
 int tstyle_fitted(TextStyle*) { STANDIN(); return 0; }
 TextStyle* tstyle_set_angle(TextStyle*, double) { STANDIN(); return nullptr; }
+int sym_inst_highlight(SymInst*) { STANDIN(); return 0; }
+int sym_inst_unhighlight(SymInst*) { STANDIN(); return 0; }
+int sym_drill_seq_highlight(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_unhighlight(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_is_highlighted(SymDrillSeq*) { STANDIN(); return 0; }
+int sym_drill_seq_ends(SymDrillSeq*, std::int32_t*, std::int32_t*) { STANDIN(); return 0; }
+int sym_drill_hit_highlight(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_unhighlight(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
+int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }

@@ -364,6 +364,8 @@ void app_session_reset(AppState* state)
     s->select_mode = 1;
     s->saved_select_mode = 1;
     s->ctrl_mode = 0;
+    s->current_padstack = nullptr;
+    s->alt_drawing = 0;
     s->kind_masks[0] = 2015;
     s->kind_masks[1] = 1023;
     s->angles[0] = 90.0;

@@ -17,6 +17,16 @@ ListHead* dsn_attr_list(AppState* state, int word)
     return static_cast<ListHead*>(state->design->words[word]);
 }
 
+ListHead* dsn_component_list(AppState* state)
+{
+    return state && state->design ? static_cast<ListHead*>(state->design->words[5]) : nullptr;
+}
+
+ListHead* dsn_via_list(AppState* state)
+{
+    return state && state->design ? static_cast<ListHead*>(state->design->words[30]) : nullptr;
+}
+
 std::int32_t dsn_counter(AppState* state, int word)
 {
     if (!state || !state->design || word < kDsnItemIdCounter || word > kDsnPinCounter)

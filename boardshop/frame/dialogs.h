@@ -23,6 +23,8 @@ struct AppState;
 // Templates of these services (boardshop/res/), registered by
 // app_register_templates.
 void res_register_service_templates();
+// the data model's padstack list
+void res_register_padstack_templates();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

@@ -28,6 +28,7 @@ struct FontRec;           // stroke, shape or TrueType font
 struct NcDrillReportSettings;
 struct LayerRec;          // a layer of the design or of the Symbol editor
 struct PadstackTable;     // padstacks numbered 0..9999 and their tool table
+struct Padstack;
 
 // ---- sizes and codes ------------------------------------------------------
 constexpr int kPathSize = 261;          // a path and its NUL
@@ -240,6 +241,8 @@ struct SessionState {
     double angles[2];
     std::int32_t flags[3];              // view and feedback flags, 1 after the reset
     std::int32_t words[24];             // further view and feedback words, 0 after the reset
+    Padstack* current_padstack;         // the padstack list's choice, none after the reset
+    std::int32_t alt_drawing;           // 1: placed pads redraw in mode 6
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -374,6 +377,10 @@ void dsn_set_counter(AppState* state, int word, std::int32_t value);
 std::int32_t dsn_counter_next(AppState* state, int word);
 // the counter raised to at least the value (numbers read from a file)
 void dsn_counter_raise(AppState* state, int word, std::int32_t value);
+// The data model's design-wide lists: placed components (word 5) and the
+// loose vias (word 30).
+ListHead* dsn_component_list(AppState* state);
+ListHead* dsn_via_list(AppState* state);
 
 // ---- start-up, main window and shut-down ----------------------------------
 
@@ -812,6 +819,12 @@ void app_tab_spaces_set(AppState* state, int n);
 void app_mark_modified(AppState* state);
 void symdrill_reset(SymDrillSettings* settings);
 void app_sr_clear_table();
+// Step-and-repeat offsets of number n: the node after `after` (the first for
+// null) with its x and y in xy[0], xy[1]; null at the end.
+struct SrOffset;
+SrOffset* app_sr_next_offset(int n, std::int32_t* xy, SrOffset* after);
+// how many numbers 1..255 are in use
+int app_sr_count();
 ListHead* symlist_new(const char* name);
 // View, feedback and cursor.
 void view_window_resized(AppState* state, int width, int height);

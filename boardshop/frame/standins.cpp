@@ -128,6 +128,18 @@ void app_sr_clear_table()
     STANDIN();
 }
 
+SrOffset* app_sr_next_offset(int, std::int32_t*, SrOffset*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int app_sr_count()
+{
+    STANDIN();
+    return 0;
+}
+
 ListHead* symlist_new(const char*)
 {
     STANDIN();

@@ -13,8 +13,6 @@ namespace {
 
 // Design words of the component list (a {first, last} head) and of the
 // loose-via list (counted).
-constexpr int kDsnComponents = 5;
-constexpr int kDsnVias = 29;
 
 LayerIndexNode* node_new_or_die()
 {
@@ -31,16 +29,6 @@ ListHead* owner_items(AppState* app, void* owner)
 }
 
 }  // namespace
-
-ListHead* dsn_components(AppState* app)
-{
-    return app && app->design ? static_cast<ListHead*>(app->design->words[kDsnComponents]) : nullptr;
-}
-
-ListHead* dsn_vias(AppState* app)
-{
-    return app && app->design ? static_cast<ListHead*>(app->design->words[kDsnVias]) : nullptr;
-}
 
 ListHead* itm_index_new()
 {

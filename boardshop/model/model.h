@@ -128,14 +128,6 @@ void attr_lists_release();
 // empties the key and menu assignment lists, or releases them when never
 // filled
 void attr_lists_reset();
-// new placed component of the footprint at (x, y), journalled
-Component* cmp_create(AppState* app, ListHead* components,
-                      FootprintDef* footprint, std::int32_t x, std::int32_t y,
-                      int rotation, int side, int pins, int graphics);
-// unlinks a component and deletes its graphics, texts, pins and attributes
-int cmp_delete(AppState* app, ListHead* list, Component* component, int flag);
-// brings the components that use the footprint up to date
-int cmp_users_update(AppState* app, FootprintDef* footprint);
 // device dialog commands; the dialog procedure returns 0 after it
 int device_dialog_command(plat::HWND dialog, int id, plat::LPARAM lparam,
                           int code);
@@ -653,8 +645,6 @@ int lyr_type(LayerRec* layer);
 PadNode* pad_first(ListHead* list);
 // the pad list of the current editor
 ListHead* pad_list_of_editor(AppState* app, int* flag);
-// recomputes the in-use mark of every padstack
-int pst_mark_used_all(AppState* app);
 // clears the step-redo flag, greys item 301 unless redo is possible
 int redo_menu_step_off(AppState* app);
 // Padstack tables (model/padstacks.cpp): a chain of reusable records
@@ -729,9 +719,152 @@ ListHead* pst_attributes(Padstack* padstack);
 // "%-4d %s" (number, name); stores the number in *entry
 int pst_list_line(char* line, int line_size, Padstack* padstack, int* entry, int number);
 
-// Where references lie (model/refs_place.cpp).
-// a footprint point mapped into place: mirror, rotation, then offset
+// ==== Padstacks in the design, placed components, pins and the centroid
+// ==== layer (model/padstacks_use.cpp, pst_list_dialog.cpp, components.cpp,
+// ==== pins.cpp, centroid.cpp).
+struct SrOffset;
+// in_use set on every padstack a via or a padstack pin of the design uses
+int pst_mark_used_all(AppState* app);
+// clears the padstacks with D-codes that nothing uses
+int pst_remove_unused(AppState* app);
+// named after its D-code text on the first Top layer, else the first layer
+// that gives one; at most 15 characters
+int pst_name_from_dcode(AppState* app, Padstack* padstack);
+// the layer with that number is created when missing
+int pst_set_layer_dcode_nth(AppState* app, int index, int layer_number, int dcode);
+// a D-code number; nothing for one outside the aperture table
+int pst_set_layer_dcode_code(AppState* app, int index, int layer_number, int dcode_number);
+// an equal padstack of the design's table, else a free record; null when full
+Padstack* pst_find_or_add_from_via(AppState* app, Via* via);
+Padstack* pst_find_or_add_without_layer(AppState* app, Padstack* padstack, LayerRec* layer);
+// 1 for a through padstack or a layer of its blind or buried set
+int pst_spans_layer(AppState* app, Padstack* padstack, LayerRec* layer);
+int pst_spans_top(AppState* app, Padstack* padstack);
+int pst_spans_bottom(AppState* app, Padstack* padstack);
+LayerRec* pst_through_drill_layer(AppState* app);
+// the drill layer of the layer's blind or buried set, unless the through one
+LayerRec* pst_span_drill_layer(AppState* app, LayerRec* layer);
+int pst_drill_layer_scan(AppState* app, int* blind, int* mcm, int* nc, LayerRec** drill_layer, LayerSet** mcm_set);
+// the current padstack becomes the table's record at the index
+int pst_select_current(AppState* app, int index);
+// opens the modeless padstack list; mode is the opening command
+plat::HWND pst_list_dialog(AppState* app, int mode);
+
+// Components. A component of a shared footprint reads the footprint's lists.
+// journalled; appended to the list when one is given
+Component* cmp_create(AppState* app, ListHead* list, FootprintDef* footprint, std::int32_t x, std::int32_t y,
+                      double rotation, int mirror, ListHead* pins, ListHead* graphics);
+// not journalled, in no list
+Component* cmp_new(AppState* app, FootprintDef* footprint, std::int32_t x, std::int32_t y, double rotation,
+                   int mirror, ListHead* pins, ListHead* graphics);
+Component* cmp_copy(AppState* app, Component* component);
+// journals the component and its lists (flag: unindex its Items); returns
+// the following component
+Component* cmp_delete(AppState* app, ListHead* list, Component* component, int flag);
+int cmp_list_delete_all(AppState* app, ListHead* list, int flag);
+int cmp_free_unjournalled(AppState* app, Component* component);
+// the design's components
+Component* cmp_first(AppState* app);
+Component* cmp_next(Component* component);
+FootprintDef* cmp_footprint(Component* component);
+int cmp_set_footprint(Component* component, FootprintDef* footprint);
+ListHead* cmp_attributes(Component* component);
+double cmp_rotation(Component* component);
+int cmp_mirror(Component* component);
+Component* cmp_set_mirror(Component* component, int mirror);
+int cmp_group(Component* component);
+Component* cmp_set_group(Component* component, int group);
+Box cmp_box(Component* component);
+Component* cmp_unhighlight(Component* component);
+int cmp_is_shared(Component* component);
+int cmp_has_own_pads(Component* component);
+int cmp_is_transformed(Component* component);
+// mirror code 0 or 3
+int cmp_is_top(Component* component);
+ListHead* cmp_pins(Component* component);
+ListHead* cmp_graphics(Component* component);
+ListHead* cmp_refdes_items(Component* component);
+ListHead* cmp_device_items(Component* component);
+ListHead* cmp_pads(Component* component);
+// "" for a shared footprint; null when there is none
+const char* cmp_refdes(Component* component);
+const char* cmp_device_name(Component* component);
+int cmp_set_refdes(Component* component, const char* text);
+int cmp_set_device_name(Component* component, const char* text);
+// case-sensitive
+Component* cmp_find_by_footprint(ListHead* list, const char* name);
+// ignoring case; an empty refdes never matches
+Component* cmp_find_by_refdes(ListHead* list, const char* text);
+int cmp_pin_index(Component* component, CompPin* pin);
+int cmp_pin_is_top(Component* component, CompPin* pin);
+// a footprint point mapped into place: about the anchor, mirror, rotation,
+// then the placement offset
 DbPoint cmp_place_point(Component* component, DbPoint point);
+// the own pins placed, else the own graphics; inverted when empty
+Box* cmp_pins_extents(Box* out, AppState* app, Component* component);
+int cmp_item_box_placed(AppState* app, Component* component, Item* item, Box* out);
+int cmp_unshare_pads(AppState* app, Component* component);
+int cmp_delete_own_pads(AppState* app, Component* component);
+int cmp_refresh_placed_pads(AppState* app, FootprintDef* footprint);
+int cmp_replace_graphics(AppState* app, Component* component, ListHead* source);
+int cmp_replace_graphics_all(AppState* app, FootprintDef* footprint);
+// brings the components that use the footprint up to date
+inline int cmp_users_update(AppState* app, FootprintDef* footprint)
+{
+    cmp_replace_graphics_all(app, footprint);
+    return cmp_refresh_placed_pads(app, footprint);
+}
+// the centroid layer; include_copies adds the step-and-repeat copies
+int cmp_centroid_layer(AppState* app, int include_copies);
+
+// Pins. Names keep at most 7 characters.
+ListHead* pin_list_new();
+// a null name takes the list's next free number; journalled
+CompPin* pin_create(AppState* app, ListHead* list, Padstack* padstack, std::int32_t x, std::int32_t y, int kind,
+                    int smt_dcode, int side, const char* name);
+// returns the next pin
+CompPin* pin_delete(AppState* app, ListHead* list, CompPin* pin);
+int pin_get(CompPin* pin, Padstack** padstack, DbPoint* location);
+int pin_kind(CompPin* pin);
+int pin_smt_side(CompPin* pin);
+CompPin* pin_set_side(CompPin* pin, int side);
+int pin_is_highlighted(CompPin* pin);
+CompPin* pin_highlight(CompPin* pin);
+CompPin* pin_unhighlight(CompPin* pin);
+int pin_set_name(CompPin* pin, const char* text);
+const char* pin_name(CompPin* pin);
+CompPin* pin_set_smt_dcode(CompPin* pin, int dcode);
+CompPin* pin_set_padstack(CompPin* pin, Padstack* padstack);
+// -1 none
+int pin_dcode_on_layer(CompPin* pin, LayerRec* layer);
+// on the layer's mirror partner for a mirrored component
+int pin_dcode_on_layer_placed(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
+LayerRec* pin_outer_layer(AppState* app, int mirrored, CompPin* pin);
+LayerRec* pin_smt_layer(AppState* app, Component* component, CompPin* pin);
+std::int32_t pin_assign_id(AppState* app, CompPin* pin);
+int pin_id_raise(AppState* app, std::int32_t id);
+int pin_id_reset(AppState* app);
+// null for id 0
+CompPin* pin_find_by_id(ListHead* list, std::int32_t id);
+CompPin* pin_find_by_id_in_design(AppState* app, std::int32_t id);
+// 0-based; null for a negative index
+CompPin* pin_nth(ListHead* list, int index);
+int pin_next_free_number(ListHead* list);
+
+// Services of other Parts these call (stand-ins until built).
+// copies every Item of a list into another, journalled
+int itm_list_copy(AppState* app, ListHead* from, ListHead* to);
+// layer sets
+LayerSet* lyr_set_find(LayerSetList* sets, int number);
+void* lyr_set_member_of(LayerSet* set, int layer_number);
+LayerSet* lyr_set_find_by_type_and_layer(LayerSetList* sets, int type, int layer_number);
+LayerSet* lyr_set_first_nonempty(LayerSetList* sets);
+LayerSet* lyr_set_next_nonempty(LayerSet* set);
+int lyr_set_type(LayerSet* set);
+LayerRec* lyr_set_drill(LayerSet* set);
+// ==== end of padstacks in the design, components, pins and centroid layer
+
+// Where references lie (model/refs_place.cpp).
 // pins and pads: their location (placed); (0, 0) for other kinds
 DbPoint ref_location(ItemRef* ref);
 // 1 and the object's box; 0 for a kind without extents
@@ -750,10 +883,6 @@ inline int pick_hit_point(AppState* app, std::int32_t x, std::int32_t y, std::in
 int pick_snap_cursor_to_ref(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
 // 1 when the referenced pin or pad counts as a surface-mount feature
 int ref_is_smd(AppState* app, LayerRec* layer, ItemRef* ref);
-// Pins (model/pins.cpp): the pin's D-code on a layer, -1 none
-int pin_dcode_on_layer(CompPin* pin, LayerRec* layer);
-// on the layer's mirror partner for a mirrored component
-int pin_dcode_on_layer_placed(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
 
 // Vias (model/vias.cpp): journalled creation and deletion in counted lists.
 // appends a new via; allocation failure ends the program
@@ -967,6 +1096,31 @@ ItemRef* ref_make_via_to(ListHead* to, ListHead* list, Via* via);
 ItemRef* ref_make_via_on_layer_to(ListHead* to, ListHead* list, Via* via, LayerRec* layer);
 ItemRef* ref_make_marker_to(ListHead* to);
 ItemRef* ref_make_comp_pad_to(ListHead* to, Component* component, PadNode* pad);
+ItemRef* ref_make_footprint_pin_to(ListHead* to, FootprintDef* footprint, CompPin* pin);
+ItemRef* ref_make_net_to(ListHead* to, NetRec* net);
+ItemRef* ref_make_net_item_to(ListHead* to, NetRec* net, Item* item);
+ItemRef* ref_make_net_member_to(ListHead* to, NetRec* net, void* member);
+ItemRef* ref_make_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_comp_refdes_to(ListHead* to, Component* component, Item* item);
+ItemRef* ref_make_comp_device_to(ListHead* to, Component* component, Item* item);
+ItemRef* ref_make_comp_graphic_to(ListHead* to, Component* component, Item* item);
+ItemRef* ref_make_poly_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex);
+ItemRef* ref_make_poly_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end);
+ItemRef* ref_make_void_vertex_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* vertex);
+ItemRef* ref_make_void_segment_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* start);
+ItemRef* ref_make_void_whole_to(ListHead* to, ListHead* list, Item* item, Item* hole);
+ItemRef* ref_make_align_pin_to(ListHead* to, AlignPin* pin);
+ItemRef* ref_make_test_point_to(ListHead* to, void* point, NetRec* net);
+ItemRef* ref_make_fixture_obj_to(ListHead* to, void* object, Fixture* fixture);
+ItemRef* ref_make_fixture_point_to(ListHead* to, void* point, Fixture* fixture);
+ItemRef* ref_make_fixture_obj2_to(ListHead* to, void* object, Fixture* fixture);
+ItemRef* ref_make_nc_path_to(ListHead* to, LayerRec* layer, NcPath* path);
+ItemRef* ref_make_nc_vertex_to(ListHead* to, LayerRec* layer, NcPath* path, NcLoc* location);
+ItemRef* ref_make_symbol_to(ListHead* to, ListHead* list, SymInst* instance);
+ItemRef* ref_make_drill_seq_to(ListHead* to, ListHead* list, SymDrillSeq* sequence);
+ItemRef* ref_make_drill_hit_to(ListHead* to, ListHead* list, SymDrillHit* hit);
+ItemRef* ref_make_step_image_to(ListHead* to, ListHead* list, StepImage* image);
 // returns one reference to the free list
 int ref_release(ItemRef* ref);
 // splices the whole list onto the free list and clears the head
@@ -1025,6 +1179,8 @@ StepImage* ref_step_image(ItemRef* ref);
 ListHead* ref_object_list(ItemRef* ref);
 // the layer the referenced object lies on, or null
 LayerRec* ref_object_layer(ItemRef* ref);
+// the net of the referenced object, or null
+NetRec* ref_item_net(ItemRef* ref);
 // 1 when the kind is handled (also with an empty slot)
 int ref_set_highlight(ItemRef* ref, int on);
 int ref_highlight(ItemRef* ref);
@@ -1154,8 +1310,6 @@ int cmd_edit_attributes_component(AppState* app, int x, int y, int event,
 int cmd_edit_layers_add_layers(AppState* app);
 // command 326
 int cmd_edit_layers_reorder(AppState* app);
-// commands 338, 344
-int cmd_explode_part(AppState* app, int x, int y, int event);
 // commands 706, 707, 708, 709
 int cmd_layer_sets_table(AppState* app, int arg);
 // command 1250
@@ -1195,16 +1349,22 @@ int mc_Change_Attribute_Value(AppState* app, const char* text);
 int mc_change_layer_position(AppState* app, int a1, int a2, int a3);
 // macro command 10855
 int mc_Change_Padstack_Attr_Value(AppState* app, const char* text);
-// macro command 10623
-int mc_create_centroid_layer(AppState* app, int a1);
+// macro command 10623 "create_centroid_layer@"
+inline int mc_create_centroid_layer(AppState* app, int a1) { return cmp_centroid_layer(app, a1); }
 // macro command 10849
 int mc_Delete_Attribute(AppState* app, const char* text);
 // macro command 10853
 int mc_Delete_Padstack_Attr(AppState* app, int a1, const char* text);
 // macro command 10110
-int mc_drill_assign(AppState* app, int a1, int a2, int a3);
+inline int mc_drill_assign(AppState* app, int a1, int a2, int a3)
+{
+    return pst_set_drill_tools_plated(app, a1, a2, a3);
+}
 // macro command 10494
-int mc_drill_assign_upl(AppState* app, int a1, int a2, int a3);
+inline int mc_drill_assign_upl(AppState* app, int a1, int a2, int a3)
+{
+    return pst_set_drill_tools_unplated(app, a1, a2, a3);
+}
 // macro command 10850
 int mc_Edit_Attribute(AppState* app, const char* text);
 // macro command 10509
@@ -1215,14 +1375,23 @@ int mc_edit_lmap(AppState* app, int a1, int a2);
 int mc_edit_lmapdefaults(AppState* app);
 // macro command 10507
 int mc_edit_lmapreset(AppState* app);
-// macro command 10025
-int mc_edit_padstack(AppState* app, int a1, int a2, int a3);
+// macro command 10025 "edit_padstack@"
+inline int mc_edit_padstack(AppState* app, int a1, int a2, int a3)
+{
+    return pst_set_layer_dcode_nth(app, a1, a2, a3);
+}
 // macro command 10854
 int mc_Edit_Padstack_Attr(AppState* app, int a1, const char* text);
 // macro command 10468
-int mc_edit_padstack_dcode(AppState* app, int a1, int a2, int a3);
+inline int mc_edit_padstack_dcode(AppState* app, int a1, int a2, int a3)
+{
+    return pst_set_layer_dcode_code(app, a1, a2, a3);
+}
 // macro command 10026
-int mc_edit_padstackname(AppState* app, int a1, const char* text);
+inline int mc_edit_padstackname(AppState* app, int a1, const char* text)
+{
+    return pst_set_name_nth(app, a1, text);
+}
 // macro command 11164
 int mc_edit_sym_layer(AppState* app, int a1, int a2, int a3);
 // macro command 10869
@@ -1253,7 +1422,7 @@ int mc_layerset_view(AppState* app, int a1);
 // macro command 11091
 int mc_nc_set_layer_rank(LayerRec* layer, int a2);
 // macro command 10577
-int mc_padstack_remunused(AppState* app);
+inline int mc_padstack_remunused(AppState* app) { return pst_remove_unused(app); }
 // macro command 10503
 int mc_part_backside(int a1);
 // macro command 10120
@@ -1276,8 +1445,8 @@ int mc_set_layermirrorstate(AppState* app, int a1, int a2);
 int mc_set_pininline(AppState* app);
 // macro command 10175
 int mc_set_undostat(AppState* app, int a1);
-// macro command 10002
-int mc_setpadstack(AppState* app, int a1);
+// macro command 10002 "setpadstack@"
+inline int mc_setpadstack(AppState* app, int a1) { return pst_select_current(app, a1); }
 // macro command 10004 "setresolution@"
 inline int mc_setresolution(AppState* app, int a1)
 {
@@ -1853,14 +2022,14 @@ inline int lyr_set_index(LayerRec* layer, int index) { return lyr_put_type_index
 // Placed components, their pins and vias, the layer item index, the layer
 // bar and layer sets: built with their own Parts.
 int pin_list_relink(ListHead* list, CompPin* pin, CompPin* prev, CompPin* next);
-int pin_list_unlink_at(ListHead* list, CompPin* pin, CompPin* prev, CompPin* next);
+int pin_list_unlink_between(ListHead* list, CompPin* pin, CompPin* prev, CompPin* next);
 void pin_free(CompPin* pin);
 void* pin_change_copy_new(CompPin* pin);
 int pin_swap_change(CompPin* pin, Padstack** padstack, void* copy);
 void pin_change_copy_free(void* copy);
 Padstack* pin_padstack(CompPin* pin);
 int cmp_list_relink(ListHead* list, Component* component, Component* prev, Component* next);
-int cmp_list_unlink_at(ListHead* list, Component* component, Component* prev, Component* next);
+int cmp_list_unlink_between(ListHead* list, Component* component, Component* prev, Component* next);
 void cmp_free(AppState* app, Component* component);
 int cmp_set_list(Component* component, int kind, ListHead* list);
 int cmp_set_attrs(Component* component, ListHead* list);
@@ -2081,9 +2250,6 @@ Component* walk_padstack_component(PadstackWalk* cursor);
 int walk_nc_hits_first(AppState* app, LayerRec* layer, NcHitWalk** cursor, WalkNcHit* out);
 int walk_nc_hits_next(AppState* app, NcHitWalk* cursor, WalkNcHit* out);
 void walk_nc_hits_free(AppState* app, NcHitWalk* cursor);
-// The design's component and loose-via lists (Design words 5 and 29).
-ListHead* dsn_components(AppState* app);
-ListHead* dsn_vias(AppState* app);
 
 // ==== Copying, moving, rotating and comparing Items (model/items_copy.cpp).
 // Copies make new Items and vertex lists; a rectangle is copied as a line.

@@ -1,8 +1,12 @@
 // Item references: fixed-size records naming one object by kind, recycled
 // through one process-wide free list; their lists, equality, per-kind slots,
 // highlighting and reference groups (ItemRef, RefGroup).
+#include "checks/checks.h"
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "poly/poly.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -168,6 +172,106 @@ ItemRef* ref_make_via_on_layer_to(ListHead* to, ListHead* list, Via* via, LayerR
 }
 ItemRef* ref_make_marker_to(ListHead* to) { return ref_append_new(to, ref_make_marker()); }
 ItemRef* ref_make_comp_pad_to(ListHead* to, Component* c, PadNode* pad) { return ref_append_new(to, ref_make_comp_pad(c, pad)); }
+ItemRef* ref_make_footprint_pin_to(ListHead* to, FootprintDef* footprint, CompPin* pin)
+{
+    return ref_append_new(to, ref_make_footprint_pin(footprint, pin));
+}
+ItemRef* ref_make_net_to(ListHead* to, NetRec* net)
+{
+    return ref_append_new(to, ref_make_net(net));
+}
+ItemRef* ref_make_net_item_to(ListHead* to, NetRec* net, Item* item)
+{
+    return ref_append_new(to, ref_make_net_item(net, item));
+}
+ItemRef* ref_make_net_member_to(ListHead* to, NetRec* net, void* member)
+{
+    return ref_append_new(to, ref_make_net_member(net, member));
+}
+ItemRef* ref_make_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_vertex(list, item, vertex));
+}
+ItemRef* ref_make_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end)
+{
+    return ref_append_new(to, ref_make_segment(list, item, start, end));
+}
+ItemRef* ref_make_comp_refdes_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_refdes(component, item));
+}
+ItemRef* ref_make_comp_device_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_device(component, item));
+}
+ItemRef* ref_make_comp_graphic_to(ListHead* to, Component* component, Item* item)
+{
+    return ref_append_new(to, ref_make_comp_graphic(component, item));
+}
+ItemRef* ref_make_poly_vertex_to(ListHead* to, ListHead* list, Item* item, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_poly_vertex(list, item, vertex));
+}
+ItemRef* ref_make_poly_segment_to(ListHead* to, ListHead* list, Item* item, VertexNode* start, VertexNode* end)
+{
+    return ref_append_new(to, ref_make_poly_segment(list, item, start, end));
+}
+ItemRef* ref_make_void_vertex_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* vertex)
+{
+    return ref_append_new(to, ref_make_void_vertex(list, item, hole, vertex));
+}
+ItemRef* ref_make_void_segment_to(ListHead* to, ListHead* list, Item* item, Item* hole, VertexNode* start)
+{
+    return ref_append_new(to, ref_make_void_segment(list, item, hole, start));
+}
+ItemRef* ref_make_void_whole_to(ListHead* to, ListHead* list, Item* item, Item* hole)
+{
+    return ref_append_new(to, ref_make_void_whole(list, item, hole));
+}
+ItemRef* ref_make_align_pin_to(ListHead* to, AlignPin* pin)
+{
+    return ref_append_new(to, ref_make_align_pin(pin));
+}
+ItemRef* ref_make_test_point_to(ListHead* to, void* point, NetRec* net)
+{
+    return ref_append_new(to, ref_make_test_point(point, net));
+}
+ItemRef* ref_make_fixture_obj_to(ListHead* to, void* object, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_obj(object, fixture));
+}
+ItemRef* ref_make_fixture_point_to(ListHead* to, void* point, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_point(point, fixture));
+}
+ItemRef* ref_make_fixture_obj2_to(ListHead* to, void* object, Fixture* fixture)
+{
+    return ref_append_new(to, ref_make_fixture_obj2(object, fixture));
+}
+ItemRef* ref_make_nc_path_to(ListHead* to, LayerRec* layer, NcPath* path)
+{
+    return ref_append_new(to, ref_make_nc_path(layer, path));
+}
+ItemRef* ref_make_nc_vertex_to(ListHead* to, LayerRec* layer, NcPath* path, NcLoc* location)
+{
+    return ref_append_new(to, ref_make_nc_vertex(layer, path, location));
+}
+ItemRef* ref_make_symbol_to(ListHead* to, ListHead* list, SymInst* instance)
+{
+    return ref_append_new(to, ref_make_symbol(list, instance));
+}
+ItemRef* ref_make_drill_seq_to(ListHead* to, ListHead* list, SymDrillSeq* sequence)
+{
+    return ref_append_new(to, ref_make_drill_seq(list, sequence));
+}
+ItemRef* ref_make_drill_hit_to(ListHead* to, ListHead* list, SymDrillHit* hit)
+{
+    return ref_append_new(to, ref_make_drill_hit(list, hit));
+}
+ItemRef* ref_make_step_image_to(ListHead* to, ListHead* list, StepImage* image)
+{
+    return ref_append_new(to, ref_make_step_image(list, image));
+}
 
 // Lists.
 ItemRef* ref_list_append(ListHead* list, ItemRef* ref)
@@ -479,6 +583,33 @@ LayerRec* ref_object_layer(ItemRef* ref)
     return nullptr;
 }
 
+NetRec* ref_item_net(ItemRef* ref)
+{
+    if (!ref)
+        return nullptr;
+    switch (ref->kind) {
+    case 1:
+        return static_cast<NetRec*>(itm_index_owner(static_cast<Item*>(ref->w2)));
+    case 3:
+    case 19: {
+        auto* pin = static_cast<CompPin*>(ref->w2);
+        return pin ? pin->net : nullptr;
+    }
+    case 5:
+        return static_cast<NetRec*>(ref->w1);
+    case 6: {
+        auto* pad = static_cast<PadNode*>(ref->w1);
+        return pad ? pad->net : nullptr;
+    }
+    case 7: {
+        auto* via = static_cast<Via*>(ref->w2);
+        return via ? via->net : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 // Highlighting.
 namespace {
 
@@ -545,6 +676,14 @@ int ref_set_highlight(ItemRef* ref, int on)
         if (auto* c = static_cast<Component*>(ref->w1))
             flag_set(&c->flags, on);
         return 1;
+    case 5:
+        if (auto* net = static_cast<NetRec*>(ref->w1)) {
+            if (on)
+                net_mark(net);
+            else
+                net_unmark(net);
+        }
+        return 1;
     case 6:
     case 35:
         if (PadNode* pad = ref_pad(ref))
@@ -607,6 +746,42 @@ int ref_set_highlight(ItemRef* ref, int on)
             }
         }
         return 1;
+    case 45:
+        if (ref->w2)
+            nc_path_highlight(static_cast<NcPath*>(ref->w2), on);
+        return 1;
+    case 46:
+        if (ref->w3)
+            nc_loc_highlight(static_cast<NcLoc*>(ref->w3), on);
+        return 1;
+    case 50:
+        if (auto* inst = static_cast<SymInst*>(ref->w2)) {
+            if (on)
+                sym_inst_highlight(inst);
+            else
+                sym_inst_unhighlight(inst);
+        }
+        return 1;
+    case 51:
+        if (auto* seq = static_cast<SymDrillSeq*>(ref->w2)) {
+            if (on)
+                sym_drill_seq_highlight(seq);
+            else
+                sym_drill_seq_unhighlight(seq);
+        }
+        return 1;
+    case 52:
+        if (auto* hit = static_cast<SymDrillHit*>(ref->w2)) {
+            if (on)
+                sym_drill_hit_highlight(hit);
+            else
+                sym_drill_hit_unhighlight(hit);
+        }
+        return 1;
+    case 58:
+        if (ref->w2)
+            pnl_image_highlight(static_cast<StepImage*>(ref->w2), on);
+        return 1;
     default:
         return 0;
     }
@@ -646,6 +821,8 @@ int ref_is_highlighted(ItemRef* ref)
         auto* c = static_cast<Component*>(ref->w1);
         return c && (c->flags & kHigh) ? 1 : 0;
     }
+    case 5:
+        return ref->w1 && net_is_marked(static_cast<NetRec*>(ref->w1)) ? 1 : 0;
     case 6:
     case 35:
         return pad_is_highlighted(ref_pad(ref));
@@ -663,6 +840,14 @@ int ref_is_highlighted(ItemRef* ref)
         return vtx_is_marked(static_cast<VertexNode*>(ref->w4));
     case 33:
         return vtx_is_marked(ref_end_vertex(ref));
+    case 45:
+        return ref->w2 && nc_path_is_highlighted(static_cast<NcPath*>(ref->w2)) ? 1 : 0;
+    case 46:
+        return ref->w3 && nc_loc_is_highlighted(static_cast<NcLoc*>(ref->w3)) ? 1 : 0;
+    case 51:
+        return ref->w2 && sym_drill_seq_is_highlighted(static_cast<SymDrillSeq*>(ref->w2)) ? 1 : 0;
+    case 52:
+        return ref->w2 && sym_drill_hit_is_highlighted(static_cast<SymDrillHit*>(ref->w2)) ? 1 : 0;
     default:
         return 0;
     }

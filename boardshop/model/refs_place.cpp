@@ -1,7 +1,12 @@
 // Where a reference lies: the box, location and snap point of the object an
 // ItemRef names, and the surface-mount test of referenced pins and pads.
+#include "aperture/aperture.h"
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "testfix/testfix.h"
+#include "tools/tools.h"
 
 #include <cmath>
 
@@ -109,38 +114,127 @@ int item_snap(Item* item, const Box* box, std::int32_t x, std::int32_t y, DbPoin
 
 bool flag_high(std::uint8_t flags) { return (flags & 0x80) != 0; }
 
-}  // namespace
+DbPoint unpack(std::int64_t xy) { return DbPoint{xy_x(xy), xy_y(xy)}; }
 
-DbPoint cmp_place_point(Component* c, DbPoint p)
+bool in_box(DbPoint p, const Box* box) { return geo_point_in_box(p.x, p.y, box) != 0; }
+
+// The nearest point of a step of a milled path when it lies nearer than
+// the tolerance: a straight step (location kinds 0, 5) or an arc (2, 6).
+bool nc_step_nearest(NcLoc* loc, NcLoc* next, std::int32_t x, std::int32_t y, std::int32_t tolerance, DbPoint* out)
 {
-    if (!c)
-        return p;
-    if (c->mirror == 1)
-        p.y = -p.y;
-    else if (c->mirror == 2)
-        p.x = -p.x;
-    double a = std::fmod(c->rotation, 360.0);
-    if (a < 0)
-        a += 360.0;
-    // exact for multiples of 90 degrees
-    const double quarter = std::round(a / 90.0);
-    if (std::fabs(a - quarter * 90.0) < 0.001) {
-        switch (int(quarter) % 4) {
-        case 1: p = DbPoint{-p.y, p.x}; break;
-        case 2: p = DbPoint{-p.x, -p.y}; break;
-        case 3: p = DbPoint{p.y, -p.x}; break;
-        default: break;
-        }
+    int kind = nc_loc_kind(loc);
+    DbPoint p{};
+    std::int32_t d = 0;
+    if ((kind == 0 || kind == 5) && next) {
+        DbPoint a = unpack(nc_loc_xy(loc)), b = unpack(nc_loc_xy(next));
+        p = segment_nearest(a, b, x, y);
+        d = geo_distance(x, y, p.x, p.y);
+    } else if (kind == 2 || kind == 6) {
+        std::int64_t s = 0, e = 0, c = 0;
+        if (!nc_arc_points(loc, &s, &e, &c))
+            return false;
+        ArcGeom arc{xy_x(c), xy_y(c), xy_x(s), xy_y(s), xy_x(e), xy_y(e)};
+        d = geo_point_arc_distance(x, y, &arc, &p);
+        if (d < 0)
+            d = -d;
     } else {
-        double rad = a * 3.14159265358979323846 / 180.0;
-        double cs = std::cos(rad), sn = std::sin(rad);
-        DbPoint q{std::int32_t(std::lround(p.x * cs - p.y * sn)), std::int32_t(std::lround(p.x * sn + p.y * cs))};
-        p = q;
+        return false;
     }
-    p.x += c->x;
-    p.y += c->y;
-    return p;
+    if (d >= tolerance)
+        return false;
+    *out = p;
+    return true;
 }
+
+// First location of a chain inside the box.
+bool first_loc_in_box(NcLoc* loc, const Box* box, DbPoint* out)
+{
+    for (; loc; loc = nc_loc_next(loc)) {
+        DbPoint p = unpack(nc_loc_xy(loc));
+        if (in_box(p, box)) {
+            *out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The snap point of an NC path by its kind.
+bool nc_path_snap(NcPath* path, const Box* box, std::int32_t x, std::int32_t y, std::int32_t tolerance,
+                  DbPoint* out)
+{
+    switch (nc_path_kind(path)) {
+    case 1:
+    case 7:
+        for (NcLoc* loc = nc_path_first_loc(path); loc; loc = nc_loc_next(loc)) {
+            DbPoint p = unpack(nc_loc_xy(loc));
+            if (in_box(p, box)) {
+                *out = p;
+                return true;
+            }
+            NcLoc* next = nc_loc_next_real(loc);
+            if (next && in_box(unpack(nc_loc_xy(next)), box)) {
+                *out = unpack(nc_loc_xy(next));
+                return true;
+            }
+            if (nc_step_nearest(loc, next, x, y, tolerance, out))
+                return true;
+        }
+        return false;
+    case 2:
+    case 3:
+        return first_loc_in_box(nc_drill_hits(path), box, out);
+    case 8:
+        return first_loc_in_box(nc_circle_locs(path), box, out);
+    case 4:
+        *out = unpack(nc_text_xy(path));
+        return true;
+    case 5:
+    case 6: {
+        DbPoint s = unpack(nc_slot_start(path)), e = unpack(nc_slot_end(path));
+        if (in_box(s, box) || in_box(e, box)) {
+            *out = in_box(s, box) ? s : e;
+            return true;
+        }
+        DbPoint p = segment_nearest(s, e, x, y);
+        if (geo_distance(x, y, p.x, p.y) >= tolerance)
+            return false;
+        *out = p;
+        return true;
+    }
+    case 9:
+    case 10:
+        *out = unpack(nc_mark_xy(path));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Plated drill hits of the design's NC layers at the point: -1 when no NC
+// layer has plated drill paths, 1 when one is at the point, else 0.
+int drilled_at(AppState* app, std::int32_t x, std::int32_t y)
+{
+    int found = -1;
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
+        if (lyr_type(l) != 21)
+            continue;
+        for (NcPath* p = nc_layer_first_pcb_path(l); p; p = nc_path_next_pcb(p)) {
+            if (nc_path_kind(p) != 2)
+                continue;
+            if (found < 0)
+                found = 0;
+            for (NcLoc* h = nc_drill_hits(p); h; h = nc_loc_next(h)) {
+                DbPoint q = unpack(nc_loc_xy(h));
+                if (q.x == x && q.y == y)
+                    return 1;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
 
 DbPoint ref_location(ItemRef* ref)
 {
@@ -222,6 +316,27 @@ int ref_extents(AppState* app, ItemRef* ref, Box* out)
         geo_box_grow_by_dcode(app, pad->dcode, out);
         return 1;
     }
+    case 45:
+        if (!ref->w2)
+            return 0;
+        nc_path_extents(out, app, ref_stored_layer(ref), static_cast<NcPath*>(ref->w2), 0);
+        return 1;
+    case 46: {
+        auto* path = static_cast<NcPath*>(ref->w2);
+        LayerRec* layer = ref_stored_layer(ref);
+        if (!ref->w3)
+            return 0;
+        nc_loc_extents(out, app, layer, static_cast<NcLoc*>(ref->w3), nc_path_tool_size(layer, path));
+        return 1;
+    }
+    case 51:
+        if (ref->w2)
+            drill_seq_extents(out, app, static_cast<SymDrillSeq*>(ref->w2));
+        return 1;
+    case 52:
+        if (ref->w2)
+            drill_hit_extents(out, app, static_cast<SymDrillHit*>(ref->w2));
+        return 1;
     default:
         return 0;
     }
@@ -314,6 +429,58 @@ int ref_snap_point(AppState*, std::int32_t x, std::int32_t y, std::int32_t toler
     }
     case 34:
         return ref->w3 ? ring_walk(itm_vertices(static_cast<Item*>(ref->w3)), &box, x, y, out) : kSnapNone;
+    case 36:
+    case 37:
+    case 39:
+    case 40:
+    case 41: {
+        std::int32_t xy[2] = {0, 0};
+        int got = 0;
+        if (ref->kind == 36)
+            got = tf_align_pin_xy(static_cast<AlignPin*>(ref->w1), xy);
+        else if (ref->kind == 37)
+            got = tf_testpt_xy(ref->w1, xy);
+        else if (ref->kind == 40)
+            got = tf_grid_point_xy(ref->w1, xy);
+        else
+            got = tf_pin_location(ref->w1, xy);
+        if (!got)
+            return kSnapNone;
+        *out = DbPoint{xy[0], xy[1]};
+        return kSnapPlain;
+    }
+    case 45: {
+        auto* path = static_cast<NcPath*>(ref->w2);
+        if (!path || !nc_path_snap(path, &box, x, y, tolerance, out))
+            return kSnapNone;
+        return mark_result(nc_path_is_highlighted(path) != 0);
+    }
+    case 46: {
+        auto* loc = static_cast<NcLoc*>(ref->w3);
+        if (!loc)
+            return kSnapNone;
+        *out = unpack(nc_loc_xy(loc));
+        return mark_result(nc_loc_is_highlighted(loc) != 0);
+    }
+    case 51: {
+        auto* seq = static_cast<SymDrillSeq*>(ref->w2);
+        std::int32_t first[2], last[2];
+        if (!seq || !sym_drill_seq_ends(seq, first, last))
+            return kSnapNone;
+        // the end point on a tie
+        double d_first = geo_distance_sq(x, y, first[0], first[1]);
+        double d_last = geo_distance_sq(x, y, last[0], last[1]);
+        *out = d_first < d_last ? DbPoint{first[0], first[1]} : DbPoint{last[0], last[1]};
+        return mark_result(sym_drill_seq_is_highlighted(seq) != 0);
+    }
+    case 52: {
+        auto* hit = static_cast<SymDrillHit*>(ref->w2);
+        std::int32_t xy[2];
+        if (!hit || !sym_drill_hit_xy(hit, xy))
+            return kSnapNone;
+        *out = DbPoint{xy[0], xy[1]};
+        return mark_result(sym_drill_hit_is_highlighted(hit) != 0);
+    }
     default:
         return kSnapNone;
     }
@@ -347,9 +514,17 @@ int ref_is_smd(AppState* app, LayerRec* layer, ItemRef* ref)
     }
     case 6:
     case 13: {
-        if (app && pst_uses_layer(app->padstack_tables[0], layer))
+        auto* pad = static_cast<PadNode*>(ref->w1);
+        if (!app || !pad)
+            return 0;
+        if (pst_uses_layer(app->padstack_tables[0], layer))
             return 1;
-        return 0;
+        if (ref->kind == 13)
+            return 0;
+        int drilled = drilled_at(app, pad->x, pad->y);
+        if (drilled >= 0)
+            return drilled ? 0 : 1;
+        return apt_table_entry_is_smd(app->apertures, pad->dcode) ? 1 : 0;
     }
     default:
         return 0;

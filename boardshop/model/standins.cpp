@@ -7,14 +7,6 @@
 int attr_fkey_lookup(int, int*) { STANDIN(); return 0; }
 void attr_lists_release() { STANDIN(); }
 void attr_lists_reset() { STANDIN(); }
-Component* cmp_create(AppState*, ListHead*, FootprintDef*, std::int32_t,
-                      std::int32_t, int, int, int, int)
-{
-    STANDIN();
-    return nullptr;
-}
-int cmp_delete(AppState*, ListHead*, Component*, int) { STANDIN(); return 0; }
-int cmp_users_update(AppState*, FootprintDef*) { STANDIN(); return 0; }
 int device_dialog_command(plat::HWND, int, plat::LPARAM, int)
 {
     STANDIN();
@@ -41,7 +33,6 @@ LayerSet* lyr_set_find_by_type(LayerSetList*, int)
 }
 void* lyr_set_first_member(LayerSet*) { STANDIN(); return nullptr; }
 void* lyr_set_next_member(void*) { STANDIN(); return nullptr; }
-int pst_mark_used_all(AppState*) { STANDIN(); return 0; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int cmd_attribute_table(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_edit_attributes_component(AppState*, int, int, int, int)
@@ -51,7 +42,6 @@ int cmd_edit_attributes_component(AppState*, int, int, int, int)
 }
 int cmd_edit_layers_add_layers(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_reorder(AppState*) { STANDIN(); return 0; }
-int cmd_explode_part(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_sets_table(AppState*, int) { STANDIN(); return 0; }
 int cmd_nced_edit_add_nc_data_layers(AppState*) { STANDIN(); return 0; }
 int cmd_table_devices(AppState*) { STANDIN(); return 0; }
@@ -77,28 +67,22 @@ int mc_Change_Padstack_Attr_Value(AppState*, const char*)
     STANDIN();
     return 0;
 }
-int mc_create_centroid_layer(AppState*, int) { STANDIN(); return 0; }
 int mc_Delete_Attribute(AppState*, const char*) { STANDIN(); return 0; }
 int mc_Delete_Padstack_Attr(AppState*, int, const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_drill_assign(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_drill_assign_upl(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_Edit_Attribute(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_layerreorder(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
 int mc_edit_lmapreset(AppState*) { STANDIN(); return 0; }
-int mc_edit_padstack(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_Edit_Padstack_Attr(AppState*, int, const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_edit_padstack_dcode(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_edit_padstackname(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
 int mc_init_layer_reorder(AppState*) { STANDIN(); return 0; }
@@ -114,7 +98,6 @@ int mc_layerset_add(LayerSetList*, int, int, const char*)
 }
 int mc_layerset_delete(AppState*, int) { STANDIN(); return 0; }
 int mc_layerset_view(AppState*, int) { STANDIN(); return 0; }
-int mc_padstack_remunused(AppState*) { STANDIN(); return 0; }
 int mc_part_backside(int) { STANDIN(); return 0; }
 int mc_part_build(AppState*) { STANDIN(); return 0; }
 int mc_part_cancel(AppState*) { STANDIN(); return 0; }
@@ -123,7 +106,6 @@ int mc_part_name(const char*) { STANDIN(); return 0; }
 int mc_partname_Mirror(AppState*, int) { STANDIN(); return 0; }
 int mc_partname_Turn(AppState*) { STANDIN(); return 0; }
 int mc_set_pininline(AppState*) { STANDIN(); return 0; }
-int mc_setpadstack(AppState*, int) { STANDIN(); return 0; }
 int mc_view_SuppressGrphcs(AppState*, int) { STANDIN(); return 0; }
 
 // Until picking is built no kind can be picked.
@@ -131,74 +113,17 @@ const PickRow pick_table[] = {{0, nullptr, nullptr}};
 
 int hilite_list_active = 0;
 
-int pin_list_relink(ListHead*, CompPin*, CompPin*, CompPin*)
-{
-    STANDIN();
-    return 0;
-}
 
-int pin_list_unlink_at(ListHead*, CompPin*, CompPin*, CompPin*)
-{
-    STANDIN();
-    return 0;
-}
 
-void pin_free(CompPin*)
-{
-    STANDIN();
-}
 
-void* pin_change_copy_new(CompPin*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-int pin_swap_change(CompPin*, Padstack**, void*)
-{
-    STANDIN();
-    return 0;
-}
 
-void pin_change_copy_free(void*)
-{
-    STANDIN();
-}
 
-Padstack* pin_padstack(CompPin*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-int cmp_list_relink(ListHead*, Component*, Component*, Component*)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmp_list_unlink_at(ListHead*, Component*, Component*, Component*)
-{
-    STANDIN();
-    return 0;
-}
 
-void cmp_free(AppState*, Component*)
-{
-    STANDIN();
-}
 
-int cmp_set_list(Component*, int, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmp_set_attrs(Component*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
 
 int lyr_bar_request_repaint(AppState*)
 {
@@ -223,3 +148,13 @@ LayerSet* lyr_set_put_drill_layer(LayerSet*, LayerRec*)
     STANDIN();
     return nullptr;
 }
+
+// Services of other Parts that components and padstacks call.
+int itm_list_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
+LayerSet* lyr_set_find(LayerSetList*, int) { STANDIN(); return nullptr; }
+void* lyr_set_member_of(LayerSet*, int) { STANDIN(); return nullptr; }
+LayerSet* lyr_set_find_by_type_and_layer(LayerSetList*, int, int) { STANDIN(); return nullptr; }
+LayerSet* lyr_set_first_nonempty(LayerSetList*) { STANDIN(); return nullptr; }
+LayerSet* lyr_set_next_nonempty(LayerSet*) { STANDIN(); return nullptr; }
+int lyr_set_type(LayerSet*) { STANDIN(); return 4; }
+LayerRec* lyr_set_drill(LayerSet*) { STANDIN(); return nullptr; }

@@ -219,12 +219,12 @@ void take_out(AppState* app, UndoRec* r)
                            static_cast<Item*>(d));
         break;
     case kUndoCompPin:
-        pin_list_unlink_at(static_cast<ListHead*>(a), static_cast<CompPin*>(b), static_cast<CompPin*>(c),
-                           static_cast<CompPin*>(d));
+        pin_list_unlink_between(static_cast<ListHead*>(a), static_cast<CompPin*>(b), static_cast<CompPin*>(c),
+                                static_cast<CompPin*>(d));
         break;
     case kUndoComponent:
-        cmp_list_unlink_at(static_cast<ListHead*>(a), static_cast<Component*>(b), static_cast<Component*>(c),
-                           static_cast<Component*>(d));
+        cmp_list_unlink_between(static_cast<ListHead*>(a), static_cast<Component*>(b),
+                                static_cast<Component*>(c), static_cast<Component*>(d));
         break;
     case kUndoPad:
         pad_list_unlink_between(static_cast<ListHead*>(a), static_cast<PadNode*>(b), static_cast<PadNode*>(c),

@@ -42,7 +42,7 @@ Via* wf_first_via(ListHead* list) { return list ? static_cast<Via*>(list->first)
 
 Component* wf_first_component(AppState* app)
 {
-    ListHead* list = dsn_components(app);
+    ListHead* list = dsn_component_list(app);
     return list ? static_cast<Component*>(list->first) : nullptr;
 }
 
@@ -146,7 +146,7 @@ int wf_step(AppState* app, FlashWalk* w, WalkFlash* out)
         }
         case kFlLooseVias: {
             auto* v = static_cast<Via*>(w->record);
-            v = wf_next_via(w->owner ? (v ? v->next : nullptr) : wf_first_via(dsn_vias(app)), w->layer, out);
+            v = wf_next_via(w->owner ? (v ? v->next : nullptr) : wf_first_via(dsn_via_list(app)), w->layer, out);
             w->owner = w->layer;  // begun
             w->record = v;
             if (v)
@@ -607,7 +607,7 @@ int wp_step(AppState* app, PadstackWalk* w, WalkPadstack* out)
     for (;;) {
         switch (w->phase) {
         case 0:
-            w->via = wp_next_via(w->via ? w->via->next : wf_first_via(dsn_vias(app)));
+            w->via = wp_next_via(w->via ? w->via->next : wf_first_via(dsn_via_list(app)));
             if (w->via) {
                 *out = WalkPadstack{w->via->x, w->via->y, w->via->padstack};
                 return 1;

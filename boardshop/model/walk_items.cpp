@@ -304,7 +304,7 @@ int wi_step(AppState* app, ItemWalk* w, WalkDesc* d)
         case kPhaseComponents: {
             if (!w->started) {
                 w->started = 1;
-                ListHead* comps = dsn_components(app);
+                ListHead* comps = dsn_component_list(app);
                 w->component = comps ? static_cast<Component*>(comps->first) : nullptr;
                 w->list_selector = 0;
                 w->item = w->component ? itm_first(w->component->refdes_items) : nullptr;

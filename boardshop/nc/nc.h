@@ -135,6 +135,36 @@ MillTab* nc_loc_tab(NcLoc* loc);
 int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
 int nc_expand_dirty(AppState* app);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
+// the number of the NC layer used for drill data, -1 when none
+int nc_drill_layer_find(AppState* app, int value);
+// What item references read of NC paths and locations. Points are one value
+// each: x in the low half, y in the high half.
+struct Box;
+int nc_path_kind(NcPath* path);
+NcLoc* nc_path_first_loc(NcPath* path);
+NcLoc* nc_loc_next(NcLoc* loc);
+int nc_loc_kind(NcLoc* loc);
+std::int64_t nc_loc_xy(NcLoc* loc);
+// the next location that is no tab or perforation hole, null when none
+NcLoc* nc_loc_next_real(NcLoc* loc);
+// start, end (swapped for a clockwise arc) and centre; 0 for no arc
+int nc_arc_points(NcLoc* loc, std::int64_t* start, std::int64_t* end, std::int64_t* centre);
+NcLoc* nc_drill_hits(NcPath* path);
+NcLoc* nc_circle_locs(NcPath* path);
+std::int64_t nc_slot_start(NcPath* path);
+std::int64_t nc_slot_end(NcPath* path);
+std::int64_t nc_mark_xy(NcPath* path);
+std::int64_t nc_text_xy(NcPath* path);
+NcPath* nc_layer_first_pcb_path(LayerRec* layer);
+NcPath* nc_path_next_pcb(NcPath* path);
+NcPath* nc_path_next_of_kind(NcPath* path, int kind);
+std::int32_t nc_path_tool_size(LayerRec* layer, NcPath* path);
+Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int flag);
+Box* nc_loc_extents(Box* out, AppState* app, LayerRec* layer, NcLoc* loc, std::int32_t tool_size);
+int nc_path_highlight(NcPath* path, int on);
+int nc_path_is_highlighted(NcPath* path);
+int nc_loc_highlight(NcLoc* loc, int on);
+int nc_loc_is_highlighted(NcLoc* loc);
 int nc_tbl_number(NcToolTable* table);
 
 // NC paths and locations as the data model's walks read them.

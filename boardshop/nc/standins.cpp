@@ -206,3 +206,27 @@ NcPath* nc_path_next(ListHead*, NcPath*) { STANDIN(); return nullptr; }
 int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
 NcLoc* nc_loc_next_real(NcLoc*) { STANDIN(); return nullptr; }
 int nc_arc_points(NcLoc*, DbPoint*, DbPoint*, DbPoint*) { STANDIN(); return 0; }
+int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
+int nc_path_kind(NcPath*) { STANDIN(); return 0; }
+NcLoc* nc_path_first_loc(NcPath*) { STANDIN(); return nullptr; }
+NcLoc* nc_loc_next(NcLoc*) { STANDIN(); return nullptr; }
+int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
+std::int64_t nc_loc_xy(NcLoc*) { STANDIN(); return 0; }
+NcLoc* nc_loc_next_real(NcLoc*) { STANDIN(); return nullptr; }
+int nc_arc_points(NcLoc*, std::int64_t*, std::int64_t*, std::int64_t*) { STANDIN(); return 0; }
+NcLoc* nc_drill_hits(NcPath*) { STANDIN(); return nullptr; }
+NcLoc* nc_circle_locs(NcPath*) { STANDIN(); return nullptr; }
+std::int64_t nc_slot_start(NcPath*) { STANDIN(); return 0; }
+std::int64_t nc_slot_end(NcPath*) { STANDIN(); return 0; }
+std::int64_t nc_mark_xy(NcPath*) { STANDIN(); return 0; }
+std::int64_t nc_text_xy(NcPath*) { STANDIN(); return 0; }
+NcPath* nc_layer_first_pcb_path(LayerRec*) { STANDIN(); return nullptr; }
+NcPath* nc_path_next_pcb(NcPath*) { STANDIN(); return nullptr; }
+NcPath* nc_path_next_of_kind(NcPath*, int) { STANDIN(); return nullptr; }
+std::int32_t nc_path_tool_size(LayerRec*, NcPath*) { STANDIN(); return 0; }
+Box* nc_path_extents(Box* out, AppState*, LayerRec*, NcPath*, int) { STANDIN(); return out; }
+Box* nc_loc_extents(Box* out, AppState*, LayerRec*, NcLoc*, std::int32_t) { STANDIN(); return out; }
+int nc_path_highlight(NcPath*, int) { STANDIN(); return 0; }
+int nc_path_is_highlighted(NcPath*) { STANDIN(); return 0; }
+int nc_loc_highlight(NcLoc*, int) { STANDIN(); return 0; }
+int nc_loc_is_highlighted(NcLoc*) { STANDIN(); return 0; }

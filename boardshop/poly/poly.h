@@ -235,6 +235,8 @@ struct PolyFillSettings;
 int pnl_image_relink(ListHead* list, StepImage* image, StepImage* prev);
 int pnl_image_unlink(ListHead* list, StepImage* image, StepImage* prev);
 void pnl_image_free(StepImage* image);
+// sets or clears a step image's highlight
+int pnl_image_highlight(StepImage* image, int on);
 int pnl_element_set_symbol(void* element, void* instance);
 ListHead* pnl_items(PanelModel* panel);
 ListHead* pnl_pads(PanelModel* panel);

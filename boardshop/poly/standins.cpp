@@ -221,3 +221,4 @@ int fill_settings_dup(PolyFillSettings** out, PolyFillSettings*)
 int poly_point_in_item(std::int32_t, std::int32_t, Item*) { STANDIN(); return 0; }
 int pnl_outline_changed(PanelModel*) { STANDIN(); return 0; }
 int poly_fill_from_settings(AppState*, Item*) { STANDIN(); return 0; }
+int pnl_image_highlight(StepImage*, int) { STANDIN(); return 0; }

@@ -74,4 +74,5 @@ void app_register_templates()
     register_dialog_template(info());
     res_register_service_templates();
     res_register_aperture_templates();
+    res_register_padstack_templates();
 }

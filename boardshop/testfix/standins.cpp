@@ -367,3 +367,7 @@ FixtureView* tf_view_set_grid_size(FixtureView*, int)
     STANDIN();
     return nullptr;
 }
+int tf_align_pin_xy(AlignPin*, std::int32_t*) { STANDIN(); return 0; }
+int tf_testpt_xy(void*, std::int32_t*) { STANDIN(); return 0; }
+int tf_pin_location(void*, std::int32_t*) { STANDIN(); return 0; }
+int tf_grid_point_xy(void*, std::int32_t*) { STANDIN(); return 0; }

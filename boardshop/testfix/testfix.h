@@ -294,6 +294,12 @@ int tf_fixture_set_width(Fixture* fixture, int a2);
 int tf_align_pin_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
 int tf_align_pin_unlink_at(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
 void tf_align_pin_free(AlignPin* pin);
+// Locations of alignment pins, test points, fixture pins and fixture grid
+// points as x, y pairs; 0 for none.
+int tf_align_pin_xy(AlignPin* pin, std::int32_t* xy);
+int tf_testpt_xy(void* point, std::int32_t* xy);
+int tf_pin_location(void* pin, std::int32_t* xy);
+int tf_grid_point_xy(void* point, std::int32_t* xy);
 int tf_testpt_relink(ListHead* list, void* point, void* prev, void* next);
 int tf_testpt_unlink_at(ListHead* list, void* point, void* prev, void* next);
 void tf_testpt_free(void* point);

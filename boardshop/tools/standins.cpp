@@ -30,6 +30,7 @@ int cmd_explode_custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_flattenpanel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_net(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_padstack(AppState*, int, int, int) { STANDIN(); return 0; }
+int cmd_explode_part(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_panel(AppState*) { STANDIN(); return 0; }
 int cmd_explode_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_explode_text(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -96,3 +97,6 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
 }
 
 double sel_angle_normalize(double) { STANDIN(); return 0.0; }
+int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
+int drill_seq_extents(Box*, AppState*, SymDrillSeq*) { STANDIN(); return 0; }
+int drill_hit_extents(Box*, AppState*, SymDrillHit*) { STANDIN(); return 0; }

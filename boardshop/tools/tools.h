@@ -19,6 +19,15 @@ void cln_list_a_free();
 void cln_reset_flag();
 // runs "QPART_RENAME_PATTERN_DLG"
 int qpart_rename_pattern_dialog(AppState* app);
+// a via's drill tools, plating, override and per-layer D-codes into a padstack
+struct Via;
+struct Padstack;
+int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
+// boxes of symbol drill sequences and hits; 0 when none
+struct SymDrillSeq;
+struct SymDrillHit;
+int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
+int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
 // extents of all layers' data of the current editor; 0 when none
 int sel_all_extents(AppState* app, Box* box);
 // the edit engine over the current selection; mode 2 moved in exclusive-or, 4
@@ -57,6 +66,8 @@ int cmd_edit_trim(AppState* app, int x, int y, int event);
 int cmd_explode_custom(AppState* app, int x, int y, int event);
 // command 388
 int cmd_explode_flattenpanel(AppState* app);
+// commands 338, 344
+int cmd_explode_part(AppState* app, int x, int y, int event);
 // command 335
 int cmd_explode_net(AppState* app, int x, int y, int event);
 // command 336

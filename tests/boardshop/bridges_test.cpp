@@ -33,9 +33,7 @@ struct StandInCase {
 };
 
 const StandInCase kStandIns[] = {
-    {"pst_mark_used_all", [] { return pst_mark_used_all(nullptr) == 0; }},
-    {"cmp_users_update", [] { return cmp_users_update(nullptr, nullptr) == 0; }},
-    {"cmp_delete", [] { return cmp_delete(nullptr, nullptr, nullptr, 0) == 0; }},
+    {"lyr_set_find", [] { return lyr_set_find(nullptr, 1) == nullptr; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
     {"cap_find", [] { return cap_find(nullptr, "x") == nullptr; }},
     {"disp_aperture_bitmap", [] { return disp_aperture_bitmap(nullptr, nullptr) == nullptr; }},

@@ -2,11 +2,13 @@
 // across editors; undoing everything gives back the start, redoing
 // everything the end, and clearing returns every byte. Also the step limit,
 // the clearing rule of the editors that share the design, and the setting.
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "design/footprint.h"
 #include "frame/frame.h"
 #include "model/records.h"
 
@@ -21,8 +23,21 @@ struct EditorData {
     int editor;
     ListHead* items;
     ListHead* pads;
+    ListHead* comps;
     int steps = 0;
 };
+
+// The footprint every random component is placed from, with two pins.
+FootprintDef g_undo_fp{};
+
+int undo_live_components(const std::vector<EditorData>& eds)
+{
+    int n = 0;
+    for (const EditorData& d : eds)
+        for (auto* c = static_cast<Component*>(d.comps->first); c; c = c->next)
+            ++n;
+    return n;
+}
 
 using model_test::journal_state;
 
@@ -47,6 +62,16 @@ std::string dump(const EditorData& d)
         o << "P" << p->x << "," << p->y << " d" << p->dcode << " L" << lyr_number(p->layer) << " r"
           << (p->layer_ref ? 1 : 0) << "\n";
     o << "pads " << d.pads->count << "\n";
+    for (auto* c = static_cast<Component*>(d.comps->first); c; c = c->next) {
+        o << "C" << c->x << "," << c->y << " m" << c->mirror << " r" << c->rotation << " '"
+          << (cmp_refdes(c) ? cmp_refdes(c) : "-") << "' pins";
+        for (auto* p = static_cast<CompPin*>(c->pins->first); p; p = p->next)
+            o << " " << p->name << "@" << p->x;
+        o << " (" << c->pins->count << ") graphics " << (c->graphics ? c->graphics->count : -1) << " attrs";
+        for (AttrRec* a = att_first(c->attributes); a; a = att_next(a))
+            o << " " << att_value(a);
+        o << "\n";
+    }
     return o.str();
 }
 
@@ -75,7 +100,7 @@ void random_edit(AppState* s, EditorData& d, ListHead* layers, std::mt19937& rng
 {
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     LayerRec* layer = lyr_nth(layers, pick(3));
-    switch (pick(8)) {
+    switch (pick(10)) {
     case 0: {
         ListHead* v = vtx_list_new();
         int n = 2 + pick(3);
@@ -154,6 +179,25 @@ void random_edit(AppState* s, EditorData& d, ListHead* layers, std::mt19937& rng
         pad_set_dcode(p, pick(100));
         break;
     }
+    case 8: {
+        Component* c = cmp_create(s, d.comps, &g_undo_fp, pick(1000), pick(1000), 90.0 * pick(4), pick(3),
+                                  g_undo_fp.pins, nullptr);
+        DrawAttr a{layer, -1, 0, 5};
+        itm_list_append_undo(s, c->graphics, itm_circle_new(pick(100), pick(100), 1 + pick(50), &a));
+        char name[16];
+        std::snprintf(name, sizeof name, "U%d", pick(100));
+        cmp_set_refdes(c, name);
+        att_add(c->attributes, "", "Value", name);
+        break;
+    }
+    case 9: {
+        auto* c = static_cast<Component*>(d.comps->first);
+        for (int k = pick(4); c && c->next && k > 0; --k)
+            c = c->next;
+        if (c)
+            cmp_delete(s, d.comps, c, 0);
+        break;
+    }
     }
 }
 
@@ -163,13 +207,18 @@ TEST(ModelUndo, RandomEditsUndoToTheStartAndRedoToTheEnd)
     ListHead layers{};
     for (int i = 0; i < 3; ++i)
         lyr_find(&layers, i);
+    g_undo_fp.pins = pin_list_new();
+    undo_push_recording(0);
+    pin_create(s, g_undo_fp.pins, nullptr, 10, 0, 1, 3, 0, "1");
+    pin_create(s, g_undo_fp.pins, nullptr, 20, 0, 1, 3, 1, "2");
+    undo_pop_recording();
     const long data0 = mem_data_bytes();
     const long cells0 = mem_cell_bytes();
     for (unsigned seed = 1; seed <= 25; ++seed) {
         std::mt19937 rng(seed);
         std::vector<EditorData> eds;
         for (int e : {1, 2, 7, 0})
-            eds.push_back({e, lst_new_counted(), lst_new_counted()});
+            eds.push_back({e, lst_new_counted(), lst_new_counted(), lst_new_counted()});
         // Some data before the journal begins.
         switch_to(s, 1);
         for (EditorData& d : eds) {
@@ -210,6 +259,7 @@ TEST(ModelUndo, RandomEditsUndoToTheStartAndRedoToTheEnd)
             EXPECT_EQ(dump(eds[i]), start[i]) << "seed " << seed << " editor " << eds[i].editor;
         }
         EXPECT_EQ(dump_refs(&layers), refs_start) << "seed " << seed;
+        EXPECT_EQ(g_undo_fp.use_count, undo_live_components(eds)) << "seed " << seed;
         for (std::size_t i = 0; i < eds.size(); ++i) {
             switch_to(s, eds[i].editor);
             while (redo_count(s) > 0)
@@ -217,6 +267,7 @@ TEST(ModelUndo, RandomEditsUndoToTheStartAndRedoToTheEnd)
             EXPECT_EQ(dump(eds[i]), end[i]) << "seed " << seed << " editor " << eds[i].editor;
         }
         EXPECT_EQ(dump_refs(&layers), refs_end) << "seed " << seed;
+        EXPECT_EQ(g_undo_fp.use_count, undo_live_components(eds)) << "seed " << seed;
         // Undo half way again: the redo tail then holds created records.
         for (std::size_t i = 0; i < eds.size(); ++i) {
             switch_to(s, eds[i].editor);
@@ -229,11 +280,20 @@ TEST(ModelUndo, RandomEditsUndoToTheStartAndRedoToTheEnd)
         for (EditorData& d : eds) {
             itm_list_free(d.items);
             pad_list_free(s, d.pads, d.editor == 0);
+            cmp_list_delete_all(s, d.comps, 0);
+            lst_free_head(d.comps);
         }
+        EXPECT_EQ(g_undo_fp.use_count, 0) << "seed " << seed;
         undo_set_recording(1);
         EXPECT_EQ(mem_data_bytes(), data0) << "seed " << seed;
         EXPECT_EQ(mem_cell_bytes(), cells0) << "seed " << seed;
     }
+    undo_push_recording(0);
+    while (g_undo_fp.pins->first)
+        pin_delete(s, g_undo_fp.pins, static_cast<CompPin*>(g_undo_fp.pins->first));
+    undo_pop_recording();
+    lst_free_head(g_undo_fp.pins);
+    g_undo_fp.pins = nullptr;
     lyr_list_clear(nullptr, &layers);
     switch_to(s, 0);
 }

@@ -76,7 +76,7 @@ WalkBoard& wb_board()
     b.ps = pst_new();
     pst_set_layer_dcode(b.ps, b.top, 11);
     pst_set_layer_dcode(b.ps, b.bottom, 12);
-    Via* v = via_create(s, dsn_vias(s), 500, 600, b.ps, nullptr);
+    Via* v = via_create(s, dsn_via_list(s), 500, 600, b.ps, nullptr);
     v->via_id = 77;
 
     // a component mirrored (y negated) and turned by 90 degrees at
@@ -94,7 +94,7 @@ WalkBoard& wb_board()
     b.pin.y = 5;
     b.pin.pin_id = 55;
     b.comp.pins->first = b.comp.pins->last = &b.pin;
-    ListHead* comps = dsn_components(s);
+    ListHead* comps = dsn_component_list(s);
     comps->first = comps->last = &b.comp;
 
     // the panel: three step images, one drawing and one pad of its own
