@@ -138,11 +138,6 @@ std::int32_t text_height_of_cap(TextStyle*, std::int32_t)
 }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
-int view_world_to_screen_map(AppState*, std::int32_t, std::int32_t, int*, int*)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_add_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_variable_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_panel_tables_variable_text(AppState*) { STANDIN(); return 0; }
@@ -422,3 +417,5 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     STANDIN();
     return 0;
 }
+int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
+int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }

@@ -799,10 +799,6 @@ void snap_previous_editor_set(AppState*, int)
 }
 
 
-void view_size_from_stored(AppState*, int)
-{
-    STANDIN();
-}
 
 void ui_toolbar_menu_refresh(AppState*)
 {

@@ -199,12 +199,26 @@ struct PointerState {
     std::int32_t cursor_style;          // 0-2
     std::int32_t cursor_word;
     std::int32_t spare1, spare2;
+    // feedback and cursor
+    std::int32_t feedback_shown;        // 1 while the exclusive-or feedback is on the screen
+    std::int32_t drag_active;           // the drag box is dragged instead of the selection
+    std::int32_t drag_box[4];           // {min x, max y, max x, min y}
+    void* preview_shape;                // drawn by feedback kind 40; null: the default
+    void (*feedback_callback)(AppState* state, void* arg, std::int32_t x, std::int32_t y);
+    void* callback_arg;
 };
 
+// One editor's view: the world window shown in the drawing area, the
+// drawing area itself and a ring of the last views for "previous view".
+constexpr int kViewHistorySlots = 16;
 struct EditorView {
     std::int32_t cx, cy;                // centre, database units
-    std::int32_t half_x, half_y;        // half the visible extent
-    std::int32_t prev_cx, prev_cy, prev_half_x, prev_half_y;
+    std::int32_t width, height;         // world extent shown; always positive
+    std::int32_t area_cx, area_cy;      // middle of the drawing area, client pixels
+    std::int32_t area_w, area_h;        // drawing area in pixels (0: taken as 640 x 480)
+    std::int32_t hist_head, hist_tail;  // ring empty when equal
+    std::int32_t hist_cx[kViewHistorySlots], hist_cy[kViewHistorySlots];
+    std::int32_t hist_w[kViewHistorySlots], hist_h[kViewHistorySlots];
 };
 
 // The edit engine's transformation: offset, centre, rotation (degrees) and
@@ -238,6 +252,15 @@ struct SessionState {
     double angles[2];
     std::int32_t flags[3];              // view and feedback flags, 1 after the reset
     std::int32_t words[24];             // further view and feedback words, 0 after the reset
+    // view transform and interactive feedback
+    std::int32_t client_w, client_h;    // last client size given to the resize (0 before)
+    std::int32_t drawing_enabled;       // 0 while the paint handler runs
+    std::int32_t p1x, p1y, p2x, p2y;    // feedback anchors: first and second point
+    std::int32_t move_dx, move_dy;      // cursor minus first point while dragging
+    std::int32_t flash_preview;         // the current D-code drawn at the cursor
+    std::int32_t relative_mode;         // status bar shows positions relative to the origin
+    std::int32_t moved_x, moved_y;      // last point the cursor was moved to by a command
+    struct Item* pending_item;          // item a command is building, drawn by the paint
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -331,7 +354,7 @@ struct Settings {
     std::int32_t pin_size;              // database units
     std::int32_t sym_drill_size;
     FontRec* current_font;
-    std::int32_t text_style[8];
+    std::int32_t text_style[8];         // kTextStyle* below
     std::uint8_t part_name_mirror;      // bit 0 inverted by the M key
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
@@ -349,7 +372,26 @@ struct Settings {
     // film box sizes used lately, saved with the design
     std::int32_t filmbox_count;         // 0 to 5
     std::int32_t filmbox_sizes[5][3];   // width, height, placement code
+    // view modes
+    std::int32_t view_mirror;           // back side: the board seen from below
+    std::int32_t view_rotation;         // 0, 90, 180, 270 degrees
+    std::int32_t negate_layer;          // negate the active layer (not saved)
+    std::int32_t graphics_off_saved;    // graphics-off flag kept by graphics_on_begin
+    std::int32_t nc_annotate_mill;      // NC mill path direction marks
+    std::int32_t nc_annotate_drill;     // NC drill tenting marks
+    std::int32_t composite_id;          // composite shown in composite view
+    std::int32_t show_origin;           // grid-origin cross drawn
 };
+
+// Words of the current text style in Settings::text_style.
+constexpr int kTextStyleHeight = 0;     // database units
+constexpr int kTextStyleRotation = 1;   // hundredths of a degree
+constexpr int kTextStyleSlant = 2;      // hundredths of a degree
+constexpr int kTextStyleWidth = 3;      // width factor, percent
+constexpr int kTextStyleJustify = 4;    // 8 top, 16 bottom, 32 by the font's ascent
+constexpr int kTextStyleFlags = 5;      // 1 mirrored, 2 vertical
+constexpr int kTextStyleAscent = 6;     // the style's two size values
+constexpr int kTextStyleDescent = 7;
 
 // The design record: 41 words of lists and the editors' documents, filled
 // by app_editor_docs_create; the data model and the other subsystems own
@@ -796,6 +838,8 @@ int ui_macro_suspend_active();
 // Panoramic window, toolbar, printer, settings accessors, small tables.
 void ui_panoramic_close(AppState* state);
 void ui_toolbar_close(AppState* state);
+// the toolbar's client height in pixels, 0 when closed
+int ui_toolbar_height(AppState* state);
 void ui_toolbar_fit_width(plat::HWND toolbar);
 void ui_toolbar_refresh_later(AppState* state);
 void ui_toolbar_fill_dcodes(AppState* state);
@@ -811,23 +855,74 @@ void app_mark_modified(AppState* state);
 void symdrill_reset(SymDrillSettings* settings);
 void app_sr_clear_table();
 ListHead* symlist_new(const char* name);
-// View, feedback and cursor.
+// View transform and view history.
+void view_set_center(AppState* state, std::int32_t x, std::int32_t y);
+// 1 when stored, 0 when refused (a size of 1,430,000,000 or more)
+int view_set_size(AppState* state, double width, double height, int editor);
+int view_set_default_size(AppState* state);
+void view_size_from_stored(AppState* state, int editor);
+void view_history_push(AppState* state);
+// 1 when the ring is empty (nothing restored), else 0
+int view_history_pop(AppState* state);
+void view_history_reset(AppState* state, int editor);
+void view_rotate_vector(double angle_deg, int negate, double* dx, double* dy);
 void view_window_resized(AppState* state, int width, int height);
 void view_paint(AppState* state);
-void view_recompute_area(AppState* state);
+void view_layout_area(AppState* state, int client_width, int client_height);
+void view_relayout(AppState* state);
+void view_recompute_area(AppState* state);  // the same as view_relayout
+void view_store_client_size(AppState* state, int width, int height);
+void view_set_area_center_all(AppState* state, int x, int y);
 void view_screen_to_world(AppState* state, int px, int py, std::int32_t* x, std::int32_t* y);
+void view_screen_rect_to_world(AppState* state, int px1, int py1, int px2, int py2, std::int32_t* minx,
+                               std::int32_t* maxy, std::int32_t* maxx, std::int32_t* miny);
 void view_world_to_screen(AppState* state, std::int32_t x, std::int32_t y, int* px, int* py);
+void view_world_rect_to_screen(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                               std::int32_t y2, int* left, int* top, int* right, int* bottom);
 std::int32_t view_px_to_db(AppState* state, int pixels);
 int view_db_to_px(AppState* state, std::int32_t units);
+void view_repaint_box_full(AppState* state);
+void view_draw_filmbox_if_shown(AppState* state);
+std::int32_t app_snap_object_value(AppState* state);
+// the pick and snap distance of the current editor, database units
+std::int32_t app_snap_distance(AppState* state);
+// path: kPathSize characters, in and out
+int ui_pick_folder(plat::HWND owner, char* path);
+int ui_pick_folder_titled(plat::HWND owner, const char* caption, const char* title, char* path);
+char* ui_fit_path_text(plat::HWND window, const char* path, char* out);
+// Interactive feedback, cursor and snapping.
 void ui_cursor_refresh(AppState* state);
 void ui_status_cursor_xy(AppState* state);
 void ui_feedback_set(AppState* state, int kind, const std::int32_t* first, const std::int32_t* second);
 void ui_feedback_erase(AppState* state);
 void ui_feedback_redraw(AppState* state);
+void ui_feedback_set_callback(AppState* state,
+                              void (*routine)(AppState* state, void* arg, std::int32_t x, std::int32_t y),
+                              void* arg);
+void ui_feedback_set_shape(AppState* state, void* shape);
+void ui_feedback_default_shape(AppState* state);
+void ui_cursor_kind_update(AppState* state);
+void ui_cursor_style_cycle(AppState* state);
+void ui_cursor_set_world(AppState* state, std::int32_t x, std::int32_t y);
 void ui_cursor_to_view_center(AppState* state);
-void ui_pref_dialog(AppState* state);
+void ui_cursor_move_world(AppState* state, std::int32_t x, std::int32_t y);
+void ui_pointer_world_snapped(AppState* state, std::int32_t* x, std::int32_t* y);
+int ui_drag_active(AppState* state);
+void ui_drag_begin(AppState* state);
+void ui_drag_end(AppState* state);
+void ui_draw_origin_cross(AppState* state);
+void ui_draw_target_marker(AppState* state, std::int32_t x, std::int32_t y);
+void ui_draw_text_cursor(AppState* state, std::int32_t x, std::int32_t y);
+void ui_draw_arrow_line(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void ui_draw_line_xor(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+int ui_point_visible(AppState* state, std::int32_t x, std::int32_t y, int radius);
+// nearest grid line, halves away from the origin; v itself when g <= 0
+std::int32_t snap_round(std::int32_t v, std::int32_t g, std::int32_t origin);
+void snap_to_resolution(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_to_grid(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
+void snap_point_full(AppState* state, std::int32_t* x, std::int32_t* y);
+void ui_pref_dialog(AppState* state);
 // Library name of the item the Part or Cap editor edits; null when the item
 // belongs to the design.
 const char* ui_edited_item_library(AppState* state);

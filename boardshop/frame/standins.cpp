@@ -134,87 +134,25 @@ ListHead* symlist_new(const char*)
     return nullptr;
 }
 
-void view_window_resized(AppState*, int, int)
-{
-    STANDIN();
-}
 
-void view_paint(AppState*)
-{
-    STANDIN();
-}
 
-void view_recompute_area(AppState*)
-{
-    STANDIN();
-}
 
-void view_screen_to_world(AppState*, int, int, std::int32_t*, std::int32_t*)
-{
-    STANDIN();
-}
 
-void view_world_to_screen(AppState*, std::int32_t, std::int32_t, int*, int*)
-{
-    STANDIN();
-}
 
-std::int32_t view_px_to_db(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_db_to_px(AppState*, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 
-void ui_cursor_refresh(AppState*)
-{
-    STANDIN();
-}
 
-void ui_status_cursor_xy(AppState*)
-{
-    STANDIN();
-}
 
-void ui_feedback_set(AppState*, int, const std::int32_t*, const std::int32_t*)
-{
-    STANDIN();
-}
 
-void ui_feedback_erase(AppState*)
-{
-    STANDIN();
-}
 
-void ui_feedback_redraw(AppState*)
-{
-    STANDIN();
-}
 
-void ui_cursor_to_view_center(AppState*)
-{
-    STANDIN();
-}
 
 void ui_pref_dialog(AppState*)
 {
     STANDIN();
 }
 
-void snap_to_grid(AppState*, std::int32_t*, std::int32_t*)
-{
-    STANDIN();
-}
 
-void snap_point(AppState*, std::int32_t*, std::int32_t*)
-{
-    STANDIN();
-}
 
 const char* ui_edited_item_library(AppState*)
 {

@@ -44,6 +44,8 @@ int nced_panel_mode(AppState* app);
 int nced_plated_setting(NcEditorState* state);
 // makes a tool current
 int nced_set_current_tool(AppState* app, NcEditorState* state, int number);
+// the current NC tool's data highlighted in the view
+int nced_tool_highlight_draw(AppState* app);
 // command 1216: inverts the NC view's compensation flag
 int nc_toggle_compensation_view(AppState* app);
 
