@@ -23,6 +23,7 @@ struct AppState;
 // Templates of these services (boardshop/res/), registered by
 // app_register_templates.
 void res_register_service_templates();
+void res_register_view_templates();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

@@ -890,6 +890,27 @@ std::int32_t app_snap_distance(AppState* state);
 int ui_pick_folder(plat::HWND owner, char* path);
 int ui_pick_folder_titled(plat::HWND owner, const char* caption, const char* title, char* path);
 char* ui_fit_path_text(plat::HWND window, const char* path, char* out);
+// View commands, view modes and view options.
+struct ViewRecord {
+    std::int32_t width, height, cx, cy;
+};
+void graphics_on_begin(AppState* state);
+void graphics_on_end(AppState* state);
+void view_window(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void view_save(AppState* state, ViewRecord* out);
+void view_restore(AppState* state, const ViewRecord* saved);
+// 0 when there is no data to fit
+int view_all(AppState* state);
+void view_transparency_push(AppState* state);
+void view_transparency_pop(AppState* state);
+int view_transparency_depth();
+// 0 when written, 1 on a write error
+int view_options_write(AppState* state, std::FILE* file);
+// reads up to "*END_VIEWOPTIONS4" (or the end of the file)
+int view_options_read(AppState* state, std::FILE* file);
+int view_tp_top_visible(AppState* state);
+int view_tp_bottom_visible(AppState* state);
+int view_tp_thru_visible(AppState* state);
 // Interactive feedback, cursor and snapping.
 void ui_cursor_refresh(AppState* state);
 void ui_status_cursor_xy(AppState* state);

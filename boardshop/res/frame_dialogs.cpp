@@ -72,4 +72,5 @@ void app_register_templates()
     register_dialog_template(three_buttons());
     register_dialog_template(info());
     res_register_service_templates();
+    res_register_view_templates();
 }
