@@ -88,29 +88,9 @@ int mc_backup_stat(AppState*, int)
     return 0;
 }
 
-int mc_change_backoff(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_maxangle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_minangle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_radius(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_change_stepImageId(AppState*, int)
 {
@@ -256,11 +236,6 @@ int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
     return 0;
 }
 
-int mc_quickpart_SetPinName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_set_nc_drillhitnum(int)
 {
@@ -280,11 +255,6 @@ int mc_set_nc_toolref(int)
     return 0;
 }
 
-int mc_set_pinseq(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -301,11 +271,6 @@ int mc_setopenfile(AppState*, const char*)
     return 0;
 }
 
-int mc_setortho(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setsnap(AppState*, int)
 {
@@ -394,17 +359,7 @@ int mc_SymSetNumHits(SymDrillSettings*, int)
     return 0;
 }
 
-int mc_update_buttonbars(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_update_dcodebar(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -537,11 +492,6 @@ int ui_panoramic_toggle(AppState*, int)
     return 0;
 }
 
-int ui_toolbar_toggle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -616,10 +566,6 @@ void snap_previous_editor_set(AppState*, int)
 
 
 
-void ui_toolbar_menu_refresh(AppState*)
-{
-    STANDIN();
-}
 
 
 void ui_panoramic_refresh(AppState*)
@@ -627,7 +573,9 @@ void ui_panoramic_refresh(AppState*)
     STANDIN();
 }
 
-void ui_indicators_refresh(AppState*)
+
+int cap_entered_from_panel(AppState*)
 {
     STANDIN();
+    return 0;
 }

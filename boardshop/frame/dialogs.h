@@ -24,6 +24,8 @@ struct AppState;
 // app_register_templates.
 void res_register_service_templates();
 void res_register_view_templates();
+void res_register_toolbar_template();
+void res_register_filter_template();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

@@ -261,6 +261,11 @@ struct SessionState {
     std::int32_t relative_mode;         // status bar shows positions relative to the origin
     std::int32_t moved_x, moved_y;      // last point the cursor was moved to by a command
     struct Item* pending_item;          // item a command is building, drawn by the paint
+    // toolbar values (angles[0] the rotation, angles[1] the turn, in degrees;
+    // kind_masks[0] the object filter and editing switches, [1] the path filter)
+    std::int32_t mirror_axis;           // 1 vertical, 2 horizontal
+    std::int32_t copies;
+    char filter_texts[3][80];           // D-code, tool reference, tab id range lists
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -381,7 +386,13 @@ struct Settings {
     std::int32_t nc_annotate_drill;     // NC drill tenting marks
     std::int32_t composite_id;          // composite shown in composite view
     std::int32_t show_origin;           // grid-origin cross drawn
+    // command toolbar
+    std::int32_t toolbar_items[50];     // control ids, 1600 gap, 1601 tab stop; ends at 0
+    std::int32_t toolbar_params[50];    // gap width or tab position, pixels
+    char pin_name[8];                   // at most 7 characters
+    std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
 };
+constexpr int kToolbarItems = 50;
 
 // Words of the current text style in Settings::text_style.
 constexpr int kTextStyleHeight = 0;     // database units
@@ -837,17 +848,99 @@ void ui_status_message(AppState* state, const char* text);
 int ui_macro_suspend_active();
 // Panoramic window, toolbar, printer, settings accessors, small tables.
 void ui_panoramic_close(AppState* state);
+// Command toolbar.
 void ui_toolbar_close(AppState* state);
+void ui_toolbar_menu_check(AppState* state);
+void ui_toolbar_build(AppState* state);
+void ui_toolbar_clear(AppState* state);
+void ui_toolbar_add(AppState* state, int id);
+void ui_toolbar_add_gap(AppState* state, int pixels);
+// mode 1: an x position of at least 1; mode 2: a fraction 0 < f < 1 of the width
+void ui_toolbar_add_tab(AppState* state, int mode, double value);
+void ui_toolbar_arrange(AppState* state);
+void ui_toolbar_show_item(AppState* state, int id, int show);
+// with a non-zero flag: the running command set aside, the macro command posted
+void ui_toolbar_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text, int flag);
+void ui_toolbar_refresh_later(AppState* state);
+int ui_toolbar_refresh_pending();
+void ui_toolbar_invalidate(AppState* state);
+void ui_toolbar_fit_width(plat::HWND toolbar);
+plat::HBRUSH ui_toolbar_brush();
+void ui_toolbar_layout_part_placement(AppState* state);
+void ui_toolbar_layout_symbol_placement(AppState* state);
+void ui_toolbar_layout_text_placement(AppState* state);
+void ui_toolbar_layout_symbol_drawing(AppState* state, int with_angle_lock);
+void ui_toolbar_layout_drill_spec(AppState* state);
+void ui_toolbar_layout_sequence_spec(AppState* state);
+void ui_toolbar_layout_nc_drilled_text(AppState* state, const char* text);
+void ui_toolbar_layout_nc_operator_msg(AppState* state, int before, const char* message);
+void ui_toolbar_layout_nc_sort(AppState* state, int first_last);
+void ui_toolbar_layout_nc_drill_hit(AppState* state, int plated);
+void ui_toolbar_layout_nc_circle(AppState* state, int outside, int clockwise);
+void ui_toolbar_layout_nc_tabs(AppState* state);
+// Toolbar fields, lists and indicators.
 // the toolbar's client height in pixels, 0 when closed
 int ui_toolbar_height(AppState* state);
-void ui_toolbar_fit_width(plat::HWND toolbar);
-void ui_toolbar_refresh_later(AppState* state);
 void ui_toolbar_fill_dcodes(AppState* state);
+void ui_toolbar_select_dcode(AppState* state);
 void ui_toolbar_fill_layers(AppState* state);
+void ui_toolbar_fill_composites(AppState* state);
+void ui_toolbar_refresh_layers(AppState* state);
+void ui_toolbar_refresh_composites(AppState* state);
 // the grid presets as pair text in the current unit and resolution
 void ui_toolbar_fill_grids(AppState* state);
+void ui_toolbar_refresh_grids(AppState* state);
+// 1 when a tool was listed
+int ui_toolbar_fill_nc_tools(AppState* state, int requested);
+void ui_toolbar_show_nc_tools(AppState* state, int requested);
+int ui_toolbar_current_nc_tool(AppState* state);
+void ui_toolbar_set_tool_filter(AppState* state, int kind);
+void ui_toolbar_fill_padstacks(AppState* state);
+int ui_toolbar_current_padstack(AppState* state);
+void ui_toolbar_fill_tabs(AppState* state);
+void ui_toolbar_fill_step_images(AppState* state);
+void ui_toolbar_fill_symbols(AppState* state);
+void ui_toolbar_fill_parts(AppState* state, int control);
+void ui_toolbar_fill_stiffeners(AppState* state);
+void ui_toolbar_fill_net_names(AppState* state, int with_specials);
+void ui_toolbar_fill_angles(AppState* state);
+void ui_toolbar_fill_layer_specs(AppState* state);
+void ui_toolbar_select_layer_spec(AppState* state, int spec);
+void ui_toolbar_fill_min_max_angles(AppState* state);
+void ui_ortho_set(AppState* state, int lock);
+void ui_toolbar_show_mirror_axis(AppState* state);
+void ui_toolbar_show_rotation(AppState* state);
+void ui_toolbar_show_turn(AppState* state);
+void ui_toolbar_show_copies(AppState* state);
+void ui_toolbar_show_polarity(AppState* state);
+void ui_toolbar_show_endcap(AppState* state);
 // the current width and unit name in the toolbar
 void ui_toolbar_show_width(AppState* state);
+void ui_toolbar_show_pin_type(AppState* state);
+void ui_toolbar_show_text_height(AppState* state);
+void ui_toolbar_set_name(AppState* state, const char* name);
+void ui_toolbar_set_pin_name(AppState* state, const char* name);
+void ui_toolbar_set_refdes(AppState* state, const char* text);
+const char* ui_toolbar_kept_refdes();
+void ui_toolbar_set_net_name(AppState* state, const char* name);
+const char* ui_toolbar_kept_net_name();
+void ui_toolbar_show_edit_switches(AppState* state);
+void ui_toolbar_check_inline_pins(AppState* state, int on);
+void ui_toolbar_check_smt_only(AppState* state, int on);
+void ui_toolbar_show_arc_type(AppState* state, int type);
+void ui_toolbar_show_drill_text_dir(AppState* state, int vertical);
+void ui_toolbar_show_inout(AppState* state, int outside);
+void ui_toolbar_show_circle_dir(AppState* state, int clockwise);
+void ui_toolbar_set_radio(AppState* state, int first, int second, int first_on);
+void ui_toolbar_check_tangential(AppState* state, int on);
+// the list entry selected
+int ui_toolbar_set_min_angle(AppState* state, int angle);
+int ui_toolbar_set_max_angle(AppState* state, int angle);
+void ui_indicators_sync(AppState* state);
+void ui_toolbar_end_placement(AppState* state);
+void ui_toolbar_end_symbol_placement(AppState* state);
+// Selection filter dialog.
+int ui_selection_filter_dialog(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
 void app_tab_spaces_set(AppState* state, int n);

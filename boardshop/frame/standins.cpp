@@ -63,40 +63,12 @@ void ui_panoramic_close(AppState*)
     STANDIN();
 }
 
-void ui_toolbar_close(AppState*)
-{
-    STANDIN();
-}
 
-void ui_toolbar_fit_width(plat::HWND)
-{
-    STANDIN();
-}
 
-void ui_toolbar_refresh_later(AppState*)
-{
-    STANDIN();
-}
 
-void ui_toolbar_fill_dcodes(AppState*)
-{
-    STANDIN();
-}
 
-void ui_toolbar_fill_layers(AppState*)
-{
-    STANDIN();
-}
 
-void ui_toolbar_fill_grids(AppState*)
-{
-    STANDIN();
-}
 
-void ui_toolbar_show_width(AppState*)
-{
-    STANDIN();
-}
 
 void print_startup(AppState*)
 {
@@ -179,20 +151,8 @@ int view_negate_top_set(AppState*, int)
     return 0;
 }
 
-void tb_layers_refresh(AppState*)
-{
-    STANDIN();
-}
 
-void tb_layers_select_current(AppState*)
-{
-    STANDIN();
-}
 
-void ui_state_button_draw(AppState*, const plat::DRAWITEMSTRUCT*)
-{
-    STANDIN();
-}
 
 int sysvar_find(const char*)
 {
@@ -204,4 +164,50 @@ int sysvar_value(AppState*, int, SysVarValue*)
 {
     STANDIN();
     return 0;
+}
+
+void ui_toolbar_fill_composites(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_padstacks(AppState*)
+{
+    STANDIN();
+}
+
+int ui_toolbar_current_padstack(AppState*)
+{
+    STANDIN();
+    return -1;
+}
+
+void ui_toolbar_fill_tabs(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_step_images(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_symbols(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_parts(AppState*, int)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_stiffeners(AppState*)
+{
+    STANDIN();
+}
+
+void ui_toolbar_fill_net_names(AppState*, int)
+{
+    STANDIN();
 }

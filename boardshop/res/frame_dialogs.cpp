@@ -73,4 +73,6 @@ void app_register_templates()
     register_dialog_template(info());
     res_register_service_templates();
     res_register_view_templates();
+    res_register_toolbar_template();
+    res_register_filter_template();
 }
