@@ -982,6 +982,7 @@ std::int32_t app_snap_distance(AppState* state);
 // path: kPathSize characters, in and out
 int ui_pick_folder(plat::HWND owner, char* path);
 int ui_pick_folder_titled(plat::HWND owner, const char* caption, const char* title, char* path);
+int ui_pick_folder_classic(plat::HWND owner, char* path);
 char* ui_fit_path_text(plat::HWND window, const char* path, char* out);
 // View commands, view modes and view options.
 struct ViewRecord {

@@ -139,17 +139,7 @@ int aper_temp_count(AppState*)
 }
 
 
-int view_negate_top_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_negate_top_set(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -207,7 +197,3 @@ void ui_toolbar_fill_stiffeners(AppState*)
     STANDIN();
 }
 
-void ui_toolbar_fill_net_names(AppState*, int)
-{
-    STANDIN();
-}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "display/display.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
@@ -274,6 +275,24 @@ void ui_toolbar_show_nc_tools(AppState* s, int requested)
 void ui_toolbar_set_tool_filter(AppState*, int kind)
 {
     g_tool_filter = kind;
+}
+
+void ui_toolbar_fill_net_names(AppState* s, int with_specials)
+{
+    HWND tb = tf_toolbar(s);
+    if (!tb)
+        return;
+    tf_reset(tb, 1122);
+    if (with_specials) {
+        tf_add(tb, 1122, "[None]");
+        tf_add(tb, 1122, "[New]");
+    }
+    for (NetRec* n = net_first(s); n; n = net_next(n)) {
+        char name[16];
+        str_copy_n(name, net_get_name(n), sizeof name);
+        tf_add(tb, 1122, name);
+    }
+    tf_select(tb, 1122, 0);
 }
 
 void ui_toolbar_fill_angles(AppState* s)

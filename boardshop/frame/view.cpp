@@ -496,6 +496,34 @@ static int ui_browse_folder(HWND owner, const char* title, char* path)
     return ok;
 }
 
+// The classic picker: the save-file dialog on the template WGetDirDlg; the
+// folder the dialog was in is the choice. Used when the platform has no
+// folder dialog; the chosen path keeps its case.
+int ui_pick_folder_classic(HWND owner, char* path)
+{
+    char filter[] = "All files (*.*)|*.*|";
+    char separator = filter[sizeof filter - 2];
+    for (char* c = filter; *c; ++c)
+        if (*c == separator)
+            *c = 0;
+    char file[kPathSize] = {};
+    OPENFILENAME ofn{};
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = path;
+    ofn.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
+    ofn.lpTemplateName = "WGetDirDlg";
+    if (!GetSaveFileName(&ofn))
+        return 0;
+    char dir[kPathSize];
+    path_dir_of(file, dir);
+    path_strip_slash(dir);
+    str_copy_n(path, dir, kPathSize);
+    return 1;
+}
+
 int ui_pick_folder(HWND owner, char* path)
 {
     return ui_browse_folder(owner, nullptr, path);

@@ -637,6 +637,17 @@ int view_negate_on(AppState* s)
     return s->settings->negate_layer;
 }
 
+// The negated active layer as the layer code sees it.
+int view_negate_top_on(AppState* s)
+{
+    return s->settings->negate_layer;
+}
+
+int view_negate_top_set(AppState* s, int flag)
+{
+    return view_set_negate(s, flag);
+}
+
 int view_tp_top_visible(AppState* s)
 {
     return s->settings->view_options[s->current_editor].test_points[0];

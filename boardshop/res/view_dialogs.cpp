@@ -66,10 +66,41 @@ DialogTemplate voption(bool panel)
     return t;
 }
 
+// The classic folder picker: the save-file dialog with the file name and
+// type hidden, so only a folder can be chosen.
+DialogTemplate get_dir()
+{
+    DialogTemplate t;
+    t.name = "WGetDirDlg";
+    t.caption = "Browse";
+    t.font = "Helv";
+    t.cx = 262;
+    t.cy = 130;
+    t.items = {
+        res_item(-1, "STATIC", "&Directories:", 8, 6, 92, 9),
+        res_item(1088, "STATIC", "", 8, 16, 92, 9),
+        res_item(1121, "LISTBOX", "", 8, 28, 92, 68, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Files in directory", 110, 6, 92, 9),
+        res_item(1120, "LISTBOX", "", 110, 16, 92, 80, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dri&ves:", 8, 100, 92, 9),
+        res_item(1137, "COMBOBOX", "", 8, 110, 92, 68, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(IDOK, "BUTTON", "OK", 208, 6, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 208, 24, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1038, "BUTTON", "&Help", 208, 46, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "File &Name:", 110, 100, 60, 9, 0, WS_VISIBLE),
+        res_item(1152, "EDIT", "", 110, 110, 92, 12, ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, WS_VISIBLE),
+        res_item(-1, "STATIC", "List Files of &Type:", 110, 100, 60, 9, 0, WS_VISIBLE),
+        res_item(1136, "COMBOBOX", "", 110, 110, 92, 40, CBS_DROPDOWNLIST | WS_DISABLED, WS_VISIBLE),
+        res_item(1040, "BUTTON", "&Read Only", 208, 68, 50, 12, BS_CHECKBOX | WS_DISABLED, WS_VISIBLE),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_view_templates()
 {
+    register_dialog_template(get_dir());
     register_dialog_template(vmode());
     register_dialog_template(voption(false));
     register_dialog_template(voption(true));

@@ -225,3 +225,21 @@ TEST_F(ViewTest, LayoutLeavesRoomForTheBars)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, FolderPickersKeepTheCaseOfTheChosenPath)
+{
+    char path[kPathSize] = "/tmp";
+    plat::expect_file("folder", {"/tmp/Board/Gerbers"});
+    EXPECT_EQ(ui_pick_folder_titled(main, "Caption", "Pick a folder", path), 1);
+    EXPECT_STREQ(path, "/tmp/Board/Gerbers");
+    plat::expect_cancel("folder");
+    EXPECT_EQ(ui_pick_folder(main, path), 0);
+    EXPECT_STREQ(path, "/tmp/Board/Gerbers");
+    plat::expect_file("save", {"/tmp/Board/Drill/any.txt"});
+    EXPECT_EQ(ui_pick_folder_classic(main, path), 1);
+    EXPECT_STREQ(path, "/tmp/Board/Drill");
+}
+
+}  // namespace
