@@ -476,7 +476,6 @@ int ui_toolbar_toggle(AppState* s, int from_menu)
     ui_toolbar_build(s);
     if (HWND tb = tb_window(s))
         ShowWindow(tb, SW_SHOW);
-    view_relayout(s);
     if (layer_bar)
         lyr_bar_toggle(s, 0);
     return 1;
