@@ -600,11 +600,19 @@ void tb_device(AppState* s, HWND tb)
     tb_post(s, "addcomp_dev@", 0, t.c_str(), false);
 }
 
+// A distance beyond the database range is refused like an unreadable one.
 void tb_distance_field(AppState* s, HWND tb, int id, const char* token)
 {
     std::string t = tb_text(tb, id);
-    if (!t.empty())
-        tb_post(s, token, unit_parse_to_db_cur(s, t.c_str()), nullptr, true);
+    if (t.empty())
+        return;
+    std::int32_t v = unit_parse_to_db_cur(s, t.c_str());
+    if (unit_out_of_range()) {
+        MessageBeep(0);
+        ui_edit_select(tb, id, 0, -1);
+        return;
+    }
+    tb_post(s, token, v, nullptr, true);
 }
 
 void tb_grid_typed(AppState* s, HWND tb)
@@ -899,8 +907,12 @@ void tb_command(AppState* s, HWND tb, int id, int code)
     } else if (code == kEditFocusLost) {
         switch (id) {
         case 1112: {
-            int n = 0;
-            if (std::sscanf(tb_text(tb, 1112).c_str(), "%d", &n) != 1 || n < 1) {
+            // Unreadable, below 1 or beyond 32 bits: 1.
+            std::string t = tb_text(tb, 1112);
+            char* end = nullptr;
+            long long v = std::strtoll(t.c_str(), &end, 10);
+            int n = int(v);
+            if (end == t.c_str() || v < 1 || v > 2147483647LL) {
                 n = 1;
                 SetDlgItemText(tb, 1112, "1");
             }

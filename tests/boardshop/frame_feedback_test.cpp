@@ -135,8 +135,9 @@ TEST_F(FeedbackTest, EveryCursorKindAndStyleErasesCleanly)
             state->pointer->cursor_style = style;
             state->pointer->cursor_word = kind;
             ui_feedback_redraw(state);
-            if (kind != 0)
+            if (kind != 0) {
                 EXPECT_NE(pixels(), base_pixels) << "cursor " << kind << " style " << style;
+            }
             ui_feedback_erase(state);
             EXPECT_TRUE(pixels() == base_pixels) << "cursor " << kind << " style " << style;
         }

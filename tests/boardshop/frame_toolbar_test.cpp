@@ -126,6 +126,21 @@ TEST_F(ToolbarTest, PinNamesGetADigitAndEightCharactersAreRefused)
     EXPECT_STREQ(state->settings->pin_name, "ABCDEFG");
 }
 
+TEST_F(ToolbarTest, CopiesAndWidthsThatDoNotFitAreRefused)
+{
+    type_and_leave(1112, "99999999999", kTbEditFocusLost);
+    EXPECT_EQ(frame_ui::item_text(tb, 1112), "1");
+    ASSERT_EQ(tb_posted().size(), 1u);
+    EXPECT_EQ(tb_posted()[0].a1, 1);
+    tb_posted().clear();
+    type_and_leave(1118, "99999999", kTbEditFocusLost);
+    EXPECT_TRUE(tb_posted().empty());
+    type_and_leave(1118, "12", kTbEditFocusLost);
+    ASSERT_EQ(tb_posted().size(), 1u);
+    EXPECT_EQ(tb_posted()[0].id, tb_test_id("setwidth@"));
+    EXPECT_EQ(tb_posted()[0].a1, 12 * 12700);
+}
+
 TEST_F(ToolbarTest, FiveLayerChangesRefillTheListOnce)
 {
     plat::MSG pending{};
@@ -142,10 +157,11 @@ TEST_F(ToolbarTest, FiveLayerChangesRefillTheListOnce)
         ++handled;
         int marker = int(plat::SendDlgItemMessage(tb, 1104, plat::CB_FINDSTRINGEXACT, plat::WPARAM(-1),
                                                   reinterpret_cast<plat::LPARAM>("marker")));
-        if (handled < 5)
+        if (handled < 5) {
             EXPECT_GE(marker, 0) << "refilled after " << handled;
-        else
+        } else {
             EXPECT_LT(marker, 0);
+        }
     }
     EXPECT_EQ(handled, 5);
     EXPECT_EQ(ui_toolbar_refresh_pending(), 0);
