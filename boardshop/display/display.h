@@ -168,6 +168,35 @@ int vartext_entry_char(AppState* app, int character);
 int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y,
                              int* px, int* py);
 
+// The view transform: database units to device pixels.
+struct ViewXform {
+    double scale_x, scale_y;        // device pixels per database unit
+    std::int32_t centre_x, centre_y;  // world centre of the view
+    std::int32_t device_cx, device_cy;  // device position of that centre
+    std::int32_t flip_y;            // 1: device y grows downward
+    std::int32_t placement_on;      // placement applied by the primitives
+    std::int32_t place_dx, place_dy, place_ox, place_oy;
+    std::int32_t place_angle;       // whole degrees
+    std::int32_t place_mirror;      // 1 negates y about the origin, 2 x
+    std::int32_t rotation;          // 0, 90, 180, 270
+    std::int32_t extra_rotation;    // while a flash bitmap is built
+    std::int32_t mirror_x;          // mirrored left to right
+    std::int32_t matrix_on;         // matrix applied first
+    double matrix[9];               // placement matrix, row-major (x' = m0 x + m1 y + m2)
+};
+// the transform of the current editor's view
+void view_xform_fill(AppState* app, ViewXform* xform);
+// a database point to a device point; far points are pulled in along the
+// line to the device origin onto the square of the device limits
+void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x,
+                      std::int32_t* out_y, const ViewXform* xform);
+// device limits: +-2,147,483,647 when wide, else +-32,767
+void dev_limits_set(int wide);
+// feedback previews at the cursor, in the exclusive-or mode: the current
+// padstack's flash, and the text being placed in the current text style
+int draw_padstack_preview(AppState* app, std::int32_t x, std::int32_t y, int mode);
+int draw_text_preview(AppState* app, std::int32_t x, std::int32_t y, int mode);
+
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // command 205

@@ -138,11 +138,6 @@ std::int32_t text_height_of_cap(TextStyle*, std::int32_t)
 }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
-int view_world_to_screen_map(AppState*, std::int32_t, std::int32_t, int*, int*)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_add_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_variable_text(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_panel_tables_variable_text(AppState*) { STANDIN(); return 0; }
@@ -443,3 +438,5 @@ int sym_drill_hit_highlight(SymDrillHit*) { STANDIN(); return 0; }
 int sym_drill_hit_unhighlight(SymDrillHit*) { STANDIN(); return 0; }
 int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
 int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }
+int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
+int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }

@@ -344,8 +344,8 @@ void app_session_reset(AppState* state)
     s->last_pick_x = s->last_pick_y = 0;
     s->prev_pick_x = s->prev_pick_y = 0;
     s->ortho_mode = 2;
-    // Square views: half-size 1,000 mils, 600 for the Part and Symbol
-    // editors, 200 for the Cap editor.
+    // Square views of half-size 1,000 mils, 600 for the Part and Symbol
+    // editors, 200 for the Cap editor, fitted to the drawing area.
     for (int e = 0; e < kEditorCount; ++e) {
         std::int32_t half = mils(1000);
         if (e == kEditorPart || e == kEditorSymbol)
@@ -353,14 +353,15 @@ void app_session_reset(AppState* state)
         else if (e == kEditorCap)
             half = mils(200);
         EditorView& v = s->views[e];
-        v = EditorView{};
-        v.half_x = v.half_y = half;
-        v.prev_half_x = v.prev_half_y = half;
+        v.cx = v.cy = 0;
+        view_set_size(state, 2.0 * half, 2.0 * half, e);
+        view_history_reset(state, e);
     }
     s->view_box[0] = -mils(1000);
     s->view_box[1] = mils(1000);
     s->view_box[2] = mils(1000);
     s->view_box[3] = -mils(1000);
+    s->drawing_enabled = 1;
     s->select_mode = 1;
     s->saved_select_mode = 1;
     s->ctrl_mode = 0;

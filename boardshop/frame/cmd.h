@@ -339,6 +339,7 @@ int nc_view_compensation_on();
 int pnl_symbol_count(AppState* state);
 int app_sr_numbers_in_use();
 int nc_entered_from_panel(AppState* state);
+int cap_entered_from_panel(AppState* state);
 
 // Whether the active layer is negated (the N key inverts it).
 int view_negate_on(AppState* state);

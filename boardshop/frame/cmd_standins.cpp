@@ -88,29 +88,9 @@ int mc_backup_stat(AppState*, int)
     return 0;
 }
 
-int mc_change_backoff(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_maxangle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_minangle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_radius(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_change_stepImageId(AppState*, int)
 {
@@ -256,11 +236,6 @@ int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
     return 0;
 }
 
-int mc_quickpart_SetPinName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_set_nc_drillhitnum(int)
 {
@@ -280,11 +255,6 @@ int mc_set_nc_toolref(int)
     return 0;
 }
 
-int mc_set_pinseq(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -301,11 +271,6 @@ int mc_setopenfile(AppState*, const char*)
     return 0;
 }
 
-int mc_setortho(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setsnap(AppState*, int)
 {
@@ -333,11 +298,6 @@ int mc_settexteditor(AppState*, const char*)
 
 
 
-int mc_setvmfill(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_summarylogging_off(AppState*)
 {
@@ -399,107 +359,22 @@ int mc_SymSetNumHits(SymDrillSettings*, int)
     return 0;
 }
 
-int mc_update_buttonbars(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_update_dcodebar(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_backside(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_minrepaint(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_nc_annotate_drill(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_nc_annotate_mill(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_panel(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setbottestpt(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setmrgedb(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setpartcentroid(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setpartoutline(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setpartoutlinebottom(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setpartoutlinetop(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setpstkmarker(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_settestpt(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_setthrutestpt(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_view_settoptestpt(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_write_datalog(AppState*, const char*)
 {
@@ -537,23 +412,8 @@ int set_net_extract(AppState*, int)
     return 0;
 }
 
-int view_set_negate(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_set_rotation(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_set_transparency(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int cmd_about(AppState*)
 {
@@ -580,89 +440,19 @@ int cmd_unit_dialog(AppState*)
     return 0;
 }
 
-int cmd_view_all(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_backside(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_close(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_composite(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_filmbox(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_mode_dialog(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_options_dialog(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_pan(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_previous(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_redraw(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_rotate(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_window(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_zoomin(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int cmd_view_zoomout(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int file_exit_command(AppState*)
 {
@@ -702,11 +492,6 @@ int ui_panoramic_toggle(AppState*, int)
     return 0;
 }
 
-int ui_toolbar_toggle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -715,23 +500,8 @@ int ui_toolbar_toggle(AppState*, int)
 
 
 
-int view_negate_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_backside_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int view_rotation(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 int macro_debug_on(AppState*)
@@ -788,10 +558,6 @@ void view_layer_ref_set(AppState*, int)
     STANDIN();
 }
 
-void view_backside_set(AppState*, int)
-{
-    STANDIN();
-}
 
 void snap_previous_editor_set(AppState*, int)
 {
@@ -799,15 +565,7 @@ void snap_previous_editor_set(AppState*, int)
 }
 
 
-void view_size_from_stored(AppState*, int)
-{
-    STANDIN();
-}
 
-void ui_toolbar_menu_refresh(AppState*)
-{
-    STANDIN();
-}
 
 
 void ui_panoramic_refresh(AppState*)
@@ -815,7 +573,9 @@ void ui_panoramic_refresh(AppState*)
     STANDIN();
 }
 
-void ui_indicators_refresh(AppState*)
+
+int cap_entered_from_panel(AppState*)
 {
     STANDIN();
+    return 0;
 }

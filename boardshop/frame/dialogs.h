@@ -25,6 +25,9 @@ struct AppState;
 void res_register_service_templates();
 // the data model's padstack list
 void res_register_padstack_templates();
+void res_register_view_templates();
+void res_register_toolbar_template();
+void res_register_filter_template();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

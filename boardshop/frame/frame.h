@@ -202,12 +202,26 @@ struct PointerState {
     std::int32_t cursor_style;          // 0-2
     std::int32_t cursor_word;
     std::int32_t spare1, spare2;
+    // feedback and cursor
+    std::int32_t feedback_shown;        // 1 while the exclusive-or feedback is on the screen
+    std::int32_t drag_active;           // the drag box is dragged instead of the selection
+    std::int32_t drag_box[4];           // {min x, max y, max x, min y}
+    void* preview_shape;                // drawn by feedback kind 40; null: the default
+    void (*feedback_callback)(AppState* state, void* arg, std::int32_t x, std::int32_t y);
+    void* callback_arg;
 };
 
+// One editor's view: the world window shown in the drawing area, the
+// drawing area itself and a ring of the last views for "previous view".
+constexpr int kViewHistorySlots = 16;
 struct EditorView {
     std::int32_t cx, cy;                // centre, database units
-    std::int32_t half_x, half_y;        // half the visible extent
-    std::int32_t prev_cx, prev_cy, prev_half_x, prev_half_y;
+    std::int32_t width, height;         // world extent shown; always positive
+    std::int32_t area_cx, area_cy;      // middle of the drawing area, client pixels
+    std::int32_t area_w, area_h;        // drawing area in pixels (0: taken as 640 x 480)
+    std::int32_t hist_head, hist_tail;  // ring empty when equal
+    std::int32_t hist_cx[kViewHistorySlots], hist_cy[kViewHistorySlots];
+    std::int32_t hist_w[kViewHistorySlots], hist_h[kViewHistorySlots];
 };
 
 // The edit engine's transformation: offset, centre, rotation (degrees) and
@@ -243,6 +257,20 @@ struct SessionState {
     std::int32_t words[24];             // further view and feedback words, 0 after the reset
     Padstack* current_padstack;         // the padstack list's choice, none after the reset
     std::int32_t alt_drawing;           // 1: placed pads redraw in mode 6
+    // view transform and interactive feedback
+    std::int32_t client_w, client_h;    // last client size given to the resize (0 before)
+    std::int32_t drawing_enabled;       // 0 while the paint handler runs
+    std::int32_t p1x, p1y, p2x, p2y;    // feedback anchors: first and second point
+    std::int32_t move_dx, move_dy;      // cursor minus first point while dragging
+    std::int32_t flash_preview;         // the current D-code drawn at the cursor
+    std::int32_t relative_mode;         // status bar shows positions relative to the origin
+    std::int32_t moved_x, moved_y;      // last point the cursor was moved to by a command
+    struct Item* pending_item;          // item a command is building, drawn by the paint
+    // toolbar values (angles[0] the rotation, angles[1] the turn, in degrees;
+    // kind_masks[0] the object filter and editing switches, [1] the path filter)
+    std::int32_t mirror_axis;           // 1 vertical, 2 horizontal
+    std::int32_t copies;
+    char filter_texts[3][80];           // D-code, tool reference, tab id range lists
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -336,7 +364,7 @@ struct Settings {
     std::int32_t pin_size;              // database units
     std::int32_t sym_drill_size;
     FontRec* current_font;
-    std::int32_t text_style[8];
+    std::int32_t text_style[8];         // kTextStyle* below
     std::uint8_t part_name_mirror;      // bit 0 inverted by the M key
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
@@ -354,7 +382,32 @@ struct Settings {
     // film box sizes used lately, saved with the design
     std::int32_t filmbox_count;         // 0 to 5
     std::int32_t filmbox_sizes[5][3];   // width, height, placement code
+    // view modes
+    std::int32_t view_mirror;           // back side: the board seen from below
+    std::int32_t view_rotation;         // 0, 90, 180, 270 degrees
+    std::int32_t negate_layer;          // negate the active layer (not saved)
+    std::int32_t graphics_off_saved;    // graphics-off flag kept by graphics_on_begin
+    std::int32_t nc_annotate_mill;      // NC mill path direction marks
+    std::int32_t nc_annotate_drill;     // NC drill tenting marks
+    std::int32_t composite_id;          // composite shown in composite view
+    std::int32_t show_origin;           // grid-origin cross drawn
+    // command toolbar
+    std::int32_t toolbar_items[50];     // control ids, 1600 gap, 1601 tab stop; ends at 0
+    std::int32_t toolbar_params[50];    // gap width or tab position, pixels
+    char pin_name[8];                   // at most 7 characters
+    std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
 };
+constexpr int kToolbarItems = 50;
+
+// Words of the current text style in Settings::text_style.
+constexpr int kTextStyleHeight = 0;     // database units
+constexpr int kTextStyleRotation = 1;   // hundredths of a degree
+constexpr int kTextStyleSlant = 2;      // hundredths of a degree
+constexpr int kTextStyleWidth = 3;      // width factor, percent
+constexpr int kTextStyleJustify = 4;    // 8 top, 16 bottom, 32 by the font's ascent
+constexpr int kTextStyleFlags = 5;      // 1 mirrored, 2 vertical
+constexpr int kTextStyleAscent = 6;     // the style's two size values
+constexpr int kTextStyleDescent = 7;
 
 // The design record: 41 words of lists and the editors' documents, filled
 // by app_editor_docs_create; the data model and the other subsystems own
@@ -804,15 +857,99 @@ void ui_status_message(AppState* state, const char* text);
 int ui_macro_suspend_active();
 // Panoramic window, toolbar, printer, settings accessors, small tables.
 void ui_panoramic_close(AppState* state);
+// Command toolbar.
 void ui_toolbar_close(AppState* state);
-void ui_toolbar_fit_width(plat::HWND toolbar);
+void ui_toolbar_menu_check(AppState* state);
+void ui_toolbar_build(AppState* state);
+void ui_toolbar_clear(AppState* state);
+void ui_toolbar_add(AppState* state, int id);
+void ui_toolbar_add_gap(AppState* state, int pixels);
+// mode 1: an x position of at least 1; mode 2: a fraction 0 < f < 1 of the width
+void ui_toolbar_add_tab(AppState* state, int mode, double value);
+void ui_toolbar_arrange(AppState* state);
+void ui_toolbar_show_item(AppState* state, int id, int show);
+// with a non-zero flag: the running command set aside, the macro command posted
+void ui_toolbar_post(AppState* state, int id, int a1, int a2, int a3, int a4, int a5, const char* text, int flag);
 void ui_toolbar_refresh_later(AppState* state);
+int ui_toolbar_refresh_pending();
+void ui_toolbar_invalidate(AppState* state);
+void ui_toolbar_fit_width(plat::HWND toolbar);
+plat::HBRUSH ui_toolbar_brush();
+void ui_toolbar_layout_part_placement(AppState* state);
+void ui_toolbar_layout_symbol_placement(AppState* state);
+void ui_toolbar_layout_text_placement(AppState* state);
+void ui_toolbar_layout_symbol_drawing(AppState* state, int with_angle_lock);
+void ui_toolbar_layout_drill_spec(AppState* state);
+void ui_toolbar_layout_sequence_spec(AppState* state);
+void ui_toolbar_layout_nc_drilled_text(AppState* state, const char* text);
+void ui_toolbar_layout_nc_operator_msg(AppState* state, int before, const char* message);
+void ui_toolbar_layout_nc_sort(AppState* state, int first_last);
+void ui_toolbar_layout_nc_drill_hit(AppState* state, int plated);
+void ui_toolbar_layout_nc_circle(AppState* state, int outside, int clockwise);
+void ui_toolbar_layout_nc_tabs(AppState* state);
+// Toolbar fields, lists and indicators.
+// the toolbar's client height in pixels, 0 when closed
+int ui_toolbar_height(AppState* state);
 void ui_toolbar_fill_dcodes(AppState* state);
+void ui_toolbar_select_dcode(AppState* state);
 void ui_toolbar_fill_layers(AppState* state);
+void ui_toolbar_fill_composites(AppState* state);
+void ui_toolbar_refresh_layers(AppState* state);
+void ui_toolbar_refresh_composites(AppState* state);
 // the grid presets as pair text in the current unit and resolution
 void ui_toolbar_fill_grids(AppState* state);
+void ui_toolbar_refresh_grids(AppState* state);
+// 1 when a tool was listed
+int ui_toolbar_fill_nc_tools(AppState* state, int requested);
+void ui_toolbar_show_nc_tools(AppState* state, int requested);
+int ui_toolbar_current_nc_tool(AppState* state);
+void ui_toolbar_set_tool_filter(AppState* state, int kind);
+void ui_toolbar_fill_padstacks(AppState* state);
+int ui_toolbar_current_padstack(AppState* state);
+void ui_toolbar_fill_tabs(AppState* state);
+void ui_toolbar_fill_step_images(AppState* state);
+void ui_toolbar_fill_symbols(AppState* state);
+void ui_toolbar_fill_parts(AppState* state, int control);
+void ui_toolbar_fill_stiffeners(AppState* state);
+void ui_toolbar_fill_net_names(AppState* state, int with_specials);
+void ui_toolbar_fill_angles(AppState* state);
+void ui_toolbar_fill_layer_specs(AppState* state);
+void ui_toolbar_select_layer_spec(AppState* state, int spec);
+void ui_toolbar_fill_min_max_angles(AppState* state);
+void ui_ortho_set(AppState* state, int lock);
+void ui_toolbar_show_mirror_axis(AppState* state);
+void ui_toolbar_show_rotation(AppState* state);
+void ui_toolbar_show_turn(AppState* state);
+void ui_toolbar_show_copies(AppState* state);
+void ui_toolbar_show_polarity(AppState* state);
+void ui_toolbar_show_endcap(AppState* state);
 // the current width and unit name in the toolbar
 void ui_toolbar_show_width(AppState* state);
+void ui_toolbar_show_pin_type(AppState* state);
+void ui_toolbar_show_text_height(AppState* state);
+void ui_toolbar_set_name(AppState* state, const char* name);
+void ui_toolbar_set_pin_name(AppState* state, const char* name);
+void ui_toolbar_set_refdes(AppState* state, const char* text);
+const char* ui_toolbar_kept_refdes();
+void ui_toolbar_set_net_name(AppState* state, const char* name);
+const char* ui_toolbar_kept_net_name();
+void ui_toolbar_show_edit_switches(AppState* state);
+void ui_toolbar_check_inline_pins(AppState* state, int on);
+void ui_toolbar_check_smt_only(AppState* state, int on);
+void ui_toolbar_show_arc_type(AppState* state, int type);
+void ui_toolbar_show_drill_text_dir(AppState* state, int vertical);
+void ui_toolbar_show_inout(AppState* state, int outside);
+void ui_toolbar_show_circle_dir(AppState* state, int clockwise);
+void ui_toolbar_set_radio(AppState* state, int first, int second, int first_on);
+void ui_toolbar_check_tangential(AppState* state, int on);
+// the list entry selected
+int ui_toolbar_set_min_angle(AppState* state, int angle);
+int ui_toolbar_set_max_angle(AppState* state, int angle);
+void ui_indicators_sync(AppState* state);
+void ui_toolbar_end_placement(AppState* state);
+void ui_toolbar_end_symbol_placement(AppState* state);
+// Selection filter dialog.
+int ui_selection_filter_dialog(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
 void app_tab_spaces_set(AppState* state, int n);
@@ -826,23 +963,96 @@ SrOffset* app_sr_next_offset(int n, std::int32_t* xy, SrOffset* after);
 // how many numbers 1..255 are in use
 int app_sr_count();
 ListHead* symlist_new(const char* name);
-// View, feedback and cursor.
+// View transform and view history.
+void view_set_center(AppState* state, std::int32_t x, std::int32_t y);
+// 1 when stored, 0 when refused (a size of 1,430,000,000 or more)
+int view_set_size(AppState* state, double width, double height, int editor);
+int view_set_default_size(AppState* state);
+void view_size_from_stored(AppState* state, int editor);
+void view_history_push(AppState* state);
+// 1 when the ring is empty (nothing restored), else 0
+int view_history_pop(AppState* state);
+void view_history_reset(AppState* state, int editor);
+void view_rotate_vector(double angle_deg, int negate, double* dx, double* dy);
 void view_window_resized(AppState* state, int width, int height);
 void view_paint(AppState* state);
-void view_recompute_area(AppState* state);
+void view_layout_area(AppState* state, int client_width, int client_height);
+void view_relayout(AppState* state);
+void view_recompute_area(AppState* state);  // the same as view_relayout
+void view_store_client_size(AppState* state, int width, int height);
+void view_set_area_center_all(AppState* state, int x, int y);
 void view_screen_to_world(AppState* state, int px, int py, std::int32_t* x, std::int32_t* y);
+void view_screen_rect_to_world(AppState* state, int px1, int py1, int px2, int py2, std::int32_t* minx,
+                               std::int32_t* maxy, std::int32_t* maxx, std::int32_t* miny);
 void view_world_to_screen(AppState* state, std::int32_t x, std::int32_t y, int* px, int* py);
+void view_world_rect_to_screen(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                               std::int32_t y2, int* left, int* top, int* right, int* bottom);
 std::int32_t view_px_to_db(AppState* state, int pixels);
 int view_db_to_px(AppState* state, std::int32_t units);
+void view_repaint_box_full(AppState* state);
+void view_draw_filmbox_if_shown(AppState* state);
+std::int32_t app_snap_object_value(AppState* state);
+// the pick and snap distance of the current editor, database units
+std::int32_t app_snap_distance(AppState* state);
+// path: kPathSize characters, in and out
+int ui_pick_folder(plat::HWND owner, char* path);
+int ui_pick_folder_titled(plat::HWND owner, const char* caption, const char* title, char* path);
+int ui_pick_folder_classic(plat::HWND owner, char* path);
+char* ui_fit_path_text(plat::HWND window, const char* path, char* out);
+// View commands, view modes and view options.
+struct ViewRecord {
+    std::int32_t width, height, cx, cy;
+};
+void graphics_on_begin(AppState* state);
+void graphics_on_end(AppState* state);
+void view_window(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void view_save(AppState* state, ViewRecord* out);
+void view_restore(AppState* state, const ViewRecord* saved);
+// 0 when there is no data to fit
+int view_all(AppState* state);
+void view_transparency_push(AppState* state);
+void view_transparency_pop(AppState* state);
+int view_transparency_depth();
+// 0 when written, 1 on a write error
+int view_options_write(AppState* state, std::FILE* file);
+// reads up to "*END_VIEWOPTIONS4" (or the end of the file)
+int view_options_read(AppState* state, std::FILE* file);
+int view_tp_top_visible(AppState* state);
+int view_tp_bottom_visible(AppState* state);
+int view_tp_thru_visible(AppState* state);
+// Interactive feedback, cursor and snapping.
 void ui_cursor_refresh(AppState* state);
 void ui_status_cursor_xy(AppState* state);
 void ui_feedback_set(AppState* state, int kind, const std::int32_t* first, const std::int32_t* second);
 void ui_feedback_erase(AppState* state);
 void ui_feedback_redraw(AppState* state);
+void ui_feedback_set_callback(AppState* state,
+                              void (*routine)(AppState* state, void* arg, std::int32_t x, std::int32_t y),
+                              void* arg);
+void ui_feedback_set_shape(AppState* state, void* shape);
+void ui_feedback_default_shape(AppState* state);
+void ui_cursor_kind_update(AppState* state);
+void ui_cursor_style_cycle(AppState* state);
+void ui_cursor_set_world(AppState* state, std::int32_t x, std::int32_t y);
 void ui_cursor_to_view_center(AppState* state);
-void ui_pref_dialog(AppState* state);
+void ui_cursor_move_world(AppState* state, std::int32_t x, std::int32_t y);
+void ui_pointer_world_snapped(AppState* state, std::int32_t* x, std::int32_t* y);
+int ui_drag_active(AppState* state);
+void ui_drag_begin(AppState* state);
+void ui_drag_end(AppState* state);
+void ui_draw_origin_cross(AppState* state);
+void ui_draw_target_marker(AppState* state, std::int32_t x, std::int32_t y);
+void ui_draw_text_cursor(AppState* state, std::int32_t x, std::int32_t y);
+void ui_draw_arrow_line(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void ui_draw_line_xor(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+int ui_point_visible(AppState* state, std::int32_t x, std::int32_t y, int radius);
+// nearest grid line, halves away from the origin; v itself when g <= 0
+std::int32_t snap_round(std::int32_t v, std::int32_t g, std::int32_t origin);
+void snap_to_resolution(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_to_grid(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
+void snap_point_full(AppState* state, std::int32_t* x, std::int32_t* y);
+void ui_pref_dialog(AppState* state);
 // Library name of the item the Part or Cap editor edits; null when the item
 // belongs to the design.
 const char* ui_edited_item_library(AppState* state);

@@ -44,6 +44,13 @@ int nced_panel_mode(AppState* app);
 int nced_plated_setting(NcEditorState* state);
 // makes a tool current
 int nced_set_current_tool(AppState* app, NcEditorState* state, int number);
+// the current NC tool's data highlighted in the view
+int nced_tool_highlight_draw(AppState* app);
+// NC context values the toolbar shows: drilled-text direction (1 vertical),
+// circle inside/outside (1 outside) and direction (1 clockwise)
+int nc_drill_text_vertical(AppState* app);
+int nc_circle_outside(AppState* app);
+int nc_circle_clockwise(AppState* app);
 // command 1216: inverts the NC view's compensation flag
 int nc_toggle_compensation_view(AppState* app);
 

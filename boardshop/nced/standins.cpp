@@ -6,6 +6,10 @@
 
 int nc_compensation_data_flag() { STANDIN(); return 0; }
 int nc_data_release(AppState*) { STANDIN(); return 0; }
+int nced_tool_highlight_draw(AppState*) { STANDIN(); return 0; }
+int nc_drill_text_vertical(AppState*) { STANDIN(); return 0; }
+int nc_circle_outside(AppState*) { STANDIN(); return 0; }
+int nc_circle_clockwise(AppState*) { STANDIN(); return 0; }
 int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
 void nc_edit_state_reset() { STANDIN(); }
 int nc_entered_from_panel(NcEditorState*) { STANDIN(); return 0; }

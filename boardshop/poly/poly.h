@@ -21,6 +21,8 @@ int afsettings_dialog(AppState* app);
 void autofilm_refresh();
 // clears the autofilm state
 void autofilm_reset();
+// the current step image highlighted while Find Step Image runs
+int pnl_find_step_highlight_draw(AppState* app);
 // film box outline in the highlight mode
 int filmbox_draw(AppState* app, std::int32_t minx, std::int32_t miny,
                  std::int32_t maxx, std::int32_t maxy);

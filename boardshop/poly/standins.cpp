@@ -8,6 +8,7 @@
 int afsettings_dialog(AppState*) { STANDIN(); return 0; }
 void autofilm_refresh() { STANDIN(); }
 void autofilm_reset() { STANDIN(); }
+int pnl_find_step_highlight_draw(AppState*) { STANDIN(); return 0; }
 int filmbox_draw(AppState*, std::int32_t, std::int32_t, std::int32_t,
                  std::int32_t)
 {

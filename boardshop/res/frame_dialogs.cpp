@@ -75,4 +75,7 @@ void app_register_templates()
     res_register_service_templates();
     res_register_aperture_templates();
     res_register_padstack_templates();
+    res_register_view_templates();
+    res_register_toolbar_template();
+    res_register_filter_template();
 }

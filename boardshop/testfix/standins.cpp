@@ -12,6 +12,10 @@ int fp_align_pin_delete(AppState*, ListHead*, AlignPin*)
     return 0;
 }
 int fp_enter_check(AppState*) { STANDIN(); return 0; }
+int tf_align_points_draw(AppState*) { STANDIN(); return 0; }
+int tp_filter_dialog(AppState*) { STANDIN(); return 0; }
+int tf_toolbar_command(AppState*, int) { STANDIN(); return 0; }
+int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int bn_enter_check(AppState*) { STANDIN(); return 0; }
 int fp_leave_restore(AppState*) { STANDIN(); return 0; }
 int bn_leave_restore(AppState*) { STANDIN(); return 0; }

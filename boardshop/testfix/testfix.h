@@ -131,6 +131,15 @@ int tf_stiffener_parse(AppState* app, const char* text);
 int tf_testpoint_filter_dialog(plat::HWND owner, Fixture* fixture);
 // the current editor's tooling points
 int tf_tooling_points_draw(AppState* app);
+// every alignment or tooling point of the list in force
+int tf_align_points_draw(AppState* app);
+// the toolbar's test-point filter dialog
+int tp_filter_dialog(AppState* app);
+// the fixture or flying-probe command of a toolbar button (1157, 1158,
+// 1171..1175, 1177, 1178)
+int tf_toolbar_command(AppState* app, int control);
+// circle of half the current probe's diameter at a point, exclusive-or
+int tf_probe_circle_draw(AppState* app, std::int32_t x, std::int32_t y);
 // nonzero when the design has test points
 int tp_present(AppState* app);
 // clears a remembered word of the test points

@@ -56,10 +56,14 @@ TEST(FrameState, CreationFillsEveryRecordWithItsDefaults)
     EXPECT_EQ(ss->kind_masks[0], 2015);
     EXPECT_EQ(ss->kind_masks[1], 1023);
     EXPECT_DOUBLE_EQ(ss->angles[0], 90.0);
-    EXPECT_EQ(ss->views[kEditorCam].half_x, 1000 * 12700);
-    EXPECT_EQ(ss->views[kEditorPart].half_x, 600 * 12700);
-    EXPECT_EQ(ss->views[kEditorSymbol].half_y, 600 * 12700);
-    EXPECT_EQ(ss->views[kEditorCap].half_x, 200 * 12700);
+    // Square requests fitted to the 640 x 480 drawing area taken before the
+    // first layout: the height is the request, the width follows the aspect.
+    EXPECT_EQ(ss->views[kEditorCam].height, 2000 * 12700);
+    EXPECT_EQ(ss->views[kEditorCam].width, 2000 * 12700 * 4 / 3);
+    EXPECT_EQ(ss->views[kEditorPart].height, 1200 * 12700);
+    EXPECT_EQ(ss->views[kEditorSymbol].height, 1200 * 12700);
+    EXPECT_EQ(ss->views[kEditorCap].height, 400 * 12700);
+    EXPECT_EQ(ss->views[kEditorCap].hist_head, ss->views[kEditorCap].hist_tail);
     EXPECT_EQ(ss->view_box[2], 1000 * 12700);
     for (ListHead* sel : ss->selections)
         EXPECT_NE(sel, nullptr);

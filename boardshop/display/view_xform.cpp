@@ -1,0 +1,108 @@
+// The view transform: fills a ViewXform from the current editor's view in
+// the SessionState and maps database points to device pixels with it.
+#include <cmath>
+#include <cstdint>
+
+#include "display/display.h"
+#include "frame/frame.h"
+
+namespace {
+
+constexpr std::int64_t kInt32Max = 2147483647;
+std::int32_t g_dev_limit = 32767;  // device coordinates stay within +-this
+
+// a scaled offset, rounded half away from zero, held in 32 bits
+std::int64_t xform_round_clamp(double v)
+{
+    double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (!(r < double(kInt32Max)))
+        return r != r ? 0 : kInt32Max;
+    if (!(r > -double(kInt32Max)))
+        return -kInt32Max;
+    return std::int64_t(r);
+}
+
+}  // namespace
+
+void dev_limits_set(int wide)
+{
+    g_dev_limit = wide ? 2147483647 : 32767;
+}
+
+void view_xform_fill(AppState* app, ViewXform* xform)
+{
+    const int e = app->current_editor;
+    const EditorView& v = app->session->views[e];
+    *xform = ViewXform{};
+    xform->scale_x = v.width ? double(v.area_w) / double(v.width) : 0.0;
+    xform->scale_y = v.height ? double(v.area_h) / double(v.height) : 0.0;
+    xform->centre_x = v.cx;
+    xform->centre_y = v.cy;
+    xform->device_cx = v.area_cx;
+    xform->device_cy = v.area_cy;
+    xform->flip_y = 1;
+    xform->placement_on = 0;
+    xform->rotation = app->settings->view_rotation;
+    bool mirrors = e == kEditorCam || e == kEditorProbe || e == kEditorNails || e == kEditorNc ||
+                   e == kEditorPanel;
+    xform->mirror_x = mirrors ? (app->settings->view_mirror != 0) : 0;
+    xform->extra_rotation = 0;
+    xform->matrix_on = 0;
+}
+
+void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::int32_t* out_y,
+                      const ViewXform* t)
+{
+    double wx = x, wy = y;
+    if (t->matrix_on) {
+        const double* m = t->matrix;
+        double mx = m[0] * wx + m[1] * wy + m[2];
+        double my = m[3] * wx + m[4] * wy + m[5];
+        wx = double(xform_round_clamp(mx));
+        wy = double(xform_round_clamp(my));
+    }
+    double dx = wx - t->centre_x;
+    double dy = wy - t->centre_y;
+    double rx = dx, ry = dy;
+    switch (((t->rotation % 360) + 360) % 360) {
+    case 90: rx = -dy; ry = dx; break;
+    case 180: rx = -dx; ry = -dy; break;
+    case 270: rx = dy; ry = -dx; break;
+    default: break;
+    }
+    std::int64_t sx = xform_round_clamp(rx * t->scale_x);
+    std::int64_t sy = xform_round_clamp(ry * t->scale_y);
+    // Device sums in 64 bits: a far point must not wrap to the other side.
+    std::int64_t px = t->mirror_x ? std::int64_t(t->device_cx) - sx : std::int64_t(t->device_cx) + sx;
+    std::int64_t py = t->flip_y ? std::int64_t(t->device_cy) - sy : sy - std::int64_t(t->device_cy);
+    const std::int64_t lim = g_dev_limit;
+    if (px >= -lim && px <= lim && py >= -lim && py <= lim) {
+        *out_x = std::int32_t(px);
+        *out_y = std::int32_t(py);
+        return;
+    }
+    // Pulled in along the line to the device origin onto the limit square;
+    // the coordinate that reaches the edge is put exactly on it, the other
+    // is truncated toward zero.
+    double ax = std::fabs(double(px)), ay = std::fabs(double(py));
+    if (ax >= ay) {
+        double f = double(lim) / ax;
+        *out_x = std::int32_t(px < 0 ? -lim : lim);
+        *out_y = std::int32_t(std::trunc(double(py) * f));
+    } else {
+        double f = double(lim) / ay;
+        *out_x = std::int32_t(std::trunc(double(px) * f));
+        *out_y = std::int32_t(py < 0 ? -lim : lim);
+    }
+}
+
+int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py)
+{
+    ViewXform t;
+    view_xform_fill(app, &t);
+    std::int32_t dx = 0, dy = 0;
+    draw_xform_point(x, y, &dx, &dy, &t);
+    *px = dx;
+    *py = dy;
+    return 1;
+}
