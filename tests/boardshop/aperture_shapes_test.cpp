@@ -654,3 +654,72 @@ TEST(AptRounded, OutlineVerticesAreClosedAndFollowTheArcs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AptDialog, FieldsAndCarriedSizes)
+{
+    App app;
+    struct Case {
+        int type;
+        int fields;
+        const char* first_name;
+        int rotatable;
+        int variants;
+    };
+    const Case cases[] = {{kAptRound, 1, "Diameter", 0, 0},  {kAptSquare, 1, "Width", 1, 0},
+                          {kAptRectangle, 2, "Width", 1, 3}, {kAptRectRounded, 3, "Width", 1, 3},
+                          {kAptTriangle, 2, "Base", 1, 0}};
+    for (const Case& c : cases) {
+        ApertureParams set;
+        adp_init(&set);
+        Aperture* a = apt_create(c.type);
+        a->set_rotation(45);
+        a->put_params(&set);
+        EXPECT_EQ(adp_field_count(&set), c.fields) << c.type;
+        EXPECT_STREQ(adp_field_name(&set, 0), c.first_name) << c.type;
+        EXPECT_EQ(adp_field_kind(&set, 0), kAdpLength);
+        EXPECT_EQ(adp_rotatable(&set), c.rotatable) << c.type;
+        EXPECT_EQ(adp_variant_count(&set), c.variants) << c.type;
+        // unchanged values change nothing; a size beyond the limits is refused
+        EXPECT_EQ(a->get_params(&set), 1);
+        adp_set_field_value(&set, 0, 715000001, kAdpLength);
+        EXPECT_EQ(a->get_params(&set), 0) << c.type;
+        EXPECT_NE(a->size_x(), 715000001);
+        apt_delete(a);
+    }
+
+    // a rectangle's sizes carried to a rounded rectangle: radius a tenth of
+    // the smaller side; a missing height is half the width
+    AptDialogRecord rec{0, 0, 0, 0.0};
+    Aperture* r = apt_test::rect(100000, 40000, 30);
+    r->save_params(&rec);
+    EXPECT_EQ(rec.size, 100000);
+    EXPECT_EQ(rec.second_size, 40000);
+    EXPECT_EQ(rec.rotation, 30.0);
+    Aperture* rr = apt_create(kAptRectRounded);
+    rr->load_params(&rec);
+    EXPECT_EQ(rr->size_y(), 40000);
+    EXPECT_EQ(static_cast<AptRectCornered*>(rr)->corner_param(), 4000);
+    EXPECT_EQ(rr->rotation(), 30.0);
+    rec.second_size = 0;
+    Aperture* t = apt_create(kAptTriangle);
+    t->load_params(&rec);
+    EXPECT_EQ(t->size_y(), 100000);  // the triangle takes the first size
+    r->load_params(&rec);
+    EXPECT_EQ(r->size_y(), 50000);
+    Aperture* round = apt_create(kAptRound);
+    round->load_params(&rec);
+    EXPECT_EQ(round->size_x(), 100000);
+    // scaling keeps a corner: a vanished one becomes a tenth of the smaller side
+    static_cast<AptRectCornered*>(rr)->set_corner_param(1);
+    rr->scale(app.ptr(), 50.0);
+    EXPECT_EQ(rr->size_x(), 50000);
+    EXPECT_EQ(static_cast<AptRectCornered*>(rr)->corner_param(), 2000);
+    apt_delete(r);
+    apt_delete(rr);
+    apt_delete(t);
+    apt_delete(round);
+}
+
+}  // namespace
