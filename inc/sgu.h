@@ -81,8 +81,6 @@ public:
     static int CheckDistFromNodeToPoint(const SYS_GeomNode& node, const SYS_Point& p, double* dist,
                                         SYS_Point* near);
 
-private:
-    char m_unused = 0;
 };
 
 // Order arrays of the scan slices: 192 slots of 16-bit entries.

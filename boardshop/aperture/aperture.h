@@ -301,7 +301,6 @@ Box* apt_table_entry_box(ApertureTable* table, int index, Box* out);
 int apt_table_entry_family(ApertureTable* table, int index);
 const char* apt_table_entry_type_name(ApertureTable* table, int index);
 CapRec* apt_table_entry_cap(ApertureTable* table, int index);
-int apt_table_entry_is_smd(ApertureTable* table, int index);
 class PEGeom;
 struct RuleDb;
 PEGeom* apt_table_entry_outline(ApertureTable* table, int index);

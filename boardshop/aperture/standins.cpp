@@ -81,4 +81,3 @@ int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t,
     STANDIN();
     return -1;
 }
-int apt_table_entry_is_smd(ApertureTable*, int) { STANDIN(); return 0; }

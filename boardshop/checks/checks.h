@@ -323,7 +323,6 @@ int net_swap_name(NetRec* net, char** name);
 int net_set_list(NetRec* net, int kind, ListHead* list);
 int net_set_attrs(NetRec* net, ListHead* list);
 // A net's via list; a pin taken out of its net (placed components).
-ListHead* net_vias(NetRec* net);
 int net_remove_pin(AppState* app, NetRec* net, CompPin* pin);
 // Bit 7 of a net's flag byte: highlight and written mark.
 int net_mark(NetRec* net);

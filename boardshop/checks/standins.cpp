@@ -364,7 +364,6 @@ int net_set_attrs(NetRec*, ListHead*)
 }
 
 ListHead* net_vias(NetRec*) { STANDIN(); return nullptr; }
-ListHead* net_vias(NetRec*) { STANDIN(); return nullptr; }
 int net_remove_pin(AppState*, NetRec*, CompPin*) { STANDIN(); return 0; }
 int net_mark(NetRec*) { STANDIN(); return 0; }
 int net_unmark(NetRec*) { STANDIN(); return 0; }

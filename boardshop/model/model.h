@@ -1536,11 +1536,6 @@ std::int32_t xy_x(std::int64_t xy);
 std::int32_t xy_y(std::int64_t xy);
 // (x1 - x2, y1 - y2) of two packed points
 std::int64_t apt_xy_delta(std::int64_t a, std::int64_t b);
-// the design's counters of words 37 to 40
-int dsn_word37_clear(AppState* app);
-int dsn_word38_clear(AppState* app);
-int dsn_word39_clear(AppState* app);
-int dsn_word40_clear(AppState* app);
 
 // ---- vertex lists ----
 VertexNode* vtx_first(ListHead* list);
@@ -2253,8 +2248,6 @@ void walk_nc_hits_free(AppState* app, NcHitWalk* cursor);
 
 // ==== Copying, moving, rotating and comparing Items (model/items_copy.cpp).
 // Copies make new Items and vertex lists; a rectangle is copied as a line.
-// journalled copies of every Item
-int itm_list_copy(AppState* app, ListHead* from, ListHead* to);
 // no journal; texts are not copied; *to is made when null
 int itm_list_copy_plain(ListHead* from, ListHead** to);
 // no journal; a new list of everything but texts and filled polygons, moved

@@ -589,7 +589,7 @@ NetRec* ref_item_net(ItemRef* ref)
         return nullptr;
     switch (ref->kind) {
     case 1:
-        return static_cast<NetRec*>(itm_index_owner(static_cast<Item*>(ref->w2)));
+        return static_cast<NetRec*>(itm_owner(static_cast<Item*>(ref->w2)));
     case 3:
     case 19: {
         auto* pin = static_cast<CompPin*>(ref->w2);

@@ -150,7 +150,6 @@ LayerSet* lyr_set_put_drill_layer(LayerSet*, LayerRec*)
 }
 
 // Services of other Parts that components and padstacks call.
-int itm_list_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
 LayerSet* lyr_set_find(LayerSetList*, int) { STANDIN(); return nullptr; }
 void* lyr_set_member_of(LayerSet*, int) { STANDIN(); return nullptr; }
 LayerSet* lyr_set_find_by_type_and_layer(LayerSetList*, int, int) { STANDIN(); return nullptr; }

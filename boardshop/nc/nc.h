@@ -178,20 +178,14 @@ NcPath* nc_path_next_panel(ListHead* list, NcPath* path);
 NcPath* nc_path_next_pcb(ListHead* list, NcPath* path);
 // 1 mill path, 2 plated drill, 3 unplated drill, 4 drilled text, 5 milled
 // slot, 6 drilled slot, 7 milled circle, 8 drilled circle, 9 stop, 10 message
-int nc_path_kind(NcPath* path);
 int nc_path_tool(NcPath* path);
 // the path after path (the first for null), whatever its flag
 NcPath* nc_path_next(ListHead* list, NcPath* path);
-NcLoc* nc_path_first_loc(NcPath* path);
-NcLoc* nc_loc_next(NcLoc* loc);
 // the location's kind 0..11 (3 a tab, 8 a perforation hole)
-int nc_loc_kind(NcLoc* loc);
 // the next location that is not a tab or a perforation hole, null for none
-NcLoc* nc_loc_next_real(NcLoc* loc);
 // an arc location's start, end and centre; 0 when it is no arc
 int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
 // the location's position as one point value (low half x, high half y)
-std::int64_t nc_loc_xy(NcLoc* loc);
 // the size of the tool in the layer's tool table, 0 when none
 std::int32_t nc_layer_tool_size(LayerRec* layer, int tool);
 // unlinks a path and journals or frees it; clears the pointer

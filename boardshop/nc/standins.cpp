@@ -207,12 +207,6 @@ int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
 NcLoc* nc_loc_next_real(NcLoc*) { STANDIN(); return nullptr; }
 int nc_arc_points(NcLoc*, DbPoint*, DbPoint*, DbPoint*) { STANDIN(); return 0; }
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
-int nc_path_kind(NcPath*) { STANDIN(); return 0; }
-NcLoc* nc_path_first_loc(NcPath*) { STANDIN(); return nullptr; }
-NcLoc* nc_loc_next(NcLoc*) { STANDIN(); return nullptr; }
-int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
-std::int64_t nc_loc_xy(NcLoc*) { STANDIN(); return 0; }
-NcLoc* nc_loc_next_real(NcLoc*) { STANDIN(); return nullptr; }
 int nc_arc_points(NcLoc*, std::int64_t*, std::int64_t*, std::int64_t*) { STANDIN(); return 0; }
 NcLoc* nc_drill_hits(NcPath*) { STANDIN(); return nullptr; }
 NcLoc* nc_circle_locs(NcPath*) { STANDIN(); return nullptr; }

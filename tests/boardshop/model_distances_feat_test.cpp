@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "frame/frame.h"
 #include "model_geo_test_util.h"
 
 namespace {
