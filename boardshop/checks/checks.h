@@ -313,6 +313,7 @@ NetRec* net_first(AppState* app);
 NetRec* net_next(NetRec* net);
 ListHead* net_items(NetRec* net);
 ListHead* net_pads(NetRec* net);
+ListHead* net_vias(NetRec* net);
 int net_refresh(AppState* app, NetRec* net);
 int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
 int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next);
@@ -320,3 +321,6 @@ void net_free(AppState* app, NetRec* net);
 int net_swap_name(NetRec* net, char** name);
 int net_set_list(NetRec* net, int kind, ListHead* list);
 int net_set_attrs(NetRec* net, ListHead* list);
+
+// The net's attribute list, null for none.
+ListHead* net_attributes(NetRec* net);

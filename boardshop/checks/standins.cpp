@@ -362,3 +362,6 @@ int net_set_attrs(NetRec*, ListHead*)
     STANDIN();
     return 0;
 }
+
+ListHead* net_vias(NetRec*) { STANDIN(); return nullptr; }
+ListHead* net_attributes(NetRec*) { STANDIN(); return nullptr; }

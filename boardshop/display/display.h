@@ -315,3 +315,6 @@ void sym_drill_hit_free(SymDrillHit* hit);
 ListHead* sym_doc_items(AppState* app);
 ListHead* sym_doc_pads(AppState* app);
 int sym_docs_use_layer(AppState* app, LayerRec* layer);
+
+// a pin label's text at a point
+int draw_label(AppState* app, std::int32_t x, std::int32_t y, const char* text);

@@ -422,3 +422,4 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     STANDIN();
     return 0;
 }
+int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }

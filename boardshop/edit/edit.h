@@ -515,3 +515,7 @@ int mc_setrotationangle(AppState* app, int a1);
 int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093
 int mc_SymDrillEditDo(AppState* app);
+
+// Selection filter services the pick handlers and the attribute command use.
+// frees a filter made by edit_filter_new; null-safe
+int edit_filter_free(AppState* app, SelectionFilter* filter);

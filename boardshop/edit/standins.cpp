@@ -390,3 +390,4 @@ int mc_setnetname(const char*) { STANDIN(); return 0; }
 int mc_setrotationangle(AppState*, int) { STANDIN(); return 0; }
 int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
+int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }

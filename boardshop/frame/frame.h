@@ -843,3 +843,16 @@ void app_polygon_engine_close();
 // Commands: token table, macro-command executor, switches, dispatch, menus
 // and editor switching.
 #include "frame/cmd.h"
+
+// ---- picking and object snap used by the data model's commands ----------------------------
+
+// the object-snap flag of the current editor
+int app_snap_object_on(AppState* state);
+// posts "setsnap@" with the flag unless a macro plays
+int app_snap_object_set(AppState* state, int on);
+// pick and snap distance in database units
+std::int32_t app_snap_distance(AppState* state);
+// picks the nearest object and toggles it in the selection list, highlighted;
+// 1 when the selection changed
+int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                     SelectionFilter* filter, ListHead* list);

@@ -267,3 +267,27 @@ int sysvar_value(AppState*, int, SysVarValue*)
     STANDIN();
     return 0;
 }
+
+int app_snap_object_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int app_snap_object_set(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+
+std::int32_t app_snap_distance(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_toggle_near(AppState*, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}

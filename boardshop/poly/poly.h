@@ -239,3 +239,6 @@ int pnl_element_set_symbol(void* element, void* instance);
 ListHead* pnl_items(PanelModel* panel);
 ListHead* pnl_pads(PanelModel* panel);
 void poly_fill_settings_free(PolyFillSettings* settings);
+
+// The panel model's attribute list, null without a panel model.
+ListHead* pnl_attributes(AppState* app);

@@ -185,3 +185,4 @@ void poly_fill_settings_free(PolyFillSettings*)
 {
     STANDIN();
 }
+ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }

@@ -2,6 +2,7 @@
 // information dialog.
 #include "frame/frame.h"
 #include "plat/plat.h"
+#include "model/model.h"
 #include "res/dialog_items.h"
 
 using namespace plat;
@@ -72,4 +73,5 @@ void app_register_templates()
     register_dialog_template(three_buttons());
     register_dialog_template(info());
     res_register_service_templates();
+    res_register_attribute_templates();
 }
