@@ -237,3 +237,7 @@ ListHead* lib_fp_attributes(FootprintDef* footprint);
 ListHead* lib_fp_pins(FootprintDef* footprint);
 // the footprint the Part editor works on, null for none
 FootprintDef* dsn_part_footprint(AppState* app);
+// a footprint's outline, refdes-text and device-name-text Item lists
+ListHead* lib_fp_graphics(FootprintDef* footprint);
+ListHead* lib_fp_refdes_graphics(FootprintDef* footprint);
+ListHead* lib_fp_devname_graphics(FootprintDef* footprint);

@@ -36,11 +36,6 @@ int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
 int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int dcode_highlight_draw(AppState*, int) { STANDIN(); return 0; }
-int edit_filter_kind_enabled(AppState*, SelectionFilter*, int)
-{
-    STANDIN();
-    return 0;
-}
 int edit_filter_layers_from_display(AppState*, SelectionFilter*)
 {
     STANDIN();
@@ -391,3 +386,4 @@ int mc_setrotationangle(AppState*, int) { STANDIN(); return 0; }
 int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
+int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }

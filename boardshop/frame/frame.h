@@ -238,6 +238,7 @@ struct SessionState {
     double angles[2];
     std::int32_t flags[3];              // view and feedback flags, 1 after the reset
     std::int32_t words[24];             // further view and feedback words, 0 after the reset
+    std::int32_t picked_segment[4];     // x1, y1, x2, y2: where the last item hit test met the box
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.

@@ -4,6 +4,7 @@
 // command that opens the dialog on a picked component or net (AttrRec lists).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "checks/checks.h"
 #include "design/design.h"

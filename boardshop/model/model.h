@@ -803,6 +803,12 @@ int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int 
 // The design's component and loose-via lists.
 ListHead* dsn_components(AppState* app);
 ListHead* dsn_vias(AppState* app);
+// The layer item index, walked in order: its nodes, each node's Item and
+// owner (the owning net, or null).
+LayerIndexNode* itm_index_first(ListHead* head);
+LayerIndexNode* itm_index_next(LayerIndexNode* node);
+Item* itm_index_item(LayerIndexNode* node);
+void* itm_index_node_owner(LayerIndexNode* node);
 // new pin appended to the list and journalled; a null name takes the next
 // free number
 CompPin* pin_create(AppState* app, ListHead* list, Padstack* padstack, std::int32_t x, std::int32_t y, int kind,

@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "model/model.h"
+#include "model/pick_internal.h"
 
 #include "plat/standin.h"
 
@@ -98,8 +99,6 @@ int mc_partname_Turn(AppState*) { STANDIN(); return 0; }
 int mc_set_pininline(AppState*) { STANDIN(); return 0; }
 int mc_setpadstack(AppState*, int) { STANDIN(); return 0; }
 
-// Until picking is built no kind can be picked.
-const PickRow pick_table[] = {{0, nullptr, nullptr}};
 
 int hilite_list_active = 0;
 
@@ -237,20 +236,296 @@ LayerSet* lyr_set_put_drill_layer(LayerSet*, LayerRec*)
     return nullptr;
 }
 
-ListHead* dsn_components(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ListHead* dsn_vias(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 CompPin* pin_create(AppState*, ListHead*, Padstack*, std::int32_t, std::int32_t, int, int, int, const char*)
 {
     STANDIN();
     return nullptr;
+}
+
+LayerIndexNode* itm_index_first(ListHead*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+LayerIndexNode* itm_index_next(LayerIndexNode*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+Item* itm_index_item(LayerIndexNode*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+void* itm_index_node_owner(LayerIndexNode*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_align_pins_2(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_align_pins_3(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_align_pins_4(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_fixture_points_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_fixture_points_2(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_align_pins_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_test_points(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_probe_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_comp_pads(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_comp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_fp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_comp_graphics(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_comp_refdes(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_comp_devices(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_components(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_step_images(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_symbols(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_drill_sequences(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ItemRef* pick_find_drill_hits(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int pick_collect_align_pins_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_test_points(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_probe_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_comp_pads(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_comp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_fp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_comp_graphics(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_comp_refdes(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_comp_devices(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_components(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_step_images(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_symbols(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_drill_sequences(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_collect_drill_hits(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
+                    ListHead*)
+{
+    STANDIN();
+    return 0;
 }

@@ -13,6 +13,7 @@ struct PanelModel;
 struct StepImage;
 
 // Records of other subsystems.
+struct Item;
 struct ListHead;
 
 // area fill settings dialog "AFSettingsDlg"
@@ -242,3 +243,5 @@ void poly_fill_settings_free(PolyFillSettings* settings);
 
 // The panel model's attribute list, null without a panel model.
 ListHead* pnl_attributes(AppState* app);
+// 1 when the polygon's fill class keeps its voids
+int poly_fill_voids(Item* item);

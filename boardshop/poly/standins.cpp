@@ -186,3 +186,4 @@ void poly_fill_settings_free(PolyFillSettings*)
     STANDIN();
 }
 ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
+int poly_fill_voids(Item*) { STANDIN(); return 0; }
