@@ -803,6 +803,18 @@ int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int 
 // The design's component and loose-via lists.
 ListHead* dsn_components(AppState* app);
 ListHead* dsn_vias(AppState* app);
+// Placed components as the pick rows read them.
+Component* cmp_first(AppState* app);
+Component* cmp_next(Component* component);
+// mirror code 0 or 3
+int cmp_is_top(Component* component);
+ListHead* cmp_pins(Component* component);
+ListHead* cmp_graphics(Component* component);
+ListHead* cmp_refdes_items(Component* component);
+ListHead* cmp_device_items(Component* component);
+ListHead* cmp_pads(Component* component);
+int cmp_item_box_placed(AppState* app, Component* component, Item* item, Box* out);
+LayerRec* pin_smt_layer(AppState* app, Component* component, CompPin* pin);
 // The layer item index, walked in order: its nodes, each node's Item and
 // owner (the owning net, or null).
 LayerIndexNode* itm_index_first(ListHead* head);

@@ -320,49 +320,7 @@ ItemRef* pick_find_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int3
     return nullptr;
 }
 
-ItemRef* pick_find_comp_pads(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_comp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_fp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_comp_graphics(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 ItemRef* pick_find_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_comp_refdes(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_comp_devices(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_components(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
 {
     STANDIN();
     return nullptr;
@@ -432,56 +390,7 @@ int pick_collect_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int32_
     return 0;
 }
 
-int pick_collect_comp_pads(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_comp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_fp_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_comp_graphics(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
 int pick_collect_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_comp_refdes(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_comp_devices(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_components(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
                     ListHead*)
 {
     STANDIN();
@@ -528,4 +437,64 @@ int pick_collect_drill_hits(AppState*, std::int32_t, std::int32_t, std::int32_t,
 {
     STANDIN();
     return 0;
+}
+
+Component* cmp_first(AppState*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+Component* cmp_next(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int cmp_is_top(Component*)
+{
+    STANDIN();
+    return 0;
+}
+
+ListHead* cmp_pins(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* cmp_graphics(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* cmp_refdes_items(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* cmp_device_items(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+ListHead* cmp_pads(Component*)
+{
+    STANDIN();
+    return nullptr;
+}
+
+int cmp_item_box_placed(AppState*, Component*, Item*, Box*)
+{
+    STANDIN();
+    return 0;
+}
+
+LayerRec* pin_smt_layer(AppState*, Component*, CompPin*)
+{
+    STANDIN();
+    return nullptr;
 }

@@ -94,3 +94,9 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
     STANDIN();
     return 0;
 }
+
+Box* sel_component_extents(Box*, AppState*, Component*)
+{
+    STANDIN();
+    return nullptr;
+}

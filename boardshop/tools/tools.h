@@ -142,3 +142,7 @@ int mc_teardrops(AppState* app);
 
 // The edit engine run again on one journalled record (undo and redo).
 int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record);
+
+// Placed extents of a component (pins, pads, texts and outline in place).
+struct Component;
+Box* sel_component_extents(Box* out, AppState* app, Component* component);
