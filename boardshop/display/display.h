@@ -318,3 +318,20 @@ int sym_docs_use_layer(AppState* app, LayerRec* layer);
 
 // a pin label's text at a point
 int draw_label(AppState* app, std::int32_t x, std::int32_t y, const char* text);
+
+// Placed symbol instances and symbol drills as the pick rows read them: the
+// instance list in force, an instance's box; the Symbol editor's drill
+// sequences (first and last drill points) and hits (x, y).
+struct SymInst;
+ListHead* sym_inst_list_of_panel(AppState* app);
+SymInst* sym_inst_next(SymInst* instance);
+Box* sym_inst_box(Box* out, SymInst* instance);
+int sym_inst_is_highlighted(SymInst* instance);
+ListHead* sym_doc_drill_seqs(AppState* app);
+SymDrillSeq* sym_drill_seq_next(SymDrillSeq* seq);
+int sym_drill_seq_is_highlighted(SymDrillSeq* seq);
+int sym_drill_seq_ends(SymDrillSeq* seq, std::int32_t* first, std::int32_t* last);
+ListHead* sym_doc_drill_hits(AppState* app);
+SymDrillHit* sym_drill_hit_next(SymDrillHit* hit);
+int sym_drill_hit_is_highlighted(SymDrillHit* hit);
+int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy);

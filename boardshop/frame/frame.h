@@ -853,6 +853,12 @@ int app_snap_object_on(AppState* state);
 int app_snap_object_set(AppState* state, int on);
 // pick and snap distance in database units
 std::int32_t app_snap_distance(AppState* state);
+// the pick and snap distance when object snap is on in the current editor,
+// else 0
+std::int32_t app_snap_object_value(AppState* state);
+// the object-snap search: the point of the object snapped to; 1 when found
+int pick_object_snap_search(AppState* state, std::int32_t x, std::int32_t y, std::int32_t value,
+                            SelectionFilter* filter, DbPoint* out);
 // picks the nearest object and toggles it in the selection list, highlighted;
 // 1 when the selection changed
 int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,

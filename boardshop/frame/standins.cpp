@@ -291,3 +291,15 @@ int pick_toggle_near(AppState*, std::int32_t, std::int32_t, std::int32_t, Select
     STANDIN();
     return 0;
 }
+
+std::int32_t app_snap_object_value(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+
+int pick_object_snap_search(AppState*, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*, DbPoint*)
+{
+    STANDIN();
+    return 0;
+}

@@ -112,6 +112,10 @@ struct PickRow {
 
 // One row per pickable kind, in picking order, ended by kind 0.
 extern const PickRow pick_table[];
+// Object snap at (x, y): the session's filter takes the displayed layers
+// (not in the Cap editor) and a fresh pick cursor; 1 and the point when an
+// object was snapped to.
+int pick_object_snap(AppState* app, std::int32_t x, std::int32_t y, DbPoint* out);
 
 // Nonzero while the highlight list is to be drawn.
 extern int hilite_list_active;

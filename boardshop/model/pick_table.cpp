@@ -69,6 +69,17 @@ int pick_collect_none(AppState*, std::int32_t, std::int32_t, std::int32_t, std::
     return 0;
 }
 
+int pick_object_snap(AppState* app, std::int32_t x, std::int32_t y, DbPoint* out)
+{
+    if (!app || !app->session)
+        return 0;
+    SelectionFilter* filter = app->session->filter;
+    if (app->current_editor != kEditorCap)
+        edit_filter_layers_from_display(app, filter);
+    edit_filter_range_reset(filter);
+    return pick_object_snap_search(app, x, y, app_snap_object_value(app), filter, out);
+}
+
 // ---- shared tests --------------------------------------------------------------------
 
 PickContext pick_context(AppState* app)

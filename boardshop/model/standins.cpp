@@ -338,30 +338,6 @@ ItemRef* pick_find_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t,
     return nullptr;
 }
 
-ItemRef* pick_find_step_images(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_symbols(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_drill_sequences(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_drill_hits(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 int pick_collect_align_pins_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
                     ListHead*)
 {
@@ -405,34 +381,6 @@ int pick_collect_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_
 }
 
 int pick_collect_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_step_images(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_symbols(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_drill_sequences(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_drill_hits(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
                     ListHead*)
 {
     STANDIN();

@@ -245,3 +245,8 @@ void poly_fill_settings_free(PolyFillSettings* settings);
 ListHead* pnl_attributes(AppState* app);
 // 1 when the polygon's fill class keeps its voids
 int poly_fill_voids(Item* item);
+// Step images as the pick rows read them.
+struct Box;
+StepImage* pnl_image_next(StepImage* image);
+int pnl_image_box(StepImage* image, Box* out);
+int pnl_image_is_highlighted(StepImage* image);

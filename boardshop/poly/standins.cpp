@@ -187,3 +187,6 @@ void poly_fill_settings_free(PolyFillSettings*)
 }
 ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
 int poly_fill_voids(Item*) { STANDIN(); return 0; }
+StepImage* pnl_image_next(StepImage*) { STANDIN(); return nullptr; }
+int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
+int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }
