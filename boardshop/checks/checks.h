@@ -324,3 +324,14 @@ int net_set_attrs(NetRec* net, ListHead* list);
 
 // The net's attribute list, null for none.
 ListHead* net_attributes(NetRec* net);
+// A net's pin references in order: each names a placed component and one
+// of its pins.
+struct Component;
+struct CompPin;
+void* net_pin_ref_first(NetRec* net);
+void* net_pin_ref_next(void* node);
+Component* net_pin_ref_component(void* node);
+CompPin* net_pin_ref_pin(void* node);
+// A net's test points in order.
+void* net_test_point_first(NetRec* net);
+void* net_test_point_next(void* point);

@@ -365,3 +365,9 @@ int net_set_attrs(NetRec*, ListHead*)
 
 ListHead* net_vias(NetRec*) { STANDIN(); return nullptr; }
 ListHead* net_attributes(NetRec*) { STANDIN(); return nullptr; }
+void* net_pin_ref_first(NetRec*) { STANDIN(); return nullptr; }
+void* net_pin_ref_next(void*) { STANDIN(); return nullptr; }
+Component* net_pin_ref_component(void*) { STANDIN(); return nullptr; }
+CompPin* net_pin_ref_pin(void*) { STANDIN(); return nullptr; }
+void* net_test_point_first(NetRec*) { STANDIN(); return nullptr; }
+void* net_test_point_next(void*) { STANDIN(); return nullptr; }

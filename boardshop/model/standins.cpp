@@ -266,66 +266,6 @@ void* itm_index_node_owner(LayerIndexNode*)
     return nullptr;
 }
 
-ItemRef* pick_find_align_pins_2(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_align_pins_3(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_align_pins_4(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_fixture_points_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_fixture_points_2(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_align_pins_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_test_points(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_probe_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 ItemRef* pick_find_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
 {
     STANDIN();
@@ -336,41 +276,6 @@ ItemRef* pick_find_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t,
 {
     STANDIN();
     return nullptr;
-}
-
-int pick_collect_align_pins_1(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_test_points(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_probe_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_tooling_pins(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_nets(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
 }
 
 int pick_collect_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
