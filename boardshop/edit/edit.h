@@ -536,3 +536,7 @@ LayerRec* edit_filter_next_flash_layer(SelectionFilter* filter, LayerRec* layer)
 int edit_filter_has_flash_layer(SelectionFilter* filter, LayerRec* layer);
 // adds (on) or removes a layer in both lists
 int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+// the filter enables the path's NC kind (object kinds 46..55) and its tool
+int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
+// the filter accepts the location of the path
+int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);

@@ -387,3 +387,5 @@ int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
 int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
+int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
+int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }

@@ -1,7 +1,6 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "model/model.h"
-#include "model/pick_internal.h"
 
 #include "plat/standin.h"
 
@@ -264,32 +263,6 @@ void* itm_index_node_owner(LayerIndexNode*)
 {
     STANDIN();
     return nullptr;
-}
-
-ItemRef* pick_find_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ItemRef* pick_find_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int pick_collect_nc_locations(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pick_collect_nc_paths(AppState*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int, int, SelectionFilter*,
-                    ListHead*)
-{
-    STANDIN();
-    return 0;
 }
 
 Component* cmp_first(AppState*)

@@ -136,3 +136,28 @@ int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
 int nc_expand_dirty(AppState* app);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
 int nc_tbl_number(NcToolTable* table);
+
+// NC paths and locations as the pick rows read them: the panel-level paths
+// of a layer, a path's next, NC kind (1..10), extents, tool size, slot ends
+// and circle; a location's next, kind, position, box and the arc of the
+// step that ends at it; a mill tab's box.
+struct ArcGeom;
+struct Box;
+struct DbPoint;
+struct LayerRec;
+ListHead* nc_panel_paths(AppState* app, LayerRec* layer);
+NcPath* nc_path_next(NcPath* path);
+int nc_path_kind(NcPath* path);
+int nc_path_extents(NcPath* path, Box* out);
+std::int32_t nc_path_tool_size(AppState* app, NcPath* path);
+int nc_path_is_highlighted(NcPath* path);
+int nc_path_slot(NcPath* path, DbPoint* start, DbPoint* end);
+int nc_path_circle(NcPath* path, DbPoint* centre, std::int32_t* radius);
+NcLoc* nc_loc_first(NcPath* path);
+NcLoc* nc_loc_next(NcLoc* loc);
+int nc_loc_kind(NcLoc* loc);
+DbPoint nc_loc_xy(NcLoc* loc);
+int nc_loc_extents(NcLoc* loc, Box* out);
+int nc_loc_is_highlighted(NcLoc* loc);
+int nc_step_arc(NcLoc* from, NcLoc* to, ArcGeom* out);
+int nc_tab_box(MillTab* tab, Box* out);

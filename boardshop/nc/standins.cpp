@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "nc/nc.h"
+#include "model/model.h"
 
 #include "plat/standin.h"
 
@@ -192,3 +193,19 @@ int nc_tbl_number(NcToolTable*)
     STANDIN();
     return 0;
 }
+ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
+NcPath* nc_path_next(NcPath*) { STANDIN(); return nullptr; }
+int nc_path_kind(NcPath*) { STANDIN(); return 0; }
+int nc_path_extents(NcPath*, Box*) { STANDIN(); return 0; }
+std::int32_t nc_path_tool_size(AppState*, NcPath*) { STANDIN(); return 0; }
+int nc_path_is_highlighted(NcPath*) { STANDIN(); return 0; }
+int nc_path_slot(NcPath*, DbPoint*, DbPoint*) { STANDIN(); return 0; }
+int nc_path_circle(NcPath*, DbPoint*, std::int32_t*) { STANDIN(); return 0; }
+NcLoc* nc_loc_first(NcPath*) { STANDIN(); return nullptr; }
+NcLoc* nc_loc_next(NcLoc*) { STANDIN(); return nullptr; }
+int nc_loc_kind(NcLoc*) { STANDIN(); return 0; }
+DbPoint nc_loc_xy(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
+int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
+int nc_loc_is_highlighted(NcLoc*) { STANDIN(); return 0; }
+int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
+int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }

@@ -252,3 +252,35 @@ TEST(ModelPick, ItemHitTestUsesExtentsThenThePartialHit)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows that serve other editors than the CAM editor: called there on their
+// own cursor they free it and find nothing.
+TEST(ModelPick, RowsOutsideTheirContextFreeTheirCursor)
+{
+    PickFixture f;
+    struct Case {
+        int kind;
+        PickFindFn find;
+    };
+    const Case cases[] = {
+        {42, pick_find_fixture_points_1}, {43, pick_find_fixture_points_2}, {26, pick_find_fp_pins},
+        {67, pick_find_step_images},      {69, pick_find_drill_sequences},  {70, pick_find_drill_hits},
+    };
+    for (const Case& c : cases) {
+        f.filter->cursor_kind = c.kind;
+        f.filter->cursor[kPickCurRecord] = 1;
+        EXPECT_EQ(f.find(c.find, 0, 0), nullptr) << c.kind;
+        EXPECT_EQ(f.filter->cursor_kind, 0) << c.kind;
+        EXPECT_EQ(f.filter->cursor[kPickCurRecord], 0) << c.kind;
+    }
+    // The board rows in the Part editor.
+    f.app->current_editor = kEditorPart;
+    f.filter->cursor_kind = 13;
+    EXPECT_EQ(f.find(pick_find_loose_vias, 0, 0), nullptr);
+    EXPECT_EQ(f.filter->cursor_kind, 0);
+    EXPECT_EQ(pick_collect_loose_vias(f.app, -10, 10, 10, -10, 0, 0, f.filter, nullptr), 0);
+}
+
+}  // namespace
