@@ -108,11 +108,13 @@ TEST(ModelPick, RepeatedPicksStepThroughOverlappingPadsThenMoveOn)
     for (int i = 0; i < 4; ++i) {
         ItemRef* r = f.find(pick_find_pads, 102, 102);
         seen.push_back(r ? ref_pad(r) : nullptr);
-        if (r)
+        if (r) {
             EXPECT_EQ(r->kind, 6);
+        }
         ref_release(r);
-        if (i == 2)
+        if (i == 2) {
             EXPECT_EQ(f.filter->cursor_kind, 0);  // exhausted: the cursor is free again
+        }
     }
     EXPECT_EQ(seen, (std::vector<PadNode*>{a, b, nullptr, a}));
     // Another row owns the cursor: nothing, and the cursor stays.
