@@ -27,7 +27,7 @@ int recording_switch(AppState* s, int, int, int event)
 
 void recording_switch_b(AppState*, int, int) {}
 
-void trace_macro(AppState* s, int id, int a1, const char*)
+void floating_trace_macro(AppState* s, int id, int a1, const char*)
 {
     g_events.push_back("macro " + std::to_string(id) + "(" + std::to_string(a1) + ") running " +
                        std::to_string(s->command->id) + " aside " + std::to_string(cmd_suspended_id()));
@@ -235,7 +235,7 @@ TEST_F(FrameFloating, StatusBarToggleGoesThroughTheMacroCommandWithTheCommandSet
     ASSERT_NE(state->window->status_bar, nullptr);
     cmd_route_set_switches(recording_switch, recording_switch_b);
     cmd_dispatch_reset();
-    cmd_macro_set_trace(trace_macro);
+    cmd_macro_set_trace(floating_trace_macro);
     state->command->id = 211;
     state->command->done = 0;
     int e = state->current_editor;
