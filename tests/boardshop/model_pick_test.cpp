@@ -257,6 +257,44 @@ TEST(ModelPick, ItemHitTestUsesExtentsThenThePartialHit)
 
 namespace {
 
+ListHead* pick_test_square(std::int32_t lo, std::int32_t hi)
+{
+    ListHead* v = vtx_list_new();
+    vtx_append(v, lo, lo, 0);
+    vtx_append(v, hi, lo, 0);
+    vtx_append(v, hi, hi, 0);
+    vtx_append(v, lo, hi, 0);
+    vtx_append(v, lo, lo, 0);
+    return v;
+}
+
+// A polygon is met by its outline's edges, or by a box inside it that is not
+// inside one of its voids; a circle with attribute flags by its disc.
+TEST(ModelPick, PolygonAndCircleHitsFollowOutlineVoidsAndFill)
+{
+    PickFixture f;
+    ListHead items{};
+    DrawAttr attr{f.top, -1, 0, 0};
+    Item* poly = itm_poly_append(&items, pick_test_square(0, 100), &attr, 1, 0);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_NE(poly->u.poly.voids, nullptr);
+    ASSERT_NE(itm_poly_append(poly->u.poly.voids, pick_test_square(40, 60), &attr, -1, 0), nullptr);
+    const Box in_void{45, 55, 55, 45}, in_copper{10, 20, 20, 10}, on_void_edge{35, 50, 45, 40}, on_edge{-5, 50, 5, 40};
+    EXPECT_FALSE(pick_item_hit(f.app, poly, &in_void, 1, 0));
+    EXPECT_TRUE(pick_item_hit(f.app, poly, &in_copper, 1, 0));
+    EXPECT_TRUE(pick_item_hit(f.app, poly, &on_void_edge, 1, 0));
+    EXPECT_TRUE(pick_item_hit(f.app, poly, &on_edge, 1, 0));
+
+    Item* ring = itm_circle_append(&items, 0, 0, 100, &attr);
+    ASSERT_NE(ring, nullptr);
+    const Box centre{-5, 5, 5, -5};
+    ring->flags = 0;
+    EXPECT_FALSE(pick_item_hit(f.app, ring, &centre, 1, 0));
+    ring->flags = 1;  // a filled disc
+    EXPECT_TRUE(pick_item_hit(f.app, ring, &centre, 1, 0));
+    itm_list_free_items(&items);
+}
+
 // Rows that serve other editors than the CAM editor: called there on their
 // own cursor they free it and find nothing.
 TEST(ModelPick, RowsOutsideTheirContextFreeTheirCursor)
