@@ -328,3 +328,17 @@ int net_remove_pin(AppState* app, NetRec* net, CompPin* pin);
 int net_mark(NetRec* net);
 int net_unmark(NetRec* net);
 int net_is_marked(NetRec* net);
+
+// The net's attribute list, null for none.
+ListHead* net_attributes(NetRec* net);
+// A net's pin references in order: each names a placed component and one
+// of its pins.
+struct Component;
+struct CompPin;
+void* net_pin_ref_first(NetRec* net);
+void* net_pin_ref_next(void* node);
+Component* net_pin_ref_component(void* node);
+CompPin* net_pin_ref_pin(void* node);
+// A net's test points in order.
+void* net_test_point_first(NetRec* net);
+void* net_test_point_next(void* point);

@@ -368,3 +368,10 @@ int net_remove_pin(AppState*, NetRec*, CompPin*) { STANDIN(); return 0; }
 int net_mark(NetRec*) { STANDIN(); return 0; }
 int net_unmark(NetRec*) { STANDIN(); return 0; }
 int net_is_marked(NetRec*) { STANDIN(); return 0; }
+ListHead* net_attributes(NetRec*) { STANDIN(); return nullptr; }
+void* net_pin_ref_first(NetRec*) { STANDIN(); return nullptr; }
+void* net_pin_ref_next(void*) { STANDIN(); return nullptr; }
+Component* net_pin_ref_component(void*) { STANDIN(); return nullptr; }
+CompPin* net_pin_ref_pin(void*) { STANDIN(); return nullptr; }
+void* net_test_point_first(NetRec*) { STANDIN(); return nullptr; }
+void* net_test_point_next(void*) { STANDIN(); return nullptr; }

@@ -230,3 +230,14 @@ struct ListHead;
 ListHead* fp_doc_items(AppState* app);
 ListHead* fp_doc_pads(AppState* app);
 int fp_defs_use_layer(AppState* app, LayerRec* layer);
+
+// A footprint's attribute list, null for none.
+ListHead* lib_fp_attributes(FootprintDef* footprint);
+// the footprint's pin list
+ListHead* lib_fp_pins(FootprintDef* footprint);
+// the footprint the Part editor works on, null for none
+FootprintDef* dsn_part_footprint(AppState* app);
+// a footprint's outline, refdes-text and device-name-text Item lists
+ListHead* lib_fp_graphics(FootprintDef* footprint);
+ListHead* lib_fp_refdes_graphics(FootprintDef* footprint);
+ListHead* lib_fp_devname_graphics(FootprintDef* footprint);

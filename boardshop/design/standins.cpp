@@ -179,3 +179,9 @@ int fp_defs_use_layer(AppState*, LayerRec*)
     STANDIN();
     return 0;
 }
+ListHead* lib_fp_attributes(FootprintDef*) { STANDIN(); return nullptr; }
+FootprintDef* dsn_part_footprint(AppState*) { STANDIN(); return nullptr; }
+ListHead* lib_fp_pins(FootprintDef*) { STANDIN(); return nullptr; }
+ListHead* lib_fp_graphics(FootprintDef*) { STANDIN(); return nullptr; }
+ListHead* lib_fp_refdes_graphics(FootprintDef*) { STANDIN(); return nullptr; }
+ListHead* lib_fp_devname_graphics(FootprintDef*) { STANDIN(); return nullptr; }

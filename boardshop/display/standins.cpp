@@ -440,3 +440,11 @@ int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
 int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }
 int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
+int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }
+ListHead* sym_inst_list_of_panel(AppState*) { STANDIN(); return nullptr; }
+Box* sym_inst_box(Box*, SymInst*) { STANDIN(); return nullptr; }
+int sym_inst_is_highlighted(SymInst*) { STANDIN(); return 0; }
+ListHead* sym_doc_drill_seqs(AppState*) { STANDIN(); return nullptr; }
+SymDrillSeq* sym_drill_seq_next(SymDrillSeq*) { STANDIN(); return nullptr; }
+ListHead* sym_doc_drill_hits(AppState*) { STANDIN(); return nullptr; }
+SymDrillHit* sym_drill_hit_next(SymDrillHit*) { STANDIN(); return nullptr; }

@@ -93,8 +93,6 @@ int coord_window_refresh(AppState* app);
 int current_probe_id();
 // the current D-code's (NC: tool's) data highlighted
 int dcode_highlight_draw(AppState* app, int mode);
-// 1 when the kind's enable byte is 1
-int edit_filter_kind_enabled(AppState* app, SelectionFilter* filter, int kind);
 // refills the layer lists from the layers that are on
 int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
 // new zeroed selection filter
@@ -529,3 +527,29 @@ int sym_inst_map_point(SymInst* instance, DbPoint* point);
 // applies the selection edit engine's operation (the session's edit
 // transformation) to every Item of a list
 int sel_edit_list_items(AppState* app, ListHead* list, int operation);
+// Selection filter services the pick handlers and the attribute command use.
+// frees a filter made by edit_filter_new; null-safe
+int edit_filter_free(AppState* app, SelectionFilter* filter);
+// The filter's tests and layer lists (edit/filter_query.cpp).
+// the enable byte of kind 1..70, 0 outside
+int edit_filter_kind_flag(AppState* app, SelectionFilter* filter, int kind);
+// the byte is 1; 13 also with 14, 23 also with 24 or 25, 33 also with 34
+int edit_filter_kind_enabled(AppState* app, SelectionFilter* filter, int kind);
+// 1 for a D-code without a valid aperture-table index, else its flag is 1
+int edit_filter_dcode_selected(AppState* app, SelectionFilter* filter, int dcode);
+// the item's object kind (1 line ... 10 by polygon class) is enabled
+int edit_filter_item_ok(SelectionFilter* filter, Item* item);
+// the draw-layer list (filled from the displayed layers) and the flash-layer
+// list (pads, vias, pins, NC data); null or 0 for a null filter or layer
+LayerRec* edit_filter_first_draw_layer(SelectionFilter* filter);
+LayerRec* edit_filter_next_draw_layer(SelectionFilter* filter, LayerRec* layer);
+int edit_filter_has_draw_layer(SelectionFilter* filter, LayerRec* layer);
+LayerRec* edit_filter_first_flash_layer(SelectionFilter* filter);
+LayerRec* edit_filter_next_flash_layer(SelectionFilter* filter, LayerRec* layer);
+int edit_filter_has_flash_layer(SelectionFilter* filter, LayerRec* layer);
+// adds (on) or removes a layer in both lists
+int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+// the filter enables the path's NC kind (object kinds 46..55) and its tool
+int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
+// the filter accepts the location of the path
+int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);

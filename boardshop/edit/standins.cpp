@@ -37,11 +37,6 @@ int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
 int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int dcode_highlight_draw(AppState*, int) { STANDIN(); return 0; }
-int edit_filter_kind_enabled(AppState*, SelectionFilter*, int)
-{
-    STANDIN();
-    return 0;
-}
 int edit_filter_layers_from_display(AppState*, SelectionFilter*)
 {
     STANDIN();
@@ -395,3 +390,7 @@ int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
 int sel_edit_list_items(AppState*, ListHead*, int) { STANDIN(); return 0; }
+int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
+int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
+int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
+int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }

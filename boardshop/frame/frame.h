@@ -271,6 +271,7 @@ struct SessionState {
     std::int32_t mirror_axis;           // 1 vertical, 2 horizontal
     std::int32_t copies;
     char filter_texts[3][80];           // D-code, tool reference, tab id range lists
+    std::int32_t picked_segment[4];     // x1, y1, x2, y2: where the last item hit test met the box
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -1068,3 +1069,20 @@ void app_polygon_engine_close();
 // Commands: token table, macro-command executor, switches, dispatch, menus
 // and editor switching.
 #include "frame/cmd.h"
+
+// ---- picking and object snap used by the data model's commands ----------------------------
+
+// the object-snap flag of the current editor
+int app_snap_object_on(AppState* state);
+// posts "setsnap@" with the flag unless a macro plays
+int app_snap_object_set(AppState* state, int on);
+// pick and snap distance in database units
+// the pick and snap distance when object snap is on in the current editor,
+// else 0
+// the object-snap search: the point of the object snapped to; 1 when found
+int pick_object_snap_search(AppState* state, std::int32_t x, std::int32_t y, std::int32_t value,
+                            SelectionFilter* filter, DbPoint* out);
+// picks the nearest object and toggles it in the selection list, highlighted;
+// 1 when the selection changed
+int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                     SelectionFilter* filter, ListHead* list);

@@ -204,3 +204,23 @@ void ui_toolbar_fill_stiffeners(AppState*)
     STANDIN();
 }
 
+int app_snap_object_on(AppState*)
+{
+    STANDIN();
+    return 0;
+}
+int app_snap_object_set(AppState*, int)
+{
+    STANDIN();
+    return 0;
+}
+int pick_toggle_near(AppState*, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*, ListHead*)
+{
+    STANDIN();
+    return 0;
+}
+int pick_object_snap_search(AppState*, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*, DbPoint*)
+{
+    STANDIN();
+    return 0;
+}

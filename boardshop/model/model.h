@@ -82,7 +82,7 @@ struct DbPoint {
 // Typed reference to one pickable object, taken from a free list so that
 // picking allocates nothing in the steady state.
 struct ItemRef {
-    std::int32_t kind;  // reference kind 1..70; 0 in a fresh reference
+    std::int32_t kind;  // reference kind 1..58; 0 in a fresh reference
     void* w1;           // four record slots, filled as the kind says
     void* w2;
     void* w3;
@@ -93,23 +93,29 @@ struct ItemRef {
 
 // Pick routines: find-nearest gets a box {minx, maxy, maxx, miny} and returns
 // one new reference or null; collect appends new references for an area to
-// the list and returns how many it added.
+// the list and returns how many it added (with no list, how many it would).
+// crossing: non-zero also takes objects across the area's edge (the engine
+// passes 0, 1 or the selection-mode bit 0x20); mode: 0 inside, 1 outside.
 using PickFindFn = ItemRef* (*)(AppState* app, std::int32_t minx,
                                 std::int32_t maxy, std::int32_t maxx,
                                 std::int32_t miny, SelectionFilter* filter);
 using PickCollectFn = int (*)(AppState* app, std::int32_t minx,
                               std::int32_t maxy, std::int32_t maxx,
-                              std::int32_t miny, int mode, int extra,
+                              std::int32_t miny, int crossing, int mode,
                               SelectionFilter* filter, ListHead* list);
 
 struct PickRow {
-    std::int32_t kind;  // 0 ends the table
+    std::int32_t kind;  // pick kind 1..70; 0 ends the table
     PickFindFn find;
     PickCollectFn collect;
 };
 
 // One row per pickable kind, in picking order, ended by kind 0.
 extern const PickRow pick_table[];
+// Object snap at (x, y): the session's filter takes the displayed layers
+// (not in the Cap editor) and a fresh pick cursor; 1 and the point when an
+// object was snapped to.
+int pick_object_snap(AppState* app, std::int32_t x, std::int32_t y, DbPoint* out);
 
 // Nonzero while the highlight list is to be drawn.
 extern int hilite_list_active;
@@ -918,6 +924,33 @@ int pinlbl_all_bottom_pads();
 int pinlbl_set_numbering();
 int pinlbl_clear_numbering();
 int pinlbl_numbering();
+// the loose vias first, then each net's vias; null for id 0
+Via* via_find_by_id_in_design(AppState* app, std::int32_t id);
+// the label's text at the pad or via, and the pad or the via's padstack in
+// drawing mode 2
+int pinlbl_draw(AppState* app, int kind, Via* via, PadNode* pad);
+int pinlbl_draw_all(AppState* app);
+// every label a pin of the footprint at its location minus the origin; with
+// use_given 0 the origin is first the first label's via (0, 0 for a pad)
+int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int use_given);
+// Placed components as the pick rows read them.
+// mirror code 0 or 3
+// The layer item index, walked in order: its nodes, each node's Item and
+// owner (the owning net, or null).
+LayerIndexNode* itm_index_first(ListHead* head);
+LayerIndexNode* itm_index_next(LayerIndexNode* node);
+Item* itm_index_item(LayerIndexNode* node);
+void* itm_index_node_owner(LayerIndexNode* node);
+// new pin appended to the list and journalled; a null name takes the next
+// free number
+CompPin* pin_create(AppState* app, ListHead* list, Padstack* padstack, std::int32_t x, std::int32_t y, int kind,
+                    int smt_dcode, int side, const char* name);
+// Graphics-off switch: command 416 flips it, "view_SuppressGrphcs@" sets it;
+// the "Graphics Off" box shows while it is on.
+int view_toggle_graphics_off(AppState* app);
+int view_set_graphics_off(AppState* app, int value);
+inline int cmd_view_groffon(AppState* app) { return view_toggle_graphics_off(app); }
+inline int mc_view_SuppressGrphcs(AppState* app, int a1) { return view_set_graphics_off(app, a1); }
 
 // Shape distances (model/distances.cpp): signed database units, positive a
 // gap, 0 touching, negative (where stated) inside; the two nearest points,
@@ -1303,9 +1336,6 @@ ListHead* vtx_list_new();
 // interactive commands, the macro command's arguments for the rest.
 // commands 385, 711, 712
 int cmd_attribute_table(AppState* app, const char* arg);
-// commands 380, 381
-int cmd_edit_attributes_component(AppState* app, int x, int y, int event,
-                                  int arg);
 // command 358
 int cmd_edit_layers_add_layers(AppState* app);
 // command 326
@@ -1322,8 +1352,6 @@ int cmd_tables_layers(AppState* app);
 int cmd_tables_layers_mapping(AppState* app);
 // command 655
 int cmd_util_bpart_create(AppState* app, int x, int y, int event);
-// command 416
-int cmd_view_groffon(AppState* app);
 // command 413
 int lyr_bar_toggle(AppState* app, int as_command);
 // macro command 10024
@@ -1463,8 +1491,6 @@ inline int mc_setunit(AppState* app, int a1)
 int mc_view_layer_draw(LayerRec* layer, int a2);
 // macro command 10352
 int mc_view_layer_flash(LayerRec* layer, int a2);
-// macro command 10350
-int mc_view_SuppressGrphcs(AppState* app, int a1);
 // command 300
 int undo_replay_back(AppState* app);
 // command 301
@@ -1833,6 +1859,41 @@ int att_list_copy_into(ListHead* to, ListHead* from);
 int att_list_append_list(ListHead* to, ListHead* from);
 int att_list_free(ListHead* list);
 
+// Attribute editor (model/att_edit.cpp). The macro commands' text joins
+// category and key with a backquote, each backquote inside them doubled; each
+// part keeps at most 79 characters.
+constexpr int kAttPairPart = 79;
+constexpr int kAttPairText = 2 * 2 * kAttPairPart + 2;
+// design word of the board attributes
+constexpr int kDsnBoardAttributes = 7;
+// controls of ATTRIBUTEDLG (ADDATTRIBDLG has the three fields, OK and Cancel)
+constexpr int kAttDlgCategory = 1001;
+constexpr int kAttDlgKey = 1002;
+constexpr int kAttDlgValue = 1003;
+constexpr int kAttDlgList = 1004;
+constexpr int kAttDlgAdd = 1005;
+constexpr int kAttDlgDelete = 1006;
+// 0 when the text did not fit
+int att_pair_encode(const char* category, const char* key, char* out, int size);
+// both buffers hold kAttPairPart + 1; 0 without a separating backquote
+int att_pair_decode(const char* text, char* category, char* key);
+// ATTRIBUTEDLG on a copy; OK replaces the list's contents; 1 after OK
+int att_edit_dialog(AppState* app, plat::HWND owner, ListHead* list, const char* kind);
+// the same, OK posting the changes as attribute macro commands
+int att_edit_recorded(AppState* app, ListHead* list, const char* kind);
+// Board, Footprint and Panel tables; nothing while a macro plays
+int att_table_command(AppState* app, ListHead* list, const char* kind);
+// the list of "Board", "Footprint" or "Panel"
+ListHead* att_table_list(AppState* app, const char* kind);
+// commands 380 (mode 1, components) and 381 (mode 2, nets)
+int att_change_command(AppState* app, int x, int y, int event, int mode);
+inline int cmd_edit_attributes_component(AppState* app, int x, int y, int event, int arg)
+{
+    return att_change_command(app, x, y, event, arg);
+}
+// ATTRIBUTEDLG and ADDATTRIBDLG (boardshop/res/)
+void res_register_attribute_templates();
+
 // ---- layers ----
 // A layer filter: mode 1 any layer, 2 electrical, 3 of the type, 4 of the
 // type and the reference layer's type index; the reference always matches.
@@ -2103,11 +2164,7 @@ struct WalkNcHit {
 // The index: a sentinel node first, then one node per registered Item.
 ListHead* itm_index_new();
 int itm_index_init(ListHead* head);
-LayerIndexNode* itm_index_first(ListHead* head);
 LayerIndexNode* itm_index_last(ListHead* head);
-LayerIndexNode* itm_index_next(LayerIndexNode* node);
-Item* itm_index_item(LayerIndexNode* node);
-void* itm_index_node_owner(LayerIndexNode* node);
 // appends a node (journalled); returns the node before it
 LayerIndexNode* itm_index_append_node(AppState* app, ListHead* head, Item* item, void* owner);
 // registers the Item on the layer and stores its index_prev

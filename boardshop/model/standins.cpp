@@ -34,12 +34,6 @@ LayerSet* lyr_set_find_by_type(LayerSetList*, int)
 void* lyr_set_first_member(LayerSet*) { STANDIN(); return nullptr; }
 void* lyr_set_next_member(void*) { STANDIN(); return nullptr; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
-int cmd_attribute_table(AppState*, const char*) { STANDIN(); return 0; }
-int cmd_edit_attributes_component(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_edit_layers_add_layers(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_reorder(AppState*) { STANDIN(); return 0; }
 int cmd_layer_sets_table(AppState*, int) { STANDIN(); return 0; }
@@ -48,41 +42,20 @@ int cmd_table_devices(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers_mapping(AppState*) { STANDIN(); return 0; }
 int cmd_util_bpart_create(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_view_groffon(AppState*) { STANDIN(); return 0; }
 int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }
 LayerSet* lyr_set_at(LayerSetList*, int) { STANDIN(); return nullptr; }
 int lyr_set_put_member(LayerSet*, int, LayerRec*) { STANDIN(); return 0; }
 int lyr_set_set_name(LayerSet*, const char*) { STANDIN(); return 0; }
-int mc_Add_Attribute(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Add_Padstack_Attr(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_apply_layer_order(AppState*) { STANDIN(); return 0; }
-int mc_Change_Attribute_Value(AppState*, const char*) { STANDIN(); return 0; }
 int mc_change_layer_position(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_Change_Padstack_Attr_Value(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_Delete_Attribute(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Delete_Padstack_Attr(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_Edit_Attribute(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_layerreorder(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
 int mc_edit_lmapreset(AppState*) { STANDIN(); return 0; }
-int mc_Edit_Padstack_Attr(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
 int mc_init_layer_reorder(AppState*) { STANDIN(); return 0; }
@@ -106,10 +79,7 @@ int mc_part_name(const char*) { STANDIN(); return 0; }
 int mc_partname_Mirror(AppState*, int) { STANDIN(); return 0; }
 int mc_partname_Turn(AppState*) { STANDIN(); return 0; }
 int mc_set_pininline(AppState*) { STANDIN(); return 0; }
-int mc_view_SuppressGrphcs(AppState*, int) { STANDIN(); return 0; }
 
-// Until picking is built no kind can be picked.
-const PickRow pick_table[] = {{0, nullptr, nullptr}};
 
 int hilite_list_active = 0;
 

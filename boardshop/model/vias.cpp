@@ -1,7 +1,13 @@
 // Vias: padstacks placed at a point, in counted via lists, created and
-// deleted through the undo journal (Via); and the pin-label list that the
-// part builder and pin numbering attach to picked pads and vias (PinLabel).
+// deleted through the undo journal (Via); the pin-label list that the part
+// builder and pin numbering attach to picked pads and vias (PinLabel); and
+// the view's graphics-off switch.
+#include "checks/checks.h"
+#include "design/design.h"
+#include "display/display.h"
 #include "frame/frame.h"
+// after frame.h, whose records it names
+#include "frame/dialogs.h"
 #include "model/records.h"
 
 #include <cstdio>
@@ -161,11 +167,27 @@ Via* via_find_by_id(ListHead* list, std::int32_t id)
     return nullptr;
 }
 
+Via* via_find_by_id_in_design(AppState* app, std::int32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    if (Via* v = via_find_by_id(dsn_via_list(app), id))
+        return v;
+    for (NetRec* net = net_first(app); net; net = net_next(net))
+        if (Via* v = via_find_by_id(net_vias(net), id))
+            return v;
+    return nullptr;
+}
+
 // ---- pin labels ----------------------------------------------------------
 
 namespace {
 
 constexpr int kLabelVia = 7;
+
+constexpr int kDrawModeLabel = 2;
+constexpr int kPinSingleDcode = 1;
+constexpr int kPinPadstack = 2;
 
 struct PinLabel {
     char text[8];  // at most 7 characters
@@ -253,6 +275,66 @@ int pinlbl_all_bottom_pads()
     return 1;
 }
 
+namespace {
+
+DbPoint label_location(const PinLabel* l)
+{
+    if (l->kind == kLabelVia)
+        return via_location(l->via);
+    return l->pad ? DbPoint{l->pad->x, l->pad->y} : DbPoint{0, 0};
+}
+
+void label_draw(AppState* app, const PinLabel* l)
+{
+    DbPoint at = label_location(l);
+    draw_label(app, at.x, at.y, l->text);
+    if (l->kind == kLabelVia) {
+        if (l->via)
+            draw_flash(app, at.x, at.y, l->via->padstack, kDrawModeLabel, 0);
+    } else if (l->pad) {
+        draw_pad(app, l->pad, kDrawModeLabel);
+    }
+}
+
+}  // namespace
+
+int pinlbl_draw(AppState* app, int kind, Via* via, PadNode* pad)
+{
+    PinLabel* l = label_for(kind, via, pad);
+    if (!l)
+        return 0;
+    label_draw(app, l);
+    return 1;
+}
+
+int pinlbl_draw_all(AppState* app)
+{
+    for (PinLabel* l = g_labels; l; l = l->next)
+        label_draw(app, l);
+    return 1;
+}
+
+int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int use_given)
+{
+    ListHead* pins = lib_fp_pins(footprint);
+    if (!pins || !origin)
+        return 0;
+    if (!use_given)
+        *origin = g_labels && g_labels->kind == kLabelVia ? via_location(g_labels->via) : DbPoint{0, 0};
+    for (PinLabel* l = g_labels; l; l = l->next) {
+        DbPoint at = label_location(l);
+        std::int32_t x = at.x - origin->x;
+        std::int32_t y = at.y - origin->y;
+        if (l->kind == kLabelVia) {
+            pin_create(app, pins, l->via ? l->via->padstack : nullptr, x, y, kPinPadstack, -1, 0, l->text);
+        } else {
+            int side = l->pad && lyr_type(l->pad->layer) != 0 ? 1 : 0;
+            pin_create(app, pins, nullptr, x, y, kPinSingleDcode, l->pad ? l->pad->dcode : -1, side, l->text);
+        }
+    }
+    return 1;
+}
+
 int pinlbl_set_numbering()
 {
     g_numbering = 1;
@@ -266,3 +348,35 @@ int pinlbl_clear_numbering()
 }
 
 int pinlbl_numbering() { return g_numbering; }
+
+// ---- graphics-off switch ----------------------------------------------------------------
+
+int view_toggle_graphics_off(AppState* app)
+{
+    if (!app || !app->settings)
+        return 0;
+    app->settings->graphics_off = app->settings->graphics_off ? 0 : 1;
+    if (app->settings->graphics_off)
+        ui_graphics_off_show(app);
+    else
+        ui_graphics_off_hide(app);
+    if (app->command)
+        app->command->done = 1;
+    return 1;
+}
+
+// Any value but 1 switches graphics back on.
+int view_set_graphics_off(AppState* app, int value)
+{
+    if (!app || !app->settings)
+        return 0;
+    int on = value == 1 ? 1 : 0;
+    if (app->settings->graphics_off == on)
+        return 1;
+    app->settings->graphics_off = on;
+    if (on)
+        ui_graphics_off_show(app);
+    else
+        ui_graphics_off_hide(app);
+    return 1;
+}

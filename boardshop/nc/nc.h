@@ -190,3 +190,22 @@ int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
 std::int32_t nc_layer_tool_size(LayerRec* layer, int tool);
 // unlinks a path and journals or frees it; clears the pointer
 int nc_path_delete(AppState* app, LayerRec* layer, ListHead* paths, NcPath** path);
+// NC paths and locations as the pick rows read them: the panel-level paths
+// of a layer, a path's next, NC kind (1..10), extents, tool size, slot ends
+// and circle; a location's next, kind, position, box and the arc of the
+// step that ends at it; a mill tab's box.
+struct ArcGeom;
+struct Box;
+struct DbPoint;
+struct LayerRec;
+ListHead* nc_panel_paths(AppState* app, LayerRec* layer);
+NcPath* nc_path_next(NcPath* path);
+int nc_path_extents(NcPath* path, Box* out);
+std::int32_t nc_path_tool_size(AppState* app, NcPath* path);
+int nc_path_slot(NcPath* path, DbPoint* start, DbPoint* end);
+int nc_path_circle(NcPath* path, DbPoint* centre, std::int32_t* radius);
+NcLoc* nc_loc_first(NcPath* path);
+DbPoint nc_loc_point(NcLoc* loc);
+int nc_loc_extents(NcLoc* loc, Box* out);
+int nc_step_arc(NcLoc* from, NcLoc* to, ArcGeom* out);
+int nc_tab_box(MillTab* tab, Box* out);

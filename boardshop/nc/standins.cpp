@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "nc/nc.h"
+#include "model/model.h"
 
 #include "plat/standin.h"
 
@@ -224,3 +225,14 @@ int nc_path_highlight(NcPath*, int) { STANDIN(); return 0; }
 int nc_path_is_highlighted(NcPath*) { STANDIN(); return 0; }
 int nc_loc_highlight(NcLoc*, int) { STANDIN(); return 0; }
 int nc_loc_is_highlighted(NcLoc*) { STANDIN(); return 0; }
+ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
+NcPath* nc_path_next(NcPath*) { STANDIN(); return nullptr; }
+int nc_path_extents(NcPath*, Box*) { STANDIN(); return 0; }
+std::int32_t nc_path_tool_size(AppState*, NcPath*) { STANDIN(); return 0; }
+int nc_path_slot(NcPath*, DbPoint*, DbPoint*) { STANDIN(); return 0; }
+int nc_path_circle(NcPath*, DbPoint*, std::int32_t*) { STANDIN(); return 0; }
+NcLoc* nc_loc_first(NcPath*) { STANDIN(); return nullptr; }
+DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
+int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
+int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
+int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }

@@ -13,6 +13,7 @@ struct PanelModel;
 struct StepImage;
 
 // Records of other subsystems.
+struct Item;
 struct ListHead;
 
 // area fill settings dialog "AFSettingsDlg"
@@ -409,3 +410,11 @@ int poly_point_in_item(std::int32_t x, std::int32_t y, Item* polygon);
 int pnl_outline_changed(PanelModel* panel);
 // fills a polygon Item again from its fill settings
 int poly_fill_from_settings(AppState* app, Item* polygon);
+// The panel model's attribute list, null without a panel model.
+ListHead* pnl_attributes(AppState* app);
+// 1 when the polygon's fill class keeps its voids
+int poly_fill_voids(Item* item);
+// Step images as the pick rows read them.
+struct Box;
+int pnl_image_box(StepImage* image, Box* out);
+int pnl_image_is_highlighted(StepImage* image);

@@ -223,3 +223,7 @@ int poly_point_in_item(std::int32_t, std::int32_t, Item*) { STANDIN(); return 0;
 int pnl_outline_changed(PanelModel*) { STANDIN(); return 0; }
 int poly_fill_from_settings(AppState*, Item*) { STANDIN(); return 0; }
 int pnl_image_highlight(StepImage*, int) { STANDIN(); return 0; }
+ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
+int poly_fill_voids(Item*) { STANDIN(); return 0; }
+int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
+int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }

@@ -3,6 +3,7 @@
 #include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
+#include "model/model.h"
 #include "res/dialog_items.h"
 
 using namespace plat;
@@ -78,4 +79,5 @@ void app_register_templates()
     res_register_view_templates();
     res_register_toolbar_template();
     res_register_filter_template();
+    res_register_attribute_templates();
 }

@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "testfix/testfix.h"
+#include "model/model.h"
 
 #include "plat/standin.h"
 
@@ -375,3 +376,15 @@ int tf_align_pin_xy(AlignPin*, std::int32_t*) { STANDIN(); return 0; }
 int tf_testpt_xy(void*, std::int32_t*) { STANDIN(); return 0; }
 int tf_pin_location(void*, std::int32_t*) { STANDIN(); return 0; }
 int tf_grid_point_xy(void*, std::int32_t*) { STANDIN(); return 0; }
+AlignPin* tf_align_pin_next(AlignPin*) { STANDIN(); return nullptr; }
+int tf_align_pin_kind(AlignPin*) { STANDIN(); return 0; }
+DbPoint tf_align_pin_xy(AlignPin*) { STANDIN(); return DbPoint{0, 0}; }
+void* tf_grid_point_first(FixtureGrid*) { STANDIN(); return nullptr; }
+void* tf_grid_point_next(void*) { STANDIN(); return nullptr; }
+DbPoint tf_grid_point_xy(void*) { STANDIN(); return DbPoint{0, 0}; }
+int tf_test_point_side(void*) { STANDIN(); return 0; }
+DbPoint tf_test_point_xy(void*) { STANDIN(); return DbPoint{0, 0}; }
+ProbePin* tf_probe_pin_next(ProbePin*) { STANDIN(); return nullptr; }
+int tf_probe_pin_box(ProbePin*, Box*) { STANDIN(); return 0; }
+int tf_view_shows_probe_pins(FixtureView*) { STANDIN(); return 0; }
+int tf_view_shows_tooling_pins(FixtureView*) { STANDIN(); return 0; }

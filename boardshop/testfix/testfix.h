@@ -337,3 +337,22 @@ FixtureView* tf_view_set_grid_color(FixtureView* view, int value);
 FixtureView* tf_view_set_pin_color(FixtureView* view, int value);
 FixtureView* tf_view_set_tool_color(FixtureView* view, int value);
 FixtureView* tf_view_set_grid_size(FixtureView* view, int value);
+
+// Tester records as the pick rows read them: alignment pins (kind 1..4 and
+// location), a grid entry's points, test points (side 1 top, 2 bottom,
+// 3 through, and location), probe and tooling pins (box) and what a
+// fixture's view shows.
+struct Box;
+struct DbPoint;
+AlignPin* tf_align_pin_next(AlignPin* pin);
+int tf_align_pin_kind(AlignPin* pin);
+DbPoint tf_align_pin_xy(AlignPin* pin);
+void* tf_grid_point_first(FixtureGrid* grid);
+void* tf_grid_point_next(void* point);
+DbPoint tf_grid_point_xy(void* point);
+int tf_test_point_side(void* point);
+DbPoint tf_test_point_xy(void* point);
+ProbePin* tf_probe_pin_next(ProbePin* pin);
+int tf_probe_pin_box(ProbePin* pin, Box* out);
+int tf_view_shows_probe_pins(FixtureView* view);
+int tf_view_shows_tooling_pins(FixtureView* view);

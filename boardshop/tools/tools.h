@@ -156,3 +156,6 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
 
 // an angle brought into 0..360 degrees
 double sel_angle_normalize(double angle);
+// Placed extents of a component (pins, pads, texts and outline in place).
+struct Component;
+Box* sel_component_extents(Box* out, AppState* app, Component* component);

@@ -76,7 +76,6 @@ TEST(BridgesDeathTest, StandInsReportOnceAndReturnFailure)
 
 TEST(Bridges, TablesAreEmptyUntilBuilt)
 {
-    EXPECT_EQ(pick_table[0].kind, 0);
     EXPECT_EQ(sysvar_table[0].name, nullptr);
     EXPECT_EQ(hilite_list_active, 0);
 }
