@@ -6,10 +6,12 @@
 #   release  the optimised build that scripts/demo builds (Release, no
 #            sanitizers), with every test program and the benchmarks; the
 #            test programs' own code at -O1;
-#   asan     AddressSanitizer and UndefinedBehaviorSanitizer at -O1 with line
-#            tables (enough for the sanitizers' stack traces); the test
-#            programs' own code at -O0, which the sanitizers check as well
-#            and which compiles in half the time.
+#   asan     AddressSanitizer and UndefinedBehaviorSanitizer with line tables
+#            (enough for the sanitizers' stack traces): the geometry
+#            libraries at -O1, as their compute-bound tests need; the
+#            program, platform, corelib and the test programs' own code at
+#            -O0, which the sanitizers check as well and which compiles in
+#            half the time.
 # release is built first: the asan build links its oracle units (the
 # compile units that wrap the test oracles' libraries, tests/oracles/)
 # instead of compiling them a second time.
@@ -36,7 +38,7 @@ korvel_configure() {
     asan)
       local g=-g1
       [[ $cxx == *clang* ]] && g=-gline-tables-only
-      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT=-O0 -DKORVEL_SANITIZE=ON
+      args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT=-O0 -DKORVEL_APP_OPT=-O0 -DKORVEL_SANITIZE=ON
         -DKORVEL_BENCH=OFF)
       local units
       units=$(dirname "$build")/release/lib/libkorvel_oracle_units.a
