@@ -44,13 +44,12 @@ function(korvel_product_pch name)
   endif()
 endfunction()
 
-# The optimisation level of the program's own code and of the libraries it
-# drives without heavy computation (platform, corelib), where it may differ
-# from the build type's: the sanitizer build compiles them at -O0, which the
-# sanitizers check best and which compiles in about half the time of -O1,
-# while the geometry libraries, whose tests are compute-bound, keep the build
-# type's level. Empty: as built.
-set(KORVEL_APP_OPT "" CACHE STRING "Optimisation flag of the program's code, platform and corelib (empty: as built)")
+# The optimisation level of the program's own code, where it may differ from
+# the build type's: the sanitizer build compiles it at -O0, which the
+# sanitizers check best and which compiles in about half the time of -O1.
+# The libraries keep the build type's level: their tests are compute-bound
+# (geometry, the software rasteriser, record memory). Empty: as built.
+set(KORVEL_APP_OPT "" CACHE STRING "Optimisation flag of the program's own code (empty: as built)")
 
 # korvel_app_opt(TARGET)
 function(korvel_app_opt name)

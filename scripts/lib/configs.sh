@@ -7,11 +7,10 @@
 #            sanitizers), with every test program and the benchmarks; the
 #            test programs' own code at -O1;
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer with line tables
-#            (enough for the sanitizers' stack traces): the geometry
-#            libraries at -O1, as their compute-bound tests need; the
-#            program, platform, corelib and the test programs' own code at
-#            -O0, which the sanitizers check as well and which compiles in
-#            half the time.
+#            (enough for the sanitizers' stack traces): the libraries at -O1,
+#            as their compute-bound tests need; the program's own code and
+#            the test programs' at -O0, which the sanitizers check as well
+#            and which compiles in half the time.
 # release is built first: the asan build links its oracle units (the
 # compile units that wrap the test oracles' libraries, tests/oracles/)
 # instead of compiling them a second time.
