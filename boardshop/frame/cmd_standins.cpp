@@ -46,47 +46,12 @@ int file_new_panel(AppState*)
     return 0;
 }
 
-int fmt_set_digits(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_mode(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_type(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_unit(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_zero(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_backup_intrvl(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_backup_stat(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_change_backoff(AppState*, int)
 {
@@ -124,17 +89,7 @@ int mc_change_symbInstName(AppState*, const char*)
     return 0;
 }
 
-int mc_datalogging_off(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_datalogging_on(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_export_end_of_block(AppState*, int, int)
 {
@@ -262,23 +217,8 @@ int mc_quickpart_SetPinName(AppState*, const char*)
     return 0;
 }
 
-int mc_set_nc_drillhitnum(int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_set_nc_table(int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_set_nc_toolref(int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_set_pinseq(AppState*, const char*)
 {
@@ -289,17 +229,7 @@ int mc_set_pinseq(AppState*, const char*)
 
 
 
-int mc_setnewfile(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setopenfile(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_setortho(AppState*, int)
 {
@@ -325,11 +255,6 @@ int mc_setsnapdistdb(AppState*, int)
     return 0;
 }
 
-int mc_settexteditor(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -339,17 +264,7 @@ int mc_setvmfill(AppState*, int)
     return 0;
 }
 
-int mc_summarylogging_off(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_summarylogging_on(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_SymDrlSpecLargest(SymDrillSettings*, int, int, int)
 {
@@ -501,41 +416,11 @@ int mc_view_settoptestpt(AppState*, int, int)
     return 0;
 }
 
-int mc_write_datalog(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_write_summarylog(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_polarity(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_poly_exterior(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_poly_interior(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_net_extract(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int view_set_negate(AppState*, int)
 {
@@ -574,11 +459,6 @@ int cmd_snap_style(AppState*)
 }
 
 
-int cmd_unit_dialog(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int cmd_view_all(AppState*, int, int, int)
 {
@@ -664,36 +544,11 @@ int cmd_view_zoomout(AppState*, int, int, int)
     return 0;
 }
 
-int file_exit_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
-int file_new_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int file_new_panel_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int file_open_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mru_open_command(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 int ui_panoramic_toggle(AppState*, int)

@@ -1,6 +1,7 @@
 // Dialog templates of the frame: the three-button question and the
 // information dialog.
 #include "frame/frame.h"
+#include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
 
@@ -72,4 +73,5 @@ void app_register_templates()
     register_dialog_template(three_buttons());
     register_dialog_template(info());
     res_register_service_templates();
+    res_register_settings_templates();
 }
