@@ -291,7 +291,35 @@ void file_cmds_finish(AppState* state)
         state->command->done = 1;
 }
 
+plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
+{
+    if (msg == plat::WM_INITDIALOG) {
+        char text[kPathSize + 32];
+        str_format(text, sizeof text, "File: %s Already Exists", reinterpret_cast<const char*>(lp));
+        plat::SetDlgItemText(dialog, 1200, text);
+        plat::CheckRadioButton(dialog, 1210, 1212, 1210);
+        return 1;
+    }
+    if (msg == plat::WM_COMMAND && plat::LOWORD(wp) == 1998) {
+        int answer = 0;
+        if (plat::IsDlgButtonChecked(dialog, 1211))
+            answer = 1;
+        else if (plat::IsDlgButtonChecked(dialog, 1212))
+            answer = 2;
+        plat::EndDialog(dialog, answer);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int file_overwrite_ask(AppState* state, const char* file_name)
+{
+    return static_cast<int>(ui_dialog_modal_param(state->window->instance, "FILE_OVERWRITE_DLG", state->window->main,
+                                                  file_overwrite_proc,
+                                                  reinterpret_cast<plat::LPARAM>(file_name ? file_name : "")));
+}
 
 void file_set_design_io(DesignReadFn reader, DesignWriteFn writer)
 {

@@ -8,6 +8,9 @@
 
 // ---- design files -------------------------------------------------------------
 int file_new_design(AppState* state);
+// Asks what to do about an export file that exists: 0 overwrite all, 1 ask
+// for each file, 2 cancel.
+int file_overwrite_ask(AppState* state, const char* file_name);
 std::FILE* file_open_write_backup(const char* path, const char* mode);
 // 1 when the previous version was set aside (or there was nothing to keep).
 int backup_make(const char* path);

@@ -377,6 +377,25 @@ TEST_F(FrameFileCmds, RecentEntryWhoseFileVanishedGivesABox)
     EXPECT_EQ(mru_open_command(state, 911), 0);
 }
 
+TEST_F(FrameFileCmds, OverwriteQuestionAnswersByTheCheckedButton)
+{
+    struct Case {
+        int button;  // 0: leave the first checked
+        int answer;
+    };
+    for (Case c : {Case{0, 0}, Case{1211, 1}, Case{1212, 2}}) {
+        std::vector<plat::UiAction> acts = {plat::ui::call([](plat::HWND d) {
+            EXPECT_EQ(frame_ui::item_text(d, 1200), "File: out.gbr Already Exists");
+            EXPECT_TRUE(plat::IsDlgButtonChecked(d, 1210));
+        })};
+        if (c.button)
+            acts.push_back(plat::ui::check(c.button));
+        acts.push_back(plat::ui::click(1998));
+        plat::expect_dialog("FILE_OVERWRITE_DLG", acts);
+        EXPECT_EQ(file_overwrite_ask(state, "out.gbr"), c.answer) << c.button;
+    }
+}
+
 // ---- logs -------------------------------------------------------------------------------
 
 // Time stamps become YYYY/MM/DD HH:MM:SS and the program identification
