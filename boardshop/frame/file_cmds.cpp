@@ -485,10 +485,8 @@ int file_open_design(AppState* state, const char* path)
     }
     if (!parked.empty())
         std::remove(parked.c_str());
-    if (!ok && !restored) {
+    if (!ok && !restored)
         file_new_design(state);
-        have_parked = false;
-    }
     file_cmds_after_load(state);
     if (ok) {
         cmd_view_all(state, 0, 0, 0);
