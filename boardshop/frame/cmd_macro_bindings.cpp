@@ -6,6 +6,7 @@
 
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "frame/file_cmds.h"
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "checks/checks.h"
@@ -120,8 +121,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10010, [](AppState* s, const MacroArgs& a) { (mc_setvmfill)(s, a.a1); }},
     {10011, [](AppState* s, const MacroArgs& a) { (view_set_transparency)(s, a.a1); }},
     {10014, [](AppState* s, const MacroArgs& a) { (set_net_extract)(s, a.a1); }},
-    {10018, [](AppState* s, const MacroArgs&) { (mc_setnewfile)(s); }},
-    {10019, [](AppState* s, const MacroArgs& a) { (mc_setopenfile)(s, a.text); }},
+    {10018, [](AppState* s, const MacroArgs&) { (file_new_design)(s); }},
+    {10019, [](AppState* s, const MacroArgs& a) { (file_open_design)(s, a.text); }},
     {10020, [](AppState* s, const MacroArgs&) { (file_new_panel)(s); }},
     {10022, [](AppState* s, const MacroArgs&) { (mc_addcomp)(s); }},
     {10023, [](AppState* s, const MacroArgs& a) { (mc_edit_aperture)(s, (apt_index_of_dcode)(a.a1), a.a2, a.a3, a.a4, a.text, (dsn_custom_apertures)(s)); }},
@@ -254,8 +255,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10175, [](AppState* s, const MacroArgs& a) { (mc_set_undostat)(s, a.a1); }},
     {10176, [](AppState* s, const MacroArgs& a) { (mc_set_ipc_cr)(s, a.a1); }},
     {10177, [](AppState* s, const MacroArgs& a) { (mc_reset_composite)(s, a.a1); }},
-    {10178, [](AppState* s, const MacroArgs& a) { (mc_backup_stat)(s, a.a1); }},
-    {10179, [](AppState* s, const MacroArgs& a) { (mc_backup_intrvl)(s, a.a1); }},
+    {10178, [](AppState* s, const MacroArgs& a) { (pref_autosave_on)(s, a.a1); }},
+    {10179, [](AppState* s, const MacroArgs& a) { (pref_autosave_interval)(s, a.a1); }},
     {10182, [](AppState* s, const MacroArgs& a) { (mc_drill_out)(s, a.a1, a.text, 1, (panel_has_step_image)(s)); }},
     {10183, [](AppState* s, const MacroArgs& a) { (mc_mill_out)(s, a.a1, a.text, (panel_has_step_image)(s)); }},
     {10184, [](AppState* s, const MacroArgs& a) { (fmt_set_unit)(s, a.a1, a.a2); }},
@@ -419,7 +420,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10395, [](AppState* s, const MacroArgs& a) { (mc_report_panelcopper_save)(s, a.a1, a.a2, a.a3, a.a4, a.text); }},
     {10396, [](AppState* s, const MacroArgs& a) { (mc_report_panelcopper_print)(s, a.a1, a.a2, a.a3, a.a4); }},
     {10400, [](AppState* s, const MacroArgs& a) { (mc_setfilmboxorigin)(s, a.a1); }},
-    {10401, [](AppState* s, const MacroArgs& a) { (mc_settexteditor)(s, a.text); }},
+    {10401, [](AppState* s, const MacroArgs& a) { (pref_set_editor)(s, a.text); }},
     {10411, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "drill_setup1@"); }},
     {10412, [](AppState* s, const MacroArgs&) { (mc_layer_renumber)(s); }},
     {10413, [](AppState* s, const MacroArgs&) { (mc_aptable_compress)(s); }},
@@ -796,7 +797,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10819, [](AppState* s, const MacroArgs&) { (mc_import_dxf_rollback)(s); }},
     {10820, [](AppState* s, const MacroArgs& a) { (mc_nc_set_operator_msg_text)(s, (nc_add_settings)(s), a.text); }},
     {10821, [](AppState* s, const MacroArgs& a) { (mc_nc_set_operator_msg_pos)(s, (nc_add_settings)(s), a.a1); }},
-    {10822, [](AppState*, const MacroArgs& a) { (mc_set_nc_table)(a.a1); }},
+    {10822, [](AppState*, const MacroArgs& a) { (sysvar_set_tool_table)(a.a1); }},
     {10823, [](AppState* s, const MacroArgs& a) { (mc_set_nc_plated_add_drill)(s, (nc_add_settings)(s), a.a1); }},
     {10824, [](AppState* s, const MacroArgs& a) { (mc_testpt_genfil_minsize)((dsn_test_point_record)(s), a.a1); }},
     {10825, [](AppState* s, const MacroArgs& a) { (mc_nc_set_path_msg_text)(s, a.text); }},
@@ -904,7 +905,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10955, [](AppState* s, const MacroArgs&) { (mc_testpt2gerber)(s); }},
     {10956, [](AppState* s, const MacroArgs& a) { (mc_nc_set_drill_text_text)(s, (nc_add_settings)(s), a.text); }},
     {10957, [](AppState* s, const MacroArgs& a) { (mc_nc_set_drill_text_cmd)(s, (nc_add_settings)(s), a.a1); }},
-    {10958, [](AppState*, const MacroArgs& a) { (mc_set_nc_toolref)(a.a1); }},
+    {10958, [](AppState*, const MacroArgs& a) { (sysvar_set_tool_ref)(a.a1); }},
     {10959, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_window)(s, a.a1, a.a2, a.a3, a.a4, 0, 0); }},
     {10960, [](AppState* s, const MacroArgs& a) { (mc_starved_thermals_layer)(s, a.a1, a.a2, a.a3, a.a4, 0); }},
     {10961, [](AppState* s, const MacroArgs& a) { (mc_conv_composite2layer)(s, a.a1, a.a2); }},
@@ -920,12 +921,12 @@ const MacroBinding cmd_macro_bindings[] = {
     {10971, [](AppState* s, const MacroArgs& a) { (mc_set_bitmap1_forcompare)(s, a.text); }},
     {10972, [](AppState* s, const MacroArgs& a) { (mc_set_bitmap2_forcompare)(s, a.text); }},
     {10973, [](AppState* s, const MacroArgs& a) { (mc_compare_bitmaps)(s, a.a1, a.a2, a.a3, a.text); }},
-    {10974, [](AppState* s, const MacroArgs& a) { (mc_datalogging_on)(s, a.text); }},
-    {10975, [](AppState* s, const MacroArgs&) { (mc_datalogging_off)(s); }},
-    {10976, [](AppState* s, const MacroArgs& a) { (mc_summarylogging_on)(s, a.text); }},
-    {10977, [](AppState* s, const MacroArgs&) { (mc_summarylogging_off)(s); }},
-    {10978, [](AppState* s, const MacroArgs& a) { (mc_write_summarylog)(s, a.text); }},
-    {10979, [](AppState* s, const MacroArgs& a) { (mc_write_datalog)(s, a.text); }},
+    {10974, [](AppState* s, const MacroArgs& a) { (log_data_on)(s, a.text); }},
+    {10975, [](AppState* s, const MacroArgs&) { (log_data_off)(s); }},
+    {10976, [](AppState* s, const MacroArgs& a) { (log_summary_on)(s, a.text); }},
+    {10977, [](AppState* s, const MacroArgs&) { (log_summary_off)(s); }},
+    {10978, [](AppState* s, const MacroArgs& a) { (log_summary_text)(s, a.text); }},
+    {10979, [](AppState* s, const MacroArgs& a) { (log_data_write)(s, a.text); }},
     {10980, [](AppState* s, const MacroArgs& a) { (odb_import_load)(s, a.text); }},
     {10981, [](AppState* s, const MacroArgs&) { (mc_import_odb_rollback)(s); }},
     {10982, [](AppState* s, const MacroArgs& a) { (mc_import_odb_convert2cam)(s, a.text); }},
@@ -1140,7 +1141,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {11185, [](AppState* s, const MacroArgs& a) { (mc_set_panel_symbol_ncrank)(s, a.a1); }},
     {11187, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_drill_Exc_toolingoffset)(s, a.a1); }},
     {11188, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_mill_Exc_toolingoffset)(s, a.a1); }},
-    {11189, [](AppState*, const MacroArgs& a) { (mc_set_nc_drillhitnum)(a.a1); }},
+    {11189, [](AppState*, const MacroArgs& a) { (sysvar_set_hit_number)(a.a1); }},
     {11190, [](AppState*, const MacroArgs& a) { (mc_set_over_under_percent1)(a.a1, a.a2, a.a3); }},
 };
 // clang-format on

@@ -46,47 +46,12 @@ int file_new_panel(AppState*)
     return 0;
 }
 
-int fmt_set_digits(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_mode(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_type(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_unit(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int fmt_set_zero(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_backup_intrvl(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_backup_stat(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -104,17 +69,7 @@ int mc_change_symbInstName(AppState*, const char*)
     return 0;
 }
 
-int mc_datalogging_off(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_datalogging_on(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_export_end_of_block(AppState*, int, int)
 {
@@ -237,39 +192,14 @@ int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
 }
 
 
-int mc_set_nc_drillhitnum(int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_set_nc_table(int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_set_nc_toolref(int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
 
 
-int mc_setnewfile(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setopenfile(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
+
+
 
 
 int mc_setsnap(AppState*, int)
@@ -290,26 +220,11 @@ int mc_setsnapdistdb(AppState*, int)
     return 0;
 }
 
-int mc_settexteditor(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
 
-int mc_summarylogging_off(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_summarylogging_on(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_SymDrlSpecLargest(SymDrillSettings*, int, int, int)
 {
@@ -376,41 +291,11 @@ int mc_SymSetNumHits(SymDrillSettings*, int)
 
 
 
-int mc_write_datalog(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_write_summarylog(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_polarity(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_poly_exterior(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_import_poly_interior(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int set_net_extract(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -434,11 +319,6 @@ int cmd_snap_style(AppState*)
 }
 
 
-int cmd_unit_dialog(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -454,36 +334,11 @@ int cmd_unit_dialog(AppState*)
 
 
 
-int file_exit_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
-int file_new_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int file_new_panel_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int file_open_command(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int mru_open_command(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 int ui_panoramic_toggle(AppState*, int)

@@ -849,8 +849,23 @@ constexpr int kPathSlotMacroLibrary = 1005;
 // System variables: the 1-based row of a name (0 when none), and the value
 // of a row into the record with the row's type (0 for a bad row).
 struct SysVarValue;
+struct SysVarRow;
+int sysvar_count();
 int sysvar_find(const char* name);
-int sysvar_value(AppState* state, int row, SysVarValue* value);
+int sysvar_get(AppState* state, int row, SysVarValue* value);
+inline int sysvar_value(AppState* state, int row, SysVarValue* value) { return sysvar_get(state, row, value); }
+// Walks another table instead of the program's (null: the program's again).
+void sysvar_use_table(const SysVarRow* table);
+// The NC tool reference, tool table and drill hit the NC variables report on.
+void sysvar_set_tool_ref(int value);
+void sysvar_set_tool_table(int value);
+void sysvar_set_hit_number(int value);
+int sysvar_tool_ref();
+int sysvar_tool_table();
+int sysvar_hit_number();
+inline void nc_cursor_set_toolref(int value) { sysvar_set_tool_ref(value); }
+inline void nc_cursor_set_table(int value) { sysvar_set_tool_table(value); }
+inline void nc_cursor_set_drillhit(int value) { sysvar_set_hit_number(value); }
 void ui_statbar_toggle(AppState* state, int as_command);
 void ui_statbar_destroy(AppState* state);
 void ui_statbar_layout(AppState* state);

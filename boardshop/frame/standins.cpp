@@ -1,46 +1,17 @@
 // Frame services whose own parts are not built yet. Each body reports
 // itself once and returns what its caller treats as failure.
 #include "frame/frame.h"
+#include "frame/file_cmds.h"
 #include "plat/standin.h"
 
 
 
-int file_open_design(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int file_save_as_path(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-void file_autobackup(AppState*)
-{
-    STANDIN();
-}
 
-void mru_design_init(AppState*)
-{
-    STANDIN();
-}
 
-void mru_macro_init(AppState*)
-{
-    STANDIN();
-}
 
-void mru_macro_push(AppState*, const char*)
-{
-    STANDIN();
-}
 
-void mru_design_save(AppState*)
-{
-    STANDIN();
-}
 
 
 
@@ -151,16 +122,12 @@ const char* ui_edited_item_library(AppState*)
 
 
 
-int sysvar_find(const char*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sysvar_value(AppState*, int, SysVarValue*)
+
+int app_previous_editor(AppState*)
 {
     STANDIN();
-    return 0;
+    return kEditorCam;
 }
 
 void ui_toolbar_fill_composites(AppState*)

@@ -2,6 +2,7 @@
 // information dialog.
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
 #include "res/dialog_items.h"
@@ -80,4 +81,5 @@ void app_register_templates()
     res_register_toolbar_template();
     res_register_filter_template();
     res_register_attribute_templates();
+    res_register_settings_templates();
 }

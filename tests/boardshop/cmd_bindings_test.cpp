@@ -14,6 +14,7 @@
 
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "frame/file_cmds.h"
 #include "aperture/aperture.h"
 #include "cadx/cadx.h"
 #include "checks/checks.h"
@@ -170,8 +171,8 @@ const ExpectedCalls kExpected[] = {
     {10010, {"mc_setvmfill(S,11)"}},
     {10011, {"view_set_transparency(S,11)"}},
     {10014, {"set_net_extract(S,11)"}},
-    {10018, {"mc_setnewfile(S)"}},
-    {10019, {"mc_setopenfile(S,txt)"}},
+    {10018, {"file_new_design(S)"}},
+    {10019, {"file_open_design(S,txt)"}},
     {10020, {"file_new_panel(S)"}},
     {10022, {"mc_addcomp(S)"}},
     {10023, {"apt_index_of_dcode(11)", "mc_edit_aperture(S,7,22,33,44,txt,P)"}},
@@ -304,8 +305,8 @@ const ExpectedCalls kExpected[] = {
     {10175, {"mc_set_undostat(S,11)"}},
     {10176, {"mc_set_ipc_cr(S,11)"}},
     {10177, {"mc_reset_composite(S,11)"}},
-    {10178, {"mc_backup_stat(S,11)"}},
-    {10179, {"mc_backup_intrvl(S,11)"}},
+    {10178, {"pref_autosave_on(S,11)"}},
+    {10179, {"pref_autosave_interval(S,11)"}},
     {10182, {"pnl_first_image(P)", "mc_drill_out(S,11,txt,1,1)"}},
     {10183, {"pnl_first_image(P)", "mc_mill_out(S,11,txt,1)"}},
     {10184, {"fmt_set_unit(S,11,22)"}},
@@ -466,7 +467,7 @@ const ExpectedCalls kExpected[] = {
     {10395, {"mc_report_panelcopper_save(S,11,22,33,44,txt)"}},
     {10396, {"mc_report_panelcopper_print(S,11,22,33,44)"}},
     {10400, {"mc_setfilmboxorigin(S,11)"}},
-    {10401, {"mc_settexteditor(S,txt)"}},
+    {10401, {"pref_set_editor(S,txt)"}},
     {10411, {"cmd_obsolete_message(S,drill_setup1@)"}},
     {10412, {"mc_layer_renumber(S)"}},
     {10413, {"mc_aptable_compress(S)"}},
@@ -836,7 +837,7 @@ const ExpectedCalls kExpected[] = {
     {10819, {"mc_import_dxf_rollback(S)"}},
     {10820, {"mc_nc_set_operator_msg_text(S,P,txt)"}},
     {10821, {"mc_nc_set_operator_msg_pos(S,P,11)"}},
-    {10822, {"mc_set_nc_table(11)"}},
+    {10822, {"sysvar_set_tool_table(11)"}},
     {10823, {"mc_set_nc_plated_add_drill(S,P,11)"}},
     {10824, {"mc_testpt_genfil_minsize(P,11)"}},
     {10825, {"mc_nc_set_path_msg_text(S,txt)"}},
@@ -941,7 +942,7 @@ const ExpectedCalls kExpected[] = {
     {10955, {"mc_testpt2gerber(S)"}},
     {10956, {"mc_nc_set_drill_text_text(S,P,txt)"}},
     {10957, {"mc_nc_set_drill_text_cmd(S,P,11)"}},
-    {10958, {"mc_set_nc_toolref(11)"}},
+    {10958, {"sysvar_set_tool_ref(11)"}},
     {10959, {"mc_starved_thermals_window(S,11,22,33,44,0,0)"}},
     {10960, {"mc_starved_thermals_layer(S,11,22,33,44,0)"}},
     {10961, {"mc_conv_composite2layer(S,11,22)"}},
@@ -957,12 +958,12 @@ const ExpectedCalls kExpected[] = {
     {10971, {"mc_set_bitmap1_forcompare(S,txt)"}},
     {10972, {"mc_set_bitmap2_forcompare(S,txt)"}},
     {10973, {"mc_compare_bitmaps(S,11,22,33,txt)"}},
-    {10974, {"mc_datalogging_on(S,txt)"}},
-    {10975, {"mc_datalogging_off(S)"}},
-    {10976, {"mc_summarylogging_on(S,txt)"}},
-    {10977, {"mc_summarylogging_off(S)"}},
-    {10978, {"mc_write_summarylog(S,txt)"}},
-    {10979, {"mc_write_datalog(S,txt)"}},
+    {10974, {"log_data_on(S,txt)"}},
+    {10975, {"log_data_off(S)"}},
+    {10976, {"log_summary_on(S,txt)"}},
+    {10977, {"log_summary_off(S)"}},
+    {10978, {"log_summary_text(S,txt)"}},
+    {10979, {"log_data_write(S,txt)"}},
     {10980, {"odb_import_load(S,txt)"}},
     {10981, {"mc_import_odb_rollback(S)"}},
     {10982, {"mc_import_odb_convert2cam(S,txt)"}},
@@ -1171,7 +1172,7 @@ const ExpectedCalls kExpected[] = {
     {11185, {"mc_set_panel_symbol_ncrank(S,11)"}},
     {11187, {"mc_nc_exp_drill_Exc_toolingoffset(S,11)"}},
     {11188, {"mc_nc_exp_mill_Exc_toolingoffset(S,11)"}},
-    {11189, {"mc_set_nc_drillhitnum(11)"}},
+    {11189, {"sysvar_set_hit_number(11)"}},
     {11190, {"mc_set_over_under_percent1(11,22,33)"}},
 };
 // clang-format on

@@ -207,11 +207,14 @@ TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
     Install app;
     ASSERT_TRUE(app.ok);
     frame_test::write_file(app.work() + "job.mac", "' nothing\n");
+    frame_test::write_file(app.work() + "board.pcb", "");
     EXPECT_EQ(app.run("/M job.mac board.pcb"), kStartStatus);
     std::string err = app.err();
-    // The macro went to the recent list and the design open was dispatched.
-    EXPECT_NE(err.find("stand-in: mru_macro_push"), std::string::npos) << err;
-    EXPECT_NE(err.find("stand-in: file_open_design"), std::string::npos) << err;
+    // The macro went to the recent list and the design open was dispatched
+    // (it reached the design reader, still a stand-in).
+    EXPECT_NE(frame_test::read_file(app.home() + "boardshop.ini").find("[MacroMruFiles]\r\nmrumacro1=job.mac"),
+              std::string::npos);
+    EXPECT_NE(err.find("stand-in: dsn_read"), std::string::npos) << err;
 }
 
 TEST(FrameStartup, BatchRunOfAFailingMacroExitsWithOne)

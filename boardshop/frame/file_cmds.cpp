@@ -1,0 +1,623 @@
+// File commands: open, new, save to a path, automatic backup, exit, the
+// one-level backup rotation of every design write, and the two recent-file
+// lists of the menus.
+#include "frame/file_cmds.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "design/design.h"
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
+#include "plat/plat.h"
+
+namespace {
+
+DesignReadFn g_reader = dsn_read;
+DesignWriteFn g_writer = dsn_write;
+
+// The whole design written to a fresh file beside path, renamed over path
+// only once it is complete; the old file is rotated into the backup
+// directory just before. On any failure the target is left as it was and
+// errno tells why (EIO when the writer gave no reason).
+bool file_cmds_write_beside(AppState* state, const char* path, const char* caption)
+{
+    char dir[kPathSize];
+    path_dir_of(path, dir);
+    if (!*dir)
+        path_current_dir(dir);
+    char temp[kPathSize] = {};
+    errno = 0;
+    if (!plat::GetTempFileName(dir, "kvs", 0, temp)) {
+        if (!errno)
+            errno = EACCES;
+        ui_report_write_error(state, caption);
+        return false;
+    }
+    std::FILE* f = std::fopen(temp, "w");
+    if (!f) {
+        int err = errno;
+        std::remove(temp);
+        errno = err;
+        ui_report_write_error(state, caption);
+        return false;
+    }
+    char name[kPathSize];
+    path_name_ext(path, name);
+    ui_cursor_wait();
+    if (std::strcmp(caption, "Autobackup") == 0)
+        ui_flash(state, "Autobackup");
+    else
+        ui_flash(state, "Saving %s", path);
+    errno = 0;
+    bool ok = g_writer(state, f, name) == 0;
+    if (std::fclose(f) != 0)
+        ok = false;
+    ui_flash_close(state);
+    ui_cursor_arrow();
+    if (ok) {
+        errno = 0;
+        if (!backup_make(path)) {
+            ok = false;
+        } else if (std::rename(temp, path) != 0) {
+            int err = errno;
+            backup_restore(path);
+            errno = err;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        int err = errno ? errno : EIO;
+        std::remove(temp);
+        errno = err;
+        ui_report_write_error(state, caption);
+        return false;
+    }
+    return true;
+}
+
+// The backup path of a file: the "BackupDirectory" preference or the
+// file's directory followed by "backup", then the file's name.
+void file_cmds_backup_dir(const char* path, char* dir)
+{
+    const char* pref = pref_backup_dir();
+    if (pref && *pref) {
+        str_copy_n(dir, pref, kPathSize);
+        path_strip_slash(dir);
+    } else {
+        path_dir_of(path, dir);
+        if (!*dir)
+            path_current_dir(dir);
+        path_add_slash(dir);
+        str_append_n(dir, "backup", kPathSize);
+    }
+}
+
+bool file_cmds_backup_path(const char* path, char* out)
+{
+    char dir[kPathSize];
+    file_cmds_backup_dir(path, dir);
+    char name[kPathSize];
+    path_name_ext(path, name);
+    path_add_slash(dir);
+    if (std::strlen(dir) + std::strlen(name) >= static_cast<std::size_t>(kPathSize))
+        return false;
+    str_copy_n(out, dir, kPathSize);
+    str_append_n(out, name, kPathSize);
+    return true;
+}
+
+// ---- recent-file lists ----------------------------------------------------------
+
+constexpr int kMruEntryBytes = kPathSize;
+
+struct MruList {
+    char* entries = nullptr;
+    int count = 0;
+    const char* key_format = "";
+    const char* section = "";
+    int menu_position = 0;
+    int anchor = 0;
+    int first_id = 0;
+};
+
+MruList g_designs;
+MruList g_macros;
+
+char* mru_entry_at(MruList& l, int i) { return l.entries + static_cast<std::ptrdiff_t>(i) * kMruEntryBytes; }
+
+void mru_init(MruList& l, const char* section, const char* key_format, int menu_position, int anchor, int first_id,
+              int last_id)
+{
+    l.count = last_id - first_id + 1;
+    l.entries = static_cast<char*>(mem_alloc_system(static_cast<std::uint32_t>(l.count * kMruEntryBytes)));
+    if (l.entries)
+        std::memset(l.entries, 0, static_cast<std::size_t>(l.count) * kMruEntryBytes);
+    else
+        l.count = 0;
+    l.section = section;
+    l.key_format = key_format;
+    l.menu_position = menu_position;
+    l.anchor = anchor;
+    l.first_id = first_id;
+}
+
+void mru_load(MruList& l)
+{
+    int kept = 0;
+    for (int i = 1; i <= l.count; ++i) {
+        char key[32];
+        str_format(key, sizeof key, l.key_format, i);
+        char value[kMruEntryBytes] = {};
+        ini_read(l.section, key, "", value, sizeof value);
+        if (!*value || !path_exists(value))
+            continue;
+        str_copy_n(mru_entry_at(l, kept++), value, kMruEntryBytes);
+    }
+}
+
+plat::HMENU mru_submenu(AppState* state, const MruList& l)
+{
+    if (!state || !state->window)
+        return nullptr;
+    plat::HMENU bar = state->window->menus[kEditorCam];
+    return bar ? plat::GetSubMenu(bar, l.menu_position) : nullptr;
+}
+
+void mru_menu_add(AppState* state, MruList& l)
+{
+    plat::HMENU sub = mru_submenu(state, l);
+    if (!sub)
+        return;
+    int inserted = 0;
+    for (int j = 0; j < l.count; ++j) {
+        const char* entry = mru_entry_at(l, j);
+        if (!*entry)
+            continue;
+        char fitted[kPathSize] = {};
+        ui_fit_path(state, entry, fitted);
+        char text[kPathSize + 16];
+        str_format(text, sizeof text, "&%d: %s", j + 1, fitted);
+        plat::InsertMenu(sub, static_cast<plat::UINT>(l.anchor), plat::MF_BYCOMMAND | plat::MF_STRING,
+                         static_cast<plat::UINT_PTR>(l.first_id + j), text);
+        ++inserted;
+    }
+    if (inserted) {
+        plat::InsertMenu(sub, static_cast<plat::UINT>(l.anchor), plat::MF_BYCOMMAND | plat::MF_SEPARATOR, 0,
+                         nullptr);
+        plat::DrawMenuBar(state->window->main);
+    }
+}
+
+void mru_menu_remove(AppState* state, MruList& l)
+{
+    plat::HMENU sub = mru_submenu(state, l);
+    if (!sub)
+        return;
+    int removed = 0;
+    for (int j = 0; j < l.count; ++j) {
+        if (!*mru_entry_at(l, j))
+            continue;
+        plat::DeleteMenu(sub, static_cast<plat::UINT>(l.first_id + j), plat::MF_BYCOMMAND);
+        ++removed;
+    }
+    if (!removed)
+        return;
+    int n = plat::GetMenuItemCount(sub);
+    for (int pos = 1; pos < n; ++pos) {
+        if (plat::GetMenuItemID(sub, pos) == static_cast<plat::UINT>(l.anchor)) {
+            plat::DeleteMenu(sub, static_cast<plat::UINT>(pos - 1), plat::MF_BYPOSITION);
+            break;
+        }
+    }
+    plat::DrawMenuBar(state->window->main);
+}
+
+void mru_save(MruList& l)
+{
+    if (!l.entries)
+        return;
+    ini_write(l.section, nullptr, nullptr);
+    for (int j = 0; j < l.count; ++j) {
+        const char* entry = mru_entry_at(l, j);
+        if (!*entry)
+            continue;
+        char key[32];
+        str_format(key, sizeof key, l.key_format, j + 1);
+        ini_write(l.section, key, entry);
+    }
+}
+
+void mru_push(AppState* state, MruList& l, const char* path)
+{
+    if (!path || !*path || !l.entries)
+        return;
+    mru_menu_remove(state, l);
+    int at = l.count - 1;  // without a match the last falls out
+    for (int j = 0; j < l.count; ++j) {
+        if (strcasecmp(mru_entry_at(l, j), path) == 0) {
+            at = j;
+            break;
+        }
+    }
+    for (int j = at; j > 0; --j)
+        std::memcpy(mru_entry_at(l, j), mru_entry_at(l, j - 1), kMruEntryBytes);
+    str_copy_n(mru_entry_at(l, 0), path, kMruEntryBytes);
+    mru_menu_add(state, l);
+    mru_save(l);
+}
+
+void mru_free(MruList& l)
+{
+    if (l.entries)
+        mem_free_system(l.entries, static_cast<std::uint32_t>(l.count * kMruEntryBytes));
+    l = MruList{};
+}
+
+const char* mru_entry_or_empty(MruList& l, int i)
+{
+    if (!l.entries || i < 0 || i >= l.count)
+        return "";
+    return mru_entry_at(l, i);
+}
+
+// After a design came in or went out under path: list, editor's name, title.
+void file_cmds_adopt_name(AppState* state, const char* path, bool also_cam)
+{
+    mru_design_push(state, path);
+    const int editor = state->current_editor;
+    if (editor >= 0 && editor < kEditorCount)
+        str_copy_n(state->file_names[editor], path, kPathSize);
+    if (also_cam)
+        str_copy_n(state->file_names[kEditorCam], path, kPathSize);
+    ui_title_update(state);
+}
+
+void file_cmds_after_load(AppState* state)
+{
+    mc_update_layerbar();
+    mc_update_dcodebar(state);
+    ui_indicators_refresh(state);
+    ui_cursor_arrow();
+}
+
+void file_cmds_finish(AppState* state)
+{
+    if (state && state->command)
+        state->command->done = 1;
+}
+
+plat::LRESULT file_overwrite_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
+{
+    if (msg == plat::WM_INITDIALOG) {
+        char text[kPathSize + 32];
+        str_format(text, sizeof text, "File: %s Already Exists", reinterpret_cast<const char*>(lp));
+        plat::SetDlgItemText(dialog, 1200, text);
+        plat::CheckRadioButton(dialog, 1210, 1212, 1210);
+        return 1;
+    }
+    if (msg == plat::WM_COMMAND && plat::LOWORD(wp) == 1998) {
+        int answer = 0;
+        if (plat::IsDlgButtonChecked(dialog, 1211))
+            answer = 1;
+        else if (plat::IsDlgButtonChecked(dialog, 1212))
+            answer = 2;
+        plat::EndDialog(dialog, answer);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int file_overwrite_ask(AppState* state, const char* file_name)
+{
+    return static_cast<int>(ui_dialog_modal_param(state->window->instance, "FILE_OVERWRITE_DLG", state->window->main,
+                                                  file_overwrite_proc,
+                                                  reinterpret_cast<plat::LPARAM>(file_name ? file_name : "")));
+}
+
+void file_set_design_io(DesignReadFn reader, DesignWriteFn writer)
+{
+    g_reader = reader ? reader : dsn_read;
+    g_writer = writer ? writer : dsn_write;
+}
+
+// ---- backups ------------------------------------------------------------------
+
+int backup_make(const char* path)
+{
+    if (!pref_backup_on() || !path || !path_exists(path))
+        return 1;
+    char dir[kPathSize];
+    file_cmds_backup_dir(path, dir);
+    if (!path_is_dir(dir) && ::mkdir(dir, 0777) != 0)
+        return 0;
+    char backup[kPathSize];
+    if (!file_cmds_backup_path(path, backup))
+        return 0;
+    if (path_exists(backup)) {
+        ::chmod(backup, S_IRUSR | S_IWUSR);
+        if (std::remove(backup) != 0)
+            return 0;
+    }
+    return std::rename(path, backup) == 0 ? 1 : 0;
+}
+
+void backup_restore(const char* path)
+{
+    if (!pref_backup_on() || !path)
+        return;
+    char backup[kPathSize];
+    if (!file_cmds_backup_path(path, backup))
+        return;
+    if (path_exists(backup))
+        std::rename(backup, path);
+}
+
+std::FILE* file_open_write_backup(const char* path, const char* mode)
+{
+    if (!path || !mode)
+        return nullptr;
+    const bool writing = std::strchr(mode, 'w') || std::strchr(mode, 'W');
+    if (writing && !backup_make(path))
+        return nullptr;
+    std::FILE* f = std::fopen(path, mode);
+    if (!f && writing) {
+        int err = errno;
+        backup_restore(path);
+        errno = err;
+    }
+    return f;
+}
+
+// ---- design files ---------------------------------------------------------------
+
+int file_save_as_path(AppState* state, const char* path)
+{
+    if (!state || !path || !*path)
+        return 0;
+    if (!file_cmds_write_beside(state, path, "File save"))
+        return 0;
+    app_modified_clear(state);
+    const int editor = state->current_editor;
+    file_cmds_adopt_name(state, path, editor == kEditorNc || editor == kEditorPanel);
+    return 1;
+}
+
+void file_autobackup(AppState* state)
+{
+    if (!state)
+        return;
+    char path[kPathSize] = {};
+    const int editor = state->current_editor;
+    const char* current = (editor >= 0 && editor < kEditorCount) ? state->file_names[editor] : "";
+    if (*current) {
+        path_dir_of(current, path);
+        path_add_slash(path);
+    }
+    str_append_n(path, "savekorvel.cam", kPathSize);
+    if (!file_cmds_write_beside(state, path, "Autobackup"))
+        return;
+    ui_title_update(state);
+}
+
+int file_new_design(AppState* state)
+{
+    app_job_reset(state);
+    pref_read_keys();
+    dsn_defaults_read(state);
+    mc_update_layerbar();
+    mc_update_dcodebar(state);
+    ui_status_line_refresh(state);
+    ui_redraw_view(state);
+    return 1;
+}
+
+int file_open_design(AppState* state, const char* path)
+{
+    if (!state || !path)
+        return 0;
+    char open_path[kPathSize];
+    if (std::strlen(path) >= static_cast<std::size_t>(kPathSize)) {
+        char text[kPathSize * 2 + 128];
+        str_format(text, sizeof text,
+                   "%.260s\nThis file cannot be found.\nMake sure that the correct path and filename are given.", path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    str_copy_n(open_path, path, kPathSize);
+    path_absolute(open_path);
+    if (!path_exists(open_path)) {
+        char text[kPathSize + 128];
+        str_format(text, sizeof text,
+                   "%s\nThis file cannot be found.\nMake sure that the correct path and filename are given.",
+                   open_path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    std::FILE* f = std::fopen(open_path, "r");
+    if (!f) {
+        char text[kPathSize + 128];
+        str_format(text, sizeof text, "%s\nThis file cannot be opened for reading.", open_path);
+        ui_message_box(state, text, "File Open");
+        return 0;
+    }
+    // The open design is parked in a temporary file until the new one has
+    // been read, so that a failed read can bring it back.
+    std::string parked = plat::temp_file("kvo");
+    bool have_parked = false;
+    std::int32_t modified[kEditorCount] = {};
+    if (state->settings)
+        std::memcpy(modified, state->settings->modified, sizeof modified);
+    static char names[kEditorCount][kPathSize];
+    std::memcpy(names, state->file_names, sizeof names);
+    if (!parked.empty()) {
+        if (std::FILE* p = std::fopen(parked.c_str(), "w")) {
+            char name[kPathSize];
+            path_name_ext(state->file_names[kEditorCam], name);
+            have_parked = g_writer(state, p, name) == 0;
+            if (std::fclose(p) != 0)
+                have_parked = false;
+        }
+    }
+    app_job_reset(state);
+    pref_read_keys();
+    ui_cursor_wait();
+    ui_flash(state, "Loading %s", open_path);
+    dsn_read_progress_begin(f, open_path);
+    int ok = g_reader(state, 0, f);
+    std::fclose(f);
+    dsn_read_progress_end();
+    ui_flash_close(state);
+    bool restored = false;
+    if (!ok && have_parked) {
+        app_job_reset(state);
+        pref_read_keys();
+        if (std::FILE* p = std::fopen(parked.c_str(), "r")) {
+            restored = g_reader(state, 0, p) != 0;
+            std::fclose(p);
+        }
+    }
+    if (!parked.empty())
+        std::remove(parked.c_str());
+    if (!ok && !restored)
+        file_new_design(state);
+    file_cmds_after_load(state);
+    if (ok) {
+        cmd_view_all(state, 0, 0, 0);
+        file_cmds_adopt_name(state, open_path, false);
+    }
+    ui_focus_main(state);
+    if (restored) {
+        // The parked design is back under its own names and flags.
+        std::memcpy(state->file_names, names, sizeof names);
+        if (state->settings)
+            std::memcpy(state->settings->modified, modified, sizeof modified);
+        ui_title_update(state);
+    } else {
+        app_modified_clear(state);
+    }
+    return ok ? 1 : 0;
+}
+
+int file_open_command(AppState* state)
+{
+    ui_feedback_erase(state);
+    ui_status_message(state, "FILE: Open...");
+    int kind = 1000;
+    switch (state->current_editor) {
+    case kEditorPart: kind = 1011; break;
+    case kEditorCap: kind = 1010; break;
+    case kEditorSymbol: kind = 1045; break;
+    default: kind = 1000; break;  // CAM, Panel, and the probe, nails and NC editors
+    }
+    const char* chosen = ui_file_dialog(state, kind, 0);
+    if (chosen && *chosen) {
+        char path[kPathSize];
+        str_copy_n(path, chosen, sizeof path);
+        cmd_macro_post(state, 10019, 0, 0, 0, 0, 0, path);
+    }
+    file_cmds_finish(state);
+    ui_feedback_redraw(state);
+    return 1;
+}
+
+int file_new_command(AppState* state)
+{
+    if (state->current_editor == kEditorPanel)
+        return file_new_panel_command(state);
+    ui_status_message(state, "FILE: New...");
+    cmd_macro_post(state, 10018, 0, 0, 0, 0, 0, nullptr);
+    file_cmds_finish(state);
+    return 1;
+}
+
+int file_new_panel_command(AppState* state)
+{
+    ui_status_message(state, "FILE: New...");
+    cmd_macro_post(state, 10020, 0, 0, 0, 0, 0, nullptr);
+    file_cmds_finish(state);
+    return 1;
+}
+
+int file_exit_command(AppState* state)
+{
+    switch (state->current_editor) {
+    case kEditorCam:
+        app_destroy_main_window();
+        return 1;
+    case kEditorPart:
+    case kEditorCap:
+        cmd_start(state, app_previous_editor(state) == kEditorPanel ? 607 : 600);
+        return 1;
+    case kEditorNc:
+        cmd_start(state, nc_entered_from_panel(state) ? 607 : 600);
+        return 1;
+    case kEditorSymbol:
+        cmd_start(state, 607);
+        return 1;
+    default:
+        cmd_start(state, 600);
+        return 1;
+    }
+}
+
+int mru_open_command(AppState* state, int command)
+{
+    const char* entry = mru_entry_or_empty(g_designs, command - 910);
+    if (!*entry)
+        return 0;
+    char path[kPathSize];
+    str_copy_n(path, entry, sizeof path);
+    if (!path_exists(path)) {
+        const char* caption = msg_status_text(8);
+        ui_message_box(state, path, caption ? caption : "");
+    } else {
+        path_chdir_to(path);
+        ui_status_message(state, "FILE: Open...");
+        cmd_macro_post(state, 10019, 0, 0, 0, 0, 0, path);
+    }
+    file_cmds_finish(state);
+    return 1;
+}
+
+// ---- recent-file lists ----------------------------------------------------------
+
+void mru_design_init(AppState* state)
+{
+    if (g_designs.entries)
+        return;
+    mru_init(g_designs, "MruFiles", "mrupcb%d", 0, 151, 910, 915);
+    mru_load(g_designs);
+    mru_menu_add(state, g_designs);
+}
+
+void mru_macro_init(AppState* state)
+{
+    if (g_macros.entries)
+        return;
+    mru_init(g_macros, "MacroMruFiles", "mrumacro%d", 9, 810, 825, 829);
+    mru_load(g_macros);
+    mru_menu_add(state, g_macros);
+}
+
+void mru_design_push(AppState* state, const char* path) { mru_push(state, g_designs, path); }
+
+void mru_macro_push(AppState* state, const char* path) { mru_push(state, g_macros, path); }
+
+void mru_design_save(AppState*) { mru_save(g_designs); }
+
+const char* mru_design_entry(int i) { return mru_entry_or_empty(g_designs, i); }
+
+const char* mru_macro_entry(int i) { return mru_entry_or_empty(g_macros, i); }
+
+void mru_reset()
+{
+    mru_free(g_designs);
+    mru_free(g_macros);
+}

@@ -1,0 +1,56 @@
+// File commands, backups, recent-file lists, the data and summary logs and
+// the output format setters.
+#pragma once
+
+#include <cstdio>
+
+#include "frame/frame.h"
+
+// ---- design files -------------------------------------------------------------
+int file_new_design(AppState* state);
+// Asks what to do about an export file that exists: 0 overwrite all, 1 ask
+// for each file, 2 cancel.
+int file_overwrite_ask(AppState* state, const char* file_name);
+std::FILE* file_open_write_backup(const char* path, const char* mode);
+// 1 when the previous version was set aside (or there was nothing to keep).
+int backup_make(const char* path);
+void backup_restore(const char* path);
+// The editor current before the last editor switch.
+int app_previous_editor(AppState* state);
+
+// The design reader and writer the file commands use (the design file's own
+// by default); tests put fakes in. Null restores the defaults.
+using DesignReadFn = int (*)(AppState* state, int flags, std::FILE* stream);
+using DesignWriteFn = int (*)(AppState* state, std::FILE* stream, const char* file_name);
+void file_set_design_io(DesignReadFn reader, DesignWriteFn writer);
+
+// ---- recent-file lists ----------------------------------------------------------
+void mru_design_push(AppState* state, const char* path);
+// Entry i of a list ("" when empty or out of range), for the menus and tests.
+const char* mru_design_entry(int i);
+const char* mru_macro_entry(int i);
+// Frees both lists so that start-up may set them up again (tests).
+void mru_reset();
+
+// ---- data and summary logs --------------------------------------------------------
+int log_data_on(AppState* state, const char* name);
+int log_data_off(AppState* state);
+int log_data_write(AppState* state, const char* text);
+void log_data_record_set(AppState* state, int id, const char* text);
+void log_data_record_write(AppState* state);
+int log_summary_on(AppState* state, const char* name);
+int log_summary_off(AppState* state);
+int log_summary_text(AppState* state, const char* text);
+void log_summary_entry(AppState* state, int count, const char* const* texts);
+int log_data_is_on();
+int log_summary_is_on();
+// Switches both logs off and forgets their names and records (tests).
+void log_reset();
+
+// ---- output formats and the unit dialog ---------------------------------------------
+const char* fmt_type_name(int type);
+const char* fmt_describe(AppState* state, int full);
+int ui_unit_dialog(AppState* state);
+void unit_set_resolution_radio(plat::HWND dialog, int resolution);
+// Registers the unit dialog's template.
+void res_register_settings_templates();
