@@ -213,6 +213,19 @@ public:
 
     DBM_AddressTable& GetAddressTable() { return m_addressTable; }
 
+    // Saved database (sdb_persist.cpp).
+    enum DBS_SaveMode { DBS_SAVE_COLLECT = 0, DBS_SAVE_PLAIN = 1, DBS_SAVE_GARBAGE = 2 };
+    static unsigned short GetSDBRevision() { return 5; }
+    // 1 when written; 0 when refused or a section failed.
+    int WriteDB(CArchive& ar, DBS_SaveMode mode);
+    // 1 when read; 0 when the file is refused, short or inconsistent.
+    int ReadDB(CArchive& ar, int collect);
+    // Relocates every control, layer and the strings through the address table.
+    using DBC_MiscGeomCtl::UpdatePagePointers;
+    void UpdatePagePointers();
+    // Relocates one stored pointer of the derived class.
+    void UpdateDBPointer(void** p);
+
     static SYNC<SYS_Point> origin_sync;
     static SCC_Notifier m_SelectionChangeEvent;
     static SCC_Notifier m_UndoRedoEvent;
