@@ -226,6 +226,15 @@ public:
     // Relocates one stored pointer of the derived class.
     void UpdateDBPointer(void** p);
 
+    // Memory reports and total sizes (sdb_stats.cpp); a null file gets nothing.
+    void PrintDBStatistics(SFM_File* f);
+    void PrintDBFragmentation(SFM_File* f);
+    long GetTotalGeomCount() const;
+    long GetTotalGeomAllocatedSize() const;
+    long GetTotalGeomUsedSize() const;
+    long GetTotalAllocatedSize();
+    long GetTotalUsedSize();
+
     static SYNC<SYS_Point> origin_sync;
     static SCC_Notifier m_SelectionChangeEvent;
     static SCC_Notifier m_UndoRedoEvent;
@@ -276,6 +285,14 @@ private:
 };
 
 typedef SCC_DNList<DBS_Database, 0> DBS_DatabaseList;
+
+// Memory estimate of one scan index (0 for none): 1,000 bytes for the scan
+// record, 18 per slot of its slider's active list (84 more per slider
+// snapshot beyond the first), 16 per event, 8 per crossing point and 88 per
+// segment record. The counts come from the scan-line engine.
+long SDB_ScanMemorySize(long sliderSlots, long snapshots, long events, long crossPoints, long segments);
+long GetScanAllocatedSize(const SAS_Scan* scan);
+long GetScanUsedSize(const SAS_Scan* scan);
 
 class SDB {
 public:
