@@ -66,6 +66,32 @@ SYS_Ref persist_end_of_used(DBM_Page* page, uint32_t slotSize)
     return DBM_Ref(first + end * slotSize);
 }
 
+// 1 when `end` lies in the page and it and every slot behind it are free.
+bool persist_free_tail(DBM_Page* page, SYS_Ref end, uint32_t slotSize)
+{
+    char* base = reinterpret_cast<char*>(page);
+    char* s = DBM_Addr<char>(end);
+    if (s < base + DBM_PAGE_HEADER || s >= base + DBM_PAGE_SIZE)
+        return false;
+    for (; s + slotSize <= base + DBM_PAGE_SIZE; s += slotSize)
+        if (!reinterpret_cast<DBM_FixBase*>(s)->IsFreeSlot())
+            return false;
+    return true;
+}
+
+// 1 when no slot of any page is free.
+template <class List>
+bool persist_full(List& pages, uint32_t slotSize)
+{
+    for (auto* p = pages.GetFirst(0); p; p = List::GetNext(p)) {
+        char* s = reinterpret_cast<char*>(p) + DBM_PAGE_HEADER;
+        for (; s + slotSize <= reinterpret_cast<char*>(p) + DBM_PAGE_SIZE; s += slotSize)
+            if (reinterpret_cast<DBM_FixBase*>(s)->IsFreeSlot())
+                return false;
+    }
+    return true;
+}
+
 // Writes a fixed-slot page list; the end of use is the free-list head after
 // a collection, else the end of the used slots of the last page.
 template <class List>
@@ -73,6 +99,12 @@ int persist_write_fixed(CArchive& ar, List& pages, SYS_Ref freeHead, uint32_t sl
 {
     auto* last = pages.GetLast(0);
     SYS_Ref end = withGarbage ? (last ? persist_end_of_used(last, slotSize) : 0) : freeHead;
+    // Without garbage the free-list head ends the list only when the list
+    // is collected: the head in the last page and every slot behind it
+    // free. A list that is not is written up to its last used slot, so that
+    // no record behind a free slot is lost.
+    if (!withGarbage && last && (end ? !persist_free_tail(last, end, slotSize) : !persist_full(pages, slotSize)))
+        end = persist_end_of_used(last, slotSize);
     for (auto* p = pages.GetFirst(0); p; p = List::GetNext(p))
         if (!p->Write(ar, DBM_Addr(end)))
             return 0;
@@ -155,14 +187,19 @@ uint32_t persist_data_used(DBM_FlexDataList<D>& data, DBM_LayerDataPage* page, i
     using Kind = DBM_FlexKind<D>;
     char* base = reinterpret_cast<char*>(page);
     if (!withGarbage) {
+        // The page's free tail, when a slot of the first-fit list is it (a
+        // free slot with records behind it is written with them).
         uint32_t used = persist_body;
         for (SYS_Ref r = data.GetLargeHead(); r; r = DBM_Addr<DBM_FlexBase>(r)->GetNextFreeSlot()) {
             char* s = DBM_Addr<char>(r);
-            if (page->IsInPage(s)) {
-                uint32_t off = static_cast<uint32_t>(s - base) - DBM_PAGE_HEADER;
-                if (off < used)
-                    used = off;
-            }
+            if (!page->IsInPage(s))
+                continue;
+            char* next = s + Kind::kHeader + Kind::Count2Size(DBM_Addr<DBM_FlexBase>(r)->GetCapacity());
+            if (!persist_records_end<Kind>(next, base + DBM_PAGE_SIZE))
+                continue;
+            uint32_t off = static_cast<uint32_t>(s - base) - DBM_PAGE_HEADER;
+            if (off < used)
+                used = off;
         }
         return used;
     }

@@ -335,16 +335,20 @@ TEST(SavedDatabase, RoundTripsInEveryMode)
         DBS_Database::DBS_SaveMode mode;
         int allow;
         uint16_t word;
+        int collectFirst;
     };
+    // Plain saves of a collected database and of one with free slots
+    // between its records.
     const Case cases[] = {
-        {DBS_Database::DBS_SAVE_COLLECT, 1, 0x4005},
-        {DBS_Database::DBS_SAVE_PLAIN, 0, 0x0005},
-        {DBS_Database::DBS_SAVE_GARBAGE, 1, 0xC005},
+        {DBS_Database::DBS_SAVE_COLLECT, 1, 0x4005, 0},
+        {DBS_Database::DBS_SAVE_PLAIN, 0, 0x0005, 1},
+        {DBS_Database::DBS_SAVE_PLAIN, 1, 0x4005, 0},
+        {DBS_Database::DBS_SAVE_GARBAGE, 1, 0xC005, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.mode));
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.collectFirst);
         PsWorld w;
-        if (c.mode == DBS_Database::DBS_SAVE_PLAIN)
+        if (c.collectFirst)
             w.db->CollectGarbage();
         w.db->SetAllowSaveGarbageFlag(c.allow);
         w.db->SetDBModified(1);
