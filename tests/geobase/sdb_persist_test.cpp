@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "sdb_integrity.h"
 #include "sdb_poly.h"
 #include "sdb_string.h"
+#include "python_oracle.h"
 #include "sdb_world.h"
 
 namespace {
@@ -501,4 +503,155 @@ TEST(SavedDatabase, DamagedFilesAreRefusedCleanly)
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0);
+}
+
+namespace {
+
+// Rewrites a revision-5 file of a collected database without registered
+// sections as the older revision 4: no large-record count in the geometry
+// and string sections, and record words as byte sizes (points of 12 bytes).
+struct PsRev4 {
+    const std::vector<uint8_t>& in;
+    std::vector<uint8_t> out;
+    size_t at = 0;
+    uint32_t U32()
+    {
+        uint32_t v = static_cast<uint32_t>(in[at]) | (static_cast<uint32_t>(in[at + 1]) << 8) |
+                     (static_cast<uint32_t>(in[at + 2]) << 16) | (static_cast<uint32_t>(in[at + 3]) << 24);
+        at += 4;
+        return v;
+    }
+    void Put(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void Copy(size_t n)
+    {
+        out.insert(out.end(), in.begin() + static_cast<long>(at), in.begin() + static_cast<long>(at + n));
+        at += n;
+    }
+    uint32_t CopyU32()
+    {
+        uint32_t v = U32();
+        Put(v);
+        return v;
+    }
+    void Title() { Copy(1u + in[at]); }
+    void Pages(uint32_t n)
+    {
+        for (uint32_t i = 0; i < n; ++i) {
+            CopyU32();
+            uint32_t used = CopyU32();
+            CopyU32();
+            Copy(used);
+        }
+    }
+    // Data pages with records {capacity, used} turned into bytes.
+    void DataPages(uint32_t m, uint32_t header, uint32_t item)
+    {
+        for (uint32_t i = 0; i < m; ++i) {
+            CopyU32();
+            uint32_t used = CopyU32();
+            CopyU32();
+            const size_t start = out.size();
+            Copy(used);
+            for (size_t r = start; r + header <= out.size();) {
+                uint32_t w[2];
+                std::memcpy(w, out.data() + r, 8);
+                const uint32_t cap = w[0];
+                if (!cap && !w[1])
+                    break;
+                w[0] = cap * item;
+                w[1] = w[1] * item;
+                std::memcpy(out.data() + r, w, 8);
+                r += header + cap * item;
+            }
+        }
+    }
+    void FlexSection(uint32_t header, uint32_t item)
+    {
+        Title();
+        uint32_t n = CopyU32();
+        if (!n)
+            return;
+        CopyU32();
+        Pages(n);
+        uint32_t m = CopyU32();
+        EXPECT_EQ(U32(), 0u);  // the large-record count is left out
+        DataPages(m, header, item);
+    }
+    std::vector<uint8_t> Run(long typeCount)
+    {
+        Copy(11);  // name and database revision
+        out.push_back(4);
+        out.push_back(0);
+        at = 13;
+        Copy(36);
+        const uint32_t n = static_cast<uint32_t>(out[13 + 16]);
+        Copy(n);
+        const uint32_t layers = CopyU32();
+        for (uint32_t l = 0; l < layers; ++l) {
+            const uint32_t slots = CopyU32();
+            for (uint32_t d = 0; d < slots; ++d) {
+                if (!CopyU32())
+                    continue;
+                Title();
+                CopyU32();
+                Copy(24 * static_cast<size_t>(typeCount));
+                FlexSection(40, 12);
+            }
+        }
+        Title();
+        Pages(CopyU32());
+        Pages(CopyU32());
+        FlexSection(8, 1);
+        EXPECT_EQ(at, in.size());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(SavedDatabase, RevisionFourFileWithoutLargeRecordCount)
+{
+    PsWorld w(0);
+    const SYS_Point tri[] = {{0, 0}, {500, 0}, {500, 500}};
+    DB_Poly* p = DB_Poly::Create(3, 1, tri, 0, 0);
+    p->SetMiscArcData(0, 1);
+    p->GetArc(0)->radius = 250;
+    DB_Circle::Create(2, SYS_Point(7, 8), 90, 0);
+    DBD_StringHdr* s = w.db->CreateString(4);
+    s->SetString(SYS_String("pads"));
+    w.db->CollectGarbage();
+    std::vector<uint8_t> bytes = PsSave(w.db, DBS_Database::DBS_SAVE_PLAIN);
+    const std::string want = PsSnapshot(w.db);
+    PsRev4 conv{bytes, {}};
+    std::vector<uint8_t> old = conv.Run(2);
+    ASSERT_LT(old.size(), bytes.size());
+    EXPECT_EQ(PsU16(old, 11), 4);
+    PsRead back = PsLoad(old);
+    ASSERT_EQ(back.result, 1);
+    EXPECT_EQ(back.picture, want);
+    // Read as revision 5 the same bytes misparse and are refused.
+    old[11] = 5;
+    EXPECT_EQ(PsLoad(old).result, 0);
+}
+
+TEST(SavedDatabase, HeaderWordsReadByPython)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python";
+    PsWorld w(0);
+    w.db->SetAllowSaveGarbageFlag(1);
+    std::string got;
+    for (auto mode : {DBS_Database::DBS_SAVE_PLAIN, DBS_Database::DBS_SAVE_GARBAGE}) {
+        std::vector<uint8_t> bytes = PsSave(w.db, mode);
+        got += oracle::RunPython("import struct,sys\n"
+                                 "d=open(sys.argv[1],'rb').read()\n"
+                                 "n,name,rev,lib=struct.unpack_from('<B8sHH',d,0)\n"
+                                 "print(n,name.decode(),rev,hex(lib))\n",
+                                 std::string(bytes.begin(), bytes.end()));
+    }
+    EXPECT_EQ(got, "8 Movaneth 0 0x4005\n8 Movaneth 0 0xc005\n");
 }
