@@ -153,3 +153,22 @@ TEST(Profiler, LiveSensorsAndCompression)
     EXPECT_NE(ProfRead(dir.File("bre_prof.txt")).find("Function Time"), std::string::npos);
     EXPECT_FALSE(Statist::IsOn());
 }
+
+TEST(Profiler, SensorsBeyondTheTableRecordUnderTheirNegativeValue)
+{
+    ProfDir dir;
+    Statist::InitAll(dir.File("statist.txt").c_str());
+    static short ids[Statist::kSensors];
+    for (short& id : ids)
+        id = -1;
+    for (short& id : ids)
+        Statist::Start("Many", id, 0);
+    EXPECT_EQ(Statist::GetIndexCount(), Statist::kSensors);
+    EXPECT_EQ(ids[Statist::kSensors - 1], -1);
+    const int n = Statist::GetEventCount();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Statist::GetEvent(n - 1).sensor, -1);
+    for (int i = Statist::kSensors - 1; i >= 0; --i)
+        Statist::End(ids[i], 0);
+    Statist::StopAll();
+}
