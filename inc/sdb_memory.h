@@ -735,6 +735,7 @@ public:
     DBM_LayerDataPageList& GetPages() { return m_pages; }
     const DBM_LayerDataPageList& GetPages() const { return m_pages; }
     SYS_Ref GetLargeHead() const { return m_largeHead; }
+    void SetLargeHead(SYS_Ref r) { m_largeHead = r; }
     // Pushes a free area of a 64 KB page on the first-fit list.
     void PushLargeSlot(DBM_FlexBase* s, int32_t capacity)
     {

@@ -9,6 +9,7 @@
 // damaged file ends the read with 0 and never touches memory outside the
 // pages it made.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "sdb_archive.h"
@@ -394,6 +395,35 @@ T* persist_target(const DBM_AddressTable& t, SYS_Ref r, const DBC_Ctl* ctl, uint
         return nullptr;
     return DBM_Addr<T>(n);
 }
+
+// The pages of a list before a read, to remove what the read added.
+template <class List>
+class persist_mark {
+public:
+    persist_mark(List& list, SYS_Ref head) : m_list(list), m_head(head)
+    {
+        for (int c = 0; c < 2; ++c)
+            m_last[c] = list.GetLast(c);
+    }
+    // Removes the pages behind the marked ones; the former free-list head.
+    SYS_Ref Restore()
+    {
+        for (int c = 0; c < 2; ++c) {
+            auto* keep = m_last[c];
+            for (auto* p = keep ? List::GetNext(keep) : m_list.GetFirst(c); p;) {
+                auto* next = List::GetNext(p);
+                m_list.RemovePage(p);
+                p = next;
+            }
+        }
+        return m_head;
+    }
+
+private:
+    List& m_list;
+    SYS_Ref m_head;
+    decltype(std::declval<List&>().GetLast(0)) m_last[2];
+};
 
 }  // namespace
 
@@ -896,8 +926,26 @@ int DBS_Database::ReadDB(CArchive& ar, int collect)
         m_visible[t] = visible[t];
     if (!m_addressTable.InitAddressTable())
         return 0;
-    auto fail = [this] {
+    // A failed read takes back what it added to the database's own
+    // controls and leaves empty layers, so that no record with addresses of
+    // the file stays behind.
+    persist_mark<DBM_ObjPageList> arcs(m_arcs.GetPages(), m_arcs.GetFreeHead());
+    persist_mark<DBM_ObjPageList> marks(m_marks.GetPages(), m_marks.GetFreeHead());
+    persist_mark<DBM_LayerPageList> strings(static_cast<DBM_LayerPageList&>(*static_cast<DBC_StringCtl*>(this)),
+                                            DBC_StringCtl::GetFreeHead());
+    persist_mark<DBM_LayerDataPageList> texts(DBC_StringCtl::GetDataList().GetPages(),
+                                              DBC_StringCtl::GetDataList().GetLargeHead());
+    const long stringCount = DBC_StringCtl::GetObjectCount();
+    bool layersMade = false;
+    auto fail = [&] {
         m_addressTable.TerminateAddressTable();
+        m_arcs.SetFreeHead(arcs.Restore());
+        m_marks.SetFreeHead(marks.Restore());
+        DBC_StringCtl::SetFreeHead(strings.Restore());
+        DBC_StringCtl::GetDataList().SetLargeHead(texts.Restore());
+        DBC_StringCtl::SetObjectCount(stringCount);
+        if (layersMade)
+            CreateAllLayers(m_layerCount);
         return 0;
     };
     for (long t = 0; t < static_cast<long>(n); ++t) {
@@ -916,6 +964,7 @@ int DBS_Database::ReadDB(CArchive& ar, int collect)
     if (!ar.ReadU32(&layers) || !persist_count_fits(ar, layers, 4))
         return fail();
     CreateAllLayers(static_cast<long>(layers));
+    layersMade = true;
     if (m_layerCount != static_cast<long>(layers))
         return fail();
     for (long i = 0; i < m_layerCount; ++i)

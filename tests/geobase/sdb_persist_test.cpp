@@ -655,3 +655,29 @@ TEST(SavedDatabase, HeaderWordsReadByPython)
     }
     EXPECT_EQ(got, "8 Movaneth 0 0x4005\n8 Movaneth 0 0xc005\n");
 }
+
+TEST(SavedDatabase, FailedReadLeavesNothingOfTheFile)
+{
+    PsWorld w;
+    std::vector<uint8_t> bytes = PsSave(w.db, DBS_Database::DBS_SAVE_PLAIN);
+    // Cut inside the string section: every section before it was read.
+    bytes.resize(bytes.size() - 100);
+    auto* db = new GgDB(2, 0);
+    SDB::SetDefaultDB(db);
+    CArchive in(bytes.data(), bytes.size());
+    EXPECT_EQ(db->ReadDB(in, 0), 0);
+    DBC_StringCtl* sc = db;
+    EXPECT_EQ(sc->GetObjectCount(), 0);
+    EXPECT_EQ(sc->GetCount(0), 0);
+    EXPECT_EQ(sc->GetDataList().GetPages().GetCount(0), 0);
+    EXPECT_EQ(db->GetArcList().GetPages().GetCount(0), 0);
+    EXPECT_EQ(db->GetLayerCount(), 4);
+    EXPECT_EQ(db->GetTotalGeomCount(), 0);
+    // The database goes on working.
+    const SYS_Point seg[] = {{0, 0}, {10, 10}};
+    DB_Poly::Create(2, 1, seg, 0, 0);
+    db->CollectGarbage();
+    EXPECT_EQ(db->GetTotalGeomCount(), 1);
+    delete db;
+    SDB::SetDefaultDB(w.db);
+}
