@@ -681,3 +681,77 @@ TEST(SavedDatabase, FailedReadLeavesNothingOfTheFile)
     delete db;
     SDB::SetDefaultDB(w.db);
 }
+
+namespace {
+
+// A database whose own part is one pointer to a geometry, written by its
+// hook and relocated by UpdateDBPointer after reading.
+struct PsHookDB final : DBS_Database {
+    PsHookDB() : DBS_Database(2, 0, 1) {}
+    DBS_Database* GetDB() override { return this; }
+    SYS_String GetDBName() const override { return SYS_String("HookBase"); }
+    unsigned short GetDBRevision() const override { return 3; }
+    int OnWrite(CArchive& ar) override { return ar.WriteU32(DBM_Ref(favourite)); }
+    int OnRead(CArchive& ar, SYS_String& name, unsigned short dbRevision, unsigned short) override
+    {
+        seenName = static_cast<const char*>(name);
+        seenRevision = dbRevision;
+        uint32_t r = 0;
+        if (refuse || !ar.ReadU32(&r))
+            return 0;
+        // The old address, as the pointer it was in the writer's memory.
+        favourite = DBM_Addr<DBD_GeomHdr>(r);
+        return 1;
+    }
+    void OnUpdatePointers() override
+    {
+        void* p = favourite;
+        UpdateDBPointer(&p);
+        favourite = static_cast<DBD_GeomHdr*>(p);
+    }
+    DBD_GeomHdr* favourite = nullptr;
+    std::string seenName;
+    int seenRevision = -1;
+    int refuse = 0;
+};
+
+}  // namespace
+
+TEST(SavedDatabase, DerivedPartAndRelocatedPointer)
+{
+    auto* db = new PsHookDB;
+    db->CreateAllLayers(2);
+    SDB::SetDefaultDB(db);
+    const SYS_Point seg[] = {{0, 0}, {70, 70}};
+    DB_Poly::Create(2, 1, seg, 0, 0);
+    const SYS_Point seg2[] = {{5, 0}, {9, 9}, {1, 1}};
+    db->favourite = DB_Poly::Create(3, 1, seg2, 0, 0);
+    const uint32_t offset = DBM_Ref(db->favourite) & 0xFFFF;
+    std::vector<uint8_t> bytes = PsSave(db, DBS_Database::DBS_SAVE_PLAIN);
+    EXPECT_EQ(bytes[0], 8);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 9), "HookBase");
+    EXPECT_EQ(PsU16(bytes, 9), 3);
+
+    auto* back = new PsHookDB;
+    SDB::SetDefaultDB(back);
+    CArchive in(bytes.data(), bytes.size());
+    ASSERT_EQ(back->ReadDB(in, 0), 1);
+    EXPECT_EQ(back->seenName, "HookBase");
+    EXPECT_EQ(back->seenRevision, 3);
+    ASSERT_NE(back->favourite, nullptr);
+    EXPECT_EQ(DBM_Ref(back->favourite) & 0xFFFF, offset);
+    // In the read database's page, not the writer's.
+    EXPECT_EQ(DBM_Page::Of(back->favourite)->GetCtl(), static_cast<DBC_Ctl*>(back->GetLayer(1)));
+    EXPECT_EQ(back->favourite->GetPointCount(), 3);
+    EXPECT_EQ(back->favourite->GetPoint(1)->x, 9);
+
+    // The hook refuses the file.
+    auto* refusing = new PsHookDB;
+    refusing->refuse = 1;
+    SDB::SetDefaultDB(refusing);
+    CArchive again(bytes.data(), bytes.size());
+    EXPECT_EQ(refusing->ReadDB(again, 0), 0);
+    delete refusing;
+    delete back;
+    delete db;
+}
