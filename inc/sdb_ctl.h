@@ -318,6 +318,9 @@ public:
     long GetUsedSize() override;
     void PrintFragmentation(SFM_File* file) override;
 
+    // Saved-database section (sdb_persist.cpp).
+    int Write(CArchive& ar, int withGarbage) override;
+    int Read(CArchive& ar, unsigned short revision) override;
     DBM_FixSlotList<DBM_ObjPageList>& GetArcList() { return m_arcs; }
     DBM_FixSlotList<DBM_ObjPageList>& GetGraList() { return m_marks; }
 
@@ -363,6 +366,14 @@ public:
     long GetAllocatedSize() override;
     long GetUsedSize() override;
     void PrintFragmentation(SFM_File* file) override;
+
+    // Saved-database section and relocation (sdb_persist.cpp). Check tells,
+    // before relocation, whether every stored reference names a page that
+    // was read and every record lies inside its page.
+    int Write(CArchive& ar, int withGarbage) override;
+    int Read(CArchive& ar, unsigned short revision) override;
+    void UpdatePagePointers(DBM_AddressTable* table) override;
+    int CheckPagePointers(const DBM_AddressTable& table);
 
     using DBC_FlexHdrCtl::RecordModifyDataInternal;
     using DBC_FlexHdrCtl::RecordModifyObjectInternal;
@@ -445,6 +456,12 @@ public:
     long GetAllocatedSize() override;
     long GetUsedSize() override;
     void PrintFragmentation(SFM_File* file) override;
+
+    // Saved-database section and relocation (sdb_persist.cpp).
+    int Write(CArchive& ar, int withGarbage) override;
+    int Read(CArchive& ar, unsigned short revision) override;
+    void UpdatePagePointers(DBM_AddressTable* table) override;
+    int CheckPagePointers(const DBM_AddressTable& table);
 
     virtual DBL_Layer* GetLayer() { return nullptr; }
     virtual long GetLayerDepth() { return 0; }

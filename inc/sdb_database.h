@@ -213,6 +213,28 @@ public:
 
     DBM_AddressTable& GetAddressTable() { return m_addressTable; }
 
+    // Saved database (sdb_persist.cpp).
+    enum DBS_SaveMode { DBS_SAVE_COLLECT = 0, DBS_SAVE_PLAIN = 1, DBS_SAVE_GARBAGE = 2 };
+    static unsigned short GetSDBRevision() { return 5; }
+    // 1 when written; 0 when refused or a section failed.
+    int WriteDB(CArchive& ar, DBS_SaveMode mode);
+    // 1 when read; 0 when the file is refused, short or inconsistent.
+    int ReadDB(CArchive& ar, int collect);
+    // Relocates every control, layer and the strings through the address table.
+    using DBC_MiscGeomCtl::UpdatePagePointers;
+    void UpdatePagePointers();
+    // Relocates one stored pointer of the derived class.
+    void UpdateDBPointer(void** p);
+
+    // Memory reports and total sizes (sdb_stats.cpp); a null file gets nothing.
+    void PrintDBStatistics(SFM_File* f);
+    void PrintDBFragmentation(SFM_File* f);
+    long GetTotalGeomCount() const;
+    long GetTotalGeomAllocatedSize() const;
+    long GetTotalGeomUsedSize() const;
+    long GetTotalAllocatedSize();
+    long GetTotalUsedSize();
+
     static SYNC<SYS_Point> origin_sync;
     static SCC_Notifier m_SelectionChangeEvent;
     static SCC_Notifier m_UndoRedoEvent;
@@ -263,6 +285,14 @@ private:
 };
 
 typedef SCC_DNList<DBS_Database, 0> DBS_DatabaseList;
+
+// Memory estimate of one scan index (0 for none): 1,000 bytes for the scan
+// record, 18 per slot of its slider's active list (84 more per slider
+// snapshot beyond the first), 16 per event, 8 per crossing point and 88 per
+// segment record. The counts come from the scan-line engine.
+long SDB_ScanMemorySize(long sliderSlots, long snapshots, long events, long crossPoints, long segments);
+long GetScanAllocatedSize(const SAS_Scan* scan);
+long GetScanUsedSize(const SAS_Scan* scan);
 
 class SDB {
 public:

@@ -27,6 +27,10 @@ public:
     DBS_Database* GetDB() override { return m_db; }
     SYS_String GetTypeTitle() override;
     void UpdatePagePointers(DBM_AddressTable* t) override;
+    // Stack section: title, layer flags, scanners, geometry (sdb_persist.cpp).
+    int Write(CArchive& ar, int withGarbage) override;
+    int Read(CArchive& ar, unsigned short revision) override;
+    int CheckLayerPointers(const DBM_AddressTable& table);
     DBL_Layer* GetLayer() override { return this; }
     long GetLayerDepth() override { return m_depth; }
     long GetLayerNumber() override { return m_number; }
@@ -132,6 +136,11 @@ public:
     void CollectGarbagePass2();
     void CollectGarbagePass3();
     void UpdatePagePointers(DBM_AddressTable* t);
+    // Layer section: stack slots, then per depth a present word and the
+    // stack's section (sdb_persist.cpp).
+    int Write(CArchive& ar, int withGarbage);
+    int Read(CArchive& ar, unsigned short revision);
+    int CheckPagePointers(const DBM_AddressTable& t);
     long GetAllocatedSize();
     long GetUsedSize();
     long GetGeomCount();

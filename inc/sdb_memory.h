@@ -12,6 +12,7 @@
 
 #include "sysarena.h"
 
+class CArchive;
 class DBC_Ctl;
 
 // Object type numbers of the library's own record kinds (above every type
@@ -131,6 +132,13 @@ public:
     void SetSize(uint32_t) {}
     int IsInPage(const void* p) const { return InRange(p, DBM_PAGE_SIZE); }
     int ChainIndex() const { return 0; }
+
+    // Page record of a saved database (sdb_persist.cpp): kind word, used
+    // bytes up to `end` (the whole body when end lies outside the page),
+    // address and body. Read enters old -> new in the address table of the
+    // control's database; 0 on a short or inconsistent record.
+    int Write(CArchive& ar, void* end);
+    int Read(CArchive& ar, void** end);
 
 protected:
     int InRange(const void* p, uint64_t size) const
@@ -727,6 +735,7 @@ public:
     DBM_LayerDataPageList& GetPages() { return m_pages; }
     const DBM_LayerDataPageList& GetPages() const { return m_pages; }
     SYS_Ref GetLargeHead() const { return m_largeHead; }
+    void SetLargeHead(SYS_Ref r) { m_largeHead = r; }
     // Pushes a free area of a 64 KB page on the first-fit list.
     void PushLargeSlot(DBM_FlexBase* s, int32_t capacity)
     {
@@ -879,6 +888,9 @@ public:
     // A page of several 64 KB units enters one pair per unit.
     void SetAddressInTable(SYS_Ref oldAddress, SYS_Ref newAddress);
     SYS_Ref GetAddressFromTable(SYS_Ref oldAddress) const;
+    // 1 while the table is in use; 1 when the page of oldAddress was entered.
+    int IsInUse() const { return m_table != nullptr; }
+    int IsEntered(SYS_Ref oldAddress) const { return m_table && m_table[oldAddress >> 16] != 0; }
 
 private:
     uint16_t* m_table = nullptr;  // 65,536 entries once initialised

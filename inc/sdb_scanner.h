@@ -64,6 +64,13 @@ public:
     // With an index: the list is rebuilt in the index's order.
     void UpdateList();
     void UpdatePointers(DBM_AddressTable* table);
+    // Saved-database section: first, last, colour, special colour, visible
+    // flag, type (sdb_persist.cpp). Read fails (0) on a short section or a
+    // type other than the scanner's own.
+    int Write(CArchive& ar);
+    int Read(CArchive& ar, unsigned short revision);
+    // 1 when both list ends name pages that were read (or are 0).
+    int CheckPagePointers(const DBM_AddressTable& table) const;
 
 private:
     // Header words 4 and 5: the list links.
