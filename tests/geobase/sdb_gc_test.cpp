@@ -401,6 +401,57 @@ TEST(GarbageCollection, ShortPageTailJoinsTheLastRecord)
     EXPECT_EQ(DBM_Addr<DBM_FlexBase>(l->GetDataList().GetLargeHead())->GetCapacity(), 0);
 }
 
+TEST(GarbageCollection, LargeRecordsStayAndFollowMovedMarks)
+{
+    GcWorld w;
+    w.db->EnableDBUndo(0);
+    GcApp& app = *w.app;
+    // Small strings and a large one; the small ones before it go away.
+    std::vector<DBD_StringParent*> small;
+    for (int i = 0; i < 50; ++i) {
+        auto* sp = new (app.Slot()) DBD_StringParent;
+        sp->SetString(SYS_String(std::string(static_cast<size_t>(10 + i), 'x').c_str()));
+        small.push_back(sp);
+    }
+    auto* big = new (app.Slot()) DBD_StringParent;
+    const std::string text(70000, 'q');
+    big->SetString(SYS_String(text.c_str()));
+    app.strings.push_back(big);
+    const DBD_StringData* bigBlock = big->GetStringHdr()->GetData();
+    for (int i = 0; i < 50; ++i)
+        if (i % 2)
+            small[static_cast<size_t>(i)]->~DBD_StringParent();
+        else
+            app.strings.push_back(small[static_cast<size_t>(i)]);
+    // A large polygon whose mark records move.
+    DB_Poly* filler = DB_Poly::Create(3, 1, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        filler->SetMiscGraData(i, 4, 1);
+    DB_Poly* large = DB_Poly::Create(7000, 1, 0, 0);
+    large->SetMiscGraData(6999, 2, 1);
+    large->SetMiscArcData(10, 1);
+    large->GetArc(10)->radius = 77;
+    large->SetMiscGraData(10, 1, 1);
+    filler->Delete();
+    const std::vector<std::string> before = GcSnapshot(app);
+    w.db->CollectGarbage();
+    GcExpectSame(GcSnapshot(app), before);
+    EXPECT_EQ(big->GetStringHdr()->GetData(), bigBlock);
+    EXPECT_EQ(std::string(big->GetString()), text);
+    auto* m = DBM_Addr<DBD_MiscGeomData>(large->GetPoint(6999)->misc);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetGraPtr()->GetMarks(), 2u);
+    auto* a = DBM_Addr<DBD_MiscGeomData>(large->GetPoint(10)->misc);
+    ASSERT_NE(a->GetArc(), nullptr);
+    EXPECT_EQ(a->GetArc()->radius, 77);
+    EXPECT_EQ(a->GetGraPtr()->GetMarks(), 1u);
+    GcSink sink;
+    DBT_IntegrityTest test(&sink);
+    test.TestIntegrity();
+    EXPECT_TRUE(sink.found.empty());
+    large->Delete();
+}
+
 std::string GcRead(const char* path)
 {
     std::ifstream in(path);
