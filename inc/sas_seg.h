@@ -61,15 +61,14 @@ class XItemArr {
 public:
     explicit XItemArr(int n = 0);
     XItemArr(const XItemArr&) = default;
-    XItemArr& operator=(const XItemArr& o);
-    ~XItemArr();
+    XItemArr& operator=(const XItemArr& o) = default;  // shares storage
 
     XItem* Expand(int n);
     XItem* InsItem(int pos, int n);
     void Clear() { used = 0; }
     int GetCount() const { return used; }
 
-    LCC_Array arr;
+    LCC_SortArray arr;
     XItem* items = nullptr;
     int used = 0;
 };
@@ -102,6 +101,7 @@ public:
     int GetTngDir(double x, double y, double& slope, double& key) const;
     int GetTngDir(const SYS_Point& p, double& slope, double& key) const;
     int PntOnSeg(const SYS_Point* p) const;
+    int PntPosition(const SYS_Point* p) const;
     void UpdMinMax();
     void ChangeRange();
 

@@ -114,17 +114,6 @@ XItemArr::XItemArr(int n)
         items = static_cast<XItem*>(arr.GetData());
 }
 
-XItemArr& XItemArr::operator=(const XItemArr& o)
-{
-    // Word copy: both arrays share storage.
-    std::memcpy(static_cast<void*>(&arr), &o.arr, sizeof(LCC_Array));
-    items = o.items;
-    used = o.used;
-    return *this;
-}
-
-XItemArr::~XItemArr() = default;
-
 XItem* XItemArr::Expand(int n)
 {
     if (n <= 0)
@@ -707,6 +696,38 @@ int GeomSeg::PntOnSeg(const SYS_Point* p) const
     if (px < start.x || px > end.x)
         return 0;
     return 2;
+}
+
+int GeomSeg::PntPosition(const SYS_Point* p) const
+{
+    if (!p)
+        return 0;
+    const long px = p->x, py = p->y;
+    if (px < start.x - 2L || px > end.x + 2L || py < yLow || py > yHigh + 2)
+        return 0;
+    if (px <= start.x + 2L && std::labs(start.y - py) < 3)
+        return 1;
+    if (px >= end.x - 2L && std::labs(end.y - py) < 3)
+        return 3;
+    if (kind == KindVertical)
+        return 2;
+    if (kind == KindArc) {
+        const double dx = px - d0, dy = py - d1, R = std::fabs(d2);
+        const double dd = dx * dx + dy * dy;
+        if (dd < (R - 4) * (R - 4) || dd > (R + 4) * (R + 4))
+            return 0;
+        return PntOnSeg(p) ? 2 : 0;
+    }
+    const double k = d0, b = d1;
+    if (k == 0)
+        return std::labs(py - end.y) <= 2 ? 2 : 0;
+    if (std::fabs(k) < 4)
+        return std::fabs(k * px + b - py) <= 2 ? 2 : 0;
+    // Foot of the perpendicular from p on the line y = kx + b.
+    const double fx = (px + k * (py - b)) / (1 + k * k);
+    const double fy = k * fx + b;
+    const double ex = fx - px, ey = fy - py;
+    return std::fabs(ex) <= 2 && std::fabs(ey) <= 2 && ex * ex + ey * ey <= 4 ? 2 : 0;
 }
 
 void GeomSeg::UpdMinMax()
