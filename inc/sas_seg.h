@@ -9,12 +9,17 @@
 #include <cstdio>
 
 #include "lcc_array.h"
+#include "lcc_coll.h"
 #include "sdb_geom.h"
 #include "sysgeom.h"
 
 class DB_Poly;
+class ODB_PolyGeomIter;
+class SAS_Scan;
 class SAS_Seg;
+class SAS_YSlider;
 class SYS_GeomNode;
+class SYS_Transform;
 
 // One sweep event. Type 0 insert, 1 delete, 2 crossing (data names the
 // crossing point), 3 crossing at a corner of the event's own geometry. Item
@@ -73,6 +78,105 @@ public:
     int used = 0;
 };
 
+// A cursor over a scanner's events.
+class EventIter {
+public:
+    EventIter() = default;
+    EventIter(const EventIter&) = default;
+    EventIter& operator=(const EventIter&) = default;
+    ~EventIter() { first = end = current = nullptr, spare = 0, arr = nullptr; }
+
+    int Set(SAS_Scan* s);
+    int Set(SAS_YSlider* s);
+    int GoToIdx(int i);
+    int GoToXi(const XItem* e);
+    int GetNext();
+    int GetPrev();
+    int GetNextA() { return GetNext(); }
+    int GetPrevA() { return GetPrev(); }
+    int GetIdx() const { return static_cast<int>(current - first); }
+
+    DBD_GeomData* GetNode() const { return current->GetNode(); }
+    int GetOrd() const { return current->GetOrd(); }
+    int GetOffSet() const { return current->GetOffSet(); }
+    int GetType() const { return current->GetType(); }
+    int GetDir() const { return current->GetDir(); }
+    int32_t GetYInd() const { return current->GetYInd(); }
+    int32_t GetYDwn() const { return current->GetYDwn(); }
+    SYS_Point GetPnt() const { return current->GetPnt(); }
+    long GetX() const { return current->GetX(); }
+    long GetY() const { return current->GetY(); }
+    // The stored point of a crossing or polygon event; a circle event's point
+    // is written to buf.
+    const SYS_Point* GetPoint(SYS_Point* buf) const;
+
+    XItem* first = nullptr;
+    XItem* end = nullptr;
+    XItem* current = nullptr;
+    long spare = 0;
+    XItemArr* arr = nullptr;
+};
+
+// A crossing point record.
+class SAS_IntPnt {
+public:
+    SAS_IntPnt() = default;
+    SAS_IntPnt(const SAS_IntPnt&) = default;
+    SAS_IntPnt& operator=(const SAS_IntPnt&) = default;
+    SYS_Point* GetIntPnt() { return &pnt; }
+    void Link(const SYS_Point* p) { pnt = *p; }
+
+    SYS_Point pnt;
+};
+
+// Page stores of crossing points and of segments, 1,024 items per page.
+// Page memories are registered once each, so the stores are not copied.
+class SAS_IntArr {
+public:
+    SAS_IntArr() { mem.Init(sizeof(SAS_IntPnt), 1024); }
+    SAS_IntPnt* NewPnt() { return static_cast<SAS_IntPnt*>(mem.NewItem()); }
+    void DelPnt(SAS_IntPnt* p)
+    {
+        if (p)
+            mem.DelItem(p);
+    }
+    void DelAll() { mem.ClearItems(); }
+
+    LCC_PageMem mem;
+};
+
+class SAS_SegArr {
+public:
+    SAS_SegArr();
+    SAS_Seg* NewSeg();
+    void DelSeg(SAS_Seg* s);
+    void DelAll() { mem.ClearItems(); }
+
+    LCC_PageMem mem;
+};
+
+// Indices with a free list threaded through the first 16 bits of free items.
+struct BigInd {
+    uint32_t v;
+};
+
+class BigIndArr {
+public:
+    explicit BigIndArr(int n = 0);
+    BigIndArr(const BigIndArr&) = default;
+    BigIndArr& operator=(const BigIndArr&) = default;  // shares storage
+    ~BigIndArr() = default;
+
+    BigInd* Expand(int n);
+    BigInd* InsItem(int pos, int n);
+    BigInd* Add();
+    int Del(int i);
+
+    LCC_Array arr;
+    BigInd* items = nullptr;
+    int freeHead = -1;
+};
+
 // A sweep segment: a cursor on a geometry's points and the current piece
 // of one chain.
 class GeomSeg {
@@ -80,10 +184,12 @@ public:
     enum { KindNone = 0, KindVertical = 1, KindStraight = 2, KindArc = 4 };
 
     GeomSeg();
+    explicit GeomSeg(const ODB_PolyGeomIter& it);
     GeomSeg(const GeomSeg&) = default;
     GeomSeg& operator=(const GeomSeg& o);
 
     // Binding; each returns the result of the first step.
+    int Set(const ODB_PolyGeomIter& it);
     int SetItem(SYS_GeomNode* node, int idx, short dir);
     int SetItem(DBD_GeomData* data, int idx, short dir);
     int SetItem(const XItem* xi, const SYS_Point* p);
@@ -91,6 +197,7 @@ public:
 
     // Walking.
     int GetNextRight(const SYS_Point* p);
+    int GetNRight(const SYS_Point* p);
     int GoToX(long x);
     int GoToPnt(const SYS_Point& p) { return GoToX(p.x); }
     int IsRight();
@@ -102,6 +209,10 @@ public:
     int GetTngDir(const SYS_Point& p, double& slope, double& key) const;
     int PntOnSeg(const SYS_Point* p) const;
     int PntPosition(const SYS_Point* p) const;
+    int PntOnSeg(double x, double y, double tol) const;
+    int PntPosition(double x, double y, double tol) const;
+    void PrintSeg(FILE* f);
+    void DrawSeg(SYS_Transform&) {}
     void UpdMinMax();
     void ChangeRange();
 
@@ -144,6 +255,7 @@ protected:
 class SAS_Seg : public GeomSeg {
 public:
     SAS_Seg() = default;
+    explicit SAS_Seg(const ODB_PolyGeomIter& it) : GeomSeg(it) {}
     SAS_Seg(const SAS_Seg&) = default;
     SAS_Seg& operator=(const SAS_Seg& o)
     {
@@ -179,5 +291,6 @@ int SegEndOrder(const GeomSeg& a, const GeomSeg& b);
 int AdvanceSegPair(GeomSeg& a, GeomSeg& b);
 void SegYRange(const SYS_Point& p1, const SYS_Point& p2, long& low, long& high, long m);
 void ArcYRange(const SYS_Point& p1, const SYS_Point& p2, const SYS_Point& c, long r, long& low, long& high, long m);
+void GeomYRange(const ODB_PolyGeomIter& it, long& low, long& high);
 int SimXItemOrder(const XItem* a, const XItem* b);
 int PointOrder(const SYS_Point* a, const SYS_Point* b);

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "sas_lowcross.h"
+#include "sas_scan.h"
+#include "sas_slider.h"
+#include "sdb_polyiter.h"
 #include "sdb_memory.h"
 #include "sdb_poly.h"
 #include "sysnode.h"
@@ -136,6 +140,128 @@ XItem* XItemArr::InsItem(int pos, int n)
 }
 
 // ---------------------------------------------------------------------------
+// EventIter and the stores
+
+int EventIter::Set(SAS_Scan* s)
+{
+    if (!s)
+        return 0;
+    arr = &s->events;
+    first = current = s->events.items;
+    end = first + s->eventCount;
+    return 1;
+}
+
+int EventIter::Set(SAS_YSlider* s)
+{
+    return s && s->scan ? Set(s->scan) : 0;
+}
+
+int EventIter::GoToIdx(int i)
+{
+    if (i < 0 || first + i >= end)
+        return 0;
+    current = first + i;
+    return 1;
+}
+
+int EventIter::GoToXi(const XItem* e)
+{
+    if (!e || e < first || e >= end)
+        return 0;
+    current = const_cast<XItem*>(e);
+    return 1;
+}
+
+int EventIter::GetNext()
+{
+    if (!current || current + 1 >= end)
+        return 0;
+    ++current;
+    return 1;
+}
+
+int EventIter::GetPrev()
+{
+    if (!current || current <= first)
+        return 0;
+    --current;
+    return 1;
+}
+
+const SYS_Point* EventIter::GetPoint(SYS_Point* buf) const
+{
+    if (current->GetType() == 2)
+        return static_cast<const SYS_Point*>(current->data);
+    const DBD_GeomData* d = current->GetNode();
+    if (d->IsCircle()) {
+        if (buf)
+            *buf = current->GetPnt();
+        return buf;
+    }
+    return reinterpret_cast<const SYS_Point*>(d->GetPoints() + current->GetOffSet());
+}
+
+SAS_SegArr::SAS_SegArr()
+{
+    mem.Init(sizeof(SAS_Seg), 1024);
+}
+
+SAS_Seg* SAS_SegArr::NewSeg()
+{
+    void* p = mem.NewItem();
+    return p ? new (p) SAS_Seg() : nullptr;
+}
+
+void SAS_SegArr::DelSeg(SAS_Seg* s)
+{
+    if (s)
+        mem.DelItem(s);
+}
+
+BigIndArr::BigIndArr(int n)
+{
+    arr.Init(static_cast<int>(sizeof(BigInd)), 64);
+    if (n > 0 && arr.Alloc(n, 0, 0))
+        items = static_cast<BigInd*>(arr.GetData());
+}
+
+BigInd* BigIndArr::Expand(int n)
+{
+    if (n > 0 && arr.Alloc(arr.GetCount() + n, 1, 1))
+        items = static_cast<BigInd*>(arr.GetData());
+    return items;
+}
+
+BigInd* BigIndArr::InsItem(int pos, int n)
+{
+    if (n > 0 && pos >= 0 && pos <= arr.GetCount() && arr.Insert(pos, nullptr, n))
+        items = static_cast<BigInd*>(arr.GetData());
+    return items;
+}
+
+BigInd* BigIndArr::Add()
+{
+    if (freeHead >= 0) {
+        BigInd* it = items + freeHead;
+        const uint32_t next = it->v & 0xffff;
+        freeHead = next == 0xffff ? -1 : static_cast<int>(next);
+        return it;
+    }
+    if (!Expand(1))
+        return nullptr;
+    return items + (arr.GetCount() - 1);
+}
+
+int BigIndArr::Del(int i)
+{
+    const uint32_t link = freeHead >= 0 ? static_cast<uint32_t>(freeHead) & 0xffff : 0xffff;
+    items[i].v = (items[i].v & 0xffff0000u) | link;
+    freeHead = i;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
 // Insert events
 
 int SAS_AddInsertEvents(DBD_GeomData* data, XItemArr& out)
@@ -189,6 +315,25 @@ GeomSeg::GeomSeg()
     : geom(nullptr), first(nullptr), last(nullptr), cur(nullptr), d0(0), d1(0), d2(0), start(0, 0), end(0, 0),
       yLow(0), yHigh(0), ord(0), kind(0), dir(1), isPoly(1), spare16(0), mark(0)
 {
+}
+
+GeomSeg::GeomSeg(const ODB_PolyGeomIter& it) : GeomSeg()
+{
+    Set(it);
+}
+
+int GeomSeg::Set(const ODB_PolyGeomIter& it)
+{
+    DBD_GeomHdr* h = it.GetParent();
+    if (!h)
+        return 0;
+    DBD_GeomData* d = h->GetData();
+    Bind(d, 1);
+    geom = h;
+    const long ci = it.GetCurentId();
+    cur = ci >= 0 && ci < d->GetUsedCount() ? first + ci : nullptr;
+    isPoly = h->GetNodeType() == SGN_CIRCLE ? 0 : 1;
+    return GetNextRight(nullptr);
 }
 
 GeomSeg& GeomSeg::operator=(const GeomSeg& o)
@@ -432,6 +577,65 @@ int GeomSeg::GetNextRight(const SYS_Point* p)
         }
         SegYRange(start, end, yLow, yHigh, 4);
     }
+    return 1;
+}
+
+int GeomSeg::GetNRight(const SYS_Point* p)
+{
+    if (!first)
+        return 0;
+    if (!isPoly) {
+        if (mark)
+            return 0;
+        return CirclePiece(p);
+    }
+    if (!cur)
+        return 0;
+    DBD_GeomPoint* to;
+    const DBD_GeomArc* arc;
+    double radius = 0;
+    if (dir >= 0) {
+        if (cur == last)
+            return 0;
+        to = cur + 1;
+        arc = ArcAt(cur);
+        if (arc)
+            radius = arc->radius;
+    } else {
+        if (cur == first)
+            return 0;
+        to = cur - 1;
+        arc = ArcAt(cur - 1);
+        if (arc)
+            radius = -static_cast<double>(arc->radius);
+    }
+    const SYS_Point s = p ? *p : cur->Get();
+    const SYS_Point e = to->Get();
+    if (e.x < s.x)
+        return 0;
+    start = s;
+    end = e;
+    cur = to;
+    if (arc) {
+        kind = KindArc;
+        d0 = arc->x;
+        d1 = arc->y;
+        d2 = radius;
+        ArcYRange(start, end, SYS_Point(arc->x, arc->y), static_cast<long>(radius), yLow, yHigh, 4);
+        return 1;
+    }
+    if (start.x == end.x) {
+        kind = KindVertical;
+        d0 = start.y;
+        d1 = end.y;
+        d2 = start.x;
+    } else {
+        kind = KindStraight;
+        d0 = (static_cast<double>(end.y) - start.y) / (static_cast<double>(end.x) - start.x);
+        d1 = end.y - end.x * d0;
+        d2 = kNoSlope;
+    }
+    SegYRange(start, end, yLow, yHigh, 4);
     return 1;
 }
 
@@ -730,6 +934,73 @@ int GeomSeg::PntPosition(const SYS_Point* p) const
     return std::fabs(ex) <= 2 && std::fabs(ey) <= 2 && ex * ex + ey * ey <= 4 ? 2 : 0;
 }
 
+int GeomSeg::PntOnSeg(double x, double y, double tol) const
+{
+    const bool arc = kind == KindArc;
+    if (tol <= 0) {
+        const long px = RoundL(x), py = RoundL(y);
+        if (px < start.x || px > end.x || py < yLow + 4 || py > yHigh)
+            return 0;
+        if (arc && (d2 > 0 ? !(py < d1) : !(py >= d1)))
+            return 0;
+        if (px == end.x && py == end.y)
+            return 3;
+        if (px == start.x && py == start.y)
+            return 1;
+        return 2;
+    }
+    if (x < start.x - tol || x > end.x + tol || y < yLow + 4 - tol || y > yHigh + tol)
+        return 0;
+    if (arc && (d2 > 0 ? !(y <= d1) : !(y >= d1)))
+        return 0;
+    if (x > start.x + tol && x < end.x - tol)
+        return 2;
+    if (std::fabs(x - start.x) <= tol && std::fabs(y - start.y) <= tol)
+        return 1;
+    if (std::fabs(x - end.x) <= tol && std::fabs(y - end.y) <= tol)
+        return 3;
+    if (!arc)
+        return 2;
+    const double cx = d0;
+    if (!(cx > start.x && cx < end.x))
+        return 2;
+    const SYS_Point& e = x <= cx ? start : end;
+    if (d2 > 0)
+        return y < e.y ? 2 : 0;
+    return y >= e.y ? 2 : 0;
+}
+
+int GeomSeg::PntPosition(double x, double y, double tol) const
+{
+    const int r = PntOnSeg(x, y, tol);
+    if (r != 2)
+        return r;
+    if (kind == KindStraight) {
+        if (d0 == 0)
+            return std::fabs(y - end.y) <= tol ? 2 : 0;
+        return std::fabs(d0 * x - y + d1) / std::sqrt(d0 * d0 + 1) <= tol ? 2 : 0;
+    }
+    if (kind == KindArc) {
+        const double dx = x - d0, dy = y - d1, R = std::fabs(d2);
+        const double dd = dx * dx + dy * dy;
+        return (R - tol) * (R - tol) <= dd && dd <= (R + tol) * (R + tol) ? 2 : 0;
+    }
+    return 2;
+}
+
+void GeomSeg::PrintSeg(FILE* f)
+{
+    if (!f)
+        f = stdout;
+    std::fprintf(f, "P %ld,%ld\n", static_cast<long>(start.x), static_cast<long>(start.y));
+    if (kind == KindArc) {
+        const SYS_Point c = GetCenter();
+        std::fprintf(f, "C %ld,%ld,%ld\n", static_cast<long>(c.x), static_cast<long>(c.y), GetRadius());
+    }
+    if (!IsRight())
+        std::fprintf(f, "P %ld,%ld\n", static_cast<long>(end.x), static_cast<long>(end.y));
+}
+
 void GeomSeg::UpdMinMax()
 {
     if (kind == KindArc)
@@ -778,6 +1049,45 @@ void ArcYRange(const SYS_Point& p1, const SYS_Point& p2, const SYS_Point& c, lon
             low = static_cast<long>(c.y) - r - m;
         else
             high = static_cast<long>(c.y) - r;
+    }
+}
+
+void GeomYRange(const ODB_PolyGeomIter& it, long& low, long& high)
+{
+    DBD_GeomHdr* h = it.GetParent();
+    low = 1066800000L;
+    high = -1066800000L;
+    if (!h)
+        return;
+    const DBD_GeomData* d = h->GetData();
+    if (d->IsCircle()) {
+        const DBD_GeomArc* c = reinterpret_cast<const DBD_GeomArc*>(d->GetItems());
+        const long r = std::labs(static_cast<long>(c->radius));
+        low = c->y - r;
+        high = c->y + r;
+        return;
+    }
+    const DBD_GeomPoint* pts = d->GetPoints();
+    const int n = d->GetUsedCount();
+    for (int i = 0; i < n; ++i) {
+        if (pts[i].y < low)
+            low = pts[i].y;
+        if (pts[i].y > high)
+            high = pts[i].y;
+        const DBD_GeomArc* a = i + 1 < n ? ArcAt(pts + i) : nullptr;
+        if (!a)
+            continue;
+        const long lx = pts[i].x < pts[i + 1].x ? pts[i].x : pts[i + 1].x;
+        const long hx = pts[i].x < pts[i + 1].x ? pts[i + 1].x : pts[i].x;
+        if (a->x > lx && a->x < hx) {
+            const long ext = static_cast<long>(a->y) - a->radius;
+            if (a->radius >= 1) {
+                if (ext < low)
+                    low = ext;
+            } else if (ext > high) {
+                high = ext;
+            }
+        }
     }
 }
 

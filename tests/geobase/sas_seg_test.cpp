@@ -2,9 +2,12 @@
 // piece numbers and the position tests, as worked tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "polyiter_fixture.h"
+#include "sas_scan.h"
 #include "sas_seg.h"
 #include "sdb_poly.h"
 
@@ -291,6 +294,100 @@ TEST(SasSeg, SimpleEventOrder)
     EXPECT_EQ(PointOrder(&a, &b), -1);
     EXPECT_EQ(PointOrder(&b, &a), 1);
     EXPECT_EQ(PointOrder(&a, &a), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SasSeg, StoresAndEventCursor)
+{
+    pit::Scope scope;
+    BigIndArr b;
+    BigInd* i0 = b.Add();
+    BigInd* i1 = b.Add();
+    ASSERT_NE(i0, nullptr);
+    ASSERT_NE(i1, nullptr);
+    EXPECT_EQ(b.arr.GetCount(), 2);
+    EXPECT_EQ(b.Del(0), 1);
+    EXPECT_EQ(b.items[0].v & 0xffff, 0xffffu);
+    b.Del(1);
+    EXPECT_EQ(b.items[1].v & 0xffff, 0u);
+    EXPECT_EQ(b.Add(), b.items + 1);
+    EXPECT_EQ(b.Add(), b.items + 0);
+    EXPECT_EQ(b.freeHead, -1);
+    EXPECT_EQ(b.Add(), b.items + 2);
+    b.arr.Free();
+
+    SAS_IntArr pts;
+    SAS_IntPnt* p = pts.NewPnt();
+    ASSERT_NE(p, nullptr);
+    SYS_Point q(4, 5);
+    p->Link(&q);
+    EXPECT_EQ(p->GetIntPnt()->y, 5);
+    pts.DelPnt(p);
+    pts.DelPnt(nullptr);
+    EXPECT_EQ(pts.NewPnt(), p);
+    SAS_SegArr segs;
+    SAS_Seg* s = segs.NewSeg();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind, 0);
+    EXPECT_EQ(s->updFlag, 0);
+
+    SAS_Scan scan;
+    DB_Poly* g = pit::Make(pit::Corners({{0, 0}, {10, 10}, {20, 0}, {0, 0}}));
+    SAS_AddInsertEvents(g->GetData(), scan.events);
+    scan.eventCount = 2;
+    EventIter it;
+    EXPECT_EQ(it.Set(static_cast<SAS_Scan*>(nullptr)), 0);
+    ASSERT_EQ(it.Set(&scan), 1);
+    EXPECT_EQ(it.GetIdx(), 0);
+    EXPECT_EQ(it.GetPrev(), 0);
+    EXPECT_EQ(it.GetNext(), 1);
+    EXPECT_EQ(it.GetOffSet(), 3);
+    EXPECT_EQ(it.GetNext(), 0);
+    EXPECT_EQ(it.GetIdx(), 1);
+    EXPECT_EQ(it.GoToIdx(2), 0);
+    EXPECT_EQ(it.GoToIdx(0), 1);
+    SYS_Point buf;
+    EXPECT_EQ(it.GetPoint(&buf), reinterpret_cast<const SYS_Point*>(g->GetPoint(0)));
+}
+
+TEST(SasSeg, PlainWalkToleranceTestsAndRanges)
+{
+    pit::Scope scope;
+    DB_Poly* g = pit::Make(pit::Corners({{0, 0}, {10, 10}, {20, 0}, {15, 5}}));
+    GeomSeg s;
+    s.SetItem(g->GetData(), 0, 1);
+    ASSERT_EQ(s.GetNRight(nullptr), 1);  // (10,10)-(20,0)
+    EXPECT_EQ(s.start.x, 10);
+    EXPECT_EQ(s.GetNRight(nullptr), 0);  // the next step goes left
+    // tolerance tests on the piece (10,10)-(20,0)
+    EXPECT_EQ(s.PntOnSeg(15.0, 5.0, 0.0), 2);
+    EXPECT_EQ(s.PntOnSeg(20.0, 0.0, 0.0), 3);
+    EXPECT_EQ(s.PntOnSeg(10.0, 10.0, 0.0), 1);
+    EXPECT_EQ(s.PntOnSeg(25.0, 0.0, 0.0), 0);
+    EXPECT_EQ(s.PntPosition(15.0, 5.5, 1.0), 2);
+    EXPECT_EQ(s.PntPosition(15.0, 8.0, 1.0), 0);
+    EXPECT_EQ(s.PntOnSeg(20.5, 0.5, 1.0), 3);
+
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    s.PrintSeg(f);
+    std::rewind(f);
+    char text[128] = {};
+    const size_t n = std::fread(text, 1, sizeof(text) - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(text, n), "P 10,10\nP 20,0\n");
+
+    DB_Poly* arc = pit::Make({pit::A(0, 100, 100, 100, 100), pit::P(200, 100), pit::P(100, 150)});
+    long lo = 0, hi = 0;
+    GeomYRange(ODB_PolyGeomIter(&arc->GetNode()), lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 150);
+    GeomSeg fromIter{ODB_PolyGeomIter(&arc->GetNode())};
+    EXPECT_EQ(fromIter.kind, 4);
+    EXPECT_EQ(fromIter.end.x, 200);
 }
 
 }  // namespace
