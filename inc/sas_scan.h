@@ -6,6 +6,7 @@
 #pragma once
 
 #include "sas_seg.h"
+#include "sas_slider.h"
 #include "sysgeom.h"
 
 class DB_Poly;
@@ -53,6 +54,16 @@ public:
     int LoadArr(DB_Poly** polys, int n);
     void SortX();
 
+    // Box and extreme corners of a geometry: the number of points minus one
+    // (1 for a circle), 0 when it gives no interval.
+    long GetBoxAndIdx(ODB_PolyGeomIter* it, SYS_Box& box, long& left, long& right, int = 0);
+
+    // Slices: the scanner keeps no slider snapshots.
+    int SetDiSl(int n);
+    int SetNumSl(int n);
+    int SetDxSl(long dx);
+    void FreeStatSl() {}
+
     // Binary search of the event range [lo, hi] by event x: side < 1 the
     // first index with x >= x, else the last with x <= x.
     int Xind(long x, int lo, int hi, int side) const;
@@ -76,7 +87,10 @@ public:
     XItemArr events;              // the X events
     long ordSlot;                 // slot in the process-wide order-array table
     long eventCount;              // events the slider and queries see
+    SAS_IntArr crossPoints;       // point records of crossing events
+    SAS_YSlider slider;           // the scanner's own slider
     long sliderRefs;              // sliders bound to this scanner
+    SAS_SegArr segStore;          // sweep segments for the engine's users
     long editLevel;               // update or edit run in progress
     long pending;                 // an update is pending
     SAS_Scan* nested;             // nested scanner of recent additions

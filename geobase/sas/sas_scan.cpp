@@ -23,11 +23,16 @@ SAS_Scan::SAS_Scan(int n)
       owner(nullptr), mode(2)
 {
     SetEmptyExtent();
+    // The scanner's own slider is bound but not counted among its users.
+    slider.Init(this);
+    sliderRefs = 0;
 }
 
 SAS_Scan::~SAS_Scan()
 {
     Clear();
+    slider.Clear();
+    sliderRefs = 0;
     delete nested;
     nested = nullptr;
     if (owner)
@@ -50,8 +55,12 @@ void SAS_Scan::ReleaseGeometries()
     std::vector<DBD_GeomData*> doomed;
     for (int i = 0; i < events.used; ++i) {
         XItem& e = events.items[i];
-        if (e.GetType() == 2 || !e.data)
-            continue;  // crossing point records belong to the crossing store
+        if (!e.data)
+            continue;
+        if (e.GetType() == 2) {
+            crossPoints.DelPnt(static_cast<SAS_IntPnt*>(e.data));
+            continue;
+        }
         DBD_GeomData* d = e.GetNode();
         d->SetSDBDeleteFlag(1);
         if (d->IsSASDeleteFlag()) {
@@ -74,8 +83,97 @@ void SAS_Scan::Clear()
         sas_loc_ord.GetOrdPtr(0, static_cast<int>(ordSlot));
         ordSlot = 0;
     }
+    slider.Init(this);
     sliderRefs = 0;
     editLevel = 0;
+}
+
+int SAS_Scan::SetDiSl(int n)
+{
+    if (n > 0)
+        slider.MakeListData();
+    slider.GetFirstL();
+    return 0;
+}
+
+int SAS_Scan::SetNumSl(int n)
+{
+    if (n != 0)
+        SetDiSl(static_cast<int>(eventCount / n));
+    return 0;
+}
+
+int SAS_Scan::SetDxSl(long dx)
+{
+    if (dx != 0)
+        SetNumSl(static_cast<int>((xmax - xmin) / dx));
+    return 0;
+}
+
+long SAS_Scan::GetBoxAndIdx(ODB_PolyGeomIter* it, SYS_Box& box, long& left, long& right, int)
+{
+    if (!it || !it->GetParent() || !it->IsValid())
+        return 0;
+    const DBD_GeomData* d = it->GetParent()->GetData();
+    if (d->IsCircle()) {
+        const DBD_GeomArc* c = reinterpret_cast<const DBD_GeomArc*>(d->GetItems());
+        const long r = c->radius < 0 ? -static_cast<long>(c->radius) : c->radius;
+        box = SYS_Box(c->x - r, c->y - r, c->x + r, c->y + r);
+        left = 0;
+        right = 1;
+        return 1;
+    }
+    const int n = d->GetUsedCount();
+    const DBD_GeomPoint* p = d->GetPoints();
+    long x1 = p[0].x, y1 = p[0].y, x2 = p[0].x, y2 = p[0].y;
+    long lo = 0, hi = 0;
+    left = right = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i].x < x1) {
+            x1 = p[i].x;
+            left = i;
+        }
+        if (p[i].x > x2) {
+            x2 = p[i].x;
+            right = i;
+        }
+        if (p[i].y < y1) {
+            y1 = p[i].y;
+            lo = i;
+        }
+        if (p[i].y > y2) {
+            y2 = p[i].y;
+            hi = i;
+        }
+    }
+    // Arcs that pass their circle's extreme reach c.y - r.
+    const DBD_GeomHdr* h = it->GetParent();
+    for (int i = 0; i + 1 < n; ++i) {
+        const DBD_GeomArc* a = h->GetArc(i);
+        if (!a)
+            continue;
+        const long ax = p[i].x, bx = p[i + 1].x;
+        const bool inside = (a->x > ax && a->x < bx) || (a->x > bx && a->x < ax);
+        const bool sameSide = (ax <= a->x && bx <= a->x) || (ax >= a->x && bx >= a->x);
+        if (!inside && !sameSide)
+            continue;
+        const long ext = static_cast<long>(a->y) - a->radius;
+        if (a->radius >= 1) {
+            if (ext < y1)
+                y1 = ext;
+        } else if (ext > y2) {
+            y2 = ext;
+        }
+    }
+    box = SYS_Box(x1, y1, x2, y2);
+    long result = n - 1;
+    if (n > 1 && x1 == x2) {
+        left = lo;
+        right = hi;
+        if (lo == hi)
+            result = 0;
+    }
+    return result;
 }
 
 long SAS_Scan::LoadNode(SYS_GeomNode* node)

@@ -9,6 +9,7 @@
 #include "sas_order.h"
 #include "sas_scan.h"
 #include "sdb_poly.h"
+#include "sdb_polyiter.h"
 
 namespace {
 
@@ -174,6 +175,63 @@ TEST(SasScan, ClearGivesBlocksBack)
     EXPECT_EQ(s.xmin, 1066800000L);
     EXPECT_EQ(s.ymax, -1066800000L);
     EXPECT_EQ(s.maxDepth, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SasScan, BoxAndExtremeCorners)
+{
+    pit::Scope scope;
+    SAS_Scan s;
+    struct Case {
+        std::vector<pit::Pt> pts;
+        long result, left, right;
+        SYS_Box box;
+    } cases[] = {
+        {pit::Corners({{5, 0}, {0, 3}, {9, 7}, {0, 9}}), 3, 1, 2, SYS_Box(0, 0, 9, 9)},
+        // a vertical line: its lowest and highest corners
+        {pit::Corners({{0, 10}, {0, 0}}), 1, 1, 0, SYS_Box(0, 0, 0, 10)},
+        // one point: nothing
+        {pit::Corners({{4, 4}}), 0, 0, 0, SYS_Box(4, 4, 4, 4)},
+        // a lower half arc reaches c.y - r
+        {{pit::A(0, 100, 100, 100, 100), pit::P(200, 100)}, 1, 0, 1, SYS_Box(0, 0, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        DB_Poly* g = pit::Make(c.pts);
+        ODB_PolyGeomIter it(&g->GetNode());
+        SYS_Box box;
+        long l = -1, r = -1;
+        EXPECT_EQ(s.GetBoxAndIdx(&it, box, l, r), c.result) << c.pts.size();
+        EXPECT_EQ(l, c.left);
+        EXPECT_EQ(r, c.right);
+        EXPECT_EQ(box.lowerLeft.x, c.box.lowerLeft.x);
+        EXPECT_EQ(box.lowerLeft.y, c.box.lowerLeft.y);
+        EXPECT_EQ(box.upperRight.x, c.box.upperRight.x);
+        EXPECT_EQ(box.upperRight.y, c.box.upperRight.y);
+    }
+    DB_Circle* circle = DB_Circle::Create(1, SYS_Point(10, 20), 5, 0);
+    ODB_PolyGeomIter it(&circle->GetNode());
+    SYS_Box box;
+    long l = -1, r = -1;
+    EXPECT_EQ(s.GetBoxAndIdx(&it, box, l, r), 1);
+    EXPECT_EQ(box.lowerLeft.x, 5);
+    EXPECT_EQ(box.upperRight.y, 25);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(s.GetBoxAndIdx(nullptr, box, l, r), 0);
+}
+
+TEST(SasScan, OwnSliderFollowsTheScanner)
+{
+    pit::Scope scope;
+    SAS_Scan s;
+    EXPECT_EQ(s.sliderRefs, 0);  // the own slider is not counted
+    EXPECT_EQ(s.slider.scan, &s);
+    s.Clear();
+    EXPECT_EQ(s.slider.scan, &s);
+    EXPECT_EQ(s.SetNumSl(0), 0);
+    EXPECT_EQ(s.SetDxSl(0), 0);
 }
 
 }  // namespace
