@@ -135,6 +135,8 @@ public:
     int GoL(const SYS_Point& p);
     int Go(const SYS_Point& p);
     int GoDnUp(const SYS_Point& p, XItem*& dn, XItem*& up);
+    // The chains active at x, linked in slot order (not in Y order).
+    int CollectGeom(long x);
     int Xind(long x, int lo, int hi, int side) const;
 
     SYS_Point workPt;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "sas_order.h"
 #include "sas_scan.h"
@@ -741,4 +742,53 @@ int SAS_YSlider::GoDnUp(const SYS_Point& p, XItem*& dn, XItem*& up)
     dn = k > 0 ? line.GetItem(k)->event : nullptr;
     up = above > 0 ? line.GetItem(static_cast<int>(above))->event : nullptr;
     return k;
+}
+
+int SAS_YSlider::CollectGeom(long x)
+{
+    if (!scan || !line.items)
+        return 0;
+    const int i = Xind(x, 0, static_cast<int>(evCount) - 1, 0);
+    // Slots not on the current ring lose their event.
+    std::vector<char> live(static_cast<size_t>(line.capacity), 0);
+    int32_t s = line.items[0].next;
+    for (int k = 1; k < line.count && s > 0 && s < line.capacity; ++k) {
+        live[static_cast<size_t>(s)] = 1;
+        s = line.items[s].next;
+    }
+    for (int k = 1; k < line.capacity; ++k)
+        if (!live[static_cast<size_t>(k)])
+            line.items[k].event = nullptr;
+    if (idx < 0)
+        idx = 0;
+    while (idx < i) {
+        XItem* e = Event(idx);
+        if (e->GetType() == 0)
+            line.items[e->yInd].event = e;
+        else if (e->GetType() == 1)
+            line.items[e->yInd].event = nullptr;
+        ++idx;
+    }
+    while (idx > i) {
+        --idx;
+        XItem* e = Event(idx);
+        if (e->GetType() == 0)
+            line.items[e->yInd].event = nullptr;
+        else if (e->GetType() == 1)
+            line.items[e->yInd].event = e;
+    }
+    cur = Event(idx);
+    int32_t prev = 0;
+    int n = 0;
+    for (int k = 1; k < line.capacity; ++k) {
+        if (!line.items[k].event)
+            continue;
+        line.items[prev].next = k;
+        prev = k;
+        ++n;
+    }
+    line.items[prev].next = 0;
+    line.count = n + 1;
+    line.orderValid = 0;
+    return i;
 }

@@ -123,6 +123,27 @@ TEST(SasSlider, LinkedFormAndListData)
     EXPECT_EQ(t.GetCount(), 2);
 }
 
+TEST(SasSlider, CollectGeomInSlotOrder)
+{
+    SldWorld w;
+    SAS_YSlider s(&w.scan);
+    s.MakeListData();
+    s.GetFirstL();
+    EXPECT_EQ(s.CollectGeom(7), 3);
+    ASSERT_EQ(s.GetCount(), 3);
+    // slot order: a (slot 1) then b (slot 2), although b lies below a at x 7
+    EXPECT_EQ(s.GetYItem(1)->event->GetNode(), w.a->GetData());
+    EXPECT_EQ(s.GetYItem(2)->event->GetNode(), w.b->GetData());
+    EXPECT_EQ(s.CollectGeom(1), 2);
+    EXPECT_EQ(s.GetCount(), 3);
+    EXPECT_EQ(s.CollectGeom(10), 3);
+    EXPECT_EQ(s.GetCount(), 3);
+    EXPECT_EQ(s.CollectGeom(11), 5);
+    EXPECT_EQ(s.GetCount(), 1);
+    EXPECT_EQ(s.CollectGeom(0), 0);
+    EXPECT_EQ(s.GetCount(), 1);
+}
+
 TEST(SasSlider, PositionQueries)
 {
     SldWorld w;
