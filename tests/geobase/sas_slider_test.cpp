@@ -2,6 +2,8 @@
 // list data, position queries and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "polyiter_fixture.h"
@@ -177,6 +179,103 @@ TEST(SasSlider, PositionQueries)
     EXPECT_EQ(c.GetCount(), s.GetCount());
     c.GetFirstL();
     EXPECT_EQ(s.GetCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Random event lists (inserts, deletes and swaps at random positions):
+// order-form replay matches a plain model, and linked replay with the list
+// data gives the same items in the same order, forwards and backwards.
+TEST(SasSlider, RandomReplayBothForms)
+{
+    pit::Scope scope;
+    std::mt19937 rng(11);
+    std::vector<DB_Poly*> polys;
+    for (int i = 0; i < 8; ++i)
+        polys.push_back(pit::Make(pit::Corners({{i, 0}, {i + 5, 5}})));
+    for (int round = 0; round < 20; ++round) {
+        SAS_Scan scan;
+        const int n = 200;
+        scan.events.Expand(n);
+        std::vector<std::vector<XItem*>> model(1);  // chain order before each event
+        std::vector<XItem*> live;
+        int depth = 0;
+        for (int i = 0; i < n; ++i) {
+            XItem& e = scan.events.items[i];
+            e.Set(polys[rng() % polys.size()]);
+            const int k = static_cast<int>(live.size());
+            int type = static_cast<int>(rng() % 3);
+            if (k == 0)
+                type = 0;
+            if (type == 2 && k < 2)
+                type = 1;
+            e.SetType(type);
+            if (type == 1)
+                e.SetOffSet(1);
+            if (type == 0) {
+                const int pos = 1 + static_cast<int>(rng() % (k + 1));
+                e.SetOrd(pos);
+                live.insert(live.begin() + (pos - 1), &e);
+            } else if (type == 1) {
+                const int pos = 1 + static_cast<int>(rng() % k);
+                e.SetOrd(pos);
+                live.erase(live.begin() + (pos - 1));
+            } else {
+                const int pos = 1 + static_cast<int>(rng() % (k - 1));
+                e.SetOrd(pos);
+                std::swap(live[pos - 1], live[pos]);
+            }
+            depth = std::max(depth, static_cast<int>(live.size()));
+            model.push_back(live);
+        }
+        scan.eventCount = n;
+        scan.maxDepth = depth + 1;
+        // chains are identified by the slot's item; compare the event that made each
+        std::vector<std::vector<int>> slots(n + 1);
+        SAS_YSlider s(&scan);
+        for (int i = 0; i <= n; ++i) {
+            ASSERT_EQ(s.GetCount(), static_cast<int>(model[i].size()) + 1) << round << " " << i;
+            if (i < n)
+                s.GetNext();
+        }
+        s.MakeListData();
+        // order-form positions after each event, recorded by replaying again
+        s.GetFirst();
+        for (int i = 0; i <= n; ++i) {
+            for (int k = 1; k < s.GetCount(); ++k) {
+                slots[i].push_back(static_cast<int>(s.line.GetItem(k) - s.line.items));
+                ASSERT_EQ(s.line.GetItem(k)->event, model[i][k - 1]) << round << " " << i;
+            }
+            if (i < n)
+                s.GetNext();
+        }
+        s.GetFirstL();
+        for (int i = 0; i <= n; ++i) {
+            std::vector<int> ring;
+            for (int sl = s.line.items[0].next; sl && ring.size() <= static_cast<size_t>(n); sl = s.line.items[sl].next)
+                ring.push_back(sl);
+            ASSERT_EQ(ring, slots[i]) << round << " " << i;
+            if (i < n)
+                ASSERT_EQ(s.GetNextLP(), 1);
+        }
+        for (int i = n; i > 0; --i) {
+            s.GetPrevL();
+            std::vector<int> ring;
+            for (int sl = s.line.items[0].next; sl && ring.size() <= static_cast<size_t>(n); sl = s.line.items[sl].next)
+                ring.push_back(sl);
+            ASSERT_EQ(ring, slots[i - 1]) << round << " back " << i;
+        }
+        // jumps in both forms agree
+        s.GoIdL(n / 2);
+        std::vector<int> ring;
+        for (int k = 1; k < s.GetCount(); ++k)
+            ring.push_back(static_cast<int>(s.GetYItem(k) - s.line.items));
+        EXPECT_EQ(ring, slots[n / 2]);
+        s.Clear();
+        scan.events.used = 0;  // the blocks stay with their polygons
+    }
 }
 
 }  // namespace
