@@ -257,8 +257,9 @@ TEST(SasSlider, RandomReplayBothForms)
             for (int sl = s.line.items[0].next; sl && ring.size() <= static_cast<size_t>(n); sl = s.line.items[sl].next)
                 ring.push_back(sl);
             ASSERT_EQ(ring, slots[i]) << round << " " << i;
-            if (i < n)
+            if (i < n) {
                 ASSERT_EQ(s.GetNextLP(), 1);
+            }
         }
         for (int i = n; i > 0; --i) {
             s.GetPrevL();
