@@ -28,6 +28,12 @@ public:
     SDB_ScanType GetScanType() const;
     SYS_String GetTypeTitle() const;
     SAS_Scan* GetScan() const { return m_scan; }
+    // A scanner being destroyed lets go of its owner's pointer to it.
+    void ForgetScan(const SAS_Scan* s)
+    {
+        if (m_scan == s)
+            m_scan = nullptr;
+    }
 
     DBD_GeomHdr* GetFirstGeom() const { return DBM_Addr<DBD_GeomHdr>(m_first); }
     DBD_GeomHdr* GetLastGeom() const { return DBM_Addr<DBD_GeomHdr>(m_last); }

@@ -1,0 +1,110 @@
+// The scanner: the spatial index of one geometry list, holding its X events
+// sorted along x. This file holds the scanner record, clearing, the full
+// load (insert events through the process-wide update engine's input list),
+// the sort and the binary search over the events, and the preparation of
+// polygons before loading.
+#pragma once
+
+#include "sas_seg.h"
+#include "sas_slider.h"
+#include "sysgeom.h"
+
+class DB_Poly;
+class DBD_GeomHdr;
+class ODB_GeomIter;
+class ODB_PolyGeomIter;
+class SDB_Scanner;
+class SYS_GeomNode;
+class SYS_Segment;
+
+// The update engine shared by every scanner of the process. Full loads
+// append their insert events to its input list.
+class UPD_Data {
+public:
+    UPD_Data() : inList(1024) {}
+    ~UPD_Data() { inList.arr.Free(); }
+    UPD_Data(const UPD_Data&) = delete;
+    UPD_Data& operator=(const UPD_Data&) = delete;
+
+    // The engine; made on first use.
+    static UPD_Data* Get();
+
+    XItemArr inList;  // insert events of the full load in progress
+};
+
+// The geometries a caller of SAS_Scan::Load hands over.
+class SAS_LoadFilter {
+public:
+    virtual ~SAS_LoadFilter() = default;
+    virtual SYS_GeomNode* NextNode(SYS_GeomNode* prev, long& index) = 0;
+};
+
+class SAS_Scan {
+public:
+    explicit SAS_Scan(int n = 0);
+    virtual ~SAS_Scan();
+    SAS_Scan(const SAS_Scan&) = delete;
+    SAS_Scan& operator=(const SAS_Scan&) = delete;
+
+    void Clear();
+
+    // Full load.
+    long LoadNode(SYS_GeomNode* node);
+    long Load(SAS_LoadFilter* f);
+    int LoadArr(DB_Poly** polys, int n);
+    void SortX();
+
+    // Box and extreme corners of a geometry: the number of points minus one
+    // (1 for a circle), 0 when it gives no interval.
+    long GetBoxAndIdx(ODB_PolyGeomIter* it, SYS_Box& box, long& left, long& right, int = 0);
+
+    // Slices: the scanner keeps no slider snapshots.
+    int SetDiSl(int n);
+    int SetNumSl(int n);
+    int SetDxSl(long dx);
+    void FreeStatSl() {}
+
+    // Binary search of the event range [lo, hi] by event x: side < 1 the
+    // first index with x >= x, else the last with x <= x.
+    int Xind(long x, int lo, int hi, int side) const;
+
+    int Crn(int, int) { return 0; }
+    int Insert(ODB_GeomIter&) { return 1; }
+    int Insert(SAS_Scan&) { return 1; }
+    int Insert(DBD_GeomHdr*) { return 0; }
+    int Delete(SYS_Segment&) { return 1; }
+    int Delete(ODB_GeomIter&) { return 1; }
+    int Delete(SAS_Scan&) { return 1; }
+    int GetStatus(int, int) { return 1; }
+    int GetYord(int) { return 1; }
+    int Upd_Geom(DBD_GeomHdr*) { return 1; }
+
+    long GetEventCount() const { return eventCount; }
+    XItem* GetEvents() const { return events.items; }
+
+    long xmin, ymin, xmax, ymax;  // extent of everything loaded
+    long maxDepth;                // most chains active at once plus one
+    XItemArr events;              // the X events
+    long ordSlot;                 // slot in the process-wide order-array table
+    long eventCount;              // events the slider and queries see
+    SAS_IntArr crossPoints;       // point records of crossing events
+    SAS_YSlider slider;           // the scanner's own slider
+    long sliderRefs;              // sliders bound to this scanner
+    SAS_SegArr segStore;          // sweep segments for the engine's users
+    long editLevel;               // update or edit run in progress
+    long pending;                 // an update is pending
+    SAS_Scan* nested;             // nested scanner of recent additions
+    SAS_Scan* parent;             // the scanner this one is nested in
+    DBD_GeomHdr* listHead;        // first geometry of the list
+    DBD_GeomHdr* listEnd;         // where this scanner's part of the list ends
+    SDB_Scanner* owner;           // owning layer scanner, or null
+    long mode;                    // 0 nothing loaded, 1 simple, 2 full
+
+protected:
+    void ReleaseGeometries();
+    void SetEmptyExtent();
+};
+
+// Removes the middle points of axis-parallel runs of a polygon (and repeated
+// points on them); the number of points removed.
+long StraightenAxisRuns(DBD_GeomHdr* g, int = 0);
