@@ -11,6 +11,7 @@
 #include "checks/checks.h"
 #include "display/display.h"
 #include "edit/edit.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "model/model.h"
@@ -614,9 +615,11 @@ void ui_indicators_sync(AppState* s)
     Settings* st = s->settings;
     int e = s->current_editor;
     ui_ortho_set(s, s->session->ortho_mode);
-    cmd_macro_post(s, 10008, st->object_snap[e], 0, 0, 0, 0, nullptr);   // "setsnap@"
-    cmd_macro_post(s, 10005, st->grid_visible[e], 0, 0, 0, 0, nullptr);  // "setgridvis@"
-    cmd_macro_post(s, 10006, st->grid_snap[e], 0, 0, 0, 0, nullptr);     // "setgridsnap@"
+    // Object snap goes through its setter, which records it; the grid
+    // settings through theirs, which also repaint the status bar.
+    app_snap_object_set(s, st->object_snap[e]);
+    grid_set_visible(s, st->grid_visible[e]);
+    grid_set_snap(s, st->grid_snap[e]);
     ui_status_set_unit_text(s, unit_name(st->unit_system > 0 ? 1 : 2));
 }
 
