@@ -241,3 +241,5 @@ FootprintDef* dsn_part_footprint(AppState* app);
 ListHead* lib_fp_graphics(FootprintDef* footprint);
 ListHead* lib_fp_refdes_graphics(FootprintDef* footprint);
 ListHead* lib_fp_devname_graphics(FootprintDef* footprint);
+// the first footprint of a footprint list, null for none
+FootprintDef* lib_fp_first(LibList* list);

@@ -185,3 +185,4 @@ ListHead* lib_fp_pins(FootprintDef*) { STANDIN(); return nullptr; }
 ListHead* lib_fp_graphics(FootprintDef*) { STANDIN(); return nullptr; }
 ListHead* lib_fp_refdes_graphics(FootprintDef*) { STANDIN(); return nullptr; }
 ListHead* lib_fp_devname_graphics(FootprintDef*) { STANDIN(); return nullptr; }
+FootprintDef* lib_fp_first(LibList*) { STANDIN(); return nullptr; }

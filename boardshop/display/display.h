@@ -391,3 +391,12 @@ ListHead* sym_doc_drill_seqs(AppState* app);
 SymDrillSeq* sym_drill_seq_next(SymDrillSeq* seq);
 ListHead* sym_doc_drill_hits(AppState* app);
 SymDrillHit* sym_drill_hit_next(SymDrillHit* hit);
+// Symbol definitions as the aperture table's used-flag and compress passes
+// reach them: the first symbol of the design's symbol list 0 (its own) or 1
+// (the library), the Symbol editor's symbol, the next symbol of a list and a
+// symbol's Item and pad lists.
+SymbolDoc* symb_list_first(AppState* app, int which);
+SymbolDoc* symb_editor_symbol(AppState* app);
+SymbolDoc* symb_next(SymbolDoc* symbol);
+ListHead* symb_items(SymbolDoc* symbol);
+ListHead* symb_pads(SymbolDoc* symbol);

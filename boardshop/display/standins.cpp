@@ -448,3 +448,8 @@ ListHead* sym_doc_drill_seqs(AppState*) { STANDIN(); return nullptr; }
 SymDrillSeq* sym_drill_seq_next(SymDrillSeq*) { STANDIN(); return nullptr; }
 ListHead* sym_doc_drill_hits(AppState*) { STANDIN(); return nullptr; }
 SymDrillHit* sym_drill_hit_next(SymDrillHit*) { STANDIN(); return nullptr; }
+SymbolDoc* symb_list_first(AppState*, int) { STANDIN(); return nullptr; }
+SymbolDoc* symb_editor_symbol(AppState*) { STANDIN(); return nullptr; }
+SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
+ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
+ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }

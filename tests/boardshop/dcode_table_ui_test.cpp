@@ -5,14 +5,16 @@
 
 #include "aperture_table_util.h"
 #include "frame_ui_fixture.h"
+#include "design/footprint.h"
 #include "model/records.h"
 
 namespace {
 
 using apt_tbl::put;
 
-// A design of its own on the fixture's state: an item list and a pad list
-// on layer 1, the state's padstack table, and fresh drawing attributes.
+// A design of its own on the fixture's state: an item list, a pad list and a
+// component list, everything registered on layer 1 as the layer walks see
+// it, the state's padstack table, and fresh drawing attributes.
 class AptCompress : public frame_ui::Fixture {
 protected:
     void SetUp() override
@@ -22,7 +24,9 @@ protected:
         saved_design = state->design;
         items = lst_new_counted();
         pads = lst_new_counted();
+        components = lst_new_counted();
         design.words[4] = items;
+        design.words[5] = components;
         design.words[8] = pads;
         state->design = &design;
         layer = lyr_find(state->current_list, 1);
@@ -31,10 +35,16 @@ protected:
     }
     void TearDown() override
     {
+        itm_index_clear(state, lyr_item_index(layer));
+        ref_node_list_clear(state, lyr_pad_refs(layer));
+        cmp_list_delete_all(state, components, 0);
+        lst_free_head(components);
         itm_list_free(items);
         pad_list_free_plain(pads);
         pst_reset_all(state->padstack_tables[0]);
         apt_table_reset(table);
+        if (top)
+            top->type = top_saved_type;
         state->design = saved_design;
         frame_ui::Fixture::TearDown();
     }
@@ -46,15 +56,48 @@ protected:
         attr.width = -1;
         Item* item = itm_new(1, &attr);
         itm_list_append(items, item);
+        itm_index_add(state, item, layer, nullptr);
         return item;
     }
-    PadNode* pad(int index) { return pad_new_unjournalled(pads, 0, 0, layer, index); }
+    PadNode* pad(int index) { return pad_create(state, pads, 0, 0, layer, index, nullptr, 1); }
+    // A placed component of its own footprint: a graphic line, an SMT pin
+    // and a pad, each with its aperture index.
+    Component* component(LayerRec* on, int graphic, int pin, int own_pad)
+    {
+        Component* c = cmp_create(state, components, &footprint, 1000, 2000, 0.0, 0, nullptr, nullptr);
+        DrawAttr attr{};
+        attr.layer = on;
+        attr.dcode = graphic;
+        attr.width = -1;
+        itm_list_append(c->graphics, itm_new(1, &attr));
+        pin_create(state, c->pins, nullptr, 10, 20, 1, pin, 0, "1");
+        pad_new_unjournalled(c->pads, 30, 40, on, own_pad);
+        return c;
+    }
+    // layer 2 made a top layer (type 0), where a top SMT pin lands; its
+    // type is put back at the end
+    LayerRec* top_layer()
+    {
+        top = lyr_find(state->current_list, 2);
+        if (top) {
+            top_saved_type = top->type;
+            top->type = 0;
+        }
+        return top;
+    }
+    static Item* first_item(ListHead* list) { return static_cast<Item*>(list->first); }
+    static CompPin* first_pin(ListHead* list) { return static_cast<CompPin*>(list->first); }
+    static PadNode* first_pad(ListHead* list) { return static_cast<PadNode*>(list->first); }
 
     Design design{};
     Design* saved_design = nullptr;
     ListHead* items = nullptr;
     ListHead* pads = nullptr;
+    ListHead* components = nullptr;
+    FootprintDef footprint{};
     LayerRec* layer = nullptr;
+    LayerRec* top = nullptr;
+    std::int32_t top_saved_type = 0;
     ApertureTable* table = nullptr;
 };
 
@@ -140,6 +183,42 @@ TEST_F(AptCompress, MarkUsedDesignFindsItemsPadsAndPadstacks)
         EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
     for (int i : {0, 6, 30})
         EXPECT_EQ(apt_table_is_used(table, i), 0) << i;
+}
+
+TEST_F(AptCompress, ComponentGraphicsPinsAndPadsFollowTheirApertures)
+{
+    put(table, 0, apt_tbl::round(100000));
+    put(table, 3, apt_tbl::round(200000));
+    put(table, 7, apt_tbl::square(300000));
+    line(0);
+    // only the component refers to D13 (graphic, pad) and D17 (pin)
+    ASSERT_NE(top_layer(), nullptr);
+    Component* c = component(top, 3, 7, 3);
+    EXPECT_EQ(apt_table_compress(table, state), 1);
+    EXPECT_EQ(apt_table_highest(table), 2);
+    EXPECT_EQ(apt_table_entry_type(table, 1), kAptRound);
+    EXPECT_EQ(apt_table_entry_type(table, 2), kAptSquare);
+    EXPECT_EQ(first_item(c->graphics)->aperture, 1);
+    EXPECT_EQ(first_pin(c->pins)->smt_dcode, 2);
+    EXPECT_EQ(first_pin(c->pins)->kind, 1);
+    EXPECT_EQ(first_pad(c->pads)->dcode, 1);
+}
+
+TEST_F(AptCompress, UsedFlagsComeFromAComponentsPadsPinsAndGraphics)
+{
+    ASSERT_NE(top_layer(), nullptr);
+    component(top, 9, 8, 5);
+    EXPECT_EQ(apt_table_mark_used_design(table, state), 0);
+    for (int i : {5, 8, 9})
+        EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
+    // one layer at a time: another layer holds none of them
+    apt_table_clear_used(table);
+    EXPECT_EQ(apt_mark_used_layer(table, state, layer), 1);
+    for (int i : {5, 8, 9})
+        EXPECT_EQ(apt_table_is_used(table, i), 0) << i;
+    EXPECT_EQ(apt_mark_used_layer(table, state, top), 1);
+    for (int i : {5, 8, 9})
+        EXPECT_EQ(apt_table_is_used(table, i), 1) << i;
 }
 
 // ---- the D-code chooser ----------------------------------------------------------------
