@@ -415,6 +415,7 @@ constexpr int kTextStyleDescent = 7;
 // what the words point at.
 struct Design {
     void* words[41];
+    FontRec* fonts;  // the design's font list, newest first
 };
 
 // Named words of the design record: the one place that knows their numbers.
