@@ -181,7 +181,6 @@ int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
 int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
 int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
 int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
-int mc_set_refreshfonts(AppState*, int) { STANDIN(); return 0; }
 int mc_textangle(AppState*, int) { STANDIN(); return 0; }
 int mc_textcapheight(AppState*, int) { STANDIN(); return 0; }
 int mc_textcspace(AppState*, int) { STANDIN(); return 0; }

@@ -397,6 +397,7 @@ struct Settings {
     std::int32_t toolbar_params[50];    // gap width or tab position, pixels
     char pin_name[8];                   // at most 7 characters
     std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
+    std::int32_t refresh_fonts;         // design reads load every font's glyphs
 };
 constexpr int kToolbarItems = 50;
 

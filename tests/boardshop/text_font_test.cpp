@@ -1,6 +1,7 @@
 // Font records, the design's font list and EFN stroke fonts: kinds by name,
 // made-up names, normalising, the built-in font read back, and EFN files
 // written by hand for the reader's edge cases.
+#include "display/display.h"
 #include "display/text/font.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -386,6 +387,30 @@ TEST_F(TextFontTest, DialogListFindsEfnFilesAndSorts)
         EXPECT_EQ(list->last->font->kind, 8);
         font_dialog_list_free(list);
     }
+}
+
+TEST_F(TextFontTest, RefreshSwitchRunsTheSearchAgain)
+{
+    Settings* st = state->settings;
+    st->refresh_fonts = 0;
+    st->modified[state->current_editor] = 0;
+    font_dialog_list_free(font_dialog_list(state, 0));
+    write_font("late.efn", "Late\n22\n");
+    // The search ran once: a file that comes later is not found...
+    font_dialog_list_free(font_dialog_list(state, 0));
+    EXPECT_EQ(font_find_by_file(state, "late.efn"), nullptr);
+    // ...until the switch is turned on, which is a change of the design.
+    EXPECT_TRUE(mc_set_refreshfonts(state, 1));
+    EXPECT_EQ(st->refresh_fonts, 1);
+    EXPECT_EQ(st->modified[state->current_editor], 1);
+    font_dialog_list_free(font_dialog_list(state, 0));
+    EXPECT_NE(font_find_by_file(state, "late.efn"), nullptr);
+    st->modified[state->current_editor] = 0;
+    EXPECT_TRUE(font_refresh_setting(state, 1));
+    EXPECT_EQ(st->modified[state->current_editor], 0);  // no change
+    EXPECT_TRUE(font_refresh_setting(state, 0));
+    EXPECT_EQ(st->refresh_fonts, 0);
+    EXPECT_EQ(st->modified[state->current_editor], 1);
 }
 
 }  // namespace

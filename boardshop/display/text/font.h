@@ -113,6 +113,8 @@ int font_list_reset(AppState* state);
 int font_measure_capital(AppState* state, FontRec* font);
 FontDialogList* font_dialog_list(AppState* state, int name_mode);
 void font_dialog_list_free(FontDialogList* list);
+// "set_refreshfonts@": the Settings switch; on clears the fonts-found mark.
+int font_refresh_setting(AppState* state, int on);
 // Clears the mark of the once-a-run font search (tests and the refresh switch).
 void font_search_forget();
 

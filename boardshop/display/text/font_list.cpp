@@ -580,6 +580,26 @@ int font_measure_capital(AppState*, FontRec* font)
     return 1;
 }
 
+int font_refresh_setting(AppState* state, int on)
+{
+    if (!state || !state->settings)
+        return 0;
+    Settings* s = state->settings;
+    std::int32_t value = on ? 1 : 0;
+    if (value)
+        g_fonts_found = false;
+    if (s->refresh_fonts != value) {
+        s->refresh_fonts = value;
+        s->modified[state->current_editor] = 1;
+    }
+    return 1;
+}
+
+int mc_set_refreshfonts(AppState* state, int on)
+{
+    return font_refresh_setting(state, on);
+}
+
 void font_search_forget()
 {
     g_fonts_found = false;
