@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "display/display.h"
+#include "display/text/font.h"
 
 #include "plat/standin.h"
 
@@ -91,13 +92,7 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-FontRec* font_find_simple(AppState*) { STANDIN(); return nullptr; }
-FontRec* font_get(AppState*, const char*) { STANDIN(); return nullptr; }
-int font_list_reset(AppState*) { STANDIN(); return 0; }
-int font_load_glyphs(AppState*, FontRec*) { STANDIN(); return 0; }
 int font_read_tt_tolerance() { STANDIN(); return 0; }
-int font_reload_default(AppState*, int) { STANDIN(); return 0; }
-int font_set_name(FontRec*, const char*) { STANDIN(); return 0; }
 int geo_rotate_point(double*, double*, double) { STANDIN(); return 0; }
 LibList* lib_scratch_new(const char*) { STANDIN(); return nullptr; }
 int plot_annotate(AppState*, plat::HDC, int, int, double)
@@ -186,7 +181,6 @@ int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
 int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
 int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
 int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
-int mc_set_refreshfonts(AppState*, int) { STANDIN(); return 0; }
 int mc_textangle(AppState*, int) { STANDIN(); return 0; }
 int mc_textcapheight(AppState*, int) { STANDIN(); return 0; }
 int mc_textcspace(AppState*, int) { STANDIN(); return 0; }
@@ -259,17 +253,7 @@ const char* txt_variable_value(AppState*, const char*)
     return nullptr;
 }
 
-FontRec* font_find_by_name(AppState*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-int font_release_idle(AppState*, FontRec*)
-{
-    STANDIN();
-    return 0;
-}
 
 char* font_default_desc(AppState*, char*, int)
 {
@@ -453,3 +437,11 @@ SymbolDoc* symb_editor_symbol(AppState*) { STANDIN(); return nullptr; }
 SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
+
+// Readers of the other font kinds and the text styles' side of the font list.
+int font_ttf_list_faces(AppState*) { STANDIN(); return 0; }
+int font_ttf_read(AppState*, FontRec*, int) { STANDIN(); return 0; }
+int font_shape_read(AppState*, FontRec*) { STANDIN(); return 0; }
+int style_list_uses_font(AppState*, FontRec*) { STANDIN(); return 0; }
+void style_list_repoint_font(AppState*, FontRec*, FontRec*) { STANDIN(); }
+void style_list_free_font(AppState*, FontRec*) { STANDIN(); }

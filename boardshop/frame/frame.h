@@ -397,6 +397,7 @@ struct Settings {
     std::int32_t toolbar_params[50];    // gap width or tab position, pixels
     char pin_name[8];                   // at most 7 characters
     std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
+    std::int32_t refresh_fonts;         // design reads load every font's glyphs
 };
 constexpr int kToolbarItems = 50;
 
@@ -415,6 +416,7 @@ constexpr int kTextStyleDescent = 7;
 // what the words point at.
 struct Design {
     void* words[41];
+    FontRec* fonts;  // the design's font list, newest first
 };
 
 // Named words of the design record: the one place that knows their numbers.

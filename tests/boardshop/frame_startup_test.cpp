@@ -49,13 +49,12 @@ struct Install {
     bool ok = false;
 };
 
-// While the display subsystem is a stand-in the default stroke font cannot
-// be loaded: every start shows error 333 of module 3, ends, and a batch run
-// exits with 1, which is what shows the program's error status from outside.
-// Once the font loads, set kFontLoads to true: a start then shows no error,
-// a batch run with warnings only exits with 0, and the error status needs a
-// run with an error of its own (a failing macro) to be seen from outside.
-constexpr bool kFontLoads = false;
+// The default stroke font loads: a start shows no error, a batch run with
+// warnings only exits with 0, and the error status needs a run with an error
+// of its own (a failing macro) to be seen from outside. kFontLoads false
+// describes a build whose font loading fails: every start then shows error
+// 333 of module 3, ends, and a batch run exits with 1.
+constexpr bool kFontLoads = true;
 constexpr int kStartStatus = kFontLoads ? 0 : 1;
 const char* const kFontError = "The default stroke font SIMPLE.EFN could not be loaded.\nKorvel will close.";
 
