@@ -19,6 +19,7 @@ struct NMHDR;
 }  // namespace plat
 
 struct AppState;
+struct Settings;
 
 // Templates of these services (boardshop/res/), registered by
 // app_register_templates.
