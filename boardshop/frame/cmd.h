@@ -107,28 +107,22 @@ int mc_update_layerbar();
 
 // Handlers of the frame's grid, file, path, format, dialog, symbol-drill and
 // view settings (macro commands of the frame itself).
-int app_plot_sr_set(AppState* app, int a1);
 int file_new_panel(AppState* app);
 int fmt_set_digits(AppState* app, int a1, int a2, int a3);
 int fmt_set_mode(AppState* app, int a1, int a2);
 int fmt_set_type(AppState* app, int a1, int a2);
 int fmt_set_unit(AppState* app, int a1, int a2);
 int fmt_set_zero(AppState* app, int a1, int a2);
-int mc_backup_intrvl(AppState* app, int a1);
-int mc_backup_stat(AppState* app, int a1);
 int mc_change_backoff(AppState* app, int a1);
 int mc_change_maxangle(AppState* app, int a1);
 int mc_change_minangle(AppState* app, int a1);
 int mc_change_radius(AppState* app, int a1);
-int mc_change_stepImageId(AppState* app, int a1);
-int mc_change_symbInstName(AppState* app, const char* text);
 int mc_datalogging_off(AppState* app);
 int mc_datalogging_on(AppState* app, const char* text);
 int mc_export_end_of_block(AppState* app, int a1, int a2);
 int mc_export_include_cr(AppState* app, int a1);
 int mc_export_include_hdr_comments(AppState* app, int a1);
 int mc_export_photo_expose(AppState* app, int a1);
-int mc_export_setnextequalequal(AppState* app, int a1);
 int mc_export_XYmodal(AppState* app, int a1, int a2);
 int mc_file_merge(AppState* app, int a1, int a2, int mode, const char* text);
 int mc_FirstSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
@@ -152,10 +146,6 @@ int mc_set_pinseq(AppState* app, const char* text);
 int mc_setnewfile(AppState* app);
 int mc_setopenfile(AppState* app, const char* text);
 int mc_setortho(AppState* app, int a1);
-int mc_setsnap(AppState* app, int a1);
-int mc_setsnapdist(AppState* app, int a1);
-int mc_setsnapdistdb(AppState* app, int a1);
-int mc_settexteditor(AppState* app, const char* text);
 int mc_setvmfill(AppState* app, int a1);
 int mc_summarylogging_off(AppState* app);
 int mc_summarylogging_on(AppState* app, const char* text);
@@ -324,7 +314,6 @@ ListHead* sym_layer_list(AppState* state);
 int view_layer_ref(AppState* state);
 void view_layer_ref_set(AppState* state, int layer);
 void view_backside_set(AppState* state, int on);
-void snap_previous_editor_set(AppState* state, int editor);
 void view_size_from_stored(AppState* state, int editor);
 void ui_toolbar_menu_refresh(AppState* state);
 void ui_panoramic_refresh(AppState* state);
@@ -335,9 +324,7 @@ int view_backside_on(AppState* state);
 int view_rotation(AppState* state);
 int ui_toolbar_help_state(AppState* state);
 int macro_debug_on(AppState* state);
-int nc_view_compensation_on();
 int pnl_symbol_count(AppState* state);
-int app_sr_numbers_in_use();
 int nc_entered_from_panel(AppState* state);
 
 // Whether the active layer is negated (the N key inverts it).

@@ -34,11 +34,6 @@ ListHead* dsn_custom_apertures(AppState*)
     return nullptr;
 }
 
-int app_plot_sr_set(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int file_new_panel(AppState*)
 {
@@ -76,17 +71,7 @@ int fmt_set_zero(AppState*, int, int)
     return 0;
 }
 
-int mc_backup_intrvl(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_backup_stat(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_change_backoff(AppState*, int)
 {
@@ -112,17 +97,7 @@ int mc_change_radius(AppState*, int)
     return 0;
 }
 
-int mc_change_stepImageId(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_change_symbInstName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_datalogging_off(AppState*)
 {
@@ -160,11 +135,6 @@ int mc_export_photo_expose(AppState*, int)
     return 0;
 }
 
-int mc_export_setnextequalequal(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_export_XYmodal(AppState*, int, int)
 {
@@ -178,29 +148,9 @@ int mc_file_merge(AppState*, int, int, int, const char*)
     return 0;
 }
 
-int mc_FirstSymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_FirstSymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_FirstSymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_FirstSymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_import_end_of_block(AppState*, int, int)
 {
@@ -232,29 +182,9 @@ int mc_import_XYmodal(AppState*, int, int)
     return 0;
 }
 
-int mc_LastSymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_quickpart_SetPinName(AppState*, const char*)
 {
@@ -307,29 +237,9 @@ int mc_setortho(AppState*, int)
     return 0;
 }
 
-int mc_setsnap(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setsnapdist(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setsnapdistdb(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_settexteditor(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -351,53 +261,13 @@ int mc_summarylogging_on(AppState*, const char*)
     return 0;
 }
 
-int mc_SymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetDrillType(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetLayerOfType(AppState*, SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetLayerSpec(AppState*, SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetNumHits(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int mc_update_buttonbars(AppState*)
 {
@@ -567,11 +437,6 @@ int cmd_plot_display(AppState*)
     return 0;
 }
 
-int cmd_snap_style(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 int cmd_unit_dialog(AppState*)
@@ -740,11 +605,6 @@ int macro_debug_on(AppState*)
     return 0;
 }
 
-int nc_view_compensation_on()
-{
-    STANDIN();
-    return 0;
-}
 
 int pnl_symbol_count(AppState*)
 {
@@ -752,11 +612,6 @@ int pnl_symbol_count(AppState*)
     return 0;
 }
 
-int app_sr_numbers_in_use()
-{
-    STANDIN();
-    return 0;
-}
 
 int nc_entered_from_panel(AppState*)
 {
@@ -793,10 +648,6 @@ void view_backside_set(AppState*, int)
     STANDIN();
 }
 
-void snap_previous_editor_set(AppState*, int)
-{
-    STANDIN();
-}
 
 
 void view_size_from_stored(AppState*, int)

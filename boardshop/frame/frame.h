@@ -349,6 +349,15 @@ struct Settings {
     // film box sizes used lately, saved with the design
     std::int32_t filmbox_count;         // 0 to 5
     std::int32_t filmbox_sizes[5][3];   // width, height, placement code
+    // values other subsystems read and write through the accessors
+    std::int32_t nc_compensation;       // NC view with compensation
+    std::int32_t nc_annotate_mill;
+    std::int32_t nc_annotate_drill;
+    std::int32_t previous_editor;       // current before the last editor switch
+    std::int32_t change_step_image;     // step image a change command works on
+    char* change_symbol_name;           // memory layer copy; null for none
+    std::int32_t export_equal;          // "export_setnextequalequal@", default 1
+    std::int32_t plot_sr;               // command 10089
 };
 
 // The design record: 41 words of lists and the editors' documents, filled
@@ -806,11 +815,143 @@ void ui_toolbar_fill_grids(AppState* state);
 void ui_toolbar_show_width(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
-void app_tab_spaces_set(AppState* state, int n);
+// Snap settings and the settings accessors (frame/snap_settings.cpp).
+void app_snap_size_set(AppState* state, int n);           // 2..100 pixels
+void app_snap_distance_set(AppState* state, std::int32_t d);  // > 0
+int app_snap_object_on(AppState* state);
+std::int32_t app_snap_distance(AppState* state);          // the pick radius
+std::int32_t app_snap_object_distance(AppState* state);
+void app_snap_object_apply(AppState* state, int on);
+void app_snap_object_set(AppState* state, int on);
+void app_mark_modified_editor(AppState* state, int editor);
 void app_mark_modified(AppState* state);
-void symdrill_reset(SymDrillSettings* settings);
+int app_is_modified(AppState* state, int editor);
+void app_clear_modified(AppState* state, int editor);
+void app_clear_modified_all(AppState* state);
+int app_tab_spaces(AppState* state);
+void app_tab_spaces_set(AppState* state, int n);
+int app_nc_compensation(AppState* state);
+void app_nc_compensation_set(AppState* state, int on);
+int app_nc_annotate_mill(AppState* state);
+void app_nc_annotate_mill_set(AppState* state, int on);
+int app_nc_annotate_drill(AppState* state);
+void app_nc_annotate_drill_set(AppState* state, int on);
+int app_change_step_image(AppState* state);
+void app_change_step_image_set(AppState* state, int id);
+const char* app_change_symbol_name(AppState* state);
+void app_change_symbol_name_set(AppState* state, const char* name);
+int app_previous_editor(AppState* state);
+void app_previous_editor_set(AppState* state, int editor);
+int app_export_equal(AppState* state);
+void app_export_equal_set(AppState* state, int value);
+int app_plot_sr_set(AppState* state, int on);
+// machine offsets 0..2 of the panel set in the Panel editor and for
+// panel-level NC data, else of the design set; other indices are ignored
+void app_machine_offset_set(AppState* state, int i, std::int32_t x, std::int32_t y);
+void app_machine_offset_kind_set(AppState* state, int i, std::int32_t number);
+// x and y of entry i; 0 when i is out of range (outputs then 0)
+int app_machine_offset(AppState* state, int i, std::int32_t* x, std::int32_t* y);
+std::int32_t app_machine_offset_kind(AppState* state, int i);
+// one set: 0 the design's, 1 the panel's
+MachineOffset* app_machine_offsets(AppState* state, int panel);
+// Small tables (frame/small_tables.cpp).
+// Step-and-repeat offsets: lists 1..255 of {x, y} nodes; other numbers are
+// ignored (nothing stored, null or 0 returned).
+struct SrOffset {
+    std::int32_t x, y;
+    std::int32_t words[2];
+    SrOffset* next;
+};
 void app_sr_clear_table();
-ListHead* symlist_new(const char* name);
+int app_sr_used(int n);
+void app_sr_free_all();
+void app_sr_free_chain(SrOffset* node);
+int app_sr_free_id();                    // 511 when all 255 are used
+SrOffset* app_sr_add_offset(AppState* state, int n, std::int32_t x, std::int32_t y);
+SrOffset* app_sr_next_offset(int n, std::int32_t* point, SrOffset* after);
+int app_sr_offset_at(int n, std::int32_t* point, int index);
+int app_sr_count();
+int app_sr_offset_count(int n);
+// Text line lists of the report dialogs: lines keep up to 340 characters.
+constexpr int kLineTextMax = 340;
+struct TextLine {
+    TextLine* next;
+    char text[kLineTextMax + 1];
+    std::int32_t end;
+};
+struct TextLineList {
+    TextLine* first;
+    TextLine* last;
+    std::int32_t count;
+};
+void lst_lines_clear_head(TextLineList* head);
+TextLine* lst_line_new(const char* text);
+void lst_line_append(TextLineList* head, TextLine* line);
+int lst_line_add(TextLineList* head, const char* text);
+void lst_line_free(TextLine* line);
+void lst_lines_free(TextLineList* head);
+TextLine* lst_line_next(TextLineList* list, TextLine* line);
+// Subfigures of the Gerber writer; names longer than 263 characters are
+// refused (a cut name would be another file).
+constexpr int kSubfigNameMax = 263;
+struct SubfigNode {
+    SubfigNode* next;
+    std::int32_t words[3];
+};
+struct SubfigureRec {
+    SubfigureRec* next;
+    SubfigNode* nodes_first;            // memory layer blocks, owned
+    SubfigNode* nodes_last;
+    std::int32_t kind;
+    char name[kSubfigNameMax + 1];
+    std::int32_t dcode;
+    std::int32_t values[4];
+    std::int32_t in_use;
+};
+struct SubfigureList {
+    SubfigureRec* first;
+    SubfigureRec* last;
+};
+void subfig_counter_reset();
+int subfig_next_number();
+SubfigureRec* subfig_new(int kind, const char* name, const std::int32_t* values);
+int subfig_add(AppState* state, int kind, const char* name, std::int32_t v1, std::int32_t v2, std::int32_t v3,
+               std::int32_t v4);
+int subfig_free_dcode(AppState* state);
+// Replaces the aperture table walk of subfig_free_dcode (null restores it):
+// walk gives the next index, -1 at the end; first is 1 on a walk's first
+// call. For tests.
+using SubfigIndexWalk = int (*)(void* data, int first);
+void subfig_set_index_walk(SubfigIndexWalk walk, void* data);
+int subfig_has_dcode(int dcode);
+SubfigureRec* subfig_first(SubfigureList* list, std::int32_t* kind, char* name, std::int32_t* dcode,
+                           std::int32_t* values);
+SubfigureList* subfig_list();
+void subfig_free_all();
+// Symbol drill settings; every routine is null-safe.
+void symdrill_reset(SymDrillSettings* settings);
+void symdrill_copy(const SymDrillSettings* source, SymDrillSettings* destination);
+void symdrill_hits_set(SymDrillSettings* settings, int hits);
+int symdrill_hits(const SymDrillSettings* settings);
+void symdrill_type_set(SymDrillSettings* settings, int type);
+int symdrill_type(const SymDrillSettings* settings);
+void symdrill_layer_spec_set(AppState* state, SymDrillSettings* settings, int value);
+void symdrill_layer_of_type_set(AppState* state, SymDrillSettings* settings, int value);
+DrillSpec* rec_self(SymDrillSettings* settings);
+DrillSpec* rec_field24(SymDrillSettings* settings);
+DrillSpec* rec_field48(SymDrillSettings* settings);
+// Symbol lists.
+struct SymbolListHead {
+    void* first;
+    void* last;
+    char name[264];
+};
+SymbolListHead* symlist_new(const char* name);
+void symlist_set_name(SymbolListHead* head, const char* name);
+// 0 own symbols, 1 the library, else the selected list; null without a state
+SymbolListHead* app_symbol_list(AppState* state, int which);
+// the selected list: 0..2 of the design's three lists; others ignored
+void app_symbol_list_select(int index);
 // View, feedback and cursor.
 void view_window_resized(AppState* state, int width, int height);
 void view_paint(AppState* state);

@@ -108,31 +108,10 @@ void printer_free()
     STANDIN();
 }
 
-void app_tab_spaces_set(AppState*, int)
-{
-    STANDIN();
-}
 
-void app_mark_modified(AppState*)
-{
-    STANDIN();
-}
 
-void symdrill_reset(SymDrillSettings*)
-{
-    STANDIN();
-}
 
-void app_sr_clear_table()
-{
-    STANDIN();
-}
 
-ListHead* symlist_new(const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 void view_window_resized(AppState*, int, int)
 {

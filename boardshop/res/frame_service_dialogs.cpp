@@ -185,6 +185,19 @@ DialogTemplate setup_paths()
 
 // The banner's logo, 120 x 40: a blue field shading lighter to the right
 // with a white band across it (pixels blue, green, red, unused).
+DialogTemplate snap_style()
+{
+    DialogTemplate t = make("SNAP_DLG", "Snap Style", 140, 70);
+    t.items = {
+        res_item(-1, "STATIC", "Snap size", 8, 8, 50, 8),
+        res_item(1001, "EDIT", "", 62, 6, 40, 12, kEdit),
+        res_item(1000, "BUTTON", "Snap object", 8, 24, 100, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 12, 46, 50, 14, kDefPush),
+        res_item(1999, "BUTTON", "Cancel", 76, 46, 50, 14, kPush),
+    };
+    return t;
+}
+
 void register_logo()
 {
     constexpr int kW = 120, kH = 40;
@@ -218,4 +231,5 @@ void res_register_service_templates()
     register_dialog_template(file_extensions());
     register_dialog_template(setup_paths());
     register_dialog_template(merge_nets());
+    register_dialog_template(snap_style());
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Journalling in editor 2, whose journal no other editor clears.
-AppState* journal_state(const char* name)
+AppState* vias_journal_state(const char* name)
 {
     AppState* s = model_test::journal_state(name);
     undo_switch_editor(s, s->current_editor, 2);
@@ -22,7 +22,7 @@ AppState* journal_state(const char* name)
 
 TEST(ModelVias, DeleteComesBackBetweenItsNeighboursAndRedoRemovesIt)
 {
-    AppState* s = journal_state("ModelViasUndo");
+    AppState* s = vias_journal_state("ModelViasUndo");
     ListHead* vias = lst_new_counted();
     Via* v[3];
     for (int i = 0; i < 3; ++i)
