@@ -854,6 +854,27 @@ int app_machine_offset(AppState* state, int i, std::int32_t* x, std::int32_t* y)
 std::int32_t app_machine_offset_kind(AppState* state, int i);
 // one set: 0 the design's, 1 the panel's
 MachineOffset* app_machine_offsets(AppState* state, int panel);
+// Picking (frame/picking.cpp); area words are {minx, maxy, maxx, miny}.
+struct PickRow;
+struct SelectionFilter;
+struct ItemRef;
+struct DbPoint;
+// walks this table in place of the model's (null restores it); for tests
+void pick_set_table(const PickRow* table);
+ItemRef* pick_item_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                        SelectionFilter* filter);
+ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                             int mode, int extra, SelectionFilter* filter);
+ListHead* pick_items_in_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                             int mode, SelectionFilter* filter);
+int pick_toggle(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap, int highlight,
+                SelectionFilter* filter, ListHead* selection);
+int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap,
+                     SelectionFilter* filter, ListHead* selection);
+int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int mode,
+                  SelectionFilter* filter, ListHead* selection);
+int pick_snap_point_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                         SelectionFilter* filter, DbPoint* point);
 // Small tables (frame/small_tables.cpp).
 // Step-and-repeat offsets: lists 1..255 of {x, y} nodes; other numbers are
 // ignored (nothing stored, null or 0 returned).
