@@ -111,36 +111,11 @@ int mc_datalogging_on(AppState*, const char*)
     return 0;
 }
 
-int mc_export_end_of_block(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_export_include_cr(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_export_include_hdr_comments(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_export_photo_expose(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
-int mc_export_XYmodal(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
+
+
+
 
 int mc_file_merge(AppState*, int, int, int, const char*)
 {
@@ -152,35 +127,10 @@ int mc_file_merge(AppState*, int, int, int, const char*)
 
 
 
-int mc_import_end_of_block(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_ignore_same_arc_end(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_photo_expose(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_quadrant_arc(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_XYmodal(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 

@@ -358,6 +358,17 @@ struct Settings {
     char* change_symbol_name;           // memory layer copy; null for none
     std::int32_t export_equal;          // "export_setnextequalequal@", default 1
     std::int32_t plot_sr;               // command 10089
+    // Gerber import and export options; the arrays are per output slot
+    char import_eob[3];
+    char export_eob[3];
+    std::int32_t import_modal[3];
+    std::int32_t export_modal[3];
+    std::int32_t import_arc_360;        // 0 quadrant, 1 360 degrees
+    std::int32_t import_photo_expose;
+    std::int32_t import_ignore_arcs;    // arcs with the same start and end
+    std::int32_t export_photo_expose;
+    std::int32_t export_cr;
+    std::int32_t export_hdr_comments;
 };
 
 // The design record: 41 words of lists and the editors' documents, filled
@@ -875,6 +886,21 @@ int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_
                   SelectionFilter* filter, ListHead* selection);
 int pick_snap_point_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
                          SelectionFilter* filter, DbPoint* point);
+// Gerber plotter set-up (frame/plotter_setup.cpp). Slots are 0..2; other
+// slots are ignored.
+constexpr int kPlotterSlots = 3;
+void plt_defaults(Settings* settings);
+void plt_export_photo_expose_set(AppState* state, int on);
+void plt_import_photo_expose_set(AppState* state, int on);
+void plt_import_quadrant_arc_set(AppState* state, int mode);
+void plt_export_cr_set(AppState* state, int on);
+void plt_import_ignore_arcs_set(AppState* state, int on);
+void plt_export_hdr_comments_set(AppState* state, int on);
+void plt_import_modal_set(AppState* state, int slot, int on);
+void plt_export_modal_set(AppState* state, int slot, int on);
+void plt_import_eob_set(AppState* state, int slot, int character);
+void plt_export_eob_set(AppState* state, int slot, int character);
+plat::LRESULT ui_plotter_setup_dialog(AppState* state, plat::HWND owner);
 // Small tables (frame/small_tables.cpp).
 // Step-and-repeat offsets: lists 1..255 of {x, y} nodes; other numbers are
 // ignored (nothing stored, null or 0 returned).

@@ -198,6 +198,40 @@ DialogTemplate snap_style()
     return t;
 }
 
+DialogTemplate plotter_setup()
+{
+    constexpr DWORD kCheck = BS_CHECKBOX | WS_TABSTOP;
+    constexpr DWORD kRadio = BS_RADIOBUTTON | WS_TABSTOP;
+    DialogTemplate t = make("PLTSETUP_DLG", "Gerber Plotter Setup", 300, 190);
+    t.items = {
+        res_item(-1, "BUTTON", "Import", 4, 4, 144, 160, BS_GROUPBOX),
+        res_item(-1, "STATIC", "End of block character", 10, 16, 90, 8),
+        res_item(1000, "EDIT", "", 104, 14, 20, 12, kEdit),
+        res_item(1001, "BUTTON", "Non-Modal", 10, 32, 60, 10, kRadio),
+        res_item(1002, "BUTTON", "Modal", 76, 32, 60, 10, kRadio),
+        res_item(-1, "STATIC", "Interpolated arc if no G74/G75", 10, 46, 130, 8),
+        res_item(1003, "BUTTON", "Quadrant", 10, 58, 60, 10, kRadio),
+        res_item(1004, "BUTTON", "360 Degrees", 76, 58, 64, 10, kRadio),
+        res_item(1005, "BUTTON", "Default photo expose mode on", 10, 74, 134, 10, kCheck),
+        res_item(1006, "BUTTON", "Ignore arcs with same start/end points", 10, 90, 134, 10, kCheck),
+        res_item(-1, "STATIC", "Default Image Polarity", 10, 106, 130, 8),
+        res_item(1007, "BUTTON", "Clear", 10, 118, 60, 10, kRadio),
+        res_item(1008, "BUTTON", "Dark", 76, 118, 60, 10, kRadio),
+        res_item(-1, "BUTTON", "Export", 152, 4, 144, 160, BS_GROUPBOX),
+        res_item(-1, "STATIC", "End of block character", 158, 16, 90, 8),
+        res_item(1010, "EDIT", "", 252, 14, 20, 12, kEdit),
+        res_item(1011, "BUTTON", "Non-Modal", 158, 32, 60, 10, kRadio),
+        res_item(1012, "BUTTON", "Modal", 224, 32, 60, 10, kRadio),
+        res_item(1013, "BUTTON", "Use photo expose mode", 158, 48, 134, 10, kCheck),
+        res_item(1014, "BUTTON", "Include carriage returns", 158, 64, 134, 10, kCheck),
+        res_item(1015, "BUTTON", "Include header comments", 158, 80, 134, 10, kCheck),
+        res_item(1016, "BUTTON", "Use Step and Repeat", 158, 96, 134, 10, kCheck),
+        res_item(1998, "BUTTON", "OK", 90, 170, 50, 14, kDefPush),
+        res_item(1999, "BUTTON", "Cancel", 160, 170, 50, 14, kPush),
+    };
+    return t;
+}
+
 void register_logo()
 {
     constexpr int kW = 120, kH = 40;
@@ -232,4 +266,5 @@ void res_register_service_templates()
     register_dialog_template(setup_paths());
     register_dialog_template(merge_nets());
     register_dialog_template(snap_style());
+    register_dialog_template(plotter_setup());
 }
