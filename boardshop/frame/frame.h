@@ -369,6 +369,9 @@ struct Settings {
     std::int32_t export_photo_expose;
     std::int32_t export_cr;
     std::int32_t export_hdr_comments;
+    // flags of the Preferences dialog that their handlers keep here
+    std::int32_t ipc_cr;                // "set_ipc_cr@"
+    std::int32_t refresh_fonts;         // "set_refreshfonts@"
 };
 
 // The design record: 41 words of lists and the editors' documents, filled

@@ -180,10 +180,6 @@ void ui_cursor_to_view_center(AppState*)
     STANDIN();
 }
 
-void ui_pref_dialog(AppState*)
-{
-    STANDIN();
-}
 
 void snap_to_grid(AppState*, std::int32_t*, std::int32_t*)
 {

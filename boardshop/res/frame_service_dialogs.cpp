@@ -232,6 +232,31 @@ DialogTemplate plotter_setup()
     return t;
 }
 
+DialogTemplate preferences()
+{
+    constexpr DWORD kCheck = BS_CHECKBOX | WS_TABSTOP;
+    constexpr DWORD kRadio = BS_RADIOBUTTON | WS_TABSTOP;
+    DialogTemplate t = make("PREF_DLG", "Setup Preferences", 260, 170);
+    t.items = {
+        res_item(1002, "BUTTON", "Undo enabled", 8, 8, 120, 10, kCheck),
+        res_item(1900, "BUTTON", "Create backup file", 8, 22, 120, 10, kCheck),
+        res_item(1001, "BUTTON", "Auto Backup", 8, 36, 60, 10, kCheck),
+        res_item(-1, "STATIC", "Time Interval", 72, 37, 50, 8),
+        res_item(1000, "EDIT", "", 124, 35, 30, 12, kEdit),
+        res_item(-1, "STATIC", "Min", 158, 37, 20, 8),
+        res_item(1003, "BUTTON", "Use C/R on Export IPC ", 8, 52, 120, 10, kCheck),
+        res_item(1013, "BUTTON", "Refresh fonts on open", 8, 66, 120, 10, kCheck),
+        res_item(1026, "BUTTON", "Explode Customs To Polygons", 8, 82, 130, 10, kRadio),
+        res_item(1027, "BUTTON", "Explode Customs To Intrinsics", 8, 96, 130, 10, kRadio),
+        res_item(1020, "BUTTON", "Editor...", 8, 114, 50, 14, kPush),
+        res_item(1014, "EDIT", "", 62, 115, 190, 12, kEdit),
+        // no default button: Enter gives command 1, which moves on
+        res_item(1998, "BUTTON", "OK", 70, 148, 50, 14, kPush),
+        res_item(1999, "BUTTON", "Cancel", 140, 148, 50, 14, kPush),
+    };
+    return t;
+}
+
 void register_logo()
 {
     constexpr int kW = 120, kH = 40;
@@ -267,4 +292,5 @@ void res_register_service_templates()
     register_dialog_template(merge_nets());
     register_dialog_template(snap_style());
     register_dialog_template(plotter_setup());
+    register_dialog_template(preferences());
 }
