@@ -306,7 +306,11 @@ void view_layer_ref_set(AppState* state, int layer);
 void view_backside_set(AppState* state, int on);
 void view_size_from_stored(AppState* state, int editor);
 void ui_toolbar_menu_refresh(AppState* state);
-void ui_panoramic_refresh(AppState* state);
+void ui_panoramic_menu_sync(AppState* state);
+void ui_panoramic_hide(AppState* state);
+void ui_panoramic_show(AppState* state);
+// the platform flags word; the coprocessor-present bit 0x400 is always set
+int win_flags();
 void ui_indicators_refresh(AppState* state);
 
 // State the item rules read from parts built later.

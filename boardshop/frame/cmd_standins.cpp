@@ -375,11 +375,6 @@ int view_set_transparency(AppState*, int)
     return 0;
 }
 
-int cmd_about(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 int cmd_plot_display(AppState*)
 {
@@ -511,11 +506,6 @@ int mru_open_command(AppState*, int)
 }
 
 
-int ui_panoramic_toggle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int ui_toolbar_toggle(AppState*, int)
 {
@@ -611,10 +601,6 @@ void ui_toolbar_menu_refresh(AppState*)
 }
 
 
-void ui_panoramic_refresh(AppState*)
-{
-    STANDIN();
-}
 
 void ui_indicators_refresh(AppState*)
 {

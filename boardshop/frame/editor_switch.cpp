@@ -300,7 +300,7 @@ int ed_switch(AppState* s, int to)
     ui_job_menu_update(s);
     ui_toolbar_menu_refresh(s);
     ui_statbar_menu_sync(s);
-    ui_panoramic_refresh(s);
+    ui_panoramic_menu_sync(s);
     if (to != kEditorCam)
         ui_toolbar_refresh_later(s);
     ui_indicators_refresh(s);

@@ -58,10 +58,6 @@ void mru_design_save(AppState*)
 
 
 
-void ui_panoramic_close(AppState*)
-{
-    STANDIN();
-}
 
 void ui_toolbar_close(AppState*)
 {

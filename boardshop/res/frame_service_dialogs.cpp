@@ -257,6 +257,25 @@ DialogTemplate preferences()
     return t;
 }
 
+DialogTemplate panoramic()
+{
+    DialogTemplate t = make("PAN_DLG", "Panoramic", 64, 46, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.items = {res_item(1000, "STATIC", "", 0, 0, 64, 46, SS_BLACKFRAME)};
+    return t;
+}
+
+DialogTemplate about_box()
+{
+    DialogTemplate t = make("ABOUT_DLG", "", 180, 80);
+    t.items = {
+        res_item(-1, "STATIC", "", 8, 8, 20, 20, SS_ICON),
+        res_item(1000, "STATIC", "", 36, 10, 136, 8),
+        res_item(1001, "STATIC", "", 36, 22, 136, 8),
+        res_item(1, "BUTTON", "OK", 65, 58, 50, 14, kDefPush),
+    };
+    return t;
+}
+
 void register_logo()
 {
     constexpr int kW = 120, kH = 40;
@@ -293,4 +312,6 @@ void res_register_service_templates()
     register_dialog_template(snap_style());
     register_dialog_template(plotter_setup());
     register_dialog_template(preferences());
+    register_dialog_template(panoramic());
+    register_dialog_template(about_box());
 }
