@@ -322,6 +322,8 @@ void app_job_defaults(AppState* state)
     s->autosave_seconds = 0;
     s->undo_on = 1;
     s->tab_spaces = 5;
+    s->export_equal = 1;
+    plt_defaults(s);
 
     // Read or reset last.
     app_read_explode_mode(state);

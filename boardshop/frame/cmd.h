@@ -107,7 +107,6 @@ int mc_update_layerbar();
 
 // Handlers of the frame's grid, file, path, format, dialog, symbol-drill and
 // view settings (macro commands of the frame itself).
-int app_plot_sr_set(AppState* app, int a1);
 int file_new_panel(AppState* app);
 int fmt_set_digits(AppState* app, int a1, int a2, int a3);
 int fmt_set_mode(AppState* app, int a1, int a2);
@@ -118,24 +117,11 @@ int mc_change_backoff(AppState* app, int a1);
 int mc_change_maxangle(AppState* app, int a1);
 int mc_change_minangle(AppState* app, int a1);
 int mc_change_radius(AppState* app, int a1);
-int mc_change_stepImageId(AppState* app, int a1);
-int mc_change_symbInstName(AppState* app, const char* text);
-int mc_export_end_of_block(AppState* app, int a1, int a2);
-int mc_export_include_cr(AppState* app, int a1);
-int mc_export_include_hdr_comments(AppState* app, int a1);
-int mc_export_photo_expose(AppState* app, int a1);
-int mc_export_setnextequalequal(AppState* app, int a1);
-int mc_export_XYmodal(AppState* app, int a1, int a2);
 int mc_file_merge(AppState* app, int a1, int a2, int mode, const char* text);
 int mc_FirstSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_FirstSymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_FirstSymDrlSpecToolNum(SymDrillSettings* sym, int a1);
 int mc_FirstSymDrlSpecToolSize(SymDrillSettings* sym, int a1);
-int mc_import_end_of_block(AppState* app, int a1, int a2);
-int mc_import_ignore_same_arc_end(AppState* app, int a1);
-int mc_import_photo_expose(AppState* app, int a1);
-int mc_import_quadrant_arc(AppState* app, int a1);
-int mc_import_XYmodal(AppState* app, int a1, int a2);
 int mc_LastSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_LastSymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_LastSymDrlSpecToolNum(SymDrillSettings* sym, int a1);
@@ -143,9 +129,6 @@ int mc_LastSymDrlSpecToolSize(SymDrillSettings* sym, int a1);
 int mc_quickpart_SetPinName(AppState* app, const char* text);
 int mc_set_pinseq(AppState* app, const char* text);
 int mc_setortho(AppState* app, int a1);
-int mc_setsnap(AppState* app, int a1);
-int mc_setsnapdist(AppState* app, int a1);
-int mc_setsnapdistdb(AppState* app, int a1);
 int mc_setvmfill(AppState* app, int a1);
 int mc_SymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_SymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
@@ -310,10 +293,13 @@ ListHead* sym_layer_list(AppState* state);
 int view_layer_ref(AppState* state);
 void view_layer_ref_set(AppState* state, int layer);
 void view_backside_set(AppState* state, int on);
-void snap_previous_editor_set(AppState* state, int editor);
 void view_size_from_stored(AppState* state, int editor);
 void ui_toolbar_menu_refresh(AppState* state);
-void ui_panoramic_refresh(AppState* state);
+void ui_panoramic_menu_sync(AppState* state);
+void ui_panoramic_hide(AppState* state);
+void ui_panoramic_show(AppState* state);
+// the platform flags word; the coprocessor-present bit 0x400 is always set
+int win_flags();
 void ui_indicators_refresh(AppState* state);
 
 // State the item rules read from parts built later.
@@ -321,9 +307,7 @@ int view_backside_on(AppState* state);
 int view_rotation(AppState* state);
 int ui_toolbar_help_state(AppState* state);
 int macro_debug_on(AppState* state);
-int nc_view_compensation_on();
 int pnl_symbol_count(AppState* state);
-int app_sr_numbers_in_use();
 int nc_entered_from_panel(AppState* state);
 int cap_entered_from_panel(AppState* state);
 

@@ -34,11 +34,6 @@ ListHead* dsn_custom_apertures(AppState*)
     return nullptr;
 }
 
-int app_plot_sr_set(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int file_new_panel(AppState*)
 {
@@ -57,55 +52,15 @@ int file_new_panel(AppState*)
 
 
 
-int mc_change_stepImageId(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_change_symbInstName(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
-int mc_export_end_of_block(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_export_include_cr(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_export_include_hdr_comments(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_export_photo_expose(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_export_setnextequalequal(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_export_XYmodal(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
+
 
 int mc_file_merge(AppState*, int, int, int, const char*)
 {
@@ -113,83 +68,17 @@ int mc_file_merge(AppState*, int, int, int, const char*)
     return 0;
 }
 
-int mc_FirstSymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int mc_FirstSymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_FirstSymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_FirstSymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_end_of_block(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_ignore_same_arc_end(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_photo_expose(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_quadrant_arc(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_import_XYmodal(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -202,23 +91,8 @@ int mc_LastSymDrlSpecToolSize(SymDrillSettings*, int)
 
 
 
-int mc_setsnap(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setsnapdist(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_setsnapdistdb(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -226,53 +100,13 @@ int mc_setsnapdistdb(AppState*, int)
 
 
 
-int mc_SymDrlSpecLargest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecSmallest(SymDrillSettings*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecToolNum(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymDrlSpecToolSize(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetDrillType(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetLayerOfType(AppState*, SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetLayerSpec(AppState*, SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int mc_SymSetNumHits(SymDrillSettings*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -300,11 +134,7 @@ int mc_SymSetNumHits(SymDrillSettings*, int)
 
 
 
-int cmd_about(AppState*)
-{
-    STANDIN();
-    return 0;
-}
+
 
 int cmd_plot_display(AppState*)
 {
@@ -312,11 +142,6 @@ int cmd_plot_display(AppState*)
     return 0;
 }
 
-int cmd_snap_style(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -341,11 +166,6 @@ int cmd_snap_style(AppState*)
 
 
 
-int ui_panoramic_toggle(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -365,11 +185,6 @@ int macro_debug_on(AppState*)
     return 0;
 }
 
-int nc_view_compensation_on()
-{
-    STANDIN();
-    return 0;
-}
 
 int pnl_symbol_count(AppState*)
 {
@@ -377,11 +192,6 @@ int pnl_symbol_count(AppState*)
     return 0;
 }
 
-int app_sr_numbers_in_use()
-{
-    STANDIN();
-    return 0;
-}
 
 int nc_entered_from_panel(AppState*)
 {
@@ -414,19 +224,11 @@ void view_layer_ref_set(AppState*, int)
 }
 
 
-void snap_previous_editor_set(AppState*, int)
-{
-    STANDIN();
-}
 
 
 
 
 
-void ui_panoramic_refresh(AppState*)
-{
-    STANDIN();
-}
 
 
 int cap_entered_from_panel(AppState*)

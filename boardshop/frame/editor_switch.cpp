@@ -166,7 +166,7 @@ int ed_switch(AppState* s, int to)
         } else if (from == kEditorNails) {
             bn_leave_restore(s);
         } else if (from == kEditorNc) {
-            g_nc_compensation = nc_view_compensation_on();
+            g_nc_compensation = app_nc_compensation(s);
             if (!g_nc_compensation)
                 nc_toggle_compensation_view(s);
         } else if (from == kEditorSymbol) {
@@ -193,7 +193,7 @@ int ed_switch(AppState* s, int to)
         save_cam_state(s);
         rec_set_word15(nc_add_settings(s), from == kEditorPanel);
         selfilter_reset(s);
-        if (!g_nc_compensation && nc_view_compensation_on())
+        if (!g_nc_compensation && app_nc_compensation(s))
             nc_toggle_compensation_view(s);
     } else if (to == kEditorPanel) {
         selfilter_reset(s);
@@ -214,7 +214,7 @@ int ed_switch(AppState* s, int to)
     // Step 5: the new editor's menu bar and journal.
     ui_menu_select_editor(s, kMenuOf[to]);
     edit_leave_pick_mode(s);
-    snap_previous_editor_set(s, from);
+    app_previous_editor_set(s, from);
     s->current_editor = to;
     undo_switch_editor(s, from, to);
 
@@ -300,7 +300,7 @@ int ed_switch(AppState* s, int to)
     ui_job_menu_update(s);
     ui_toolbar_menu_refresh(s);
     ui_statbar_menu_sync(s);
-    ui_panoramic_refresh(s);
+    ui_panoramic_menu_sync(s);
     if (to != kEditorCam)
         ui_toolbar_refresh_later(s);
     ui_indicators_refresh(s);

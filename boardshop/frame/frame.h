@@ -398,6 +398,26 @@ struct Settings {
     char pin_name[8];                   // at most 7 characters
     std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
     std::int32_t refresh_fonts;         // design reads load every font's glyphs
+    // values other subsystems read and write through the accessors
+    std::int32_t nc_compensation;       // NC view with compensation
+    std::int32_t previous_editor;       // current before the last editor switch
+    std::int32_t change_step_image;     // step image a change command works on
+    char* change_symbol_name;           // memory layer copy; null for none
+    std::int32_t export_equal;          // "export_setnextequalequal@", default 1
+    std::int32_t plot_sr;               // command 10089
+    // Gerber import and export options; the arrays are per output slot
+    char import_eob[3];
+    char export_eob[3];
+    std::int32_t import_modal[3];
+    std::int32_t export_modal[3];
+    std::int32_t import_arc_360;        // 0 quadrant, 1 360 degrees
+    std::int32_t import_photo_expose;
+    std::int32_t import_ignore_arcs;    // arcs with the same start and end
+    std::int32_t export_photo_expose;
+    std::int32_t export_cr;
+    std::int32_t export_hdr_comments;
+    // flags of the Preferences dialog that their handlers keep here
+    std::int32_t ipc_cr;                // "set_ipc_cr@"
 };
 constexpr int kToolbarItems = 50;
 
@@ -970,17 +990,90 @@ void ui_toolbar_end_symbol_placement(AppState* state);
 int ui_selection_filter_dialog(AppState* state);
 void print_startup(AppState* state);
 void printer_free();
-void app_tab_spaces_set(AppState* state, int n);
+// Snap settings and the settings accessors (frame/snap_settings.cpp).
+void app_snap_size_set(AppState* state, int n);           // 2..100 pixels
+void app_snap_distance_set(AppState* state, std::int32_t d);  // > 0
+int app_snap_object_on(AppState* state);
+std::int32_t app_snap_distance(AppState* state);          // the pick radius
+std::int32_t app_snap_object_distance(AppState* state);
+void app_snap_object_apply(AppState* state, int on);
+void app_snap_object_set(AppState* state, int on);
+void app_mark_modified_editor(AppState* state, int editor);
 void app_mark_modified(AppState* state);
-void symdrill_reset(SymDrillSettings* settings);
+int app_is_modified(AppState* state, int editor);
+void app_clear_modified(AppState* state, int editor);
+void app_clear_modified_all(AppState* state);
+int app_tab_spaces(AppState* state);
+void app_tab_spaces_set(AppState* state, int n);
+int app_nc_compensation(AppState* state);
+void app_nc_compensation_set(AppState* state, int on);
+int app_nc_annotate_mill(AppState* state);
+void app_nc_annotate_mill_set(AppState* state, int on);
+int app_nc_annotate_drill(AppState* state);
+void app_nc_annotate_drill_set(AppState* state, int on);
+int app_change_step_image(AppState* state);
+void app_change_step_image_set(AppState* state, int id);
+const char* app_change_symbol_name(AppState* state);
+void app_change_symbol_name_set(AppState* state, const char* name);
+int app_previous_editor(AppState* state);
+void app_previous_editor_set(AppState* state, int editor);
+int app_export_equal(AppState* state);
+void app_export_equal_set(AppState* state, int value);
+int app_plot_sr_set(AppState* state, int on);
+// machine offsets 0..2 of the panel set in the Panel editor and for
+// panel-level NC data, else of the design set; other indices are ignored
+void app_machine_offset_set(AppState* state, int i, std::int32_t x, std::int32_t y);
+void app_machine_offset_kind_set(AppState* state, int i, std::int32_t number);
+// x and y of entry i; 0 when i is out of range (outputs then 0)
+int app_machine_offset(AppState* state, int i, std::int32_t* x, std::int32_t* y);
+std::int32_t app_machine_offset_kind(AppState* state, int i);
+// one set: 0 the design's, 1 the panel's
+MachineOffset* app_machine_offsets(AppState* state, int panel);
+// Picking (frame/picking.cpp); area words are {minx, maxy, maxx, miny}.
+struct PickRow;
+struct SelectionFilter;
+struct ItemRef;
+struct DbPoint;
+// walks this table in place of the model's (null restores it); for tests
+void pick_set_table(const PickRow* table);
+ItemRef* pick_item_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                        SelectionFilter* filter);
+ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                             int mode, int extra, SelectionFilter* filter);
+ListHead* pick_items_in_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
+                             int mode, SelectionFilter* filter);
+int pick_toggle(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap, int highlight,
+                SelectionFilter* filter, ListHead* selection);
+int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap,
+                     SelectionFilter* filter, ListHead* selection);
+int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int mode,
+                  SelectionFilter* filter, ListHead* selection);
+int pick_snap_point_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
+                         SelectionFilter* filter, DbPoint* point);
+// Gerber plotter set-up (frame/plotter_setup.cpp). Slots are 0..2; other
+// slots are ignored.
+constexpr int kPlotterSlots = 3;
+void plt_defaults(Settings* settings);
+void plt_export_photo_expose_set(AppState* state, int on);
+void plt_import_photo_expose_set(AppState* state, int on);
+void plt_import_quadrant_arc_set(AppState* state, int mode);
+void plt_export_cr_set(AppState* state, int on);
+void plt_import_ignore_arcs_set(AppState* state, int on);
+void plt_export_hdr_comments_set(AppState* state, int on);
+void plt_import_modal_set(AppState* state, int slot, int on);
+void plt_export_modal_set(AppState* state, int slot, int on);
+void plt_import_eob_set(AppState* state, int slot, int character);
+void plt_export_eob_set(AppState* state, int slot, int character);
+plat::LRESULT ui_plotter_setup_dialog(AppState* state, plat::HWND owner);
+// Small tables (frame/small_tables.cpp).
+// Step-and-repeat offsets: lists 1..255 of {x, y} nodes; other numbers are
+// ignored (nothing stored, null or 0 returned).
+struct SrOffset {
+    std::int32_t x, y;
+    std::int32_t words[2];
+    SrOffset* next;
+};
 void app_sr_clear_table();
-// Step-and-repeat offsets of number n: the node after `after` (the first for
-// null) with its x and y in xy[0], xy[1]; null at the end.
-struct SrOffset;
-SrOffset* app_sr_next_offset(int n, std::int32_t* xy, SrOffset* after);
-// how many numbers 1..255 are in use
-int app_sr_count();
-ListHead* symlist_new(const char* name);
 // View transform and view history.
 void view_set_center(AppState* state, std::int32_t x, std::int32_t y);
 // 1 when stored, 0 when refused (a size of 1,430,000,000 or more)
@@ -992,6 +1085,98 @@ void view_history_push(AppState* state);
 int view_history_pop(AppState* state);
 void view_history_reset(AppState* state, int editor);
 void view_rotate_vector(double angle_deg, int negate, double* dx, double* dy);
+int app_sr_used(int n);
+void app_sr_free_all();
+void app_sr_free_chain(SrOffset* node);
+int app_sr_free_id();                    // 511 when all 255 are used
+SrOffset* app_sr_add_offset(AppState* state, int n, std::int32_t x, std::int32_t y);
+// the offsets of number n: the node after `after` (the first for null)
+// with its x and y in point[0], point[1]; null at the end
+SrOffset* app_sr_next_offset(int n, std::int32_t* point, SrOffset* after);
+int app_sr_offset_at(int n, std::int32_t* point, int index);
+// how many numbers 1..255 are in use
+int app_sr_count();
+int app_sr_offset_count(int n);
+// Text line lists of the report dialogs: lines keep up to 340 characters.
+constexpr int kLineTextMax = 340;
+struct TextLine {
+    TextLine* next;
+    char text[kLineTextMax + 1];
+    std::int32_t end;
+};
+struct TextLineList {
+    TextLine* first;
+    TextLine* last;
+    std::int32_t count;
+};
+void lst_lines_clear_head(TextLineList* head);
+TextLine* lst_line_new(const char* text);
+void lst_line_append(TextLineList* head, TextLine* line);
+int lst_line_add(TextLineList* head, const char* text);
+void lst_line_free(TextLine* line);
+void lst_lines_free(TextLineList* head);
+TextLine* lst_line_next(TextLineList* list, TextLine* line);
+// Subfigures of the Gerber writer; names longer than 263 characters are
+// refused (a cut name would be another file).
+constexpr int kSubfigNameMax = 263;
+struct SubfigNode {
+    SubfigNode* next;
+    std::int32_t words[3];
+};
+struct SubfigureRec {
+    SubfigureRec* next;
+    SubfigNode* nodes_first;            // memory layer blocks, owned
+    SubfigNode* nodes_last;
+    std::int32_t kind;
+    char name[kSubfigNameMax + 1];
+    std::int32_t dcode;
+    std::int32_t values[4];
+    std::int32_t in_use;
+};
+struct SubfigureList {
+    SubfigureRec* first;
+    SubfigureRec* last;
+};
+void subfig_counter_reset();
+int subfig_next_number();
+SubfigureRec* subfig_new(int kind, const char* name, const std::int32_t* values);
+int subfig_add(AppState* state, int kind, const char* name, std::int32_t v1, std::int32_t v2, std::int32_t v3,
+               std::int32_t v4);
+int subfig_free_dcode(AppState* state);
+// Replaces the aperture table walk of subfig_free_dcode (null restores it):
+// walk gives the next index, -1 at the end; first is 1 on a walk's first
+// call. For tests.
+using SubfigIndexWalk = int (*)(void* data, int first);
+void subfig_set_index_walk(SubfigIndexWalk walk, void* data);
+int subfig_has_dcode(int dcode);
+SubfigureRec* subfig_first(SubfigureList* list, std::int32_t* kind, char* name, std::int32_t* dcode,
+                           std::int32_t* values);
+SubfigureList* subfig_list();
+void subfig_free_all();
+// Symbol drill settings; every routine is null-safe.
+void symdrill_reset(SymDrillSettings* settings);
+void symdrill_copy(const SymDrillSettings* source, SymDrillSettings* destination);
+void symdrill_hits_set(SymDrillSettings* settings, int hits);
+int symdrill_hits(const SymDrillSettings* settings);
+void symdrill_type_set(SymDrillSettings* settings, int type);
+int symdrill_type(const SymDrillSettings* settings);
+void symdrill_layer_spec_set(AppState* state, SymDrillSettings* settings, int value);
+void symdrill_layer_of_type_set(AppState* state, SymDrillSettings* settings, int value);
+DrillSpec* rec_self(SymDrillSettings* settings);
+DrillSpec* rec_field24(SymDrillSettings* settings);
+DrillSpec* rec_field48(SymDrillSettings* settings);
+// Symbol lists.
+struct SymbolListHead {
+    void* first;
+    void* last;
+    char name[264];
+};
+SymbolListHead* symlist_new(const char* name);
+void symlist_set_name(SymbolListHead* head, const char* name);
+// 0 own symbols, 1 the library, else the selected list; null without a state
+SymbolListHead* app_symbol_list(AppState* state, int which);
+// the selected list: 0..2 of the design's three lists; others ignored
+void app_symbol_list_select(int index);
 void view_window_resized(AppState* state, int width, int height);
 void view_paint(AppState* state);
 void view_layout_area(AppState* state, int client_width, int client_height);
@@ -1089,10 +1274,6 @@ void app_polygon_engine_close();
 
 // ---- picking and object snap used by the data model's commands ----------------------------
 
-// the object-snap flag of the current editor
-int app_snap_object_on(AppState* state);
-// posts "setsnap@" with the flag unless a macro plays
-int app_snap_object_set(AppState* state, int on);
 // pick and snap distance in database units
 // the pick and snap distance when object snap is on in the current editor,
 // else 0

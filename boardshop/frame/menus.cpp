@@ -97,7 +97,7 @@ int check_rule(AppState* s, int id)
     case 807: return c->relative_macro == 1;
     case 808: return c->record_settings != 0;
     case 821: return macro_debug_on(s) != 0;
-    case 1216: return nc_view_compensation_on() != 0;
+    case 1216: return app_nc_compensation(s) != 0;
     default: return -1;
     }
 }
@@ -138,8 +138,8 @@ bool gray_rule(AppState* s, int id)
     case 408: case 687: case 688: return list_empty(composites);
     case 506: case 515: case 537: return list_empty(s->drc_violations);
     case 574: return pnl_symbol_count(s) == 0;
-    case 612: return app_sr_numbers_in_use() != 0;
-    case 614: case 615: case 916: return app_sr_numbers_in_use() == 0;
+    case 612: return app_sr_count() != 0;
+    case 614: case 615: case 916: return app_sr_count() == 0;
     case 622: case 1227: case 1228: return nc_entered_from_panel(s) != 0;
     case 683: return aoi_resend_pending() == 0;
     case 800: case 802: return macro_recording_active() != 0;

@@ -4,43 +4,6 @@
 #include "frame/file_cmds.h"
 #include "plat/standin.h"
 
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-void ui_panoramic_close(AppState*)
-{
-    STANDIN();
-}
-
-
-
-
-
-
-
-
 void print_startup(AppState*)
 {
     STANDIN();
@@ -51,63 +14,6 @@ void printer_free()
     STANDIN();
 }
 
-void app_tab_spaces_set(AppState*, int)
-{
-    STANDIN();
-}
-
-void app_mark_modified(AppState*)
-{
-    STANDIN();
-}
-
-void symdrill_reset(SymDrillSettings*)
-{
-    STANDIN();
-}
-
-void app_sr_clear_table()
-{
-    STANDIN();
-}
-
-SrOffset* app_sr_next_offset(int, std::int32_t*, SrOffset*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int app_sr_count()
-{
-    STANDIN();
-    return 0;
-}
-
-ListHead* symlist_new(const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-void ui_pref_dialog(AppState*)
-{
-    STANDIN();
-}
-
-
 
 const char* ui_edited_item_library(AppState*)
 {
@@ -115,20 +21,6 @@ const char* ui_edited_item_library(AppState*)
     return nullptr;
 }
 
-
-
-
-
-
-
-
-
-
-int app_previous_editor(AppState*)
-{
-    STANDIN();
-    return kEditorCam;
-}
 
 void ui_toolbar_fill_composites(AppState*)
 {
@@ -171,16 +63,6 @@ void ui_toolbar_fill_stiffeners(AppState*)
     STANDIN();
 }
 
-int app_snap_object_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-int app_snap_object_set(AppState*, int)
-{
-    STANDIN();
-    return 0;
-}
 int pick_toggle_near(AppState*, std::int32_t, std::int32_t, std::int32_t, SelectionFilter*, ListHead*)
 {
     STANDIN();

@@ -394,7 +394,7 @@ void view_paint(AppState* s)
     if (s->pointer->feedback_shown)
         s->window->resized = 1;
     if (s->window->panoramic)
-        ui_panoramic_refresh(s);
+        ui_panoramic_menu_sync(s);
     ui_cursor_wait();
     if (r.right != r.left && r.bottom != r.top)
         view_screen_rect_to_world(s, r.left, r.top, r.right, r.bottom, &ss->view_box[0], &ss->view_box[1],
@@ -446,15 +446,6 @@ std::int32_t app_snap_object_value(AppState* s)
     if (!s->settings->object_snap[e])
         return 0;
     return app_snap_distance(s);
-}
-
-std::int32_t app_snap_distance(AppState* s)
-{
-    int e = s->current_editor;
-    const Settings* st = s->settings;
-    if (s->command->macro_running && st->fixed_distance_flag[e] == 1)
-        return st->snap_distance[e];
-    return view_px_to_db(s, st->snap_pixels[e]);
 }
 
 char* ui_fit_path_text(HWND hwnd, const char* path, char* out)

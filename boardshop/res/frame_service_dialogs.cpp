@@ -185,6 +185,97 @@ DialogTemplate setup_paths()
 
 // The banner's logo, 120 x 40: a blue field shading lighter to the right
 // with a white band across it (pixels blue, green, red, unused).
+DialogTemplate snap_style()
+{
+    DialogTemplate t = make("SNAP_DLG", "Snap Style", 140, 70);
+    t.items = {
+        res_item(-1, "STATIC", "Snap size", 8, 8, 50, 8),
+        res_item(1001, "EDIT", "", 62, 6, 40, 12, kEdit),
+        res_item(1000, "BUTTON", "Snap object", 8, 24, 100, 10, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 12, 46, 50, 14, kDefPush),
+        res_item(1999, "BUTTON", "Cancel", 76, 46, 50, 14, kPush),
+    };
+    return t;
+}
+
+DialogTemplate plotter_setup()
+{
+    constexpr DWORD kCheck = BS_CHECKBOX | WS_TABSTOP;
+    constexpr DWORD kRadio = BS_RADIOBUTTON | WS_TABSTOP;
+    DialogTemplate t = make("PLTSETUP_DLG", "Gerber Plotter Setup", 300, 190);
+    t.items = {
+        res_item(-1, "BUTTON", "Import", 4, 4, 144, 160, BS_GROUPBOX),
+        res_item(-1, "STATIC", "End of block character", 10, 16, 90, 8),
+        res_item(1000, "EDIT", "", 104, 14, 20, 12, kEdit),
+        res_item(1001, "BUTTON", "Non-Modal", 10, 32, 60, 10, kRadio),
+        res_item(1002, "BUTTON", "Modal", 76, 32, 60, 10, kRadio),
+        res_item(-1, "STATIC", "Interpolated arc if no G74/G75", 10, 46, 130, 8),
+        res_item(1003, "BUTTON", "Quadrant", 10, 58, 60, 10, kRadio),
+        res_item(1004, "BUTTON", "360 Degrees", 76, 58, 64, 10, kRadio),
+        res_item(1005, "BUTTON", "Default photo expose mode on", 10, 74, 134, 10, kCheck),
+        res_item(1006, "BUTTON", "Ignore arcs with same start/end points", 10, 90, 134, 10, kCheck),
+        res_item(-1, "STATIC", "Default Image Polarity", 10, 106, 130, 8),
+        res_item(1007, "BUTTON", "Clear", 10, 118, 60, 10, kRadio),
+        res_item(1008, "BUTTON", "Dark", 76, 118, 60, 10, kRadio),
+        res_item(-1, "BUTTON", "Export", 152, 4, 144, 160, BS_GROUPBOX),
+        res_item(-1, "STATIC", "End of block character", 158, 16, 90, 8),
+        res_item(1010, "EDIT", "", 252, 14, 20, 12, kEdit),
+        res_item(1011, "BUTTON", "Non-Modal", 158, 32, 60, 10, kRadio),
+        res_item(1012, "BUTTON", "Modal", 224, 32, 60, 10, kRadio),
+        res_item(1013, "BUTTON", "Use photo expose mode", 158, 48, 134, 10, kCheck),
+        res_item(1014, "BUTTON", "Include carriage returns", 158, 64, 134, 10, kCheck),
+        res_item(1015, "BUTTON", "Include header comments", 158, 80, 134, 10, kCheck),
+        res_item(1016, "BUTTON", "Use Step and Repeat", 158, 96, 134, 10, kCheck),
+        res_item(1998, "BUTTON", "OK", 90, 170, 50, 14, kDefPush),
+        res_item(1999, "BUTTON", "Cancel", 160, 170, 50, 14, kPush),
+    };
+    return t;
+}
+
+DialogTemplate preferences()
+{
+    constexpr DWORD kCheck = BS_CHECKBOX | WS_TABSTOP;
+    constexpr DWORD kRadio = BS_RADIOBUTTON | WS_TABSTOP;
+    DialogTemplate t = make("PREF_DLG", "Setup Preferences", 260, 170);
+    t.items = {
+        res_item(1002, "BUTTON", "Undo enabled", 8, 8, 120, 10, kCheck),
+        res_item(1900, "BUTTON", "Create backup file", 8, 22, 120, 10, kCheck),
+        res_item(1001, "BUTTON", "Auto Backup", 8, 36, 60, 10, kCheck),
+        res_item(-1, "STATIC", "Time Interval", 72, 37, 50, 8),
+        res_item(1000, "EDIT", "", 124, 35, 30, 12, kEdit),
+        res_item(-1, "STATIC", "Min", 158, 37, 20, 8),
+        res_item(1003, "BUTTON", "Use C/R on Export IPC ", 8, 52, 120, 10, kCheck),
+        res_item(1013, "BUTTON", "Refresh fonts on open", 8, 66, 120, 10, kCheck),
+        res_item(1026, "BUTTON", "Explode Customs To Polygons", 8, 82, 130, 10, kRadio),
+        res_item(1027, "BUTTON", "Explode Customs To Intrinsics", 8, 96, 130, 10, kRadio),
+        res_item(1020, "BUTTON", "Editor...", 8, 114, 50, 14, kPush),
+        res_item(1014, "EDIT", "", 62, 115, 190, 12, kEdit),
+        // no default button: Enter gives command 1, which moves on
+        res_item(1998, "BUTTON", "OK", 70, 148, 50, 14, kPush),
+        res_item(1999, "BUTTON", "Cancel", 140, 148, 50, 14, kPush),
+    };
+    return t;
+}
+
+DialogTemplate panoramic()
+{
+    DialogTemplate t = make("PAN_DLG", "Panoramic", 64, 46, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.items = {res_item(1000, "STATIC", "", 0, 0, 64, 46, SS_BLACKFRAME)};
+    return t;
+}
+
+DialogTemplate about_box()
+{
+    DialogTemplate t = make("ABOUT_DLG", "", 180, 80);
+    t.items = {
+        res_item(-1, "STATIC", "", 8, 8, 20, 20, SS_ICON),
+        res_item(1000, "STATIC", "", 36, 10, 136, 8),
+        res_item(1001, "STATIC", "", 36, 22, 136, 8),
+        res_item(1, "BUTTON", "OK", 65, 58, 50, 14, kDefPush),
+    };
+    return t;
+}
+
 void register_logo()
 {
     constexpr int kW = 120, kH = 40;
@@ -218,4 +309,9 @@ void res_register_service_templates()
     register_dialog_template(file_extensions());
     register_dialog_template(setup_paths());
     register_dialog_template(merge_nets());
+    register_dialog_template(snap_style());
+    register_dialog_template(plotter_setup());
+    register_dialog_template(preferences());
+    register_dialog_template(panoramic());
+    register_dialog_template(about_box());
 }
