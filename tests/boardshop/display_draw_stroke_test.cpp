@@ -188,6 +188,7 @@ TEST(DrawColour, ContrastColours)
         {plat::RGB(50, 200, 90), plat::RGB(255, 0, 255)},
         {plat::RGB(200, 220, 150), plat::RGB(0, 0, 255)},
         {plat::RGB(150, 200, 200), plat::RGB(255, 0, 0)},
+        {plat::RGB(220, 150, 120), plat::RGB(0, 0, 255)},
         {plat::RGB(0, 0, 0), plat::RGB(0, 0, 0)},  // the background itself
     };
     auto app = std::make_unique<AppState>();
