@@ -11,6 +11,7 @@
 #include "display_draw_util.h"
 #include "edit/edit.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "frame/frame.h"
 
 namespace {
@@ -346,4 +347,35 @@ TEST(DrawStroke, DeviceRectangleDegeneratesToLines)
         draw_dev_rect(c.x1, c.y1, c.x2, c.y2, cv.dc);
         EXPECT_EQ(cv.count_not_white(), c.lit) << c.x1 << "," << c.y1;
     }
+}
+
+TEST(DrawColour, LayerColoursSelectPaletteEntries)
+{
+    clr_palette_reset_default();
+    draw_test::Canvas cv(10, 10);
+    draw_test::Ctx dc(cv);
+    LayerRec layer{};
+    layer.flash_color = 4;
+    layer.draw_color = 2;
+    draw_use_flash_colour(nullptr, &layer, &dc.ctx);
+    EXPECT_EQ(dc.ctx.flash_pen_colour, clr_palette_color(4));
+    EXPECT_EQ(dc.ctx.flash_brush_colour, clr_palette_color(4));
+    EXPECT_EQ(dc.cache.current_pen, dc.cache.palette_pens[4]);
+    draw_use_draw_colour(nullptr, &layer, &dc.ctx);
+    EXPECT_EQ(dc.ctx.draw_pen_colour, clr_palette_color(2));
+    EXPECT_EQ(dc.cache.current_pen, dc.cache.palette_pens[2]);
+    // the Cap editor takes the design's first layer's colours
+    auto app = std::make_unique<AppState>();
+    LayerRec first{};
+    first.draw_color = 9;
+    ListHead list{&first, &first, 1};
+    app->current_list = &list;
+    dc.ctx.cap_editor = 1;
+    draw_use_draw_colour(app.get(), &layer, &dc.ctx);
+    EXPECT_EQ(dc.ctx.draw_pen_colour, clr_palette_color(9));
+    dc.ctx.fixed_colours = 1;
+    draw_use_draw_colour(app.get(), &layer, &dc.ctx);
+    draw_use_flash_colour(app.get(), &layer, &dc.ctx);
+    EXPECT_EQ(dc.ctx.draw_pen_colour, clr_palette_color(9));
+    EXPECT_EQ(dc.ctx.flash_pen_colour, clr_palette_color(4));
 }

@@ -183,3 +183,10 @@ void draw_segment_world(const DbPoint* p1, const DbPoint* p2, std::int32_t w, in
 // a rectangle item as a 4-point polygon; a box outline into the batch
 void draw_rect_item(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, DrawCtx* ctx);
 void draw_box_outline(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny, DrawCtx* ctx);
+
+// The layer's flash (draw) colour index selected as pen and, in fill mode 1,
+// brush; the flash (draw) pen and brush colours set to it. In the Cap editor
+// the first layer of the design stands for every layer.
+struct LayerRec;
+void draw_use_flash_colour(AppState* app, LayerRec* layer, DrawCtx* ctx);
+void draw_use_draw_colour(AppState* app, LayerRec* layer, DrawCtx* ctx);

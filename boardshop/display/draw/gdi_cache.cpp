@@ -6,6 +6,7 @@
 #include "display/draw/draw_ctx.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
+#include "model/model.h"
 
 using namespace plat;
 
@@ -262,4 +263,38 @@ COLORREF draw_contrast_colour(AppState* app, DrawCtx* ctx)
             nr = 255;
     }
     return RGB(nr, ng, nb);
+}
+
+namespace {
+
+LayerRec* gdic_colour_layer(AppState* app, LayerRec* layer, const DrawCtx* ctx)
+{
+    if (ctx->cap_editor && app) {
+        LayerRec* first = lyr_first(app->current_list);
+        if (first)
+            return first;
+    }
+    return layer;
+}
+
+}  // namespace
+
+void draw_use_flash_colour(AppState* app, LayerRec* layer, DrawCtx* ctx)
+{
+    if (ctx->fixed_colours)
+        return;
+    layer = gdic_colour_layer(app, layer, ctx);
+    const int index = layer ? lyr_flash_color(layer) : 0;
+    draw_select_palette(index, ctx);
+    ctx->flash_pen_colour = ctx->flash_brush_colour = clr_palette_color(index);
+}
+
+void draw_use_draw_colour(AppState* app, LayerRec* layer, DrawCtx* ctx)
+{
+    if (ctx->fixed_colours)
+        return;
+    layer = gdic_colour_layer(app, layer, ctx);
+    const int index = layer ? lyr_draw_color(layer) : 0;
+    draw_select_palette(index, ctx);
+    ctx->draw_pen_colour = ctx->draw_brush_colour = clr_palette_color(index);
 }
