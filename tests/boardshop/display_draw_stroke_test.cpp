@@ -379,3 +379,23 @@ TEST(DrawColour, LayerColoursSelectPaletteEntries)
     EXPECT_EQ(dc.ctx.draw_pen_colour, clr_palette_color(9));
     EXPECT_EQ(dc.ctx.flash_pen_colour, clr_palette_color(4));
 }
+
+TEST(DrawStroke, ArrowsFromSixPixelsAndStrokeCountsAShape)
+{
+    draw_test::Canvas cv(60, 60);
+    draw_test::Ctx dc(cv);
+    plat::POINT pts[3] = {{5, 5}, {45, 5}, {45, 45}};
+    draw_arrows(pts, 3, 5, &dc.ctx);
+    EXPECT_EQ(dc.cache.batch_n_lines, 0);
+    draw_arrows(pts, 3, 6, &dc.ctx);
+    ASSERT_EQ(dc.cache.batch_n_lines, 2);
+    // first arrow: tip (45, 5), back 3 pixels at x 42, one pixel to either side
+    const plat::POINT* tri = dc.cache.batch_points;
+    EXPECT_EQ(tri[0].x, 45);
+    EXPECT_EQ(tri[1].x, 42);
+    EXPECT_EQ(std::abs(tri[1].y - tri[2].y), 2);
+    EXPECT_EQ(tri[3].x, 45);
+    const int before = dc.ctx.poll_count;
+    draw_stroke(nullptr, pts, 3, 1, 2, 0, &dc.ctx);
+    EXPECT_EQ(dc.ctx.poll_count, before + 1);
+}

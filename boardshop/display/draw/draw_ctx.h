@@ -190,3 +190,9 @@ void draw_box_outline(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, s
 struct LayerRec;
 void draw_use_flash_colour(AppState* app, LayerRec* layer, DrawCtx* ctx);
 void draw_use_draw_colour(AppState* app, LayerRec* layer, DrawCtx* ctx);
+
+// a device polyline stroked (kind 2 handed on as 3), then the input poll;
+// nonzero when its ends and joints are complete
+int draw_stroke(AppState* app, const plat::POINT* points, int count, int w, int kind, int round, DrawCtx* ctx);
+// direction arrows at the end of every segment of a polyline w pixels wide
+void draw_arrows(const plat::POINT* points, int count, int w, DrawCtx* ctx);

@@ -174,3 +174,38 @@ int draw_stroke_px(const POINT* points, int count, int w, int kind, int round, D
     }
     return ctx->fill_mode == 2 ? 0 : round;
 }
+
+int draw_stroke(AppState* app, const POINT* points, int count, int w, int kind, int round, DrawCtx* ctx)
+{
+    const int r = draw_stroke_px(points, count, w, kind == 2 ? 3 : kind, round, ctx);
+    draw_poll(app, ctx);
+    return r;
+}
+
+void draw_arrows(const POINT* points, int count, int w, DrawCtx* ctx)
+{
+    const int s = std::min(w / 2, 8);
+    if (s < 3)
+        return;
+    for (int i = 0; i + 1 < count; ++i) {
+        const POINT& a = points[i];
+        const POINT& b = points[i + 1];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0)
+            continue;
+        const double ux = dx / len, uy = dy / len;
+        const double bx = b.x - ux * s, by = b.y - uy * s;
+        const double px = -uy * double(s / 2), py = ux * double(s / 2);
+        POINT tri[4] = {
+            b,
+            POINT{dev_add_clamp(std::int32_t(stroke_round_away(bx + px)), 0),
+                  dev_add_clamp(std::int32_t(stroke_round_away(by + py)), 0)},
+            POINT{dev_add_clamp(std::int32_t(stroke_round_away(bx - px)), 0),
+                  dev_add_clamp(std::int32_t(stroke_round_away(by - py)), 0)},
+            b,
+        };
+        gdi_batch_add(ctx->cache, ctx->dc, tri, 4);
+    }
+    ctx->drawn = 1;
+}
