@@ -2,6 +2,7 @@
 // polyline batch, the contrast colour and the thick device segments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -398,4 +399,24 @@ TEST(DrawStroke, ArrowsFromSixPixelsAndStrokeCountsAShape)
     const int before = dc.ctx.poll_count;
     draw_stroke(nullptr, pts, 3, 1, 2, 0, &dc.ctx);
     EXPECT_EQ(dc.ctx.poll_count, before + 1);
+}
+
+TEST(DrawStroke, EllipseCoversTheDiameterBox)
+{
+    draw_test::Canvas cv(40, 40);
+    draw_test::Ctx dc(cv);
+    plat::SelectObject(cv.dc, plat::GetStockObject(plat::BLACK_PEN));
+    plat::SelectObject(cv.dc, plat::GetStockObject(plat::BLACK_BRUSH));
+    draw_ellipse_box(20, 20, 11, &dc.ctx);
+    int lo = 40, hi = -1;
+    for (int x = 0; x < 40; ++x)
+        if (cv.at(x, 20) == 0) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    EXPECT_EQ(lo, 15);
+    EXPECT_EQ(hi, 25);
+    EXPECT_EQ(cv.at(20, 15), 0u);
+    EXPECT_EQ(cv.at(20, 14), 0xFFFFFFu);
+    EXPECT_EQ(dc.ctx.drawn, 1);
 }
