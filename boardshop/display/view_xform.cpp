@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/display.h"
+#include "display/draw/draw_ctx.h"
 #include "frame/frame.h"
 
 namespace {
@@ -94,6 +95,55 @@ void draw_xform_point(std::int32_t x, std::int32_t y, std::int32_t* out_x, std::
         *out_x = std::int32_t(std::trunc(double(px) * f));
         *out_y = std::int32_t(py < 0 ? -lim : lim);
     }
+}
+
+std::int32_t dev_limit()
+{
+    return g_dev_limit;
+}
+
+std::int32_t xform_scale_clamp(std::int32_t value, double scale)
+{
+    std::int64_t v = xform_round_clamp(double(value) * scale);
+    if (v > g_dev_limit)
+        return g_dev_limit;
+    if (v < -std::int64_t(g_dev_limit))
+        return -g_dev_limit;
+    return std::int32_t(v);
+}
+
+std::int32_t xform_scale_width(std::int32_t value, double scale)
+{
+    const double w = double(value) * scale;
+    if (w >= 2.0 && w < 2.5)
+        return 3;
+    return xform_scale_clamp(value, scale);
+}
+
+std::int32_t dev_add_clamp(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t s = std::int64_t(a) + b;
+    if (s > g_dev_limit)
+        return g_dev_limit;
+    if (s < -std::int64_t(g_dev_limit))
+        return -g_dev_limit;
+    return std::int32_t(s);
+}
+
+void view_box_square(std::int32_t* box, int rotation)
+{
+    if (rotation != 90 && rotation != 270)
+        return;
+    const std::int64_t w = std::int64_t(box[2]) - box[0];
+    const std::int64_t h = std::int64_t(box[1]) - box[3];
+    const std::int64_t side = w > h ? w : h;
+    const std::int64_t cx = (std::int64_t(box[0]) + box[2]) / 2;
+    const std::int64_t cy = (std::int64_t(box[1]) + box[3]) / 2;
+    const std::int64_t half = side / 2;
+    box[0] = std::int32_t(cx - half);
+    box[2] = std::int32_t(cx + half);
+    box[3] = std::int32_t(cy - half);
+    box[1] = std::int32_t(cy + half);
 }
 
 int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py)

@@ -57,6 +57,15 @@ int chamfer_set_max_angle(AppState* app, std::int32_t value);
 std::uint32_t clr_palette_color(int index);
 // "Color_01".."Color_16" of section "Colors" into the palette
 int colors_read();
+// The palette: set one colour (index outside 0..15 ignored), push a copy on
+// the palette stack, pop it back (nothing when empty), read the settings
+// file's "Colors" keys; reset_default restores the built-in colours and
+// empties the stack.
+void clr_palette_set(int index, std::uint32_t colour);
+int clr_palette_push();
+int clr_palette_pop();
+int clr_palette_load_ini();
+void clr_palette_reset_default();
 // the composite with that number, or null
 Composite* comp_find(CompositeList* list, int number);
 // number of the first composite, -1 for none

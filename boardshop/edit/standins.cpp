@@ -13,8 +13,6 @@ int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
-std::uint32_t clr_palette_color(int) { STANDIN(); return 0; }
-int colors_read() { STANDIN(); return 0; }
 Composite* comp_find(CompositeList*, int) { STANDIN(); return nullptr; }
 int comp_first_number(CompositeList*) { STANDIN(); return -1; }
 int comp_has_no_layers(Composite*) { STANDIN(); return 0; }
