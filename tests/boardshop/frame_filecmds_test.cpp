@@ -483,8 +483,10 @@ TEST_F(FrameFileCmds, UnitDialogMetricRecordsTheSettingCommandsInOrder)
                                      }),
                                      plat::ui::click(2208)});
     EXPECT_EQ(ui_unit_dialog(state), 1);
+    // Refreshing the indicators re-applies object snap through its setter,
+    // which records it while no macro plays.
     EXPECT_EQ(fcmd_macro_lines(), (std::vector<std::string>{"setunit@ 1", "update_dcodebar@", "update_buttonbars@",
-                                                           "setresolution@ 100", "update_dcodebar@"}));
+                                                           "setsnap@ 0", "setresolution@ 100", "update_dcodebar@"}));
 }
 
 TEST_F(FrameFileCmds, UnitDialogOkWithoutChangesRecordsNothing)
