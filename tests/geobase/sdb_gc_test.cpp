@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "geom_describe.h"
 #include "sdb_group.h"
 #include "sdb_integrity.h"
 #include "sdb_poly.h"
@@ -98,36 +99,7 @@ struct GcWorld {
 // their arcs and marks.
 void GcDescribe(std::ostream& os, const DBD_GeomHdr* g)
 {
-    os << "[" << g->GetNodeType() << " L" << DBM_Page::Of(g)->GetKindWord() << " f" << std::hex
-       << (g->GetFlags() & ~0x1Fu) << std::dec << " w" << g->GetWidth();
-    if (g->GetNodeType() == SGN_GROUP) {
-        const auto* grp = static_cast<const DB_GeomGroup*>(g);
-        os << " p" << grp->GetParentDataPtr()->index;
-        for (long k = 0; k < grp->GetItmCount(); ++k) {
-            const DBD_GGroupData& e = grp->GetItmDataPtr()[k];
-            os << " {";
-            if (SYS_GeomNode* n = e.GetGeom())
-                GcDescribe(os, DBD_GeomHdr::FromNode(n));
-            if (DB_GeomGroup* c = e.GetChild())
-                GcDescribe(os, c);
-            os << "}";
-        }
-    } else if (g->GetData()->IsCircle()) {
-        const DBD_GeomArc* c = reinterpret_cast<const DBD_GeomArc*>(g->GetDataPtr());
-        os << " c" << c->x << "," << c->y << "," << c->radius;
-    } else {
-        for (long i = 0; i < g->GetPointCount(); ++i) {
-            const DBD_GeomPoint* p = g->GetPoint(i);
-            os << " " << p->x << "," << p->y;
-            if (auto* m = DBM_Addr<DBD_MiscGeomData>(p->misc)) {
-                if (const DBD_GeomArc* a = m->GetArc())
-                    os << "a" << a->x << "," << a->y << "," << a->radius;
-                if (DBD_MiscGraData* gr = m->GetGraPtr())
-                    os << "m" << gr->GetMarks();
-            }
-        }
-    }
-    os << "]";
+    geom_describe(os, g, true);
 }
 
 std::vector<std::string> GcSnapshot(const GcApp& app)
