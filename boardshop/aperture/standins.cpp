@@ -75,7 +75,6 @@ int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
 const char* cap_name(CapRec*) { STANDIN(); return ""; }
-const char* apt_dcode_text(AppState*, int, int) { STANDIN(); return nullptr; }
 int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t, double, const char*, ListHead*)
 {
     STANDIN();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aperture_table_util.h"
+#include "frame/frame.h"
 
 namespace {
 
@@ -298,3 +299,18 @@ TEST(AptTable, EntryLineIsDcodeThenDescription)
 }
 
 }  // namespace
+
+TEST(AptTable, DcodeTextNamesHeldEntriesAndFitsTheLength)
+{
+    apt_tbl::Table table;
+    apt_tbl::put(table.t, 3, apt_tbl::round(1000));
+    auto* app = new AppState{};
+    app->apertures = table.t;
+    EXPECT_STREQ(apt_dcode_text(app, 3, 16), "D13");
+    EXPECT_STREQ(apt_dcode_text(app, 3, 3), "D1");
+    EXPECT_STREQ(apt_dcode_text(app, 4, 16), "");   // nothing stored there
+    EXPECT_STREQ(apt_dcode_text(app, -1, 16), "");
+    EXPECT_STREQ(apt_dcode_text(app, 9990, 16), "");
+    EXPECT_STREQ(apt_dcode_text(nullptr, 3, 16), "");
+    delete app;
+}

@@ -2,6 +2,10 @@
 // D70..D73 placed between D19/D20 and D29/D30 as the table lists them.
 #include "aperture/aperture.h"
 
+#include <cstdio>
+
+#include "frame/frame.h"
+
 int apt_dcode_of_index(int index)
 {
     if (index < 0)
@@ -34,4 +38,20 @@ int apt_index_of_dcode(int dcode)
     if (dcode >= 74 && dcode <= 9999)
         return dcode - 10;
     return -1;
+}
+
+// "D<n>" for an index that holds a defined aperture in the design's table, cut to
+// length - 1 characters; "" otherwise. The text lives until the next call.
+const char* apt_dcode_text(AppState* app, int index, int length)
+{
+    static char text[16];
+    text[0] = '\0';
+    ApertureTable* table = app ? app->apertures : nullptr;
+    if (length <= 1 || !table || !apt_table_valid_index(table, index) || !apt_table_get(table, index) ||
+        apt_table_entry_undefined(table, index))
+        return text;
+    std::snprintf(text, sizeof text, "D%d", apt_dcode_of_index(index));
+    if (length < int(sizeof text))
+        text[length - 1] = '\0';
+    return text;
 }
