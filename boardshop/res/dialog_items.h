@@ -6,15 +6,8 @@
 inline plat::DialogItem res_item(int id, const char* cls, const char* text, int x, int y, int cx, int cy,
                                  plat::DWORD style = 0, plat::DWORD not_style = 0)
 {
-    plat::DialogItem it;
-    it.id = id;
-    it.cls = cls;
-    it.text = text;
-    it.x = x;
-    it.y = y;
-    it.cx = cx;
-    it.cy = cy;
-    it.style = style;
-    it.not_style = not_style;
+    // Built with its texts in place rather than assigned to empty strings:
+    // g++ -O3 misjudges the length of an assignment into a fresh string.
+    plat::DialogItem it{id, cls, text, x, y, cx, cy, style, 0, not_style};
     return it;
 }
