@@ -1213,6 +1213,9 @@ void view_save(AppState* state, ViewRecord* out);
 void view_restore(AppState* state, const ViewRecord* saved);
 // 0 when there is no data to fit
 int view_all(AppState* state);
+// extents of the displayed data widened by the film box when it is shown;
+// 0 when there is no data
+int view_displayed_extents(AppState* state, Box* out);
 void view_transparency_push(AppState* state);
 void view_transparency_pop(AppState* state);
 int view_transparency_depth();
