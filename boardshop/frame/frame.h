@@ -895,6 +895,8 @@ void ui_status_message(AppState* state, const char* text);
 int ui_macro_suspend_active();
 // Panoramic window, toolbar, printer, settings accessors, small tables.
 void ui_panoramic_close(AppState* state);
+// moves the current position; the previous one as (y << 16) | (x & 0xFFFF)
+std::int32_t ui_move_to(plat::HDC dc, int x, int y);
 // Command toolbar.
 void ui_toolbar_close(AppState* state);
 void ui_toolbar_menu_check(AppState* state);

@@ -298,6 +298,13 @@ int cmd_about(AppState* state)
     return 1;
 }
 
+std::int32_t ui_move_to(plat::HDC dc, int x, int y)
+{
+    plat::POINT old{};
+    plat::MoveToEx(dc, x, y, &old);
+    return std::int32_t((std::uint32_t(old.y) << 16) | (std::uint32_t(old.x) & 0xFFFFu));
+}
+
 int win_flags()
 {
     return 0x400;

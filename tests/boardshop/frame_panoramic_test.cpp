@@ -177,6 +177,15 @@ TEST_F(FramePanoramic, EachClickPansOnceToTheClickedPoint)
     EXPECT_EQ(state->session->views[kEditorCam].width, 1000);
 }
 
+TEST_F(FramePanoramic, MoveToReturnsThePreviousPositionPacked)
+{
+    plat::HDC dc = plat::GetDC(main);
+    ui_move_to(dc, 3, 5);
+    EXPECT_EQ(ui_move_to(dc, -1, 7), (5 << 16) | 3);
+    EXPECT_EQ(ui_move_to(dc, 0, 0), (7 << 16) | 0xFFFF);
+    plat::ReleaseDC(main, dc);
+}
+
 TEST_F(FramePanoramic, AboutBoxShowsFamilyAndVersion)
 {
     std::string title, family, version;
