@@ -895,6 +895,8 @@ void ui_status_message(AppState* state, const char* text);
 int ui_macro_suspend_active();
 // Panoramic window, toolbar, printer, settings accessors, small tables.
 void ui_panoramic_close(AppState* state);
+// moves the current position; the previous one as (y << 16) | (x & 0xFFFF)
+std::int32_t ui_move_to(plat::HDC dc, int x, int y);
 // Command toolbar.
 void ui_toolbar_close(AppState* state);
 void ui_toolbar_menu_check(AppState* state);
@@ -1213,6 +1215,9 @@ void view_save(AppState* state, ViewRecord* out);
 void view_restore(AppState* state, const ViewRecord* saved);
 // 0 when there is no data to fit
 int view_all(AppState* state);
+// extents of the displayed data widened by the film box when it is shown;
+// 0 when there is no data
+int view_displayed_extents(AppState* state, Box* out);
 void view_transparency_push(AppState* state);
 void view_transparency_pop(AppState* state);
 int view_transparency_depth();

@@ -4,16 +4,6 @@
 #include "frame/file_cmds.h"
 #include "plat/standin.h"
 
-void print_startup(AppState*)
-{
-    STANDIN();
-}
-
-void printer_free()
-{
-    STANDIN();
-}
-
 
 const char* ui_edited_item_library(AppState*)
 {

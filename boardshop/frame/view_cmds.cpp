@@ -116,19 +116,29 @@ void view_restore(AppState* s, const ViewRecord* saved)
     ui_status_message(s, "");
 }
 
-// Fits the displayed data: 0 when there is none.
-static int vc_fit_all(AppState* s)
+int view_displayed_extents(AppState* s, Box* out)
 {
     Box b{};
     if (!sel_displayed_extents(s, &b))
         return 0;
-    Settings* st = s->settings;
+    const Settings* st = s->settings;
     if (st->view_options[s->current_editor].film_box) {
         b.minx = std::min(b.minx, st->film_box[0]);
         b.maxy = std::max(b.maxy, st->film_box[1]);
         b.maxx = std::max(b.maxx, st->film_box[2]);
         b.miny = std::min(b.miny, st->film_box[3]);
     }
+    *out = b;
+    return 1;
+}
+
+// Fits the displayed data: 0 when there is none.
+static int vc_fit_all(AppState* s)
+{
+    Box b{};
+    if (!view_displayed_extents(s, &b))
+        return 0;
+    Settings* st = s->settings;
     double dx = double(b.maxx) - b.minx, dy = double(b.maxy) - b.miny;
     view_set_center(s, std::int32_t(b.minx + 0.5 * dx), std::int32_t(b.miny + 0.5 * dy));
     double w = 1.05 * dx, h = 1.05 * dy;

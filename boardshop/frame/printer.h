@@ -1,0 +1,43 @@
+// The program's one selected printer: the record kept in "printer.dm" and
+// the fit scale of a printout of the display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "display/display.h"
+#include "plat/types.h"
+
+struct AppState;
+
+constexpr std::int32_t kPrinterNoMode = -32768;
+
+// The first kPrinterRecordSize bytes are the file's layout; the device mode
+// itself is held after them, never in the file's pointer word.
+struct PrinterRecord {
+    char device[256];
+    char driver[256];
+    char port[256];
+    std::uint8_t check;          // 8-bit sum of the device-mode bytes
+    std::uint8_t reserved[3];
+    std::int32_t mode_size;      // kPrinterNoMode when none
+    std::uint32_t mode_word;     // the file's pointer word: written 0, ignored on reading
+    std::uint8_t* mode;          // the device-mode bytes, mode_size of them; null when none
+};
+static_assert(offsetof(PrinterRecord, check) == 768, "printer.dm layout");
+static_assert(offsetof(PrinterRecord, mode_size) == 772, "printer.dm layout");
+static_assert(offsetof(PrinterRecord, mode) >= std::size_t(kPrinterRecordSize), "printer.dm layout");
+
+// The selected printer.
+PrinterRecord* printer_record();
+// 1 when a device-mode size read from the file cannot be right: negative
+// other than kPrinterNoMode, or more than the bytes that follow the record.
+int printer_mode_size_damaged(std::int32_t size, long long bytes_following);
+// 1 when the record holds a device mode that matches its check byte
+int printer_record_intact(const PrinterRecord* record);
+int printer_load(plat::HWND main_window);
+int printer_default_select(PrinterRecord* record);
+void printer_save();
+// The scale that fits a view of view_w x view_h database units on a page of
+// page_w x page_h device pixels at dpi, rounded down to hundredths.
+double print_fit_scale(std::int32_t page_w, std::int32_t page_h, int dpi, std::int32_t view_w, std::int32_t view_h);
