@@ -946,6 +946,9 @@ int ui_toolbar_current_nc_tool(AppState* state);
 void ui_toolbar_set_tool_filter(AppState* state, int kind);
 void ui_toolbar_fill_padstacks(AppState* state);
 int ui_toolbar_current_padstack(AppState* state);
+void ui_toolbar_refresh_padstacks(AppState* state);
+// selects the entry of the session's current padstack
+void ui_toolbar_select_padstack(AppState* state);
 void ui_toolbar_fill_tabs(AppState* state);
 void ui_toolbar_fill_step_images(AppState* state);
 void ui_toolbar_fill_symbols(AppState* state);

@@ -17,17 +17,6 @@ void ui_toolbar_fill_composites(AppState*)
     STANDIN();
 }
 
-void ui_toolbar_fill_padstacks(AppState*)
-{
-    STANDIN();
-}
-
-int ui_toolbar_current_padstack(AppState*)
-{
-    STANDIN();
-    return -1;
-}
-
 void ui_toolbar_fill_tabs(AppState*)
 {
     STANDIN();

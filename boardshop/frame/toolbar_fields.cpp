@@ -214,6 +214,63 @@ void ui_toolbar_refresh_grids(AppState* s)
     ui_toolbar_fill_grids(s);
 }
 
+// The design's padstacks that are used, current or defined, "number: name"
+// with the number counted from 1; an undefined one without a name shows
+// "[Undefined]". The current padstack is selected.
+void ui_toolbar_fill_padstacks(AppState* s)
+{
+    HWND tb = tf_toolbar(s);
+    if (!tb || s->current_editor == kEditorCap)
+        return;
+    tf_reset(tb, 1134);
+    PadstackTable* table = s->padstack_tables[0];
+    if (!table)
+        return;
+    pst_mark_used_all(s);
+    Padstack* current = s->session ? s->session->current_padstack : nullptr;
+    int n = 0;
+    for (Padstack* p = table->first; p; p = pst_next(p)) {
+        bool undefined = pst_is_undefined(p) != 0;
+        if (!pst_is_used(p) && p != current && undefined)
+            continue;
+        const char* name = pst_name(p);
+        if (undefined && (!name || !name[0]))
+            name = "[Undefined]";
+        char label[40];
+        str_format(label, sizeof label, "%d: %s", pst_number(p) + 1, name ? name : "");
+        tf_add(tb, 1134, label);
+        if (p == current)
+            tf_select(tb, 1134, n);
+        ++n;
+    }
+}
+
+void ui_toolbar_refresh_padstacks(AppState* s)
+{
+    ui_toolbar_fill_padstacks(s);
+}
+
+// Selects the entry of the current padstack by its number.
+void ui_toolbar_select_padstack(AppState* s)
+{
+    HWND tb = tf_toolbar(s);
+    Padstack* current = s && s->session ? s->session->current_padstack : nullptr;
+    if (!tb || !current)
+        return;
+    char prefix[16];
+    str_format(prefix, sizeof prefix, "%d:", pst_number(current) + 1);
+    int index = int(SendDlgItemMessage(tb, 1134, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(prefix)));
+    if (index >= 0)
+        tf_select(tb, 1134, index);
+}
+
+// The number of the current padstack, -1 when none is set.
+int ui_toolbar_current_padstack(AppState* s)
+{
+    Padstack* current = s && s->session ? s->session->current_padstack : nullptr;
+    return current ? pst_number(current) : -1;
+}
+
 int ui_toolbar_fill_nc_tools(AppState* s, int requested)
 {
     HWND tb = tf_toolbar(s);

@@ -724,6 +724,10 @@ Box* pst_extents(Box* out, AppState* app, Padstack* padstack, std::int32_t x, st
 ListHead* pst_attributes(Padstack* padstack);
 // "%-4d %s" (number, name); stores the number in *entry
 int pst_list_line(char* line, int line_size, Padstack* padstack, int* entry, int number);
+// the record after it in its table, null at the end
+Padstack* pst_next(Padstack* padstack);
+// its number in the table from 0; -1 for null
+int pst_number(Padstack* padstack);
 
 // ==== Padstacks in the design, placed components, pins and the centroid
 // ==== layer (model/padstacks_use.cpp, pst_list_dialog.cpp, components.cpp,

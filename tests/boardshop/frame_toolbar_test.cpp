@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame_ui_fixture.h"
+#include "model/model.h"
 #include "plat/image.h"
 
 namespace {
@@ -215,6 +216,57 @@ TEST_F(ToolbarTest, NcToolListWithoutToolsSaysSo)
     EXPECT_EQ(ui_toolbar_fill_nc_tools(state, 3), 0);
     EXPECT_EQ(frame_ui::item_text(tb, 1185), "No Tools Defined");
     state->current_editor = kEditorCam;
+}
+
+std::vector<std::string> tb_test_list(plat::HWND tb, int id)
+{
+    std::vector<std::string> out;
+    int n = int(plat::SendDlgItemMessage(tb, id, plat::CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[256] = {};
+        plat::SendDlgItemMessage(tb, id, plat::CB_GETLBTEXT, plat::WPARAM(i), reinterpret_cast<plat::LPARAM>(text));
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+TEST_F(ToolbarTest, PadstackListShowsUsedCurrentAndDefinedInTableOrder)
+{
+    PadstackTable* table = state->padstack_tables[0];
+    ASSERT_NE(table, nullptr);
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    struct Entry {
+        int index;
+        const char* name;
+        bool defined;
+    };
+    const Entry entries[] = {{0, "VIA20", true}, {1, "SPARE", false}, {2, "SMD", true},
+                             {3, "PAD60", true}, {4, "OLD", false},   {5, "", false}};
+    for (const Entry& e : entries) {
+        Padstack* p = pst_nth(table, e.index);
+        pst_set_name(p, e.name);
+        if (e.defined)
+            pst_set_layer_dcode(p, layer, 10 + e.index);
+    }
+    pst_set_used(pst_nth(table, 4), 1);  // a stale mark: nothing uses it
+    state->session->current_padstack = pst_nth(table, 5);
+    ui_toolbar_fill_padstacks(state);
+    EXPECT_EQ(tb_test_list(tb, 1134), (std::vector<std::string>{"1: VIA20", "3: SMD", "4: PAD60", "6: [Undefined]"}));
+    EXPECT_EQ(plat::SendDlgItemMessage(tb, 1134, plat::CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(ui_toolbar_current_padstack(state), 5);
+
+    state->session->current_padstack = pst_nth(table, 3);
+    ui_toolbar_refresh_padstacks(state);
+    EXPECT_EQ(tb_test_list(tb, 1134), (std::vector<std::string>{"1: VIA20", "3: SMD", "4: PAD60"}));
+    EXPECT_EQ(plat::SendDlgItemMessage(tb, 1134, plat::CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(ui_toolbar_current_padstack(state), 3);
+
+    state->session->current_padstack = pst_nth(table, 0);
+    ui_toolbar_select_padstack(state);
+    EXPECT_EQ(plat::SendDlgItemMessage(tb, 1134, plat::CB_GETCURSEL, 0, 0), 0);
+    state->session->current_padstack = nullptr;
+    EXPECT_EQ(ui_toolbar_current_padstack(state), -1);
 }
 
 TEST_F(ToolbarTest, FieldSettersShowTheirValues)
