@@ -9,7 +9,9 @@
 #include "sdb_scanner.h"
 
 class ODB_GeomIter;
+class ODB_PolyGeomIter;
 class SDB_Rule;
+struct DBL_DrawBuffer;
 
 class DBL_Layer : public DBC_GeomCtl {
 public:
@@ -81,7 +83,24 @@ public:
     void InitializeScanner(int flag);
     void TerminateScanner(int flag);
 
+    // Draw buffer: per object type, polygon iterators on the geometries
+    // handed over for drawing (DBD_GeomHdr::AddToDrawGeomBuffer), in the
+    // order they came. A temporary copy made for a transform belongs to the
+    // buffer: cleared, the buffer deletes it; when the layer goes with its
+    // database, it goes with the database's temporary pages.
+    long GetDrawBufferCount(long type) const;
+    // Entry i of a type's buffer; null outside the buffer.
+    const ODB_PolyGeomIter* GetDrawBufferEntry(long type, long i) const;
+    // Appends an entry, taking ownership of `temp` when given; null (and
+    // `temp` deleted) for a type outside the scanner table.
+    ODB_PolyGeomIter* AddDrawBufferEntry(long type, DBD_GeomHdr* temp);
+    void ClearDrawBuffer(long type);
+    void ClearDrawBuffers();
+
 private:
+    // Forgets the entries without deleting the copies: a layer goes only in
+    // the database's destructor, where the controls can no longer be asked.
+    void DropDrawBuffers();
     void SetFlag(uint32_t bit, int on) { m_flags = on ? m_flags | bit : m_flags & ~bit; }
     // Marks the database modified and journals one 4-byte word of this
     // layer's memory before a display change.
@@ -95,6 +114,7 @@ private:
     DBS_Database* m_db = nullptr;
     SAS_Scan* m_tempScanner = nullptr;  // not used by the layer itself
     SDB_Rule* m_rule = nullptr;         // clearance rules of the layer
+    DBL_DrawBuffer* m_drawBuffer = nullptr;  // made on the first entry
 };
 
 class DBL_MultiLayer {

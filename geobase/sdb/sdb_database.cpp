@@ -669,6 +669,8 @@ void DBS_Database::SyncRedo(long number)
 
 void DBS_Database::CollectGarbage()
 {
+    // Draw-buffer entries point into records that are about to move.
+    ForEachLayer([](DBL_MultiLayer* ml) { ml->ForEachStack([](DBL_Layer* l) { l->ClearDrawBuffers(); }); });
     EnableDBUndo(0);
     // Every table is sized before anything moves: a collection that could
     // not finish would leave the database half moved.

@@ -43,6 +43,7 @@ DBL_Layer::DBL_Layer(DBS_Database* db, long typeCount) : m_db(db)
 
 DBL_Layer::~DBL_Layer()
 {
+    DropDrawBuffers();
     if (m_scanners) {
         for (long t = 0; t < m_scannerCount; ++t) {
             m_scanners[t].TerminateScanner(0);

@@ -24,12 +24,6 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-// The layers' draw buffers, which come with the debug drawing.
-void DBD_GeomHdr::AddToDrawGeomBuffer(const SYS_Transform*)
-{
-    STANDIN();
-}
-
 // Memory estimate of a scan index: its counts belong to the scan-line engine.
 long GetScanAllocatedSize(const SAS_Scan*)
 {
