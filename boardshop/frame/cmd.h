@@ -117,7 +117,6 @@ int mc_change_backoff(AppState* app, int a1);
 int mc_change_maxangle(AppState* app, int a1);
 int mc_change_minangle(AppState* app, int a1);
 int mc_change_radius(AppState* app, int a1);
-int mc_file_merge(AppState* app, int a1, int a2, int mode, const char* text);
 int mc_FirstSymDrlSpecLargest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_FirstSymDrlSpecSmallest(SymDrillSettings* sym, int a2, int a3, int a1);
 int mc_FirstSymDrlSpecToolNum(SymDrillSettings* sym, int a1);

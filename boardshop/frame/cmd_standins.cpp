@@ -62,11 +62,6 @@ int file_new_panel(AppState*)
 
 
 
-int mc_file_merge(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -136,11 +131,6 @@ int mc_file_merge(AppState*, int, int, int, const char*)
 
 
 
-int cmd_plot_display(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 

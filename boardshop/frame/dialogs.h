@@ -24,6 +24,7 @@ struct Settings;
 // Templates of these services (boardshop/res/), registered by
 // app_register_templates.
 void res_register_service_templates();
+void res_register_print_templates();
 // the data model's padstack list
 void res_register_padstack_templates();
 void res_register_view_templates();

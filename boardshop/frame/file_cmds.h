@@ -8,6 +8,10 @@
 
 // ---- design files -------------------------------------------------------------
 int file_new_design(AppState* state);
+// Merges a design file as a footprint named after it and places it at
+// (x, y); mode 10 reads an existing footprint again, 11 places it as it is.
+// 1 when a component was placed.
+int file_merge(AppState* state, int x, int y, int mode, const char* path);
 // Asks what to do about an export file that exists: 0 overwrite all, 1 ask
 // for each file, 2 cancel.
 int file_overwrite_ask(AppState* state, const char* file_name);

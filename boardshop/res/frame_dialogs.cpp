@@ -75,6 +75,7 @@ void app_register_templates()
     register_dialog_template(three_buttons());
     register_dialog_template(info());
     res_register_service_templates();
+    res_register_print_templates();
     res_register_aperture_templates();
     res_register_padstack_templates();
     res_register_view_templates();

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "plat/commdlg.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
 #include "plat/gdi.h"
+#include "plat/messages.h"
 #include "plat/print.h"
 #include "drv_internal.h"
 
@@ -35,6 +38,72 @@ HGLOBAL block_of(const void* data, std::size_t size)
     return h;
 }
 
+// The caller's own print template (PD_ENABLEPRINTTEMPLATE): the printer's
+// name in 1088, its resolutions in 1136, the copies in 1154; Setup (1024)
+// runs the print set-up dialog to choose another printer.
+constexpr int kPrtName = 1088;
+constexpr int kPrtQuality = 1136;
+constexpr int kPrtCopies = 1154;
+constexpr int kPrtSetup = 1024;
+
+struct TemplateRun {
+    std::string device;
+    int copies = 1;
+};
+
+void template_show_printer(HWND dlg, const TemplateRun* run)
+{
+    std::string driver, name, port;
+    DEVMODE mode;
+    if (!GetPrinterSetup(run->device.c_str(), &driver, &name, &port, &mode)) {
+        SetDlgItemText(dlg, kPrtName, "System Default");
+        return;
+    }
+    SetDlgItemText(dlg, kPrtName, name.c_str());
+    SendDlgItemMessage(dlg, kPrtQuality, CB_RESETCONTENT, 0, 0);
+    std::string dpi = std::to_string(mode.dmPrintQuality > 0 ? mode.dmPrintQuality : 0) + " dpi";
+    SendDlgItemMessage(dlg, kPrtQuality, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(dpi.c_str()));
+    SendDlgItemMessage(dlg, kPrtQuality, CB_SETCURSEL, 0, 0);
+}
+
+LRESULT template_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* run = reinterpret_cast<TemplateRun*>(GetWindowLongPtr(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtr(dlg, DWLP_USER, lp);
+        run = reinterpret_cast<TemplateRun*>(lp);
+        template_show_printer(dlg, run);
+        SetDlgItemInt(dlg, kPrtCopies, UINT(run->copies), FALSE);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK: {
+            BOOL ok = FALSE;
+            UINT n = GetDlgItemInt(dlg, kPrtCopies, &ok, FALSE);
+            run->copies = ok && n > 0 ? int(n) : 1;
+            EndDialog(dlg, 1);
+            return TRUE;
+        }
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return TRUE;
+        case kPrtSetup: {
+            CommonAnswer a = answer_common_dialog("print", "Print Setup");
+            if (a.ok && !a.paths.empty()) {
+                run->device = a.paths.front();
+                template_show_printer(dlg, run);
+            }
+            return TRUE;
+        }
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 BOOL PrintDlg(PRINTDLG* pd)
@@ -43,7 +112,24 @@ BOOL PrintDlg(PRINTDLG* pd)
     if (!pd)
         return FALSE;
     std::string device = pd->hDevNames ? named_device(pd->hDevNames) : "";
-    if (!(pd->Flags & PD_RETURNDEFAULT)) {
+    int template_copies = 0;
+    const bool own_template = (pd->Flags & PD_ENABLEPRINTTEMPLATE) && !(pd->Flags & PD_RETURNDEFAULT) &&
+                              pd->lpPrintTemplateName && find_dialog_template(pd->lpPrintTemplateName);
+    if (own_template) {
+        TemplateRun run;
+        run.device = device;
+        if (pd->hDevMode && GlobalSize(pd->hDevMode) >= sizeof(DEVMODE)) {
+            DEVMODE held;
+            std::memcpy(&held, GlobalLock(pd->hDevMode), sizeof held);
+            GlobalUnlock(pd->hDevMode);
+            run.copies = held.dmCopies > 0 ? held.dmCopies : 1;
+        }
+        if (DialogBoxParam(pd->hInstance, pd->lpPrintTemplateName, pd->hwndOwner, template_proc,
+                           reinterpret_cast<LPARAM>(&run)) != 1)
+            return FALSE;
+        device = run.device;
+        template_copies = run.copies;
+    } else if (!(pd->Flags & PD_RETURNDEFAULT)) {
         CommonAnswer a = answer_common_dialog("print", (pd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print");
         if (!a.ok)
             return FALSE;
@@ -61,6 +147,10 @@ BOOL PrintDlg(PRINTDLG* pd)
     // The caller's device mode for the same printer keeps its settings.
     if (pd->hDevMode && GlobalSize(pd->hDevMode) >= sizeof(DEVMODE) && named_device(pd->hDevNames) == name)
         std::memcpy(&mode, GlobalLock(pd->hDevMode), sizeof mode);
+    if (template_copies > 0) {
+        mode.dmCopies = short(template_copies);
+        mode.dmFields |= DM_COPIES;
+    }
     if (pd->hDevMode)
         GlobalFree(pd->hDevMode);
     if (pd->hDevNames)

@@ -1,0 +1,224 @@
+// Printing the display: the view fitted to the page, the print dialog with
+// the program's own template (never while a macro plays), the printer looked
+// up among the system's devices, and the print job with its abort window
+// writing one page (ImageMagick against a golden page).
+#include "frame_ui_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frame/printer.h"
+
+namespace {
+
+using plat::ui::call;
+using plat::ui::click;
+using plat::ui::type;
+
+struct PrtFitCase {
+    const char* name;
+    int editor;
+    int area_w, area_h;
+    double width, height;
+    std::int32_t want_w, want_h;
+};
+
+plat::HDC prt_page_printer_dc()
+{
+    return plat::CreateDC("pagepng", "Page Printer", "PAGES:", nullptr);
+}
+
+int prt_dpi_of(plat::HDC dc)
+{
+    return plat::GetDeviceCaps(dc, plat::LOGPIXELSX);
+}
+
+plat::HDC prt_no_dc()
+{
+    return nullptr;
+}
+
+long prt_pixels_differing(const std::string& a, const std::string& b)
+{
+    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + a + "' '" + b + "' null: 2>&1";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    if (!p || !std::fgets(buf, sizeof buf, p)) {
+        if (p)
+            pclose(p);
+        return -1;
+    }
+    pclose(p);
+    // Anything but a count (a missing file, sizes that differ) is a failure.
+    if (buf[0] < '0' || buf[0] > '9')
+        return -1;
+    return std::atol(buf);
+}
+
+class FramePrint : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        plat::SetPrintOutputFolder(home.file("print").c_str());
+        PrinterRecord* r = printer_record();
+        std::snprintf(r->device, sizeof r->device, "%s", "Page Printer");
+        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
+        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
+    }
+    void TearDown() override
+    {
+        print_set_device_source(nullptr, nullptr);
+        printer_free();
+        frame_ui::Fixture::TearDown();
+    }
+    bool prt_logged(const char* kind, const char* name) const
+    {
+        for (const plat::UiLogEntry& e : plat::ui_log())
+            if (e.kind == kind && e.name == name)
+                return true;
+        return false;
+    }
+    void prt_set_view(std::int32_t w, std::int32_t h)
+    {
+        EditorView& v = state->session->views[state->current_editor];
+        v.width = w;
+        v.height = h;
+    }
+};
+
+TEST_F(FramePrint, ViewFitSizeKeepsTheAreaAspectAndTheSmallestView)
+{
+    const PrtFitCase cases[] = {
+        {"wide request on a 4:3 area", kEditorCam, 800, 600, 4000000, 1000000, 4000000, 3000000},
+        {"tall request widens", kEditorCam, 800, 600, 1000000, 3000000, 4000000, 3000000},
+        {"square request", kEditorCam, 800, 600, 2000000, 2000000, 2666666, 2000000},
+        {"negative sizes count as positive", kEditorCam, 800, 600, -4000000, -1000000, 4000000, 3000000},
+        {"no area counts as 640 x 480", kEditorCam, 0, 0, 4000000, 1000000, 4000000, 3000000},
+        {"smallest view of 25 mils", kEditorCam, 800, 800, 10, 10, 317500, 317500},
+        {"Cap editor's smallest view of 10 mils", kEditorCap, 800, 800, 10, 10, 127000, 127000},
+        {"narrow area, wide request", kEditorPart, 400, 800, 1000000, 500000, 1000000, 2000000},
+    };
+    for (const PrtFitCase& c : cases) {
+        EditorView& v = state->session->views[c.editor];
+        v.area_w = c.area_w;
+        v.area_h = c.area_h;
+        std::int32_t w = 0, h = 0;
+        view_fit_size(state, c.width, c.height, c.editor, &w, &h);
+        EXPECT_EQ(w, c.want_w) << c.name;
+        EXPECT_EQ(h, c.want_h) << c.name;
+        EXPECT_EQ(v.width, c.want_w) << c.name;
+        EXPECT_EQ(v.height, c.want_h) << c.name;
+    }
+    // A view of 1,430,000,000 or more is refused: the old one stays.
+    EditorView& v = state->session->views[kEditorCam];
+    v.area_w = 800;
+    v.area_h = 600;
+    v.width = 5000000;
+    v.height = 3750000;
+    std::int32_t w = 0, h = 0;
+    view_fit_size(state, 1500000000.0, 100, kEditorCam, &w, &h);
+    EXPECT_EQ(w, 5000000);
+    EXPECT_EQ(h, 3750000);
+}
+
+TEST_F(FramePrint, NoPrintDialogWhileAMacroPlays)
+{
+    state->command->macro_running = 1;
+    plat::HDC dc = print_dialog(state, main);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(prt_dpi_of(dc), 150);
+    plat::DeleteDC(dc);
+    EXPECT_FALSE(prt_logged("dialog", "NewPrintDlgBox"));
+    EXPECT_FALSE(prt_logged("print", "print"));
+}
+
+TEST_F(FramePrint, PrintDialogRunsTheProgramTemplate)
+{
+    plat::expect_dialog("NewPrintDlgBox",
+                        {call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, 1088), "Page Printer");
+                             EXPECT_EQ(frame_ui::item_text(dlg, 1093), "Printer:");
+                             EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dlg, 1072)));
+                             EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dlg, 1041)));
+                             EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dlg, 1038)));
+                             EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dlg, 1024)));
+                         }),
+                         type(1154, "2"), click(1)});
+    plat::HDC dc = print_dialog(state, main);
+    ASSERT_NE(dc, nullptr);
+    plat::DeleteDC(dc);
+    EXPECT_TRUE(prt_logged("dialog", "NewPrintDlgBox"));
+    // Cancel gives no device context.
+    plat::expect_dialog("NewPrintDlgBox", {click(2)});
+    EXPECT_EQ(print_dialog(state, main), nullptr);
+}
+
+TEST_F(FramePrint, CurrentPrinterTakesTheSystemsDriverAndPort)
+{
+    PrinterRecord* r = printer_record();
+    std::snprintf(r->driver, sizeof r->driver, "%s", "PAGEPNG");
+    std::snprintf(r->port, sizeof r->port, "%s", "pages:");
+    EXPECT_EQ(printer_check_current(r), 1);
+    // The same names in another case change nothing.
+    EXPECT_STREQ(r->driver, "PAGEPNG");
+    EXPECT_STREQ(r->port, "pages:");
+    std::snprintf(r->driver, sizeof r->driver, "%s", "old");
+    std::snprintf(r->port, sizeof r->port, "%s", "LPT1:");
+    EXPECT_EQ(printer_check_current(r), 1);
+    EXPECT_STREQ(r->driver, "pagepng");
+    EXPECT_STREQ(r->port, "PAGES:");
+}
+
+TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
+{
+    print_set_device_source(prt_page_printer_dc, prt_dpi_of);
+    state->current_editor = kEditorCam;
+    prt_set_view(2540000, 1270000);
+    const EditorView before = state->session->views[kEditorCam];
+    const plat::HDC view_dc = state->window->dc;
+    EXPECT_EQ(print_display(state), 0);
+    const std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const EditorView& after = state->session->views[kEditorCam];
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_EQ(after.cy, before.cy);
+    EXPECT_EQ(state->window->dc, view_dc);
+    EXPECT_EQ(state->window->print_abort, nullptr);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_TRUE(prt_logged("modeless", "PrintDlgBox"));
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    EXPECT_EQ(prt_pixels_differing(pages[0], std::string(KORVEL_TEST_GOLDEN) + "/boardshop/print_display_page.png"),
+              0);
+}
+
+TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
+{
+    print_set_device_source(prt_page_printer_dc, prt_dpi_of);
+    prt_set_view(2540000, 1270000);
+    plat::expect_dialog("PrintDlgBox", {call([](plat::HWND dlg) {
+                                            char caption[128] = {};
+                                            plat::GetWindowText(dlg, caption, sizeof caption);
+                                            EXPECT_STREQ(caption, "Korvel: Plotting display");
+                                            EXPECT_EQ(frame_ui::item_text(dlg, 1000), "Cancel Spooling");
+                                            // the spooler looks once: the person presses Cancel now
+                                            plat::SendDlgItemMessage(dlg, 1999, plat::BM_CLICK, 0, 0);
+                                        })});
+    EXPECT_EQ(print_display(state), 1);
+    EXPECT_TRUE(plat::LastPrintedPages().empty());
+    EXPECT_EQ(state->window->print_abort, nullptr);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_EQ(print_abort_requested(), 1);
+}
+
+TEST_F(FramePrint, NoPrinterEndsThePrintAtOnce)
+{
+    print_set_device_source(prt_no_dc, prt_dpi_of);
+    EXPECT_EQ(print_display(state), 1);
+    EXPECT_FALSE(prt_logged("modeless", "PrintDlgBox"));
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+}
+
+}  // namespace
