@@ -150,6 +150,17 @@ TEST_F(FramePrint, PrintDialogRunsTheProgramTemplate)
     ASSERT_NE(dc, nullptr);
     plat::DeleteDC(dc);
     EXPECT_TRUE(prt_logged("dialog", "NewPrintDlgBox"));
+    // Setup chooses another printer before OK.
+    plat::expect_dialog("NewPrintDlgBox",
+                        {click(1024), call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, 1088), "Mono Page Printer");
+                         }),
+                         click(1)});
+    plat::expect_file("print", {"Mono Page Printer"});
+    dc = print_dialog(state, main);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(plat::GetDeviceCaps(dc, plat::NUMCOLORS), 2);
+    plat::DeleteDC(dc);
     // Cancel gives no device context.
     plat::expect_dialog("NewPrintDlgBox", {click(2)});
     EXPECT_EQ(print_dialog(state, main), nullptr);
