@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/printer.h"
 
@@ -54,6 +56,29 @@ long prt_pixels_differing(const std::string& a, const std::string& b)
     if (buf[0] < '0' || buf[0] > '9')
         return -1;
     return std::atol(buf);
+}
+
+// "printer.dm": the 780-byte record, then `bytes` of device mode.
+void prt_write_printer_file(const std::string& path, const char* device, std::int32_t size,
+                            const std::vector<std::uint8_t>& bytes, std::uint8_t check)
+{
+    std::vector<char> record(kPrinterRecordSize, 0);
+    std::snprintf(record.data(), 256, "%s", device);
+    std::snprintf(record.data() + 256, 256, "%s", "pagepng");
+    std::snprintf(record.data() + 512, 256, "%s", "PAGES:");
+    record[768] = char(check);
+    std::memcpy(record.data() + 772, &size, sizeof size);
+    std::ofstream out(path, std::ios::binary);
+    out.write(record.data(), std::streamsize(record.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::uint8_t prt_sum(const std::vector<std::uint8_t>& bytes)
+{
+    unsigned s = 0;
+    for (std::uint8_t b : bytes)
+        s += b;
+    return std::uint8_t(s);
 }
 
 class FramePrint : public frame_ui::Fixture {
@@ -222,6 +247,41 @@ TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
     EXPECT_EQ(state->window->print_abort, nullptr);
     EXPECT_TRUE(plat::IsWindowEnabled(main));
     EXPECT_EQ(print_abort_requested(), 1);
+}
+
+// Needs the display's reader and writer of the printer record file and of
+// the print dialog's handles; enable once they replace their stand-ins.
+TEST_F(FramePrint, DISABLED_DamagedPrinterFileFallsBackToTheDefaultPrinter)
+{
+    const std::string file = std::string(path_program_dir()) + "/printer.dm";
+    std::string driver, name, port;
+    plat::DEVMODE mode;
+    ASSERT_TRUE(plat::GetPrinterSetup("Mono Page Printer", &driver, &name, &port, &mode));
+    std::vector<std::uint8_t> bytes(sizeof mode);
+    std::memcpy(bytes.data(), &mode, sizeof mode);
+    const std::int32_t size = std::int32_t(bytes.size());
+    // An intact file is kept as read.
+    prt_write_printer_file(file, "Mono Page Printer", size, bytes, prt_sum(bytes));
+    printer_load(main);
+    EXPECT_STREQ(printer_record()->device, "Mono Page Printer");
+    EXPECT_EQ(printer_record()->mode_size, size);
+    struct Damage {
+        const char* name;
+        std::int32_t size;
+        int check_off;
+    };
+    const Damage cases[] = {
+        {"size beyond the bytes that follow", size + 1, 0},
+        {"negative size", -5, 0},
+        {"check byte that does not match", size, 1},
+        {"no device mode", kPrinterNoMode, 0},
+    };
+    for (const Damage& d : cases) {
+        prt_write_printer_file(file, "Mono Page Printer", d.size, bytes, std::uint8_t(prt_sum(bytes) + d.check_off));
+        printer_load(main);
+        EXPECT_STREQ(printer_record()->device, "Page Printer") << d.name;
+        EXPECT_EQ(printer_record_intact(printer_record()), 1) << d.name;
+    }
 }
 
 TEST_F(FramePrint, NoPrinterEndsThePrintAtOnce)
