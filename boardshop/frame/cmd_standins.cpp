@@ -179,12 +179,6 @@ int cmd_plot_display(AppState*)
 
 
 
-int macro_debug_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-
 
 int pnl_symbol_count(AppState*)
 {
