@@ -121,7 +121,8 @@ TEST_F(MacroMenuCmds, AbsoluteAndRelativeMarkAllEightMenus)
         if (ui_menu_find_item(ui_menu_of_editor(app, e), 807))
             with_items.push_back(e);
     ASSERT_FALSE(with_items.empty());
-    ui_menu_select_editor(app, "CAMEdMenu");
+    // From an editor whose own menu has no such items.
+    app->current_editor = kEditorPanel;
     cmd_start(app, 807);
     EXPECT_EQ(app->command->relative_macro, 1);
     for (int e : with_items) {
@@ -129,6 +130,7 @@ TEST_F(MacroMenuCmds, AbsoluteAndRelativeMarkAllEightMenus)
         EXPECT_FALSE(checked_in(e, 806)) << e;
     }
     cmd_start(app, 806);
+    app->current_editor = kEditorCam;
     EXPECT_EQ(app->command->relative_macro, 0);
     for (int e : with_items) {
         EXPECT_TRUE(checked_in(e, 806)) << e;
