@@ -63,8 +63,9 @@ TEST(MacroSysvars, EveryNameFoundInAnyCaseWithItsRowsType)
         SysVarValue v{};
         EXPECT_EQ(sysvar_get(app, i + 1, &v), row.type) << name;
         EXPECT_TRUE(row.type >= 0 && row.type <= 2) << name;
-        if (row.type == 2)
+        if (row.type == 2) {
             EXPECT_LT(std::strlen(reinterpret_cast<const char*>(v.words)), sizeof v) << name;
+        }
     }
     EXPECT_EQ(sysvar_find("nosuch!"), 0);
 }
