@@ -27,6 +27,10 @@ protected:
     {
         // A fresh window and menus for each test.
         app = cmd_test::make_state("MacroMenuCmdsWindow");
+        // The options a new application state starts with.
+        EXPECT_EQ(app->command->record_settings, 1);
+        EXPECT_EQ(app->command->relative_macro, 0);
+        EXPECT_EQ(app->command->macro_play_option, 0);
         res_register_macro_templates();
         if (!app->deferred_run)
             app_deferred_create(app);
