@@ -553,3 +553,7 @@ int aptxt_write_circle(std::int32_t diameter);
 int aptxt_write_square(std::int32_t side, double rotation);
 int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
 int aptxt_write_items(ListHead* items);
+// The table's last index (-1 when empty) and its first entry holding the
+// Undefined aperture (-1 when none).
+int apt_table_last(ApertureTable* table);
+int apt_table_first_undefined(ApertureTable* table);

@@ -342,3 +342,12 @@ CompPin* net_pin_ref_pin(void* node);
 // A net's test points in order.
 void* net_test_point_first(NetRec* net);
 void* net_test_point_next(void* point);
+
+// ---- read by the macro language's system variables ----------------------------
+int drc_current_pass_id(AppState* app);
+// one of the design rule check's four counters (0 for another index)
+int drc_histogram_counter(int index);
+// the result flag of the last layer compare
+int lcmp_result_flag();
+// negative-plane thermal conflicts of the last net check
+int net_negplane_conflicts();

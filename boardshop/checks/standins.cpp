@@ -375,3 +375,7 @@ Component* net_pin_ref_component(void*) { STANDIN(); return nullptr; }
 CompPin* net_pin_ref_pin(void*) { STANDIN(); return nullptr; }
 void* net_test_point_first(NetRec*) { STANDIN(); return nullptr; }
 void* net_test_point_next(void*) { STANDIN(); return nullptr; }
+int drc_current_pass_id(AppState*) { STANDIN(); return 0; }
+int drc_histogram_counter(int) { STANDIN(); return 0; }
+int lcmp_result_flag() { STANDIN(); return 0; }
+int net_negplane_conflicts() { STANDIN(); return 0; }

@@ -400,3 +400,11 @@ SymbolDoc* symb_editor_symbol(AppState* app);
 SymbolDoc* symb_next(SymbolDoc* symbol);
 ListHead* symb_items(SymbolDoc* symbol);
 ListHead* symb_pads(SymbolDoc* symbol);
+// The current text style's values that Settings does not hold itself:
+// character and line spacing (database units) and the fitting flag.
+std::int32_t text_style_char_spacing(AppState* app);
+std::int32_t text_style_line_spacing(AppState* app);
+int text_style_fitting(AppState* app);
+// A font's file name and face name; null for no font.
+const char* font_file_name_of(FontRec* font);
+const char* font_face_name_of(FontRec* font);

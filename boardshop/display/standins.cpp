@@ -445,3 +445,6 @@ int font_shape_read(AppState*, FontRec*) { STANDIN(); return 0; }
 int style_list_uses_font(AppState*, FontRec*) { STANDIN(); return 0; }
 void style_list_repoint_font(AppState*, FontRec*, FontRec*) { STANDIN(); }
 void style_list_free_font(AppState*, FontRec*) { STANDIN(); }
+std::int32_t text_style_char_spacing(AppState*) { STANDIN(); return 0; }
+std::int32_t text_style_line_spacing(AppState*) { STANDIN(); return 0; }
+int text_style_fitting(AppState*) { STANDIN(); return 0; }

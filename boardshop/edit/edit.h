@@ -562,3 +562,38 @@ int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* laye
 int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
 // the filter accepts the location of the path
 int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);
+
+// ---- read by the macro language's system variables ----------------------------
+// The area of the last copper-area calculation.
+double copper_area_last();
+// One measure of the last data analysis.
+constexpr int kAnalysisMinTrace = 0, kAnalysisMinLine = 1, kAnalysisMinPadRound = 2,
+              kAnalysisMinPadSmt = 3, kAnalysisMinPadSmtWidth = 4, kAnalysisMinPadSmtLength = 5,
+              kAnalysisMinPadSmtArea = 6, kAnalysisMinSmtPitch = 7, kAnalysisMinSpacing = 8,
+              kAnalysisMinAnnularRing = 9, kAnalysisMinDrill2Trace = 10, kAnalysisMinDrill = 11;
+struct NetRec;
+struct AnalysisResult {
+    std::int32_t valid;
+    std::int32_t aperture;           // aperture-table index, -1 none
+    std::int32_t x1, y1, x2, y2;     // database units
+    std::int32_t size;               // database units
+    LayerRec* layer;
+    NetRec* net;
+    std::int32_t tool_ref;           // the smallest drill's tool
+};
+// 1 and the record of the measure; 0 (and a cleared record) when none.
+int analysis_result(int measure, AnalysisResult* out);
+// Round (kind 0) and SMT (kind 1) pads counted by the last analysis.
+int analysis_pad_count(int kind);
+// The design's composites and their layer entries.
+struct CompositeLayer;
+Composite* comp_first(AppState* app);
+Composite* comp_next(Composite* composite);
+int comp_background(Composite* composite);      // 1 dark, -1 clear, 1 for none
+int comp_mirror(Composite* composite);
+const char* comp_name(Composite* composite);
+const char* comp_plot_name(Composite* composite);
+CompositeLayer* comp_layer_first(Composite* composite);
+CompositeLayer* comp_layer_next(CompositeLayer* entry);
+int comp_layer_number(CompositeLayer* entry);
+int comp_layer_polarity(CompositeLayer* entry);  // 1 dark, -1 clear

@@ -392,3 +392,22 @@ int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
 int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
 int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
 int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }
+double copper_area_last() { STANDIN(); return 0.0; }
+int analysis_result(int, AnalysisResult* out)
+{
+    STANDIN();
+    if (out)
+        *out = AnalysisResult{0, -1, 0, 0, 0, 0, 0, nullptr, nullptr, 0};
+    return 0;
+}
+int analysis_pad_count(int) { STANDIN(); return 0; }
+Composite* comp_first(AppState*) { STANDIN(); return nullptr; }
+Composite* comp_next(Composite*) { STANDIN(); return nullptr; }
+int comp_background(Composite*) { STANDIN(); return 1; }
+int comp_mirror(Composite*) { STANDIN(); return 0; }
+const char* comp_name(Composite*) { STANDIN(); return nullptr; }
+const char* comp_plot_name(Composite*) { STANDIN(); return nullptr; }
+CompositeLayer* comp_layer_first(Composite*) { STANDIN(); return nullptr; }
+CompositeLayer* comp_layer_next(CompositeLayer*) { STANDIN(); return nullptr; }
+int comp_layer_number(CompositeLayer*) { STANDIN(); return -1; }
+int comp_layer_polarity(CompositeLayer*) { STANDIN(); return 0; }

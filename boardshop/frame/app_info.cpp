@@ -49,7 +49,7 @@ void fill(HWND dlg, AppState* s)
     CheckDlgButton(dlg, 1013, list_non_empty(s->design, 5) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, 1012, list_non_empty(s->design, 6) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, 1018, tp_present(s) ? BST_CHECKED : BST_UNCHECKED);
-    set_text(dlg, 1015, app_os_text());
+    set_text(dlg, 1015, app_platform_name());
 }
 
 LRESULT info_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)

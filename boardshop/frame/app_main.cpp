@@ -811,7 +811,7 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         return on_command(s, hwnd, msg, wp, lp);
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_CLOSE) {
-            if (macro_recording_active())
+            if (mac_is_recording())
                 cmd_macro_stop(s);
             if (macro_running(s) || ui_macro_suspend_active())
                 return 1;

@@ -99,7 +99,7 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
         name[0] = '\0';
 
     // 4.
-    app_version_init(s);
+    app_version_defaults(s);
     if (s->settings->version == 0.0) {
         s->settings->version = 6.4999;
         str_copy_n(s->settings->version_text, "7.0", sizeof s->settings->version_text);

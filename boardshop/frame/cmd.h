@@ -305,7 +305,6 @@ void ui_indicators_refresh(AppState* state);
 int view_backside_on(AppState* state);
 int view_rotation(AppState* state);
 int ui_toolbar_help_state(AppState* state);
-int macro_debug_on(AppState* state);
 int pnl_symbol_count(AppState* state);
 int nc_entered_from_panel(AppState* state);
 int cap_entered_from_panel(AppState* state);

@@ -504,7 +504,7 @@ void cmd_start(AppState* s, int id)
 
 int cmd_event(AppState* s, int x, int y, int event)
 {
-    macro_record_event(s, x, y, event);
+    mac_record_event(s, x, y, event);
     return cmd_route(s, x, y, event);
 }
 

@@ -169,12 +169,6 @@ int file_new_panel(AppState*)
 
 
 
-int macro_debug_on(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-
 
 int pnl_symbol_count(AppState*)
 {

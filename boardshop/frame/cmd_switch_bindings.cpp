@@ -196,7 +196,10 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {680, [](AppState* s, int x, int y, int ev) { (cmd_util_camteknew)(s, x, y, ev, 1); }},
     {681, [](AppState* s, int x, int y, int ev) { (cmd_util_networkparam)(s, x, y, ev); }},
     {713, [](AppState* s, int, int, int) { (cmd_panel_tables_variable_text)(s); }},
-    {802, [](AppState*, int, int, int) {  }},
+    {802, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_play)(s);
+    }},
     {811, [](AppState*, int, int, int) {  }},
     {812, [](AppState*, int, int, int) {  }},
     {813, [](AppState*, int, int, int) {  }},
@@ -205,11 +208,26 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {816, [](AppState*, int, int, int) {  }},
     {817, [](AppState*, int, int, int) {  }},
     {820, [](AppState* s, int x, int y, int ev) { (cmd_macro_org)(s, x, y, ev); }},
-    {825, [](AppState*, int, int, int) {  }},
-    {826, [](AppState*, int, int, int) {  }},
-    {827, [](AppState*, int, int, int) {  }},
-    {828, [](AppState*, int, int, int) {  }},
-    {829, [](AppState*, int, int, int) {  }},
+    {825, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_recent)(s, 825);
+    }},
+    {826, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_recent)(s, 826);
+    }},
+    {827, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_recent)(s, 827);
+    }},
+    {828, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_recent)(s, 828);
+    }},
+    {829, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_recent)(s, 829);
+    }},
     {856, [](AppState* s, int x, int y, int ev) { (cmd_view_mode_dialog)(s, x, y, ev); }},
     {862, [](AppState* s, int x, int y, int ev) { (cmd_view_options_dialog)(s, x, y, ev); }},
     {951, [](AppState* s, int x, int y, int ev) { (cmd_add_pouring)(s, x, y, ev); }},
@@ -467,6 +485,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {809, [](AppState* s) { (cmd_macro_edit)(s); }},
     {810, [](AppState* s) { (cmd_macro_post)(s, 10519, 0, 0, 0, 0, 0, nullptr); }},
     {819, [](AppState* s) { (cmd_macro_record_comment)(s); }},
+    {821, [](AppState* s) { (cmd_macro_debug)(s); }},
     {822, [](AppState* s) {
         (ui_feedback_erase)(s);
         (cmd_macro_setup_printer)(s, s);

@@ -142,14 +142,14 @@ bool gray_rule(AppState* s, int id)
     case 614: case 615: case 916: return app_sr_count() == 0;
     case 622: case 1227: case 1228: return nc_entered_from_panel(s) != 0;
     case 683: return aoi_resend_pending() == 0;
-    case 800: case 802: return macro_recording_active() != 0;
-    case 801: case 819: return macro_recording_active() == 0;
+    case 800: case 802: return mac_is_recording() != 0;
+    case 801: case 819: return mac_is_recording() == 0;
     case 810: return marker_list_nonempty(s) == 0;
     case 1002: return s->settings->composite_view != 0;
     case 1216: return nc_compensation_data_flag() == 0;
     case 1240: case 1263: return list_empty(nc_tbl_list(s));
     default:
-        return id >= 811 && id <= 817 && macro_recording_active() != 0;
+        return id >= 811 && id <= 817 && mac_is_recording() != 0;
     }
 }
 

@@ -199,6 +199,16 @@ void mac_play_command(MacroInterp* in, std::uint32_t token, const char* line, co
             mac_text_from_line(line, text, sizeof text);
         } else if (command == kCmdAddText || command == kCmdEditChgText || command == kCmdEditChgTextContents) {
             mac_text_from_line_cr(line, text, sizeof text);
+        } else if (const char* open = std::strchr(*rest, '\xFE')) {
+            // The whole text between its two 0xFE bytes: a settings text may
+            // hold blanks, tabs and line feeds that a word split would lose.
+            const char* close = std::strchr(open + 1, '\xFE');
+            std::size_t n = close ? std::size_t(close - open - 1) : std::strlen(open + 1);
+            if (n > sizeof text - 1)
+                n = sizeof text - 1;
+            std::memcpy(text, open + 1, n);
+            text[n] = '\0';
+            *rest = close ? close + 1 : open + 1 + n;
         } else {
             if (numbers > 0)
                 next_word(rest, kTextSeps, word, sizeof word);

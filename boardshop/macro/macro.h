@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 #include "plat/types.h"
 
 // Records of the frame.
@@ -26,34 +28,109 @@ struct SysVarRow {
 
 // The system variables, ended by a row without a name.
 extern const SysVarRow sysvar_table[];
+// The composites the composite variables walk: the design's list through
+// the editing commands' accessors unless a test installs its own.
+struct Composite;
+struct CompositeLayer;
+struct SysVarCompositeOps {
+    Composite* (*first)(AppState* app);
+    Composite* (*next)(Composite* composite);
+    int (*number)(Composite* composite);
+    int (*background)(Composite* composite);
+    int (*mirror)(Composite* composite);
+    const char* (*name)(Composite* composite);
+    const char* (*plot_name)(Composite* composite);
+    CompositeLayer* (*layer_first)(Composite* composite);
+    CompositeLayer* (*layer_next)(CompositeLayer* entry);
+    int (*layer_number)(CompositeLayer* entry);
+    int (*layer_polarity)(CompositeLayer* entry);
+};
+void sysvar_use_composite_ops(const SysVarCompositeOps* ops);  // null: the design's
+// The number in a version text from the digits before its first "."; 0
+// without a "." or a digit before it.
+double sysvar_version_number(const char* text);
+// The style's justification byte as 1 left, 2 centre, 3 right and as
+// 1, 2, 3 centre, 4; 0 for none.
+int sysvar_horizontal_justification(int bits);
+int sysvar_vertical_justification(int bits);
 
-// the build date text
-const char* app_build_date();
-// the build number
-int app_build_number();
-// the operating-system text
-const char* app_os_text();
-// the Settings' version number and text
-int app_version_init(AppState* app);
-// command 806: checks Absolute, unchecks Relative on the current menu bar
-int cmd_macro_absolute(AppState* app);
-// command 808: check mark of Record Settings from the command record's flag
-int cmd_macro_record_settings(AppState* app);
-// records a macro command's line while recording
+// ---- recorder -------------------------------------------------------------
+// Every command event and macro command passes the recorder, which formats
+// its line, writes it while recording and echoes it on the status bar.
+// Lengths are written in the user's current unit with four decimals.
+int mac_record_start(AppState* app, const char* path);  // 0 when the file cannot be created
+int mac_record_stop(AppState* app);                     // 0 when the file was not written completely
+int mac_record_event(AppState* app, int x, int y, int event);
 int mac_record_command(AppState* app, int id, int a1, int a2, int a3, int a4,
                        int a5, const char* text);
-// function-key and menu assignments of "assign.mac"
-int macro_keys_load(AppState* app);
-// macro line of a command event; shown on the status line
-int macro_record_event(AppState* app, int x, int y, int event);
-// 1 while a macro is being recorded
-int macro_recording_active();
-// record-settings flag of the command record
-int macro_set_record_settings(AppState* app, int flag);
-// relative-macro flag of the command record
+// The same line behind "' ": documents an action a dialog carried out itself.
+int mac_record_comment(AppState* app, int id, int a1, int a2, int a3, int a4,
+                       int a5, const char* text);
+// "' " and a free text.
+int mac_record_remark(AppState* app, const char* text);
+// 1 while lines are written to the file.
+int mac_is_recording();
+// Brackets events that must not be recorded; suspensions nest.
+void mac_record_suspend(int flag);
+void mac_record_resume();
+// The status bar's macro line (79 characters kept); null only refreshes.
+int mac_show_line(AppState* app, const char* line);
+// A text as a macro string expression: literals joined with Quote! and CR!;
+// carriage returns are line breaks when cr_is_break, else dropped.
+std::string mac_quote_text(const char* text, bool cr_is_break);
+// The recording window the Record command opened; Stop closes it.
+void mac_record_keep_window(plat::HWND window);
+// Record comment: the remark lines of one typed line (75 characters each).
+std::vector<std::string> mac_comment_pieces(const std::string& line);
+int mac_record_comment_command(AppState* app);
+// Dialog templates of the macro commands.
+void res_register_macro_templates();
+
+// Options of the Macro menu: relative play with its check marks in all
+// editors' menus, Record Settings with its check mark, debug.
 int macro_set_relative(AppState* app, int flag);
-// macro text of the status line (79 characters), null clears
-int macro_status_text(AppState* app, const char* text);
+int macro_set_record_settings(AppState* app, int flag);
+int macro_debug_on(AppState* app);
+// command 806: absolute play; command 808: Record Settings' check mark
+int cmd_macro_absolute(AppState* app);
+int cmd_macro_record_settings(AppState* app);
+// command 821
+int cmd_macro_debug(AppState* app);
+// command 802: a script file chosen, run absolute at (0, 0)
+int cmd_macro_play(AppState* app);
+// commands 825 to 829: the recent macro of that entry, run the same way
+int cmd_macro_recent(AppState* app, int id);
+
+// The recording window and a function key's macro (the macro keys' part).
+plat::HWND mac_record_window_open(AppState* app);
+void mac_record_window_close(AppState* app, plat::HWND window);
+int mac_fkey_run(AppState* app);
+
+// ---- vent settings and build identification ----------------------------------
+struct VentSettings {
+    std::int32_t fill_pattern;       // 0 solid, 1 hatched, 2 D-code
+    std::int32_t fill_dcode;
+    std::int32_t pattern_dcode[3];
+    std::int32_t pattern_angle[3];
+    std::int32_t pattern_offset[3];  // database units
+    std::int32_t pattern_step[3];    // database units
+    std::int32_t type;               // 0 raster, 1 other
+    std::int32_t border_layer, layer_a, layer_b;
+    std::int32_t dcode;
+    std::int32_t offset_x, offset_y;  // database units
+    std::int32_t border_offset, data_offset;
+    std::int32_t galvanic;
+};
+const VentSettings* mac_vent_settings();
+void mac_vent_reset();
+// "May 16 2001  13:05:58"
+const char* app_build_date();
+int app_build_number();
+const char* app_platform_name();
+// The version number and text at the head of Settings.
+int app_version_defaults(AppState* app);
+// Function-key and menu assignments of "assign.mac".
+int macro_keys_load(AppState* app);
 // ends the box with the result stored for control 1002; 1
 int msgbox_end_default(plat::HWND dialog);
 // multi-line text extent in the control's device context

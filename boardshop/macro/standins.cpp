@@ -7,23 +7,7 @@
 #include "plat/dialog.h"
 #include "plat/standin.h"
 
-const char* app_build_date() { STANDIN(); return nullptr; }
-int app_build_number() { STANDIN(); return 0; }
-const char* app_os_text() { STANDIN(); return nullptr; }
-int app_version_init(AppState*) { STANDIN(); return 0; }
-int cmd_macro_absolute(AppState*) { STANDIN(); return 0; }
-int cmd_macro_record_settings(AppState*) { STANDIN(); return 0; }
-int mac_record_command(AppState*, int, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int macro_keys_load(AppState*) { STANDIN(); return 0; }
-int macro_record_event(AppState*, int, int, int) { STANDIN(); return 0; }
-int macro_recording_active() { STANDIN(); return 0; }
-int macro_set_record_settings(AppState*, int) { STANDIN(); return 0; }
-int macro_set_relative(AppState*, int) { STANDIN(); return 0; }
-int macro_status_text(AppState*, const char*) { STANDIN(); return 0; }
 int msgbox_end_default(plat::HWND) { STANDIN(); return 0; }
 int msgbox_text_measure(plat::HWND, const char*, plat::RECT*)
 {
@@ -37,29 +21,10 @@ int cmd_macro_assign_function_keys(AppState*, AppState*)
     return 0;
 }
 int cmd_macro_assign_menu_items(AppState*, AppState*) { STANDIN(); return 0; }
-int cmd_macro_edit(AppState*) { STANDIN(); return 0; }
-int cmd_macro_org(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_macro_record(AppState*) { STANDIN(); return 0; }
-int cmd_macro_record_comment(AppState*) { STANDIN(); return 0; }
-int cmd_macro_relative(AppState*, AppState*, int) { STANDIN(); return 0; }
 int cmd_macro_setup_printer(AppState*, AppState*) { STANDIN(); return 0; }
-int cmd_macro_stop(AppState*) { STANDIN(); return 0; }
-int mc_vent_borderlayer(int) { STANDIN(); return 0; }
-int mc_vent_borderoffset(int) { STANDIN(); return 0; }
-int mc_vent_dataoffset(int) { STANDIN(); return 0; }
-int mc_vent_dcode(int) { STANDIN(); return 0; }
-int mc_vent_galvanic(const char*) { STANDIN(); return 0; }
-int mc_vent_layera(int) { STANDIN(); return 0; }
-int mc_vent_layerb(int) { STANDIN(); return 0; }
-int mc_vent_offset(int, int) { STANDIN(); return 0; }
-int mc_vent_type(const char*) { STANDIN(); return 0; }
-int mc_ventfilldcode(AppState*, int) { STANDIN(); return 0; }
-int mc_ventfillpattern(AppState*, const char*) { STANDIN(); return 0; }
-int mc_ventpatangle(AppState*, int, int) { STANDIN(); return 0; }
-int mc_ventpatdcode(AppState*, int, int) { STANDIN(); return 0; }
-int mc_ventpatoffset(AppState*, int, int) { STANDIN(); return 0; }
-int mc_ventpatstep(AppState*, int, int) { STANDIN(); return 0; }
-int mc_via_filter(const char*) { STANDIN(); return 0; }
+plat::HWND mac_record_window_open(AppState*) { STANDIN(); return nullptr; }
+void mac_record_window_close(AppState*, plat::HWND) { STANDIN(); }
+int mac_fkey_run(AppState*) { STANDIN(); return 0; }
 
 // The debugger, watch window, forms, macro dialogs and macro printer:
 // each answers with its cancel result.
@@ -92,5 +57,3 @@ void mac_forms_free(MacroInterp*) { STANDIN(); }
 int mac_printer_print(MacroInterp*, const char*) { STANDIN(); return 0; }
 void mac_printer_close(MacroInterp*) { STANDIN(); }
 
-// No system variables until the macro language is built.
-const SysVarRow sysvar_table[] = {{nullptr, 0, nullptr}};

@@ -2363,3 +2363,20 @@ ListHead* geo_segment_outline(std::int32_t x0, std::int32_t y0, std::int32_t x1,
 // the design's stored outline (Design word 33), null when none
 ListHead* dsn_outline(AppState* app);
 int dsn_set_outline(AppState* app, ListHead* vertices);
+
+// ---- read by the macro language's system variables ----------------------------
+// 1 when the layer holds no data and no NC tool table uses it (also for none).
+int lyr_is_empty_in_editor(AppState* app, LayerRec* layer);
+// The number of the first layer of that type, switched on; -1 when none.
+int lyr_border_layer(AppState* app, int type, int create);
+// 1 and the point the object-snap search finds for the position, else 0.
+int snap_object_point(AppState* app, std::int32_t x, std::int32_t y, DbPoint* out);
+// Flashes (kind 0) or draws (kind 1: one per segment) with the aperture on
+// the layer, or on every layer of the current list for null.
+long walk_aperture_uses(AppState* app, LayerRec* layer, int aperture, int kind);
+// Flashes (kind 0) or drawn items (kind 1: a polygon counts over its
+// outline) on the layer whose aperture has the aperture's shape type (and
+// for custom apertures the same name).
+long walk_aperture_type_uses(AppState* app, LayerRec* layer, int aperture, int kind);
+// The vertex list of the design's border outline; null when there is none.
+ListHead* dsn_border_outline(AppState* app);

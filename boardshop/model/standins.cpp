@@ -127,3 +127,9 @@ LayerSet* lyr_set_first_nonempty(LayerSetList*) { STANDIN(); return nullptr; }
 LayerSet* lyr_set_next_nonempty(LayerSet*) { STANDIN(); return nullptr; }
 int lyr_set_type(LayerSet*) { STANDIN(); return 4; }
 LayerRec* lyr_set_drill(LayerSet*) { STANDIN(); return nullptr; }
+int lyr_is_empty_in_editor(AppState*, LayerRec*) { STANDIN(); return 0; }
+int lyr_border_layer(AppState*, int, int) { STANDIN(); return -1; }
+int snap_object_point(AppState*, std::int32_t, std::int32_t, DbPoint*) { STANDIN(); return 0; }
+long walk_aperture_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
+long walk_aperture_type_uses(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
+ListHead* dsn_border_outline(AppState*) { STANDIN(); return nullptr; }

@@ -209,3 +209,38 @@ DbPoint nc_loc_point(NcLoc* loc);
 int nc_loc_extents(NcLoc* loc, Box* out);
 int nc_step_arc(NcLoc* from, NcLoc* to, ArcGeom* out);
 int nc_tab_box(MillTab* tab, Box* out);
+
+// ---- read by the macro language's system variables ----------------------------
+struct LayerRec;
+// The fields of a tool; 0 and cleared fields (shape and use-size 1) for none.
+struct NcToolFields {
+    std::int32_t number, type, size;                 // size in database units
+    std::int32_t in_feed, out_feed, feed_rate, rpm;
+    std::int32_t link, export_order;
+    std::int32_t shape, use_size, display_size;
+    const char* cap_name;                            // display CAP, null none
+};
+int nc_tool_fields(NcTool* tool, NcToolFields* out);
+// The drill legend symbol's aperture index, -1 when none.
+int nc_tool_legend_symbol(AppState* app, NcTool* tool);
+// The first layer with an NC path of that kind, -1 when none.
+int nc_first_layer_with_kind(AppState* app, int kind);
+// Drill-hit counts of a tool on one layer, or over every layer using the
+// table for null: filter 0 every kind, 1 plated (2), 2 unplated (3, 4, 6, 8).
+long nc_hit_count(AppState* app, int table, LayerRec* layer, int ref, int filter);
+// The drill hits of a tool (drill path kinds) on a layer or on every layer
+// using the table: their number, and the hit with a number counted from 1
+// (0 gives the first).
+struct NcHit {
+    std::int32_t x, y;        // database units
+    std::int32_t path_kind;   // 2, 3, 4, 6, 8
+    std::int32_t loc_kind;
+    LayerRec* layer;
+};
+long nc_hit_total(AppState* app, int table, LayerRec* layer, int ref);
+int nc_hit_nth(AppState* app, int table, LayerRec* layer, int ref, int number, NcHit* out);
+// The reference of the highest-numbered tool of a kind (1 any, 2 mill,
+// 3 drill) that NC data uses (used 1) or the table defines (used 0); 0 none.
+int nc_highest_tool(AppState* app, NcToolTable* table, int kind, int used);
+// The highest tool reference of the table; 0 when empty.
+int nc_highest_tool_ref(NcToolTable* table);

@@ -236,3 +236,20 @@ DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
 int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
 int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
 int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }
+int nc_tool_fields(NcTool*, NcToolFields* out)
+{
+    STANDIN();
+    if (out) {
+        *out = NcToolFields{};
+        out->shape = 1;
+        out->use_size = 1;
+    }
+    return 0;
+}
+int nc_tool_legend_symbol(AppState*, NcTool*) { STANDIN(); return -1; }
+int nc_first_layer_with_kind(AppState*, int) { STANDIN(); return -1; }
+long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
+long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
+int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
+int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
+int nc_highest_tool_ref(NcToolTable*) { STANDIN(); return 0; }

@@ -291,3 +291,12 @@ int nc_tool_select_table(AppState* app, void* selection, int number);
 // applies edit operation op to an NC path with the session's edit
 // transformation; operation 3 returns a transformed copy
 NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op);
+
+// ---- read by the macro language's system variables ----------------------------
+// The NC editor's current tool table and tool reference.
+int nced_current_table(AppState* app);
+int nced_current_tool_ref(AppState* app);
+// 1 when NC data of a layer uses the tool.
+int nc_tool_is_used(AppState* app, int table, int ref);
+// An NC feed value converted for the user unit.
+double nc_feed_for_unit(AppState* app, double value);

@@ -336,3 +336,7 @@ int nc_tool_select_table(AppState*, void*, int)
 }
 
 NcPath* nced_path_edit(AppState*, LayerRec*, NcPath*, int) { STANDIN(); return nullptr; }
+int nced_current_table(AppState*) { STANDIN(); return 0; }
+int nced_current_tool_ref(AppState*) { STANDIN(); return 0; }
+int nc_tool_is_used(AppState*, int, int) { STANDIN(); return 0; }
+double nc_feed_for_unit(AppState*, double) { STANDIN(); return 0.0; }

@@ -9,7 +9,6 @@ int gbr_export_sr274x(AppState*, int, int, const char*, int)
     STANDIN();
     return 0;
 }
-const char* out_version_line(AppState*) { STANDIN(); return nullptr; }
 int cmd_file_setup_drill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_mill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_photoplotter(AppState*) { STANDIN(); return 0; }

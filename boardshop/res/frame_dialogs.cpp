@@ -2,6 +2,7 @@
 // information dialog.
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "macro/macro.h"
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
@@ -83,4 +84,5 @@ void app_register_templates()
     res_register_filter_template();
     res_register_attribute_templates();
     res_register_settings_templates();
+    res_register_macro_templates();
 }

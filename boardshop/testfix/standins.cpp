@@ -388,3 +388,4 @@ ProbePin* tf_probe_pin_next(ProbePin*) { STANDIN(); return nullptr; }
 int tf_probe_pin_box(ProbePin*, Box*) { STANDIN(); return 0; }
 int tf_view_shows_probe_pins(FixtureView*) { STANDIN(); return 0; }
 int tf_view_shows_tooling_pins(FixtureView*) { STANDIN(); return 0; }
+int marker_current(AppState*, DbPoint*) { STANDIN(); return 0; }

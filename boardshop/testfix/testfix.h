@@ -356,3 +356,7 @@ ProbePin* tf_probe_pin_next(ProbePin* pin);
 int tf_probe_pin_box(ProbePin* pin, Box* out);
 int tf_view_shows_probe_pins(FixtureView* view);
 int tf_view_shows_tooling_pins(FixtureView* view);
+
+// ---- read by the macro language's system variables ----------------------------
+// 1 and the current editor's marker point position, 0 when none.
+int marker_current(AppState* app, DbPoint* out);

@@ -105,3 +105,8 @@ Box* sel_component_extents(Box*, AppState*, Component*)
     STANDIN();
     return nullptr;
 }
+int sect_method(AppState*) { STANDIN(); return 0; }
+double sect_value(AppState*) { STANDIN(); return 0.0; }
+int sel_data_extents(AppState*, Box*) { STANDIN(); return 0; }
+int sel_visible_extents(AppState*, Box*) { STANDIN(); return 0; }
+int cln_query_found(AppState*) { STANDIN(); return 0; }

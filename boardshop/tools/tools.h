@@ -159,3 +159,13 @@ double sel_angle_normalize(double angle);
 // Placed extents of a component (pins, pads, texts and outline in place).
 struct Component;
 Box* sel_component_extents(Box* out, AppState* app, Component* component);
+// The sectorize method and value that setsectorize@ sets (the macro
+// recorder's settings block reads them).
+int sect_method(AppState* app);
+double sect_value(AppState* app);
+// Extents of the current editor's data over all layers and over the
+// displayed layers; the box stays empty when there is no data.
+int sel_data_extents(AppState* app, Box* box);
+int sel_visible_extents(AppState* app, Box* box);
+// 1 when the last Query found an item.
+int cln_query_found(AppState* app);

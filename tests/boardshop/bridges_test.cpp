@@ -40,7 +40,7 @@ const StandInCase kStandIns[] = {
     {"dsn_read", [] { return dsn_read(nullptr, 0, nullptr) == 0; }},
     {"dsn_write", [] { return dsn_write(nullptr, nullptr, "x.pcb") == 1; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
-    {"macro_set_relative", [] { return macro_set_relative(nullptr, 1) == 0; }},
+    {"mac_fkey_run", [] { return mac_fkey_run(nullptr) == 0; }},
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
     {"nc_tbl_find", [] { return nc_tbl_find(nullptr, 1) == nullptr; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
@@ -76,7 +76,6 @@ TEST(BridgesDeathTest, StandInsReportOnceAndReturnFailure)
 
 TEST(Bridges, TablesAreEmptyUntilBuilt)
 {
-    EXPECT_EQ(sysvar_table[0].name, nullptr);
     EXPECT_EQ(hilite_list_active, 0);
 }
 

@@ -1348,7 +1348,7 @@ const ExpectedCalls kExpectedA[] = {
     {680, {"cmd_util_camteknew(S,1,2,0,1)"}},
     {681, {"cmd_util_networkparam(S,1,2,0)"}},
     {713, {"cmd_panel_tables_variable_text(S)"}},
-    {802, {}},
+    {802, {"cmd_macro_play(S)"}},
     {811, {}},
     {812, {}},
     {813, {}},
@@ -1357,11 +1357,11 @@ const ExpectedCalls kExpectedA[] = {
     {816, {}},
     {817, {}},
     {820, {"cmd_macro_org(S,1,2,0)"}},
-    {825, {}},
-    {826, {}},
-    {827, {}},
-    {828, {}},
-    {829, {}},
+    {825, {"cmd_macro_recent(S,825)"}},
+    {826, {"cmd_macro_recent(S,826)"}},
+    {827, {"cmd_macro_recent(S,827)"}},
+    {828, {"cmd_macro_recent(S,828)"}},
+    {829, {"cmd_macro_recent(S,829)"}},
     {856, {"cmd_view_mode_dialog(S,1,2,0)"}},
     {862, {"cmd_view_options_dialog(S,1,2,0)"}},
     {951, {"cmd_add_pouring(S,1,2,0)"}},
@@ -1595,6 +1595,7 @@ const ExpectedCalls kExpectedB[] = {
     {809, {"cmd_macro_edit(S)"}},
     {810, {"cmd_macro_post(S,10519,0,0,0,0,0,null)"}},
     {819, {"cmd_macro_record_comment(S)"}},
+    {821, {"cmd_macro_debug(S)"}},
     {822, {"ui_feedback_erase(S)", "cmd_macro_setup_printer(S,S)", "ui_feedback_redraw(S)"}},
     {850, {"cmd_style_dcode(S)"}},
     {853, {"cmd_unit_dialog(S)"}},
@@ -1803,7 +1804,7 @@ void check_switch(const Binding* table, int count, const ExpectedCalls* expected
 TEST(CmdSwitches, EveryBoundCommandReachesItsHandler)
 {
     FakeState st;
-    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 500);
+    EXPECT_EQ(fake::cmd_switch_a_count + fake::cmd_switch_b_count, 501);
     check_switch(fake::cmd_switch_a_bindings, fake::cmd_switch_a_count, kExpectedA, std::size(kExpectedA),
                  [&](const SwitchABinding& b) { b.run(&st.app, 1, 2, kEventStart); });
     check_switch(fake::cmd_switch_b_bindings, fake::cmd_switch_b_count, kExpectedB, std::size(kExpectedB),
