@@ -437,6 +437,7 @@ constexpr int kTextStyleDescent = 7;
 struct Design {
     void* words[41];
     FontRec* fonts;  // the design's font list, newest first
+    struct TextStyle* text_styles;  // the design's text style list, newest first
 };
 
 // Named words of the design record: the one place that knows their numbers.
