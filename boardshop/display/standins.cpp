@@ -122,17 +122,7 @@ int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_print_setup(AppState*) { STANDIN(); return 0; }
 int cmd_settings_text(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
-int mc_add_variable_text_do(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_add_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addtext(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_change_variabletext_tab(AppState*, const char*)
 {
     STANDIN();
@@ -163,19 +153,6 @@ int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
 int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
 int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
 int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
-int mc_textangle(AppState*, int) { STANDIN(); return 0; }
-int mc_textcapheight(AppState*, int) { STANDIN(); return 0; }
-int mc_textcspace(AppState*, int) { STANDIN(); return 0; }
-int mc_textfitting(AppState*, int) { STANDIN(); return 0; }
-int mc_textfont(AppState*, const char*) { STANDIN(); return 0; }
-int mc_textfontface(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_textheight(AppState*, int) { STANDIN(); return 0; }
-int mc_textjust(AppState*, int) { STANDIN(); return 0; }
-int mc_textlspace(AppState*, int) { STANDIN(); return 0; }
-int mc_textmirror(AppState*, int) { STANDIN(); return 0; }
-int mc_textslant(AppState*, int) { STANDIN(); return 0; }
-int mc_textvertical(AppState*, int) { STANDIN(); return 0; }
-int mc_textxscale(AppState*, int) { STANDIN(); return 0; }
 int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }
 
 

@@ -66,7 +66,7 @@ int style_set_hundredths(double* slot, int hundredths)
 FontRec* style_current_font()
 {
     AppState* s = app_state_current();
-    return s && s->settings ? s->settings->current_font : nullptr;
+    return s && s->settings ? s->settings->text_style.font : nullptr;
 }
 
 }  // namespace

@@ -100,3 +100,13 @@ int txt_load_style_font(AppState* state, TextStyle* style);
 double txt_direction(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // Rotates (x, y) by degrees, each product truncated toward zero.
 void txt_rotate(std::int32_t* x, std::int32_t* y, double degrees);
+
+// ---- adding text and the text settings ---------------------------------------
+// Adds a text item with the current style and drawing attributes ("addtext@",
+// "add_variable_text_do@" with variable set).
+int txt_add_item(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 const char* text, int variable);
+// Macro playback tells which keyword set the height: 1 "textheight@", 0 the others.
+void txt_set_height_keyword(int plain_height);
+// Whether the height was last set as a capital height.
+int txt_cap_mode();
