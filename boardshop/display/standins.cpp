@@ -122,18 +122,6 @@ int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_print_setup(AppState*) { STANDIN(); return 0; }
 int cmd_settings_text(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
-int mc_add_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_change_variabletext_tab(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_delete_variabletext_tab(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
 int mc_PlotLayer(AppState*, const char*) { STANDIN(); return 0; }
 int mc_PlotLayerAlign(const char*) { STANDIN(); return 0; }
 int mc_PlotLayerComposite(AppState*, const char*) { STANDIN(); return 0; }
@@ -164,11 +152,6 @@ int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }
 
 
 
-const char* txt_variable_value(AppState*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 
 

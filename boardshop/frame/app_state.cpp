@@ -570,6 +570,7 @@ void reset_design(AppState* state)
     // 4.
     state->spare[0] = state->spare[1] = state->spare[2] = 0;
     font_list_reset(state);
+    vartext_clear(state, vartext_table(state));
     s->text_style.font = nullptr;
     notes_reset(state);
     pst_reset_all(state->padstack_tables[0]);

@@ -11,6 +11,7 @@
 
 #include "display/display.h"  // DrillSpec
 #include "display/text/text_style.h"
+#include "display/text/vartext.h"
 #include "plat/types.h"
 
 namespace plat {
@@ -429,6 +430,7 @@ struct Design {
     void* words[41];
     FontRec* fonts;  // the design's font list, newest first
     struct TextStyle* text_styles;  // the design's text style list, newest first
+    VarTextTable variable_text;     // labels and values of variable text
 };
 
 // Named words of the design record: the one place that knows their numbers.

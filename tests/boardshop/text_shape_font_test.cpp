@@ -150,8 +150,9 @@ protected:
     {
         FontRec* f = font_get(state, file.c_str());
         EXPECT_NE(f, nullptr);
-        if (f)
+        if (f) {
             EXPECT_EQ(font_load(state, f, 0), expect_ok ? 1 : 0) << file;
+        }
         return f;
     }
 
