@@ -330,6 +330,38 @@ TEST_F(TextShapeTest, SelfReferenceAndDamagedFilesFailCleanly)
     EXPECT_EQ(missing->state & 0x20, 0x20);
 }
 
+// The unicode form: header, shape count, the information shape, then each
+// shape with its number and length; subshapes take two-byte numbers.
+TEST_F(TextShapeTest, UnicodeCompiledFontReadsShapesWithTheirHeaders)
+{
+    std::string out = "AutoCAD-86 unifont 1.0\r\n\x1a";
+    shape_test_u16(out, 4);
+    shape_test_u16(out, 0);
+    std::string info = std::string("Uni") + '\0' + char(21) + char(7) + char(0) + char(0) + char(0) + char(0);
+    shape_test_u16(out, int(info.size()));
+    out += info;
+    auto shape = [&](int number, std::vector<int> bytes) {
+        std::string def(1, '\0');  // empty name
+        for (int b : bytes)
+            def += char(b & 0xff);
+        shape_test_u16(out, number);
+        shape_test_u16(out, int(def.size()));
+        out += def;
+    };
+    shape(300, {1, 0x40, 0});                // high byte set: skipped
+    shape(65, {1, 0x10, 7, 0, 66, 0x14, 0});  // right 1, subshape B, up 1
+    shape(66, {0x20, 0});                     // right 2
+    frame_test::write_file(home.file("uni.shx"), out);
+    FontRec* f = load("uni.shx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->face_name, "Uni (SHX)");
+    EXPECT_EQ(f->ascent, 2100);
+    std::vector<ShapeTestStroke> a = {{kGlyphStrokeOpen, {{0, 0}, {100, 0}, {300, 0}, {300, 100}}}};
+    EXPECT_EQ(shape_test_strokes(f, 'A'), a);
+    EXPECT_EQ(font_glyph(f, 'A')->advance, 300);
+    EXPECT_EQ(font_glyph(f, 'B')->advance, 200);
+}
+
 TEST_F(TextShapeTest, TypefaceNamesFromTheDescriptions)
 {
     const std::pair<const char*, const char*> shx[] = {
