@@ -143,6 +143,24 @@ TEST_F(TextCmdsTest, TrueTypeTextIsFilledWithoutAnAperture)
     EXPECT_EQ(font_is_truetype(itm_text_style(last_item())->font), 1);
 }
 
+TEST_F(TextCmdsTest, StrokeFontsNeedRoundEnds)
+{
+    DrawAttr round_ends{nullptr, -1, 0x80, 5000};
+    EXPECT_EQ(txt_check_round(state, &round_ends), 1);
+    DrawAttr square_ends{nullptr, -1, 0, 5000};
+    plat::expect_box("Stroked text must be drawn with round", plat::kDefaultButton);
+    state->command->done = 0;
+    EXPECT_EQ(txt_check_round(state, &square_ends), 0);
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // during playback no box
+    state->command->macro_running = 1;
+    EXPECT_EQ(txt_check_round(state, &square_ends), 0);
+    state->command->done = 0;
+    ASSERT_EQ(mc_textfontface(state, kFontTrueType, "DejaVu Sans"), 1);
+    EXPECT_EQ(txt_check_round(state, &square_ends), 1);
+}
+
 TEST_F(TextCmdsTest, UnloadableFontAddsNothing)
 {
     plat::expect_box("Unable to load font!", plat::kDefaultButton);

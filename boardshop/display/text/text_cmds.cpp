@@ -1,5 +1,6 @@
 // Text settings macro commands on the current style of new text, and the
 // adding of a finished text as an item ("addtext@").
+#include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
@@ -139,6 +140,25 @@ int mc_textfontface(AppState* state, int kind, const char* face_name)
 {
     TextStyle* s = text_cmd_style(state);
     return s ? text_cmd_changed(state, style_set_font_face(state, s, kind, face_name)) : 0;
+}
+
+int txt_check_round(AppState* state, const DrawAttr* attr)
+{
+    const TextStyle* s = text_cmd_style(state);
+    if (!s || !font_is_stroke(s->font))
+        return 1;
+    constexpr int kRoundAperture = 1;  // shape type of the round aperture
+    if (attr && attr->width < 0 && attr->dcode >= 0 &&
+        apt_table_entry_is_type(state->apertures, attr->dcode, kRoundAperture))
+        return 1;
+    if (attr && attr->width >= 0 && (attr->flags & 0x80))
+        return 1;
+    bool playing = state->command && state->command->macro_running;
+    if (state->command)
+        state->command->done = 1;
+    if (!playing)
+        ui_message_box(state, "Stroked text must be drawn with round", "Command Exited");
+    return 0;
 }
 
 int txt_add_item(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,

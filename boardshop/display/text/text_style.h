@@ -106,6 +106,9 @@ void txt_rotate(std::int32_t* x, std::int32_t* y, double degrees);
 // "add_variable_text_do@" with variable set).
 int txt_add_item(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                  const char* text, int variable);
+// 1 when text may be added with these attributes: any font but a stroke font,
+// or a round aperture, or a width with round ends; else the command ends.
+int txt_check_round(AppState* state, const DrawAttr* attr);
 // Macro playback tells which keyword set the height: 1 "textheight@", 0 the others.
 void txt_set_height_keyword(int plain_height);
 // Whether the height was last set as a capital height.
