@@ -65,12 +65,6 @@ int draw_shape_preview(AppState*, void*, std::int32_t, std::int32_t, int)
     STANDIN();
     return 0;
 }
-int draw_text_string(AppState*, const char*, TextStyle*, std::int32_t,
-                     std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
 {
     STANDIN();
@@ -92,8 +86,6 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-int font_read_tt_tolerance() { STANDIN(); return 0; }
-int geo_rotate_point(double*, double*, double) { STANDIN(); return 0; }
 LibList* lib_scratch_new(const char*) { STANDIN(); return nullptr; }
 int plot_annotate(AppState*, plat::HDC, int, int, double)
 {
@@ -120,17 +112,7 @@ int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
 int symb_doc_reset(AppState*) { STANDIN(); return 0; }
-std::int32_t text_cap_of_height(TextStyle*, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int text_entry_char(AppState*, int) { STANDIN(); return 0; }
-std::int32_t text_height_of_cap(TextStyle*, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
 int cmd_add_text(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -140,28 +122,6 @@ int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_print_setup(AppState*) { STANDIN(); return 0; }
 int cmd_settings_text(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
-int mc_add_variable_text_do(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_add_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addtext(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_change_variabletext_tab(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_delete_variabletext_tab(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_variabletext_tab(AppState*, const char*) { STANDIN(); return 0; }
 int mc_PlotLayer(AppState*, const char*) { STANDIN(); return 0; }
 int mc_PlotLayerAlign(const char*) { STANDIN(); return 0; }
 int mc_PlotLayerComposite(AppState*, const char*) { STANDIN(); return 0; }
@@ -181,77 +141,17 @@ int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
 int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
 int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
 int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
-int mc_textangle(AppState*, int) { STANDIN(); return 0; }
-int mc_textcapheight(AppState*, int) { STANDIN(); return 0; }
-int mc_textcspace(AppState*, int) { STANDIN(); return 0; }
-int mc_textfitting(AppState*, int) { STANDIN(); return 0; }
-int mc_textfont(AppState*, const char*) { STANDIN(); return 0; }
-int mc_textfontface(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_textheight(AppState*, int) { STANDIN(); return 0; }
-int mc_textjust(AppState*, int) { STANDIN(); return 0; }
-int mc_textlspace(AppState*, int) { STANDIN(); return 0; }
-int mc_textmirror(AppState*, int) { STANDIN(); return 0; }
-int mc_textslant(AppState*, int) { STANDIN(); return 0; }
-int mc_textvertical(AppState*, int) { STANDIN(); return 0; }
-int mc_textxscale(AppState*, int) { STANDIN(); return 0; }
 int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }
 
-TextStyle* tstyle_acquire(AppState*, TextStyle*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-void tstyle_release(AppState*, TextStyle*)
-{
-    STANDIN();
-}
 
-void tstyle_copy_fields(TextStyle*, TextStyle*)
-{
-    STANDIN();
-}
 
-int tstyle_ref_count(TextStyle*)
-{
-    STANDIN();
-    return 0;
-}
 
-FontRec* tstyle_font(TextStyle*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-TextStyle* tstyle_scratch_copy(TextStyle*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-void tstyle_scratch_free(TextStyle*)
-{
-    STANDIN();
-}
 
-TextStyle* tstyle_set_font(TextStyle*, FontRec*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-Box* txt_extents(Box*, const char*, TextStyle*, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
 
-const char* txt_variable_value(AppState*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 
 
@@ -408,10 +308,6 @@ ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
 ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }
 void* sym_inst_nc_entry(SymInst*, LayerRec*) { STANDIN(); return nullptr; }
 ListHead* sym_nc_entry_paths(void*) { STANDIN(); return nullptr; }
-double tstyle_angle(TextStyle*) { STANDIN(); return 0; }
-int tstyle_mirror(TextStyle*) { STANDIN(); return 0; }
-int tstyle_fitted(TextStyle*) { STANDIN(); return 0; }
-TextStyle* tstyle_set_angle(TextStyle*, double) { STANDIN(); return nullptr; }
 int sym_inst_highlight(SymInst*) { STANDIN(); return 0; }
 int sym_inst_unhighlight(SymInst*) { STANDIN(); return 0; }
 int sym_drill_seq_highlight(SymDrillSeq*) { STANDIN(); return 0; }
@@ -438,13 +334,3 @@ SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
 
-// Readers of the other font kinds and the text styles' side of the font list.
-int font_ttf_list_faces(AppState*) { STANDIN(); return 0; }
-int font_ttf_read(AppState*, FontRec*, int) { STANDIN(); return 0; }
-int font_shape_read(AppState*, FontRec*) { STANDIN(); return 0; }
-int style_list_uses_font(AppState*, FontRec*) { STANDIN(); return 0; }
-void style_list_repoint_font(AppState*, FontRec*, FontRec*) { STANDIN(); }
-void style_list_free_font(AppState*, FontRec*) { STANDIN(); }
-std::int32_t text_style_char_spacing(AppState*) { STANDIN(); return 0; }
-std::int32_t text_style_line_spacing(AppState*) { STANDIN(); return 0; }
-int text_style_fitting(AppState*) { STANDIN(); return 0; }

@@ -437,9 +437,9 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     ui_redraw_view(s);
 
     // 26.
-    FontRec* before = s->settings->current_font;
+    FontRec* before = s->settings->text_style.font;
     FontRec* simple = font_get(s, "SIMPLE.EFN");
-    s->settings->current_font = simple;
+    s->settings->text_style.font = simple;
     font_set_name(simple, "Simple");
     if (!simple || !font_load_glyphs(s, simple)) {
         int help = 0;
@@ -449,7 +449,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
         PostMessage(g_main, WM_DESTROY, 0, 0);
     }
     if (before && before != simple && font_load_glyphs(s, before))
-        s->settings->current_font = before;
+        s->settings->text_style.font = before;
 
     // 27.
     ui_status_message(s, msg_status_text(kMsgIdlePrompt));

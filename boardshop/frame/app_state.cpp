@@ -313,7 +313,9 @@ void app_job_defaults(AppState* state)
     s->highlight = 0;
     s->highlight_count = 1024;
     s->highlight_word = 0;
-    s->current_font = nullptr;
+    s->text_style = TextStyle{};
+    s->text_style.tab_size = 5;
+    s->text_style.x_scale = 1.0;
     s->part_name_mirror = 4;
     app_modified_clear(state);
     s->autosave_word = 1;
@@ -568,7 +570,8 @@ void reset_design(AppState* state)
     // 4.
     state->spare[0] = state->spare[1] = state->spare[2] = 0;
     font_list_reset(state);
-    s->current_font = nullptr;
+    vartext_clear(state, vartext_table(state));
+    s->text_style.font = nullptr;
     notes_reset(state);
     pst_reset_all(state->padstack_tables[0]);
     if (state->apertures)
@@ -586,9 +589,9 @@ void reset_design(AppState* state)
     app_drawattr_reset(state);
     app_drawattrex_reset(state);
     // 6.
-    s->current_font = font_find_simple(state);
-    if (s->current_font)
-        font_load_glyphs(state, s->current_font);
+    s->text_style.font = font_find_simple(state);
+    if (s->text_style.font)
+        font_load_glyphs(state, s->text_style.font);
     edit_sel_clear(state, 0);
     if (d) {
         dsn_word37_clear(state);

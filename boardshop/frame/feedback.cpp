@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "display/display.h"
+#include "display/text/font.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
@@ -340,7 +341,7 @@ void fb_draw_kind(XorPass* p)
         break;
     case 38:
         if (s->command->sub_state == 0) {
-            std::int32_t h = s->settings->text_style[0];
+            std::int32_t h = s->settings->text_style.height;
             fb_arrow(p, cx, cy, cx, std::int32_t(std::int64_t(cy) + h));
         } else {
             fb_arrow(p, x1, y1, cx, cy);
@@ -533,14 +534,14 @@ namespace {
 void fb_text_cursor(XorPass* p, std::int32_t x, std::int32_t y)
 {
     AppState* s = p->s;
-    const std::int32_t* ts = s->settings->text_style;
-    std::int32_t h = ts[kTextStyleHeight];
-    double rotation = ts[kTextStyleRotation] / 100.0;
-    double slant = ts[kTextStyleSlant] / 100.0;
-    double width_factor = ts[kTextStyleWidth] / 100.0;
-    int just = ts[kTextStyleJustify];
-    bool mirror = ts[kTextStyleFlags] & 1;
-    bool vertical = ts[kTextStyleFlags] & 2;
+    const TextStyle& ts = s->settings->text_style;
+    std::int32_t h = ts.height;
+    double rotation = ts.angle;
+    double slant = ts.slant;
+    double width_factor = ts.x_scale;
+    int just = ts.just;
+    bool mirror = ts.flags & kStyleMirror;
+    bool vertical = ts.flags & kStyleVertical;
     std::int32_t w = std::int32_t(h * width_factor / 8);
     std::int32_t top, bottom;
     if (just & 8) {
@@ -550,7 +551,7 @@ void fb_text_cursor(XorPass* p, std::int32_t x, std::int32_t y)
         top = h;
         bottom = 0;
     } else if ((just & 32) && !vertical) {
-        std::int32_t a = ts[kTextStyleAscent], d = ts[kTextStyleDescent];
+        std::int32_t a = ts.font ? ts.font->ascent : 0, d = ts.font ? ts.font->descent : 0;
         top = a + d ? std::int32_t(double(h) * a / (a + d)) : h / 2;
         bottom = top - h;
     } else {

@@ -10,6 +10,8 @@
 #include <cstdio>
 
 #include "display/display.h"  // DrillSpec
+#include "display/text/text_style.h"
+#include "display/text/vartext.h"
 #include "plat/types.h"
 
 namespace plat {
@@ -364,8 +366,7 @@ struct Settings {
     std::int32_t film_box[4];           // database units
     std::int32_t pin_size;              // database units
     std::int32_t sym_drill_size;
-    FontRec* current_font;
-    std::int32_t text_style[8];         // kTextStyle* below
+    TextStyle text_style;               // current style of new text; its font is the current font
     std::uint8_t part_name_mirror;      // bit 0 inverted by the M key
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
@@ -421,15 +422,6 @@ struct Settings {
 };
 constexpr int kToolbarItems = 50;
 
-// Words of the current text style in Settings::text_style.
-constexpr int kTextStyleHeight = 0;     // database units
-constexpr int kTextStyleRotation = 1;   // hundredths of a degree
-constexpr int kTextStyleSlant = 2;      // hundredths of a degree
-constexpr int kTextStyleWidth = 3;      // width factor, percent
-constexpr int kTextStyleJustify = 4;    // 8 top, 16 bottom, 32 by the font's ascent
-constexpr int kTextStyleFlags = 5;      // 1 mirrored, 2 vertical
-constexpr int kTextStyleAscent = 6;     // the style's two size values
-constexpr int kTextStyleDescent = 7;
 
 // The design record: 41 words of lists and the editors' documents, filled
 // by app_editor_docs_create; the data model and the other subsystems own
@@ -437,6 +429,8 @@ constexpr int kTextStyleDescent = 7;
 struct Design {
     void* words[41];
     FontRec* fonts;  // the design's font list, newest first
+    struct TextStyle* text_styles;  // the design's text style list, newest first
+    VarTextTable variable_text;     // labels and values of variable text
 };
 
 // Named words of the design record: the one place that knows their numbers.

@@ -526,7 +526,7 @@ void tb_text_height(AppState* s, HWND tb)
         ui_feedback_redraw(s);
         return;
     }
-    if (text_height_of_cap(nullptr, h) != s->settings->text_style[kTextStyleHeight])
+    if (text_height_of_cap(nullptr, h) != s->settings->text_style.height)
         tb_post(s, "textcapheight@", h, nullptr, false);
     ui_feedback_redraw(s);
 }
@@ -793,7 +793,7 @@ void tb_click(AppState* s, HWND tb, int id)
         if (tb_running(s, "util_quickpart@"))
             tb_post(s, "quickpart_Mirror@", 0, nullptr, false);
         else if (tb_running(s, "util_bpart_create@") || tb_running(s, "add_refdes@") || tb_running(s, "add_name@"))
-            tb_post(s, "partname_Mirror@", !(st->text_style[kTextStyleFlags] & 1), nullptr, false);
+            tb_post(s, "partname_Mirror@", !(st->text_style.flags & kStyleMirror), nullptr, false);
         else if (tb_running(s, "add_component@"))
             tb_post(s, "addcomp_mirror@", 0, nullptr, false);
         break;

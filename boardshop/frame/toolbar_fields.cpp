@@ -478,7 +478,7 @@ void ui_toolbar_show_text_height(AppState* s)
     HWND tb = tf_toolbar(s);
     if (!tb || s->current_editor == kEditorCap)
         return;
-    std::int32_t cap = text_cap_of_height(nullptr, s->settings->text_style[kTextStyleHeight]);
+    std::int32_t cap = text_cap_of_height(nullptr, s->settings->text_style.height);
     SetDlgItemText(tb, 1156, unit_format_db_cur_trimmed(s, cap));
 }
 

@@ -103,8 +103,8 @@ TEST_F(FeedbackTest, EveryKindDrawnAndErasedLeavesThePictureUnchanged)
     // Kinds drawn by the frame itself (the others go to the display and
     // editing subsystems); the cursor is switched off to see the kind alone.
     const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 20, 21, 32, 33, 34, 36, 37, 38, 41};
-    state->settings->text_style[kTextStyleHeight] = 254000;
-    state->settings->text_style[kTextStyleWidth] = 100;
+    state->settings->text_style.height = 254000;
+    state->settings->text_style.x_scale = 1.0;
     for (int ortho = 0; ortho < 3; ++ortho) {
         state->session->ortho_mode = ortho;
         for (int kind : kinds) {

@@ -100,7 +100,7 @@ TEST_F(ToolbarTest, ZeroRotationBecomesNinety)
 
 TEST_F(ToolbarTest, TextHeightMustBeDigits)
 {
-    state->settings->text_style[kTextStyleHeight] = 1;
+    state->settings->text_style.height = 1;
     type_and_leave(1156, "12.5", kTbEditFocusLost);
     EXPECT_TRUE(refused(1156));
     EXPECT_TRUE(tb_posted().empty());

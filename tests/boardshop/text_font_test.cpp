@@ -31,7 +31,7 @@ protected:
         state = cmd_test::make_state("TextFontTest");
         saved_design = state->design;
         state->design = &design;
-        saved_font = state->settings->current_font;
+        saved_font = state->settings->text_style.font;
         font_search_forget();
     }
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
             font_list_unlink(state, f);
             font_free(f);
         }
-        state->settings->current_font = saved_font;
+        state->settings->text_style.font = saved_font;
         state->design = saved_design;
         KorvelHomeTest::TearDown();
     }
@@ -339,7 +339,7 @@ TEST_F(TextFontTest, ReleaseKeepsDefaultAndCurrentFonts)
     for (FontRec* f : {simple, other, third})
         ASSERT_TRUE(font_load_glyphs(state, f));
     EXPECT_EQ(other->leading, 24 - 15);
-    state->settings->current_font = other;
+    state->settings->text_style.font = other;
     EXPECT_FALSE(font_release_glyphs(state, simple));
     EXPECT_FALSE(font_release_glyphs(state, other));
     EXPECT_TRUE(font_release_glyphs(state, third));
@@ -351,7 +351,7 @@ TEST_F(TextFontTest, ReleaseKeepsDefaultAndCurrentFonts)
     // Replaced by the default font: the current font follows.
     EXPECT_FALSE(font_replace_by_simple(state, simple));
     EXPECT_TRUE(font_replace_by_simple(state, other));
-    EXPECT_EQ(state->settings->current_font, simple);
+    EXPECT_EQ(state->settings->text_style.font, simple);
     EXPECT_EQ(font_find_by_file(state, "other.efn"), nullptr);
 
     // A reset leaves the default font alone in the list.
@@ -369,7 +369,7 @@ TEST_F(TextFontTest, DialogListFindsEfnFilesAndSorts)
     write_font("alpha.EFN", "A\n22\n");
     font_get(state, "zz.shx");
     FontRec* simple = font_get(state, "SIMPLE.EFN");
-    state->settings->current_font = simple;
+    state->settings->text_style.font = simple;
     for (int mode : {0, 1}) {
         FontDialogList* list = font_dialog_list(state, mode);
         ASSERT_NE(list, nullptr);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "plat/types.h"
+
 struct AppState;
 struct ListHead;
 struct TextStyle;
@@ -128,7 +130,20 @@ int font_efn_read(AppState* state, FontRec* font);
 // ---- readers of the other kinds and the text styles' side -------------------
 int font_ttf_list_faces(AppState* state);
 int font_ttf_read(AppState* state, FontRec* font, int warn);
+// The platform font object of the font's typeface at the height (0: 2048), or null.
+plat::HFONT font_ttf_create(AppState* state, plat::HWND window, int height, FontRec* font, int warn);
+// The curve tolerance, a share of the full height: "TTFontCurveFitTolerance"
+// of "Preferences", within 0.0001..0.1, 0.001 at start.
+int font_curve_tolerance_read();
+double font_curve_tolerance();
+void font_curve_tolerance_set(double tolerance);
+// Font units within which flattened curves keep to the curve.
+double font_flatten_tolerance(const FontRec* font);
+// Builds the glyph's flattened stroke list; tolerance in font units.
+int glyph_flatten(FontGlyph* glyph, double tolerance);
 int font_shape_read(AppState* state, FontRec* font);
+// The "AcadFontDir" preference with a trailing separator, or ""; its length.
+int font_acad_dir(char* buffer, int size);
 // Whether any text style of the design uses the font; re-pointing the styles
 // of one font to another; freeing the styles of a font.
 int style_list_uses_font(AppState* state, FontRec* font);

@@ -487,7 +487,7 @@ int font_release_glyphs(AppState* state, FontRec* font)
         return 0;
     if (font == font_find_simple(state))
         return 0;
-    if (state && state->settings && state->settings->current_font == font)
+    if (state && state->settings && state->settings->text_style.font == font)
         return 0;
     if (style_list_uses_font(state, font))
         return 0;
@@ -505,8 +505,8 @@ int font_replace_by_simple(AppState* state, FontRec* font)
     FontRec* simple = font_find_simple(state);
     if (!font || font == simple)
         return 0;
-    if (state && state->settings && state->settings->current_font == font)
-        state->settings->current_font = simple;
+    if (state && state->settings && state->settings->text_style.font == font)
+        state->settings->text_style.font = simple;
     style_list_repoint_font(state, font, simple);
     font_list_unlink(state, font);
     font_free(font);
@@ -538,8 +538,8 @@ int font_list_reset(AppState* state)
     while (FontRec* f = font_list_first(state)) {
         font_list_unlink(state, f);
         style_list_free_font(state, f);
-        if (state->settings && state->settings->current_font == f)
-            state->settings->current_font = simple;
+        if (state->settings && state->settings->text_style.font == f)
+            state->settings->text_style.font = simple;
         font_free(f);
     }
     if (simple)
@@ -737,7 +737,7 @@ FontDialogList* font_dialog_list(AppState* state, int name_mode)
             if (!node->next)
                 list->last = node;
             (void)before;
-            if (state && state->settings && state->settings->current_font == f)
+            if (state && state->settings && state->settings->text_style.font == f)
                 list->chosen = node;
         }
     }
