@@ -58,8 +58,7 @@ std::int32_t text_style_line_spacing(AppState* app)
 
 int text_style_fitting(AppState* app)
 {
-    const TextStyle* style = text_cmd_style(app);
-    return style && (style->just & kJustFitted) ? 1 : 0;
+    return tstyle_fitted(text_cmd_style(app));
 }
 
 void txt_set_height_keyword(int plain_height)
