@@ -5,7 +5,8 @@
 # CI builds two configurations, each in its own folder under build/:
 #   release  the optimised build that scripts/demo builds (Release, no
 #            sanitizers), with every test program and the benchmarks; the
-#            test programs' own code at -O1;
+#            product at -O3, the test programs' own code at -O0 (it drives
+#            the product and compares; -O1 took twice the compile time);
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer with line tables
 #            (enough for the sanitizers' stack traces): the libraries at -O1,
 #            as their compute-bound tests need; the program's own code and
@@ -32,7 +33,7 @@ korvel_configure() {
   local args=(-S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKORVEL_TESTS=ON)
   case "$name" in
     release)
-      args+=(-DCMAKE_BUILD_TYPE=Release -DKORVEL_TEST_OPT=-O1)
+      args+=(-DCMAKE_BUILD_TYPE=Release -DKORVEL_TEST_OPT=-O0)
       ;;
     asan)
       local g=-g1
