@@ -7,6 +7,7 @@
 
 #include "sas_seg.h"
 #include "sas_slider.h"
+#include "sas_update.h"
 #include "sysgeom.h"
 
 class DB_Poly;
@@ -16,21 +17,6 @@ class ODB_PolyGeomIter;
 class SDB_Scanner;
 class SYS_GeomNode;
 class SYS_Segment;
-
-// The update engine shared by every scanner of the process. Full loads
-// append their insert events to its input list.
-class UPD_Data {
-public:
-    UPD_Data() : inList(1024) {}
-    ~UPD_Data() { inList.arr.Free(); }
-    UPD_Data(const UPD_Data&) = delete;
-    UPD_Data& operator=(const UPD_Data&) = delete;
-
-    // The engine; made on first use.
-    static UPD_Data* Get();
-
-    XItemArr inList;  // insert events of the full load in progress
-};
 
 // The geometries a caller of SAS_Scan::Load hands over.
 class SAS_LoadFilter {
@@ -53,6 +39,17 @@ public:
     long Load(SAS_LoadFilter* f);
     int LoadArr(DB_Poly** polys, int n);
     void SortX();
+
+    // The sweep over the loaded insert events (the process-wide update
+    // engine): every event written back, extent and depth widened.
+    int Update();
+    // Extent grown to a piece's x span and y range, depth to at least depth.
+    void UpdRange(SAS_Seg* s, int depth);
+    void UpdRange(int depth)
+    {
+        if (maxDepth <= depth)
+            maxDepth = depth + 1;
+    }
 
     // Box and extreme corners of a geometry: the number of points minus one
     // (1 for a circle), 0 when it gives no interval.

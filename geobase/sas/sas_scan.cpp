@@ -2,6 +2,7 @@
 // preparation of polygons before loading.
 #include "sas_scan.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "sas_order.h"
@@ -10,12 +11,6 @@
 #include "sdb_scanner.h"
 #include "sgu.h"
 #include "sysnode.h"
-
-UPD_Data* UPD_Data::Get()
-{
-    static UPD_Data* engine = new UPD_Data;
-    return engine;
-}
 
 SAS_Scan::SAS_Scan(int n)
     : xmin(0), ymin(0), xmax(0), ymax(0), maxDepth(0), events(n), ordSlot(0), eventCount(0), sliderRefs(0),
@@ -86,6 +81,28 @@ void SAS_Scan::Clear()
     slider.Init(this);
     sliderRefs = 0;
     editLevel = 0;
+}
+
+int SAS_Scan::Update()
+{
+    pending = 0;
+    UPD_Data* u = UPD_Data::Get();
+    if (!u)
+        return 0;
+    u->Init(this);
+    return u->Update();
+}
+
+void SAS_Scan::UpdRange(SAS_Seg* s, int depth)
+{
+    if (!s)
+        return;
+    xmin = std::min<long>(xmin, std::min(s->start.x, s->end.x));
+    xmax = std::max<long>(xmax, std::max(s->start.x, s->end.x));
+    ymin = std::min(ymin, s->yLow);
+    ymax = std::max(ymax, s->yHigh);
+    if (maxDepth < depth)
+        maxDepth = depth;
 }
 
 int SAS_Scan::SetDiSl(int n)

@@ -30,15 +30,3 @@ void DBD_GeomHdr::AddToDrawGeomBuffer(const SYS_Transform*)
     STANDIN();
 }
 
-// Memory estimate of a scan index: its counts belong to the scan-line engine.
-long GetScanAllocatedSize(const SAS_Scan*)
-{
-    STANDIN();
-    return 0;
-}
-
-long GetScanUsedSize(const SAS_Scan*)
-{
-    STANDIN();
-    return 0;
-}
