@@ -38,6 +38,8 @@ public:
     long LoadNode(SYS_GeomNode* node);
     long Load(SAS_LoadFilter* f);
     int LoadArr(DB_Poly** polys, int n);
+    // Clear, full load of the polygons, sort and sweep; 1.
+    int LoadPolyArr(DB_Poly** polys, int n);
     void SortX();
 
     // The sweep over the loaded insert events (the process-wide update

@@ -7,6 +7,7 @@
 
 #include "sas_order.h"
 #include "sdb_geom.h"
+#include "sdb_poly.h"
 #include "sdb_polyiter.h"
 #include "sdb_scanner.h"
 #include "sgu.h"
@@ -228,6 +229,17 @@ int SAS_Scan::LoadArr(DB_Poly** polys, int n)
         return 1;
     for (int i = 0; i < n; ++i)
         events.items[i].Set(polys[i]);
+    return 1;
+}
+
+int SAS_Scan::LoadPolyArr(DB_Poly** polys, int n)
+{
+    Clear();
+    for (int i = 0; polys && i < n; ++i)
+        if (polys[i])
+            LoadNode(&polys[i]->GetNode());
+    SortX();
+    Update();
     return 1;
 }
 

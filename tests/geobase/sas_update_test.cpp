@@ -170,6 +170,21 @@ TEST(SasUpdate, ScanMemoryEstimate)
     s.slider.Clear();
 }
 
+// Loading an array of polygons runs the whole load: the same events as the
+// load, sort and sweep done step by step.
+TEST(SasUpdate, LoadPolyArrSweeps)
+{
+    pit::Scope scope;
+    UpdInputReset reset;
+    DB_Poly* polys[] = {pit::Make(pit::Corners({{0, 0}, {100, 100}})), pit::Make(pit::Corners({{0, 100}, {100, 0}})),
+                        pit::Make(pit::Corners({{20, 0}, {80, 0}, {50, 90}, {20, 0}}))};
+    SAS_Scan a, b;
+    EXPECT_EQ(a.LoadPolyArr(polys, 3), 1);
+    ASSERT_EQ(UpdSweep(b, {polys[0], polys[1], polys[2]}), 1);
+    EXPECT_EQ(UpdEvents(a), UpdEvents(b));
+    EXPECT_GT(a.eventCount, 6);
+}
+
 TEST(SasUpdate, EditLevelOneSeeksNoCrossings)
 {
     pit::Scope scope;
