@@ -8,6 +8,7 @@
 #include "sas_seg.h"
 #include "sas_slider.h"
 #include "sas_update.h"
+#include "sas_winquery.h"
 #include "sysgeom.h"
 
 class DB_Poly;
@@ -78,6 +79,13 @@ public:
     int GetYord(int) { return 1; }
     int Upd_Geom(DBD_GeomHdr*) { return 1; }
 
+    // Window query on this scanner and its nested ones; results appended to
+    // out, or to each scanner's own results when out is null.
+    void CrossLoc(const SYS_Box* box, LCC_Array* out);
+    // x of event i; the extent's x min before the first, x max after the last.
+    long X(int i) const;
+    int IsEmpty() const { return maxDepth == 0; }
+
     long GetEventCount() const { return eventCount; }
     XItem* GetEvents() const { return events.items; }
 
@@ -87,6 +95,7 @@ public:
     long ordSlot;                 // slot in the process-wide order-array table
     long eventCount;              // events the slider and queries see
     SAS_IntArr crossPoints;       // point records of crossing events
+    SAS_WinQuery winQuery;        // window query state, bands over the y extent
     SAS_YSlider slider;           // the scanner's own slider
     long sliderRefs;              // sliders bound to this scanner
     SAS_SegArr segStore;          // sweep segments for the engine's users
