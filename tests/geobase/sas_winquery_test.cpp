@@ -2,6 +2,7 @@
 // random polylines against shapely's intersects with the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -11,7 +12,9 @@
 #include "python_oracle.h"
 #include "sas_scan.h"
 #include "sas_winquery.h"
+#include "sdb_memory.h"
 #include "sdb_poly.h"
+#include "sdb_scanner.h"
 
 namespace {
 
@@ -239,12 +242,95 @@ for line in open(sys.argv[1]):
     for (size_t i = 0; i < got.size(); ++i) {
         int want = -1;
         in >> want;
-        if (want >= 0)
+        if (want >= 0) {
             EXPECT_EQ(got[i], want) << "case " << i << ": " << WqLine(text.str(), i);
+        }
         hits += want > 0 ? 1 : 0;
     }
     EXPECT_GT(hits, 30);
     EXPECT_LT(hits, 270);
+}
+
+// A query on a loaded scanner (geometries under way at the window's left
+// edge from the slider, later ones from the x-ordered list) finds exactly the
+// geometries that testing every geometry finds.
+TEST(SasWinQuery, CrossLocMatchesTestingEveryGeometry)
+{
+    pit::Scope scope;
+    UPD_Data::Get()->inList.Clear();
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<long> c(0, 20000), d(-1500, 1500);
+    struct Item {
+        long minX;
+        std::vector<std::pair<long, long>> pts;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 200; ++i) {
+        Item it;
+        const long x = c(rng), y = c(rng);
+        const int n = 2 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k)
+            it.pts.push_back({x + d(rng), y + d(rng)});
+        it.minX = it.pts[0].first;
+        for (const auto& p : it.pts)
+            it.minX = std::min(it.minX, p.first);
+        items.push_back(it);
+    }
+    // Linked at the head of the layer's list from right to left, so that
+    // the list runs in the order of the geometries' leftmost x.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.minX > b.minX; });
+    std::vector<DB_Poly*> polys;
+    SDB_Scanner list;
+    for (const Item& it : items) {
+        polys.push_back(pit::Make(pit::Corners(it.pts)));
+        list.AddHeadGeom(polys.back());
+    }
+    SAS_Scan s;
+    ASSERT_EQ(s.LoadPolyArr(polys.data(), static_cast<int>(polys.size())), 1);
+    s.winQuery.InitRng(s.ymin, s.ymax);
+    for (size_t i = 0; i < polys.size(); ++i) {
+        long lo = items[i].pts[0].second, hi = lo;
+        for (const auto& p : items[i].pts) {
+            lo = std::min(lo, p.second);
+            hi = std::max(hi, p.second);
+        }
+        DBD_GeomData* dd = polys[i]->GetData();
+        dd->SetSDBDeleteFlag(0);
+        dd->spare = static_cast<uint32_t>(s.winQuery.bands.DefMask(lo, hi));
+    }
+    s.listHead = polys.back();
+    s.listEnd = nullptr;
+    ASSERT_EQ(DBM_Addr<DBD_GeomHdr>(polys.back()->GetScanNextRef()), polys[polys.size() - 2]);
+    s.slider.Init(&s);
+    s.slider.MakeListData();
+    int total = 0;
+    for (int round = 0; round < 40; ++round) {
+        const long x = c(rng), y = c(rng);
+        const SYS_Box box(x, y, x + static_cast<long>(rng() % 4000), y + static_cast<long>(rng() % 4000));
+        LCC_Array out;
+        out.Init(static_cast<int>(sizeof(SAS_ClipResult)), 64);
+        s.CrossLoc(&box, &out);
+        std::vector<const DBD_GeomHdr*> got, want;
+        for (int i = 0; i < out.GetCount(); ++i)
+            got.push_back(static_cast<const SAS_ClipResult*>(out.GetSecPtr(i))->geom);
+        SAS_WinQuery q;
+        q.SetWindow(&box);
+        q.flags = 0;
+        LCC_Array all;
+        all.Init(static_cast<int>(sizeof(SAS_ClipResult)), 64);
+        for (DB_Poly* g : polys)
+            q.ClipGeom(g, &box, &all);
+        for (int i = 0; i < all.GetCount(); ++i)
+            want.push_back(static_cast<const SAS_ClipResult*>(all.GetSecPtr(i))->geom);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "round " << round;
+        total += static_cast<int>(want.size());
+        // no mark outlives the query
+        for (DB_Poly* g : polys)
+            EXPECT_FALSE(g->GetData()->IsSASMarkFlag());
+    }
+    EXPECT_GT(total, 40);
 }
 
 }  // namespace
