@@ -14,6 +14,7 @@
 
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
+#include "sas_checks.h"
 #include "sas_order.h"
 #include "sas_scan.h"
 #include "sas_slider.h"
@@ -312,6 +313,7 @@ void UpdRandomRound(unsigned seed, int count, bool vertical)
         else
             ++(e.GetType() == 0 ? inserts : deletes)[index.at(e.GetNode())];
     }
+    EXPECT_EQ(CountOrdErrors(&s, 0), 0) << "seed " << seed;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(inserts[i], 1) << "seed " << seed << " segment " << i;
         EXPECT_EQ(deletes[i], 1) << "seed " << seed << " segment " << i;
