@@ -13,6 +13,7 @@
 #include "polyiter_fixture.h"
 #include "sas_dump.h"
 #include "sas_scan.h"
+#include "sdb_geom.h"
 #include "sdb_memory.h"
 #include "sdb_poly.h"
 #include "sdb_scanner.h"
@@ -101,6 +102,27 @@ TEST(SasDump, ModesChooseLabelsAndFlagLines)
     EXPECT_EQ(ReadPolys(file.path.c_str(), &count), nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(F_Poly(g, "/nonexistent/dir/x.txt", "w"), 0);
+}
+
+// A group: its entries numbered, each geometry in the plain polygon form,
+// sub-groups one level deeper.
+TEST(SasDump, GroupForm)
+{
+    pit::Scope scope;
+    DB_Poly* a = pit::Make(pit::Corners({{0, 0}, {1, 1}}));
+    DB_Poly* b = pit::Make(pit::Corners({{2, 2}, {3, 3}}));
+    DB_GeomGroup* sub = DB_GeomGroup::Create(0, 1, 2);
+    sub->AddItm({DBM_Ref(&b->GetNode()), 0, 0});
+    DB_GeomGroup* top = DB_GeomGroup::Create(0, 1, 2);
+    top->AddItm({DBM_Ref(&a->GetNode()), DBM_Ref(sub), 0});
+    DumpTempFile file;
+    EXPECT_EQ(F_Poly(top, file.path.c_str(), "wTop"), -1);
+    auto body = [](DB_Poly* g, int x0, int x1) {
+        return "[ " + std::to_string(g->GetData()->GetFlags()) + ",0,0\nP " + std::to_string(x0) + "," +
+               std::to_string(x0) + "\nP " + std::to_string(x1) + "," + std::to_string(x1) + "\n]\n";
+    };
+    EXPECT_EQ(file.Text(), ";/////////////////\nL Top\n;{ 1\n;0\nL 1\n" + body(a, 0, 1) +
+                               ";/////////////////\n;{ 2\n;0\nL 2\n" + body(b, 2, 3) + ";}\n;}\n");
 }
 
 TEST(SasDump, MalformedFilesEndTheRead)
