@@ -73,6 +73,7 @@ void SAS_Scan::Clear()
     ReleaseGeometries();
     SetEmptyExtent();
     maxDepth = 0;
+    winQuery.margin = 0;
     eventCount = 0;
     events.Clear();
     if (ordSlot) {

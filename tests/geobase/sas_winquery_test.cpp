@@ -300,6 +300,10 @@ TEST(SasWinQuery, CrossLocMatchesTestingEveryGeometry)
     }
     s.listHead = polys.back();
     s.listEnd = nullptr;
+    EXPECT_EQ(s.X(-1), s.xmin);
+    EXPECT_EQ(s.X(static_cast<int>(s.eventCount)), s.xmax);
+    EXPECT_EQ(s.X(0), s.events.items[0].GetX());
+    EXPECT_FALSE(s.IsEmpty());
     ASSERT_EQ(DBM_Addr<DBD_GeomHdr>(polys.back()->GetScanNextRef()), polys[polys.size() - 2]);
     s.slider.Init(&s);
     s.slider.MakeListData();
@@ -331,6 +335,11 @@ TEST(SasWinQuery, CrossLocMatchesTestingEveryGeometry)
             EXPECT_FALSE(g->GetData()->IsSASMarkFlag());
     }
     EXPECT_GT(total, 40);
+    // clearing lets go of the margin too
+    s.winQuery.margin = 5;
+    s.Clear();
+    EXPECT_EQ(s.winQuery.margin, 0);
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 }  // namespace
