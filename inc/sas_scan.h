@@ -7,6 +7,8 @@
 
 #include "sas_seg.h"
 #include "sas_slider.h"
+#include "sas_update.h"
+#include "sas_winquery.h"
 #include "sysgeom.h"
 
 class DB_Poly;
@@ -16,21 +18,6 @@ class ODB_PolyGeomIter;
 class SDB_Scanner;
 class SYS_GeomNode;
 class SYS_Segment;
-
-// The update engine shared by every scanner of the process. Full loads
-// append their insert events to its input list.
-class UPD_Data {
-public:
-    UPD_Data() : inList(1024) {}
-    ~UPD_Data() { inList.arr.Free(); }
-    UPD_Data(const UPD_Data&) = delete;
-    UPD_Data& operator=(const UPD_Data&) = delete;
-
-    // The engine; made on first use.
-    static UPD_Data* Get();
-
-    XItemArr inList;  // insert events of the full load in progress
-};
 
 // The geometries a caller of SAS_Scan::Load hands over.
 class SAS_LoadFilter {
@@ -52,7 +39,20 @@ public:
     long LoadNode(SYS_GeomNode* node);
     long Load(SAS_LoadFilter* f);
     int LoadArr(DB_Poly** polys, int n);
+    // Clear, full load of the polygons, sort and sweep; 1.
+    int LoadPolyArr(DB_Poly** polys, int n);
     void SortX();
+
+    // The sweep over the loaded insert events (the process-wide update
+    // engine): every event written back, extent and depth widened.
+    int Update();
+    // Extent grown to a piece's x span and y range, depth to at least depth.
+    void UpdRange(SAS_Seg* s, int depth);
+    void UpdRange(int depth)
+    {
+        if (maxDepth <= depth)
+            maxDepth = depth + 1;
+    }
 
     // Box and extreme corners of a geometry: the number of points minus one
     // (1 for a circle), 0 when it gives no interval.
@@ -79,6 +79,13 @@ public:
     int GetYord(int) { return 1; }
     int Upd_Geom(DBD_GeomHdr*) { return 1; }
 
+    // Window query on this scanner and its nested ones; results appended to
+    // out, or to each scanner's own results when out is null.
+    void CrossLoc(const SYS_Box* box, LCC_Array* out);
+    // x of event i; the extent's x min before the first, x max after the last.
+    long X(int i) const;
+    int IsEmpty() const { return maxDepth == 0; }
+
     long GetEventCount() const { return eventCount; }
     XItem* GetEvents() const { return events.items; }
 
@@ -88,6 +95,7 @@ public:
     long ordSlot;                 // slot in the process-wide order-array table
     long eventCount;              // events the slider and queries see
     SAS_IntArr crossPoints;       // point records of crossing events
+    SAS_WinQuery winQuery;        // window query state, bands over the y extent
     SAS_YSlider slider;           // the scanner's own slider
     long sliderRefs;              // sliders bound to this scanner
     SAS_SegArr segStore;          // sweep segments for the engine's users

@@ -2,20 +2,16 @@
 // preparation of polygons before loading.
 #include "sas_scan.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "sas_order.h"
 #include "sdb_geom.h"
+#include "sdb_poly.h"
 #include "sdb_polyiter.h"
 #include "sdb_scanner.h"
 #include "sgu.h"
 #include "sysnode.h"
-
-UPD_Data* UPD_Data::Get()
-{
-    static UPD_Data* engine = new UPD_Data;
-    return engine;
-}
 
 SAS_Scan::SAS_Scan(int n)
     : xmin(0), ymin(0), xmax(0), ymax(0), maxDepth(0), events(n), ordSlot(0), eventCount(0), sliderRefs(0),
@@ -77,6 +73,7 @@ void SAS_Scan::Clear()
     ReleaseGeometries();
     SetEmptyExtent();
     maxDepth = 0;
+    winQuery.margin = 0;
     eventCount = 0;
     events.Clear();
     if (ordSlot) {
@@ -86,6 +83,28 @@ void SAS_Scan::Clear()
     slider.Init(this);
     sliderRefs = 0;
     editLevel = 0;
+}
+
+int SAS_Scan::Update()
+{
+    pending = 0;
+    UPD_Data* u = UPD_Data::Get();
+    if (!u)
+        return 0;
+    u->Init(this);
+    return u->Update();
+}
+
+void SAS_Scan::UpdRange(SAS_Seg* s, int depth)
+{
+    if (!s)
+        return;
+    xmin = std::min<long>(xmin, std::min(s->start.x, s->end.x));
+    xmax = std::max<long>(xmax, std::max(s->start.x, s->end.x));
+    ymin = std::min(ymin, s->yLow);
+    ymax = std::max(ymax, s->yHigh);
+    if (maxDepth < depth)
+        maxDepth = depth;
 }
 
 int SAS_Scan::SetDiSl(int n)
@@ -211,6 +230,17 @@ int SAS_Scan::LoadArr(DB_Poly** polys, int n)
         return 1;
     for (int i = 0; i < n; ++i)
         events.items[i].Set(polys[i]);
+    return 1;
+}
+
+int SAS_Scan::LoadPolyArr(DB_Poly** polys, int n)
+{
+    Clear();
+    for (int i = 0; polys && i < n; ++i)
+        if (polys[i])
+            LoadNode(&polys[i]->GetNode());
+    SortX();
+    Update();
     return 1;
 }
 

@@ -24,15 +24,3 @@ void SDB_Scanner::SetIndexUpdate()
     STANDIN();
 }
 
-// Memory estimate of a scan index: its counts belong to the scan-line engine.
-long GetScanAllocatedSize(const SAS_Scan*)
-{
-    STANDIN();
-    return 0;
-}
-
-long GetScanUsedSize(const SAS_Scan*)
-{
-    STANDIN();
-    return 0;
-}
