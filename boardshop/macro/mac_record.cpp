@@ -1,6 +1,7 @@
 // The macro recorder: turns command events and macro commands into lines of
 // a macro file while recording, and always echoes the last line on the
 // status bar. Lengths are written in the user's current unit, four decimals.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -248,28 +249,28 @@ static void rec_settings_block(AppState* state)
     if (const char* token = rec_editor_token(state->current_editor))
         rec_write(std::string(token) + '\n');
     Settings* st = state->settings;
-    const std::int32_t* ts = st->text_style;
+    const TextStyle& ts = st->text_style;
     LayerRec* layer = lyr_current_id(state);
     mac_record_command(state, 10000, apt_current_dcode(state), 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10001, layer ? lyr_number(layer) : -1, 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10030, sect_method(state), int(sect_value(state) * 100.0), 0, 0, 0,
                        nullptr);
-    mac_record_command(state, 10031, ts[kTextStyleHeight], 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10032, ts[kTextStyleRotation], 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10033, (ts[kTextStyleFlags] & 1) ? 1 : 0, 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10034, ts[kTextStyleJustify], 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10031, ts.height, 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10032, int(std::lround(ts.angle * 100.0)), 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10033, (ts.flags & kStyleMirror) ? 1 : 0, 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10034, ts.just & 0xff, 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10041, text_style_fitting(state) ? 1 : 0, 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10042, text_style_char_spacing(state), 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10043, text_style_line_spacing(state), 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10385, ts[kTextStyleSlant], 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10386, ts[kTextStyleWidth], 0, 0, 0, 0, nullptr);
-    mac_record_command(state, 10387, (ts[kTextStyleFlags] & 2) ? 1 : 0, 0, 0, 0, 0, nullptr);
-    const char* file = font_file_name_of(st->current_font);
+    mac_record_command(state, 10385, int(std::lround(ts.slant * 100.0)), 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10386, int(std::lround(ts.x_scale * 100.0)), 0, 0, 0, 0, nullptr);
+    mac_record_command(state, 10387, (ts.flags & kStyleVertical) ? 1 : 0, 0, 0, 0, 0, nullptr);
+    const char* file = font_file_name_of(ts.font);
     int type = file ? font_type_of_file(file) : 0;
     if (type == 1) {
         mac_record_command(state, 10040, 0, 0, 0, 0, 0, file);
     } else {
-        const char* face = font_face_name_of(st->current_font);
+        const char* face = font_face_name_of(ts.font);
         mac_record_command(state, 10452, type, 0, 0, 0, 0, face ? face : "");
     }
 }

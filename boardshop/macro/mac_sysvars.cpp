@@ -701,14 +701,14 @@ SvValue* sv_composite_layer_polarity(SvValue* v, AppState*)
 
 // ---- text style ------------------------------------------------------------------------
 
-const std::int32_t* sv_style(AppState* app)
+const TextStyle& sv_style(AppState* app)
 {
     return app->settings->text_style;
 }
 
 SvValue* sv_text_fontname(SvValue* v, AppState* app)
 {
-    const char* face = font_face_name_of(app->settings->current_font);
+    const char* face = font_face_name_of(app->settings->text_style.font);
     return sv_text(v, face ? face : "");
 }
 
@@ -980,17 +980,17 @@ const SysVarRow sysvar_table[] = {
     SV_F("composite_layer_polarity!", 0, sv_composite_layer_polarity),
     // text style
     SV_F("text_fontname!", 2, sv_text_fontname),
-    SV_L("text_height!", sv_style(app)[kTextStyleHeight]),
+    SV_L("text_height!", sv_style(app).height),
     SV_L("text_character_spacing!", text_style_char_spacing(app)),
     SV_L("text_line_spacing!", text_style_line_spacing(app)),
     SV_I("text_spaces_per_tab!", app->settings->tab_spaces),
-    SV_R("text_angle!", sv_style(app)[kTextStyleRotation] / 100.0),
-    SV_R("text_slant!", sv_style(app)[kTextStyleSlant] / 100.0),
-    SV_R("text_width_scale!", sv_style(app)[kTextStyleWidth] / 100.0),
-    SV_I("text_horizontal_justification!", sysvar_horizontal_justification(sv_style(app)[kTextStyleJustify])),
-    SV_I("text_vertical_justification!", sysvar_vertical_justification(sv_style(app)[kTextStyleJustify])),
-    SV_I("text_mirror!", (sv_style(app)[kTextStyleFlags] & 1) ? 1 : 0),
-    SV_I("text_vertical!", (sv_style(app)[kTextStyleFlags] & 2) ? 1 : 0),
+    SV_R("text_angle!", sv_style(app).angle),
+    SV_R("text_slant!", sv_style(app).slant),
+    SV_R("text_width_scale!", sv_style(app).x_scale),
+    SV_I("text_horizontal_justification!", sysvar_horizontal_justification(sv_style(app).just & 0xff)),
+    SV_I("text_vertical_justification!", sysvar_vertical_justification(sv_style(app).just & 0xff)),
+    SV_I("text_mirror!", (sv_style(app).flags & kStyleMirror) ? 1 : 0),
+    SV_I("text_vertical!", (sv_style(app).flags & kStyleVertical) ? 1 : 0),
     SV_I("text_fitted!", text_style_fitting(app) ? 1 : 0),
     {nullptr, 0, nullptr},
 };

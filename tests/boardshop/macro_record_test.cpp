@@ -243,21 +243,19 @@ TEST_F(MacroRecord, GoldenSettingsBlockByFontType)
     char tt_face[] = "Arial \"Narrow\"";
     truetype.file_name = tt_file;
     truetype.face_name = tt_face;
-    FontRec* saved_font = app->settings->current_font;
-    std::int32_t saved_style[8];
-    std::memcpy(saved_style, app->settings->text_style, sizeof saved_style);
+    TextStyle saved_style = app->settings->text_style;
     app->command->record_settings = 1;
     app->current_editor = kEditorCam;
-    std::int32_t* ts = app->settings->text_style;
-    ts[kTextStyleHeight] = 127000;
-    ts[kTextStyleRotation] = 4500;
-    ts[kTextStyleSlant] = 1000;
-    ts[kTextStyleWidth] = 80;
-    ts[kTextStyleJustify] = 18;
-    ts[kTextStyleFlags] = 3;
+    TextStyle& ts = app->settings->text_style;
+    ts.height = 127000;
+    ts.angle = 45.0;
+    ts.slant = 10.0;
+    ts.x_scale = 0.8;
+    ts.just = 18;
+    ts.flags = kStyleMirror | kStyleVertical;
 
     auto record = [&](FontRec* font, const char* name) {
-        app->settings->current_font = font;
+        app->settings->text_style.font = font;
         std::string path = box.path(name);
         EXPECT_EQ(mac_record_start(app, path.c_str()), 1);
         EXPECT_EQ(mac_record_stop(app), 1);
@@ -272,8 +270,7 @@ TEST_F(MacroRecord, GoldenSettingsBlockByFontType)
     cmd_token_table_select(nullptr);
     std::string stroke_file_text = record(&stroke, "stroke.scr");
     std::string tt_text = record(&truetype, "tt.scr");
-    app->settings->current_font = saved_font;
-    std::memcpy(app->settings->text_style, saved_style, sizeof saved_style);
+    app->settings->text_style = saved_style;
     const std::string common =
         "' Vantorix Macro Revision: 1.0\n"
         "' <id>\n"

@@ -144,14 +144,14 @@ TEST(MacroSysvars, VersionNumberAndJustificationRules)
         EXPECT_EQ(sysvar_vertical_justification(c.bits), c.vertical) << c.bits;
     }
     AppState* app = mac_test::state();
-    std::int32_t saved = app->settings->text_style[kTextStyleJustify];
-    app->settings->text_style[kTextStyleJustify] = 2 | 4;
+    std::uint16_t saved = app->settings->text_style.just;
+    app->settings->text_style.just = 2 | 4;
     SysVarValue v{};
     msv_get(app, "text_horizontal_justification!", &v);
     EXPECT_EQ(msv_int(v), 3);
     msv_get(app, "text_vertical_justification!", &v);
     EXPECT_EQ(msv_int(v), 3);
-    app->settings->text_style[kTextStyleJustify] = saved;
+    app->settings->text_style.just = saved;
 }
 
 // Two composites, the first with two layer entries.
