@@ -669,7 +669,8 @@ TEST(AptDialog, FieldsAndCarriedSizes)
     };
     const Case cases[] = {{kAptRound, 1, "Diameter", 0, 0},  {kAptSquare, 1, "Width", 1, 0},
                           {kAptRectangle, 2, "Width", 1, 3}, {kAptRectRounded, 3, "Width", 1, 3},
-                          {kAptTriangle, 2, "Base", 1, 0}};
+                          {kAptTriangle, 2, "Base", 1, 0},   {kAptOblong, 2, "Width", 1, 0},
+                          {kAptOctagon, 1, "Width", 1, 2},   {kAptOctIrregular, 3, "Width", 1, 2}};
     for (const Case& c : cases) {
         ApertureParams set;
         adp_init(&set);
