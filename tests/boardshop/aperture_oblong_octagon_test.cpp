@@ -89,6 +89,7 @@ TEST(AptOblong, DistanceToPointByHand)
         {35, 0, -15},   // inside near the end: the long sides are 20 away,
                         // clamped to the rectangle's side
         {0, -25, 5},
+        {28, 0, -20},   // inside, nearest the short side: the long sides count
     };
     for (const Case& c : cases) {
         DbPoint near{};
