@@ -17,7 +17,10 @@ TEST(AptCatalogue, FactoryMakesOnlyItsTypes)
     App app;
     for (int t : {0, 22, 29, 30, -1})
         EXPECT_EQ(apt_create(t), nullptr) << t;
-    for (int t : {kAptRound, kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered, kAptTriangle}) {
+    const int made[] = {kAptRound,       kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered,
+                        kAptTriangle,    kAptTarget, kAptThermal,   kAptDonut,       kAptOctagon,
+                        kAptOblong,      kAptDonutSquare, kAptOctIrregular, kAptThermalRound};
+    for (int t : made) {
         Aperture* a = apt_create(t);
         ASSERT_NE(a, nullptr) << t;
         EXPECT_EQ(a->type(), t);
