@@ -113,21 +113,27 @@ TEST(AptTarget, OutlinesOfRingAndCross)
     apt_delete(t);
 }
 
-TEST(AptTarget, StandardMacroOnlyAtQuarterTurns)
+// The turned target's outline macro has polygons of more than 50 vertices:
+// the writer's warning is answered in a private settings file.
+class AptTargetMacro : public frame_ui::Fixture {};
+
+TEST_F(AptTargetMacro, StandardMacroOnlyAtQuarterTurns)
 {
-    App app;
+    apt_test::engine();
+    AppState* app = state;
     apt_test::Dir dir;
     std::string path = dir.file("t.gbr");
     std::FILE* f = std::fopen(path.c_str(), "w");
     GbrMacroCtx* reg = am_registry_new();
     int status = 0;
     AptTarget* t = apttg_make(3175000, 89.9995);
-    t->write_macro(app.ptr(), f, reg, &status);
+    t->write_macro(app, f, reg, &status);
     char ad[kAptAdTextBytes];
-    EXPECT_STREQ(t->take_macro_name(app.ptr(), 0, ad), "TARGET250");
+    EXPECT_STREQ(t->take_macro_name(app, 0, ad), "TARGET250");
     AptTarget* u = apttg_make(3175000, 45);
-    u->write_macro(app.ptr(), f, reg, &status);
-    EXPECT_STREQ(u->take_macro_name(app.ptr(), 0, ad), "TARGET2500");
+    plat::expect_dialog("Export Error", {plat::ui::check(1001, false), plat::ui::click(1002)});
+    u->write_macro(app, f, reg, &status);
+    EXPECT_STREQ(u->take_macro_name(app, 0, ad), "TARGET2500");
     std::fclose(f);
     std::string text = frame_test::read_file(path);
     EXPECT_EQ(text.rfind("%AMTARGET250*\n1,1,0.12500,0,0*\n", 0), 0u) << text;
