@@ -552,6 +552,9 @@ void apt_undefined_release_caches();
 int aptxt_write_circle(std::int32_t diameter);
 int aptxt_write_square(std::int32_t side, double rotation);
 int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
+int aptxt_write_oblong(std::int32_t width, std::int32_t height, double rotation);
+int aptxt_write_octagon(std::int32_t width, double rotation);
+int aptxt_write_donut(std::int32_t outer, std::int32_t inner);
 int aptxt_write_items(ListHead* items);
 // The table's last index (-1 when empty) and its first entry holding the
 // Undefined aperture (-1 when none).

@@ -696,6 +696,545 @@ struct AptUndefined : Aperture {
     std::uint32_t object_size() const override { return sizeof(AptUndefined); }
 };
 
+// ---- oblong and octagon ----
+
+// The oblong (type 9): a slot of two straight sides and two round ends.
+struct AptOblong : Aperture {
+    std::int32_t width = 635000;
+    std::int32_t height = 127000;
+
+    int type() override { return kAptOblong; }
+    int family() override { return 9; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return width < height ? width : height; }
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 1; }
+    int is_type(int t) override { return t == kAptOblong; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return min_width(); }
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+    // the centre line turned by the rotation and its stroke width
+    void centre_line(DbPoint* p1, DbPoint* p2, std::int32_t* stroke);
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptOblong); }
+};
+
+// The regular octagon (type 8): flats on the axes before rotation, kept as
+// its eight corners at the origin (the ninth repeats the first).
+struct AptOctagon : Aperture {
+    std::int32_t width = 635000;
+    DbPoint corners[9] = {};
+
+    AptOctagon() = default;
+    AptOctagon(const AptOctagon& other) = default;
+
+    int type() override { return kAptOctagon; }
+    int family() override { return 8; }
+    int subtype() override { return 3; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return width; }
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 8; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    void update_corners() override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return width; }
+    std::int32_t max_dimension() override { return width; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override { return set_size_x(size); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptOctagon; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return width; }
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 45 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptOctagon); }
+};
+
+// The irregular octagon (type 23): a width by height rectangle with its four
+// corners cut at 45 degrees by the corner size.
+struct AptOctIrregular : AptOctagon {
+    std::int32_t height = 635000;
+    std::int32_t corner = 127000;
+
+    AptOctIrregular() = default;
+    AptOctIrregular(const AptOctIrregular& other) = default;
+    AptOctIrregular(std::int32_t w, std::int32_t h, std::int32_t c);
+    // from another aperture: its size_x as both sizes, the corner of a
+    // regular octagon of that width, its rotation
+    explicit AptOctIrregular(Aperture* other);
+
+    int type() override { return kAptOctIrregular; }
+    int subtype() override { return 4; }
+    std::int32_t size_y() override { return height; }
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    void update_corners() override;
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptOctIrregular; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 360 == 0; }
+    // own operations
+    virtual std::int32_t corner_size() { return corner; }
+    virtual int set_corner(std::int32_t value);
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptOctIrregular); }
+};
+
+// ---- donuts ----
+
+// The round ring (type 7) between an outer and an inner circle.
+struct AptDonut : Aperture {
+    std::int32_t outer = 1016000;
+    std::int32_t inner = 762000;
+
+    AptDonut() = default;
+    AptDonut(const AptDonut& other) = default;
+
+    int type() override { return kAptDonut; }
+    int family() override { return 7; }
+    int subtype() override { return 1; }
+    std::int32_t size_x() override { return outer; }
+    std::int32_t size_y() override { return outer; }
+    double rotation() override { return 0.0; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    PEGeom* pe_outline_copy() override;
+    ListHead* polygon_outline_items() override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return outer; }
+    std::int32_t max_dimension() override { return outer; }
+    void set_rotation(double) override {}
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override { return set_size_x(size); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptDonut; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override;
+    int is_round_like() override { return 1; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_cadif(std::FILE* file, int pad_id, int indent, int angle) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return inner; }
+    Aperture* convert_variant(int variant) override;
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int) override { return 1; }
+
+  protected:
+    // the field codes and the message of a record without sizes
+    virtual const char* outer_code() { return "od"; }
+    virtual const char* inner_code() { return "id"; }
+    std::uint32_t object_size() const override { return sizeof(AptDonut); }
+};
+
+// The square ring (type 13) between an outer and an inner square, turned by
+// the rotation; it keeps the round ring's pad writers.
+struct AptDonutSquare : AptDonut {
+    AptDonutSquare() = default;
+    AptDonutSquare(const AptDonutSquare& other) = default;
+
+    int type() override { return kAptDonutSquare; }
+    int subtype() override { return 2; }
+    double rotation() override { return rotation_deg; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    PEGeom* pe_outline_copy() override;
+    ListHead* polygon_outline_items() override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    ListHead* rule_outline() override;
+    void set_rotation(double angle) override { Aperture::set_rotation(angle); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptDonutSquare; }
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    int is_round_like() override { return 0; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    Aperture* convert_variant(int variant) override;
+    int write_dxf(DxfWriter* writer) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int recognise(int* out) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
+
+  protected:
+    const char* outer_code() override { return "os"; }
+    const char* inner_code() override { return "is"; }
+    std::uint32_t object_size() const override { return sizeof(AptDonutSquare); }
+};
+
+// The Target shape's ACCEL pad: the keyword and the aperture's size_x; the
+// angle is not used. The round and square rings write theirs so.
+int target_write_accel(Aperture* aperture, std::FILE* file, int keyword, int angle);
+
+// ---- thermals ----
+
+// The simple thermal (type 5): a ring between OD and ID cut by four gaps as
+// wide as the ring, the first at the spoke angle (hundredths of a degree)
+// turned by the rotation. The base of the spoked thermals.
+struct AptThermal : Aperture {
+    std::int32_t outer = 1016000;
+    std::int32_t inner = 762000;
+    std::int32_t spoke = 4500;        // hundredths of a degree
+    std::int32_t template_id = -1;    // the rule library's template, -1 none
+    std::int32_t template_key = 0;
+
+    AptThermal() = default;
+    // the sizes and spoke angle; no template
+    AptThermal(const AptThermal& other)
+        : Aperture(other), outer(other.outer), inner(other.inner), spoke(other.spoke)
+    {
+    }
+
+    int type() override { return kAptThermal; }
+    int family() override { return 5; }
+    int subtype() override { return 16; }
+    std::int32_t size_x() override { return outer; }
+    std::int32_t size_y() override { return outer; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    PEGeom* pe_outline_copy() override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return outer; }
+    std::int32_t max_dimension() override { return outer; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override { return set_size_x(size); }
+    void mirror(AppState* app, int axis) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptThermal; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override;
+    int is_round_like() override { return 1; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_pads_size(void* out, int word) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return inner; }
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void save_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
+    // own operations
+    virtual std::int32_t spoke_angle_hundredths() { return spoke; }
+    virtual double spoke_angle() { return spoke * 0.01; }
+    virtual void set_spoke_angle(double degrees);
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptThermal); }
+};
+using ThermalAperture = AptThermal;
+
+// The round thermal (type 24): the ring cut by a number of equally spaced
+// gaps of a width, with straight or rounded gap ends. The base of the other
+// spoked thermals.
+struct AptThermalRound : AptThermal {
+    std::int32_t spokes = 4;
+    std::int32_t gap = 127000;
+    std::uint8_t square_ends = 1;  // the open-corners flag of the square thermals
+
+    AptThermalRound() = default;
+    AptThermalRound(const AptThermalRound& other) = default;
+    // four spokes, the gap half the ring width, square ends
+    AptThermalRound(std::int32_t od, std::int32_t id);
+    // from the simple thermal: its sizes, spoke angle and rotation
+    explicit AptThermalRound(const AptThermal& thermal);
+
+    int type() override { return kAptThermalRound; }
+    int subtype() override { return 1; }
+    PEGeom* pe_outline() override;
+    ListHead* rule_outline() override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptThermalRound; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    void scale(AppState* app, double percent) override;
+    void load_params(AptDialogRecord* rec) override;
+    // symmetric at whole multiples of the spoke step
+    int is_symmetric_at(int degrees) override;
+    // own operations
+    virtual std::int32_t spoke_count() { return spokes; }
+    virtual std::int32_t gap_width() { return gap; }
+    virtual int corner_flag() { return square_ends; }
+    // the exact outline as a new Item list the caller frees; null when none
+    virtual ListHead* spoke_items(AppState* app);
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptThermalRound); }
+};
+using RoundThermalAperture = AptThermalRound;
+
+// The distance between two flashes shared by the thermals and the curved
+// classes: the lower-ranked shape measures, else the polygon engine.
+std::int32_t apt_flash_distance_by_rank(Aperture* self, Aperture* other, std::int32_t ox, std::int32_t oy,
+                                        std::int32_t x, std::int32_t y, DbPoint* on_other, DbPoint* on_this);
+// Shared writers of the thermal family (straight spokes: a round pad; the
+// ACCEL four-spoke pads; the GenCAD round pad).
+int apt_thermal_write_pads_shape(Aperture* a, void* out, int angle, int flag, void* const* words);
+int apt_thermal_write_pads_size(Aperture* a, void* out, int angle);
+int apt_thermal_write_accel(Aperture* a, std::FILE* file, int keyword, int angle);
+int apt_thermal_write_gencad(Aperture* a, std::FILE* out, const char* pad_name, int* flag_out);
+// the point on the mid-ring circle 45 degrees before the first gap
+DbPoint* apt_thermal_copper_point(DbPoint* out, std::int32_t outer, std::int32_t inner, double spoke_deg,
+                                  double rotation, std::int32_t x, std::int32_t y);
+// the ring as a wide rule circle with n gap lines cut out; null on failure
+ListHead* apt_thermal_rule_geometry(std::int32_t outer, std::int32_t inner, std::int32_t gap, double angle, int n);
+
+// ---- target ----
+
+// The target (type 4): a ring of diameters D/2 and D/3 and a cross of two
+// round-ended bars D long and D/12 wide.
+struct AptTarget : Aperture {
+    std::int32_t diameter = 1587500;
+
+    int type() override { return kAptTarget; }
+    int family() override { return 4; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return diameter; }
+    std::int32_t size_y() override { return diameter; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return diameter; }
+    std::int32_t max_dimension() override { return diameter; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override { return set_size_x(size); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptTarget; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    int write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3) override;
+    std::int32_t nc_tool_size() override { return diameter; }
+    int nc_drill_kind() override { return 4; }
+    int write_dxf(DxfWriter* writer) override;
+    ListHead* polygon_outline_items() override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    char* take_macro_name(AppState* app, int word, char* buffer) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptTarget); }
+};
+using TargetAperture = AptTarget;
+
+// The void-free outline of a shape as Items {layer 0, D-code -1, flags 0},
+// cached in its polygon Item cache (the target and the moire).
+ListHead* apt_outline_items_simplified(Aperture* a);
+
+// a closed vertex list of a width by height obround about (x, y), its ends
+// cut into points; null when it cannot be made
+ListHead* cap_obround_vertices(std::int32_t width, std::int32_t height,
+                               std::int32_t x, std::int32_t y);
+
 using TriangleAperture = AptTriangle;
 using UndefinedAperture = AptUndefined;
 

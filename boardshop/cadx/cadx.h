@@ -119,3 +119,16 @@ int gencad_pad_polygon(const char* pad_name, ListHead* vertices, std::FILE* out)
 int dxf_write_round(DxfWriter* writer, std::int32_t diameter);
 int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int dxf_write_items(DxfWriter* writer, ListHead* items);
+int accel_pad_oblong(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
+int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
+int dxf_write_oblong(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
+int gencad_pad_annular(const char* pad_name, std::int32_t outer, std::FILE* out);
+int dxf_write_donut(DxfWriter* writer, std::int32_t outer, std::int32_t inner);
+// the ACCEL thermal pads (four spokes, straight or at 45 degrees) and ellipse
+int accel_pad_thrm4_45(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
+int accel_pad_thrm4(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
+int accel_pad_ellipse(int keyword, std::int32_t size, std::FILE* out);
+// the target figure: size, bar width, ring outer and inner diameters
+int dxf_write_target(DxfWriter* writer, std::int32_t size, std::int32_t bar, std::int32_t ring_outer,
+                     std::int32_t ring_inner, double rotation);

@@ -62,3 +62,16 @@ RuleGeom* rul_round_box_temp(const Box*, std::int32_t, int, const std::uint8_t*)
 int rul_geom_rotate(RuleGeom*, std::int32_t, std::int32_t, double) { STANDIN(); return 0; }
 int rul_list_append(ListHead*, RuleGeom*) { STANDIN(); return 0; }
 void rul_list_free(ListHead*) { STANDIN(); }
+RuleGeom* rul_segment_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return nullptr;
+}
+RuleGeom* rul_box_poly_temp(const Box*, std::int32_t, int) { STANDIN(); return nullptr; }
+int rul_geom_subtract(RuleGeom*, RuleGeom*) { STANDIN(); return 1; }
+RuleGeom* rul_arc_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, std::int32_t, int)
+{
+    STANDIN();
+    return nullptr;
+}

@@ -17,3 +17,9 @@ int cadif_pad_round(std::int32_t diameter, int pad_id, int indent, std::FILE* fi
 int cadif_pad_square(std::int32_t side, int pad_id, int indent, std::FILE* file);
 int cadif_pad_rect(std::int32_t width, std::int32_t height, int angle, int pad_id, int indent, std::FILE* file);
 int cadif_write_items(int pad_id, ListHead* items, int indent, std::FILE* file);
+// finger (obround) pads and octagons of the PADS and CADIF writers
+int pads_pad_finger(std::int32_t width, std::int32_t height, void* out);
+int cadif_pad_oblong(std::int32_t width, std::int32_t height, int angle, int pad_id, int indent, std::FILE* file);
+int cadif_pad_octagon(std::int32_t width, int angle, int pad_id, int indent, std::FILE* file);
+int pads_pad_annular(std::int32_t outer, std::int32_t inner, void* out);
+int cadif_pad_annular(std::int32_t outer, std::int32_t inner, int pad_id, int indent, std::FILE* file);

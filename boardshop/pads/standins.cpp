@@ -12,3 +12,8 @@ int cadif_pad_round(std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
 int cadif_pad_square(std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
 int cadif_pad_rect(std::int32_t, std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
 int cadif_write_items(int, ListHead*, int, std::FILE*) { STANDIN(); return 1; }
+int pads_pad_finger(std::int32_t, std::int32_t, void*) { STANDIN(); return 1; }
+int cadif_pad_oblong(std::int32_t, std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
+int cadif_pad_octagon(std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
+int pads_pad_annular(std::int32_t, std::int32_t, void*) { STANDIN(); return 1; }
+int cadif_pad_annular(std::int32_t, std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }

@@ -144,6 +144,17 @@ void am_ensure_unique(char* name, GbrMacroCtx* registry);
 // stores its code in *error, and nothing is written while *error is set
 int am_write_custom(AppState* app, std::FILE* stream, ListHead* items, const char* source,
                     const char* macro, GbrMacroCtx* registry, int* error);
+// Macros of the special shapes, each written once per name (registered
+// without a source name); 0. error: the list's shared error word.
+int am_write_thermal(AppState* app, std::FILE* stream, std::int32_t outer, std::int32_t inner, std::int32_t gap,
+                     double rotation, const char* macro, GbrMacroCtx* registry, int* error);
+// out: 33 bytes, "TARGET" and the size in thousandths of the output unit
+void am_target_name(AppState* app, std::int32_t size, char* out);
+int am_write_target(AppState* app, std::FILE* stream, std::int32_t size, const char* macro, GbrMacroCtx* registry,
+                    int* error);
+int am_write_moire(AppState* app, std::FILE* stream, std::int32_t outer, std::int32_t ring_width,
+                   std::int32_t ring_gap, int ring_count, std::int32_t hair_width, std::int32_t hair_length,
+                   double rotation, const char* macro, GbrMacroCtx* registry, int* error);
 // Standard aperture-definition texts in the output unit; each returns buffer.
 char* ad_round_text(AppState* app, std::int32_t diameter, char* buffer);
 char* ad_donut_text(AppState* app, std::int32_t outer, std::int32_t inner, char* buffer);
@@ -195,3 +206,15 @@ int apr_write_rect_rounded(AppState* app, std::FILE* file, std::int32_t width, s
                            int lower_right, int index);
 int ipc350_write_items(Ipc350Writer* writer, ListHead* items, int w1, int w2, int w3);
 int ipc350_write_rect(Ipc350Writer* writer, int w2, int w3, std::int32_t x_size, std::int32_t y_size);
+int apr_write_oblong(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);
+int apr_write_octagon(AppState* app, std::FILE* file, std::int32_t width, int index);
+int ipc350_write_oblong(Ipc350Writer* writer, int w2, int w3, std::int32_t width, std::int32_t height);
+int ipc350_write_octagon(Ipc350Writer* writer, int w2, int w3, std::int32_t width);
+int apr_write_donut(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, int index);
+int ipc350_write_donut(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner);
+// angle: the first gap's direction in degrees
+int apr_write_thermal(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner, std::int32_t gap,
+                      double angle, int index);
+int ipc350_write_thermal(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner);
+int apr_write_target(AppState* app, std::FILE* file, std::int32_t size, int index);
+int ipc350_write_target(Ipc350Writer* writer, int w2, int w3, std::int32_t size);

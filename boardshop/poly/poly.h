@@ -369,6 +369,13 @@ void rst_stamp_free(RasterStamp** slot);
 // 2 tells the caller to drop the stamp
 int rst_stamp_fill_disc(RasterStamp* stamp, int mode);
 int rst_stamp_fill_all(RasterStamp* stamp, int first_row, int last_row, int first_col, int last_col);
+// the engine's obround and octagon fills of a whole stamp; 0 on success
+int rst_stamp_fill_oblong(RasterStamp* stamp, int mode);
+int rst_stamp_fill_octagon(RasterStamp* stamp, int mode);
+// the ring between two radii filled row by row; 0 on success
+int rst_stamp_fill_ring(RasterStamp* stamp, std::int32_t outer_radius, std::int32_t inner_radius, int mode);
+// the target pattern of a size at a rotation; 0 on success
+int rst_stamp_fill_target(RasterStamp* stamp, std::int32_t size, double rotation, int mode);
 // the outline Items scan-converted over the box; 0 on success
 int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, const Box* box, int mode);
 // The panel model as the data model's walks read it: its symbol entries and

@@ -18,7 +18,7 @@ using apt_test::App;
 
 const char* const kAptOracleScript = R"PY(
 import sys, math
-from shapely.geometry import Point, Polygon, box
+from shapely.geometry import LineString, Point, Polygon, box
 from shapely.affinity import rotate
 from shapely.ops import unary_union
 
@@ -60,6 +60,21 @@ for line in open(sys.argv[1]):
         ref = rounded(w, h, c, flags)
     elif t == 12:
         ref = chamfered(w, h, c, flags)
+    elif t == 8:
+        # a square of the width cut by the same square turned by 45 degrees
+        sq = box(-w / 2, -w / 2, w / 2, w / 2)
+        ref = sq.intersection(rotate(sq, 45, origin=(0, 0)))
+    elif t == 23:
+        # the hull of the two rectangles the corner cuts leave
+        W, H = w // 2, h // 2
+        ref = box(-W + c, -H, W - c, H).union(box(-W, -H + c, W, H - c)).convex_hull
+    elif t == 9:
+        if w == h:
+            ref = Point(0, 0).buffer(w / 2, resolution=1024)
+        else:
+            half = abs(w - h) / 2
+            axis = LineString([(-half, 0), (half, 0)]) if w > h else LineString([(0, -half), (0, half)])
+            ref = axis.buffer(min(w, h) / 2, resolution=1024)
     else:
         ref = Polygon([(-(w // 2), -(h // 2)), (0, h // 2), (w // 2, -(h // 2))])
     if t != 1:
@@ -87,12 +102,15 @@ TEST(AptOutlineOracle, EngineOutlineMatchesShapely)
     std::uniform_real_distribution<double> turn(-360.0, 360.0);
     std::uniform_int_distribution<int> bit(0, 1);
     std::vector<AptOracleCase> cases;
-    const int types[] = {kAptRound, kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered, kAptTriangle};
+    const int types[] = {kAptRound,    kAptSquare,  kAptRectangle, kAptRectRounded, kAptRectChamfered,
+                         kAptTriangle, kAptOctagon, kAptOblong,    kAptOctIrregular};
     for (int type : types)
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 5; ++k) {
             AptOracleCase c{type, size(rng), size(rng), 0, {bit(rng), bit(rng), bit(rng), bit(rng)}, turn(rng)};
             if (k == 0)
                 c.angle = 0.0;
+            if (k == 4)
+                c.h = c.w;  // the oblong's circle
             c.c = std::uniform_int_distribution<std::int32_t>(1, (c.w < c.h ? c.w : c.h) * 2 / 5)(rng);
             cases.push_back(c);
         }
@@ -107,6 +125,9 @@ TEST(AptOutlineOracle, EngineOutlineMatchesShapely)
             case kAptSquare: a = apt_test::square(c.w, c.angle); break;
             case kAptRectangle: a = apt_test::rect(c.w, c.h, c.angle); break;
             case kAptTriangle: a = apt_test::triangle(c.w, c.h, c.angle); break;
+            case kAptOctagon: a = apt_test::octagon(c.w, c.angle); break;
+            case kAptOblong: a = apt_test::oblong(c.w, c.h, c.angle); break;
+            case kAptOctIrregular: a = apt_test::oct_irregular(c.w, c.h, c.c, c.angle); break;
             default: a = apt_test::cornered(c.type, c.w, c.h, c.c, c.angle, c.flags); break;
             }
             // the engine outline, its arcs cut within the aperture deviation
@@ -135,8 +156,12 @@ TEST(AptOutlineOracle, EngineOutlineMatchesShapely)
         ASSERT_TRUE(lines >> valid >> area >> diff >> hausdorff >> length) << result;
         std::string label = "type " + std::to_string(c.type) + " angle " + std::to_string(c.angle);
         EXPECT_EQ(valid, "True") << label;
-        int curved = c.type == kAptRound || c.type == kAptRectRounded;
+        int curved = c.type == kAptRound || c.type == kAptRectRounded || c.type == kAptOblong;
         double limit = curved ? 0.002 * area : 1.0 * length;
+        // an oblong's ends can be small circles: chords cut off at most
+        // the deviation along the perimeter
+        if (c.type == kAptOblong)
+            limit = 635.0 * length;
         EXPECT_LE(diff, limit) << label;
         EXPECT_LE(hausdorff, curved ? 635.0 + 2.0 : 2.0) << label;
     }

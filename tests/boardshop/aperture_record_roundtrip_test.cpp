@@ -30,6 +30,13 @@ Aperture* aptrt_random_shape(std::mt19937& rng, int type)
         c->set_corner_flag_lr(bit(rng));
         apt_invalidate(c);
     }
+    if (type == kAptOctIrregular) {
+        // set_size_y sets the width; the height comes through the record
+        AptDialogRecord d{w, h, 0, 0.0};
+        a->load_params(&d);
+        std::uniform_int_distribution<std::int32_t> corner(1, (w < h ? w : h) / 2 - 1);
+        static_cast<AptOctIrregular*>(a)->set_corner(corner(rng));
+    }
     // an angle of six decimals, as the record writes it
     a->set_rotation(milli(rng) / 1000000.0);
     return a;
@@ -39,7 +46,8 @@ TEST(AptRecordRoundTrip, WriteParseWriteIsStable)
 {
     App app;
     std::mt19937 rng(19);
-    const int types[] = {kAptRound, kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered, kAptTriangle};
+    const int types[] = {kAptRound,    kAptSquare,  kAptRectangle, kAptRectRounded, kAptRectChamfered,
+                         kAptTriangle, kAptOctagon, kAptOblong,    kAptOctIrregular};
     const int resolutions[] = {10, 100, 1000, 10000, 100000, 1000000, 10000000, 3};
     for (int type : types)
         for (int trial = 0; trial < 6; ++trial) {

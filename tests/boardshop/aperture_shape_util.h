@@ -135,4 +135,33 @@ inline AptTriangle* triangle(std::int32_t b, std::int32_t h, double angle = 0.0)
     return a;
 }
 
+inline AptOctagon* octagon(std::int32_t w, double angle = 0.0)
+{
+    auto* a = static_cast<AptOctagon*>(apt_create(kAptOctagon));
+    a->set_size_x(w);
+    a->set_rotation(angle);
+    return a;
+}
+
+inline AptOblong* oblong(std::int32_t w, std::int32_t h, double angle = 0.0)
+{
+    auto* a = static_cast<AptOblong*>(apt_create(kAptOblong));
+    a->set_size_x(w);
+    a->set_size_y(h);
+    a->set_rotation(angle);
+    return a;
+}
+
+// the height goes in through the dialog record, as set_size_y sets the width
+inline AptOctIrregular* oct_irregular(std::int32_t w, std::int32_t h, std::int32_t c, double angle = 0.0)
+{
+    auto* a = static_cast<AptOctIrregular*>(apt_create(kAptOctIrregular));
+    AptDialogRecord rec{w, h, 0, angle};
+    a->load_params(&rec);
+    a->height = h;  // a height of 0 too
+    a->set_corner(c);
+    apt_invalidate(a);
+    return a;
+}
+
 }  // namespace apt_test

@@ -17,7 +17,10 @@ TEST(AptCatalogue, FactoryMakesOnlyItsTypes)
     App app;
     for (int t : {0, 22, 29, 30, -1})
         EXPECT_EQ(apt_create(t), nullptr) << t;
-    for (int t : {kAptRound, kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered, kAptTriangle}) {
+    const int made[] = {kAptRound,       kAptSquare, kAptRectangle, kAptRectRounded, kAptRectChamfered,
+                        kAptTriangle,    kAptTarget, kAptThermal,   kAptDonut,       kAptOctagon,
+                        kAptOblong,      kAptDonutSquare, kAptOctIrregular, kAptThermalRound};
+    for (int t : made) {
         Aperture* a = apt_create(t);
         ASSERT_NE(a, nullptr) << t;
         EXPECT_EQ(a->type(), t);
@@ -669,7 +672,8 @@ TEST(AptDialog, FieldsAndCarriedSizes)
     };
     const Case cases[] = {{kAptRound, 1, "Diameter", 0, 0},  {kAptSquare, 1, "Width", 1, 0},
                           {kAptRectangle, 2, "Width", 1, 3}, {kAptRectRounded, 3, "Width", 1, 3},
-                          {kAptTriangle, 2, "Base", 1, 0}};
+                          {kAptTriangle, 2, "Base", 1, 0},   {kAptOblong, 2, "Width", 1, 0},
+                          {kAptOctagon, 1, "Width", 1, 2},   {kAptOctIrregular, 3, "Width", 1, 2}};
     for (const Case& c : cases) {
         ApertureParams set;
         adp_init(&set);

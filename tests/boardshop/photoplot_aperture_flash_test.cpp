@@ -33,6 +33,43 @@ Aperture* aptgbr_rounded()
 }
 Aperture* aptgbr_chamfered() { return apt_test::cornered(kAptRectChamfered, 5080000, 3810000, 1270000); }
 Aperture* aptgbr_triangle() { return apt_test::triangle(5080000, 3810000); }
+Aperture* aptgbr_oblong() { return apt_test::oblong(6350000, 2540000); }        // 0.5 x 0.2 in
+Aperture* aptgbr_octagon() { return apt_test::octagon(5080000); }              // 0.4 in across flats
+Aperture* aptgbr_oct_irregular() { return apt_test::oct_irregular(6350000, 3810000, 1270000); }
+Aperture* aptgbr_donut_ring(int type)
+{
+    auto* d = static_cast<AptDonut*>(apt_create(type));
+    AptDialogRecord rec{6350000, 0, 3810000, 0.0};  // 0.5 and 0.3 in
+    d->load_params(&rec);
+    return d;
+}
+Aperture* aptgbr_donut() { return aptgbr_donut_ring(kAptDonut); }
+Aperture* aptgbr_thermal()
+{
+    auto* t = static_cast<AptThermal*>(apt_create(kAptThermal));
+    t->outer = 6350000;  // 0.5 in, hole 0.3 in, gaps 0.1 in
+    t->inner = 3810000;
+    apt_invalidate(t);
+    return t;
+}
+Aperture* aptgbr_thermal_round_ends(int square)
+{
+    auto* t = static_cast<AptThermalRound*>(apt_create(kAptThermalRound));
+    t->outer = 6350000;  // 0.5 in, hole 0.3 in, gaps 0.1 in
+    t->inner = 3810000;
+    t->gap = 1270000;
+    t->square_ends = std::uint8_t(square);
+    apt_invalidate(t);
+    return t;
+}
+Aperture* aptgbr_thermal_round() { return aptgbr_thermal_round_ends(1); }
+Aperture* aptgbr_thermal_rounded() { return aptgbr_thermal_round_ends(0); }
+// the part of a disc of radius r within |y| <= g
+double aptgbr_disc_strip(double r, double g)
+{
+    return 2.0 * (g * std::sqrt(r * r - g * g) + r * r * std::asin(g / r));
+}
+Aperture* aptgbr_donut_square() { return aptgbr_donut_ring(kAptDonutSquare); }
 
 const AptGbrShape kAptGbrShapes[] = {
     {"round", aptgbr_round, kAptGbrPi * 0.25 * 0.25},
@@ -41,6 +78,19 @@ const AptGbrShape kAptGbrShapes[] = {
     {"rounded", aptgbr_rounded, 0.4 * 0.3 - 3 * (4.0 - kAptGbrPi) * 0.1 * 0.1 / 4.0},
     {"chamfered", aptgbr_chamfered, 0.4 * 0.3 - 4 * 0.1 * 0.1 / 2.0},
     {"triangle", aptgbr_triangle, 0.4 * 0.3 / 2.0},
+    {"oblong", aptgbr_oblong, 0.3 * 0.2 + kAptGbrPi * 0.1 * 0.1},
+    {"octagon", aptgbr_octagon, 2.0 * (std::sqrt(2.0) - 1.0) * 0.4 * 0.4},
+    {"oct_irregular", aptgbr_oct_irregular, 0.5 * 0.3 - 4 * 0.1 * 0.1 / 2.0},
+    {"donut", aptgbr_donut, kAptGbrPi * (0.25 * 0.25 - 0.15 * 0.15)},
+    {"donut_square", aptgbr_donut_square, 0.5 * 0.5 - 0.3 * 0.3},
+    // two bars across the ring cut the four gaps; they meet inside the hole
+    {"thermal", aptgbr_thermal,
+     kAptGbrPi * (0.25 * 0.25 - 0.15 * 0.15) - 2.0 * (aptgbr_disc_strip(0.25, 0.05) - aptgbr_disc_strip(0.15, 0.05))},
+    // four half bars from the centre cut the same gaps
+    {"thermal_round", aptgbr_thermal_round,
+     kAptGbrPi * (0.25 * 0.25 - 0.15 * 0.15) - 2.0 * (aptgbr_disc_strip(0.25, 0.05) - aptgbr_disc_strip(0.15, 0.05))},
+    // four arcs 0.1 wide on radius 0.2, each 30 degrees long, with round caps
+    {"thermal_rounded", aptgbr_thermal_rounded, 4.0 * (0.1 * 0.2 * kAptGbrPi / 6.0 + kAptGbrPi * 0.05 * 0.05)},
 };
 
 // With the program's settings file: the aperture arc deviation of 0.0005 inch

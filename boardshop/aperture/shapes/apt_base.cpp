@@ -818,9 +818,7 @@ std::int32_t apt_corner_distance_to_flash(Aperture* self, Aperture* other, std::
     int na = apt_base_corners_at(self, x, y, mine);
     if (nb > 0 && na > 0)
         return apt_points_points_distance(theirs, nb, mine, na, on_other, on_this);
-    if (self->ranks_after(self, other))
-        return other->distance_to_flash(self, x, y, ox, oy, on_this, on_other);
-    return self->Aperture::distance_to_flash(other, ox, oy, x, y, on_other, on_this);
+    return apt_flash_distance_by_rank(self, other, ox, oy, x, y, on_other, on_this);
 }
 
 int apt_macro_if_turned(Aperture* self, AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)

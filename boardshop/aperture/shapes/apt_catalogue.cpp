@@ -65,6 +65,30 @@ Aperture* apt_create(int type)
             t->update_corners();
         return t;
     }
+    case kAptDonut:
+        return apt_new<AptDonut>();
+    case kAptDonutSquare:
+        return apt_new<AptDonutSquare>();
+    case kAptTarget:
+        return apt_new<AptTarget>();
+    case kAptThermalRound:
+        return apt_new<AptThermalRound>();
+    case kAptThermal:
+        return apt_new<AptThermal>();
+    case kAptOblong:
+        return apt_new<AptOblong>();
+    case kAptOctagon: {
+        AptOctagon* o = apt_new<AptOctagon>();
+        if (o)
+            o->update_corners();
+        return o;
+    }
+    case kAptOctIrregular: {
+        AptOctIrregular* o = apt_new<AptOctIrregular>();
+        if (o)
+            o->update_corners();
+        return o;
+    }
     default:
         // 0, 22 (Null), 29 (Undefined: clone the shared one), beyond 28, and
         // the classes built elsewhere

@@ -1,0 +1,469 @@
+// The round thermal aperture (type 24): the ring between the outer and inner
+// diameters cut by a number of equally spaced gaps whose ends are straight
+// or rounded; its outlines, rule geometry and macro.
+#include <cmath>
+#include <cstdio>
+
+#include "aperture/shapes/apt_shape_impl.h"
+#include "fabrules/fabrules.h"
+#include "photoplot/photoplot.h"
+#include "poly/poly.h"
+
+namespace {
+
+constexpr double kAptThrRatio = 0.75;
+constexpr std::int32_t kAptThrMinHole = 127000;
+constexpr std::int32_t kAptThrBarOver = 5;
+constexpr int kAptThrNegative = 0x02;
+constexpr int kAptThrRoundEnds = 0x80;
+
+// The round-ended copper arcs: their start S and end E for the first gap
+// pair before the turn by a0; 0 when the gap leaves no copper (h >= rm).
+struct AptThrArc {
+    std::int32_t rm, w, h, x;
+};
+
+int apt_thr_arc(std::int32_t rm, std::int32_t w, std::int32_t h, AptThrArc* out)
+{
+    if (h >= rm || rm <= 0)
+        return 0;
+    double x = std::sqrt(double(rm) * rm - double(h) * h);
+    *out = AptThrArc{rm, w, h, std::int32_t(x)};
+    return 1;
+}
+
+}  // namespace
+
+AptThermalRound::AptThermalRound(std::int32_t od, std::int32_t id)
+{
+    outer = od;
+    inner = id;
+    gap = std::int32_t((double(od) - id) * 0.5);
+}
+
+AptThermalRound::AptThermalRound(const AptThermal& thermal) : AptThermal(thermal)
+{
+    gap = std::int32_t((double(outer) - inner) * 0.5);
+}
+
+PEGeom* AptThermalRound::pe_outline()
+{
+    if (pe_cache)
+        return pe_cache;
+    std::int32_t ro = outer / 2, ri = inner / 2, hg = gap / 2, w = (outer - inner) / 2;
+    double a0 = spoke_angle() + rotation_deg;
+    // a count below one has no gaps and divides by nothing
+    double step = spokes >= 1 ? 360.0 / spokes : 360.0;
+    if (square_ends) {
+        PEGeom* ring = pe_new_poly();
+        if (!ring)
+            return nullptr;
+        pe_add_arc_to_line(ring, 0, 0, ro, -ro, 0, ro, 0, 1);
+        pe_add_arc_to_line(ring, 0, 0, ro, ro, 0, -ro, 0, 1);
+        pe_close_poly(ring);
+        pe_add_void_circle(ring, 0, 0, ri);
+        PEGeom* list = pe_new_list();
+        if (!list) {
+            pe_delete_geom(ring);
+            return nullptr;
+        }
+        pe_add_geom(list, ring);
+        PEGeom* bar = pe_new_poly();
+        if (!bar) {
+            pe_delete_geom(list);
+            return nullptr;
+        }
+        pe_add_vtx(bar, 0, hg);
+        pe_add_vtx(bar, ro + kAptThrBarOver, hg);
+        pe_add_vtx(bar, ro + kAptThrBarOver, -hg);
+        pe_add_vtx(bar, 0, -hg);
+        pe_close_poly(bar);
+        double angle = a0;
+        for (int k = 0; k < spokes && list; ++k, angle += step) {
+            PEGeom* turned = pe_rotate_copy(bar, 0, 0, angle);
+            PEGeom* cut = turned ? pe_subtract(list, turned) : nullptr;
+            pe_delete_geom(turned);
+            pe_delete_geom(list);
+            list = cut;
+        }
+        pe_delete_geom(bar);
+        pe_cache = list;
+        return pe_cache;
+    }
+    AptThrArc arc{};
+    if (!apt_thr_arc((ri + ro) / 2, w, w / 2 + hg, &arc))
+        return nullptr;
+    PEGeom* list = pe_new_list();
+    if (!list)
+        return nullptr;
+    DbPoint s{arc.x, arc.h};
+    DbPoint e = geo_rotate_deg(arc.x, -arc.h, step);
+    for (int k = 0; k < spokes; ++k) {
+        pe_add_arc(list, 0, 0, arc.rm, s.x, s.y, e.x, e.y, w);
+        s = geo_rotate_deg(s.x, s.y, step);
+        e = geo_rotate_deg(e.x, e.y, step);
+    }
+    pe_cache = pe_rotate_copy(list, 0, 0, a0);
+    pe_delete_geom(list);
+    return pe_cache;
+}
+
+ListHead* AptThermalRound::spoke_items(AppState*)
+{
+    std::int32_t ro = outer / 2, ri = inner / 2, w = (outer - inner) / 2;
+    double a0 = spoke_angle() + rotation_deg;
+    double step = spokes >= 1 ? 360.0 / spokes : 360.0;
+    undo_push_recording(0);
+    ListHead* list = lst_new_counted();
+    if (!list) {
+        undo_pop_recording();
+        return nullptr;
+    }
+    DrawAttr attr = apt_outline_attr(1);
+    if (square_ends) {
+        itm_circle_append(list, 0, 0, ro, &attr);
+        attr.flags |= kAptThrNegative;
+        itm_circle_append(list, 0, 0, ri, &attr);
+        attr.width = gap;
+        double angle = a0;
+        for (int k = 0; k < spokes; ++k, angle += step) {
+            DbPoint p = geo_rotate_deg(ro + kAptMinGrown, 0, angle);
+            ListHead* vertices = vtx_list_new();
+            vtx_append(vertices, 0, 0, 0);
+            vtx_append(vertices, p.x, p.y, 0);
+            if (!itm_line_append(list, vertices, &attr))
+                vtx_list_free(vertices, 1);
+        }
+    } else {
+        AptThrArc arc{};
+        if (apt_thr_arc((ri + ro) / 2, w, w / 2 + gap / 2, &arc)) {
+            DbPoint e0 = geo_rotate_deg(arc.x, -arc.h, step);
+            DbPoint s = geo_rotate_deg(arc.x, arc.h, a0);
+            DbPoint e = geo_rotate_deg(e0.x, e0.y, a0);
+            attr.flags |= kAptThrRoundEnds;
+            attr.width = w;
+            for (int k = 0; k < spokes; ++k) {
+                itm_arc_append(list, 0, 0, arc.rm, s.x, s.y, e.x, e.y, &attr);
+                s = geo_rotate_deg(s.x, s.y, step);
+                e = geo_rotate_deg(e.x, e.y, step);
+            }
+        }
+    }
+    undo_pop_recording();
+    return list;
+}
+
+ListHead* AptThermalRound::rule_outline()
+{
+    if (rule_cache)
+        return rule_cache;
+    double a0 = spoke_angle() + rotation_deg;
+    if (square_ends) {
+        rule_cache = apt_thermal_rule_geometry(outer, inner, gap, a0, spokes);
+        return rule_cache;
+    }
+    std::int32_t w = (outer - inner) / 2;
+    AptThrArc arc{};
+    if (!apt_thr_arc((outer + inner) / 4, w, (gap + w) / 2, &arc))
+        return nullptr;
+    ListHead* list = lst_new_head();
+    if (!list)
+        return nullptr;
+    double step = spokes >= 1 ? 360.0 / spokes : 360.0;
+    DbPoint e0 = geo_rotate_deg(arc.x, -arc.h, step);
+    DbPoint s = geo_rotate_deg(arc.x, arc.h, a0);
+    DbPoint e = geo_rotate_deg(e0.x, e0.y, a0);
+    for (int k = 0; k < spokes; ++k) {
+        RuleGeom* piece = rul_arc_temp(0, 0, arc.rm, s.x, s.y, e.x, e.y, w, 0);
+        if (!piece) {
+            rul_list_free(list);
+            return nullptr;
+        }
+        rul_list_append(list, piece);
+        s = geo_rotate_deg(s.x, s.y, step);
+        e = geo_rotate_deg(e.x, e.y, step);
+    }
+    rule_cache = list;
+    return rule_cache;
+}
+
+void AptThermalRound::put_params(ApertureParams* set)
+{
+    apt_params_begin(set, 5, 1, rotation_deg);
+    apt_params_field(set, 0, "Outer Diameter", outer);
+    apt_params_field(set, 1, "Inner Diameter", inner);
+    adp_set_field_name(set, 2, "Spoke Angle");
+    adp_set_field_value(set, 2, spoke, kAdpAngle);
+    adp_set_field_name(set, 3, "Num Spokes");
+    adp_set_field_value(set, 3, spokes, kAdpCount);
+    apt_params_field(set, 4, "Gap Width", gap);
+    adp_set_has_variants(set, 1);
+    adp_set_variant_count(set, 5);
+    const int subtypes[5] = {16, 1, 2, 14, 15};
+    for (int i = 0; i < 5; ++i)
+        adp_set_variant_name(set, i, apt_subtype_long_name(subtypes[i]));
+    adp_set_variant(set, 1);
+    adp_set_has_options(set, 1);
+    adp_set_option_count(set, 1);
+    adp_set_option_name(set, 0, type() == kAptThermalRound ? "Square Ends" : "Open Corners");
+    adp_set_option(set, 0, square_ends);
+}
+
+int AptThermalRound::get_params(ApertureParams* set)
+{
+    std::int32_t o = adp_field_value(set, 0), i = adp_field_value(set, 1), s = adp_field_value(set, 2);
+    std::int32_t n = adp_field_value(set, 3), g = adp_field_value(set, 4);
+    std::uint8_t flag = adp_option(set, 0) ? 1 : 0;
+    double angle = adp_rotation(set);
+    if (!apt_size_ok(o) || !apt_size_ok(i))
+        return 0;
+    if (o == outer && i == inner && s == spoke && n == spokes && g == gap && flag == square_ends &&
+        angle == rotation_deg)
+        return 1;
+    outer = o;
+    inner = i;
+    spoke = s;
+    spokes = n;
+    gap = g;
+    square_ends = flag;
+    rotation_deg = angle;
+    apt_invalidate(this);
+    return 1;
+}
+
+int AptThermalRound::validate(char* message)
+{
+    apt_message_clear(message);
+    if (outer < 1)
+        return apt_message_fail(message, "Outer Diameter must be greater than 0.");
+    if (inner < 1)
+        return apt_message_fail(message, "Inner Diameter must be greater than 0.");
+    if (inner >= outer)
+        return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
+    if (outer >= kAptBig)
+        return apt_message_fail(message, "Outer Diameter exceeds database limits.");
+    if (spoke < -35999 || spoke > 35999)
+        return apt_message_fail(message, "Spoke Angle must be between -360 and +360.");
+    if (spokes < 1)
+        return apt_message_fail(message, "Number of Spokes must be greater than 0.");
+    if (gap < 0)
+        return apt_message_fail(message, "Gap Width must be greater than 0.");
+    if (gap >= kAptBig)
+        return apt_message_fail(message, "Gap Width exceeds database limits.");
+    if (type() == kAptThermalRound && !square_ends) {
+        // rounded gap ends need copper left between two gaps
+        std::int32_t w = (outer - inner) / 2;
+        AptThrArc arc{};
+        if (!apt_thr_arc((inner / 2 + outer / 2) / 2, w, w / 2 + gap / 2, &arc))
+            return apt_message_fail(message, "Gap Width is too wide for the ring.");
+    }
+    return 1;
+}
+
+int AptThermalRound::equals(Aperture* other)
+{
+    if (!other || other->type() != type() || other->subtype() != subtype())
+        return 0;
+    auto* t = static_cast<AptThermalRound*>(other);
+    return t->outer == outer && t->inner == inner && t->spoke_angle_hundredths() == spoke &&
+           t->spoke_count() == spokes && t->gap_width() == gap && t->corner_flag() == square_ends &&
+           std::fabs(rotation_deg - other->rotation()) <= kAptAngleTol;
+}
+
+Aperture* AptThermalRound::clone()
+{
+    return apt_new<AptThermalRound>(*this);
+}
+
+Aperture* AptThermalRound::grown(std::int32_t delta)
+{
+    std::int32_t o = apt_grown_size(std::int64_t(outer) + delta);
+    std::int64_t i = std::int64_t(inner) + delta;
+    if (i < kAptThrMinHole) {
+        Aperture* round = apt_create(kAptRound);
+        if (round)
+            round->set_size_x(o);
+        return round;
+    }
+    std::int32_t ni = std::int32_t(i > kAptBig ? kAptBig : i);
+    AptThermalRound* t = apt_new<AptThermalRound>(o, ni);
+    if (!t)
+        return nullptr;
+    t->spoke = spoke;
+    t->spokes = spokes;
+    t->square_ends = square_ends;
+    double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
+    t->gap = std::int32_t(gap * f);
+    t->set_rotation(rotation_deg);
+    return t;
+}
+
+void AptThermalRound::write_record(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, family_name());
+    apt_append(buffer, " ");
+    apt_append(buffer, subtype_short_name());
+    apt_append_size(buffer, "od", outer, unit, resolution);
+    apt_append_size(buffer, "id", inner, unit, resolution);
+    apt_append(buffer, " sa:");
+    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
+    char text[48];
+    std::snprintf(text, sizeof text, " n:%d", spokes);
+    apt_append(buffer, text);
+    apt_append_size(buffer, "g", gap, unit, resolution);
+    apt_append(buffer, square_ends ? " se:1" : " se:0");
+    std::snprintf(text, sizeof text, " a:%lf", rotation_deg);
+    apt_append(buffer, text);
+}
+
+int AptThermalRound::parse_record(AppState*, const ApertureLineRec* rec, char* message)
+{
+    if (rec->family != family() || rec->subtype != subtype()) {
+        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+        return 0;
+    }
+    int has_o = apl_has(rec, 17), has_i = apl_has(rec, 8);
+    if (!has_o && !has_i)
+        return apt_message_fail(message,
+                                "Must specify either inner diameter or outer \ndiameter in input data for Dcode %i.");
+    if (has_o && has_i) {
+        outer = apl_size(rec, 17);
+        inner = apl_size(rec, 8);
+    } else if (has_o) {
+        outer = apl_size(rec, 17);
+        inner = std::int32_t(outer * kAptThrRatio);
+    } else {
+        inner = apl_size(rec, 8);
+        double o = inner / kAptThrRatio;
+        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
+    }
+    if (apl_has(rec, 24)) {
+        double s = apl_real(rec, 24) * 100.0;
+        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
+    } else {
+        spoke = 4500;
+    }
+    spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
+    square_ends = apl_has(rec, 25) && apl_size(rec, 25) == 0 ? 0 : 1;
+    gap = apl_has(rec, 6) ? apl_size(rec, 6) : std::int32_t((double(outer) - inner) * 0.5);
+    if (apl_has(rec, 0))
+        rotation_deg = apl_real(rec, 0);
+    apt_invalidate(this);
+    return validate(message);
+}
+
+void AptThermalRound::symbol_name(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, square_ends ? "ths" : "thr");
+    apt_append(buffer, unit_format_db(outer, unit, resolution));
+    apt_append(buffer, "x");
+    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    char text[48];
+    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), spokes);
+    apt_append(buffer, text);
+    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    rotation_suffix(buffer);
+}
+
+void AptThermalRound::describe(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, type_short_name());
+    apt_append(buffer, " ");
+    apt_append(buffer, unit_format_db(outer, unit, resolution));
+    apt_append(buffer, ":");
+    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    char text[32];
+    std::snprintf(text, sizeof text, ":%d:", spokes);
+    apt_append(buffer, text);
+    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    if (apt_format_angle(spoke_angle(), text)) {
+        apt_append(buffer, " a");
+        apt_append(buffer, text);
+    }
+    if (apt_format_angle(rotation_deg, text)) {
+        apt_append(buffer, " a");
+        apt_append(buffer, text);
+    }
+}
+
+int AptThermalRound::write_apr_entry(AppState* app, std::FILE* file, int index)
+{
+    ListHead* items = spoke_items(app);
+    int status = gbr_apr_entry_items(app, file, items, index);
+    itm_list_free(items);
+    return status;
+}
+
+int AptThermalRound::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
+{
+    return Aperture::write_ipc350(writer, w1, w2, w3);
+}
+
+Aperture* AptThermalRound::convert_variant(int variant)
+{
+    if (variant == 1)
+        return this;
+    if (variant != 0)
+        // the square, square-round and rectangular thermals are made by
+        // their own classes; none is built here
+        return nullptr;
+    AptThermal* made = apt_new<AptThermal>(*static_cast<AptThermal*>(this));
+    if (!made)
+        return nullptr;
+    apt_delete(this);
+    return made;
+}
+
+int AptThermalRound::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
+{
+    if (!macro_name)
+        macro_name = static_cast<char*>(mem_alloc_or_die(kAptMacroNameBytes));
+    char name[kAptTextBytes] = "";
+    int unit = app && app->settings ? app->settings->unit_system : 0;
+    symbol_name(name, unit, 0);
+    name[kAptMacroNameBytes - 1] = '\0';
+    // whole units can give two different thermals one short name: a name
+    // already written gets a unique one, so no thermal takes another's macro
+    gbr_macro_name_register(name, ctx);
+    str_copy_n(macro_name, name, kAptMacroNameBytes);
+    ListHead* items = spoke_items(app);
+    int result = gbr_macro_write(app, file, items, 0, macro_name, ctx, status);
+    itm_list_free(items);
+    return result;
+}
+
+char* AptThermalRound::take_macro_name(AppState* app, int word, char* buffer)
+{
+    return Aperture::take_macro_name(app, word, buffer);
+}
+
+void AptThermalRound::scale(AppState*, double percent)
+{
+    if (percent <= 0.0)
+        return;
+    double f = percent * 0.01;
+    outer = std::int32_t(outer * f);
+    inner = std::int32_t(inner * f);
+    gap = std::int32_t(gap * f);
+    if (gap == 0)
+        gap = std::int32_t((double(outer) - inner) * 0.5);
+    apt_invalidate(this);
+}
+
+void AptThermalRound::load_params(AptDialogRecord* rec)
+{
+    outer = rec->size;
+    inner = rec->inner_size != 0 ? rec->inner_size : std::int32_t(outer * kAptThrRatio);
+    gap = std::int32_t((double(outer) - inner) * 0.5);
+    rotation_deg = rec->rotation;
+    apt_invalidate(this);
+}
+
+int AptThermalRound::is_symmetric_at(int degrees)
+{
+    return spokes >= 1 && (std::int64_t(degrees) * spokes) % 360 == 0 ? 1 : 0;
+}
+
