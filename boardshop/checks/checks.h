@@ -3,6 +3,8 @@
 // distances, net records, net check and netlist export.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -342,3 +344,13 @@ CompPin* net_pin_ref_pin(void* node);
 // A net's test points in order.
 void* net_test_point_first(NetRec* net);
 void* net_test_point_next(void* point);
+
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*DRC_PART2PART_CHECKS"; 0 on failure
+int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
+int p2p_section_write(std::FILE* stream, ListHead* checks);
+// the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
+int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);

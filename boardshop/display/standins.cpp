@@ -4,6 +4,8 @@
 #include "display/text/font.h"
 
 #include "plat/standin.h"
+#include "frame/frame.h"
+#include "design/design.h"
 
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
@@ -445,3 +447,15 @@ int font_shape_read(AppState*, FontRec*) { STANDIN(); return 0; }
 int style_list_uses_font(AppState*, FontRec*) { STANDIN(); return 0; }
 void style_list_repoint_font(AppState*, FontRec*, FontRec*) { STANDIN(); }
 void style_list_free_font(AppState*, FontRec*) { STANDIN(); }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int vtext_section_read(AppState*, std::FILE* stream, const char* word)
+{
+    STANDIN();
+    if (!word || str_icompare(word, dsn_keyword(DK_S_VARIABLETEXT)) != 0)
+        return 0;
+    dsn_skip_section(stream, DK_S_END_VARIABLETEXT);
+    return 1;
+}
+int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
