@@ -397,3 +397,26 @@ TEST(DesignReplay, StoredInputsReadWithoutFaults)
     app_sr_free_all();
     plat::test_begin();
 }
+
+TEST_F(DesignIo, OlderFormsSaveInTheCurrentForm)
+{
+    const std::string source = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/older_forms.pcb";
+    std::FILE* f = std::fopen(source.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    LayerRec* inner = lyr_find_existing(layers(), 1);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_STREQ(inner->name, "InnerOne");
+    EXPECT_EQ(lyr_find_existing(layers(), 2)->type, 4);
+    EXPECT_EQ(state->settings->output.parse_tools[0], 2);
+    EXPECT_EQ(state->settings->output.parse_tools[1], 1);
+    std::string saved = written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); });
+    EXPECT_EQ(saved, io_golden("older_forms.pcb", saved));
+
+    // the current form reads back to the same text
+    f = stream_of(saved);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); }), saved);
+}
