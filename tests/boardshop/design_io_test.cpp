@@ -420,3 +420,28 @@ TEST_F(DesignIo, OlderFormsSaveInTheCurrentForm)
     std::fclose(f);
     EXPECT_EQ(written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); }), saved);
 }
+
+TEST_F(DesignIo, CarriageReturnLineFeedReadsTheSame)
+{
+    std::string lf = "*STATUSB\nMODE Cam\nDATABASE a.pcb\nVERSION 7.0\n*END_STATUS\n\n*SETTINGS\nUNIT 1\n"
+                     "HEADER DRILL M48 line\n*END_SETTINGS\n\n*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n*END_LAYERS\n\n"
+                     "*FILES2\n1 t.gbr 1 0\n*END_FILES\n";
+    std::string crlf;
+    for (char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    std::string saved[2];
+    const std::string* inputs[2] = {&lf, &crlf};
+    for (int i = 0; i < 2; ++i) {
+        std::FILE* f = stream_of(*inputs[i]);
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+        EXPECT_STREQ(state->settings->output.header[0], "M48 line");
+        ASSERT_NE(lyr_find_existing(layers(), 0), nullptr);
+        EXPECT_STREQ(lyr_find_existing(layers(), 0)->file_name, "t.gbr");
+        saved[i] = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+}
