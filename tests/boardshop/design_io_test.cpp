@@ -381,7 +381,9 @@ TEST(DesignReplay, StoredInputsReadWithoutFaults)
     frame_test::keep_alive(s);
     app_editor_docs_create(s);
     s->design = app_design();
-    const std::string dir = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/";
+    // KORVEL_DESIGN_REPLAY_DIR replays another folder (inputs being triaged)
+    const char* other = std::getenv("KORVEL_DESIGN_REPLAY_DIR");
+    const std::string dir = other ? std::string(other) + "/" : std::string(KORVEL_SOURCE_DIR) + "tests/data/design/";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::FILE* f = std::fopen(entry.path().c_str(), "r");
