@@ -447,3 +447,21 @@ TEST_F(DesignIo, CarriageReturnLineFeedReadsTheSame)
     }
     EXPECT_EQ(saved[0], saved[1]);
 }
+
+TEST_F(DesignIo, CancelledLoadMeterEndsTheLoadWithFailure)
+{
+    std::string text = "*STATUSB\nMODE Cam\nDATABASE a.pcb\nVERSION 7.0\n*END_STATUS\n\n*SETTINGS\nUNIT 1\n"
+                       "*END_SETTINGS\n\n*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n*END_LAYERS\n";
+    // without a meter every step goes on
+    std::FILE* f = stream_of(text);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(dsn_progress_step(f), 1);
+    // the first step after the meter opens updates it and sees the cancel
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    dsn_progress_begin(f, "a.pcb");
+    EXPECT_EQ(dsn_read(state, 0, f), 0);
+    dsn_progress_end();
+    std::fclose(f);
+    EXPECT_EQ(lyr_find_existing(layers(), 0), nullptr) << "no section after the cancel was read";
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
