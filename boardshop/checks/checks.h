@@ -3,6 +3,8 @@
 // distances, net records, net check and netlist export.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -351,3 +353,12 @@ int drc_histogram_counter(int index);
 int lcmp_result_flag();
 // negative-plane thermal conflicts of the last net check
 int net_negplane_conflicts();
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*DRC_PART2PART_CHECKS"; 0 on failure
+int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
+int p2p_section_write(std::FILE* stream, ListHead* checks);
+// the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
+int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);

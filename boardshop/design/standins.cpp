@@ -4,21 +4,12 @@
 
 #include "plat/standin.h"
 
-int dsn_defaults_read(AppState*) { STANDIN(); return 0; }
 int dsn_has_step_repeat(AppState*, const char*) { STANDIN(); return 0; }
 int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
 {
     STANDIN();
     return 1;
 }
-int dsn_read(AppState*, int, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_progress_begin(std::FILE*, const char*) { STANDIN(); return 0; }
-void dsn_read_progress_end() { STANDIN(); }
-int dsn_read_settings(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_startup_defaults(AppState*) { STANDIN(); return 0; }
-int dsn_write(AppState*, std::FILE*, const char*) { STANDIN(); return 1; }
-int dsn_write_settings(AppState*, std::FILE*) { STANDIN(); return 1; }
-LibList* fpdef_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 FootprintDef* lib_footprint_find(LibList*, const char*)
 {
     STANDIN();
@@ -152,7 +143,6 @@ int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
 int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_save_as_defaults(AppState*) { STANDIN(); return 0; }
 int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_caplib(AppState*, int) { STANDIN(); return 0; }
 int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
@@ -186,3 +176,171 @@ ListHead* lib_fp_graphics(FootprintDef*) { STANDIN(); return nullptr; }
 ListHead* lib_fp_refdes_graphics(FootprintDef*) { STANDIN(); return nullptr; }
 ListHead* lib_fp_devname_graphics(FootprintDef*) { STANDIN(); return nullptr; }
 FootprintDef* lib_fp_first(LibList*) { STANDIN(); return nullptr; }
+
+// Section readers and writers of the sections not built yet: a writer writes
+// nothing and succeeds, a reader skips its section to the end word.
+int dsn_read_graphic_section(AppState*, ListHead*, NetRec*, std::FILE* stream,
+                             int, int, ListHead*)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_GRAPHIC);
+}
+int dsn_write_graphic_section(AppState*, ListHead*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_notes(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NOTES);
+}
+int dsn_write_notes(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_fonts(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_FONTS);
+}
+int dsn_read_font_headers(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_FONTS);
+}
+int dsn_write_fonts(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_text_styles(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_TSTYLE);
+}
+int dsn_write_text_styles(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_apertures(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_APERTURES);
+}
+int dsn_read_apertures1(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_APERTURES);
+}
+int dsn_read_apertures2(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_APERTURES);
+}
+int dsn_write_apertures2(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_fp_library(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_FP_LIBRARY);
+    return 1;
+}
+int dsn_write_fp_library(AppState*, int, int, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_cap_library(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_CAP_LIBRARY);
+}
+int dsn_write_cap_library(AppState*, int, int, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_component(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_CMP);
+    return 1;
+}
+int dsn_write_component_list(AppState*, ListHead*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_nets(AppState*, int, FootprintDef*, std::FILE* stream)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_NETS);
+    return 1;
+}
+int dsn_write_nets(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_pads(AppState*, ListHead*, NetRec*, std::FILE* stream, int, int)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_PADS);
+    return 0;
+}
+int dsn_read_pads_old(AppState*, ListHead*, NetRec*, std::FILE* stream, int, int)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_PADS);
+    return 0;
+}
+int dsn_write_pads(ListHead*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_drill_holes(AppState*, std::FILE* stream, int, ListHead*)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_PADDRILLHOLES);
+    return 0;
+}
+int dsn_read_drill_holes_old(AppState*, std::FILE* stream, int, ListHead*)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_PADDRILLHOLES);
+    return 0;
+}
+int dsn_read_vias(AppState*, ListHead*, NetRec*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_VIAS);
+}
+int dsn_read_vias_old(AppState*, ListHead*, NetRec*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_VIAS);
+}
+int dsn_write_vias(ListHead*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_padstacks(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_PADSTKS);
+}
+int dsn_read_padstacks_old(AppState*, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_PADSTKS);
+}
+int dsn_write_padstacks(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_attributes(ListHead*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_ATTRIBUTES);
+}
+int dsn_write_attributes(ListHead*, std::FILE*) { STANDIN(); return 0; }
+
+int dsn_read_layer_sets(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_LAYER_SETS);
+}
+int dsn_write_layer_sets(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_composites(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_COMPOSITES);
+}
+int dsn_read_composite_states(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_COMPOSITE_STATES);
+}
+int dsn_write_composites(AppState*, std::FILE*) { STANDIN(); return 0; }
+void dsn_write_reset_attributes() { STANDIN(); }
+int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_SYMBOL_LIBRARY), "Symbols")
+           || dsn_write_end(stream, DK_S_END_SYMBOL_LIBRARY);
+}
+int dsn_write_drc_rules(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_drc_errors(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
+}
+int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
+int dsn_write_error_lists(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_devices(AppState*, std::FILE*) { STANDIN(); return 0; }
+void dsn_read_reset_running() { STANDIN(); }
+int dsn_delete_unused_footprints(AppState*) { STANDIN(); return 0; }
+FootprintDef* lib_fp_new_named(const char*, int, int) { STANDIN(); return nullptr; }
+void lib_fp_clear_part_editor(AppState*) { STANDIN(); }

@@ -4,6 +4,8 @@
 #include "display/text/font.h"
 
 #include "plat/standin.h"
+#include "frame/frame.h"
+#include "design/design.h"
 
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
@@ -334,3 +336,15 @@ SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
 
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int vtext_section_read(AppState*, std::FILE* stream, const char* word)
+{
+    STANDIN();
+    if (!word || str_icompare(word, dsn_keyword(DK_S_VARIABLETEXT)) != 0)
+        return 0;
+    dsn_skip_section(stream, DK_S_END_VARIABLETEXT);
+    return 1;
+}
+int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }

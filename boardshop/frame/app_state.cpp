@@ -325,6 +325,12 @@ void app_job_defaults(AppState* state)
     s->undo_on = 1;
     s->tab_spaces = 5;
     s->export_equal = 1;
+    {
+        s->output = OutputOptions{};
+        static const std::int32_t kMillCommandDefaults[5] = {0, 32, 45, 47, 1};
+        std::memcpy(s->output.mill_commands, kMillCommandDefaults, sizeof kMillCommandDefaults);
+        s->output.filmbox_origin = 3;
+    }
     plt_defaults(s);
 
     // Read or reset last.
@@ -524,7 +530,7 @@ void app_editor_docs_create(AppState* state)
     for (int i = 11; i <= 13; ++i)
         w[i] = symlist_new("Symbols");
     w[21] = cap_new("CapEd");
-    w[10] = fpdef_doc_new("FpEd", 0, 0);
+    w[10] = lib_fp_new_named("FpEd", 0, 0);  // the Part editor's footprint
     w[14] = symb_doc_new("SymbEd", 0, 0);
     state->selection = lst_new_or_die();
     state->drc_violations = lst_new_or_die();
@@ -553,7 +559,8 @@ void reset_design(AppState* state)
         name[0] = '\0';
     // 3.
     if (d) {
-        lib_release(state, static_cast<LibList*>(d->words[10]));
+        lib_fp_clear_part_editor(state);
+        d->anchor_set = d->anchor_x = d->anchor_y = 0;
         cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
         symb_doc_reset(state);
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
@@ -600,8 +607,8 @@ void reset_design(AppState* state)
         dsn_word40_clear(state);
     }
     app_name_slots_clear(state);
-    // 7.
-    app_sr_clear_table();
+    // 7. (the offsets a design file read are freed, not only forgotten)
+    app_sr_free_all();
     autofilm_reset();
     if (state->panel)
         pnl_model_reset(state->panel);

@@ -4,6 +4,7 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
+#include "design/design.h"
 
 int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
@@ -253,3 +254,28 @@ long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
 int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
 int nc_highest_tool_ref(NcToolTable*) { STANDIN(); return 0; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int nc_tables_read(AppState*, std::FILE* stream, ListHead*, int, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
+}
+int nc_tables_link(AppState*, std::FILE* stream, ListHead*, int, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
+}
+int nc_tables_need_link(AppState*) { STANDIN(); return 0; }
+int nc_tables_write(AppState*, std::FILE*, ListHead*, int, int, int, int, int) { STANDIN(); return 0; }
+int nc_tabs_read(AppState*, ListHead*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_MILL_TABS);
+}
+int nc_tabs_write(ListHead*, std::FILE*, int, int, int) { STANDIN(); return 0; }
+ListHead* nc_tab_list(AppState*) { STANDIN(); return nullptr; }
+// Without NC data every path has its tool and every order is valid.
+int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
+int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }

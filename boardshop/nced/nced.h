@@ -3,6 +3,8 @@
 // and files, and the drill report settings.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 #include "model/model.h"
 
@@ -300,3 +302,9 @@ int nced_current_tool_ref(AppState* app);
 int nc_tool_is_used(AppState* app, int table, int ref);
 // An NC feed value converted for the user unit.
 double nc_feed_for_unit(AppState* app, double value);
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*PARK_POSITIONS" records (up to the end word); selector null: the design's
+int park_positions_read(std::FILE* stream, void* selector);
+int park_positions_write(std::FILE* stream, void* selector);

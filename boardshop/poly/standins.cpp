@@ -4,6 +4,8 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
+#include "frame/frame.h"
+#include "design/design.h"
 
 int afsettings_dialog(AppState*) { STANDIN(); return 0; }
 void autofilm_refresh() { STANDIN(); }
@@ -231,3 +233,17 @@ int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
+{
+    STANDIN();
+    if (!word || str_icompare(word, dsn_keyword(DK_S_BEGIN_PANEL)) != 0)
+        return 0;
+    dsn_skip_section(stream, DK_S_END_PANEL);
+    return 1;
+}
+int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
+int pnl_has_panel(AppState*) { STANDIN(); return 0; }
+int pnl_refresh_model(AppState*) { STANDIN(); return 0; }

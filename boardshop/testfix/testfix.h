@@ -3,6 +3,8 @@
 // program exports and the IPC-D-356A netlist.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 #include "plat/types.h"
 
@@ -360,3 +362,17 @@ int tf_view_shows_tooling_pins(FixtureView* view);
 // ---- read by the macro language's system variables ----------------------------
 // 1 and the current editor's marker point position, 0 when none.
 int marker_current(AppState* app, DbPoint* out);
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// one fixture section up to "End_of_Test_Fixture"
+int tf_fixture_read(AppState* app, Fixture* fixture, std::FILE* stream);
+int tf_fixture_write(Fixture* fixture, std::FILE* stream);
+// the fixture's side: 1 top, 2 bottom
+int tf_fixture_set_side(Fixture* fixture, int side);
+// the test-fixture rule sections
+int tf_rules_read(AppState* app, FixtureRule* rules, std::FILE* stream);
+int tf_rules_write(AppState* app, FixtureRule* rules, std::FILE* stream);
+// "FPRULE" .. "END_FPRULE"
+int fp_rules_read(FpRule* rules, std::FILE* stream);
+int fp_rules_write(FpRule* rules, std::FILE* stream);
