@@ -35,9 +35,19 @@ void dsn_load_after_settings(AppState* app)
     if (app->attr)
         *app->attr = ls->saved_attr;
     if (ls->style.seen && app->settings) {
-        std::memcpy(app->settings->text_style, ls->style.words, sizeof ls->style.words);
-        if (ls->style.font)
-            app->settings->current_font = ls->style.font;
+        // The settings' own record keeps its list links and count.
+        const TextStyle& read = ls->style.style;
+        TextStyle& cur = app->settings->text_style;
+        cur.height = read.height;
+        cur.char_space = read.char_space;
+        cur.line_space = read.line_space;
+        cur.angle = read.angle;
+        cur.slant = read.slant;
+        cur.x_scale = read.x_scale;
+        cur.just = read.just;
+        cur.flags = read.flags;
+        if (read.font)
+            cur.font = read.font;
     }
 }
 

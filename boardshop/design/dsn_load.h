@@ -11,8 +11,7 @@ struct FontRec;
 
 // The current text style as the "TEXTSTYLE" records give it.
 struct DsnLoadTextStyle {
-    std::int32_t words[8];     // as Settings::text_style
-    FontRec* font;             // null: keep the current font
+    TextStyle style;           // its font null: keep the current font
     char font_name[64];        // a TrueType face looked up after "*FONTS"
     std::int32_t seen;
 };

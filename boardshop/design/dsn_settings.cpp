@@ -99,13 +99,11 @@ int dset_write_offsets(std::FILE* f, int keyword, const MachineOffset* offsets)
 
 int dset_write_text_style(AppState* app, std::FILE* f)
 {
-    const Settings* s = app->settings;
-    const char* font = s->current_font && s->current_font->file_name ? s->current_font->file_name : "SIMPLE.EFN";
+    const TextStyle& t = app->settings->text_style;
+    const char* font = t.font && t.font->file_name ? t.font->file_name : "SIMPLE.EFN";
     return dsn_printf(f, "%s 0 %ld %ld %ld %lf %lf %lf %d %d %s\n", dsn_keyword(DK_TEXTSTYLE3),
-                      static_cast<long>(s->text_style[kTextStyleHeight]), static_cast<long>(s->output.text_cspace),
-                      static_cast<long>(s->output.text_lspace), s->text_style[kTextStyleRotation] / 100.0,
-                      s->text_style[kTextStyleSlant] / 100.0, s->text_style[kTextStyleWidth] / 100.0,
-                      s->text_style[kTextStyleJustify], s->text_style[kTextStyleFlags], font);
+                      static_cast<long>(t.height), static_cast<long>(t.char_space),
+                      static_cast<long>(t.line_space), t.angle, t.slant, t.x_scale, int(t.just), int(t.flags), font);
 }
 
 int dset_write_export(AppState* app, std::FILE* f)
@@ -292,18 +290,18 @@ void dset_read_text_style(AppState* app, std::FILE* f, int keyword)
         if (fit)
             just |= 0x100;
     }
-    app->settings->output.text_cspace = cspace;
-    app->settings->output.text_lspace = lspace;
-    st.words[kTextStyleHeight] = height;
-    st.words[kTextStyleRotation] = static_cast<std::int32_t>(angle * 100.0 + (angle < 0 ? -0.5 : 0.5));
-    st.words[kTextStyleSlant] = static_cast<std::int32_t>(slant * 100.0 + (slant < 0 ? -0.5 : 0.5));
-    st.words[kTextStyleWidth] = static_cast<std::int32_t>(xscale * 100.0 + 0.5);
-    st.words[kTextStyleJustify] = just;
-    st.words[kTextStyleFlags] = flags;
-    st.words[kTextStyleAscent] = app->settings->text_style[kTextStyleAscent];
-    st.words[kTextStyleDescent] = app->settings->text_style[kTextStyleDescent];
-    st.font = font[0] ? font_find_by_name(app, font) : nullptr;
-    if (!st.font && font[0])
+    TextStyle& t = st.style;
+    t = TextStyle{};
+    t.height = height;
+    t.char_space = cspace;
+    t.line_space = lspace;
+    t.angle = angle;
+    t.slant = slant;
+    t.x_scale = xscale;
+    t.just = static_cast<std::uint16_t>(just);
+    t.flags = static_cast<std::uint8_t>(flags);
+    t.font = font[0] ? font_find_by_name(app, font) : nullptr;
+    if (!t.font && font[0])
         str_copy_n(st.font_name, font, sizeof st.font_name);
     st.seen = 1;
 }

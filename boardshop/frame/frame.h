@@ -338,8 +338,6 @@ struct OutputOptions {
     std::int32_t fire_swap_axes;
     std::int32_t drc_delete_all;
     std::int32_t drc_delete_file;
-    std::int32_t text_cspace;           // current text style: character and
-    std::int32_t text_lspace;           // line spacing, database units
 };
 
 struct Settings {
