@@ -66,7 +66,21 @@ int mc_set_arlfile(const char*) { STANDIN(); return 0; }
 int mc_set_plotsteprepeat(AppState*, int) { STANDIN(); return 0; }
 int nc_export(AppState*, int) { STANDIN(); return 0; }
 
-int gbr_write_error(int code) { STANDIN(); return code; }
+int gbr_write_text(AppState*, std::FILE*, WalkDesc*, ItemWalk*, LayerRec*, int) { STANDIN(); return 0; }
+int gbr_layer_extents(AppState*, LayerRec*, Box*) { STANDIN(); return 0; }
+int gbr_composite_extents(AppState*, int, Box*) { STANDIN(); return 0; }
+int gbr_composite_flags(AppState*, int, int*, int*) { STANDIN(); return 0; }
+int gbr_write_layer_panel(AppState*, std::FILE*, LayerRec*, int, const char*, int, int, int)
+{
+    STANDIN();
+    return 1;
+}
+int gbr_polygon_pass(AppState*, std::FILE*, LayerRec*, int, int, int, int*, int) { STANDIN(); return 0; }
+int gbr_composite_layer_polarity(AppState*, int, int) { STANDIN(); return 1; }
+int nc_layer_gerber_items(AppState*, LayerRec*, int) { STANDIN(); return 0; }
+int f9_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int, int) { STANDIN(); return 1; }
+int dpf_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int) { STANDIN(); return 1; }
+int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }
 int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }
 int apr_write_circle(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
 int apr_write_square(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
