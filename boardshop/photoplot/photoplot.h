@@ -309,6 +309,17 @@ int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* fi
                    int trapezoid, int mode);
 int dpf_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
                     int mode);
+// ---- Export driver ----
+// "Cannot open file for write: " and the name
+void gbr_open_error(AppState* app, const char* file_name);
+// opened "w+"; null after the message
+std::FILE* gbr_open_write(AppState* app, const char* file_name);
+// 1 when undefined apertures are used and the user declines to go on
+int gbr_check_undefined_apertures(AppState* app, const char* caption);
+// a composite's export: its files, chain files and log
+int gbr_export_composite(AppState* app, int layer_number, int composite, const char* file_name, int step_repeat);
+// a layer in Fire 9XXX or Barco DPF
+int gbr_export_other_format(AppState* app, LayerRec* layer, const char* file_name, int mode);
 // Fire 9XXX polygon D-code: exterior or interior, first or second of the pair
 int f9_polygon_dcode(AppState* app, int interior, int alternate);
 

@@ -113,3 +113,44 @@ TEST_F(GbrLayer, MissingLayerWritesNothingAndAnUnknownFormatFails)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GbrLayer, DriverWritesHeaderParametersBodyAndTrailer)
+{
+    LayerRec* layer = drawn_layer();
+    state->settings->export_hdr_comments = 1;
+    std::string out = home.file("drv.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, out.c_str(), 0), 0);
+    std::string text = frame_test::read_file(out);
+    EXPECT_EQ(text.substr(0, 4), "G04 ");
+    EXPECT_NE(text.find("%FSLAX23Y23*%\r\n%MOIN*%\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("G03X100Y0I-100D01*\r\nM02*\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 6), "M02*\r\n");
+
+    state->settings->formats.type[0] = 0;
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, out.c_str(), 0), 0);
+    text = frame_test::read_file(out);
+    EXPECT_EQ(text.find("%"), std::string::npos);
+    EXPECT_NE(text.find("G54D12*\r\nX0Y0D02*"), std::string::npos) << text;
+}
+
+TEST_F(GbrLayer, DriverFailures)
+{
+    LayerRec* layer = drawn_layer();
+    // a missing layer fails with a message instead of succeeding silently
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, 250, -1, home.file("none.gbr").c_str(), 0), 1);
+    plat::expect_box("Cannot open file for write: /nonexistent-dir/x.gbr", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, "/nonexistent-dir/x.gbr", 0), 1);
+    // a full device fails at the flush: reported once through the close
+    plat::expect_box("Error writing the Gerber output file.", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer), -1, "/dev/full", 0), 1);
+    int boxes = 0;
+    for (const auto& e : plat::ui_log())
+        if (e.kind == "box" && e.text.find("Error writing") != std::string::npos)
+            ++boxes;
+    EXPECT_EQ(boxes, 1);
+}
+
+}  // namespace
