@@ -163,8 +163,6 @@ char* ad_oblong_text(AppState* app, std::int32_t x_size, std::int32_t y_size, ch
 char* ad_octagon_text(AppState* app, std::int32_t size, char* buffer);
 // database units in the RS-274-X output unit (inches or millimetres)
 double gbr_output_value(AppState* app, double value);
-// reports a failed write of a photoplot output file; the code to return
-int gbr_write_error(int code);
 inline char* gbr_ad_circle(AppState* app, std::int32_t diameter, char* buffer)
 {
     return ad_round_text(app, diameter, buffer);
@@ -194,6 +192,147 @@ inline int gbr_macro_write(AppState* app, std::FILE* stream, ListHead* items, in
 {
     return am_write_custom(app, stream, items, nullptr, name, registry, error);
 }
+
+// ---- Gerber coordinate words and blocks ----
+struct DbPoint;
+struct Box;
+struct LayerRec;
+struct WalkDesc;
+struct ItemWalk;
+// The database value in output units times 10 to the decimal digits.
+double gbr_coord_scale(AppState* app, double value, int slot);
+// The digits of a coordinate word, without its letter; shared buffer.
+const char* gbr_coord_text(AppState* app, std::int32_t value, int slot);
+// 1 when the value's word needs no more digits than the format has.
+int gbr_coord_fits(AppState* app, std::int32_t value, int slot);
+// The coordinate that a reader of the written text obtains (slot 0).
+std::int32_t gbr_coord_readback(AppState* app, std::int32_t value);
+DbPoint gbr_coord_pair(AppState* app, std::int32_t x, std::int32_t y);
+// A new vertex list of the read-back vertices; null when memory runs out.
+ListHead* gbr_snap_vertex_list(AppState* app, ListHead* vertices);
+
+// Values shared by the block writers for the file being written.
+struct GerberWriterState {
+    int current_dcode;          // aperture-table index last selected, -1 none
+    std::int32_t last_x, last_y;  // last written coordinate, read back
+    int force_absolute;         // next coordinate absolute in incremental mode
+    int force_both;             // next coordinate writes X and Y
+    int g75_pending;            // G75 still due before the file's first arc
+    int ignore_arc_merges;      // the arc-merge question is not asked again
+    int polygon_warnings;       // bit 0 raster polygons, bit 1 vents in a vector format
+    int fire_exterior_toggle;   // alternation of the two polygon D-codes
+    int fire_interior_toggle;
+    int format_stop;            // a coordinate did not fit the format: no more blocks
+    int mirror_sr;              // the file's %SR X steps are negated
+};
+extern GerberWriterState g_gbr_writer;
+// the start of a layer body: no D-code, both words, the merge question back
+void gbr_writer_layer_reset();
+// the start of an export: everything back to its first state
+void gbr_writer_export_reset();
+// Every writer answers 0, or 1 after a write error (already reported).
+int gbr_write_error(int code);
+int gbr_write_eob(AppState* app, std::FILE* stream);
+int gbr_write_d01(AppState* app, std::FILE* stream);
+int gbr_write_d02(AppState* app, std::FILE* stream);
+int gbr_write_d03(AppState* app, std::FILE* stream);
+int gbr_write_g36(AppState* app, std::FILE* stream);
+int gbr_write_g37(AppState* app, std::FILE* stream);
+int gbr_write_m02(AppState* app, std::FILE* stream);
+int gbr_write_g01(AppState* app, std::FILE* stream);
+int gbr_write_g03(AppState* app, std::FILE* stream);
+// the G04 comment lines: version, database, layer and, when given, composite
+int gbr_write_header(AppState* app, std::FILE* stream, LayerRec* layer, const char* composite);
+int gbr_write_dcode(AppState* app, std::FILE* stream, int index);
+int gbr_write_xy(AppState* app, std::FILE* stream, std::int32_t x, std::int32_t y);
+int gbr_write_polyline(std::FILE* stream, AppState* app, ListHead* vertices, int index);
+int gbr_write_points(AppState* app, std::FILE* stream, const DbPoint* pts, int n, int index);
+int gbr_write_flash(AppState* app, std::int32_t x, std::int32_t y, int index, std::FILE* stream);
+int gbr_write_circle(AppState* app, std::FILE* stream, std::int32_t cx, std::int32_t cy, std::int32_t r, int index);
+int gbr_write_arc(AppState* app, std::FILE* stream, std::int32_t cx, std::int32_t cy, std::int32_t sx,
+                  std::int32_t sy, std::int32_t ex, std::int32_t ey, int index);
+int gbr_write_polygon(AppState* app, std::FILE* stream, ListHead* vertices, int flag);
+int gbr_write_void(AppState* app, std::FILE* stream, ListHead* vertices, int flag);
+int gbr_write_polygon_points(AppState* app, std::FILE* stream, const DbPoint* pts, int n, int interior,
+                             int flag);
+// a filled box as G36/G37
+int gbr_write_box(AppState* app, std::FILE* stream, const Box& box);
+// one drawn item as a layer walk hands it out
+int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
+                   int rs274x);
+// a text item's strokes or glyph outlines
+int gbr_write_text(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
+                   int rs274x);
+// header texts in out_version_line's buffer
+const char* out_database_line(AppState* app);
+const char* out_layer_line(LayerRec* layer);
+const char* out_composite_line(const char* composite);
+// ---- RS-274-X parameter blocks ----
+struct SrGrid {
+    int x_count, y_count;
+    std::int32_t x_step, y_step;
+};
+// 1 when the images' offsets form a regular grid at no rotation; else
+// counts 1 and steps 0
+int rs274x_sr_grid_of(const DbPoint* offsets, const double* angles, int n, SrGrid* out);
+int rs274x_sr_grid(AppState* app, SrGrid* out);
+int rs274x_write_ln(AppState* app, std::FILE* stream, const char* name);
+int rs274x_write_lpd(AppState* app, std::FILE* stream);
+int rs274x_write_lpc(AppState* app, std::FILE* stream);
+int rs274x_write_sr(AppState* app, std::FILE* stream, std::int32_t x_step, std::int32_t y_step, int x_count,
+                    int y_count);
+int rs274x_write_panel_sr(AppState* app, std::FILE* stream);
+int rs274x_write_apertures(AppState* app, std::FILE* stream);
+// the header blocks from resolved values; extents null when unknown
+int rs274x_write_params(AppState* app, std::FILE* stream, int mirrored, const Box* extents, int negative,
+                        double a_scale, double b_scale);
+// composite -1 for a layer
+int rs274x_write_header(AppState* app, std::FILE* stream, LayerRec* layer, int composite, double a_scale,
+                        double b_scale);
+// extents of a layer's data in the current editor; 0 when unknown
+int gbr_layer_extents(AppState* app, LayerRec* layer, Box* out);
+// union of the extents of a composite's layers; 0 when unknown
+int gbr_composite_extents(AppState* app, int composite, Box* out);
+// mirrored and negative output of a composite; 0 when it does not exist
+int gbr_composite_flags(AppState* app, int composite, int* mirrored, int* negative);
+// ---- Layer bodies ----
+// image polarity of the export run: 0 unset, 1 dark, -1 clear
+extern int g_gbr_polarity;
+// RS-274-X only: %LPD% or %LPC% when the requested polarity differs
+int gbr_set_polarity(AppState* app, std::FILE* stream, int* state, int request);
+// mode 1 board, 2 panel with step and repeat, 3 panel flattened
+int gbr_write_layer_274(AppState* app, std::FILE* stream, LayerRec* layer, int composite, const char* file_name,
+                        int trapezoid, int mode, int rs274x);
+// the layer by number in the current list, by the format type; 0 for no layer
+int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* file_name, std::FILE* stream,
+                    int trapezoid, int mode);
+// panel modes 2 and 3
+int gbr_write_layer_panel(AppState* app, std::FILE* stream, LayerRec* layer, int composite, const char* file_name,
+                          int trapezoid, int mode, int rs274x);
+// RS-274-X polygons by nesting levels, in the polarity state
+int gbr_polygon_pass(AppState* app, std::FILE* stream, LayerRec* layer, int composite, int trapezoid, int mode,
+                     int* polarity, int base);
+// polarity of a layer's entry in a composite (1 dark, -1 clear)
+int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number);
+// gives an NC-data layer Gerber items for its paths (on 1), removes them (on 0)
+int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on);
+int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
+                   int trapezoid, int mode);
+int dpf_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
+                    int mode);
+// ---- Export driver ----
+// "Cannot open file for write: " and the name
+void gbr_open_error(AppState* app, const char* file_name);
+// opened "w+"; null after the message
+std::FILE* gbr_open_write(AppState* app, const char* file_name);
+// 1 when undefined apertures are used and the user declines to go on
+int gbr_check_undefined_apertures(AppState* app, const char* caption);
+// a composite's export: its files, chain files and log
+int gbr_export_composite(AppState* app, int layer_number, int composite, const char* file_name, int step_repeat);
+// a layer in Fire 9XXX or Barco DPF
+int gbr_export_other_format(AppState* app, LayerRec* layer, const char* file_name, int mode);
+// Fire 9XXX polygon D-code: exterior or interior, first or second of the pair
+int f9_polygon_dcode(AppState* app, int interior, int alternate);
 
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 struct Ipc350Writer;
