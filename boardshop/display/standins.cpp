@@ -7,18 +7,6 @@
 
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
-int draw_arc(AppState*, const DbPoint*, const DbPoint*, const DbPoint*,
-             std::int32_t, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
-int draw_box(AppState*, plat::HPEN, std::int32_t, std::int32_t, std::int32_t,
-             std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_component(AppState*, Component*, int) { STANDIN(); return 0; }
 int draw_dcode_flash(AppState*, std::int32_t, std::int32_t, LayerRec*, int,
                      int)
@@ -28,13 +16,6 @@ int draw_dcode_flash(AppState*, std::int32_t, std::int32_t, LayerRec*, int,
 }
 int draw_editor_data(AppState*) { STANDIN(); return 0; }
 int draw_flash(AppState*, std::int32_t, std::int32_t, Padstack*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int draw_grid(AppState*, int) { STANDIN(); return 0; }
-int draw_line(AppState*, std::int32_t, std::int32_t, std::int32_t,
-              std::int32_t, int)
 {
     STANDIN();
     return 0;
@@ -54,17 +35,7 @@ int draw_net(AppState*, NetRec*, int) { STANDIN(); return 0; }
 int draw_part_document(AppState*) { STANDIN(); return 0; }
 int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
-int draw_pending_item(AppState*, Item*, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_redraw_view(AppState*, int) { STANDIN(); return 0; }
-int draw_shape_preview(AppState*, void*, std::int32_t, std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_text_string(AppState*, const char*, TextStyle*, std::int32_t,
                      std::int32_t)
 {
@@ -261,18 +232,6 @@ char* font_default_desc(AppState*, char*, int)
     return nullptr;
 }
 
-int draw_item(AppState*, Item*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_vertex_list(AppState*, ListHead*, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
-
 int draw_pad(AppState*, PadNode*, int)
 {
     STANDIN();
@@ -402,7 +361,6 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     return 0;
 }
 
-void* disp_aperture_bitmap(DrawCtx*, Aperture*) { STANDIN(); return nullptr; }
 SymInst* sym_inst_next(SymInst*) { STANDIN(); return nullptr; }
 ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
 ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }

@@ -209,3 +209,6 @@ DbPoint nc_loc_point(NcLoc* loc);
 int nc_loc_extents(NcLoc* loc, Box* out);
 int nc_step_arc(NcLoc* from, NcLoc* to, ArcGeom* out);
 int nc_tab_box(MillTab* tab, Box* out);
+// A tool's display colour index (0..15) and type (2 mill); -1 for no tool.
+int nc_tool_colour_index(NcTool* tool);
+int nc_tool_type(NcTool* tool);

@@ -236,3 +236,5 @@ DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
 int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
 int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
 int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }
+int nc_tool_colour_index(NcTool*) { STANDIN(); return -1; }
+int nc_tool_type(NcTool*) { STANDIN(); return -1; }

@@ -105,3 +105,5 @@ Box* sel_component_extents(Box*, AppState*, Component*)
     STANDIN();
     return nullptr;
 }
+GeoTrapezoids* geo_trapezoids(const plat::POINT*, const int*, int, int) { STANDIN(); return nullptr; }
+void geo_trapezoids_free(GeoTrapezoids*) { STANDIN(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "plat/types.h"
 
 // Records of the frame.
 struct AppState;
@@ -159,3 +160,14 @@ double sel_angle_normalize(double angle);
 // Placed extents of a component (pins, pads, texts and outline in place).
 struct Component;
 Box* sel_component_extents(Box* out, AppState* app, Component* component);
+
+// Trapezoids covering filled device rings (the boundary first, voids after,
+// alternate filling); rings of fewer than 3 points are passed over. Each
+// trapezoid holds 4 corners. null when none or no memory; free with
+// geo_trapezoids_free.
+struct GeoTrapezoids {
+    plat::POINT* corners;  // 4 per trapezoid
+    int count;
+};
+GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
+void geo_trapezoids_free(GeoTrapezoids* list);
