@@ -49,15 +49,9 @@ int display_draw_layer_type(AppState* app, int mode);
 int draw_align_point(AppState* app, AlignPin* pin, int mode);
 // mode 0 normal, 8 exclusive-or
 int draw_component(AppState* app, Component* component, int mode);
-// flash of an aperture index at a point
-int draw_dcode_flash(AppState* app, std::int32_t x, std::int32_t y,
-                     LayerRec* layer, int aperture, int mode);
 // the current editor's data into the repaint box; 1 when overlays are to be
 // left out
 int draw_editor_data(AppState* app);
-// a padstack's flash at a point
-int draw_flash(AppState* app, std::int32_t x, std::int32_t y,
-               Padstack* padstack, int mode, int flag);
 // NC commands' feedback drawing
 int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
                      std::intptr_t c, std::intptr_t d, std::intptr_t e);
@@ -438,4 +432,17 @@ inline int draw_box(AppState* app, DrawAttr* attr, std::int32_t x1, std::int32_t
 inline int draw_invert_box(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     return draw_inverted_rect(app, x1, y1, x2, y2);
+}
+// A flash of an aperture-table index straight onto the window (simple
+// apertures) or in a begun drawing; a padstack's flashes at a point (bottom:
+// on the partner layers).
+int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, LayerRec* layer, int mode);
+int draw_padstack_at(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, int bottom, int mode);
+inline int draw_dcode_flash(AppState* app, std::int32_t x, std::int32_t y, LayerRec* layer, int aperture, int mode)
+{
+    return draw_flash_fast(app, x, y, aperture, layer, mode);
+}
+inline int draw_flash(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, int mode, int bottom)
+{
+    return draw_padstack_at(app, x, y, padstack, bottom, mode);
 }

@@ -8,18 +8,7 @@
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
 int draw_component(AppState*, Component*, int) { STANDIN(); return 0; }
-int draw_dcode_flash(AppState*, std::int32_t, std::int32_t, LayerRec*, int,
-                     int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_editor_data(AppState*) { STANDIN(); return 0; }
-int draw_flash(AppState*, std::int32_t, std::int32_t, Padstack*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
                      std::intptr_t, std::intptr_t)
 {
@@ -230,18 +219,6 @@ char* font_default_desc(AppState*, char*, int)
 {
     STANDIN();
     return nullptr;
-}
-
-int draw_pad(AppState*, PadNode*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_via(AppState*, Via*, int)
-{
-    STANDIN();
-    return 0;
 }
 
 int draw_comp_pin(AppState*, CompPin*, int)
