@@ -5,6 +5,8 @@
 
 #include "aperture_shape_util.h"
 #include "display/display.h"
+#include "display/draw/mode_draw.h"
+#include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
@@ -125,4 +127,46 @@ TEST_F(DobjView, ThroughHolePadstackTogglesOnceInTheExclusiveOrMode)
     // in mode 0 both layers are flashed, the last colour on top
     draw_via(state, &via, 0);
     EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), clr_palette_color(4));
+}
+
+TEST(DrawObjects, DesignatorFromEightPixelsBothWays)
+{
+    struct Case {
+        std::int32_t w, h;
+        bool cross;
+    };
+    // a rectangle flash w x h pixels, the cross in the clear colour
+    const Case cases[] = {{6, 20, false}, {20, 6, false}, {8, 8, true}, {20, 20, true}};
+    for (const Case& c : cases) {
+        draw_test::Canvas cv(60, 60);
+        draw_test::Ctx dc(cv);
+        dc.xform.flip_y = 1;
+        dc.xform.device_cy = 60;
+        dc.ctx.view_box[0] = dc.ctx.view_box[3] = 0;
+        dc.ctx.view_box[1] = dc.ctx.view_box[2] = 60;
+        dc.ctx.show_padstack_ids = 1;
+        dc.ctx.not_highlight = 1;
+        dc.ctx.clear_pen_colour = 0x123456;  // in no palette entry
+        Aperture* a = apt_test::rect(c.w, c.h);
+        FlashImage table[2]{};
+        table[0].index = 0;
+        table[0].aperture = a;
+        table[0].state = kFlashOutline;
+        flash_image_size(a, &table[0], &dc.xform, &dc.ctx);
+        table[0].state = kFlashOutline;
+        table[1].index = -1;
+        LayerRec layer{};
+        layer.flash_visible = 1;
+        PadstackLayerEntry e{nullptr, &layer, 0};
+        Padstack ps{};
+        ps.layers_first = ps.layers_last = &e;
+        draw_padstack_flashes(nullptr, 30, 30, &ps, 0, &dc.ctx, table);
+        gdi_batch_flush(&dc.cache, cv.dc);
+        bool crossed = false;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                crossed = crossed || cv.at(x, y) == 0x123456u;
+        EXPECT_EQ(crossed, c.cross) << c.w << " x " << c.h;
+        apt_delete(a);
+    }
 }

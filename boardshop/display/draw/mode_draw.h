@@ -38,6 +38,17 @@ int draw_input_indicator_set(AppState* app);
 // 1 when the layer is not switched off, or the context draws every layer
 int draw_layer_drawable(const LayerRec* layer, const DrawCtx* ctx);
 void draw_item_obj(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+struct PadNode;
+struct Padstack;
+struct Via;
+void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table);
+void draw_via_obj(AppState* app, Via* via, DrawCtx* ctx, FlashImage* table);
+// every drawable layer entry's flash (the first only in the exclusive-or
+// modes), on the partner layers when asked; the designator cross when the
+// context shows padstack designators and the flash is 8 pixels or more
+// both ways; the marker of a padstack without aperture when nothing drew
+void draw_padstack_flashes(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps, int partner, DrawCtx* ctx,
+                           FlashImage* table);
 
 // Exclusive-or drawing straight on the main window.
 struct XorState {

@@ -101,8 +101,9 @@ void draw_padstack_flashes(AppState* app, std::int32_t x, std::int32_t y, Padsta
         return;
     }
     if (ctx->show_padstack_ids) {
+        // half the flash's own size: the image's one-pixel margins left out
         const FlashImage* img = flash_image_find(table, drawn_dcode);
-        const int hw = img ? img->image_w / 2 : 0, hh = img ? img->image_h / 2 : 0;
+        const int hw = img ? (img->image_w - 2) / 2 : 0, hh = img ? (img->image_h - 2) / 2 : 0;
         if (hw >= 4 && hh >= 4)
             draw_cross_px(x, y, hw, hh, ctx);
     }
