@@ -404,6 +404,10 @@ int draw_rubber_segment_current(AppState* app, std::int32_t x1, std::int32_t y1,
 int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                   std::int32_t y2, int mode);
 int draw_inverted_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// hatch 0..4 horizontal, vertical, forward, backward, cross; others the
+// diagonal cross; mode 6 in the background colour, 8 by exclusive-or
+int draw_hatched_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode,
+                      int hatch);
 int erase_view(AppState* app);
 // a preview shape (an item list) at a point in the current layer's colour
 int draw_shape_preview(AppState* app, void* shape, std::int32_t x, std::int32_t y, int mode);

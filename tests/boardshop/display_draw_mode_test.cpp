@@ -169,3 +169,39 @@ TEST(DrawQueueStatus, NewInputIsReportedOnceAndClearedByTheQuery)
     while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
     }
 }
+
+TEST_F(DmodeView, HatchedRectangleOfOnePixelWidenedToThree)
+{
+    // device corners one pixel apart across (x 200 and 201), then along
+    draw_hatched_rect(state, 200000, 100000, 201000, 200000, 0, 2);
+    const auto s = shot();
+    const int row = 150;
+    EXPECT_NE(s[row * 400 + 199], 0xFFFFFFu);
+    EXPECT_NE(s[row * 400 + 202], 0xFFFFFFu);
+    EXPECT_EQ(s[row * 400 + 198], 0xFFFFFFu);
+    EXPECT_EQ(s[row * 400 + 203], 0xFFFFFFu);
+    draw_hatched_rect(state, 200000, 100000, 201000, 200000, 6, 2);
+    draw_hatched_rect(state, 100000, 150000, 300000, 151000, 0, 7);
+    const auto t = shot();
+    // world y 150 and 151 are device rows 150 and 149: rows 148 to 151
+    EXPECT_NE(t[148 * 400 + 200], 0xFFFFFFu);
+    EXPECT_NE(t[151 * 400 + 200], 0xFFFFFFu);
+    EXPECT_EQ(t[147 * 400 + 200], 0xFFFFFFu);
+    EXPECT_EQ(t[152 * 400 + 200], 0xFFFFFFu);
+}
+
+TEST_F(DmodeView, HatchAndArrowTwiceByExclusiveOrRestore)
+{
+    // a foreground that shows when combined by exclusive-or with white
+    state->window->contrast = 0x00FF00;
+    draw_item(state, &line, 0);
+    const auto before = shot();
+    for (int pass = 0; pass < 2; ++pass) {
+        draw_hatched_rect(state, 50000, 50000, 250000, 250000, 8, 5);
+        xor_arrow_head(state, 200000, 150000, 100000, 100000, 12);
+        if (pass == 0) {
+            EXPECT_GT(dmode_differ(before, shot()), 200);
+        }
+    }
+    EXPECT_EQ(dmode_differ(before, shot()), 0);
+}

@@ -62,6 +62,9 @@ void xor_end(AppState* app, XorState* x);
 void xor_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y);
+// two strokes back from the tip towards the tail, length pixels along it and
+// half that to either side; nothing when the tip is outside the window
+void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length);
 
 // A device segment, clipped to the window box grown by grow pixels while
 // culling.

@@ -2,6 +2,7 @@
 // mode with the attributes of the object being made, or straight onto the
 // main window with an exclusive-or pen so that drawing again removes them.
 #include <algorithm>
+#include <cmath>
 
 #include "aperture/aperture.h"
 #include "display/draw/mode_draw.h"
@@ -301,4 +302,72 @@ int erase_view(AppState* app)
         DeleteObject(brush);
     }
     return 1;
+}
+
+int draw_hatched_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode,
+                      int hatch)
+{
+    const Box view = rubber_view_box(app, kRubberBoxMargin);
+    const std::int32_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
+    if (hx < view.minx || lx > view.maxx || hy < view.miny || ly > view.maxy)
+        return 0;
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    const POINT a = rubber_dev(&t, std::max(lx, view.minx), std::max(ly, view.miny));
+    const POINT b = rubber_dev(&t, std::min(hx, view.maxx), std::min(hy, view.maxy));
+    int left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    // a side shorter than 3 pixels gains one pixel at each end
+    if (right - left < 3) {
+        --left;
+        ++right;
+    }
+    if (bottom - top < 3) {
+        --top;
+        ++bottom;
+    }
+    const int style = hatch >= 0 && hatch <= 4 ? hatch : HS_DIAGCROSS;
+    const COLORREF c = mode == 6 ? app->window->background : app->window->contrast;
+    HDC dc = app->window->dc;
+    HPEN pen = CreatePen(PS_SOLID, 1, c);
+    HBRUSH brush = CreateHatchBrush(style, c);
+    HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
+    HGDIOBJ old_brush = brush ? SelectObject(dc, brush) : nullptr;
+    const int rop = SetROP2(dc, mode == 8 ? R2_XORPEN : R2_COPYPEN);
+    const int bk = SetBkMode(dc, TRANSPARENT);
+    Rectangle(dc, left, top, right + 1, bottom + 1);
+    SetBkMode(dc, bk);
+    SetROP2(dc, rop);
+    if (pen) {
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
+    if (brush) {
+        SelectObject(dc, old_brush);
+        DeleteObject(brush);
+    }
+    return 1;
+}
+
+void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length)
+{
+    XorState s;
+    xor_begin(app, &s);
+    const POINT tip = rubber_dev(&s.xform, x1, y1), tail = rubber_dev(&s.xform, x2, y2);
+    const EditorView& v = app->session->views[app->current_editor];
+    const int left = v.area_cx - v.area_w / 2, top = v.area_cy - v.area_h / 2;
+    const bool inside = tip.x >= left && tip.x <= left + v.area_w && tip.y >= top && tip.y <= top + v.area_h;
+    const double dx = double(tail.x) - tip.x, dy = double(tail.y) - tip.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (inside && len > 0) {
+        // along the tail L back, L / 2 to either side
+        const double ux = dx / len, uy = dy / len;
+        const double l = length, h = double(length / 2);
+        HDC dc = app->window->dc;
+        for (int side : {-1, 1}) {
+            const double px = tip.x + ux * l - uy * h * side, py = tip.y + uy * l + ux * h * side;
+            MoveToEx(dc, tip.x, tip.y, nullptr);
+            LineTo(dc, int(std::lround(px)), int(std::lround(py)));
+        }
+    }
+    xor_end(app, &s);
 }
