@@ -50,8 +50,13 @@ protected:
             l->draw_visible = 1;
             l->partner = l;
         }
-        round_index = apt_table_add(state->apertures, apt_test::round(40000));
-        octagon_index = apt_table_add(state->apertures, apt_test::square(30000, 45.0));
+        // the table keeps copies
+        Aperture* r = apt_test::round(40000);
+        Aperture* q = apt_test::square(30000, 45.0);
+        round_index = apt_table_add(state->apertures, r);
+        octagon_index = apt_table_add(state->apertures, q);
+        apt_delete(r);
+        apt_delete(q);
     }
     void TearDown() override
     {

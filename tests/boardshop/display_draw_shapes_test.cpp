@@ -178,8 +178,9 @@ TEST(DrawShapes, ThinLineItemGoesIntoTheBatch)
         ListHead* l = dshape_line({{10, 10}, {90, 10}, {90, 90}});
         const DrawAttr a{nullptr, -1, 0, 1};
         draw_line_attr(nullptr, &a, l, &v.dc.ctx, nullptr, 0);
-        if (fill != 2)
+        if (fill != 2) {
             EXPECT_EQ(v.dc.cache.batch_n_lines, 1) << fill;
+        }
         gdi_batch_flush(&v.dc.cache, v.cv.dc);
         EXPECT_TRUE(v.dark(50, 10)) << fill;
         EXPECT_TRUE(v.dark(90, 50)) << fill;
@@ -341,8 +342,9 @@ TEST(DrawPolygon, ThirtyVoidsStayTransparentThroughTheMask)
         v.dc.ctx.mask_fill = mask;
         Item* p = dshape_poly_30_voids();
         draw_polygon_view(nullptr, p, &v.dc.ctx, nullptr);
-        if (mask)
+        if (mask) {
             EXPECT_NE(v.dc.ctx.mask_bitmap, nullptr);
+        }
         for (int i = 0; i < 30; ++i) {
             const int x = 25 + (i % 6) * 28, y = 25 + (i / 6) * 32;
             EXPECT_EQ(v.cv.at(x, 200 - y), 0xFF0000u) << i;
@@ -412,4 +414,64 @@ TEST(DrawItems, RectangularToolAtFortyFiveDegreesSweepsAHexagon)
     EXPECT_TRUE(v.dark(108, 92));
     EXPECT_FALSE(v.dark(113, 87));
     vtx_list_free_scratch(l, 1);
+}
+
+TEST(DrawFlash, FlashOutsideTheGrownViewIsSkippedUndecided)
+{
+    DshapeView v(100, 100);
+    Aperture* a = apt_test::round(10);
+    FlashImage e{};
+    e.aperture = a;
+    flash_image_size(a, &e, &v.dc.xform, &v.dc.ctx);
+    // the cull box reaches half the flash (5) beyond the view
+    draw_flash_culled(nullptr, 106, 50, &e, &v.dc.ctx);
+    draw_flash_culled(nullptr, 50, -6, &e, &v.dc.ctx);
+    EXPECT_EQ(e.state, kFlashUndecided);
+    EXPECT_EQ(v.cv.count_not_white(), 0);
+    draw_flash_culled(nullptr, 104, 50, &e, &v.dc.ctx);
+    EXPECT_NE(e.state, kFlashUndecided);
+    EXPECT_GT(v.cv.count_not_white(), 0);
+    apt_delete(a);
+}
+
+TEST(DrawShapes, ZeroSizesEmptyListsAndFarPointsDrawSafely)
+{
+    // every primitive with empty input, zero sizes and the largest
+    // coordinates the model accepts, under the sanitizers
+    const std::int32_t far = 715000000;
+    for (int wide = 0; wide < 2; ++wide) {
+        DshapeView v(100, 100);
+        dev_limits_set(wide);
+        v.dc.ctx.wide_coords = wide;
+        ListHead empty{};
+        const DrawAttr thin{nullptr, -1, 0x80, 0};
+        const DrawAttr thick{nullptr, -1, 0x80, far};
+        draw_line_attr(nullptr, &thin, &empty, &v.dc.ctx, nullptr, 0);
+        ListHead* l = dshape_line({{-far, -far}, {far, far}, {far, -far}});
+        for (int fill = 0; fill < 3; ++fill) {
+            v.dc.ctx.fill_mode = fill;
+            draw_line_attr(nullptr, &thin, l, &v.dc.ctx, nullptr, 1);
+            draw_line_attr(nullptr, &thick, l, &v.dc.ctx, nullptr, 0);
+            draw_arc_item(far, 0, 0, far, far, 0, -far, 0, &v.dc.ctx);
+            draw_arc_item(0, 50, 50, 0, 50, 50, 50, 50, &v.dc.ctx);
+            draw_disc(-far, far, far, &v.dc.ctx);
+            draw_disc(50, 50, 0, &v.dc.ctx);
+            draw_pin_marker_culled(far, far, &v.dc.ctx);
+            draw_box_world(-far, -far, far, far, &v.dc.ctx);
+        }
+        Aperture* zero = apt_test::round(0);
+        FlashImage e{};
+        e.aperture = zero;
+        flash_image_size(zero, &e, &v.dc.xform, &v.dc.ctx);
+        draw_flash_image(nullptr, 50, 50, &e, &v.dc.ctx);
+        draw_flash_image(nullptr, far, -far, &e, &v.dc.ctx);
+        apt_delete(zero);
+        Item* p = dshape_poly({{-far, -far}, {far, -far}, {far, far}, {-far, far}, {-far, -far}});
+        v.dc.ctx.fill_mode = 1;
+        draw_polygon_view(nullptr, p, &v.dc.ctx, nullptr);
+        dshape_poly_free(p);
+        gdi_batch_flush(&v.dc.cache, v.cv.dc);
+        vtx_list_free_scratch(l, 1);
+        EXPECT_GT(v.cv.count_not_white(), 0) << wide;
+    }
 }
