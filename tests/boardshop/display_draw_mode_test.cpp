@@ -199,9 +199,23 @@ TEST_F(DmodeView, HatchAndArrowTwiceByExclusiveOrRestore)
     for (int pass = 0; pass < 2; ++pass) {
         draw_hatched_rect(state, 50000, 50000, 250000, 250000, 8, 5);
         xor_arrow_head(state, 200000, 150000, 100000, 100000, 12);
+        xor_octagon(state, 300000, 100000, 40000);
         if (pass == 0) {
             EXPECT_GT(dmode_differ(before, shot()), 200);
         }
     }
     EXPECT_EQ(dmode_differ(before, shot()), 0);
+}
+
+TEST(DrawOctagon, CornersCutByTheWorkedFraction)
+{
+    DbPoint c[8];
+    // size 100: half 50, cut 50 - 29 = 21
+    draw_octagon_points(1000, 2000, 100, c);
+    const DbPoint expect[8] = {{1021, 2050}, {1050, 2021}, {1050, 1979}, {1021, 1950},
+                               {979, 1950},  {950, 1979},  {950, 2021},  {979, 2050}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(c[i].x, expect[i].x) << i;
+        EXPECT_EQ(c[i].y, expect[i].y) << i;
+    }
 }

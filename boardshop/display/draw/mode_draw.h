@@ -62,6 +62,11 @@ void xor_end(AppState* app, XorState* x);
 void xor_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y);
+// the corners of an octagon of the size about a point (world units): half
+// the size out along the axes, the corners cut by 1 - 1/sqrt 2 of the size
+void draw_octagon_points(std::int32_t x, std::int32_t y, std::int32_t size, DbPoint* out);
+// the octagon filled with the window's current brush, by exclusive-or
+void xor_octagon(AppState* app, std::int32_t x, std::int32_t y, std::int32_t size);
 // two strokes back from the tip towards the tail, length pixels along it and
 // half that to either side; nothing when the tip is outside the window
 void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length);

@@ -371,3 +371,25 @@ void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_
     }
     xor_end(app, &s);
 }
+
+void draw_octagon_points(std::int32_t x, std::int32_t y, std::int32_t size, DbPoint* out)
+{
+    const std::int64_t h = size / 2;
+    const std::int64_t k = h - std::int64_t(size * 0.29289321881346064);
+    const std::int64_t c[8][2] = {{k, h}, {h, k}, {h, -k}, {k, -h}, {-k, -h}, {-h, -k}, {-h, k}, {-k, h}};
+    for (int i = 0; i < 8; ++i)
+        out[i] = DbPoint{rubber_clamp32(x + c[i][0]), rubber_clamp32(y + c[i][1])};
+}
+
+void xor_octagon(AppState* app, std::int32_t x, std::int32_t y, std::int32_t size)
+{
+    XorState s;
+    xor_begin(app, &s);
+    DbPoint corners[8];
+    draw_octagon_points(x, y, size, corners);
+    POINT dev[8];
+    for (int i = 0; i < 8; ++i)
+        dev[i] = rubber_dev(&s.xform, corners[i].x, corners[i].y);
+    Polygon(app->window->dc, dev, 8);
+    xor_end(app, &s);
+}
