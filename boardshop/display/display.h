@@ -49,28 +49,11 @@ constexpr int kPrinterRecordSize = 780;
 int display_draw_layer_type(AppState* app, int mode);
 // alignment or tooling point marker
 int draw_align_point(AppState* app, AlignPin* pin, int mode);
-int draw_arc(AppState* app, const DbPoint* start, const DbPoint* end,
-             const DbPoint* centre, std::int32_t radius, DrawAttr* attr,
-             int mode);
-// the four edges of a rectangle
-int draw_box(AppState* app, plat::HPEN pen, std::int32_t x1, std::int32_t y1,
-             std::int32_t x2, std::int32_t y2, int mode);
 // mode 0 normal, 8 exclusive-or
 int draw_component(AppState* app, Component* component, int mode);
-// flash of an aperture index at a point
-int draw_dcode_flash(AppState* app, std::int32_t x, std::int32_t y,
-                     LayerRec* layer, int aperture, int mode);
 // the current editor's data into the repaint box; 1 when overlays are to be
 // left out
 int draw_editor_data(AppState* app);
-// a padstack's flash at a point
-int draw_flash(AppState* app, std::int32_t x, std::int32_t y,
-               Padstack* padstack, int mode, int flag);
-// mode 10 draws the grid, mode 6 removes it
-int draw_grid(AppState* app, int mode);
-// with the current drawing attributes
-int draw_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-              std::int32_t y2, int mode);
 // NC commands' feedback drawing
 int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
                      std::intptr_t c, std::intptr_t d, std::intptr_t e);
@@ -81,13 +64,8 @@ int draw_net(AppState* app, NetRec* net, int mode);
 int draw_part_document(AppState* app);
 int draw_cap_document(AppState* app);
 int draw_symbol_document(AppState* app);
-// the item a command is building
-int draw_pending_item(AppState* app, Item* item, DrawAttr* attr, int mode);
 // redraws the whole view of the current editor
 int draw_redraw_view(AppState* app, int flag);
-// a preview shape at a point
-int draw_shape_preview(AppState* app, void* shape, std::int32_t x,
-                       std::int32_t y, int mode);
 // a text in the given attributes
 int draw_text_string(AppState* app, const char* text, TextStyle* style,
                      std::int32_t x, std::int32_t y);
@@ -166,9 +144,6 @@ std::int32_t text_height_of_cap(TextStyle* style, std::int32_t cap_height);
 int text_style_list_free(ListHead* list);
 // typed character to Add Variable Text
 int vartext_entry_char(AppState* app, int character);
-// world point to client pixels in the current view
-int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y,
-                             int* px, int* py);
 
 // The view transform: database units to device pixels.
 struct ViewXform {
@@ -322,8 +297,6 @@ const char* txt_variable_value(AppState* app, const char* name);
 FontRec* font_find_by_name(AppState* app, const char* name);
 int font_release_idle(AppState* app, FontRec* font);
 char* font_default_desc(AppState* app, char* name, int mode);
-int draw_item(AppState* app, Item* item, int mode);
-int draw_vertex_list(AppState* app, ListHead* vertices, DrawAttr* attr, int mode);
 int draw_pad(AppState* app, PadNode* pad, int mode);
 int draw_via(AppState* app, Via* via, int mode);
 int draw_comp_pin(AppState* app, CompPin* pin, int mode);
@@ -417,3 +390,78 @@ const char* font_face_name_of(FontRec* font);
 // "*VARIABLETEXT" when the word is its head, else nothing; 1 when taken
 int vtext_section_read(AppState* app, std::FILE* stream, const char* word);
 int vtext_section_write(AppState* app, std::FILE* stream);
+// The grid: kind 10 draws the current editor's grid on the main window, 6
+// erases it; nothing when it would be denser than 8 pixels (result 0). A
+// world point to device pixels of the current view, outside a drawing pass.
+int grid_draw(AppState* app, int kind);
+int grid_point_to_device(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py);
+inline int draw_grid(AppState* app, int kind) { return grid_draw(app, kind); }
+inline int disp_grid_draw(AppState* app, int kind) { return grid_draw(app, kind); }
+inline int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py)
+{
+    return grid_point_to_device(app, x, y, px, py);
+}
+// Drawing in a mode (0 normal, 4 highlight, 6 erase, 2 and 8 exclusive-or):
+// one item, a list of items, a polyline or an arc with drawing attributes,
+// a list of items translated to a point in a layer's draw colour, the item
+// a command is building, a rubber segment with the current attributes, a
+// box with attributes, an inverted rectangle, and the view erased.
+int draw_item(AppState* app, Item* item, int mode);
+int draw_item_list(AppState* app, ListHead* list, int mode);
+int draw_polyline_attr(AppState* app, ListHead* vertices, DrawAttr* attr, int mode);
+int draw_pending_item(AppState* app, Item* item, DrawAttr* attr, int mode);
+// direction 1: clockwise from start to end
+int draw_arc_attr(AppState* app, const DbPoint* start, const DbPoint* end, const DbPoint* centre, int direction,
+                  DrawAttr* attr, int mode);
+int draw_geometry_at(AppState* app, ListHead* items, std::int32_t x, std::int32_t y, LayerRec* layer, int mode);
+int draw_rubber_segment_current(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                int mode);
+int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                  std::int32_t y2, int mode);
+int draw_inverted_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// hatch 0..4 horizontal, vertical, forward, backward, cross; others the
+// diagonal cross; mode 6 in the background colour, 8 by exclusive-or
+int draw_hatched_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode,
+                      int hatch);
+int erase_view(AppState* app);
+// a preview shape (an item list) at a point in the current layer's colour
+int draw_shape_preview(AppState* app, void* shape, std::int32_t x, std::int32_t y, int mode);
+inline int draw_vertex_list(AppState* app, ListHead* vertices, DrawAttr* attr, int mode)
+{
+    return draw_polyline_attr(app, vertices, attr, mode);
+}
+inline int draw_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode)
+{
+    return draw_rubber_segment_current(app, x1, y1, x2, y2, mode);
+}
+inline int draw_segment(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int mode)
+{
+    return draw_rubber_segment_current(app, x1, y1, x2, y2, mode);
+}
+inline int draw_arc(AppState* app, const DbPoint* start, const DbPoint* end, const DbPoint* centre, int direction,
+                    DrawAttr* attr, int mode)
+{
+    return draw_arc_attr(app, start, end, centre, direction, attr, mode);
+}
+inline int draw_box(AppState* app, DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                    std::int32_t y2, int mode)
+{
+    return draw_box_attr(app, attr, x1, y1, x2, y2, mode);
+}
+inline int draw_invert_box(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    return draw_inverted_rect(app, x1, y1, x2, y2);
+}
+// A flash of an aperture-table index straight onto the window (simple
+// apertures) or in a begun drawing; a padstack's flashes at a point (bottom:
+// on the partner layers).
+int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, LayerRec* layer, int mode);
+int draw_padstack_at(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, int bottom, int mode);
+inline int draw_dcode_flash(AppState* app, std::int32_t x, std::int32_t y, LayerRec* layer, int aperture, int mode)
+{
+    return draw_flash_fast(app, x, y, aperture, layer, mode);
+}
+inline int draw_flash(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, int mode, int bottom)
+{
+    return draw_padstack_at(app, x, y, padstack, bottom, mode);
+}

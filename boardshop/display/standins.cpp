@@ -9,38 +9,8 @@
 
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
-int draw_arc(AppState*, const DbPoint*, const DbPoint*, const DbPoint*,
-             std::int32_t, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
-int draw_box(AppState*, plat::HPEN, std::int32_t, std::int32_t, std::int32_t,
-             std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_component(AppState*, Component*, int) { STANDIN(); return 0; }
-int draw_dcode_flash(AppState*, std::int32_t, std::int32_t, LayerRec*, int,
-                     int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_editor_data(AppState*) { STANDIN(); return 0; }
-int draw_flash(AppState*, std::int32_t, std::int32_t, Padstack*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int draw_grid(AppState*, int) { STANDIN(); return 0; }
-int draw_line(AppState*, std::int32_t, std::int32_t, std::int32_t,
-              std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
                      std::intptr_t, std::intptr_t)
 {
@@ -56,13 +26,7 @@ int draw_net(AppState*, NetRec*, int) { STANDIN(); return 0; }
 int draw_part_document(AppState*) { STANDIN(); return 0; }
 int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
-int draw_pending_item(AppState*, Item*, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
 int draw_redraw_view(AppState*, int) { STANDIN(); return 0; }
-int draw_shape_preview(AppState*, void*, std::int32_t, std::int32_t, int)
 {
     STANDIN();
     return 0;
@@ -161,30 +125,6 @@ char* font_default_desc(AppState*, char*, int)
 {
     STANDIN();
     return nullptr;
-}
-
-int draw_item(AppState*, Item*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_vertex_list(AppState*, ListHead*, DrawAttr*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_pad(AppState*, PadNode*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_via(AppState*, Via*, int)
-{
-    STANDIN();
-    return 0;
 }
 
 int draw_comp_pin(AppState*, CompPin*, int)
@@ -304,7 +244,6 @@ int sym_docs_use_layer(AppState*, LayerRec*)
     return 0;
 }
 
-void* disp_aperture_bitmap(DrawCtx*, Aperture*) { STANDIN(); return nullptr; }
 SymInst* sym_inst_next(SymInst*) { STANDIN(); return nullptr; }
 ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
 ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }

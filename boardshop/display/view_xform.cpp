@@ -145,14 +145,3 @@ void view_box_square(std::int32_t* box, int rotation)
     box[3] = std::int32_t(cy - half);
     box[1] = std::int32_t(cy + half);
 }
-
-int view_world_to_screen_map(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py)
-{
-    ViewXform t;
-    view_xform_fill(app, &t);
-    std::int32_t dx = 0, dy = 0;
-    draw_xform_point(x, y, &dx, &dy, &t);
-    *px = dx;
-    *py = dy;
-    return 1;
-}

@@ -266,3 +266,6 @@ ListHead* nc_tab_list(AppState* app);
 int nc_paths_tools_defined(AppState* app);
 // 0 when some table's tool export order was invalid (it is then reset)
 int nc_tables_order_ok(AppState* app);
+// A tool's display colour index (0..15) and type (2 mill); -1 for no tool.
+int nc_tool_colour_index(NcTool* tool);
+int nc_tool_type(NcTool* tool);

@@ -279,3 +279,5 @@ ListHead* nc_tab_list(AppState*) { STANDIN(); return nullptr; }
 // Without NC data every path has its tool and every order is valid.
 int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
 int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }
+int nc_tool_colour_index(NcTool*) { STANDIN(); return -1; }
+int nc_tool_type(NcTool*) { STANDIN(); return -1; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "plat/types.h"
 
 // Records of the frame.
 struct AppState;
@@ -169,3 +170,14 @@ int sel_data_extents(AppState* app, Box* box);
 int sel_visible_extents(AppState* app, Box* box);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
+
+// Trapezoids covering filled device rings (the boundary first, voids after,
+// alternate filling); rings of fewer than 3 points are passed over. Each
+// trapezoid holds 4 corners. null when none or no memory; free with
+// geo_trapezoids_free.
+struct GeoTrapezoids {
+    plat::POINT* corners;  // 4 per trapezoid
+    int count;
+};
+GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
+void geo_trapezoids_free(GeoTrapezoids* list);

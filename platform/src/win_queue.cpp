@@ -18,7 +18,20 @@ struct Queue {
     DWORD last_pos = 0;
     std::uint64_t posts = 0;   // messages posted so far (and quit requests)
     std::uint64_t looked = 0;  // posts when the program last looked at its queue
+    DWORD new_input = 0;       // QS_ bits of input posted since GetQueueStatus last asked
 };
+
+// the QS_ bit of an input message; 0 for other messages
+DWORD queue_status_bit(UINT msg)
+{
+    if (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)
+        return QS_KEY;
+    if (msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONDBLCLK)
+        return QS_MOUSEBUTTON;
+    if (msg == WM_MOUSEMOVE)
+        return QS_MOUSEMOVE;
+    return 0;
+}
 
 Queue& queue()
 {
@@ -146,6 +159,7 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     stamp(&m);
     queue().posted.push_back(m);
     ++queue().posts;
+    queue().new_input |= queue_status_bit(msg);
     return TRUE;
 }
 
@@ -300,6 +314,16 @@ BOOL GetInputState()
             (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST))
             return TRUE;
     return FALSE;
+}
+
+DWORD GetQueueStatus(UINT flags)
+{
+    DWORD waiting = 0;
+    for (const MSG& m : queue().posted)
+        waiting |= queue_status_bit(m.message);
+    const DWORD fresh = queue().new_input & flags;
+    queue().new_input &= ~flags;
+    return (fresh << 16) | (waiting & flags);
 }
 
 DWORD GetMessageTime() { return queue().last_time; }

@@ -36,7 +36,7 @@ const StandInCase kStandIns[] = {
     {"lyr_set_find", [] { return lyr_set_find(nullptr, 1) == nullptr; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
     {"cap_find", [] { return cap_find(nullptr, "x") == nullptr; }},
-    {"disp_aperture_bitmap", [] { return disp_aperture_bitmap(nullptr, nullptr) == nullptr; }},
+    {"draw_redraw_view", [] { return draw_redraw_view(nullptr, 0) == 0; }},
     {"dsn_merge", [] { return dsn_merge(nullptr, "x", nullptr, nullptr) == 1; }},
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},

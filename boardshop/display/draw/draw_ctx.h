@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "display/display.h"
 #include "plat/gdi.h"
@@ -45,6 +46,8 @@ struct StepDrawState {
 
 struct FlashImage;
 struct DbPoint;
+struct Box;
+struct ListHead;
 
 struct DrawCtx {
     plat::HDC mem_dc;
@@ -196,3 +199,43 @@ void draw_use_draw_colour(AppState* app, LayerRec* layer, DrawCtx* ctx);
 int draw_stroke(AppState* app, const plat::POINT* points, int count, int w, int kind, int round, DrawCtx* ctx);
 // direction arrows at the end of every segment of a polyline w pixels wide
 void draw_arrows(const plat::POINT* points, int count, int w, DrawCtx* ctx);
+
+// Device point runs of a vertex list: the points sit one run after another
+// in the cache's point buffer.
+struct DrawRuns {
+    std::vector<int> counts;
+};
+// Vertices moved by the context placement and transformed, repeated points
+// dropped; while culling with view clipping on, only the parts inside the
+// view box grown by grow are kept (a line leaving and entering the box
+// makes several runs). 8: nothing visible, 7: points in the buffer.
+int draw_vertices_clipped(ListHead* vertices, std::int32_t grow, DrawRuns* runs, DrawCtx* ctx);
+
+// Discs, boxes, markers and arcs.
+int draw_box_visible(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny, const DrawCtx* ctx);
+void draw_circle_points(std::int32_t x, std::int32_t y, std::int32_t diameter, double tol, ListHead* out);
+void draw_disc(std::int32_t x, std::int32_t y, std::int32_t diameter, DrawCtx* ctx);
+void draw_disc_poly(std::int32_t x, std::int32_t y, std::int32_t diameter, DrawCtx* ctx);
+void draw_disc_culled(std::int32_t x, std::int32_t y, std::int32_t diameter, DrawCtx* ctx);
+void draw_box_world(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, DrawCtx* ctx);
+void draw_box_rec(const Box* box, DrawCtx* ctx);
+void draw_square_marker(std::int32_t x, std::int32_t y, DrawCtx* ctx);
+void draw_square_marker_culled(std::int32_t x, std::int32_t y, DrawCtx* ctx);
+void draw_pin_marker(std::int32_t x, std::int32_t y, DrawCtx* ctx);
+void draw_pin_marker_culled(std::int32_t x, std::int32_t y, DrawCtx* ctx);
+void draw_pin_marker_flash(std::int32_t x, std::int32_t y, DrawCtx* ctx);
+void draw_cross_px(std::int32_t x, std::int32_t y, int half_w, int half_h, DrawCtx* ctx);
+int draw_make_odd(int v);
+void draw_dev_arc(plat::POINT centre, std::int32_t r, plat::POINT first, plat::POINT second, plat::HDC dc);
+void draw_round_seg_outline(const plat::POINT* p1, const plat::POINT* p2, int w, DrawCtx* ctx);
+// an arc of a width, counter-clockwise from start to end (world points,
+// the context placement applied)
+void draw_arc_item(std::int32_t width, std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t sx,
+                   std::int32_t sy, std::int32_t ex, std::int32_t ey, DrawCtx* ctx);
+
+// NC colours: in the NC editor the tool's display colour for everything;
+// elsewhere the layer's draw colour (and, for draw_use_nc_colour, its
+// flash colour unless the tool mills).
+struct NcTool;
+void draw_use_nc_draw_colour(AppState* app, LayerRec* layer, NcTool* tool, DrawCtx* ctx);
+void draw_use_nc_colour(AppState* app, LayerRec* layer, NcTool* tool, DrawCtx* ctx);

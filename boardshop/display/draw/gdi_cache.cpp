@@ -1,5 +1,6 @@
 // Pens, brushes and the polyline batch of a drawing pass, the colour
 // selection of the context and the contrast colour of feedback marks.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -7,6 +8,7 @@
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "nc/nc.h"
 
 using namespace plat;
 
@@ -297,4 +299,30 @@ void draw_use_draw_colour(AppState* app, LayerRec* layer, DrawCtx* ctx)
     const int index = layer ? lyr_draw_color(layer) : 0;
     draw_select_palette(index, ctx);
     ctx->draw_pen_colour = ctx->draw_brush_colour = clr_palette_color(index);
+}
+
+void draw_use_nc_draw_colour(AppState* app, LayerRec* layer, NcTool* tool, DrawCtx* ctx)
+{
+    if (ctx->fixed_colours)
+        return;
+    if (!ctx->nc_editor) {
+        draw_use_draw_colour(app, layer, ctx);
+        return;
+    }
+    const int index = std::clamp(nc_tool_colour_index(tool), 0, 15);
+    draw_select_palette(index, ctx);
+    ctx->draw_pen_colour = ctx->draw_brush_colour = clr_palette_color(index);
+    ctx->flash_pen_colour = ctx->flash_brush_colour = ctx->draw_pen_colour;
+}
+
+void draw_use_nc_colour(AppState* app, LayerRec* layer, NcTool* tool, DrawCtx* ctx)
+{
+    if (ctx->fixed_colours)
+        return;
+    if (ctx->nc_editor)
+        draw_use_nc_draw_colour(app, layer, tool, ctx);
+    else if (nc_tool_type(tool) == 2)
+        draw_use_draw_colour(app, layer, ctx);
+    else
+        draw_use_flash_colour(app, layer, ctx);
 }

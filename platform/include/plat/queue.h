@@ -40,6 +40,12 @@ BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 BOOL GetInputState();  // a key or mouse message waits
+// Input in the queue: the low word holds the QS_ bits of the kinds waiting
+// now, the high word those posted since the last call, which it clears.
+constexpr UINT QS_KEY = 0x0001;
+constexpr UINT QS_MOUSEMOVE = 0x0002;
+constexpr UINT QS_MOUSEBUTTON = 0x0004;
+DWORD GetQueueStatus(UINT flags);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
 

@@ -1,0 +1,81 @@
+// Drawing in a mode and the rubber bands, boxes and marks of commands.
+#pragma once
+
+#include <cstdint>
+
+#include "display/draw/poly_fill.h"
+
+struct DrawAttr;
+struct Item;
+struct LayerRec;
+
+// An open mode drawing, for callers drawing several objects between one
+// begin and one end.
+struct DrawModeHandle {
+    DrawCtx* ctx;
+    FlashImage* table;
+    plat::HGDIOBJ prev_pen;
+    plat::HGDIOBJ prev_brush;
+    int del_flags;  // 1 the selected pen, 2 the brush were made by the begin
+};
+
+// Begins a drawing in the mode on the program-wide context: its colours,
+// raster operation, drag placement, pen and brush; the flash table with
+// bitmaps only on the screen, unrotated, outside the exclusive-or modes.
+DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** table, plat::HGDIOBJ* prev_pen,
+                         plat::HGDIOBJ* prev_brush, int* del_flags);
+void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, plat::HGDIOBJ prev_pen, plat::HGDIOBJ prev_brush,
+                   int del_flags);
+// 0, or 1 when there is no memory for the handle (nothing begun)
+int draw_mode_open(AppState* app, int mode, DrawModeHandle** out);
+void draw_mode_close(AppState* app, DrawModeHandle* handle);
+
+// The platform's indicator of new key and button input: cleared, and set
+// since the last clear.
+void draw_input_indicator_clear(AppState* app);
+int draw_input_indicator_set(AppState* app);
+
+// 1 when the layer is not switched off, or the context draws every layer
+int draw_layer_drawable(const LayerRec* layer, const DrawCtx* ctx);
+void draw_item_obj(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+struct PadNode;
+struct Padstack;
+struct Via;
+void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table);
+void draw_via_obj(AppState* app, Via* via, DrawCtx* ctx, FlashImage* table);
+// every drawable layer entry's flash (the first only in the exclusive-or
+// modes), on the partner layers when asked; the designator cross when the
+// context shows padstack designators and the flash is 8 pixels or more
+// both ways; the marker of a padstack without aperture when nothing drew
+void draw_padstack_flashes(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps, int partner, DrawCtx* ctx,
+                           FlashImage* table);
+
+// Exclusive-or drawing straight on the main window.
+struct XorState {
+    ViewXform xform;
+    GdiCache cache;
+    plat::HGDIOBJ prev_pen;
+    int prev_rop;
+};
+void xor_begin(AppState* app, XorState* x);
+void xor_end(AppState* app, XorState* x);
+void xor_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void xor_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y);
+// the corners of an octagon of the size about a point (world units): half
+// the size out along the axes, the corners cut by 1 - 1/sqrt 2 of the size
+void draw_octagon_points(std::int32_t x, std::int32_t y, std::int32_t size, DbPoint* out);
+// the octagon filled with the window's current brush, by exclusive-or
+void xor_octagon(AppState* app, std::int32_t x, std::int32_t y, std::int32_t size);
+// two strokes back from the tip towards the tail, length pixels along it and
+// half that to either side; nothing when the tip is outside the window
+void xor_arrow_head(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int length);
+
+// A device segment, clipped to the window box grown by grow pixels while
+// culling.
+void dev_segment(const plat::POINT* first, const plat::POINT* second, int grow, DrawCtx* ctx);
+// Rubber segment and box in a mode (2 and 8 exclusive-or on the window).
+int draw_rubber_segment(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2, int mode);
+int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                  std::int32_t y2, int mode);

@@ -1,0 +1,203 @@
+// Pads, vias and padstacks in a mode: each takes the colours of its own
+// layer (a colour mode's fixed colours override them); simple apertures can
+// be flashed straight onto the window without a begun drawing.
+#include <algorithm>
+#include <cmath>
+
+#include "aperture/aperture.h"
+#include "display/display.h"
+#include "display/draw/mode_draw.h"
+#include "edit/edit.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+
+using namespace plat;
+
+namespace {
+
+// aperture shape types flashed straight onto the window
+constexpr int kObjRound = 1;
+constexpr int kObjSquare = 2;
+constexpr int kObjRectangle = 3;
+constexpr int kObjOblong = 9;
+
+bool obj_flashes_drawable(const LayerRec* layer, const DrawCtx* ctx)
+{
+    return draw_layer_drawable(layer, ctx) && (layer->flash_visible || !ctx->annotate_gate);
+}
+
+bool obj_simple_aperture(Aperture* a)
+{
+    const int t = apt_type(a);
+    if (t != kObjRound && t != kObjSquare && t != kObjRectangle && t != kObjOblong)
+        return false;
+    const double r = apt_rotation(a);
+    return std::fabs(r) < 0.001 || std::fabs(r - 360.0) < 0.001;
+}
+
+// the shape of a simple aperture at a point with the selected pen and brush
+void obj_simple_shape(Aperture* a, std::int32_t x, std::int32_t y, DrawCtx* ctx)
+{
+    const int t = apt_type(a);
+    const std::int32_t sx = apt_size_x(a), sy = t == kObjRound ? sx : apt_size_y(a);
+    if (t == kObjRound) {
+        draw_ellipse_box(x, y, sx, ctx);
+        return;
+    }
+    const std::int32_t hx = sx / 2, hy = sy / 2;
+    POINT p1{}, p2{};
+    draw_xform_point(std::int32_t(std::int64_t(x) - hx), std::int32_t(std::int64_t(y) - hy), &p1.x, &p1.y, ctx->xform);
+    draw_xform_point(std::int32_t(std::int64_t(x) + hx), std::int32_t(std::int64_t(y) + hy), &p2.x, &p2.y, ctx->xform);
+    if (t != kObjOblong) {
+        draw_dev_rect(p1.x, p1.y, p2.x, p2.y, ctx->dc);
+        return;
+    }
+    const int left = std::min(p1.x, p2.x), right = std::max(p1.x, p2.x);
+    const int top = std::min(p1.y, p2.y), bottom = std::max(p1.y, p2.y);
+    if (right - left < 2 || bottom - top < 2) {
+        draw_dev_rect(left, top, right, bottom, ctx->dc);
+        return;
+    }
+    const int e = std::min(right - left, bottom - top);
+    RoundRect(ctx->dc, left, top, right + 1, bottom + 1, e, e);
+}
+
+}  // namespace
+
+void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
+{
+    if (!pad || pad->dcode == -1 || !obj_flashes_drawable(pad->layer, ctx))
+        return;
+    std::int32_t x = pad->x, y = pad->y;
+    draw_place_point(ctx->xform, &x, &y);
+    draw_use_flash_colour(app, pad->layer, ctx);
+    draw_flash_brush_new(ctx, ctx->flash_brush_colour);
+    draw_flash_culled(app, x, y, flash_image_find(table, pad->dcode), ctx);
+    draw_flash_brush_free(ctx);
+}
+
+void draw_padstack_flashes(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps, int partner, DrawCtx* ctx,
+                           FlashImage* table)
+{
+    int drawn_dcode = -1;
+    for (PadstackLayerEntry* e = ps ? ps->layers_first : nullptr; e; e = e->next) {
+        LayerRec* layer = e->layer;
+        if (partner && layer && layer->partner)
+            layer = layer->partner;
+        if (!layer || !obj_flashes_drawable(layer, ctx) || e->dcode == -1)
+            continue;
+        drawn_dcode = e->dcode;
+        draw_use_flash_colour(app, layer, ctx);
+        draw_flash_brush_new(ctx, ctx->flash_brush_colour);
+        draw_flash_image(app, x, y, flash_image_find(table, e->dcode), ctx);
+        draw_flash_brush_free(ctx);
+        // the exclusive-or modes toggle a padstack once
+        if (!ctx->not_highlight)
+            break;
+    }
+    if (drawn_dcode == -1) {
+        draw_pin_marker(x, y, ctx);
+        return;
+    }
+    if (ctx->show_padstack_ids) {
+        // half the flash's own size: the image's one-pixel margins left out
+        const FlashImage* img = flash_image_find(table, drawn_dcode);
+        const int hw = img ? (img->image_w - 2) / 2 : 0, hh = img ? (img->image_h - 2) / 2 : 0;
+        if (hw >= 4 && hh >= 4)
+            draw_cross_px(x, y, hw, hh, ctx);
+    }
+}
+
+void draw_via_obj(AppState* app, Via* via, DrawCtx* ctx, FlashImage* table)
+{
+    if (!via)
+        return;
+    std::int32_t x = via->x, y = via->y;
+    draw_place_point(ctx->xform, &x, &y);
+    draw_padstack_flashes(app, x, y, via->padstack, 0, ctx, table);
+}
+
+int draw_via(AppState* app, Via* via, int mode)
+{
+    if (!via)
+        return 0;
+    FlashImage* table = nullptr;
+    HGDIOBJ pen = nullptr, brush = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    draw_via_obj(app, via, ctx, table);
+    draw_mode_end(app, ctx, table, pen, brush, del);
+    return 1;
+}
+
+int draw_padstack_at(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps, int bottom, int mode)
+{
+    FlashImage* table = nullptr;
+    HGDIOBJ pen = nullptr, brush = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    draw_padstack_flashes(app, x, y, ps, bottom, ctx, table);
+    draw_mode_end(app, ctx, table, pen, brush, del);
+    return 1;
+}
+
+int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, LayerRec* layer, int mode)
+{
+    if (index == -1)
+        return 0;
+    Aperture* a = apt_table_get(app->apertures, index);
+    if (!a)
+        return 0;
+    if (!obj_simple_aperture(a)) {
+        FlashImage* table = nullptr;
+        HGDIOBJ pen = nullptr, brush = nullptr;
+        int del = 0;
+        DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+        draw_use_flash_colour(app, layer, ctx);
+        draw_aperture_outline(x, y, a, ctx);
+        draw_mode_end(app, ctx, table, pen, brush, del);
+        return 1;
+    }
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    GdiCache cache{};
+    DrawCtx ctx{};
+    ctx.dc = app->window->dc;
+    ctx.xform = &t;
+    ctx.cache = &cache;
+    HDC dc = ctx.dc;
+    if (mode == 2 || mode == 8) {
+        HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+        HGDIOBJ old_brush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+        const int rop = SetROP2(dc, R2_XORPEN);
+        obj_simple_shape(a, x, y, &ctx);
+        SetROP2(dc, rop);
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+    } else {
+        const COLORREF c = mode == 6 ? app->window->background : clr_palette_color(layer ? layer->flash_color : 0);
+        HPEN pen = CreatePen(PS_SOLID, 1, c);
+        HBRUSH brush = CreateSolidBrush(c);
+        HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
+        HGDIOBJ old_brush = brush ? SelectObject(dc, brush) : nullptr;
+        const int rop = SetROP2(dc, app->settings->transparent ? R2_XORPEN : R2_COPYPEN);
+        obj_simple_shape(a, x, y, &ctx);
+        SetROP2(dc, rop);
+        if (pen) {
+            SelectObject(dc, old_pen);
+            DeleteObject(pen);
+        }
+        if (brush) {
+            SelectObject(dc, old_brush);
+            DeleteObject(brush);
+        }
+    }
+    gdi_cache_release(&cache, dc);
+    return 1;
+}
+
+int draw_pad(AppState* app, PadNode* pad, int mode)
+{
+    return pad ? draw_flash_fast(app, pad->x, pad->y, pad->dcode, pad->layer, mode) : 0;
+}

@@ -1,0 +1,221 @@
+// Drawing in a mode on the main window: exclusive-or images that a second
+// drawing removes, highlight and restore, erase, and the queue's new-input
+// indicator.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/display.h"
+#include "display/draw/mode_draw.h"
+#include "frame/frame.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/gdi.h"
+#include "plat/messages.h"
+#include "plat/queue.h"
+
+namespace {
+
+class DmodeView : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        state->window->dc = plat::GetDC(main);
+        state->window->background = 0xFFFFFF;
+        state->window->contrast = 0;
+        state->settings->fill_mode = 1;
+        state->settings->transparent = 0;
+        EditorView& v = state->session->views[state->current_editor];
+        v.cx = 200000;
+        v.cy = 150000;
+        v.width = 400000;
+        v.height = 300000;
+        v.area_cx = 200;
+        v.area_cy = 150;
+        v.area_w = 400;
+        v.area_h = 300;
+        const std::int32_t box[4] = {0, 300000, 400000, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+        plat::RECT all{0, 0, 800, 600};
+        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
+        plat::FillRect(state->window->dc, &all, white);
+        plat::DeleteObject(white);
+        layer.status = 0;
+        layer.draw_color = 2;
+        layer.flash_color = 3;
+        layer.draw_visible = 1;
+        layer.flash_visible = 1;
+        line.kind = kItemLine;
+        line.layer = &layer;
+        line.aperture = -1;
+        line.width = 20000;  // 20 pixels
+        line.flags = 0x80;
+        line.u.line.vertices = vtx_list_new_scratch();
+        vtx_append_scratch(line.u.line.vertices, 50000, 50000, 1);
+        vtx_append_scratch(line.u.line.vertices, 300000, 200000, 1);
+        line.box = Box{50000, 200000, 300000, 50000};
+    }
+    void TearDown() override
+    {
+        vtx_list_free_scratch(line.u.line.vertices, 1);
+        plat::ReleaseDC(main, state->window->dc);
+        state->window->dc = nullptr;
+        dev_limits_set(0);
+        frame_ui::Fixture::TearDown();
+    }
+    std::vector<plat::COLORREF> shot() const
+    {
+        std::vector<plat::COLORREF> out;
+        out.reserve(400 * 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                out.push_back(plat::GetPixel(state->window->dc, x, y));
+        return out;
+    }
+    static long dmode_differ(const std::vector<plat::COLORREF>& a, const std::vector<plat::COLORREF>& b)
+    {
+        long n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    }
+    LayerRec layer{};
+    Item line{};
+};
+
+}  // namespace
+
+TEST_F(DmodeView, TwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
+{
+    // a coloured picture under the marks, so that any leftover shows
+    draw_item(state, &line, 0);
+    const auto before = shot();
+    DrawAttr attr{&layer, -1, 0x80, 30000};
+    ListHead* pl = vtx_list_new_scratch();
+    vtx_append_scratch(pl, 20000, 280000, 1);
+    vtx_append_scratch(pl, 380000, 20000, 1);
+    vtx_append_scratch(pl, 380000, 280000, 1);
+    ListHead geometry{};
+    Item circle{};
+    circle.kind = kItemCircle;
+    circle.layer = &layer;
+    circle.width = 0;
+    circle.u.circle = ItemCircle{0, 0, 30000};
+    circle.box = Box{-30000, 30000, 30000, -30000};
+    slist_append(&geometry, &circle);
+    state->session->edit_transform.dx = 15000;
+    state->session->edit_transform.dy = -7000;
+    for (int mode : {2, 8}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            draw_item(state, &line, mode);
+            draw_polyline_attr(state, pl, &attr, mode);
+            draw_box_attr(state, &attr, 30000, 30000, 370000, 270000, mode);
+            draw_rubber_segment_current(state, -100000, 150000, 500000, 160000, mode);
+            draw_geometry_at(state, &geometry, 200000, 150000, &layer, mode);
+            xor_cross_mark(state, 100000, 100000);
+            if (pass == 0) {
+                EXPECT_GT(dmode_differ(before, shot()), 500) << mode;
+            }
+        }
+        EXPECT_EQ(dmode_differ(before, shot()), 0) << mode;
+    }
+    vtx_list_free_scratch(pl, 1);
+}
+
+TEST_F(DmodeView, HighlightRestoresAndEraseClears)
+{
+    const auto blank = shot();
+    draw_item(state, &line, 0);
+    const auto normal = shot();
+    EXPECT_GT(dmode_differ(blank, normal), 3000);
+    draw_item(state, &line, 4);
+    EXPECT_GT(dmode_differ(normal, shot()), 3000);
+    draw_item(state, &line, 0);
+    EXPECT_EQ(dmode_differ(normal, shot()), 0);
+    draw_item(state, &line, 6);
+    EXPECT_EQ(dmode_differ(blank, shot()), 0);
+}
+
+TEST_F(DmodeView, RubberSegmentAcrossTheViewIsClippedToIt)
+{
+    // both ends far outside, the line crosses the view
+    state->attr->layer = &layer;
+    state->attr->dcode = -1;
+    state->attr->flags = 0;
+    state->attr->width = 0;
+    draw_rubber_segment_current(state, -900000, 150000, 900000, 150000, 0);
+    const auto s = shot();
+    EXPECT_NE(s[150 * 400 + 10], 0xFFFFFFu);
+    EXPECT_NE(s[150 * 400 + 390], 0xFFFFFFu);
+    EXPECT_EQ(draw_rubber_segment_current(state, 5, 5, 5, 5, 0), 0);
+}
+
+TEST(DrawQueueStatus, NewInputIsReportedOnceAndClearedByTheQuery)
+{
+    plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON);
+    EXPECT_EQ(plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON) >> 16, 0u);
+    plat::PostMessage(nullptr, plat::WM_KEYDOWN, 'A', 0);
+    const plat::DWORD s = plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON);
+    EXPECT_EQ(s >> 16, plat::QS_KEY);
+    EXPECT_EQ(s & 0xFFFF, plat::QS_KEY);
+    // still waiting, no longer new
+    const plat::DWORD t = plat::GetQueueStatus(plat::QS_KEY | plat::QS_MOUSEBUTTON);
+    EXPECT_EQ(t >> 16, 0u);
+    EXPECT_EQ(t & 0xFFFF, plat::QS_KEY);
+    plat::MSG m{};
+    while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+}
+
+TEST_F(DmodeView, HatchedRectangleOfOnePixelWidenedToThree)
+{
+    // device corners one pixel apart across (x 200 and 201), then along
+    draw_hatched_rect(state, 200000, 100000, 201000, 200000, 0, 2);
+    const auto s = shot();
+    const int row = 150;
+    EXPECT_NE(s[row * 400 + 199], 0xFFFFFFu);
+    EXPECT_NE(s[row * 400 + 202], 0xFFFFFFu);
+    EXPECT_EQ(s[row * 400 + 198], 0xFFFFFFu);
+    EXPECT_EQ(s[row * 400 + 203], 0xFFFFFFu);
+    draw_hatched_rect(state, 200000, 100000, 201000, 200000, 6, 2);
+    draw_hatched_rect(state, 100000, 150000, 300000, 151000, 0, 7);
+    const auto t = shot();
+    // world y 150 and 151 are device rows 150 and 149: rows 148 to 151
+    EXPECT_NE(t[148 * 400 + 200], 0xFFFFFFu);
+    EXPECT_NE(t[151 * 400 + 200], 0xFFFFFFu);
+    EXPECT_EQ(t[147 * 400 + 200], 0xFFFFFFu);
+    EXPECT_EQ(t[152 * 400 + 200], 0xFFFFFFu);
+}
+
+TEST_F(DmodeView, HatchAndArrowTwiceByExclusiveOrRestore)
+{
+    // a foreground that shows when combined by exclusive-or with white
+    state->window->contrast = 0x00FF00;
+    draw_item(state, &line, 0);
+    const auto before = shot();
+    for (int pass = 0; pass < 2; ++pass) {
+        draw_hatched_rect(state, 50000, 50000, 250000, 250000, 8, 5);
+        xor_arrow_head(state, 200000, 150000, 100000, 100000, 12);
+        xor_octagon(state, 300000, 100000, 40000);
+        if (pass == 0) {
+            EXPECT_GT(dmode_differ(before, shot()), 200);
+        }
+    }
+    EXPECT_EQ(dmode_differ(before, shot()), 0);
+}
+
+TEST(DrawOctagon, CornersCutByTheWorkedFraction)
+{
+    DbPoint c[8];
+    // size 100: half 50, cut 50 - 29 = 21
+    draw_octagon_points(1000, 2000, 100, c);
+    const DbPoint expect[8] = {{1021, 2050}, {1050, 2021}, {1050, 1979}, {1021, 1950},
+                               {979, 1950},  {950, 1979},  {950, 2021},  {979, 2050}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(c[i].x, expect[i].x) << i;
+        EXPECT_EQ(c[i].y, expect[i].y) << i;
+    }
+}
