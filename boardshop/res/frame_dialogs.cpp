@@ -82,4 +82,5 @@ void app_register_templates()
     res_register_filter_template();
     res_register_attribute_templates();
     res_register_settings_templates();
+    res_register_layer_templates();
 }
