@@ -2446,3 +2446,47 @@ int lyr_on_off_dialog(AppState* app, int off);
 // number that names no layer (0 none)
 int lyr_on_off_parse(ListHead* layers, const char* text, int* out, int capacity, int* first, int* missing);
 void res_register_layer_templates();
+
+// ==== Function-key assignment store (model/key_store.cpp): the live list
+// ==== the input dispatcher consults and the working list the assignment
+// ==== dialog edits. Key index = page * 12 + key 0..11 (page 0 plain,
+// ==== 1 Shift, 2 Ctrl). Kind 1 is a script, any other a menu command.
+struct KeyAssignment {
+    KeyAssignment* next;
+    std::int32_t group;
+    std::int32_t subgroup;
+    std::int32_t kind;
+    std::int32_t key;
+    std::int32_t command;
+    char script[261];        // at most 260 characters
+    std::uint8_t flag;
+    char description[80];    // at most 79 characters
+};
+struct KeyAssignList {
+    KeyAssignment* first;
+    KeyAssignment* last;
+};
+KeyAssignList* key_assign_live();
+KeyAssignList* key_assign_working();
+void key_assign_reset();
+void key_assign_release();
+// 1 when memory runs out or the list is missing, else 0
+int key_assign_set(KeyAssignList* list, int group, int subgroup, int kind, int key, int command,
+                   const char* script, const char* description);
+int key_assign_set_live(int key, int kind, const char* script, int command, const char* description);
+int key_assign_set_working(int key, int kind, const char* script, int command, const char* description);
+// the record, or null when there is none (kind 1, command 0, empty texts)
+// or the script path does not fit script_size; a bare script name gets the
+// macro library folder (else the program folder) in front
+KeyAssignment* key_assign_get(KeyAssignList* list, int group, int subgroup, int key, int* kind, int* command,
+                              char* script, int script_size, char* description, int description_size);
+KeyAssignment* key_assign_get_live(int key, int* kind, int* command, char* script, int script_size,
+                                   char* description, int description_size);
+KeyAssignment* key_assign_get_working(int key, int* kind, int* command, char* script, int script_size,
+                                      char* description, int description_size);
+// the kind of the live record; 0 when the key has none
+int key_assign_kind(int key, int* kind);
+int key_assign_remove_working(int key);
+int key_assign_load_working();
+int key_assign_commit();
+int key_assign_copy(KeyAssignList* from, KeyAssignList* to);

@@ -4,9 +4,6 @@
 
 #include "plat/standin.h"
 
-int attr_fkey_lookup(int, int*) { STANDIN(); return 0; }
-void attr_lists_release() { STANDIN(); }
-void attr_lists_reset() { STANDIN(); }
 int device_dialog_command(plat::HWND, int, plat::LPARAM, int)
 {
     STANDIN();
