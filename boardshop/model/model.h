@@ -2490,3 +2490,15 @@ int key_assign_remove_working(int key);
 int key_assign_load_working();
 int key_assign_commit();
 int key_assign_copy(KeyAssignList* from, KeyAssignList* to);
+
+// ==== Layer reorder playback (model/layer_order.cpp): the entries the
+// ==== reorder macro commands collect, applied in position order.
+struct LayerOrderEntry {
+    LayerOrderEntry* next;
+    std::int32_t new_number;
+    std::int32_t position;   // sort key; 2147483647 until given
+    LayerRec* layer;
+};
+int lyr_apply_order(AppState* app);
+int lyr_renumber_all(AppState* app);
+int lyr_move_current(AppState* app, int position);

@@ -27,22 +27,13 @@ int cmd_tables_layers(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers_mapping(AppState*) { STANDIN(); return 0; }
 int cmd_util_bpart_create(AppState*, int, int, int) { STANDIN(); return 0; }
 int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }
-int mc_apply_layer_order(AppState*) { STANDIN(); return 0; }
-int mc_change_layer_position(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_layerreorder(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
 int mc_edit_lmapreset(AppState*) { STANDIN(); return 0; }
 int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
-int mc_init_layer_reorder(AppState*) { STANDIN(); return 0; }
 int mc_layer_alloff(AppState*, int) { STANDIN(); return 0; }
 int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
-int mc_layer_renumber(AppState*) { STANDIN(); return 0; }
 int mc_part_backside(int) { STANDIN(); return 0; }
 int mc_part_build(AppState*) { STANDIN(); return 0; }
 int mc_part_cancel(AppState*) { STANDIN(); return 0; }
