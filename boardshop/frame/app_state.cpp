@@ -570,6 +570,7 @@ void reset_design(AppState* state)
         att_list_clear(static_cast<ListHead*>(d->words[7]));
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));
+        lyr_set_clear_all(state);
         dsn_list28_clear(state);
         nc_data_release(state);
         nc_tool_tables_reset(state);

@@ -22,12 +22,6 @@ LibList* dsn_footprints(AppState*)
     return nullptr;
 }
 
-LayerSetList* dsn_layer_sets(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 ListHead* dsn_custom_apertures(AppState*)
 {
     STANDIN();

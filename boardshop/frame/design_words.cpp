@@ -3,7 +3,9 @@
 // live in word slots).
 #include <cstdint>
 
+#include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/model.h"
 
 ListHead* dsn_item_list(AppState* state)
 {
@@ -52,4 +54,18 @@ void dsn_counter_raise(AppState* state, int word, std::int32_t value)
 {
     if (value > dsn_counter(state, word))
         dsn_set_counter(state, word, value);
+}
+
+// The design's layer-set list head: made with the design on first use and
+// kept while the program runs (the sets in it belong to the data model).
+LayerSetList* dsn_layer_sets(AppState* state)
+{
+    if (!state || !state->design)
+        return nullptr;
+    Design* d = state->design;
+    if (!d->layer_sets) {
+        d->layer_sets = static_cast<LayerSetList*>(mem_alloc_or_die(sizeof(LayerSetList)));
+        *d->layer_sets = LayerSetList{};
+    }
+    return d->layer_sets;
 }

@@ -456,6 +456,7 @@ constexpr int kToolbarItems = 50;
 // by app_editor_docs_create; the data model and the other subsystems own
 // what the words point at.
 struct Design {
+    struct LayerSetList* layer_sets;  // the design's layer sets (model)
     void* words[41];
     FontRec* fonts;  // the design's font list, newest first
     struct TextStyle* text_styles;  // the design's text style list, newest first

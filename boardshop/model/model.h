@@ -1363,12 +1363,8 @@ int lyr_change_properties(AppState* app, int a1, int a2, int a3, int a4,
                           int a5, const char* text);
 // macro command 10001
 int lyr_make_current(AppState* app, int a1);
-// macro command 10569
-LayerSet* lyr_set_at(LayerSetList* layer_sets, int a1);
 // macro command 10573
 int lyr_set_put_member(LayerSet* set, int a2, LayerRec* layer);
-// macro command 10569
-int lyr_set_set_name(LayerSet* set, const char* text);
 // macro command 10848
 int mc_Add_Attribute(AppState* app, const char* text);
 // macro command 10852
@@ -2380,3 +2376,142 @@ long walk_aperture_uses(AppState* app, LayerRec* layer, int aperture, int kind);
 long walk_aperture_type_uses(AppState* app, LayerRec* layer, int aperture, int kind);
 // The vertex list of the design's border outline; null when there is none.
 ListHead* dsn_border_outline(AppState* app);
+// ==== Layer sets and the stackup (model/layer_sets.cpp). Types: 0 MCM
+// ==== technology, 1 blind/buried via span, 2 user, 3 stackup; 4 answers
+// ==== "no set". Members are kept in ascending order; an empty slot has no
+// ==== layer. Empty sets (no member with a layer) are skipped by the walks.
+struct LayerSetMember {
+    LayerSetMember* next;
+    LayerRec* layer;       // null: an empty slot
+    std::int32_t order;    // 1 or more, unique within the set
+};
+struct LayerSet {
+    LayerSet* next;
+    LayerSetMember* first;
+    LayerSetMember* last;
+    LayerRec* drill;       // NC data layer drilling a blind/buried span
+    std::int32_t type;
+    std::int32_t number;   // 1 or more, unique within the list
+    char name[16];
+};
+LayerSet* lyr_set_find_by_name(LayerSetList* sets, const char* text);
+int lyr_set_containing(LayerSetList* sets, int layer_number);
+void* lyr_set_last_member(LayerSet* set);
+int lyr_set_member_count(LayerSet* set);
+int lyr_set_order_of(LayerSet* set, LayerRec* layer);  // -1 when absent
+int lyr_set_is_empty(LayerSet* set);
+int lyr_set_number(LayerSet* set);                     // -1 for none
+const char* lyr_set_name(LayerSet* set);
+int lyr_set_free_number(LayerSetList* sets);
+int lyr_set_free_order(LayerSet* set);
+LayerSet* lyr_set_find_equal(LayerSetList* sets, LayerSet* set);
+int lyr_set_first_set_number(LayerSetList* sets);     // -2 when none
+// labels; out holds 64 characters (the list label 96)
+int lyr_set_label(LayerSet* set, char* out);
+int lyr_set_hotkey_text(LayerSet* set, char* out);
+int lyr_set_list_label(LayerSet* set, char* out);
+int lyr_set_parse_label(const char* text);            // -1 when not a label
+// the set of that number, created in number order when missing; 0 below 1
+LayerSet* lyr_set_get(LayerSetList* sets, int number);
+int lyr_set_remove_layer(LayerSet* set, LayerRec* layer);
+int lyr_set_renumber_members(LayerSet* set);
+int lyr_set_put_name(LayerSet* set, const char* text);
+int lyr_set_copy(LayerSet* from, LayerSet* to);
+int lyr_set_delete(LayerSetList* sets, int number);
+int lyr_set_clear_list(LayerSetList* sets);
+int lyr_set_clear_all(AppState* app);
+// all layers of the list Off, then the members On; the first member's
+// layer number, -1 for no set or no member
+int lyr_set_show(AppState* app, ListHead* layers, LayerSet* set);
+// the macro commands that turn the design's sets into the working ones,
+// posted through cmd_macro_post; 1 when any was posted
+int lyr_set_record_changes(AppState* app, LayerSetList* design, LayerSetList* working);
+// the consistency check of the sets against the layer list (message boxes)
+int lyr_set_check(AppState* app, ListHead* layers, LayerSetList* sets);
+// the macro commands' names of the model's operations
+inline LayerSet* lyr_set_at(LayerSetList* sets, int number) { return lyr_set_get(sets, number); }
+inline int lyr_set_set_name(LayerSet* set, const char* text) { return lyr_set_put_name(set, text); }
+// ==== Layer chooser and the Set/Kill Layer dialogs (model/layer_pick.cpp).
+// Layer chooser parameters: the marked layers of the current list are
+// offered; results are number + 1, -1 for the "all" entry, 0 for "none".
+struct LayerPickParams {
+    std::int32_t multi;        // multi-select form
+    std::int32_t with_all;
+    std::int32_t with_none;
+    std::int32_t preselect;    // layer number to select, -1 none
+    std::int32_t* results;     // multi-select: the chosen entries' results
+    std::int32_t count;
+    const char* template_name; // null: "LAYERSELECT_DLG"
+    plat::HWND owner;
+    std::int32_t set_list;     // list the non-empty layer sets instead
+};
+constexpr int kLyrPickList = 1100;
+constexpr int kLyrOnOffText = 1101;
+// runs the chooser: -2 nothing chosen, else the (first) entry's result;
+// release the results of a multi-select form with lyr_pick_release
+int lyr_pick_dialog(AppState* app, LayerPickParams* params);
+void lyr_pick_release(LayerPickParams* params);
+int lyr_select_one(AppState* app, plat::HWND owner);
+LayerRec* lyr_pick_nc_layer(AppState* app);
+int lyr_set_pick_dialog(AppState* app, plat::HWND owner);
+// Set Layer (off 0) and Kill Layer (off 1)
+int lyr_on_off_dialog(AppState* app, int off);
+// the layers a Set/Kill Layer text names, in list order; *first gets the
+// first layer named by the text (-1 none), *missing the first single
+// number that names no layer (0 none)
+int lyr_on_off_parse(ListHead* layers, const char* text, int* out, int capacity, int* first, int* missing);
+void res_register_layer_templates();
+// ==== Function-key assignment store (model/key_store.cpp): the live list
+// ==== the input dispatcher consults and the working list the assignment
+// ==== dialog edits. Key index = page * 12 + key 0..11 (page 0 plain,
+// ==== 1 Shift, 2 Ctrl). Kind 1 is a script, any other a menu command.
+struct KeyAssignment {
+    KeyAssignment* next;
+    std::int32_t group;
+    std::int32_t subgroup;
+    std::int32_t kind;
+    std::int32_t key;
+    std::int32_t command;
+    char script[261];        // at most 260 characters
+    std::uint8_t flag;
+    char description[80];    // at most 79 characters
+};
+struct KeyAssignList {
+    KeyAssignment* first;
+    KeyAssignment* last;
+};
+KeyAssignList* key_assign_live();
+KeyAssignList* key_assign_working();
+void key_assign_reset();
+void key_assign_release();
+// 1 when memory runs out or the list is missing, else 0
+int key_assign_set(KeyAssignList* list, int group, int subgroup, int kind, int key, int command,
+                   const char* script, const char* description);
+int key_assign_set_live(int key, int kind, const char* script, int command, const char* description);
+int key_assign_set_working(int key, int kind, const char* script, int command, const char* description);
+// the record, or null when there is none (kind 1, command 0, empty texts)
+// or the script path does not fit script_size; a bare script name gets the
+// macro library folder (else the program folder) in front
+KeyAssignment* key_assign_get(KeyAssignList* list, int group, int subgroup, int key, int* kind, int* command,
+                              char* script, int script_size, char* description, int description_size);
+KeyAssignment* key_assign_get_live(int key, int* kind, int* command, char* script, int script_size,
+                                   char* description, int description_size);
+KeyAssignment* key_assign_get_working(int key, int* kind, int* command, char* script, int script_size,
+                                      char* description, int description_size);
+// the kind of the live record; 0 when the key has none
+int key_assign_kind(int key, int* kind);
+int key_assign_remove_working(int key);
+int key_assign_load_working();
+int key_assign_commit();
+int key_assign_copy(KeyAssignList* from, KeyAssignList* to);
+// ==== Layer reorder playback (model/layer_order.cpp): the entries the
+// ==== reorder macro commands collect, applied in position order.
+struct LayerOrderEntry {
+    LayerOrderEntry* next;
+    std::int32_t new_number;
+    std::int32_t position;   // sort key; 2147483647 until given
+    LayerRec* layer;
+};
+int lyr_apply_order(AppState* app);
+int lyr_renumber_all(AppState* app);
+int lyr_move_current(AppState* app, int position);

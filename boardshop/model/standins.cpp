@@ -4,9 +4,6 @@
 
 #include "plat/standin.h"
 
-int attr_fkey_lookup(int, int*) { STANDIN(); return 0; }
-void attr_lists_release() { STANDIN(); }
-void attr_lists_reset() { STANDIN(); }
 int device_dialog_command(plat::HWND, int, plat::LPARAM, int)
 {
     STANDIN();
@@ -16,23 +13,10 @@ int device_dialog_fill_list(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
 int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
-int fp_name_cut(char*) { STANDIN(); return 0; }
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_close(AppState*) { STANDIN(); return 0; }
 int lyr_bar_redraw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_refresh(AppState*) { STANDIN(); return 0; }
-int lyr_select_dialog(AppState*, plat::HWND, int, int)
-{
-    STANDIN();
-    return -2;
-}
-LayerSet* lyr_set_find_by_type(LayerSetList*, int)
-{
-    STANDIN();
-    return nullptr;
-}
-void* lyr_set_first_member(LayerSet*) { STANDIN(); return nullptr; }
-void* lyr_set_next_member(void*) { STANDIN(); return nullptr; }
 int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_add_layers(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_reorder(AppState*) { STANDIN(); return 0; }
@@ -43,34 +27,13 @@ int cmd_tables_layers(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers_mapping(AppState*) { STANDIN(); return 0; }
 int cmd_util_bpart_create(AppState*, int, int, int) { STANDIN(); return 0; }
 int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }
-LayerSet* lyr_set_at(LayerSetList*, int) { STANDIN(); return nullptr; }
-int lyr_set_put_member(LayerSet*, int, LayerRec*) { STANDIN(); return 0; }
-int lyr_set_set_name(LayerSet*, const char*) { STANDIN(); return 0; }
-int mc_apply_layer_order(AppState*) { STANDIN(); return 0; }
-int mc_change_layer_position(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_layerreorder(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
 int mc_edit_lmapreset(AppState*) { STANDIN(); return 0; }
 int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
-int mc_init_layer_reorder(AppState*) { STANDIN(); return 0; }
 int mc_layer_alloff(AppState*, int) { STANDIN(); return 0; }
 int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
-int mc_layer_kill(AppState*) { STANDIN(); return 0; }
-int mc_layer_renumber(AppState*) { STANDIN(); return 0; }
-int mc_layer_set(AppState*) { STANDIN(); return 0; }
-int mc_layerset_add(LayerSetList*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_layerset_delete(AppState*, int) { STANDIN(); return 0; }
-int mc_layerset_view(AppState*, int) { STANDIN(); return 0; }
 int mc_part_backside(int) { STANDIN(); return 0; }
 int mc_part_build(AppState*) { STANDIN(); return 0; }
 int mc_part_cancel(AppState*) { STANDIN(); return 0; }
@@ -101,32 +64,7 @@ int lyr_bar_request_repaint(AppState*)
     return 0;
 }
 
-LayerRec* lyr_set_member_layer(void*)
-{
-    STANDIN();
-    return nullptr;
-}
 
-LayerSet* lyr_set_put_type(LayerSet*, int)
-{
-    STANDIN();
-    return nullptr;
-}
-
-LayerSet* lyr_set_put_drill_layer(LayerSet*, LayerRec*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-// Services of other Parts that components and padstacks call.
-LayerSet* lyr_set_find(LayerSetList*, int) { STANDIN(); return nullptr; }
-void* lyr_set_member_of(LayerSet*, int) { STANDIN(); return nullptr; }
-LayerSet* lyr_set_find_by_type_and_layer(LayerSetList*, int, int) { STANDIN(); return nullptr; }
-LayerSet* lyr_set_first_nonempty(LayerSetList*) { STANDIN(); return nullptr; }
-LayerSet* lyr_set_next_nonempty(LayerSet*) { STANDIN(); return nullptr; }
-int lyr_set_type(LayerSet*) { STANDIN(); return 4; }
-LayerRec* lyr_set_drill(LayerSet*) { STANDIN(); return nullptr; }
 int lyr_is_empty_in_editor(AppState*, LayerRec*) { STANDIN(); return 0; }
 int lyr_border_layer(AppState*, int, int) { STANDIN(); return -1; }
 int snap_object_point(AppState*, std::int32_t, std::int32_t, DbPoint*) { STANDIN(); return 0; }

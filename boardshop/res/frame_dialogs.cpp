@@ -85,4 +85,5 @@ void app_register_templates()
     res_register_attribute_templates();
     res_register_settings_templates();
     res_register_macro_templates();
+    res_register_layer_templates();
 }

@@ -33,7 +33,7 @@ struct StandInCase {
 };
 
 const StandInCase kStandIns[] = {
-    {"lyr_set_find", [] { return lyr_set_find(nullptr, 1) == nullptr; }},
+    {"mc_edit_lmapreset", [] { return mc_edit_lmapreset(nullptr) == 0; }},
     {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
     {"cap_find", [] { return cap_find(nullptr, "x") == nullptr; }},
     {"draw_redraw_view", [] { return draw_redraw_view(nullptr, 0) == 0; }},
