@@ -27,10 +27,6 @@ int draw_part_document(AppState*) { STANDIN(); return 0; }
 int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
 int draw_redraw_view(AppState*, int) { STANDIN(); return 0; }
-{
-    STANDIN();
-    return 0;
-}
 DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
 {
     STANDIN();

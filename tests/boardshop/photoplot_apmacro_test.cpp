@@ -141,7 +141,11 @@ TEST_F(GbrApMacroWarning, ManyVerticesWarnOnce)
     std::string path = dir.file("w.gbr");
     std::FILE* f = std::fopen(path.c_str(), "w");
     GbrMacroCtx* reg = am_registry_new();
-    Aperture* r = apt_test::cornered(kAptRectRounded, 5080000, 3810000, 1270000);
+    // The warning shown again, and corners large enough for over 50 outline
+    // vertices at either aperture arc deviation, whatever earlier tests left
+    // in the shared settings file.
+    ini_write("Show Messages", "Export_AM_Polygon_Vertex_Warning", "Yes");
+    Aperture* r = apt_test::cornered(kAptRectRounded, 12700000, 12700000, 5080000);
     plat::expect_dialog("Export Error", {plat::ui::check(1001, false), plat::ui::click(1002)});
     int status = 0;
     r->write_macro(state, f, reg, &status);
