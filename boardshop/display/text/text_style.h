@@ -113,3 +113,18 @@ int txt_check_round(AppState* state, const DrawAttr* attr);
 void txt_set_height_keyword(int plain_height);
 // Whether the height was last set as a capital height.
 int txt_cap_mode();
+
+// ---- typing a text on the canvas -------------------------------------------------
+// Strokes a text and draws it with the exclusive-or pen; for text that is not
+// fitted the pen and line start that stroking returns become the typing pen.
+void txt_draw_xor(AppState* state, const char* text, TextStyle* style, std::int32_t x1, std::int32_t y1,
+                  std::int32_t x2, std::int32_t y2);
+// The typing buffer (512 bytes) shared by the commands that type on the canvas.
+char* txt_typing_buffer();
+// Add Text (variable 0) and Add Variable Text (variable 1), every event.
+int txt_add_command(AppState* state, int x, int y, int event, int variable);
+// A key typed while the text has its location.
+int txt_type_key(AppState* state, int key);
+int txt_type_variable_key(AppState* state, int key);
+// The text style dialog on the current style.
+int txt_style_dialog(AppState* state);
