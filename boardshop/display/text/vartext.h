@@ -43,5 +43,15 @@ VarTextEntry* vartext_first_idle(AppState* state, VarTextTable* table);
 int vartext_remove_idle(AppState* state, VarTextTable* table);
 // Adds every label in use that the design's table lacks.
 void vartext_collect_labels(AppState* state);
-// The table dialog on a copy of the design's table.
+// The table dialog on a copy of the design's table (VARIABLE_TEXT_DLG) and its
+// new-label dialog (ADD_VARIABLE_TEXT_DLG).
+constexpr int kVtDlgList = 500;
+constexpr int kVtDlgAdd = 501;
+constexpr int kVtDlgDel = 502;
+constexpr int kVtDlgLabel = 504;
+constexpr int kVtDlgDelUnused = 505;
+constexpr int kVtDlgValue = 1013;
+constexpr int kVtDlgOk = 1998;
+constexpr int kVtDlgCancel = 1999;
+void res_register_vartext_templates();
 int vartext_dialog(AppState* state);
