@@ -203,7 +203,6 @@ void text_add_fitted_event(AppState* s, int x, int y, int event)
 {
     CommandState* c = s->command;
     std::int32_t first[2] = {c->p1x, c->p1y};
-    std::int32_t second[2] = {c->p2x, c->p2y};
     switch (event) {
     case kEventStart:
         text_add_start(s, kTextAddFeedbackLine);
@@ -222,8 +221,6 @@ void text_add_fitted_event(AppState* s, int x, int y, int event)
             c->p2x = x;
             c->p2y = y;
             c->sub_state = 2;
-            second[0] = x;
-            second[1] = y;
             text_add_clear();
             g_text_add.shown = false;
             // the base line stays on the screen while the text is typed
