@@ -5,6 +5,7 @@
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
+#include "display/text/text_style.h"
 #include "display/text/vartext.h"
 #include "res/dialog_items.h"
 
@@ -84,4 +85,5 @@ void app_register_templates()
     res_register_attribute_templates();
     res_register_settings_templates();
     res_register_vartext_templates();
+    res_register_text_templates();
 }

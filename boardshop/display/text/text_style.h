@@ -126,5 +126,26 @@ int txt_add_command(AppState* state, int x, int y, int event, int variable);
 // A key typed while the text has its location.
 int txt_type_key(AppState* state, int key);
 int txt_type_variable_key(AppState* state, int key);
-// The text style dialog on the current style.
+// The text style dialog on the current style (TEXT_DLG): 1 after OK.
 int txt_style_dialog(AppState* state);
+constexpr int kTextDlgAngle = 1006;
+constexpr int kTextDlgMirror = 1007;
+constexpr int kTextDlgHeight = 1008;
+constexpr int kTextDlgFit = 1010;
+constexpr int kTextDlgCharSpace = 1011;
+constexpr int kTextDlgLineSpace = 1012;
+constexpr int kTextDlgFontName = 1014;
+constexpr int kTextDlgVerticalText = 1015;
+constexpr int kTextDlgSlant = 1016;
+constexpr int kTextDlgXscale = 1017;
+constexpr int kTextDlgHorizontal = 1018;
+constexpr int kTextDlgVertical = 1019;
+constexpr int kTextDlgFont = 1020;
+constexpr int kTextDlgCapHeight = 1021;
+constexpr int kTextDlgFullRadio = 1022;
+constexpr int kTextDlgCapRadio = 1023;
+constexpr int kTextDlgOk = 1998;
+constexpr int kTextDlgCancel = 1999;
+void res_register_text_templates();
+// The font list dialog; mode 1 names typefaces. 1 and *picked after OK.
+int font_list_dialog(AppState* state, void* owner, int mode, FontRec** picked);
