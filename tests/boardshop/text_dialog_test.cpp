@@ -136,4 +136,24 @@ TEST_F(TextDialogTest, OkPostsTheFontAndWhatChanged)
     }
 }
 
+TEST_F(TextDialogTest, CapitalHeightFollowsTheFontMetrics)
+{
+    // ascent 24, descent 8, leading 8: a capital is half the full height
+    FontRec* font = state->settings->text_style.font;
+    ASSERT_EQ(font->ascent, 24);
+    ASSERT_EQ(font->descent, 8);
+    font->leading = 8;
+    std::string cap, cut, largest, full;
+    plat::expect_dialog("TEXT_DLG", {read_field(kTextDlgCapHeight, &cap), click(kTextDlgCapRadio),
+                                     type(kTextDlgCapHeight, "4996"), read_field(kTextDlgCapHeight, &cut),
+                                     type(kTextDlgCapHeight, "4995"), read_field(kTextDlgCapHeight, &largest),
+                                     read_field(kTextDlgHeight, &full), click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(cap, "50.0");
+    EXPECT_EQ(cut, "499");
+    EXPECT_EQ(largest, "4995");
+    EXPECT_EQ(full, "9990.0");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textfullheight@ 126873000|");
+}
+
 }  // namespace
