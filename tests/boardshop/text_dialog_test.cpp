@@ -156,4 +156,16 @@ TEST_F(TextDialogTest, CapitalHeightFollowsTheFontMetrics)
     EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textfullheight@ 126873000|");
 }
 
+TEST_F(TextDialogTest, FittingOnPostsZeroAngleAndLineSpacing)
+{
+    state->settings->text_style.angle = 45;
+    state->settings->text_style.line_space = 10 * kTextDlgTestMil;
+    std::string angle;
+    plat::expect_dialog("TEXT_DLG",
+                        {check(kTextDlgFit, true), read_field(kTextDlgAngle, &angle), click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(angle, "0.00");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 0|textangle@ 0|textfitting@ 1|");
+}
+
 }  // namespace
