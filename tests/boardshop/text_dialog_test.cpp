@@ -168,4 +168,13 @@ TEST_F(TextDialogTest, FittingOnPostsZeroAngleAndLineSpacing)
     EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 0|textangle@ 0|textfitting@ 1|");
 }
 
+TEST_F(TextDialogTest, LengthsReadBackAtTheDisplayResolution)
+{
+    // 12,345 units show as 1.0 mil and read back as 12,700
+    state->settings->text_style.line_space = 12345;
+    plat::expect_dialog("TEXT_DLG", {click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 12700|");
+}
+
 }  // namespace
