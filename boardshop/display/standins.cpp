@@ -2,6 +2,8 @@
 // returns what its callers treat as failure.
 #include "display/display.h"
 #include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "display/text/vartext.h"
 
 #include "plat/standin.h"
 #include "frame/frame.h"
@@ -74,15 +76,10 @@ int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
 int symb_doc_reset(AppState*) { STANDIN(); return 0; }
-int text_entry_char(AppState*, int) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
-int vartext_entry_char(AppState*, int) { STANDIN(); return 0; }
-int cmd_add_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_variable_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_panel_tables_variable_text(AppState*) { STANDIN(); return 0; }
+int font_list_dialog(AppState*, void*, int, FontRec**) { STANDIN(); return 0; }
 int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_print_setup(AppState*) { STANDIN(); return 0; }
-int cmd_settings_text(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 int mc_PlotLayer(AppState*, const char*) { STANDIN(); return 0; }
 int mc_PlotLayerAlign(const char*) { STANDIN(); return 0; }

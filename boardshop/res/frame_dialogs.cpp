@@ -6,6 +6,8 @@
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
+#include "display/text/text_style.h"
+#include "display/text/vartext.h"
 #include "res/dialog_items.h"
 
 using namespace plat;
@@ -86,4 +88,6 @@ void app_register_templates()
     res_register_settings_templates();
     res_register_macro_templates();
     res_register_layer_templates();
+    res_register_vartext_templates();
+    res_register_text_templates();
 }

@@ -113,4 +113,17 @@ TEST_F(TextVarTest, ReadingKeepsRepeatedLabelsAndStopsAtTheEnd)
     EXPECT_EQ(written().find("\"a\" \"2\""), std::string("\n*VARIABLETEXT\nVARTEXTENTRY \"A\" \"1\"\nVARTEXTENTRY ").size());
 }
 
+TEST_F(TextVarTest, LabelsNoInstanceUsesAreIdleAndGoTogether)
+{
+    // without placed symbol instances no label is in use
+    mc_add_variabletext_tab(state, "Job");
+    mc_add_variabletext_tab(state, "Rev");
+    EXPECT_EQ(vartext_label_in_use(state, "Job"), 0);
+    EXPECT_EQ(vartext_first_idle(state, vartext_table(state)), vartext_table(state)->first);
+    EXPECT_EQ(vartext_remove_idle(state, vartext_table(state)), 1);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(vartext_current(), nullptr);
+    EXPECT_EQ(vartext_remove_idle(state, vartext_table(state)), 0);
+}
+
 }  // namespace

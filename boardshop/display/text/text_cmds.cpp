@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
 
@@ -77,6 +78,10 @@ int mc_textheight(AppState* state, int height)
     if (!s)
         return 0;
     g_text_cmd.cap_mode = false;
+    // "textheight@" and "textfullheight@" run this one command; the token
+    // playback looked up last tells them apart
+    bool playing = state->command && state->command->macro_running;
+    txt_set_height_keyword(playing && cmd_token_last_text_height() == kTokenTextHeight);
     return text_cmd_changed(state, style_set_height(s, text_cmd_height_limit(height)));
 }
 
@@ -92,6 +97,7 @@ int mc_textcapheight(AppState* state, int cap)
     }
     g_text_cmd.cap_mode = true;
     g_text_cmd.cap_height = cap;
+    txt_set_height_keyword(0);
     return text_cmd_changed(state, style_set_height(s, full));
 }
 

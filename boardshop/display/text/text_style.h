@@ -113,3 +113,39 @@ int txt_check_round(AppState* state, const DrawAttr* attr);
 void txt_set_height_keyword(int plain_height);
 // Whether the height was last set as a capital height.
 int txt_cap_mode();
+
+// ---- typing a text on the canvas -------------------------------------------------
+// Strokes a text and draws it with the exclusive-or pen; for text that is not
+// fitted the pen and line start that stroking returns become the typing pen.
+void txt_draw_xor(AppState* state, const char* text, TextStyle* style, std::int32_t x1, std::int32_t y1,
+                  std::int32_t x2, std::int32_t y2);
+// The typing buffer (512 bytes) shared by the commands that type on the canvas.
+char* txt_typing_buffer();
+// Add Text (variable 0) and Add Variable Text (variable 1), every event.
+int txt_add_command(AppState* state, int x, int y, int event, int variable);
+// A key typed while the text has its location.
+int txt_type_key(AppState* state, int key);
+int txt_type_variable_key(AppState* state, int key);
+// The text style dialog on the current style (TEXT_DLG): 1 after OK.
+int txt_style_dialog(AppState* state);
+constexpr int kTextDlgAngle = 1006;
+constexpr int kTextDlgMirror = 1007;
+constexpr int kTextDlgHeight = 1008;
+constexpr int kTextDlgFit = 1010;
+constexpr int kTextDlgCharSpace = 1011;
+constexpr int kTextDlgLineSpace = 1012;
+constexpr int kTextDlgFontName = 1014;
+constexpr int kTextDlgVerticalText = 1015;
+constexpr int kTextDlgSlant = 1016;
+constexpr int kTextDlgXscale = 1017;
+constexpr int kTextDlgHorizontal = 1018;
+constexpr int kTextDlgVertical = 1019;
+constexpr int kTextDlgFont = 1020;
+constexpr int kTextDlgCapHeight = 1021;
+constexpr int kTextDlgFullRadio = 1022;
+constexpr int kTextDlgCapRadio = 1023;
+constexpr int kTextDlgOk = 1998;
+constexpr int kTextDlgCancel = 1999;
+void res_register_text_templates();
+// The font list dialog; mode 1 names typefaces. 1 and *picked after OK.
+int font_list_dialog(AppState* state, void* owner, int mode, FontRec** picked);

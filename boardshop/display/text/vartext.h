@@ -35,3 +35,23 @@ VarTextEntry* vartext_current();
 // the keyword just read, returns 1 when it was its section.
 int vartext_write(AppState* state, std::FILE* file);
 int vartext_read(AppState* state, std::FILE* file, const char* keyword);
+
+// Labels the variable text items of the panel's symbol instances use (without case).
+int vartext_label_in_use(AppState* state, const char* label);
+// The first entry whose label is not in use; removing all of them (1 when any went).
+VarTextEntry* vartext_first_idle(AppState* state, VarTextTable* table);
+int vartext_remove_idle(AppState* state, VarTextTable* table);
+// Adds every label in use that the design's table lacks.
+void vartext_collect_labels(AppState* state);
+// The table dialog on a copy of the design's table (VARIABLE_TEXT_DLG) and its
+// new-label dialog (ADD_VARIABLE_TEXT_DLG).
+constexpr int kVtDlgList = 500;
+constexpr int kVtDlgAdd = 501;
+constexpr int kVtDlgDel = 502;
+constexpr int kVtDlgLabel = 504;
+constexpr int kVtDlgDelUnused = 505;
+constexpr int kVtDlgValue = 1013;
+constexpr int kVtDlgOk = 1998;
+constexpr int kVtDlgCancel = 1999;
+void res_register_vartext_templates();
+int vartext_dialog(AppState* state);

@@ -1,0 +1,180 @@
+// The text style dialog scripted through the test driver: the height field
+// cut back into range, vertical text turning the angle, and what OK posts.
+#include "display/display.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+#include "cmd_test_util.h"
+#include "frame_test_util.h"
+#include "plat/plat.h"
+#include "plat/testdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using plat::ui::call;
+using plat::ui::check;
+using plat::ui::click;
+using plat::ui::type;
+
+constexpr std::int32_t kTextDlgTestMil = 12700;
+
+class TextDialogTest : public frame_test::KorvelHomeTest {
+protected:
+    void SetUp() override
+    {
+        KorvelHomeTest::SetUp();
+        plat::test_begin();
+        app_register_templates();
+        state = cmd_test::make_state("TextDialogTest");
+        saved_style = state->settings->text_style;
+        saved_design = state->design;
+        state->design = &design;
+        saved_unit = state->settings->unit_system;
+        saved_resolution = state->settings->resolution;
+        state->settings->unit_system = 0;
+        state->settings->resolution = 10;
+        ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+        FontRec* simple = font_get(state, "SIMPLE.EFN");
+        TextStyle& s = state->settings->text_style;
+        s = TextStyle{};
+        s.font = simple;
+        s.x_scale = 1.0;
+        s.height = 100 * kTextDlgTestMil;
+        s.just = kJustLeft;
+        ASSERT_EQ(font_load(state, simple, 0), 1);
+        mark = plat::ui_log().size();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(plat::unexpected_report(), "");
+        plat::test_begin();
+        state->settings->text_style = saved_style;
+        state->settings->unit_system = saved_unit;
+        state->settings->resolution = saved_resolution;
+        while (FontRec* f = font_list_first(state)) {
+            font_list_unlink(state, f);
+            font_free(f);
+        }
+        state->design = saved_design;
+        KorvelHomeTest::TearDown();
+    }
+    std::string posted()
+    {
+        std::string out;
+        const auto& log = plat::ui_log();
+        for (std::size_t i = mark; i < log.size(); ++i)
+            if (log[i].kind == "macro")
+                out += log[i].text + "|";
+        return out;
+    }
+    static plat::UiAction read_field(int id, std::string* out)
+    {
+        return call([id, out](plat::HWND dlg) {
+            char buf[64] = {};
+            plat::GetDlgItemText(dlg, id, buf, sizeof buf);
+            *out = buf;
+        });
+    }
+
+    Design design{};
+    AppState* state = nullptr;
+    Design* saved_design = nullptr;
+    TextStyle saved_style{};
+    int saved_unit = 0, saved_resolution = 0;
+    std::size_t mark = 0;
+};
+
+TEST_F(TextDialogTest, HeightBeyondTheLimitIsCutFromTheEnd)
+{
+    std::string height;
+    plat::expect_dialog("TEXT_DLG", {type(kTextDlgHeight, "99999"), read_field(kTextDlgHeight, &height),
+                                     click(kTextDlgCancel)});
+    EXPECT_EQ(txt_style_dialog(state), 0);
+    EXPECT_EQ(height, "999");
+    EXPECT_EQ(posted(), "");
+}
+
+TEST_F(TextDialogTest, VerticalTextTurnsTheAngleAndBack)
+{
+    std::string on, off;
+    plat::expect_dialog("TEXT_DLG", {check(kTextDlgVerticalText, true), read_field(kTextDlgAngle, &on),
+                                     check(kTextDlgVerticalText, false), read_field(kTextDlgAngle, &off),
+                                     click(kTextDlgCancel)});
+    txt_style_dialog(state);
+    EXPECT_EQ(on, "270.00");
+    EXPECT_EQ(off, "0.00");
+}
+
+TEST_F(TextDialogTest, OkPostsTheFontAndWhatChanged)
+{
+    struct Case {
+        const char* angle;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {nullptr, "textfont@ SIMPLE.EFN|"},
+        {"400", "textfont@ SIMPLE.EFN|textangle@ 4000|"},
+        {"-90", "textfont@ SIMPLE.EFN|textangle@ 27000|"},
+    };
+    for (const Case& c : cases) {
+        mark = plat::ui_log().size();
+        std::vector<plat::UiAction> actions;
+        if (c.angle)
+            actions.push_back(type(kTextDlgAngle, c.angle));
+        actions.push_back(click(kTextDlgOk));
+        plat::expect_dialog("TEXT_DLG", actions);
+        EXPECT_EQ(txt_style_dialog(state), 1);
+        EXPECT_EQ(posted(), c.expect) << (c.angle ? c.angle : "none");
+        state->settings->text_style.angle = 0;
+    }
+}
+
+TEST_F(TextDialogTest, CapitalHeightFollowsTheFontMetrics)
+{
+    // ascent 24, descent 8, leading 8: a capital is half the full height
+    FontRec* font = state->settings->text_style.font;
+    ASSERT_EQ(font->ascent, 24);
+    ASSERT_EQ(font->descent, 8);
+    font->leading = 8;
+    std::string cap, cut, largest, full;
+    plat::expect_dialog("TEXT_DLG", {read_field(kTextDlgCapHeight, &cap), click(kTextDlgCapRadio),
+                                     type(kTextDlgCapHeight, "4996"), read_field(kTextDlgCapHeight, &cut),
+                                     type(kTextDlgCapHeight, "4995"), read_field(kTextDlgCapHeight, &largest),
+                                     read_field(kTextDlgHeight, &full), click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(cap, "50.0");
+    EXPECT_EQ(cut, "499");
+    EXPECT_EQ(largest, "4995");
+    EXPECT_EQ(full, "9990.0");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textfullheight@ 126873000|");
+}
+
+TEST_F(TextDialogTest, FittingOnPostsZeroAngleAndLineSpacing)
+{
+    state->settings->text_style.angle = 45;
+    state->settings->text_style.line_space = 10 * kTextDlgTestMil;
+    std::string angle;
+    plat::expect_dialog("TEXT_DLG",
+                        {check(kTextDlgFit, true), read_field(kTextDlgAngle, &angle), click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(angle, "0.00");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 0|textangle@ 0|textfitting@ 1|");
+}
+
+TEST_F(TextDialogTest, LengthsReadBackAtTheDisplayResolution)
+{
+    // 12,345 units show as 1.0 mil and read back as 12,700
+    state->settings->text_style.line_space = 12345;
+    plat::expect_dialog("TEXT_DLG", {click(kTextDlgOk)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 12700|");
+}
+
+}  // namespace
