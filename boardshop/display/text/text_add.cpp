@@ -373,9 +373,10 @@ void txt_draw_xor(AppState* state, const char* text, TextStyle* style, std::int3
     }
     if (!list)
         return;
+    // One mode drawing for all the strokes: its set-up builds the view's
+    // flash table, which must not be paid once per stroke.
     constexpr int kXorMode = 2;
-    for (Item* it = itm_first(list); it; it = itm_next(it))
-        draw_item(state, it, kXorMode);
+    draw_item_list(state, list, kXorMode);
     txt_strokes_free(state, list);
 }
 
