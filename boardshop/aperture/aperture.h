@@ -553,3 +553,13 @@ int aptxt_write_circle(std::int32_t diameter);
 int aptxt_write_square(std::int32_t side, double rotation);
 int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
 int aptxt_write_items(ListHead* items);
+
+// The aperture text form of the GAP aperture library (shape word and
+// parameters), at the precision given; and the reader of count such lines
+// ("%d %s": D-code and text) that defines the table entries.
+int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b);
+int gap_read_apertures(AppState* app, std::FILE* stream, int count);
+// defines the entry at the index with an aperture of the shape type, sizes,
+// angle, flags and custom-aperture name (looked up in the list)
+int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
+                     double angle, int flags, const char* cap_name, ListHead* caps);

@@ -342,3 +342,18 @@ CompPin* net_pin_ref_pin(void* node);
 // A net's test points in order.
 void* net_test_point_first(NetRec* net);
 void* net_test_point_next(void* point);
+
+// Nets as the design file reads and writes them.
+// the design's net list {first, last}
+ListHead* net_list(AppState* app);
+// the design's net of that name (case-insensitive), or null
+NetRec* net_find(AppState* app, const char* name);
+// a new net of that name (at most 15 characters) appended, journalled
+NetRec* net_create(AppState* app, ListHead* nets, const char* name);
+NetRec* net_find_or_create(AppState* app, const char* name);
+// 1 when its items, pads, vias, pin references and test points are empty
+int net_is_empty(NetRec* net);
+// the net's pin references {pin, component, next}
+ListHead* net_pin_refs(NetRec* net);
+// appends a node {pin, component} to a net's pin references, journalled
+int ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin);

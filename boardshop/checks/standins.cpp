@@ -375,3 +375,10 @@ Component* net_pin_ref_component(void*) { STANDIN(); return nullptr; }
 CompPin* net_pin_ref_pin(void*) { STANDIN(); return nullptr; }
 void* net_test_point_first(NetRec*) { STANDIN(); return nullptr; }
 void* net_test_point_next(void*) { STANDIN(); return nullptr; }
+ListHead* net_list(AppState*) { STANDIN(); return nullptr; }
+NetRec* net_find(AppState*, const char*) { STANDIN(); return nullptr; }
+NetRec* net_create(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }
+NetRec* net_find_or_create(AppState*, const char*) { STANDIN(); return nullptr; }
+int net_is_empty(NetRec*) { STANDIN(); return 0; }
+ListHead* net_pin_refs(NetRec*) { STANDIN(); return nullptr; }
+int ref_list_add_node(AppState*, ListHead*, Component*, CompPin*) { STANDIN(); return 0; }

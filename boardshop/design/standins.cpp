@@ -18,31 +18,6 @@ int dsn_read_settings(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_startup_defaults(AppState*) { STANDIN(); return 0; }
 int dsn_write(AppState*, std::FILE*, const char*) { STANDIN(); return 1; }
 int dsn_write_settings(AppState*, std::FILE*) { STANDIN(); return 1; }
-LibList* fpdef_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
-FootprintDef* lib_footprint_find(LibList*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int lib_fp_clear(AppState*, LibList*, FootprintDef*, int)
-{
-    STANDIN();
-    return 0;
-}
-FootprintDef* lib_fp_create(LibList*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int lib_fp_exchange(AppState*, FootprintDef*, FootprintDef*)
-{
-    STANDIN();
-    return 0;
-}
-int lib_release(AppState*, LibList*) { STANDIN(); return 0; }
-int lib_scratch_free(AppState*, LibList*) { STANDIN(); return 0; }
-int notes_reset(AppState*) { STANDIN(); return 0; }
-int part_lib_release(AppState*) { STANDIN(); return 0; }
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
 int symlib_load_once(AppState*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
@@ -74,12 +49,7 @@ int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
 int mc_11070(AppState*, int) { STANDIN(); return 0; }
-int mc_addnotefile(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addnoteline(AppState*, const char*) { STANDIN(); return 0; }
-int mc_clearnote(AppState*, const char*) { STANDIN(); return 0; }
-int mc_copynote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_deletenote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
 int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
@@ -159,30 +129,40 @@ int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
 int mc_setendcap(AppState*, int) { STANDIN(); return 0; }
 int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
 int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
-int mc_startnote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }
 
-ListHead* fp_doc_items(AppState*)
+
+
+
+// The footprints' NC path sections belong to a later part of this subsystem:
+// until then the reader passes over the section and the writer writes nothing.
+int dsn_read_owner_nc_paths(AppState*, FootprintDef*, std::FILE* stream)
 {
     STANDIN();
-    return nullptr;
+    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
 }
-
-ListHead* fp_doc_pads(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int fp_defs_use_layer(AppState*, LayerRec*)
+int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
 {
     STANDIN();
     return 0;
 }
-ListHead* lib_fp_attributes(FootprintDef*) { STANDIN(); return nullptr; }
-FootprintDef* dsn_part_footprint(AppState*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_pins(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_refdes_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_devname_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-FootprintDef* lib_fp_first(LibList*) { STANDIN(); return nullptr; }
+
+// Format primitives, until the format's own code lands.
+const char* dsn_keyword(int) { STANDIN(); return ""; }
+int dsn_progress_step(std::FILE*) { STANDIN(); return 1; }
+int dsn_read_quoted(std::FILE*, char* buffer, int) { STANDIN(); buffer[0] = '\0'; return EOF; }
+char* dsn_read_line(char*, int, std::FILE*) { STANDIN(); return nullptr; }
+LayerRec* dsn_map_layer(ListHead*, int) { STANDIN(); return nullptr; }
+int dsn_map_tool_table(int tool, int) { STANDIN(); return tool; }
+int dsn_check_sr_ref(int) { STANDIN(); return 0; }
+int dsn_read_word(std::FILE*, char*, int) { STANDIN(); return 0; }
+int dsn_read_int(std::FILE*, std::int32_t*) { STANDIN(); return 0; }
+int dsn_read_real(std::FILE*, double*) { STANDIN(); return 0; }
+int dsn_read_ints(std::FILE*, std::int32_t*, int) { STANDIN(); return 0; }
+int dsn_skip_section(std::FILE*, int) { STANDIN(); return 0; }
+int dsn_printf(std::FILE*, const char*, ...) { STANDIN(); return 1; }
+int dsn_write_quoted(std::FILE*, const char*) { STANDIN(); return 1; }
+int dsn_write_head(std::FILE*, int) { STANDIN(); return 1; }
+int dsn_write_end(std::FILE*, int) { STANDIN(); return 1; }
+int dsn_write_kw_int(std::FILE*, int, long) { STANDIN(); return 1; }
+int dsn_read_aperture_line_v1(AppState*, std::FILE*) { STANDIN(); return -1; }

@@ -2,6 +2,7 @@
 // returns what its callers treat as failure.
 #include "display/display.h"
 #include "display/text/font.h"
+#include "display/text/text_style.h"
 
 #include "plat/standin.h"
 
@@ -94,7 +95,6 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
 }
 int font_read_tt_tolerance() { STANDIN(); return 0; }
 int geo_rotate_point(double*, double*, double) { STANDIN(); return 0; }
-LibList* lib_scratch_new(const char*) { STANDIN(); return nullptr; }
 int plot_annotate(AppState*, plat::HDC, int, int, double)
 {
     STANDIN();
@@ -445,3 +445,12 @@ int font_shape_read(AppState*, FontRec*) { STANDIN(); return 0; }
 int style_list_uses_font(AppState*, FontRec*) { STANDIN(); return 0; }
 void style_list_repoint_font(AppState*, FontRec*, FontRec*) { STANDIN(); }
 void style_list_free_font(AppState*, FontRec*) { STANDIN(); }
+TextStyle* style_get(AppState*, FontRec*, std::int32_t, std::int32_t, std::int32_t, double, double, double, int, int)
+{
+    STANDIN();
+    return nullptr;
+}
+TextStyle* style_list_first(AppState*) { STANDIN(); return nullptr; }
+void style_unlink(AppState*, TextStyle*) { STANDIN(); }
+void style_free(AppState*, TextStyle*) { STANDIN(); }
+int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }

@@ -562,3 +562,5 @@ int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* laye
 int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
 // the filter accepts the location of the path
 int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);
+// the Add Pin command derives its next pin name afresh at its next start
+int addpin_name_reset(AppState* app);

@@ -392,3 +392,4 @@ int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
 int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
 int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
 int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }
+int addpin_name_reset(AppState*) { STANDIN(); return 0; }

@@ -522,7 +522,7 @@ void app_editor_docs_create(AppState* state)
     for (int i = 11; i <= 13; ++i)
         w[i] = symlist_new("Symbols");
     w[21] = cap_new("CapEd");
-    w[10] = fpdef_doc_new("FpEd", 0, 0);
+    w[10] = lib_fp_new_named("FpEd", 0, 0);
     w[14] = symb_doc_new("SymbEd", 0, 0);
     state->selection = lst_new_or_die();
     state->drc_violations = lst_new_or_die();
@@ -551,7 +551,7 @@ void reset_design(AppState* state)
         name[0] = '\0';
     // 3.
     if (d) {
-        lib_release(state, static_cast<LibList*>(d->words[10]));
+        lib_fp_clear_part_editor(state);
         cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
         symb_doc_reset(state);
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));

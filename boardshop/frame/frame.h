@@ -418,6 +418,7 @@ struct Settings {
     std::int32_t export_hdr_comments;
     // flags of the Preferences dialog that their handlers keep here
     std::int32_t ipc_cr;                // "set_ipc_cr@"
+    std::int32_t net_name_counter;      // the number of the next "$Net%d"
 };
 constexpr int kToolbarItems = 50;
 

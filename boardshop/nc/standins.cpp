@@ -236,3 +236,9 @@ DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
 int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
 int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
 int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }
+int nc_data_clear(AppState*, ListHead*) { STANDIN(); return 0; }
+int nc_data_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
+ListHead* nc_data_layer_entry(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
+NcPath* nc_drill_path_new(AppState*, ListHead*, int, int, int) { STANDIN(); return nullptr; }
+int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
+NcToolTable* nc_tbl_find_by_name(ListHead*, const char*) { STANDIN(); return nullptr; }

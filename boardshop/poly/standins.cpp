@@ -227,3 +227,8 @@ ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
 int poly_fill_voids(Item*) { STANDIN(); return 0; }
 int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
 int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }
+PolyFillSettings* poly_params_new() { STANDIN(); return nullptr; }
+int poly_params_default(PolyFillSettings*, int, int) { STANDIN(); return 0; }
+std::int32_t poly_params_get(PolyFillSettings*, int) { STANDIN(); return 0; }
+int poly_params_set(PolyFillSettings*, int, std::int32_t) { STANDIN(); return 0; }
+int poly_fill_rebuild(AppState*, Item*) { STANDIN(); return 0; }
