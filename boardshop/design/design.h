@@ -424,6 +424,13 @@ int dsn_write_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* 
 int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream);
 int dsn_read_padstacks_old(AppState* app, int mode, std::FILE* stream);
 int dsn_write_padstacks(AppState* app, std::FILE* stream);
+// Merge state: a temporary table of 10,000 blank padstacks and a map of the
+// file's numbers to the design's (-1 none); folding copies each merged
+// padstack to an equal design padstack or the first blank one.
+int dsn_merge_prepare();
+void dsn_merge_release();
+int dsn_merge_padstack_map(int number);
+int dsn_merge_fold_padstacks(AppState* app);
 
 // Attribute blocks and record texts (texts written quoted and escaped).
 int dsn_read_attributes(ListHead* attributes, std::FILE* stream);

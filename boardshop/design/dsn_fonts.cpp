@@ -115,7 +115,9 @@ FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
         font_list_push(app, font);
     if (type == kFontTrueType) {
         FntMapEntry entry{font, {}};
-        std::strncpy(entry.file_name, file_name, kFntMapNameChars - 1);
+        std::size_t n = strnlen(file_name, kFntMapNameChars - 1);
+        std::memcpy(entry.file_name, file_name, n);
+        entry.file_name[n] = '\0';
         g_fnt_map.push_back(entry);
     }
     return font;

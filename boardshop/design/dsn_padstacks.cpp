@@ -15,6 +15,11 @@ constexpr int kPstCount = 10000;
 constexpr int kPstPairsPerLine = 8;
 constexpr int kPstNameChars = 16;
 
+// Merge state: the padstacks of the file being merged, and where each of
+// them went in the design's table (-1 none).
+PadstackTable* g_pst_merge_table = nullptr;
+int g_pst_merge_map[kPstCount];
+
 int pst_word_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
 
 LayerRec* pst_layer_of_number(AppState* app, int number)
@@ -38,9 +43,27 @@ int pst_defined_entries(Padstack* padstack)
 // damaged record is read past without touching any padstack.
 Padstack* pst_target(AppState* app, int number, int mode)
 {
-    if (mode != 0 || number < 0 || number >= kPstCount || !app->padstack_tables[0])
+    PadstackTable* table = mode == 0 ? app->padstack_tables[0] : g_pst_merge_table;
+    if (number < 0 || number >= kPstCount || !table)
         return nullptr;
-    return pst_nth(app->padstack_tables[0], number);
+    return pst_nth(table, number);
+}
+
+int pst_has_size(Padstack* padstack)
+{
+    std::int32_t size = 0;
+    return pst_drill_override(padstack, &size) ? 1 : 0;
+}
+
+// The design's padstack equal to a merged one: same layer set, same size
+// flag and the same D-code on every layer either has.
+Padstack* pst_find_merge_equal(PadstackTable* table, Padstack* merged)
+{
+    for (Padstack* p = table ? table->first : nullptr; p; p = pst_next(p))
+        if (pst_layers_equal(p, merged) && pst_layer_set(p) == pst_layer_set(merged) &&
+            pst_has_size(p) == pst_has_size(merged))
+            return p;
+    return nullptr;
 }
 
 // Reads a record's layer and D-code pairs into the padstack (none: read past).
@@ -134,7 +157,7 @@ int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream)
                 pst_set_layer_set(p, set);
         }
         pst_read_pairs(app, p, stream, head[1]);
-        if (p && (!pst_name(p) || !pst_name(p)[0]))
+        if (p && mode == 0 && (!pst_name(p) || !pst_name(p)[0]))
             pst_name_from_dcode(app, p);
         if (!dsn_read_word(stream, word, sizeof word))
             return 0;
@@ -145,8 +168,9 @@ int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream)
             std::int32_t v[6] = {0, 0, 0, 0, 0, 0};
             int n = parms == 0 ? 3 : parms == 1 ? 4 : 6;
             dsn_read_ints(stream, v, n);
-            if (p) {
+            if (p)
                 pst_set_used(p, v[2]);
+            if (p && mode == 0) {
                 pst_set_tools(p, v[0], v[1]);
                 pst_set_unplated_flag(p, parms == 0 ? 0 : v[3]);
                 if (parms == 2) {
@@ -165,6 +189,8 @@ int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream)
                 return 0;
         }
     }
+    if (mode == -1)
+        dsn_merge_fold_padstacks(app);
     return 1;
 }
 
@@ -183,7 +209,7 @@ int dsn_read_padstacks_old(AppState* app, int mode, std::FILE* stream)
             return 0;
         Padstack* p = pst_target(app, head[0], mode);
         pst_read_pairs(app, p, stream, head[1]);
-        if (p && (!pst_name(p) || !pst_name(p)[0]))
+        if (p && mode == 0 && (!pst_name(p) || !pst_name(p)[0]))
             pst_name_from_dcode(app, p);
         if (!dsn_read_word(stream, word, sizeof word))
             return 0;
@@ -201,6 +227,53 @@ int dsn_read_padstacks_old(AppState* app, int mode, std::FILE* stream)
             if (!dsn_read_word(stream, word, sizeof word))
                 return 0;
         }
+    }
+    if (mode == -1)
+        dsn_merge_fold_padstacks(app);
+    return 1;
+}
+
+int dsn_merge_prepare()
+{
+    if (g_pst_merge_table)
+        pst_table_free(g_pst_merge_table);
+    g_pst_merge_table = pst_table_new(kPstCount);
+    for (int& entry : g_pst_merge_map)
+        entry = -1;
+    return g_pst_merge_table ? 1 : 0;
+}
+
+void dsn_merge_release()
+{
+    if (g_pst_merge_table)
+        pst_table_free(g_pst_merge_table);
+    g_pst_merge_table = nullptr;
+}
+
+int dsn_merge_padstack_map(int number)
+{
+    return number >= 0 && number < kPstCount ? g_pst_merge_map[number] : -1;
+}
+
+int dsn_merge_fold_padstacks(AppState* app)
+{
+    PadstackTable* design = app->padstack_tables[0];
+    if (!g_pst_merge_table || !design)
+        return 0;
+    int number = 0;
+    for (Padstack* merged = g_pst_merge_table->first; merged && number < kPstCount;
+         merged = pst_next(merged), ++number) {
+        if (pst_is_undefined(merged))
+            continue;
+        Padstack* target = pst_find_merge_equal(design, merged);
+        if (!target) {
+            target = pst_find_blank_unused(design);
+            if (!target)
+                continue;  // the table is full: the padstack is dropped
+            pst_copy(target, merged);
+            pst_name_from_dcode(app, target);
+        }
+        g_pst_merge_map[number] = pst_number(target);
     }
     return 1;
 }
