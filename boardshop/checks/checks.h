@@ -3,6 +3,8 @@
 // distances, net records, net check and netlist export.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -357,3 +359,12 @@ int net_is_empty(NetRec* net);
 ListHead* net_pin_refs(NetRec* net);
 // appends a node {pin, component} to a net's pin references, journalled
 int ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin);
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*DRC_PART2PART_CHECKS"; 0 on failure
+int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
+int p2p_section_write(std::FILE* stream, ListHead* checks);
+// the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
+int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);

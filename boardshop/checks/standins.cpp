@@ -3,6 +3,7 @@
 #include "checks/checks.h"
 
 #include "plat/standin.h"
+#include "design/design.h"
 
 int check_marks_shown(AppState*) { STANDIN(); return 0; }
 int drc_browser_close(AppState*) { STANDIN(); return 0; }
@@ -382,3 +383,23 @@ NetRec* net_find_or_create(AppState*, const char*) { STANDIN(); return nullptr; 
 int net_is_empty(NetRec*) { STANDIN(); return 0; }
 ListHead* net_pin_refs(NetRec*) { STANDIN(); return nullptr; }
 int ref_list_add_node(AppState*, ListHead*, Component*, CompPin*) { STANDIN(); return 0; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int p2p_section_read(AppState*, std::FILE* stream, LibList*, ListHead*, int)
+{
+    STANDIN();
+    dsn_skip_section(stream, DK_S_END_PART2PART_CHECKS);
+    return 1;
+}
+int p2p_section_write(std::FILE*, ListHead*) { STANDIN(); return 0; }
+int bridge_errors_read(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_BRIDGE_ERROR_END);
+}
+int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
+}

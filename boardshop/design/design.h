@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "design/dsn_keywords.h"
+
 // Records of the frame.
 struct AppState;
 
@@ -22,12 +24,11 @@ int dsn_merge(AppState* app, const char* part_name, std::FILE* stream,
               FootprintDef* footprint);
 // reads a whole design into the reset design; non-zero when read, 0 on failure
 int dsn_read(AppState* app, int flags, std::FILE* stream);
-// remembers the file size for the read progress meter
-int dsn_read_progress_begin(std::FILE* stream, const char* path);
-// ends the read progress meter
-void dsn_read_progress_end();
-// the settings section, "*VIEWOPTIONS4" through the view options reader
+// the settings section, "*VIEWOPTIONS4" through the view options reader;
+// reads up to "*END_SETTINGS" and returns the editor mode of "MODE"
 int dsn_read_settings(AppState* app, std::FILE* file);
+// the quick pass of merge: mode, current layer and D-code, text style only
+int dsn_scan_mode(AppState* app, std::FILE* file);
 // once at start-up: path keys, defaults file, file kinds and path slots
 int dsn_startup_defaults(AppState* app);
 // writes the whole design; 1 when writing failed
@@ -268,6 +269,239 @@ LibList* dsn_footprint_list(AppState* app, int index);
 LibList* dsn_cap_list(AppState* app, int index);
 // the footprint the Part editor works on ("FpEd")
 FootprintDef* dsn_part_footprint(AppState* app);
+// ---- design file: format primitives, reader and writer ------------------------
+
+struct LayerRec;
+struct ListHead;
+
+// the keyword text at that index (0..kDsnKeywordCount-1) of the format's table
+const char* dsn_keyword(int index);
+// Header check: 0 accepted (file back at its start), 1 not recognised,
+// 2 no memory for the token reader, 4 newer format version.
+int dsn_header_check(AppState* app, std::FILE* stream);
+// "Database format not recognized" for 1, "Database Version not compatible"
+// for any other non-zero result
+const char* dsn_header_message(int result);
+// the format version written in the header
+constexpr double kDsnFormatVersion = 6.4999;
+// the real after the first word "DBVERSION" (any case); 0.0 when none; the
+// file position is kept
+double dsn_find_dbversion(AppState* app, std::FILE* stream);
+// reads a word: "Cam" 0, "Fp" 1, "Cap" 2, "Symb" 7 (any case), else -1
+int dsn_mode_of_word(std::FILE* stream);
+// Load progress meter: begin does nothing while a meter runs; step returns 0
+// when the user cancelled (noticed every 25th call), else 1.
+int dsn_progress_begin(std::FILE* stream, const char* file_name);
+int dsn_progress_step(std::FILE* stream);
+void dsn_progress_end();
+// Reads a quoted text into buffer (size bytes with the zero): skips to the
+// first double quote; a backslash makes the next character literal. Stops at
+// the end of the file and cuts at the buffer's size. Returns the last
+// character read (EOF at the end of the file).
+int dsn_read_quoted(std::FILE* stream, char* buffer, int size);
+// the rest of the current line, at most size-1 characters, CR and LF removed;
+// null at the end of the file
+char* dsn_read_line(char* buffer, int size, std::FILE* stream);
+// removes leading and trailing spaces in place
+char* dsn_trim(char* text);
+// skips tabs and line ends, then copies up to a tab, line end, end of file or
+// size-1 characters
+char* dsn_read_field(char* buffer, int size, std::FILE* stream);
+// A field of at most 80 characters whose last count (3..7) blank-separated
+// integers go to out[] (count 3: out[0], out[1], out[3]); the rest, trimmed,
+// is the name (name_size bytes). 1 when the numbers were found.
+int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size,
+                           std::int32_t out[7], int count);
+// the layer the file's layer number stands for (through the merge layer map
+// while one is set), null when none
+LayerRec* dsn_map_layer(ListHead* layers, int number);
+// the layer a layer record names: the merge map's layer when it has one for
+// the number, else the list's layer of that number, created when missing
+LayerRec* dsn_map_layer_or_create(ListHead* layers, int number);
+// Merge layer map of a load: file layer number -> layer; null clears it.
+void dsn_set_load_layer_map(LayerRec* const* map, int count);
+int dsn_map_tool_table(int tool, int layer_number);
+int dsn_map_mill_tab(int id);
+// the reference when 0 or a defined step-and-repeat number, else 0 (and the
+// load notes that an invalid reference was reset)
+int dsn_check_sr_ref(int reference);
+// the load's invalid step-and-repeat flag; reset at the start of each load
+int dsn_sr_invalid();
+void dsn_sr_invalid_reset();
+
+// Value readers. A word is a run of non-blank characters; words longer than
+// the buffer are cut (the rest is read and dropped). 1 read, 0 end of file.
+int dsn_read_word(std::FILE* stream, char* buffer, int size);
+// Numbers in the C locale, 32-bit. On success 1 and *out set. A text that is
+// no number is left unread (0, *out untouched); a number out of range is read
+// and counts as unparsable (0).
+int dsn_read_int(std::FILE* stream, std::int32_t* out);
+int dsn_read_real(std::FILE* stream, double* out);
+// reads n integers in a row; the count that parsed before the first failure
+int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n);
+// reads words up to and including the end keyword (compared without case);
+// 1 met, 0 end of file
+int dsn_skip_section(std::FILE* stream, int end_keyword);
+
+// Writer primitives: 0 written, 1 a write failed.
+int dsn_printf(std::FILE* stream, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+// the text between double quotes, with backslash and double quote escaped
+int dsn_write_quoted(std::FILE* stream, const char* text);
+// "%s\n" of a keyword
+int dsn_write_head(std::FILE* stream, int keyword);
+// "%s\n\n" of a keyword: a section's end word and its empty line
+int dsn_write_end(std::FILE* stream, int keyword);
+// "%s %d\n" of a keyword and an integer
+int dsn_write_kw_int(std::FILE* stream, int keyword, long value);
+
+// Reader road.
+// the sections after the settings pass: 1 end of file reached, 0 stopped
+int dsn_read_sections(AppState* app, std::FILE* stream);
+// menu command 408 and the composite shown brought in line with the design
+void dsn_check_composite_view(AppState* app);
+// Load hooks of the reader road (the settings pass and the dispatcher).
+// the drawing attributes saved, text-style and film-box flags cleared
+void dsn_load_begin_sections(AppState* app);
+// the saved drawing attributes and the text style read put in force
+void dsn_load_after_settings(AppState* app);
+// end of the file: the aperture table rebuilt when it asks, then finish
+void dsn_load_at_end(AppState* app);
+// the text styles and fonts of the load settled
+void dsn_load_finish(AppState* app);
+// offers one word to the section table: the reader's result, -1 when the word
+// heads no section; *stop set when the result stops the load
+int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word,
+                      int* stop);
+
+// Layer file, layer maps and design settings.
+int dsn_read_db_settings(AppState* app, std::FILE* stream);
+int dsn_write_db_settings(AppState* app, std::FILE* stream);
+int dsn_read_layermaps(AppState* app, std::FILE* stream);
+int dsn_write_layermaps(AppState* app, std::FILE* stream);
+int dsn_read_files2(AppState* app, std::FILE* stream);
+int dsn_read_files1(AppState* app, std::FILE* stream);
+int dsn_read_files(AppState* app, std::FILE* stream);
+int dsn_write_files(AppState* app, std::FILE* stream);
+// Layers: one reader for the six forms (0 "*LAYERS", 1 "*LAYERSWDF",
+// 2 "*LAYERSWID" ... 5 "*LAYERSWID4"); the stream is left after the section
+void dsn_read_layer_records(AppState* app, ListHead* layers,
+                            ListHead* tool_tables, std::FILE* stream, int form);
+int dsn_layer_default_tool_tables(AppState* app);
+int dsn_write_layers(AppState* app, std::FILE* stream);
+int dsn_read_layer_sets(AppState* app, std::FILE* stream);
+int dsn_write_layer_sets(AppState* app, std::FILE* stream);
+// Composites and their states.
+int dsn_read_composites(AppState* app, std::FILE* stream);
+int dsn_read_composite_states(AppState* app, std::FILE* stream);
+int dsn_write_composites(AppState* app, std::FILE* stream);
+// "*STEP&REPEAT" and its writer (after "*DB_SETTINGS", only with offsets)
+int dsn_read_step_repeat(AppState* app, std::FILE* stream);
+int dsn_write_step_repeat(AppState* app, std::FILE* stream);
+// Writer road.
+// the "*STATUSB" header section; 0 written, 1 a write failed
+int dsn_write_header(AppState* app, std::FILE* stream, const char* database_name);
+// "Save Defaults": 0 saved (or not opened, with a message), 1 a write failed
+int dsn_save_defaults(AppState* app);
+// the defaults file's layer section: an empty line after every fourth layer
+int dsn_write_layers_defaults(AppState* app, std::FILE* stream);
+// The Part editor's document "FpEd" is one footprint definition.
+FootprintDef* lib_fp_new_named(const char* name, int anchor_x, int anchor_y);
+// empties the Part editor's footprint definition
+void lib_fp_clear_part_editor(AppState* app);
+// ---- end of the format block ----------------------------------------------------
+
+// ---- design file: section readers and writers --------------------------------
+// Readers are called after their section head and read up to and including
+// their end word: 1 end word met, 0 end of file, 9 cancelled at the progress
+// meter, 2 out of memory. Writers: 0 written, 1 a write failed.
+struct NetRec;
+
+// "*GRAPHIC" up to "*END_GRAPHIC" into the item list; owner: the net whose
+// items these are, or null; mode 0 a design, >0 a library record or merge,
+// <0 loose nets of a library file
+int dsn_read_graphic_section(AppState* app, ListHead* items, NetRec* owner,
+                             std::FILE* stream, int mode, int aperture_geometry,
+                             ListHead* nc_data);
+int dsn_write_graphic_section(AppState* app, ListHead* items, std::FILE* stream);
+// "*NOTES"
+int dsn_read_notes(AppState* app, std::FILE* stream);
+int dsn_write_notes(AppState* app, std::FILE* stream);
+// "*FONTS" with glyphs; the headers only, glyphs from each font's own file
+int dsn_read_fonts(AppState* app, std::FILE* stream);
+int dsn_read_font_headers(AppState* app, std::FILE* stream, int flag);
+int dsn_write_fonts(AppState* app, std::FILE* stream);
+// "*TSTYLE"
+int dsn_read_text_styles(AppState* app, std::FILE* stream);
+int dsn_write_text_styles(AppState* app, std::FILE* stream);
+// "*APERTURES", "*APERTURES1", "*APERTURES2"
+int dsn_read_apertures(AppState* app, int merge, std::FILE* stream);
+int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream);
+int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream);
+int dsn_write_apertures2(AppState* app, std::FILE* stream);
+// "*FP_LIBRARY" (its list name already read) into list index 0..2, -1 merge
+int dsn_read_fp_library(AppState* app, int list_index, std::FILE* stream);
+int dsn_write_fp_library(AppState* app, int list_index, int library_file,
+                         std::FILE* stream);
+// "*CAP_LIBRARY" (its list name already read)
+int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream);
+int dsn_write_cap_library(AppState* app, int list_index, int library_file,
+                          std::FILE* stream);
+// one "*CMP" record up to "*END_CMP"; 0 when a section inside was cancelled
+int dsn_read_component(AppState* app, int mode, std::FILE* stream);
+int dsn_write_component_list(AppState* app, ListHead* components,
+                             std::FILE* stream);
+// "*NETS"; 0 when a graphic section inside was cancelled
+int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint,
+                  std::FILE* stream);
+int dsn_write_nets(AppState* app, std::FILE* stream);
+// "*PADS1"/"*PADTDROPS1" and the older "*PADS"/"*PADTDROPS": 0, or 9 cancelled
+int dsn_read_pads(AppState* app, ListHead* pads, NetRec* net, std::FILE* stream,
+                  int flags, int mode);
+int dsn_read_pads_old(AppState* app, ListHead* pads, NetRec* net,
+                      std::FILE* stream, int flags, int mode);
+int dsn_write_pads(ListHead* pads, std::FILE* stream);
+// "*PADDRILLHOLES1" / "*PADDRILLHOLES": 0, or 9 cancelled
+int dsn_read_drill_holes(AppState* app, std::FILE* stream, int mode,
+                         ListHead* nc_data);
+int dsn_read_drill_holes_old(AppState* app, std::FILE* stream, int mode,
+                             ListHead* nc_data);
+// "*VIAS1" / "*VIAS"
+int dsn_read_vias(AppState* app, ListHead* vias, NetRec* net, int mode,
+                  std::FILE* stream);
+int dsn_read_vias_old(AppState* app, ListHead* vias, NetRec* net, int mode,
+                      std::FILE* stream);
+int dsn_write_vias(ListHead* vias, std::FILE* stream);
+// "*PADSTKS" / "*PADSTACKS"; mode 0 a design, other values merge
+int dsn_read_padstacks(AppState* app, int mode, std::FILE* stream);
+int dsn_read_padstacks_old(AppState* app, int mode, std::FILE* stream);
+int dsn_write_padstacks(AppState* app, std::FILE* stream);
+// "*ATTRIBUTES" records into an attribute list
+int dsn_read_attributes(ListHead* attributes, std::FILE* stream);
+int dsn_write_attributes(ListHead* attributes, std::FILE* stream);
+// the item-record writers' last written layer, D-code, width, flags, group
+// forgotten, so the next record writes them in full
+void dsn_write_reset_attributes();
+// Sections of subsystems not built yet, as their writers write an empty list:
+// "*SYMBOL_LIBRARY" and "*DRC_ERRORS" head and end, the others nothing.
+int dsn_write_symbol_library(AppState* app, int list_index, int library_file,
+                             std::FILE* stream);
+int dsn_write_drc_rules(AppState* app, std::FILE* stream);
+int dsn_write_drc_errors(AppState* app, std::FILE* stream);
+int dsn_write_nc_paths(AppState* app, std::FILE* stream);
+int dsn_write_marker_points(std::FILE* stream, ListHead* markers);
+int dsn_write_error_lists(AppState* app, std::FILE* stream);
+int dsn_write_devices(AppState* app, std::FILE* stream);
+// the section readers' running values forgotten at the start of a load
+// (running layer type, font names and style references held during a load)
+void dsn_read_reset_running();
+// footprints of the design's own list that no placed component uses deleted
+int dsn_delete_unused_footprints(AppState* app);
+// ---- end of the section block ----------------------------------------------------
+
 // The Part editor's document as the data model reaches it.
 ListHead* fp_doc_items(AppState* app);
 ListHead* fp_doc_pads(AppState* app);
@@ -416,6 +650,9 @@ int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream);
 int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream);
 int dsn_write_apertures2(AppState* app, std::FILE* stream);
 int dsn_write_aperture_line(AppState* app, int index, std::FILE* stream);
+// one line of the older aperture-list form into the table; -1 at the end of
+// the file
+int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream);
 // a footprint's NC paths ("*NC_PATHS" inside "*FP")
 int dsn_read_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);
 int dsn_write_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);
@@ -460,29 +697,3 @@ int note_delete(AppState* app, const char* name);
 int dsn_read_notes(AppState* app, std::FILE* stream);
 int dsn_write_notes(AppState* app, std::FILE* stream);
 // ==== end of the section block
-
-// ==== Format primitives the sections above use (declared here until the
-// ==== format's own code lands; see standins.cpp).
-#include "design/dsn_keywords.h"
-const char* dsn_keyword(int index);
-int dsn_progress_step(std::FILE* stream);
-int dsn_read_quoted(std::FILE* stream, char* buffer, int size);
-char* dsn_read_line(char* buffer, int size, std::FILE* stream);
-LayerRec* dsn_map_layer(ListHead* layers, int number);
-int dsn_map_tool_table(int tool, int layer_number);
-int dsn_check_sr_ref(int reference);
-int dsn_read_word(std::FILE* stream, char* buffer, int size);
-int dsn_read_int(std::FILE* stream, std::int32_t* out);
-int dsn_read_real(std::FILE* stream, double* out);
-int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n);
-int dsn_skip_section(std::FILE* stream, int end_keyword);
-int dsn_printf(std::FILE* stream, const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 2, 3)))
-#endif
-    ;
-int dsn_write_quoted(std::FILE* stream, const char* text);
-int dsn_write_head(std::FILE* stream, int keyword);
-int dsn_write_end(std::FILE* stream, int keyword);
-int dsn_write_kw_int(std::FILE* stream, int keyword, long value);
-int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream);

@@ -4,20 +4,12 @@
 
 #include "plat/standin.h"
 
-int dsn_defaults_read(AppState*) { STANDIN(); return 0; }
 int dsn_has_step_repeat(AppState*, const char*) { STANDIN(); return 0; }
 int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
 {
     STANDIN();
     return 1;
 }
-int dsn_read(AppState*, int, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_progress_begin(std::FILE*, const char*) { STANDIN(); return 0; }
-void dsn_read_progress_end() { STANDIN(); }
-int dsn_read_settings(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_startup_defaults(AppState*) { STANDIN(); return 0; }
-int dsn_write(AppState*, std::FILE*, const char*) { STANDIN(); return 1; }
-int dsn_write_settings(AppState*, std::FILE*) { STANDIN(); return 1; }
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
 int symlib_load_once(AppState*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
@@ -122,7 +114,6 @@ int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
 int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_save_as_defaults(AppState*) { STANDIN(); return 0; }
 int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_caplib(AppState*, int) { STANDIN(); return 0; }
 int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
@@ -147,22 +138,40 @@ int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
     return 0;
 }
 
-// Format primitives, until the format's own code lands.
-const char* dsn_keyword(int) { STANDIN(); return ""; }
-int dsn_progress_step(std::FILE*) { STANDIN(); return 1; }
-int dsn_read_quoted(std::FILE*, char* buffer, int) { STANDIN(); buffer[0] = '\0'; return EOF; }
-char* dsn_read_line(char*, int, std::FILE*) { STANDIN(); return nullptr; }
-LayerRec* dsn_map_layer(ListHead*, int) { STANDIN(); return nullptr; }
-int dsn_map_tool_table(int tool, int) { STANDIN(); return tool; }
-int dsn_check_sr_ref(int) { STANDIN(); return 0; }
-int dsn_read_word(std::FILE*, char*, int) { STANDIN(); return 0; }
-int dsn_read_int(std::FILE*, std::int32_t*) { STANDIN(); return 0; }
-int dsn_read_real(std::FILE*, double*) { STANDIN(); return 0; }
-int dsn_read_ints(std::FILE*, std::int32_t*, int) { STANDIN(); return 0; }
-int dsn_skip_section(std::FILE*, int) { STANDIN(); return 0; }
-int dsn_printf(std::FILE*, const char*, ...) { STANDIN(); return 1; }
-int dsn_write_quoted(std::FILE*, const char*) { STANDIN(); return 1; }
-int dsn_write_head(std::FILE*, int) { STANDIN(); return 1; }
-int dsn_write_end(std::FILE*, int) { STANDIN(); return 1; }
-int dsn_write_kw_int(std::FILE*, int, long) { STANDIN(); return 1; }
+// Section readers and writers of the sections not built yet: a writer writes
+// nothing and succeeds, a reader skips its section to the end word.
+
+int dsn_read_layer_sets(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_LAYER_SETS);
+}
+int dsn_write_layer_sets(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_read_composites(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_COMPOSITES);
+}
+int dsn_read_composite_states(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_COMPOSITE_STATES);
+}
+int dsn_write_composites(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_SYMBOL_LIBRARY), "Symbols")
+           || dsn_write_end(stream, DK_S_END_SYMBOL_LIBRARY);
+}
+int dsn_write_drc_rules(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_drc_errors(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
+}
+int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
+int dsn_write_error_lists(AppState*, std::FILE*) { STANDIN(); return 0; }
+int dsn_write_devices(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_read_aperture_line_v1(AppState*, std::FILE*) { STANDIN(); return -1; }

@@ -4,6 +4,8 @@
 // Drawing modes are the view's raster modes (0 normal, 8 exclusive-or ...).
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 #include "plat/types.h"
 
@@ -398,3 +400,10 @@ SymbolDoc* symb_editor_symbol(AppState* app);
 SymbolDoc* symb_next(SymbolDoc* symbol);
 ListHead* symb_items(SymbolDoc* symbol);
 ListHead* symb_pads(SymbolDoc* symbol);
+
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*VARIABLETEXT" when the word is its head, else nothing; 1 when taken
+int vtext_section_read(AppState* app, std::FILE* stream, const char* word);
+int vtext_section_write(AppState* app, std::FILE* stream);

@@ -5,6 +5,8 @@
 #include "display/text/text_style.h"
 
 #include "plat/standin.h"
+#include "frame/frame.h"
+#include "design/design.h"
 
 int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
@@ -454,3 +456,15 @@ TextStyle* style_list_first(AppState*) { STANDIN(); return nullptr; }
 void style_unlink(AppState*, TextStyle*) { STANDIN(); }
 void style_free(AppState*, TextStyle*) { STANDIN(); }
 int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int vtext_section_read(AppState*, std::FILE* stream, const char* word)
+{
+    STANDIN();
+    if (!word || str_icompare(word, dsn_keyword(DK_S_VARIABLETEXT)) != 0)
+        return 0;
+    dsn_skip_section(stream, DK_S_END_VARIABLETEXT);
+    return 1;
+}
+int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }

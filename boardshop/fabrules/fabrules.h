@@ -3,6 +3,8 @@
 // shorts, their error lists and the error control panel.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -78,3 +80,17 @@ RuleGeom* rul_round_box_temp(const Box* box, std::int32_t radius, int filled, co
 int rul_geom_rotate(RuleGeom* geom, std::int32_t x, std::int32_t y, double angle);
 int rul_list_append(ListHead* list, RuleGeom* geom);
 void rul_list_free(ListHead* list);
+
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// the error-list sections inside "*ERROR_LISTS"; 1 on a write failure
+int err_lists_write(AppState* app, std::FILE* stream);
+// "*ERROR_LISTS"
+int err_sections_read(AppState* app, std::FILE* stream);
+// selects the error list (0..11) the next error section fills
+int err_set_list(int index);
+// the older "*ACID_TRAP_ERROR", "*SLIVER_ERROR", "*STARVED_THERMAL_ERROR"
+int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);

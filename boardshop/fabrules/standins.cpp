@@ -3,6 +3,7 @@
 #include "fabrules/fabrules.h"
 
 #include "plat/standin.h"
+#include "design/design.h"
 
 int err_browser_close(AppState*) { STANDIN(); return 0; }
 void err_list_a_free() { STANDIN(); }
@@ -62,3 +63,28 @@ RuleGeom* rul_round_box_temp(const Box*, std::int32_t, int, const std::uint8_t*)
 int rul_geom_rotate(RuleGeom*, std::int32_t, std::int32_t, double) { STANDIN(); return 0; }
 int rul_list_append(ListHead*, RuleGeom*) { STANDIN(); return 0; }
 void rul_list_free(ListHead*) { STANDIN(); }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int err_lists_write(AppState*, std::FILE*) { STANDIN(); return 0; }
+int err_sections_read(AppState*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_ERROR_LISTS_END);
+}
+int err_set_list(int) { STANDIN(); return 0; }
+int acid_errors_read(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_ACID_TRAP_ERROR_END);
+}
+int sliver_errors_read(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_SLIVER_ERROR_END);
+}
+int starved_errors_read(AppState*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_STARVED_THERMAL_ERROR_END);
+}

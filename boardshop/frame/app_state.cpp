@@ -323,6 +323,12 @@ void app_job_defaults(AppState* state)
     s->undo_on = 1;
     s->tab_spaces = 5;
     s->export_equal = 1;
+    {
+        s->output = OutputOptions{};
+        static const std::int32_t kMillCommandDefaults[5] = {0, 32, 45, 47, 1};
+        std::memcpy(s->output.mill_commands, kMillCommandDefaults, sizeof kMillCommandDefaults);
+        s->output.filmbox_origin = 3;
+    }
     plt_defaults(s);
 
     // Read or reset last.
@@ -522,7 +528,7 @@ void app_editor_docs_create(AppState* state)
     for (int i = 11; i <= 13; ++i)
         w[i] = symlist_new("Symbols");
     w[21] = cap_new("CapEd");
-    w[10] = lib_fp_new_named("FpEd", 0, 0);
+    w[10] = lib_fp_new_named("FpEd", 0, 0);  // the Part editor's footprint
     w[14] = symb_doc_new("SymbEd", 0, 0);
     state->selection = lst_new_or_die();
     state->drc_violations = lst_new_or_die();
@@ -552,6 +558,7 @@ void reset_design(AppState* state)
     // 3.
     if (d) {
         lib_fp_clear_part_editor(state);
+        d->anchor_set = d->anchor_x = d->anchor_y = 0;
         cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
         symb_doc_reset(state);
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));

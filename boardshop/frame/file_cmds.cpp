@@ -469,10 +469,10 @@ int file_open_design(AppState* state, const char* path)
     pref_read_keys();
     ui_cursor_wait();
     ui_flash(state, "Loading %s", open_path);
-    dsn_read_progress_begin(f, open_path);
+    dsn_progress_begin(f, open_path);
     int ok = g_reader(state, 0, f);
     std::fclose(f);
-    dsn_read_progress_end();
+    dsn_progress_end();
     ui_flash_close(state);
     bool restored = false;
     if (!ok && have_parked) {

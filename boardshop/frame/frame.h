@@ -310,6 +310,36 @@ struct MachineOffset {
 
 // The design's settings; written to the design file's settings section, so
 // every field is per design and File New restores the defaults.
+// Output, import and check options that the design file's settings section
+// keeps for the output Parts (drill and mill pairs: 0 drill, 1 mill).
+struct OutputOptions {
+    std::int32_t excellon_ver[2];
+    std::int32_t excellon_t00[2];
+    std::int32_t generate_header[2];
+    std::int32_t generate_tools[2];
+    std::int32_t parse_tools[2];        // 0, 1 or 2
+    char header[2][261];                // NC header line
+    char tools_file[2][261];
+    std::int32_t mill_commands[5];      // defaults 0, 32, 45, 47, 1
+    std::int32_t mill_addline_on;
+    char mill_addline[80];
+    std::int32_t filmbox_origin;        // 1 to 5
+    std::int32_t sectorize;
+    double sect_angle;
+    std::int32_t gbr_use_sr;
+    std::int32_t drill_tool[7];
+    std::int32_t mill_tool[7];
+    std::int32_t sm_feedrate;
+    std::int32_t include_drills;
+    std::int32_t nc_sr[2];
+    std::int32_t exc_offset[2];
+    std::int32_t fire_swap_axes;
+    std::int32_t drc_delete_all;
+    std::int32_t drc_delete_file;
+    std::int32_t text_cspace;           // current text style: character and
+    std::int32_t text_lspace;           // line spacing, database units
+};
+
 struct Settings {
     double version;
     char version_text[16];
@@ -418,6 +448,7 @@ struct Settings {
     std::int32_t export_hdr_comments;
     // flags of the Preferences dialog that their handlers keep here
     std::int32_t ipc_cr;                // "set_ipc_cr@"
+    OutputOptions output;
     std::int32_t net_name_counter;      // the number of the next "$Net%d"
 };
 constexpr int kToolbarItems = 50;
@@ -438,6 +469,10 @@ constexpr int kTextStyleDescent = 7;
 struct Design {
     void* words[41];
     FontRec* fonts;  // the design's font list, newest first
+    // the design's anchor point ("*DB_SETTINGS"), database units
+    std::int32_t anchor_set;
+    std::int32_t anchor_x;
+    std::int32_t anchor_y;
 };
 
 // Named words of the design record: the one place that knows their numbers.

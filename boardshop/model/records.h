@@ -118,6 +118,7 @@ struct LayerRec {
     std::uint8_t negative;
     char name[16];
     char file_name[261];
+    std::int32_t fixture;     // 1: a drill layer of the test fixture
 };
 
 struct PadNode {

@@ -3,6 +3,8 @@
 // path expansion.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -224,3 +226,23 @@ NcPath* nc_drill_path_new(AppState* app, ListHead* paths, int kind, int tool, in
 int nc_drill_add_hit(AppState* app, NcPath* path, std::int32_t x, std::int32_t y);
 // the table of that name or null
 NcToolTable* nc_tbl_find_by_name(ListHead* tables, const char* name);
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// one "*NC_TOOL_TBLS" section into the tool tables; the link pass reads it
+// again and links the tables to the NC layers
+int nc_tables_read(AppState* app, std::FILE* stream, ListHead* tables, int table_keyword, int tool_keyword);
+int nc_tables_link(AppState* app, std::FILE* stream, ListHead* tables, int table_keyword, int tool_keyword);
+int nc_tables_need_link(AppState* app);
+int nc_tables_write(AppState* app, std::FILE* stream, ListHead* tables, int head, int end, int table_keyword,
+                    int table_end, int tool_keyword);
+// "*MILL_TABS" records
+int nc_tabs_read(AppState* app, ListHead* tabs, std::FILE* stream, int record_keyword);
+int nc_tabs_write(ListHead* tabs, std::FILE* stream, int head, int record_keyword, int end);
+// the design's mill tabs
+ListHead* nc_tab_list(AppState* app);
+// 0 when some NC path other than optional stops and operator messages has a
+// tool number outside 1..99
+int nc_paths_tools_defined(AppState* app);
+// 0 when some table's tool export order was invalid (it is then reset)
+int nc_tables_order_ok(AppState* app);

@@ -4,6 +4,7 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
+#include "design/design.h"
 
 int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
@@ -242,3 +243,28 @@ ListHead* nc_data_layer_entry(ListHead*, LayerRec*) { STANDIN(); return nullptr;
 NcPath* nc_drill_path_new(AppState*, ListHead*, int, int, int) { STANDIN(); return nullptr; }
 int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 NcToolTable* nc_tbl_find_by_name(ListHead*, const char*) { STANDIN(); return nullptr; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int nc_tables_read(AppState*, std::FILE* stream, ListHead*, int, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
+}
+int nc_tables_link(AppState*, std::FILE* stream, ListHead*, int, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
+}
+int nc_tables_need_link(AppState*) { STANDIN(); return 0; }
+int nc_tables_write(AppState*, std::FILE*, ListHead*, int, int, int, int, int) { STANDIN(); return 0; }
+int nc_tabs_read(AppState*, ListHead*, std::FILE* stream, int)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_MILL_TABS);
+}
+int nc_tabs_write(ListHead*, std::FILE*, int, int, int) { STANDIN(); return 0; }
+ListHead* nc_tab_list(AppState*) { STANDIN(); return nullptr; }
+// Without NC data every path has its tool and every order is valid.
+int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
+int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }

@@ -3,6 +3,8 @@
 // and files, and the drill report settings.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 #include "model/model.h"
 
@@ -291,3 +293,10 @@ int nc_tool_select_table(AppState* app, void* selection, int number);
 // applies edit operation op to an NC path with the session's edit
 // transformation; operation 3 returns a transformed copy
 NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op);
+
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// "*PARK_POSITIONS" records (up to the end word); selector null: the design's
+int park_positions_read(std::FILE* stream, void* selector);
+int park_positions_write(std::FILE* stream, void* selector);

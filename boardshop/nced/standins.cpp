@@ -3,6 +3,7 @@
 #include "nced/nced.h"
 
 #include "plat/standin.h"
+#include "design/design.h"
 
 int nc_compensation_data_flag() { STANDIN(); return 0; }
 int nc_data_release(AppState*) { STANDIN(); return 0; }
@@ -336,3 +337,12 @@ int nc_tool_select_table(AppState*, void*, int)
 }
 
 NcPath* nced_path_edit(AppState*, LayerRec*, NcPath*, int) { STANDIN(); return nullptr; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int park_positions_read(std::FILE* stream, void*)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
+}
+int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }

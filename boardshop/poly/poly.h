@@ -3,6 +3,8 @@
 // compare, the panel editor's model and autofilm.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 
 // Records of the frame.
@@ -431,3 +433,13 @@ int poly_params_set(PolyFillSettings* settings, int field, std::int32_t value);
 // rebuilds a pattern-filled polygon's derived data after its fill lines or
 // voids were read; other polygons unchanged
 int poly_fill_rebuild(AppState* app, Item* polygon);
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// non-zero when the word headed a panel section and the section was read
+int pnl_sections_read(PanelModel* panel, std::FILE* stream, const char* word, char* buffer);
+int pnl_sections_write(PanelModel* panel, std::FILE* stream);
+// 0 when there is no panel to write
+int pnl_has_panel(AppState* app);
+// the panel editor's model refreshed after a load
+int pnl_refresh_model(AppState* app);

@@ -4,6 +4,8 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
+#include "frame/frame.h"
+#include "design/design.h"
 
 int afsettings_dialog(AppState*) { STANDIN(); return 0; }
 void autofilm_refresh() { STANDIN(); }
@@ -232,3 +234,17 @@ int poly_params_default(PolyFillSettings*, int, int) { STANDIN(); return 0; }
 std::int32_t poly_params_get(PolyFillSettings*, int) { STANDIN(); return 0; }
 int poly_params_set(PolyFillSettings*, int, std::int32_t) { STANDIN(); return 0; }
 int poly_fill_rebuild(AppState*, Item*) { STANDIN(); return 0; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
+{
+    STANDIN();
+    if (!word || str_icompare(word, dsn_keyword(DK_S_BEGIN_PANEL)) != 0)
+        return 0;
+    dsn_skip_section(stream, DK_S_END_PANEL);
+    return 1;
+}
+int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
+int pnl_has_panel(AppState*) { STANDIN(); return 0; }
+int pnl_refresh_model(AppState*) { STANDIN(); return 0; }

@@ -4,6 +4,8 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
+#include <cstring>
+#include "design/design.h"
 
 Fixture* fixture_new() { STANDIN(); return nullptr; }
 int fixture_reset(AppState*, Fixture*) { STANDIN(); return 0; }
@@ -388,3 +390,35 @@ ProbePin* tf_probe_pin_next(ProbePin*) { STANDIN(); return nullptr; }
 int tf_probe_pin_box(ProbePin*, Box*) { STANDIN(); return 0; }
 int tf_view_shows_probe_pins(FixtureView*) { STANDIN(); return 0; }
 int tf_view_shows_tooling_pins(FixtureView*) { STANDIN(); return 0; }
+
+// Design-file sections not built yet: writers write nothing, readers skip
+// their section to its end word.
+namespace {
+int tf_standin_skip_words(std::FILE* stream, const char* end)
+{
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word))
+        if (std::strcmp(word, end) == 0)
+            return 1;
+    return 0;
+}
+} // namespace
+int tf_fixture_read(AppState*, Fixture*, std::FILE* stream)
+{
+    STANDIN();
+    return tf_standin_skip_words(stream, "End_of_Test_Fixture");
+}
+int tf_fixture_write(Fixture*, std::FILE*) { STANDIN(); return 0; }
+int tf_fixture_set_side(Fixture*, int) { STANDIN(); return 0; }
+int tf_rules_read(AppState*, FixtureRule*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_TESTFIXTURE_RULE);
+}
+int tf_rules_write(AppState*, FixtureRule*, std::FILE*) { STANDIN(); return 0; }
+int fp_rules_read(FpRule*, std::FILE* stream)
+{
+    STANDIN();
+    return tf_standin_skip_words(stream, "END_FPRULE");
+}
+int fp_rules_write(FpRule*, std::FILE*) { STANDIN(); return 0; }

@@ -3,6 +3,8 @@
 // program exports and the IPC-D-356A netlist.
 #pragma once
 
+#include <cstdio>
+
 #include <cstdint>
 #include "plat/types.h"
 
@@ -356,3 +358,18 @@ ProbePin* tf_probe_pin_next(ProbePin* pin);
 int tf_probe_pin_box(ProbePin* pin, Box* out);
 int tf_view_shows_probe_pins(FixtureView* view);
 int tf_view_shows_tooling_pins(FixtureView* view);
+
+// Design-file sections of this subsystem: readers are called after their
+// head and read up to and including their end word; writers return 0 when
+// written, 1 when a write failed.
+// one fixture section up to "End_of_Test_Fixture"
+int tf_fixture_read(AppState* app, Fixture* fixture, std::FILE* stream);
+int tf_fixture_write(Fixture* fixture, std::FILE* stream);
+// the fixture's side: 1 top, 2 bottom
+int tf_fixture_set_side(Fixture* fixture, int side);
+// the test-fixture rule sections
+int tf_rules_read(AppState* app, FixtureRule* rules, std::FILE* stream);
+int tf_rules_write(AppState* app, FixtureRule* rules, std::FILE* stream);
+// "FPRULE" .. "END_FPRULE"
+int fp_rules_read(FpRule* rules, std::FILE* stream);
+int fp_rules_write(FpRule* rules, std::FILE* stream);

@@ -121,11 +121,8 @@ TEST(FrameMemoryDeathTest, AllocationFailureAsksThenSavesOnYesAndExitsZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_out_of_memory(plat::IDYES), testing::ExitedWithCode(0),
-                // The design writer is still a stand-in, so the save reports
-                // its failure under "File save" before the last box.
-                "dsn_write(.|\n)*Should your data be saved to the file SAVEKORVEL.CAM(.|\n)*"
-                "BOX\\[File save\\|Error writing file(.|\n)*"
-                "Your data could not be saved to the file SAVEKORVEL.CAM(.|\n)*BOXES=3");
+                "Should your data be saved to the file SAVEKORVEL.CAM(.|\n)*"
+                "Your data has been saved to the file SAVEKORVEL.CAM(.|\n)*BOXES=2");
 }
 
 TEST(FrameMemoryDeathTest, AllocationFailureAnsweredNoShowsOneBoxAndSavesNothing)

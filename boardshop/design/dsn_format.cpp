@@ -1,0 +1,535 @@
+// Shared pieces of the design-file format: the header check, the load
+// progress meter, the value readers every section reader uses (words,
+// numbers, quoted texts, line texts, named number fields) and the load's
+// layer and step-and-repeat reference checks.
+#include "design/design.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+constexpr int kFmtTokWord = 1;
+constexpr int kFmtTokReal = 3;
+constexpr int kFmtTokExpected = 6;
+constexpr int kFmtHeaderWindow = 24;     // tokens searched for VERSION and DBVERSION
+constexpr int kFmtProgressEvery = 25;    // steps between meter updates
+constexpr int kFmtNumberMax = 64;        // characters of one number
+
+// The load progress meter and the load's flags.
+struct FmtLoadState {
+    int meter_open = 0;
+    long file_size = 0;
+    long steps = 0;
+    int last_percent = -1;
+    int sr_invalid = 0;
+    LayerRec* const* layer_map = nullptr;
+    int layer_map_count = 0;
+};
+FmtLoadState g_fmt_load;
+
+int fmt_is_blank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// skips blanks; the first other character (or EOF)
+int fmt_skip_blanks(std::FILE* stream)
+{
+    int c = std::fgetc(stream);
+    while (c != EOF && fmt_is_blank(c))
+        c = std::fgetc(stream);
+    return c;
+}
+
+} // namespace
+
+// ---- header --------------------------------------------------------------
+
+int dsn_header_check(AppState* app, std::FILE* stream)
+{
+    (void)app;
+    if (!stream)
+        return 1;
+    std::rewind(stream);
+    DsnTokenizer* tok = dsn_tok_open(stream);
+    if (!tok)
+        return 2;
+    int result = 1;
+    do {
+        if (dsn_tok_next(tok) != 5 || std::strcmp(tok->text, "*") != 0)
+            break;
+        if (dsn_tok_next(tok) != kFmtTokWord)
+            break;
+        if (str_icompare(tok->text, "STATUS") != 0 && str_icompare(tok->text, "STATUSA") != 0
+            && str_icompare(tok->text, "STATUSB") != 0)
+            break;
+        if (dsn_tok_expect_word(tok, "MODE") != kFmtTokExpected)
+            break;
+        if (dsn_tok_next(tok) != kFmtTokWord)
+            break;
+        if (str_icompare(tok->text, "Cam") != 0 && str_icompare(tok->text, "Cap") != 0
+            && str_icompare(tok->text, "Fp") != 0 && str_icompare(tok->text, "Symb") != 0)
+            break;
+        if (dsn_tok_expect_word(tok, "DATABASE") != kFmtTokExpected)
+            break;
+        dsn_tok_rest_of_line(tok);  // the file name, cut to the token buffer
+        int found = 0;
+        for (int i = 0; i < kFmtHeaderWindow && !found; ++i) {
+            int kind = dsn_tok_next(tok);
+            if (kind == 0)
+                break;
+            found = kind == kFmtTokWord && std::strcmp(tok->text, "VERSION") == 0;
+        }
+        if (!found)
+            break;
+        result = 0;
+        for (int i = 0; i < kFmtHeaderWindow; ++i) {
+            int kind = dsn_tok_next(tok);
+            if (kind == 0)
+                break;
+            if (kind == kFmtTokWord && std::strcmp(tok->text, "DBVERSION") == 0) {
+                if (dsn_tok_next(tok) == kFmtTokReal) {
+                    double v = 0.0;
+                    const char* end = tok->text + std::strlen(tok->text);
+                    auto r = std::from_chars(tok->text[0] == '+' ? tok->text + 1 : tok->text, end, v);
+                    if (r.ec == std::errc() && v > kDsnFormatVersion)
+                        result = 4;
+                }
+                break;
+            }
+        }
+    } while (false);
+    dsn_tok_close(tok);
+    std::clearerr(stream);
+    if (result == 0)
+        std::rewind(stream);
+    return result;
+}
+
+const char* dsn_header_message(int result)
+{
+    return result == 1 ? "Database format not recognized" : "Database Version not compatible";
+}
+
+double dsn_find_dbversion(AppState* app, std::FILE* stream)
+{
+    (void)app;
+    if (!stream)
+        return 0.0;
+    long pos = std::ftell(stream);
+    std::rewind(stream);
+    double version = 0.0;
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (str_icompare(word, "DBVERSION") == 0) {
+            if (!dsn_read_real(stream, &version))
+                version = 0.0;
+            break;
+        }
+    }
+    std::clearerr(stream);
+    std::fseek(stream, pos, SEEK_SET);
+    return version;
+}
+
+int dsn_mode_of_word(std::FILE* stream)
+{
+    char word[128];
+    if (!dsn_read_word(stream, word, sizeof word))
+        return -1;
+    if (str_icompare(word, "Cam") == 0)
+        return 0;
+    if (str_icompare(word, "Fp") == 0)
+        return 1;
+    if (str_icompare(word, "Cap") == 0)
+        return 2;
+    if (str_icompare(word, "Symb") == 0)
+        return 7;
+    return -1;
+}
+
+// ---- progress ------------------------------------------------------------
+
+int dsn_progress_begin(std::FILE* stream, const char* file_name)
+{
+    if (g_fmt_load.meter_open)
+        return 1;
+    long size = 0;
+    if (stream) {
+        long pos = std::ftell(stream);
+        if (std::fseek(stream, 0, SEEK_END) == 0)
+            size = std::ftell(stream);
+        std::fseek(stream, pos, SEEK_SET);
+    }
+    g_fmt_load.file_size = size > 0 ? size : 0;
+    char title[300];
+    std::snprintf(title, sizeof title, "%s : %s", "Loading", file_name ? file_name : "");
+    ui_progress(title, 0);
+    g_fmt_load.meter_open = 1;
+    // the first step updates the meter
+    g_fmt_load.steps = kFmtProgressEvery - 1;
+    g_fmt_load.last_percent = -1;
+    return 1;
+}
+
+int dsn_progress_step(std::FILE* stream)
+{
+    if (!g_fmt_load.meter_open)
+        return 1;
+    if (++g_fmt_load.steps < kFmtProgressEvery)
+        return 1;
+    g_fmt_load.steps = 0;
+    int percent = 0;
+    if (stream && g_fmt_load.file_size > 0) {
+        long pos = std::ftell(stream);
+        percent = static_cast<int>(100.0 * static_cast<double>(pos) / static_cast<double>(g_fmt_load.file_size));
+    }
+    if (percent == g_fmt_load.last_percent)
+        return 1;
+    g_fmt_load.last_percent = percent;
+    // the meter takes 1..100; 0 would open it again
+    return ui_progress(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) ? 1 : 0;
+}
+
+void dsn_progress_end()
+{
+    if (!g_fmt_load.meter_open)
+        return;
+    ui_progress(nullptr, -1);
+    g_fmt_load.meter_open = 0;
+}
+
+// ---- value readers -------------------------------------------------------
+
+int dsn_read_word(std::FILE* stream, char* buffer, int size)
+{
+    if (size > 0)
+        buffer[0] = 0;
+    if (!stream)
+        return 0;
+    int c = fmt_skip_blanks(stream);
+    if (c == EOF)
+        return 0;
+    int n = 0;
+    while (c != EOF && !fmt_is_blank(c)) {
+        if (n < size - 1)
+            buffer[n++] = static_cast<char>(c);
+        c = std::fgetc(stream);
+    }
+    if (c != EOF)
+        std::ungetc(c, stream);
+    if (size > 0)
+        buffer[n] = 0;
+    return 1;
+}
+
+namespace {
+
+// Collects the longest prefix of the coming characters that the accept
+// function takes (state passed along), pushing the first other one back.
+// On no match the stream is put back where it was.
+template <class Accept>
+int fmt_scan_number(std::FILE* stream, char* text, Accept accept)
+{
+    int c = fmt_skip_blanks(stream);
+    if (c == EOF)
+        return 0;
+    long start = std::ftell(stream) - 1;
+    int n = 0;
+    int state = 0;
+    while (c != EOF && n < kFmtNumberMax - 1 && accept(c, state)) {
+        text[n++] = static_cast<char>(c);
+        c = std::fgetc(stream);
+    }
+    text[n] = 0;
+    if (c != EOF)
+        std::ungetc(c, stream);
+    if (n == 0) {
+        std::fseek(stream, start, SEEK_SET);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int dsn_read_int(std::FILE* stream, std::int32_t* out)
+{
+    if (!stream)
+        return 0;
+    char text[kFmtNumberMax];
+    // state: 0 start, 1 after a sign, 2 in digits
+    auto accept = [](int c, int& state) {
+        if ((c == '-' || c == '+') && state == 0) {
+            state = 1;
+            return true;
+        }
+        if (std::isdigit(c)) {
+            state = 2;
+            return true;
+        }
+        return false;
+    };
+    long start = std::ftell(stream);
+    if (!fmt_scan_number(stream, text, accept))
+        return 0;
+    const char* p = text[0] == '+' ? text + 1 : text;
+    const char* end = text + std::strlen(text);
+    if (p == end || ((*p == '-') && p + 1 == end)) {
+        // a sign alone is no number
+        std::fseek(stream, start, SEEK_SET);
+        return 0;
+    }
+    std::int32_t v = 0;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || r.ptr != end)
+        return 0;
+    *out = v;
+    return 1;
+}
+
+int dsn_read_real(std::FILE* stream, double* out)
+{
+    if (!stream)
+        return 0;
+    char text[kFmtNumberMax];
+    // state: 0 start, 1 sign, 2 integer digits, 3 point, 4 fraction, 5 e, 6 e sign, 7 exponent
+    auto accept = [](int c, int& state) {
+        if (c == '-' || c == '+') {
+            if (state == 0) { state = 1; return true; }
+            if (state == 5) { state = 6; return true; }
+            return false;
+        }
+        if (std::isdigit(c)) {
+            if (state <= 2) state = 2;
+            else if (state <= 4) state = 4;
+            else state = 7;
+            return true;
+        }
+        if (c == '.' && state <= 2) { state = 3; return true; }
+        if ((c == 'e' || c == 'E') && (state == 2 || state == 4)) { state = 5; return true; }
+        return false;
+    };
+    long start = std::ftell(stream);
+    if (!fmt_scan_number(stream, text, accept))
+        return 0;
+    const char* p = text[0] == '+' ? text + 1 : text;
+    const char* end = text + std::strlen(text);
+    double v = 0.0;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || r.ptr == p) {
+        std::fseek(stream, start, SEEK_SET);
+        return 0;
+    }
+    if (r.ptr != end) {
+        // a dangling exponent mark ("1e"): give back what was not used
+        long now = std::ftell(stream);
+        std::fseek(stream, now - static_cast<long>(end - r.ptr), SEEK_SET);
+    }
+    *out = v;
+    return 1;
+}
+
+int dsn_read_ints(std::FILE* stream, std::int32_t* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!dsn_read_int(stream, &out[i]))
+            return i;
+    return n;
+}
+
+int dsn_skip_section(std::FILE* stream, int end_keyword)
+{
+    char word[128];
+    const char* end = dsn_keyword(end_keyword);
+    while (dsn_read_word(stream, word, sizeof word))
+        if (str_icompare(word, end) == 0)
+            return 1;
+    return 0;
+}
+
+int dsn_read_quoted(std::FILE* stream, char* buffer, int size)
+{
+    int n = 0;
+    if (size > 0)
+        buffer[0] = 0;
+    if (!stream)
+        return EOF;
+    int c = std::fgetc(stream);
+    while (c != EOF && c != '"')
+        c = std::fgetc(stream);
+    if (c == EOF)
+        return EOF;
+    for (;;) {
+        c = std::fgetc(stream);
+        if (c == EOF || c == '"')
+            break;
+        if (c == '\\') {
+            c = std::fgetc(stream);
+            if (c == EOF)
+                break;
+        }
+        if (n < size - 1)
+            buffer[n++] = static_cast<char>(c);
+    }
+    if (size > 0)
+        buffer[n] = 0;
+    return c;
+}
+
+char* dsn_read_line(char* buffer, int size, std::FILE* stream)
+{
+    if (size <= 0 || !stream)
+        return nullptr;
+    buffer[0] = 0;
+    if (!std::fgets(buffer, size, stream))
+        return nullptr;
+    char* end = buffer + std::strlen(buffer);
+    while (end > buffer && (end[-1] == '\n' || end[-1] == '\r'))
+        *--end = 0;
+    return buffer;
+}
+
+char* dsn_trim(char* text)
+{
+    if (!text)
+        return text;
+    char* p = text;
+    while (*p == ' ')
+        ++p;
+    if (p != text)
+        std::memmove(text, p, std::strlen(p) + 1);
+    char* end = text + std::strlen(text);
+    while (end > text && end[-1] == ' ')
+        *--end = 0;
+    return text;
+}
+
+char* dsn_read_field(char* buffer, int size, std::FILE* stream)
+{
+    if (size <= 0)
+        return buffer;
+    buffer[0] = 0;
+    if (!stream)
+        return buffer;
+    int c = std::fgetc(stream);
+    while (c == '\t' || c == '\r' || c == '\n')
+        c = std::fgetc(stream);
+    int n = 0;
+    while (c != EOF && c != '\t' && c != '\r' && c != '\n') {
+        buffer[n++] = static_cast<char>(c);
+        if (n >= size - 1)
+            break;
+        c = std::fgetc(stream);
+    }
+    if (c == '\t' || c == '\r' || c == '\n')
+        std::ungetc(c, stream);
+    buffer[n] = 0;
+    return buffer;
+}
+
+int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::int32_t out[7], int count)
+{
+    char field[81];
+    dsn_read_field(field, sizeof field, stream);
+    if (name_size > 0)
+        name[0] = 0;
+    if (count < 3 || count > 7)
+        return 0;
+    // the last count blank-separated words are the numbers, right to left
+    std::int32_t values[7] = {};
+    char* end = field + std::strlen(field);
+    for (int i = count - 1; i >= 0; --i) {
+        while (end > field && end[-1] == ' ')
+            --end;
+        char* start = end;
+        while (start > field && start[-1] != ' ')
+            --start;
+        if (start == end)
+            return 0;
+        std::int32_t v = 0;
+        auto r = std::from_chars(start[0] == '+' ? start + 1 : start, end, v);
+        if (r.ec != std::errc() || r.ptr != end)
+            return 0;
+        values[i] = v;
+        end = start;
+    }
+    *end = 0;
+    dsn_trim(field);
+    if (name_size > 0)
+        str_copy_n(name, field, name_size);
+    if (count == 3) {
+        out[0] = values[0];
+        out[1] = values[1];
+        out[3] = values[2];
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = values[i];
+    }
+    return 1;
+}
+
+// ---- load maps -----------------------------------------------------------
+
+LayerRec* dsn_map_layer(ListHead* layers, int number)
+{
+    if (g_fmt_load.layer_map) {
+        if (number < 0 || number >= g_fmt_load.layer_map_count)
+            return nullptr;
+        return g_fmt_load.layer_map[number];
+    }
+    return layers ? lyr_find_existing(layers, number) : nullptr;
+}
+
+LayerRec* dsn_map_layer_or_create(ListHead* layers, int number)
+{
+    if (g_fmt_load.layer_map && number >= 0 && number < g_fmt_load.layer_map_count
+        && g_fmt_load.layer_map[number])
+        return g_fmt_load.layer_map[number];
+    return layers ? lyr_find(layers, number) : nullptr;
+}
+
+void dsn_set_load_layer_map(LayerRec* const* map, int count)
+{
+    g_fmt_load.layer_map = map;
+    g_fmt_load.layer_map_count = map ? count : 0;
+}
+
+// Tool-table and mill-tab maps exist only during a merge; without one the
+// numbers stand as they are.
+int dsn_map_tool_table(int tool, int layer_number)
+{
+    (void)layer_number;
+    return tool;
+}
+
+int dsn_map_mill_tab(int id)
+{
+    return id;
+}
+
+int dsn_check_sr_ref(int reference)
+{
+    if (reference == 0)
+        return 0;
+    if (reference >= 1 && reference <= 255 && app_sr_used(reference))
+        return reference;
+    g_fmt_load.sr_invalid = 1;
+    return 0;
+}
+
+int dsn_sr_invalid()
+{
+    return g_fmt_load.sr_invalid;
+}
+
+void dsn_sr_invalid_reset()
+{
+    g_fmt_load.sr_invalid = 0;
+}

@@ -1,0 +1,191 @@
+// The layer table's section: written as "*LAYERSWID4", read in that form and
+// the five older ones ("*LAYERS", "*LAYERSWDF", "*LAYERSWID", "*LAYERSWID2",
+// "*LAYERSWID3"). A numbered form replaces the list's layers: the layers it
+// does not name are deleted.
+#include "design/design.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+
+namespace {
+
+constexpr int kLyrFixedLines = 32;       // the two oldest forms: layers 0..31
+constexpr int kLyrLineMax = 80;
+constexpr int kLyrNameMax = 15;
+constexpr int kLyrTypeComposite = 5;
+constexpr int kLyrTypeGraphic = 4;
+constexpr int kLyrTypeDrillPl = 9;
+constexpr int kLyrTypeMill = 10;
+constexpr int kLyrTypeDrillUnp = 15;
+
+// numbers after the name, per form
+const int kLyrNumbersOfForm[6] = {3, 4, 4, 5, 6, 7};
+
+// The name with every character that is not printable and non-blank dropped,
+// at most 15 kept.
+void lyr_clean_name(char* out, const char* in)
+{
+    int n = 0;
+    for (const char* p = in; *p && n < kLyrNameMax; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c > ' ' && c < 127)
+            out[n++] = static_cast<char>(c);
+    }
+    out[n] = 0;
+}
+
+// Splits a record line into a name and its last k unsigned numbers; fields
+// the line lacks stay 0.
+void lyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
+{
+    for (int i = 0; i < k; ++i)
+        numbers[i] = 0;
+    char* end = line + std::strlen(line);
+    for (int i = k - 1; i >= 0; --i) {
+        char* p = end;
+        while (p > line && p[-1] == ' ')
+            --p;
+        char* digits_end = p;
+        while (p > line && std::isdigit(static_cast<unsigned char>(p[-1])))
+            --p;
+        if (p == digits_end)
+            break;
+        std::int64_t v = 0;
+        for (char* q = p; q < digits_end; ++q)
+            v = v * 10 + (*q - '0') > 0x7fffffff ? 0x7fffffff : v * 10 + (*q - '0');
+        numbers[i] = static_cast<std::int32_t>(v);
+        end = p;
+    }
+    *end = 0;
+    dsn_trim(line);
+    lyr_clean_name(name, line);
+}
+
+void lyr_apply(AppState* app, LayerRec* layer, int form, const char* name, const std::int32_t* v,
+               ListHead* tool_tables)
+{
+    (void)app;
+    if (name[0])
+        str_copy_n(layer->name, name, sizeof layer->name);
+    layer->type = v[0] == kLyrTypeComposite ? kLyrTypeGraphic : v[0];
+    if (form == 0) {
+        layer->draw_color = layer->flash_color = v[1];
+        layer->status = static_cast<std::uint8_t>(v[2]);
+    } else {
+        layer->draw_color = v[1];
+        layer->flash_color = v[2];
+        layer->status = static_cast<std::uint8_t>(v[3]);
+    }
+    layer->fixture = form >= 3 ? v[4] : 0;
+    layer->tool_table = form >= 4 && v[5] ? nc_tbl_find(tool_tables, v[5]) : nullptr;
+    layer->nc_subtype = form >= 5 ? v[6] : 0;
+}
+
+} // namespace
+
+void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tables, std::FILE* stream, int form)
+{
+    if (!layers || !stream || form < 0 || form > 5)
+        return;
+    int k = kLyrNumbersOfForm[form];
+    int numbered = form >= 2;
+    if (numbered)
+        for (LayerRec* l = lyr_nth(layers, 0); l; l = l->next)
+            l->export_flag = 0;
+    char word[128];
+    char line[kLyrLineMax + 1];
+    char name[kLyrNameMax + 1];
+    std::int32_t v[7];
+    for (int i = 0; numbered || i < kLyrFixedLines; ++i) {
+        int number = i;
+        if (numbered) {
+            if (!dsn_read_word(stream, word, sizeof word))
+                break;
+            if (str_icompare(word, dsn_keyword(DK_S_END_LAYERS)) == 0)
+                break;
+            std::int32_t n = 0;
+            char* end = nullptr;
+            long parsed = std::strtol(word, &end, 10);
+            if (end == word || *end || parsed < 0 || parsed > 0x7fffffff)
+                continue;  // a stray word: step past it
+            n = static_cast<std::int32_t>(parsed);
+            number = n;
+        }
+        if (!dsn_read_field(line, sizeof line, stream)[0] && std::feof(stream))
+            break;
+        lyr_split_line(line, k, name, v);
+        LayerRec* layer = nullptr;
+        if (form == 0)
+            layer = lyr_find(layers, number);
+        else
+            layer = dsn_map_layer_or_create(layers, number);
+        if (!layer)
+            continue;
+        lyr_apply(app, layer, form, name, v, tool_tables);
+        if (numbered)
+            layer->export_flag = 1;
+    }
+    if (!numbered)
+        return;
+    LayerRec* l = lyr_nth(layers, 0);
+    while (l) {
+        LayerRec* next = l->next;
+        if (l->export_flag)
+            l->export_flag = 0;
+        else
+            lyr_delete(app, layers, l);
+        l = next;
+    }
+}
+
+int dsn_layer_default_tool_tables(AppState* app)
+{
+    ListHead* tables = nc_tbl_list(app);
+    for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next) {
+        if (l->tool_table)
+            continue;
+        if (l->type == kLyrTypeMill)
+            l->tool_table = nc_tbl_find_or_add(app, tables, "Mill Tools");
+        else if (l->type == kLyrTypeDrillPl || l->type == kLyrTypeDrillUnp)
+            l->tool_table =
+                nc_tbl_find_or_add(app, tables, l->fixture ? "Test Fixture Drill Tools" : "Drill Tools");
+    }
+    return 1;
+}
+
+namespace {
+
+int lyr_write_records(AppState* app, std::FILE* stream, int blank_every)
+{
+    if (dsn_write_head(stream, DK_S_LAYERSWID4))
+        return 1;
+    int n = 0;
+    for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next) {
+        char name[kLyrNameMax + 1];
+        lyr_clean_name(name, l->name);
+        if (dsn_printf(stream, "%d %s %d %2d %2d %d %d %d %d\n", l->number, name, l->type, l->draw_color,
+                       l->flash_color, l->status, l->fixture, nc_tbl_number(l->tool_table), l->nc_subtype))
+            return 1;
+        if (blank_every && ++n % blank_every == 0 && dsn_printf(stream, "\n"))
+            return 1;
+    }
+    return dsn_write_end(stream, DK_S_END_LAYERS);
+}
+
+} // namespace
+
+int dsn_write_layers(AppState* app, std::FILE* stream)
+{
+    return lyr_write_records(app, stream, 0) || dsn_write_layermaps(app, stream) || dsn_write_files(app, stream);
+}
+
+int dsn_write_layers_defaults(AppState* app, std::FILE* stream)
+{
+    return lyr_write_records(app, stream, 4);
+}

@@ -1,0 +1,52 @@
+// The load state of one design load and its hooks: the drawing attributes
+// saved before the settings pass and put back after it, the text style read
+// made current, and the end of the load.
+#include "design/dsn_load.h"
+
+#include <cstring>
+
+#include "design/design.h"
+
+namespace {
+
+DsnLoadState g_load_state;
+
+} // namespace
+
+DsnLoadState* dsn_load_state()
+{
+    return &g_load_state;
+}
+
+void dsn_load_begin_sections(AppState* app)
+{
+    DsnLoadState* ls = &g_load_state;
+    if (app && app->attr)
+        ls->saved_attr = *app->attr;
+    std::memset(&ls->style, 0, sizeof ls->style);
+    ls->filmbox_origin_seen = 0;
+}
+
+void dsn_load_after_settings(AppState* app)
+{
+    DsnLoadState* ls = &g_load_state;
+    if (!app)
+        return;
+    if (app->attr)
+        *app->attr = ls->saved_attr;
+    if (ls->style.seen && app->settings) {
+        std::memcpy(app->settings->text_style, ls->style.words, sizeof ls->style.words);
+        if (ls->style.font)
+            app->settings->current_font = ls->style.font;
+    }
+}
+
+void dsn_load_at_end(AppState* app)
+{
+    dsn_load_finish(app);
+}
+
+void dsn_load_finish(AppState* app)
+{
+    (void)app;
+}

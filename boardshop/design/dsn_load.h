@@ -1,0 +1,27 @@
+// The state of one design load that the settings pass, the dispatcher and the
+// section readers share: saved drawing attributes, the text style read, the
+// film-box origin flag and the editor mode. Private to design/.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/frame.h"
+
+struct FontRec;
+
+// The current text style as the "TEXTSTYLE" records give it.
+struct DsnLoadTextStyle {
+    std::int32_t words[8];     // as Settings::text_style
+    FontRec* font;             // null: keep the current font
+    char font_name[64];        // a TrueType face looked up after "*FONTS"
+    std::int32_t seen;
+};
+
+struct DsnLoadState {
+    DrawAttr saved_attr;       // put back after the settings pass
+    DsnLoadTextStyle style;
+    std::int32_t filmbox_origin_seen;
+    std::int32_t load_mode;    // 0 Cam, 1 Fp, 2 Cap, 7 Symb
+};
+
+DsnLoadState* dsn_load_state();

@@ -1,0 +1,860 @@
+// The "*SETTINGS" section: units, per-editor view, grid and snap, screen
+// furniture, current layer, D-code and text style, output formats, film box,
+// undo and autosave, file-kind extensions, import and export options. The
+// writer writes the records in one fixed order; the reader takes them in any
+// order, with the older keywords it still accepts.
+#include "design/design.h"
+
+#include <cstring>
+
+#include "design/dsn_load.h"
+#include "display/display.h"
+#include "display/text/font.h"
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+
+namespace {
+
+constexpr int kSetWordSize = 128;
+constexpr int kSetLineMax = 261;         // header and tools-file lines
+constexpr int kSetAddLineMax = 80;
+constexpr int kSetExtMax = 4;
+constexpr std::int32_t kSetViewLimit = 715000000;
+
+// File kinds of "FEXT", in the order written.
+struct SetFileKind {
+    int keyword;
+    int kind;
+};
+const SetFileKind kSetFileKinds[] = {
+    {DK_PCB, 1000}, {DK_GBR, 1001}, {DK_DPT, 1002}, {DK_ROU, 1003}, {DK_DRC, 1004}, {DK_NET, 1005},
+    {DK_RPT, 1006}, {DK_ERR, 1007}, {DK_SCR, 1008}, {DK_HPG, 1009}, {DK_CLB, 1010}, {DK_PLB, 1011},
+    {DK_SYMB, 1045}, {DK_IPC, 1012}, {DK_GAP, 1013}, {DK_DSN, 1014}, {DK_PAT, 1015}, {DK_LIB, 1016},
+    {DK_MTB, 1017}, {DK_DTB, 1018}, {DK_HDR, 1019}, {DK_TAB_B, 1042}, {DK_NCT, 1043}, {DK_P2P, 1044},
+};
+
+// Directory kinds of the older "PATH" record.
+const SetFileKind kSetPathKinds[] = {
+    {DK_APERTURE, 1001}, {DK_CLB_B, 1006}, {DK_PLB_B, 1007}, {DK_SCRIPT, 1005}, {DK_IMPORT, 1003}, {DK_EXPORT, 1004},
+};
+
+int set_editor_of(AppState* app)
+{
+    int e = app->current_editor;
+    return (e == kEditorPart || e == kEditorCap || e == kEditorSymbol) ? e : 0;
+}
+
+int set_status_shown(AppState* app) { return app->window && app->window->status_bar ? 1 : 0; }
+int set_toolbar_shown(AppState* app) { return app->window && app->window->toolbar ? 1 : 0; }
+int set_layerbar_shown(AppState* app) { return app->window && app->window->layer_bar ? 1 : 0; }
+int set_panoramic_shown(AppState* app) { return app->window && app->window->panoramic ? 1 : 0; }
+
+int set_parse_mode(int value)
+{
+    return value >= 0 && value <= 2 ? value : 1;
+}
+
+// ---- writer ----------------------------------------------------------------
+
+int set_kw_ints(std::FILE* f, int keyword, const std::int32_t* v, int n, const char* tail)
+{
+    if (dsn_printf(f, "%s", dsn_keyword(keyword)))
+        return 1;
+    for (int i = 0; i < n; ++i)
+        if (dsn_printf(f, " %d", v[i]))
+            return 1;
+    return dsn_printf(f, "%s\n", tail);
+}
+
+int set_write_grids(AppState* app, std::FILE* f)
+{
+    const Settings* s = app->settings;
+    for (int e = 0; e < kEditorCount; ++e) {
+        if (dsn_printf(f, "%s %d %d %d \n", dsn_keyword(DK_GRID2), e, s->grid_visible[e], s->grid_snap[e]))
+            return 1;
+        for (int g = 0; g < kGridsPerEditor; ++g) {
+            const std::int32_t* en = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 0)];
+            const std::int32_t* mm = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 1)];
+            if (dsn_printf(f, "%ld %ld %ld %ld\n", static_cast<long>(en[0]), static_cast<long>(en[1]),
+                           static_cast<long>(mm[0]), static_cast<long>(mm[1])))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int set_write_offsets(std::FILE* f, int keyword, const MachineOffset* offsets)
+{
+    if (dsn_printf(f, "%s", dsn_keyword(keyword)))
+        return 1;
+    for (int i = 0; i < 3; ++i)
+        if (dsn_printf(f, " %d %ld %ld", offsets[i].number, static_cast<long>(offsets[i].x),
+                       static_cast<long>(offsets[i].y)))
+            return 1;
+    return dsn_printf(f, "\n");
+}
+
+int set_write_text_style(AppState* app, std::FILE* f)
+{
+    const Settings* s = app->settings;
+    const char* font = s->current_font && s->current_font->file_name ? s->current_font->file_name : "SIMPLE.EFN";
+    return dsn_printf(f, "%s 0 %ld %ld %ld %lf %lf %lf %d %d %s\n", dsn_keyword(DK_TEXTSTYLE3),
+                      static_cast<long>(s->text_style[kTextStyleHeight]), static_cast<long>(s->output.text_cspace),
+                      static_cast<long>(s->output.text_lspace), s->text_style[kTextStyleRotation] / 100.0,
+                      s->text_style[kTextStyleSlant] / 100.0, s->text_style[kTextStyleWidth] / 100.0,
+                      s->text_style[kTextStyleJustify], s->text_style[kTextStyleFlags], font);
+}
+
+int set_write_export(AppState* app, std::FILE* f)
+{
+    const Settings* s = app->settings;
+    const OutputOptions& o = s->output;
+    std::int32_t eob[3] = {static_cast<unsigned char>(s->export_eob[0]), static_cast<unsigned char>(s->export_eob[1]),
+                           static_cast<unsigned char>(s->export_eob[2])};
+    return set_kw_ints(f, DK_EXP_EOB, eob, 3, "") || set_kw_ints(f, DK_EXP_XYMODAL, s->export_modal, 3, "")
+           || set_kw_ints(f, DK_EXP_PHOTOEX, &s->export_photo_expose, 1, "")
+           || set_kw_ints(f, DK_EXP_INCLUDECR, &s->export_cr, 1, "")
+           || set_kw_ints(f, DK_EXP_GBR_INCLUDEHDR, &s->export_hdr_comments, 1, "")
+           || set_kw_ints(f, DK_EXP_GBR_USE_SR, &o.gbr_use_sr, 1, "")
+           || set_kw_ints(f, DK_EXP_DRILL_TOOL, o.drill_tool, 7, "")
+           || set_kw_ints(f, DK_EXP_MILL_TOOL, o.mill_tool, 7, "")
+           || dsn_printf(f, "%s %ld\n", dsn_keyword(DK_EXP_SM_FEEDRATE), static_cast<long>(o.sm_feedrate))
+           || set_kw_ints(f, DK_EXP_INCLUDE_DRILLS, &o.include_drills, 1, "")
+           || set_kw_ints(f, DK_EXP_NC_SR, o.nc_sr, 2, "") || set_kw_ints(f, DK_EXP_EXC_OFFSET, o.exc_offset, 2, "")
+           || set_kw_ints(f, DK_EXP_FIRESWAPAXES, &o.fire_swap_axes, 1, "")
+           || set_kw_ints(f, DK_EXP_FIRENEXTEQUALEQUAL, &s->export_equal, 1, "");
+}
+
+int set_write_import(AppState* app, std::FILE* f)
+{
+    const Settings* s = app->settings;
+    std::int32_t eob[3] = {static_cast<unsigned char>(s->import_eob[0]), static_cast<unsigned char>(s->import_eob[1]),
+                           static_cast<unsigned char>(s->import_eob[2])};
+    if (set_kw_ints(f, DK_IMP_EOB, eob, 3, "") || set_kw_ints(f, DK_IMP_XYMODAL, s->import_modal, 3, "")
+        || set_kw_ints(f, DK_IMP_QUADRANT, &s->import_arc_360, 1, "")
+        || set_kw_ints(f, DK_IMP_PHOTOEX, &s->import_photo_expose, 1, "")
+        || set_kw_ints(f, DK_IMP_IGNARCEND, &s->import_ignore_arcs, 1, ""))
+        return 1;
+    // quoted texts are escaped, so a backslash path reads back whole
+    if (dsn_printf(f, "%s ", dsn_keyword(DK_IMP_POEX)) || dsn_write_quoted(f, s->formats.poly_exterior)
+        || dsn_printf(f, "\n") || dsn_printf(f, "%s ", dsn_keyword(DK_IMP_POIN))
+        || dsn_write_quoted(f, s->formats.poly_interior) || dsn_printf(f, "\n"))
+        return 1;
+    return set_kw_ints(f, DK_IMP_DEFAULTPOLARITY, &s->formats.import_polarity, 1, "");
+}
+
+// ---- reader ----------------------------------------------------------------
+
+void set_read_ints(std::FILE* f, std::int32_t* out, int n)
+{
+    // a value that does not parse leaves its field and those after it
+    for (int i = 0; i < n; ++i) {
+        std::int32_t v = 0;
+        if (!dsn_read_int(f, &v))
+            return;
+        out[i] = v;
+    }
+}
+
+void set_read_grid(AppState* app, std::FILE* f)
+{
+    Settings* s = app->settings;
+    std::int32_t head[3];
+    if (dsn_read_ints(f, head, 3) != 3)
+        return;
+    int e = head[0];
+    if (e < 0 || e >= kEditorCount)
+        e = -1;
+    for (int g = 0; g < kGridsPerEditor; ++g) {
+        std::int32_t v[4];
+        if (dsn_read_ints(f, v, 4) != 4)
+            return;
+        if (e < 0)
+            continue;
+        std::int32_t* en = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 0)];
+        std::int32_t* mm = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 1)];
+        en[0] = v[0];
+        en[1] = v[1];
+        mm[0] = v[2];
+        mm[1] = v[3];
+    }
+    if (e < 0)
+        return;
+    s->grid_visible[e] = head[1];
+    s->grid_snap[e] = head[2];
+    if (e == app->current_editor && set_toolbar_shown(app))
+        ui_toolbar_invalidate(app);
+}
+
+// view flags A..H from the older view-option records; -1 marks an ignored value
+void set_read_old_view(AppState* app, std::FILE* f, const int* map, int n)
+{
+    EditorViewOptions& v = app->settings->view_options[dsn_load_state()->load_mode & 7];
+    std::int32_t* flags[8] = {&v.film_box, &v.circuit_images, &v.centroids, &v.merged,
+                              &v.min_repaint, &v.padstack_marks, &v.outline_top, &v.outline_bottom};
+    for (int i = 0; i < n; ++i) {
+        std::int32_t value = 0;
+        if (!dsn_read_int(f, &value))
+            return;
+        if (map[i] >= 0)
+            *flags[map[i]] = value;
+    }
+}
+
+void set_toggle_bars(AppState* app, int keyword, int want)
+{
+    want = want != 0;
+    switch (keyword) {
+    case DK_STATUSBAR:
+        if (set_status_shown(app) != want)
+            ui_statbar_toggle(app, 0);
+        break;
+    case DK_TOOLBAR:
+        if (set_toolbar_shown(app) != want) {
+            if (want)
+                ui_toolbar_build(app);
+            else
+                ui_toolbar_close(app);
+        }
+        break;
+    case DK_LAYERBAR:
+        if (set_layerbar_shown(app) != want)
+            lyr_bar_toggle(app, 0);
+        break;
+    default:
+        if (set_panoramic_shown(app) != want)
+            ui_panoramic_toggle(app, want);
+        break;
+    }
+}
+
+// "DRILL" 0, "MILL" 1, else -1 with the message titled by the word
+int set_read_kind_line(AppState* app, std::FILE* f, char (*lines)[kSetLineMax], const char* message)
+{
+    char kind[kSetWordSize];
+    char line[kSetLineMax];
+    if (!dsn_read_word(f, kind, sizeof kind))
+        return -1;
+    dsn_read_line(line, sizeof line, f);
+    dsn_trim(line);
+    int slot = std::strcmp(kind, dsn_keyword(DK_DRILL)) == 0 ? 0 : std::strcmp(kind, dsn_keyword(DK_MILL)) == 0 ? 1 : -1;
+    if (slot < 0) {
+        ui_message_box(app, message, kind);
+        return -1;
+    }
+    str_copy_n(lines[slot], line, kSetLineMax);
+    return slot;
+}
+
+void set_read_filmbox_entry(Settings* s, std::FILE* f)
+{
+    std::int32_t v[4];
+    if (dsn_read_ints(f, v, 4) != 4)
+        return;
+    filmbox_history_add(s, v[1], v[2], v[3]);
+}
+
+void set_read_text_style(AppState* app, std::FILE* f, int keyword)
+{
+    DsnLoadTextStyle& st = dsn_load_state()->style;
+    std::int32_t number = 0;
+    std::int32_t just = 0;
+    std::int32_t flags = 0;
+    std::int32_t height = 0;
+    std::int32_t cspace = 0;
+    std::int32_t lspace = 0;
+    double angle = 0.0;
+    double slant = 0.0;
+    double xscale = 1.0;
+    char font[kSetWordSize] = "";
+    if (keyword == DK_TEXTSTYLE3) {
+        if (!dsn_read_int(f, &number) || !dsn_read_int(f, &height) || !dsn_read_int(f, &cspace)
+            || !dsn_read_int(f, &lspace) || !dsn_read_real(f, &angle) || !dsn_read_real(f, &slant)
+            || !dsn_read_real(f, &xscale) || !dsn_read_int(f, &just) || !dsn_read_int(f, &flags))
+            return;
+        dsn_read_word(f, font, sizeof font);
+    } else {
+        std::int32_t flag4 = 0;
+        std::int32_t mirror = 0;
+        std::int32_t fit = 0;
+        if (keyword == DK_TEXTSTYLE2 && !dsn_read_int(f, &number))
+            return;
+        if (!dsn_read_int(f, &just) || !dsn_read_int(f, &height) || !dsn_read_int(f, &cspace)
+            || !dsn_read_int(f, &lspace) || !dsn_read_int(f, &flag4) || !dsn_read_real(f, &angle)
+            || !dsn_read_int(f, &mirror) || !dsn_read_int(f, &fit))
+            return;
+        if (keyword == DK_TEXTSTYLE2)
+            dsn_read_word(f, font, sizeof font);
+        flags = (flag4 ? 0x04 : 0) | (mirror ? 0x01 : 0);
+        if (fit)
+            just |= 0x100;
+    }
+    app->settings->output.text_cspace = cspace;
+    app->settings->output.text_lspace = lspace;
+    st.words[kTextStyleHeight] = height;
+    st.words[kTextStyleRotation] = static_cast<std::int32_t>(angle * 100.0 + (angle < 0 ? -0.5 : 0.5));
+    st.words[kTextStyleSlant] = static_cast<std::int32_t>(slant * 100.0 + (slant < 0 ? -0.5 : 0.5));
+    st.words[kTextStyleWidth] = static_cast<std::int32_t>(xscale * 100.0 + 0.5);
+    st.words[kTextStyleJustify] = just;
+    st.words[kTextStyleFlags] = flags;
+    st.words[kTextStyleAscent] = app->settings->text_style[kTextStyleAscent];
+    st.words[kTextStyleDescent] = app->settings->text_style[kTextStyleDescent];
+    st.font = font[0] ? font_find_by_name(app, font) : nullptr;
+    if (!st.font && font[0])
+        str_copy_n(st.font_name, font, sizeof st.font_name);
+    st.seen = 1;
+}
+
+void set_derive_filmbox_origin(Settings* s)
+{
+    const std::int32_t* b = s->film_box;
+    int code = 3;
+    if (b[0] == 0 && b[1] == 0)
+        code = 2;
+    else if (b[0] == 0 && b[3] == 0)
+        code = 1;
+    else if (b[0] != 0 && b[2] != 0 && b[1] == 0)
+        code = 4;
+    else if (b[0] != 0 && b[2] != 0 && b[3] == 0)
+        code = 5;
+    s->output.filmbox_origin = code;
+}
+
+// The case-insensitive keywords, in the reader's order.
+const int kSetCaselessKeywords[] = {
+    DK_MODE, DK_UNIT, DK_RESOLUTION, DK_VERSION, DK_WND_CENTER, DK_WND_EXT, DK_GRID, DK_GRID1,
+    DK_GRID2, DK_SNAP, DK_VIEWMODE, DK_VIEWOPTIONS, DK_VIEWOPTIONS1, DK_VIEWOPTIONS2, DK_VIEWOPTIONS3,
+    DK_S_VIEWOPTIONS4,
+};
+
+// The exactly spelled keywords the reader knows.
+const int kSetExactKeywords[] = {
+    DK_COMPOSITE_VIEW, DK_COMPOSITE_ID, DK_STATUSBAR, DK_TOOLBAR, DK_LAYERBAR, DK_PANORAMIC_WINDOW,
+    DK_CURRENT_LAYERID, DK_CURRENT_APERID, DK_IPC_CR, DK_REFRESHFONTS, DK_MACHINE_TYPE, DK_MACHINE_INTDIGITS,
+    DK_MACHINE_DECDIGITS, DK_MACHINE_ZEROS, DK_MACHINE_UNIT, DK_MACHINE_MODE, DK_MACHINE_MODAL, DK_EXCELLON_VER,
+    DK_EXCELLON_T00, DK_EXP_GENERATE_HDR, DK_EXP_GENERATE_TOOLS, DK_EXP_PARSE_TOOLS, DK_HEADER, DK_EXP_TOOLS_FILE,
+    DK_MILL_COMMANDS, DK_MACHINE_OFFSETS, DK_PANEL_MACHINE_OFFSETS, DK_MILL_ADDLINE, DK_FILMBOX_SETTINGS,
+    DK_FILMBOX, DK_FILMBOX_ORIGIN, DK_FILL_MODE, DK_SECTORIZE, DK_SECT_ANGLE, DK_TEXTSTYLE, DK_TEXTSTYLE2,
+    DK_TEXTSTYLE3, DK_UNDO, DK_AUTO_BACKUP, DK_BACKUP_INTERVAL, DK_FEXT, DK_EXP_EOB, DK_EXP_XYMODAL,
+    DK_EXP_PHOTOEX, DK_EXP_INCLUDECR, DK_EXP_GBR_INCLUDEHDR, DK_EXP_GBR_USE_SR, DK_EXP_DRILL_TOOL,
+    DK_EXP_MILL_TOOL, DK_EXP_SM_FEEDRATE, DK_EXP_INCLUDE_DRILLS, DK_EXP_NC_SR, DK_EXP_EXC_OFFSET,
+    DK_EXP_FIRESWAPAXES, DK_EXP_FIRENEXTEQUALEQUAL, DK_IMP_EOB, DK_IMP_XYMODAL, DK_IMP_QUADRANT,
+    DK_IMP_PHOTOEX, DK_IMP_IGNARCEND, DK_IMP_POEX, DK_IMP_POIN, DK_IMP_DEFAULTPOLARITY, DK_DRC_DELALL,
+    DK_DRC_DELFILE, DK_GERBER_MODAL, DK_GERBER_EOB, DK_MACHINE_EOB, DK_EXP_PARSE_HEADER, DK_EXP_PARSE_TRAILER,
+    DK_EXP_TRAILER_FILE, DK_PATH,
+};
+
+int set_match(const char* word)
+{
+    for (int k : kSetCaselessKeywords)
+        if (str_icompare(word, dsn_keyword(k)) == 0)
+            return k;
+    for (int k : kSetExactKeywords)
+        if (std::strcmp(word, dsn_keyword(k)) == 0)
+            return k;
+    if (str_icompare(word, dsn_keyword(DK_S_END_SETTINGS)) == 0)
+        return DK_S_END_SETTINGS;
+    return -1;
+}
+
+void set_read_eob(char* eob, std::FILE* f)
+{
+    std::int32_t v[3];
+    int n = dsn_read_ints(f, v, 3);
+    for (int i = 0; i < n; ++i)
+        eob[i] = static_cast<char>(v[i]);
+}
+
+// One record after its keyword.
+void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
+{
+    Settings* s = app->settings;
+    SessionState* ss = app->session;
+    OutputOptions& o = s->output;
+    DsnLoadState* ls = dsn_load_state();
+    int e = (*mode >= 0 && *mode < kEditorCount) ? *mode : 0;
+    std::int32_t v[8] = {};
+    char word[kSetWordSize];
+    switch (k) {
+    case DK_MODE:
+        *mode = dsn_mode_of_word(f);
+        ls->load_mode = *mode < 0 ? 0 : *mode;
+        break;
+    case DK_UNIT:
+        set_read_ints(f, &s->unit_system, 1);
+        break;
+    case DK_RESOLUTION:
+        set_read_ints(f, &s->resolution, 1);
+        break;
+    case DK_VERSION:
+        dsn_read_word(f, word, sizeof word);
+        break;
+    case DK_WND_CENTER:
+        if (dsn_read_ints(f, v, 2) == 2 && ss) {
+            if (e == app->current_editor) {
+                view_set_center(app, v[0], v[1]);
+            } else {
+                ss->views[e].cx = v[0] < -kSetViewLimit ? -kSetViewLimit : (v[0] > kSetViewLimit ? kSetViewLimit : v[0]);
+                ss->views[e].cy = v[1] < -kSetViewLimit ? -kSetViewLimit : (v[1] > kSetViewLimit ? kSetViewLimit : v[1]);
+            }
+        }
+        break;
+    case DK_WND_EXT:
+        if (dsn_read_ints(f, v, 2) == 2 && v[0] > 0 && v[1] > 0)
+            view_set_size(app, v[0], v[1], e);
+        break;
+    case DK_GRID:
+        if (dsn_read_ints(f, v, 4) >= 2) {
+            s->grid_visible[e] = v[0];
+            s->grid_snap[e] = v[1];
+        }
+        break;
+    case DK_GRID1:
+    case DK_GRID2:
+        set_read_grid(app, f);
+        break;
+    case DK_SNAP:
+        if (dsn_read_ints(f, v, 2) == 2) {
+            s->object_snap[e] = v[0];
+            s->snap_pixels[e] = v[1];
+        }
+        break;
+    case DK_VIEWMODE:
+        if (dsn_read_ints(f, v, 2) == 2) {
+            s->fill_mode = v[0];
+            s->transparent = v[1];
+        }
+        break;
+    case DK_VIEWOPTIONS: {
+        static const int map[] = {0, 1, -1, 2, 3, -1, 4};
+        set_read_old_view(app, f, map, 7);
+        break;
+    }
+    case DK_VIEWOPTIONS1: {
+        static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, 6};
+        set_read_old_view(app, f, map, 9);
+        break;
+    }
+    case DK_VIEWOPTIONS2: {
+        static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, 6, 7};
+        set_read_old_view(app, f, map, 10);
+        break;
+    }
+    case DK_VIEWOPTIONS3: {
+        static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7};
+        set_read_old_view(app, f, map, 11);
+        break;
+    }
+    case DK_S_VIEWOPTIONS4:
+        view_options_read(app, f);
+        break;
+    case DK_COMPOSITE_VIEW:
+        set_read_ints(f, &s->composite_view, 1);
+        break;
+    case DK_COMPOSITE_ID:
+        set_read_ints(f, &s->composite_id, 1);
+        break;
+    case DK_STATUSBAR:
+    case DK_TOOLBAR:
+    case DK_LAYERBAR:
+    case DK_PANORAMIC_WINDOW:
+        if (dsn_read_int(f, &v[0]))
+            set_toggle_bars(app, k, v[0]);
+        break;
+    case DK_CURRENT_LAYERID:
+        if (dsn_read_int(f, &v[0]))
+            ls->saved_attr.layer = dsn_map_layer(app->lists[0], v[0]);
+        break;
+    case DK_CURRENT_APERID:
+        set_read_ints(f, &ls->saved_attr.dcode, 1);
+        break;
+    case DK_IPC_CR:
+        set_read_ints(f, &s->ipc_cr, 1);
+        break;
+    case DK_REFRESHFONTS:
+        set_read_ints(f, &s->refresh_fonts, 1);
+        break;
+    case DK_MACHINE_TYPE: {
+        int n = dsn_read_ints(f, v, 3);
+        for (int i = 0; i < n; ++i)
+            fmt_set_type(app, i, v[i]);
+        break;
+    }
+    case DK_MACHINE_INTDIGITS:
+        set_read_ints(f, s->formats.integer_digits, 3);
+        break;
+    case DK_MACHINE_DECDIGITS:
+        set_read_ints(f, s->formats.decimal_digits, 3);
+        break;
+    case DK_MACHINE_ZEROS:
+        set_read_ints(f, s->formats.zero, 3);
+        break;
+    case DK_MACHINE_UNIT:
+        set_read_ints(f, s->formats.unit, 3);
+        break;
+    case DK_MACHINE_MODE:
+        set_read_ints(f, s->formats.mode, 3);
+        break;
+    case DK_MACHINE_MODAL:
+    case DK_EXP_XYMODAL:
+        set_read_ints(f, s->export_modal, 3);
+        break;
+    case DK_EXCELLON_VER:
+        set_read_ints(f, o.excellon_ver, 2);
+        break;
+    case DK_EXCELLON_T00:
+        set_read_ints(f, o.excellon_t00, 2);
+        break;
+    case DK_EXP_GENERATE_HDR:
+        set_read_ints(f, o.generate_header, 2);
+        break;
+    case DK_EXP_GENERATE_TOOLS:
+        set_read_ints(f, o.generate_tools, 2);
+        break;
+    case DK_EXP_PARSE_TOOLS: {
+        int n = dsn_read_ints(f, v, 2);
+        for (int i = 0; i < n; ++i)
+            o.parse_tools[i] = set_parse_mode(v[i]);
+        break;
+    }
+    case DK_EXP_PARSE_HEADER:
+    case DK_EXP_PARSE_TRAILER: {
+        // the header form is for Excellon (type 5) slots, the trailer form for the others
+        int n = dsn_read_ints(f, v, 2);
+        for (int i = 0; i < n; ++i)
+            if ((s->formats.type[i + 1] == 5) == (k == DK_EXP_PARSE_HEADER))
+                o.parse_tools[i] = set_parse_mode(v[i]);
+        break;
+    }
+    case DK_HEADER:
+        set_read_kind_line(app, f, o.header, "Header definition not recognized");
+        break;
+    case DK_EXP_TOOLS_FILE:
+    case DK_EXP_TRAILER_FILE:
+        set_read_kind_line(app, f, o.tools_file, "Tool file definition not recognized");
+        break;
+    case DK_MILL_COMMANDS:
+        set_read_ints(f, o.mill_commands, 5);
+        break;
+    case DK_MACHINE_OFFSETS:
+    case DK_PANEL_MACHINE_OFFSETS: {
+        MachineOffset* off = k == DK_MACHINE_OFFSETS ? s->offsets_design : s->offsets_panel;
+        for (int i = 0; i < 3; ++i) {
+            if (dsn_read_ints(f, v, 3) != 3)
+                break;
+            off[i].number = v[0];
+            off[i].x = v[1];
+            off[i].y = v[2];
+        }
+        break;
+    }
+    case DK_MILL_ADDLINE: {
+        char line[kSetLineMax];
+        dsn_read_line(line, sizeof line, f);
+        dsn_trim(line);
+        str_copy_n(o.mill_addline, line, kSetAddLineMax);
+        o.mill_addline_on = 1;
+        break;
+    }
+    case DK_FILMBOX_SETTINGS:
+        set_read_filmbox_entry(s, f);
+        break;
+    case DK_FILMBOX:
+        set_read_ints(f, s->film_box, 4);
+        break;
+    case DK_FILMBOX_ORIGIN:
+        if (dsn_read_int(f, &v[0])) {
+            o.filmbox_origin = v[0];
+            ls->filmbox_origin_seen = 1;
+        }
+        break;
+    case DK_FILL_MODE:
+        set_read_ints(f, &s->fill_mode, 1);
+        break;
+    case DK_SECTORIZE:
+        set_read_ints(f, &o.sectorize, 1);
+        break;
+    case DK_SECT_ANGLE: {
+        double a = 0.0;
+        if (dsn_read_real(f, &a))
+            o.sect_angle = a;
+        break;
+    }
+    case DK_TEXTSTYLE:
+    case DK_TEXTSTYLE2:
+    case DK_TEXTSTYLE3:
+        set_read_text_style(app, f, k);
+        break;
+    case DK_UNDO:
+        set_read_ints(f, &s->undo_on, 1);
+        break;
+    case DK_AUTO_BACKUP:
+        set_read_ints(f, &s->autosave_on, 1);
+        break;
+    case DK_BACKUP_INTERVAL:
+        set_read_ints(f, &s->autosave_minutes, 1);
+        break;
+    case DK_FEXT: {
+        char kind[kSetWordSize];
+        char ext[kSetWordSize];
+        if (!dsn_read_word(f, kind, sizeof kind) || !dsn_read_word(f, ext, sizeof ext))
+            break;
+        ext[kSetExtMax] = 0;
+        int found = 0;
+        for (const SetFileKind& fk : kSetFileKinds) {
+            if (std::strcmp(kind, dsn_keyword(fk.keyword)) != 0)
+                continue;
+            found = 1;
+            // the symbol-library extension is written but not taken back
+            if (fk.kind != 1045)
+                file_kind_set_default_ext(fk.kind, ext);
+            break;
+        }
+        if (!found)
+            ui_message_box(app, "Extension definition not recognized", kind);
+        break;
+    }
+    case DK_EXP_EOB:
+    case DK_MACHINE_EOB:
+        set_read_eob(s->export_eob, f);
+        break;
+    case DK_EXP_PHOTOEX:
+        set_read_ints(f, &s->export_photo_expose, 1);
+        break;
+    case DK_EXP_INCLUDECR:
+        set_read_ints(f, &s->export_cr, 1);
+        break;
+    case DK_EXP_GBR_INCLUDEHDR:
+        set_read_ints(f, &s->export_hdr_comments, 1);
+        break;
+    case DK_EXP_GBR_USE_SR:
+        if (dsn_read_int(f, &v[0])) {
+            o.gbr_use_sr = v[0];
+            if (v[0] == 0)
+                s->plot_sr = 0;
+            else if (s->formats.type[0] == 1 || s->formats.type[0] == 2)
+                s->plot_sr = 1;
+        }
+        break;
+    case DK_EXP_DRILL_TOOL:
+        set_read_ints(f, o.drill_tool, 7);
+        break;
+    case DK_EXP_MILL_TOOL:
+        set_read_ints(f, o.mill_tool, 7);
+        break;
+    case DK_EXP_SM_FEEDRATE:
+        set_read_ints(f, &o.sm_feedrate, 1);
+        break;
+    case DK_EXP_INCLUDE_DRILLS:
+        set_read_ints(f, &o.include_drills, 1);
+        break;
+    case DK_EXP_NC_SR:
+        set_read_ints(f, o.nc_sr, 2);
+        break;
+    case DK_EXP_EXC_OFFSET:
+        set_read_ints(f, o.exc_offset, 2);
+        break;
+    case DK_EXP_FIRESWAPAXES:
+        set_read_ints(f, &o.fire_swap_axes, 1);
+        break;
+    case DK_EXP_FIRENEXTEQUALEQUAL:
+        set_read_ints(f, &s->export_equal, 1);
+        break;
+    case DK_IMP_EOB:
+        set_read_eob(s->import_eob, f);
+        break;
+    case DK_IMP_XYMODAL:
+        set_read_ints(f, s->import_modal, 3);
+        break;
+    case DK_IMP_QUADRANT:
+        set_read_ints(f, &s->import_arc_360, 1);
+        break;
+    case DK_IMP_PHOTOEX:
+        set_read_ints(f, &s->import_photo_expose, 1);
+        break;
+    case DK_IMP_IGNARCEND:
+        set_read_ints(f, &s->import_ignore_arcs, 1);
+        break;
+    case DK_IMP_POEX:
+        dsn_read_quoted(f, s->formats.poly_exterior, sizeof s->formats.poly_exterior);
+        break;
+    case DK_IMP_POIN:
+        dsn_read_quoted(f, s->formats.poly_interior, sizeof s->formats.poly_interior);
+        break;
+    case DK_IMP_DEFAULTPOLARITY:
+        if (dsn_read_int(f, &v[0]) && (v[0] == 1 || v[0] == -1))
+            s->formats.import_polarity = v[0];
+        break;
+    case DK_DRC_DELALL:
+        set_read_ints(f, &o.drc_delete_all, 1);
+        break;
+    case DK_DRC_DELFILE:
+        set_read_ints(f, &o.drc_delete_file, 1);
+        break;
+    case DK_GERBER_MODAL:
+        set_read_ints(f, &s->export_modal[0], 1);
+        break;
+    case DK_GERBER_EOB:
+        if (dsn_read_word(f, word, sizeof word) && word[0])
+            s->export_eob[0] = word[0];
+        break;
+    case DK_PATH: {
+        char kind[kSetWordSize];
+        char line[kSetLineMax];
+        if (!dsn_read_word(f, kind, sizeof kind))
+            break;
+        dsn_read_line(line, sizeof line, f);
+        dsn_trim(line);
+        int found = -1;
+        for (const SetFileKind& pk : kSetPathKinds)
+            if (std::strcmp(kind, dsn_keyword(pk.keyword)) == 0)
+                found = pk.kind;
+        if (found < 0)
+            ui_message_box(app, "Path definition not recognized", kind);
+        else if (!path_keys_present())
+            path_slot_set(file_kind_dir_slot(found, 0), line);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+int dsn_write_settings(AppState* app, std::FILE* f)
+{
+    if (!app || !app->settings)
+        return 1;
+    const Settings* s = app->settings;
+    const OutputOptions& o = s->output;
+    int e = set_editor_of(app);
+    const EditorView* view = app->session ? &app->session->views[e] : nullptr;
+    std::int32_t bars[1];
+    if (dsn_write_head(f, DK_S_SETTINGS) || set_kw_ints(f, DK_UNIT, &s->unit_system, 1, "")
+        || set_kw_ints(f, DK_RESOLUTION, &s->resolution, 1, "")
+        || dsn_printf(f, "%s %ld %ld\n", dsn_keyword(DK_WND_CENTER), view ? static_cast<long>(view->cx) : 0L,
+                      view ? static_cast<long>(view->cy) : 0L)
+        || dsn_printf(f, "%s %ld %ld\n", dsn_keyword(DK_WND_EXT), view ? static_cast<long>(view->width) : 0L,
+                      view ? static_cast<long>(view->height) : 0L)
+        || set_write_grids(app, f) || dsn_printf(f, "%s %d %d\n", dsn_keyword(DK_SNAP), s->object_snap[e], s->snap_pixels[e])
+        || dsn_printf(f, "%s %d %d\n", dsn_keyword(DK_VIEWMODE), s->fill_mode, s->transparent)
+        || dsn_write_head(f, DK_S_VIEWOPTIONS4) || view_options_write(app, f)
+        || dsn_write_head(f, DK_S_END_VIEWOPTIONS4) || set_kw_ints(f, DK_COMPOSITE_VIEW, &s->composite_view, 1, "")
+        || set_kw_ints(f, DK_COMPOSITE_ID, &s->composite_id, 1, ""))
+        return 1;
+    bars[0] = set_status_shown(app);
+    if (set_kw_ints(f, DK_STATUSBAR, bars, 1, ""))
+        return 1;
+    bars[0] = set_toolbar_shown(app);
+    if (set_kw_ints(f, DK_TOOLBAR, bars, 1, " "))
+        return 1;
+    bars[0] = set_layerbar_shown(app);
+    if (set_kw_ints(f, DK_LAYERBAR, bars, 1, " "))
+        return 1;
+    bars[0] = set_panoramic_shown(app);
+    if (set_kw_ints(f, DK_PANORAMIC_WINDOW, bars, 1, ""))
+        return 1;
+    std::int32_t layer = app->attr && app->attr->layer ? app->attr->layer->number : 0;
+    std::int32_t dcode = app->attr ? app->attr->dcode : 0;
+    std::int32_t parse[2] = {set_parse_mode(o.parse_tools[0]), set_parse_mode(o.parse_tools[1])};
+    if (set_kw_ints(f, DK_CURRENT_LAYERID, &layer, 1, "") || set_kw_ints(f, DK_CURRENT_APERID, &dcode, 1, "")
+        || set_kw_ints(f, DK_IPC_CR, &s->ipc_cr, 1, "") || set_kw_ints(f, DK_REFRESHFONTS, &s->refresh_fonts, 1, "")
+        || set_kw_ints(f, DK_MACHINE_TYPE, s->formats.type, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_INTDIGITS, s->formats.integer_digits, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_DECDIGITS, s->formats.decimal_digits, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_ZEROS, s->formats.zero, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_UNIT, s->formats.unit, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_MODE, s->formats.mode, 3, " ")
+        || set_kw_ints(f, DK_MACHINE_MODAL, s->export_modal, 3, " ")
+        || set_kw_ints(f, DK_EXCELLON_VER, o.excellon_ver, 2, " ")
+        || set_kw_ints(f, DK_EXCELLON_T00, o.excellon_t00, 2, " ")
+        || set_kw_ints(f, DK_EXP_GENERATE_HDR, o.generate_header, 2, " ")
+        || set_kw_ints(f, DK_EXP_GENERATE_TOOLS, o.generate_tools, 2, " ")
+        || set_kw_ints(f, DK_EXP_PARSE_TOOLS, parse, 2, " "))
+        return 1;
+    for (int i = 0; i < 2; ++i)
+        if (o.header[i][0]
+            && dsn_printf(f, "%s %s %s\n", dsn_keyword(DK_HEADER), dsn_keyword(i ? DK_MILL : DK_DRILL), o.header[i]))
+            return 1;
+    for (int i = 0; i < 2; ++i)
+        if (o.tools_file[i][0]
+            && dsn_printf(f, "%s %s %s\n", dsn_keyword(DK_EXP_TOOLS_FILE), dsn_keyword(i ? DK_MILL : DK_DRILL),
+                          o.tools_file[i]))
+            return 1;
+    if (set_kw_ints(f, DK_MILL_COMMANDS, o.mill_commands, 5, "")
+        || set_write_offsets(f, DK_MACHINE_OFFSETS, s->offsets_design)
+        || set_write_offsets(f, DK_PANEL_MACHINE_OFFSETS, s->offsets_panel))
+        return 1;
+    if (o.mill_addline_on && dsn_printf(f, "%s %s\n", dsn_keyword(DK_MILL_ADDLINE), o.mill_addline))
+        return 1;
+    int entries = filmbox_history_count(s);
+    for (int i = 0; i < entries && i < 5; ++i)
+        if (dsn_printf(f, "%s %d %ld %ld %d\n", dsn_keyword(DK_FILMBOX_SETTINGS), i,
+                       static_cast<long>(s->filmbox_sizes[i][0]), static_cast<long>(s->filmbox_sizes[i][1]),
+                       s->filmbox_sizes[i][2]))
+            return 1;
+    bars[0] = set_status_shown(app);
+    if (dsn_printf(f, "%s %ld %ld %ld %ld\n", dsn_keyword(DK_FILMBOX), static_cast<long>(s->film_box[0]),
+                   static_cast<long>(s->film_box[1]), static_cast<long>(s->film_box[2]),
+                   static_cast<long>(s->film_box[3]))
+        || set_kw_ints(f, DK_FILMBOX_ORIGIN, &o.filmbox_origin, 1, "")
+        || set_kw_ints(f, DK_FILL_MODE, &s->fill_mode, 1, "") || set_kw_ints(f, DK_SECTORIZE, &o.sectorize, 1, " ")
+        || dsn_printf(f, "%s %lf \n", dsn_keyword(DK_SECT_ANGLE), o.sect_angle)
+        || set_kw_ints(f, DK_STATUSBAR, bars, 1, " ") || set_write_text_style(app, f)
+        || set_kw_ints(f, DK_UNDO, &s->undo_on, 1, "") || set_kw_ints(f, DK_AUTO_BACKUP, &s->autosave_on, 1, "")
+        || set_kw_ints(f, DK_BACKUP_INTERVAL, &s->autosave_minutes, 1, ""))
+        return 1;
+    for (const SetFileKind& fk : kSetFileKinds) {
+        const char* ext = file_kind_default_ext(fk.kind);
+        if (ext && *ext && dsn_printf(f, "%s %s %s \n", dsn_keyword(DK_FEXT), dsn_keyword(fk.keyword), ext))
+            return 1;
+    }
+    if (set_write_export(app, f) || set_write_import(app, f)
+        || set_kw_ints(f, DK_DRC_DELALL, &o.drc_delete_all, 1, "")
+        || set_kw_ints(f, DK_DRC_DELFILE, &o.drc_delete_file, 1, ""))
+        return 1;
+    return dsn_write_end(f, DK_S_END_SETTINGS);
+}
+
+int dsn_read_settings(AppState* app, std::FILE* f)
+{
+    if (!app || !app->settings || !f)
+        return -1;
+    DsnLoadState* ls = dsn_load_state();
+    ls->style.font_name[0] = 0;
+    ls->filmbox_origin_seen = 0;
+    app->settings->autosave_seconds = 0;
+    int mode = 0;
+    char word[kSetWordSize];
+    while (dsn_read_word(f, word, sizeof word)) {
+        int k = set_match(word);
+        if (k == DK_S_END_SETTINGS)
+            return mode;
+        if (k >= 0)
+            set_read_record(app, f, k, &mode);
+    }
+    if (!ls->filmbox_origin_seen)
+        set_derive_filmbox_origin(app->settings);
+    return mode;
+}
+
+int dsn_scan_mode(AppState* app, std::FILE* f)
+{
+    if (!app || !f)
+        return -1;
+    int mode = 0;
+    char word[kSetWordSize];
+    while (dsn_read_word(f, word, sizeof word)) {
+        int k = set_match(word);
+        if (k == DK_S_END_SETTINGS)
+            break;
+        if (k == DK_MODE || k == DK_CURRENT_LAYERID || k == DK_CURRENT_APERID || k == DK_TEXTSTYLE
+            || k == DK_TEXTSTYLE2 || k == DK_TEXTSTYLE3)
+            set_read_record(app, f, k, &mode);
+    }
+    return mode;
+}
