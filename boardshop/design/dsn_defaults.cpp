@@ -16,7 +16,7 @@ namespace {
 const int kDefLayerHeads[] = {DK_S_LAYERS, DK_S_LAYERSWDF, DK_S_LAYERSWID, DK_S_LAYERSWID2, DK_S_LAYERSWID3,
                               DK_S_LAYERSWID4};
 
-void def_show_bars(AppState* app)
+void ddef_show_bars(AppState* app)
 {
     if (!app->window)
         return;
@@ -27,7 +27,7 @@ void def_show_bars(AppState* app)
 }
 
 // Tool tables and the first layer section, which ends the pass.
-void def_read_tables_and_layers(AppState* app, std::FILE* f)
+void ddef_read_tables_and_layers(AppState* app, std::FILE* f)
 {
     char word[128];
     while (dsn_read_word(f, word, sizeof word)) {
@@ -55,7 +55,7 @@ int dsn_defaults_read(AppState* app)
     const char* path = path_defaults_file();
     std::FILE* f = path && *path ? std::fopen(path, "r") : nullptr;
     if (!f) {
-        def_show_bars(app);
+        ddef_show_bars(app);
     } else {
         int check = dsn_header_check(app, f);
         if (check != 0) {
@@ -65,7 +65,7 @@ int dsn_defaults_read(AppState* app)
                            "Read Defaults aborted");
         } else {
             dsn_load_begin_sections(app);
-            def_read_tables_and_layers(app, f);
+            ddef_read_tables_and_layers(app, f);
             std::clearerr(f);
             std::rewind(f);
             dsn_read_settings(app, f);

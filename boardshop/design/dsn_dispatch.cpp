@@ -19,22 +19,22 @@
 
 namespace {
 
-constexpr int kDispHeadsMax = 6;
-constexpr int kDispWordSize = 128;   // the longest word is 127 characters
+constexpr int kDsptHeadsMax = 6;
+constexpr int kDsptWordSize = 128;   // the longest word is 127 characters
 // Design words of the test records.
-constexpr int kDispFpRuleWord = 24;
-constexpr int kDispFixtureTopWord = 26;
-constexpr int kDispFixtureBottomWord = 27;
+constexpr int kDsptFpRuleWord = 24;
+constexpr int kDsptFixtureTopWord = 26;
+constexpr int kDsptFixtureBottomWord = 27;
 
-using DispReader = int (*)(AppState* app, std::FILE* stream, int head);
+using DsptReader = int (*)(AppState* app, std::FILE* stream, int head);
 
 // One row: the section heads it takes, the reader, and the reader's result
 // that stops the load (-1 none). A row without reader skips its section:
 // to the end keyword, or, for end < 0, to the next word starting with "*".
-struct DispRow {
-    int heads[kDispHeadsMax];
+struct DsptRow {
+    int heads[kDsptHeadsMax];
     int head_count;
-    DispReader reader;
+    DsptReader reader;
     int stop;
     int end;
     int exact;   // heads compared with case
@@ -42,24 +42,24 @@ struct DispRow {
 
 // ---- readers of the table --------------------------------------------------
 
-int disp_db_settings(AppState* app, std::FILE* f, int) { return dsn_read_db_settings(app, f); }
-int disp_notes(AppState* app, std::FILE* f, int) { return dsn_read_notes(app, f); }
+int dspt_db_settings(AppState* app, std::FILE* f, int) { return dsn_read_db_settings(app, f); }
+int dspt_notes(AppState* app, std::FILE* f, int) { return dsn_read_notes(app, f); }
 
-int disp_fonts(AppState* app, std::FILE* f, int)
+int dspt_fonts(AppState* app, std::FILE* f, int)
 {
     if (app->settings && app->settings->refresh_fonts)
         return dsn_read_font_headers(app, f, 1);
     return dsn_read_fonts(app, f);
 }
 
-int disp_tstyle(AppState* app, std::FILE* f, int) { return dsn_read_text_styles(app, f); }
+int dspt_tstyle(AppState* app, std::FILE* f, int) { return dsn_read_text_styles(app, f); }
 
-int disp_graphic(AppState* app, std::FILE* f, int)
+int dspt_graphic(AppState* app, std::FILE* f, int)
 {
     return dsn_read_graphic_section(app, dsn_item_list(app), nullptr, f, 0, 0, nullptr);
 }
 
-int disp_apertures(AppState* app, std::FILE* f, int head)
+int dspt_apertures(AppState* app, std::FILE* f, int head)
 {
     if (head == DK_S_APERTURES)
         return dsn_read_apertures(app, 0, f);
@@ -68,24 +68,24 @@ int disp_apertures(AppState* app, std::FILE* f, int head)
     return dsn_read_apertures2(app, 0, f);
 }
 
-int disp_fp_library(AppState* app, std::FILE* f, int)
+int dspt_fp_library(AppState* app, std::FILE* f, int)
 {
-    char name[kDispWordSize];
+    char name[kDsptWordSize];
     dsn_read_word(f, name, sizeof name);  // the list's name: the design's list keeps its own
     return dsn_read_fp_library(app, 0, f);
 }
 
-int disp_cap_library(AppState* app, std::FILE* f, int)
+int dspt_cap_library(AppState* app, std::FILE* f, int)
 {
-    char name[kDispWordSize];
+    char name[kDsptWordSize];
     dsn_read_word(f, name, sizeof name);
     return dsn_read_cap_library(app, 0, f);
 }
 
-int disp_component(AppState* app, std::FILE* f, int) { return dsn_read_component(app, 0, f); }
-int disp_nets(AppState* app, std::FILE* f, int) { return dsn_read_nets(app, 0, nullptr, f); }
+int dspt_component(AppState* app, std::FILE* f, int) { return dsn_read_component(app, 0, f); }
+int dspt_nets(AppState* app, std::FILE* f, int) { return dsn_read_nets(app, 0, nullptr, f); }
 
-int disp_pads(AppState* app, std::FILE* f, int head)
+int dspt_pads(AppState* app, std::FILE* f, int head)
 {
     int flag = 0;
     ListHead* pads = pad_list_of_editor(app, &flag);
@@ -95,21 +95,21 @@ int disp_pads(AppState* app, std::FILE* f, int head)
     return dsn_read_pads_old(app, pads, nullptr, f, teardrop, 0);
 }
 
-int disp_drill_holes(AppState* app, std::FILE* f, int head)
+int dspt_drill_holes(AppState* app, std::FILE* f, int head)
 {
     if (head == DK_S_PADDRILLHOLES1)
         return dsn_read_drill_holes(app, f, 0, nullptr);
     return dsn_read_drill_holes_old(app, f, 0, nullptr);
 }
 
-int disp_vias(AppState* app, std::FILE* f, int head)
+int dspt_vias(AppState* app, std::FILE* f, int head)
 {
     if (head == DK_S_VIAS1)
         return dsn_read_vias(app, dsn_via_list(app), nullptr, 0, f);
     return dsn_read_vias_old(app, dsn_via_list(app), nullptr, 0, f);
 }
 
-int disp_layers(AppState* app, std::FILE* f, int head)
+int dspt_layers(AppState* app, std::FILE* f, int head)
 {
     int form = head == DK_S_LAYERS ? 0 : head - DK_S_LAYERSWDF + 1;
     dsn_read_layer_records(app, app->lists[0], nc_tbl_list(app), f, form);
@@ -118,7 +118,7 @@ int disp_layers(AppState* app, std::FILE* f, int head)
     return 1;
 }
 
-int disp_files(AppState* app, std::FILE* f, int head)
+int dspt_files(AppState* app, std::FILE* f, int head)
 {
     switch (head) {
     case DK_S_LAYERMAPS:
@@ -132,16 +132,16 @@ int disp_files(AppState* app, std::FILE* f, int head)
     }
 }
 
-int disp_composites(AppState* app, std::FILE* f, int head)
+int dspt_composites(AppState* app, std::FILE* f, int head)
 {
     if (head == DK_S_COMPOSITES)
         return dsn_read_composites(app, f);
     return dsn_read_composite_states(app, f);
 }
 
-int disp_layer_sets(AppState* app, std::FILE* f, int) { return dsn_read_layer_sets(app, f); }
+int dspt_layer_sets(AppState* app, std::FILE* f, int) { return dsn_read_layer_sets(app, f); }
 
-int disp_padstacks(AppState* app, std::FILE* f, int head)
+int dspt_padstacks(AppState* app, std::FILE* f, int head)
 {
     if (head == DK_S_PADSTKS)
         return dsn_read_padstacks(app, 0, f);
@@ -149,31 +149,31 @@ int disp_padstacks(AppState* app, std::FILE* f, int head)
 }
 
 // pairs of an integer and a word while an integer can be read
-int disp_function_keys(AppState*, std::FILE* f, int)
+int dspt_function_keys(AppState*, std::FILE* f, int)
 {
     std::int32_t key = 0;
-    char word[kDispWordSize];
+    char word[kDsptWordSize];
     while (dsn_read_int(f, &key))
         if (!dsn_read_word(f, word, sizeof word))
             return 0;
     return 1;
 }
 
-int disp_attributes(AppState* app, std::FILE* f, int)
+int dspt_attributes(AppState* app, std::FILE* f, int)
 {
     return dsn_read_attributes(dsn_attr_list(app, 7), f);
 }
 
-int disp_step_repeat(AppState* app, std::FILE* f, int) { return dsn_read_step_repeat(app, f); }
+int dspt_step_repeat(AppState* app, std::FILE* f, int) { return dsn_read_step_repeat(app, f); }
 
-int disp_p2p(AppState* app, std::FILE* f, int)
+int dspt_p2p(AppState* app, std::FILE* f, int)
 {
     return p2p_section_read(app, f, dsn_footprints(app), dsn_p2p_rules(app), 0);
 }
 
-int disp_error_lists(AppState* app, std::FILE* f, int) { return err_sections_read(app, f); }
+int dspt_error_lists(AppState* app, std::FILE* f, int) { return err_sections_read(app, f); }
 
-int disp_old_errors(AppState* app, std::FILE* f, int head)
+int dspt_old_errors(AppState* app, std::FILE* f, int head)
 {
     switch (head) {
     case DK_S_ACID_TRAP_ERROR:
@@ -189,84 +189,84 @@ int disp_old_errors(AppState* app, std::FILE* f, int head)
     }
 }
 
-int disp_fixture_rules(AppState* app, std::FILE* f, int) { return tf_rules_read(app, dsn_test_point_record(app), f); }
+int dspt_fixture_rules(AppState* app, std::FILE* f, int) { return tf_rules_read(app, dsn_test_point_record(app), f); }
 
-int disp_mill_tabs(AppState* app, std::FILE* f, int) { return nc_tabs_read(app, nc_tab_list(app), f, DK_MILL_TAB); }
+int dspt_mill_tabs(AppState* app, std::FILE* f, int) { return nc_tabs_read(app, nc_tab_list(app), f, DK_MILL_TAB); }
 
-int disp_tool_tables(AppState* app, std::FILE* f, int)
+int dspt_tool_tables(AppState* app, std::FILE* f, int)
 {
     return nc_tables_read(app, f, nc_tbl_list(app), DK_NC_TOOL_TBL, DK_NC_TOOL);
 }
 
-int disp_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
+int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
 
-#define DISP_H1(a) {a}, 1
-#define DISP_H2(a, b) {a, b}, 2
-#define DISP_H3(a, b, c) {a, b, c}, 3
-#define DISP_H4(a, b, c, d) {a, b, c, d}, 4
+#define DSPT_H1(a) {a}, 1
+#define DSPT_H2(a, b) {a, b}, 2
+#define DSPT_H3(a, b, c) {a, b, c}, 3
+#define DSPT_H4(a, b, c, d) {a, b, c, d}, 4
 
 // The open road's table, in the order heads are tried.
-const DispRow kDispRows[] = {
-    {DISP_H1(DK_S_DB_SETTINGS), disp_db_settings, -1, 0, 0},
-    {DISP_H1(DK_S_NOTES), disp_notes, -1, 0, 0},
-    {DISP_H1(DK_S_FONTS), disp_fonts, -1, 0, 0},
-    {DISP_H1(DK_S_TSTYLE), disp_tstyle, -1, 0, 0},
-    {DISP_H1(DK_S_GRAPHIC), disp_graphic, 9, 0, 0},
-    {DISP_H3(DK_S_APERTURES, DK_S_APERTURES1, DK_S_APERTURES2), disp_apertures, -1, 0, 0},
-    {DISP_H1(DK_S_FP_LIBRARY), disp_fp_library, 0, 0, 0},
-    {DISP_H1(DK_S_SYMBOL_LIBRARY), nullptr, -1, DK_S_END_SYMBOL_LIBRARY, 0},
-    {DISP_H1(DK_S_DRC_PART2PART_CHECKS), disp_p2p, 0, 0, 0},
-    {DISP_H1(DK_S_CAP_LIBRARY), disp_cap_library, -1, 0, 0},
-    {DISP_H1(DK_S_CMP), disp_component, -1, 0, 0},
-    {DISP_H1(DK_S_NETS), disp_nets, -1, 0, 0},
-    {DISP_H4(DK_S_PADS, DK_S_PADS1, DK_S_PADTDROPS1, DK_S_PADTDROPS), disp_pads, 9, 0, 0},
-    {DISP_H2(DK_S_PADDRILLHOLES1, DK_S_PADDRILLHOLES), disp_drill_holes, 9, 0, 0},
-    {DISP_H2(DK_S_VIAS1, DK_S_VIAS), disp_vias, -1, 0, 0},
+const DsptRow kDsptRows[] = {
+    {DSPT_H1(DK_S_DB_SETTINGS), dspt_db_settings, -1, 0, 0},
+    {DSPT_H1(DK_S_NOTES), dspt_notes, -1, 0, 0},
+    {DSPT_H1(DK_S_FONTS), dspt_fonts, -1, 0, 0},
+    {DSPT_H1(DK_S_TSTYLE), dspt_tstyle, -1, 0, 0},
+    {DSPT_H1(DK_S_GRAPHIC), dspt_graphic, 9, 0, 0},
+    {DSPT_H3(DK_S_APERTURES, DK_S_APERTURES1, DK_S_APERTURES2), dspt_apertures, -1, 0, 0},
+    {DSPT_H1(DK_S_FP_LIBRARY), dspt_fp_library, 0, 0, 0},
+    {DSPT_H1(DK_S_SYMBOL_LIBRARY), nullptr, -1, DK_S_END_SYMBOL_LIBRARY, 0},
+    {DSPT_H1(DK_S_DRC_PART2PART_CHECKS), dspt_p2p, 0, 0, 0},
+    {DSPT_H1(DK_S_CAP_LIBRARY), dspt_cap_library, -1, 0, 0},
+    {DSPT_H1(DK_S_CMP), dspt_component, -1, 0, 0},
+    {DSPT_H1(DK_S_NETS), dspt_nets, -1, 0, 0},
+    {DSPT_H4(DK_S_PADS, DK_S_PADS1, DK_S_PADTDROPS1, DK_S_PADTDROPS), dspt_pads, 9, 0, 0},
+    {DSPT_H2(DK_S_PADDRILLHOLES1, DK_S_PADDRILLHOLES), dspt_drill_holes, 9, 0, 0},
+    {DSPT_H2(DK_S_VIAS1, DK_S_VIAS), dspt_vias, -1, 0, 0},
     {{DK_S_LAYERS, DK_S_LAYERSWDF, DK_S_LAYERSWID, DK_S_LAYERSWID2, DK_S_LAYERSWID3, DK_S_LAYERSWID4}, 6,
-     disp_layers, -1, 0, 0},
-    {DISP_H4(DK_S_LAYERMAPS, DK_S_FILES2, DK_S_FILES1, DK_S_FILES), disp_files, -1, 0, 0},
-    {DISP_H2(DK_S_COMPOSITES, DK_S_COMPOSITE_STATES), disp_composites, -1, 0, 0},
-    {DISP_H1(DK_S_LAYER_SETS), disp_layer_sets, -1, 0, 0},
-    {DISP_H2(DK_S_PADSTACKS, DK_S_PADSTKS), disp_padstacks, -1, 0, 0},
-    {DISP_H2(DK_S_MILLTOOLS, DK_S_MILLTOOLS1), nullptr, -1, DK_S_END_MILLTOOLS, 0},
-    {DISP_H2(DK_S_DRILLTOOLS, DK_S_DRILLTOOLS1), nullptr, -1, DK_S_END_DRILLTOOLS, 0},
-    {DISP_H1(DK_S_ERROR_LISTS), disp_error_lists, -1, 0, 0},
-    {DISP_H3(DK_S_ACID_TRAP_ERROR, DK_S_SLIVER_ERROR, DK_S_STARVED_THERMAL_ERROR), disp_old_errors, -1, 0, 0},
-    {DISP_H2(DK_S_BRIDGE_ERROR, DK_S_LYR_COMPARE_ERROR), disp_old_errors, -1, 0, 0},
-    {DISP_H3(DK_S_ACID_TRAPS2, DK_S_ACID_TRAPS1, DK_S_ACID_TRAPS), nullptr, -1, -1, 0},
-    {DISP_H3(DK_S_SLIVERS2, DK_S_SLIVERS1, DK_S_SLIVERS), nullptr, -1, -1, 0},
-    {DISP_H2(DK_S_BRIDGES1, DK_S_BRIDGES), nullptr, -1, -1, 0},
-    {DISP_H2(DK_S_LYR_COMPARE1, DK_S_LYR_COMPARE), nullptr, -1, -1, 0},
-    {DISP_H3(DK_S_STARVED_THERMALS2, DK_S_STARVED_THERMALS1, DK_S_STARVED_THERMALS), nullptr, -1, -1, 0},
-    {DISP_H2(DK_S_DRILL_ERRORS1, DK_S_DRILL_ERRORS), nullptr, -1, -1, 0},
-    {DISP_H2(DK_S_MILL_ERRORS1, DK_S_MILL_ERRORS), nullptr, -1, -1, 0},
-    {DISP_H1(DK_S_SILKSCR_ERRORS), nullptr, -1, -1, 0},
-    {DISP_H1(DK_S_ELECSOLD_ERRORS), nullptr, -1, -1, 0},
-    {DISP_H1(DK_S_PART2PART_ERRORS), nullptr, -1, -1, 0},
-    {DISP_H1(DK_S_FUNCTION_KEYS), disp_function_keys, -1, 0, 0},
-    {DISP_H1(DK_S_ATTRIBUTES), disp_attributes, -1, 0, 0},
-    {DISP_H1(DK_S_DEVICES), nullptr, -1, DK_S_END_DEVICES, 0},
-    {DISP_H1(DK_S_STEP_AND_REPEAT), disp_step_repeat, -1, 0, 0},
+     dspt_layers, -1, 0, 0},
+    {DSPT_H4(DK_S_LAYERMAPS, DK_S_FILES2, DK_S_FILES1, DK_S_FILES), dspt_files, -1, 0, 0},
+    {DSPT_H2(DK_S_COMPOSITES, DK_S_COMPOSITE_STATES), dspt_composites, -1, 0, 0},
+    {DSPT_H1(DK_S_LAYER_SETS), dspt_layer_sets, -1, 0, 0},
+    {DSPT_H2(DK_S_PADSTACKS, DK_S_PADSTKS), dspt_padstacks, -1, 0, 0},
+    {DSPT_H2(DK_S_MILLTOOLS, DK_S_MILLTOOLS1), nullptr, -1, DK_S_END_MILLTOOLS, 0},
+    {DSPT_H2(DK_S_DRILLTOOLS, DK_S_DRILLTOOLS1), nullptr, -1, DK_S_END_DRILLTOOLS, 0},
+    {DSPT_H1(DK_S_ERROR_LISTS), dspt_error_lists, -1, 0, 0},
+    {DSPT_H3(DK_S_ACID_TRAP_ERROR, DK_S_SLIVER_ERROR, DK_S_STARVED_THERMAL_ERROR), dspt_old_errors, -1, 0, 0},
+    {DSPT_H2(DK_S_BRIDGE_ERROR, DK_S_LYR_COMPARE_ERROR), dspt_old_errors, -1, 0, 0},
+    {DSPT_H3(DK_S_ACID_TRAPS2, DK_S_ACID_TRAPS1, DK_S_ACID_TRAPS), nullptr, -1, -1, 0},
+    {DSPT_H3(DK_S_SLIVERS2, DK_S_SLIVERS1, DK_S_SLIVERS), nullptr, -1, -1, 0},
+    {DSPT_H2(DK_S_BRIDGES1, DK_S_BRIDGES), nullptr, -1, -1, 0},
+    {DSPT_H2(DK_S_LYR_COMPARE1, DK_S_LYR_COMPARE), nullptr, -1, -1, 0},
+    {DSPT_H3(DK_S_STARVED_THERMALS2, DK_S_STARVED_THERMALS1, DK_S_STARVED_THERMALS), nullptr, -1, -1, 0},
+    {DSPT_H2(DK_S_DRILL_ERRORS1, DK_S_DRILL_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H2(DK_S_MILL_ERRORS1, DK_S_MILL_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H1(DK_S_SILKSCR_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H1(DK_S_ELECSOLD_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H1(DK_S_PART2PART_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H1(DK_S_FUNCTION_KEYS), dspt_function_keys, -1, 0, 0},
+    {DSPT_H1(DK_S_ATTRIBUTES), dspt_attributes, -1, 0, 0},
+    {DSPT_H1(DK_S_DEVICES), nullptr, -1, DK_S_END_DEVICES, 0},
+    {DSPT_H1(DK_S_STEP_AND_REPEAT), dspt_step_repeat, -1, 0, 0},
     // the panel reader is offered the word here, before the DRC rules
-    {DISP_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), nullptr, -1, DK_S_END_DRC_RULES, 0},
-    {DISP_H1(DK_S_DRC_ERRORS), nullptr, -1, DK_S_END_DRC_ERRORS, 0},
-    {DISP_H1(DK_S_MARKER_POINTS), nullptr, -1, DK_S_END_MARKER_POINTS, 1},
-    {DISP_H1(DK_S_TESTFIXTURE_RULE), disp_fixture_rules, -1, 0, 0},
-    {DISP_H1(DK_S_MILL_TABS), disp_mill_tabs, -1, 0, 0},
-    {DISP_H1(DK_S_NC_TOOL_TBLS), disp_tool_tables, -1, 0, 0},
-    {DISP_H1(DK_S_NC_PATHS), nullptr, -1, DK_S_END_NC_PATHS, 0},
-    {DISP_H1(DK_S_PARK_POSITIONS), disp_park_positions, -1, 0, 0},
+    {DSPT_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), nullptr, -1, DK_S_END_DRC_RULES, 0},
+    {DSPT_H1(DK_S_DRC_ERRORS), nullptr, -1, DK_S_END_DRC_ERRORS, 0},
+    {DSPT_H1(DK_S_MARKER_POINTS), nullptr, -1, DK_S_END_MARKER_POINTS, 1},
+    {DSPT_H1(DK_S_TESTFIXTURE_RULE), dspt_fixture_rules, -1, 0, 0},
+    {DSPT_H1(DK_S_MILL_TABS), dspt_mill_tabs, -1, 0, 0},
+    {DSPT_H1(DK_S_NC_TOOL_TBLS), dspt_tool_tables, -1, 0, 0},
+    {DSPT_H1(DK_S_NC_PATHS), nullptr, -1, DK_S_END_NC_PATHS, 0},
+    {DSPT_H1(DK_S_PARK_POSITIONS), dspt_park_positions, -1, 0, 0},
 };
 
-#undef DISP_H1
-#undef DISP_H2
-#undef DISP_H3
-#undef DISP_H4
+#undef DSPT_H1
+#undef DSPT_H2
+#undef DSPT_H3
+#undef DSPT_H4
 
 // words up to and including the next one that starts with "*"
-int disp_skip_to_star(std::FILE* f)
+int dspt_skip_to_star(std::FILE* f)
 {
-    char word[kDispWordSize];
+    char word[kDsptWordSize];
     while (dsn_read_word(f, word, sizeof word))
         if (word[0] == '*')
             return 1;
@@ -275,23 +275,23 @@ int disp_skip_to_star(std::FILE* f)
 
 // The fixture sections and flying-probe rules have heads and ends that are
 // not in the keyword table.
-int disp_skip_words(std::FILE* f, const char* end)
+int dspt_skip_words(std::FILE* f, const char* end)
 {
-    char word[kDispWordSize];
+    char word[kDsptWordSize];
     while (dsn_read_word(f, word, sizeof word))
         if (std::strcmp(word, end) == 0)
             return 1;
     return 0;
 }
 
-int disp_row_take(AppState* app, std::FILE* f, const DispRow& row, const char* word, int* stop, int* result)
+int dspt_row_take(AppState* app, std::FILE* f, const DsptRow& row, const char* word, int* stop, int* result)
 {
     for (int i = 0; i < row.head_count; ++i) {
         const char* head = dsn_keyword(row.heads[i]);
         if (row.exact ? std::strcmp(word, head) != 0 : str_icompare(word, head) != 0)
             continue;
         if (!row.reader) {
-            *result = row.end < 0 ? disp_skip_to_star(f) : dsn_skip_section(f, row.end);
+            *result = row.end < 0 ? dspt_skip_to_star(f) : dsn_skip_section(f, row.end);
             return 1;
         }
         *result = row.reader(app, f, row.heads[i]);
@@ -302,34 +302,34 @@ int disp_row_take(AppState* app, std::FILE* f, const DispRow& row, const char* w
 }
 
 // The reader's result, or -1 when the word heads no section of the table.
-int disp_offer(AppState* app, std::FILE* f, const char* word, int* stop)
+int dspt_offer(AppState* app, std::FILE* f, const char* word, int* stop)
 {
     *stop = 0;
     int result = -1;
-    for (const DispRow& row : kDispRows) {
+    for (const DsptRow& row : kDsptRows) {
         if (row.heads[0] == DK_S_DRC_RULES && app && app->panel) {
-            char buffer[kDispWordSize];
+            char buffer[kDsptWordSize];
             if (pnl_sections_read(app->panel, f, word, buffer))
                 return 1;
         }
-        if (disp_row_take(app, f, row, word, stop, &result))
+        if (dspt_row_take(app, f, row, word, stop, &result))
             return result;
     }
     if (std::strcmp(word, "Test_Fixture_Component_Side") == 0 || std::strcmp(word, "Test_Fixture_Solder_Side") == 0) {
         int side = word[18] == 'C' ? 1 : 2;
         Design* d = app ? app->design : nullptr;
-        auto* fixture = d ? static_cast<Fixture*>(d->words[side == 1 ? kDispFixtureTopWord : kDispFixtureBottomWord])
+        auto* fixture = d ? static_cast<Fixture*>(d->words[side == 1 ? kDsptFixtureTopWord : kDsptFixtureBottomWord])
                           : nullptr;
         if (!fixture)
-            return disp_skip_words(f, "End_of_Test_Fixture");
+            return dspt_skip_words(f, "End_of_Test_Fixture");
         result = tf_fixture_read(app, fixture, f);
         tf_fixture_set_side(fixture, side);
         return result;
     }
     if (std::strcmp(word, "FPRULE") == 0) {
         Design* d = app ? app->design : nullptr;
-        auto* rules = d ? static_cast<FpRule*>(d->words[kDispFpRuleWord]) : nullptr;
-        return rules ? fp_rules_read(rules, f) : disp_skip_words(f, "END_FPRULE");
+        auto* rules = d ? static_cast<FpRule*>(d->words[kDsptFpRuleWord]) : nullptr;
+        return rules ? fp_rules_read(rules, f) : dspt_skip_words(f, "END_FPRULE");
     }
     if (app && vtext_section_read(app, f, word))
         return 1;
@@ -342,7 +342,7 @@ int disp_offer(AppState* app, std::FILE* f, const char* word, int* stop)
 
 int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word, int* stop)
 {
-    return disp_offer(app, stream, word, stop);
+    return dspt_offer(app, stream, word, stop);
 }
 
 int dsn_read_sections(AppState* app, std::FILE* stream)
@@ -355,7 +355,7 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
     if (mode == -1)
         return 0;
     dsn_load_after_settings(app);
-    char word[kDispWordSize];
+    char word[kDsptWordSize];
     for (;;) {
         if (!dsn_read_word(stream, word, sizeof word)) {
             dsn_load_at_end(app);
@@ -366,7 +366,7 @@ int dsn_read_sections(AppState* app, std::FILE* stream)
             return 0;
         }
         int stop = 0;
-        disp_offer(app, stream, word, &stop);
+        dspt_offer(app, stream, word, &stop);
         if (stop) {
             dsn_load_finish(app);
             return 0;

@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr int kFmtTokWord = 1;
-constexpr int kFmtTokReal = 3;
-constexpr int kFmtTokExpected = 6;
-constexpr int kFmtHeaderWindow = 24;     // tokens searched for VERSION and DBVERSION
-constexpr int kFmtProgressEvery = 25;    // steps between meter updates
-constexpr int kFmtNumberMax = 64;        // characters of one number
+constexpr int kDfmtTokWord = 1;
+constexpr int kDfmtTokReal = 3;
+constexpr int kDfmtTokExpected = 6;
+constexpr int kDfmtHeaderWindow = 24;     // tokens searched for VERSION and DBVERSION
+constexpr int kDfmtProgressEvery = 25;    // steps between meter updates
+constexpr int kDfmtNumberMax = 64;        // characters of one number
 
 // The load progress meter and the load's flags.
-struct FmtLoadState {
+struct DfmtLoadState {
     int meter_open = 0;
     long file_size = 0;
     long steps = 0;
@@ -31,18 +31,18 @@ struct FmtLoadState {
     LayerRec* const* layer_map = nullptr;
     int layer_map_count = 0;
 };
-FmtLoadState g_fmt_load;
+DfmtLoadState g_dfmt_load;
 
-int fmt_is_blank(int c)
+int dfmt_is_blank(int c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 // skips blanks; the first other character (or EOF)
-int fmt_skip_blanks(std::FILE* stream)
+int dfmt_skip_blanks(std::FILE* stream)
 {
     int c = std::fgetc(stream);
-    while (c != EOF && fmt_is_blank(c))
+    while (c != EOF && dfmt_is_blank(c))
         c = std::fgetc(stream);
     return c;
 }
@@ -64,37 +64,37 @@ int dsn_header_check(AppState* app, std::FILE* stream)
     do {
         if (dsn_tok_next(tok) != 5 || std::strcmp(tok->text, "*") != 0)
             break;
-        if (dsn_tok_next(tok) != kFmtTokWord)
+        if (dsn_tok_next(tok) != kDfmtTokWord)
             break;
         if (str_icompare(tok->text, "STATUS") != 0 && str_icompare(tok->text, "STATUSA") != 0
             && str_icompare(tok->text, "STATUSB") != 0)
             break;
-        if (dsn_tok_expect_word(tok, "MODE") != kFmtTokExpected)
+        if (dsn_tok_expect_word(tok, "MODE") != kDfmtTokExpected)
             break;
-        if (dsn_tok_next(tok) != kFmtTokWord)
+        if (dsn_tok_next(tok) != kDfmtTokWord)
             break;
         if (str_icompare(tok->text, "Cam") != 0 && str_icompare(tok->text, "Cap") != 0
             && str_icompare(tok->text, "Fp") != 0 && str_icompare(tok->text, "Symb") != 0)
             break;
-        if (dsn_tok_expect_word(tok, "DATABASE") != kFmtTokExpected)
+        if (dsn_tok_expect_word(tok, "DATABASE") != kDfmtTokExpected)
             break;
         dsn_tok_rest_of_line(tok);  // the file name, cut to the token buffer
         int found = 0;
-        for (int i = 0; i < kFmtHeaderWindow && !found; ++i) {
+        for (int i = 0; i < kDfmtHeaderWindow && !found; ++i) {
             int kind = dsn_tok_next(tok);
             if (kind == 0)
                 break;
-            found = kind == kFmtTokWord && std::strcmp(tok->text, "VERSION") == 0;
+            found = kind == kDfmtTokWord && std::strcmp(tok->text, "VERSION") == 0;
         }
         if (!found)
             break;
         result = 0;
-        for (int i = 0; i < kFmtHeaderWindow; ++i) {
+        for (int i = 0; i < kDfmtHeaderWindow; ++i) {
             int kind = dsn_tok_next(tok);
             if (kind == 0)
                 break;
-            if (kind == kFmtTokWord && std::strcmp(tok->text, "DBVERSION") == 0) {
-                if (dsn_tok_next(tok) == kFmtTokReal) {
+            if (kind == kDfmtTokWord && std::strcmp(tok->text, "DBVERSION") == 0) {
+                if (dsn_tok_next(tok) == kDfmtTokReal) {
                     double v = 0.0;
                     const char* end = tok->text + std::strlen(tok->text);
                     auto r = std::from_chars(tok->text[0] == '+' ? tok->text + 1 : tok->text, end, v);
@@ -158,7 +158,7 @@ int dsn_mode_of_word(std::FILE* stream)
 
 int dsn_progress_begin(std::FILE* stream, const char* file_name)
 {
-    if (g_fmt_load.meter_open)
+    if (g_dfmt_load.meter_open)
         return 1;
     long size = 0;
     if (stream) {
@@ -167,42 +167,42 @@ int dsn_progress_begin(std::FILE* stream, const char* file_name)
             size = std::ftell(stream);
         std::fseek(stream, pos, SEEK_SET);
     }
-    g_fmt_load.file_size = size > 0 ? size : 0;
+    g_dfmt_load.file_size = size > 0 ? size : 0;
     char title[300];
     std::snprintf(title, sizeof title, "%s : %s", "Loading", file_name ? file_name : "");
     ui_progress(title, 0);
-    g_fmt_load.meter_open = 1;
+    g_dfmt_load.meter_open = 1;
     // the first step updates the meter
-    g_fmt_load.steps = kFmtProgressEvery - 1;
-    g_fmt_load.last_percent = -1;
+    g_dfmt_load.steps = kDfmtProgressEvery - 1;
+    g_dfmt_load.last_percent = -1;
     return 1;
 }
 
 int dsn_progress_step(std::FILE* stream)
 {
-    if (!g_fmt_load.meter_open)
+    if (!g_dfmt_load.meter_open)
         return 1;
-    if (++g_fmt_load.steps < kFmtProgressEvery)
+    if (++g_dfmt_load.steps < kDfmtProgressEvery)
         return 1;
-    g_fmt_load.steps = 0;
+    g_dfmt_load.steps = 0;
     int percent = 0;
-    if (stream && g_fmt_load.file_size > 0) {
+    if (stream && g_dfmt_load.file_size > 0) {
         long pos = std::ftell(stream);
-        percent = static_cast<int>(100.0 * static_cast<double>(pos) / static_cast<double>(g_fmt_load.file_size));
+        percent = static_cast<int>(100.0 * static_cast<double>(pos) / static_cast<double>(g_dfmt_load.file_size));
     }
-    if (percent == g_fmt_load.last_percent)
+    if (percent == g_dfmt_load.last_percent)
         return 1;
-    g_fmt_load.last_percent = percent;
+    g_dfmt_load.last_percent = percent;
     // the meter takes 1..100; 0 would open it again
     return ui_progress(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) ? 1 : 0;
 }
 
 void dsn_progress_end()
 {
-    if (!g_fmt_load.meter_open)
+    if (!g_dfmt_load.meter_open)
         return;
     ui_progress(nullptr, -1);
-    g_fmt_load.meter_open = 0;
+    g_dfmt_load.meter_open = 0;
 }
 
 // ---- value readers -------------------------------------------------------
@@ -213,11 +213,11 @@ int dsn_read_word(std::FILE* stream, char* buffer, int size)
         buffer[0] = 0;
     if (!stream)
         return 0;
-    int c = fmt_skip_blanks(stream);
+    int c = dfmt_skip_blanks(stream);
     if (c == EOF)
         return 0;
     int n = 0;
-    while (c != EOF && !fmt_is_blank(c)) {
+    while (c != EOF && !dfmt_is_blank(c)) {
         if (n < size - 1)
             buffer[n++] = static_cast<char>(c);
         c = std::fgetc(stream);
@@ -235,15 +235,15 @@ namespace {
 // function takes (state passed along), pushing the first other one back.
 // On no match the stream is put back where it was.
 template <class Accept>
-int fmt_scan_number(std::FILE* stream, char* text, Accept accept)
+int dfmt_scan_number(std::FILE* stream, char* text, Accept accept)
 {
-    int c = fmt_skip_blanks(stream);
+    int c = dfmt_skip_blanks(stream);
     if (c == EOF)
         return 0;
     long start = std::ftell(stream) - 1;
     int n = 0;
     int state = 0;
-    while (c != EOF && n < kFmtNumberMax - 1 && accept(c, state)) {
+    while (c != EOF && n < kDfmtNumberMax - 1 && accept(c, state)) {
         text[n++] = static_cast<char>(c);
         c = std::fgetc(stream);
     }
@@ -263,7 +263,7 @@ int dsn_read_int(std::FILE* stream, std::int32_t* out)
 {
     if (!stream)
         return 0;
-    char text[kFmtNumberMax];
+    char text[kDfmtNumberMax];
     // state: 0 start, 1 after a sign, 2 in digits
     auto accept = [](int c, int& state) {
         if ((c == '-' || c == '+') && state == 0) {
@@ -277,7 +277,7 @@ int dsn_read_int(std::FILE* stream, std::int32_t* out)
         return false;
     };
     long start = std::ftell(stream);
-    if (!fmt_scan_number(stream, text, accept))
+    if (!dfmt_scan_number(stream, text, accept))
         return 0;
     const char* p = text[0] == '+' ? text + 1 : text;
     const char* end = text + std::strlen(text);
@@ -298,7 +298,7 @@ int dsn_read_real(std::FILE* stream, double* out)
 {
     if (!stream)
         return 0;
-    char text[kFmtNumberMax];
+    char text[kDfmtNumberMax];
     // state: 0 start, 1 sign, 2 integer digits, 3 point, 4 fraction, 5 e, 6 e sign, 7 exponent
     auto accept = [](int c, int& state) {
         if (c == '-' || c == '+') {
@@ -317,7 +317,7 @@ int dsn_read_real(std::FILE* stream, double* out)
         return false;
     };
     long start = std::ftell(stream);
-    if (!fmt_scan_number(stream, text, accept))
+    if (!dfmt_scan_number(stream, text, accept))
         return 0;
     const char* p = text[0] == '+' ? text + 1 : text;
     const char* end = text + std::strlen(text);
@@ -479,26 +479,26 @@ int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::in
 
 LayerRec* dsn_map_layer(ListHead* layers, int number)
 {
-    if (g_fmt_load.layer_map) {
-        if (number < 0 || number >= g_fmt_load.layer_map_count)
+    if (g_dfmt_load.layer_map) {
+        if (number < 0 || number >= g_dfmt_load.layer_map_count)
             return nullptr;
-        return g_fmt_load.layer_map[number];
+        return g_dfmt_load.layer_map[number];
     }
     return layers ? lyr_find_existing(layers, number) : nullptr;
 }
 
 LayerRec* dsn_map_layer_or_create(ListHead* layers, int number)
 {
-    if (g_fmt_load.layer_map && number >= 0 && number < g_fmt_load.layer_map_count
-        && g_fmt_load.layer_map[number])
-        return g_fmt_load.layer_map[number];
+    if (g_dfmt_load.layer_map && number >= 0 && number < g_dfmt_load.layer_map_count
+        && g_dfmt_load.layer_map[number])
+        return g_dfmt_load.layer_map[number];
     return layers ? lyr_find(layers, number) : nullptr;
 }
 
 void dsn_set_load_layer_map(LayerRec* const* map, int count)
 {
-    g_fmt_load.layer_map = map;
-    g_fmt_load.layer_map_count = map ? count : 0;
+    g_dfmt_load.layer_map = map;
+    g_dfmt_load.layer_map_count = map ? count : 0;
 }
 
 // Tool-table and mill-tab maps exist only during a merge; without one the
@@ -520,16 +520,16 @@ int dsn_check_sr_ref(int reference)
         return 0;
     if (reference >= 1 && reference <= 255 && app_sr_used(reference))
         return reference;
-    g_fmt_load.sr_invalid = 1;
+    g_dfmt_load.sr_invalid = 1;
     return 0;
 }
 
 int dsn_sr_invalid()
 {
-    return g_fmt_load.sr_invalid;
+    return g_dfmt_load.sr_invalid;
 }
 
 void dsn_sr_invalid_reset()
 {
-    g_fmt_load.sr_invalid = 0;
+    g_dfmt_load.sr_invalid = 0;
 }

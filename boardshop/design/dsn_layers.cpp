@@ -15,24 +15,24 @@
 
 namespace {
 
-constexpr int kLyrFixedLines = 32;       // the two oldest forms: layers 0..31
-constexpr int kLyrLineMax = 80;
-constexpr int kLyrNameMax = 15;
-constexpr int kLyrTypeComposite = 5;
-constexpr int kLyrTypeGraphic = 4;
-constexpr int kLyrTypeDrillPl = 9;
-constexpr int kLyrTypeMill = 10;
-constexpr int kLyrTypeDrillUnp = 15;
+constexpr int kDlyrFixedLines = 32;       // the two oldest forms: layers 0..31
+constexpr int kDlyrLineMax = 80;
+constexpr int kDlyrNameMax = 15;
+constexpr int kDlyrTypeComposite = 5;
+constexpr int kDlyrTypeGraphic = 4;
+constexpr int kDlyrTypeDrillPl = 9;
+constexpr int kDlyrTypeMill = 10;
+constexpr int kDlyrTypeDrillUnp = 15;
 
 // numbers after the name, per form
-const int kLyrNumbersOfForm[6] = {3, 4, 4, 5, 6, 7};
+const int kDlyrNumbersOfForm[6] = {3, 4, 4, 5, 6, 7};
 
 // The name with every character that is not printable and non-blank dropped,
 // at most 15 kept.
-void lyr_clean_name(char* out, const char* in)
+void dlyr_clean_name(char* out, const char* in)
 {
     int n = 0;
-    for (const char* p = in; *p && n < kLyrNameMax; ++p) {
+    for (const char* p = in; *p && n < kDlyrNameMax; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c > ' ' && c < 127)
             out[n++] = static_cast<char>(c);
@@ -42,7 +42,7 @@ void lyr_clean_name(char* out, const char* in)
 
 // Splits a record line into a name and its last k unsigned numbers; fields
 // the line lacks stay 0.
-void lyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
+void dlyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
 {
     for (int i = 0; i < k; ++i)
         numbers[i] = 0;
@@ -64,16 +64,16 @@ void lyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
     }
     *end = 0;
     dsn_trim(line);
-    lyr_clean_name(name, line);
+    dlyr_clean_name(name, line);
 }
 
-void lyr_apply(AppState* app, LayerRec* layer, int form, const char* name, const std::int32_t* v,
+void dlyr_apply(AppState* app, LayerRec* layer, int form, const char* name, const std::int32_t* v,
                ListHead* tool_tables)
 {
     (void)app;
     if (name[0])
         str_copy_n(layer->name, name, sizeof layer->name);
-    layer->type = v[0] == kLyrTypeComposite ? kLyrTypeGraphic : v[0];
+    layer->type = v[0] == kDlyrTypeComposite ? kDlyrTypeGraphic : v[0];
     if (form == 0) {
         layer->draw_color = layer->flash_color = v[1];
         layer->status = static_cast<std::uint8_t>(v[2]);
@@ -93,16 +93,16 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
 {
     if (!layers || !stream || form < 0 || form > 5)
         return;
-    int k = kLyrNumbersOfForm[form];
+    int k = kDlyrNumbersOfForm[form];
     int numbered = form >= 2;
     if (numbered)
         for (LayerRec* l = lyr_nth(layers, 0); l; l = l->next)
             l->export_flag = 0;
     char word[128];
-    char line[kLyrLineMax + 1];
-    char name[kLyrNameMax + 1];
+    char line[kDlyrLineMax + 1];
+    char name[kDlyrNameMax + 1];
     std::int32_t v[7];
-    for (int i = 0; numbered || i < kLyrFixedLines; ++i) {
+    for (int i = 0; numbered || i < kDlyrFixedLines; ++i) {
         int number = i;
         if (numbered) {
             if (!dsn_read_word(stream, word, sizeof word))
@@ -119,7 +119,7 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
         }
         if (!dsn_read_field(line, sizeof line, stream)[0] && std::feof(stream))
             break;
-        lyr_split_line(line, k, name, v);
+        dlyr_split_line(line, k, name, v);
         LayerRec* layer = nullptr;
         if (form == 0)
             layer = lyr_find(layers, number);
@@ -127,7 +127,7 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
             layer = dsn_map_layer_or_create(layers, number);
         if (!layer)
             continue;
-        lyr_apply(app, layer, form, name, v, tool_tables);
+        dlyr_apply(app, layer, form, name, v, tool_tables);
         if (numbered)
             layer->export_flag = 1;
     }
@@ -150,9 +150,9 @@ int dsn_layer_default_tool_tables(AppState* app)
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next) {
         if (l->tool_table)
             continue;
-        if (l->type == kLyrTypeMill)
+        if (l->type == kDlyrTypeMill)
             l->tool_table = nc_tbl_find_or_add(app, tables, "Mill Tools");
-        else if (l->type == kLyrTypeDrillPl || l->type == kLyrTypeDrillUnp)
+        else if (l->type == kDlyrTypeDrillPl || l->type == kDlyrTypeDrillUnp)
             l->tool_table =
                 nc_tbl_find_or_add(app, tables, l->fixture ? "Test Fixture Drill Tools" : "Drill Tools");
     }
@@ -161,14 +161,14 @@ int dsn_layer_default_tool_tables(AppState* app)
 
 namespace {
 
-int lyr_write_records(AppState* app, std::FILE* stream, int blank_every)
+int dlyr_write_records(AppState* app, std::FILE* stream, int blank_every)
 {
     if (dsn_write_head(stream, DK_S_LAYERSWID4))
         return 1;
     int n = 0;
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next) {
-        char name[kLyrNameMax + 1];
-        lyr_clean_name(name, l->name);
+        char name[kDlyrNameMax + 1];
+        dlyr_clean_name(name, l->name);
         if (dsn_printf(stream, "%d %s %d %2d %2d %d %d %d %d\n", l->number, name, l->type, l->draw_color,
                        l->flash_color, l->status, l->fixture, nc_tbl_number(l->tool_table), l->nc_subtype))
             return 1;
@@ -182,10 +182,10 @@ int lyr_write_records(AppState* app, std::FILE* stream, int blank_every)
 
 int dsn_write_layers(AppState* app, std::FILE* stream)
 {
-    return lyr_write_records(app, stream, 0) || dsn_write_layermaps(app, stream) || dsn_write_files(app, stream);
+    return dlyr_write_records(app, stream, 0) || dsn_write_layermaps(app, stream) || dsn_write_files(app, stream);
 }
 
 int dsn_write_layers_defaults(AppState* app, std::FILE* stream)
 {
-    return lyr_write_records(app, stream, 4);
+    return dlyr_write_records(app, stream, 4);
 }

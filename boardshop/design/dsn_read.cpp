@@ -22,14 +22,14 @@ constexpr int kRdCompositeViewCmd = 408;
 constexpr int kRdTimedSeconds = 10;
 constexpr int kRdCompositesWord = 22;     // Design word of the composite list
 
-CompositeList* rd_composites(AppState* app)
+CompositeList* dread_composites(AppState* app)
 {
     return app->design ? static_cast<CompositeList*>(app->design->words[kRdCompositesWord]) : nullptr;
 }
 
 // Old NC layer types (9 plated drill, 10 mill, 15 unplated drill) become NC
 // data layers.
-void rd_post_nc(AppState* app, std::FILE* stream)
+void dread_post_nc(AppState* app, std::FILE* stream)
 {
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next)
         if (l->type == 9 || l->type == 10 || l->type == 15)
@@ -52,7 +52,7 @@ void rd_post_nc(AppState* app, std::FILE* stream)
 }
 
 // Layers of each type numbered from 0 in list order.
-void rd_number_within_types(AppState* app)
+void dread_number_within_types(AppState* app)
 {
     for (int type = 0; type < kRdLayerTypes; ++type) {
         int n = 0;
@@ -62,14 +62,14 @@ void rd_number_within_types(AppState* app)
     }
 }
 
-void rd_complete(AppState* app)
+void dread_complete(AppState* app)
 {
     dsn_delete_unused_footprints(app);
     if (app->apertures)
         apt_undefined_check(app, app->apertures, 1);
     dsn_check_composite_view(app);
     lyr_changed_notify(app);
-    rd_number_within_types(app);
+    dread_number_within_types(app);
     undo_set_recording(app->settings ? app->settings->undo_on : 0);
 }
 
@@ -94,8 +94,8 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
         undo_clear_current(app);
         result = dsn_read_sections(app, stream);
         dsn_set_load_layer_map(nullptr, 0);
-        rd_post_nc(app, stream);
-        rd_complete(app);
+        dread_post_nc(app, stream);
+        dread_complete(app);
     }
     ui_toolbar_invalidate(app);
     ui_status_line_refresh(app);
@@ -110,7 +110,7 @@ void dsn_check_composite_view(AppState* app)
 {
     if (!app || !app->settings)
         return;
-    CompositeList* list = rd_composites(app);
+    CompositeList* list = dread_composites(app);
     int first = comp_first_number(list);
     if (first < 0) {
         ui_menu_gray(app, kRdCompositeViewCmd);

@@ -18,18 +18,18 @@
 
 namespace {
 
-constexpr int kSetWordSize = 128;
-constexpr int kSetLineMax = 261;         // header and tools-file lines
-constexpr int kSetAddLineMax = 80;
-constexpr int kSetExtMax = 4;
-constexpr std::int32_t kSetViewLimit = 715000000;
+constexpr int kDsetWordSize = 128;
+constexpr int kDsetLineMax = 261;         // header and tools-file lines
+constexpr int kDsetAddLineMax = 80;
+constexpr int kDsetExtMax = 4;
+constexpr std::int32_t kDsetViewLimit = 715000000;
 
 // File kinds of "FEXT", in the order written.
-struct SetFileKind {
+struct DsetFileKind {
     int keyword;
     int kind;
 };
-const SetFileKind kSetFileKinds[] = {
+const DsetFileKind kDsetFileKinds[] = {
     {DK_PCB, 1000}, {DK_GBR, 1001}, {DK_DPT, 1002}, {DK_ROU, 1003}, {DK_DRC, 1004}, {DK_NET, 1005},
     {DK_RPT, 1006}, {DK_ERR, 1007}, {DK_SCR, 1008}, {DK_HPG, 1009}, {DK_CLB, 1010}, {DK_PLB, 1011},
     {DK_SYMB, 1045}, {DK_IPC, 1012}, {DK_GAP, 1013}, {DK_DSN, 1014}, {DK_PAT, 1015}, {DK_LIB, 1016},
@@ -37,29 +37,29 @@ const SetFileKind kSetFileKinds[] = {
 };
 
 // Directory kinds of the older "PATH" record.
-const SetFileKind kSetPathKinds[] = {
+const DsetFileKind kDsetPathKinds[] = {
     {DK_APERTURE, 1001}, {DK_CLB_B, 1006}, {DK_PLB_B, 1007}, {DK_SCRIPT, 1005}, {DK_IMPORT, 1003}, {DK_EXPORT, 1004},
 };
 
-int set_editor_of(AppState* app)
+int dset_editor_of(AppState* app)
 {
     int e = app->current_editor;
     return (e == kEditorPart || e == kEditorCap || e == kEditorSymbol) ? e : 0;
 }
 
-int set_status_shown(AppState* app) { return app->window && app->window->status_bar ? 1 : 0; }
-int set_toolbar_shown(AppState* app) { return app->window && app->window->toolbar ? 1 : 0; }
-int set_layerbar_shown(AppState* app) { return app->window && app->window->layer_bar ? 1 : 0; }
-int set_panoramic_shown(AppState* app) { return app->window && app->window->panoramic ? 1 : 0; }
+int dset_status_shown(AppState* app) { return app->window && app->window->status_bar ? 1 : 0; }
+int dset_toolbar_shown(AppState* app) { return app->window && app->window->toolbar ? 1 : 0; }
+int dset_layerbar_shown(AppState* app) { return app->window && app->window->layer_bar ? 1 : 0; }
+int dset_panoramic_shown(AppState* app) { return app->window && app->window->panoramic ? 1 : 0; }
 
-int set_parse_mode(int value)
+int dset_parse_mode(int value)
 {
     return value >= 0 && value <= 2 ? value : 1;
 }
 
 // ---- writer ----------------------------------------------------------------
 
-int set_kw_ints(std::FILE* f, int keyword, const std::int32_t* v, int n, const char* tail)
+int dset_kw_ints(std::FILE* f, int keyword, const std::int32_t* v, int n, const char* tail)
 {
     if (dsn_printf(f, "%s", dsn_keyword(keyword)))
         return 1;
@@ -69,7 +69,7 @@ int set_kw_ints(std::FILE* f, int keyword, const std::int32_t* v, int n, const c
     return dsn_printf(f, "%s\n", tail);
 }
 
-int set_write_grids(AppState* app, std::FILE* f)
+int dset_write_grids(AppState* app, std::FILE* f)
 {
     const Settings* s = app->settings;
     for (int e = 0; e < kEditorCount; ++e) {
@@ -86,7 +86,7 @@ int set_write_grids(AppState* app, std::FILE* f)
     return 0;
 }
 
-int set_write_offsets(std::FILE* f, int keyword, const MachineOffset* offsets)
+int dset_write_offsets(std::FILE* f, int keyword, const MachineOffset* offsets)
 {
     if (dsn_printf(f, "%s", dsn_keyword(keyword)))
         return 1;
@@ -97,7 +97,7 @@ int set_write_offsets(std::FILE* f, int keyword, const MachineOffset* offsets)
     return dsn_printf(f, "\n");
 }
 
-int set_write_text_style(AppState* app, std::FILE* f)
+int dset_write_text_style(AppState* app, std::FILE* f)
 {
     const Settings* s = app->settings;
     const char* font = s->current_font && s->current_font->file_name ? s->current_font->file_name : "SIMPLE.EFN";
@@ -108,47 +108,47 @@ int set_write_text_style(AppState* app, std::FILE* f)
                       s->text_style[kTextStyleJustify], s->text_style[kTextStyleFlags], font);
 }
 
-int set_write_export(AppState* app, std::FILE* f)
+int dset_write_export(AppState* app, std::FILE* f)
 {
     const Settings* s = app->settings;
     const OutputOptions& o = s->output;
     std::int32_t eob[3] = {static_cast<unsigned char>(s->export_eob[0]), static_cast<unsigned char>(s->export_eob[1]),
                            static_cast<unsigned char>(s->export_eob[2])};
-    return set_kw_ints(f, DK_EXP_EOB, eob, 3, "") || set_kw_ints(f, DK_EXP_XYMODAL, s->export_modal, 3, "")
-           || set_kw_ints(f, DK_EXP_PHOTOEX, &s->export_photo_expose, 1, "")
-           || set_kw_ints(f, DK_EXP_INCLUDECR, &s->export_cr, 1, "")
-           || set_kw_ints(f, DK_EXP_GBR_INCLUDEHDR, &s->export_hdr_comments, 1, "")
-           || set_kw_ints(f, DK_EXP_GBR_USE_SR, &o.gbr_use_sr, 1, "")
-           || set_kw_ints(f, DK_EXP_DRILL_TOOL, o.drill_tool, 7, "")
-           || set_kw_ints(f, DK_EXP_MILL_TOOL, o.mill_tool, 7, "")
+    return dset_kw_ints(f, DK_EXP_EOB, eob, 3, "") || dset_kw_ints(f, DK_EXP_XYMODAL, s->export_modal, 3, "")
+           || dset_kw_ints(f, DK_EXP_PHOTOEX, &s->export_photo_expose, 1, "")
+           || dset_kw_ints(f, DK_EXP_INCLUDECR, &s->export_cr, 1, "")
+           || dset_kw_ints(f, DK_EXP_GBR_INCLUDEHDR, &s->export_hdr_comments, 1, "")
+           || dset_kw_ints(f, DK_EXP_GBR_USE_SR, &o.gbr_use_sr, 1, "")
+           || dset_kw_ints(f, DK_EXP_DRILL_TOOL, o.drill_tool, 7, "")
+           || dset_kw_ints(f, DK_EXP_MILL_TOOL, o.mill_tool, 7, "")
            || dsn_printf(f, "%s %ld\n", dsn_keyword(DK_EXP_SM_FEEDRATE), static_cast<long>(o.sm_feedrate))
-           || set_kw_ints(f, DK_EXP_INCLUDE_DRILLS, &o.include_drills, 1, "")
-           || set_kw_ints(f, DK_EXP_NC_SR, o.nc_sr, 2, "") || set_kw_ints(f, DK_EXP_EXC_OFFSET, o.exc_offset, 2, "")
-           || set_kw_ints(f, DK_EXP_FIRESWAPAXES, &o.fire_swap_axes, 1, "")
-           || set_kw_ints(f, DK_EXP_FIRENEXTEQUALEQUAL, &s->export_equal, 1, "");
+           || dset_kw_ints(f, DK_EXP_INCLUDE_DRILLS, &o.include_drills, 1, "")
+           || dset_kw_ints(f, DK_EXP_NC_SR, o.nc_sr, 2, "") || dset_kw_ints(f, DK_EXP_EXC_OFFSET, o.exc_offset, 2, "")
+           || dset_kw_ints(f, DK_EXP_FIRESWAPAXES, &o.fire_swap_axes, 1, "")
+           || dset_kw_ints(f, DK_EXP_FIRENEXTEQUALEQUAL, &s->export_equal, 1, "");
 }
 
-int set_write_import(AppState* app, std::FILE* f)
+int dset_write_import(AppState* app, std::FILE* f)
 {
     const Settings* s = app->settings;
     std::int32_t eob[3] = {static_cast<unsigned char>(s->import_eob[0]), static_cast<unsigned char>(s->import_eob[1]),
                            static_cast<unsigned char>(s->import_eob[2])};
-    if (set_kw_ints(f, DK_IMP_EOB, eob, 3, "") || set_kw_ints(f, DK_IMP_XYMODAL, s->import_modal, 3, "")
-        || set_kw_ints(f, DK_IMP_QUADRANT, &s->import_arc_360, 1, "")
-        || set_kw_ints(f, DK_IMP_PHOTOEX, &s->import_photo_expose, 1, "")
-        || set_kw_ints(f, DK_IMP_IGNARCEND, &s->import_ignore_arcs, 1, ""))
+    if (dset_kw_ints(f, DK_IMP_EOB, eob, 3, "") || dset_kw_ints(f, DK_IMP_XYMODAL, s->import_modal, 3, "")
+        || dset_kw_ints(f, DK_IMP_QUADRANT, &s->import_arc_360, 1, "")
+        || dset_kw_ints(f, DK_IMP_PHOTOEX, &s->import_photo_expose, 1, "")
+        || dset_kw_ints(f, DK_IMP_IGNARCEND, &s->import_ignore_arcs, 1, ""))
         return 1;
     // quoted texts are escaped, so a backslash path reads back whole
     if (dsn_printf(f, "%s ", dsn_keyword(DK_IMP_POEX)) || dsn_write_quoted(f, s->formats.poly_exterior)
         || dsn_printf(f, "\n") || dsn_printf(f, "%s ", dsn_keyword(DK_IMP_POIN))
         || dsn_write_quoted(f, s->formats.poly_interior) || dsn_printf(f, "\n"))
         return 1;
-    return set_kw_ints(f, DK_IMP_DEFAULTPOLARITY, &s->formats.import_polarity, 1, "");
+    return dset_kw_ints(f, DK_IMP_DEFAULTPOLARITY, &s->formats.import_polarity, 1, "");
 }
 
 // ---- reader ----------------------------------------------------------------
 
-void set_read_ints(std::FILE* f, std::int32_t* out, int n)
+void dset_read_ints(std::FILE* f, std::int32_t* out, int n)
 {
     // a value that does not parse leaves its field and those after it
     for (int i = 0; i < n; ++i) {
@@ -159,7 +159,7 @@ void set_read_ints(std::FILE* f, std::int32_t* out, int n)
     }
 }
 
-void set_read_grid(AppState* app, std::FILE* f)
+void dset_read_grid(AppState* app, std::FILE* f)
 {
     Settings* s = app->settings;
     std::int32_t head[3];
@@ -185,12 +185,12 @@ void set_read_grid(AppState* app, std::FILE* f)
         return;
     s->grid_visible[e] = head[1];
     s->grid_snap[e] = head[2];
-    if (e == app->current_editor && set_toolbar_shown(app))
+    if (e == app->current_editor && dset_toolbar_shown(app))
         ui_toolbar_invalidate(app);
 }
 
 // view flags A..H from the older view-option records; -1 marks an ignored value
-void set_read_old_view(AppState* app, std::FILE* f, const int* map, int n)
+void dset_read_old_view(AppState* app, std::FILE* f, const int* map, int n)
 {
     EditorViewOptions& v = app->settings->view_options[dsn_load_state()->load_mode & 7];
     std::int32_t* flags[8] = {&v.film_box, &v.circuit_images, &v.centroids, &v.merged,
@@ -204,16 +204,16 @@ void set_read_old_view(AppState* app, std::FILE* f, const int* map, int n)
     }
 }
 
-void set_toggle_bars(AppState* app, int keyword, int want)
+void dset_toggle_bars(AppState* app, int keyword, int want)
 {
     want = want != 0;
     switch (keyword) {
     case DK_STATUSBAR:
-        if (set_status_shown(app) != want)
+        if (dset_status_shown(app) != want)
             ui_statbar_toggle(app, 0);
         break;
     case DK_TOOLBAR:
-        if (set_toolbar_shown(app) != want) {
+        if (dset_toolbar_shown(app) != want) {
             if (want)
                 ui_toolbar_build(app);
             else
@@ -221,21 +221,21 @@ void set_toggle_bars(AppState* app, int keyword, int want)
         }
         break;
     case DK_LAYERBAR:
-        if (set_layerbar_shown(app) != want)
+        if (dset_layerbar_shown(app) != want)
             lyr_bar_toggle(app, 0);
         break;
     default:
-        if (set_panoramic_shown(app) != want)
+        if (dset_panoramic_shown(app) != want)
             ui_panoramic_toggle(app, want);
         break;
     }
 }
 
 // "DRILL" 0, "MILL" 1, else -1 with the message titled by the word
-int set_read_kind_line(AppState* app, std::FILE* f, char (*lines)[kSetLineMax], const char* message)
+int dset_read_kind_line(AppState* app, std::FILE* f, char (*lines)[kDsetLineMax], const char* message)
 {
-    char kind[kSetWordSize];
-    char line[kSetLineMax];
+    char kind[kDsetWordSize];
+    char line[kDsetLineMax];
     if (!dsn_read_word(f, kind, sizeof kind))
         return -1;
     dsn_read_line(line, sizeof line, f);
@@ -245,11 +245,11 @@ int set_read_kind_line(AppState* app, std::FILE* f, char (*lines)[kSetLineMax], 
         ui_message_box(app, message, kind);
         return -1;
     }
-    str_copy_n(lines[slot], line, kSetLineMax);
+    str_copy_n(lines[slot], line, kDsetLineMax);
     return slot;
 }
 
-void set_read_filmbox_entry(Settings* s, std::FILE* f)
+void dset_read_filmbox_entry(Settings* s, std::FILE* f)
 {
     std::int32_t v[4];
     if (dsn_read_ints(f, v, 4) != 4)
@@ -257,7 +257,7 @@ void set_read_filmbox_entry(Settings* s, std::FILE* f)
     filmbox_history_add(s, v[1], v[2], v[3]);
 }
 
-void set_read_text_style(AppState* app, std::FILE* f, int keyword)
+void dset_read_text_style(AppState* app, std::FILE* f, int keyword)
 {
     DsnLoadTextStyle& st = dsn_load_state()->style;
     std::int32_t number = 0;
@@ -269,7 +269,7 @@ void set_read_text_style(AppState* app, std::FILE* f, int keyword)
     double angle = 0.0;
     double slant = 0.0;
     double xscale = 1.0;
-    char font[kSetWordSize] = "";
+    char font[kDsetWordSize] = "";
     if (keyword == DK_TEXTSTYLE3) {
         if (!dsn_read_int(f, &number) || !dsn_read_int(f, &height) || !dsn_read_int(f, &cspace)
             || !dsn_read_int(f, &lspace) || !dsn_read_real(f, &angle) || !dsn_read_real(f, &slant)
@@ -308,7 +308,7 @@ void set_read_text_style(AppState* app, std::FILE* f, int keyword)
     st.seen = 1;
 }
 
-void set_derive_filmbox_origin(Settings* s)
+void dset_derive_filmbox_origin(Settings* s)
 {
     const std::int32_t* b = s->film_box;
     int code = 3;
@@ -324,14 +324,14 @@ void set_derive_filmbox_origin(Settings* s)
 }
 
 // The case-insensitive keywords, in the reader's order.
-const int kSetCaselessKeywords[] = {
+const int kDsetCaselessKeywords[] = {
     DK_MODE, DK_UNIT, DK_RESOLUTION, DK_VERSION, DK_WND_CENTER, DK_WND_EXT, DK_GRID, DK_GRID1,
     DK_GRID2, DK_SNAP, DK_VIEWMODE, DK_VIEWOPTIONS, DK_VIEWOPTIONS1, DK_VIEWOPTIONS2, DK_VIEWOPTIONS3,
     DK_S_VIEWOPTIONS4,
 };
 
 // The exactly spelled keywords the reader knows.
-const int kSetExactKeywords[] = {
+const int kDsetExactKeywords[] = {
     DK_COMPOSITE_VIEW, DK_COMPOSITE_ID, DK_STATUSBAR, DK_TOOLBAR, DK_LAYERBAR, DK_PANORAMIC_WINDOW,
     DK_CURRENT_LAYERID, DK_CURRENT_APERID, DK_IPC_CR, DK_REFRESHFONTS, DK_MACHINE_TYPE, DK_MACHINE_INTDIGITS,
     DK_MACHINE_DECDIGITS, DK_MACHINE_ZEROS, DK_MACHINE_UNIT, DK_MACHINE_MODE, DK_MACHINE_MODAL, DK_EXCELLON_VER,
@@ -347,12 +347,12 @@ const int kSetExactKeywords[] = {
     DK_EXP_TRAILER_FILE, DK_PATH,
 };
 
-int set_match(const char* word)
+int dset_match(const char* word)
 {
-    for (int k : kSetCaselessKeywords)
+    for (int k : kDsetCaselessKeywords)
         if (str_icompare(word, dsn_keyword(k)) == 0)
             return k;
-    for (int k : kSetExactKeywords)
+    for (int k : kDsetExactKeywords)
         if (std::strcmp(word, dsn_keyword(k)) == 0)
             return k;
     if (str_icompare(word, dsn_keyword(DK_S_END_SETTINGS)) == 0)
@@ -360,7 +360,7 @@ int set_match(const char* word)
     return -1;
 }
 
-void set_read_eob(char* eob, std::FILE* f)
+void dset_read_eob(char* eob, std::FILE* f)
 {
     std::int32_t v[3];
     int n = dsn_read_ints(f, v, 3);
@@ -369,7 +369,7 @@ void set_read_eob(char* eob, std::FILE* f)
 }
 
 // One record after its keyword.
-void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
+void dset_read_record(AppState* app, std::FILE* f, int k, int* mode)
 {
     Settings* s = app->settings;
     SessionState* ss = app->session;
@@ -377,17 +377,17 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
     DsnLoadState* ls = dsn_load_state();
     int e = (*mode >= 0 && *mode < kEditorCount) ? *mode : 0;
     std::int32_t v[8] = {};
-    char word[kSetWordSize];
+    char word[kDsetWordSize];
     switch (k) {
     case DK_MODE:
         *mode = dsn_mode_of_word(f);
         ls->load_mode = *mode < 0 ? 0 : *mode;
         break;
     case DK_UNIT:
-        set_read_ints(f, &s->unit_system, 1);
+        dset_read_ints(f, &s->unit_system, 1);
         break;
     case DK_RESOLUTION:
-        set_read_ints(f, &s->resolution, 1);
+        dset_read_ints(f, &s->resolution, 1);
         break;
     case DK_VERSION:
         dsn_read_word(f, word, sizeof word);
@@ -397,8 +397,8 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
             if (e == app->current_editor) {
                 view_set_center(app, v[0], v[1]);
             } else {
-                ss->views[e].cx = v[0] < -kSetViewLimit ? -kSetViewLimit : (v[0] > kSetViewLimit ? kSetViewLimit : v[0]);
-                ss->views[e].cy = v[1] < -kSetViewLimit ? -kSetViewLimit : (v[1] > kSetViewLimit ? kSetViewLimit : v[1]);
+                ss->views[e].cx = v[0] < -kDsetViewLimit ? -kDsetViewLimit : (v[0] > kDsetViewLimit ? kDsetViewLimit : v[0]);
+                ss->views[e].cy = v[1] < -kDsetViewLimit ? -kDsetViewLimit : (v[1] > kDsetViewLimit ? kDsetViewLimit : v[1]);
             }
         }
         break;
@@ -414,7 +414,7 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     case DK_GRID1:
     case DK_GRID2:
-        set_read_grid(app, f);
+        dset_read_grid(app, f);
         break;
     case DK_SNAP:
         if (dsn_read_ints(f, v, 2) == 2) {
@@ -430,52 +430,52 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     case DK_VIEWOPTIONS: {
         static const int map[] = {0, 1, -1, 2, 3, -1, 4};
-        set_read_old_view(app, f, map, 7);
+        dset_read_old_view(app, f, map, 7);
         break;
     }
     case DK_VIEWOPTIONS1: {
         static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, 6};
-        set_read_old_view(app, f, map, 9);
+        dset_read_old_view(app, f, map, 9);
         break;
     }
     case DK_VIEWOPTIONS2: {
         static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, 6, 7};
-        set_read_old_view(app, f, map, 10);
+        dset_read_old_view(app, f, map, 10);
         break;
     }
     case DK_VIEWOPTIONS3: {
         static const int map[] = {0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7};
-        set_read_old_view(app, f, map, 11);
+        dset_read_old_view(app, f, map, 11);
         break;
     }
     case DK_S_VIEWOPTIONS4:
         view_options_read(app, f);
         break;
     case DK_COMPOSITE_VIEW:
-        set_read_ints(f, &s->composite_view, 1);
+        dset_read_ints(f, &s->composite_view, 1);
         break;
     case DK_COMPOSITE_ID:
-        set_read_ints(f, &s->composite_id, 1);
+        dset_read_ints(f, &s->composite_id, 1);
         break;
     case DK_STATUSBAR:
     case DK_TOOLBAR:
     case DK_LAYERBAR:
     case DK_PANORAMIC_WINDOW:
         if (dsn_read_int(f, &v[0]))
-            set_toggle_bars(app, k, v[0]);
+            dset_toggle_bars(app, k, v[0]);
         break;
     case DK_CURRENT_LAYERID:
         if (dsn_read_int(f, &v[0]))
             ls->saved_attr.layer = dsn_map_layer(app->lists[0], v[0]);
         break;
     case DK_CURRENT_APERID:
-        set_read_ints(f, &ls->saved_attr.dcode, 1);
+        dset_read_ints(f, &ls->saved_attr.dcode, 1);
         break;
     case DK_IPC_CR:
-        set_read_ints(f, &s->ipc_cr, 1);
+        dset_read_ints(f, &s->ipc_cr, 1);
         break;
     case DK_REFRESHFONTS:
-        set_read_ints(f, &s->refresh_fonts, 1);
+        dset_read_ints(f, &s->refresh_fonts, 1);
         break;
     case DK_MACHINE_TYPE: {
         int n = dsn_read_ints(f, v, 3);
@@ -484,40 +484,40 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     }
     case DK_MACHINE_INTDIGITS:
-        set_read_ints(f, s->formats.integer_digits, 3);
+        dset_read_ints(f, s->formats.integer_digits, 3);
         break;
     case DK_MACHINE_DECDIGITS:
-        set_read_ints(f, s->formats.decimal_digits, 3);
+        dset_read_ints(f, s->formats.decimal_digits, 3);
         break;
     case DK_MACHINE_ZEROS:
-        set_read_ints(f, s->formats.zero, 3);
+        dset_read_ints(f, s->formats.zero, 3);
         break;
     case DK_MACHINE_UNIT:
-        set_read_ints(f, s->formats.unit, 3);
+        dset_read_ints(f, s->formats.unit, 3);
         break;
     case DK_MACHINE_MODE:
-        set_read_ints(f, s->formats.mode, 3);
+        dset_read_ints(f, s->formats.mode, 3);
         break;
     case DK_MACHINE_MODAL:
     case DK_EXP_XYMODAL:
-        set_read_ints(f, s->export_modal, 3);
+        dset_read_ints(f, s->export_modal, 3);
         break;
     case DK_EXCELLON_VER:
-        set_read_ints(f, o.excellon_ver, 2);
+        dset_read_ints(f, o.excellon_ver, 2);
         break;
     case DK_EXCELLON_T00:
-        set_read_ints(f, o.excellon_t00, 2);
+        dset_read_ints(f, o.excellon_t00, 2);
         break;
     case DK_EXP_GENERATE_HDR:
-        set_read_ints(f, o.generate_header, 2);
+        dset_read_ints(f, o.generate_header, 2);
         break;
     case DK_EXP_GENERATE_TOOLS:
-        set_read_ints(f, o.generate_tools, 2);
+        dset_read_ints(f, o.generate_tools, 2);
         break;
     case DK_EXP_PARSE_TOOLS: {
         int n = dsn_read_ints(f, v, 2);
         for (int i = 0; i < n; ++i)
-            o.parse_tools[i] = set_parse_mode(v[i]);
+            o.parse_tools[i] = dset_parse_mode(v[i]);
         break;
     }
     case DK_EXP_PARSE_HEADER:
@@ -526,18 +526,18 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         int n = dsn_read_ints(f, v, 2);
         for (int i = 0; i < n; ++i)
             if ((s->formats.type[i + 1] == 5) == (k == DK_EXP_PARSE_HEADER))
-                o.parse_tools[i] = set_parse_mode(v[i]);
+                o.parse_tools[i] = dset_parse_mode(v[i]);
         break;
     }
     case DK_HEADER:
-        set_read_kind_line(app, f, o.header, "Header definition not recognized");
+        dset_read_kind_line(app, f, o.header, "Header definition not recognized");
         break;
     case DK_EXP_TOOLS_FILE:
     case DK_EXP_TRAILER_FILE:
-        set_read_kind_line(app, f, o.tools_file, "Tool file definition not recognized");
+        dset_read_kind_line(app, f, o.tools_file, "Tool file definition not recognized");
         break;
     case DK_MILL_COMMANDS:
-        set_read_ints(f, o.mill_commands, 5);
+        dset_read_ints(f, o.mill_commands, 5);
         break;
     case DK_MACHINE_OFFSETS:
     case DK_PANEL_MACHINE_OFFSETS: {
@@ -552,18 +552,18 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         break;
     }
     case DK_MILL_ADDLINE: {
-        char line[kSetLineMax];
+        char line[kDsetLineMax];
         dsn_read_line(line, sizeof line, f);
         dsn_trim(line);
-        str_copy_n(o.mill_addline, line, kSetAddLineMax);
+        str_copy_n(o.mill_addline, line, kDsetAddLineMax);
         o.mill_addline_on = 1;
         break;
     }
     case DK_FILMBOX_SETTINGS:
-        set_read_filmbox_entry(s, f);
+        dset_read_filmbox_entry(s, f);
         break;
     case DK_FILMBOX:
-        set_read_ints(f, s->film_box, 4);
+        dset_read_ints(f, s->film_box, 4);
         break;
     case DK_FILMBOX_ORIGIN:
         if (dsn_read_int(f, &v[0])) {
@@ -572,10 +572,10 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         }
         break;
     case DK_FILL_MODE:
-        set_read_ints(f, &s->fill_mode, 1);
+        dset_read_ints(f, &s->fill_mode, 1);
         break;
     case DK_SECTORIZE:
-        set_read_ints(f, &o.sectorize, 1);
+        dset_read_ints(f, &o.sectorize, 1);
         break;
     case DK_SECT_ANGLE: {
         double a = 0.0;
@@ -586,25 +586,25 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
     case DK_TEXTSTYLE:
     case DK_TEXTSTYLE2:
     case DK_TEXTSTYLE3:
-        set_read_text_style(app, f, k);
+        dset_read_text_style(app, f, k);
         break;
     case DK_UNDO:
-        set_read_ints(f, &s->undo_on, 1);
+        dset_read_ints(f, &s->undo_on, 1);
         break;
     case DK_AUTO_BACKUP:
-        set_read_ints(f, &s->autosave_on, 1);
+        dset_read_ints(f, &s->autosave_on, 1);
         break;
     case DK_BACKUP_INTERVAL:
-        set_read_ints(f, &s->autosave_minutes, 1);
+        dset_read_ints(f, &s->autosave_minutes, 1);
         break;
     case DK_FEXT: {
-        char kind[kSetWordSize];
-        char ext[kSetWordSize];
+        char kind[kDsetWordSize];
+        char ext[kDsetWordSize];
         if (!dsn_read_word(f, kind, sizeof kind) || !dsn_read_word(f, ext, sizeof ext))
             break;
-        ext[kSetExtMax] = 0;
+        ext[kDsetExtMax] = 0;
         int found = 0;
-        for (const SetFileKind& fk : kSetFileKinds) {
+        for (const DsetFileKind& fk : kDsetFileKinds) {
             if (std::strcmp(kind, dsn_keyword(fk.keyword)) != 0)
                 continue;
             found = 1;
@@ -619,16 +619,16 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
     }
     case DK_EXP_EOB:
     case DK_MACHINE_EOB:
-        set_read_eob(s->export_eob, f);
+        dset_read_eob(s->export_eob, f);
         break;
     case DK_EXP_PHOTOEX:
-        set_read_ints(f, &s->export_photo_expose, 1);
+        dset_read_ints(f, &s->export_photo_expose, 1);
         break;
     case DK_EXP_INCLUDECR:
-        set_read_ints(f, &s->export_cr, 1);
+        dset_read_ints(f, &s->export_cr, 1);
         break;
     case DK_EXP_GBR_INCLUDEHDR:
-        set_read_ints(f, &s->export_hdr_comments, 1);
+        dset_read_ints(f, &s->export_hdr_comments, 1);
         break;
     case DK_EXP_GBR_USE_SR:
         if (dsn_read_int(f, &v[0])) {
@@ -640,43 +640,43 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
         }
         break;
     case DK_EXP_DRILL_TOOL:
-        set_read_ints(f, o.drill_tool, 7);
+        dset_read_ints(f, o.drill_tool, 7);
         break;
     case DK_EXP_MILL_TOOL:
-        set_read_ints(f, o.mill_tool, 7);
+        dset_read_ints(f, o.mill_tool, 7);
         break;
     case DK_EXP_SM_FEEDRATE:
-        set_read_ints(f, &o.sm_feedrate, 1);
+        dset_read_ints(f, &o.sm_feedrate, 1);
         break;
     case DK_EXP_INCLUDE_DRILLS:
-        set_read_ints(f, &o.include_drills, 1);
+        dset_read_ints(f, &o.include_drills, 1);
         break;
     case DK_EXP_NC_SR:
-        set_read_ints(f, o.nc_sr, 2);
+        dset_read_ints(f, o.nc_sr, 2);
         break;
     case DK_EXP_EXC_OFFSET:
-        set_read_ints(f, o.exc_offset, 2);
+        dset_read_ints(f, o.exc_offset, 2);
         break;
     case DK_EXP_FIRESWAPAXES:
-        set_read_ints(f, &o.fire_swap_axes, 1);
+        dset_read_ints(f, &o.fire_swap_axes, 1);
         break;
     case DK_EXP_FIRENEXTEQUALEQUAL:
-        set_read_ints(f, &s->export_equal, 1);
+        dset_read_ints(f, &s->export_equal, 1);
         break;
     case DK_IMP_EOB:
-        set_read_eob(s->import_eob, f);
+        dset_read_eob(s->import_eob, f);
         break;
     case DK_IMP_XYMODAL:
-        set_read_ints(f, s->import_modal, 3);
+        dset_read_ints(f, s->import_modal, 3);
         break;
     case DK_IMP_QUADRANT:
-        set_read_ints(f, &s->import_arc_360, 1);
+        dset_read_ints(f, &s->import_arc_360, 1);
         break;
     case DK_IMP_PHOTOEX:
-        set_read_ints(f, &s->import_photo_expose, 1);
+        dset_read_ints(f, &s->import_photo_expose, 1);
         break;
     case DK_IMP_IGNARCEND:
-        set_read_ints(f, &s->import_ignore_arcs, 1);
+        dset_read_ints(f, &s->import_ignore_arcs, 1);
         break;
     case DK_IMP_POEX:
         dsn_read_quoted(f, s->formats.poly_exterior, sizeof s->formats.poly_exterior);
@@ -689,27 +689,27 @@ void set_read_record(AppState* app, std::FILE* f, int k, int* mode)
             s->formats.import_polarity = v[0];
         break;
     case DK_DRC_DELALL:
-        set_read_ints(f, &o.drc_delete_all, 1);
+        dset_read_ints(f, &o.drc_delete_all, 1);
         break;
     case DK_DRC_DELFILE:
-        set_read_ints(f, &o.drc_delete_file, 1);
+        dset_read_ints(f, &o.drc_delete_file, 1);
         break;
     case DK_GERBER_MODAL:
-        set_read_ints(f, &s->export_modal[0], 1);
+        dset_read_ints(f, &s->export_modal[0], 1);
         break;
     case DK_GERBER_EOB:
         if (dsn_read_word(f, word, sizeof word) && word[0])
             s->export_eob[0] = word[0];
         break;
     case DK_PATH: {
-        char kind[kSetWordSize];
-        char line[kSetLineMax];
+        char kind[kDsetWordSize];
+        char line[kDsetLineMax];
         if (!dsn_read_word(f, kind, sizeof kind))
             break;
         dsn_read_line(line, sizeof line, f);
         dsn_trim(line);
         int found = -1;
-        for (const SetFileKind& pk : kSetPathKinds)
+        for (const DsetFileKind& pk : kDsetPathKinds)
             if (std::strcmp(kind, dsn_keyword(pk.keyword)) == 0)
                 found = pk.kind;
         if (found < 0)
@@ -731,50 +731,50 @@ int dsn_write_settings(AppState* app, std::FILE* f)
         return 1;
     const Settings* s = app->settings;
     const OutputOptions& o = s->output;
-    int e = set_editor_of(app);
+    int e = dset_editor_of(app);
     const EditorView* view = app->session ? &app->session->views[e] : nullptr;
     std::int32_t bars[1];
-    if (dsn_write_head(f, DK_S_SETTINGS) || set_kw_ints(f, DK_UNIT, &s->unit_system, 1, "")
-        || set_kw_ints(f, DK_RESOLUTION, &s->resolution, 1, "")
+    if (dsn_write_head(f, DK_S_SETTINGS) || dset_kw_ints(f, DK_UNIT, &s->unit_system, 1, "")
+        || dset_kw_ints(f, DK_RESOLUTION, &s->resolution, 1, "")
         || dsn_printf(f, "%s %ld %ld\n", dsn_keyword(DK_WND_CENTER), view ? static_cast<long>(view->cx) : 0L,
                       view ? static_cast<long>(view->cy) : 0L)
         || dsn_printf(f, "%s %ld %ld\n", dsn_keyword(DK_WND_EXT), view ? static_cast<long>(view->width) : 0L,
                       view ? static_cast<long>(view->height) : 0L)
-        || set_write_grids(app, f) || dsn_printf(f, "%s %d %d\n", dsn_keyword(DK_SNAP), s->object_snap[e], s->snap_pixels[e])
+        || dset_write_grids(app, f) || dsn_printf(f, "%s %d %d\n", dsn_keyword(DK_SNAP), s->object_snap[e], s->snap_pixels[e])
         || dsn_printf(f, "%s %d %d\n", dsn_keyword(DK_VIEWMODE), s->fill_mode, s->transparent)
         || dsn_write_head(f, DK_S_VIEWOPTIONS4) || view_options_write(app, f)
-        || dsn_write_head(f, DK_S_END_VIEWOPTIONS4) || set_kw_ints(f, DK_COMPOSITE_VIEW, &s->composite_view, 1, "")
-        || set_kw_ints(f, DK_COMPOSITE_ID, &s->composite_id, 1, ""))
+        || dsn_write_head(f, DK_S_END_VIEWOPTIONS4) || dset_kw_ints(f, DK_COMPOSITE_VIEW, &s->composite_view, 1, "")
+        || dset_kw_ints(f, DK_COMPOSITE_ID, &s->composite_id, 1, ""))
         return 1;
-    bars[0] = set_status_shown(app);
-    if (set_kw_ints(f, DK_STATUSBAR, bars, 1, ""))
+    bars[0] = dset_status_shown(app);
+    if (dset_kw_ints(f, DK_STATUSBAR, bars, 1, ""))
         return 1;
-    bars[0] = set_toolbar_shown(app);
-    if (set_kw_ints(f, DK_TOOLBAR, bars, 1, " "))
+    bars[0] = dset_toolbar_shown(app);
+    if (dset_kw_ints(f, DK_TOOLBAR, bars, 1, " "))
         return 1;
-    bars[0] = set_layerbar_shown(app);
-    if (set_kw_ints(f, DK_LAYERBAR, bars, 1, " "))
+    bars[0] = dset_layerbar_shown(app);
+    if (dset_kw_ints(f, DK_LAYERBAR, bars, 1, " "))
         return 1;
-    bars[0] = set_panoramic_shown(app);
-    if (set_kw_ints(f, DK_PANORAMIC_WINDOW, bars, 1, ""))
+    bars[0] = dset_panoramic_shown(app);
+    if (dset_kw_ints(f, DK_PANORAMIC_WINDOW, bars, 1, ""))
         return 1;
     std::int32_t layer = app->attr && app->attr->layer ? app->attr->layer->number : 0;
     std::int32_t dcode = app->attr ? app->attr->dcode : 0;
-    std::int32_t parse[2] = {set_parse_mode(o.parse_tools[0]), set_parse_mode(o.parse_tools[1])};
-    if (set_kw_ints(f, DK_CURRENT_LAYERID, &layer, 1, "") || set_kw_ints(f, DK_CURRENT_APERID, &dcode, 1, "")
-        || set_kw_ints(f, DK_IPC_CR, &s->ipc_cr, 1, "") || set_kw_ints(f, DK_REFRESHFONTS, &s->refresh_fonts, 1, "")
-        || set_kw_ints(f, DK_MACHINE_TYPE, s->formats.type, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_INTDIGITS, s->formats.integer_digits, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_DECDIGITS, s->formats.decimal_digits, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_ZEROS, s->formats.zero, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_UNIT, s->formats.unit, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_MODE, s->formats.mode, 3, " ")
-        || set_kw_ints(f, DK_MACHINE_MODAL, s->export_modal, 3, " ")
-        || set_kw_ints(f, DK_EXCELLON_VER, o.excellon_ver, 2, " ")
-        || set_kw_ints(f, DK_EXCELLON_T00, o.excellon_t00, 2, " ")
-        || set_kw_ints(f, DK_EXP_GENERATE_HDR, o.generate_header, 2, " ")
-        || set_kw_ints(f, DK_EXP_GENERATE_TOOLS, o.generate_tools, 2, " ")
-        || set_kw_ints(f, DK_EXP_PARSE_TOOLS, parse, 2, " "))
+    std::int32_t parse[2] = {dset_parse_mode(o.parse_tools[0]), dset_parse_mode(o.parse_tools[1])};
+    if (dset_kw_ints(f, DK_CURRENT_LAYERID, &layer, 1, "") || dset_kw_ints(f, DK_CURRENT_APERID, &dcode, 1, "")
+        || dset_kw_ints(f, DK_IPC_CR, &s->ipc_cr, 1, "") || dset_kw_ints(f, DK_REFRESHFONTS, &s->refresh_fonts, 1, "")
+        || dset_kw_ints(f, DK_MACHINE_TYPE, s->formats.type, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_INTDIGITS, s->formats.integer_digits, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_DECDIGITS, s->formats.decimal_digits, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_ZEROS, s->formats.zero, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_UNIT, s->formats.unit, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_MODE, s->formats.mode, 3, " ")
+        || dset_kw_ints(f, DK_MACHINE_MODAL, s->export_modal, 3, " ")
+        || dset_kw_ints(f, DK_EXCELLON_VER, o.excellon_ver, 2, " ")
+        || dset_kw_ints(f, DK_EXCELLON_T00, o.excellon_t00, 2, " ")
+        || dset_kw_ints(f, DK_EXP_GENERATE_HDR, o.generate_header, 2, " ")
+        || dset_kw_ints(f, DK_EXP_GENERATE_TOOLS, o.generate_tools, 2, " ")
+        || dset_kw_ints(f, DK_EXP_PARSE_TOOLS, parse, 2, " "))
         return 1;
     for (int i = 0; i < 2; ++i)
         if (o.header[i][0]
@@ -785,9 +785,9 @@ int dsn_write_settings(AppState* app, std::FILE* f)
             && dsn_printf(f, "%s %s %s\n", dsn_keyword(DK_EXP_TOOLS_FILE), dsn_keyword(i ? DK_MILL : DK_DRILL),
                           o.tools_file[i]))
             return 1;
-    if (set_kw_ints(f, DK_MILL_COMMANDS, o.mill_commands, 5, "")
-        || set_write_offsets(f, DK_MACHINE_OFFSETS, s->offsets_design)
-        || set_write_offsets(f, DK_PANEL_MACHINE_OFFSETS, s->offsets_panel))
+    if (dset_kw_ints(f, DK_MILL_COMMANDS, o.mill_commands, 5, "")
+        || dset_write_offsets(f, DK_MACHINE_OFFSETS, s->offsets_design)
+        || dset_write_offsets(f, DK_PANEL_MACHINE_OFFSETS, s->offsets_panel))
         return 1;
     if (o.mill_addline_on && dsn_printf(f, "%s %s\n", dsn_keyword(DK_MILL_ADDLINE), o.mill_addline))
         return 1;
@@ -797,25 +797,25 @@ int dsn_write_settings(AppState* app, std::FILE* f)
                        static_cast<long>(s->filmbox_sizes[i][0]), static_cast<long>(s->filmbox_sizes[i][1]),
                        s->filmbox_sizes[i][2]))
             return 1;
-    bars[0] = set_status_shown(app);
+    bars[0] = dset_status_shown(app);
     if (dsn_printf(f, "%s %ld %ld %ld %ld\n", dsn_keyword(DK_FILMBOX), static_cast<long>(s->film_box[0]),
                    static_cast<long>(s->film_box[1]), static_cast<long>(s->film_box[2]),
                    static_cast<long>(s->film_box[3]))
-        || set_kw_ints(f, DK_FILMBOX_ORIGIN, &o.filmbox_origin, 1, "")
-        || set_kw_ints(f, DK_FILL_MODE, &s->fill_mode, 1, "") || set_kw_ints(f, DK_SECTORIZE, &o.sectorize, 1, " ")
+        || dset_kw_ints(f, DK_FILMBOX_ORIGIN, &o.filmbox_origin, 1, "")
+        || dset_kw_ints(f, DK_FILL_MODE, &s->fill_mode, 1, "") || dset_kw_ints(f, DK_SECTORIZE, &o.sectorize, 1, " ")
         || dsn_printf(f, "%s %lf \n", dsn_keyword(DK_SECT_ANGLE), o.sect_angle)
-        || set_kw_ints(f, DK_STATUSBAR, bars, 1, " ") || set_write_text_style(app, f)
-        || set_kw_ints(f, DK_UNDO, &s->undo_on, 1, "") || set_kw_ints(f, DK_AUTO_BACKUP, &s->autosave_on, 1, "")
-        || set_kw_ints(f, DK_BACKUP_INTERVAL, &s->autosave_minutes, 1, ""))
+        || dset_kw_ints(f, DK_STATUSBAR, bars, 1, " ") || dset_write_text_style(app, f)
+        || dset_kw_ints(f, DK_UNDO, &s->undo_on, 1, "") || dset_kw_ints(f, DK_AUTO_BACKUP, &s->autosave_on, 1, "")
+        || dset_kw_ints(f, DK_BACKUP_INTERVAL, &s->autosave_minutes, 1, ""))
         return 1;
-    for (const SetFileKind& fk : kSetFileKinds) {
+    for (const DsetFileKind& fk : kDsetFileKinds) {
         const char* ext = file_kind_default_ext(fk.kind);
         if (ext && *ext && dsn_printf(f, "%s %s %s \n", dsn_keyword(DK_FEXT), dsn_keyword(fk.keyword), ext))
             return 1;
     }
-    if (set_write_export(app, f) || set_write_import(app, f)
-        || set_kw_ints(f, DK_DRC_DELALL, &o.drc_delete_all, 1, "")
-        || set_kw_ints(f, DK_DRC_DELFILE, &o.drc_delete_file, 1, ""))
+    if (dset_write_export(app, f) || dset_write_import(app, f)
+        || dset_kw_ints(f, DK_DRC_DELALL, &o.drc_delete_all, 1, "")
+        || dset_kw_ints(f, DK_DRC_DELFILE, &o.drc_delete_file, 1, ""))
         return 1;
     return dsn_write_end(f, DK_S_END_SETTINGS);
 }
@@ -829,16 +829,16 @@ int dsn_read_settings(AppState* app, std::FILE* f)
     ls->filmbox_origin_seen = 0;
     app->settings->autosave_seconds = 0;
     int mode = 0;
-    char word[kSetWordSize];
+    char word[kDsetWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
-        int k = set_match(word);
+        int k = dset_match(word);
         if (k == DK_S_END_SETTINGS)
             return mode;
         if (k >= 0)
-            set_read_record(app, f, k, &mode);
+            dset_read_record(app, f, k, &mode);
     }
     if (!ls->filmbox_origin_seen)
-        set_derive_filmbox_origin(app->settings);
+        dset_derive_filmbox_origin(app->settings);
     return mode;
 }
 
@@ -847,14 +847,14 @@ int dsn_scan_mode(AppState* app, std::FILE* f)
     if (!app || !f)
         return -1;
     int mode = 0;
-    char word[kSetWordSize];
+    char word[kDsetWordSize];
     while (dsn_read_word(f, word, sizeof word)) {
-        int k = set_match(word);
+        int k = dset_match(word);
         if (k == DK_S_END_SETTINGS)
             break;
         if (k == DK_MODE || k == DK_CURRENT_LAYERID || k == DK_CURRENT_APERID || k == DK_TEXTSTYLE
             || k == DK_TEXTSTYLE2 || k == DK_TEXTSTYLE3)
-            set_read_record(app, f, k, &mode);
+            dset_read_record(app, f, k, &mode);
     }
     return mode;
 }

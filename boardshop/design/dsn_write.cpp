@@ -29,7 +29,7 @@ constexpr int kWrFixtureBottomWord = 27;
 // one inch about the origin: the extents of a document without data
 constexpr long kWrEmptyExtent = 12700000;
 
-const char* wr_mode_word(int editor)
+const char* dwr_mode_word(int editor)
 {
     switch (editor) {
     case kEditorPart:
@@ -43,65 +43,65 @@ const char* wr_mode_word(int editor)
     }
 }
 
-void wr_status(AppState* app, const char* text)
+void dwr_status(AppState* app, const char* text)
 {
     if (app)
         ui_status_message(app, text);
 }
 
-int wr_nc_tool_tables(AppState* app, std::FILE* stream)
+int dwr_nc_tool_tables(AppState* app, std::FILE* stream)
 {
     return nc_tables_write(app, stream, nc_tbl_list(app), DK_S_NC_TOOL_TBLS, DK_S_END_NC_TOOL_TBLS, DK_NC_TOOL_TBL,
                            DK_END_NC_TOOL_TBL, DK_NC_TOOL);
 }
 
 // The sections of the document, in the file's order, after the header.
-int wr_sections(AppState* app, std::FILE* f)
+int dwr_sections(AppState* app, std::FILE* f)
 {
     Design* d = app->design;
     if (dsn_write_settings(app, f) || dsn_write_db_settings(app, f) || dsn_write_step_repeat(app, f)
         || dsn_write_notes(app, f) || dsn_write_fonts(app, f) || dsn_write_text_styles(app, f)
-        || wr_nc_tool_tables(app, f) || dsn_write_layers(app, f) || dsn_write_composites(app, f)
+        || dwr_nc_tool_tables(app, f) || dsn_write_layers(app, f) || dsn_write_composites(app, f)
         || dsn_write_layer_sets(app, f) || dsn_write_drc_rules(app, f))
         return 1;
-    wr_status(app, "SAVE: Saving Apertures");
+    dwr_status(app, "SAVE: Saving Apertures");
     if (dsn_write_cap_library(app, 0, 0, f) || dsn_write_apertures2(app, f) || dsn_write_padstacks(app, f))
         return 1;
-    wr_status(app, "SAVE: Saving Graphics");
+    dwr_status(app, "SAVE: Saving Graphics");
     dsn_write_reset_attributes();
     if (dsn_write_graphic_section(app, dsn_item_list(app), f))
         return 1;
-    wr_status(app, "SAVE: Saving Mill Tabs");
+    dwr_status(app, "SAVE: Saving Mill Tabs");
     if (nc_tabs_write(nc_tab_list(app), f, DK_S_MILL_TABS, DK_MILL_TAB, DK_S_END_MILL_TABS))
         return 1;
-    wr_status(app, "SAVE: Saving Parts");
+    dwr_status(app, "SAVE: Saving Parts");
     if (dsn_write_fp_library(app, 0, 0, f) || dsn_write_component_list(app, dsn_component_list(app), f)
         || dsn_write_symbol_library(app, 0, 0, f))
         return 1;
-    wr_status(app, "SAVE: Saving DRC Part to Part Spacing Checks");
+    dwr_status(app, "SAVE: Saving DRC Part to Part Spacing Checks");
     if (p2p_section_write(f, dsn_p2p_rules(app)))
         return 1;
-    wr_status(app, "SAVE: Saving Nets");
+    dwr_status(app, "SAVE: Saving Nets");
     if (dsn_write_nets(app, f))
         return 1;
-    wr_status(app, "SAVE: Saving NC Tool Paths");
+    dwr_status(app, "SAVE: Saving NC Tool Paths");
     if (dsn_write_nc_paths(app, f))
         return 1;
-    wr_status(app, "SAVE: Saving Pads/Padstacks");
+    dwr_status(app, "SAVE: Saving Pads/Padstacks");
     int flag = 0;
     if (dsn_write_pads(pad_list_of_editor(app, &flag), f) || dsn_write_vias(dsn_via_list(app), f))
         return 1;
-    wr_status(app, "SAVE: Saving Marker Points");
+    dwr_status(app, "SAVE: Saving Marker Points");
     if (dsn_write_marker_points(f, nullptr) || park_positions_write(f, nullptr))
         return 1;
-    wr_status(app, "SAVE: Saving Test Fixture Rules");
+    dwr_status(app, "SAVE: Saving Test Fixture Rules");
     if (tf_rules_write(app, dsn_test_point_record(app), f)
         || fp_rules_write(d ? static_cast<FpRule*>(d->words[kWrFpRuleWord]) : nullptr, f))
         return 1;
-    wr_status(app, "SAVE: Saving Test Fixture");
+    dwr_status(app, "SAVE: Saving Test Fixture");
     if (tf_fixture_write(d ? static_cast<Fixture*>(d->words[kWrFixtureTopWord]) : nullptr, f))
         return 1;
-    wr_status(app, "SAVE: Saving Test Fixture");
+    dwr_status(app, "SAVE: Saving Test Fixture");
     if (tf_fixture_write(d ? static_cast<Fixture*>(d->words[kWrFixtureBottomWord]) : nullptr, f))
         return 1;
     if (dsn_write_error_lists(app, f) || dsn_write_drc_errors(app, f)
@@ -128,7 +128,7 @@ int dsn_write_header(AppState* app, std::FILE* stream, const char* database_name
     const char* version = app && app->settings ? app->settings->version_text : "7.0";
     int editor = app ? app->current_editor : 0;
     if (dsn_write_head(stream, DK_S_STATUSB)
-        || dsn_printf(stream, "%s %s\n", dsn_keyword(DK_MODE), wr_mode_word(editor))
+        || dsn_printf(stream, "%s %s\n", dsn_keyword(DK_MODE), dwr_mode_word(editor))
         || dsn_printf(stream, "%s %s\n", dsn_keyword(DK_DATABASE), database_name ? database_name : "")
         || dsn_printf(stream, "%s %s\n", dsn_keyword(DK_VERSION), version)
         || dsn_printf(stream, "%s %lf\n", dsn_keyword(DK_DBVERSION), kDsnFormatVersion)
@@ -145,14 +145,14 @@ int dsn_write(AppState* app, std::FILE* stream, const char* file_name)
     int recording = undo_recording();
     undo_clear_current(app);
     undo_clear_editor(app, app->current_editor);
-    wr_status(app, "SAVE: Saving Settings");
+    dwr_status(app, "SAVE: Saving Settings");
     int result = dsn_write_header(app, stream, file_name);
     if (!result)
-        result = wr_sections(app, stream);
+        result = dwr_sections(app, stream);
     std::fflush(stream);
     if (std::ferror(stream))
         result = 1;
-    wr_status(app, msg_status_text(2));
+    dwr_status(app, msg_status_text(2));
     undo_set_recording(recording);
     return result ? 1 : 0;
 }
@@ -184,7 +184,7 @@ int dsn_save_defaults(AppState* app)
         s->composite_view = view;
         s->composite_id = id;
     }
-    failed = failed || wr_nc_tool_tables(app, f) || dsn_write_layers_defaults(app, f)
+    failed = failed || dwr_nc_tool_tables(app, f) || dsn_write_layers_defaults(app, f)
              || dsn_write_layermaps(app, f);
     if (std::fflush(f) != 0 || std::ferror(f))
         failed = 1;

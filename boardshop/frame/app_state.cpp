@@ -604,8 +604,8 @@ void reset_design(AppState* state)
         dsn_word40_clear(state);
     }
     app_name_slots_clear(state);
-    // 7.
-    app_sr_clear_table();
+    // 7. (the offsets a design file read are freed, not only forgotten)
+    app_sr_free_all();
     autofilm_reset();
     if (state->panel)
         pnl_model_reset(state->panel);

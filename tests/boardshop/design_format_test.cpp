@@ -83,8 +83,9 @@ TEST(DesignHeader, AcceptsAndRefusesAsTheTableSays)
         std::FILE* f = stream_of(c.text);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(dsn_header_check(nullptr, f), c.result) << c.name;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(std::ftell(f), 0) << c.name << ": accepted file back at its start";
+        }
         std::fclose(f);
     }
 }

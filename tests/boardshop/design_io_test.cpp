@@ -381,7 +381,9 @@ TEST(DesignReplay, StoredInputsReadWithoutFaults)
     frame_test::keep_alive(s);
     app_editor_docs_create(s);
     s->design = app_design();
-    const std::string dir = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/";
+    // KORVEL_DESIGN_REPLAY_DIR replays another folder (inputs being triaged)
+    const char* other = std::getenv("KORVEL_DESIGN_REPLAY_DIR");
+    const std::string dir = other ? std::string(other) + "/" : std::string(KORVEL_SOURCE_DIR) + "tests/data/design/";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::FILE* f = std::fopen(entry.path().c_str(), "r");
@@ -396,4 +398,70 @@ TEST(DesignReplay, StoredInputsReadWithoutFaults)
     EXPECT_GE(files, 2);
     app_sr_free_all();
     plat::test_begin();
+}
+
+TEST_F(DesignIo, OlderFormsSaveInTheCurrentForm)
+{
+    const std::string source = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/older_forms.pcb";
+    std::FILE* f = std::fopen(source.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    LayerRec* inner = lyr_find_existing(layers(), 1);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_STREQ(inner->name, "InnerOne");
+    EXPECT_EQ(lyr_find_existing(layers(), 2)->type, 4);
+    EXPECT_EQ(state->settings->output.parse_tools[0], 2);
+    EXPECT_EQ(state->settings->output.parse_tools[1], 1);
+    std::string saved = written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); });
+    EXPECT_EQ(saved, io_golden("older_forms.pcb", saved));
+
+    // the current form reads back to the same text
+    f = stream_of(saved);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(written_by([&](std::FILE* g) { dsn_write(state, g, "older_forms.pcb"); }), saved);
+}
+
+TEST_F(DesignIo, CarriageReturnLineFeedReadsTheSame)
+{
+    std::string lf = "*STATUSB\nMODE Cam\nDATABASE a.pcb\nVERSION 7.0\n*END_STATUS\n\n*SETTINGS\nUNIT 1\n"
+                     "HEADER DRILL M48 line\n*END_SETTINGS\n\n*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n*END_LAYERS\n\n"
+                     "*FILES2\n1 t.gbr 1 0\n*END_FILES\n";
+    std::string crlf;
+    for (char c : lf) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    std::string saved[2];
+    const std::string* inputs[2] = {&lf, &crlf};
+    for (int i = 0; i < 2; ++i) {
+        std::FILE* f = stream_of(*inputs[i]);
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+        EXPECT_STREQ(state->settings->output.header[0], "M48 line");
+        ASSERT_NE(lyr_find_existing(layers(), 0), nullptr);
+        EXPECT_STREQ(lyr_find_existing(layers(), 0)->file_name, "t.gbr");
+        saved[i] = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+}
+
+TEST_F(DesignIo, CancelledLoadMeterEndsTheLoadWithFailure)
+{
+    std::string text = "*STATUSB\nMODE Cam\nDATABASE a.pcb\nVERSION 7.0\n*END_STATUS\n\n*SETTINGS\nUNIT 1\n"
+                       "*END_SETTINGS\n\n*LAYERSWID4\n0 Top 0  1  1 0 0 0 0\n*END_LAYERS\n";
+    // without a meter every step goes on
+    std::FILE* f = stream_of(text);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(dsn_progress_step(f), 1);
+    // the first step after the meter opens updates it and sees the cancel
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    dsn_progress_begin(f, "a.pcb");
+    EXPECT_EQ(dsn_read(state, 0, f), 0);
+    dsn_progress_end();
+    std::fclose(f);
+    EXPECT_EQ(lyr_find_existing(layers(), 0), nullptr) << "no section after the cancel was read";
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
