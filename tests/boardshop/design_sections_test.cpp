@@ -52,7 +52,7 @@ std::string dsnsect_contents(std::FILE* f)
     return out;
 }
 
-constexpr int kPstLast = 9999;
+constexpr int kDsnsectPstLast = 9999;
 
 // A stream that takes the first `room` bytes and then refuses every write.
 struct DsnsectFullDisk {
@@ -315,7 +315,7 @@ TEST(DesignPadstacks, RecordsOutsideTheTableAreReadPast)
     EXPECT_FALSE(pst_is_undefined(p));
     EXPECT_TRUE(pst_is_undefined(pst_nth(s->padstack_tables[0], 4)));
     EXPECT_TRUE(pst_is_undefined(pst_nth(s->padstack_tables[0], 0)));
-    EXPECT_TRUE(pst_is_undefined(pst_nth(s->padstack_tables[0], kPstLast)));
+    EXPECT_TRUE(pst_is_undefined(pst_nth(s->padstack_tables[0], kDsnsectPstLast)));
     EXPECT_EQ(dsnsect_next_word(in), "NEXT");
     std::fclose(in);
 }
