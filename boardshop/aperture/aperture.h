@@ -560,3 +560,13 @@ int aptxt_write_items(ListHead* items);
 // Undefined aperture (-1 when none).
 int apt_table_last(ApertureTable* table);
 int apt_table_first_undefined(ApertureTable* table);
+
+// The aperture text form of the GAP aperture library (shape word and
+// parameters), at the precision given; and the reader of count such lines
+// ("%d %s": D-code and text) that defines the table entries.
+int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b);
+int gap_read_apertures(AppState* app, std::FILE* stream, int count);
+// defines the entry at the index with an aperture of the shape type, sizes,
+// angle, flags and custom-aperture name (looked up in the list)
+int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
+                     double angle, int flags, const char* cap_name, ListHead* caps);

@@ -353,6 +353,20 @@ int drc_histogram_counter(int index);
 int lcmp_result_flag();
 // negative-plane thermal conflicts of the last net check
 int net_negplane_conflicts();
+// Nets as the design file reads and writes them.
+// the design's net list {first, last}
+ListHead* net_list(AppState* app);
+// the design's net of that name (case-insensitive), or null
+NetRec* net_find(AppState* app, const char* name);
+// a new net of that name (at most 15 characters) appended, journalled
+NetRec* net_create(AppState* app, ListHead* nets, const char* name);
+NetRec* net_find_or_create(AppState* app, const char* name);
+// 1 when its items, pads, vias, pin references and test points are empty
+int net_is_empty(NetRec* net);
+// the net's pin references {pin, component, next}
+ListHead* net_pin_refs(NetRec* net);
+// appends a node {pin, component} to a net's pin references, journalled
+int ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.

@@ -380,6 +380,13 @@ int drc_current_pass_id(AppState*) { STANDIN(); return 0; }
 int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 int net_negplane_conflicts() { STANDIN(); return 0; }
+ListHead* net_list(AppState*) { STANDIN(); return nullptr; }
+NetRec* net_find(AppState*, const char*) { STANDIN(); return nullptr; }
+NetRec* net_create(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }
+NetRec* net_find_or_create(AppState*, const char*) { STANDIN(); return nullptr; }
+int net_is_empty(NetRec*) { STANDIN(); return 0; }
+ListHead* net_pin_refs(NetRec*) { STANDIN(); return nullptr; }
+int ref_list_add_node(AppState*, ListHead*, Component*, CompPin*) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

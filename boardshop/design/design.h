@@ -35,23 +35,8 @@ int dsn_startup_defaults(AppState* app);
 int dsn_write(AppState* app, std::FILE* stream, const char* file_name);
 // writes the *SETTINGS section; 1 on failure
 int dsn_write_settings(AppState* app, std::FILE* file);
-// the definition of that name, or null
-FootprintDef* lib_footprint_find(LibList* list, const char* name);
-// empties the footprint's contents
-int lib_fp_clear(AppState* app, LibList* library, FootprintDef* footprint,
-                 int flag);
-// new empty definition (name of 16 characters) appended; null on failure
-FootprintDef* lib_fp_create(LibList* list, const char* name);
-// exchanges the contents of two definitions
-int lib_fp_exchange(AppState* app, FootprintDef* a, FootprintDef* b);
-// deletes every footprint of a library
-int lib_release(AppState* app, LibList* library);
-// frees a scratch library and its footprints
-int lib_scratch_free(AppState* app, LibList* library);
 // frees the design notes and empties the list
 int notes_reset(AppState* app);
-// deletes every item, pad and pin of the Part editor's document
-int part_lib_release(AppState* app);
 // "Part_Edit_Save_Warning"; nonzero when the save may go on
 int part_save_warning(AppState* app, const char* file_name);
 // loads the symbol library unless already loaded
@@ -223,6 +208,67 @@ int mc_startnote(AppState* app, const char* text);
 // macro command 11068
 int mc_SymSetType(AppState* app, int a1);
 
+
+// ==== Footprint definitions and their lists (design/lib_fp.cpp) ============
+struct Box;
+struct DbPoint;
+struct LayerRec;
+struct ListHead;
+// a new empty definition: empty name, type 0, fresh empty lists
+FootprintDef* lib_fp_new();
+// the constructor, then the name (at most 15 characters) and the anchor
+FootprintDef* lib_fp_new_named(const char* name, int anchor_x, int anchor_y);
+// a new empty named list; names beyond 263 characters are cut
+LibList* lib_fp_list_new(const char* name);
+int lib_fp_list_set_name(LibList* list, const char* name);
+const char* lib_fp_list_name(LibList* list);
+// a new definition (name cut to 15 characters) appended to the list
+FootprintDef* lib_fp_create(LibList* list, const char* name);
+// exact, case-sensitive name comparison; null when absent
+FootprintDef* lib_footprint_find(LibList* list, const char* name);
+// unlink 0: empties the record and returns it; 1: unlinks and frees it and
+// returns its former next
+FootprintDef* lib_fp_delete(AppState* app, LibList* list, FootprintDef* footprint, int unlink);
+int lib_fp_list_clear(AppState* app, LibList* list);
+int lib_fp_list_free(AppState* app, LibList* list);
+// deletes every member; free_records 1 also frees the heads and the record
+int lib_fp_release(AppState* app, FootprintDef* footprint, int free_records);
+// copies into an existing destination (appends to its lists)
+int lib_fp_copy(AppState* app, FootprintDef* source, FootprintDef* destination);
+int lib_fp_pin_list_copy(AppState* app, ListHead* source, ListHead* destination);
+// empties the Part editor's record and restarts the add-pin naming
+void lib_fp_clear_part_editor(AppState* app);
+// deletes the design's shared (type 1) definitions no component uses
+int lib_fp_purge_orphans(AppState* app);
+int lib_fp_update_box(AppState* app, FootprintDef* footprint);
+// {0, 0, 0, 0} for none
+Box* lib_fp_box(Box* out, FootprintDef* footprint);
+int lib_fp_set_name(FootprintDef* footprint, const char* text);
+int lib_fp_set_insert_name(FootprintDef* footprint, const char* text);
+int lib_fp_set_height(FootprintDef* footprint, std::int32_t height);
+int lib_fp_set_type(FootprintDef* footprint, int type);
+int lib_fp_set_anchor(FootprintDef* footprint, std::int32_t x, std::int32_t y);
+FootprintDef* lib_fp_next(FootprintDef* footprint);
+int lib_fp_type(FootprintDef* footprint);
+DbPoint lib_fp_anchor(FootprintDef* footprint);
+const char* lib_fp_name(FootprintDef* footprint);
+ListHead* lib_fp_graphics(FootprintDef* footprint);
+ListHead* lib_fp_pads(FootprintDef* footprint);
+ListHead* lib_fp_pins(FootprintDef* footprint);
+ListHead* lib_fp_mech_pins(FootprintDef* footprint);
+ListHead* lib_fp_refdes_graphics(FootprintDef* footprint);
+ListHead* lib_fp_devname_graphics(FootprintDef* footprint);
+ListHead* lib_fp_attributes(FootprintDef* footprint);
+ListHead* lib_fp_nc_data(FootprintDef* footprint);
+char* lib_fp_insert_name(FootprintDef* footprint);
+int lib_fp_has_height(FootprintDef* footprint);
+std::int32_t lib_fp_height(FootprintDef* footprint);
+FootprintDef* lib_fp_first(LibList* list);
+// the design's footprint list 0..2 (0 its own) and custom-aperture list 0..2
+LibList* dsn_footprint_list(AppState* app, int index);
+LibList* dsn_cap_list(AppState* app, int index);
+// the footprint the Part editor works on ("FpEd")
+FootprintDef* dsn_part_footprint(AppState* app);
 // ---- design file: format primitives, reader and writer ------------------------
 
 struct LayerRec;
@@ -363,9 +409,7 @@ int dsn_save_defaults(AppState* app);
 // the defaults file's layer section: an empty line after every fourth layer
 int dsn_write_layers_defaults(AppState* app, std::FILE* stream);
 // The Part editor's document "FpEd" is one footprint definition.
-FootprintDef* lib_fp_new_named(const char* name, int anchor_x, int anchor_y);
 // empties the Part editor's footprint definition
-void lib_fp_clear_part_editor(AppState* app);
 // ---- end of the format block ----------------------------------------------------
 
 // ---- design file: section readers and writers --------------------------------
@@ -460,16 +504,167 @@ int dsn_delete_unused_footprints(AppState* app);
 ListHead* fp_doc_items(AppState* app);
 ListHead* fp_doc_pads(AppState* app);
 int fp_defs_use_layer(AppState* app, LayerRec* layer);
+// exchanges the contents of two definitions (their list links stay)
+int lib_fp_exchange(AppState* app, FootprintDef* a, FootprintDef* b);
+// Older names.
+inline FootprintDef* fpdef_doc_new(const char* name, int a, int b) { return lib_fp_new_named(name, a, b); }
+inline LibList* lib_scratch_new(const char* name) { return lib_fp_list_new(name); }
+inline int lib_fp_clear(AppState* app, LibList* library, FootprintDef* footprint, int flag)
+{
+    lib_fp_delete(app, library, footprint, flag);
+    return 1;
+}
+inline int lib_release(AppState* app, LibList* library) { return lib_fp_list_clear(app, library); }
+inline int lib_scratch_free(AppState* app, LibList* library) { return lib_fp_list_free(app, library); }
+inline int part_lib_release(AppState* app)
+{
+    lib_fp_clear_part_editor(app);
+    return 1;
+}
+// ==== end of footprint definitions
 
-// A footprint's attribute list, null for none.
-ListHead* lib_fp_attributes(FootprintDef* footprint);
-// the footprint's pin list
-ListHead* lib_fp_pins(FootprintDef* footprint);
-// the footprint the Part editor works on, null for none
-FootprintDef* dsn_part_footprint(AppState* app);
-// a footprint's outline, refdes-text and device-name-text Item lists
-ListHead* lib_fp_graphics(FootprintDef* footprint);
-ListHead* lib_fp_refdes_graphics(FootprintDef* footprint);
-ListHead* lib_fp_devname_graphics(FootprintDef* footprint);
-// the first footprint of a footprint list, null for none
-FootprintDef* lib_fp_first(LibList* list);
+// ==== Design-file sections of drawn items, texts, fonts, nets, pads, vias,
+// ==== pins, components, footprints, apertures, padstacks, attributes and
+// ==== notes. Readers are called after their section head and return 1 at
+// ==== their end word, 0 at the end of the file, 9 when the load was
+// ==== cancelled, 2 when memory ran out; writers 0 written, 1 a write failed.
+struct AttrRec;
+struct CompPin;
+struct Component;
+struct DrawAttrEx;
+struct FontGlyph;
+struct FontRec;
+struct GlyphStroke;
+struct Item;
+struct NetRec;
+struct Note;
+struct PadNode;
+struct TextStyle;
+
+// Item readers' and writers' running state: the reader starts a load from
+// the application's drawing attributes; the writer's last written values are
+// reset at the start of a save and before each footprint's graphics.
+void dsn_item_reader_reset(AppState* app);
+void dsn_item_writer_reset();
+// symbol layer designation back to none (end of a symbol library)
+void dsn_item_symbol_reset();
+// the writer's state reset; every section reader's running values reset at
+// the start of a load (item attributes from the application's drawing
+// attributes, text styles held, font-name map, drill-hole warnings)
+// footprints of the design's own list that no placed component uses deleted
+// a modal attribute record ("LAYER", "WIDTH" ...); 1 when the word was one
+int dsn_item_attribute_record(AppState* app, const char* word, std::FILE* stream, int mode);
+// "*GRAPHIC": owner the net whose items these are (null else); mode 0 a
+// design, >0 a library record or merge, <0 loose nets of a library file;
+// aperture_geometry for custom-aperture geometry; nc_data where converted
+// mill drawings of a footprint go
+int dsn_read_graphic_section(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
+                             int aperture_geometry, ListHead* nc_data);
+int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
+                             int aperture_geometry, ListHead* nc_data, int end_keyword);
+int dsn_read_graphic_plain(AppState* app, ListHead* items, std::FILE* stream, int mode);
+// the library-file form: layers as "FPLAYERTYPE"/"FPLAYERID"
+int dsn_write_graphic_section_typed(AppState* app, ListHead* items, std::FILE* stream);
+int dsn_write_item(AppState* app, Item* item, std::FILE* stream);
+// "LAYER", "WIDTH", "APERID", "FILL" as they changed (no group)
+int dsn_write_item_attributes(std::FILE* stream, Item* item);
+
+// Text records and styles.
+void dsn_text_load_reset();
+// the old-text conversion of older files (set by older styles and settings)
+void dsn_text_set_old_conversion(int on);
+int dsn_text_old_conversion();
+TextStyle* dsn_text_style_by_number(int number);
+int dsn_read_text_attribute(const char* keyword, std::FILE* stream);
+// keyword DK_TEXT2, DK_VARIABLE_TEXT or DK_TEXT; 1 when an item was made
+int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int keyword, int index, int read_number,
+                         int variable, NetRec* owner, int mode);
+int dsn_write_text_record(AppState* app, Item* item, std::FILE* stream, int with_number);
+int dsn_read_text_section(AppState* app, ListHead* list, std::FILE* stream, int mode);
+int dsn_write_text_section(AppState* app, int keyword, ListHead* list, std::FILE* stream);
+// drops the style table's references at the end of a load
+int dsn_release_text_styles(AppState* app);
+
+// Fonts.
+void dsn_fonts_load_reset();
+// the font a TrueType file name written in the design stands for, or null
+FontRec* dsn_font_map_find(const char* file_name);
+void dsn_font_map_free();
+// keyword DK_FONTHEADER2 or DK_FONTHEADER; 1 read, 2 failed
+int dsn_read_font_header(AppState* app, std::FILE* stream, int keyword, FontRec** out);
+int dsn_write_font_char(FontGlyph* glyph, std::FILE* stream);
+int dsn_write_font_stroke(GlyphStroke* stroke, std::FILE* stream);
+
+// Nets, pads, vias, pins and older drill holes. Pad and via readers return
+// 0, or 9 when cancelled.
+void dsn_nets_load_reset();
+int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* stream);
+int dsn_read_pads(AppState* app, ListHead* pads, NetRec* net, std::FILE* stream, int flags, int mode);
+int dsn_read_pads_old(AppState* app, ListHead* pads, NetRec* net, std::FILE* stream, int flags, int mode);
+int dsn_write_pad(PadNode* pad, std::FILE* stream);
+int dsn_read_vias(AppState* app, ListHead* vias, NetRec* net, int mode, std::FILE* stream);
+int dsn_read_vias_old(AppState* app, ListHead* vias, NetRec* net, int mode, std::FILE* stream);
+int dsn_read_pins(AppState* app, Component* component, ListHead* pins, int mode, std::FILE* stream);
+int dsn_read_pins1(AppState* app, Component* component, ListHead* pins, int mode, std::FILE* stream);
+int dsn_read_pins2(AppState* app, Component* component, ListHead* pins, int mode, std::FILE* stream);
+int dsn_read_pins3(AppState* app, Component* component, ListHead* pins, int mode, std::FILE* stream);
+// keyword DK_S_PINS3 or DK_S_MECHPINS1
+int dsn_write_pins(int keyword, ListHead* pins, std::FILE* stream);
+int dsn_read_drill_holes(AppState* app, std::FILE* stream, int mode, ListHead* nc_data);
+int dsn_read_drill_holes_old(AppState* app, std::FILE* stream, int mode, ListHead* nc_data);
+int dsn_skip_drill_holes(std::FILE* stream);
+int dsn_skip_drill_holes_old(std::FILE* stream);
+
+// Components.
+int dsn_write_component(AppState* app, Component* component, std::FILE* stream);
+int dsn_write_component_list(AppState* app, ListHead* components, std::FILE* stream);
+int dsn_read_refdes_string(Component* component, std::FILE* stream);
+int dsn_read_devname_string(Component* component, std::FILE* stream);
+
+// Footprints, custom apertures and apertures.
+FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* stream);
+int dsn_write_footprint(AppState* app, FootprintDef* footprint, int library_file, std::FILE* stream);
+int dsn_write_fp_library(AppState* app, int list_index, int library_file, std::FILE* stream);
+int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream);
+int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream);
+int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::FILE* stream);
+int dsn_write_aperture_line(AppState* app, int index, std::FILE* stream);
+// one line of the older aperture-list form into the table; -1 at the end of
+// the file
+int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream);
+// a footprint's NC paths ("*NC_PATHS" inside "*FP")
+int dsn_read_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);
+int dsn_write_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);
+
+// Padstacks: mode 0 a design, other values merge.
+// Merge state: a temporary table of 10,000 blank padstacks and a map of the
+// file's numbers to the design's (-1 none); folding copies each merged
+// padstack to an equal design padstack or the first blank one.
+int dsn_merge_prepare();
+void dsn_merge_release();
+int dsn_merge_padstack_map(int number);
+int dsn_merge_fold_padstacks(AppState* app);
+
+// Attribute blocks and record texts (texts written quoted and escaped).
+int dsn_write_record_texts(int keyword, const char* text1, const char* text2, const char* text3,
+                           std::FILE* stream);
+int dsn_write_keyword_text(int keyword, const char* text, std::FILE* stream, int* failed);
+
+// Design notes (design word 35) and "*NOTES".
+ListHead* notes_list(AppState* app);
+Note* notes_first(AppState* app);
+Note* note_next(Note* note);
+const char* note_name(Note* note);
+Note* note_current();
+int note_line_count(Note* note);
+const char* note_line_text(Note* note, int index);
+Note* note_find(ListHead* list, const char* name, Note** previous);
+// "NOTE%04d" with the first free number after the count; out holds 16 bytes
+int note_unique_name(AppState* app, char* out);
+int note_start(AppState* app, const char* name);
+int note_add_line(AppState* app, const char* text);
+int note_add_file(AppState* app, const char* path);
+int note_clear(AppState* app, const char* name);
+int note_copy(AppState* app, const char* source_name);
+int note_delete(AppState* app, const char* name);
+// ==== end of the section block

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "design/design.h"
+#include "display/text/text_style.h"
 
 namespace {
 
@@ -58,5 +59,10 @@ void dsn_load_at_end(AppState* app)
 
 void dsn_load_finish(AppState* app)
 {
-    (void)app;
+    // The text styles read are settled: the current style is kept in the
+    // style list, the references the style table held are dropped, and the
+    // TrueType font-name map is freed.
+    tstyle_ensure_current(app, 0);
+    dsn_release_text_styles(app);
+    dsn_font_map_free();
 }

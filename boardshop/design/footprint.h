@@ -28,3 +28,12 @@ struct FootprintDef {
     ListHead* nc_data;
     FootprintDef* next;
 };
+
+// A named list of footprint definitions (also the shape of the custom-aperture
+// lists): the design keeps three of each.
+constexpr int kLibListNameChars = 264;  // with the terminator
+struct LibList {
+    FootprintDef* first;
+    FootprintDef* last;
+    char name[kLibListNameChars];
+};

@@ -10,30 +10,6 @@ int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
     STANDIN();
     return 1;
 }
-FootprintDef* lib_footprint_find(LibList*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int lib_fp_clear(AppState*, LibList*, FootprintDef*, int)
-{
-    STANDIN();
-    return 0;
-}
-FootprintDef* lib_fp_create(LibList*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int lib_fp_exchange(AppState*, FootprintDef*, FootprintDef*)
-{
-    STANDIN();
-    return 0;
-}
-int lib_release(AppState*, LibList*) { STANDIN(); return 0; }
-int lib_scratch_free(AppState*, LibList*) { STANDIN(); return 0; }
-int notes_reset(AppState*) { STANDIN(); return 0; }
-int part_lib_release(AppState*) { STANDIN(); return 0; }
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
 int symlib_load_once(AppState*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
@@ -65,12 +41,7 @@ int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
 int mc_11070(AppState*, int) { STANDIN(); return 0; }
-int mc_addnotefile(AppState*, const char*) { STANDIN(); return 0; }
-int mc_addnoteline(AppState*, const char*) { STANDIN(); return 0; }
-int mc_clearnote(AppState*, const char*) { STANDIN(); return 0; }
-int mc_copynote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_deletenote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
 int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
@@ -149,162 +120,26 @@ int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
 int mc_setendcap(AppState*, int) { STANDIN(); return 0; }
 int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
 int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
-int mc_startnote(AppState*, const char*) { STANDIN(); return 0; }
 int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }
 
-ListHead* fp_doc_items(AppState*)
+
+
+
+// The footprints' NC path sections belong to a later part of this subsystem:
+// until then the reader passes over the section and the writer writes nothing.
+int dsn_read_owner_nc_paths(AppState*, FootprintDef*, std::FILE* stream)
 {
     STANDIN();
-    return nullptr;
+    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
 }
-
-ListHead* fp_doc_pads(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int fp_defs_use_layer(AppState*, LayerRec*)
+int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
 {
     STANDIN();
     return 0;
 }
-ListHead* lib_fp_attributes(FootprintDef*) { STANDIN(); return nullptr; }
-FootprintDef* dsn_part_footprint(AppState*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_pins(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_refdes_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-ListHead* lib_fp_devname_graphics(FootprintDef*) { STANDIN(); return nullptr; }
-FootprintDef* lib_fp_first(LibList*) { STANDIN(); return nullptr; }
 
 // Section readers and writers of the sections not built yet: a writer writes
 // nothing and succeeds, a reader skips its section to the end word.
-int dsn_read_graphic_section(AppState*, ListHead*, NetRec*, std::FILE* stream,
-                             int, int, ListHead*)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_GRAPHIC);
-}
-int dsn_write_graphic_section(AppState*, ListHead*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_notes(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NOTES);
-}
-int dsn_write_notes(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_fonts(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_FONTS);
-}
-int dsn_read_font_headers(AppState*, std::FILE* stream, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_FONTS);
-}
-int dsn_write_fonts(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_text_styles(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_TSTYLE);
-}
-int dsn_write_text_styles(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_apertures(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_APERTURES);
-}
-int dsn_read_apertures1(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_APERTURES);
-}
-int dsn_read_apertures2(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_APERTURES);
-}
-int dsn_write_apertures2(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_fp_library(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_FP_LIBRARY);
-    return 1;
-}
-int dsn_write_fp_library(AppState*, int, int, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_cap_library(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_CAP_LIBRARY);
-}
-int dsn_write_cap_library(AppState*, int, int, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_component(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_CMP);
-    return 1;
-}
-int dsn_write_component_list(AppState*, ListHead*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_nets(AppState*, int, FootprintDef*, std::FILE* stream)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_NETS);
-    return 1;
-}
-int dsn_write_nets(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_pads(AppState*, ListHead*, NetRec*, std::FILE* stream, int, int)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PADS);
-    return 0;
-}
-int dsn_read_pads_old(AppState*, ListHead*, NetRec*, std::FILE* stream, int, int)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PADS);
-    return 0;
-}
-int dsn_write_pads(ListHead*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_drill_holes(AppState*, std::FILE* stream, int, ListHead*)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PADDRILLHOLES);
-    return 0;
-}
-int dsn_read_drill_holes_old(AppState*, std::FILE* stream, int, ListHead*)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PADDRILLHOLES);
-    return 0;
-}
-int dsn_read_vias(AppState*, ListHead*, NetRec*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_VIAS);
-}
-int dsn_read_vias_old(AppState*, ListHead*, NetRec*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_VIAS);
-}
-int dsn_write_vias(ListHead*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_padstacks(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_PADSTKS);
-}
-int dsn_read_padstacks_old(AppState*, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_PADSTKS);
-}
-int dsn_write_padstacks(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_attributes(ListHead*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_ATTRIBUTES);
-}
-int dsn_write_attributes(ListHead*, std::FILE*) { STANDIN(); return 0; }
 
 int dsn_read_layer_sets(AppState*, std::FILE* stream)
 {
@@ -323,7 +158,6 @@ int dsn_read_composite_states(AppState*, std::FILE* stream)
     return dsn_skip_section(stream, DK_S_END_COMPOSITE_STATES);
 }
 int dsn_write_composites(AppState*, std::FILE*) { STANDIN(); return 0; }
-void dsn_write_reset_attributes() { STANDIN(); }
 int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
 {
     STANDIN();
@@ -340,7 +174,4 @@ int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
 int dsn_write_error_lists(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_devices(AppState*, std::FILE*) { STANDIN(); return 0; }
-void dsn_read_reset_running() { STANDIN(); }
-int dsn_delete_unused_footprints(AppState*) { STANDIN(); return 0; }
-FootprintDef* lib_fp_new_named(const char*, int, int) { STANDIN(); return nullptr; }
-void lib_fp_clear_part_editor(AppState*) { STANDIN(); }
+int dsn_read_aperture_line_v1(AppState*, std::FILE*) { STANDIN(); return -1; }

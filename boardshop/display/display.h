@@ -97,8 +97,6 @@ int font_reload_default(AppState* app, int flag);
 int font_set_name(FontRec* font, const char* name);
 // rotates about the origin; angle in radians
 int geo_rotate_point(double* x, double* y, double angle);
-// new empty footprint library (allocate-or-exit)
-LibList* lib_scratch_new(const char* name);
 // plot annotation (date, time ...) on the page
 int plot_annotate(AppState* app, plat::HDC dc, int a, int b, double scale);
 // plot set-up before printing the display; nonzero to go on

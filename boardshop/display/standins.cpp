@@ -4,6 +4,7 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "display/text/vartext.h"
+#include "display/text/text_style.h"
 
 #include "plat/standin.h"
 #include "frame/frame.h"
@@ -50,7 +51,6 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-LibList* lib_scratch_new(const char*) { STANDIN(); return nullptr; }
 int plot_annotate(AppState*, plat::HDC, int, int, double)
 {
     STANDIN();
@@ -268,6 +268,15 @@ SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
 
+TextStyle* style_get(AppState*, FontRec*, std::int32_t, std::int32_t, std::int32_t, double, double, double, int, int)
+{
+    STANDIN();
+    return nullptr;
+}
+TextStyle* style_list_first(AppState*) { STANDIN(); return nullptr; }
+void style_unlink(AppState*, TextStyle*) { STANDIN(); }
+void style_free(AppState*, TextStyle*) { STANDIN(); }
+int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

@@ -597,3 +597,5 @@ CompositeLayer* comp_layer_first(Composite* composite);
 CompositeLayer* comp_layer_next(CompositeLayer* entry);
 int comp_layer_number(CompositeLayer* entry);
 int comp_layer_polarity(CompositeLayer* entry);  // 1 dark, -1 clear
+// the Add Pin command derives its next pin name afresh at its next start
+int addpin_name_reset(AppState* app);

@@ -411,3 +411,4 @@ CompositeLayer* comp_layer_first(Composite*) { STANDIN(); return nullptr; }
 CompositeLayer* comp_layer_next(CompositeLayer*) { STANDIN(); return nullptr; }
 int comp_layer_number(CompositeLayer*) { STANDIN(); return -1; }
 int comp_layer_polarity(CompositeLayer*) { STANDIN(); return 0; }
+int addpin_name_reset(AppState*) { STANDIN(); return 0; }

@@ -16,7 +16,6 @@ ListHead* dsn_p2p_rules(AppState*)
     return nullptr;
 }
 
-LibList* dsn_footprints(AppState*)
 {
     STANDIN();
     return nullptr;

@@ -448,6 +448,7 @@ struct Settings {
     // flags of the Preferences dialog that their handlers keep here
     std::int32_t ipc_cr;                // "set_ipc_cr@"
     OutputOptions output;
+    std::int32_t net_name_counter;      // the number of the next "$Net%d"
 };
 constexpr int kToolbarItems = 50;
 

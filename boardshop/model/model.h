@@ -2515,3 +2515,65 @@ struct LayerOrderEntry {
 int lyr_apply_order(AppState* app);
 int lyr_renumber_all(AppState* app);
 int lyr_move_current(AppState* app, int position);
+// ==== Fields the design file stores (model/dsn_fields.cpp): step-and-repeat
+// ==== numbers (1..255, 0 none), identifiers, pin padstack numbers and nets,
+// ==== placements and polygon fill parameters. Null records read as 0.
+struct PolyFillSettings;
+int itm_sr(Item* item);
+Item* itm_set_sr(Item* item, int number);
+Item* itm_set_id(Item* item, std::int32_t id);
+Item* itm_poly_set_subtype(Item* item, int subtype);
+PolyFillSettings* itm_poly_fill_settings(Item* item);
+// returns the record it replaced (the caller frees it)
+PolyFillSettings* itm_poly_set_fill_settings(Item* item, PolyFillSettings* settings);
+// the polygon's void, fill-line and fill-pad lists, made when missing
+ListHead* itm_poly_void_list(Item* item);
+ListHead* itm_poly_fill_line_list(Item* item);
+ListHead* itm_poly_fill_pad_list(Item* item);
+int pad_sr(PadNode* pad);
+PadNode* pad_set_sr(PadNode* pad, int number);
+PadNode* pad_set_id(PadNode* pad, std::int32_t id);
+// the stored aperture index, -1 none
+int pad_dcode_raw(PadNode* pad);
+int via_sr(Via* via);
+Via* via_set_sr(Via* via, int number);
+std::int32_t via_id(Via* via);
+Via* via_set_id(Via* via, std::int32_t id);
+Via* via_next(Via* via);
+Padstack* via_padstack(Via* via);
+int cmp_sr(Component* component);
+Component* cmp_set_sr(Component* component, int number);
+DbPoint cmp_location(Component* component);
+Component* cmp_set_placement(Component* component, std::int32_t x, std::int32_t y, double rotation, int mirror);
+// the component's own lists (never the shared footprint's); pads and
+// attributes made when missing
+ListHead* cmp_own_graphics(Component* component);
+ListHead* cmp_own_pins(Component* component);
+ListHead* cmp_own_pads(Component* component);
+ListHead* cmp_own_refdes_items(Component* component);
+ListHead* cmp_own_device_items(Component* component);
+ListHead* cmp_own_attributes(Component* component);
+// -1 none
+int pin_pst_number(CompPin* pin);
+CompPin* pin_set_pst_number(CompPin* pin, int number);
+std::int32_t pin_id(CompPin* pin);
+CompPin* pin_set_id(CompPin* pin, std::int32_t id);
+NetRec* pin_net(CompPin* pin);
+CompPin* pin_set_net(CompPin* pin, NetRec* net);
+int pin_smt_dcode(CompPin* pin);
+DbPoint pin_location(CompPin* pin);
+CompPin* pin_next(CompPin* pin);
+// a padstack's layer entries, its two drill tools, layer set and plating byte
+PadstackLayerEntry* pst_entry_first(Padstack* padstack);
+PadstackLayerEntry* pst_entry_next(PadstackLayerEntry* entry);
+LayerRec* pst_entry_layer(PadstackLayerEntry* entry);
+int pst_entry_dcode(PadstackLayerEntry* entry);
+int pst_tools(Padstack* padstack, int* tool, int* alt_tool);
+Padstack* pst_set_tools(Padstack* padstack, int tool, int alt_tool);
+int pst_layer_set(Padstack* padstack);
+Padstack* pst_set_layer_set(Padstack* padstack, int number);
+int pst_unplated_flag(Padstack* padstack);
+Padstack* pst_set_unplated_flag(Padstack* padstack, int flag);
+// made when missing
+ListHead* pst_attribute_list(Padstack* padstack);
+// ==== end of the design file's fields

@@ -83,6 +83,7 @@ struct Item {
     LayerIndexNode* index_prev;
     Item* prev;
     Item* next;
+    std::uint8_t sr;  // step-and-repeat number 1..255, 0 none
     union {
         ItemLine line;
         ItemRect rect;
@@ -133,6 +134,7 @@ struct PadNode {
     RefNode* layer_ref;
     NetRec* net;
     PadNode* next;
+    std::uint8_t sr;  // step-and-repeat number 1..255, 0 none
 };
 
 struct RefNode {
@@ -248,6 +250,7 @@ struct Via {
     Padstack* padstack;
     NetRec* net;              // 0 for a loose via
     Via* next;
+    std::uint8_t sr;          // step-and-repeat number 1..255, 0 none
 };
 
 // A pin of a footprint or of a placed component.
@@ -283,4 +286,5 @@ struct Component {
     std::uint8_t flags;  // bit 7 highlight
     std::uint8_t group;
     Component* next;
+    std::uint8_t sr;  // step-and-repeat number 1..255, 0 none
 };

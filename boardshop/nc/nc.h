@@ -246,6 +246,20 @@ int nc_hit_nth(AppState* app, int table, LayerRec* layer, int ref, int number, N
 int nc_highest_tool(AppState* app, NcToolTable* table, int kind, int used);
 // The highest tool reference of the table; 0 when empty.
 int nc_highest_tool_ref(NcToolTable* table);
+// A footprint's NC data: a {first, last} list of per-layer entries.
+// deletes every path of the NC data list
+int nc_data_clear(AppState* app, ListHead* data);
+// copies the source's NC data into the destination
+int nc_data_copy(AppState* app, ListHead* destination, ListHead* source);
+// the path list of a footprint's NC data for a layer, made when missing
+ListHead* nc_data_layer_entry(ListHead* data, LayerRec* layer);
+// a new drill path (kind 2 plated, 3 unplated) with the tool and the
+// step-and-repeat number appended to the path list
+NcPath* nc_drill_path_new(AppState* app, ListHead* paths, int kind, int tool, int sr);
+// appends a hit to a drill path
+int nc_drill_add_hit(AppState* app, NcPath* path, std::int32_t x, std::int32_t y);
+// the table of that name or null
+NcToolTable* nc_tbl_find_by_name(ListHead* tables, const char* name);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.

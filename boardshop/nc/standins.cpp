@@ -254,6 +254,12 @@ long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
 int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
 int nc_highest_tool_ref(NcToolTable*) { STANDIN(); return 0; }
+int nc_data_clear(AppState*, ListHead*) { STANDIN(); return 0; }
+int nc_data_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
+ListHead* nc_data_layer_entry(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
+NcPath* nc_drill_path_new(AppState*, ListHead*, int, int, int) { STANDIN(); return nullptr; }
+int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
+NcToolTable* nc_tbl_find_by_name(ListHead*, const char*) { STANDIN(); return nullptr; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

@@ -428,6 +428,18 @@ struct Box;
 int pnl_image_box(StepImage* image, Box* out);
 int pnl_image_is_highlighted(StepImage* image);
 
+// Polygon fill parameter records as the design file stores them: 22 values,
+// field numbers 1..22.
+constexpr int kPolyParamFields = 22;
+// a new record, not cleared; null when memory runs out
+PolyFillSettings* poly_params_new();
+// the defaults with the fill style (full: every field, else the style only)
+int poly_params_default(PolyFillSettings* settings, int style, int full);
+std::int32_t poly_params_get(PolyFillSettings* settings, int field);
+int poly_params_set(PolyFillSettings* settings, int field, std::int32_t value);
+// rebuilds a pattern-filled polygon's derived data after its fill lines or
+// voids were read; other polygons unchanged
+int poly_fill_rebuild(AppState* app, Item* polygon);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.

@@ -233,6 +233,11 @@ int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
+PolyFillSettings* poly_params_new() { STANDIN(); return nullptr; }
+int poly_params_default(PolyFillSettings*, int, int) { STANDIN(); return 0; }
+std::int32_t poly_params_get(PolyFillSettings*, int) { STANDIN(); return 0; }
+int poly_params_set(PolyFillSettings*, int, std::int32_t) { STANDIN(); return 0; }
+int poly_fill_rebuild(AppState*, Item*) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

@@ -210,10 +210,10 @@ TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
     EXPECT_EQ(app.run("/M job.mac board.pcb"), kStartStatus);
     std::string err = app.err();
     // The macro went to the recent list and the design open was dispatched
-    // (it reached the design reader, still a stand-in).
+    // (the design reader refused the empty file).
     EXPECT_NE(frame_test::read_file(app.home() + "boardshop.ini").find("[MacroMruFiles]\r\nmrumacro1=job.mac"),
               std::string::npos);
-    EXPECT_NE(err.find("stand-in: dsn_read"), std::string::npos) << err;
+    EXPECT_NE(err.find("Database format not recognized"), std::string::npos) << err;
 }
 
 TEST(FrameStartup, BatchRunOfAFailingMacroExitsWithOne)

@@ -39,6 +39,9 @@ constexpr std::uint16_t kJustFitted = 0x100;
 constexpr std::uint8_t kStyleMirror = 0x01;
 constexpr std::uint8_t kStyleVertical = 0x02;
 constexpr std::uint8_t kStyleEditorDefault = 0x04;
+// the names the design file's style records use for the same bits
+constexpr std::uint16_t kStyleFitted = kJustFitted;
+constexpr std::uint8_t kStyleVisible = 0x04;
 // Largest text height, database units (9,990 mils).
 constexpr std::int32_t kTextHeightMax = 126873000;
 
@@ -54,6 +57,11 @@ TextStyle* style_get_from(AppState* state, const TextStyle* style);
 void style_release(AppState* state, TextStyle* style);
 void style_copy(const TextStyle* src, TextStyle* dst);
 TextStyle* style_list_first(AppState* state);
+// removes a style from the design's list; frees a style
+void style_unlink(AppState* state, TextStyle* style);
+void style_free(AppState* state, TextStyle* style);
+// makes sure the current text style is in the design's style list
+int tstyle_ensure_current(AppState* state, int flag);
 const char* style_font_file_name(const TextStyle* style);
 const char* style_font_face_name(const TextStyle* style);
 

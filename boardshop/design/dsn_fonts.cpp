@@ -1,0 +1,269 @@
+// The "*FONTS" section: the glyph strokes of every font the design's texts
+// use, so a design draws where its font files are missing; and the map from
+// TrueType file names written in a design to the fonts found for them.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+constexpr int kFntMapNameChars = 16;     // a mapped file name, with the terminator
+constexpr int kFntVerticesPerLine = 8;
+constexpr std::uint8_t kFntTextFont = 0x04;
+constexpr std::uint8_t kFntSymbolFont = 0x08;
+
+struct FntMapEntry {
+    FontRec* font;
+    char file_name[kFntMapNameChars];
+};
+
+std::vector<FntMapEntry> g_fnt_map;
+int g_fnt_old_header = 0;
+
+int fnt_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
+
+int fnt_keyword_of_kind(int kind)
+{
+    if (kind & kGlyphStrokeOpen || kind == 0)
+        return DK_FONTLINE;
+    if (kind & kGlyphStrokeOutline)
+        return DK_FONTPOLY;
+    if (kind & kGlyphStrokeVoid)
+        return DK_FONTVOID;
+    return DK_FONTARC;
+}
+
+int fnt_write_stroke(GlyphStroke* stroke, std::FILE* stream)
+{
+    if (dsn_printf(stream, "%s %d", dsn_keyword(fnt_keyword_of_kind(stroke->kind)), vtx_count(stroke->vertices)))
+        return 1;
+    int k = 0;
+    for (VertexNode* v = vtx_first(stroke->vertices); v; v = vtx_next(v)) {
+        DbPoint p = vtx_location(v);
+        if (k > 0 && k % kFntVerticesPerLine == 0 && dsn_printf(stream, "\n"))
+            return 1;
+        if (dsn_printf(stream, " %ld %ld %d", long(p.x), long(p.y), vtx_type(v)))
+            return 1;
+        ++k;
+    }
+    return dsn_printf(stream, "\n");
+}
+
+// Reads one header in either form; the font record or null.
+FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
+{
+    std::int32_t metric_a = 0, metric_b = 0, metric_c = 0, first = 0, last = 0;
+    if (old_form) {
+        std::int32_t v[4];
+        if (dsn_read_ints(stream, v, 4) != 4)
+            return nullptr;
+        metric_b = v[0];
+        first = v[1];
+        last = v[2];
+        metric_a = v[3];
+    } else {
+        std::int32_t v[5];
+        if (dsn_read_ints(stream, v, 5) != 5)
+            return nullptr;
+        metric_b = v[0];
+        metric_c = v[1];
+        first = v[2];
+        last = v[3];
+        metric_a = v[4];
+    }
+    char kind_word[32], file_name[128], display[256];
+    display[0] = '\0';
+    if (!dsn_read_word(stream, kind_word, sizeof kind_word) || !dsn_read_word(stream, file_name, sizeof file_name))
+        return nullptr;
+    dsn_read_quoted(stream, display, sizeof display);
+    int type = font_type_of_file(file_name);
+    if (metric_c == 0 && type == kFontEfn) {
+        metric_b = 24;
+        metric_c = 8;
+    }
+    FontRec* font = nullptr;
+    const char* own_file = file_name;
+    if (type == kFontTrueType) {
+        font = font_find_by_name(app, display);
+        if (font && font->file_name)
+            own_file = font->file_name;
+    }
+    if (!font)
+        font = font_find_by_file(app, file_name);
+    int is_new = font == nullptr;
+    if (is_new)
+        font = font_new();
+    else
+        font_unload(font);
+    std::uint8_t state = std::uint8_t(kFontLoaded | (str_icompare(kind_word, "SYMBOL") == 0 ? kFntSymbolFont
+                                                                                           : kFntTextFont));
+    std::string keep_file(own_file);
+    if (!font || first < 0 || last < first ||
+        !font_init(font, keep_file.c_str(), display, std::uint32_t(first), std::uint32_t(last),
+                   std::uint32_t(metric_a), metric_b, metric_c, state)) {
+        if (is_new)
+            font_free(font);
+        return nullptr;
+    }
+    if (is_new)
+        font_list_push(app, font);
+    if (type == kFontTrueType) {
+        FntMapEntry entry{font, {}};
+        std::size_t n = strnlen(file_name, kFntMapNameChars - 1);
+        std::memcpy(entry.file_name, file_name, n);
+        entry.file_name[n] = '\0';
+        g_fnt_map.push_back(entry);
+    }
+    return font;
+}
+
+// A stroke record after its keyword; 0 when it cannot be stored.
+int fnt_read_stroke(AppState* app, FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream)
+{
+    std::int32_t count = 0;
+    if (!dsn_read_int(stream, &count) || count < 0)
+        return 1;
+    GlyphStroke* stroke = glyph ? font_glyph_add_stroke(glyph, kind) : nullptr;
+    std::int32_t raise = 0;
+    if (g_fnt_old_header && font)
+        raise = font_type_of_file(font->file_name) == kFontEfn ? font->descent : font->ascent / 2;
+    if (dsn_text_old_conversion())
+        raise += 6;
+    (void)app;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t v[3];
+        if (dsn_read_ints(stream, v, 3) != 3)
+            break;
+        if (stroke)
+            vtx_append(stroke->vertices, v[0], v[1] + raise, v[2]);
+    }
+    return stroke ? 1 : 0;
+}
+
+}  // namespace
+
+FontRec* dsn_font_map_find(const char* file_name)
+{
+    for (const FntMapEntry& entry : g_fnt_map)
+        if (str_icompare(entry.file_name, file_name) == 0)
+            return entry.font;
+    return nullptr;
+}
+
+void dsn_font_map_free() { g_fnt_map.clear(); }
+
+void dsn_fonts_load_reset()
+{
+    g_fnt_map.clear();
+    g_fnt_old_header = 0;
+}
+
+int dsn_read_font_header(AppState* app, std::FILE* stream, int keyword, FontRec** out)
+{
+    g_fnt_old_header = keyword == DK_FONTHEADER;
+    FontRec* font = fnt_read_header(app, stream, keyword == DK_FONTHEADER);
+    if (out)
+        *out = font;
+    return font ? 1 : 2;
+}
+
+int dsn_read_fonts(AppState* app, std::FILE* stream)
+{
+    char word[128];
+    FontRec* font = nullptr;
+    FontGlyph* glyph = nullptr;
+    std::vector<FontRec*> read;
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fnt_is(word, DK_S_END_FONTS)) {
+            for (FontRec* f : read)
+                font_normalise(f);
+            return 1;
+        }
+        if (fnt_is(word, DK_FONTHEADER2) || fnt_is(word, DK_FONTHEADER)) {
+            dsn_read_font_header(app, stream, fnt_is(word, DK_FONTHEADER) ? DK_FONTHEADER : DK_FONTHEADER2, &font);
+            glyph = nullptr;
+            if (font)
+                read.push_back(font);
+        } else if (fnt_is(word, DK_FONTCHAR)) {
+            std::int32_t v[2];
+            if (dsn_read_ints(stream, v, 2) == 2 && font && v[0] >= 0)
+                glyph = font_glyph_init(font, std::uint32_t(v[0]), v[1]);
+            else
+                glyph = nullptr;
+        } else {
+            int kind = fnt_is(word, DK_FONTLINE)   ? kGlyphStrokeOpen
+                       : fnt_is(word, DK_FONTPOLY) ? kGlyphStrokeOutline
+                       : fnt_is(word, DK_FONTVOID) ? kGlyphStrokeVoid
+                       : fnt_is(word, DK_FONTARC)  ? kGlyphStrokeArc
+                                                   : 0;
+            if (kind && !fnt_read_stroke(app, font, glyph, kind, stream))
+                return 2;
+        }
+    }
+    return 0;
+}
+
+int dsn_read_font_headers(AppState* app, std::FILE* stream, int flag)
+{
+    (void)flag;
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fnt_is(word, DK_S_END_FONTS))
+            return 1;
+        if (fnt_is(word, DK_FONTHEADER2) || fnt_is(word, DK_FONTHEADER)) {
+            FontRec* font = nullptr;
+            dsn_read_font_header(app, stream, fnt_is(word, DK_FONTHEADER) ? DK_FONTHEADER : DK_FONTHEADER2, &font);
+            if (font) {
+                font_unload(font);
+                font_load_glyphs(app, font);
+            }
+        }
+    }
+    return 0;
+}
+
+int dsn_write_font_char(FontGlyph* glyph, std::FILE* stream)
+{
+    if (!glyph || glyph->advance == 0)
+        return 0;
+    if (dsn_printf(stream, "%s %d %d\n", dsn_keyword(DK_FONTCHAR), int(glyph->code), int(glyph->advance)))
+        return 1;
+    for (GlyphStroke* s = glyph->first_stroke; s; s = s->next)
+        if (fnt_write_stroke(s, stream))
+            return 1;
+    return 0;
+}
+
+int dsn_write_font_stroke(GlyphStroke* stroke, std::FILE* stream) { return stroke ? fnt_write_stroke(stroke, stream) : 0; }
+
+int dsn_write_fonts(AppState* app, std::FILE* stream)
+{
+    for (FontRec* f = font_list_first(app); f; f = f->next)
+        f->state = std::uint8_t(f->state & ~kFontInUse);
+    if (app->settings && app->settings->current_font)
+        app->settings->current_font->state |= kFontInUse;
+    for (TextStyle* s = style_list_first(app); s; s = s->next)
+        if (s->font)
+            s->font->state |= kFontInUse;
+    if (dsn_write_head(stream, DK_S_FONTS))
+        return 1;
+    for (FontRec* f = font_list_first(app); f; f = f->next) {
+        if ((f->state & (kFontInUse | kFontLoaded)) != (kFontInUse | kFontLoaded) || !f->glyphs)
+            continue;
+        if (dsn_printf(stream, "%s %d %d %d %d %d %s %s ", dsn_keyword(DK_FONTHEADER2), int(f->ascent),
+                       int(f->descent), int(f->first_char), int(f->last_char), int(f->default_char),
+                       (f->state & kFntSymbolFont) ? "SYMBOL" : "ASCII", f->file_name ? f->file_name : "") ||
+            dsn_write_quoted(stream, f->face_name ? f->face_name : "") || dsn_printf(stream, "\n"))
+            return 1;
+        for (std::uint32_t code = f->first_char; code <= f->last_char; ++code)
+            if (dsn_write_font_char(font_glyph(f, code), stream))
+                return 1;
+    }
+    return dsn_write_end(stream, DK_S_END_FONTS);
+}

@@ -1,0 +1,311 @@
+// Footprint and aperture sections: "*FP_LIBRARY" with its "*FP" records,
+// "*CAP_LIBRARY" framing, "*APERTURES2" and the older aperture sections, and
+// the readers of whole part library files.
+#include <cstring>
+
+#include "aperture/aperture.h"
+#include "design/design.h"
+#include "design/dsn_items.h"
+#include "design/footprint.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+constexpr int kFpNameChars = 16;
+constexpr int kFpPadTeardrop = 0x40;
+constexpr int kFpAptLineChars = 261;  // an older aperture line, with the terminator
+
+int fp_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
+
+LibList* fp_list_of_index(AppState* app, int list_index)
+{
+    // A merge reads into its own list; until merging exists it is list 0.
+    return dsn_footprint_list(app, list_index < 0 ? 0 : list_index);
+}
+
+}  // namespace
+
+FootprintDef* dsn_read_footprint(AppState* app, int list_index, std::FILE* stream)
+{
+    LibList* list = fp_list_of_index(app, list_index);
+    char name[128];
+    if (!dsn_read_word(stream, name, sizeof name))
+        return nullptr;
+    name[kFpNameChars - 1] = '\0';
+    if (FootprintDef* existing = lib_footprint_find(list, name))
+        return existing;
+    FootprintDef* fp = lib_fp_create(list, name);
+    if (!fp)
+        return nullptr;
+    int pin_mode = list_index < 0 ? 1 : 2;
+    undo_clear_editor(app, 1);
+    undo_push_recording(0);
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        int r = 0;
+        if (fp_is(word, DK_S_END_FP)) {
+            lib_fp_update_box(app, fp);
+            undo_pop_recording();
+            return fp;
+        }
+        if (fp_is(word, DK_ANCHOR)) {
+            std::int32_t v[2];
+            if (dsn_read_ints(stream, v, 2) == 2)
+                lib_fp_set_anchor(fp, v[0], v[1]);
+        } else if (fp_is(word, DK_TYPE)) {
+            std::int32_t v = 0;
+            if (dsn_read_int(stream, &v))
+                lib_fp_set_type(fp, v);
+        } else if (fp_is(word, DK_S_GRAPHIC)) {
+            r = dsn_read_graphic_section(app, lib_fp_graphics(fp), nullptr, stream, 1, 0, lib_fp_nc_data(fp));
+        } else if (fp_is(word, DK_S_REFDES)) {
+            dsn_read_text_section(app, lib_fp_refdes_graphics(fp), stream, 1);
+        } else if (fp_is(word, DK_S_DEVNAME)) {
+            dsn_read_text_section(app, lib_fp_devname_graphics(fp), stream, 1);
+        } else if (fp_is(word, DK_FP_HEIGHT)) {
+            std::int32_t v = 0;
+            if (dsn_read_int(stream, &v))
+                lib_fp_set_height(fp, v);
+        } else if (fp_is(word, DK_FP_INSERT)) {
+            char text[64] = "";
+            dsn_read_quoted(stream, text, sizeof text);
+            lib_fp_set_insert_name(fp, text);
+        } else if (fp_is(word, DK_S_PINS)) {
+            dsn_read_pins(app, nullptr, lib_fp_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_PINS1)) {
+            dsn_read_pins1(app, nullptr, lib_fp_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_PINS2)) {
+            dsn_read_pins2(app, nullptr, lib_fp_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_PINS3)) {
+            dsn_read_pins3(app, nullptr, lib_fp_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_MECHPINS)) {
+            dsn_read_pins2(app, nullptr, lib_fp_mech_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_MECHPINS1)) {
+            dsn_read_pins3(app, nullptr, lib_fp_mech_pins(fp), pin_mode, stream);
+        } else if (fp_is(word, DK_S_PADS1) || fp_is(word, DK_S_PADTDROPS1)) {
+            r = dsn_read_pads(app, lib_fp_pads(fp), nullptr, stream,
+                              fp_is(word, DK_S_PADTDROPS1) ? kFpPadTeardrop : 0, 1);
+        } else if (fp_is(word, DK_S_PADS) || fp_is(word, DK_S_PADTDROPS)) {
+            r = dsn_read_pads_old(app, lib_fp_pads(fp), nullptr, stream,
+                                  fp_is(word, DK_S_PADTDROPS) ? kFpPadTeardrop : 0, 1);
+        } else if (fp_is(word, DK_S_PADDRILLHOLES1)) {
+            r = dsn_read_drill_holes(app, stream, 1, lib_fp_nc_data(fp));
+        } else if (fp_is(word, DK_S_PADDRILLHOLES)) {
+            r = dsn_read_drill_holes_old(app, stream, 1, lib_fp_nc_data(fp));
+        } else if (fp_is(word, DK_S_ATTRIBUTES)) {
+            dsn_read_attributes(lib_fp_attributes(fp), stream);
+        } else if (fp_is(word, DK_S_NC_PATHS)) {
+            dsn_read_owner_nc_paths(app, fp, stream);
+        }
+        if (r == 9 || r == 2) {
+            undo_pop_recording();
+            return nullptr;
+        }
+    }
+    undo_pop_recording();
+    return nullptr;
+}
+
+int dsn_read_fp_library(AppState* app, int list_index, std::FILE* stream)
+{
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fp_is(word, DK_S_END_FP_LIBRARY))
+            return 1;
+        if (fp_is(word, DK_S_FP) && !dsn_read_footprint(app, list_index, stream))
+            return 0;
+    }
+    return 1;
+}
+
+int dsn_write_footprint(AppState* app, FootprintDef* fp, int library_file, std::FILE* stream)
+{
+    DbPoint anchor = lib_fp_anchor(fp);
+    if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_FP), lib_fp_name(fp)) ||
+        dsn_printf(stream, "%s %ld %ld\n", dsn_keyword(DK_ANCHOR), long(anchor.x), long(anchor.y)))
+        return 1;
+    if (lib_fp_type(fp) != 0 && dsn_write_kw_int(stream, DK_TYPE, lib_fp_type(fp)))
+        return 1;
+    dsn_item_writer_reset();
+    int failed = library_file ? dsn_write_graphic_section_typed(app, lib_fp_graphics(fp), stream)
+                              : dsn_write_graphic_section(app, lib_fp_graphics(fp), stream);
+    if (failed || dsn_write_text_section(app, DK_S_REFDES, lib_fp_refdes_graphics(fp), stream) ||
+        dsn_write_text_section(app, DK_S_DEVNAME, lib_fp_devname_graphics(fp), stream) ||
+        dsn_write_pins(DK_S_PINS3, lib_fp_pins(fp), stream) ||
+        dsn_write_pins(DK_S_MECHPINS1, lib_fp_mech_pins(fp), stream) || dsn_write_pads(lib_fp_pads(fp), stream) ||
+        dsn_write_attributes(lib_fp_attributes(fp), stream) || dsn_write_owner_nc_paths(app, fp, stream))
+        return 1;
+    const char* insert = lib_fp_insert_name(fp);
+    int blank = 1;
+    for (const char* p = insert; p && *p; ++p)
+        if (*p != ' ')
+            blank = 0;
+    if (!blank && (dsn_printf(stream, "%s ", dsn_keyword(DK_FP_INSERT)) || dsn_write_quoted(stream, insert) ||
+                   dsn_printf(stream, "\n")))
+        return 1;
+    if (lib_fp_has_height(fp) &&
+        dsn_printf(stream, "%s %ld\n", dsn_keyword(DK_FP_HEIGHT), long(lib_fp_height(fp))))
+        return 1;
+    return dsn_write_end(stream, DK_S_END_FP);
+}
+
+int dsn_write_fp_library(AppState* app, int list_index, int library_file, std::FILE* stream)
+{
+    LibList* list = fp_list_of_index(app, list_index);
+    if (library_file) {
+        dsn_item_writer_reset();
+        if (dsn_write_settings(app, stream) || dsn_write_text_styles(app, stream) || dsn_write_apertures2(app, stream))
+            return 1;
+    }
+    if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_FP_LIBRARY), lib_fp_list_name(list)))
+        return 1;
+    for (FootprintDef* fp = lib_fp_first(list); fp; fp = lib_fp_next(fp))
+        if (dsn_write_footprint(app, fp, library_file, stream))
+            return 1;
+    return dsn_write_end(stream, DK_S_END_FP_LIBRARY);
+}
+
+int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
+{
+    dsn_text_load_reset();
+    dsn_font_map_free();
+    dsn_item_symbol_reset();
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fp_is(word, DK_S_FP_LIBRARY)) {
+            char name[kLibListNameChars];
+            dsn_read_word(stream, name, sizeof name);
+            dsn_read_fp_library(app, list_index, stream);
+        } else if (fp_is(word, DK_S_TSTYLE)) {
+            dsn_read_text_styles(app, stream);
+        } else if (fp_is(word, DK_S_APERTURES)) {
+            dsn_read_apertures(app, 1, stream);
+        } else if (fp_is(word, DK_S_APERTURES1)) {
+            dsn_read_apertures1(app, 1, stream);
+        } else if (fp_is(word, DK_S_APERTURES2)) {
+            dsn_read_apertures2(app, 1, stream);
+        }
+    }
+    dsn_release_text_styles(app);
+    dsn_font_map_free();
+    return 0;
+}
+
+int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
+{
+    dsn_text_load_reset();
+    dsn_font_map_free();
+    dsn_item_symbol_reset();
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fp_is(word, DK_S_CAP_LIBRARY)) {
+            char name[kLibListNameChars];
+            dsn_read_word(stream, name, sizeof name);
+            dsn_read_cap_library(app, list_index, stream);
+        }
+    }
+    dsn_release_text_styles(app);
+    dsn_font_map_free();
+    return 0;
+}
+
+// ---- apertures ------------------------------------------------------------------
+
+int dsn_write_aperture_line(AppState* app, int index, std::FILE* stream)
+{
+    ApertureTable* table = app->apertures;
+    if (!table || apt_table_entry_undefined(table, index) || !apt_table_get(table, index))
+        return 0;
+    char text[512] = "";
+    apt_text(apt_table_get(table, index), text, 3, 3);
+    return dsn_printf(stream, "%d  %s\n", apt_dcode_of_index(index), text);
+}
+
+int dsn_write_apertures2(AppState* app, std::FILE* stream)
+{
+    ApertureTable* table = app->apertures;
+    int last = table ? apt_table_last_index(table) : -1;
+    int count = 0;
+    for (int i = 0; i <= last; ++i)
+        if (apt_table_get(table, i) && !apt_table_entry_undefined(table, i))
+            ++count;
+    if (dsn_printf(stream, "%s %d\n", dsn_keyword(DK_S_APERTURES2), count))
+        return 1;
+    for (int i = 0; i <= last; ++i)
+        if (dsn_write_aperture_line(app, i, stream))
+            return 1;
+    return dsn_write_end(stream, DK_S_END_APERTURES);
+}
+
+int dsn_read_apertures2(AppState* app, int merge, std::FILE* stream)
+{
+    if (!merge && app->apertures)
+        apt_table_clear_all(app->apertures);
+    std::int32_t count = 0;
+    if (dsn_read_int(stream, &count))
+        gap_read_apertures(app, stream, count);
+    dsn_skip_section(stream, DK_S_END_APERTURES);
+    return 1;
+}
+
+int dsn_read_apertures(AppState* app, int merge, std::FILE* stream)
+{
+    if (!merge && app->apertures)
+        apt_table_clear_all(app->apertures);
+    std::int32_t count = 0;
+    if (!dsn_read_int(stream, &count))
+        return 0;
+    char line[kFpAptLineChars];
+    dsn_read_line(line, sizeof line, stream);  // the rest of the count line
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!dsn_read_line(line, sizeof line, stream))
+            return 0;
+        int dcode = 0;
+        char shape[64] = "";
+        long sx = 0, sy = 0;
+        if (std::sscanf(line, "%d %63s %ld:%ld", &dcode, shape, &sx, &sy) != 4)
+            continue;
+        int type = apt_type_of_name(shape);
+        int index = apt_index_of_dcode(dcode);
+        if (index < 0 || type < 0)
+            continue;
+        apt_table_define(app->apertures, index, type, std::int32_t(sx), std::int32_t(sy), 0.0, 0,
+                         type == 6 ? shape : "", dsn_custom_apertures(app));
+    }
+    dsn_skip_section(stream, DK_S_END_APERTURES);
+    return 1;
+}
+
+int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream)
+{
+    if (!merge && app->apertures)
+        apt_table_clear_all(app->apertures);
+    std::int32_t count = 0;
+    if (!dsn_read_int(stream, &count))
+        return 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        if (dsn_read_aperture_line_v1(app, stream) == -1)
+            return 0;
+    dsn_skip_section(stream, DK_S_END_APERTURES);
+    return 1;
+}
+
+// ---- custom-aperture library -----------------------------------------------------
+
+int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::FILE* stream)
+{
+    (void)library_file;
+    LibList* list = dsn_cap_list(app, list_index);
+    if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_CAP_LIBRARY), lib_fp_list_name(list)))
+        return 1;
+    return dsn_write_end(stream, DK_S_END_CAP_LIBRARY);
+}
+
+int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream)
+{
+    (void)app;
+    (void)list_index;
+    return dsn_skip_section(stream, DK_S_END_CAP_LIBRARY);
+}
