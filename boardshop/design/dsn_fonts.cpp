@@ -246,8 +246,8 @@ int dsn_write_fonts(AppState* app, std::FILE* stream)
 {
     for (FontRec* f = font_list_first(app); f; f = f->next)
         f->state = std::uint8_t(f->state & ~kFontInUse);
-    if (app->settings && app->settings->current_font)
-        app->settings->current_font->state |= kFontInUse;
+    if (app->settings && app->settings->text_style.font)
+        app->settings->text_style.font->state |= kFontInUse;
     for (TextStyle* s = style_list_first(app); s; s = s->next)
         if (s->font)
             s->font->state |= kFontInUse;

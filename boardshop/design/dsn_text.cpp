@@ -35,7 +35,7 @@ int txt_is_stroke_font(FontRec* font) { return font && font_type_of_file(font->f
 
 TextStyle* txt_share(AppState* app, const TextStyle* s)
 {
-    FontRec* font = s->font ? s->font : (app->settings ? app->settings->current_font : nullptr);
+    FontRec* font = s->font ? s->font : (app->settings ? app->settings->text_style.font : nullptr);
     return style_get(app, font, s->height, s->char_space, s->line_space, s->angle, s->slant, s->x_scale, s->just,
                      s->flags);
 }

@@ -268,14 +268,6 @@ SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
 ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
 
-TextStyle* style_get(AppState*, FontRec*, std::int32_t, std::int32_t, std::int32_t, double, double, double, int, int)
-{
-    STANDIN();
-    return nullptr;
-}
-TextStyle* style_list_first(AppState*) { STANDIN(); return nullptr; }
-void style_unlink(AppState*, TextStyle*) { STANDIN(); }
-void style_free(AppState*, TextStyle*) { STANDIN(); }
 int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip

@@ -397,8 +397,8 @@ TEST(DesignFonts, CurrentFontGlyphsRoundTripAndEmptyAdvancesStayOut)
     FontGlyph* b = font_glyph_init(font, 66, 0);
     font_glyph_add_stroke(b, kGlyphStrokeOpen);
     font_list_push(s, font);
-    FontRec* saved_current = s->settings->current_font;
-    s->settings->current_font = font;
+    FontRec* saved_current = s->settings->text_style.font;
+    s->settings->text_style.font = font;
     std::FILE* out = std::tmpfile();
     ASSERT_EQ(dsn_write_fonts(s, out), 0);
     std::string text = dsnsect_contents(out);
@@ -414,7 +414,7 @@ TEST(DesignFonts, CurrentFontGlyphsRoundTripAndEmptyAdvancesStayOut)
     EXPECT_EQ(back->advance, 4000);
     ASSERT_NE(back->first_stroke, nullptr);
     EXPECT_EQ(vtx_count(back->first_stroke->vertices), 9);
-    s->settings->current_font = saved_current;
+    s->settings->text_style.font = saved_current;
     font_list_unlink(s, font);
     font_free(font);
     std::fclose(in);

@@ -41,18 +41,6 @@ std::int32_t style_saturate(double v)
     return std::int32_t(v);  // toward zero
 }
 
-void style_unlink(AppState* state, TextStyle* s)
-{
-    TextStyle*& head = style_head(state);
-    if (s->prev)
-        s->prev->next = s->next;
-    else if (head == s)
-        head = s->next;
-    if (s->next)
-        s->next->prev = s->prev;
-    s->prev = s->next = nullptr;
-}
-
 // Sets a double attribute from hundredths; unchanged when the stored value
 // in hundredths, truncated, is the integer.
 int style_set_hundredths(double* slot, int hundredths)
@@ -84,6 +72,30 @@ TextStyle* style_new()
 TextStyle* style_list_first(AppState* state)
 {
     return style_head(state);
+}
+
+void style_unlink(AppState* state, TextStyle* s)
+{
+    if (!s)
+        return;
+    TextStyle*& head = style_head(state);
+    if (s->prev)
+        s->prev->next = s->next;
+    else if (head == s)
+        head = s->next;
+    if (s->next)
+        s->next->prev = s->prev;
+    s->prev = s->next = nullptr;
+}
+
+// Frees a style taken off the list, with its hold on the font's glyphs.
+void style_free(AppState* state, TextStyle* style)
+{
+    if (!style)
+        return;
+    FontRec* font = style->font;
+    std::free(style);
+    font_release_glyphs(state, font);
 }
 
 TextStyle* style_find(AppState* state, FontRec* font, std::int32_t height, std::int32_t char_space,
@@ -144,10 +156,8 @@ void style_release(AppState* state, TextStyle* style)
         --style->ref_count;
     if (style->ref_count > 0)
         return;
-    FontRec* font = style->font;
     style_unlink(state, style);
-    std::free(style);
-    font_release_glyphs(state, font);
+    style_free(state, style);
 }
 
 void style_copy(const TextStyle* src, TextStyle* dst)
