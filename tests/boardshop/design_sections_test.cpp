@@ -435,9 +435,11 @@ TEST(DesignTexts, EscapesAndInnerQuotesSurviveAWriteAndARead)
     dsn_item_writer_reset();
     std::FILE* out = std::tmpfile();
     ASSERT_EQ(dsn_write_graphic_section(s, &items, out), 0);
+    // A text naming no style took the current attributes as a style of the
+    // design's list: the first, numbered 1.
     EXPECT_EQ(dsnsect_contents(out),
               "*GRAPHIC\nLAYER 1\nWIDTH 0\nAPERID -1\nFILL 0\nGR_ID 0\n"
-              "TEXT2 0 10 20 30 40 \"a\\\\b\\rc say \"hi\"\" 0\n*END_GRAPHIC\n\n");
+              "TEXT2 1 10 20 30 40 \"a\\\\b\\rc say \"hi\"\" 0\n*END_GRAPHIC\n\n");
     itm_list_delete_all(s, &items, 1);
     std::fclose(in);
     std::fclose(out);
@@ -456,7 +458,7 @@ TEST(DesignTexts, TextSectionsCarryNoStepAndRepeatNumber)
     std::FILE* out = std::tmpfile();
     ASSERT_EQ(dsn_write_text_section(s, DK_S_REFDES, &items, out), 0);
     EXPECT_EQ(dsnsect_contents(out),
-              "*REFDES\nLAYER 1\nWIDTH -1\nAPERID -1\nFILL 0\nTEXT2 0 1 2 3 4 \"R1\"\n*END_TEXT\n\n");
+              "*REFDES\nLAYER 1\nWIDTH -1\nAPERID -1\nFILL 0\nTEXT2 1 1 2 3 4 \"R1\"\n*END_TEXT\n\n");
     itm_list_delete_all(s, &items, 0);
     std::fclose(in);
     std::fclose(out);
