@@ -177,7 +177,9 @@ TEST_F(ViewTest, FarPixelsAndPointsStayInRange)
     EXPECT_EQ(wx, 2147483647);
     EXPECT_EQ(wy, 2147483647);
     EXPECT_EQ(view_px_to_db(state, 2000000000), 2147483647);
-    // A far point lands on the device limit square, on its line to the origin.
+    // A far point lands on the device limit square, on its line to the origin
+    // (the narrow limits; a drawing pass earlier in the run may have widened them).
+    dev_limits_set(0);
     view_set_size(state, 31750, 31750, kEditorCam);
     view().cx = view().cy = 0;
     int sx, sy;

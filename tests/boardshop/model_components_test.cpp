@@ -284,6 +284,8 @@ TEST(ModelComponents, CentroidLayerFlashesAtTheTruncatedCentre)
     for (Component* c = cmp_first(s); c; c = cmp_next(c))
         EXPECT_EQ(c->flags & 0x80, 0);
     cmp_list_delete_all(s, list, 0);
+    // The centroid flashes live in the shared design: leave it as it was.
+    pad_delete_on_layer(s, dsn_pad_list(s), layer);
     undo_push_recording(0);
     while (pins.first)
         pin_delete(nullptr, &pins, static_cast<CompPin*>(pins.first));
