@@ -43,7 +43,9 @@ TEST(FrameMemory, ReleasingNullStillLowersTheCounter)
     mem_free_font(nullptr, std::uint32_t(-40));
 }
 
-TEST(FrameMemory, PoolBlockLeavesDataCounterUnchangedAndPoolIsMadeOnce)
+// Ending the kit frees every pool cell, also those the shared design of the
+// other tests holds: that part runs in a child process.
+TEST(FrameMemoryDeathTest, PoolBlockLeavesDataCounterUnchangedAndPoolIsMadeOnce)
 {
     mem_kit_start();
     long data = mem_data_bytes();
@@ -56,8 +58,12 @@ TEST(FrameMemory, PoolBlockLeavesDataCounterUnchangedAndPoolIsMadeOnce)
     mem_pool_free(second);
     mem_pool_free(block);
     EXPECT_EQ(mem_data_bytes(), data);
-    mem_kit_end();
-    EXPECT_EQ(mem_pool_created(), 0);
+    EXPECT_EXIT(
+        {
+            mem_kit_end();
+            std::exit(mem_pool_created() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameMemory, ReserveInitResetsDataCounterAndTakesTenKilobytes)
