@@ -257,6 +257,34 @@ void apt_describe_sizes(Aperture* aperture, char* buffer, int unit,
 
 // ---- shape classes ----
 
+// What the straight-edged classes share: the outline Items, engine polygon
+// and rule polygon of their corners (cached), and one raster stamp with an
+// optional fast fill when the shape lies on the axes. The oblong keeps its
+// own outlines and shares only the cached engine polygon and the stamp.
+struct AptPolygonBase : Aperture {
+    AptPolygonBase() = default;
+    AptPolygonBase(const AptPolygonBase& other) = default;
+
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+
+  protected:
+    // the clone's sizes less the raster compensation (the first size only
+    // unless a class says otherwise)
+    virtual void raster_shrink(Aperture* copy);
+    // 1 when the fast fill applies at this rotation, with the stamp size
+    // from the (possibly compensated) shape
+    virtual int raster_fast_size(Aperture*, std::int32_t*, std::int32_t*) { return 0; }
+    // the fast fill of a whole stamp; 0 on success
+    virtual int raster_fill_fast(RasterCtx*, RasterStamp*, Aperture*, int) { return 1; }
+};
+
+// the outline Items of a shape scan-converted into a stamp over its extent
+int apt_raster_fill_outline(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode);
+
 struct AptRound : Aperture {
     std::int32_t diameter_ = 635000;
 
@@ -326,7 +354,7 @@ struct AptRound : Aperture {
     std::uint32_t object_size() const override { return sizeof(AptRound); }
 };
 
-struct AptSquare : Aperture {
+struct AptSquare : AptPolygonBase {
     std::int32_t side = 762000;
     DbPoint corners[5] = {};
 
@@ -337,12 +365,7 @@ struct AptSquare : Aperture {
     std::int32_t size_y() override { return side; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 4; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override { return side; }
     std::int32_t max_dimension() override { return side; }
     int set_size_x(std::int32_t size) override;
@@ -388,10 +411,12 @@ struct AptSquare : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
 
   protected:
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptSquare); }
 };
 
-struct AptRectangle : Aperture {
+struct AptRectangle : AptPolygonBase {
     std::int32_t width = 635000;
     std::int32_t height = 127000;
     DbPoint corners[9] = {};
@@ -409,12 +434,7 @@ struct AptRectangle : Aperture {
     std::int32_t size_y() override { return height; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 4; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override;
     std::int32_t max_dimension() override;
     int set_size_x(std::int32_t size) override;
@@ -462,6 +482,9 @@ struct AptRectangle : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
 
   protected:
+    void raster_shrink(Aperture* copy) override;
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptRectangle); }
 };
 
@@ -594,7 +617,7 @@ struct AptRectChamfered : AptRectCornered {
     }
 };
 
-struct AptTriangle : Aperture {
+struct AptTriangle : AptPolygonBase {
     std::int32_t base = 635000;
     std::int32_t height = 635000;
     DbPoint corners[4] = {};
@@ -608,11 +631,7 @@ struct AptTriangle : Aperture {
     std::int32_t half_extent_height() override;
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 3; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override;
     std::int32_t max_dimension() override;
     int set_size_x(std::int32_t size) override;
@@ -699,7 +718,7 @@ struct AptUndefined : Aperture {
 // ---- oblong and octagon ----
 
 // The oblong (type 9): a slot of two straight sides and two round ends.
-struct AptOblong : Aperture {
+struct AptOblong : AptPolygonBase {
     std::int32_t width = 635000;
     std::int32_t height = 127000;
 
@@ -709,9 +728,7 @@ struct AptOblong : Aperture {
     std::int32_t size_x() override { return width; }
     std::int32_t size_y() override { return height; }
     ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
     PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     ListHead* rule_outline() override;
     std::int32_t min_width() override { return width < height ? width : height; }
     std::int32_t max_dimension() override { return width > height ? width : height; }
@@ -761,12 +778,15 @@ struct AptOblong : Aperture {
     void centre_line(DbPoint* p1, DbPoint* p2, std::int32_t* stroke);
 
   protected:
+    void raster_shrink(Aperture* copy) override;
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptOblong); }
 };
 
 // The regular octagon (type 8): flats on the axes before rotation, kept as
 // its eight corners at the origin (the ninth repeats the first).
-struct AptOctagon : Aperture {
+struct AptOctagon : AptPolygonBase {
     std::int32_t width = 635000;
     DbPoint corners[9] = {};
 
@@ -780,12 +800,7 @@ struct AptOctagon : Aperture {
     std::int32_t size_y() override { return width; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 8; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override { return width; }
     std::int32_t max_dimension() override { return width; }
     int set_size_x(std::int32_t size) override;
@@ -827,6 +842,8 @@ struct AptOctagon : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 45 == 0; }
 
   protected:
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptOctagon); }
 };
 
@@ -846,7 +863,6 @@ struct AptOctIrregular : AptOctagon {
     int type() override { return kAptOctIrregular; }
     int subtype() override { return 4; }
     std::int32_t size_y() override { return height; }
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
     std::int32_t max_dimension() override { return width > height ? width : height; }
     void put_params(ApertureParams* set) override;
@@ -880,6 +896,9 @@ struct AptOctIrregular : AptOctagon {
     virtual int set_corner(std::int32_t value);
 
   protected:
+    // the engine's octagon fill knows only the regular shape: the stamp
+    // always comes from the outline
+    int raster_fast_size(Aperture*, std::int32_t*, std::int32_t*) override { return 0; }
     std::uint32_t object_size() const override { return sizeof(AptOctIrregular); }
 };
 
