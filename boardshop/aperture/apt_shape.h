@@ -257,6 +257,34 @@ void apt_describe_sizes(Aperture* aperture, char* buffer, int unit,
 
 // ---- shape classes ----
 
+// What the straight-edged classes share: the outline Items, engine polygon
+// and rule polygon of their corners (cached), and one raster stamp with an
+// optional fast fill when the shape lies on the axes. The oblong keeps its
+// own outlines and shares only the cached engine polygon and the stamp.
+struct AptPolygonBase : Aperture {
+    AptPolygonBase() = default;
+    AptPolygonBase(const AptPolygonBase& other) = default;
+
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
+
+  protected:
+    // the clone's sizes less the raster compensation (the first size only
+    // unless a class says otherwise)
+    virtual void raster_shrink(Aperture* copy);
+    // 1 when the fast fill applies at this rotation, with the stamp size
+    // from the (possibly compensated) shape
+    virtual int raster_fast_size(Aperture*, std::int32_t*, std::int32_t*) { return 0; }
+    // the fast fill of a whole stamp; 0 on success
+    virtual int raster_fill_fast(RasterCtx*, RasterStamp*, Aperture*, int) { return 1; }
+};
+
+// the outline Items of a shape scan-converted into a stamp over its extent
+int apt_raster_fill_outline(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode);
+
 struct AptRound : Aperture {
     std::int32_t diameter_ = 635000;
 
@@ -326,7 +354,7 @@ struct AptRound : Aperture {
     std::uint32_t object_size() const override { return sizeof(AptRound); }
 };
 
-struct AptSquare : Aperture {
+struct AptSquare : AptPolygonBase {
     std::int32_t side = 762000;
     DbPoint corners[5] = {};
 
@@ -337,12 +365,7 @@ struct AptSquare : Aperture {
     std::int32_t size_y() override { return side; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 4; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override { return side; }
     std::int32_t max_dimension() override { return side; }
     int set_size_x(std::int32_t size) override;
@@ -388,10 +411,12 @@ struct AptSquare : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
 
   protected:
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptSquare); }
 };
 
-struct AptRectangle : Aperture {
+struct AptRectangle : AptPolygonBase {
     std::int32_t width = 635000;
     std::int32_t height = 127000;
     DbPoint corners[9] = {};
@@ -409,12 +434,7 @@ struct AptRectangle : Aperture {
     std::int32_t size_y() override { return height; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 4; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override;
     std::int32_t max_dimension() override;
     int set_size_x(std::int32_t size) override;
@@ -462,6 +482,9 @@ struct AptRectangle : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
 
   protected:
+    void raster_shrink(Aperture* copy) override;
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptRectangle); }
 };
 
@@ -594,7 +617,7 @@ struct AptRectChamfered : AptRectCornered {
     }
 };
 
-struct AptTriangle : Aperture {
+struct AptTriangle : AptPolygonBase {
     std::int32_t base = 635000;
     std::int32_t height = 635000;
     DbPoint corners[4] = {};
@@ -608,11 +631,7 @@ struct AptTriangle : Aperture {
     std::int32_t half_extent_height() override;
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 3; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override;
     std::int32_t max_dimension() override;
     int set_size_x(std::int32_t size) override;
@@ -699,7 +718,7 @@ struct AptUndefined : Aperture {
 // ---- oblong and octagon ----
 
 // The oblong (type 9): a slot of two straight sides and two round ends.
-struct AptOblong : Aperture {
+struct AptOblong : AptPolygonBase {
     std::int32_t width = 635000;
     std::int32_t height = 127000;
 
@@ -709,9 +728,7 @@ struct AptOblong : Aperture {
     std::int32_t size_x() override { return width; }
     std::int32_t size_y() override { return height; }
     ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
     PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     ListHead* rule_outline() override;
     std::int32_t min_width() override { return width < height ? width : height; }
     std::int32_t max_dimension() override { return width > height ? width : height; }
@@ -761,12 +778,15 @@ struct AptOblong : Aperture {
     void centre_line(DbPoint* p1, DbPoint* p2, std::int32_t* stroke);
 
   protected:
+    void raster_shrink(Aperture* copy) override;
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptOblong); }
 };
 
 // The regular octagon (type 8): flats on the axes before rotation, kept as
 // its eight corners at the origin (the ninth repeats the first).
-struct AptOctagon : Aperture {
+struct AptOctagon : AptPolygonBase {
     std::int32_t width = 635000;
     DbPoint corners[9] = {};
 
@@ -780,12 +800,7 @@ struct AptOctagon : Aperture {
     std::int32_t size_y() override { return width; }
     const DbPoint* corner_points() override { return corners; }
     int corner_count() override { return 8; }
-    ListHead* outline_items() override;
-    PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
-    ListHead* rule_outline() override;
     std::int32_t min_width() override { return width; }
     std::int32_t max_dimension() override { return width; }
     int set_size_x(std::int32_t size) override;
@@ -827,6 +842,8 @@ struct AptOctagon : Aperture {
     int is_symmetric_at(int degrees) override { return degrees % 45 == 0; }
 
   protected:
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
     std::uint32_t object_size() const override { return sizeof(AptOctagon); }
 };
 
@@ -846,7 +863,6 @@ struct AptOctIrregular : AptOctagon {
     int type() override { return kAptOctIrregular; }
     int subtype() override { return 4; }
     std::int32_t size_y() override { return height; }
-    RasterStamp* raster_stamp(RasterCtx* ctx, int mode) override;
     void update_corners() override;
     std::int32_t max_dimension() override { return width > height ? width : height; }
     void put_params(ApertureParams* set) override;
@@ -880,7 +896,472 @@ struct AptOctIrregular : AptOctagon {
     virtual int set_corner(std::int32_t value);
 
   protected:
+    // the engine's octagon fill knows only the regular shape: the stamp
+    // always comes from the outline
+    int raster_fast_size(Aperture*, std::int32_t*, std::int32_t*) override { return 0; }
     std::uint32_t object_size() const override { return sizeof(AptOctIrregular); }
+};
+
+// ---- diamond and ellipse ----
+
+// The diamond (type 16): a rhombus with its corners on the axes before
+// rotation, width between the left and right corners, kept as its four
+// corners at the origin (the fifth repeats the first).
+struct AptDiamond : AptPolygonBase {
+    std::int32_t width = 317500;
+    std::int32_t height = 635000;
+    DbPoint corners[5] = {};
+
+    AptDiamond() = default;
+    AptDiamond(const AptDiamond& other) = default;
+
+    int type() override { return kAptDiamond; }
+    int family() override { return 12; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 4; }
+    void update_corners() override;
+    std::int32_t min_width() override { return width < height ? width : height; }
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptDiamond; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    std::int32_t nc_tool_size() override;
+    int write_dxf(DxfWriter* writer) override;
+    int is_polygonal() override { return 1; }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+
+  protected:
+    int raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h) override;
+    int raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode) override;
+    std::uint32_t object_size() const override { return sizeof(AptDiamond); }
+};
+
+// The ellipse (type 17) with the width and height as its axes, drawn as a
+// 36-point polygon turned by the rotation.
+struct AptEllipse : Aperture {
+    std::int32_t width = 1270000;
+    std::int32_t height = 127000;
+
+    AptEllipse() = default;
+    AptEllipse(const AptEllipse& other) = default;
+
+    int type() override { return kAptEllipse; }
+    int family() override { return 13; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    std::int32_t min_width() override { return width < height ? width : height; }
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 1; }
+    int is_type(int t) override { return t == kAptEllipse; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 1;
+    }
+    int is_round_like() override { return 1; }
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    std::int32_t nc_tool_size() override { return min_width(); }
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptEllipse); }
+};
+
+// ---- hexagons ----
+
+// The regular hexagon (type 18): width from corner to corner along X, flat
+// top and bottom, kept as its six corners at the origin (the seventh repeats
+// the first). The base of the horizontal and vertical hexagons.
+struct AptHexagon : AptPolygonBase {
+    std::int32_t width = 635000;
+    DbPoint corners[7] = {};
+
+    AptHexagon() = default;
+    AptHexagon(const AptHexagon& other) = default;
+
+    int type() override { return kAptHexagon; }
+    int family() override { return 14; }
+    int subtype() override { return 3; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override;
+    const DbPoint* corner_points() override { return corners; }
+    int corner_count() override { return 6; }
+    void update_corners() override;
+    std::int32_t min_width() override;
+    std::int32_t max_dimension() override { return width; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptHexagon; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    // the least distance between opposite edges
+    std::int32_t nc_tool_size() override;
+    Aperture* convert_variant(int variant) override;
+    int is_polygonal() override { return 1; }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 60 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptHexagon); }
+};
+
+// The hexagon pointed left and right (type 19): a free width, height and
+// corner, the corner being how far the flat edges stop short of the box.
+struct AptHexHorizontal : AptHexagon {
+    std::int32_t height = 635000;
+    std::int32_t corner = 127000;
+
+    AptHexHorizontal() = default;
+    AptHexHorizontal(const AptHexHorizontal& other) = default;
+    AptHexHorizontal(std::int32_t w, std::int32_t h, std::int32_t c);
+
+    int type() override { return kAptHexHorizontal; }
+    int subtype() override { return 5; }
+    std::int32_t size_y() override { return height; }
+    void update_corners() override;
+    // the true least width across opposite edges
+    std::int32_t min_width() override { return nc_tool_size(); }
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptHexHorizontal; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int write_gencad(std::FILE* out, const char* pad_name, int* flag_out,
+                     int angle) override;
+    Aperture* convert_variant(int variant) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+    // own operations
+    virtual std::int32_t corner_size() { return corner; }
+    virtual int set_corner(std::int32_t value);
+
+  protected:
+    // the variant index of the class (1 horizontal, 2 vertical)
+    virtual int variant_index() { return 1; }
+    std::uint32_t object_size() const override { return sizeof(AptHexHorizontal); }
+};
+
+// The hexagon pointed up and down (type 20), with the same three sizes.
+struct AptHexVertical : AptHexHorizontal {
+    AptHexVertical() = default;
+    AptHexVertical(const AptHexVertical& other) = default;
+    AptHexVertical(std::int32_t w, std::int32_t h, std::int32_t c) : AptHexHorizontal(w, h, c) { update_corners(); }
+
+    int type() override { return kAptHexVertical; }
+    int subtype() override { return 6; }
+    void update_corners() override;
+    int is_type(int t) override { return t == kAptHexVertical; }
+    int validate(char* message) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+
+  protected:
+    int variant_index() override { return 2; }
+    std::uint32_t object_size() const override { return sizeof(AptHexVertical); }
+};
+
+// ---- bullet and butterflies ----
+
+// The bullet (type 10): a width by height rectangle whose right end is a half
+// circle of the height.
+struct AptBullet : Aperture {
+    std::int32_t width = 635000;
+    std::int32_t height = 317500;
+
+    AptBullet() = default;
+    AptBullet(const AptBullet& other) = default;
+
+    int type() override { return kAptBullet; }
+    int family() override { return 10; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return width < height ? width : height; }
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 1; }
+    int is_type(int t) override { return t == kAptBullet; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override;
+    std::int32_t nc_tool_size() override { return min_width(); }
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 360 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptBullet); }
+};
+
+// The round butterfly (type 14): the upper-left and lower-right quarters of
+// a disc of the size. The base of the square butterfly.
+struct AptButterfly : Aperture {
+    std::int32_t size = 635000;
+
+    AptButterfly() = default;
+    AptButterfly(const AptButterfly& other) = default;
+
+    int type() override { return kAptButterfly; }
+    int family() override { return 11; }
+    int subtype() override { return 1; }
+    std::int32_t size_x() override { return size; }
+    std::int32_t size_y() override { return size; }
+    PEGeom* pe_outline() override;
+    // pair measures see the whole disc
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return size; }
+    std::int32_t max_dimension() override { return size; }
+    int set_size_x(std::int32_t value) override;
+    int set_size_y(std::int32_t value) override { return set_size_x(value); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptButterfly; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 1;
+    }
+    int is_round_like() override { return 1; }
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    std::int32_t nc_tool_size() override { return size; }
+    Aperture* convert_variant(int variant) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 180 == 0; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptButterfly); }
+};
+
+// The square butterfly (type 15): the upper-left and lower-right quarters of
+// a square of the size.
+struct AptButterflySquare : AptButterfly {
+    AptButterflySquare() = default;
+    AptButterflySquare(const AptButterflySquare& other) = default;
+
+    int type() override { return kAptButterflySquare; }
+    int subtype() override { return 2; }
+    PEGeom* pe_outline() override;
+    // pair measures see the circle about the whole square
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    void put_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptButterflySquare; }
+    Aperture* clone() override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    int is_round_like() override { return 0; }
+    Aperture* convert_variant(int variant) override;
+    std::int32_t distance_to_point(std::int32_t px, std::int32_t py,
+                                   std::int32_t fx, std::int32_t fy,
+                                   DbPoint* closest) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptButterflySquare); }
+};
+
+// ---- moire ----
+
+// The moire (type 21): concentric rings crossed by two perpendicular lines.
+// Ring i (1..ring_count) lies between i x (ring_width + ring_gap) -
+// ring_width and i x (ring_width + ring_gap); the outer size is the larger of
+// the line length and the outer ring's diameter.
+struct AptMoire : Aperture {
+    std::int32_t ring_width_ = 127000;
+    std::int32_t ring_gap_ = 254000;
+    std::int32_t ring_count_ = 4;
+    std::int32_t line_width_ = 127000;
+    std::int32_t line_length_ = 3175000;
+
+    AptMoire() = default;
+    AptMoire(const AptMoire& other) = default;
+
+    int type() override { return kAptMoire; }
+    int family() override { return 15; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override;
+    std::int32_t size_y() override { return size_x(); }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    // pair measures see the outer disc
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    std::int32_t min_width() override { return size_x(); }
+    std::int32_t max_dimension() override { return size_x(); }
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptMoire; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    PEGeom* pe_outline_copy() override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    std::int32_t nc_tool_size() override { return size_x(); }
+    int nc_drill_kind() override { return 1; }
+    ListHead* polygon_outline_items() override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 90 == 0; }
+    // own operations
+    virtual std::int32_t ring_width() { return ring_width_; }
+    virtual std::int32_t ring_gap() { return ring_gap_; }
+    virtual std::int32_t ring_count() { return ring_count_; }
+    virtual std::int32_t line_width() { return line_width_; }
+    virtual std::int32_t line_length() { return line_length_; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptMoire); }
 };
 
 // ---- donuts ----

@@ -122,6 +122,8 @@ int dxf_write_items(DxfWriter* writer, ListHead* items);
 int accel_pad_oblong(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
+// a GenCAD pad of shape "HEXAGON" with the vertex list as its outline
+int gencad_pad_hexagon(const char* pad_name, ListHead* vertices, std::FILE* out);
 int dxf_write_oblong(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int gencad_pad_annular(const char* pad_name, std::int32_t outer, std::FILE* out);
 int dxf_write_donut(DxfWriter* writer, std::int32_t outer, std::int32_t inner);
@@ -129,6 +131,11 @@ int dxf_write_donut(DxfWriter* writer, std::int32_t outer, std::int32_t inner);
 int accel_pad_thrm4_45(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
 int accel_pad_thrm4(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
 int accel_pad_ellipse(int keyword, std::int32_t size, std::FILE* out);
+// an ACCEL pad of shape "ELLIPSE" with its own width and height
+int accel_pad_ellipse(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
+// a DXF "SOLID" of four points, written as vertices p0, p1, p3, p2
+struct DbPoint;
+int dxf_write_solid(DxfWriter* writer, const DbPoint& p0, const DbPoint& p1, const DbPoint& p2, const DbPoint& p3);
 // the target figure: size, bar width, ring outer and inner diameters
 int dxf_write_target(DxfWriter* writer, std::int32_t size, std::int32_t bar, std::int32_t ring_outer,
                      std::int32_t ring_inner, double rotation);

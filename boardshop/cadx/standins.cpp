@@ -68,12 +68,15 @@ int dxf_write_items(DxfWriter*, ListHead*) { STANDIN(); return 1; }
 int accel_pad_oblong(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_oblong(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_octagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
+int gencad_pad_hexagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_oblong(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int gencad_pad_annular(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_donut(DxfWriter*, std::int32_t, std::int32_t) { STANDIN(); return 1; }
 int accel_pad_thrm4_45(int, std::int32_t, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int accel_pad_thrm4(int, std::int32_t, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int accel_pad_ellipse(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int accel_pad_ellipse(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
+int dxf_write_solid(DxfWriter*, const DbPoint&, const DbPoint&, const DbPoint&, const DbPoint&) { STANDIN(); return 1; }
 int dxf_write_target(DxfWriter*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double)
 {
     STANDIN();

@@ -86,6 +86,11 @@ RuleGeom* rul_arc_temp(std::int32_t cx, std::int32_t cy, std::int32_t r, std::in
 // flags: upper left, upper right, lower left, lower right
 RuleGeom* rul_round_box_temp(const Box* box, std::int32_t radius, int filled, const std::uint8_t* flags);
 int rul_geom_rotate(RuleGeom* geom, std::int32_t x, std::int32_t y, double angle);
+// a bullet of a width by height at the origin, its round end to the right
+RuleGeom* rul_bullet(std::int32_t width, std::int32_t height);
+// a quarter disc of the radius about the origin in a quadrant (1..4
+// anticlockwise from (+, +))
+RuleGeom* rul_quarter_disc(std::int32_t radius, int quadrant);
 int rul_list_append(ListHead* list, RuleGeom* geom);
 void rul_list_free(ListHead* list);
 

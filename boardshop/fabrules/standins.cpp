@@ -69,6 +69,8 @@ RuleGeom* rul_segment_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_
     return nullptr;
 }
 RuleGeom* rul_box_poly_temp(const Box*, std::int32_t, int) { STANDIN(); return nullptr; }
+RuleGeom* rul_bullet(std::int32_t, std::int32_t) { STANDIN(); return nullptr; }
+RuleGeom* rul_quarter_disc(std::int32_t, int) { STANDIN(); return nullptr; }
 int rul_geom_subtract(RuleGeom*, RuleGeom*) { STANDIN(); return 1; }
 RuleGeom* rul_arc_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                        std::int32_t, std::int32_t, int)

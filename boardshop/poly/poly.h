@@ -374,6 +374,8 @@ int rst_stamp_fill_all(RasterStamp* stamp, int first_row, int last_row, int firs
 // the engine's obround and octagon fills of a whole stamp; 0 on success
 int rst_stamp_fill_oblong(RasterStamp* stamp, int mode);
 int rst_stamp_fill_octagon(RasterStamp* stamp, int mode);
+// the engine's axis-aligned rhombus fill of a whole stamp; 0 on success
+int rst_stamp_fill_diamond(RasterStamp* stamp, int mode);
 // the ring between two radii filled row by row; 0 on success
 int rst_stamp_fill_ring(RasterStamp* stamp, std::int32_t outer_radius, std::int32_t inner_radius, int mode);
 // the target pattern of a size at a rotation; 0 on success

@@ -231,6 +231,7 @@ int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
 int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }
 int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
+int rst_stamp_fill_diamond(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
 PolyFillSettings* poly_params_new() { STANDIN(); return nullptr; }

@@ -181,3 +181,11 @@ struct GeoTrapezoids {
 };
 GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
 void geo_trapezoids_free(GeoTrapezoids* list);
+
+// A closed outline of an ellipse with the width and height as its axes, one
+// point every |step| degrees starting at (width / 2, 0) and turning the way
+// the sign of step says; coordinates truncated toward zero, repeated and
+// collinear points merged. A new vertex list the caller frees; null when the
+// width or height is 0.
+struct ListHead;
+ListHead* ellipse_vertices(std::int32_t width, std::int32_t height, double step);

@@ -70,6 +70,52 @@ double aptgbr_disc_strip(double r, double g)
     return 2.0 * (g * std::sqrt(r * r - g * g) + r * r * std::asin(g / r));
 }
 Aperture* aptgbr_donut_square() { return aptgbr_donut_ring(kAptDonutSquare); }
+Aperture* aptgbr_two(int type, std::int32_t w, std::int32_t h)
+{
+    Aperture* a = apt_create(type);
+    a->set_size_x(w);
+    a->set_size_y(h);
+    return a;
+}
+Aperture* aptgbr_diamond() { return aptgbr_two(kAptDiamond, 3810000, 6350000); }  // 0.3 x 0.5 in
+Aperture* aptgbr_ellipse() { return aptgbr_two(kAptEllipse, 6350000, 2540000); }  // 0.5 x 0.2 in
+Aperture* aptgbr_hexagon() { return aptgbr_two(kAptHexagon, 5080000, -1); }  // 0.4 in corner to corner; -1 refused
+Aperture* aptgbr_hex_corner(int type, std::int32_t w, std::int32_t h)
+{
+    auto* a = static_cast<AptHexHorizontal*>(aptgbr_two(type, w, h));
+    a->set_corner(1270000);  // 0.1 in
+    return a;
+}
+Aperture* aptgbr_hex_horizontal() { return aptgbr_hex_corner(kAptHexHorizontal, 6350000, 3810000); }
+Aperture* aptgbr_hex_vertical() { return aptgbr_hex_corner(kAptHexVertical, 3810000, 6350000); }
+Aperture* aptgbr_bullet() { return aptgbr_two(kAptBullet, 5080000, 2540000); }              // 0.4 x 0.2 in
+Aperture* aptgbr_butterfly() { return aptgbr_two(kAptButterfly, 6350000, 6350000); }        // 0.5 in
+Aperture* aptgbr_butterfly_square() { return aptgbr_two(kAptButterflySquare, 6350000, 6350000); }
+Aperture* aptgbr_moire()
+{
+    auto* m = static_cast<AptMoire*>(apt_create(kAptMoire));
+    m->ring_width_ = 254000;  // rings 0.02 in wide, 0.04 in apart, three of them
+    m->ring_gap_ = 508000;
+    m->ring_count_ = 3;
+    // the cross 0.02 in wide and as long as the rings are wide (0.36 in):
+    // gerbv sizes its image by the rings alone
+    m->line_width_ = 254000;
+    m->line_length_ = 4572000;
+    apt_invalidate(m);
+    return m;
+}
+// the moire primitive: three rings and two square-ended bars; the bars'
+// crossing lies in the empty centre
+double aptgbr_moire_area()
+{
+    double rings = 0.0, under_bars = 0.0;
+    for (int i = 1; i <= 3; ++i) {
+        double outer = 0.06 * i, inner = outer - 0.02;
+        rings += kAptGbrPi * (outer * outer - inner * inner);
+        under_bars += 2.0 * (aptgbr_disc_strip(outer, 0.01) - aptgbr_disc_strip(inner, 0.01));
+    }
+    return rings + (2.0 * 0.36 * 0.02 - 0.02 * 0.02) - under_bars;
+}
 
 const AptGbrShape kAptGbrShapes[] = {
     {"round", aptgbr_round, kAptGbrPi * 0.25 * 0.25},
@@ -91,6 +137,17 @@ const AptGbrShape kAptGbrShapes[] = {
      kAptGbrPi * (0.25 * 0.25 - 0.15 * 0.15) - 2.0 * (aptgbr_disc_strip(0.25, 0.05) - aptgbr_disc_strip(0.15, 0.05))},
     // four arcs 0.1 wide on radius 0.2, each 30 degrees long, with round caps
     {"thermal_rounded", aptgbr_thermal_rounded, 4.0 * (0.1 * 0.2 * kAptGbrPi / 6.0 + kAptGbrPi * 0.05 * 0.05)},
+    {"diamond", aptgbr_diamond, 0.3 * 0.5 / 2.0},
+    // the 36-point polygon: 36 triangles of the stretched unit circle
+    {"ellipse", aptgbr_ellipse, 18.0 * 0.25 * 0.1 * std::sin(kAptGbrPi / 18.0)},
+    {"hexagon", aptgbr_hexagon, 1.5 * std::sqrt(3.0) * 0.2 * 0.2},
+    // the box less four corner triangles of c by half the other size
+    {"hex_horizontal", aptgbr_hex_horizontal, 0.5 * 0.3 - 0.1 * 0.3},
+    {"hex_vertical", aptgbr_hex_vertical, 0.3 * 0.5 - 0.1 * 0.3},
+    {"bullet", aptgbr_bullet, 0.3 * 0.2 + kAptGbrPi * 0.1 * 0.1 / 2.0},
+    {"butterfly", aptgbr_butterfly, kAptGbrPi * 0.25 * 0.25 / 2.0},
+    {"butterfly_square", aptgbr_butterfly_square, 2.0 * 0.25 * 0.25},
+    {"moire", aptgbr_moire, aptgbr_moire_area()},
 };
 
 // With the program's settings file: the aperture arc deviation of 0.0005 inch

@@ -89,6 +89,40 @@ Aperture* apt_create(int type)
             o->update_corners();
         return o;
     }
+    case kAptDiamond: {
+        AptDiamond* d = apt_new<AptDiamond>();
+        if (d)
+            d->update_corners();
+        return d;
+    }
+    case kAptEllipse:
+        return apt_new<AptEllipse>();
+    case kAptMoire:
+        return apt_new<AptMoire>();
+    case kAptBullet:
+        return apt_new<AptBullet>();
+    case kAptButterfly:
+        return apt_new<AptButterfly>();
+    case kAptButterflySquare:
+        return apt_new<AptButterflySquare>();
+    case kAptHexagon: {
+        AptHexagon* h = apt_new<AptHexagon>();
+        if (h)
+            h->update_corners();
+        return h;
+    }
+    case kAptHexHorizontal: {
+        AptHexHorizontal* h = apt_new<AptHexHorizontal>();
+        if (h)
+            h->update_corners();
+        return h;
+    }
+    case kAptHexVertical: {
+        AptHexVertical* h = apt_new<AptHexVertical>();
+        if (h)
+            h->update_corners();
+        return h;
+    }
     default:
         // 0, 22 (Null), 29 (Undefined: clone the shared one), beyond 28, and
         // the classes built elsewhere

@@ -52,6 +52,26 @@ void AptOblong::centre_line(DbPoint* p1, DbPoint* p2, std::int32_t* stroke)
         *stroke = s;
 }
 
+void AptOblong::raster_shrink(Aperture* copy)
+{
+    copy->set_size_x(rst_comp_shrink(width));
+    copy->set_size_y(rst_comp_shrink(height));
+}
+
+int AptOblong::raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h)
+{
+    if (std::fabs(geo_angle_wrap(rotation_deg, 90.0)) > kAptAngleTol)
+        return 0;
+    *w = from->size_x();
+    *h = from->size_y();
+    return 1;
+}
+
+int AptOblong::raster_fill_fast(RasterCtx*, RasterStamp* stamp, Aperture*, int mode)
+{
+    return rst_stamp_fill_oblong(stamp, mode);
+}
+
 ListHead* AptOblong::outline_items()
 {
     if (!outline_cache) {
@@ -75,13 +95,6 @@ ListHead* AptOblong::outline_items()
         outline_cache = list;
     }
     return outline_cache;
-}
-
-PEGeom* AptOblong::pe_outline()
-{
-    if (!pe_cache)
-        pe_cache = pe_outline_at(0, 0);
-    return pe_cache;
 }
 
 PEGeom* AptOblong::pe_outline_at(std::int32_t x, std::int32_t y)
@@ -147,37 +160,6 @@ ListHead* AptOblong::rule_outline()
         }
     }
     return rule_cache;
-}
-
-RasterStamp* AptOblong::raster_stamp(RasterCtx* ctx, int mode)
-{
-    Aperture* from = this;
-    Aperture* copy = nullptr;
-    if (rst_comp_enabled()) {
-        copy = clone();
-        if (copy) {
-            copy->set_size_x(rst_comp_shrink(width));
-            copy->set_size_y(rst_comp_shrink(height));
-            from = copy;
-        }
-    }
-    int aligned = std::fabs(geo_angle_wrap(rotation_deg, 90.0)) <= kAptAngleTol;
-    RasterStamp* stamp = aligned ? rst_stamp_new(ctx, this, from->size_x(), from->size_y(), mode, 0)
-                                 : rst_stamp_new(ctx, this, from->extent_width(), from->extent_height(), mode, 0);
-    if (stamp && !rst_stamp_tiny(stamp)) {
-        int failed;
-        if (aligned) {
-            failed = rst_stamp_fill_oblong(stamp, mode);
-        } else {
-            Box box{};
-            from->extent_box(&box);
-            failed = rst_stamp_fill_items(ctx, stamp, from->outline_items(), &box, mode);
-        }
-        if (failed)
-            rst_stamp_free(&stamp);
-    }
-    apt_delete(copy);
-    return stamp;
 }
 
 int AptOblong::set_size_x(std::int32_t size)

@@ -42,60 +42,17 @@ void AptOctagon::update_corners()
     corners[8] = corners[0];
 }
 
-ListHead* AptOctagon::outline_items()
+int AptOctagon::raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h)
 {
-    if (!outline_cache)
-        outline_cache = apt_items_from_points(corners, 8);
-    return outline_cache;
+    if (std::fabs(geo_angle_wrap(rotation_deg, 90.0)) > kAptAngleTol)
+        return 0;
+    *w = *h = from->size_x();
+    return 1;
 }
 
-PEGeom* AptOctagon::pe_outline()
+int AptOctagon::raster_fill_fast(RasterCtx*, RasterStamp* stamp, Aperture*, int mode)
 {
-    if (!pe_cache)
-        pe_cache = apt_pe_poly_from_points(corners, 8);
-    return pe_cache;
-}
-
-PEGeom* AptOctagon::pe_outline_at(std::int32_t x, std::int32_t y)
-{
-    return apt_pe_poly_from_points_at(corners, 8, x, y);
-}
-
-ListHead* AptOctagon::rule_outline()
-{
-    if (!rule_cache)
-        rule_cache = apt_corner_rule_outline(corners, 8);
-    return rule_cache;
-}
-
-RasterStamp* AptOctagon::raster_stamp(RasterCtx* ctx, int mode)
-{
-    Aperture* from = this;
-    Aperture* copy = nullptr;
-    if (rst_comp_enabled()) {
-        copy = clone();
-        if (copy) {
-            copy->set_size_x(rst_comp_shrink(width));
-            from = copy;
-        }
-    }
-    int aligned = std::fabs(geo_angle_wrap(rotation_deg, 90.0)) <= kAptAngleTol;
-    RasterStamp* stamp = aligned ? rst_stamp_new(ctx, this, from->size_x(), from->size_x(), mode, 0)
-                                 : rst_stamp_new(ctx, this, from->extent_width(), from->extent_height(), mode, 0);
-    if (stamp && !rst_stamp_tiny(stamp)) {
-        int failed;
-        if (aligned) {
-            failed = rst_stamp_fill_octagon(stamp, mode);
-        } else {
-            Box box{};
-            from->extent_box(&box);
-            failed = rst_stamp_fill_items(ctx, stamp, from->outline_items(), &box, mode);
-        }
-        if (failed)
-            rst_stamp_free(&stamp);
-    }
-    apt_delete(copy);
-    return stamp;
+    return rst_stamp_fill_octagon(stamp, mode);
 }
 
 int AptOctagon::set_size_x(std::int32_t size)
@@ -341,13 +298,6 @@ void AptOctIrregular::update_corners()
     corners[7] = DbPoint{-w, h - c};
     apt_rotate_points(corners, 8, rotation_deg);
     corners[8] = corners[0];
-}
-
-RasterStamp* AptOctIrregular::raster_stamp(RasterCtx* ctx, int mode)
-{
-    // the engine's octagon fill knows only the regular shape: the stamp
-    // always comes from the outline
-    return Aperture::raster_stamp(ctx, mode);
 }
 
 int AptOctIrregular::set_corner(std::int32_t value)

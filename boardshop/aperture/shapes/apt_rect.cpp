@@ -12,7 +12,7 @@
 #include "tools/tools.h"
 
 AptRectangle::AptRectangle(const AptRectangle* member)
-    : Aperture(*member), width(member->width), height(member->height)
+    : AptPolygonBase(*member), width(member->width), height(member->height)
 {
     update_corners();
 }
@@ -28,64 +28,29 @@ void AptRectangle::update_corners()
     corners[4] = corners[0];
 }
 
-ListHead* AptRectangle::outline_items()
+void AptRectangle::raster_shrink(Aperture* copy)
 {
-    if (!outline_cache)
-        outline_cache = apt_items_from_points(corners, corner_count());
-    return outline_cache;
+    copy->set_size_x(rst_comp_shrink(width));
+    copy->set_size_y(rst_comp_shrink(height));
 }
 
-PEGeom* AptRectangle::pe_outline()
+int AptRectangle::raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h)
 {
-    if (!pe_cache)
-        pe_cache = apt_pe_poly_from_points(corners, corner_count());
-    return pe_cache;
-}
-
-PEGeom* AptRectangle::pe_outline_at(std::int32_t x, std::int32_t y)
-{
-    return apt_pe_poly_from_points_at(corners, corner_count(), x, y);
-}
-
-ListHead* AptRectangle::rule_outline()
-{
-    if (!rule_cache)
-        rule_cache = apt_corner_rule_outline(corners, corner_count());
-    return rule_cache;
-}
-
-RasterStamp* AptRectangle::raster_stamp(RasterCtx* ctx, int mode)
-{
-    Aperture* from = this;
-    Aperture* copy = nullptr;
-    if (rst_comp_enabled()) {
-        copy = clone();
-        if (copy) {
-            copy->set_size_x(rst_comp_shrink(width));
-            copy->set_size_y(rst_comp_shrink(height));
-            from = copy;
-        }
-    }
     double wrapped = geo_angle_wrap(rotation_deg, 180.0);
-    int aligned = std::fabs(wrapped) <= kAptAngleTol || std::fabs(wrapped - 180.0) <= kAptAngleTol;
-    RasterStamp* stamp = aligned ? rst_stamp_new(ctx, this, from->size_x(), from->size_y(), mode, 0)
-                                 : rst_stamp_new(ctx, this, from->extent_width(), from->extent_height(), mode, 0);
-    if (stamp && !rst_stamp_tiny(stamp)) {
-        int failed;
-        // the whole rectangle is marked only where the shape is the whole
-        // rectangle; rounded and chamfered corners come from their outline
-        if (aligned && type() == kAptRectangle) {
-            failed = rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
-        } else {
-            Box box{};
-            from->extent_box(&box);
-            failed = rst_stamp_fill_items(ctx, stamp, from->outline_items(), &box, mode);
-        }
-        if (failed)
-            rst_stamp_free(&stamp);
-    }
-    apt_delete(copy);
-    return stamp;
+    if (std::fabs(wrapped) > kAptAngleTol && std::fabs(wrapped - 180.0) > kAptAngleTol)
+        return 0;
+    *w = from->size_x();
+    *h = from->size_y();
+    return 1;
+}
+
+int AptRectangle::raster_fill_fast(RasterCtx* ctx, RasterStamp* stamp, Aperture* from, int mode)
+{
+    // the whole rectangle is marked only where the shape is the whole
+    // rectangle; rounded and chamfered corners come from their outline
+    if (type() == kAptRectangle)
+        return rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
+    return apt_raster_fill_outline(ctx, stamp, from, mode);
 }
 
 std::int32_t AptRectangle::min_width() { return width < height ? width : height; }

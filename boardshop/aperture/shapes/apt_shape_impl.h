@@ -74,3 +74,23 @@ int apt_take_held_macro_name(Aperture* self, char* buffer);
 // a rule outline of one closed polygon of the corners (null when the bridge
 // gives none)
 ListHead* apt_corner_rule_outline(const DbPoint* points, int count);
+
+// The two-size form of the width-and-height classes (diamond, ellipse): the
+// dialog fields "Width" and "Height", the checks in the order width < 1,
+// width too large, height too large, height < 1, the comparison of type,
+// sizes and rotation, the record "family w: h: a:" and the proportional
+// scale.
+void apt_two_put_params(ApertureParams* set, std::int32_t width, std::int32_t height, double rotation);
+// 0 with nothing changed for a size outside the setters' range
+int apt_two_get_params(Aperture* self, ApertureParams* set, std::int32_t* width, std::int32_t* height);
+int apt_two_validate(char* message, std::int32_t width, std::int32_t height);
+int apt_two_equals(Aperture* self, Aperture* other, std::int32_t width, std::int32_t height);
+void apt_two_write_record(Aperture* self, char* buffer, int unit, int resolution, std::int32_t width,
+                          std::int32_t height);
+// a missing size comes from the other through the class's proportion
+int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* message, std::int32_t* width,
+                         std::int32_t* height, std::int32_t (*height_of_width)(std::int32_t),
+                         std::int32_t (*width_of_height)(std::int32_t));
+void apt_two_scale(Aperture* self, std::int32_t* width, std::int32_t* height, double percent);
+// a size setter of the shared range; caches dropped when the value changes
+int apt_two_set(Aperture* self, std::int32_t* field, std::int32_t value);

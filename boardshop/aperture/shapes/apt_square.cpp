@@ -21,61 +21,18 @@ void AptSquare::update_corners()
     corners[4] = corners[0];
 }
 
-ListHead* AptSquare::outline_items()
+int AptSquare::raster_fast_size(Aperture* from, std::int32_t* w, std::int32_t* h)
 {
-    if (!outline_cache)
-        outline_cache = apt_items_from_points(corners, 4);
-    return outline_cache;
+    double wrapped = geo_angle_wrap(rotation_deg, 90.0);
+    if (std::fabs(wrapped) > kAptAngleTol && std::fabs(wrapped - 90.0) > kAptAngleTol)
+        return 0;
+    *w = *h = from->size_x();
+    return 1;
 }
 
-PEGeom* AptSquare::pe_outline()
+int AptSquare::raster_fill_fast(RasterCtx*, RasterStamp* stamp, Aperture*, int)
 {
-    if (!pe_cache)
-        pe_cache = apt_pe_poly_from_points(corners, 4);
-    return pe_cache;
-}
-
-PEGeom* AptSquare::pe_outline_at(std::int32_t x, std::int32_t y)
-{
-    return apt_pe_poly_from_points_at(corners, 4, x, y);
-}
-
-ListHead* AptSquare::rule_outline()
-{
-    if (!rule_cache)
-        rule_cache = apt_corner_rule_outline(corners, 4);
-    return rule_cache;
-}
-
-RasterStamp* AptSquare::raster_stamp(RasterCtx* ctx, int mode)
-{
-    Aperture* from = this;
-    AptSquare* copy = nullptr;
-    if (rst_comp_enabled()) {
-        copy = static_cast<AptSquare*>(clone());
-        if (copy) {
-            copy->set_size_x(rst_comp_shrink(side));
-            from = copy;
-        }
-    }
-    int aligned = std::fabs(geo_angle_wrap(rotation_deg, 90.0)) <= kAptAngleTol ||
-                  std::fabs(geo_angle_wrap(rotation_deg, 90.0) - 90.0) <= kAptAngleTol;
-    RasterStamp* stamp = aligned ? rst_stamp_new(ctx, this, from->size_x(), from->size_x(), mode, 0)
-                                 : rst_stamp_new(ctx, this, from->extent_width(), from->extent_height(), mode, 0);
-    if (stamp && !rst_stamp_tiny(stamp)) {
-        int failed;
-        if (aligned) {
-            failed = rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
-        } else {
-            Box box{};
-            from->extent_box(&box);
-            failed = rst_stamp_fill_items(ctx, stamp, from->outline_items(), &box, mode);
-        }
-        if (failed)
-            rst_stamp_free(&stamp);
-    }
-    apt_delete(copy);
-    return stamp;
+    return rst_stamp_fill_all(stamp, 0, rst_stamp_rows(stamp) - 1, 0, rst_stamp_cols(stamp) - 1);
 }
 
 int AptSquare::set_size_x(std::int32_t size)

@@ -32,32 +32,6 @@ std::int32_t AptTriangle::half_extent_height()
     return std::int32_t(std::max(std::llabs(b.miny), std::llabs(b.maxy)));
 }
 
-ListHead* AptTriangle::outline_items()
-{
-    if (!outline_cache)
-        outline_cache = apt_items_from_points(corners, 3);
-    return outline_cache;
-}
-
-PEGeom* AptTriangle::pe_outline()
-{
-    if (!pe_cache)
-        pe_cache = apt_pe_poly_from_points(corners, 3);
-    return pe_cache;
-}
-
-PEGeom* AptTriangle::pe_outline_at(std::int32_t x, std::int32_t y)
-{
-    return apt_pe_poly_from_points_at(corners, 3, x, y);
-}
-
-ListHead* AptTriangle::rule_outline()
-{
-    if (!rule_cache)
-        rule_cache = apt_corner_rule_outline(corners, 3);
-    return rule_cache;
-}
-
 std::int32_t AptTriangle::min_width() { return base < height ? base : height; }
 std::int32_t AptTriangle::max_dimension() { return base > height ? base : height; }
 
