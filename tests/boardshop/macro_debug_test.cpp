@@ -232,6 +232,80 @@ TEST_F(MacroDebug, WindowFailureAnsweredNoEndsTheRun)
     EXPECT_FALSE(box.exists("end.txt"));
 }
 
+TEST_F(MacroDebug, TraceShowsEveryLineWhileRunning)
+{
+    std::vector<std::string> listing;
+    bool visible = false, trace_box = false;
+    plat::expect_dialog("SBDebugDlg", {type(503, "TRACE ON"), click(1), click(1001),
+                                       call([&](plat::HWND d) {
+                                           listing = mdbgt_list(d, 1997);
+                                           visible = plat::IsWindowVisible(d) != 0;
+                                           trace_box = plat::IsDlgButtonChecked(d, 1002) == plat::BST_CHECKED;
+                                       }),
+                                       click(1005)});
+    debug("a% = 1\nb% = 2\nc% = 3\n");
+    std::vector<std::string> lines = mdbgt_numbered(listing);
+    // Line 1 at the stop and again after TRACE, then lines 2, 3 and the
+    // end while running, then the stop at the end.
+    std::vector<std::string> want = {"0000001 : a% = 1", "0000001 : a% = 1", "0000002 : b% = 2",
+                                     "0000003 : c% = 3", "0000005 : end"};
+    ASSERT_GE(lines.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), want);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(trace_box);
+}
+
+TEST_F(MacroDebug, BreakpointDialogClearsSelectedLines)
+{
+    std::vector<std::string> listing;
+    std::vector<std::string> at_open;
+    bool clear_enabled_before = true;
+    plat::expect_dialog("SBDebugDlg", {type(503, "break at line 2"), click(1), type(503, "break at line 3"), click(1),
+                                       click(1003), click(1001),
+                                       call([&](plat::HWND d) { listing = mdbgt_list(d, 1997); }), click(1005)});
+    plat::expect_dialog("SBBreakDlg", {call([&](plat::HWND d) {
+                                           at_open = mdbgt_list(d, 1000);
+                                           clear_enabled_before = plat::IsWindowEnabled(plat::GetDlgItem(d, 1002));
+                                       }),
+                                       select_many(1000, {0}), click(1002), click(1)});
+    debug("a% = 1\nb% = 2\nc% = 3\nd% = 4\n");
+    std::vector<std::string> want_open = {"0000002\xBB: b% = 2", "0000003\xBB: c% = 3"};
+    EXPECT_EQ(at_open, want_open);
+    EXPECT_FALSE(clear_enabled_before);
+    std::vector<std::string> stops = mdbgt_numbered(listing);
+    ASSERT_FALSE(stops.empty());
+    // The run went past line 2, whose breakpoint was cleared, to line 3.
+    EXPECT_EQ(stops.back(), "0000003\xBB: c% = 3");
+}
+
+TEST_F(MacroDebug, HelpOpensTheDebugTopicAndErrorsGoToTheListing)
+{
+    std::vector<std::string> listing;
+    plat::expect_dialog("SBDebugDlg", {type(503, "help"), click(1), click(1000), click(1000),
+                                       call([&](plat::HWND d) { listing = mdbgt_list(d, 1997); }), click(1005)});
+    debug("a% = 1\nb% = (\nc% = 3\n");
+    bool help = false;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        help = help || (e.kind == "help" && e.text.find("821") != std::string::npos);
+    EXPECT_TRUE(help) << plat::ui_log_text();
+    bool reported = false;
+    for (const std::string& l : listing)
+        reported = reported || l.rfind("ERROR (", 0) == 0;
+    EXPECT_TRUE(reported);
+    // The debugger stopped again after the report.
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.back().rfind("0000002 ", 0), 0u);
+}
+
+TEST_F(MacroDebug, CommandTextsAreBounded)
+{
+    std::string shown;
+    plat::expect_dialog("SBDebugDlg", {type(503, std::string(3000, 'x')),
+                                       call([&](plat::HWND d) { shown = mdbgt_edit(d, 503); }), click(1005)});
+    debug("a% = 1\n");
+    EXPECT_EQ(shown.size(), 2046u);
+}
+
 // ---- watches ----------------------------------------------------------------------
 
 plat::HWND mdbgt_watches() { return plat::FindWindow(nullptr, "Watches"); }
