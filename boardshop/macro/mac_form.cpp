@@ -27,7 +27,7 @@ struct MformControl {
     int id = 0;
     int x = 0, y = 0;
     std::string prompt;
-    std::string var;  // decorated name; empty for PRINT
+    MacroRef var{};   // the bound variable; no name for PRINT
     int type = kMformInput;
     int kind = kMacInt;  // INPUT: the variable's type
     std::int32_t imin = 0, imax = 0;
@@ -145,24 +145,15 @@ struct MformRun {
 int mform_x(const MformRun* r, int n) { return r->char_w * n / 4; }
 int mform_y(const MformRun* r, int n) { return r->char_h * n / 8; }
 
-MacroRef mform_ref(const std::string& name)
+MacroValue mform_lookup(MacroInterp* in, const MacroRef& ref)
 {
-    MacroRef ref{};
-    mac_copy(ref.name, name.c_str(), sizeof ref.name);
-    return ref;
-}
-
-MacroValue mform_lookup(MacroInterp* in, const std::string& name)
-{
-    MacroRef ref = mform_ref(name);
     MacroValue v{};
     mac_var_lookup(in, &ref, &v);
     return v;
 }
 
-void mform_store(MacroInterp* in, const std::string& name, MacroValue* v)
+void mform_store(MacroInterp* in, const MacroRef& ref, MacroValue* v)
 {
-    MacroRef ref = mform_ref(name);
     mac_convert_value(mac_var_type(in, ref.name), v);
     mac_var_store(in, &ref, v);
 }
@@ -646,11 +637,14 @@ int mac_form_add(MacroInterp* in, int number, const MacroFormControl* src)
     c.x = src->x;
     c.y = src->y;
     c.prompt = mform_cut(src->text);
-    c.var = src->var ? src->var : "";
+    if (src->ref)
+        c.var = *src->ref;
+    else if (src->var)
+        mac_copy(c.var.name, src->var, sizeof c.var.name);
     int ids = 1;
     switch (c.type) {
     case kMformInput:
-        c.kind = mac_var_type(in, c.var.c_str());
+        c.kind = mac_var_type(in, c.var.name);
         if (c.kind == kMacString) {
             c.width = src->length > 0 ? src->length : 0;
         } else if (src->has_range) {

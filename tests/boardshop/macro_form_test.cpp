@@ -211,6 +211,17 @@ TEST_F(MacroForm, CheckBoxAndTextFieldWriteBack)
               "1[a&b]\n");
 }
 
+TEST_F(MacroForm, ArrayElementsAreBoundWithTheirSubscripts)
+{
+    std::string shown;
+    plat::expect_dialog("SBFormDlg", {call([&](plat::HWND d) { shown = mformt_text(d, 101); }), type(101, "9"),
+                                      click(1998)});
+    EXPECT_EQ(run("dim a%(3)\na%(1) = 4\na%(2) = 5\nopenform 1, 200, 60, \"Array\", PIXEL, OK\n"
+                  "addform 1, 0, 0, \"\", INPUT, a%(2)\ndisplayform 1\nprint #1, a%(1); a%(2)"),
+              "49\n");
+    EXPECT_EQ(shown, "5");
+}
+
 TEST_F(MacroForm, ButtonsAndSizeFollowTheFontMetrics)
 {
     plat::RECT ok{}, cancel{}, client{};
