@@ -4,6 +4,7 @@
 #pragma once
 
 struct MacroInterp;
+struct MacroRef;
 
 // Debugger: 1 when the debugger holds the run before the next statement.
 int mac_debug_hook(MacroInterp* in);
@@ -31,6 +32,7 @@ struct MacroFormControl {
     const char* text;
     int control;          // 0 INPUT, 1 PRINT, 2 CHOICE, 3 CHECK, 4 GETOPENFILENAME, 5 GETSAVEFILENAME
     const char* var;      // decorated variable name, or null
+    const MacroRef* ref;  // the bound variable with its subscripts, or null
     int has_range;        // INPUT of a number with lo TO hi
     double lo, hi;
     int length;           // INPUT of a string, PRINT: the count; -1 none

@@ -759,6 +759,7 @@ void addform_statement(MacroInterp* in)
     c.choices = choice_ptrs.data();
     c.choice_count = int(choice_ptrs.size());
     c.var = ref.name[0] ? ref.name : nullptr;
+    c.ref = ref.name[0] ? &ref : nullptr;
     c.extension = ext.v.s;
     c.pattern = pattern.v.s;
     c.description = desc.v.s;

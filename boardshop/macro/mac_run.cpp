@@ -78,13 +78,16 @@ void statement_loop(MacroInterp* in)
                 if (in->token_id == kIdEnd)
                     return;
                 // Nothing holds a run that ended under a debugger that is not there.
-                if (in->ended && !held)
+                if (in->ended && !held && !in->debug_window)
                     return;
             }
         } catch (const MacroAbort&) {
             if (!in->debug_mode || !in->debug_window)
                 return;
             in->debug_mode = 1;
+            // What is left of a typed statement that failed is dropped.
+            in->cmd_text[0] = '\0';
+            in->inject_pos = in->cmd_text;
         }
     }
 }

@@ -85,6 +85,8 @@ std::vector<std::string> mac_comment_pieces(const std::string& line);
 int mac_record_comment_command(AppState* app);
 // Dialog templates of the macro commands.
 void res_register_macro_templates();
+// Templates and menu of the macro debugger, its watch windows and forms.
+void res_register_macro_debug_templates();
 
 // Options of the Macro menu: relative play with its check marks in all
 // editors' menus, Record Settings with its check mark, debug.

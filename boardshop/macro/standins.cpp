@@ -28,11 +28,6 @@ int mac_fkey_run(AppState*) { STANDIN(); return 0; }
 
 // The debugger, watch window, forms, macro dialogs and macro printer:
 // each answers with its cancel result.
-int mac_debug_hook(MacroInterp*) { STANDIN(); return 0; }
-void mac_debug_show_file(MacroInterp*, const char*) { STANDIN(); }
-void mac_debug_close(MacroInterp*) { STANDIN(); }
-void mac_debug_break(MacroInterp*) { STANDIN(); }
-void mac_watch_window_close(MacroInterp*) { STANDIN(); }
 int mac_msgbox(MacroInterp*, const char*, const char*, int) { STANDIN(); return plat::IDCANCEL; }
 int mac_input_box(MacroInterp*, const char*, char* text, int size)
 {
@@ -47,13 +42,6 @@ int mac_save_file_dialog(MacroInterp*, char*, const char*, const char*, const ch
     STANDIN();
     return 0;
 }
-int mac_form_is_open(MacroInterp*, int) { STANDIN(); return 0; }
-int mac_form_open(MacroInterp*, int, int, int, const char*, int, int) { STANDIN(); return 0; }
-int mac_form_add(MacroInterp*, int, const MacroFormControl*) { STANDIN(); return 0; }
-int mac_form_display(MacroInterp*, int, int) { STANDIN(); return 0; }
-void mac_form_delete(MacroInterp*, int) { STANDIN(); }
-int mac_form_result(MacroInterp*, int) { STANDIN(); return 0; }
-void mac_forms_free(MacroInterp*) { STANDIN(); }
 int mac_printer_print(MacroInterp*, const char*) { STANDIN(); return 0; }
 void mac_printer_close(MacroInterp*) { STANDIN(); }
 

@@ -187,8 +187,17 @@ TEST(MacroRuns, DebugRunEndsWithoutADebuggerWindow)
     mac_test::Sandbox box;
     std::string path = box.write("main.mac",
                                  "open \"out.txt\" for output as #1\nfor i = 1 to 3\nprint #1, i;\nnext\nclose\n");
-    mac_run_file(mac_test::state(), path.c_str(), 0, 0, 0, 1);
+    AppState* app = mac_test::state();
+    // A debugger window that cannot be made: the user goes on without it.
+    plat::DialogTemplate broken;
+    broken.name = "SBDebugDlg";
+    broken.items = {plat::DialogItem{1, "NoSuchControlClass", "", 0, 0, 10, 10, 0, 0, 0}};
+    plat::register_dialog_template(broken);
+    plat::expect_box("Debugger Error", plat::IDYES);
+    mac_run_file(app, path.c_str(), 0, 0, 0, 1);
+    res_register_macro_templates();
     EXPECT_EQ(box.read("out.txt"), "123");
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 int files_in(const std::string& dir)
