@@ -455,3 +455,35 @@ TEST_F(GbrExport, StrokedTextDrawsEveryStrokeWithItsDcode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GbrExport, LongOutlinesWarnUntilTheBoxIsCleared)
+{
+    ini_write("Show Messages", "Export_Polygon_Vertex_Warning", "Yes");
+    LayerRec* l = layer();
+    DrawAttr attr{l, -1, 0, 0};
+    ListHead* v = vtx_list_new();
+    const int n = 16001;
+    // one mil apart: points the output grid keeps apart
+    const std::int32_t mil = kGpxInch / 1000;
+    for (int i = 0; i < n; ++i)
+        vtx_append(v, i * mil, (i % 2) * mil + mil, 0);
+    vtx_append(v, (n - 1) * mil, 0, 0);
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 0, mil, 0);
+    added_.push_back(itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1));
+    // the box keeps its check: asked again at the next export
+    plat::expect_dialog("Export Error", {click(1002)});
+    export_layer(l, "long1.gbr");
+    plat::expect_dialog("Export Error", {check(1001, false), click(1002)});
+    export_layer(l, "long2.gbr");
+    char value[16] = "";
+    ini_read("Show Messages", "Export_Polygon_Vertex_Warning", "Yes", value, int(sizeof value));
+    EXPECT_STREQ(value, "No");
+    export_layer(l, "long3.gbr");  // no box any more
+    EXPECT_NE(frame_test::read_file(home.file("long3.gbr")).find("G37*"), std::string::npos);
+    ini_write("Show Messages", "Export_Polygon_Vertex_Warning", "Yes");
+}
+
+}  // namespace
