@@ -11,6 +11,7 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/cmd.h"
+#include "macro/macro.h"
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "photoplot/gbr_export.h"
@@ -228,9 +229,11 @@ TEST_F(GbrExport, GapFileHoldsTheSectionsWithCrLf)
     EXPECT_NE(text.find("*CAP_LIBRARY"), std::string::npos);
     EXPECT_NE(text.find("*APERTURES2 "), std::string::npos);
     EXPECT_NE(text.find("*END_APERTURES\r\n"), std::string::npos);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
             ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
     plat::expect_box("Error opening GAP file", plat::IDOK);
     EXPECT_EQ(mc_save_gapfile(state, "/nonexistent-dir/a.gap"), 0);
 }
@@ -484,6 +487,41 @@ TEST_F(GbrExport, LongOutlinesWarnUntilTheBoxIsCleared)
     export_layer(l, "long3.gbr");  // no box any more
     EXPECT_NE(frame_test::read_file(home.file("long3.gbr")).find("G37*"), std::string::npos);
     ini_write("Show Messages", "Export_Polygon_Vertex_Warning", "Yes");
+}
+
+}  // namespace
+
+namespace {
+
+// The export's macro commands played from a macro file: one layer in
+// RS-274-X, the same layer in RS-274-D with its aperture file, and a layer
+// that does not exist, which is reported.
+TEST_F(GbrExport, MacroExportsALayerInBothFormatsWithTheApertureFile)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 1000, 1000);
+    std::string x = home.file("m_x.gbr"), d = home.file("m_d.gbr"), gap = home.file("m_d.gap");
+    std::string n = std::to_string(lyr_number(l));
+    std::string macro = home.file("export.mac");
+    frame_test::write_file(macro, "setup_fmtype@ 0, 1\n"
+                                  "exportPCBgbrfile@ " + n + ", -1, 0, 0, 0, \"" + x + "\"\n"
+                                  "setup_fmtype@ 0, 0\n"
+                                  "exportPCBgbrfile@ " + n + ", -1, 0, 0, 0, \"" + d + "\"\n"
+                                  "save_gapfile@ 0, 0, 0, 0, 0, \"" + gap + "\"\n");
+    mac_run_file(state, macro.c_str(), 0, 0, 0, 0);
+    std::string tx = frame_test::read_file(x), td = frame_test::read_file(d);
+    EXPECT_NE(tx.find("%FSLAX23Y23*%"), std::string::npos) << tx;
+    EXPECT_NE(tx.find("G36*"), std::string::npos);
+    EXPECT_EQ(td.find('%'), std::string::npos) << td;
+    EXPECT_NE(td.find("G36*"), std::string::npos);
+    EXPECT_EQ(td.substr(td.size() - 6), "M02*\r\n");
+    EXPECT_NE(frame_test::read_file(gap).find("*APERTURES2"), std::string::npos);
+    // a layer that does not exist stops the macro's export with a message
+    std::string bad = home.file("bad.mac");
+    frame_test::write_file(bad, "exportPCBgbrfile@ 250, -1, 0, 0, 0, \"" + home.file("none.gbr") + "\"\n");
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    mac_run_file(state, bad.c_str(), 0, 0, 0, 0);
+    EXPECT_FALSE(frame_test::exists(home.file("none.gbr")));
 }
 
 }  // namespace
