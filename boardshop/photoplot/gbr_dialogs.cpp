@@ -242,8 +242,9 @@ int gex_eligible(AppState* app, const GexpRow& row, int layers)
     LayerRec* layer = lyr_find_existing(app->current_list, row.number);
     if (!layers)
         return 1;
-    if (!layer || lyr_is_empty_in_editor(app, layer))
-        return 0;
+    Box extents{};
+    if (!layer || !gbr_layer_extents(app, layer, &extents))
+        return 0;  // no data on the layer
     int entries = 0;
     for (Composite* c = comp_first(app); c; c = comp_next(c)) {
         int layers_in = 0, hits = 0;

@@ -525,3 +525,59 @@ TEST_F(GbrExport, MacroExportsALayerInBothFormatsWithTheApertureFile)
 }
 
 }  // namespace
+
+namespace {
+
+// the Exp box of the line showing the layer; -1 when no line shows it
+int gpx_exp_state(plat::HWND d, int number)
+{
+    char want[16];
+    std::snprintf(want, sizeof want, "%d", number + 1);
+    for (int top = 0; top < 64; ++top) {
+        plat::SendMessage(d, plat::WM_VSCROLL, plat::WPARAM(plat::SB_THUMBPOSITION | (top << 16)), 0);
+        for (int i = 0; i < 16; ++i) {
+            char text[16] = "";
+            plat::GetDlgItemText(d, 2630 + i, text, int(sizeof text));
+            if (std::string(text) == want)
+                return plat::IsDlgButtonChecked(d, 2800 + i) ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+TEST_F(GbrExport, ExportDialogSelectsLayersWithDataAndSetAllTogglesThem)
+{
+    LayerRec* full = layer(11);
+    LayerRec* empty = layer(13);
+    square(full, 0, 0, 1000, 1000);
+    GexpRows* rows = gexp_rows_build(state, 130);
+    ASSERT_NE(rows, nullptr);
+    int full_at_open = -1, empty_at_open = -1, full_after_clear = -1, full_after_set = -1;
+    int mir_shown = -1, gap_shown = -1;
+    std::string caption;
+    plat::expect_dialog("EXPGBR_DLG", {call([&](plat::HWND d) {
+                                           full_at_open = gpx_exp_state(d, lyr_number(full));
+                                           empty_at_open = gpx_exp_state(d, lyr_number(empty));
+                                           mir_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 1004));
+                                           gap_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 2626));
+                                           caption = frame_ui::item_text(d, 1003);
+                                       }),
+                                       click(1003), call([&](plat::HWND d) {
+                                           full_after_clear = gpx_exp_state(d, lyr_number(full));
+                                       }),
+                                       click(1003), call([&](plat::HWND d) {
+                                           full_after_set = gpx_exp_state(d, lyr_number(full));
+                                       }),
+                                       click(1999)});
+    EXPECT_EQ(gbr_export_dialog(state, rows), 0);
+    EXPECT_EQ(full_at_open, 1);
+    EXPECT_EQ(empty_at_open, 0);
+    EXPECT_EQ(full_after_clear, 0);
+    EXPECT_EQ(full_after_set, 1);
+    EXPECT_EQ(caption, "Clr All");
+    EXPECT_EQ(mir_shown, 1);  // RS-274-X: mirror column, no aperture file
+    EXPECT_EQ(gap_shown, 0);
+    gexp_rows_free(rows);
+}
+
+}  // namespace
