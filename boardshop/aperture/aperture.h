@@ -566,6 +566,11 @@ int apt_table_first_undefined(ApertureTable* table);
 // ("%d %s": D-code and text) that defines the table entries.
 int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b);
 int gap_read_apertures(AppState* app, std::FILE* stream, int count);
+// one "%d  %s" record: 1 parsed, 0 read but not parsed, -1 none
+int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode);
+// one record stored in the table without a message: 0, 1 not made, 18 the
+// table cannot hold the D-code
+int gap_read_one_aperture(AppState* app, std::FILE* stream, int* dcode);
 // defines the entry at the index with an aperture of the shape type, sizes,
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,

@@ -83,8 +83,6 @@ int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t,
 int aptxt_write_oblong(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_octagon(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_donut(std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int apt_text(Aperture*, char*, int, int) { STANDIN(); return 0; }
-int gap_read_apertures(AppState*, std::FILE*, int) { STANDIN(); return 0; }
 int apt_table_define(ApertureTable*, int, int, std::int32_t, std::int32_t, double, int, const char*, ListHead*)
 {
     STANDIN();

@@ -338,6 +338,7 @@ struct OutputOptions {
     std::int32_t fire_swap_axes;
     std::int32_t drc_delete_all;
     std::int32_t drc_delete_file;
+    std::int32_t fire_film_size;        // "export_filmsize@": 1 writes the film-size command
 };
 
 struct Settings {

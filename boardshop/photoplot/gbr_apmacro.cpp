@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -32,11 +34,28 @@ void am_put(std::FILE* stream, int* error, const char* fmt, ...)
 {
     if (*error)
         return;
+    // formatted first, then written with every line feed as CR LF, the line
+    // end of the rest of the file
+    char small[256];
     va_list args;
     va_start(args, fmt);
-    int n = std::vfprintf(stream, fmt, args);
+    int n = std::vsnprintf(small, sizeof small, fmt, args);
     va_end(args);
-    if (n < 0)
+    char* text = small;
+    if (n >= int(sizeof small)) {
+        text = static_cast<char*>(std::malloc(std::size_t(n) + 1));
+        if (text) {
+            va_start(args, fmt);
+            std::vsnprintf(text, std::size_t(n) + 1, fmt, args);
+            va_end(args);
+        }
+    }
+    int failed = n < 0 || !text;
+    for (const char* c = text; !failed && *c; ++c)
+        failed = (*c == '\n' && std::fputc('\r', stream) == EOF) || std::fputc(*c, stream) == EOF;
+    if (text != small)
+        std::free(text);
+    if (failed)
         *error = gbr_write_error(1);
 }
 

@@ -3,9 +3,15 @@
 // and closes the file checked so that a failure at the flush is reported.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <strings.h>
 
 #include "aperture/aperture.h"
+#include "edit/edit.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/plat_all.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
 #include "poly/poly.h"
@@ -44,63 +50,214 @@ int gbr_check_undefined_apertures(AppState* app, const char* caption)
 {
     if (!app || !app->apertures || !apt_table_has_used_undefined(app->apertures))
         return 0;
-    return ui_ask_yes_no(app, "Undefined apertures found\nContinue?", caption) ? 0 : 1;
+    int answer = ui_message_box_style(app, "Undefined apertures found\nContinue?", caption,
+                                      plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+    return answer == plat::IDYES ? 0 : 1;
 }
+
+namespace {
+
+// the export log beside the export file, "err" for its extension; null
+// when it cannot be made (no log then)
+std::FILE* gdrv_open_log(const char* file_name, int composite, int panel, char* log_name)
+{
+    str_copy_n(log_name, file_name, kPathSize);
+    path_strip_ext(log_name);
+    str_append_n(log_name, ".err", kPathSize);
+    std::FILE* log = std::fopen(log_name, "w+");
+    if (!log)
+        return nullptr;
+    std::time_t now = std::time(nullptr);
+    const char* date = std::ctime(&now);
+    std::fputs(date ? date : "\n", log);
+    if (composite >= 0 && !panel)
+        std::fprintf(log, "EXPORTING composite file: %s\nExporting composite for this format created these "
+                          "additional files.\n",
+                     file_name);
+    else if (composite >= 0)
+        std::fprintf(log, "EXPORTING panel composite file: %s\nExporting panel composite for this format created "
+                          "these additional files.\n",
+                     file_name);
+    else
+        std::fprintf(log, "EXPORTING panel file: %s\nExporting panel for this format created these additional "
+                          "files.\n",
+                     file_name);
+    return log;
+}
+
+// the chain file of a later composite entry: the composite's file name
+// without extension, ".c" and the layer number plus 1 in two digits
+void gdrv_chain_name(const char* file_name, int layer_number, char* out)
+{
+    str_copy_n(out, file_name, kPathSize);
+    path_strip_ext(out);
+    char suffix[16];
+    str_format(suffix, int(sizeof suffix), ".c%02d", layer_number + 1);
+    str_append_n(out, suffix, kPathSize);
+}
+
+void gdrv_log_warnings(std::FILE* log)
+{
+    std::fprintf(log, "%s\n", std::string(68, '-').c_str());
+    int bits = g_gbr_writer.polygon_warnings;
+    if (bits & 1)
+        std::fprintf(log, "\n\nWARNING: Raster polygons are output to a vector plotter.\n"
+                          "         Voids in any polygon are output as dark polygon.\n%s\n",
+                     std::string(57, '-').c_str());
+    if (bits & 2)
+        std::fprintf(log, "\n\nWARNING: Vent patterns are output to a vector plotter.\n"
+                          "         Voids in any Vent pattern are output as dark polygon.\n%s\n",
+                     std::string(57, '-').c_str());
+    g_gbr_writer.polygon_warnings = 0;
+}
+
+int gdrv_trapezoid_preference()
+{
+    char value[16] = "";
+    ini_read("Photoplotter", "Allow_Export_Of_Polygons_As_Trapazoids", "Yes", value, int(sizeof value));
+    return strcasecmp(value, "No") != 0;
+}
+
+void gdrv_missing(const char* what, int number)
+{
+    char text[160];
+    str_format(text, int(sizeof text), "%s %d does not exist; nothing was exported.", what, number + 1);
+    msg_show(text, 2, 0);
+}
+
+}  // namespace
 
 int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char* file_name, int step_repeat)
 {
-    if (!app || !app->settings)
+    if (!app || !app->settings || !file_name)
         return 1;
     Settings* s = app->settings;
     int type = s->formats.type[0];
+    int mode = step_repeat ? (s->plot_sr ? 2 : 3) : 1;
+    ui_cursor_wait();
+    g_gbr_writer.g75_pending = 1;
+    g_gbr_polarity = 0;
+    subfig_counter_reset();
+    int trapezoid = 0;
+    if (type == 1 && step_repeat) {
+        SrGrid grid{};
+        if (!rs274x_sr_grid(app, &grid)) {
+            if (!(app->command && app->command->macro_running) &&
+                ui_ask_yes_no(app, "Step & Repeat not equally spaced or not at 0 rotation.\nExported Data Will be "
+                                   "flattened.\nCancel Export?",
+                              "274X Step & Repeat") == kAnswerYes) {
+                ui_cursor_arrow();
+                return 10;
+            }
+            mode = 3;
+        }
+    }
+    Composite* comp = nullptr;
+    CompositeLayer* entry = nullptr;
     if (composite >= 0) {
-        // composites are written through their own entries
-        return gbr_export_composite(app, layer_number, composite, file_name, step_repeat);
+        for (comp = comp_first(app); comp && comp_number(comp) != composite; comp = comp_next(comp)) {
+        }
+        entry = comp ? comp_layer_first(comp) : nullptr;
+        if (!comp || !entry) {
+            // nothing to export is a failure the caller must see
+            gdrv_missing(comp ? "The composite has no layer; composite" : "Composite", composite);
+            ui_cursor_arrow();
+            return 1;
+        }
+        layer_number = comp_layer_number(entry);
     }
     LayerRec* layer = lyr_find_existing(app->current_list, layer_number);
     if (!layer) {
-        char text[120];
-        str_format(text, int(sizeof text), "Layer %d does not exist; nothing was exported.", layer_number + 1);
-        msg_show(text, 2, 0);
+        gdrv_missing("Layer", layer_number);
+        ui_cursor_arrow();
         return 1;
     }
-    int mode = 1;
-    if (step_repeat && app->panel && pnl_first_image(app->panel)) {
-        mode = s->plot_sr ? 2 : 3;
-        if (mode == 2 && type == 1) {
-            SrGrid grid{};
-            if (!rs274x_sr_grid(app, &grid)) {
-                if (!(app->command && app->command->macro_running) &&
-                    ui_ask_yes_no(app, "Step & Repeat not equally spaced or not at 0 rotation.\nExported Data Will be "
-                                       "flattened.\nCancel Export?",
-                                  "274X Step & Repeat"))
-                    return 10;
-                mode = 3;
-            }
-        }
-    }
-    g_gbr_writer.g75_pending = 1;
-    g_gbr_polarity = 0;
     if (app->apertures) {
         apt_table_clear_used(app->apertures);
-        apt_mark_used_layer(app->apertures, app, layer);
+        if (comp) {
+            for (CompositeLayer* e = entry; e; e = comp_layer_next(e))
+                if (LayerRec* l = lyr_find_existing(app->current_list, comp_layer_number(e)))
+                    apt_mark_used_layer(app->apertures, app, l);
+        } else {
+            apt_mark_used_layer(app->apertures, app, layer);
+        }
     }
-    if (type != 0 && type != 1)
-        return gbr_export_other_format(app, layer, file_name, mode);
-    std::FILE* stream = gbr_open_write(app, file_name);
-    if (!stream)
-        return 1;
-    g_gbr_writer.force_absolute = 1;
-    int error = gbr_write_header(app, stream, layer, nullptr);
-    if (!error && type == 1)
-        error = rs274x_write_header(app, stream, layer, -1, 1.0, 1.0);
-    if (!error) {
-        error = gbr_layer_entry(app, layer_number, -1, file_name, stream, 0, mode);
+    if (type != 0 && type != 1) {
+        int r = gbr_export_other_format(app, layer, file_name, mode);
+        ui_cursor_arrow();
+        return r;
     }
-    if (!error)
-        error = gbr_write_m02(app, stream);
-    error = gdrv_close(stream, error);
-    g_gbr_writer.force_absolute = 1;
+    if (!comp)
+        lyr_put_file_name(layer, file_name);
+    std::FILE* stream = nullptr;
+    std::FILE* log = nullptr;
+    char log_name[kPathSize] = "";
+    int error = 0;
+    for (int first = 1; layer; first = 0) {
+        if (type == 1 && first) {
+            stream = gbr_open_write(app, file_name);
+            if (!stream) {
+                error = 1;
+                break;
+            }
+            g_gbr_writer.force_absolute = 1;
+            error = gbr_write_header(app, stream, layer, comp ? comp_name(comp) : nullptr);
+            if (!error)
+                error = rs274x_write_header(app, stream, layer, comp ? composite : -1, 1.0, 1.0);
+        } else if (type == 0) {
+            char chain[kPathSize];
+            const char* name = file_name;
+            if (!first) {
+                gdrv_chain_name(file_name, lyr_number(layer), chain);
+                lyr_put_file_name(layer, chain);
+                name = chain;
+            }
+            stream = gbr_open_write(app, name);
+            if (!stream) {
+                error = error ? error : 1;
+                break;
+            }
+            if (first && comp)
+                log = gdrv_open_log(file_name, composite, step_repeat, log_name);
+            if (!first && log)
+                std::fprintf(log, "Created composite file: %s\n", name);
+            if (!error) {
+                g_gbr_writer.force_absolute = 1;
+                error = gbr_write_header(app, stream, layer, comp ? comp_name(comp) : nullptr);
+            }
+        }
+        lyr_put_export_flag(layer, 0);
+        if (!error) {
+            ui_flash(app, "Layer %d: %s, Writing...", lyr_number(layer) + 1, file_name);
+            error = gbr_layer_entry(app, lyr_number(layer), comp ? composite : -1, file_name, stream, trapezoid, mode);
+            trapezoid = gdrv_trapezoid_preference();
+            ui_flash_close(app);
+        }
+        if (type == 0) {
+            if (!error)
+                error = gbr_write_m02(app, stream);
+            error = gdrv_close(stream, error);
+            stream = nullptr;
+            g_gbr_writer.force_absolute = 1;
+            g_gbr_writer.g75_pending = 1;
+        }
+        // the next entry of the composite that names an existing layer
+        layer = nullptr;
+        while (comp && !layer && (entry = comp_layer_next(entry)))
+            layer = lyr_find_existing(app->current_list, comp_layer_number(entry));
+    }
+    if (type == 0 && log) {
+        gdrv_log_warnings(log);
+        // a played macro opens no editor: nobody is there to read it
+        if (std::fclose(log) == 0 && !(app->command && app->command->macro_running))
+            ui_run_text_editor(log_name);
+    }
+    if (type == 1 && stream) {
+        if (!error)
+            error = gbr_write_m02(app, stream);
+        error = gdrv_close(stream, error);
+    }
     g_gbr_writer.g75_pending = 1;
+    ui_cursor_arrow();
     return error;
 }

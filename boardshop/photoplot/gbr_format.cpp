@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -175,5 +176,13 @@ ListHead* gbr_snap_vertex_list(AppState* app, ListHead* vertices)
             return nullptr;
         }
     }
+    return out;
+}
+
+ListHead* gbr_snap_polygon(AppState* app, ListHead* vertices)
+{
+    ListHead* out = gbr_snap_vertex_list(app, vertices);
+    if (out)
+        poly_cleanup(out);  // its answer is not needed here
     return out;
 }

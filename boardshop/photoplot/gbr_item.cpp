@@ -22,10 +22,38 @@ int gitm_copy_stroke(AppState* app, std::FILE* stream, ListHead* vertices, int i
     return r;
 }
 
+// a copy of the vertex list; null when memory runs out
+ListHead* gitm_copy_vertices(ListHead* vertices)
+{
+    ListHead* out = vtx_list_new();
+    for (VertexNode* v = vertices ? vtx_first(vertices) : nullptr; v && out; v = vtx_next(v)) {
+        std::int32_t x = 0, y = 0;
+        int type = 0;
+        vtx_get(v, &x, &y, &type);
+        if (!vtx_append(out, x, y, type)) {
+            vtx_list_free(out, 1);
+            out = nullptr;
+        }
+    }
+    return out;
+}
+
+int gitm_same_vertices(ListHead* a, ListHead* b)
+{
+    VertexNode* u = a ? vtx_first(a) : nullptr;
+    VertexNode* v = b ? vtx_first(b) : nullptr;
+    for (; u && v; u = vtx_next(u), v = vtx_next(v)) {
+        DbPoint p = vtx_location(u), q = vtx_location(v);
+        if (p.x != q.x || p.y != q.y)
+            return 0;
+    }
+    return !u && !v;
+}
+
 // a plain polygon: the outline, then each void
 int gitm_plain_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
 {
-    ListHead* items = walk_poly_to_new_list(app, nullptr, cursor);
+    ListHead* items = gbr_walk_polygon_list(app, cursor);
     if (!items) {
         msg_show("Out of memory writing a polygon.", 2, 0);
         return 1;
@@ -52,6 +80,34 @@ int gitm_pattern_fill(AppState* app, std::FILE* stream, ItemWalk* cursor)
 }
 
 }  // namespace
+
+ListHead* gbr_walk_polygon_list(AppState* app, ItemWalk* cursor)
+{
+    Item* source = walk_items_current(cursor);
+    ListHead* outline = walk_item_vertices_copy(cursor);
+    if (source && outline && gitm_same_vertices(outline, itm_vertices(source))) {
+        // data in place: the polygon's own voids with it
+        ListHead* list = lst_new_counted();
+        DrawAttr attr{};
+        itm_get_attr(source, &attr);
+        Item* poly = list ? itm_poly_append(list, outline, &attr, 1, 0) : nullptr;
+        if (!poly) {
+            vtx_list_free(outline, 1);
+            if (list)
+                itm_list_free(list);
+            return nullptr;
+        }
+        ListHead* voids = itm_poly_voids(source);
+        for (Item* hole = voids ? itm_first(voids) : nullptr; hole; hole = itm_next(hole))
+            if (ListHead* ring = gitm_copy_vertices(itm_vertices(hole)))
+                if (!itm_poly_append(itm_poly_void_list(poly), ring, &attr, 1, 0))
+                    vtx_list_free(ring, 1);
+        return list;
+    }
+    if (outline)
+        vtx_list_free(outline, 1);
+    return walk_poly_to_new_list(app, nullptr, cursor);
+}
 
 int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
                    int rs274x)

@@ -210,6 +210,8 @@ std::int32_t gbr_coord_readback(AppState* app, std::int32_t value);
 DbPoint gbr_coord_pair(AppState* app, std::int32_t x, std::int32_t y);
 // A new vertex list of the read-back vertices; null when memory runs out.
 ListHead* gbr_snap_vertex_list(AppState* app, ListHead* vertices);
+// the same, then the polygon clean-up of the new list
+ListHead* gbr_snap_polygon(AppState* app, ListHead* vertices);
 
 // Values shared by the block writers for the file being written.
 struct GerberWriterState {
@@ -263,6 +265,12 @@ int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* c
 // a text item's strokes or glyph outlines
 int gbr_write_text(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
                    int rs274x);
+// the walked plain polygon with its voids as a new Item list (the caller
+// frees it with itm_list_free); null when memory runs out
+ListHead* gbr_walk_polygon_list(AppState* app, ItemWalk* cursor);
+// the walked text stroked as placed (lines, arcs, circles, glyph polygons);
+// the caller frees it with txt_strokes_free; null for none
+ListHead* gbr_stroke_walk_text(AppState* app, const WalkDesc* desc);
 // header texts in out_version_line's buffer
 const char* out_database_line(AppState* app);
 const char* out_layer_line(LayerRec* layer);
@@ -312,6 +320,11 @@ int gbr_write_layer_panel(AppState* app, std::FILE* stream, LayerRec* layer, int
 // RS-274-X polygons by nesting levels, in the polarity state
 int gbr_polygon_pass(AppState* app, std::FILE* stream, LayerRec* layer, int composite, int trapezoid, int mode,
                      int* polarity, int base);
+// The polygons of the selected data (1 design, 2 one step image, 3 the
+// flattened panel, other values the panel's own data) by nesting levels;
+// RS-274-X only. out: 1 once a level was written. 0, 1 cancelled or failed.
+int gbr_write_sorted_polygons(AppState* app, std::FILE* stream, LayerRec* layer, int selection, int* polarity,
+                              int base, int* out, int trapezoid);
 // polarity of a layer's entry in a composite (1 dark, -1 clear)
 int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number);
 // gives an NC-data layer Gerber items for its paths (on 1), removes them (on 0)
@@ -327,12 +340,16 @@ void gbr_open_error(AppState* app, const char* file_name);
 std::FILE* gbr_open_write(AppState* app, const char* file_name);
 // 1 when undefined apertures are used and the user declines to go on
 int gbr_check_undefined_apertures(AppState* app, const char* caption);
-// a composite's export: its files, chain files and log
-int gbr_export_composite(AppState* app, int layer_number, int composite, const char* file_name, int step_repeat);
 // a layer in Fire 9XXX or Barco DPF
 int gbr_export_other_format(AppState* app, LayerRec* layer, const char* file_name, int mode);
 // Fire 9XXX polygon D-code: exterior or interior, first or second of the pair
 int f9_polygon_dcode(AppState* app, int interior, int alternate);
+
+// Fire 9XXX swap-axes and film-size settings
+int gbr_swap_axes(AppState* app);
+int gbr_film_size(AppState* app);
+// the GAP aperture file; 1 written, 0 after the message
+int gap_write(AppState* app, const char* path);
 
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 struct Ipc350Writer;

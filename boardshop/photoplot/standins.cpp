@@ -8,7 +8,6 @@ int cmd_file_setup_drill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_mill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_photoplotter(AppState*) { STANDIN(); return 0; }
 int cmd_panel_file_setup_film_box(AppState*) { STANDIN(); return 0; }
-int gbr_export(AppState*) { STANDIN(); return 0; }
 int mc_10469(AppState*, int) { STANDIN(); return 0; }
 int mc_10471(AppState*, int) { STANDIN(); return 0; }
 int mc_10472(AppState*, int) { STANDIN(); return 0; }
@@ -17,8 +16,6 @@ int mc_10474(AppState*, int) { STANDIN(); return 0; }
 int mc_10477(AppState*, const char*) { STANDIN(); return 0; }
 int mc_10478(AppState*) { STANDIN(); return 0; }
 int mc_10479(AppState*, int) { STANDIN(); return 0; }
-int mc_export_filmsize(AppState*, int) { STANDIN(); return 0; }
-int mc_export_swapaxes(AppState*, int) { STANDIN(); return 0; }
 int mc_load_aperfile(AppState*, const char*) { STANDIN(); return 0; }
 int mc_merge_aperfile(AppState*, const char*, int) { STANDIN(); return 0; }
 int mc_mill_out(AppState*, int, const char*, int) { STANDIN(); return 0; }
@@ -56,26 +53,12 @@ int mc_nc_set_trailer_file(AppState*, int, const char*)
     return 0;
 }
 int mc_nc_set_version(AppState*, int, int) { STANDIN(); return 0; }
-int mc_save_gapfile(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_arlfile(const char*) { STANDIN(); return 0; }
-int mc_set_plotsteprepeat(AppState*, int) { STANDIN(); return 0; }
 int nc_export(AppState*, int) { STANDIN(); return 0; }
 
-int gbr_write_text(AppState*, std::FILE*, WalkDesc*, ItemWalk*, LayerRec*, int) { STANDIN(); return 0; }
-int gbr_layer_extents(AppState*, LayerRec*, Box*) { STANDIN(); return 0; }
-int gbr_composite_extents(AppState*, int, Box*) { STANDIN(); return 0; }
-int gbr_composite_flags(AppState*, int, int*, int*) { STANDIN(); return 0; }
-int gbr_write_layer_panel(AppState*, std::FILE*, LayerRec*, int, const char*, int, int, int)
-{
-    STANDIN();
-    return 1;
-}
-int gbr_polygon_pass(AppState*, std::FILE*, LayerRec*, int, int, int, int*, int) { STANDIN(); return 0; }
-int gbr_composite_layer_polarity(AppState*, int, int) { STANDIN(); return 1; }
 int nc_layer_gerber_items(AppState*, LayerRec*, int) { STANDIN(); return 0; }
 int f9_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int, int) { STANDIN(); return 1; }
 int dpf_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int) { STANDIN(); return 1; }
-int gbr_export_composite(AppState*, int, int, const char*, int) { STANDIN(); return 1; }
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
 int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }
 int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }

@@ -452,3 +452,5 @@ int pnl_sections_write(PanelModel* panel, std::FILE* stream);
 int pnl_has_panel(AppState* app);
 // the panel editor's model refreshed after a load
 int pnl_refresh_model(AppState* app);
+// the polygon engine's clean-up of a vertex list, in place
+int poly_cleanup(ListHead* vertices);

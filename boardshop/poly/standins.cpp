@@ -253,3 +253,4 @@ int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
 int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
 int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
+int poly_cleanup(ListHead*) { STANDIN(); return 0; }

@@ -2,6 +2,7 @@
 // information dialog.
 #include "aperture/aperture.h"
 #include "frame/frame.h"
+#include "photoplot/gbr_export.h"
 #include "macro/macro.h"
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
@@ -90,4 +91,5 @@ void app_register_templates()
     res_register_layer_templates();
     res_register_vartext_templates();
     res_register_text_templates();
+    res_register_photoplot_templates();
 }

@@ -136,8 +136,8 @@ TEST_F(AptTargetMacro, StandardMacroOnlyAtQuarterTurns)
     EXPECT_STREQ(u->take_macro_name(app, 0, ad), "TARGET2500");
     std::fclose(f);
     std::string text = frame_test::read_file(path);
-    EXPECT_EQ(text.rfind("%AMTARGET250*\n1,1,0.12500,0,0*\n", 0), 0u) << text;
-    std::size_t second = text.find("%AMTARGET2500*\n");
+    EXPECT_EQ(text.rfind("%AMTARGET250*\r\n1,1,0.12500,0,0*\r\n", 0), 0u) << text;
+    std::size_t second = text.find("%AMTARGET2500*\r\n");
     ASSERT_NE(second, std::string::npos) << text;
     // the turned one is an outline macro, not the standard primitives
     EXPECT_EQ(text.find("1,1,", second), std::string::npos);

@@ -2,6 +2,7 @@
 // layer, flashes before drawn items, and the dispatch by format type.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frame_ui_fixture.h"
 #include "model/model.h"
@@ -35,6 +36,11 @@ protected:
     {
         if (file_)
             std::fclose(file_);
+        // the shared design keeps nothing of this test
+        for (Item* item : added_)
+            itm_delete(state, dsn_item_list(state), item, 1);
+        if (layer_)
+            lyr_put_negative_flag(layer_, 0);
         frame_ui::Fixture::TearDown();
     }
     std::string written()
@@ -53,12 +59,15 @@ protected:
         ListHead* v = vtx_list_new();
         vtx_append(v, 0, 0, 0);
         vtx_append(v, 1270000, 0, 0);
-        itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
-        itm_add_circle(state, dsn_item_list(state), 0, 0, 1270000, &attr, nullptr, 1);
+        added_.push_back(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1));
+        added_.push_back(itm_add_circle(state, dsn_item_list(state), 0, 0, 1270000, &attr, nullptr, 1));
+        layer_ = layer;
         return layer;
     }
     std::string path_;
     std::FILE* file_ = nullptr;
+    std::vector<Item*> added_;
+    LayerRec* layer_ = nullptr;
 };
 
 TEST_F(GbrLayer, PolarityBlocksOnlyOnAChange)

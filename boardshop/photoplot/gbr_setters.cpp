@@ -1,0 +1,111 @@
+// The export settings that the data-format and export dialogs record as
+// macro commands (step and repeat, the Fire 9XXX axes and film size), and
+// the GAP aperture file: the design's custom apertures and aperture table
+// in the design file's section form.
+#include <cstdio>
+
+#include "design/design.h"
+#include "frame/frame.h"
+#include "photoplot/photoplot.h"
+
+namespace {
+
+// copies the text of tmp to out with every line feed as CR LF; 0 or 1
+int gset_copy_crlf(std::FILE* tmp, std::FILE* out)
+{
+    std::rewind(tmp);
+    for (int c = std::fgetc(tmp); c != EOF; c = std::fgetc(tmp)) {
+        if (c == '\n' && std::fputc('\r', out) == EOF)
+            return 1;
+        if (std::fputc(c, out) == EOF)
+            return 1;
+    }
+    return std::ferror(tmp) || std::ferror(out) ? 1 : 0;
+}
+
+}  // namespace
+
+int mc_set_plotsteprepeat(AppState* app, int value)
+{
+    Settings* s = app ? app->settings : nullptr;
+    if (!s)
+        return 0;
+    s->output.gbr_use_sr = value;
+    if (value == 0)
+        s->plot_sr = 0;
+    else if (s->formats.type[0] == 1 || s->formats.type[0] == 2)
+        s->plot_sr = 1;
+    return 1;
+}
+
+int mc_export_swapaxes(AppState* app, int value)
+{
+    if (!app || !app->settings)
+        return 0;
+    app->settings->output.fire_swap_axes = value;
+    return 1;
+}
+
+int mc_export_filmsize(AppState* app, int value)
+{
+    if (!app || !app->settings)
+        return 0;
+    app->settings->output.fire_film_size = value ? 1 : 0;
+    return 1;
+}
+
+int gbr_swap_axes(AppState* app)
+{
+    return app && app->settings ? app->settings->output.fire_swap_axes : 0;
+}
+
+int gbr_film_size(AppState* app)
+{
+    return app && app->settings ? app->settings->output.fire_film_size : 0;
+}
+
+int gap_write(AppState* app, const char* path)
+{
+    std::FILE* out = path && path[0] ? std::fopen(path, "wb") : nullptr;
+    if (!out) {
+        ui_message_box(app, "Error opening GAP file", "");
+        return 0;
+    }
+    // the sections are written as the design file writes them, then copied
+    // with CR LF line ends
+    std::FILE* tmp = std::tmpfile();
+    int failed = !tmp;
+    if (!failed) {
+        failed = std::fprintf(tmp, "! GAPFile Version 2.0\n"
+                                   "! GAP aperture library, version 2.0: aperture table and custom apertures\n"
+                                   "' %s\n",
+                              out_version_line(app)) < 0;
+    }
+    if (!failed && dsn_write_cap_library(app, 0, 0, tmp)) {
+        ui_message_box(app, "Save of the CAP Library failed.", "");
+        std::fclose(tmp);
+        std::fclose(out);
+        return 0;
+    }
+    if (!failed && dsn_write_apertures2(app, tmp)) {
+        ui_message_box(app, "Save of the Apertures failed.", "");
+        std::fclose(tmp);
+        std::fclose(out);
+        return 0;
+    }
+    if (!failed)
+        failed = gset_copy_crlf(tmp, out);
+    if (tmp)
+        std::fclose(tmp);
+    failed |= std::fclose(out) != 0;
+    if (failed) {
+        ui_message_box(app, "Save of the Apertures failed.", "");
+        return 0;
+    }
+    return 1;
+}
+
+int mc_save_gapfile(AppState* app, const char* text)
+{
+    return gap_write(app, text) ? 1 : 0;
+}

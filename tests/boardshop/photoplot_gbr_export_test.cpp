@@ -1,0 +1,583 @@
+// Gerber export: polygons written by nesting levels, the export driver's
+// RS-274-D polygon warning and missing composites, the step-and-repeat and
+// Fire 9XXX setters, the GAP aperture file, and the Data Format and Export
+// Gerber dialogs driven through the test driver.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "frame/cmd.h"
+#include "macro/macro.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "photoplot/gbr_export.h"
+#include "photoplot/photoplot.h"
+
+namespace {
+
+using plat::ui::call;
+using plat::ui::check;
+using plat::ui::click;
+
+std::vector<std::string> g_gpx_posts;
+
+void gpx_trace(AppState*, int id, int a1, const char* text)
+{
+    g_gpx_posts.push_back(std::to_string(id) + " " + std::to_string(a1) + (text && text[0] ? " " : "") +
+                          (text ? text : ""));
+}
+
+constexpr std::int32_t kGpxInch = 12700000;
+
+class GbrExport : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        Settings* s = state->settings;
+        OutputFormats& f = s->formats;
+        f.unit[0] = 0;
+        f.zero[0] = 0;
+        f.mode[0] = 0;
+        f.type[0] = 1;
+        f.integer_digits[0] = 2;
+        f.decimal_digits[0] = 3;
+        s->export_eob[0] = '*';
+        s->export_cr = 1;
+        s->export_modal[0] = 1;
+        s->export_hdr_comments = 0;
+        gbr_writer_export_reset();
+        g_gbr_polarity = 0;
+        g_gpx_posts.clear();
+        cmd_macro_set_trace(gpx_trace);
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+    }
+    void TearDown() override
+    {
+        cmd_macro_set_trace(nullptr);
+        for (Item* item : added_)
+            itm_delete(state, dsn_item_list(state), item, 1);
+        frame_ui::Fixture::TearDown();
+    }
+    LayerRec* layer(int index = 11) { return lyr_get_by_type_index(state->current_list, 4, index); }
+    static ListHead* box_vertices(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, y0, 0);
+        vtx_append(v, x1, y0, 0);
+        vtx_append(v, x1, y1, 0);
+        vtx_append(v, x0, y1, 0);
+        vtx_append(v, x0, y0, 0);
+        return v;
+    }
+    // a filled square polygon in thousandths of an inch, with optional voids
+    Item* square(LayerRec* l, int x0, int y0, int x1, int y1,
+                 std::vector<std::vector<int>> voids = {})
+    {
+        DrawAttr attr{l, -1, 0, 0};
+        Item* poly = itm_add_poly(state, dsn_item_list(state),
+                                  box_vertices(x0 * (kGpxInch / 1000), y0 * (kGpxInch / 1000), x1 * (kGpxInch / 1000),
+                                               y1 * (kGpxInch / 1000)),
+                                  &attr, 1, 0, nullptr, 1);
+        for (const auto& v : voids)
+            itm_poly_append(itm_poly_void_list(poly),
+                            box_vertices(v[0] * (kGpxInch / 1000), v[1] * (kGpxInch / 1000), v[2] * (kGpxInch / 1000),
+                                         v[3] * (kGpxInch / 1000)),
+                            &attr, 1, 0);
+        added_.push_back(poly);
+        return poly;
+    }
+    std::string export_layer(LayerRec* l, const std::string& name)
+    {
+        std::string out = home.file(name);
+        EXPECT_EQ(gbr_export_sr274x(state, lyr_number(l), -1, out.c_str(), 0), 0);
+        return frame_test::read_file(out);
+    }
+    std::vector<Item*> added_;
+};
+
+// the blocks of a text in order: %LP..% and the first coordinate of each G36
+std::vector<std::string> gpx_blocks(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t lp = text.find("%LP", at), g36 = text.find("G36*", at);
+        if (lp == std::string::npos && g36 == std::string::npos)
+            break;
+        if (lp < g36) {
+            out.push_back(text.substr(lp + 1, 3));
+            at = lp + 3;
+        } else {
+            std::size_t line = text.find("\r\n", g36) + 2;
+            out.push_back(text.substr(line, text.find('D', line) - line));
+            at = line;
+        }
+    }
+    return out;
+}
+
+TEST_F(GbrExport, VoidWithIslandIsWrittenLevelByLevel)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 3000, 3000, {{1000, 1000, 2000, 2000}});
+    square(l, 1250, 1250, 1750, 1750);
+    std::string text = export_layer(l, "island.gbr");
+    EXPECT_EQ(gpx_blocks(text),
+              (std::vector<std::string>{"LPD", "X0Y0", "LPC", "X1000Y1000", "LPD", "X1250Y1250"}))
+        << text;
+}
+
+TEST_F(GbrExport, SeparatePolygonsShareALevelAndTouchingOnesNest)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 2000, 2000);
+    square(l, 3000, 0, 4000, 1000);
+    // modal coordinates: the second outline starts on the first's last Y
+    EXPECT_EQ(gpx_blocks(export_layer(l, "apart.gbr")), (std::vector<std::string>{"LPD", "X3000Y0", "X0"}));
+    // touching at x = 2000: the smaller one goes to the next level, still dark
+    square(l, 2000, 0, 2500, 500);
+    EXPECT_EQ(gpx_blocks(export_layer(l, "touch.gbr")),
+              (std::vector<std::string>{"LPD", "X3000Y0", "X0", "X2000"}));
+}
+
+TEST_F(GbrExport, NegativeLayerSwapsThePolaritiesAndRs274dWarns)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 3000, 3000, {{1000, 1000, 2000, 2000}});
+    lyr_put_negative_flag(l, 1);
+    EXPECT_EQ(gpx_blocks(export_layer(l, "neg.gbr")), (std::vector<std::string>{"LPC", "X0Y0", "LPD", "X1000Y1000", "LPC"}));
+    lyr_put_negative_flag(l, 0);
+    EXPECT_EQ(g_gbr_writer.polygon_warnings & 1, 0);
+    state->settings->formats.type[0] = 0;
+    std::string text = export_layer(l, "d.gbr");
+    EXPECT_EQ(text.find('%'), std::string::npos);
+    EXPECT_NE(text.find("G36*\r\nX0Y0D02*"), std::string::npos) << text;
+    EXPECT_EQ(g_gbr_writer.polygon_warnings & 1, 1);
+}
+
+TEST_F(GbrExport, EveryPolygonFileReadsInGerbv)
+{
+    if (std::string(KORVEL_GERBV).empty())
+        GTEST_SKIP() << "gerbv missing";
+    // a round D10 stroked beside the polygons: a file of regions only has
+    // no aperture list, which gerbv takes for RS-274-D
+    std::string seed = home.file("seed10.txt");
+    frame_test::write_file(seed, "10  Round d:127000\n*END_APERTURES\n");
+    std::FILE* in = std::fopen(seed.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(gap_read_apertures(state, in, 1), 0);
+    std::fclose(in);
+    LayerRec* l = layer();
+    square(l, 0, 0, 3000, 3000, {{1000, 1000, 2000, 2000}});
+    square(l, 1250, 1250, 1750, 1750);
+    square(l, 3000, 0, 3500, 500);
+    DrawAttr attr{l, apt_index_of_dcode(10), 0, 0};
+    added_.push_back(itm_add_line(state, dsn_item_list(state), box_vertices(0, 4 * kGpxInch, kGpxInch, 5 * kGpxInch),
+                                  &attr, nullptr, 1));
+    export_layer(l, "g.gbr");
+    apt_table_clear(state->apertures, apt_index_of_dcode(10));
+    std::string png = home.file("g.png"), err = home.file("g.err");
+    std::string cmd = std::string(KORVEL_GERBV) + " -x png -D 100 -o '" + png + "' '" + home.file("g.gbr") +
+                      "' 2> '" + err + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(frame_test::read_file(err), "") << frame_test::read_file(home.file("g.gbr"));
+    EXPECT_TRUE(frame_test::exists(png));
+}
+
+TEST_F(GbrExport, MissingCompositeFailsWithAMessage)
+{
+    plat::expect_box("Composite 4 does not exist", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, 0, 3, home.file("c.gbr").c_str(), 0), 1);
+    EXPECT_FALSE(frame_test::exists(home.file("c.gbr")));
+}
+
+TEST_F(GbrExport, StepRepeatAndFireSetters)
+{
+    Settings* s = state->settings;
+    s->plot_sr = 0;
+    s->formats.type[0] = 0;
+    cmd_macro_exec(state, 10307, 1, 0, 0, 0, 0, "");
+    EXPECT_EQ(s->plot_sr, 0);  // RS-274-D has no step and repeat
+    EXPECT_EQ(s->output.gbr_use_sr, 1);
+    s->formats.type[0] = 1;
+    cmd_macro_exec(state, 10307, 1, 0, 0, 0, 0, "");
+    EXPECT_EQ(s->plot_sr, 1);
+    cmd_macro_exec(state, 10307, 0, 0, 0, 0, 0, "");
+    EXPECT_EQ(s->plot_sr, 0);
+    cmd_macro_exec(state, 10382, 1, 0, 0, 0, 0, "");
+    cmd_macro_exec(state, 10489, 7, 0, 0, 0, 0, "");
+    EXPECT_EQ(gbr_swap_axes(state), 1);
+    EXPECT_EQ(gbr_film_size(state), 1);
+    cmd_macro_exec(state, 10489, 0, 0, 0, 0, 0, "");
+    EXPECT_EQ(gbr_film_size(state), 0);
+}
+
+TEST_F(GbrExport, GapFileHoldsTheSectionsWithCrLf)
+{
+    std::string path = home.file("a.gap");
+    cmd_macro_exec(state, 10054, 0, 0, 0, 0, 0, path.c_str());
+    std::string text = frame_test::read_file(path);
+    EXPECT_EQ(text.rfind("! GAPFile Version 2.0\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n' "), std::string::npos);
+    EXPECT_NE(text.find("*CAP_LIBRARY"), std::string::npos);
+    EXPECT_NE(text.find("*APERTURES2 "), std::string::npos);
+    EXPECT_NE(text.find("*END_APERTURES\r\n"), std::string::npos);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
+    plat::expect_box("Error opening GAP file", plat::IDOK);
+    EXPECT_EQ(mc_save_gapfile(state, "/nonexistent-dir/a.gap"), 0);
+}
+
+TEST_F(GbrExport, GapFileReadsBackItsApertures)
+{
+    ApertureTable* table = state->apertures;
+    ASSERT_NE(table, nullptr);
+    int index = apt_index_of_dcode(10);
+    std::string seed = home.file("seed.txt");
+    frame_test::write_file(seed, "10  Round d:254000\n*END_APERTURES\n");
+    std::FILE* in = std::fopen(seed.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(gap_read_apertures(state, in, 1), 0);
+    std::fclose(in);
+    ASSERT_EQ(apt_table_entry_undefined(table, index), 0);
+    char before[256] = "";
+    apt_text(apt_table_get(table, index), before, 3, 3);
+    std::string path = home.file("round.gap");
+    ASSERT_EQ(mc_save_gapfile(state, path.c_str()), 1);
+    std::string text = frame_test::read_file(path);
+    EXPECT_NE(text.find("*APERTURES2 "), std::string::npos);
+    EXPECT_NE(text.find("\r\n10  " + std::string(before) + "\r\n"), std::string::npos) << text;
+    apt_table_clear(table, index);
+    EXPECT_EQ(apt_table_entry_undefined(table, index), 1);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char word[64] = "";
+    while (std::fscanf(f, "%63s", word) == 1 && std::string(word) != "*APERTURES2") {
+    }
+    int count = 0;
+    ASSERT_EQ(std::fscanf(f, "%d", &count), 1);
+    EXPECT_EQ(gap_read_apertures(state, f, count), 0) << text;
+    std::fclose(f);
+    char after[256] = "";
+    apt_text(apt_table_get(table, index), after, 3, 3);
+    EXPECT_STREQ(after, before);
+    apt_table_clear(table, index);
+}
+
+TEST_F(GbrExport, DataFormatPostsOnlyChangesAndGreysOutBarco)
+{
+    plat::expect_dialog("GBRFMT_DLG", {click(1998)});
+    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 1);
+    EXPECT_TRUE(g_gpx_posts.empty());
+    int enabled_barco = -1, enabled_back = -1;
+    plat::expect_dialog("GBRFMT_DLG",
+                        {check(2673), call([&](plat::HWND d) {
+                             enabled_barco = plat::IsWindowEnabled(plat::GetDlgItem(d, 2618)) ? 1 : 0;
+                         }),
+                         check(2670), call([&](plat::HWND d) {
+                             enabled_back = plat::IsWindowEnabled(plat::GetDlgItem(d, 2618)) ? 1 : 0;
+                         }),
+                         check(2623), click(1998)});
+    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 1);
+    EXPECT_EQ(enabled_barco, 0);
+    EXPECT_EQ(enabled_back, 1);
+    EXPECT_EQ(g_gpx_posts, (std::vector<std::string>{"10187 0", "10185 0"}));
+    EXPECT_EQ(state->settings->formats.type[0], 0);
+    EXPECT_EQ(state->settings->formats.zero[0], 1);
+    g_gpx_posts.clear();
+    plat::expect_dialog("GBRFMT_DLG", {check(2671), click(1999)});
+    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 0);
+    EXPECT_TRUE(g_gpx_posts.empty());
+}
+
+TEST_F(GbrExport, ExportDialogShowsByFormatAndCancelChangesNothing)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 1000, 1000);
+    lyr_put_export_flag(l, 0);
+    std::string name_before = lyr_name(l);
+    GexpRows* rows = gexp_rows_build(state, 130);
+    ASSERT_NE(rows, nullptr);
+    state->settings->formats.type[0] = 0;
+    int gap_shown = -1, mir_shown = -1, sr_shown = -1;
+    plat::expect_dialog("EXPGBR_DLG", {call([&](plat::HWND d) {
+                                                      gap_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 2626));
+                                                      mir_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 1004));
+                                                      sr_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 2959));
+                                                  }),
+                                                  click(1999)});
+    EXPECT_EQ(gbr_export_dialog(state, rows), 0);
+    EXPECT_EQ(gap_shown, 1);
+    EXPECT_EQ(mir_shown, 0);
+    EXPECT_EQ(sr_shown, 0);
+    EXPECT_EQ(lyr_export_flag(l), 0);
+    EXPECT_EQ(std::string(lyr_name(l)), name_before);
+    EXPECT_TRUE(g_gpx_posts.empty());
+    gexp_rows_free(rows);
+}
+
+TEST_F(GbrExport, ExportDialogRefusesNamesEqualButForCaseThenPostsMirrorAndPolarity)
+{
+    LayerRec* a = layer(11);
+    LayerRec* b = layer(12);
+    square(a, 0, 0, 1000, 1000);
+    square(b, 0, 0, 1000, 1000);
+    GexpRows* rows = gexp_rows_build(state, 130);
+    ASSERT_NE(rows, nullptr);
+    std::string fa = home.file("same.gbr"), fb = home.file("SAME.gbr");
+    for (int i = 0; i < rows->count; ++i) {
+        std::string own = home.file("r" + std::to_string(rows->row[i].number) + ".gbr");
+        str_copy_n(rows->row[i].file, own.c_str(), kPathSize);
+        if (rows->row[i].number == lyr_number(a))
+            str_copy_n(rows->row[i].file, fa.c_str(), kPathSize);
+        if (rows->row[i].number == lyr_number(b))
+            str_copy_n(rows->row[i].file, fb.c_str(), kPathSize);
+    }
+    plat::expect_dialog("EXPGBR_DLG", {click(1998), click(1999)});
+    plat::expect_box("is used for more than one export layer", plat::IDOK);
+    EXPECT_EQ(gbr_export_dialog(state, rows), 0);
+    EXPECT_TRUE(g_gpx_posts.empty());
+    for (int i = 0; i < rows->count; ++i)
+        if (rows->row[i].number == lyr_number(b))
+            str_copy_n(rows->row[i].file, home.file("other.gbr").c_str(), kPathSize);
+    plat::expect_dialog("EXPGBR_DLG", {click(1998)});
+    EXPECT_EQ(gbr_export_dialog(state, rows), 1);
+    std::string mirror_a = "10488 " + std::to_string(lyr_number(a));
+    std::string polarity_a = "10513 " + std::to_string(lyr_number(a));
+    int mirrors = 0, polarities = 0;
+    for (const auto& p : g_gpx_posts) {
+        mirrors += p == mirror_a;
+        polarities += p == polarity_a;
+    }
+    EXPECT_EQ(mirrors, 1);
+    EXPECT_EQ(polarities, 1);
+    EXPECT_EQ(lyr_export_flag(a), 1);
+    EXPECT_EQ(std::string(lyr_file_name(a)), fa);
+    lyr_put_export_flag(a, 0);
+    lyr_put_export_flag(b, 0);
+    gexp_rows_free(rows);
+}
+
+}  // namespace
+
+namespace {
+
+// the dialog line showing the layer: scrolled into view, its Exp box clicked
+void gpx_export_only(plat::HWND d, int number)
+{
+    char want[16];
+    std::snprintf(want, sizeof want, "%d", number + 1);
+    for (int top = 0; top < 64; ++top) {
+        plat::SendMessage(d, plat::WM_VSCROLL, plat::WPARAM(plat::SB_THUMBPOSITION | (top << 16)), 0);
+        for (int i = 0; i < 16; ++i) {
+            char text[16] = "";
+            plat::GetDlgItemText(d, 2630 + i, text, int(sizeof text));
+            if (std::string(text) == want) {
+                plat::SendMessage(d, plat::WM_COMMAND, plat::WPARAM(2800 + i), 0);
+                return;
+            }
+        }
+    }
+}
+
+TEST_F(GbrExport, CommandPostsOneExportPerLayerThenTheApertureFile)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 1000, 1000);
+    std::string file = home.file("one.gbr"), gap = home.file("ap.gap");
+    lyr_put_file_name(l, file.c_str());
+    state->settings->formats.type[0] = 0;
+    pref_set_editor(state, "true");
+    plat::expect_dialog("EXPGBR_DLG", {click(1003), call([&](plat::HWND d) {
+                                           gpx_export_only(d, lyr_number(l));
+                                           plat::SetDlgItemText(d, 2626, gap.c_str());
+                                           plat::SendMessage(d, plat::WM_COMMAND,
+                                                             plat::WPARAM(2626 | (plat::EN_KILLFOCUS << 16)), 0);
+                                       }),
+                                       click(1998)});
+    EXPECT_EQ(gbr_export_run(state, 130), 1);
+    std::vector<std::string> exports;
+    for (const auto& p : g_gpx_posts)
+        if (p.rfind("11072 ", 0) == 0 || p.rfind("10054 ", 0) == 0)
+            exports.push_back(p);
+    EXPECT_EQ(exports, (std::vector<std::string>{"11072 " + std::to_string(lyr_number(l)) + " " + file,
+                                                 "10054 0 " + gap}));
+    EXPECT_NE(frame_test::read_file(file).find("G36*"), std::string::npos);
+    EXPECT_NE(frame_test::read_file(gap).find("*APERTURES2"), std::string::npos);
+    std::string log = frame_test::read_file(home.file("EXPORTGB.ERR"));
+    EXPECT_NE(log.find("WARNING: Raster polygons are output to a vector plotter.\n"), std::string::npos) << log;
+    lyr_put_export_flag(l, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke font of one character: 'B', a bar at half height.
+const char kGpxFont[] = "Bar font\n8\n"
+                        "32  ' '\nF0\nW10\nEOC\n"
+                        "66  'B'\nF0\nW10\nX0Y51\nX10Y51\nEOC\n";
+
+TEST_F(GbrExport, StrokedTextDrawsEveryStrokeWithItsDcode)
+{
+    frame_test::write_file(home.file("bar.efn"), kGpxFont);
+    FontRec* font = font_get(state, "bar.efn");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font_load(state, font, 0), 1);
+    TextStyle* style = style_get(state, font, 14000, 0, 0, 0.0, 0.0, 1.0, kJustLeft | kJustBase, 0);
+    ASSERT_NE(style, nullptr);
+    LayerRec* l = layer();
+    DrawAttr attr{l, -1, 0, 0};
+    added_.push_back(itm_add_text(state, dsn_item_list(state), "B", kGpxInch, kGpxInch, kGpxInch, kGpxInch, style,
+                                  &attr, nullptr, 1));
+    added_.push_back(itm_add_text(state, dsn_item_list(state), "  ", 0, 0, 0, 0, style, &attr, nullptr, 1));
+    state->settings->formats.type[0] = 0;
+    std::string text = export_layer(l, "text.gbr");
+    // one move and one draw after a G01 without end of block; the blank
+    // text writes nothing
+    std::size_t g01 = text.find("G01X");
+    ASSERT_NE(g01, std::string::npos) << text;
+    std::size_t move = text.find("D02*", g01), draw = text.find("D01*", g01);
+    EXPECT_LT(move, draw) << text;
+    EXPECT_EQ(text.find("D01*", draw + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("G01", g01 + 1), std::string::npos) << text;
+    for (Item* item : added_)
+        itm_delete(state, dsn_item_list(state), item, 1);
+    added_.clear();
+    style_release(state, style);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GbrExport, LongOutlinesWarnUntilTheBoxIsCleared)
+{
+    ini_write("Show Messages", "Export_Polygon_Vertex_Warning", "Yes");
+    LayerRec* l = layer();
+    DrawAttr attr{l, -1, 0, 0};
+    ListHead* v = vtx_list_new();
+    const int n = 16001;
+    // one mil apart: points the output grid keeps apart
+    const std::int32_t mil = kGpxInch / 1000;
+    for (int i = 0; i < n; ++i)
+        vtx_append(v, i * mil, (i % 2) * mil + mil, 0);
+    vtx_append(v, (n - 1) * mil, 0, 0);
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 0, mil, 0);
+    added_.push_back(itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1));
+    // the box keeps its check: asked again at the next export
+    plat::expect_dialog("Export Error", {click(1002)});
+    export_layer(l, "long1.gbr");
+    plat::expect_dialog("Export Error", {check(1001, false), click(1002)});
+    export_layer(l, "long2.gbr");
+    char value[16] = "";
+    ini_read("Show Messages", "Export_Polygon_Vertex_Warning", "Yes", value, int(sizeof value));
+    EXPECT_STREQ(value, "No");
+    export_layer(l, "long3.gbr");  // no box any more
+    EXPECT_NE(frame_test::read_file(home.file("long3.gbr")).find("G37*"), std::string::npos);
+    ini_write("Show Messages", "Export_Polygon_Vertex_Warning", "Yes");
+}
+
+}  // namespace
+
+namespace {
+
+// The export's macro commands played from a macro file: one layer in
+// RS-274-X, the same layer in RS-274-D with its aperture file, and a layer
+// that does not exist, which is reported.
+TEST_F(GbrExport, MacroExportsALayerInBothFormatsWithTheApertureFile)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 1000, 1000);
+    std::string x = home.file("m_x.gbr"), d = home.file("m_d.gbr"), gap = home.file("m_d.gap");
+    std::string n = std::to_string(lyr_number(l));
+    std::string macro = home.file("export.mac");
+    frame_test::write_file(macro, "setup_fmtype@ 0, 1\n"
+                                  "exportPCBgbrfile@ " + n + ", -1, 0, 0, 0, \"" + x + "\"\n"
+                                  "setup_fmtype@ 0, 0\n"
+                                  "exportPCBgbrfile@ " + n + ", -1, 0, 0, 0, \"" + d + "\"\n"
+                                  "save_gapfile@ 0, 0, 0, 0, 0, \"" + gap + "\"\n");
+    mac_run_file(state, macro.c_str(), 0, 0, 0, 0);
+    std::string tx = frame_test::read_file(x), td = frame_test::read_file(d);
+    EXPECT_NE(tx.find("%FSLAX23Y23*%"), std::string::npos) << tx;
+    EXPECT_NE(tx.find("G36*"), std::string::npos);
+    EXPECT_EQ(td.find('%'), std::string::npos) << td;
+    EXPECT_NE(td.find("G36*"), std::string::npos);
+    EXPECT_EQ(td.substr(td.size() - 6), "M02*\r\n");
+    EXPECT_NE(frame_test::read_file(gap).find("*APERTURES2"), std::string::npos);
+    // a layer that does not exist stops the macro's export with a message
+    std::string bad = home.file("bad.mac");
+    frame_test::write_file(bad, "exportPCBgbrfile@ 250, -1, 0, 0, 0, \"" + home.file("none.gbr") + "\"\n");
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    mac_run_file(state, bad.c_str(), 0, 0, 0, 0);
+    EXPECT_FALSE(frame_test::exists(home.file("none.gbr")));
+}
+
+}  // namespace
+
+namespace {
+
+// the Exp box of the line showing the layer; -1 when no line shows it
+int gpx_exp_state(plat::HWND d, int number)
+{
+    char want[16];
+    std::snprintf(want, sizeof want, "%d", number + 1);
+    for (int top = 0; top < 64; ++top) {
+        plat::SendMessage(d, plat::WM_VSCROLL, plat::WPARAM(plat::SB_THUMBPOSITION | (top << 16)), 0);
+        for (int i = 0; i < 16; ++i) {
+            char text[16] = "";
+            plat::GetDlgItemText(d, 2630 + i, text, int(sizeof text));
+            if (std::string(text) == want)
+                return plat::IsDlgButtonChecked(d, 2800 + i) ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+TEST_F(GbrExport, ExportDialogSelectsLayersWithDataAndSetAllTogglesThem)
+{
+    LayerRec* full = layer(11);
+    LayerRec* empty = layer(13);
+    square(full, 0, 0, 1000, 1000);
+    GexpRows* rows = gexp_rows_build(state, 130);
+    ASSERT_NE(rows, nullptr);
+    int full_at_open = -1, empty_at_open = -1, full_after_clear = -1, full_after_set = -1;
+    int mir_shown = -1, gap_shown = -1;
+    std::string caption;
+    plat::expect_dialog("EXPGBR_DLG", {call([&](plat::HWND d) {
+                                           full_at_open = gpx_exp_state(d, lyr_number(full));
+                                           empty_at_open = gpx_exp_state(d, lyr_number(empty));
+                                           mir_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 1004));
+                                           gap_shown = plat::IsWindowVisible(plat::GetDlgItem(d, 2626));
+                                           caption = frame_ui::item_text(d, 1003);
+                                       }),
+                                       click(1003), call([&](plat::HWND d) {
+                                           full_after_clear = gpx_exp_state(d, lyr_number(full));
+                                       }),
+                                       click(1003), call([&](plat::HWND d) {
+                                           full_after_set = gpx_exp_state(d, lyr_number(full));
+                                       }),
+                                       click(1999)});
+    EXPECT_EQ(gbr_export_dialog(state, rows), 0);
+    EXPECT_EQ(full_at_open, 1);
+    EXPECT_EQ(empty_at_open, 0);
+    EXPECT_EQ(full_after_clear, 0);
+    EXPECT_EQ(full_after_set, 1);
+    EXPECT_EQ(caption, "Clr All");
+    EXPECT_EQ(mir_shown, 1);  // RS-274-X: mirror column, no aperture file
+    EXPECT_EQ(gap_shown, 0);
+    gexp_rows_free(rows);
+}
+
+}  // namespace
