@@ -14,6 +14,8 @@
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
 #include "display/draw/redraw.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -539,4 +541,40 @@ TEST_F(RedrawView, ABottomSideComponentDrawsOnThePartnerLayer)
     cmp_delete(state, comps, bottom, 1);
     cmp_delete(state, comps, top, 1);
     itm_list_free(graphics);
+}
+
+TEST_F(RedrawView, ATextItemIsStrokedThroughItsFont)
+{
+    // one glyph: a square outline of 10 by 10 font units
+    frame_test::write_file(home.file("rdtbox.efn"),
+                           "Box font\n8\n32  ' '\nF0\nW10\nEOC\n"
+                           "65  'A'\nF0\nW10\nX0Y55\nX10Y55\nX10Y65\nX0Y65\nX0Y55\nEOC\n");
+    FontRec* font = font_get(state, "rdtbox.efn");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font_load(state, font, 0), 1);
+    TextStyle* style = style_new();
+    style->font = font;
+    style->height = 100000;
+    style->just = kJustLeft | kJustBase;
+    DrawAttr attr{a, -1, 0x80, 3000};
+    Item* t = itm_add_text(state, dsn_item_list(state), "A", 100000, 100000, 0, 0, style, &attr, nullptr, 1);
+    ASSERT_NE(t, nullptr);
+    items.push_back(t);
+    draw_redraw_view(state, 0);
+    EXPECT_GT(rdt_count(shot(), clr_palette_color(2)), 40);
+    for (Item* it : items)
+        itm_delete(state, dsn_item_list(state), it, 1);
+    items.clear();
+    std::free(style);
+    // only what this test added to the shared design's lists
+    for (TextStyle* s = style_list_first(state); s;) {
+        TextStyle* next = s->next;
+        if (s->font == font) {
+            s->ref_count = 1;
+            style_release(state, s);
+        }
+        s = next;
+    }
+    font_list_unlink(state, font);
+    font_free(font);
 }
