@@ -578,3 +578,22 @@ TEST_F(RedrawView, ATextItemIsStrokedThroughItsFont)
     font_list_unlink(state, font);
     font_free(font);
 }
+
+TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
+{
+    // a line between far corners crosses the view; a zero-size flash and an
+    // empty layer draw nothing wrong
+    rdt_line(a, 12000, {{-715000000, -715000000}, {715000000, 715000000}});
+    const int zero = rdt_aperture(apt_test::round(0));
+    rdt_pad(b, zero, 715000000, -715000000);
+    rdt_pad(b, zero, 200000, 150000);
+    LayerRec* empty = lyr_find(state->current_list, 3);
+    empty->status = 0;
+    for (int fill : {0, 1, 2}) {
+        state->settings->fill_mode = fill;
+        rdt_clear();
+        EXPECT_EQ(draw_redraw_view(state, 0), 0) << fill;
+        // the diagonal passes through the view's centre
+        EXPECT_EQ(px(200, 150) == kRdtWhite, false) << fill;
+    }
+}
