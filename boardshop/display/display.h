@@ -45,15 +45,18 @@ struct DrillSpec {
 // Size of the printer record's fixed part (the start of "printer.dm").
 constexpr int kPrinterRecordSize = 780;
 
-// draws every layer of type code 6 with the mode; 0 when the list is empty
-int display_draw_layer_type(AppState* app, int mode);
+// every layer of type Border (6) redrawn in the mode; 0 when there is none
+int draw_border_layers(AppState* app, int mode);
+inline int display_draw_layer_type(AppState* app, int mode) { return draw_border_layers(app, mode); }
 // alignment or tooling point marker
 int draw_align_point(AppState* app, AlignPin* pin, int mode);
 // mode 0 normal, 8 exclusive-or
 int draw_component(AppState* app, Component* component, int mode);
-// the current editor's data into the repaint box; 1 when overlays are to be
-// left out
-int draw_editor_data(AppState* app);
+// the current editor's document redrawn: the view and the feedback, or the
+// Part, Cap or Symbol editor's document with its origin mark; the view
+// redraw's result (1: interrupted, leave the overlays out)
+int view_document_redraw(AppState* app);
+inline int draw_editor_data(AppState* app) { return view_document_redraw(app); }
 // NC commands' feedback drawing
 int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
                      std::intptr_t c, std::intptr_t d, std::intptr_t e);
@@ -302,7 +305,10 @@ int draw_test_point(AppState* app, void* point, int mode);
 int draw_fixture_pin(AppState* app, Fixture* fixture, ProbePin* pin, int mode);
 int draw_sym_drill_seq(AppState* app, SymDrillSeq* seq, int mode);
 int draw_sym_drill_hit(AppState* app, SymDrillHit* hit, int mode);
-int draw_layer(AppState* app, LayerRec* layer);
+// one layer redrawn in a mode (0 and 14 as in a redraw; 2, 4, 6, 8 its
+// flashes and items in the mode's colour)
+int draw_layer(AppState* app, LayerRec* layer, int mode);
+inline int draw_layer(AppState* app, LayerRec* layer) { return draw_layer(app, layer, 0); }
 int sym_inst_relink(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
 int sym_inst_unlink_at(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
 void sym_inst_free(AppState* app, SymInst** inst);
@@ -463,3 +469,19 @@ inline int draw_flash(AppState* app, std::int32_t x, std::int32_t y, Padstack* p
 {
     return draw_padstack_at(app, x, y, padstack, bottom, mode);
 }
+
+// Drawing of the view that other display code provides: one NC path in a
+// layer pass, the NC data of a component whose footprint is a merged design
+// (group 0 drill, 1 mill, 2 marks), a panel layer in a mode, the Symbol
+// editor's drills on an NC layer, the panel view (job null for the screen),
+// the test points in view in mode 0 and a test fixture.
+struct NcPath;
+struct FlashImage;
+int draw_nc_path_entry(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ctx, FlashImage* table);
+int draw_symbol_nc(AppState* app, Component* component, int group, LayerRec* layer, DrawCtx* ctx,
+                   FlashImage* table);
+int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
+int draw_sym_doc_drills(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
+int draw_panel_view(AppState* app, int to_device, void* job, int composite);
+int draw_view_test_points(AppState* app);
+int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx);

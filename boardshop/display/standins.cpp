@@ -10,10 +10,7 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int display_draw_layer_type(AppState*, int) { STANDIN(); return 0; }
 int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
-int draw_component(AppState*, Component*, int) { STANDIN(); return 0; }
-int draw_editor_data(AppState*) { STANDIN(); return 0; }
 int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
                      std::intptr_t, std::intptr_t)
 {
@@ -25,11 +22,9 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
     STANDIN();
     return 0;
 }
-int draw_net(AppState*, NetRec*, int) { STANDIN(); return 0; }
 int draw_part_document(AppState*) { STANDIN(); return 0; }
 int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
-int draw_redraw_view(AppState*, int) { STANDIN(); return 0; }
 DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
 {
     STANDIN();
@@ -145,12 +140,6 @@ int draw_sym_drill_seq(AppState*, SymDrillSeq*, int)
 }
 
 int draw_sym_drill_hit(AppState*, SymDrillHit*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_layer(AppState*, LayerRec*)
 {
     STANDIN();
     return 0;
@@ -281,3 +270,13 @@ int vtext_section_read(AppState*, std::FILE* stream, const char* word)
     return 1;
 }
 int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
+
+// Drawing of the view not built yet: NC paths, panel layers and the panel
+// view, symbol drills, test points and fixtures.
+int draw_nc_path_entry(AppState*, LayerRec*, NcPath*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
+int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
+int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
+int draw_sym_doc_drills(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
+int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
+int draw_view_test_points(AppState*) { STANDIN(); return 0; }
+int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }

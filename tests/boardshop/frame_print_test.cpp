@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/cmd.h"
 #include "frame/printer.h"
+#include "model/model.h"
+#include "model/records.h"
 
 namespace {
 
@@ -214,7 +217,25 @@ TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
     prt_set_view(2540000, 1270000);
     const EditorView before = state->session->views[kEditorCam];
     const plat::HDC view_dc = state->window->dc;
+    // one displayed layer with a wide line and a ring about the view's centre
+    app_editor_docs_create(state);
+    state->design = app_design();
+    undo_set_recording(0);
+    for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+        l->status = 1;
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    layer->status = 0;
+    layer->draw_visible = layer->flash_visible = 1;
+    layer->draw_color = 2;
+    DrawAttr attr{layer, -1, 0x80, 100000};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, before.cx - 800000, before.cy - 300000, 0);
+    vtx_append(v, before.cx + 800000, before.cy + 300000, 0);
+    Item* line = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+    Item* ring = itm_add_circle(state, dsn_item_list(state), before.cx, before.cy, 400000, &attr, nullptr, 1);
     EXPECT_EQ(print_display(state), 0);
+    itm_delete(state, dsn_item_list(state), line, 1);
+    itm_delete(state, dsn_item_list(state), ring, 1);
     const std::vector<std::string> pages = plat::LastPrintedPages();
     ASSERT_EQ(pages.size(), 1u);
     const EditorView& after = state->session->views[kEditorCam];
@@ -226,8 +247,13 @@ TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
     EXPECT_TRUE(prt_logged("modeless", "PrintDlgBox"));
     if (std::string(KORVEL_COMPARE).empty())
         GTEST_SKIP() << "ImageMagick compare not found";
-    EXPECT_EQ(prt_pixels_differing(pages[0], std::string(KORVEL_TEST_GOLDEN) + "/boardshop/print_display_page.png"),
-              0);
+    const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/print_display_page.png";
+    if (std::getenv("KORVEL_UPDATE_GOLDEN")) {
+        std::ifstream from(pages[0], std::ios::binary);
+        std::ofstream to(golden, std::ios::binary);
+        to << from.rdbuf();
+    }
+    EXPECT_EQ(prt_pixels_differing(pages[0], golden), 0);
 }
 
 TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)

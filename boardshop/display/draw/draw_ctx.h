@@ -155,6 +155,9 @@ void gdi_points_free(GdiCache* cache);
 plat::HPEN gdi_palette_pen(GdiCache* cache, int index);
 plat::HBRUSH gdi_palette_brush(GdiCache* cache, int index);
 plat::HPEN gdi_wide_pen(GdiCache* cache, int width, plat::COLORREF colour);
+// deletes the wide pens (after each layer of a pass); a selected one is
+// replaced by the black stock pen first
+void gdi_wide_pens_free(GdiCache* cache, plat::HDC dc);
 // deletes every pen and brush of the cache and frees its buffers
 void gdi_cache_release(GdiCache* cache, plat::HDC dc);
 

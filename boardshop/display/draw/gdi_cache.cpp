@@ -152,6 +152,23 @@ HPEN gdi_wide_pen(GdiCache* cache, int width, COLORREF colour)
     return head->pen;
 }
 
+void gdi_wide_pens_free(GdiCache* cache, HDC dc)
+{
+    gdi_batch_flush(cache, dc);
+    while (cache->wide_pens) {
+        WidePenNode* n = cache->wide_pens;
+        cache->wide_pens = n->next;
+        if (n->pen && n->pen == cache->current_pen) {
+            SelectObject(dc, GetStockObject(BLACK_PEN));
+            cache->current_pen = HPEN{};
+        }
+        if (n->pen)
+            DeleteObject(n->pen);
+        delete n;
+    }
+    cache->wide_pen_count = 0;
+}
+
 void gdi_cache_release(GdiCache* cache, HDC dc)
 {
     gdi_batch_free(cache, dc);

@@ -7,6 +7,8 @@
 
 #include "aperture/aperture.h"
 #include "display/draw/poly_fill.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -110,7 +112,41 @@ void items_ring_poly(AppState* app, std::int32_t w, std::int32_t cx, std::int32_
     }
 }
 
+// a text item stroked through its font into a temporary item list; null
+// when the text, its style or its font's glyphs are missing
+ListHead* items_text_strokes(AppState* app, Item* it)
+{
+    if (!app || !it)
+        return nullptr;
+    TextStyle* style = itm_text_style(it);
+    if (!style || !font_load_glyphs(app, style->font))
+        return nullptr;
+    const DrawAttr a{it->layer, it->aperture, it->flags, it->width};
+    DbPoint start{}, pen{};
+    return txt_stroke_item(app, &a, it, &start, &pen, 1);
+}
+
 }  // namespace
+
+void draw_text_view(AppState* app, Item* it, DrawCtx* ctx, FlashImage* table)
+{
+    ListHead* strokes = items_text_strokes(app, it);
+    if (!strokes)
+        return;
+    for (Item* s = static_cast<Item*>(strokes->first); s && !ctx->aborted; s = s->next)
+        draw_item_view(app, s, ctx, table);
+    txt_strokes_free(app, strokes);
+}
+
+void draw_placed_text(AppState* app, const Placement* p, Item* it, FlashImage* table, DrawCtx* ctx)
+{
+    ListHead* strokes = items_text_strokes(app, it);
+    if (!strokes)
+        return;
+    for (Item* s = static_cast<Item*>(strokes->first); s && !ctx->aborted; s = s->next)
+        draw_placed_item(app, p, s, table, ctx);
+    txt_strokes_free(app, strokes);
+}
 
 int draw_circle_meets_box(std::int32_t x, std::int32_t y, std::int32_t r, const std::int32_t* box)
 {
@@ -337,9 +373,10 @@ void draw_item_view(AppState* app, Item* it, DrawCtx* ctx, FlashImage* table)
     case kItemPoly:
         draw_polygon_view(app, it, ctx, table);
         break;
+    case kItemText:
+        draw_text_view(app, it, ctx, table);
+        break;
     default:
-        // text is stroked through its font by the text layout, which this
-        // view does not reach yet
         break;
     }
     ctx->cull = saved_cull;
@@ -406,6 +443,9 @@ void draw_placed_item(AppState* app, const Placement* p, Item* it, FlashImage* t
     }
     case kItemPoly:
         draw_polygon_placed(app, p, it, ctx, table);
+        break;
+    case kItemText:
+        draw_placed_text(app, p, it, table, ctx);
         break;
     default:
         break;

@@ -62,6 +62,9 @@ void xor_end(AppState* app, XorState* x);
 void xor_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_rect(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y);
+// the tooling mark of an alignment pin: an X of half the pin's pixel size
+// (kind 4 pins only; others a one-pixel X) in the foreground colour
+void xor_tooling_mark(AppState* app, std::int32_t x, std::int32_t y, int kind, std::int32_t size);
 // the corners of an octagon of the size about a point (world units): half
 // the size out along the axes, the corners cut by 1 - 1/sqrt 2 of the size
 void draw_octagon_points(std::int32_t x, std::int32_t y, std::int32_t size, DbPoint* out);

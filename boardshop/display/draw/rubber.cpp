@@ -115,6 +115,30 @@ void xor_cross_mark(AppState* app, std::int32_t x, std::int32_t y)
     xor_end(app, &s);
 }
 
+void xor_tooling_mark(AppState* app, std::int32_t x, std::int32_t y, int kind, std::int32_t size)
+{
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    // only a kind 4 pin has a size; half its pixel size, rounded first
+    const std::int32_t r = xform_scale_clamp(kind == 4 ? size : 0, t.scale_x) / 2;
+    HDC dc = app->window->dc;
+    HPEN pen = CreatePen(PS_SOLID, 1, app->window->contrast);
+    HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+    const int rop = SetROP2(dc, R2_XORPEN);
+    const POINT p = rubber_dev(&t, x, y);
+    MoveToEx(dc, dev_add_clamp(p.x, r), dev_add_clamp(p.y, -r), nullptr);
+    LineTo(dc, dev_add_clamp(p.x, -r - 1), dev_add_clamp(p.y, r + 1));
+    MoveToEx(dc, dev_add_clamp(p.x, r), dev_add_clamp(p.y, r), nullptr);
+    LineTo(dc, dev_add_clamp(p.x, -r - 1), dev_add_clamp(p.y, -r - 1));
+    SetROP2(dc, rop);
+    SelectObject(dc, old_brush);
+    if (pen) {
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
+}
+
 void dev_segment(const POINT* first, const POINT* second, int grow, DrawCtx* ctx)
 {
     gdi_batch_flush(ctx->cache, ctx->dc);

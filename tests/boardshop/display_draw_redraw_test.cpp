@@ -1,0 +1,599 @@
+// The full redraw of the view and the drawing of one layer: layer order
+// (top layer last, negative switch), hidden flashes, padstacks flashed once,
+// designators, interruption by a waiting key, single layers, components and
+// nets in the exclusive-or modes, and golden images of a design built here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "aperture_shape_util.h"
+#include "design/footprint.h"
+#include "display/display.h"
+#include "display/draw/mode_draw.h"
+#include "display/draw/redraw.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/gdi.h"
+#include "plat/image.h"
+#include "plat/messages.h"
+#include "plat/queue.h"
+
+namespace {
+
+constexpr plat::COLORREF kRdtWhite = 0xFFFFFF;
+
+// pixels differing between two images by ImageMagick; -1 when it fails
+long rdt_golden_differing(const std::string& got, const std::string& want)
+{
+    const std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + got + "' '" + want + "' null: 2>&1";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    if (!p)
+        return -1;
+    const bool read = std::fgets(buf, sizeof buf, p) != nullptr;
+    pclose(p);
+    if (!read || buf[0] < '0' || buf[0] > '9')
+        return -1;
+    return std::atol(buf);
+}
+
+class RedrawView : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->window->dc = plat::GetDC(main);
+        state->window->background = kRdtWhite;
+        state->window->contrast = 0;
+        state->settings->fill_mode = 1;
+        state->settings->transparent = 0;
+        state->settings->top_layer = nullptr;
+        state->settings->negate_layer = 0;
+        state->settings->composite_view = 0;
+        EditorViewOptions& o = state->settings->view_options[kEditorCam];
+        o.outline_top = o.outline_bottom = 0;
+        o.centroids = 0;
+        o.padstack_marks = 0;
+        EditorView& v = state->session->views[kEditorCam];
+        v.cx = 200000;
+        v.cy = 150000;
+        v.width = 400000;
+        v.height = 300000;
+        v.area_cx = 200;
+        v.area_cy = 150;
+        v.area_w = 400;
+        v.area_h = 300;
+        const std::int32_t box[4] = {0, 300000, 400000, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+        rdt_clear();
+        // layers 1 and 2 displayed; every other layer of the list off
+        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+            l->status = 1;
+        a = lyr_find(state->current_list, 0);
+        b = lyr_find(state->current_list, 1);
+        for (LayerRec* l : {a, b}) {
+            l->status = 0;
+            l->draw_visible = 1;
+            l->flash_visible = 1;
+        }
+        a->draw_color = 2;
+        a->flash_color = 3;
+        b->draw_color = 4;
+        b->flash_color = 5;
+        state->attr->layer = a;
+        Aperture* r = apt_test::round(20000);
+        round_index = apt_table_add(state->apertures, r);
+        apt_delete(r);
+    }
+    void TearDown() override
+    {
+        for (Item* it : items)
+            itm_delete(state, dsn_item_list(state), it, 1);
+        for (PadNode* p : pads)
+            pad_delete(state, dsn_pad_list(state), p, 1);
+        for (Via* v : vias)
+            via_delete(state, dsn_via_list(state), v);
+        for (int i : extra_apertures)
+            apt_table_clear(state->apertures, i);
+        apt_table_clear(state->apertures, round_index);
+        plat::MSG m{};
+        while (plat::PeekMessage(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
+        }
+        plat::ReleaseDC(main, state->window->dc);
+        state->window->dc = nullptr;
+        dev_limits_set(0);
+        frame_ui::Fixture::TearDown();
+    }
+    void rdt_clear()
+    {
+        plat::RECT all{0, 0, 800, 600};
+        plat::HBRUSH white = plat::CreateSolidBrush(kRdtWhite);
+        plat::FillRect(state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    Item* rdt_line(LayerRec* l, std::int32_t w, std::initializer_list<std::pair<int, int>> pts, int flags = 0x80)
+    {
+        DrawAttr attr{l, -1, flags, w};
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : pts)
+            vtx_append(v, x, y, 0);
+        Item* it = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        items.push_back(it);
+        return it;
+    }
+    Item* rdt_poly(LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int subtype = 0,
+                   int flags = 0)
+    {
+        DrawAttr attr{l, -1, flags, 0};
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
+                            std::pair{x1, y1}})
+            vtx_append(v, x, y, 0);
+        Item* it = itm_add_poly(state, dsn_item_list(state), v, &attr, 1, subtype, nullptr, 1);
+        items.push_back(it);
+        return it;
+    }
+    PadNode* rdt_pad(LayerRec* l, int index, std::int32_t x, std::int32_t y)
+    {
+        PadNode* p = pad_create(state, dsn_pad_list(state), x, y, l, index, nullptr, 1);
+        pads.push_back(p);
+        return p;
+    }
+    int rdt_aperture(Aperture* ap)
+    {
+        const int i = apt_table_add(state->apertures, ap);
+        apt_delete(ap);
+        extra_apertures.push_back(i);
+        return i;
+    }
+    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
+    std::vector<plat::COLORREF> shot() const
+    {
+        std::vector<plat::COLORREF> out;
+        out.reserve(400 * 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                out.push_back(px(x, y));
+        return out;
+    }
+    static long rdt_differ(const std::vector<plat::COLORREF>& p, const std::vector<plat::COLORREF>& q)
+    {
+        long n = 0;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            n += p[i] != q[i];
+        return n;
+    }
+    static long rdt_count(const std::vector<plat::COLORREF>& p, plat::COLORREF c)
+    {
+        long n = 0;
+        for (plat::COLORREF v : p)
+            n += v == c;
+        return n;
+    }
+    LayerRec* a = nullptr;
+    LayerRec* b = nullptr;
+    int round_index = -1;
+    std::vector<Item*> items;
+    std::vector<PadNode*> pads;
+    std::vector<Via*> vias;
+    std::vector<int> extra_apertures;
+};
+
+}  // namespace
+
+TEST_F(RedrawView, NoDisplayedLayerDrawsNothing)
+{
+    rdt_line(a, 20000, {{50000, 150000}, {350000, 150000}});
+    a->status = 1;
+    b->status = 1;
+    state->settings->view_options[kEditorCam].centroids = 1;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    EXPECT_EQ(rdt_count(shot(), kRdtWhite), 400 * 300);
+}
+
+TEST_F(RedrawView, LayersInNumberOrderAndTheTopLayerLast)
+{
+    // two crossing wide lines: the later layer covers the crossing
+    rdt_line(a, 20000, {{50000, 150000}, {350000, 150000}});
+    rdt_line(b, 20000, {{200000, 30000}, {200000, 270000}});
+    const plat::COLORREF ca = clr_palette_color(2), cb = clr_palette_color(4);
+    ASSERT_NE(ca, cb);
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    EXPECT_EQ(px(200, 150), cb);
+    EXPECT_EQ(px(100, 150), ca);
+    EXPECT_EQ(px(200, 60), cb);
+    rdt_clear();
+    state->settings->top_layer = a;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    EXPECT_EQ(px(200, 150), ca);
+    EXPECT_EQ(px(200, 60), cb);
+}
+
+TEST_F(RedrawView, NegativeSwitchFillsTheViewWithTheCurrentLayer)
+{
+    rdt_line(a, 20000, {{50000, 150000}, {350000, 150000}});
+    rdt_line(b, 20000, {{200000, 30000}, {200000, 270000}});
+    state->settings->negate_layer = 1;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    const plat::COLORREF ca = clr_palette_color(2), cb = clr_palette_color(4);
+    // the current layer's colour everywhere, its data in the background
+    // colour, the other layer drawn over it
+    EXPECT_EQ(px(10, 10), ca);
+    EXPECT_EQ(px(100, 150), kRdtWhite);
+    EXPECT_EQ(px(200, 150), cb);
+    EXPECT_EQ(px(200, 60), cb);
+}
+
+TEST_F(RedrawView, HiddenFlashesLeaveTheItemsAndAJobShowsBoth)
+{
+    rdt_line(a, 4000, {{50000, 250000}, {350000, 250000}});
+    rdt_pad(a, round_index, 200000, 150000);
+    a->flash_visible = 0;
+    draw_redraw_view(state, 0);
+    const plat::COLORREF flash = clr_palette_color(3), draw = clr_palette_color(2);
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    EXPECT_EQ(px(200, 50), draw);
+    a->flash_visible = 1;
+    draw_redraw_view(state, 0);
+    EXPECT_EQ(px(200, 150), flash);
+}
+
+TEST_F(RedrawView, ClearItemsShowInTheClearColourAndPlaneAreasAreLeftOut)
+{
+    rdt_poly(a, 50000, 50000, 350000, 250000);
+    rdt_poly(a, 150000, 100000, 250000, 200000, 0, 0x02);
+    rdt_poly(b, 20000, 20000, 60000, 60000, 2);
+    draw_redraw_view(state, 0);
+    EXPECT_EQ(px(100, 150), clr_palette_color(2));
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    // the plane area of layer 2 (lower left, y up) is not drawn
+    EXPECT_EQ(px(40, 260), kRdtWhite);
+}
+
+TEST_F(RedrawView, AThroughHolePadstackIsFlashedOnceUnlessItsAperturesDiffer)
+{
+    PadstackTable* table = state->padstack_tables[0];
+    ASSERT_NE(table, nullptr);
+    Padstack* ps = pst_list_append_new(table);
+    pst_set_layer_dcode(ps, a, round_index);
+    pst_set_layer_dcode(ps, b, round_index);
+    Via* v = via_create(state, dsn_via_list(state), 200000, 150000, ps, nullptr);
+    vias.push_back(v);
+    DrawCtx ctx{};
+    ViewXform xf{};
+    StepDrawState step{};
+    GdiCache cache{};
+    draw_ctx_begin(state, &ctx, &xf, &step, &cache, 0, 1, 1);
+    plat::COLORREF colour = 0;
+    LayerDrawNode* list = nullptr;
+    draw_list_build(state, &ctx, &colour, &list);
+    PadstackShow* shows = nullptr;
+    pst_show_build(state, list, &shows, &xf, 0);
+    ASSERT_NE(shows, nullptr);
+    EXPECT_EQ(shows->kind, 0);
+    // the list is walked as built: the last layer in drawing order first
+    EXPECT_EQ(shows->first_layer, b);
+    pst_show_free(shows);
+    const int other = rdt_aperture(apt_test::square(18000));
+    pst_set_layer_dcode(ps, a, other);
+    pst_show_build(state, list, &shows, &xf, 0);
+    ASSERT_NE(shows, nullptr);
+    EXPECT_EQ(shows->kind, 1);
+    pst_show_free(shows);
+    draw_list_free(list);
+    gdi_cache_release(&cache, ctx.dc);
+    draw_ctx_end(&ctx);
+    plat::SetROP2(ctx.dc, ctx.saved_rop2);
+    // drawn: layer 2's flash colour shows the round flash over the square
+    draw_redraw_view(state, 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(5));
+    EXPECT_EQ(px(191, 141), clr_palette_color(3));
+    pst_set_layer_dcode(ps, a, round_index);
+    rdt_clear();
+    draw_redraw_view(state, 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(5));
+    EXPECT_EQ(px(191, 141), kRdtWhite);
+    via_delete(state, dsn_via_list(state), v);
+    vias.clear();
+}
+
+TEST_F(RedrawView, DesignatorNeedsFourPixelsBothWays)
+{
+    struct Row {
+        const char* name;
+        std::int32_t w, h;
+        int designator;
+    } rows[] = {
+        {"half height 3 px", 16000, 6000, 0},
+        {"both 4 px", 8000, 8000, 1},
+        {"half width 3 px", 6000, 16000, 0},
+        {"both wide", 20000, 12000, 1},
+    };
+    PadstackTable* table = state->padstack_tables[0];
+    ASSERT_NE(table, nullptr);
+    Padstack* ps = pst_list_append_new(table);
+    LayerDrawNode node{nullptr, a, 1, 1};
+    ViewXform xf{};
+    xf.scale_x = xf.scale_y = 0.001;
+    for (const Row& r : rows) {
+        const int i = rdt_aperture(apt_test::rect(r.w, r.h));
+        pst_set_layer_dcode(ps, a, i);
+        PadstackShow* shows = nullptr;
+        pst_show_build(state, &node, &shows, &xf, 1);
+        PadstackShow* s = shows;
+        while (s && s->padstack != ps)
+            s = s->next;
+        ASSERT_NE(s, nullptr) << r.name;
+        EXPECT_EQ(s->designator, r.designator) << r.name;
+        pst_show_free(shows);
+    }
+}
+
+TEST_F(RedrawView, AWaitingKeyStopsAManyLayerRedraw)
+{
+    // 3 layers of 200 short lines each: more than a hundred shapes
+    LayerRec* c = lyr_find(state->current_list, 2);
+    c->status = 0;
+    c->draw_visible = c->flash_visible = 1;
+    c->draw_color = 6;
+    for (LayerRec* l : {a, b, c})
+        for (int i = 0; i < 200; ++i)
+            rdt_line(l, 0, {{10000 + i * 1000, 20000}, {10000 + i * 1000, 280000}}, 0);
+    plat::PostMessage(main, plat::WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(draw_redraw_view(state, 0), 1);
+    // the last layer was never reached
+    EXPECT_EQ(rdt_count(shot(), clr_palette_color(6)), 0);
+    plat::MSG m{};
+    while (plat::PeekMessage(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
+    }
+    rdt_clear();
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    EXPECT_GT(rdt_count(shot(), clr_palette_color(6)), 0);
+}
+
+TEST_F(RedrawView, ALayerTwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
+{
+    rdt_line(a, 12000, {{50000, 150000}, {350000, 150000}});
+    rdt_poly(a, 100000, 50000, 200000, 120000);
+    rdt_pad(a, round_index, 300000, 80000);
+    draw_redraw_view(state, 0);
+    const auto before = shot();
+    for (int mode : {2, 8}) {
+        draw_layer(state, a, mode);
+        EXPECT_GT(rdt_differ(before, shot()), 100) << mode;
+        draw_layer(state, a, mode);
+        EXPECT_EQ(rdt_differ(before, shot()), 0) << mode;
+    }
+    // erased, then drawn again in its own colours
+    draw_layer(state, a, 6);
+    EXPECT_EQ(rdt_count(shot(), clr_palette_color(2)), 0);
+    draw_layer(state, a, 0);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+}
+
+TEST_F(RedrawView, BorderLayersAreRedrawnByType)
+{
+    rdt_line(b, 12000, {{50000, 150000}, {350000, 150000}});
+    EXPECT_EQ(display_draw_layer_type(state, 0), 0);
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    lyr_put_type(b, 6);
+    EXPECT_EQ(display_draw_layer_type(state, 0), 1);
+    EXPECT_EQ(px(200, 150), clr_palette_color(4));
+}
+
+TEST_F(RedrawView, EditorDataRedrawsTheViewAndPassesItsResult)
+{
+    rdt_line(a, 12000, {{50000, 150000}, {350000, 150000}});
+    EXPECT_EQ(draw_editor_data(state), 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(2));
+}
+
+// Golden images: the design below drawn by the full redraw in several view
+// settings; with KORVEL_UPDATE_GOLDEN set the images are written instead.
+TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    // traces: thin, wide round-ended, square-ended; an arc and a ring
+    rdt_line(a, 0, {{20000, 280000}, {380000, 260000}}, 0);
+    rdt_line(a, 10000, {{20000, 240000}, {120000, 240000}, {160000, 200000}});
+    rdt_line(a, 8000, {{20000, 210000}, {100000, 210000}}, 0);
+    DrawAttr attr_a{a, -1, 0, 3000};
+    items.push_back(itm_add_circle(state, dsn_item_list(state), 60000, 150000, 30000, &attr_a, nullptr, 1));
+    items.push_back(itm_add_arc(state, dsn_item_list(state), 60000, 150000, 40000, 100000, 150000, 20000, 150000,
+                                &attr_a, nullptr, 1));
+    // a 45 degree line drawn with a rectangular tool
+    const int rect_tool = rdt_aperture(apt_test::rect(10000, 2000));
+    DrawAttr tool{a, rect_tool, 0, -1};
+    ListHead* tv = vtx_list_new();
+    vtx_append(tv, 130000, 40000, 0);
+    vtx_append(tv, 190000, 100000, 0);
+    items.push_back(itm_add_line(state, dsn_item_list(state), tv, &tool, nullptr, 1));
+    // a plane with 30 voids, and a pattern-filled polygon
+    Item* plane = rdt_poly(b, 220000, 160000, 380000, 280000);
+    DrawAttr void_attr{b, -1, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const std::int32_t x = 226000 + i * 15500, y = 170000 + j * 36000;
+            ListHead* v = vtx_list_new();
+            for (auto [vx, vy] : {std::pair{x, y}, std::pair{x + 8000, y}, std::pair{x + 8000, y + 20000},
+                                  std::pair{x, y + 20000}, std::pair{x, y}})
+                vtx_append(v, vx, vy, 0);
+            itm_poly_append(itm_poly_void_list(plane), v, &void_attr, -1, 0);
+        }
+    rdt_poly(b, 220000, 110000, 280000, 150000, 1);
+    // every simple and some custom flash shapes on layer 2
+    const int shapes[] = {
+        round_index,
+        rdt_aperture(apt_test::square(16000)),
+        rdt_aperture(apt_test::rect(24000, 10000)),
+        rdt_aperture(apt_test::oblong(24000, 12000)),
+        rdt_aperture(apt_test::octagon(20000)),
+        rdt_aperture(apt_test::triangle(20000, 16000)),
+        rdt_aperture(apt_test::rect(24000, 10000, 30.0)),
+        rdt_aperture(apt_test::oblong(24000, 12000, 90.0)),
+    };
+    for (int i = 0; i < 8; ++i)
+        rdt_pad(b, shapes[i], 220000 + (i % 4) * 40000, 30000 + (i / 4) * 40000);
+    struct View {
+        const char* name;
+        int fill, rotation, mirror, transparent, negative, top_a;
+    } views[] = {
+        {"fill1", 1, 0, 0, 0, 0, 0},   {"fill0", 0, 0, 0, 0, 0, 0},     {"fill2", 2, 0, 0, 0, 0, 0},
+        {"rot90", 1, 90, 0, 0, 0, 0},  {"mirror", 1, 0, 1, 0, 0, 0},    {"transparent", 1, 0, 0, 1, 0, 0},
+        {"negative", 1, 0, 0, 0, 1, 0}, {"top", 1, 0, 0, 0, 0, 1},
+    };
+    for (const View& v : views) {
+        // transparency combines colours: shown on a black window
+        state->window->background = v.transparent ? 0 : kRdtWhite;
+        rdt_clear();
+        if (v.transparent) {
+            plat::RECT all{0, 0, 800, 600};
+            plat::FillRect(state->window->dc, &all, reinterpret_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
+        }
+        state->settings->fill_mode = v.fill;
+        state->settings->view_rotation = v.rotation;
+        state->settings->view_mirror = v.mirror;
+        state->settings->transparent = v.transparent;
+        state->settings->negate_layer = v.negative;
+        state->settings->top_layer = v.top_a ? a : nullptr;
+        EXPECT_EQ(draw_redraw_view(state, 0), 0) << v.name;
+        const std::string got = home.file(std::string("redraw_") + v.name + ".png");
+        const std::string want =
+            std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_redraw_" + v.name + ".png";
+        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
+        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
+        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
+        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
+        plat::SelectObject(mem, old);
+        plat::DeleteDC(mem);
+        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
+        plat::DeleteObject(bm);
+        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
+            EXPECT_EQ(rdt_golden_differing(got, want), 0) << v.name;
+        }
+    }
+    state->settings->view_rotation = 0;
+    state->settings->view_mirror = 0;
+}
+
+TEST_F(RedrawView, ToolingMarkIsAnXOfHalfThePinSizeAndASecondOneRemovesIt)
+{
+    // the foreground colour combined by exclusive-or shows on white
+    state->window->contrast = 0xFFFFFF;
+    xor_tooling_mark(state, 200000, 150000, 4, 20000);
+    // r = 10 pixels: the arms reach (210, 140) and (210, 160), not beyond;
+    // the centre, drawn by both arms, is combined twice
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    EXPECT_NE(px(201, 149), kRdtWhite);
+    EXPECT_NE(px(210, 140), kRdtWhite);
+    EXPECT_NE(px(210, 160), kRdtWhite);
+    EXPECT_EQ(px(212, 138), kRdtWhite);
+    EXPECT_EQ(px(205, 150), kRdtWhite);
+    xor_tooling_mark(state, 200000, 150000, 4, 20000);
+    EXPECT_EQ(rdt_count(shot(), kRdtWhite), 400 * 300);
+    // another kind has no size: both arms end at once, nothing reaches out
+    xor_tooling_mark(state, 200000, 150000, 1, 20000);
+    EXPECT_GT(rdt_count(shot(), kRdtWhite), 400 * 300 - 3);
+}
+
+TEST_F(RedrawView, ABottomSideComponentDrawsOnThePartnerLayer)
+{
+    lyr_put_partner(a, b);
+    lyr_put_partner(b, a);
+    FootprintDef fp{};
+    ListHead* graphics = lst_new_counted();
+    DrawAttr attr{a, -1, 0x80, 12000};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, -100000, 0, 0);
+    vtx_append(v, 100000, 0, 0);
+    itm_line_append(graphics, v, &attr);
+    ListHead* comps = dsn_component_list(state);
+    ASSERT_NE(comps, nullptr);
+    Component* top = cmp_create(state, comps, &fp, 200000, 200000, 0.0, 0, nullptr, graphics);
+    Component* bottom = cmp_create(state, comps, &fp, 200000, 100000, 90.0, 1, nullptr, graphics);
+    draw_redraw_view(state, 0);
+    // the top one on layer 1 across, the bottom one on layer 2, turned
+    EXPECT_EQ(px(150, 100), clr_palette_color(2));
+    EXPECT_EQ(px(200, 160), clr_palette_color(4));
+    EXPECT_EQ(px(150, 200), kRdtWhite);
+    const auto before = shot();
+    for (int mode : {2, 8}) {
+        draw_component(state, bottom, mode);
+        EXPECT_GT(rdt_differ(before, shot()), 50) << mode;
+        draw_component(state, bottom, mode);
+        EXPECT_EQ(rdt_differ(before, shot()), 0) << mode;
+    }
+    cmp_delete(state, comps, bottom, 1);
+    cmp_delete(state, comps, top, 1);
+    itm_list_free(graphics);
+}
+
+TEST_F(RedrawView, ATextItemIsStrokedThroughItsFont)
+{
+    // one glyph: a square outline of 10 by 10 font units
+    frame_test::write_file(home.file("rdtbox.efn"),
+                           "Box font\n8\n32  ' '\nF0\nW10\nEOC\n"
+                           "65  'A'\nF0\nW10\nX0Y55\nX10Y55\nX10Y65\nX0Y65\nX0Y55\nEOC\n");
+    FontRec* font = font_get(state, "rdtbox.efn");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font_load(state, font, 0), 1);
+    TextStyle* style = style_new();
+    style->font = font;
+    style->height = 100000;
+    style->just = kJustLeft | kJustBase;
+    DrawAttr attr{a, -1, 0x80, 3000};
+    Item* t = itm_add_text(state, dsn_item_list(state), "A", 100000, 100000, 0, 0, style, &attr, nullptr, 1);
+    ASSERT_NE(t, nullptr);
+    items.push_back(t);
+    draw_redraw_view(state, 0);
+    EXPECT_GT(rdt_count(shot(), clr_palette_color(2)), 40);
+    for (Item* it : items)
+        itm_delete(state, dsn_item_list(state), it, 1);
+    items.clear();
+    std::free(style);
+    // only what this test added to the shared design's lists
+    for (TextStyle* s = style_list_first(state); s;) {
+        TextStyle* next = s->next;
+        if (s->font == font) {
+            s->ref_count = 1;
+            style_release(state, s);
+        }
+        s = next;
+    }
+    font_list_unlink(state, font);
+    font_free(font);
+}
+
+TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
+{
+    // a line between far corners crosses the view; a zero-size flash and an
+    // empty layer draw nothing wrong
+    rdt_line(a, 12000, {{-715000000, -715000000}, {715000000, 715000000}});
+    const int zero = rdt_aperture(apt_test::round(0));
+    rdt_pad(b, zero, 715000000, -715000000);
+    rdt_pad(b, zero, 200000, 150000);
+    LayerRec* empty = lyr_find(state->current_list, 3);
+    empty->status = 0;
+    for (int fill : {0, 1, 2}) {
+        state->settings->fill_mode = fill;
+        rdt_clear();
+        EXPECT_EQ(draw_redraw_view(state, 0), 0) << fill;
+        // the diagonal passes through the view's centre
+        EXPECT_EQ(px(200, 150) == kRdtWhite, false) << fill;
+    }
+}
