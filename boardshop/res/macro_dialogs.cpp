@@ -29,4 +29,5 @@ DialogTemplate macro_comment_dialog()
 void res_register_macro_templates()
 {
     register_dialog_template(macro_comment_dialog());
+    res_register_macro_box_templates();
 }
