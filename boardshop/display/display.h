@@ -12,7 +12,10 @@
 // Records of the frame.
 struct AppState;
 struct DrawAttr;
-struct PrinterRecord;
+// The printer set-up record (display/print/prn.h) under its other names.
+struct PrinterSetup;
+using PrinterRecord = PrinterSetup;
+using PrinterSettings = PrinterSetup;
 
 // Records of this subsystem that only its own code reads.
 struct FontRec;

@@ -59,18 +59,7 @@ int plot_annotate(AppState*, plat::HDC, int, int, double)
 int plot_setup_dialog(plat::HWND) { STANDIN(); return 0; }
 int plotter_init_from_settings() { STANDIN(); return 0; }
 int printer_probe() { STANDIN(); return 0; }
-int printer_check_sum(const std::uint8_t*, int) { STANDIN(); return 0; }
 plat::HDC printer_dc_create() { STANDIN(); return 0; }
-int printer_file_read(PrinterRecord*, const char*) { STANDIN(); return 0; }
-int printer_file_write(PrinterRecord*, const char*) { STANDIN(); return 0; }
-int printer_mode_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
-int printer_names_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
-void* printer_mode_handle(PrinterRecord*) { STANDIN(); return nullptr; }
-void* printer_names_handle(PrinterRecord*, const char*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
 int printer_resolution(plat::HDC) { STANDIN(); return 0; }
 int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }

@@ -6,27 +6,10 @@
 #include <cstdint>
 
 #include "display/display.h"
+#include "display/print/prn.h"
 #include "plat/types.h"
 
 struct AppState;
-
-constexpr std::int32_t kPrinterNoMode = -32768;
-
-// The first kPrinterRecordSize bytes are the file's layout; the device mode
-// itself is held after them, never in the file's pointer word.
-struct PrinterRecord {
-    char device[256];
-    char driver[256];
-    char port[256];
-    std::uint8_t check;          // 8-bit sum of the device-mode bytes
-    std::uint8_t reserved[3];
-    std::int32_t mode_size;      // kPrinterNoMode when none
-    std::uint32_t mode_word;     // the file's pointer word: written 0, ignored on reading
-    std::uint8_t* mode;          // the device-mode bytes, mode_size of them; null when none
-};
-static_assert(offsetof(PrinterRecord, check) == 768, "printer.dm layout");
-static_assert(offsetof(PrinterRecord, mode_size) == 772, "printer.dm layout");
-static_assert(offsetof(PrinterRecord, mode) >= std::size_t(kPrinterRecordSize), "printer.dm layout");
 
 // The selected printer.
 PrinterRecord* printer_record();

@@ -251,7 +251,7 @@ TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
 
 // Needs the display's reader and writer of the printer record file and of
 // the print dialog's handles; enable once they replace their stand-ins.
-TEST_F(FramePrint, DISABLED_DamagedPrinterFileFallsBackToTheDefaultPrinter)
+TEST_F(FramePrint, DamagedPrinterFileFallsBackToTheDefaultPrinter)
 {
     const std::string file = std::string(path_program_dir()) + "/printer.dm";
     std::string driver, name, port;
