@@ -45,6 +45,14 @@ void print_render(AppState* state, plat::HDC dc, std::int32_t w, std::int32_t h)
 // Caption and text of the abort window while it is open.
 void print_set_title(const char* text);
 void print_set_status(const char* text);
+// The abort window of the print jobs of the display subsystem: opened
+// (disabled, with the abort procedure on dc), enabled with the main window
+// disabled while the document spools, closed at the end (failed: also after
+// a cancel); the progress line.
+int print_abort_open(AppState* state, plat::HDC dc, const char* title);
+void print_abort_spooling(AppState* state);
+void print_abort_close(AppState* state, int failed);
+void print_set_progress(const char* text);
 // 1 once the user cancelled the running print job.
 int print_abort_requested();
 // Sets editor e's view to show width x height database units with the

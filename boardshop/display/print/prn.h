@@ -112,3 +112,143 @@ int prn_setup_cmd(AppState* app);
 void prn_record_setup(AppState* app);
 // Drops the set-up's device mode and names (end of run, tests).
 void prn_setup_free();
+
+// ---- the plot list ----------------------------------------------------------
+
+constexpr int kPlotNameSize = 20;
+constexpr std::int32_t kPlotOn = 1, kPlotOff = 2;
+// The gap the tile layout keeps between entries and at the page's edges
+// (a quarter of an inch).
+constexpr std::int32_t kPlotTileGap = 3175000;
+
+// One layer or composite to print. On/off fields are kPlotOn or kPlotOff.
+struct PlotEntry {
+    PlotEntry* next;
+    char name[kPlotNameSize];         // layer or composite name, cut to 19 characters
+    std::int32_t id;                  // layer number, or -1 - composite number
+    std::int32_t selected;
+    std::int32_t draw_pen, flash_pen;  // pen indexes 0..15
+    std::int32_t centre;              // on: centred on the page; off: the offsets
+    std::int32_t fit;                 // on: fitted to the page; off: the scale
+    std::int32_t rotate, align, mirror;
+    std::int32_t offset_x, offset_y;  // position on the page, database units
+    std::int32_t width, height;       // extents of the entry's own data
+    std::int32_t aligned_width, aligned_height;
+    double scale;                     // printed size / true size
+};
+struct PlotList {
+    PlotEntry* first;
+    PlotEntry* last;
+};
+
+// Fields reached by id (plot_get / plot_set).
+enum PlotField {
+    kPlotSelected, kPlotDrawPen, kPlotFlashPen, kPlotCentre, kPlotFit, kPlotRotate, kPlotAlign, kPlotMirror,
+    kPlotOffsetX, kPlotOffsetY, kPlotWidth, kPlotHeight, kPlotAlignedWidth, kPlotAlignedHeight,
+};
+
+// 1 (also when the id is already listed: nothing added), 0 without memory.
+int plot_list_add(PlotList* list, std::int32_t id, const char* name, std::int32_t selected, std::int32_t width,
+                  std::int32_t height, std::int32_t aligned_width, std::int32_t aligned_height);
+void plot_list_free(PlotList* list);
+PlotEntry* plot_find(PlotList* list, std::int32_t id);
+int plot_count_selected(PlotList* list);
+// "%d:%s" with the layer number + 1, "C%d:%s" for a composite
+char* plot_entry_label(const PlotEntry* entry, char* out, int size);
+// A field of the entry with the id; 2 (on/off fields), -1 (the others) for an
+// id not listed. Setting an unlisted id does nothing.
+std::int32_t plot_get(PlotList* list, std::int32_t id, PlotField field);
+void plot_set(PlotList* list, std::int32_t id, PlotField field, std::int32_t value);
+double plot_scale(PlotList* list, std::int32_t id);  // 1.0 for an id not listed
+void plot_scale_set(PlotList* list, std::int32_t id, double scale);
+// Deselecting also centres off and zeroes the offsets.
+void plot_set_selected(PlotList* list, std::int32_t id, std::int32_t selected);
+// The first selected entry's id from `id` onward, else from the start; -1.
+std::int32_t plot_first_selected(PlotList* list, std::int32_t id);
+// Page sizes: aligned (when align is on) or own, scaled, each swapped when
+// the entry is rotated.
+void plot_size(const PlotEntry* entry, std::int32_t* w, std::int32_t* h);
+void plot_data_size(const PlotEntry* entry, std::int32_t* w, std::int32_t* h);
+void plot_scaled_size(const PlotEntry* entry, std::int32_t* w, std::int32_t* h);
+// One common scale and offsets that put the selected entries side by side
+// on a page of page_w x page_h database units.
+void plot_tile_layout(PlotList* list, std::int32_t page_w, std::int32_t page_h);
+
+// The print job list the macro commands build and the print commands read.
+PlotList* plot_job_list();
+
+// "OutputAllDataInBlack" of "Plotter".
+int prn_all_black();
+void prn_all_black_set(int on);
+int prn_all_black_load();
+void prn_all_black_save();
+
+// The macro commands' per-layer settings, taken by each added layer.
+struct PlotMacroSettings {
+    std::int32_t fit = kPlotOff;
+    double scale = 1.0;
+    std::int32_t rotate = kPlotOff, mirror = kPlotOff, centre = kPlotOff, align = kPlotOff;
+    std::int32_t offset_x = 0, offset_y = 0;
+    std::int32_t draw_pen = 0, flash_pen = 0;
+};
+PlotMacroSettings* plot_macro_settings();
+void plot_macro_settings_reset();
+// The Print command ("Print...").
+int prn_command(AppState* app);
+
+// The templates of this folder's dialogs.
+void res_register_prn_templates();
+
+// ---- printing the job list ---------------------------------------------------
+
+// One printer page of a document.
+struct PrintPage {
+    plat::HDC dc;
+    std::int32_t dpi;        // device units per inch, the same in x and y
+    std::int32_t y_up;       // always 0: device y grows downward
+    std::int32_t width_px;   // printable width in device units
+    std::int32_t height_px;  // printable height in device units
+};
+
+// One page of a plot split into pages.
+constexpr std::int32_t kTileLeft = 1, kTileAbove = 2, kTileRight = 4, kTileBelow = 8;
+struct PrintTile {
+    std::int32_t column, row;
+    std::int32_t x_offset, y_offset;  // the plot's top-left corner relative to this page
+    std::int32_t neighbours;          // kTileLeft ...
+};
+
+std::int32_t prn_px_to_db(const PrintPage* page, double px);
+std::int32_t prn_db_to_px(const PrintPage* page, double db);
+// 0 "centerline", 1 "fill", 2 "outline"; anything else 1
+int prn_fill_mode(const char* text);
+int prn_page_open(PrintPage* page);
+int prn_dc_square_units(plat::HDC dc);
+int prn_doc_start(AppState* app, plat::HDC dc, const char* name);
+void prn_doc_end(AppState* app, plat::HDC dc);
+void prn_progress_layer(const char* name);
+int prn_abort_requested();
+// "%s V %s : %s - %s": editor, version, date (or a title), design file
+char* prn_header_text(AppState* app, const char* middle, char* out, int size);
+void prn_header_print(AppState* app, plat::HDC dc, const char* text, std::int32_t id, int per_layer);
+void prn_page_header(AppState* app, plat::HDC dc, std::int32_t id, int per_layer);
+void prn_header_scaled(AppState* app, plat::HDC dc, std::int32_t id, int per_layer, double scale);
+int prn_selected_extents(AppState* app, Box* out);
+void prn_fit_to_page(std::int32_t id, const PrintPage* page);
+void prn_centre_on_page(std::int32_t id, const PrintPage* page);
+void prn_entry_page_rect(std::int32_t id, const PrintPage* page, plat::RECT* out);
+void prn_job_fill(AppState* app, std::int32_t id, const PrintPage* page, PrintJob* job, int fill_mode);
+void prn_draw_entry(AppState* app, std::int32_t id, PrintJob* job);
+void prn_plot_entry(AppState* app, const PrintPage* page, int fill_mode, std::int32_t id);
+void prn_tiles_extents(Box* out);
+int prn_tiles_count(const PrintPage* page, std::int32_t w, std::int32_t h, int* columns, int* rows);
+int prn_tiles_table(const PrintPage* page, std::int32_t w, std::int32_t h, int columns, int rows);
+int prn_tiles_make(const PrintPage* page);
+const PrintTile* prn_tile(int index);
+void prn_tiles_free();
+void prn_tile_marks(const PrintPage* page, int index);
+void prn_plot_tile(AppState* app, const PrintPage* page, int fill_mode, int index, std::int32_t id);
+int prn_plot_separate(AppState* app, const char* fill);
+int prn_plot_same(AppState* app, const char* fill);
+int prn_plot_multi_separate(AppState* app, const char* fill);
+int prn_plot_multi_same(AppState* app, const char* fill);
