@@ -214,7 +214,10 @@ TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
     prt_set_view(2540000, 1270000);
     const EditorView before = state->session->views[kEditorCam];
     const plat::HDC view_dc = state->window->dc;
+    // The golden page carries no header (its date would differ each run).
+    prn_header_set(0);
     EXPECT_EQ(print_display(state), 0);
+    prn_header_set(1);
     const std::vector<std::string> pages = plat::LastPrintedPages();
     ASSERT_EQ(pages.size(), 1u);
     const EditorView& after = state->session->views[kEditorCam];
@@ -251,7 +254,7 @@ TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
 
 // Needs the display's reader and writer of the printer record file and of
 // the print dialog's handles; enable once they replace their stand-ins.
-TEST_F(FramePrint, DISABLED_DamagedPrinterFileFallsBackToTheDefaultPrinter)
+TEST_F(FramePrint, DamagedPrinterFileFallsBackToTheDefaultPrinter)
 {
     const std::string file = std::string(path_program_dir()) + "/printer.dm";
     std::string driver, name, port;
