@@ -153,6 +153,24 @@ int key_assign_kind(int key, int* kind);
 inline int attr_fkey_lookup(int key, int* kind) { return key_assign_kind(key, kind); }
 inline int macro_run_fkey(AppState* app) { return mac_fkey_run(app); }
 
+// ---- macro printing -----------------------------------------------------------------
+// The printer of `lprint`, kept in "lprint.dm" beside the settings file.
+struct PrinterSetup;
+struct MacroInterp;
+// Reads "lprint.dm" into the settings (null: the program's macro printer,
+// once per run); a missing or damaged file gives the default printer.
+void mac_printer_load(PrinterSetup* settings);
+const PrinterSetup* mac_printer_settings();
+// Drops the macro printer's settings so that the next use reads the file.
+void mac_printer_forget();
+// Macro > Setup Printer: 1 when the print dialog was accepted and saved.
+int mac_printer_setup(AppState* state);
+// Prints the text on the run's job, opened at its first use; 0 when no
+// printer could be opened.
+int mac_lprint(MacroInterp* in, const char* text);
+// Ends the run's print job, if any.
+void mac_lprint_close(MacroInterp* in);
+
 // ---- vent settings and build identification ----------------------------------
 struct VentSettings {
     std::int32_t fill_pattern;       // 0 solid, 1 hatched, 2 D-code

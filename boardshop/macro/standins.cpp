@@ -7,8 +7,6 @@
 #include "plat/dialog.h"
 #include "plat/standin.h"
 
-int cmd_macro_setup_printer(AppState*, AppState*) { STANDIN(); return 0; }
-
 // The debugger, watch window, forms, macro dialogs and macro printer:
 // each answers with its cancel result.
 int mac_debug_hook(MacroInterp*) { STANDIN(); return 0; }
@@ -23,6 +21,4 @@ int mac_form_display(MacroInterp*, int, int) { STANDIN(); return 0; }
 void mac_form_delete(MacroInterp*, int) { STANDIN(); }
 int mac_form_result(MacroInterp*, int) { STANDIN(); return 0; }
 void mac_forms_free(MacroInterp*) { STANDIN(); }
-int mac_printer_print(MacroInterp*, const char*) { STANDIN(); return 0; }
-void mac_printer_close(MacroInterp*) { STANDIN(); }
 
