@@ -12,7 +12,10 @@
 // Records of the frame.
 struct AppState;
 struct DrawAttr;
-struct PrinterRecord;
+// The printer set-up record (display/print/prn.h) under its other names.
+struct PrinterSetup;
+using PrinterRecord = PrinterSetup;
+using PrinterSettings = PrinterSetup;
 
 // Records of this subsystem that only its own code reads.
 struct FontRec;
@@ -100,18 +103,25 @@ int font_reload_default(AppState* app, int flag);
 int font_set_name(FontRec* font, const char* name);
 // rotates about the origin; angle in radians
 int geo_rotate_point(double* x, double* y, double angle);
-// plot annotation (date, time ...) on the page
-int plot_annotate(AppState* app, plat::HDC dc, int a, int b, double scale);
-// plot set-up before printing the display; nonzero to go on
-int plot_setup_dialog(plat::HWND main_window);
-// reads "Plotter", "Device" (default "None") at start-up
-int plotter_init_from_settings();
-// records whether the selected printer can draw rasters
-int printer_probe();
+// The page header with the scale in front (display/print/prn.h).
+void prn_header_scaled(AppState* app, plat::HDC dc, std::int32_t id, int per_layer, double scale);
+inline int plot_annotate(AppState* app, plat::HDC dc, int a, int b, double scale)
+{
+    prn_header_scaled(app, dc, a, b, scale);
+    return 1;
+}
+// The printer set-up (display/print/prn.h) under the names the frame calls.
+int prn_check_printer(plat::HWND owner);
+int prn_setup_load();
+int prn_colour_mode_detect();
+plat::HDC prn_create_dc();
+int prn_setup_cmd(AppState* app);
+inline int plot_setup_dialog(plat::HWND main_window) { return prn_check_printer(main_window); }
+inline int plotter_init_from_settings() { return prn_setup_load(); }
+inline int printer_probe() { return prn_colour_mode_detect(); }
 // 8-bit sum; 0 for null or size 0
 int printer_check_sum(const std::uint8_t* bytes, int size);
-// device context of the selected plotter or printer; null when none
-plat::HDC printer_dc_create();
+inline plat::HDC printer_dc_create() { return prn_create_dc(); }
 // the 780-byte record and device mode from beside the program
 int printer_file_read(PrinterRecord* record, const char* file_name);
 // writes them; removes the file without a device mode
@@ -125,8 +135,30 @@ void* printer_mode_handle(PrinterRecord* record);
 // names block for the print dialog; null when none
 void* printer_names_handle(PrinterRecord* record, const char* driver,
                            const char* port);
-// dots per inch used for scaling
-int printer_resolution(plat::HDC dc);
+// Square logical units on a printer: the smaller resolution of the two.
+int prn_dc_square_units(plat::HDC dc);
+inline int printer_resolution(plat::HDC dc) { return prn_dc_square_units(dc); }
+
+// One layer or composite of an output job, drawn onto a printer's device
+// context at a scale and position of its own.
+struct PrintJob {
+    plat::HDC dc;
+    std::int32_t number;              // layer number, or the composite number
+    double scale;                     // device pixels per database unit
+    double zoom;                      // extra factor on top of scale
+    std::int32_t origin_x, origin_y;  // the box's top-left corner on the device, database units at scale
+    std::int32_t width_px, height_px; // printable area
+    std::int32_t box[4];              // world extents {min x, max y, max x, min y}
+    std::uint32_t draw_colour;        // RGB of drawn items and dark composite data
+    std::uint32_t flash_colour;       // RGB of flashes
+    std::int32_t fill_mode;
+    std::int32_t y_up;                // 1: device y grows upward
+    std::int32_t rotated;             // above 0: turned by 270 degrees
+    std::int32_t mirrored;            // mirrored left to right
+    std::int32_t fixed_colours;
+};
+int draw_layer_job(AppState* app, PrintJob* job);
+int draw_composite_job(AppState* app, PrintJob* job);
 // the number of symbols of the panel
 int sym_count(AppState* app);
 // new Symbol editor document ("SymbEd")
@@ -186,7 +218,7 @@ int cmd_panel_tables_variable_text(AppState* app);
 // command 156
 int cmd_print_plot(AppState* app);
 // command 155
-int cmd_print_setup(AppState* app);
+inline int cmd_print_setup(AppState* app) { return prn_setup_cmd(app); }
 // command 859
 int cmd_settings_text(AppState* app);
 // commands 1410, 1411

@@ -46,27 +46,8 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-int plot_annotate(AppState*, plat::HDC, int, int, double)
-{
-    STANDIN();
-    return 0;
-}
-int plot_setup_dialog(plat::HWND) { STANDIN(); return 0; }
-int plotter_init_from_settings() { STANDIN(); return 0; }
-int printer_probe() { STANDIN(); return 0; }
-int printer_check_sum(const std::uint8_t*, int) { STANDIN(); return 0; }
-plat::HDC printer_dc_create() { STANDIN(); return 0; }
-int printer_file_read(PrinterRecord*, const char*) { STANDIN(); return 0; }
-int printer_file_write(PrinterRecord*, const char*) { STANDIN(); return 0; }
-int printer_mode_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
-int printer_names_from_handle(void*, PrinterRecord*) { STANDIN(); return 0; }
-void* printer_mode_handle(PrinterRecord*) { STANDIN(); return nullptr; }
-void* printer_names_handle(PrinterRecord*, const char*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int printer_resolution(plat::HDC) { STANDIN(); return 0; }
+int draw_layer_job(AppState*, PrintJob*) { STANDIN(); return 0; }
+int draw_composite_job(AppState*, PrintJob*) { STANDIN(); return 0; }
 int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
@@ -74,28 +55,7 @@ int symb_doc_reset(AppState*) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int font_list_dialog(AppState*, void*, int, FontRec**) { STANDIN(); return 0; }
 int cmd_print_plot(AppState*) { STANDIN(); return 0; }
-int cmd_print_setup(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
-int mc_PlotLayer(AppState*, const char*) { STANDIN(); return 0; }
-int mc_PlotLayerAlign(const char*) { STANDIN(); return 0; }
-int mc_PlotLayerComposite(AppState*, const char*) { STANDIN(); return 0; }
-int mc_PlotLayerMirror(const char*) { STANDIN(); return 0; }
-int mc_PlotLayerOffsetCenter() { STANDIN(); return 0; }
-int mc_PlotLayerOffsetXY(int, int) { STANDIN(); return 0; }
-int mc_PlotLayerPens(int, int) { STANDIN(); return 0; }
-int mc_PlotLayerRotate(const char*) { STANDIN(); return 0; }
-int mc_PlotLayerScale(const char*) { STANDIN(); return 0; }
-int mc_PlotMultipleSame(AppState*, const char*) { STANDIN(); return 0; }
-int mc_PlotMultipleSeparate(AppState*, const char*) { STANDIN(); return 0; }
-int mc_PlotSameSheet(AppState*, const char*) { STANDIN(); return 0; }
-int mc_PlotSeparateSheets(AppState*, const char*) { STANDIN(); return 0; }
-int mc_print_SetHeader(const char*) { STANDIN(); return 0; }
-int mc_print_SetOrientation(int) { STANDIN(); return 0; }
-int mc_print_SetOutputAllBlack(const char*) { STANDIN(); return 0; }
-int mc_print_SetPaperBin(int) { STANDIN(); return 0; }
-int mc_print_SetPaperSize(int) { STANDIN(); return 0; }
-int mc_print_SetPlotter(const char*) { STANDIN(); return 0; }
-int prn_tiled(AppState*, const char*) { STANDIN(); return 0; }
 
 
 

@@ -129,8 +129,6 @@ int filter_set_object_bit(AppState* app, int mask, int on);
 int filter_set_path_bit(AppState* app, int mask, int on);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 int layer_copy_dialog(AppState* app);
-// runs the macro of the function key in the command record
-int macro_run_fkey(AppState* app);
 // bend of a 45-degree and an axis-parallel segment
 int ortho_bend_45(std::int32_t x1, std::int32_t y1, std::int32_t x0,
                   std::int32_t y0, DbPoint* out);

@@ -65,7 +65,6 @@ int filter_set_tabids(AppState*, const char*) { STANDIN(); return 0; }
 int filter_set_object_bit(AppState*, int, int) { STANDIN(); return 0; }
 int filter_set_path_bit(AppState*, int, int) { STANDIN(); return 0; }
 int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
-int macro_run_fkey(AppState*) { STANDIN(); return 0; }
 int ortho_bend_45(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                   DbPoint*)
 {

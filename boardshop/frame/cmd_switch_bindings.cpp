@@ -200,13 +200,34 @@ const SwitchABinding cmd_switch_a_bindings[] = {
         if (ev == 0)
             (cmd_macro_play)(s);
     }},
-    {811, [](AppState*, int, int, int) {  }},
-    {812, [](AppState*, int, int, int) {  }},
-    {813, [](AppState*, int, int, int) {  }},
-    {814, [](AppState*, int, int, int) {  }},
-    {815, [](AppState*, int, int, int) {  }},
-    {816, [](AppState*, int, int, int) {  }},
-    {817, [](AppState*, int, int, int) {  }},
+    {811, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 811);
+    }},
+    {812, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 812);
+    }},
+    {813, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 813);
+    }},
+    {814, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 814);
+    }},
+    {815, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 815);
+    }},
+    {816, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 816);
+    }},
+    {817, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (cmd_macro_menu_entry)(s, 817);
+    }},
     {820, [](AppState* s, int x, int y, int ev) { (cmd_macro_org)(s, x, y, ev); }},
     {825, [](AppState* s, int, int, int ev) {
         if (ev == 0)

@@ -25,14 +25,14 @@ namespace {
 constexpr int kPrintAbortText = 1000;     // "Cancel Printing" static of the abort window
 constexpr double kPrintUnitsPerInch = 12700000.0;
 
-struct PrintJob {
+struct PrintDisplayJob {
     char title[81];
     int abort;
     int dpi;
     double scale;
     AppState* state;
 };
-PrintJob g_print_job{};
+PrintDisplayJob g_print_job{};
 
 // Where the printer's device context and resolution come from: the display
 // subsystem's, unless a test put its own in.
@@ -222,6 +222,49 @@ void print_set_title(const char* text)
 {
     if (HWND w = print_abort_window())
         SetWindowText(w, text ? text : "");
+}
+
+// The abort window of a print job from another subsystem: opened disabled
+// over the main window with the abort procedure on dc; enabled once the
+// document spools, closed at its end (unless Cancel closed it).
+int print_abort_open(AppState* s, HDC dc, const char* title)
+{
+    if (!s || !s->window || !dc)
+        return 0;
+    g_print_job.abort = 0;
+    g_print_job.state = s;
+    std::snprintf(g_print_job.title, sizeof g_print_job.title, "%s", title ? title : "");
+    HWND w = CreateDialogParam(s->window->instance, "PrintDlgBox", s->window->main, print_abort_proc, 0);
+    s->window->print_abort = w;
+    if (w)
+        EnableWindow(w, FALSE);
+    SetAbortProc(dc, print_abort_pump);
+    return 1;
+}
+
+void print_abort_spooling(AppState* s)
+{
+    if (!s || !s->window)
+        return;
+    EnableWindow(s->window->main, FALSE);
+    if (HWND w = s->window->print_abort)
+        EnableWindow(w, TRUE);
+}
+
+void print_abort_close(AppState* s, int failed)
+{
+    if (s && s->window && (failed || !g_print_job.abort)) {
+        EnableWindow(s->window->main, TRUE);
+        if (HWND w = s->window->print_abort)
+            DestroyWindow(w);
+        s->window->print_abort = nullptr;
+    }
+}
+
+void print_set_progress(const char* text)
+{
+    if (HWND w = print_abort_window())
+        SetDlgItemText(w, 1001, text ? text : "");
 }
 
 void print_set_status(const char* text)

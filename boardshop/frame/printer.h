@@ -6,27 +6,10 @@
 #include <cstdint>
 
 #include "display/display.h"
+#include "display/print/prn.h"
 #include "plat/types.h"
 
 struct AppState;
-
-constexpr std::int32_t kPrinterNoMode = -32768;
-
-// The first kPrinterRecordSize bytes are the file's layout; the device mode
-// itself is held after them, never in the file's pointer word.
-struct PrinterRecord {
-    char device[256];
-    char driver[256];
-    char port[256];
-    std::uint8_t check;          // 8-bit sum of the device-mode bytes
-    std::uint8_t reserved[3];
-    std::int32_t mode_size;      // kPrinterNoMode when none
-    std::uint32_t mode_word;     // the file's pointer word: written 0, ignored on reading
-    std::uint8_t* mode;          // the device-mode bytes, mode_size of them; null when none
-};
-static_assert(offsetof(PrinterRecord, check) == 768, "printer.dm layout");
-static_assert(offsetof(PrinterRecord, mode_size) == 772, "printer.dm layout");
-static_assert(offsetof(PrinterRecord, mode) >= std::size_t(kPrinterRecordSize), "printer.dm layout");
 
 // The selected printer.
 PrinterRecord* printer_record();
@@ -62,6 +45,14 @@ void print_render(AppState* state, plat::HDC dc, std::int32_t w, std::int32_t h)
 // Caption and text of the abort window while it is open.
 void print_set_title(const char* text);
 void print_set_status(const char* text);
+// The abort window of the print jobs of the display subsystem: opened
+// (disabled, with the abort procedure on dc), enabled with the main window
+// disabled while the document spools, closed at the end (failed: also after
+// a cancel); the progress line.
+int print_abort_open(AppState* state, plat::HDC dc, const char* title);
+void print_abort_spooling(AppState* state);
+void print_abort_close(AppState* state, int failed);
+void print_set_progress(const char* text);
 // 1 once the user cancelled the running print job.
 int print_abort_requested();
 // Sets editor e's view to show width x height database units with the

@@ -108,6 +108,71 @@ plat::HWND mac_record_window_open(AppState* app);
 void mac_record_window_close(AppState* app, plat::HWND window);
 int mac_fkey_run(AppState* app);
 
+// ---- macro boxes, keys and menus ------------------------------------------------
+// Message box of the macro language: the pressed button's result; Escape or
+// closing asks the running macro to stop and gives the cancel result.
+int mac_message_box(plat::HWND owner, const char* text, const char* title, int flags);
+int mac_msg_box(AppState* state, const char* text, const char* title, int flags);
+int mac_msg_print(AppState* state, const char* text);
+// 1 when the answer is Yes
+int mac_msg_ok_cancel(AppState* state, const char* text);
+// Input box: 1 and the answer (up to 511 characters), 0 and "" when cancelled.
+int mac_input(AppState* state, const char* prompt, char* answer, int size);
+// The open and save dialogs' filter: description and pattern pairs, then
+// "All Files (*.*)", ended by an empty text.
+std::string mac_file_filter(const char* pattern, const char* description);
+// Platform flags from the statements' keyword bits (1, 2, 4 in keyword order).
+plat::DWORD mac_file_open_flags(int keywords);
+plat::DWORD mac_file_save_flags(int keywords);
+void res_register_macro_box_templates();
+
+// One entry of the Macro menu's list of macros.
+struct MacroMenuEntry {
+    char text[80];   // at most 79 characters
+    char path[261];  // at most 260 characters
+};
+using MacroMenuList = std::vector<MacroMenuEntry>;
+const MacroMenuList& macro_menu_live();
+MacroMenuList& macro_menu_working();
+// "F1" … "F12", "ShiftF1" …, "CtrlF1" … by key index 0 to 35.
+const char* macro_key_name(int index);
+// Rewrites "MacroFKeys" and "MacroMenus" from the live key map and menu list;
+// 1 when every write succeeded.
+int macro_keys_save();
+// Takes the old entries out of the Macro menu of every editor, makes the
+// working list the live one and appends its entries.
+void macro_menus_install(AppState* state);
+void macro_keys_release();
+// ASSIGN_DLG (command 804) and MENU_ITEM_DLG (command 803).
+int macro_keys_dialog(AppState* state);
+int macro_menus_dialog(AppState* state);
+// commands 811 to 816 run the live entry of that place, 817 the entry chosen
+// in the list of macros; 1 when a run was posted
+int cmd_macro_menu_entry(AppState* app, int id);
+// The input dispatcher's names for the key map and the key's macro: nonzero
+// when the key index has a live assignment, its kind (1 script) in *kind.
+int key_assign_kind(int key, int* kind);
+inline int attr_fkey_lookup(int key, int* kind) { return key_assign_kind(key, kind); }
+inline int macro_run_fkey(AppState* app) { return mac_fkey_run(app); }
+
+// ---- macro printing -----------------------------------------------------------------
+// The printer of `lprint`, kept in "lprint.dm" beside the settings file.
+struct PrinterSetup;
+struct MacroInterp;
+// Reads "lprint.dm" into the settings (null: the program's macro printer,
+// once per run); a missing or damaged file gives the default printer.
+void mac_printer_load(PrinterSetup* settings);
+const PrinterSetup* mac_printer_settings();
+// Drops the macro printer's settings so that the next use reads the file.
+void mac_printer_forget();
+// Macro > Setup Printer: 1 when the print dialog was accepted and saved.
+int mac_printer_setup(AppState* state);
+// Prints the text on the run's job, opened at its first use; 0 when no
+// printer could be opened.
+int mac_lprint(MacroInterp* in, const char* text);
+// Ends the run's print job, if any.
+void mac_lprint_close(MacroInterp* in);
+
 // ---- vent settings and build identification ----------------------------------
 struct VentSettings {
     std::int32_t fill_pattern;       // 0 solid, 1 hatched, 2 D-code

@@ -215,12 +215,6 @@ int key_assign_commit()
     return ok;
 }
 
-// The frame's names for the store: the function key's slot is the key index.
-int attr_fkey_lookup(int key, int* kind)
-{
-    return key_assign_kind(key, kind);
-}
-
 void attr_lists_release()
 {
     key_assign_release();

@@ -126,9 +126,6 @@ void app_stub_nop();
 int app_stub_true();
 // frees every attribute record of the list and empties it
 int att_list_clear(ListHead* list);
-// function key 1..35: nonzero when an assignment exists; *kind 1 when it needs
-// the macro origin
-int attr_fkey_lookup(int key, int* kind);
 // releases the program-wide key and menu assignment lists (shut-down)
 void attr_lists_release();
 // empties the key and menu assignment lists, or releases them when never

@@ -7,6 +7,7 @@
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
+#include "display/print/prn.h"
 #include "display/text/text_style.h"
 #include "display/text/vartext.h"
 #include "res/dialog_items.h"
@@ -92,4 +93,5 @@ void app_register_templates()
     res_register_vartext_templates();
     res_register_text_templates();
     res_register_photoplot_templates();
+    res_register_prn_templates();
 }

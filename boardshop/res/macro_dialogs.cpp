@@ -30,4 +30,5 @@ void res_register_macro_templates()
 {
     register_dialog_template(macro_comment_dialog());
     res_register_macro_debug_templates();
+    res_register_macro_box_templates();
 }

@@ -29,6 +29,10 @@ struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
+// extends the box by one layer's data in the current editor (copy: the box
+// starts from that data); 1 when the layer holds data
+struct LayerRec;
+int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, int copy);
 // extents of all layers' data of the current editor; 0 when none
 int sel_all_extents(AppState* app, Box* box);
 // the edit engine over the current selection; mode 2 moved in exclusive-or, 4

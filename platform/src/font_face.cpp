@@ -269,6 +269,8 @@ const Face* resolve_face(const LOGFONT& lf)
                     break;
                 }
     }
+    // A fixed-pitch request keeps a fixed pitch when its face is missing.
+    if (!pick && (lf.lfPitchAndFamily & 3) == FIXED_PITCH) pick = best_of_family("DejaVu Sans Mono", weight, italic);
     if (!pick) pick = best_of_family("DejaVu Sans", weight, italic);
     if (!pick && !installed_faces().empty()) pick = &installed_faces().front();
     return pick ? open_face(*pick) : nullptr;

@@ -40,7 +40,6 @@ const StandInCase kStandIns[] = {
     {"dsn_merge", [] { return dsn_merge(nullptr, "x", nullptr, nullptr) == 1; }},
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
-    {"mac_fkey_run", [] { return mac_fkey_run(nullptr) == 0; }},
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
     {"nc_tbl_find", [] { return nc_tbl_find(nullptr, 1) == nullptr; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},

@@ -233,7 +233,10 @@ TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
     vtx_append(v, before.cx + 800000, before.cy + 300000, 0);
     Item* line = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
     Item* ring = itm_add_circle(state, dsn_item_list(state), before.cx, before.cy, 400000, &attr, nullptr, 1);
+    // The golden page carries no header (its date would differ each run).
+    prn_header_set(0);
     EXPECT_EQ(print_display(state), 0);
+    prn_header_set(1);
     itm_delete(state, dsn_item_list(state), line, 1);
     itm_delete(state, dsn_item_list(state), ring, 1);
     const std::vector<std::string> pages = plat::LastPrintedPages();
@@ -277,7 +280,7 @@ TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)
 
 // Needs the display's reader and writer of the printer record file and of
 // the print dialog's handles; enable once they replace their stand-ins.
-TEST_F(FramePrint, DISABLED_DamagedPrinterFileFallsBackToTheDefaultPrinter)
+TEST_F(FramePrint, DamagedPrinterFileFallsBackToTheDefaultPrinter)
 {
     const std::string file = std::string(path_program_dir()) + "/printer.dm";
     std::string driver, name, port;

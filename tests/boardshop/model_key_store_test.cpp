@@ -5,6 +5,7 @@
 
 #include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "macro/macro.h"
 #include "model/model.h"
 
 #include <gtest/gtest.h>

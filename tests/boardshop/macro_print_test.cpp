@@ -1,0 +1,229 @@
+// Line printing of macros: Setup Printer writes "lprint.dm" and the next
+// run reads it, a damaged file falls back to the default printer, and the
+// printed pages (looked at with Python's imaging library) hold the texts
+// side by side, tabbed, wrapped, broken by a form feed and ended with the run.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/print/prn.h"
+#include "macro/macro.h"
+#include "cmd_test_util.h"
+#include "frame_test_util.h"
+#include "macro_test_util.h"
+#include "plat/plat.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+// One band of text rows on a page: its ink's top, bottom, left and right.
+struct MprntBand {
+    int top, bottom, left, right;
+};
+
+// The ink bands of a page image, top to bottom (rows with any dark pixel,
+// merged when less than `gap` rows apart).
+std::vector<MprntBand> mprnt_bands(const frame_test::TempDir& dir, const std::string& page, int gap)
+{
+    std::string script = dir.file("bands.py");
+    std::string out = dir.file("bands.txt");
+    frame_test::write_file(script,
+                           "import sys\n"
+                           "from PIL import Image\n"
+                           "im = Image.open(sys.argv[1]).convert('L')\n"
+                           "w, h = im.size\n"
+                           "px = im.load()\n"
+                           "gap = int(sys.argv[3])\n"
+                           "rows = [y for y in range(h) if any(px[x, y] < 128 for x in range(w))]\n"
+                           "bands = []\n"
+                           "for y in rows:\n"
+                           "    if bands and y - bands[-1][1] <= gap:\n"
+                           "        bands[-1][1] = y\n"
+                           "    else:\n"
+                           "        bands.append([y, y])\n"
+                           "with open(sys.argv[2], 'w') as f:\n"
+                           "    for t, b in bands:\n"
+                           "        xs = [x for x in range(w) for y in range(t, b + 1) if px[x, y] < 128]\n"
+                           "        f.write('%d %d %d %d\\n' % (t, b, min(xs), max(xs)))\n");
+    std::vector<MprntBand> bands;
+    if (frame_test::run(std::string(KORVEL_PYTHON) + " '" + script + "' '" + page + "' '" + out + "' " +
+                        std::to_string(gap)) != 0)
+        return bands;
+    std::istringstream in(frame_test::read_file(out));
+    MprntBand b{};
+    while (in >> b.top >> b.bottom >> b.left >> b.right)
+        bands.push_back(b);
+    return bands;
+}
+
+class MacroPrint : public frame_test::KorvelHomeTest {
+protected:
+    void SetUp() override
+    {
+        frame_test::KorvelHomeTest::SetUp();
+        app = mac_test::state();
+        plat::SetPrintOutputFolder(pages.path().c_str());
+        mac_printer_forget();
+        old_default = plat::DefaultPrinterName();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(plat::unexpected_report(), "");
+        plat::SetDefaultPrinterName(old_default.c_str());
+        plat::RemovePrinter("Wide Test Printer");
+        mac_printer_forget();
+        frame_test::KorvelHomeTest::TearDown();
+    }
+    // The metrics the macro printer works with on the current printer.
+    void metrics(int* line_height, int* char_width)
+    {
+        const PrinterSetup* s = mac_printer_settings();
+        plat::HDC dc = plat::CreateDC(s->driver, s->device, s->port,
+                                      reinterpret_cast<const plat::DEVMODE*>(s->mode));
+        ASSERT_NE(dc, nullptr);
+        int height = -int(10.0 * plat::GetDeviceCaps(dc, plat::LOGPIXELSY) / 72.0 + 0.5);
+        plat::HFONT font = plat::CreateFont(height, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, plat::FIXED_PITCH | plat::FF_MODERN,
+                                            "Courier New");
+        plat::HGDIOBJ old = plat::SelectObject(dc, font);
+        plat::TEXTMETRIC tm{};
+        plat::GetTextMetrics(dc, &tm);
+        plat::SelectObject(dc, old);
+        plat::DeleteObject(font);
+        plat::DeleteDC(dc);
+        *line_height = tm.tmHeight + tm.tmExternalLeading;
+        *char_width = tm.tmAveCharWidth;
+    }
+    AppState* app = nullptr;
+    frame_test::TempDir pages;
+    frame_test::TempDir work;
+    std::string old_default;
+};
+
+TEST_F(MacroPrint, SetupPrinterWritesTheFileThatTheNextRunReads)
+{
+    plat::expect_file("print", {"Mono Page Printer"});
+    cmd_macro_setup_printer(app, app);
+    EXPECT_TRUE(frame_test::exists(home.file("lprint.dm")));
+    mac_printer_forget();
+    PrinterSetup loaded{};
+    loaded.mode_size = kPrinterNoMode;
+    mac_printer_load(&loaded);
+    EXPECT_STREQ(loaded.device, "Mono Page Printer");
+    printer_mode_drop(&loaded);
+
+    // Cancelled, nothing changes.
+    plat::expect_cancel("print");
+    cmd_macro_setup_printer(app, app);
+    EXPECT_STREQ(mac_printer_settings()->device, "Mono Page Printer");
+}
+
+TEST_F(MacroPrint, DamagedFileFallsBackToTheDefaultPrinter)
+{
+    plat::expect_file("print", {"Mono Page Printer"});
+    cmd_macro_setup_printer(app, app);
+    std::string path = home.file("lprint.dm");
+    std::string bytes = frame_test::read_file(path);
+    ASSERT_GT(bytes.size(), 800u);
+    struct Damage {
+        const char* name;
+        std::string bytes;
+    };
+    std::string wrong_sum = bytes;
+    wrong_sum[790] = char(wrong_sum[790] + 1);
+    std::string huge_size = bytes;
+    huge_size[772] = huge_size[773] = huge_size[774] = char(0xFF);
+    huge_size[775] = 0x7F;
+    const Damage damages[] = {{"wrong sum", wrong_sum}, {"mode size past the end", huge_size},
+                              {"cut short", bytes.substr(0, 500)}};
+    for (const Damage& d : damages) {
+        frame_test::write_file(path, d.bytes);
+        mac_printer_forget();
+        PrinterSetup loaded{};
+        loaded.mode_size = kPrinterNoMode;
+        mac_printer_load(&loaded);
+        EXPECT_EQ(std::string(loaded.device), plat::DefaultPrinterName()) << d.name;
+        printer_mode_drop(&loaded);
+    }
+}
+
+TEST_F(MacroPrint, PagesHoldSideBySideTabbedWrappedAndFedText)
+{
+    mac_test::Sandbox box;
+    int line_h = 0, cw = 0;
+    mac_printer_load(nullptr);
+    metrics(&line_h, &cw);
+    ASSERT_GT(cw, 0);
+    // No lclose: the end of the run ends the job.
+    mac_test::run(box,
+                  "lprint \"AB\";\n"
+                  "lprint \"CD\"\n"
+                  "lprint \"x\" + chr$(9) + \"y\"\n"
+                  "lprint \"" + std::string(200, 'M') + "\"\n"
+                  "lprint \"one\" + chr$(12) + \"two\"\n");
+    EXPECT_EQ(mac_test::error_reports(), "");
+    std::vector<std::string> printed = plat::LastPrintedPages();
+    ASSERT_EQ(printed.size(), 2u);
+    std::vector<MprntBand> p1 = mprnt_bands(work, printed[0], 1);
+    std::string seen;
+    for (const MprntBand& b : p1)
+        seen += std::to_string(b.top) + "-" + std::to_string(b.bottom) + " x " + std::to_string(b.left) + "-" +
+                std::to_string(b.right) + "; ";
+    ASSERT_EQ(p1.size(), 5u) << seen << " line " << line_h << " char " << cw;
+    // "ABCD" on the first line, four characters wide.
+    EXPECT_LT(p1[0].left, cw);
+    EXPECT_GT(p1[0].right, 3 * cw);
+    EXPECT_LE(p1[0].right, 4 * cw);
+    // "x", eight blanks, "y": the y starts in the tenth column.
+    EXPECT_GE(p1[1].top, line_h - 2);
+    EXPECT_GT(p1[1].right, 9 * cw);
+    EXPECT_LE(p1[1].right, 10 * cw);
+    // The long line wraps at the right edge onto lines starting at the left
+    // edge, and no character is lost: two full lines and the rest.
+    EXPECT_GE(p1[2].top, 2 * line_h - 2);
+    EXPECT_GE(p1[3].top, 3 * line_h - 2);
+    EXPECT_GE(p1[4].top, 4 * line_h - 2);
+    EXPECT_EQ(p1[2].right, p1[3].right);
+    int chars = 0;
+    for (int i = 2; i <= 4; ++i) {
+        EXPECT_LT(p1[i].left, cw) << i;
+        chars += (p1[i].right + cw / 2) / cw;
+    }
+    EXPECT_EQ(chars, 200) << seen;
+    // The form feed starts page 2; the text waiting in the line ("one")
+    // is printed there with the rest: "onetwo" at its top.
+    std::vector<MprntBand> p2 = mprnt_bands(work, printed[1], 1);
+    ASSERT_EQ(p2.size(), 1u);
+    EXPECT_LT(p2[0].top, line_h);
+    EXPECT_GT(p2[0].right, 5 * cw);
+    EXPECT_LE(p2[0].right, 6 * cw);
+}
+
+TEST_F(MacroPrint, LineWiderThanTheBufferPrintsWhole)
+{
+    plat::PrinterInfo wide;
+    wide.name = "Wide Test Printer";
+    wide.dpi_x = wide.dpi_y = 40;
+    wide.papers = {plat::DMPAPER_ESHEET};
+    wide.default_paper = plat::DMPAPER_ESHEET;
+    plat::AddPrinter(wide);
+    plat::SetDefaultPrinterName("Wide Test Printer");
+    mac_test::Sandbox box;
+    int line_h = 0, cw = 0;
+    mac_printer_load(nullptr);
+    metrics(&line_h, &cw);
+    ASSERT_GT(cw, 0);
+    mac_test::run(box, "lprint \"" + std::string(300, 'M') + "\"\nlclose\n");
+    EXPECT_EQ(mac_test::error_reports(), "");
+    std::vector<std::string> printed = plat::LastPrintedPages();
+    ASSERT_EQ(printed.size(), 1u);
+    std::vector<MprntBand> bands = mprnt_bands(work, printed[0], 1);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_GT(bands[0].right, 299 * cw);
+    EXPECT_LE(bands[0].right, 300 * cw);
+}
+
+}  // namespace
