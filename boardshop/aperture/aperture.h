@@ -18,6 +18,22 @@ struct CapRec;
 // Records of other subsystems.
 struct ListHead;
 
+// One custom aperture: its name (the record begins with it), reference
+// point, geometry items relative to the aperture's centre, the next record of
+// its list, and a derived item list with its flag kept by the record's users.
+struct CapRec {
+    char name[36];
+    std::int32_t x;
+    std::int32_t y;
+    ListHead* geometry;
+    CapRec* next;
+    ListHead* cache;
+    std::uint8_t flag;
+};
+// a new record appended to the list (a library list: first, last, name);
+// null when it cannot be made
+CapRec* cap_add(ListHead* list, const char* name);
+
 // Walks the indexes of an aperture table.
 struct ApertureIter {
     ApertureTable* table;
@@ -566,6 +582,9 @@ int apt_table_first_undefined(ApertureTable* table);
 // ("%d %s": D-code and text) that defines the table entries.
 int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b);
 int gap_read_apertures(AppState* app, std::FILE* stream, int count);
+// one GAP aperture line ("%d %s") read and stored: 0 and the D-code, 1 the
+// line cannot be parsed, 18 the D-code is not valid
+int gap_read_line(AppState* app, std::FILE* stream, int* dcode);
 // defines the entry at the index with an aperture of the shape type, sizes,
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
