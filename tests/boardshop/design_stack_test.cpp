@@ -405,3 +405,23 @@ TEST(DesignTextStyles, StylesKeepTheirNumbersThroughAReadAndAWrite)
     EXPECT_EQ(style_list_first(s), before);
     dstack_done(s);
 }
+
+TEST(DesignCaps, CustomApertureGeometryNeverLandsInTheDesignsGraphics)
+{
+    AppState* s = dstack_state("DstackCapOwn");
+    ListHead* items = dsn_item_list(s);
+    ASSERT_NE(items, nullptr);
+    int before = items->count;
+    const std::string file = "*CAP_LIBRARY Footprints\n*CAP Ring_C\nANCHOR 1 2\n*GRAPHIC\nLAYER 0\nWIDTH 0\n"
+                             "CIRC 0 0 400 0\nLINE 2 0 0 10 0 0\n*END_GRAPHIC\n\n*END_CAP\n\n*END_CAP_LIBRARY\n\nNEXT";
+    std::FILE* f = design_test::stream_of(file);
+    std::string head = design_test::next_word(f);
+    int stop = 0;
+    EXPECT_EQ(dsn_dispatch_word(s, f, head.c_str(), &stop), 1);
+    EXPECT_EQ(design_test::next_word(f), "NEXT");
+    std::fclose(f);
+    EXPECT_EQ(items->count, before);
+    EXPECT_EQ(dsn_read_layers_override(), nullptr);
+    dstack_keep_caps(dsn_cap_list(s, 0));
+    dstack_done(s);
+}
