@@ -18,6 +18,22 @@ struct CapRec;
 // Records of other subsystems.
 struct ListHead;
 
+// One custom aperture: its name (the record begins with it), reference
+// point, geometry items relative to the aperture's centre, the next record of
+// its list, and a derived item list with its flag kept by the record's users.
+struct CapRec {
+    char name[36];
+    std::int32_t x;
+    std::int32_t y;
+    ListHead* geometry;
+    CapRec* next;
+    ListHead* cache;
+    std::uint8_t flag;
+};
+// a new record appended to the list (a library list: first, last, name);
+// null when it cannot be made
+CapRec* cap_add(ListHead* list, const char* name);
+
 // Walks the indexes of an aperture table.
 struct ApertureIter {
     ApertureTable* table;
@@ -571,6 +587,11 @@ int gap_read_record(std::FILE* stream, ApertureLineRec* rec, int* dcode);
 // one record stored in the table without a message: 0, 1 not made, 18 the
 // table cannot hold the D-code
 int gap_read_one_aperture(AppState* app, std::FILE* stream, int* dcode);
+// the design reader's name for one stored GAP line
+inline int gap_read_line(AppState* app, std::FILE* stream, int* dcode)
+{
+    return gap_read_one_aperture(app, stream, dcode);
+}
 // defines the entry at the index with an aperture of the shape type, sizes,
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,

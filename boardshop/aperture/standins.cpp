@@ -12,6 +12,7 @@ int backup_files_flag_set(int) { STANDIN(); return 0; }
 int cap_delete_all(AppState*, CapRec*) { STANDIN(); return 0; }
 int cap_geometry_clear(AppState*) { STANDIN(); return 0; }
 CapRec* cap_new(const char*) { STANDIN(); return nullptr; }
+CapRec* cap_add(ListHead*, const char*) { STANDIN(); return nullptr; }
 int cmd_begin_draw2custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_export_aperture_table(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
@@ -83,8 +84,3 @@ int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t,
 int aptxt_write_oblong(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_octagon(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_donut(std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int apt_table_define(ApertureTable*, int, int, std::int32_t, std::int32_t, double, int, const char*, ListHead*)
-{
-    STANDIN();
-    return -1;
-}

@@ -372,6 +372,9 @@ void dsn_load_after_settings(AppState* app);
 void dsn_load_at_end(AppState* app);
 // the text styles and fonts of the load settled
 void dsn_load_finish(AppState* app);
+// the settings' current font, when it named a TrueType font unknown while
+// the settings were read, taken from the fonts' file-name map
+void dsn_font_map_settle(AppState* app);
 // offers one word to the section table: the reader's result, -1 when the word
 // heads no section; *stop set when the result stops the load
 int dsn_dispatch_word(AppState* app, std::FILE* stream, const char* word,
@@ -417,6 +420,7 @@ int dsn_write_layers_defaults(AppState* app, std::FILE* stream);
 // their end word: 1 end word met, 0 end of file, 9 cancelled at the progress
 // meter, 2 out of memory. Writers: 0 written, 1 a write failed.
 struct NetRec;
+struct CapRec;
 
 // "*GRAPHIC" up to "*END_GRAPHIC" into the item list; owner: the net whose
 // items these are, or null; mode 0 a design, >0 a library record or merge,
@@ -627,11 +631,23 @@ int dsn_write_footprint(AppState* app, FootprintDef* footprint, int library_file
 int dsn_write_fp_library(AppState* app, int list_index, int library_file, std::FILE* stream);
 int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream);
 int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream);
+// one "*CAP" record (its name read here): the custom aperture, the one already
+// in the list when the name is known (its record passed over); null at the end
+// of the file or when cancelled
+CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream);
+int dsn_write_cap(AppState* app, CapRec* cap, std::FILE* stream);
 int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::FILE* stream);
 int dsn_write_aperture_line(AppState* app, int index, std::FILE* stream);
 // one line of the older aperture-list form into the table; -1 at the end of
 // the file
 int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream);
+// one GAP aperture line into the table: the table index of its D-code, -1
+// when the line was not stored
+int dsn_read_gap_line(AppState* app, std::FILE* stream);
+// a counted list ("%lu", then x y layer D-code step-and-repeat id per record)
+// of pads into the list; D-codes through the map when one is given; 9 when
+// cancelled at the progress meter, else 0
+int dsn_read_pad_list(AppState* app, ListHead* pads, std::FILE* stream, const std::int32_t* dcode_map, int map_size);
 // a footprint's NC paths ("*NC_PATHS" inside "*FP")
 int dsn_read_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);
 int dsn_write_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream);

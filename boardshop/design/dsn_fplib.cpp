@@ -16,6 +16,8 @@ namespace {
 constexpr int kFpNameChars = 16;
 constexpr int kFpPadTeardrop = 0x40;
 constexpr int kFpAptLineChars = 261;  // an older aperture line, with the terminator
+constexpr int kFpCapNameChars = 36;   // a custom aperture's name, with the terminator
+constexpr int kFpCapEditor = 2;
 
 int fp_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
 
@@ -188,6 +190,7 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_read_apertures2(app, 1, stream);
         }
     }
+    dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();
     return 0;
@@ -206,6 +209,7 @@ int dsn_read_cap_library_file(AppState* app, int list_index, std::FILE* stream)
             dsn_read_cap_library(app, list_index, stream);
         }
     }
+    dsn_font_map_settle(app);
     dsn_release_text_styles(app);
     dsn_font_map_free();
     return 0;
@@ -294,18 +298,96 @@ int dsn_read_apertures1(AppState* app, int merge, std::FILE* stream)
 
 // ---- custom-aperture library -----------------------------------------------------
 
+int dsn_write_cap(AppState* app, CapRec* cap, std::FILE* stream)
+{
+    if (!cap)
+        return 0;
+    if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_CAP), cap->name)
+        || dsn_printf(stream, "%s %ld %ld\n", dsn_keyword(DK_ANCHOR), long(cap->x), long(cap->y))
+        || dsn_write_graphic_section(app, cap->geometry, stream))
+        return 1;
+    return dsn_write_end(stream, DK_S_END_CAP);
+}
+
 int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::FILE* stream)
 {
-    (void)library_file;
     LibList* list = dsn_cap_list(app, list_index);
+    if (library_file)
+        dsn_item_writer_reset();
     if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_CAP_LIBRARY), lib_fp_list_name(list)))
         return 1;
+    // the last written attributes carry on from one custom aperture to the next
+    for (CapRec* cap = list ? reinterpret_cast<CapRec*>(list->first) : nullptr; cap; cap = cap->next)
+        if (dsn_write_cap(app, cap, stream))
+            return 1;
     return dsn_write_end(stream, DK_S_END_CAP_LIBRARY);
+}
+
+namespace {
+
+int g_fp_cap_stopped = 0;  // the last custom aperture read was cancelled
+
+}  // namespace
+
+CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
+{
+    g_fp_cap_stopped = 0;
+    auto* list = reinterpret_cast<ListHead*>(dsn_cap_list(app, list_index));
+    char name[kFpCapNameChars];
+    if (!dsn_read_word(stream, name, sizeof name))
+        return nullptr;
+    CapRec* cap = list ? cap_find(list, name) : nullptr;
+    int known = cap != nullptr;
+    if (!known)
+        cap = list ? cap_add(list, name) : nullptr;
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fp_is(word, DK_S_END_CAP))
+            return cap;
+        if (fp_is(word, DK_ANCHOR)) {
+            std::int32_t v[2];
+            if (dsn_read_ints(stream, v, 2) == 2 && cap && !known) {
+                cap->x = v[0];
+                cap->y = v[1];
+            }
+        } else if (fp_is(word, DK_S_GRAPHIC)) {
+            if (cap && !known) {
+                int r = dsn_read_graphic_section(app, cap->geometry, nullptr, stream, 1, 1, nullptr);
+                if (r == 9 || r == 2) {
+                    g_fp_cap_stopped = 1;
+                    return nullptr;
+                }
+            } else {
+                // a custom aperture already present (or one that could not be
+                // made) keeps its geometry, but the attribute records still
+                // change the current attributes seen by the ones after it
+                while (dsn_read_word(stream, word, sizeof word) && !fp_is(word, DK_S_END_GRAPHIC))
+                    dsn_item_attribute_record(app, word, stream, 1);
+            }
+        }
+    }
+    return nullptr;
 }
 
 int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream)
 {
-    (void)app;
-    (void)list_index;
-    return dsn_skip_section(stream, DK_S_END_CAP_LIBRARY);
+    ListHead* saved = dsn_read_layers_override();
+    if (app && app->lists[1])
+        dsn_set_read_layers(app->lists[1]);
+    undo_clear_editor(app, kFpCapEditor);
+    undo_push_recording(0);
+    int result = 0;
+    char word[128];
+    while (dsn_read_word(stream, word, sizeof word)) {
+        if (fp_is(word, DK_S_END_CAP_LIBRARY)) {
+            result = 1;
+            break;
+        }
+        if (fp_is(word, DK_S_CAP) && !dsn_read_cap(app, list_index, stream)
+            && (g_fp_cap_stopped || std::feof(stream)))
+            break;
+    }
+    undo_pop_recording();
+    dsn_set_read_layers(saved);
+    return result;
 }

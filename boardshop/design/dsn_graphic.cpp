@@ -575,6 +575,7 @@ void dsn_item_reader_ex(DrawAttrEx* out)
 
 ListHead* dsn_read_layers(AppState* app) { return g_gr_read_layers ? g_gr_read_layers : app->current_list; }
 void dsn_set_read_layers(ListHead* layers) { g_gr_read_layers = layers; }
+ListHead* dsn_read_layers_override() { return g_gr_read_layers; }
 
 int dsn_read_sr_number(std::FILE* stream)
 {

@@ -31,3 +31,5 @@ void dsn_item_reader_ex(DrawAttrEx* out);
 // The layer list the readers use (the custom-aperture list while one is read).
 ListHead* dsn_read_layers(AppState* app);
 void dsn_set_read_layers(ListHead* layers);
+// the list set by dsn_set_read_layers, null when none
+ListHead* dsn_read_layers_override();

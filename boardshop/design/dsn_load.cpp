@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/text/text_style.h"
 
@@ -54,7 +55,23 @@ void dsn_load_after_settings(AppState* app)
 
 void dsn_load_at_end(AppState* app)
 {
+    // a table that was read through the merge layer is replaced by a plain
+    // copy of itself
+    if (app && app->apertures && apt_table_is_merge(app->apertures))
+        apt_table_end_merge(app);
     dsn_load_finish(app);
+}
+
+void dsn_font_map_settle(AppState* app)
+{
+    // The current font named by the settings that was not known while they
+    // were read: a TrueType font of "*FONTS" mapped from that file name.
+    DsnLoadTextStyle& st = g_load_state.style;
+    if (st.font_name[0] && app && app->settings) {
+        if (FontRec* font = dsn_font_map_find(st.font_name))
+            app->settings->text_style.font = font;
+    }
+    st.font_name[0] = 0;
 }
 
 void dsn_load_finish(AppState* app)
@@ -62,6 +79,7 @@ void dsn_load_finish(AppState* app)
     // The text styles read are settled: the current style is kept in the
     // style list, the references the style table held are dropped, and the
     // TrueType font-name map is freed.
+    dsn_font_map_settle(app);
     tstyle_ensure_current(app, 0);
     dsn_release_text_styles(app);
     dsn_font_map_free();

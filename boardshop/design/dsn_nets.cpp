@@ -357,6 +357,12 @@ int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* s
         if (mode == 0) {
             net_raise_auto_number(app, name);
             net = net_find_or_create(app, name);
+            if (!net) {
+                // no net record could be made: its contents have no owner
+                if (!dsn_skip_section(stream, DK_S_END_NET) || !dsn_read_word(stream, word, sizeof word))
+                    return 1;
+                continue;
+            }
         }
         ListHead* items = mode == 0 ? net_items(net) : mode < 0 ? dsn_item_list(app) : lib_fp_graphics(footprint);
         ListHead* pads = mode == 0 ? net_pads(net)

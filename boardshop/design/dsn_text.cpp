@@ -294,13 +294,42 @@ int dsn_write_text_section(AppState* app, int keyword, ListHead* list, std::FILE
     return dsn_write_end(stream, DK_S_END_TEXT);
 }
 
+namespace {
+
+struct TxtStyleRecord {
+    std::int32_t number;
+    FontRec* font;
+    std::int32_t height, cs, ls, just, flags;
+    double angle, slant, x_scale;
+};
+
+// The styles of the records, made last record first: a new style goes to the
+// head of the design's list, so the list ends up in the section's order and
+// a save writes the numbers it read.
+int txt_make_styles(AppState* app, const std::vector<TxtStyleRecord>& records)
+{
+    std::vector<TxtNumbered> made;
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        TextStyle* style = style_get(app, r->font, r->height, r->cs, r->ls, r->angle, r->slant, r->x_scale, r->just,
+                                     r->flags);
+        if (!style)
+            return 0;
+        made.push_back(TxtNumbered{r->number, style});
+    }
+    g_txt_table.insert(g_txt_table.end(), made.rbegin(), made.rend());
+    return 1;
+}
+
+}  // namespace
+
 int dsn_read_text_styles(AppState* app, std::FILE* stream)
 {
     char word[128];
     char font_name[128];
+    std::vector<TxtStyleRecord> records;
     while (dsn_read_word(stream, word, sizeof word)) {
         if (txt_is(word, DK_S_END_TSTYLE))
-            return 1;
+            return txt_make_styles(app, records) ? 1 : 2;
         int current = txt_is(word, DK_TEXTSTYLE3);
         if (!current && !txt_is(word, DK_TEXTSTYLE2))
             continue;
@@ -332,7 +361,7 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
                 just |= kStyleFitted;
         }
         if (!dsn_read_word(stream, font_name, sizeof font_name))
-            return 0;
+            break;
         FontRec* font = txt_font_of_file(app, font_name);
         if (!current && font_type_of_file(font_name) == kFontEfn) {
             g_txt_old_conversion = 1;
@@ -343,12 +372,10 @@ int dsn_read_text_styles(AppState* app, std::FILE* stream)
             if (just & 0x10)
                 just = (just & ~0x10) | 0x20;
         }
-        TextStyle* style = style_get(app, font, height, cs, ls, angle, slant, x_scale, just, flags);
-        if (!style)
-            return 2;
-        g_txt_table.push_back(TxtNumbered{number, style});
+        records.push_back(TxtStyleRecord{number, font, height, cs, ls, just, flags, angle, slant, x_scale});
     }
-    return 0;
+    // the end of the file: the styles read so far stay
+    return txt_make_styles(app, records) ? 0 : 2;
 }
 
 int dsn_write_text_styles(AppState* app, std::FILE* stream)

@@ -141,23 +141,6 @@ int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
 // Section readers and writers of the sections not built yet: a writer writes
 // nothing and succeeds, a reader skips its section to the end word.
 
-int dsn_read_layer_sets(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_LAYER_SETS);
-}
-int dsn_write_layer_sets(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_composites(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_COMPOSITES);
-}
-int dsn_read_composite_states(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_COMPOSITE_STATES);
-}
-int dsn_write_composites(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
 {
     STANDIN();
@@ -174,4 +157,3 @@ int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
 int dsn_write_error_lists(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_devices(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_read_aperture_line_v1(AppState*, std::FILE*) { STANDIN(); return -1; }

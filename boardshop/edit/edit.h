@@ -595,5 +595,26 @@ CompositeLayer* comp_layer_first(Composite* composite);
 CompositeLayer* comp_layer_next(CompositeLayer* entry);
 int comp_layer_number(CompositeLayer* entry);
 int comp_layer_polarity(CompositeLayer* entry);  // 1 dark, -1 clear
+// Composite store: the list is kept in number order.
+constexpr int kCompositeNameChars = 64;
+CompositeList* comp_list(AppState* app);          // the design's list
+void composite_list_clear(CompositeList* list);
+void composite_list_free(CompositeList* list);
+// the composite of that number, else a new one in number order with
+// background -1 and the name "Composite_%d" (number + 1); null below 0
+Composite* comp_get_or_create(CompositeList* list, int number);
+int comp_set_background(Composite* composite, int polarity);
+// characters at or below the blank stored as '_'
+int comp_set_name(Composite* composite, const char* name);
+// the entry of that position, created (with the ones before it) when missing
+CompositeLayer* comp_entry_get(Composite* composite, int index);
+// finds or creates the composite and its entry; unless layer_number is -2
+// sets the entry's layer (created when missing, none when negative); unless
+// layer_number is -1 or polarity -2 sets the polarity; marks the design
+// modified; a non-empty name renames the composite
+int comp_set_entry(AppState* app, int number, int index, int layer_number, int polarity, const char* name);
+int comp_set_mirror(CompositeList* list, int number, int on);
+// the first composite with an entry for the layer; -1 when none
+int comp_of_layer(CompositeList* list, int layer_number);
 // the Add Pin command derives its next pin name afresh at its next start
 int addpin_name_reset(AppState* app);

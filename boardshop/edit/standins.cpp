@@ -13,17 +13,10 @@ int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
-Composite* comp_find(CompositeList*, int) { STANDIN(); return nullptr; }
-int comp_first_number(CompositeList*) { STANDIN(); return -1; }
-int comp_has_no_layers(Composite*) { STANDIN(); return 0; }
-int comp_label(Composite*, char*) { STANDIN(); return 0; }
-int comp_number(Composite*) { STANDIN(); return -1; }
-int comp_parse_label(const char*, int*) { STANDIN(); return -1; }
 int comp_view_active(AppState*) { STANDIN(); return 0; }
 int comp_view_begin(AppState*) { STANDIN(); return 0; }
 int comp_view_end(AppState*) { STANDIN(); return 0; }
 int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
-CompositeList* composite_list_new() { STANDIN(); return nullptr; }
 void composite_selection_reset() { STANDIN(); }
 int composite_view_off(AppState*) { STANDIN(); return 0; }
 int coord_entry_open(AppState*) { STANDIN(); return 0; }
@@ -400,14 +393,4 @@ int analysis_result(int, AnalysisResult* out)
     return 0;
 }
 int analysis_pad_count(int) { STANDIN(); return 0; }
-Composite* comp_first(AppState*) { STANDIN(); return nullptr; }
-Composite* comp_next(Composite*) { STANDIN(); return nullptr; }
-int comp_background(Composite*) { STANDIN(); return 1; }
-int comp_mirror(Composite*) { STANDIN(); return 0; }
-const char* comp_name(Composite*) { STANDIN(); return nullptr; }
-const char* comp_plot_name(Composite*) { STANDIN(); return nullptr; }
-CompositeLayer* comp_layer_first(Composite*) { STANDIN(); return nullptr; }
-CompositeLayer* comp_layer_next(CompositeLayer*) { STANDIN(); return nullptr; }
-int comp_layer_number(CompositeLayer*) { STANDIN(); return -1; }
-int comp_layer_polarity(CompositeLayer*) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }

@@ -565,13 +565,15 @@ void reset_design(AppState* state)
         symb_doc_reset(state);
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
         lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
-        lst_free_records(static_cast<ListHead*>(d->words[5]));
+        // placed components own lists of their own: deleted, not freed as plain records
+        cmp_list_delete_all(state, static_cast<ListHead*>(d->words[5]), 1);
         lst_free_records(static_cast<ListHead*>(d->words[6]));
         att_list_clear(static_cast<ListHead*>(d->words[7]));
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));
         lyr_set_clear_all(state);
         dsn_list28_clear(state);
+        composite_list_clear(static_cast<CompositeList*>(d->words[22]));
         nc_data_release(state);
         nc_tool_tables_reset(state);
     }

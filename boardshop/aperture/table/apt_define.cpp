@@ -1,0 +1,26 @@
+// Defining a table entry from a shape type and its sizes, as the older
+// aperture sections of a design file give them.
+#include "aperture/aperture.h"
+
+#include <cmath>
+
+int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
+                     double angle, int flags, const char* cap_name, ListHead* caps)
+{
+    if (!table || !apt_table_valid_index(table, index))
+        return -1;
+    Aperture* a = apt_create(type);
+    if (!a)
+        return -1;
+    if (type == 6 && cap_name && cap_name[0])
+        apt_set_cap(a, cap_find(caps, cap_name));
+    apt_set_size_x(a, size_x);
+    apt_set_size_y(a, size_y);
+    if (std::fabs(angle) > 1e-6)
+        apt_set_rotation(a, angle);
+    // the entry's used mark is the only flag an entry keeps
+    int result = apt_table_set(table, index, &a);
+    if (result >= 0 && flags)
+        apt_table_set_used(table, index, 1);
+    return result;
+}

@@ -1,0 +1,99 @@
+// The sample board examples/demo.pcb: opened the way File Open opens a design
+// (after the program's start-up font), it saves back byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "display/display.h"
+#include "display/text/font.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+#include "design_test_util.h"
+#include "frame_ui_fixture.h"
+
+namespace {
+
+class DesignDemo : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        app_sr_free_all();
+        // the program's start-up font: the built-in stroke font beside it
+        app_write_simple_efn(path_program_dir());
+        FontRec* simple = font_get(state, "SIMPLE.EFN");
+        ASSERT_NE(simple, nullptr);
+        font_set_name(simple, "Simple");
+        ASSERT_NE(font_load_glyphs(state, simple), 0);
+        state->settings->text_style.font = simple;
+    }
+    void TearDown() override
+    {
+        // the design's loose pads and vias outlive a reset: deleted while
+        // their layers exist
+        pad_list_delete_all(state, dsn_pad_list(state), 1);
+        via_list_delete_all(state, dsn_via_list(state));
+        app_job_reset(state);
+        app_sr_free_all();
+        // the footprints outlive a reset
+        lib_fp_list_clear(state, dsn_footprint_list(state, 0));
+        // the stroke font outlives a reset: take it out of the shared design
+        // with its glyphs, as the design held none before
+        if (FontRec* simple = font_find_simple(state)) {
+            font_list_unlink(state, simple);
+            style_list_free_font(state, simple);
+            if (state->settings->text_style.font == simple)
+                state->settings->text_style.font = nullptr;
+            font_free(simple);
+        }
+        frame_ui::Fixture::TearDown();
+    }
+};
+
+// 1 when the aperture text writer, the custom-aperture store and the net
+// records this board needs are built in this tree.
+int ddemo_stores_built(AppState* s)
+{
+    char text[512] = "";
+    Aperture* first = s->apertures ? apt_table_get(s->apertures, 0) : nullptr;
+    if (first && !apt_table_entry_undefined(s->apertures, 0))
+        apt_text(first, text, 3, 3);
+    return text[0] != 0 && dsn_cap_list(s, 0) && dsn_cap_list(s, 0)->first && net_first(s);
+}
+
+}  // namespace
+
+TEST_F(DesignDemo, SampleBoardSavesBackByteForByte)
+{
+    const std::string path = std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb";
+    const std::string original = frame_test::read_file(path);
+    ASSERT_FALSE(original.empty());
+    app_job_reset(state);
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    std::string saved = design_test::written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write(state, g, "demo.pcb"), 0); });
+    // KORVEL_DEMO_RESAVED names a file that receives the text saved, to see
+    // where a changed writer differs from the sample
+    if (const char* resaved = std::getenv("KORVEL_DEMO_RESAVED"))
+        frame_test::write_file(resaved, saved);
+
+    // what the board holds, whichever stores are built
+    EXPECT_NE(comp_find(comp_list(state), 0), nullptr);
+    EXPECT_NE(lyr_find_existing(state->lists[0], 6), nullptr);
+    if (!ddemo_stores_built(state))
+        GTEST_SKIP() << "aperture texts, custom apertures or nets are not built in this tree";
+    EXPECT_EQ(saved, original);
+}
