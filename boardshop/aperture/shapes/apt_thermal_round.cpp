@@ -404,17 +404,7 @@ int AptThermalRound::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
 
 Aperture* AptThermalRound::convert_variant(int variant)
 {
-    if (variant == 1)
-        return this;
-    if (variant != 0)
-        // the square, square-round and rectangular thermals are made by
-        // their own classes; none is built here
-        return nullptr;
-    AptThermal* made = apt_new<AptThermal>(*static_cast<AptThermal*>(this));
-    if (!made)
-        return nullptr;
-    apt_delete(this);
-    return made;
+    return apt_thermal_convert_spoked(this, variant);
 }
 
 int AptThermalRound::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
