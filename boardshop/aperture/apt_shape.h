@@ -1206,6 +1206,13 @@ struct AptThermalSquare : AptThermalRound {
 };
 using SquareThermalAperture = AptThermalSquare;
 
+// A size scaled by a real factor, truncated and held within the database
+// limits either way.
+inline std::int32_t apt_scaled_size(double value)
+{
+    return value >= kAptBig ? kAptBig : (value <= -kAptBig ? -kAptBig : std::int32_t(value));
+}
+
 // The new closed polygon of the frame between the inner rectangle of half
 // sizes (ix, iy) and the outer one (ox, oy) that one open-corner gap removes:
 // P1 where the gap's right edge meets the inner rectangle, P2 where its left

@@ -2,6 +2,7 @@
 // validation tables, texts at every unit, copies, variants, dialog fields,
 // and the gaps and open corners of their outlines.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "aperture_shape_util.h"
@@ -492,6 +493,55 @@ TEST(AptThermalSquare, GapsAndOpenCorners)
     EXPECT_FALSE(aptsq_copper(r90, 440000, 0));
     EXPECT_TRUE(aptsq_copper(r90, 440000, 190000));
     apt_delete(r90);
+}
+
+}  // namespace
+
+namespace {
+
+// At the size limits and with odd spoke counts the outlines, texts and
+// macros are made without overflow or a division by zero (the sanitizers
+// watch).
+TEST(AptThermalSquare, SizeLimitsAndOddSpokeCounts)
+{
+    App app;
+    apt_test::Dir dir;
+    std::string path = dir.file("limits.gbr");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    GbrMacroCtx* reg = am_registry_new();
+    int status = 0;
+    const int types[] = {kAptThermalSquare, kAptThermalSqRound, kAptThermalRectangle};
+    for (int type : types)
+        for (int flag : {0, 1})
+            for (int spokes : {-3, 0, 1, 7}) {
+                AptThermalRound* t = aptsq_make(type, 714999999, 1, 714999998, spokes, flag, 359.99, 45.0);
+                if (type == kAptThermalRectangle)
+                    static_cast<AptThermalRect*>(t)->air = 714999999;
+                apt_invalidate(t);
+                t->pe_outline();
+                t->outline_items();
+                char text[kAptTextBytes];
+                t->write_record(text, 0, 10);
+                t->symbol_name(text, 2, 10000);
+                t->describe(text, 1, 1000);
+                Aperture* g = t->grown(1000000);
+                apt_delete(g);
+                g = t->grown(-2000000000);
+                apt_delete(g);
+                t->write_macro(app.ptr(), f, reg, &status);
+                char ad[kAptAdTextBytes];
+                t->take_macro_name(app.ptr(), 0, ad);
+                EXPECT_LE(std::strlen(ad), 32u);
+                apt_delete(t);
+            }
+    std::fclose(f);
+    am_registry_free(reg);
+    // no spokes: a closed frame, whatever the corner style
+    for (int type : types) {
+        AptThermalRound* t = aptsq_make(type, 1016000, 508000, 127000, 0, 1, 45.0);
+        EXPECT_EQ(aptsq_pieces(t), 1) << type;
+        apt_delete(t);
+    }
 }
 
 }  // namespace

@@ -211,8 +211,8 @@ Aperture* AptThermalRect::grown(std::int32_t delta)
     if (!t)
         return nullptr;
     double k = 0.5 * ((outer ? double(w) / outer : 1.0) + (inner ? double(h) / inner : 1.0));
-    t->gap = std::int32_t(gap * k);
-    t->air = std::int32_t(air * k);
+    t->gap = apt_scaled_size(gap * k);
+    t->air = apt_scaled_size(air * k);
     t->spokes = spokes;
     t->spoke = spoke;
     t->square_ends = square_ends;
@@ -321,10 +321,10 @@ void AptThermalRect::scale(AppState*, double percent)
     if (percent <= 0.0)
         return;
     double f = percent * 0.01;
-    outer = std::int32_t(outer * f);
-    inner = std::int32_t(inner * f);
-    gap = std::int32_t(gap * f);
-    air = std::int32_t(air * f);
+    outer = apt_scaled_size(outer * f);
+    inner = apt_scaled_size(inner * f);
+    gap = apt_scaled_size(gap * f);
+    air = apt_scaled_size(air * f);
     if (gap == 0 || air == 0) {
         gap = std::int32_t((double(outer) - inner) * 0.5);
         air = std::int32_t(0.2 * (outer < inner ? outer : inner));

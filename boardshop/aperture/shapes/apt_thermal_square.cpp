@@ -292,7 +292,7 @@ Aperture* AptThermalSquare::grown(std::int32_t delta)
     if (!t)
         return nullptr;
     double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
-    t->gap = std::int32_t(gap * f);
+    t->gap = apt_scaled_size(gap * f);
     t->spokes = spokes;
     t->spoke = spoke;
     t->square_ends = square_ends;
