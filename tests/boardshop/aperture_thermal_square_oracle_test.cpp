@@ -265,4 +265,51 @@ TEST_F(AptThermalSquareGerber, FlashesWithTheirAreas)
         }
 }
 
+
+// A custom aperture on a CAP of one round-ended line: its macro flashes a
+// bar with round caps.
+TEST_F(AptThermalSquareGerber, CustomFlashesItsCap)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    const double dpi = 2000.0;
+    const double pi = 3.14159265358979323846;
+    CapRec* cap = cap_new("aptsqo_bar");
+    DrawAttr attr{nullptr, -1, 0x80, 1270000};  // 0.1 inch wide
+    ListHead* v = vtx_list_new();
+    vtx_append(v, -2540000, 0, 0);
+    vtx_append(v, 2540000, 0, 0);
+    itm_line_append(cap->geometry, v, &attr);
+    apt_test::Dir dir;
+    for (double angle : {0.0, 30.0}) {
+        std::string label = "custom at " + std::to_string(int(angle));
+        Aperture* a = apt_create(kAptCustom);
+        a->set_cap(cap);
+        a->set_rotation(angle);
+        std::string path = dir.file("custom" + std::to_string(int(angle)) + ".gbr");
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("%FSLAX36Y36*%\n%MOIN*%\n", f);
+        GbrMacroCtx* reg = am_registry_new();
+        int status = 0;
+        a->write_macro(state, f, reg, &status);
+        EXPECT_EQ(status, 0) << label;
+        char ad[kAptAdTextBytes];
+        char* text = a->take_macro_name(state, 0, ad);
+        ASSERT_STRNE(text, "") << label;
+        std::fprintf(f, "%%ADD10%s*%%\nG01*\nD10*\nX0Y0D03*\nM02*\n", text);
+        std::fclose(f);
+        am_registry_free(reg);
+        std::string png = path + ".png";
+        std::string err = apt_test::capture(std::string(KORVEL_GERBV) + " -x png -D " + std::to_string(int(dpi)) +
+                                            " -B 0 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" + path + "' 2>&1");
+        EXPECT_EQ(err.find("CRITICAL"), std::string::npos) << label << "\n" << err;
+        EXPECT_EQ(err.find("WARNING"), std::string::npos) << label << "\n" << err;
+        double expected = (0.4 * 0.1 + pi * 0.05 * 0.05) * dpi * dpi;
+        EXPECT_NEAR(aptsqo_lit_pixels(png), expected, expected * 0.01) << label;
+        apt_delete(a);
+    }
+    cap_free(state, cap);
+}
+
 }  // namespace
