@@ -18,21 +18,6 @@ struct CapRec;
 // Records of other subsystems.
 struct ListHead;
 
-// One custom aperture: its name (the record begins with it), reference
-// point, geometry items relative to the aperture's centre, the next record of
-// its list, and a derived item list with its flag kept by the record's users.
-struct CapRec {
-    char name[36];
-    std::int32_t x;
-    std::int32_t y;
-    ListHead* geometry;
-    CapRec* next;
-    ListHead* cache;
-    std::uint8_t flag;
-};
-// a new record appended to the list (a library list: first, last, name);
-// null when it cannot be made
-CapRec* cap_add(ListHead* list, const char* name);
 
 // Walks the indexes of an aperture table.
 struct ApertureIter {
@@ -97,6 +82,71 @@ CapRec* cap_new(const char* name);
 CapRec* cap_find(ListHead* caps, const char* name);
 // the custom aperture's name, "" for none
 const char* cap_name(CapRec* cap);
+
+// ---- Custom aperture store ----
+// One custom aperture (CAP): a named Item list about the aperture's centre.
+// The design's three CAP lists are library lists (LibList) whose first and
+// last name CapRecs linked through next; list 0 holds the design's own.
+struct LibList;
+struct Item;
+constexpr int kCapNameBytes = 36;  // the name with its terminator
+struct CapRec {
+    char name[kCapNameBytes];
+    std::int32_t x, y;   // reference point
+    ListHead* geometry;  // counted Item list
+    CapRec* next;
+    ListHead* cache;     // an Item list its users keep with it; freed here
+    std::uint8_t flag;   // kept with the cache
+};
+// the design's CAP list 0..2; null without a design
+LibList* cap_library(AppState* app, int index);
+// the number of the current CAP library (0..2) and its setter (clamped)
+int cap_current_library();
+void cap_set_current_library(int index);
+CapRec* cap_first(LibList* list);
+CapRec* cap_add(LibList* list, const char* name);
+void cap_list_append(LibList* list, CapRec* record);
+// copies at most 35 characters
+void cap_set_name(CapRec* record, const char* text);
+// the first of the list named exactly so (case-sensitive); null when none
+CapRec* cap_find(LibList* list, const char* name);
+int cap_copy(AppState* app, CapRec* source, CapRec* destination);
+void cap_cache_free(AppState* app, CapRec* record);
+// the record must not be in a list
+void cap_free(AppState* app, CapRec* record);
+// remove: unlinked, its references cleared, freed, and its former next
+// answered; else only emptied and answered
+CapRec* cap_delete(AppState* app, LibList* list, CapRec* record, int remove);
+void cap_list_free_all(AppState* app, LibList* list);
+// every Item of the Cap editor document deleted (journalled)
+void cap_doc_clear(AppState* app);
+// mirror 1 negates y, 2 x, 3 both; then the turn (degrees) and the scale of
+// positions; shrinking drops Items below the least size
+void cap_transform(CapRec* record, double angle, int mirror, double scale);
+void cap_geometry_transform(ListHead* items, double angle, int mirror, double scale);
+// positions and widths scaled; shrinking drops Items below the least size
+void cap_scale(CapRec* record, double scale);
+void cap_geometry_scale(ListHead* items, double scale);
+// 1 when a line or arc is under 127 units wide, or another Item's box is
+// under 127 units both ways
+int itm_below_min_size(Item* item);
+CapRec* cap_find_same_geometry(LibList* list, CapRec* record);
+CapRec* cap_drop_if_duplicate(AppState* app, LibList* list, CapRec* record);
+// null when the record now has a name free in the list, else an existing
+// record of equal geometry
+CapRec* cap_make_name_unique(LibList* list, CapRec* record);
+CapRec* cap_add_unique(AppState* app, LibList* list, CapRec* record);
+// the Items merged into polygons (clear Items cut what lies before them);
+// null when empty or the engine fails
+ListHead* cap_geometry_polygons(AppState* app, ListHead* items);
+// the same with every void taken out as a clear polygon of its own
+ListHead* cap_polygons_with_voids(AppState* app, ListHead* items);
+int cap_convert_to_polygons(AppState* app, CapRec* record);
+void cap_geometry_traits(ListHead* items, int* has_clear, int* has_polygon, int* has_square_line);
+// the design's CAP of the name, copied from the current library when missing
+CapRec* cap_import_from_library(AppState* app, const char* name);
+// the Cap editor's document record
+CapRec* cap_doc(AppState* app);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -595,4 +645,4 @@ inline int gap_read_line(AppState* app, std::FILE* stream, int* dcode)
 // defines the entry at the index with an aperture of the shape type, sizes,
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
-                     double angle, int flags, const char* cap_name, ListHead* caps);
+                     double angle, int flags, const char* cap_name, LibList* caps);

@@ -1635,6 +1635,265 @@ struct AptThermalRound : AptThermal {
 };
 using RoundThermalAperture = AptThermalRound;
 
+// The square thermal (type 25): the frame between an outer and an inner
+// square cut by straight gaps, or with open corners by cuts parallel to the
+// sides that take a whole corner when a gap runs into it. The flag byte
+// means open corners. The base of the rectangular thermal.
+struct AptThermalSquare : AptThermalRound {
+    AptThermalSquare() = default;
+    AptThermalSquare(const AptThermalSquare& other) = default;
+    AptThermalSquare(std::int32_t os, std::int32_t is) : AptThermalRound(os, is) {}
+    // from the simple thermal: its sizes, spoke angle and rotation
+    explicit AptThermalSquare(const AptThermal& thermal) : AptThermalRound(thermal) {}
+    // from a spoked thermal: every parameter and the rotation
+    explicit AptThermalSquare(const AptThermalRound& spoked) : AptThermalRound(spoked) {}
+
+    int type() override { return kAptThermalSquare; }
+    int subtype() override { return 2; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override { return Aperture::rule_outline(); }
+    void mirror(AppState* app, int axis) override { Aperture::mirror(app, axis); }
+    void put_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptThermalSquare; }
+    int validate(char* message) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    int is_round_like() override { return 0; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override
+    {
+        return Aperture::write_apr_entry(app, file, index);
+    }
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override
+    {
+        return Aperture::write_macro(app, file, ctx, status);
+    }
+    // the spoke step and the square's quarter turns both
+    int is_symmetric_at(int degrees) override;
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptThermalSquare); }
+};
+using SquareThermalAperture = AptThermalSquare;
+
+// A size scaled by a real factor, truncated and held within the database
+// limits either way.
+inline std::int32_t apt_scaled_size(double value)
+{
+    return value >= kAptBig ? kAptBig : (value <= -kAptBig ? -kAptBig : std::int32_t(value));
+}
+
+// The new closed polygon of the frame between the inner rectangle of half
+// sizes (ix, iy) and the outer one (ox, oy) that one open-corner gap removes:
+// P1 where the gap's right edge meets the inner rectangle, P2 where its left
+// edge does; empty when the points lie on no pair of sides it knows.
+PEGeom* open_corner_cut(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t ix,
+                        std::int32_t iy, std::int32_t ox, std::int32_t oy);
+// the outer square of side `side` turned by the angle, at (x, y)
+PEGeom* apt_thermal_square_at(std::int32_t side, double angle, std::int32_t x, std::int32_t y);
+// the frame between the centred rectangles of half sizes (ox, oy) and
+// (ix, iy) as a new engine list (no hole when the inner one is empty)
+PEGeom* apt_thermal_frame(std::int32_t ox, std::int32_t oy, std::int32_t ix, std::int32_t iy);
+// the list less the part, both consumed; the list when either is null
+PEGeom* apt_thermal_cut(PEGeom* list, PEGeom* part);
+// the first crossing from a of the segment a-b with the centred rectangle's
+// outline, exactly on its side; 0 when none
+int apt_thermal_box_crossing(DbPoint a, DbPoint b, std::int32_t hx, std::int32_t hy, DbPoint* out);
+// the spoked thermal replaced by the thermal of the dialog variant (0 simple,
+// 1 round, 2 square, 3 square-round, 4 rectangle): itself for its own, null
+// for other indexes or when memory runs out
+Aperture* apt_thermal_convert_spoked(AptThermalRound* self, int variant);
+
+// The square-round thermal (type 26): a square with a round hole cut by
+// straight gaps. Its flag byte is kept but means nothing.
+struct AptThermalSqRound : AptThermalRound {
+    AptThermalSqRound() = default;
+    AptThermalSqRound(const AptThermalSqRound& other) = default;
+    AptThermalSqRound(std::int32_t os, std::int32_t id) : AptThermalRound(os, id) {}
+    explicit AptThermalSqRound(const AptThermal& thermal) : AptThermalRound(thermal) {}
+    explicit AptThermalSqRound(const AptThermalRound& spoked) : AptThermalRound(spoked) {}
+
+    int type() override { return kAptThermalSqRound; }
+    int subtype() override { return 14; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    ListHead* rule_outline() override;
+    void mirror(AppState* app, int axis) override { Aperture::mirror(app, axis); }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptThermalSqRound; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    int is_round_like() override { return 0; }
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override
+    {
+        return Aperture::write_apr_entry(app, file, index);
+    }
+    Aperture* convert_variant(int variant) override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override
+    {
+        return Aperture::write_macro(app, file, ctx, status);
+    }
+    int is_symmetric_at(int degrees) override;
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptThermalSqRound); }
+};
+using SquareRoundThermalAperture = AptThermalSqRound;
+
+// The rectangular thermal (type 27): a rectangular ring of width W (outer)
+// and height H (inner) whose ring width is the air gap, cut by spoke gaps
+// that reach the corners; with open corners the cut runs out to the corner.
+struct AptThermalRect : AptThermalSquare {
+    std::int32_t air = 127000;   // ring width
+
+    AptThermalRect();
+    AptThermalRect(const AptThermalRect& other) = default;
+    AptThermalRect(std::int32_t w, std::int32_t h);
+    explicit AptThermalRect(const AptThermal& thermal);
+    // every parameter of the spoked thermal; the air gap (W - H) / 2
+    explicit AptThermalRect(const AptThermalRound& spoked);
+
+    int type() override { return kAptThermalRectangle; }
+    int subtype() override { return 15; }
+    std::int32_t size_y() override { return inner; }
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    std::int32_t min_width() override { return outer < inner ? outer : inner; }
+    std::int32_t max_dimension() override { return outer > inner ? outer : inner; }
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptThermalRectangle; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int touches_box(std::int32_t minx, std::int32_t maxy, std::int32_t maxx,
+                    std::int32_t miny, std::int32_t x, std::int32_t y) override
+    {
+        return AptThermal::touches_box(minx, maxy, maxx, miny, x, y);
+    }
+    Aperture* convert_variant(int variant) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void scale(AppState* app, double percent) override;
+    void load_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override;
+    // own operation
+    virtual std::int32_t air_gap() { return air; }
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptThermalRect); }
+};
+using RectThermalAperture = AptThermalRect;
+
+// ---- custom ----
+
+// The custom aperture (type 6): flashes a named CAP's Items turned by the
+// rotation. It holds the CAP and the CAP geometry's unrotated size.
+struct AptCustom : Aperture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    CapRec* cap_ = nullptr;
+    std::int32_t template_id = -1;
+    RuleDb* template_db = nullptr;
+    std::int32_t template_state = 0;  // 0 not analysed, 1 a thermal, 2 not one
+
+    AptCustom() = default;
+    // the CAP, sizes and analysis state; no template
+    AptCustom(const AptCustom& other)
+        : Aperture(other), width(other.width), height(other.height), cap_(other.cap_),
+          template_state(other.template_state)
+    {
+    }
+    // bound to the CAP
+    explicit AptCustom(CapRec* cap);
+
+    int type() override { return kAptCustom; }
+    int family() override { return 6; }
+    int subtype() override { return 0; }
+    std::int32_t size_x() override { return width; }
+    std::int32_t size_y() override { return height; }
+    CapRec* cap() override { return cap_; }
+    ListHead* outline_items() override;
+    PEGeom* pe_outline() override;
+    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
+    const char* display_name() override;
+    std::int32_t min_width() override { return width < height ? width : height; }
+    std::int32_t max_dimension() override { return width > height ? width : height; }
+    void set_rotation(double angle) override;
+    int set_size_x(std::int32_t size) override;
+    int set_size_y(std::int32_t size) override;
+    void mirror(AppState* app, int axis) override;
+    void put_params(ApertureParams* set) override;
+    int get_params(ApertureParams* set) override;
+    void set_cap(CapRec* cap) override;
+    int is_smd() override { return 0; }
+    int is_type(int t) override { return t == kAptCustom; }
+    int validate(char* message) override;
+    int equals(Aperture* other) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
+    void describe(char* buffer, int unit, int resolution) override;
+    int is_round_like() override { return 1; }
+    PEGeom* pe_outline_copy() override;
+    int write_apr_entry(AppState* app, std::FILE* file, int index) override;
+    int write_pads(void* out, int angle, int flag, void* const* words) override;
+    int write_accel(std::FILE* file, int keyword, int angle) override;
+    std::int32_t nc_tool_size() override { return min_width(); }
+    int nc_drill_kind() override { return 6; }
+    ListHead* polygon_outline_items() override;
+    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
+                    int* status) override;
+    int is_composite() override { return 1; }
+    std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
+                                   std::int32_t oy, std::int32_t x,
+                                   std::int32_t y, DbPoint* on_other,
+                                   DbPoint* on_this) override;
+    DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
+    void scale(AppState* app, double percent) override;
+    void save_params(AptDialogRecord* rec) override;
+    int is_symmetric_at(int degrees) override { return degrees % 360 == 0; }
+    // the unrotated size of the CAP geometry recomputed
+    void update_size();
+
+  protected:
+    std::uint32_t object_size() const override { return sizeof(AptCustom); }
+};
+using CustomAperture = AptCustom;
+
 // The distance between two flashes shared by the thermals and the curved
 // classes: the lower-ranked shape measures, else the polygon engine.
 std::int32_t apt_flash_distance_by_rank(Aperture* self, Aperture* other, std::int32_t ox, std::int32_t oy,

@@ -9,10 +9,6 @@ void anl_refresh_flag_a() { STANDIN(); }
 void anl_refresh_flag_b() { STANDIN(); }
 int backup_files_flag() { STANDIN(); return 0; }
 int backup_files_flag_set(int) { STANDIN(); return 0; }
-int cap_delete_all(AppState*, CapRec*) { STANDIN(); return 0; }
-int cap_geometry_clear(AppState*) { STANDIN(); return 0; }
-CapRec* cap_new(const char*) { STANDIN(); return nullptr; }
-CapRec* cap_add(ListHead*, const char*) { STANDIN(); return nullptr; }
 int cmd_begin_draw2custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_export_aperture_table(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
@@ -63,19 +59,12 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 }
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 
-ListHead* cap_doc_items(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }
 
 int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
 int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
-const char* cap_name(CapRec*) { STANDIN(); return ""; }
 int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t, double, const char*, ListHead*)
 {
     STANDIN();

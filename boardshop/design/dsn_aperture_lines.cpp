@@ -42,7 +42,7 @@ int dsn_read_aperture_line_v1(AppState* app, std::FILE* stream)
     if (!app || !app->apertures || index < 0)
         return 0;
     return apt_table_define(app->apertures, index, type, static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy),
-                            angle, 0, type == 6 ? name : "", dsn_custom_apertures(app));
+                            angle, 0, type == 6 ? name : "", cap_library(app, 0));
 }
 
 int dsn_read_gap_line(AppState* app, std::FILE* stream)

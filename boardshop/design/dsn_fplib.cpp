@@ -276,7 +276,7 @@ int dsn_read_apertures(AppState* app, int merge, std::FILE* stream)
         if (index < 0 || type < 0)
             continue;
         apt_table_define(app->apertures, index, type, std::int32_t(sx), std::int32_t(sy), 0.0, 0,
-                         type == 6 ? shape : "", dsn_custom_apertures(app));
+                         type == 6 ? shape : "", cap_library(app, 0));
     }
     dsn_skip_section(stream, DK_S_END_APERTURES);
     return 1;
@@ -317,7 +317,7 @@ int dsn_write_cap_library(AppState* app, int list_index, int library_file, std::
     if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_CAP_LIBRARY), lib_fp_list_name(list)))
         return 1;
     // the last written attributes carry on from one custom aperture to the next
-    for (CapRec* cap = list ? reinterpret_cast<CapRec*>(list->first) : nullptr; cap; cap = cap->next)
+    for (CapRec* cap = list ? cap_first(list) : nullptr; cap; cap = cap->next)
         if (dsn_write_cap(app, cap, stream))
             return 1;
     return dsn_write_end(stream, DK_S_END_CAP_LIBRARY);
@@ -332,7 +332,7 @@ int g_fp_cap_stopped = 0;  // the last custom aperture read was cancelled
 CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
 {
     g_fp_cap_stopped = 0;
-    auto* list = reinterpret_cast<ListHead*>(dsn_cap_list(app, list_index));
+    LibList* list = dsn_cap_list(app, list_index);
     char name[kFpCapNameChars];
     if (!dsn_read_word(stream, name, sizeof name))
         return nullptr;

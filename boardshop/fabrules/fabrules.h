@@ -93,6 +93,16 @@ RuleGeom* rul_bullet(std::int32_t width, std::int32_t height);
 RuleGeom* rul_quarter_disc(std::int32_t radius, int quadrant);
 int rul_list_append(ListHead* list, RuleGeom* geom);
 void rul_list_free(ListHead* list);
+// The rule library's area functions for Item lists: the database held while
+// working; Items turned into rule geometry, merged into areas and turned
+// back into Items (a new list the caller frees); an expansion by a distance.
+struct RuleDb;
+RuleDb* dff_db_acquire();
+void dff_db_release(RuleDb* db);
+RuleGeom* rul_geom_from_items(RuleDb* db, ListHead* items);
+ListHead* rul_geom_to_items(RuleDb* db, RuleGeom* geom);
+RuleGeom* rul_geom_expand(RuleDb* db, RuleGeom* geom, std::int32_t distance);
+void rul_geom_free(RuleGeom* geom);
 
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when

@@ -88,7 +88,7 @@ void f_capexists(MacroInterp* in, MacroValue* out)
 {
     Args a;
     read_args(in, {kString}, &a);
-    mac_set_int(out, cap_find(dsn_custom_apertures(in->app), a.v[0].v.s) ? 1 : 0);
+    mac_set_int(out, cap_find(cap_library(in->app, 0), a.v[0].v.s) ? 1 : 0);
 }
 
 void f_chr(MacroInterp* in, MacroValue* out)

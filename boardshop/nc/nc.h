@@ -49,6 +49,10 @@ int nc_tool_label_parse(const char* text);
 int nc_tool_matches(NcTool* tool, int kind);
 // resets the design's NC tool tables
 int nc_tool_tables_reset(AppState* app);
+// clears the custom-aperture link of every tool of every tool table that
+// names the CAP
+struct CapRec;
+int nc_tools_clear_cap(AppState* app, CapRec* cap);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

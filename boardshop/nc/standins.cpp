@@ -37,6 +37,7 @@ int nc_tool_label(AppState*, NcToolTable*, int, char*)
 int nc_tool_label_parse(const char*) { STANDIN(); return 0; }
 int nc_tool_matches(NcTool*, int) { STANDIN(); return 0; }
 int nc_tool_tables_reset(AppState*) { STANDIN(); return 0; }
+int nc_tools_clear_cap(AppState*, CapRec*) { STANDIN(); return 0; }
 int mc_delete_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_drill_out(AppState*, int, const char*, int, int)
 {

@@ -354,6 +354,9 @@ int gap_write(AppState* app, const char* path);
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 struct Ipc350Writer;
 int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);
+// the entry of a custom aperture definition (CAP)
+struct CapRec;
+int gbr_apr_entry_cap(AppState* app, std::FILE* file, CapRec* cap, int index);
 int apr_write_circle(AppState* app, std::FILE* file, std::int32_t diameter, int index);
 int apr_write_square(AppState* app, std::FILE* file, std::int32_t side, int index);
 int apr_write_rect(AppState* app, std::FILE* file, std::int32_t x_size, std::int32_t y_size, int index);

@@ -62,6 +62,7 @@ int dpf_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int) { S
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
 int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }
 int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }
+int gbr_apr_entry_cap(AppState*, std::FILE*, CapRec*, int) { STANDIN(); return 1; }
 int apr_write_circle(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
 int apr_write_square(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
 int apr_write_rect(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }

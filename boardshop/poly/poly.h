@@ -342,6 +342,9 @@ inline PEGeom* pe_moved_copy(PEGeom* geom, std::int32_t dx, std::int32_t dy)
 // ("Arc_Deviation") or the aperture ("Aper_Arc_Deviation") deviation.
 int pe_geom_to_items(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
 int pe_geom_to_items_aper(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
+// the Items merged into one geometry in list order, clear Items cutting
+// what lies before them; null when the engine cannot
+PEGeom* pe_geom_from_items(ListHead* items);
 // the deviations in database units, read from the settings file each time
 double pe_arc_deviation();
 double pe_aper_arc_deviation();

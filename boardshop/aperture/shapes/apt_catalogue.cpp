@@ -75,6 +75,14 @@ Aperture* apt_create(int type)
         return apt_new<AptThermalRound>();
     case kAptThermal:
         return apt_new<AptThermal>();
+    case kAptCustom:
+        return apt_new<AptCustom>();
+    case kAptThermalSquare:
+        return apt_new<AptThermalSquare>();
+    case kAptThermalSqRound:
+        return apt_new<AptThermalSqRound>();
+    case kAptThermalRectangle:
+        return apt_new<AptThermalRect>();
     case kAptOblong:
         return apt_new<AptOblong>();
     case kAptOctagon: {

@@ -298,13 +298,26 @@ Aperture* AptThermal::convert_variant(int variant)
 {
     if (variant == 0)
         return this;
-    if (variant != 1)
-        // the square, square-round and rectangular thermals are made by
-        // their own classes; none is built here
+    Aperture* made = nullptr;
+    switch (variant) {
+    case 1:
+        made = apt_new<AptThermalRound>(*this);
+        break;
+    case 2:
+        made = apt_new<AptThermalSquare>(*this);
+        break;
+    case 3:
+        made = apt_new<AptThermalSqRound>(*this);
+        break;
+    case 4:
+        made = apt_new<AptThermalRect>(*this);
+        break;
+    default:
         return nullptr;
-    AptThermalRound* made = apt_new<AptThermalRound>(*this);
+    }
     if (!made)
         return nullptr;
+    apt_invalidate(made);
     apt_delete(this);
     return made;
 }

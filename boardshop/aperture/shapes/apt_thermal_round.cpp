@@ -293,7 +293,7 @@ Aperture* AptThermalRound::grown(std::int32_t delta)
     t->spokes = spokes;
     t->square_ends = square_ends;
     double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
-    t->gap = std::int32_t(gap * f);
+    t->gap = apt_scaled_size(gap * f);
     t->set_rotation(rotation_deg);
     return t;
 }
@@ -404,17 +404,7 @@ int AptThermalRound::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
 
 Aperture* AptThermalRound::convert_variant(int variant)
 {
-    if (variant == 1)
-        return this;
-    if (variant != 0)
-        // the square, square-round and rectangular thermals are made by
-        // their own classes; none is built here
-        return nullptr;
-    AptThermal* made = apt_new<AptThermal>(*static_cast<AptThermal*>(this));
-    if (!made)
-        return nullptr;
-    apt_delete(this);
-    return made;
+    return apt_thermal_convert_spoked(this, variant);
 }
 
 int AptThermalRound::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
@@ -445,9 +435,9 @@ void AptThermalRound::scale(AppState*, double percent)
     if (percent <= 0.0)
         return;
     double f = percent * 0.01;
-    outer = std::int32_t(outer * f);
-    inner = std::int32_t(inner * f);
-    gap = std::int32_t(gap * f);
+    outer = apt_scaled_size(outer * f);
+    inner = apt_scaled_size(inner * f);
+    gap = apt_scaled_size(gap * f);
     if (gap == 0)
         gap = std::int32_t((double(outer) - inner) * 0.5);
     apt_invalidate(this);

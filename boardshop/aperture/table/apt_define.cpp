@@ -5,7 +5,7 @@
 #include <cmath>
 
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
-                     double angle, int flags, const char* cap_name, ListHead* caps)
+                     double angle, int flags, const char* cap_name, LibList* caps)
 {
     if (!table || !apt_table_valid_index(table, index))
         return -1;
