@@ -356,7 +356,7 @@ TEST(DesignCaps, ARepeatedNameKeepsTheFirstButItsAttributesStillApply)
 {
     AppState* s = dstack_state("DstackCapRead");
     LibList* list = dsn_cap_list(s, 0);
-    CapRec* probe = cap_add(reinterpret_cast<ListHead*>(list), "DstackProbe");
+    CapRec* probe = cap_add(list, "DstackProbe");
     if (!probe)
         GTEST_SKIP() << "the custom-aperture store is not built in this tree";
     dstack_keep_caps(list);
