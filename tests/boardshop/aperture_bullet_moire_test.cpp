@@ -439,9 +439,9 @@ TEST(AptMoire, MacroIsTheMoirePrimitive)
     std::stringstream text;
     text << in.rdbuf();
     std::string body = text.str();
-    EXPECT_EQ(body.rfind("%AM" + std::string(name) + "*\n6,0,0,", 0), 0u) << body;
+    EXPECT_EQ(body.rfind("%AM" + std::string(name) + "*\r\n6,0,0,", 0), 0u) << body;
     EXPECT_NE(body.find(",4,"), std::string::npos) << body;
-    EXPECT_NE(body.find(",30.00000*\n%\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(",30.00000*\r\n%\r\n"), std::string::npos) << body;
     EXPECT_EQ(std::string(name).substr(0, 5), "moire");
     apt_delete(m);
 }

@@ -21,6 +21,9 @@ protected:
     void SetUp() override
     {
         s = cmd_test::make_state("CmdMenusTest", &hwnd);
+        // editor switches open the toolbar: its template must be there
+        // whichever test ran first
+        app_register_templates();
         cmd_dispatch_reset();
         cmd_token_table_crc();
         ui_menu_select_editor(s, "CAMEdMenu");

@@ -21,6 +21,11 @@ inline AppState* make_state(const char* window_class, plat::HWND* hwnd_out = nul
     if (hwnd_out)
         *hwnd_out = hwnd;
     AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
+    // test_begin dropped every platform object: menu handles kept from an
+    // earlier test would name whatever menu now has that number.
+    if (s && s->window)
+        for (plat::HMENU& menu : s->window->menus)
+            menu = nullptr;
     frame_test::keep_alive(s);
     return s;
 }

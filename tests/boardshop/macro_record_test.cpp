@@ -69,6 +69,9 @@ protected:
     void SetUp() override
     {
         app = mac_test::state();
+        // The menu bars are built once, from the command table in force:
+        // build them from the program's own before the test's rows replace it.
+        ui_menus_load_all(app);
         cmd_token_table_select(kMrecRows);
         cmd_route_set_switches(mrec_switch_a, mrec_switch_b);
         cmd_macro_set_trace(mrec_trace);
