@@ -68,12 +68,10 @@ const char* const kDstackSetsText =
 
 // Takes the list's custom apertures out of the design, keeping them
 // reachable, so that later tests see an empty list.
-void dstack_keep_caps(LibList* list)
+// Custom apertures live in the shared design: each test leaves none behind.
+void dstack_free_caps(AppState* s, LibList* list)
 {
-    static std::vector<CapRec*> kept;
-    for (auto* c = reinterpret_cast<CapRec*>(list->first); c; c = c->next)
-        kept.push_back(c);
-    list->first = list->last = nullptr;
+    cap_list_free_all(s, list);
 }
 
 }  // namespace
@@ -322,6 +320,7 @@ TEST(DesignCaps, CustomAperturesAreWrittenWithAnchorAndGeometry)
     AppState* s = dstack_state("DstackCapWrite");
     LibList* list = dsn_cap_list(s, 0);
     ASSERT_NE(list, nullptr);
+    dstack_free_caps(s, list);
     ASSERT_EQ(list->first, nullptr);
     // two records, the second without geometry
     std::FILE* in =
@@ -359,7 +358,7 @@ TEST(DesignCaps, ARepeatedNameKeepsTheFirstButItsAttributesStillApply)
     CapRec* probe = cap_add(list, "DstackProbe");
     if (!probe)
         GTEST_SKIP() << "the custom-aperture store is not built in this tree";
-    dstack_keep_caps(list);
+    dstack_free_caps(s, list);
     lyr_find(s->lists[1], 0);
     const std::string body =
         "*CAP Pad_A\nANCHOR 5 6\n*GRAPHIC\nLAYER 0\nWIDTH 100\nCIRC 0 0 400 0\n*END_GRAPHIC\n\n*END_CAP\n\n"
@@ -378,7 +377,7 @@ TEST(DesignCaps, ARepeatedNameKeepsTheFirstButItsAttributesStillApply)
     ASSERT_NE(itm_first(b->geometry), nullptr);
     EXPECT_EQ(itm_width(itm_first(b->geometry)), 300);  // set inside the passed-over record
     EXPECT_EQ(dsn_read_layers_override(), nullptr);
-    dstack_keep_caps(list);
+    dstack_free_caps(s, list);
     dstack_done(s);
 }
 
@@ -422,6 +421,6 @@ TEST(DesignCaps, CustomApertureGeometryNeverLandsInTheDesignsGraphics)
     std::fclose(f);
     EXPECT_EQ(items->count, before);
     EXPECT_EQ(dsn_read_layers_override(), nullptr);
-    dstack_keep_caps(dsn_cap_list(s, 0));
+    dstack_free_caps(s, dsn_cap_list(s, 0));
     dstack_done(s);
 }
