@@ -13,7 +13,7 @@ LibList* lib_list_new(const char* name)
     auto* list = static_cast<LibList*>(mem_alloc_or_die(sizeof(LibList)));
     list->first = nullptr;
     list->last = nullptr;
-    std::memset(list->name, 0, sizeof list->name - 1);
+    std::memset(list->name, 0, sizeof list->name);
     if (name)
         std::strncpy(list->name, name, sizeof list->name - 1);
     return list;
