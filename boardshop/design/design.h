@@ -512,7 +512,8 @@ int fp_defs_use_layer(AppState* app, LayerRec* layer);
 int lib_fp_exchange(AppState* app, FootprintDef* a, FootprintDef* b);
 // Older names.
 inline FootprintDef* fpdef_doc_new(const char* name, int a, int b) { return lib_fp_new_named(name, a, b); }
-inline LibList* lib_scratch_new(const char* name) { return lib_fp_list_new(name); }
+LibList* lib_list_new(const char* name);  // the library list record's constructor (display)
+inline LibList* lib_scratch_new(const char* name) { return lib_list_new(name); }
 inline int lib_fp_clear(AppState* app, LibList* library, FootprintDef* footprint, int flag)
 {
     lib_fp_delete(app, library, footprint, flag);

@@ -159,6 +159,17 @@ struct PrintJob {
 };
 int draw_layer_job(AppState* app, PrintJob* job);
 int draw_composite_job(AppState* app, PrintJob* job);
+// Layer drawing and the panel view as the job drawing calls them: a layer's
+// flashes, items and NC data with the given pens and brushes; the panel
+// view onto a job's device (composite 1 for a composite job).
+struct DrawCtx;
+struct FlashImage;
+int draw_layer_data(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table, plat::HPEN flash_pen,
+                    plat::HBRUSH flash_brush, plat::HPEN draw_pen, plat::HBRUSH draw_brush);
+int draw_panel_view(AppState* app, int to_device, void* job, int composite);
+// A new empty library list named after its file (the empty text for none);
+// never null (the memory layer ends the program first).
+LibList* lib_list_new(const char* name);
 // the number of symbols of the panel
 int sym_count(AppState* app);
 // new Symbol editor document ("SymbEd")

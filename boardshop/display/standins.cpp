@@ -46,8 +46,12 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-int draw_layer_job(AppState*, PrintJob*) { STANDIN(); return 0; }
-int draw_composite_job(AppState*, PrintJob*) { STANDIN(); return 0; }
+int draw_layer_data(AppState*, LayerRec*, DrawCtx*, FlashImage*, plat::HPEN, plat::HBRUSH, plat::HPEN, plat::HBRUSH)
+{
+    STANDIN();
+    return 0;
+}
+int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }

@@ -206,3 +206,34 @@ TEST_F(PrintJobTest, SameSheetPrintsOnePageAndMultipleSheetsSplitTheirPlot)
 }
 
 }  // namespace
+
+#include "display_draw_util.h"
+
+namespace {
+
+TEST_F(PrintJobTest, HeaderBandIsDrawnOnlyWithTheHeaderOn)
+{
+    // The page is dark first: the header band is painted white behind the
+    // text, so the band's pixels change only when the header is on.
+    struct Case {
+        const char* name;
+        int on;
+        bool drawn;
+    };
+    const Case cases[] = {{"on", 1, true}, {"off", 0, false}};
+    for (const Case& c : cases) {
+        draw_test::Canvas canvas(300, 100);
+        plat::RECT all{0, 0, 300, 100};
+        plat::HBRUSH black = plat::CreateSolidBrush(0x000000);
+        plat::FillRect(canvas.dc, &all, black);
+        plat::DeleteObject(plat::ToObj(black));
+        prn_header_set(c.on);
+        prn_header_print(state, canvas.dc, "Header text", -1, 0);
+        EXPECT_EQ(canvas.count_not_white() < 300 * 100, c.drawn) << c.name;
+        EXPECT_EQ(canvas.at(250, 0) == 0xFFFFFFu, c.drawn) << c.name;
+        EXPECT_EQ(canvas.at(299, 99), 0x000000u) << c.name;  // below the band
+    }
+    prn_header_set(1);
+}
+
+}  // namespace

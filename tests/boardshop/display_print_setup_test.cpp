@@ -301,3 +301,27 @@ TEST_F(PrinterSetupTest, DeviceContextCarriesTheOverrides)
 }
 
 }  // namespace
+
+namespace {
+
+using plat::ui::click;
+
+TEST_F(PrinterSetupTest, PenColourDialogAnswersThePenOrCancel)
+{
+    struct Case {
+        const char* name;
+        std::vector<plat::UiAction> actions;
+        int want;
+    };
+    const Case cases[] = {
+        {"pen 4", {click(1003)}, 3},
+        {"setup does nothing, then pen 16", {click(1016), click(1015)}, 15},
+        {"cancel", {click(plat::IDCANCEL)}, -1},
+    };
+    for (const Case& c : cases) {
+        plat::expect_dialog("GPCOLORDLG", c.actions);
+        EXPECT_EQ(prn_colour_dlg(nullptr, main), c.want) << c.name;
+    }
+}
+
+}  // namespace

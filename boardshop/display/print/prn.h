@@ -252,3 +252,19 @@ int prn_plot_separate(AppState* app, const char* fill);
 int prn_plot_same(AppState* app, const char* fill);
 int prn_plot_multi_separate(AppState* app, const char* fill);
 int prn_plot_multi_same(AppState* app, const char* fill);
+
+// ---- drawing an output job ---------------------------------------------------
+
+struct DrawCtx;
+struct FlashImage;
+struct GdiCache;
+struct StepDrawState;
+// The drawing context of a job: the job's device, transform and colours.
+void draw_ctx_job_begin(AppState* app, DrawCtx* ctx, ViewXform* xform, StepDrawState* step, GdiCache* cache,
+                        PrintJob* job);
+// The layer with that number in the context's colours; 0 when the design
+// has no such layer (none is made).
+int draw_job_one_layer(AppState* app, int number, DrawCtx* ctx, FlashImage* table);
+int draw_job_layer(AppState* app, PrintJob* job);
+// Nothing when the design has no composite with the job's number.
+int draw_job_composite(AppState* app, PrintJob* job);

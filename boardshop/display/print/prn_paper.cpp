@@ -149,7 +149,7 @@ void prn_paper_info(PaperInfo* out)
     int have_mode = 0;
     if (rec->mode && rec->mode_size > 0) {
         std::size_t n = std::size_t(rec->mode_size) < sizeof dm ? std::size_t(rec->mode_size) : sizeof dm;
-        std::memcpy(&dm, rec->mode, n);
+        std::memcpy(static_cast<void*>(&dm), rec->mode, n);
         have_mode = 1;
     }
     {

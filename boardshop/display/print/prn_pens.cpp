@@ -46,7 +46,7 @@ void pen_draw_button(const plat::DRAWITEMSTRUCT* di)
     HBRUSH frame = CreateSolidBrush(0x000000);
     FrameRect(di->hDC, &r, frame);
     DeleteObject(ToObj(frame));
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%d", pen + 1);
     SetBkMode(di->hDC, TRANSPARENT);
     SetTextColor(di->hDC, colour == 0x000000 ? 0xFFFFFF : 0x000000);

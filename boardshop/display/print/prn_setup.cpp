@@ -108,7 +108,7 @@ void prn_setup_take_orientation(PrnSetupState& s)
     if (!s.rec.mode || s.rec.mode_size < std::int32_t(offsetof(plat::DEVMODE, dmPaperSize)))
         return;
     plat::DEVMODE dm;
-    std::memcpy(&dm, s.rec.mode, std::size_t(offsetof(plat::DEVMODE, dmPaperSize)));
+    std::memcpy(static_cast<void*>(&dm), s.rec.mode, std::size_t(offsetof(plat::DEVMODE, dmPaperSize)));
     if (dm.dmFields & plat::DM_ORIENTATION)
         s.words.orientation = dm.dmOrientation;
 }
@@ -182,7 +182,7 @@ int prn_setup_devmode(const PrnSetupState& s, plat::DEVMODE* dm)
     if (!s.rec.mode || s.rec.mode_size <= 0)
         return 0;
     std::size_t n = std::size_t(s.rec.mode_size) < sizeof *dm ? std::size_t(s.rec.mode_size) : sizeof *dm;
-    std::memcpy(dm, s.rec.mode, n);
+    std::memcpy(static_cast<void*>(dm), s.rec.mode, n);
     return 1;
 }
 
