@@ -525,6 +525,5 @@ int draw_symbol_nc(AppState* app, Component* component, int group, LayerRec* lay
                    FlashImage* table);
 int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
 int draw_sym_doc_drills(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
-int draw_panel_view(AppState* app, int to_device, void* job, int composite);
 int draw_view_test_points(AppState* app);
 int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx);

@@ -46,11 +46,6 @@ DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
     STANDIN();
     return nullptr;
 }
-int draw_layer_data(AppState*, LayerRec*, DrawCtx*, FlashImage*, plat::HPEN, plat::HBRUSH, plat::HPEN, plat::HBRUSH)
-{
-    STANDIN();
-    return 0;
-}
 int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int sym_count(AppState*) { STANDIN(); return 0; }
 SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
@@ -241,6 +236,5 @@ int draw_nc_path_entry(AppState*, LayerRec*, NcPath*, DrawCtx*, FlashImage*) { S
 int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_sym_doc_drills(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int draw_view_test_points(AppState*) { STANDIN(); return 0; }
 int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }

@@ -602,3 +602,11 @@ int draw_net(AppState* app, NetRec* net, int mode)
     draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
 }
+
+int draw_layer_data(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table, plat::HPEN flash_pen,
+                    plat::HBRUSH flash_brush, plat::HPEN draw_pen, plat::HBRUSH draw_brush)
+{
+    const LayerObjects objects{flash_pen, flash_brush, draw_pen, draw_brush, 0};
+    draw_layer_data(app, layer, ctx, table, &objects);
+    return 1;
+}
