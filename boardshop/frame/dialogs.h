@@ -205,6 +205,9 @@ plat::LRESULT ui_dialog_modal(plat::HINSTANCE instance, const char* name, plat::
 int ui_dlg_close(plat::HWND dialog);
 int ui_dlg_next_ctl(plat::HWND dialog);
 int ui_dlg_item_rect(plat::HWND dialog, int id, plat::RECT* out);
+// Paints a message box's icon (icon bits 16 stop, 32 question, 48
+// exclamation, 64 information; others none) at the placeholder control.
+void msgbox_paint_icon(plat::HWND dialog, int icon_bits, int placeholder);
 int ui_rect_screen_to_client(plat::HWND window, plat::RECT* rect);
 void rect_set_top_left(int x, int y, plat::RECT* rect);
 void rect_set_bottom_right(int x, int y, plat::RECT* rect);

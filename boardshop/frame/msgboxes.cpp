@@ -3,6 +3,7 @@
 // the timed box (template tMessageBox, a countdown that ends it with the
 // default button's result). Both size themselves to their text and lay out
 // one to three buttons; control 1002 always carries the default button.
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 
@@ -114,24 +115,6 @@ void layout_box(HWND dlg, MsgBoxRequest* req, const BoxLayout& lay)
     SetDlgItemText(dlg, lay.text_id, req->text ? req->text : "");
 }
 
-void paint_icon(HWND dlg, int icon_bits, int placeholder)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    const char* which = nullptr;
-    switch (icon_bits) {
-    case 16: which = IDI_HAND; break;
-    case 32: which = IDI_QUESTION; break;
-    case 48: which = IDI_EXCLAMATION; break;
-    case 64: which = IDI_ASTERISK; break;
-    default: break;
-    }
-    if (which) {
-        RECT r = item_rect(dlg, placeholder);
-        DrawIcon(dc, r.left, r.top, LoadIcon(nullptr, which));
-    }
-    EndPaint(dlg, &ps);
-}
 
 void request_from_type(MsgBoxRequest* req, HWND owner, const char* text, const char* caption, unsigned type)
 {
@@ -152,6 +135,26 @@ HINSTANCE instance_of(HWND owner)
 }
 
 }  // namespace
+
+void msgbox_paint_icon(HWND dlg, int icon_bits, int placeholder)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dlg, &ps);
+    const char* which = nullptr;
+    switch (icon_bits) {
+    case 16: which = IDI_HAND; break;
+    case 32: which = IDI_QUESTION; break;
+    case 48: which = IDI_EXCLAMATION; break;
+    case 64: which = IDI_ASTERISK; break;
+    default: break;
+    }
+    if (which) {
+        RECT r{};
+        ui_dlg_item_rect(dlg, placeholder, &r);
+        DrawIcon(dc, r.left, r.top, LoadIcon(nullptr, which));
+    }
+    EndPaint(dlg, &ps);
+}
 
 void msgbox_buttons(MsgBoxRequest* r)
 {
@@ -210,7 +213,7 @@ LRESULT msgbox_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (!req)
             return 0;
-        paint_icon(dlg, req->icon, kCheckedLayout.icon_id);
+        msgbox_paint_icon(dlg, req->icon, kCheckedLayout.icon_id);
         return 1;
     case WM_COMMAND:
         if (!req)
@@ -308,7 +311,7 @@ LRESULT tmsgbox_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         }
         return 1;
     case WM_PAINT:
-        paint_icon(dlg, g_timed.request.icon, kTimedLayout.icon_id);
+        msgbox_paint_icon(dlg, g_timed.request.icon, kTimedLayout.icon_id);
         return 1;
     case WM_COMMAND: {
         static const DialogCommandRow kCommands[] = {

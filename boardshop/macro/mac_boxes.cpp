@@ -87,25 +87,6 @@ int mbox_cancel_result(const MsgBoxRequest* r)
     }
 }
 
-void mbox_paint_icon(HWND dlg, int icon, int place)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    const char* which = nullptr;
-    switch (icon) {
-    case 16: which = IDI_HAND; break;
-    case 32: which = IDI_QUESTION; break;
-    case 48: which = IDI_EXCLAMATION; break;
-    case 64: which = IDI_ASTERISK; break;
-    default: break;
-    }
-    if (which) {
-        RECT r = mbox_item_rect(dlg, place);
-        DrawIcon(dc, r.left, r.top, LoadIcon(nullptr, which));
-    }
-    EndPaint(dlg, &ps);
-}
-
 void mbox_layout(HWND dlg, MsgBoxRequest* req)
 {
     ShowWindow(GetDlgItem(dlg, kMboxIcon), SW_HIDE);
@@ -177,7 +158,7 @@ LRESULT mbox_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT:
         if (!req)
             return 0;
-        mbox_paint_icon(dlg, req->icon, kMboxIcon);
+        msgbox_paint_icon(dlg, req->icon, kMboxIcon);
         return 1;
     case WM_CLOSE:
         PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
