@@ -181,6 +181,9 @@ TEST_F(ModelLayerTable, ToggleTurnsAllButTheActiveOffAndDropsTheTop)
     lyr_set_top(state, 4);
     plat::expect_dialog("LAYEREDIT_DLG", {click(kLyrTblToggle), click(plat::IDOK)});
     EXPECT_EQ(run(), 1);
+    const std::vector<std::string> posted = ltbl_posted();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted[0], "settoplayer@ -1");
     for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
         EXPECT_EQ(lyr_status(l), lyr_number(l) == 1 ? 0 : 1) << lyr_number(l);
     EXPECT_EQ(lyr_top(state), nullptr);
