@@ -55,6 +55,12 @@ int chamfer_set_min_angle(AppState* app, std::int32_t value);
 int chamfer_set_max_angle(AppState* app, std::int32_t value);
 // RGB of palette entry 0..15; entry 0's colour out of range
 std::uint32_t clr_palette_color(int index);
+// the colour chooser "Colors for Draws|Flashes on Layer %d" (number + 1,
+// kind 0 draw, 1 flash): palette index 0..15, -1 no change, -2 hide,
+// another negative value show
+int clr_choose_dialog(AppState* app, plat::HWND owner, int layer_number, int kind, int visible);
+// ADDLAYER_DLG: the number of layers to add, below 1 for none
+int edit_add_layers_dialog(AppState* app, plat::HWND owner);
 // "Color_01".."Color_16" of section "Colors" into the palette
 int colors_read();
 // The palette: set one colour (index outside 0..15 ignored), push a copy on

@@ -10,6 +10,8 @@ void anl_results_reset() { STANDIN(); }
 void edit_hilite_dcode_draw(AppState*, int) { STANDIN(); }
 int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
+int clr_choose_dialog(AppState*, plat::HWND, int, int, int) { STANDIN(); return -1; }
+int edit_add_layers_dialog(AppState*, plat::HWND) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }

@@ -2458,6 +2458,40 @@ int lyr_on_off_dialog(AppState* app, int off);
 // number that names no layer (0 none)
 int lyr_on_off_parse(ListHead* layers, const char* text, int* out, int capacity, int* first, int* missing);
 void res_register_layer_templates();
+// ==== Layer Table (model/layer_table.cpp): the layer list edited on a
+// ==== working copy, its differences recorded as layer macro commands.
+constexpr int kLyrTblRows = 16;
+constexpr int kLyrTblNumber = 1200;  // + row, for each column
+constexpr int kLyrTblName = 1220;
+constexpr int kLyrTblType = 1240;
+constexpr int kLyrTblDraw = 1260;
+constexpr int kLyrTblFlash = 1280;
+constexpr int kLyrTblStatus = 1300;
+constexpr int kLyrTblActive = 1320;
+constexpr int kLyrTblTop = 1340;
+constexpr int kLyrTblData = 1360;
+constexpr int kLyrTblScroll = 1380;
+constexpr int kLyrTblAdd = 1381;
+constexpr int kLyrTblToggle = 1382;
+constexpr int kLyrTblBySet = 1383;
+constexpr int kLyrTblRedraw = 1384;
+constexpr int kLyrTblStatusText = 1385;
+constexpr int kLyrToolTblList = 1386;
+// LAYEREDIT_DLG; 1 when a colour, visibility or status changed at OK
+int lyr_table_dialog(AppState* app, plat::HWND owner);
+// "CAM|Tables|Layers"
+int lyr_table_command(AppState* app);
+// 0 applied, 1 refused with a message, 13 nothing changed
+int lyr_change_type_with_rules(AppState* app, plat::HWND owner, ListHead* list, LayerRec* layer, int type,
+                               ListHead* real_list, int subtype);
+// the tool table for a layer becoming NC data; null for none
+NcToolTable* lyr_choose_tool_table(AppState* app, plat::HWND owner, LayerRec* layer);
+// "NCED|Edit|Add NC Data Layers" (ADD_NCDATA_LYR_DLG, model/layer_nc_add.cpp)
+constexpr int kLyrNcCount = 1387;
+constexpr int kLyrNcPrimary = 1388;
+constexpr int kLyrNcSecondary = 1389;
+constexpr int kLyrNcTables = 1390;
+int lyr_add_nc_layers(AppState* app);
 // ==== Function-key assignment store (model/key_store.cpp): the live list
 // ==== the input dispatcher consults and the working list the assignment
 // ==== dialog edits. Key index = page * 12 + key 0..11 (page 0 plain,

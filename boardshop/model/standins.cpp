@@ -21,9 +21,7 @@ int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_add_layers(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_reorder(AppState*) { STANDIN(); return 0; }
 int cmd_layer_sets_table(AppState*, int) { STANDIN(); return 0; }
-int cmd_nced_edit_add_nc_data_layers(AppState*) { STANDIN(); return 0; }
 int cmd_table_devices(AppState*) { STANDIN(); return 0; }
-int cmd_tables_layers(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers_mapping(AppState*) { STANDIN(); return 0; }
 int cmd_util_bpart_create(AppState*, int, int, int) { STANDIN(); return 0; }
 int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }

@@ -37,6 +37,8 @@ NcToolTable* nc_tbl_find_or_add(AppState* app, ListHead* tables,
 int nc_tbl_label(NcToolTable* table, char* buffer, int size);
 // the design's NC tool tables, or null
 ListHead* nc_tbl_list(AppState* app);
+// the table at a 0-based position of the design's tool-table list, or null
+NcToolTable* nc_tbl_nth(ListHead* tables, int index);
 // the tool with that number; null for 0 or none
 NcTool* nc_tool_find(NcToolTable* table, int number);
 // the tool of that size and type, appended when missing

@@ -23,6 +23,7 @@ NcToolTable* nc_tbl_find_or_add(AppState*, ListHead*, const char*)
 }
 int nc_tbl_label(NcToolTable*, char*, int) { STANDIN(); return 0; }
 ListHead* nc_tbl_list(AppState*) { STANDIN(); return nullptr; }
+NcToolTable* nc_tbl_nth(ListHead*, int) { STANDIN(); return nullptr; }
 NcTool* nc_tool_find(NcToolTable*, int) { STANDIN(); return nullptr; }
 NcTool* nc_tool_find_or_add(NcToolTable*, std::int32_t, int)
 {
