@@ -247,6 +247,24 @@ TEST_F(TextFontDialogTest, ShortMapEmptiesAndDisablesTheRowsBeyondIt)
     fontmap_table_free(table);
 }
 
+TEST_F(TextFontDialogTest, PreviewPutsTheViewBackAndLeavesNoText)
+{
+    EditorView before = state->session->views[state->current_editor];
+    plat::expect_dialog("SELECTFONT_DLG", {select_text(kFontSelList, "alpha"), plat::ui::wait(2),
+                                           select_text(kFontSelList, "beta"), plat::ui::wait(2),
+                                           click(plat::IDCANCEL)});
+    EXPECT_EQ(font_select_dialog(state, 1, 0), nullptr);
+    const EditorView& after = state->session->views[state->current_editor];
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_EQ(after.cy, before.cy);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.area_w, before.area_w);
+    EXPECT_EQ(after.area_cx, before.area_cx);
+    // the sample text and its style are gone again
+    EXPECT_EQ(style_list_first(state), nullptr);
+}
+
 TEST(TextFontMapTable, AccessorsRefuseIndexesOutsideTheTable)
 {
     FontMapTable* table = fontmap_table_new(2);
