@@ -1,4 +1,5 @@
 // Dialog template of the text style dialog (TEXT_DLG).
+#include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -49,9 +50,27 @@ DialogTemplate td_res_text_style()
     return t;
 }
 
+// TEXT_CHG_DLG: the same controls with the text's contents below them.
+DialogTemplate td_res_text_change()
+{
+    DialogTemplate t = td_res_text_style();
+    t.name = "TEXT_CHG_DLG";
+    t.caption = "Change Text";
+    t.cy = 260;
+    for (auto& it : t.items)
+        if (it.id == kTextDlgOk || it.id == kTextDlgCancel)
+            it.y = 236;
+    t.items.push_back(res_item(-1, "STATIC", "Text", 8, 144, 60, 10));
+    t.items.push_back(res_item(kTextDlgText, "EDIT", "", 8, 156, 234, 72,
+                               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+    return t;
+}
+
 }  // namespace
 
 void res_register_text_templates()
 {
     register_dialog_template(td_res_text_style());
+    register_dialog_template(td_res_text_change());
+    res_register_font_templates();
 }

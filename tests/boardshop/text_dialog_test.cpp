@@ -2,6 +2,7 @@
 // cut back into range, vertical text turning the angle, and what OK posts.
 #include "display/display.h"
 #include "display/text/font.h"
+#include "aperture/aperture.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -175,6 +176,118 @@ TEST_F(TextDialogTest, LengthsReadBackAtTheDisplayResolution)
     plat::expect_dialog("TEXT_DLG", {click(kTextDlgOk)});
     EXPECT_EQ(txt_style_dialog(state), 1);
     EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|textlspace@ 12700|");
+}
+
+TEST_F(TextDialogTest, ChangeStyleTitleAndFittingOnlyTakenOff)
+{
+    struct Case {
+        bool fitted;
+        bool enabled;
+    };
+    for (const Case& k : {Case{false, false}, Case{true, true}}) {
+        state->settings->text_style.just = k.fitted ? std::uint16_t(kJustLeft | kJustFitted) : kJustLeft;
+        std::string title;
+        bool enabled = !k.enabled;
+        plat::expect_dialog("TEXT_DLG", {call([&](plat::HWND dlg) {
+                                             char buf[64] = {};
+                                             plat::GetWindowText(dlg, buf, sizeof buf);
+                                             title = buf;
+                                             enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, kTextDlgFit)) != 0;
+                                         }),
+                                         click(kTextDlgCancel)});
+        EXPECT_EQ(txt_change_style_dialog(state), 0);
+        EXPECT_EQ(title, "Change Text Style");
+        EXPECT_EQ(enabled, k.enabled) << k.fitted;
+    }
+    // the dialog for new text may put fitting on
+    state->settings->text_style.just = kJustLeft;
+    bool enabled = false;
+    plat::expect_dialog("TEXT_DLG", {call([&](plat::HWND dlg) {
+                                         enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, kTextDlgFit)) != 0;
+                                     }),
+                                     click(kTextDlgCancel)});
+    txt_style_dialog(state);
+    EXPECT_TRUE(enabled);
+}
+
+TEST_F(TextDialogTest, ChangeTextShowsLinesAndReturnsTheText)
+{
+    std::string shown;
+    char out[512] = {};
+    plat::expect_dialog("TEXT_CHG_DLG", {read_field(kTextDlgText, &shown), click(kTextDlgOk)});
+    EXPECT_EQ(txt_change_text_dialog(state, "AB\rCD", out, sizeof out), 1);
+    EXPECT_EQ(shown, "AB\r\nCD");
+    EXPECT_STREQ(out, "AB\rCD");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|");
+
+    plat::expect_dialog("TEXT_CHG_DLG", {call([](plat::HWND dlg) {
+                                             plat::SetDlgItemText(dlg, kTextDlgText, "X\r\nY");
+                                         }),
+                                         click(kTextDlgOk)});
+    EXPECT_EQ(txt_change_text_dialog(state, "AB", out, sizeof out), 1);
+    EXPECT_STREQ(out, "X\rY");
+
+    // cancelled: the text stays as it was
+    plat::expect_dialog("TEXT_CHG_DLG", {type(kTextDlgText, "new"), click(kTextDlgCancel)});
+    EXPECT_EQ(txt_change_text_dialog(state, "old", out, sizeof out), 0);
+    EXPECT_STREQ(out, "old");
+}
+
+TEST_F(TextDialogTest, FittedTextIsKeptOnOneLine)
+{
+    state->settings->text_style.just = kJustLeft | kJustFitted;
+    struct Case {
+        int answer;
+        const char* field;
+        bool checked;
+    };
+    for (const Case& k : {Case{plat::IDYES, "ABCD", true}, Case{plat::IDNO, "AB\r\nCD", false}}) {
+        std::string field;
+        bool checked = !k.checked;
+        char out[512] = {};
+        plat::expect_dialog("TEXT_CHG_DLG", {check(kTextDlgFit, false), check(kTextDlgFit, true),
+                                             read_field(kTextDlgText, &field), call([&](plat::HWND dlg) {
+                                                 checked = plat::IsDlgButtonChecked(dlg, kTextDlgFit) ==
+                                                           plat::BST_CHECKED;
+                                             }),
+                                             click(kTextDlgCancel)});
+        plat::expect_box("convert to single line?", k.answer);
+        txt_change_text_dialog(state, "AB\rCD", out, sizeof out);
+        EXPECT_EQ(field, k.field);
+        EXPECT_EQ(checked, k.checked);
+    }
+    // a line break typed into fitted text is taken out again
+    std::string field;
+    char out[512] = {};
+    plat::expect_dialog("TEXT_CHG_DLG", {type(kTextDlgText, "AB\r"), read_field(kTextDlgText, &field),
+                                         click(kTextDlgOk)});
+    plat::expect_box("Can't accept multiple lines for fitted text!", plat::IDOK);
+    EXPECT_EQ(txt_change_text_dialog(state, "AB", out, sizeof out), 1);
+    EXPECT_EQ(field, "AB");
+    EXPECT_STREQ(out, "AB");
+}
+
+TEST_F(TextDialogTest, ChangeStyleNeedsAnApertureForAStrokeFont)
+{
+    frame_test::write_file(home.file("alpha.efn"), "Alpha\n22\n72  'H'\nF0\nW5\nX0Y55\nX0Y70\nEOC\n");
+    font_get(state, "alpha.efn");
+    ASSERT_NE(state->apertures, nullptr);
+    ASSERT_TRUE(apt_table_is_empty(state->apertures));
+    std::string name;
+    plat::expect_dialog("TEXT_DLG", {click(kTextDlgFont), read_field(kTextDlgFontName, &name), click(kTextDlgOk)});
+    plat::expect_dialog("SELECTFONT_DLG", {plat::ui::select_text(kFontSelList, "alpha"), click(plat::IDOK)});
+    plat::expect_box("No apertures to use for stroked text", plat::IDOK);
+    EXPECT_EQ(txt_change_style_dialog(state), 1);
+    EXPECT_EQ(name, "Simple");
+    EXPECT_EQ(posted(), "textfont@ SIMPLE.EFN|");
+
+    // the style for new text takes it without asking
+    mark = plat::ui_log().size();
+    plat::expect_dialog("TEXT_DLG", {click(kTextDlgFont), read_field(kTextDlgFontName, &name), click(kTextDlgOk)});
+    plat::expect_dialog("SELECTFONT_DLG", {plat::ui::select_text(kFontSelList, "alpha"), click(plat::IDOK)});
+    EXPECT_EQ(txt_style_dialog(state), 1);
+    EXPECT_EQ(name, "alpha");
+    EXPECT_EQ(posted(), "textfont@ alpha.efn|");
 }
 
 }  // namespace

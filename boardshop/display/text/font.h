@@ -149,3 +149,41 @@ int font_acad_dir(char* buffer, int size);
 int style_list_uses_font(AppState* state, FontRec* font);
 void style_list_repoint_font(AppState* state, FontRec* from, FontRec* to);
 void style_list_free_font(AppState* state, FontRec* font);
+
+// ---- the font list and font mapping dialogs ------------------------------------
+// SELECTFONT_DLG: the chosen font, or null (cancelled, nothing chosen, no memory).
+// name_mode 1 lists typeface names, 0 file names; keep_chosen spares the chosen
+// font's glyphs when the listed fonts are released on closing.
+FontRec* font_select_dialog(AppState* state, int name_mode, int keep_chosen);
+constexpr int kFontSelList = 1997;
+constexpr int kFontSelMode = 1099;     // name-mode button, in both dialogs
+constexpr int kFontSelPreview = 1100;
+
+// An importer's font names and the fonts they are drawn with.
+struct FontMapPair {
+    char* name;
+    FontRec* font;
+};
+struct FontMapTable {
+    FontMapPair* pairs;
+    int count;
+};
+// A table of count empty pairs, or null; freeing frees the names too.
+FontMapTable* fontmap_table_new(int count);
+void fontmap_table_free(FontMapTable* table);
+// FONTMAP_DLG: 1 for OK, 0 for Cancel. The title is prefix + " Font Mapping".
+int font_map_dialog(AppState* state, const char* prefix, FontMapTable* table);
+// Pair accessors: an index outside the table or a null table gives 0 and changes nothing.
+int fontmap_set_name(FontMapTable* table, int i, const char* text);
+const char* fontmap_name(FontMapTable* table, int i);
+int fontmap_set_font(FontMapTable* table, int i, FontRec* font);
+FontRec* fontmap_font(FontMapTable* table, int i);
+constexpr int kFontMapButton = 1200;   // + row, " >"
+constexpr int kFontMapName = 1300;     // + row
+constexpr int kFontMapNumber = 1320;   // + row
+constexpr int kFontMapFont = 1400;     // + row
+constexpr int kFontMapPrefix = 1632;
+constexpr int kFontMapScroll = 2002;
+constexpr int kFontMapOk = 1998;
+constexpr int kFontMapCancel = 1999;
+void res_register_font_templates();

@@ -1,6 +1,9 @@
-// The text style dialog for new text (TEXT_DLG, "Text Style"): it shows the
-// current style and, on OK, posts one macro command per changed value so that
-// recording and playback repeat what the user did.
+// The text style dialogs: TEXT_DLG for new text ("Text Style") and for the
+// selected text ("Change Text Style"), and TEXT_CHG_DLG ("Change Text") for the
+// style and contents of one text. They show the current style and, on OK,
+// post one macro command per changed value so that recording and playback
+// repeat what the user did.
+#include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
@@ -38,7 +41,44 @@ struct TextDlgCtx {
     int hindex, vindex;
     int height_mode;  // 0 full height, 1 capital height
     bool busy;        // a field is being rewritten
+    int mode;         // 0 style for new text, 1 change style, 2 change style and contents
+    std::string text;  // mode 2: the text being changed, the changed text after OK
 };
+
+constexpr int kTdTextChars = 511;
+const char* const kTdChangeCaption = "Change Text";
+
+// Every carriage return followed by a line feed, as the edit shows lines.
+std::string td_text_for_edit(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n')
+            continue;
+        out += ch;
+        if (ch == '\r')
+            out += '\n';
+    }
+    return out;
+}
+
+std::string td_without(const std::string& text, bool returns_too)
+{
+    std::string out;
+    for (char ch : text)
+        if (ch != '\n' && !(returns_too && ch == '\r'))
+            out += ch;
+    return out;
+}
+
+std::string td_text_field(HWND dlg)
+{
+    int n = GetWindowTextLength(GetDlgItem(dlg, kTextDlgText));
+    std::string buf(std::size_t(n > 0 ? n : 0) + 1, '\0');
+    GetDlgItemText(dlg, kTextDlgText, buf.data(), int(buf.size()));
+    buf.resize(std::strlen(buf.c_str()));
+    return buf;
+}
 
 int td_vindex(int just)
 {
@@ -138,6 +178,33 @@ void td_show_fit_dependent(HWND dlg, TextDlgCtx* c)
     c->busy = false;
 }
 
+// Mode 2: text with line breaks is made single-line before fitting goes on;
+// false when the user keeps the lines.
+bool td_fit_single_line(HWND dlg, TextDlgCtx* c)
+{
+    std::string text = td_text_field(dlg);
+    if (text.find_first_of("\r\n") == std::string::npos)
+        return true;
+    if (ui_message_box_style(c->app, "Multiple lines not allowed for fitted text,\r\n convert to single line?",
+                             kTdChangeCaption, MB_YESNO) != IDYES)
+        return false;
+    SetDlgItemText(dlg, kTextDlgText, td_without(text, true).c_str());
+    return true;
+}
+
+void td_text_changed(HWND dlg, TextDlgCtx* c)
+{
+    if (c->busy || !c->fitted)
+        return;
+    std::string text = td_text_field(dlg);
+    if (text.find('\r') == std::string::npos)
+        return;
+    ui_message_box(c->app, "Can't accept multiple lines for fitted text!", kTdChangeCaption);
+    c->busy = true;
+    SetDlgItemText(dlg, kTextDlgText, td_without(text, true).c_str());
+    c->busy = false;
+}
+
 void td_show_heights(HWND dlg, TextDlgCtx* c)
 {
     c->busy = true;
@@ -223,6 +290,10 @@ void td_vertical_clicked(HWND dlg, TextDlgCtx* c)
 void td_fit_clicked(HWND dlg, TextDlgCtx* c)
 {
     bool on = IsDlgButtonChecked(dlg, kTextDlgFit) == BST_CHECKED;
+    if (on && !c->fitted && c->mode == 2 && !td_fit_single_line(dlg, c)) {
+        CheckDlgButton(dlg, kTextDlgFit, BST_UNCHECKED);
+        return;
+    }
     if (on && !c->fitted) {
         td_read_angle(dlg, c);
         td_read_line_space(dlg, c);
@@ -244,6 +315,23 @@ void td_take_font(HWND dlg, TextDlgCtx* c, FontRec* font)
 {
     if (!font || font == c->font)
         return;
+    if (c->mode != 0 && font_is_stroke(font)) {
+        // stroked text of the selection needs a round aperture
+        AppState* app = c->app;
+        if (!app->apertures || apt_table_is_empty(app->apertures)) {
+            ui_message_box(app, "No apertures to use for stroked text", "");
+            return;
+        }
+        int dcode = dcode_dialog(app, dlg, 0);
+        if (dcode < 0)
+            return;
+        constexpr int kTdRoundAperture = 1;
+        if (!apt_table_entry_is_type(app->apertures, dcode, kTdRoundAperture)) {
+            ui_message_box(app, "Stroked text must be drawn with round", "");
+            return;
+        }
+        apt_set_current_dcode(app, dcode);
+    }
     c->font = font;
     font_load_glyphs(c->app, font);
     td_show_font_name(dlg, font);
@@ -256,8 +344,14 @@ void td_init(HWND dlg, TextDlgCtx* c)
 {
     const TextStyle& s = c->app->settings->text_style;
     ui_window_center(dlg);
-    SetWindowText(dlg, "Text Style");
+    if (c->mode == 0)
+        SetWindowText(dlg, "Text Style");
+    else if (c->mode == 1)
+        SetWindowText(dlg, "Change Text Style");
     CheckDlgButton(dlg, kTextDlgFit, c->fitted ? BST_CHECKED : BST_UNCHECKED);
+    // fitting can be taken off the selected text but not put on
+    if (c->mode != 0)
+        td_enable(dlg, kTextDlgFit, c->fitted);
     CheckDlgButton(dlg, kTextDlgMirror, c->mirror ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, kTextDlgVerticalText, c->vertical ? BST_CHECKED : BST_UNCHECKED);
     td_show_font_name(dlg, c->font);
@@ -277,6 +371,12 @@ void td_init(HWND dlg, TextDlgCtx* c)
     for (const char* t : kTdVertical)
         SendDlgItemMessage(dlg, kTextDlgVertical, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     td_show_fit_dependent(dlg, c);
+    if (c->mode == 2) {
+        SendDlgItemMessage(dlg, kTextDlgText, EM_LIMITTEXT, kTdTextChars, 0);
+        c->busy = true;
+        SetDlgItemText(dlg, kTextDlgText, td_text_for_edit(c->text).c_str());
+        c->busy = false;
+    }
 }
 
 void td_ok(HWND dlg, TextDlgCtx* c)
@@ -322,6 +422,8 @@ void td_ok(HWND dlg, TextDlgCtx* c)
     if (c->hindex != td_hindex(s.just) || c->vindex != td_vindex(s.just))
         cmd_macro_post(app, kTdMcJust, kTdVerticalBits[c->vindex] | kTdHorizontalBits[c->hindex], 0, 0, 0, 0,
                        nullptr);
+    if (c->mode == 2)
+        c->text = td_without(td_text_field(dlg), false);
     ui_status_cursor_xy(app);
 }
 
@@ -363,6 +465,10 @@ LRESULT td_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         case kTextDlgFit:
             td_fit_clicked(dlg, c);
             return 1;
+        case kTextDlgText:
+            if (HIWORD(wp) == EN_CHANGE && c->mode == 2)
+                td_text_changed(dlg, c);
+            return 1;
         case kTextDlgHorizontal:
             if (HIWORD(wp) == CBN_SELCHANGE)
                 c->hindex = int(SendDlgItemMessage(dlg, kTextDlgHorizontal, CB_GETCURSEL, 0, 0));
@@ -374,9 +480,7 @@ LRESULT td_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             }
             return 1;
         case kTextDlgFont: {
-            FontRec* picked = nullptr;
-            if (font_list_dialog(c->app, dlg, 1, &picked) == 1)
-                td_take_font(dlg, c, picked);
+            td_take_font(dlg, c, font_select_dialog(c->app, 1, 1));
             return 1;
         }
         case kTextDlgOk:
@@ -396,7 +500,9 @@ LRESULT td_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-int txt_style_dialog(AppState* state)
+namespace {
+
+int td_run(AppState* state, int mode, const char* text, char* out, int size)
 {
     if (!state || !state->settings)
         return 0;
@@ -416,8 +522,30 @@ int txt_style_dialog(AppState* state)
     c.cap_max = style_full_to_cap(s.font, kTextHeightMax);
     c.hindex = td_hindex(s.just);
     c.vindex = td_vindex(s.just);
+    c.mode = mode;
+    c.text = text ? text : "";
     HINSTANCE instance = state->window ? state->window->instance : nullptr;
     HWND owner = state->window ? state->window->main : nullptr;
-    auto r = DialogBoxParam(instance, "TEXT_DLG", owner, td_proc, reinterpret_cast<LPARAM>(&c));
+    auto r = DialogBoxParam(instance, mode == 2 ? "TEXT_CHG_DLG" : "TEXT_DLG", owner, td_proc,
+                            reinterpret_cast<LPARAM>(&c));
+    if (out && size > 0)
+        str_copy_n(out, c.text.c_str(), size);
     return r == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int txt_style_dialog(AppState* state)
+{
+    return td_run(state, 0, nullptr, nullptr, 0);
+}
+
+int txt_change_style_dialog(AppState* state)
+{
+    return td_run(state, 1, nullptr, nullptr, 0);
+}
+
+int txt_change_text_dialog(AppState* state, const char* text, char* out, int size)
+{
+    return td_run(state, 2, text, out, size);
 }

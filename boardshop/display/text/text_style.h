@@ -136,12 +136,18 @@ int txt_type_key(AppState* state, int key);
 int txt_type_variable_key(AppState* state, int key);
 // The text style dialog on the current style (TEXT_DLG): 1 after OK.
 int txt_style_dialog(AppState* state);
+// TEXT_DLG on the current style for the selected text ("Change Text Style").
+int txt_change_style_dialog(AppState* state);
+// TEXT_CHG_DLG: the style and the contents of one text; out (size bytes)
+// receives the text to use afterwards (the changed text after OK).
+int txt_change_text_dialog(AppState* state, const char* text, char* out, int size);
 constexpr int kTextDlgAngle = 1006;
 constexpr int kTextDlgMirror = 1007;
 constexpr int kTextDlgHeight = 1008;
 constexpr int kTextDlgFit = 1010;
 constexpr int kTextDlgCharSpace = 1011;
 constexpr int kTextDlgLineSpace = 1012;
+constexpr int kTextDlgText = 1013;
 constexpr int kTextDlgFontName = 1014;
 constexpr int kTextDlgVerticalText = 1015;
 constexpr int kTextDlgSlant = 1016;
@@ -155,5 +161,3 @@ constexpr int kTextDlgCapRadio = 1023;
 constexpr int kTextDlgOk = 1998;
 constexpr int kTextDlgCancel = 1999;
 void res_register_text_templates();
-// The font list dialog; mode 1 names typefaces. 1 and *picked after OK.
-int font_list_dialog(AppState* state, void* owner, int mode, FontRec** picked);
