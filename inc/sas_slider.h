@@ -146,6 +146,12 @@ public:
     // the position found, 0 on a scanner that is not fully loaded.
     int GetVSGL(const SYS_Point& p, SYS_Point& dn, SYS_Point& up);
     int GetVSG(const SYS_Point& p, SYS_Point& dn, SYS_Point& up);
+    // A window [lo, hi] of positions around a point, kept while the slider
+    // replays forwards (Next) or backwards (Prev): called after the event
+    // (type, at position pos) was applied or undone. The position of an
+    // item that enters the window (also in `item`), else 0.
+    int NextInReg(int type, int pos, int& lo, int& hi);
+    int PrevInReg(int type, int pos, int& lo, int& hi);
     // The geometry nearest to p nearer than dist: near its nearest point,
     // ev the event it was found by, dist the distance; 1 when found.
     int GetNearNode(const SYS_Point& p, SYS_Point& near, long& dist, XItem*& ev);

@@ -69,6 +69,28 @@ struct SlqNear {
     }
 };
 
+// The nested scanner's answer when nearer; the result written back.
+int SlqNearEnd(SAS_Scan* scan, const SYS_Point& p, SlqNear& s, SYS_Point& near, long& dist, XItem*& ev)
+{
+    if (scan->nested) {
+        SYS_Point q;
+        long d = s.D;
+        XItem* e = nullptr;
+        if (scan->nested->slider.GetNearNode(p, q, d, e) && d < s.D) {
+            s.D = d;
+            s.near = q;
+            s.ev = e;
+            s.found = 1;
+        }
+    }
+    if (!s.found)
+        return 0;
+    dist = s.D;
+    near = s.near;
+    ev = s.ev;
+    return 1;
+}
+
 }  // namespace
 
 int SAS_YSlider::GetVSGL(const SYS_Point& p, SYS_Point& dn, SYS_Point& up)
@@ -102,6 +124,64 @@ int SAS_YSlider::GetVSG(const SYS_Point& p, SYS_Point& dn, SYS_Point& up)
     dn = SYS_Point(p.x, -kSlqFar);
     up = SYS_Point(p.x, kSlqFar);
     return Go(p);
+}
+
+int SAS_YSlider::NextInReg(int type, int pos, int& lo, int& hi)
+{
+    item = nullptr;
+    const int count = GetCount();
+    if (type == 0) {
+        if (pos <= lo) {
+            ++lo;
+            ++hi;
+            return 0;
+        }
+        if (pos > hi)
+            return 0;
+        ++hi;
+        item = GetYItem(pos);
+        return pos;
+    }
+    if (type == 1) {
+        if (pos < lo) {
+            --lo;
+            --hi;
+            return 0;
+        }
+        if (pos > hi)
+            return 0;
+        if (pos == lo) {
+            // The item below becomes the lower edge.
+            --lo;
+            --hi;
+            if (lo < 1)
+                return 0;
+            item = GetYItem(lo);
+            return lo;
+        }
+        if (pos == hi && hi < count) {
+            // The item above dropped into the upper edge.
+            item = GetYItem(hi);
+            return hi;
+        }
+        --hi;
+        return 0;
+    }
+    // Positions pos and pos + 1 exchanged.
+    if (pos + 1 == lo && lo >= 1) {
+        item = GetYItem(lo);
+        return lo;
+    }
+    if (pos == hi && hi >= 1 && hi < count) {
+        item = GetYItem(hi);
+        return hi;
+    }
+    return 0;
+}
+
+int SAS_YSlider::PrevInReg(int type, int pos, int& lo, int& hi)
+{
+    return NextInReg(type == 0 ? 1 : type == 1 ? 0 : type, pos, lo, hi);
 }
 
 int SAS_YSlider::GetNearNode(const SYS_Point& p, SYS_Point& near, long& dist, XItem*& ev)
@@ -160,6 +240,32 @@ int SAS_YSlider::GetNearNode(const SYS_Point& p, SYS_Point& near, long& dist, XI
         tried1 = 1;
         s.Try(GetYItem(1)->event);
     }
+    if (GetNearNodeMode == 1) {
+        // A window of positions around p, replayed left and then right
+        // over the reach; every item entering it is a candidate.
+        const long start = idx;
+        int lo = k, hi = k + 1;
+        while (idx > 0) {
+            XItem* e = Event(idx - 1);
+            if (e->GetX() <= p.x - s.D)
+                break;
+            GetPrevL();
+            if (PrevInReg(e->GetType(), e->GetOrd(), lo, hi) > 0 && item)
+                s.Try(item->event);
+        }
+        GoIdL(static_cast<int>(start));
+        lo = k;
+        hi = k + 1;
+        while (idx < evCount) {
+            XItem* e = Event(idx);
+            if (e->GetX() >= p.x + s.D)
+                break;
+            GetNextL();
+            if (NextInReg(e->GetType(), e->GetOrd(), lo, hi) > 0 && item)
+                s.Try(item->event);
+        }
+        return SlqNearEnd(scan, p, s, near, dist, ev);
+    }
     for (int pos = 1; pos < count; ++pos)
         if (pos != tried1 && pos != tried2)
             s.Try(GetYItem(pos)->event);
@@ -180,21 +286,5 @@ int SAS_YSlider::GetNearNode(const SYS_Point& p, SYS_Point& near, long& dist, XI
         if (e->GetType() == 0)
             s.Try(e);
     }
-    if (scan->nested) {
-        SYS_Point q;
-        long d = s.D;
-        XItem* e = nullptr;
-        if (scan->nested->slider.GetNearNode(p, q, d, e) && d < s.D) {
-            s.D = d;
-            s.near = q;
-            s.ev = e;
-            s.found = 1;
-        }
-    }
-    if (!s.found)
-        return 0;
-    dist = s.D;
-    near = s.near;
-    ev = s.ev;
-    return 1;
+    return SlqNearEnd(scan, p, s, near, dist, ev);
 }

@@ -330,4 +330,81 @@ TEST(SasSliderQuery, NearestEdgeCases)
     EXPECT_EQ(dist, 11);
 }
 
+// The window of positions, with four chains active (positions 1 to 4).
+TEST(SasSliderQuery, WindowOfPositions)
+{
+    pit::Scope scope;
+    SAS_Scan s;
+    SlqPrepare(s, {pit::Make(pit::Corners({{0, 10}, {100, 10}})), pit::Make(pit::Corners({{0, 20}, {100, 20}})),
+                   pit::Make(pit::Corners({{0, 30}, {100, 30}})), pit::Make(pit::Corners({{0, 40}, {100, 40}}))});
+    ASSERT_EQ(s.slider.GoIdL(4), 1);
+    ASSERT_EQ(s.slider.GetCount(), 5);
+    struct {
+        int type, pos, lo, hi;
+        int result, lo2, hi2;
+    } cases[] = {
+        {0, 1, 2, 3, 0, 3, 4},  // insert below: shifted up
+        {0, 2, 2, 3, 0, 3, 4},
+        {0, 3, 2, 3, 3, 2, 4},  // insert inside: widened, the new item enters
+        {0, 4, 2, 3, 0, 2, 3},  // above: nothing
+        {1, 1, 2, 3, 0, 1, 2},  // delete below: shifted down
+        {1, 2, 2, 3, 1, 1, 2},  // lower edge gone: the item below enters
+        {1, 3, 2, 3, 3, 2, 3},  // upper edge gone: the item above drops in
+        {1, 4, 2, 3, 0, 2, 3},
+        {1, 2, 1, 4, 0, 1, 3},  // inside: shrunk
+        {1, 1, 1, 3, 0, 0, 2},  // lower edge gone, nothing below
+        {2, 1, 2, 3, 2, 2, 3},  // swap next to the lower edge
+        {3, 3, 2, 3, 3, 2, 3},  // swap at the upper edge
+        {2, 2, 2, 3, 0, 2, 3},  // swap of the two edges
+    };
+    for (const auto& c : cases) {
+        int lo = c.lo, hi = c.hi;
+        const int r = s.slider.NextInReg(c.type, c.pos, lo, hi);
+        EXPECT_EQ(r, c.result) << c.type << " at " << c.pos;
+        EXPECT_EQ(lo, c.lo2) << c.type << " at " << c.pos;
+        EXPECT_EQ(hi, c.hi2) << c.type << " at " << c.pos;
+        EXPECT_EQ(s.slider.item, r ? s.slider.GetYItem(r) : nullptr);
+    }
+    // backwards, an insert undone is a delete
+    int lo = 2, hi = 3;
+    EXPECT_EQ(s.slider.PrevInReg(0, 2, lo, hi), 1);
+    EXPECT_EQ(lo, 1);
+    lo = 2;
+    hi = 3;
+    EXPECT_EQ(s.slider.PrevInReg(1, 3, lo, hi), 3);
+    EXPECT_EQ(hi, 4);
+}
+
+// The window method finds the chains near the point, and never answers
+// nearer than the true distance.
+TEST(SasSliderQuery, NearestByWindow)
+{
+    pit::Scope scope;
+    SAS_Scan s;
+    DB_Poly* a = pit::Make(pit::Corners({{0, 0}, {100, 0}}));
+    DB_Poly* b = pit::Make(pit::Corners({{0, 50}, {100, 50}}));
+    DB_Poly* c = pit::Make(pit::Corners({{60, 20}, {80, 22}}));
+    SlqPrepare(s, {a, b, c});
+    GetNearNodeMode = 1;
+    struct {
+        long x, y, dist;
+        DB_Poly* geom;
+    } cases[] = {
+        {50, 40, 10, b},   // directly above
+        {50, 18, 10, c},   // c starts right of the point
+        {90, 21, 10, c},   // c ended left of the point
+        {130, 40, 31, b},  // everything ended
+        {-20, 5, 20, a},   // nothing started yet
+    };
+    for (const auto& t : cases) {
+        SYS_Point near;
+        XItem* ev = nullptr;
+        long dist = 100;
+        EXPECT_EQ(s.slider.GetNearNode(SYS_Point(t.x, t.y), near, dist, ev), 1) << t.x << "," << t.y;
+        EXPECT_EQ(dist, t.dist) << t.x << "," << t.y;
+        EXPECT_EQ(ev ? ev->GetNode() : nullptr, t.geom->GetData()) << t.x << "," << t.y;
+    }
+    GetNearNodeMode = 2;
+}
+
 }  // namespace
