@@ -407,4 +407,65 @@ TEST(SasSliderQuery, NearestByWindow)
     GetNearNodeMode = 2;
 }
 
+// A nearer geometry in the nested scanner replaces the outer answer.
+TEST(SasSliderQuery, NearestLooksIntoTheNestedScanner)
+{
+    pit::Scope scope;
+    SAS_Scan s;
+    SlqPrepare(s, {pit::Make(pit::Corners({{0, 0}, {100, 0}}))});
+    SYS_Point near;
+    XItem* ev = nullptr;
+    long dist = 100;
+    ASSERT_EQ(s.slider.GetNearNode(SYS_Point(50, 30), near, dist, ev), 1);
+    EXPECT_EQ(dist, 30);
+    s.nested = new SAS_Scan(0);
+    s.nested->parent = &s;
+    DB_Poly* inner = pit::Make(pit::Corners({{40, 40}, {60, 40}}));
+    SlqPrepare(*s.nested, {inner});
+    dist = 100;
+    ASSERT_EQ(s.slider.GetNearNode(SYS_Point(50, 30), near, dist, ev), 1);
+    EXPECT_EQ(dist, 10);
+    EXPECT_EQ(near, SYS_Point(50, 40));
+    EXPECT_EQ(ev->GetNode(), inner->GetData());
+}
+
+// The event-point method against every event point.
+TEST(SasSliderQuery, NearestEventPoint)
+{
+    pit::Scope scope;
+    std::mt19937 rng(4133);
+    std::uniform_int_distribution<long> co(0, 10000), step(-900, 900);
+    std::vector<DB_Poly*> polys;
+    for (int i = 0; i < 30; ++i) {
+        const long x = co(rng), y = co(rng);
+        polys.push_back(pit::Make(pit::Corners({{x, y}, {x + step(rng), y + step(rng)}, {x + step(rng), y + step(rng)}})));
+    }
+    SAS_Scan s;
+    SlqPrepare(s, polys);
+    GetNearNodeMode = 0;
+    for (int q = 0; q < 50; ++q) {
+        const SYS_Point p(co(rng), co(rng));
+        double best = 2000.0 * 2000.0;
+        for (long i = 0; i < s.eventCount; ++i) {
+            const XItem& e = s.events.items[i];
+            if (e.GetType() == 2)
+                continue;
+            const double dx = e.GetX() - p.x, dy = e.GetY() - p.y;
+            best = std::min(best, dx * dx + dy * dy);
+        }
+        SYS_Point near;
+        XItem* ev = nullptr;
+        long dist = 2000;
+        const int got = s.slider.GetNearNode(p, near, dist, ev);
+        if (best < 2000.0 * 2000.0) {
+            ASSERT_EQ(got, 1);
+            EXPECT_EQ(dist, static_cast<long>(std::sqrt(best)));
+            EXPECT_EQ(near, ev->GetPnt());
+        } else {
+            EXPECT_EQ(got, 0);
+        }
+    }
+    GetNearNodeMode = 2;
+}
+
 }  // namespace
