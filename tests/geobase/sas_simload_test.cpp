@@ -100,6 +100,10 @@ TEST(SasSimLoad, EventsOrdsListAndMasks)
     EXPECT_EQ(s.slider.evCount, 8);
     EXPECT_EQ(s.slider.GoIdL(4), 1);
     EXPECT_EQ(s.slider.GetCount(), 3);
+    // loading the relinked list again gives the same events
+    EXPECT_EQ(s.LoadSimNode(s.listHead), 8);
+    EXPECT_EQ(SimEvents(s), want);
+    EXPECT_EQ(SimList(s.listHead), (std::vector<DBD_GeomHdr*>{a, c, b, e}));
     // a null list loads nothing and leaves the events
     EXPECT_EQ(s.LoadSimNode(nullptr), 0);
     EXPECT_EQ(s.eventCount, 8);
