@@ -160,8 +160,9 @@ TEST(SasSimLoad, RandomIntervalsReplay)
         long depth = 0;
         for (long i = 0; i < s.eventCount; ++i) {
             const XItem& e = s.events.items[i];
-            if (i)
+            if (i) {
                 ASSERT_LE(s.events.items[i - 1].GetX(), e.GetX());
+            }
             if (e.GetType() == 0) {
                 active.push_back(e.GetNode());
                 EXPECT_EQ(e.GetOrd(), static_cast<int>(active.size()));
