@@ -11,6 +11,8 @@
 #include "sas_winquery.h"
 #include "sysgeom.h"
 
+#include <vector>
+
 class DB_Poly;
 class DBD_GeomHdr;
 class ODB_GeomIter;
@@ -53,6 +55,15 @@ public:
         if (maxDepth <= depth)
             maxDepth = depth + 1;
     }
+
+    // Simple load: one interval per geometry, from its leftmost to its
+    // rightmost point, no chains or crossings; the list is relinked in the
+    // order of the intervals' starts. The number of events, 0 when nothing
+    // was loaded.
+    long LoadSimNode(DBD_GeomHdr* list);
+    // One geometry's insert and delete events of the simple load; 0 when it
+    // gives no interval.
+    long AddSimNode(ODB_PolyGeomIter* it, SYS_Box& box, int = 0);
 
     // Box and extreme corners of a geometry: the number of points minus one
     // (1 for a circle), 0 when it gives no interval.
@@ -111,7 +122,20 @@ public:
 protected:
     void ReleaseGeometries();
     void SetEmptyExtent();
+
+private:
+    // y range (grown by half the width) of each geometry the simple load
+    // has added, until its band mask is set.
+    struct SimRange {
+        DBD_GeomData* data;
+        long ylo, yhi;
+    };
+    std::vector<SimRange> simRanges;
 };
+
+// Runs a scanner's pending update before a query reads it; 0 when there
+// was none.
+int RunPendingUpdate(SAS_Scan* s);
 
 // Removes the middle points of axis-parallel runs of a polygon (and repeated
 // points on them); the number of points removed.

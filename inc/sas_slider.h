@@ -11,6 +11,11 @@
 
 class SAS_Scan;
 
+// Method of the nearest-geometry query: 2 the active chains and the chains
+// ending or starting within reach, 1 a window of positions replayed over
+// the reach, any other value the nearest event point.
+extern int GetNearNodeMode;
+
 class SAS_YItem {
 public:
     int GetSeg(SAS_Seg& s, const SYS_Point* p) const;
@@ -137,6 +142,19 @@ public:
     int GoDnUp(const SYS_Point& p, XItem*& dn, XItem*& up);
     // The chains active at x, linked in slot order (not in Y order).
     int CollectGeom(long x);
+    // y of the chains directly below (dn) and above (up) p at x = p.x;
+    // the position found, 0 on a scanner that is not fully loaded.
+    int GetVSGL(const SYS_Point& p, SYS_Point& dn, SYS_Point& up);
+    int GetVSG(const SYS_Point& p, SYS_Point& dn, SYS_Point& up);
+    // A window [lo, hi] of positions around a point, kept while the slider
+    // replays forwards (Next) or backwards (Prev): called after the event
+    // (type, at position pos) was applied or undone. The position of an
+    // item that enters the window (also in `item`), else 0.
+    int NextInReg(int type, int pos, int& lo, int& hi);
+    int PrevInReg(int type, int pos, int& lo, int& hi);
+    // The geometry nearest to p nearer than dist: near its nearest point,
+    // ev the event it was found by, dist the distance; 1 when found.
+    int GetNearNode(const SYS_Point& p, SYS_Point& near, long& dist, XItem*& ev);
     int Xind(long x, int lo, int hi, int side) const;
 
     SYS_Point workPt;

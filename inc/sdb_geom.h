@@ -238,6 +238,8 @@ public:
     int GetParentContainer(ODB_Container* container) const;
     SYS_Ref GetScanPrevRef() const { return m_scanPrev; }
     SYS_Ref GetScanNextRef() const { return m_scanNext; }
+    void SetScanPrevRef(SYS_Ref r) { m_scanPrev = r; }
+    void SetScanNextRef(SYS_Ref r) { m_scanNext = r; }
 
     // Changing; each change passes the undo hook first.
     void SetWidth(long w);

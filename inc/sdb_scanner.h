@@ -47,6 +47,7 @@ public:
     // Tells an index that its list changed; nothing without an index.
     void SetUpdateFlag();
     int GetUpdateFlag() const { return m_update; }
+    void ClearUpdateFlag() { m_update = 0; }
     void SetInitMark(int m) { m_initMark = m; }
     int GetInitMark() const { return m_initMark; }
 
