@@ -3,6 +3,7 @@
 // resets of File New and the importers, the design record with the editors'
 // documents, and the settings-file preferences read here. Every record comes
 // from the allocate-or-exit allocator, zero-filled, and lives to the end.
+#include "display/text/font.h"
 #include "frame/frame.h"
 #include "frame/neighbours.h"
 
@@ -562,11 +563,18 @@ void reset_design(AppState* state)
         lib_fp_clear_part_editor(state);
         d->anchor_set = d->anchor_x = d->anchor_y = 0;
         cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
+        // the design's own custom apertures (the other two lists are libraries)
+        cap_list_free_all(state, dsn_cap_list(state, 0));
         symb_doc_reset(state);
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
         lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
+        // loose pads leave their layers' pad references while the layers exist
+        pad_list_delete_all(state, static_cast<ListHead*>(d->words[8]), 1);
+        via_list_delete_all(state, static_cast<ListHead*>(d->words[30]));
         // placed components own lists of their own: deleted, not freed as plain records
         cmp_list_delete_all(state, static_cast<ListHead*>(d->words[5]), 1);
+        // the design's footprints, once no component counts on them
+        lib_fp_list_clear(state, dsn_footprint_list(state, 0));
         lst_free_records(static_cast<ListHead*>(d->words[6]));
         att_list_clear(static_cast<ListHead*>(d->words[7]));
         lst_free_records(static_cast<ListHead*>(d->words[32]));
@@ -599,9 +607,12 @@ void reset_design(AppState* state)
     app_drawattr_reset(state);
     app_drawattrex_reset(state);
     // 6.
+    // read from its file again: a design may have brought glyphs of its own
     s->text_style.font = font_find_simple(state);
-    if (s->text_style.font)
+    if (s->text_style.font) {
+        font_unload(s->text_style.font);
         font_load_glyphs(state, s->text_style.font);
+    }
     edit_sel_clear(state, 0);
     if (d) {
         dsn_word37_clear(state);

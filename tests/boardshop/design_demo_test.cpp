@@ -17,6 +17,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 
+#include "aperture_shape_util.h"
 #include "design_test_util.h"
 #include "frame_ui_fixture.h"
 
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
+        // the polygon engine runs for the whole program, as start-up starts it
+        apt_test::engine();
         app_editor_docs_create(state);
         state->design = app_design();
         app_sr_free_all();
@@ -40,16 +43,10 @@ protected:
     }
     void TearDown() override
     {
-        // the design's loose pads and vias outlive a reset: deleted while
-        // their layers exist
-        pad_list_delete_all(state, dsn_pad_list(state), 1);
-        via_list_delete_all(state, dsn_via_list(state));
         app_job_reset(state);
         app_sr_free_all();
-        // the footprints outlive a reset
-        lib_fp_list_clear(state, dsn_footprint_list(state, 0));
-        // the stroke font outlives a reset: take it out of the shared design
-        // with its glyphs, as the design held none before
+        // the stroke font stays through a reset: take it out of the shared
+        // design with its glyphs, as the design held none before
         if (FontRec* simple = font_find_simple(state)) {
             font_list_unlink(state, simple);
             style_list_free_font(state, simple);
