@@ -53,7 +53,6 @@ int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
 int symb_doc_reset(AppState*) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int font_list_dialog(AppState*, void*, int, FontRec**) { STANDIN(); return 0; }
-int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 
 
