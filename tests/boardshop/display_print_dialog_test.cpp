@@ -350,3 +350,62 @@ TEST_F(PrintDialogTest, PrintCommandRecordsTheChosenSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintDialogPath, LongPortsKeepTheirFirstAndLastParts)
+{
+    const std::string whole46(46, 'p');
+    const struct {
+        std::string in, want;
+    } cases[] = {
+        {"LPT1:", "LPT1:"},
+        {whole46, whole46},
+        {"\\\\printserver\\queues\\department\\floor2\\room14\\LaserQueue",
+         "\\\\printserver\\...\\LaserQueue"},
+        {"  \t\\\\printserver\\queues\\department\\floor2\\room14\\LaserQueue",
+         "\\\\printserver\\...\\LaserQueue"},
+        {std::string(60, 'q'), std::string(47, 'q')},  // one component: cut at 47
+        {"\\\\s\\" + std::string(60, 'x'), ("\\\\s\\...\\" + std::string(60, 'x')).substr(0, 47)},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        prn_path_shorten(c.in.c_str(), out, sizeof out);
+        EXPECT_EQ(out, c.want) << c.in;
+        EXPECT_LE(std::strlen(out), 47u);
+    }
+}
+
+TEST_F(PrintDialogTest, HeaderShrinksThePrintableAreaFromTheTop)
+{
+    pdt_entries(1);
+    prn_header_set(0);
+    plat::RECT before{}, after{};
+    double scale = 0.0;
+    plat::expect_dialog("GPLOTDLG", {
+        call([&](plat::HWND dlg) {
+            prn_preview_page(dlg, nullptr, &before, &scale);
+            EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 1022), 0u);
+            char caption[128] = {};
+            plat::GetWindowText(dlg, caption, sizeof caption);
+            EXPECT_STREQ(caption, "Print: Page Printer on PAGES:");
+        }),
+        click(1022),
+        call([&](plat::HWND dlg) {
+            prn_preview_page(dlg, nullptr, &after, nullptr);
+            EXPECT_EQ(plat::IsDlgButtonChecked(dlg, 1022), 1u);
+        }),
+        click(1017),
+    });
+    EXPECT_EQ(prn_dialog_run(state, &list_, 0).ok, 1);
+    EXPECT_EQ(prn_header(), 1);  // PLOT! takes the header from the check box
+    PaperInfo info{};
+    prn_paper_info(&info);
+    ASSERT_GT(info.header_height, 0);
+    EXPECT_GT(after.top, before.top);
+    EXPECT_EQ(after.top - before.top, int(info.header_height / scale));
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.bottom, before.bottom);
+}
+
+}  // namespace
