@@ -52,7 +52,6 @@ SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
 int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
 int symb_doc_reset(AppState*) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
-int cmd_print_plot(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 
 

@@ -196,6 +196,29 @@ void plot_macro_settings_reset();
 // The Print command ("Print...").
 int prn_command(AppState* app);
 
+// The print dialog ("GPLOTDLG") on the Print command's list.
+struct PlotDialogResult {
+    int ok = 0;        // PLOT! pressed
+    int multiple = 0;  // plot across several pages
+    int separate = 0;  // one sheet per entry
+    int filled = 1;    // print filled features
+};
+PlotDialogResult prn_dialog_run(AppState* app, PlotList* list, std::int32_t current);
+plat::LRESULT prn_dialog(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+void prn_dialog_update(plat::HWND dlg, std::int32_t id);
+// The preview's paper and printable rectangles (dialog client pixels) and its
+// scale in tenths of a millimetre per pixel, from control 1000 and the paper.
+void prn_preview_page(plat::HWND dlg, plat::RECT* paper, plat::RECT* printable, double* scale);
+// Pens of every listed layer of the open dialog by the colour mode.
+void prn_default_pens(AppState* app);
+// 0: stay in the dialog; 1: print (the multiple-pages answer set).
+int prn_off_page_check(plat::HWND dlg);
+int prn_pages_needed();
+// A port or path cut to 47 characters, its first component and its last kept.
+void prn_path_shorten(const char* path, char* out, int size);
+// Forgets the last entry picked in the preview.
+void prn_dialog_forget_hit();
+
 // The templates of this folder's dialogs.
 void res_register_prn_templates();
 
