@@ -4,8 +4,6 @@
 // input is written under the name the reader looks for.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@ inline AppState* state()
 {
     static AppState* made = [] {
         plat::test_begin();
+        app_polygon_engine_start();  // as at the program's start-up
         plat::WNDCLASS wc{};
         wc.lpfnWndProc = plat::DefWindowProc;
         wc.lpszClassName = "FuzzApp";
@@ -34,13 +33,14 @@ inline AppState* state()
     return made;
 }
 
-// The home folder with a trailing separator; made and entered on first use.
+// The home folder with a trailing separator, made on first use; the current
+// folder stays as it is (the fuzzer's corpus paths may be relative to it).
 inline const std::string& home()
 {
     static const std::string dir = [] {
         char tmpl[] = "/tmp/korvel-fuzz-XXXXXX";
         const char* made = mkdtemp(tmpl);
-        if (!made || chdir(made) != 0)
+        if (!made)
             std::abort();
         std::string d = std::string(made) + "/";
         setenv("KORVEL", d.c_str(), 1);
