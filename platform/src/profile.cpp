@@ -1,6 +1,7 @@
 // Profile files: section, key=value lines, names compared without case.
 // Every call reads the file afresh and every change rewrites it whole (through
 // a temporary file and a rename), keeping lines it does not change.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -29,6 +30,9 @@ bool read_lines(const char* file, Lines* out)
         return false;
     std::string line;
     while (std::getline(in, line)) {
+        // names and values are C strings: a NUL byte ends the line's text, so
+        // that a name reads and writes alike
+        line.erase(std::min(line.find('\0'), line.size()));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         out->push_back(line);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kEfnLine = 80;       // a line of 78 characters, its line feed and NUL
 constexpr long kEfnBaseLine = 55;
+constexpr long kEfnMaxHeight = 1000000;
 
 // The number after the leading letter of an "F" or "W" line.
 long efn_value_after_letter(const char* line)
@@ -47,6 +48,11 @@ int font_efn_read(AppState* state, FontRec* font)
     long n = 0;
     if (std::fgets(line, sizeof line, f) && std::fgets(line, sizeof line, f))
         n = std::strtol(line, nullptr, 10);
+    // a base height beyond any font's cell marks a damaged file
+    if (n < -kEfnMaxHeight || n > kEfnMaxHeight) {
+        std::fclose(f);
+        return 0;
+    }
     std::int32_t ascent = std::int32_t(n + 2);
 
     if (!font->face_name) {

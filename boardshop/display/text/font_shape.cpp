@@ -552,7 +552,8 @@ void shape_run(ShapeReader* r, int number, int length, FontGlyph* glyph)
     }
     font_shape_interpret(r);
     if (glyph) {
-        glyph->advance = r->max_x - r->min_x;
+        // positions saturate at the int range: so does their span
+        glyph->advance = std::int32_t(std::min<long long>(2147483647LL, (long long)r->max_x - r->min_x));
         if (r->kind == kFontShx) {
             // strokes of fewer than two vertices are dropped
             GlyphStroke* keep_first = nullptr;

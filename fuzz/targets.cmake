@@ -1,0 +1,20 @@
+# The libFuzzer targets of this folder: "name seed-folder libraries...". The
+# seed folder is the one of tests/data/ that seeds the target (scripts/fuzz
+# keeps its own copy of this table); the inputs that once showed a fault are
+# in tests/data/fuzz/NAME/. fuzz/ builds the targets, tests/ builds the same
+# sources with a plain main that replays those inputs and the seeds.
+set(KORVEL_FUZZ_TARGETS
+  "fuzz_msgdb_text msgdb corelib"
+  "fuzz_msgdb_compiled msgdb corelib"
+  "fuzz_pe_text pe_text ZemPE ZemGeom"
+  "fuzz_pque_text pque_text ZemPE ZemGeom"
+  "fuzz_pattern pattern corelib"
+  "fuzz_macro macro boardshop_core"
+  "fuzz_design design boardshop_core"
+  "fuzz_defaults defaults boardshop_core"
+  "fuzz_apt_line apt_line boardshop_core"
+  "fuzz_font_efn font_efn boardshop_core"
+  "fuzz_font_shp font_shp boardshop_core"
+  "fuzz_font_shx font_shx boardshop_core"
+  "fuzz_bmp bmp platform"
+  "fuzz_profile profile platform")
