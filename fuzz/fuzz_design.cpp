@@ -7,32 +7,11 @@
 
 #include "design/design.h"
 #include "frame/frame.h"
-#include "plat/plat.h"
-
-namespace {
-
-AppState* fuzz_design_state()
-{
-    static AppState* state = [] {
-        plat::test_begin();
-        plat::WNDCLASS wc{};
-        wc.lpfnWndProc = plat::DefWindowProc;
-        wc.lpszClassName = "FuzzDesign";
-        plat::RegisterClass(&wc);
-        plat::HWND hwnd = plat::CreateWindow("FuzzDesign", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        AppState* s = app_job_create(hwnd, nullptr, nullptr, 0, 0xFFFFFF);
-        app_editor_docs_create(s);
-        s->design = app_design();
-        return s;
-    }();
-    return state;
-}
-
-} // namespace
+#include "fuzz_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    AppState* state = fuzz_design_state();
+    AppState* state = fuzz_app::state();
     std::FILE* f = std::tmpfile();
     if (!f)
         return 0;

@@ -18,45 +18,13 @@
 #include "model/model.h"
 
 #include "aperture_shape_util.h"
+#include "design_fixture.h"
 #include "design_test_util.h"
 #include "frame_ui_fixture.h"
 
 namespace {
 
-class DesignDemo : public frame_ui::Fixture {
-protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        // the polygon engine runs for the whole program, as start-up starts it
-        apt_test::engine();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        app_sr_free_all();
-        // the program's start-up font: the built-in stroke font beside it
-        app_write_simple_efn(path_program_dir());
-        FontRec* simple = font_get(state, "SIMPLE.EFN");
-        ASSERT_NE(simple, nullptr);
-        font_set_name(simple, "Simple");
-        ASSERT_NE(font_load_glyphs(state, simple), 0);
-        state->settings->text_style.font = simple;
-    }
-    void TearDown() override
-    {
-        app_job_reset(state);
-        app_sr_free_all();
-        // the stroke font stays through a reset: take it out of the shared
-        // design with its glyphs, as the design held none before
-        if (FontRec* simple = font_find_simple(state)) {
-            font_list_unlink(state, simple);
-            style_list_free_font(state, simple);
-            if (state->settings->text_style.font == simple)
-                state->settings->text_style.font = nullptr;
-            font_free(simple);
-        }
-        frame_ui::Fixture::TearDown();
-    }
-};
+class DesignDemo : public design_test::StartedDesign {};
 
 // 1 when the aperture text writer, the custom-aperture store and the net
 // records this board needs are built in this tree.
