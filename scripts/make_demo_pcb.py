@@ -5,7 +5,8 @@ A two-layer board of 60 x 45 mm: top and bottom copper, silkscreen, solder
 mask on both sides, a border and a drill drawing; a row of resistors, an
 8-pin DIL package, a connector and a fiducial; tracks of several widths with
 arcs; a ground plane on the bottom with voids and thermal pads; texts in the
-stroke font; one net; a composite of copper and mask. The settings block, the
+stroke font; one net (tracks, vias, the thermal pads and the pins over
+them, attributes); a composite of copper and mask. The settings block, the
 stroke font's glyphs and the header's extents are kept in
 scripts/demo_pcb_parts/ as the program writes them: the design-file test
 DesignDemo.SampleBoardSavesBackByteForByte writes the text it saved to the
@@ -362,6 +363,10 @@ def main():
     parts.append(("DIL8", "U1", "NE555", 46 * MM, 10 * MM, 0.0, [("BOM", "Package", "DIP-8")]))
     parts.append(("CONN2", "J1", "HEADER-2", 8 * MM, 8 * MM, 0.0, [("BOM", "Pitch", "2.54 mm")]))
     parts.append(("FID", "FD1", "FIDUCIAL", 56 * MM, 41 * MM, 0.0, []))
+    # pins on the ground net (the rest have none): U1 pins 1 to 4 and both
+    # pins of J1, over the thermal pads of the plane
+    gnd_pins = {"U1": {"1", "2", "3", "4"}, "J1": {"1", "2"}}
+    pin_id = 0
     w("*CMP_LIST")
     for fp, refdes, device, x, y, angle, attrs in parts:
         outline, pins = fps[fp]
@@ -374,6 +379,14 @@ def main():
         for poly in outline:
             cg.line(SILK, ap("silk"), 152400, poly + [poly[0]])
         cg.emit()
+        if refdes in gnd_pins:
+            w("*PINS3 %d" % len(pins))
+            for x_, y_, pname, pst, smt in pins:
+                pin_id += 1
+                w("%d %d %s %d %d %d %d %d %s" % (x_, y_, pname, pst, 0, smt, 0 if smt < 0 else 1, pin_id,
+                                                  "GND" if pname in gnd_pins[refdes] else "?"))
+            w("*END_PINS")
+            w()
         w('*REFDES_STR "%s"' % refdes)
         w('*DEVNAME_STR "%s"' % device)
         if attrs:
@@ -389,24 +402,8 @@ def main():
     w("*SYMBOL_LIBRARY Symbols")
     w("*END_SYMBOL_LIBRARY")
     w()
-    # one net: the ground, with its vias, pads and tracks
-    w("*NETS")
-    w()
-    w("*NET GND")
-    ng = Graphic()
-    ng.line(TOP, ap("track_wide"), 762000, [(8 * MM, 8 * MM), (8 * MM, 3 * MM), (52 * MM, 3 * MM)])
-    ng.emit()
-    vias = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)] + STITCH
-    w("*VIAS1 %d" % len(vias))
-    for k, (x, y) in enumerate(vias):
-        w("%d %d 0 0 %d" % (x, y, k + 1))
-    w("*END_VIAS")
-    w()
-    w("*END_NET")
-    w()
-    w("*END_NETS")
-    w()
-    # the board's pads: resistor pads, thermal pads in the plane, fiducial
+    # the board's pads: resistor pads, thermal pads in the plane, fiducial;
+    # the thermal pads belong to the ground net, the others are loose
     pads = []
     for k in range(8):
         x = 8 * MM + k * 6 * MM
@@ -419,9 +416,40 @@ def main():
     for k in range(2):
         pads.append((8 * MM - 1270000 + k * 2540000, 8 * MM, BOTTOM, ap("thermal")))
     pads.append((56 * MM, 41 * MM, TOP, ap("fiducial")))
-    w("*PADS1 %d" % len(pads))
-    for k, (x, y, layer, aper) in enumerate(pads):
-        w("%d %d %d %d 0 %d" % (x, y, layer, aper, k + 1))
+    numbered = [p + (k + 1,) for k, p in enumerate(pads)]
+    thermals = [p for p in numbered if p[3] == ap("thermal")]
+    loose = [p for p in numbered if p[3] != ap("thermal")]
+    # one net: the ground, with its tracks, vias, thermal pads, the pins over
+    # them and attributes
+    w("*NETS")
+    w()
+    w("*NET GND")
+    ng = Graphic()
+    ng.line(TOP, ap("track_wide"), 762000, [(8 * MM, 8 * MM), (8 * MM, 3 * MM), (52 * MM, 3 * MM)])
+    ng.emit()
+    vias = [(20 * MM + k * 4 * MM, 20 * MM) for k in range(6)] + STITCH
+    w("*VIAS1 %d" % len(vias))
+    for k, (x, y) in enumerate(vias):
+        w("%d %d 0 0 %d" % (x, y, k + 1))
+    w("*END_VIAS")
+    w()
+    w("*PADS1 %d" % len(thermals))
+    for x, y, layer, aper, pad_id in thermals:
+        w("%d %d %d %d 0 %d" % (x, y, layer, aper, pad_id))
+    w("*END_PADS")
+    w()
+    w("*ATTRIBUTES")
+    w('ATTRIBUTE "NET" "Class" "Ground" ')
+    w('ATTRIBUTE "NET" "Width" "0.762 mm" ')
+    w("*END_ATTRIBUTES")
+    w()
+    w("*END_NET")
+    w()
+    w("*END_NETS")
+    w()
+    w("*PADS1 %d" % len(loose))
+    for x, y, layer, aper, pad_id in loose:
+        w("%d %d %d %d 0 %d" % (x, y, layer, aper, pad_id))
     w("*END_PADS")
     w()
     w("*DRC_ERRORS")

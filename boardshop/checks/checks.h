@@ -45,8 +45,9 @@ int measure_window_update(AppState* app, std::int32_t x0, std::int32_t y0,
 void net_list_a_free();
 // frees a second program-wide list of the nets
 void net_list_b_free();
-// unlinks a net and journals or frees it
-int net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
+// unlinks a net (deleting its members when asked) and journals or frees
+// it; returns the net that followed it
+NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members);
 // sets a program-wide flag of the nets to 1
 void net_reset_flag();
 // 1 when the tester export may go on
@@ -365,8 +366,57 @@ NetRec* net_find_or_create(AppState* app, const char* name);
 int net_is_empty(NetRec* net);
 // the net's pin references {pin, component, next}
 ListHead* net_pin_refs(NetRec* net);
-// appends a node {pin, component} to a net's pin references, journalled
-int ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin);
+// appends a node {pin, component} to a net's pin references, journalled;
+// returns the node, null when memory runs out
+struct PinRefNode;
+PinRefNode* ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin);
+
+// ---- net records -------------------------------------------------------------------
+// The net's test points {first, last}.
+ListHead* net_test_points(NetRec* net);
+// "$Net" and the design's counter in the buffer net_get_name uses; the
+// counter counts up by one.
+const char* net_next_generated_name(AppState* app);
+// every net named "$Net..." renamed in list order from $Net0; the counter
+// restarts at 0
+void net_renumber_generated(AppState* app);
+void net_remove_all(AppState* app, ListHead* nets, int with_members);
+// moves the source's members into the destination and removes the source;
+// returns the surviving net
+NetRec* net_merge(AppState* app, NetRec* src, NetRec* dst);
+// Whole member lists appended to the destination's, back links moved; not
+// journalled.
+void net_move_pads(NetRec* src, NetRec* dst);
+void net_move_vias(NetRec* src, NetRec* dst);
+void net_move_pins(NetRec* src, NetRec* dst);
+void net_move_items(NetRec* src, NetRec* dst);
+void net_move_testpoints(NetRec* src, NetRec* dst);
+void net_move_attributes(NetRec* src, NetRec* dst);
+// 1 when the net has no items and one pad, via or pin reference in all
+int net_is_single_point(NetRec* net);
+// removes an empty net from the design's list: the next net; else null
+NetRec* net_remove_if_empty(AppState* app, NetRec* net);
+void net_highlight(NetRec* net);
+// takes a record out of a list chained through a next link placed as a
+// net's: the previous record (or the list's first) takes next; with no
+// next, previous becomes the list's last
+int net_list_bridge(ListHead* list, void* record, void* prev, void* next);
+// removes single-point and empty nets after netlist extraction
+void net_purge_single(AppState* app, int allow_without_pads);
+// Pin-reference nodes: removal (journalled, or freed when the journal does
+// not take it; returns the successor), lookup, the pin's own net node.
+PinRefNode* net_pin_ref_remove(AppState* app, ListHead* list, PinRefNode* node);
+PinRefNode* net_pin_ref_find(NetRec* net, CompPin* pin);
+void net_pin_ref_unlink_pin(AppState* app, CompPin* pin);
+void net_pin_ref_clear_pin(PinRefNode* node);
+int net_pin_ref_count(ListHead* list);
+int net_pin_ref_relink(ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next);
+int net_pin_ref_unlink(ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next);
+void net_pin_ref_free(PinRefNode* node);
+// The journal's replay of a node (kind 24): relinked or unlinked, with the
+// pin's net link following it.
+int net_pin_ref_put_back(AppState* app, ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next);
+int net_pin_ref_take_out(AppState* app, ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.

@@ -11,7 +11,6 @@ int drc_list_record_free(ListHead*, DrcViolation*) { STANDIN(); return 0; }
 int drc_passes_reset(AppState*) { STANDIN(); return 0; }
 int drc_release(AppState*) { STANDIN(); return 0; }
 int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
-const char* net_get_name(NetRec*) { STANDIN(); return nullptr; }
 int drc_violations_clear(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
@@ -23,7 +22,6 @@ int measure_window_update(AppState*, std::int32_t, std::int32_t, std::int32_t,
 }
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
-int net_remove(AppState*, ListHead*, NetRec*, int) { STANDIN(); return 0; }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
@@ -299,94 +297,16 @@ int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
 int mc_solder_bridge(AppState*, int, int) { STANDIN(); return 0; }
 int mc_solder_bridge_layer(AppState*, int, int) { STANDIN(); return 0; }
 
-NetRec* net_first(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-NetRec* net_next(NetRec*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ListHead* net_items(NetRec*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ListHead* net_pads(NetRec*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 int net_refresh(AppState*, NetRec*)
 {
     STANDIN();
     return 0;
 }
 
-int net_list_relink(ListHead*, NetRec*, NetRec*, NetRec*)
-{
-    STANDIN();
-    return 0;
-}
-
-int net_list_unlink_at(ListHead*, NetRec*, NetRec*, NetRec*)
-{
-    STANDIN();
-    return 0;
-}
-
-void net_free(AppState*, NetRec*)
-{
-    STANDIN();
-}
-
-int net_swap_name(NetRec*, char**)
-{
-    STANDIN();
-    return 0;
-}
-
-int net_set_list(NetRec*, int, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-int net_set_attrs(NetRec*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-
-ListHead* net_vias(NetRec*) { STANDIN(); return nullptr; }
-int net_remove_pin(AppState*, NetRec*, CompPin*) { STANDIN(); return 0; }
-int net_mark(NetRec*) { STANDIN(); return 0; }
-int net_unmark(NetRec*) { STANDIN(); return 0; }
-int net_is_marked(NetRec*) { STANDIN(); return 0; }
-ListHead* net_attributes(NetRec*) { STANDIN(); return nullptr; }
-void* net_pin_ref_first(NetRec*) { STANDIN(); return nullptr; }
-void* net_pin_ref_next(void*) { STANDIN(); return nullptr; }
-Component* net_pin_ref_component(void*) { STANDIN(); return nullptr; }
-CompPin* net_pin_ref_pin(void*) { STANDIN(); return nullptr; }
-void* net_test_point_first(NetRec*) { STANDIN(); return nullptr; }
-void* net_test_point_next(void*) { STANDIN(); return nullptr; }
 int drc_current_pass_id(AppState*) { STANDIN(); return 0; }
 int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 int net_negplane_conflicts() { STANDIN(); return 0; }
-ListHead* net_list(AppState*) { STANDIN(); return nullptr; }
-NetRec* net_find(AppState*, const char*) { STANDIN(); return nullptr; }
-NetRec* net_create(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }
-NetRec* net_find_or_create(AppState*, const char*) { STANDIN(); return nullptr; }
-int net_is_empty(NetRec*) { STANDIN(); return 0; }
-ListHead* net_pin_refs(NetRec*) { STANDIN(); return nullptr; }
-int ref_list_add_node(AppState*, ListHead*, Component*, CompPin*) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

@@ -372,8 +372,14 @@ CapRec* dsn_read_cap(AppState* app, int list_index, std::FILE* stream)
 int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream)
 {
     ListHead* saved = dsn_read_layers_override();
-    if (app && app->lists[1])
+    if (app && app->lists[1]) {
+        // custom-aperture geometry lies on the list's first layer: a list
+        // that a design reset emptied gets its layer 0 back, as the Cap
+        // editor's toolbar makes it, so the geometry keeps its layer
+        if (!lyr_first(app->lists[1]))
+            lyr_find(app->lists[1], 0);
         dsn_set_read_layers(app->lists[1]);
+    }
     undo_clear_editor(app, kFpCapEditor);
     undo_push_recording(0);
     int result = 0;

@@ -210,6 +210,7 @@ void app_job_defaults(AppState* state)
     s->separators[1] = '-';
     s->separators[2] = '/';
     s->text_flag3 = 1;
+    s->net_name_counter = 0;
     std::memset(s->offsets_design, 0, sizeof s->offsets_design);
     std::memset(s->offsets_panel, 0, sizeof s->offsets_panel);
 
@@ -575,7 +576,8 @@ void reset_design(AppState* state)
         cmp_list_delete_all(state, static_cast<ListHead*>(d->words[5]), 1);
         // the design's footprints, once no component counts on them
         lib_fp_list_clear(state, dsn_footprint_list(state, 0));
-        lst_free_records(static_cast<ListHead*>(d->words[6]));
+        // the nets with their members, while the layers their items and pads use exist
+        net_remove_all(state, net_list(state), 1);
         att_list_clear(static_cast<ListHead*>(d->words[7]));
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));

@@ -209,6 +209,13 @@ void* itm_owner(Item* item)
     return node ? node->owner : nullptr;
 }
 
+Item* itm_set_owner(Item* item, void* owner)
+{
+    if (LayerIndexNode* node = itm_index_node(item))
+        node->owner = owner;
+    return item;
+}
+
 int itm_list_move_to_owner(AppState* app, ListHead* list, void* owner)
 {
     if (!list)

@@ -2172,6 +2172,8 @@ int itm_unindex(AppState* app, Item* item);
 int itm_index_clear(AppState* app, ListHead* head);
 LayerIndexNode* itm_index_node(Item* item);
 void* itm_owner(Item* item);
+// sets the owner word of a registered Item's index node (a net, or null)
+Item* itm_set_owner(Item* item, void* owner);
 int itm_list_move_to_owner(AppState* app, ListHead* list, void* owner);
 int itm_list_move_indexed(AppState* app, ListHead* from, ListHead* to);
 int itm_list_move(AppState* app, ListHead* from, ListHead* to, int index);

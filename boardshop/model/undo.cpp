@@ -135,9 +135,12 @@ void put_back(AppState* app, UndoRec* r)
                          static_cast<LayerIndexNode*>(c), static_cast<LayerIndexNode*>(d));
         break;
     case kUndoRefNode:
-    case kUndoNetMemberNode:
         ref_node_relink(static_cast<ListHead*>(a), static_cast<RefNode*>(b), static_cast<RefNode*>(c),
                         static_cast<RefNode*>(d));
+        break;
+    case kUndoNetMemberNode:
+        net_pin_ref_put_back(app, static_cast<ListHead*>(a), static_cast<PinRefNode*>(b),
+                             static_cast<PinRefNode*>(c), static_cast<PinRefNode*>(d));
         break;
     case kUndoNetItemList:
     case kUndoNetPinRefList:
@@ -245,9 +248,17 @@ void take_out(AppState* app, UndoRec* r)
                             static_cast<LayerIndexNode*>(c), static_cast<LayerIndexNode*>(d));
         break;
     case kUndoRefNode:
-    case kUndoNetMemberNode:
         ref_node_unlink_between(static_cast<ListHead*>(a), static_cast<RefNode*>(b), static_cast<RefNode*>(c),
                                 static_cast<RefNode*>(d));
+        break;
+    case kUndoNetMemberNode:
+        net_pin_ref_take_out(app, static_cast<ListHead*>(a), static_cast<PinRefNode*>(b),
+                             static_cast<PinRefNode*>(c), static_cast<PinRefNode*>(d));
+        break;
+    case kUndoNet:
+        if (r->op == kUndoDeleted)
+            net_list_unlink_at(static_cast<ListHead*>(a), static_cast<NetRec*>(b), static_cast<NetRec*>(c),
+                               static_cast<NetRec*>(d));
         break;
     case kUndoVoid: {
         auto* v = static_cast<Item*>(c);
@@ -457,8 +468,10 @@ void free_record(AppState* app, UndoRec* r)
         itm_index_node_free(static_cast<LayerIndexNode*>(b));
         break;
     case kUndoRefNode:
-    case kUndoNetMemberNode:
         ref_node_free(static_cast<RefNode*>(b));
+        break;
+    case kUndoNetMemberNode:
+        net_pin_ref_free(static_cast<PinRefNode*>(b));
         break;
     case kUndoVoid:
         itm_free_with_style(app, static_cast<Item*>(r->before));

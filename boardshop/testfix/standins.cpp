@@ -226,6 +226,10 @@ void tf_testpt_free(void*)
     STANDIN();
 }
 
+void* tp_next(void*) { STANDIN(); return nullptr; }
+void tp_set_net(void*, NetRec*) { STANDIN(); }
+int tp_delete(AppState*, ListHead*, void*, int) { STANDIN(); return 0; }
+
 int tf_pin_relink(Fixture*, ProbePin*, ProbePin*, ProbePin*)
 {
     STANDIN();

@@ -314,6 +314,13 @@ int tf_grid_point_xy(void* point, std::int32_t* xy);
 int tf_testpt_relink(ListHead* list, void* point, void* prev, void* next);
 int tf_testpt_unlink_at(ListHead* list, void* point, void* prev, void* next);
 void tf_testpt_free(void* point);
+// A test point as the net records reach it: its next link in its net's
+// list, its net link, and its deletion (journalled as kind 37 when asked and
+// recording, else freed); tp_delete returns 1 when it unlinked the point.
+struct NetRec;
+void* tp_next(void* point);
+void tp_set_net(void* point, NetRec* net);
+int tp_delete(AppState* app, ListHead* list, void* point, int journal);
 int tf_pin_relink(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
 int tf_pin_unlink_at(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
 void tf_pin_free(ProbePin* pin);

@@ -1,0 +1,688 @@
+// Net records: creating, finding, naming, merging and removing the design's
+// nets (NetRec), with the journal records that removal and creation leave,
+// and the clean-up of single-point nets after netlist extraction.
+#include <cstdio>
+#include <cstring>
+
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "testfix/testfix.h"
+
+namespace {
+
+// The design word that holds the net list {first, last}.
+constexpr int kNetListWord = 6;
+
+// net_get_name and net_next_generated_name share it: "$Net" and a 32-bit
+// number fit, as does a 15-character name.
+char g_net_name_buffer[20];
+
+constexpr char kNetGeneratedPrefix[] = "$Net";
+
+NetRec* netrec_prev_of(ListHead* list, NetRec* net)
+{
+    NetRec* prev = nullptr;
+    for (auto* n = static_cast<NetRec*>(list->first); n && n != net; n = n->next)
+        prev = n;
+    return prev;
+}
+
+int netrec_in_list(ListHead* list, NetRec* net)
+{
+    for (auto* n = static_cast<NetRec*>(list->first); n; n = n->next)
+        if (n == net)
+            return 1;
+    return 0;
+}
+
+// Copies a name into the 16-byte field; a longer name is cut to 15
+// characters, never written past the field.
+void netrec_put_name(NetRec* net, const char* name)
+{
+    str_copy_n(net->name, name ? name : "", kNetNameBytes);
+}
+
+void netrec_free_heads(NetRec* net)
+{
+    lst_free_head(net->items);
+    lst_free_head(net->pads);
+    lst_free_head(net->vias);
+    lst_free_head(net->pin_refs);
+    lst_free_head(net->test_points);
+    att_list_free(net->attributes);
+}
+
+// Hands a member-list head to the journal as deleted, or frees it.
+void netrec_journal_head(AppState* app, NetRec* net, int kind, ListHead* head)
+{
+    if (!head)
+        return;
+    if (undo_record(app, kUndoDeleted, kind, net, head, nullptr, nullptr))
+        return;
+    if (kind == kUndoNetAttrs)
+        att_list_free(head);
+    else
+        lst_free_head(head);
+}
+
+// The members of one net, counted as the single-point clean-up counts them.
+struct NetrecCounts {
+    int items = 0;
+    int pads = 0;
+    int vias = 0;
+    int pins = 0;
+};
+
+NetrecCounts netrec_count(NetRec* net)
+{
+    NetrecCounts c;
+    c.items = net->items ? int(net->items->count) : 0;
+    for (PadNode* p = pad_first(net->pads); p; p = pad_next(p))
+        ++c.pads;
+    c.vias = net->vias ? int(net->vias->count) : 0;
+    c.pins = net_pin_ref_count(net->pin_refs);
+    return c;
+}
+
+// 1 when every item of the net is a plane area made by netlist extraction.
+int netrec_items_all_planes(NetRec* net)
+{
+    for (Item* it = itm_first(net->items); it; it = itm_next(it))
+        if (itm_kind(it) != 32 || itm_poly_subtype(it) != 2)
+            return 0;
+    return 1;
+}
+
+Via* netrec_set_via_net(Via* via, NetRec* net)
+{
+    DbPoint at{0, 0};
+    Padstack* padstack = nullptr;
+    NetRec* old = nullptr;
+    via_get(via, &at, &padstack, &old);
+    via_set(via, at.x, at.y, padstack, net);
+    return via;
+}
+
+// The net whose pin-reference list is the given head, among the design's.
+NetRec* netrec_of_pin_list(AppState* app, ListHead* list)
+{
+    for (NetRec* n = net_first(app); n; n = n->next)
+        if (n->pin_refs == list)
+            return n;
+    return nullptr;
+}
+
+void netrec_append(ListHead* nets, NetRec* net)
+{
+    net->next = nullptr;
+    if (nets->last)
+        static_cast<NetRec*>(nets->last)->next = net;
+    else
+        nets->first = net;
+    nets->last = net;
+    ++nets->count;
+}
+
+}  // namespace
+
+// ---- the list and its records ------------------------------------------------------
+
+ListHead* net_list(AppState* app)
+{
+    return app && app->design ? static_cast<ListHead*>(app->design->words[kNetListWord]) : nullptr;
+}
+
+NetRec* net_first(AppState* app)
+{
+    ListHead* list = net_list(app);
+    return list ? static_cast<NetRec*>(list->first) : nullptr;
+}
+
+NetRec* net_next(NetRec* net) { return net ? net->next : nullptr; }
+ListHead* net_items(NetRec* net) { return net ? net->items : nullptr; }
+ListHead* net_pads(NetRec* net) { return net ? net->pads : nullptr; }
+ListHead* net_vias(NetRec* net) { return net ? net->vias : nullptr; }
+ListHead* net_pin_refs(NetRec* net) { return net ? net->pin_refs : nullptr; }
+ListHead* net_attributes(NetRec* net) { return net ? net->attributes : nullptr; }
+ListHead* net_test_points(NetRec* net) { return net ? net->test_points : nullptr; }
+
+void* net_test_point_first(NetRec* net)
+{
+    return net && net->test_points ? net->test_points->first : nullptr;
+}
+
+void* net_test_point_next(void* point) { return point ? tp_next(point) : nullptr; }
+
+NetRec* net_create(AppState* app, ListHead* nets, const char* name)
+{
+    if (!nets)
+        return nullptr;
+    auto* net = static_cast<NetRec*>(mem_alloc(sizeof(NetRec)));
+    if (!net)
+        return nullptr;
+    std::memset(static_cast<void*>(net), 0, sizeof(NetRec));
+    netrec_put_name(net, name);
+    net->items = lst_new_head();
+    net->pads = lst_new_head();
+    net->vias = lst_new_head();
+    net->test_points = lst_new_head();
+    net->pin_refs = lst_new_head();
+    net->attributes = lst_new_head();
+    if (!net->items || !net->pads || !net->vias || !net->test_points || !net->pin_refs || !net->attributes) {
+        netrec_free_heads(net);
+        mem_free(net, sizeof(NetRec));
+        return nullptr;
+    }
+    undo_record(app, kUndoCreated, kUndoNetAttrs, net, net->attributes, nullptr, nullptr);
+    netrec_append(nets, net);
+    return net;
+}
+
+NetRec* net_find(AppState* app, const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (NetRec* n = net_first(app); n; n = n->next)
+        if (str_icompare(n->name, name) == 0)
+            return n;
+    return nullptr;
+}
+
+NetRec* net_find_or_create(AppState* app, const char* name)
+{
+    if (NetRec* found = net_find(app, name))
+        return found;
+    return net_create(app, net_list(app), name);
+}
+
+const char* net_get_name(NetRec* net)
+{
+    if (!net)
+        return nullptr;
+    str_copy_n(g_net_name_buffer, net->name, kNetNameBytes);
+    return g_net_name_buffer;
+}
+
+const char* net_next_generated_name(AppState* app)
+{
+    std::int32_t n = app && app->settings ? app->settings->net_name_counter : 0;
+    std::snprintf(g_net_name_buffer, sizeof g_net_name_buffer, "%s%d", kNetGeneratedPrefix, int(n));
+    if (app && app->settings)
+        app->settings->net_name_counter = n + 1;
+    return g_net_name_buffer;
+}
+
+void net_renumber_generated(AppState* app)
+{
+    if (!app || !app->settings)
+        return;
+    app->settings->net_name_counter = 0;
+    for (NetRec* n = net_first(app); n; n = n->next)
+        if (str_nicompare(n->name, kNetGeneratedPrefix, 4) == 0)
+            netrec_put_name(n, net_next_generated_name(app));
+}
+
+// ---- removal -----------------------------------------------------------------------
+
+NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
+{
+    if (!nets || !net || !netrec_in_list(nets, net))
+        return nullptr;
+    // 1.
+    NetRec* prev = netrec_prev_of(nets, net);
+    NetRec* next = net->next;
+    net_list_bridge(nets, net, prev, next);
+    if (nets->count > 0)
+        --nets->count;
+    net->flags = std::uint8_t(net->flags & ~kNetHighlight);
+    // 2.
+    if (with_members) {
+        for (Item* it = itm_first(net->items); it;)
+            it = itm_delete(app, net->items, it, 1);
+        for (auto* node = net->pin_refs ? static_cast<PinRefNode*>(net->pin_refs->first) : nullptr; node;) {
+            net_pin_ref_clear_pin(node);
+            node = net_pin_ref_remove(app, net->pin_refs, node);
+        }
+        for (Via* v = net->vias ? static_cast<Via*>(net->vias->first) : nullptr; v;)
+            v = via_delete(app, net->vias, v);
+        for (auto* p = net->pads ? static_cast<PadNode*>(net->pads->first) : nullptr; p;)
+            p = pad_delete(app, net->pads, p, 1);
+        while (net->test_points && net->test_points->first)
+            if (!tp_delete(app, net->test_points, net->test_points->first, 1))
+                break;
+    }
+    // 3.
+    netrec_journal_head(app, net, kUndoNetItemList, net->items);
+    netrec_journal_head(app, net, kUndoNetPinRefList, net->pin_refs);
+    netrec_journal_head(app, net, kUndoNetViaList, net->vias);
+    netrec_journal_head(app, net, kUndoNetPadList, net->pads);
+    netrec_journal_head(app, net, kUndoNetMemberList, net->test_points);
+    netrec_journal_head(app, net, kUndoNetAttrs, net->attributes);
+    // 4.
+    if (!undo_record(app, kUndoDeleted, kUndoNet, nets, net, prev, next))
+        net_free(app, net);
+    return next;
+}
+
+void net_remove_all(AppState* app, ListHead* nets, int with_members)
+{
+    while (nets && nets->first)
+        net_remove(app, nets, static_cast<NetRec*>(nets->first), with_members);
+}
+
+NetRec* net_remove_if_empty(AppState* app, NetRec* net)
+{
+    if (!net_is_empty(net))
+        return nullptr;
+    return net_remove(app, net_list(app), net, 0);
+}
+
+void net_free(AppState*, NetRec* net)
+{
+    if (net)
+        mem_free(net, sizeof(NetRec));
+}
+
+// ---- list protocol and journal replay ----------------------------------------------
+
+int net_list_bridge(ListHead* list, void* record, void* prev, void* next)
+{
+    if (!list || !record)
+        return 0;
+    if (prev)
+        static_cast<NetRec*>(prev)->next = static_cast<NetRec*>(next);
+    else
+        list->first = next;
+    if (!next)
+        list->last = prev;
+    return 1;
+}
+
+int net_list_relink(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
+{
+    if (!list || !net)
+        return 0;
+    if (prev)
+        prev->next = net;
+    else
+        list->first = net;
+    if (!next)
+        list->last = net;
+    net->next = next;
+    ++list->count;
+    return 1;
+}
+
+int net_list_unlink_at(ListHead* list, NetRec* net, NetRec* prev, NetRec* next)
+{
+    if (!net_list_bridge(list, net, prev, next))
+        return 0;
+    if (list->count > 0)
+        --list->count;
+    return 1;
+}
+
+int net_swap_name(NetRec* net, char** name)
+{
+    if (!net || !name || !*name)
+        return 0;
+    auto n = std::uint32_t(std::strlen(net->name) + 1);
+    auto* copy = static_cast<char*>(mem_alloc(n));
+    if (!copy)
+        return 0;
+    std::memcpy(copy, net->name, n);
+    netrec_put_name(net, *name);
+    mem_free(*name, std::uint32_t(std::strlen(*name) + 1));
+    *name = copy;
+    return 1;
+}
+
+int net_set_list(NetRec* net, int kind, ListHead* list)
+{
+    if (!net)
+        return 0;
+    switch (kind) {
+    case kUndoNetItemList:
+        net->items = list;
+        return 1;
+    case kUndoNetPinRefList:
+        net->pin_refs = list;
+        return 1;
+    case kUndoNetViaList:
+        net->vias = list;
+        return 1;
+    case kUndoNetPadList:
+        net->pads = list;
+        return 1;
+    case kUndoNetMemberList:
+        net->test_points = list;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int net_set_attrs(NetRec* net, ListHead* list)
+{
+    if (!net)
+        return 0;
+    net->attributes = list;
+    return 1;
+}
+
+// ---- flags and queries -------------------------------------------------------------
+
+void net_highlight(NetRec* net)
+{
+    if (net)
+        net->flags = std::uint8_t(net->flags | kNetHighlight);
+}
+
+int net_mark(NetRec* net)
+{
+    if (!net)
+        return 0;
+    net_highlight(net);
+    return 1;
+}
+
+int net_unmark(NetRec* net)
+{
+    if (!net)
+        return 0;
+    net->flags = std::uint8_t(net->flags & ~kNetHighlight);
+    return 1;
+}
+
+int net_is_marked(NetRec* net) { return net && (net->flags & kNetHighlight) ? 1 : 0; }
+
+int net_is_empty(NetRec* net)
+{
+    if (!net)
+        return 0;
+    auto empty = [](ListHead* l) { return !l || !l->first; };
+    return empty(net->items) && empty(net->pads) && empty(net->vias) && empty(net->pin_refs) &&
+                   empty(net->test_points)
+               ? 1
+               : 0;
+}
+
+int net_is_single_point(NetRec* net)
+{
+    if (!net || (net->items && net->items->first))
+        return 0;
+    NetrecCounts c = netrec_count(net);
+    return c.pads + c.vias + c.pins == 1 ? 1 : 0;
+}
+
+// ---- merging -----------------------------------------------------------------------
+
+void net_move_pads(NetRec* src, NetRec* dst)
+{
+    if (src && dst && src->pads && dst->pads)
+        pad_list_splice(src->pads, dst->pads, dst);
+}
+
+void net_move_vias(NetRec* src, NetRec* dst)
+{
+    if (!src || !dst || !src->vias || !dst->vias)
+        return;
+    while (auto* v = static_cast<Via*>(src->vias->first)) {
+        netrec_set_via_net(v, dst);
+        via_move_to_list(v, src->vias, dst->vias);
+    }
+}
+
+void net_move_pins(NetRec* src, NetRec* dst)
+{
+    if (!src || !dst || !src->pin_refs || !dst->pin_refs || !src->pin_refs->first)
+        return;
+    for (auto* node = static_cast<PinRefNode*>(src->pin_refs->first); node; node = node->next)
+        pin_set_net(node->pin, dst);
+    if (dst->pin_refs->last)
+        static_cast<PinRefNode*>(dst->pin_refs->last)->next = static_cast<PinRefNode*>(src->pin_refs->first);
+    else
+        dst->pin_refs->first = src->pin_refs->first;
+    dst->pin_refs->last = src->pin_refs->last;
+    dst->pin_refs->count += src->pin_refs->count;
+    src->pin_refs->first = src->pin_refs->last = nullptr;
+    src->pin_refs->count = 0;
+}
+
+void net_move_items(NetRec* src, NetRec* dst)
+{
+    if (!src || !dst || !src->items || !dst->items)
+        return;
+    for (Item* it = itm_first(src->items); it; it = itm_next(it))
+        itm_set_owner(it, dst);
+    itm_list_splice(src->items, dst->items);
+}
+
+void net_move_testpoints(NetRec* src, NetRec* dst)
+{
+    if (!src || !dst || !src->test_points || !dst->test_points)
+        return;
+    while (void* tp = src->test_points->first) {
+        tp_set_net(tp, dst);
+        if (!tf_testpt_unlink_at(src->test_points, tp, nullptr, tp_next(tp)))
+            break;
+        tf_testpt_relink(dst->test_points, tp, dst->test_points->last, nullptr);
+    }
+}
+
+void net_move_attributes(NetRec* src, NetRec* dst)
+{
+    if (src && dst && src->attributes && dst->attributes)
+        att_list_append_list(dst->attributes, src->attributes);
+}
+
+NetRec* net_merge(AppState* app, NetRec* src, NetRec* dst)
+{
+    if (!dst)
+        return src;
+    if (!src || src == dst)
+        return dst;
+    net_move_pads(src, dst);
+    net_move_vias(src, dst);
+    net_move_pins(src, dst);
+    net_move_items(src, dst);
+    net_move_testpoints(src, dst);
+    net_move_attributes(src, dst);
+    net_remove(app, net_list(app), src, 0);
+    return dst;
+}
+
+// ---- clean-up after netlist extraction ---------------------------------------------
+
+void net_purge_single(AppState* app, int allow_without_pads)
+{
+    ListHead* nets = net_list(app);
+    for (NetRec* net = net_first(app); net;) {
+        NetRec* next = net->next;
+        NetrecCounts c = netrec_count(net);
+        int remove = 0;
+        if (c.pads == 1 && c.vias == 0 && c.pins == 0 && c.items == 0) {
+            // the pad stays in the design as a loose pad
+            pad_list_splice(net->pads, design_pads(app), nullptr);
+            remove = 1;
+        } else if (c.items > 0 && c.pads == 0 && c.vias == 0 && c.pins == 0) {
+            if (allow_without_pads) {
+                if (netrec_items_all_planes(net)) {
+                    for (Item* it = itm_first(net->items); it;)
+                        it = itm_delete(app, net->items, it, 1);
+                    remove = 1;
+                }
+            } else {
+                for (Item* it = itm_first(net->items); it; it = itm_next(it))
+                    itm_set_owner(it, nullptr);
+                itm_list_splice_undo(app, net->items, dsn_item_list(app));
+                remove = 1;
+            }
+        } else if (c.vias == 1 && c.items == 0 && c.pins == 0) {
+            if (c.pads == 0) {
+                auto* via = static_cast<Via*>(net->vias->first);
+                netrec_set_via_net(via, nullptr);
+                via_move_to_list(via, net->vias, dsn_via_list(app));
+                remove = 1;
+            }
+        } else if (c.pins == 1 && c.vias == 0 && c.items == 0) {
+            if (c.pads == 0) {
+                auto* node = static_cast<PinRefNode*>(net->pin_refs->first);
+                net_pin_ref_clear_pin(node);
+                net_pin_ref_remove(app, net->pin_refs, node);
+                remove = 1;
+            }
+        } else if (c.pads == 0 && c.vias == 0 && c.pins == 0 && c.items == 0) {
+            remove = 1;
+        }
+        if (remove)
+            net_remove(app, nets, net, 0);
+        net = next;
+    }
+}
+
+// ---- pin references ----------------------------------------------------------------
+
+PinRefNode* ref_list_add_node(AppState* app, ListHead* list, Component* component, CompPin* pin)
+{
+    if (!list)
+        return nullptr;
+    auto* node = static_cast<PinRefNode*>(mem_alloc(sizeof(PinRefNode)));
+    if (!node)
+        return nullptr;
+    node->pin = pin;
+    node->component = component;
+    node->next = nullptr;
+    auto* last = static_cast<PinRefNode*>(list->last);
+    if (last)
+        last->next = node;
+    else
+        list->first = node;
+    list->last = node;
+    ++list->count;
+    undo_record(app, kUndoCreated, kUndoNetMemberNode, list, node, last, nullptr);
+    return node;
+}
+
+PinRefNode* net_pin_ref_remove(AppState* app, ListHead* list, PinRefNode* node)
+{
+    if (!list || !node)
+        return nullptr;
+    PinRefNode* prev = nullptr;
+    auto* n = static_cast<PinRefNode*>(list->first);
+    for (; n && n != node; n = n->next)
+        prev = n;
+    if (!n)
+        return nullptr;
+    PinRefNode* next = node->next;
+    net_pin_ref_unlink(list, node, prev, next);
+    if (!undo_record(app, kUndoDeleted, kUndoNetMemberNode, list, node, prev, next))
+        net_pin_ref_free(node);
+    return next;
+}
+
+PinRefNode* net_pin_ref_find(NetRec* net, CompPin* pin)
+{
+    if (!net || !net->pin_refs)
+        return nullptr;
+    for (auto* n = static_cast<PinRefNode*>(net->pin_refs->first); n; n = n->next)
+        if (n->pin == pin)
+            return n;
+    return nullptr;
+}
+
+void net_pin_ref_unlink_pin(AppState* app, CompPin* pin)
+{
+    NetRec* net = pin_net(pin);
+    if (PinRefNode* node = net_pin_ref_find(net, pin))
+        net_pin_ref_remove(app, net->pin_refs, node);
+}
+
+int net_remove_pin(AppState* app, NetRec* net, CompPin* pin)
+{
+    PinRefNode* node = net_pin_ref_find(net, pin);
+    if (!node)
+        return 0;
+    net_pin_ref_remove(app, net->pin_refs, node);
+    return 1;
+}
+
+void net_pin_ref_clear_pin(PinRefNode* node)
+{
+    if (node)
+        pin_set_net(node->pin, nullptr);
+}
+
+int net_pin_ref_count(ListHead* list)
+{
+    int n = 0;
+    for (auto* r = list ? static_cast<PinRefNode*>(list->first) : nullptr; r; r = r->next)
+        ++n;
+    return n;
+}
+
+int net_pin_ref_relink(ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next)
+{
+    if (!list || !node)
+        return 0;
+    if (prev)
+        prev->next = node;
+    else
+        list->first = node;
+    if (!next)
+        list->last = node;
+    node->next = next;
+    ++list->count;
+    return 1;
+}
+
+int net_pin_ref_unlink(ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next)
+{
+    if (!list || !node)
+        return 0;
+    if (prev)
+        prev->next = next;
+    else
+        list->first = next;
+    if (!next)
+        list->last = prev;
+    if (list->count > 0)
+        --list->count;
+    return 1;
+}
+
+void net_pin_ref_free(PinRefNode* node)
+{
+    if (node)
+        mem_free(node, sizeof(PinRefNode));
+}
+
+// The journal's replay of a pin-reference node also keeps the pin's net
+// link true: a node back in a net's list points its pin at that net, a node
+// taken out of it lets go of the pin (net removal clears the link, and a pin
+// moved between nets changes it, without a record of their own).
+int net_pin_ref_put_back(AppState* app, ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next)
+{
+    if (!net_pin_ref_relink(list, node, prev, next))
+        return 0;
+    if (NetRec* net = netrec_of_pin_list(app, list))
+        pin_set_net(node->pin, net);
+    return 1;
+}
+
+int net_pin_ref_take_out(AppState* app, ListHead* list, PinRefNode* node, PinRefNode* prev, PinRefNode* next)
+{
+    if (!net_pin_ref_unlink(list, node, prev, next))
+        return 0;
+    NetRec* net = netrec_of_pin_list(app, list);
+    if (net && pin_net(node->pin) == net)
+        pin_set_net(node->pin, nullptr);
+    return 1;
+}
+
+Component* net_pin_ref_component(void* node) { return node ? static_cast<PinRefNode*>(node)->component : nullptr; }
+CompPin* net_pin_ref_pin(void* node) { return node ? static_cast<PinRefNode*>(node)->pin : nullptr; }
+void* net_pin_ref_first(NetRec* net) { return net && net->pin_refs ? net->pin_refs->first : nullptr; }
+void* net_pin_ref_next(void* node) { return node ? static_cast<PinRefNode*>(node)->next : nullptr; }
