@@ -2,6 +2,7 @@
 // the members' back links, removal with its journal (undo puts the net and
 // every member back, redo takes them out again), the empty and single-point
 // tests and the clean-up after extraction.
+#include <cstring>
 #include <string>
 
 #include "checks/checks.h"
@@ -273,6 +274,29 @@ TEST(ChecksNetRecords, CreationJournalsTheAttributeList)
     EXPECT_EQ(net_attributes(net), nullptr);
     undo_replay_forward(f.s);
     EXPECT_EQ(net_attributes(net), attrs);
+}
+
+TEST(ChecksNetRecords, RenameRecordSwapsTheNameBothWaysAndFreesItsCopy)
+{
+    NetrecFixture f("NetrecRename");
+    NetRec* net = f.net("OLD");
+    undo_set_recording(1);
+    undo_begin_step(f.s);
+    auto* copy = static_cast<char*>(mem_alloc(4));
+    std::memcpy(copy, "OLD", 4);
+    ASSERT_EQ(undo_record(f.s, kUndoChanged, kUndoNet, net_list(f.s), net, copy, nullptr), 1);
+    str_copy_n(net->name, "RENAMED", kNetNameBytes);
+    for (int round = 0; round < 2; ++round) {
+        undo_replay_back(f.s);
+        EXPECT_STREQ(net->name, "OLD") << round;
+        undo_replay_forward(f.s);
+        EXPECT_STREQ(net->name, "RENAMED") << round;
+    }
+    undo_clear_all(f.s);
+    undo_pop_recording();
+    undo_set_recording(0);
+    net_remove_all(f.s, net_list(f.s), 1);
+    EXPECT_EQ(mem_data_bytes(), f.data0);
 }
 
 TEST(ChecksNetRecords, EmptyAndSinglePointTests)
