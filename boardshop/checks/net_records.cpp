@@ -230,14 +230,14 @@ NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
 {
     if (!nets || !net || !netrec_in_list(nets, net))
         return nullptr;
-    // 1.
+    // out of the list, unhighlighted
     NetRec* prev = netrec_prev_of(nets, net);
     NetRec* next = net->next;
     net_list_bridge(nets, net, prev, next);
     if (nets->count > 0)
         --nets->count;
     net->flags = std::uint8_t(net->flags & ~kNetHighlight);
-    // 2.
+    // the members, each deleted through its own journalled operation
     if (with_members) {
         for (Item* it = itm_first(net->items); it;)
             it = itm_delete(app, net->items, it, 1);
@@ -253,14 +253,13 @@ NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
             if (!tp_delete(app, net->test_points, net->test_points->first, 1))
                 break;
     }
-    // 3.
+    // the member-list heads, then the net itself
     netrec_journal_head(app, net, kUndoNetItemList, net->items);
     netrec_journal_head(app, net, kUndoNetPinRefList, net->pin_refs);
     netrec_journal_head(app, net, kUndoNetViaList, net->vias);
     netrec_journal_head(app, net, kUndoNetPadList, net->pads);
     netrec_journal_head(app, net, kUndoNetMemberList, net->test_points);
     netrec_journal_head(app, net, kUndoNetAttrs, net->attributes);
-    // 4.
     if (!undo_record(app, kUndoDeleted, kUndoNet, nets, net, prev, next))
         net_free(app, net);
     return next;
