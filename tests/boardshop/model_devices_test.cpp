@@ -256,6 +256,18 @@ TEST_F(ModelDeviceDialog, NameHeldByAnotherDeviceIsRefused)
     EXPECT_EQ(dev_test_names(library), (std::vector<std::string>{"U1", "U2"}));
 }
 
+TEST_F(ModelDeviceDialog, EnterMovesToTheNextField)
+{
+    add_two();
+    int focused = 0;
+    plat::expect_dialog("DeviceDlg", {type(kDevDlgName, "U1"), plat::ui::key(plat::VK_RETURN),
+                                      call([&](plat::HWND) { focused = plat::GetDlgCtrlID(plat::GetFocus()); }),
+                                      click(kDevDlgCancel)});
+    dev_library_edit(state);
+    EXPECT_EQ(focused, 1004);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 TEST_F(ModelDeviceDialog, NothingOpensWhileAMacroPlays)
 {
     state->command->macro_running = 1;
