@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "plat/types.h"
+
 // Records of the frame.
 struct AppState;
 
@@ -139,3 +141,13 @@ int dxf_write_solid(DxfWriter* writer, const DbPoint& p0, const DbPoint& p1, con
 // the target figure: size, bar width, ring outer and inner diameters
 int dxf_write_target(DxfWriter* writer, std::int32_t size, std::int32_t bar, std::int32_t ring_outer,
                      std::int32_t ring_inner, double rotation);
+// ---- the device pin dialog's working copy and handlers
+struct ListHead;
+struct DevPinWork;
+// copies of the pins, the first current; null for a null list or no memory
+DevPinWork* devpin_work_new(ListHead* pins);
+// "Add", "Delete", the name field (EN_KILLFOCUS) and the list (LBN_SELCHANGE)
+int devpin_add_click(plat::HWND dialog);
+int devpin_delete_click(plat::HWND dialog);
+int devpin_name_killfocus(plat::HWND dialog, int code);
+int devpin_list_select(plat::HWND dialog, int control, int code);

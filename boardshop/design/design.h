@@ -497,6 +497,10 @@ int dsn_write_nc_paths(AppState* app, std::FILE* stream);
 int dsn_write_marker_points(std::FILE* stream, ListHead* markers);
 int dsn_write_error_lists(AppState* app, std::FILE* stream);
 int dsn_write_devices(AppState* app, std::FILE* stream);
+// the device records of a *DEVICES section after its head; the word that
+// ended it is read
+int dsn_read_devices(ListHead* devices, std::FILE* stream);
+int dsn_write_device_list(ListHead* devices, std::FILE* stream);
 // the section readers' running values forgotten at the start of a load
 // (running layer type, font names and style references held during a load)
 void dsn_read_reset_running();

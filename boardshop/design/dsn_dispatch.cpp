@@ -164,6 +164,8 @@ int dspt_attributes(AppState* app, std::FILE* f, int)
     return dsn_read_attributes(dsn_attr_list(app, 7), f);
 }
 
+int dspt_devices(AppState* app, std::FILE* f, int) { return dsn_read_devices(dsn_device_list(app), f); }
+
 int dspt_step_repeat(AppState* app, std::FILE* f, int) { return dsn_read_step_repeat(app, f); }
 
 int dspt_p2p(AppState* app, std::FILE* f, int)
@@ -245,7 +247,7 @@ const DsptRow kDsptRows[] = {
     {DSPT_H1(DK_S_PART2PART_ERRORS), nullptr, -1, -1, 0},
     {DSPT_H1(DK_S_FUNCTION_KEYS), dspt_function_keys, -1, 0, 0},
     {DSPT_H1(DK_S_ATTRIBUTES), dspt_attributes, -1, 0, 0},
-    {DSPT_H1(DK_S_DEVICES), nullptr, -1, DK_S_END_DEVICES, 0},
+    {DSPT_H1(DK_S_DEVICES), dspt_devices, -1, 0, 0},
     {DSPT_H1(DK_S_STEP_AND_REPEAT), dspt_step_repeat, -1, 0, 0},
     // the panel reader is offered the word here, before the DRC rules
     {DSPT_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), nullptr, -1, DK_S_END_DRC_RULES, 0},

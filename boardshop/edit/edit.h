@@ -624,3 +624,9 @@ int comp_set_mirror(CompositeList* list, int number, int on);
 int comp_of_layer(CompositeList* list, int layer_number);
 // the Add Pin command derives its next pin name afresh at its next start
 int addpin_name_reset(AppState* app);
+// ==== toolbar part list
+struct FootprintDef;
+// the footprint of the component the Add Component command is placing; null
+// when none
+FootprintDef* addcomp_current_part(AppState* app);
+// ==== end of toolbar part list

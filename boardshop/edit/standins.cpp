@@ -396,3 +396,4 @@ int analysis_result(int, AnalysisResult* out)
 }
 int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
+FootprintDef* addcomp_current_part(AppState*) { STANDIN(); return nullptr; }

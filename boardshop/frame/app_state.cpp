@@ -581,6 +581,7 @@ void reset_design(AppState* state)
         att_list_clear(static_cast<ListHead*>(d->words[7]));
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));
+        dev_list_clear(d->devices);
         lyr_set_clear_all(state);
         dsn_list28_clear(state);
         composite_list_clear(static_cast<CompositeList*>(d->words[22]));

@@ -135,6 +135,7 @@ struct AppState {
     ListHead* current_list;             // first of the two lists
     ListHead* lists[2];
     std::int32_t further[16];           // owned by the Parts that use them
+    std::int32_t part_library_slot;     // current part library: 0 project, 1 external
 };
 
 // Window handles and colours; 27 words.
@@ -467,6 +468,7 @@ struct Design {
     std::int32_t anchor_set;
     std::int32_t anchor_x;
     std::int32_t anchor_y;
+    ListHead* devices;  // the device library, DeviceRec; made on first use (model)
 };
 
 // Named words of the design record: the one place that knows their numbers.

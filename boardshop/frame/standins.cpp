@@ -12,11 +12,6 @@ const char* ui_edited_item_library(AppState*)
 }
 
 
-void ui_toolbar_fill_composites(AppState*)
-{
-    STANDIN();
-}
-
 void ui_toolbar_fill_tabs(AppState*)
 {
     STANDIN();
@@ -28,11 +23,6 @@ void ui_toolbar_fill_step_images(AppState*)
 }
 
 void ui_toolbar_fill_symbols(AppState*)
-{
-    STANDIN();
-}
-
-void ui_toolbar_fill_parts(AppState*, int)
 {
     STANDIN();
 }

@@ -1345,8 +1345,6 @@ int cmd_edit_layers_reorder(AppState* app);
 int cmd_layer_sets_table(AppState* app, int arg);
 // command 1250
 int cmd_nced_edit_add_nc_data_layers(AppState* app);
-// command 710
-int cmd_table_devices(AppState* app);
 // command 703
 int cmd_tables_layers(AppState* app);
 // command 705
@@ -2610,3 +2608,114 @@ Padstack* pst_set_unplated_flag(Padstack* padstack, int flag);
 // made when missing
 ListHead* pst_attribute_list(Padstack* padstack);
 // ==== end of the design file's fields
+
+// ==== device library (model/devices.cpp, model/device_dialogs.cpp)
+struct DeviceRec;
+struct DevicePin;
+// the design's device library, a list of DeviceRec
+ListHead* dsn_device_list(AppState* app);
+// 0 when the name cannot be stored
+DeviceRec* dev_add(ListHead* list, const char* name);
+// exact byte comparison; the first match
+DeviceRec* dev_find(ListHead* list, const char* name);
+DeviceRec* dev_find_or_add(ListHead* list, const char* name);
+// unlinks and frees the device; the device after it
+DeviceRec* dev_remove(ListHead* list, DeviceRec* device);
+int dev_list_clear(ListHead* list);
+// clears the list and frees its head (allocated with mem_alloc)
+int dev_list_free(ListHead* list);
+// 0 when memory ran out (what was copied stays)
+int dev_list_copy(ListHead* to, ListHead* from);
+// Field setters: the old text freed, a copy of the new one stored, null
+// clears; 0 when the copy could not be made (the field unchanged).
+int dev_set_name(DeviceRec* device, const char* text);
+int dev_set_part_name(DeviceRec* device, const char* text);
+int dev_set_type(DeviceRec* device, const char* text);
+int dev_set_style(DeviceRec* device, const char* text);
+int dev_set_package(DeviceRec* device, const char* text);
+int dev_set_value(DeviceRec* device, const char* text);
+int dev_set_tolerance(DeviceRec* device, const char* text);
+int dev_set_neg_tolerance(DeviceRec* device, const char* text);
+int dev_set_pos_tolerance(DeviceRec* device, const char* text);
+int dev_set_volts(DeviceRec* device, const char* text);
+int dev_set_description(DeviceRec* device, const char* text);
+// fields 1 to 10 (part name .. description) in that order
+int dev_set_fields(DeviceRec* device, const char* const texts[10]);
+// fields 1 to 12: ten texts, the pin list and the attribute list (zeros for
+// a null device)
+int dev_get_fields(DeviceRec* device, void* out[12]);
+const char* dev_name(DeviceRec* device);
+DeviceRec* dev_next(DeviceRec* device);
+ListHead* dev_pins(DeviceRec* device);
+ListHead* dev_attributes(DeviceRec* device);
+DevicePin* dev_pin_add(ListHead* pins, const char* name);
+DevicePin* dev_pin_find(ListHead* pins, const char* name);
+DevicePin* dev_pin_find_or_add(ListHead* pins, const char* name);
+DevicePin* dev_pin_remove(ListHead* pins, DevicePin* pin);
+int dev_pin_set_name(DevicePin* pin, const char* text);
+int dev_pin_set_description(DevicePin* pin, const char* text);
+int dev_pin_set_function(DevicePin* pin, const char* text);
+int dev_pin_set_all(DevicePin* pin, const char* name, const char* description, const char* function);
+int dev_pins_copy(ListHead* to, ListHead* from);
+int dev_pin_list_clear(ListHead* pins);
+int dev_pin_list_free(ListHead* pins);
+// byte comparison where a missing text sorts before any text
+int dev_str_compare(const char* a, const char* b);
+// Device dialog "DeviceDlg" and pin dialog "DevPinsDlg".
+constexpr int kDevDlgList = 1000;
+constexpr int kDevDlgAdd = 1001;
+constexpr int kDevDlgDelete = 1002;
+constexpr int kDevDlgName = 1003;        // 1003..1013: the eleven fields
+constexpr int kDevDlgDescription = 1013;
+constexpr int kDevDlgPins = 1014;
+constexpr int kDevDlgAttributes = 1015;
+constexpr int kDevDlgOk = 1998;
+constexpr int kDevDlgCancel = 1999;
+constexpr int kDevPinDlgList = 1000;
+constexpr int kDevPinDlgName = 1001;
+constexpr int kDevPinDlgDescription = 1002;
+constexpr int kDevPinDlgFunction = 1003;
+constexpr int kDevPinDlgAdd = 1004;
+constexpr int kDevPinDlgDelete = 1005;
+constexpr int kDevPinTextLimit = 24;
+// The command (710): the library edited on a copy, OK posting the changes
+// as device macro commands.
+int dev_library_edit(AppState* app);
+inline int cmd_table_devices(AppState* app) { return dev_library_edit(app); }
+// Posts the differences of the working copy against the design's library.
+int dev_record_changes(AppState* app, ListHead* working);
+// "DevPinsDlg" on a copy of the pins; OK replaces them; 1 after OK
+int dev_pins_dialog(AppState* app, plat::HWND owner, ListHead* pins);
+struct DevPinWork;
+// The pin dialog's services for its list and button handlers: the fields
+// taken into the current pin (0 keeps the dialog where it is), the current
+// pin shown, and the controls enabled when there is one.
+int dev_pins_take_edits(plat::HWND dialog, DevPinWork* work);
+inline int devpin_validate(plat::HWND dialog, DevPinWork* work) { return dev_pins_take_edits(dialog, work); }
+void dev_pins_show(plat::HWND dialog, DevPinWork* work);
+void dev_pins_enable(plat::HWND dialog, DevPinWork* work);
+// frees a working copy made by devpin_work_new
+void dev_pin_work_free(DevPinWork* work);
+void res_register_device_templates();
+// ==== end of device library
+
+// ==== Build Part (model/bpart.cpp)
+// the command (655): events 0 start, 1 point, 3 end, 4 right button, 5
+// suspend, 6 resume
+int bpart_command(AppState* app, int x, int y, int event);
+// builds the footprint named by "part_name@"; 0 when the name exists
+int bpart_build(AppState* app);
+// The next pin label: a leading number grows by one keeping what follows
+// ("9A" -> "10A"); otherwise the first digit run grows and what follows is
+// dropped ("P9X" -> "P10"). 0 (label unchanged) without digits or when the
+// result would not fit in 7 characters or size - 1.
+int bpart_next_label(char* label, int size);
+// the anchor mark again after a view redraw
+void bpart_redraw_anchor(AppState* app);
+// the text the placement feedback shows ("REF", "DEVNAME"), null when none
+const char* bpart_place_text();
+int bpart_bottom_side();
+int bpart_pins_in_line();
+const char* bpart_name();
+void res_register_bpart_templates();
+// ==== end of Build Part

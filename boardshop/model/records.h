@@ -288,3 +288,37 @@ struct Component {
     Component* next;
     std::uint8_t sr;  // step-and-repeat number 1..255, 0 none
 };
+
+// ==== device library (records of the design's device table)
+// One pin of a device; texts are separate copies, null when empty.
+struct DevicePin {
+    char* name;
+    char* description;
+    char* function;
+    DevicePin* next;
+};
+
+// One device of the library; texts are separate copies, null when empty.
+struct DeviceRec {
+    char* name;
+    char* part_name;
+    char* type;
+    char* style;
+    char* package;
+    char* value;
+    char* tolerance;
+    char* neg_tolerance;
+    char* pos_tolerance;
+    char* volts;
+    char* description;
+    ListHead pins;        // DevicePin {first, last}
+    ListHead attributes;  // AttrRec
+    DeviceRec* next;
+};
+// The pin dialog's working copy: copies of a device's pins and the pin
+// shown in the fields (none when the list is empty).
+struct DevPinWork {
+    ListHead pins;        // DevicePin
+    DevicePin* current;
+};
+// ==== end of device library

@@ -4,14 +4,6 @@
 
 #include "plat/standin.h"
 
-int device_dialog_command(plat::HWND, int, plat::LPARAM, int)
-{
-    STANDIN();
-    return 0;
-}
-int device_dialog_fill_list(plat::HWND, ListHead*) { STANDIN(); return 0; }
-int device_dialog_limit_fields(plat::HWND) { STANDIN(); return 0; }
-int device_dialog_show_device(plat::HWND, ListHead*) { STANDIN(); return 0; }
 int dsn_list28_clear(AppState*) { STANDIN(); return 0; }
 int hilite_list_draw(AppState*) { STANDIN(); return 0; }
 int lyr_bar_close(AppState*) { STANDIN(); return 0; }
@@ -21,9 +13,7 @@ int search_marker_draw(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_add_layers(AppState*) { STANDIN(); return 0; }
 int cmd_edit_layers_reorder(AppState*) { STANDIN(); return 0; }
 int cmd_layer_sets_table(AppState*, int) { STANDIN(); return 0; }
-int cmd_table_devices(AppState*) { STANDIN(); return 0; }
 int cmd_tables_layers_mapping(AppState*) { STANDIN(); return 0; }
-int cmd_util_bpart_create(AppState*, int, int, int) { STANDIN(); return 0; }
 int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
@@ -32,14 +22,6 @@ int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
 int mc_layer_alloff(AppState*, int) { STANDIN(); return 0; }
 int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
-int mc_part_backside(int) { STANDIN(); return 0; }
-int mc_part_build(AppState*) { STANDIN(); return 0; }
-int mc_part_cancel(AppState*) { STANDIN(); return 0; }
-int mc_part_modify(AppState*, int) { STANDIN(); return 0; }
-int mc_part_name(const char*) { STANDIN(); return 0; }
-int mc_partname_Mirror(AppState*, int) { STANDIN(); return 0; }
-int mc_partname_Turn(AppState*) { STANDIN(); return 0; }
-int mc_set_pininline(AppState*) { STANDIN(); return 0; }
 
 
 int hilite_list_active = 0;

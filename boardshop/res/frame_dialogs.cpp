@@ -87,6 +87,8 @@ void app_register_templates()
     res_register_toolbar_template();
     res_register_filter_template();
     res_register_attribute_templates();
+    res_register_device_templates();
+    res_register_bpart_templates();
     res_register_settings_templates();
     res_register_macro_templates();
     res_register_layer_templates();
