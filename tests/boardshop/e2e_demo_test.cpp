@@ -353,8 +353,9 @@ TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
         EXPECT_EQ(page_only, 0L) << "dark pixels of the page farther than two pixels from gerbv's";
         EXPECT_EQ(gerber_only, 0L) << "dark pixels of gerbv's picture farther than two pixels from the page's";
         // and a layer with data is no blank page
-        if (drawn)
+        if (drawn) {
             EXPECT_GT(dark_page, 1000L);
+        }
     }
 }
 

@@ -96,11 +96,13 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
         EXPECT_FALSE(said.empty());
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         struct stat st;
-        if (::lstat(dir.file("out/demo").c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (::lstat(dir.file("out/demo").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             EXPECT_EQ(e2f_partial_files(dir.file("out/demo/"), tail), "");
+        }
         EXPECT_FALSE(frame_test::exists(dir.file("out/demo/missing.gbr")));
-        if (std::string(c.name) == "missing board")
+        if (std::string(c.name) == "missing board") {
             EXPECT_FALSE(frame_test::exists(dir.file("out")));  // the macro was not played
+        }
         ::chmod(dir.file("out/demo").c_str(), 0755);
     }
 }
