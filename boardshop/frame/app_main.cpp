@@ -456,9 +456,12 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     SetFocus(g_main);
 
     // 28-29.
+    // The macro plays once the design is open (app_open_command_line_design
+    // asks for it): reading the design pumps messages for its progress
+    // meter, and a macro run from there would see half a design.
     if (*g_design_file)
         PostMessage(g_main, WM_COMMAND, kCmdOpenCommandLineDesign, 0);
-    if (*g_macro_file)
+    else if (*g_macro_file)
         app_macro_run_request(s, g_macro_file);
     PostMessage(g_main, WM_COMMAND, kCmdBanner, 0);
     startup_done(g_main);
@@ -751,8 +754,16 @@ void app_open_command_line_design(AppState* s)
     path_absolute(path);
     if (!path_has_ext(path))
         path_default_ext(path, file_kind_default_ext(1000));
-    file_open_design(s, path);
+    const int opened = file_open_design(s, path);
     ui_status_message(s, msg_status_text(kMsgIdlePrompt));
+    if (!opened && plat::run_mode() == plat::RunMode::Batch) {
+        // A batch run without its design cannot do its job: the macro, which
+        // would work on an empty design, is not played.
+        app_note_error();
+        return;
+    }
+    if (*g_macro_file)
+        app_macro_run_request(s, g_macro_file);
 }
 
 // ---- the main window procedure --------------------------------------------------------------

@@ -124,6 +124,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10018, [](AppState* s, const MacroArgs&) { (file_new_design)(s); }},
     {10019, [](AppState* s, const MacroArgs& a) { (file_open_design)(s, a.text); }},
     {10020, [](AppState* s, const MacroArgs&) { (file_new_panel)(s); }},
+    {10021, [](AppState* s, const MacroArgs& a) { (file_save_as_path)(s, a.text); }},
     {10022, [](AppState* s, const MacroArgs&) { (mc_addcomp)(s); }},
     {10023, [](AppState* s, const MacroArgs& a) { (mc_edit_aperture)(s, (apt_index_of_dcode)(a.a1), a.a2, a.a3, a.a4, a.text, (dsn_custom_apertures)(s)); }},
     {10024, [](AppState* s, const MacroArgs& a) { (lyr_change_properties)(s, a.a1, a.a2, a.a3, a.a4, a.a5, a.text); }},

@@ -38,6 +38,11 @@ bool file_cmds_write_beside(AppState* state, const char* path, const char* capti
         ui_report_write_error(state, caption);
         return false;
     }
+    // the temporary file is private; the design file it becomes gets the
+    // mode bits any new file of the process gets
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temp, 0666 & ~mask);
     std::FILE* f = std::fopen(temp, "w");
     if (!f) {
         int err = errno;

@@ -880,6 +880,12 @@ void file_kind_init(AppState* state);
 int file_open_design(AppState* state, const char* path);
 int file_save_as_path(AppState* state, const char* path);
 void file_autobackup(AppState* state);
+// Output files written whole or not at all (out_files.cpp): open a new file
+// beside `path` (its name in `temp`, kPathSize bytes), then close it, and
+// when `ok` and the close succeeded rename it to `path`, else remove it.
+// The close returns 1 when the file is in place.
+std::FILE* out_file_open(const char* path, const char* mode, char* temp);
+int out_file_close(std::FILE* f, const char* temp, const char* path, int ok);
 void mru_design_init(AppState* state);
 void mru_macro_init(AppState* state);
 void mru_macro_push(AppState* state, const char* path);

@@ -336,6 +336,10 @@ LRESULT tmsgbox_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 int tmsgbox_run(HWND owner, const char* text, const char* caption, unsigned type, int seconds)
 {
+    // A batch run has nobody to wait for: the plain box, which a batch run
+    // answers with its default button and prints as "caption: text".
+    if (run_mode() == RunMode::Batch)
+        return MessageBox(owner, text, caption, type);
     request_from_type(&g_timed.request, owner, text, caption, type);
     g_timed.seconds = seconds < 1 ? 0 : seconds;
     g_timed.timer = 0;

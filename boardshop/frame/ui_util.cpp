@@ -700,6 +700,7 @@ void ui_report_write_error(AppState* state, const char* caption)
     char text[512];
     str_format(text, sizeof text, "Error writing file (%d) : %s", err, std::strerror(err));
     ui_message_box_auto(state, text, caption);
+    app_note_error();  // a batch run that could not write has failed
 }
 
 int ui_run_text_editor(const char* file_name)

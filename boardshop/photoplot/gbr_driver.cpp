@@ -18,11 +18,29 @@
 
 namespace {
 
-// closes the stream; a failed flush is a failed write
+// The export files being written: each is filled under a name of its own
+// beside its final name and renamed to it only when complete.
+struct GdrvOpenFile {
+    std::FILE* stream;
+    char temp[kPathSize];
+    char path[kPathSize];
+};
+GdrvOpenFile g_gdrv_open[4];
+
+// closes the stream; a failed flush is a failed write. Only a file written
+// without error takes its final name.
 int gdrv_close(std::FILE* stream, int error)
 {
     if (!stream)
         return error;
+    for (GdrvOpenFile& o : g_gdrv_open) {
+        if (o.stream != stream)
+            continue;
+        o.stream = nullptr;
+        if (!out_file_close(stream, o.temp, o.path, !error) && !error)
+            return gbr_write_error(1);
+        return error;
+    }
     int failed = std::fclose(stream) != 0;
     if (failed && !error)
         return gbr_write_error(1);
@@ -36,11 +54,24 @@ void gbr_open_error(AppState* app, const char* file_name)
     char text[kPathSize + 40];
     str_format(text, int(sizeof text), "Cannot open file for write: %s", file_name ? file_name : "");
     ui_message_box(app, text, "File Open Error");
+    // nothing was written: a batch run has failed
+    app_note_error();
 }
 
 std::FILE* gbr_open_write(AppState* app, const char* file_name)
 {
-    std::FILE* stream = file_name && file_name[0] ? std::fopen(file_name, "w+b") : nullptr;
+    GdrvOpenFile* slot = nullptr;
+    for (GdrvOpenFile& o : g_gdrv_open)
+        if (!o.stream && !slot)
+            slot = &o;
+    std::FILE* stream = nullptr;
+    if (slot && file_name && file_name[0]) {
+        stream = out_file_open(file_name, "w+b", slot->temp);
+        if (stream) {
+            slot->stream = stream;
+            str_copy_n(slot->path, file_name, kPathSize);
+        }
+    }
     if (!stream)
         gbr_open_error(app, file_name);
     return stream;

@@ -66,15 +66,19 @@ int gbr_film_size(AppState* app)
 
 int gap_write(AppState* app, const char* path)
 {
-    std::FILE* out = path && path[0] ? std::fopen(path, "wb") : nullptr;
+    // written beside its final name, which it takes only when complete
+    char temp[kPathSize] = "";
+    std::FILE* out = path && path[0] ? out_file_open(path, "wb", temp) : nullptr;
     if (!out) {
         ui_message_box(app, "Error opening GAP file", "");
+        app_note_error();
         return 0;
     }
     // the sections are written as the design file writes them, then copied
     // with CR LF line ends
     std::FILE* tmp = std::tmpfile();
     int failed = !tmp;
+    const char* why = "Save of the Apertures failed.";
     if (!failed) {
         failed = std::fprintf(tmp, "! GAPFile Version 2.0\n"
                                    "! GAP aperture library, version 2.0: aperture table and custom apertures\n"
@@ -82,24 +86,20 @@ int gap_write(AppState* app, const char* path)
                               out_version_line(app)) < 0;
     }
     if (!failed && dsn_write_cap_library(app, 0, 0, tmp)) {
-        ui_message_box(app, "Save of the CAP Library failed.", "");
-        std::fclose(tmp);
-        std::fclose(out);
-        return 0;
-    }
-    if (!failed && dsn_write_apertures2(app, tmp)) {
-        ui_message_box(app, "Save of the Apertures failed.", "");
-        std::fclose(tmp);
-        std::fclose(out);
-        return 0;
+        why = "Save of the CAP Library failed.";
+        failed = 1;
+    } else if (!failed && dsn_write_apertures2(app, tmp)) {
+        failed = 1;
     }
     if (!failed)
         failed = gset_copy_crlf(tmp, out);
     if (tmp)
         std::fclose(tmp);
-    failed |= std::fclose(out) != 0;
+    if (!out_file_close(out, temp, path, !failed))
+        failed = 1;
     if (failed) {
-        ui_message_box(app, "Save of the Apertures failed.", "");
+        ui_message_box(app, why, "");
+        app_note_error();
         return 0;
     }
     return 1;

@@ -1,18 +1,22 @@
 // Bitmap files: PNG through libpng, BMP written and read by hand. BMP rows are
 // stored bottom-up and padded to 4 bytes; 1-bit files carry a black/white
 // palette. Reading checks every size in the headers against the file before
-// any pixel is touched.
+// any pixel is touched. A file is written under a name of its own beside
+// the final one and renamed to it only when complete.
 #include "plat/image.h"
 
 #include "gdi_internal.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -20,13 +24,6 @@ namespace plat {
 using namespace detail;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const
-    {
-        if (f) std::fclose(f);
-    }
-};
 
 // The libpng part, kept free of objects with destructors because libpng
 // reports errors by longjmp back into this frame.
@@ -70,14 +67,35 @@ bool png_encode(std::FILE* fp, const Bitmap* b, png_byte* row)
     return true;
 }
 
+// Writes a file through `fill` under a new name beside `path`, then renames
+// it to `path`; a failed write leaves no file and the old one in place.
+// `fill` returns false on a failed write.
+template <class Fill>
+bool imgf_write_whole(const char* path, Fill fill)
+{
+    struct stat st;
+    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        // a device or pipe cannot be replaced: written in place
+        std::FILE* f = std::fopen(path, "wb");
+        if (!f) return false;
+        bool ok = fill(f);
+        return std::fclose(f) == 0 && ok;
+    }
+    std::string temp = std::string(path) + ".part" + std::to_string(long(::getpid()));
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) return false;
+    bool ok = fill(f);
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
 bool write_png(const Bitmap* b, const char* path)
 {
     if (!b || !path) return false;
     std::vector<png_byte> row(std::size_t(b->width) * 3 + 1);
-    std::unique_ptr<std::FILE, FileCloser> fp(std::fopen(path, "wb"));
-    if (!fp) return false;
-    if (!png_encode(fp.get(), b, row.data())) return false;
-    return std::fflush(fp.get()) == 0;
+    return imgf_write_whole(path, [&](std::FILE* f) { return png_encode(f, b, row.data()); });
 }
 
 template <class T>
@@ -130,10 +148,7 @@ bool write_bmp(const Bitmap* b, const char* path)
         }
         out.insert(out.end(), row.begin(), row.end());
     }
-    std::unique_ptr<std::FILE, FileCloser> fp(std::fopen(path, "wb"));
-    if (!fp) return false;
-    if (std::fwrite(out.data(), 1, out.size(), fp.get()) != out.size()) return false;
-    return std::fflush(fp.get()) == 0;
+    return imgf_write_whole(path, [&](std::FILE* f) { return std::fwrite(out.data(), 1, out.size(), f) == out.size(); });
 }
 
 Bitmap* dc_pixels(HDC hdc)

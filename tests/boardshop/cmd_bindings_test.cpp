@@ -174,6 +174,7 @@ const ExpectedCalls kExpected[] = {
     {10018, {"file_new_design(S)"}},
     {10019, {"file_open_design(S,txt)"}},
     {10020, {"file_new_panel(S)"}},
+    {10021, {"file_save_as_path(S,txt)"}},
     {10022, {"mc_addcomp(S)"}},
     {10023, {"apt_index_of_dcode(11)", "mc_edit_aperture(S,7,22,33,44,txt,P)"}},
     {10024, {"lyr_change_properties(S,11,22,33,44,55,txt)"}},
@@ -1727,8 +1728,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1016);
-    EXPECT_EQ(bound.size(), 1016u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1017);
+    EXPECT_EQ(bound.size(), 1017u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);

@@ -201,18 +201,19 @@ TEST(FrameStartup, DamagedMessageFileGivesExactlyOneWarning)
     }
 }
 
-TEST(FrameStartup, BatchRunWithMacroAndDesignRequestsBothAndEnds)
+TEST(FrameStartup, BatchRunWhoseDesignCannotBeReadFailsWithoutPlayingItsMacro)
 {
     Install app;
     ASSERT_TRUE(app.ok);
     frame_test::write_file(app.work() + "job.mac", "' nothing\n");
     frame_test::write_file(app.work() + "board.pcb", "");
-    EXPECT_EQ(app.run("/M job.mac board.pcb"), kStartStatus);
+    // The design open was dispatched and the reader refused the empty file:
+    // the run cannot do its job, so the macro, which the design's open
+    // would have started, never ran (it is not on the recent list) and the
+    // run exits with 1.
+    EXPECT_EQ(app.run("/M job.mac board.pcb"), 1);
     std::string err = app.err();
-    // The macro went to the recent list and the design open was dispatched
-    // (the design reader refused the empty file).
-    EXPECT_NE(frame_test::read_file(app.home() + "boardshop.ini").find("[MacroMruFiles]\r\nmrumacro1=job.mac"),
-              std::string::npos);
+    EXPECT_EQ(frame_test::read_file(app.home() + "boardshop.ini").find("mrumacro1=job.mac"), std::string::npos);
     EXPECT_NE(err.find("Database format not recognized"), std::string::npos) << err;
 }
 

@@ -111,10 +111,23 @@ void pj_page_close(PrintPage* page)
     page->dc = nullptr;
 }
 
+// A document whose pages could not be written: said once per document, and
+// a batch run has failed. A stop asked for by the person is no failure.
+int g_pj_failed = 0;
+
+void pj_print_failed(AppState* app, int result)
+{
+    if (result > 0 || result == plat::SP_APPABORT || result == plat::SP_USERABORT || g_pj_failed)
+        return;
+    g_pj_failed = 1;
+    ui_message_box_style(app, "The printer could not write the pages of this document.", "Print",
+                         plat::MB_OK | plat::MB_ICONHAND);
+}
+
 void pj_next_page(plat::HDC dc, bool* first)
 {
     if (!*first) {
-        plat::EndPage(dc);
+        pj_print_failed(app_state_current(), plat::EndPage(dc));
         plat::StartPage(dc);
     }
     *first = false;
@@ -184,8 +197,11 @@ int prn_doc_start(AppState* app, plat::HDC dc, const char* name)
     plat::DOCINFO doc;
     doc.cbSize = 20;
     doc.lpszDocName = name;
-    if (plat::StartDoc(dc, &doc) <= 0) {
+    g_pj_failed = 0;
+    const int started = plat::StartDoc(dc, &doc);
+    if (started <= 0) {
         print_abort_close(app, 1);
+        pj_print_failed(app, started);
         return 0;
     }
     print_abort_spooling(app);
@@ -197,8 +213,11 @@ void prn_doc_end(AppState* app, plat::HDC dc)
 {
     print_set_progress("");
     print_set_status("Cancel Spooling");
-    plat::EndPage(dc);
-    plat::EndDoc(dc);
+    const int ended = plat::EndPage(dc);
+    const int done = plat::EndDoc(dc);
+    pj_print_failed(app, ended);
+    if (ended > 0)
+        pj_print_failed(app, done);
     print_abort_close(app, 0);
 }
 
