@@ -74,9 +74,13 @@ APT = {
     "silk": (12, "Round d:152400"),
     "smd": (13, "Oblong w:1300000 h:1500000 a:0.000000"),
     "mask_smd": (14, "Oblong w:1500000 h:1700000 a:0.000000"),
-    "drill_mark": (15, "Round d:800000"),
+    "drill_mark": (15, "Round d:127000"),
     "text": (16, "Round d:127000"),
 }
+
+
+# item flag of round end caps
+ROUND_ENDS = 0x80
 
 
 def ap(name):
@@ -132,11 +136,12 @@ class Graphic:
             self.lines.append("GR_ID %d" % group)
             self.group = group
 
-    def line(self, layer, aper, width, points, fill=0):
+    # tracks and outlines are drawn with round apertures: round end caps
+    def line(self, layer, aper, width, points, fill=ROUND_ENDS):
         self.attrs(layer, width, aper, fill)
         self.lines.append("LINE %d%s 0" % (len(points), verts(points)))
 
-    def arc(self, layer, aper, width, c, s, e, r, fill=0):
+    def arc(self, layer, aper, width, c, s, e, r, fill=ROUND_ENDS):
         self.attrs(layer, width, aper, fill)
         self.lines.append("ARC %d %d %d %d %d %d %d 0" % (c[0], c[1], s[0], s[1], e[0], e[1], r))
 
@@ -212,7 +217,7 @@ def main():
     w("*END_FILES")
     w()
     w("*COMPOSITES")
-    w("Composite 0 DARK Top_Copper_and_Mask")
+    w("Composite 0 CLEAR Top_Copper_and_Mask")
     w(" 0 DARK   3 CLEAR  ")
     w("*END_COMPOSITES")
     w()

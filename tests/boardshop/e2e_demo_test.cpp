@@ -48,17 +48,14 @@ struct E2eLayer {
 };
 
 const E2eLayer kE2eLayers[] = {
-    {0, "page-top.png", "top.gbr",
-     "track ends are printed flat where the round aperture of the Gerber file rounds them"},
+    {0, "page-top.png", "top.gbr", ""},
     {1, "page-bottom.png", "bottom.gbr", ""},
     {2, "page-silktop.png", "silktop.gbr", ""},
     {3, "page-masktop.png", "masktop.gbr", ""},
     {4, "page-maskbottom.png", "maskbottom.gbr", ""},
     {5, "page-border.png", "border.gbr", ""},
-    {6, "page-drilldrawing.png", "drilldrawing.gbr",
-     "drill symbols are printed as outlined circles, the Gerber file flashes them solid"},
-    {-1, "page-composite.png", "composite.gbr",
-     "the page shows a dark field with openings, the Gerber composite the copper"},
+    {6, "page-drilldrawing.png", "drilldrawing.gbr", ""},
+    {-1, "page-composite.png", "composite.gbr", ""},
 };
 
 // A thresholded picture: one byte per pixel, non-zero where it is dark.
@@ -181,63 +178,34 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
 // The lines of a design file with what the job itself changes left out:
 // the view the open fitted to the data ("WND_CENTER", "WND_EXT"), the
 // files the export wrote ("*FILES2" records, each checked to name a file of
-// the run) and the name it was saved as ("DATABASE"). With `drop_nets`, the
-// records inside "*NETS" are left out as well.
-std::vector<std::string> e2e_design_lines(const std::string& text, bool drop_nets, std::vector<std::string>* files)
+// the run) and the name it was saved as ("DATABASE").
+std::vector<std::string> e2e_design_lines(const std::string& text, std::vector<std::string>* files)
 {
     std::vector<std::string> kept;
-    bool in_files = false, in_nets = false;
+    bool in_files = false;
     for (const std::string& line : e2e_lines(text)) {
         if (line == "*END_FILES")
             in_files = false;
-        if (line == "*END_NETS")
-            in_nets = false;
         const bool view = line.rfind("WND_CENTER ", 0) == 0 || line.rfind("WND_EXT ", 0) == 0;
         if (in_files && files)
             files->push_back(line);
-        if (!view && !in_files && !(in_nets && drop_nets) && line.rfind("DATABASE ", 0) != 0)
+        if (!view && !in_files && line.rfind("DATABASE ", 0) != 0)
             kept.push_back(line);
         if (line == "*FILES2")
             in_files = true;
-        if (line == "*NETS")
-            in_nets = true;
     }
     return kept;
 }
 
-// Lines the saved design is known to get wrong, not mended yet: the input's
-// line, the saved one and why. Each pair is put back to the input's line
-// before comparing and printed; a pair that no longer occurs fails, so that
-// it goes.
-struct E2eKnownLine {
-    const char* input;
-    const char* saved;
-    const char* why;
-};
-const E2eKnownLine kE2eKnownLines[] = {
-    {"LAYER 0", "LAYER -1",
-     "the custom aperture's geometry is read onto the library editors' layer list, empty while a design loads, "
-     "so it has no layer and is saved on layer -1"},
-};
-
 TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
 {
     const std::string input = frame_test::read_file(dir_->file("demo.pcb"));
-    std::string saved = frame_test::read_file(out("demo-saved.pcb"));
-    for (const E2eKnownLine& k : kE2eKnownLines) {
-        const std::string from = std::string("\n") + k.saved + "\n", to = std::string("\n") + k.input + "\n";
-        std::size_t at = saved.find(from);
-        EXPECT_NE(at, std::string::npos) << "no longer saved wrong: " << k.why;
-        for (; at != std::string::npos; at = saved.find(from, at + 1)) {
-            std::printf("saved design: known fault (%s): \"%s\" for \"%s\"\n", k.why, k.saved, k.input);
-            saved.replace(at, from.size(), to);
-        }
-    }
+    const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved.find("\nDATABASE demo-saved.pcb\n"), std::string::npos);
     std::vector<std::string> files;
-    const std::vector<std::string> want = e2e_design_lines(input, false, nullptr);
-    const std::vector<std::string> got = e2e_design_lines(saved, false, &files);
+    const std::vector<std::string> want = e2e_design_lines(input, nullptr);
+    const std::vector<std::string> got = e2e_design_lines(saved, &files);
     // every export file the design now names is one the run wrote
     for (const std::string& record : files) {
         const std::size_t name = record.find(' ');
@@ -252,12 +220,7 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
             ++i;
         return "input \"" + (i < a.size() ? a[i] : "(end)") + "\", saved \"" + (i < b.size() ? b[i] : "(end)") + "\"";
     };
-    const bool nets_lost = input.find("\n*NET ") != std::string::npos && saved.find("\n*NET ") == std::string::npos;
-    if (nets_lost && e2e_design_lines(input, true, nullptr) == e2e_design_lines(saved, true, nullptr))
-        GTEST_SKIP() << "net records are not saved yet in this tree: " << first_difference(want, got);
-    ADD_FAILURE() << "first difference (view, export files and name left out): "
-                  << first_difference(nets_lost ? e2e_design_lines(input, true, nullptr) : want,
-                                      nets_lost ? e2e_design_lines(saved, true, nullptr) : got);
+    ADD_FAILURE() << "first difference (view, export files and name left out): " << first_difference(want, got);
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
