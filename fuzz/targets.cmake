@@ -16,5 +16,6 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_font_efn font_efn boardshop_core"
   "fuzz_font_shp font_shp boardshop_core"
   "fuzz_font_shx font_shx boardshop_core"
+  "fuzz_font_ttf font_ttf boardshop_core"
   "fuzz_bmp bmp platform"
   "fuzz_profile profile platform")

@@ -135,7 +135,7 @@ void mdbg_listing_line(MacroInterp* in, int n, char* out, int size)
     } else if (*text == ' ') {
         ++text;
     }
-    std::snprintf(out, std::size_t(size), "%07d%c: %s", n, mark, text);
+    str_format(out, size, "%07d%c: %s", n, mark, text);
 }
 
 bool mdbg_has_break(MacroInterp* in, int n)

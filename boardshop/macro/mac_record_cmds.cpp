@@ -95,18 +95,18 @@ LRESULT mcmd_comment_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 std::vector<std::string> mac_comment_pieces(const std::string& line)
 {
     std::vector<std::string> pieces;
-    std::string rest = line;
-    while (rest.size() > kMcmdCommentWidth) {
-        std::size_t blank = rest.find_last_of(' ', kMcmdCommentWidth - 1);
-        if (blank == std::string::npos) {
-            pieces.push_back(rest.substr(0, kMcmdCommentWidth - 1));
-            rest.erase(0, kMcmdCommentWidth - 1);
+    std::size_t pos = 0;
+    while (line.size() - pos > kMcmdCommentWidth) {
+        std::size_t blank = line.find_last_of(' ', pos + kMcmdCommentWidth - 1);
+        if (blank == std::string::npos || blank < pos) {
+            pieces.emplace_back(line, pos, kMcmdCommentWidth - 1);
+            pos += kMcmdCommentWidth - 1;
         } else {
-            pieces.push_back(rest.substr(0, blank));
-            rest.erase(0, blank + 1);
+            pieces.emplace_back(line, pos, blank - pos);
+            pos = blank + 1;
         }
     }
-    pieces.push_back(rest);
+    pieces.emplace_back(line, pos);
     return pieces;
 }
 

@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -40,6 +41,25 @@ std::string fc_string(FcPattern* p, const char* object)
     FcChar8* s = nullptr;
     if (FcPatternGetString(p, object, 0, &s) == FcResultMatch && s) return reinterpret_cast<const char*>(s);
     return {};
+}
+
+std::mutex& ff_faces_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Faces a font file added at run time may hold at most (collections).
+constexpr long kMaxFacesPerFile = 64;
+
+void ff_sort_faces(std::vector<FaceInfo>& faces)
+{
+    std::sort(faces.begin(), faces.end(), [](const FaceInfo& a, const FaceInfo& b) {
+        if (a.family != b.family) return a.family < b.family;
+        if (a.italic != b.italic) return !a.italic;
+        if (a.weight != b.weight) return a.weight < b.weight;
+        return a.full_name < b.full_name;
+    });
 }
 
 void list_faces()
@@ -90,12 +110,7 @@ void list_faces()
         f.truetype = true;
         s.faces.push_back(f);
     }
-    std::sort(s.faces.begin(), s.faces.end(), [](const FaceInfo& a, const FaceInfo& b) {
-        if (a.family != b.family) return a.family < b.family;
-        if (a.italic != b.italic) return !a.italic;
-        if (a.weight != b.weight) return a.weight < b.weight;
-        return a.full_name < b.full_name;
-    });
+    ff_sort_faces(s.faces);
     // One entry per full name.
     s.faces.erase(std::unique(s.faces.begin(), s.faces.end(),
                               [](const FaceInfo& a, const FaceInfo& b) { return a.full_name == b.full_name; }),
@@ -138,6 +153,12 @@ Face* open_face(const FaceInfo& info)
     }
     s.open[key] = f;
     return f;
+}
+
+void ff_close_face(Face* f)
+{
+    FT_Done_Face(static_cast<FT_Face>(f->ft));
+    delete f;
 }
 
 const FaceInfo* best_of_family(const std::string& family, int weight, bool italic)
@@ -241,10 +262,81 @@ int face_distance(const FaceInfo& f, int weight, bool italic)
 
 const std::vector<FaceInfo>& installed_faces()
 {
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(ff_faces_lock());
     list_faces();
     return fs().faces;
+}
+
+void face_retain(const Face* f)
+{
+    if (f) ++f->fonts;
+}
+
+void face_release(const Face* f)
+{
+    if (f && --f->fonts == 0 && f->removed) ff_close_face(const_cast<Face*>(f));
+}
+
+int add_font_file(const char* path)
+{
+    std::lock_guard<std::mutex> guard(ff_faces_lock());
+    list_faces();
+    FontState& s = fs();
+    if (!path || !*path || (!s.lib && FT_Init_FreeType(&s.lib) != 0)) return 0;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(s.lib, path, -1, &ft) != 0) return 0;
+    long count = std::min<long>(ft->num_faces, kMaxFacesPerFile);
+    FT_Done_Face(ft);
+    std::vector<FaceInfo> added;
+    for (long i = 0; i < count; ++i) {
+        if (FT_New_Face(s.lib, path, i, &ft) != 0) continue;
+        FaceInfo f;
+        f.family = ft->family_name ? ft->family_name : "";
+        f.style = ft->style_name ? ft->style_name : "";
+        f.file = path;
+        f.index = int(i);
+        f.weight = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+        f.italic = (ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        const char* format = FT_Get_Font_Format(ft);
+        std::string kind = format ? format : "";
+        f.truetype = kind == "TrueType";
+        bool scalable = FT_IS_SCALABLE(ft);
+        FT_Done_Face(ft);
+        // Outline faces only, as in the installed list.
+        if (!scalable || f.family.empty() || (kind != "TrueType" && kind != "CFF")) continue;
+        f.full_name = f.style.empty() || f.style == "Regular" || f.style == "Book" ? f.family : f.family + " " + f.style;
+        // A face already listed under its full name keeps its place.
+        bool known = std::any_of(s.faces.begin(), s.faces.end(),
+                                 [&](const FaceInfo& g) { return g.full_name == f.full_name; });
+        if (!known) added.push_back(std::move(f));
+    }
+    for (FaceInfo& f : added) s.faces.push_back(std::move(f));
+    ff_sort_faces(s.faces);
+    return int(added.size());
+}
+
+bool remove_font_file(const char* path)
+{
+    std::lock_guard<std::mutex> guard(ff_faces_lock());
+    FontState& s = fs();
+    if (!path || !*path) return false;
+    std::size_t before = s.faces.size();
+    s.faces.erase(std::remove_if(s.faces.begin(), s.faces.end(), [&](const FaceInfo& f) { return f.file == path; }),
+                  s.faces.end());
+    // Faces opened from the file are closed: a later file of that name is read afresh.
+    std::string prefix = std::string(path) + "#";
+    for (auto it = s.open.begin(); it != s.open.end();) {
+        if (it->first.compare(0, prefix.size(), prefix) == 0) {
+            if (Face* f = it->second) {
+                f->removed = true;
+                if (f->fonts == 0) ff_close_face(f);
+            }
+            it = s.open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return s.faces.size() != before;
 }
 
 const Face* resolve_face(const LOGFONT& lf)

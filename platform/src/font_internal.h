@@ -53,9 +53,18 @@ struct Face {
     double max_advance = 0;
     int first_char = 32, last_char = 255;
     mutable std::map<unsigned, GlyphData> glyphs;  // by glyph index
+    mutable int fonts = 0;         // logical fonts made on it
+    mutable bool removed = false;  // its file was removed: freed with its last font
 };
 
 const std::vector<FaceInfo>& installed_faces();
+// Faces of a font file added to (and taken from) the list at run time.
+int add_font_file(const char* path);
+bool remove_font_file(const char* path);
+// A logical font holds its face; a face whose file was removed is freed when
+// the last font on it goes.
+void face_retain(const Face* f);
+void face_release(const Face* f);
 // How far a face is from a wanted weight and slant (normal width preferred).
 int face_distance(const FaceInfo& f, int weight, bool italic);
 // The face for a logical font: full name, then family, then DejaVu Sans.

@@ -31,6 +31,7 @@ Font* font_new(const LOGFONT& lf)
     f->lf = lf;
     f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
     f->face = resolve_face(f->lf);
+    face_retain(f->face);
     obj_register(f);
     return f;
 }
@@ -129,6 +130,7 @@ int enum_face(const FaceInfo& info, bool by_family, FONTENUMPROC proc, LPARAM da
     probe.lf = elf.elfLogFont;
     set_name(probe.lf.lfFaceName, LF_FACESIZE, info.full_name);
     probe.face = resolve_face(probe.lf);
+    face_retain(probe.face);
     if (probe.face) {
         probe.lf.lfHeight = -LONG(probe.face->upem);
         text_metrics(&probe, ntm);
@@ -143,6 +145,16 @@ int enum_face(const FaceInfo& info, bool by_family, FONTENUMPROC proc, LPARAM da
 }
 
 }  // namespace
+
+int AddFontResourceEx(const char* file, DWORD, void*)
+{
+    return add_font_file(file);
+}
+
+BOOL RemoveFontResourceEx(const char* file, DWORD, void*)
+{
+    return remove_font_file(file) ? TRUE : FALSE;
+}
 
 int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data)
 {

@@ -49,9 +49,12 @@ struct Bitmap : GdiObject {
     bool mono() const { return bpp == 1; }
 };
 
+void face_release(const Face* f);
+
 struct Font : GdiObject {
     LOGFONT lf;
-    const Face* face = nullptr;
+    const Face* face = nullptr;  // held (face_retain) while the font lives
+    ~Font() override { face_release(face); }
 };
 
 // One state of a DC; SaveDC pushes a copy.

@@ -37,8 +37,6 @@ int ddemo_stores_built(AppState* s)
     return text[0] != 0 && dsn_cap_list(s, 0) && dsn_cap_list(s, 0)->first && net_first(s);
 }
 
-}  // namespace
-
 TEST_F(DesignDemo, SampleBoardSavesBackByteForByte)
 {
     const std::string path = std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb";
@@ -62,3 +60,5 @@ TEST_F(DesignDemo, SampleBoardSavesBackByteForByte)
         GTEST_SKIP() << "aperture texts, custom apertures or nets are not built in this tree";
     EXPECT_EQ(saved, original);
 }
+
+}  // namespace

@@ -77,8 +77,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DesignIo, SettingsReadBackWriteTheSameText)
 {
     Settings* s = state->settings;
@@ -465,3 +463,5 @@ TEST_F(DesignIo, CancelledLoadMeterEndsTheLoadWithFailure)
     EXPECT_EQ(lyr_find_existing(layers(), 0), nullptr) << "no section after the cancel was read";
     EXPECT_EQ(plat::unexpected_report(), "");
 }
+
+}  // namespace

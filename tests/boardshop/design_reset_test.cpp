@@ -166,8 +166,6 @@ protected:
     void open_demo() { open_text(frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "examples/demo.pcb")); }
 };
 
-}  // namespace
-
 TEST_F(DesignReset, SecondDesignHoldsOnlyItsOwnData)
 {
     open_text(kDresetSecond);
@@ -218,3 +216,5 @@ TEST_F(DesignReset, BuiltInFontComesBackFromItsFile)
     EXPECT_EQ(simple->first_char, first);
     EXPECT_EQ(simple->last_char, last);
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ protected:
     DrawCtx ctx{};
 };
 
-}  // namespace
-
 TEST_F(DrawCtxPass, BeginDerivesTheModeAndSettings)
 {
     struct Case {
@@ -147,3 +145,5 @@ TEST_F(DrawCtxPass, PaletteReadFromSettings)
     EXPECT_EQ(clr_palette_color(0), 0x0000FFu);
     clr_palette_reset_default();
 }
+
+}  // namespace

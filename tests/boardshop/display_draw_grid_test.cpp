@@ -62,8 +62,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DgridView, SevenPixelsNotDrawnEightDrawn)
 {
     spacing(7000, 7000);
@@ -119,3 +117,5 @@ TEST_F(DgridView, RotatedViewKeepsTheDotsOnTheGridPoints)
     EXPECT_TRUE(d.count({200, 140}));
     state->settings->view_rotation = 0;
 }
+
+}  // namespace

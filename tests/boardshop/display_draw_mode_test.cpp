@@ -86,8 +86,6 @@ protected:
     Item line{};
 };
 
-}  // namespace
-
 TEST_F(DmodeView, TwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
 {
     // a coloured picture under the marks, so that any leftover shows
@@ -219,3 +217,5 @@ TEST(DrawOctagon, CornersCutByTheWorkedFraction)
         EXPECT_EQ(c[i].y, expect[i].y) << i;
     }
 }
+
+}  // namespace

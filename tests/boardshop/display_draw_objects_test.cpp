@@ -86,8 +86,6 @@ protected:
     int round_index = -1, octagon_index = -1;
 };
 
-}  // namespace
-
 TEST_F(DobjView, RoundPadFilledStraightOnTheWindowAndErased)
 {
     ASSERT_GE(round_index, 0);
@@ -175,3 +173,5 @@ TEST(DrawObjects, DesignatorFromEightPixelsBothWays)
         apt_delete(a);
     }
 }
+
+}  // namespace

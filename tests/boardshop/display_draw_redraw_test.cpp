@@ -193,8 +193,6 @@ protected:
     std::vector<int> extra_apertures;
 };
 
-}  // namespace
-
 TEST_F(RedrawView, NoDisplayedLayerDrawsNothing)
 {
     rdt_line(a, 20000, {{50000, 150000}, {350000, 150000}});
@@ -597,3 +595,5 @@ TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
         EXPECT_EQ(px(200, 150) == kRdtWhite, false) << fill;
     }
 }
+
+}  // namespace

@@ -484,3 +484,39 @@ TEST(Font, EveryCharacterOfSeveralFacesGivesWellFormedRecords)
         }
     }
 }
+
+TEST(Font, PrivateFontFileIsListedUsedAndRemoved)
+{
+    const std::string file = std::string(KORVEL_TEST_DATA) + "/font_ttf/korvel-test-sans.ttf";
+    auto listed = [] {
+        HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        std::vector<std::pair<std::string, DWORD>> faces;
+        EnumFontFamilies(dc, "Korvel Test Sans", collect, reinterpret_cast<LPARAM>(&faces));
+        DeleteDC(dc);
+        return faces.size() / 2;  // a family and a full-name entry per face
+    };
+    auto face_of = [] {
+        EmDc e("Korvel Test Sans", 100);
+        char name[LF_FACESIZE];
+        GetTextFace(e.dc, sizeof name, name);
+        GLYPHMETRICS gm;
+        MAT2 identity{};
+        identity.eM11.value = 1;
+        identity.eM22.value = 1;
+        DWORD x = GetGlyphOutline(e.dc, 'x', GGO_NATIVE, &gm, 0, nullptr, &identity);
+        return std::string(name) + (x != GDI_ERROR && x > 0 ? " x" : "");
+    };
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_EQ(AddFontResourceEx(file.c_str(), FR_PRIVATE, nullptr), 1);
+    EXPECT_EQ(AddFontResourceEx(file.c_str(), FR_PRIVATE, nullptr), 0);  // listed once
+    EXPECT_EQ(listed(), 1u);
+    EXPECT_EQ(face_of(), "Korvel Test Sans x");
+    EXPECT_TRUE(RemoveFontResourceEx(file.c_str(), FR_PRIVATE, nullptr));
+    EXPECT_FALSE(RemoveFontResourceEx(file.c_str(), FR_PRIVATE, nullptr));
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_EQ(face_of(), "DejaVu Sans x");
+    // Not a font file: nothing added.
+    const std::string text = std::string(KORVEL_TEST_DATA) + "/two.efn";
+    EXPECT_EQ(AddFontResourceEx(text.c_str(), FR_PRIVATE, nullptr), 0);
+    EXPECT_EQ(AddFontResourceEx("/no/such/font.ttf", FR_PRIVATE, nullptr), 0);
+}

@@ -178,6 +178,12 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, const char* face);
 
+// A font file's faces added to the face list for this process (FR_PRIVATE):
+// the number of faces added; removing takes them out again.
+constexpr DWORD FR_PRIVATE = 0x10;
+int AddFontResourceEx(const char* file, DWORD flags, void* reserved);
+BOOL RemoveFontResourceEx(const char* file, DWORD flags, void* reserved);
+
 // Without a family name: one call per family (its regular face); with one:
 // one call per face of that family, each with its full name.
 int EnumFontFamilies(HDC hdc, const char* family, FONTENUMPROC proc, LPARAM data);
