@@ -449,7 +449,8 @@ CadPadstackGroupEntry* cad_pin_padstack_record(AppState* app, Component* compone
                                        : lyr_first_of_type(app->current_list, 0);
         else
             key_layer = pin_smt_layer(app, component, pin);
-        pst_set_layer_dcode(&temp, key_layer, key_dcode);
+        if (key_layer)
+            pst_set_layer_dcode(&temp, key_layer, key_dcode);
         padstack = &temp;
     } else if (pin->kind == kCadexPinPadstack) {
         padstack = pin->padstack;

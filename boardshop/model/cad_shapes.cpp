@@ -275,7 +275,7 @@ Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode)
 {
     if (!padstack)
         return nullptr;
-    if (mode == 0 && cadsh_unturned(angle))
+    if (!app || (mode == 0 && cadsh_unturned(angle)))
         return padstack;
     Padstack temp;
     pst_init(&temp);
@@ -311,6 +311,8 @@ Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode)
 
 int cad_rotate_component_pads(AppState* app, Component* component, double angle, int mode)
 {
+    if (!app)
+        return 0;
     ListHead* pins = cmp_pins(component);
     for (CompPin* pin = pins ? static_cast<CompPin*>(pins->first) : nullptr; pin; pin = pin->next) {
         if (pin->kind == kCadshPinPadstack) {

@@ -250,3 +250,19 @@ TEST_F(ModelCadFinish, FootprintPinsOnlyBottomPadsGoToTheBottomSide)
     while (pins.first)
         pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
 }
+
+TEST_F(ModelCadFinish, NegativePlanesAreCountedInTheStatusLine)
+{
+    const int ready = state->ready;
+    state->ready = 1;
+    layer(0, 0);
+    str_copy_n(state->settings->prompt, "before", 80);
+    EXPECT_EQ(cad_negative_planes(state), 0);  // no Neg Plane layer: nothing happens
+    EXPECT_STREQ(state->settings->prompt, "before");
+    layer(4, 2);
+    layer(6, 2);
+    layer(9, 2);
+    EXPECT_EQ(cad_negative_planes(state), 3);
+    EXPECT_STREQ(state->settings->prompt, "Processing Plane layer 10 - 3 of 3");
+    state->ready = ready;
+}
