@@ -646,3 +646,7 @@ inline int gap_read_line(AppState* app, std::FILE* stream, int* dcode)
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
                      double angle, int flags, const char* cap_name, LibList* caps);
+// adds a thermal's geometry (outer and inner size, spoke gap) centred at
+// (cx, cy) to an Item list; 0, or 2 when memory runs out
+int cap_add_thermal(AppState* app, ListHead* items, std::int32_t outer, std::int32_t inner, std::int32_t gap,
+                    std::int32_t cx, std::int32_t cy);

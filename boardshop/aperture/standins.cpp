@@ -73,3 +73,8 @@ int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t,
 int aptxt_write_oblong(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_octagon(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_donut(std::int32_t, std::int32_t) { STANDIN(); return 1; }
+int cap_add_thermal(AppState*, ListHead*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 2;
+}

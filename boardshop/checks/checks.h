@@ -426,3 +426,7 @@ int p2p_section_write(std::FILE* stream, ListHead* checks);
 // the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
 int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// builds the plane polygons of a layer's data (with the through and span
+// drill layers) and moves them, indexed, into the current editor's Item
+// list; 1 on success
+int net_extract_planes(AppState* app, LayerRec* layer);

@@ -327,3 +327,4 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     STANDIN();
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
+int net_extract_planes(AppState*, LayerRec*) { STANDIN(); return 0; }

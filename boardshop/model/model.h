@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include "plat/types.h"
 
 // Records of the frame.
@@ -2719,3 +2720,336 @@ int bpart_pins_in_line();
 const char* bpart_name();
 void res_register_bpart_templates();
 // ==== end of Build Part
+// ==== CAD import and export helpers (model/cad_names.cpp, cad_shapes.cpp,
+// ==== cad_geometry.cpp, cad_export_names.cpp): the tool set the readers and
+// ==== writers of foreign CAD formats share. The tables are process-wide and
+// ==== live only while one import or export runs.
+struct CapRec;
+struct NameAlias {
+    char* foreign;       // the foreign name, at most the table's buffer size - 1
+    char* short_name;    // the name the design uses
+    std::int32_t changed;  // 0 equal; else -1 or 1, the sign of foreign against short
+    NameAlias* next;
+};
+struct NameAliasTable {
+    NameAlias* first;  // newest first
+};
+// Scratch tables the readers keep: a head {first, last}, appended at the end.
+struct CadListHead {
+    void* first;
+    void* last;
+};
+struct CadNumMap {
+    std::int32_t key, key2, value, value2;
+    CadNumMap* next;
+};
+constexpr int kCadNameMapChars = 32;
+struct CadNameMap {
+    char name[kCadNameMapChars];  // at most 31 characters
+    std::int32_t values[4];
+    CadNameMap* next;
+};
+constexpr int kCadNamePairChars = 64;
+struct CadNamePair {
+    char name[kCadNamePairChars];   // at most 63 characters
+    char name2[kCadNamePairChars];  // at most 63 characters
+    std::int32_t value;
+    CadNamePair* next;
+};
+// the macro command "import_cad_pads@"
+int cad_import_pads(AppState* app, const char* file_name);
+// short names: the name rewritten in place; returns the buffer
+char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int maximum);
+char* cad_short_net_name(char* name);        // maximum 16, buffer 54
+char* cad_short_footprint_name(char* name);  // maximum 16, buffer 54
+char* cad_short_layer_name(char* name);      // maximum 16, buffer 31
+char* cad_short_pin_name(char* name);        // maximum 8, buffer 24
+char* cad_short_device_name(char* name, int maximum);  // buffer 54
+NameAliasTable* cad_net_names();
+NameAliasTable* cad_footprint_names();
+NameAliasTable* cad_layer_names();
+NameAliasTable* cad_pin_names();
+NameAliasTable* cad_device_names();
+NameAliasTable* cad_plain_aliases();
+// frees every alias of the table and empties it (reset and free alike)
+void cad_alias_table_free(NameAliasTable* table);
+inline void cad_alias_table_reset(NameAliasTable* table) { cad_alias_table_free(table); }
+char* cad_name_cut15(char* text);
+NameAlias* cad_alias_get_or_add(const char* name, const char* alias);
+const char* cad_alias_of(const char* name);
+// scratch tables
+int cad_num_map_add(std::int32_t key, std::int32_t key2, std::int32_t value, std::int32_t value2, CadListHead* list);
+CadNumMap* cad_num_map_find(CadListHead* list, std::int32_t key);
+std::int32_t cad_num_map_value(CadListHead* list, std::int32_t key);
+CadNumMap* cad_num_map_find_pair(CadListHead* list, std::int32_t key2, std::int32_t key);
+std::int32_t cad_num_map_value_pair(CadListHead* list, std::int32_t key2, std::int32_t key);
+CadNumMap* cad_num_map_find_key2(CadNumMap* first, std::int32_t key2);
+void cad_num_map_free(CadListHead* list);
+void cad_name_map_add(const char* name, std::int32_t v0, std::int32_t v1, std::int32_t v2, std::int32_t v3,
+                      CadListHead* list);
+CadNameMap* cad_name_map_find(const char* name, CadListHead* list);
+CadNameMap* cad_name_map_find_value(std::int32_t value, CadListHead* list);
+void cad_name_map_free(CadListHead* list);
+void cad_name_pair_add(const char* name, const char* name2, std::int32_t value, CadListHead* list);
+CadNamePair* cad_name_pair_find(const char* name, CadListHead* list);
+CadNamePair* cad_name_pair_find_second(const char* name, CadListHead* list);
+void cad_name_pair_free(CadListHead* list);
+void cad_list_head_clear(CadListHead* list);
+// lookups
+Component* cad_component_by_refdes(ListHead* components, const char* text);
+CompPin* cad_pin_by_name(ListHead* pins, const char* text);
+int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* pin_name);
+// 0 and "name/second" when that has at most 15 characters, else 1 unchanged
+int cad_join_names(char* name, const char* second);
+DbPoint geo_polar_offset(std::int32_t x, std::int32_t y, double radius, double angle);
+double geo_deg_to_rad(double degrees);
+double geo_rad_to_deg(double radians);
+// export geometry: new vertex lists the caller frees (vtx_list_free)
+ListHead* cad_rect_outline(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny);
+ListHead* cad_board_outline(AppState* app);
+ListHead* cad_polyline_clean(ListHead* list, std::int32_t tolerance);
+void cad_drop_collinear(ListHead* list);
+int cad_apart(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t tolerance);
+int cad_abs_gt(std::int32_t a, std::int32_t b, std::int32_t tolerance);
+std::int32_t cad_abs_diff(std::int32_t a, std::int32_t b);
+DbPoint cad_rect_corner(std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny, std::int32_t side,
+                        double angle, int which);
+int cad_snap_coord(std::int32_t* value, std::int32_t target);
+int cad_snap_point(DbPoint* point, std::int32_t x, std::int32_t y);
+// an angle in degrees brought into 0 <= a < 360
+double cad_angle_reduce(double angle);
+// ---- CAD export: the records built once per export for the writers ----
+struct ApertureTable;
+struct CadDcodeChild {
+    CadDcodeChild* next;
+    std::int32_t rotation;  // whole degrees
+    std::int32_t mirror;
+    std::int32_t dcode;
+    std::int32_t number;  // from the context's sequence counter
+};
+struct CadDcodeGroup {
+    std::int32_t dcode;
+    CadDcodeChild* children;
+    CadDcodeGroup* next;
+};
+struct CadPadEntry {
+    CadDcodeChild* child;
+    LayerRec* layer;
+    CadPadEntry* next;
+};
+struct CadPadstackRecord {
+    std::int32_t number;  // position in the record list; -1 until numbered
+    CadPadEntry* pads;    // newest first
+    std::int32_t pad_count;
+    CadDcodeChild* inner;  // the collapsed inner-layer pad, or null
+    std::int32_t drill_size;  // database units, 0 none
+    std::int32_t drill_kind;  // NC path kind 2 or 3
+    LayerSet* layer_set;      // null for a through padstack
+    ListHead* attributes;     // the padstack's; null for an SMT pin
+    CadPadstackRecord* next;
+};
+struct CadPadstackGroupEntry {
+    std::int32_t rotation;
+    std::int32_t mirror;
+    CadPadstackRecord* record;
+    CadPadstackGroupEntry* next;
+};
+struct CadPadstackGroup {
+    Padstack* padstack;  // null for an SMT pin
+    std::int32_t dcode;  // -1 for a padstack pin
+    LayerRec* layer;     // the SMT pin's layer
+    CadPadstackGroupEntry* entries;  // newest first
+    CadPadstackGroup* next;
+};
+struct CadPinEntry {
+    std::int32_t number;  // 1, 2, 3 ... in list order
+    std::int32_t x, y;    // footprint coordinates
+    CadPadstackRecord* record;
+    std::int32_t code1, code2;
+    std::int32_t list_flag;  // 0 the pin list, 1 the footprint's second pin list
+    CadPinEntry* next;
+};
+constexpr int kCadRefdesChars = 16;
+struct CadComponentRecord {
+    std::int32_t number;
+    std::int32_t writer1, writer2;  // -1 until the writer sets them
+    Component* component;
+    char refdes[kCadRefdesChars];  // at most 15 characters
+    char* device_name;             // owned
+    std::int32_t device_size;      // the text's buffer size
+    CadComponentRecord* next;
+};
+struct CadExportVariant {
+    CadComponentRecord* components;  // newest first
+    char name[24];
+    CadPinEntry* pins;  // in pin order
+    CadExportVariant* next;
+};
+struct CadExportShape {
+    FootprintDef* footprint;
+    char name[20];
+    CadExportVariant* variants;  // newest first
+    CadExportShape* next;
+};
+struct CadViaRecord {
+    Padstack* padstack;  // null for a loose pad written as a via
+    char name[12];       // "VIA:%d"
+    CadPadstackRecord* record;
+    CadViaRecord* next;
+};
+// A block of a writer's own list: the writer allocates it (mem_alloc) with
+// this head first and its full size in it; the context frees it.
+struct CadWriterBlock {
+    CadWriterBlock* next;
+    std::uint32_t size;
+};
+struct CadExportContext {
+    AppState* app;
+    std::int32_t mode;  // PADS 0..3, ACCEL 2, CADIF 3, GenCAD 4
+    CadExportShape* shapes;
+    CadPadstackRecord* records;  // newest first
+    CadDcodeGroup* dcode_groups;
+    std::int32_t sequence;
+    CadPadstackGroup* padstack_groups;
+    CadViaRecord* vias;
+    CadWriterBlock* writer_lists[2];
+    std::int32_t max_name;     // characters + 1 the target format allows
+    std::int32_t device_flag;  // set: device names shortened to 13 characters
+};
+int cad_export_pads(AppState* app, int version, const char* file_name);
+int cad_export_begin(AppState* app, CadExportContext* context, int mode, int max_name);
+void cad_export_set_device_flag(int value);
+CadExportContext* cad_export_current();
+void cad_export_free();
+void cad_export_number_record(CadPadstackRecord* record);
+int cad_export_refdes_used(const char* text);
+char* cad_unique_name(char* buffer, int size, const char* prefix, std::int32_t* counter);
+const char* cad_shape_refdes_prefix(CadExportShape* shape);
+CadPadstackGroupEntry* cad_pin_padstack_record(AppState* app, Component* component, CompPin* pin);
+int cad_padstack_record_fill(AppState* app, Padstack* padstack, NetRec* net, std::int32_t x, std::int32_t y,
+                             int rotation, int mirror, CadPadEntry** pads, CadDcodeChild** inner, std::int32_t* count,
+                             std::int32_t* drill_size, std::int32_t* drill_kind, LayerSet** layer_set);
+int cad_padstack_record_equal(const CadPadstackRecord* a, const CadPadstackRecord* b);
+CadDcodeChild* cad_export_dcode_child(AppState* app, int dcode, int rotation, int mirror);
+CadExportShape* cad_export_shape_get(CadExportShape** list, FootprintDef* footprint, int number);
+CadExportShape* cad_export_shape_find(CadExportShape* list, FootprintDef* footprint);
+int cad_export_components(AppState* app);
+CadComponentRecord* cad_export_component_record(Component* component, CadExportShape** shape);
+CadViaRecord* cad_via_record(Via* via, std::int32_t* counter);
+const char* cad_via_name(Via* via, std::int32_t* counter);
+CadViaRecord* cad_pad_via_record(PadNode* pad, NetRec* net, std::int32_t* counter);
+std::int32_t cad_padstack_drill_size(AppState* app, Padstack* padstack);
+// ---- CAD export name tables and writer services ----
+struct CadLayerName {
+    char name[24];
+    std::int32_t writer_number;
+    LayerRec* layer;
+    std::int32_t writer_code;
+    CadLayerName* next;  // insertion order
+};
+struct CadStyleName {
+    char name[40];
+    std::int32_t width;
+    TextStyle* style;
+    std::int32_t height;
+    std::int32_t writer_number;
+    CadStyleName* next;  // newest first
+};
+struct CadKeyedRecord {
+    std::int32_t key;
+    const char* text;  // compared by identity
+    std::int32_t value;
+    void* writer1;
+    void* writer2;
+    CadKeyedRecord* next;  // newest first
+};
+struct CadTextNode {
+    const char* text;  // not copied: the caller keeps it alive
+    CadTextNode* next;
+};
+void lst_head_clear(void** head);
+CadLayerName* cad_export_layer_add(CadLayerName** list, const char* name, int writer_number, LayerRec* layer,
+                                   int writer_code);
+CadLayerName* cad_export_layer_find(CadLayerName* list, LayerRec* layer);
+void cad_export_layer_free(CadLayerName** list);
+CadStyleName* cad_export_style_name(CadStyleName** list, TextStyle* style, std::int32_t width, int writer_number,
+                                    int unit);
+CadStyleName* cad_export_style_find(CadStyleName* list, TextStyle* style, std::int32_t width);
+int cad_export_style_count(CadStyleName* list, std::int32_t width, std::int32_t height);
+void cad_export_style_free(CadStyleName** list);
+char* cad_size_text(std::int32_t value, int unit, char* out, int size);
+CadTextNode* cad_text_set_get_or_add(const char* text, CadTextNode** set);
+CadTextNode* cad_text_set_find(const char* text, CadTextNode* first);
+CadTextNode* cad_text_set_add(const char* text, CadTextNode** set);
+void cad_text_set_free(CadTextNode** set);
+CadKeyedRecord* cad_keyed_get_or_add(std::int32_t key, const char* text, CadKeyedRecord** list);
+CadKeyedRecord* cad_keyed_find(std::int32_t key, const char* text, CadKeyedRecord* first);
+void cad_keyed_free(CadKeyedRecord** list);
+int cad_layer_exportable(LayerRec* layer);
+int cad_export_layer_counts(ListHead* layers, int* electrical, int* total);
+int cad_plane_net_code(LayerRec* layer, NetRec** net);
+std::int32_t cad_item_width(Item* item, ApertureTable* table);
+int cad_check_device_names(AppState* app);
+int cad_unhighlight_pads(AppState* app);
+// 0 open, 1 cannot be opened, 2 no buffer or no name
+int cad_temp_file(char* path, int size, std::FILE** out);
+// ---- CAD import: pad shapes, padstacks and layer sets ----
+struct CadShapeCacheEntry {
+    CadShapeCacheEntry* next;
+    std::int32_t type;  // 2 Square, 3 Rectangle, 4 Target, 5 Thermal, 6 Custom, 9 Oblong
+    double angle;       // degrees
+    std::int32_t mirror;
+    std::int32_t dx, dy;  // offset of the shape from the pad centre
+    std::int32_t s1, s2;
+    CapRec* source;  // the shape a Custom request copies
+    std::int32_t dcode;
+};
+CadShapeCacheEntry* cad_shape_cache_first();
+int cad_shape_cap_counter();
+CadShapeCacheEntry* cad_shape_cache_find(int type, double angle, int mirror, std::int32_t dx, std::int32_t dy,
+                                         std::int32_t s1, std::int32_t s2, CapRec* source);
+// -1 on failure
+int cad_shape_dcode(AppState* app, int type, std::int32_t s1, std::int32_t s2, CapRec* source, std::int32_t dx,
+                    std::int32_t dy, double angle, int mirror);
+// both free the entries and set the shape counter to 0
+void cad_shape_cache_reset();
+void cad_shape_cache_free();
+// mode 0 turn, 1 turn and mirror, 2 mirror after a half turn
+int pst_rotated_dcode(AppState* app, int dcode, double angle, int mode);
+Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode);
+int cad_rotate_component_pads(AppState* app, Component* component, double angle, int mode);
+Padstack* pst_find_or_add(AppState* app, Padstack* templ, const char* name);
+Padstack* pst_with_layer_dcode(AppState* app, Padstack* padstack, LayerRec* layer, int dcode);
+int pst_set_drill_size(AppState* app, std::int32_t size, Padstack* padstack);
+// the given set (in no list) is freed with its members
+LayerSet* lyr_set_find_or_add(AppState* app, LayerSet* set);
+// ---- CAD import finishing passes and searches ----
+struct LibList;
+int cad_layers_on_with_data(AppState* app);
+int cad_negative_planes(AppState* app);
+int cad_plane_polygons_to_nets(AppState* app, LayerRec* layer);
+NetRec* cad_plane_polygon_net(AppState* app, LayerRec* layer, Item* polygon);
+int cad_check_nets(AppState* app);
+int cad_split_tracks_at_vias(AppState* app, NetRec* net);
+int cad_split_tracks_at_pins(AppState* app, NetRec* net);
+int cad_split_tracks_at_crossings(AppState* app, NetRec* net);
+// the steps on plain lists: the line Items of the list (of one layer when
+// given) whose extents overlap the box take the point; the number inserted
+int cad_split_lines_at(AppState* app, ListHead* items, const Box* box, std::int32_t x, std::int32_t y,
+                       LayerRec* only_layer);
+int cad_split_lines_at_vias(AppState* app, ListHead* items, ListHead* vias);
+int cad_split_lines_at_pin(AppState* app, ListHead* items, Component* component, CompPin* pin);
+int cad_split_line_crossings(AppState* app, ListHead* items);
+int cad_footprint_pins_to_smt(LibList* footprints);
+int cad_component_pins_to_smt(AppState* app, ListHead* components);
+int pst_smt_pads(Padstack* padstack, int* top, int* bottom);
+int cad_within(std::int32_t a, std::int32_t b, std::int32_t tolerance);
+PadNode* cad_pad_near(std::int32_t x, std::int32_t y, LayerRec* layer, std::int32_t tolerance);
+PadNode* cad_pad_near_next(std::int32_t x, std::int32_t y, LayerRec* layer, std::int32_t tolerance,
+                           RefNode** cursor);
+int cad_drill_hit_on_layer(std::int32_t x, std::int32_t y, LayerRec* layer, std::int32_t tolerance,
+                           std::int64_t* location, std::int32_t* tool_size, int* tool, int* kind);
+int cad_drill_hit_near_kind(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance,
+                            std::int32_t* tool_size, int* kind);
+int cad_drill_hit_near(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, std::int32_t* tool_size);
+// ==== end of the CAD helpers

@@ -18,8 +18,6 @@ int lyr_bar_toggle(AppState*, int) { STANDIN(); return 0; }
 int mc_edit_lmap(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_lmapdefaults(AppState*) { STANDIN(); return 0; }
 int mc_edit_lmapreset(AppState*) { STANDIN(); return 0; }
-int mc_export_cad_pads(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_import_cad_pads(AppState*, const char*) { STANDIN(); return 0; }
 int mc_layer_alloff(AppState*, int) { STANDIN(); return 0; }
 int mc_layer_display(AppState*, int) { STANDIN(); return 0; }
 

@@ -289,3 +289,8 @@ int nc_tables_order_ok(AppState* app);
 // A tool's display colour index (0..15) and type (2 mill); -1 for no tool.
 int nc_tool_colour_index(NcTool* tool);
 int nc_tool_type(NcTool* tool);
+// A tool's number and size (database units); 0 for no tool.
+int nc_tool_number(NcTool* tool);
+std::int32_t nc_tool_size(NcTool* tool);
+// a new tool table named so, numbered highest + 1 and appended; null on failure
+NcToolTable* nc_tbl_add(AppState* app, ListHead* tables, const char* name);

@@ -289,3 +289,6 @@ int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
 int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }
 int nc_tool_colour_index(NcTool*) { STANDIN(); return -1; }
 int nc_tool_type(NcTool*) { STANDIN(); return -1; }
+int nc_tool_number(NcTool*) { STANDIN(); return 0; }
+std::int32_t nc_tool_size(NcTool*) { STANDIN(); return 0; }
+NcToolTable* nc_tbl_add(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }

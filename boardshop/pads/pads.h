@@ -23,3 +23,7 @@ int cadif_pad_oblong(std::int32_t width, std::int32_t height, int angle, int pad
 int cadif_pad_octagon(std::int32_t width, int angle, int pad_id, int indent, std::FILE* file);
 int pads_pad_annular(std::int32_t outer, std::int32_t inner, void* out);
 int cadif_pad_annular(std::int32_t outer, std::int32_t inner, int pad_id, int indent, std::FILE* file);
+// The PADS ASCII reader (variant, mode) and writer (variant 0..3) of a file.
+struct AppState;
+int pads_import(AppState* app, int variant, int mode, const char* file_name);
+int pads_export(AppState* app, int variant, const char* file_name);

@@ -17,3 +17,5 @@ int cadif_pad_oblong(std::int32_t, std::int32_t, int, int, int, std::FILE*) { ST
 int cadif_pad_octagon(std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
 int pads_pad_annular(std::int32_t, std::int32_t, void*) { STANDIN(); return 1; }
 int cadif_pad_annular(std::int32_t, std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
+int pads_import(AppState*, int, int, const char*) { STANDIN(); return 0; }
+int pads_export(AppState*, int, const char*) { STANDIN(); return 0; }

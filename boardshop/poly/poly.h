@@ -457,3 +457,5 @@ int pnl_has_panel(AppState* app);
 int pnl_refresh_model(AppState* app);
 // the polygon engine's clean-up of a vertex list, in place
 int poly_cleanup(ListHead* vertices);
+// 0 and the fill class 0..4 of a polygon Item; 1 for any other Item
+int poly_fill_class(Item* polygon, int* fill_class);

@@ -255,3 +255,4 @@ int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 int poly_cleanup(ListHead*) { STANDIN(); return 0; }
 PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
+int poly_fill_class(Item*, int*) { STANDIN(); return 1; }

@@ -47,6 +47,9 @@ protected:
     void SetUp() override
     {
         KorvelHomeTest::SetUp();
+        const char* fontconfig = std::getenv("FONTCONFIG_FILE");
+        had_fontconfig = fontconfig != nullptr;
+        saved_fontconfig = fontconfig ? fontconfig : "";
         ttf_test_pin_fonts(home.file(""));
         plat::test_begin();
         state = cmd_test::make_state("TextTtfTest");
@@ -63,8 +66,16 @@ protected:
             font_free(f);
         }
         state->design = saved_design;
+        // the pinned configuration goes with the home folder: programs the
+        // later tests start must not be pointed at it
+        if (had_fontconfig)
+            setenv("FONTCONFIG_FILE", saved_fontconfig.c_str(), 1);
+        else
+            unsetenv("FONTCONFIG_FILE");
         KorvelHomeTest::TearDown();
     }
+    bool had_fontconfig = false;
+    std::string saved_fontconfig;
     FontRec* dejavu()
     {
         FontRec* f = font_get_by_face(state, "DejaVu Sans");

@@ -1,0 +1,401 @@
+// Name helpers the CAD readers share: alias tables that shorten foreign names
+// to the lengths the design's records accept and keep them unique, the
+// readers' scratch lookup tables, and small lookups (component, pin, joined
+// names, polar offsets).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "checks/checks.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+
+namespace {
+
+NameAliasTable g_cadnm_net{};
+NameAliasTable g_cadnm_footprint{};
+NameAliasTable g_cadnm_layer{};
+NameAliasTable g_cadnm_pin{};
+NameAliasTable g_cadnm_device{};
+NameAliasTable g_cadnm_plain{};
+
+char* cadnm_dup(const char* text, std::size_t length)
+{
+    char* copy = static_cast<char*>(mem_alloc(std::uint32_t(length + 1)));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+void cadnm_free_text(char* text)
+{
+    if (text)
+        mem_free(text, std::uint32_t(std::strlen(text) + 1));
+}
+
+// -1, 0 or 1: the sign of the first differing byte, compared unsigned
+int cadnm_sign(const char* a, const char* b)
+{
+    int c = std::strcmp(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool cadnm_short_used(const NameAliasTable* table, const char* text)
+{
+    for (const NameAlias* a = table->first; a; a = a->next)
+        if (std::strcmp(a->short_name, text) == 0)
+            return true;
+    return false;
+}
+
+NameAlias* cadnm_alias_new(NameAliasTable* table, const char* foreign, std::size_t foreign_length,
+                           const char* short_name)
+{
+    NameAlias* alias = static_cast<NameAlias*>(mem_alloc(sizeof(NameAlias)));
+    if (!alias)
+        return nullptr;
+    alias->foreign = cadnm_dup(foreign, foreign_length);
+    alias->short_name = cadnm_dup(short_name, std::strlen(short_name));
+    if (!alias->foreign || !alias->short_name) {
+        cadnm_free_text(alias->foreign);
+        cadnm_free_text(alias->short_name);
+        mem_free(alias, sizeof(NameAlias));
+        return nullptr;
+    }
+    alias->changed = cadnm_sign(alias->foreign, alias->short_name);
+    alias->next = table->first;
+    table->first = alias;
+    return alias;
+}
+
+int cadnm_digits(long k)
+{
+    int d = 1;
+    while (k >= 10) {
+        k /= 10;
+        ++d;
+    }
+    return d;
+}
+
+template <class T>
+void cadnm_append(CadListHead* list, T* rec)
+{
+    rec->next = nullptr;
+    if (list->last)
+        static_cast<T*>(list->last)->next = rec;
+    else
+        list->first = rec;
+    list->last = rec;
+}
+
+template <class T>
+void cadnm_free_list(CadListHead* list)
+{
+    if (!list)
+        return;
+    T* r = static_cast<T*>(list->first);
+    while (r) {
+        T* next = r->next;
+        mem_free(r, sizeof(T));
+        r = next;
+    }
+    list->first = list->last = nullptr;
+}
+
+}  // namespace
+
+NameAliasTable* cad_net_names() { return &g_cadnm_net; }
+NameAliasTable* cad_footprint_names() { return &g_cadnm_footprint; }
+NameAliasTable* cad_layer_names() { return &g_cadnm_layer; }
+NameAliasTable* cad_pin_names() { return &g_cadnm_pin; }
+NameAliasTable* cad_device_names() { return &g_cadnm_device; }
+NameAliasTable* cad_plain_aliases() { return &g_cadnm_plain; }
+
+void cad_alias_table_free(NameAliasTable* table)
+{
+    if (!table)
+        return;
+    NameAlias* a = table->first;
+    while (a) {
+        NameAlias* next = a->next;
+        cadnm_free_text(a->foreign);
+        cadnm_free_text(a->short_name);
+        mem_free(a, sizeof(NameAlias));
+        a = next;
+    }
+    table->first = nullptr;
+}
+
+char* cad_short_name(char* name, NameAliasTable* table, int buffer_size, int maximum)
+{
+    if (!name || !table || buffer_size < 2 || maximum < 2)
+        return name;
+    // A foreign name is known by its first buffer_size - 1 characters, so a
+    // long name maps to the same short name each time it is asked for.
+    const std::size_t foreign_length = std::min(std::strlen(name), std::size_t(buffer_size - 1));
+    for (NameAlias* a = table->first; a; a = a->next) {
+        if (std::strlen(a->foreign) == foreign_length && std::strncmp(a->foreign, name, foreign_length) == 0) {
+            std::strcpy(name, a->short_name);  // never longer than the name it replaces
+            return name;
+        }
+    }
+    char foreign[256];
+    const std::size_t kept = std::min(foreign_length, sizeof foreign - 1);
+    std::memcpy(foreign, name, kept);
+    foreign[kept] = '\0';
+
+    const int limit = std::min(maximum - 1, int(sizeof foreign) - 1);
+    char cut[256];
+    std::size_t cut_length = std::min(std::strlen(foreign), std::size_t(limit));
+    std::memcpy(cut, foreign, cut_length);
+    cut[cut_length] = '\0';
+    if (cadnm_short_used(table, cut)) {
+        char base[256];
+        std::strcpy(base, cut);
+        for (long k = 0;; ++k) {
+            const int keep = limit - cadnm_digits(k);
+            if (keep < 0)
+                break;
+            std::snprintf(cut, sizeof cut, "%.*s%ld", keep, base, k);
+            if (!cadnm_short_used(table, cut))
+                break;
+        }
+    }
+    std::strcpy(name, cut);
+    cadnm_alias_new(table, foreign, std::strlen(foreign), cut);
+    return name;
+}
+
+char* cad_short_net_name(char* name) { return cad_short_name(name, &g_cadnm_net, 54, 16); }
+char* cad_short_footprint_name(char* name) { return cad_short_name(name, &g_cadnm_footprint, 54, 16); }
+char* cad_short_layer_name(char* name) { return cad_short_name(name, &g_cadnm_layer, 31, 16); }
+char* cad_short_pin_name(char* name) { return cad_short_name(name, &g_cadnm_pin, 24, 8); }
+char* cad_short_device_name(char* name, int maximum) { return cad_short_name(name, &g_cadnm_device, 54, maximum); }
+
+char* cad_name_cut15(char* text)
+{
+    if (text && std::strlen(text) > 15)
+        text[15] = '\0';
+    return text;
+}
+
+NameAlias* cad_alias_get_or_add(const char* name, const char* alias)
+{
+    if (!name || !alias)
+        return nullptr;
+    for (NameAlias* a = g_cadnm_plain.first; a; a = a->next)
+        if (std::strcmp(a->foreign, name) == 0)
+            return a;
+    return cadnm_alias_new(&g_cadnm_plain, name, std::strlen(name), alias);
+}
+
+const char* cad_alias_of(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (NameAlias* a = g_cadnm_plain.first; a; a = a->next)
+        if (std::strcmp(a->foreign, name) == 0)
+            return a->short_name;
+    return nullptr;
+}
+
+// ---- scratch tables ----
+
+int cad_num_map_add(std::int32_t key, std::int32_t key2, std::int32_t value, std::int32_t value2, CadListHead* list)
+{
+    if (!list)
+        return 2;
+    CadNumMap* r = static_cast<CadNumMap*>(mem_alloc(sizeof(CadNumMap)));
+    if (!r)
+        return 2;
+    r->key = key;
+    r->key2 = key2;
+    r->value = value;
+    r->value2 = value2;
+    cadnm_append(list, r);
+    return 0;
+}
+
+CadNumMap* cad_num_map_find(CadListHead* list, std::int32_t key)
+{
+    for (CadNumMap* r = list ? static_cast<CadNumMap*>(list->first) : nullptr; r; r = r->next)
+        if (r->key == key)
+            return r;
+    return nullptr;
+}
+
+std::int32_t cad_num_map_value(CadListHead* list, std::int32_t key)
+{
+    CadNumMap* r = cad_num_map_find(list, key);
+    return r ? r->value : 0;
+}
+
+CadNumMap* cad_num_map_find_pair(CadListHead* list, std::int32_t key2, std::int32_t key)
+{
+    for (CadNumMap* r = list ? static_cast<CadNumMap*>(list->first) : nullptr; r; r = r->next)
+        if (r->key == key && r->key2 == key2)
+            return r;
+    return nullptr;
+}
+
+std::int32_t cad_num_map_value_pair(CadListHead* list, std::int32_t key2, std::int32_t key)
+{
+    CadNumMap* r = cad_num_map_find_pair(list, key2, key);
+    return r ? r->value : 0;
+}
+
+CadNumMap* cad_num_map_find_key2(CadNumMap* first, std::int32_t key2)
+{
+    for (CadNumMap* r = first; r; r = r->next)
+        if (r->key2 == key2)
+            return r;
+    return nullptr;
+}
+
+void cad_num_map_free(CadListHead* list) { cadnm_free_list<CadNumMap>(list); }
+
+void cad_name_map_add(const char* name, std::int32_t v0, std::int32_t v1, std::int32_t v2, std::int32_t v3,
+                      CadListHead* list)
+{
+    if (!list)
+        return;
+    CadNameMap* r = static_cast<CadNameMap*>(mem_alloc(sizeof(CadNameMap)));
+    if (!r)
+        return;
+    str_copy_n(r->name, name ? name : "", kCadNameMapChars);
+    r->values[0] = v0;
+    r->values[1] = v1;
+    r->values[2] = v2;
+    r->values[3] = v3;
+    cadnm_append(list, r);
+}
+
+CadNameMap* cad_name_map_find(const char* name, CadListHead* list)
+{
+    if (!name)
+        return nullptr;
+    for (CadNameMap* r = list ? static_cast<CadNameMap*>(list->first) : nullptr; r; r = r->next)
+        if (str_icompare(r->name, name) == 0)
+            return r;
+    return nullptr;
+}
+
+CadNameMap* cad_name_map_find_value(std::int32_t value, CadListHead* list)
+{
+    for (CadNameMap* r = list ? static_cast<CadNameMap*>(list->first) : nullptr; r; r = r->next)
+        if (r->values[0] == value)
+            return r;
+    return nullptr;
+}
+
+void cad_name_map_free(CadListHead* list) { cadnm_free_list<CadNameMap>(list); }
+
+void cad_name_pair_add(const char* name, const char* name2, std::int32_t value, CadListHead* list)
+{
+    if (!list)
+        return;
+    CadNamePair* r = static_cast<CadNamePair*>(mem_alloc(sizeof(CadNamePair)));
+    if (!r)
+        return;
+    str_copy_n(r->name, name ? name : "", kCadNamePairChars);
+    str_copy_n(r->name2, name2 ? name2 : "", kCadNamePairChars);
+    r->value = value;
+    cadnm_append(list, r);
+}
+
+CadNamePair* cad_name_pair_find(const char* name, CadListHead* list)
+{
+    if (!name)
+        return nullptr;
+    for (CadNamePair* r = list ? static_cast<CadNamePair*>(list->first) : nullptr; r; r = r->next)
+        if (str_icompare(r->name, name) == 0)
+            return r;
+    return nullptr;
+}
+
+CadNamePair* cad_name_pair_find_second(const char* name, CadListHead* list)
+{
+    if (!name)
+        return nullptr;
+    for (CadNamePair* r = list ? static_cast<CadNamePair*>(list->first) : nullptr; r; r = r->next)
+        if (str_icompare(r->name2, name) == 0)
+            return r;
+    return nullptr;
+}
+
+void cad_name_pair_free(CadListHead* list) { cadnm_free_list<CadNamePair>(list); }
+
+void cad_list_head_clear(CadListHead* list)
+{
+    if (list)
+        list->first = list->last = nullptr;
+}
+
+// ---- lookups ----
+
+Component* cad_component_by_refdes(ListHead* components, const char* text)
+{
+    if (!components || !text)
+        return nullptr;
+    for (Component* c = static_cast<Component*>(components->first); c; c = c->next) {
+        const char* refdes = c->refdes ? c->refdes : "";
+        char cut[36];
+        str_copy_n(cut, refdes, sizeof cut);
+        if (str_icompare(cut, text) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+CompPin* cad_pin_by_name(ListHead* pins, const char* text)
+{
+    if (!pins || !text)
+        return nullptr;
+    for (CompPin* p = static_cast<CompPin*>(pins->first); p; p = p->next)
+        if (str_icompare(p->name, text) == 0)
+            return p;
+    return nullptr;
+}
+
+int cad_connect_pin(AppState* app, NetRec* net, const char* refdes, const char* pin_name)
+{
+    Component* component = cad_component_by_refdes(dsn_component_list(app), refdes);
+    if (!component)
+        return 1;
+    CompPin* pin = cad_pin_by_name(cmp_pins(component), pin_name);
+    if (!pin)
+        return 1;
+    if (pin->net == net)
+        return 0;
+    if (pin->net)
+        net_remove_pin(app, pin->net, pin);
+    pin->net = net;
+    ref_list_add_node(app, net_pin_refs(net), component, pin);
+    return 0;
+}
+
+int cad_join_names(char* name, const char* second)
+{
+    if (!name || !second)
+        return 1;
+    const std::size_t n = std::strlen(name);
+    if (n + 1 + std::strlen(second) > 15)
+        return 1;
+    name[n] = '/';
+    std::strcpy(name + n + 1, second);
+    return 0;
+}
+
+DbPoint geo_polar_offset(std::int32_t x, std::int32_t y, double radius, double angle)
+{
+    // each product truncated toward zero before it is added
+    return DbPoint{x + std::int32_t(radius * std::cos(angle)), y + std::int32_t(radius * std::sin(angle))};
+}
+
+double geo_deg_to_rad(double degrees) { return degrees * 3.14159265358979323846 * (1.0 / 180.0); }
+double geo_rad_to_deg(double radians) { return radians * 180.0 * (1.0 / 3.14159265358979323846); }

@@ -1,0 +1,212 @@
+// CAD import name helpers: short-name tables that keep names unique, the
+// plain alias table, the readers' scratch tables, joined names, component and
+// pin lookups and the polar offset.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/footprint.h"
+#include "model/records.h"
+
+#include "design_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string cadnt_short(NameAliasTable* table, const std::string& name, int buffer, int maximum)
+{
+    std::vector<char> text(std::size_t(buffer) + 8, '\0');
+    std::strncpy(text.data(), name.c_str(), text.size() - 1);
+    cad_short_name(text.data(), table, buffer, maximum);
+    return text.data();
+}
+
+struct CadntFresh {
+    CadntFresh()
+    {
+        cad_alias_table_free(cad_net_names());
+        cad_alias_table_free(cad_pin_names());
+        cad_alias_table_free(cad_plain_aliases());
+    }
+    ~CadntFresh()
+    {
+        cad_alias_table_free(cad_net_names());
+        cad_alias_table_free(cad_pin_names());
+        cad_alias_table_free(cad_plain_aliases());
+    }
+};
+
+}  // namespace
+
+TEST(ModelCadNames, NetNamesAreCutAndKeptUnique)
+{
+    CadntFresh fresh;
+    const std::string stem = "ABCDEFGHIJKLMNO";
+    // the eleventh name that shares the first 15 characters needs k = 10
+    const char* expected[] = {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMN0", "ABCDEFGHIJKLMN1", "ABCDEFGHIJKLMN2",
+                              "ABCDEFGHIJKLMN3", "ABCDEFGHIJKLMN4", "ABCDEFGHIJKLMN5", "ABCDEFGHIJKLMN6",
+                              "ABCDEFGHIJKLMN7", "ABCDEFGHIJKLMN8", "ABCDEFGHIJKLMN9", "ABCDEFGHIJKLM10"};
+    for (int i = 0; i < 12; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%sP%c", stem.c_str(), 'A' + i);
+        cad_short_net_name(name);
+        EXPECT_STREQ(name, expected[i]) << i;
+    }
+    char again[64] = "ABCDEFGHIJKLMNOPA";
+    EXPECT_STREQ(cad_short_net_name(again), "ABCDEFGHIJKLMNO");
+    char second[64] = "ABCDEFGHIJKLMNOPB";
+    EXPECT_STREQ(cad_short_net_name(second), "ABCDEFGHIJKLMN0");
+}
+
+TEST(ModelCadNames, ShortNamesStayAndAreMarkedUnchanged)
+{
+    CadntFresh fresh;
+    char name[64] = "GND";
+    EXPECT_STREQ(cad_short_net_name(name), "GND");
+    ASSERT_NE(cad_net_names()->first, nullptr);
+    EXPECT_EQ(cad_net_names()->first->changed, 0);
+    EXPECT_STREQ(cad_net_names()->first->foreign, "GND");
+
+    // a foreign name that happens to equal a short name already given
+    char longer[64] = "ABCDEFGHIJKLMNOPQR";
+    cad_short_net_name(longer);
+    char plain[64] = "ABCDEFGHIJKLMNO";
+    EXPECT_STREQ(cad_short_net_name(plain), "ABCDEFGHIJKLMN0");
+    EXPECT_EQ(cad_net_names()->first->changed, 1);  // 'O' > '0'
+}
+
+TEST(ModelCadNames, PinNamesKeepSevenCharactersAndForeignTextIsBounded)
+{
+    CadntFresh fresh;
+    EXPECT_EQ(cadnt_short(cad_pin_names(), "PIN12345", 24, 8), "PIN1234");
+    EXPECT_EQ(cadnt_short(cad_pin_names(), "PIN12349", 24, 8), "PIN1230");
+    // a foreign name longer than the buffer keeps 23 characters as its key
+    // and maps to one short name however often it is asked
+    const std::string huge(200, 'Q');
+    const std::string first = cadnt_short(cad_pin_names(), huge, 24, 8);
+    EXPECT_EQ(first, "QQQQQQQ");
+    EXPECT_EQ(std::strlen(cad_pin_names()->first->foreign), 23u);
+    EXPECT_EQ(cadnt_short(cad_pin_names(), huge, 24, 8), first);
+}
+
+TEST(ModelCadNames, PlainAliasTableFindsByExactName)
+{
+    CadntFresh fresh;
+    NameAlias* a = cad_alias_get_or_add("R1", "RES1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cad_alias_get_or_add("R1", "OTHER"), a);
+    EXPECT_STREQ(cad_alias_of("R1"), "RES1");
+    EXPECT_EQ(cad_alias_of("r1"), nullptr);
+    EXPECT_NE(a->changed, 0);
+    EXPECT_EQ(cad_alias_get_or_add("C1", "C1")->changed, 0);
+}
+
+TEST(ModelCadNames, CutAndJoin)
+{
+    char text[64] = "ABCDEFGHIJKLMNOPQRS";
+    EXPECT_STREQ(cad_name_cut15(text), "ABCDEFGHIJKLMNO");
+
+    struct Row {
+        const char* name;
+        const char* second;
+        int result;
+        const char* after;
+    } rows[] = {
+        {"U1", "12", 0, "U1/12"},
+        {"ABCDEFGHIJ", "12345", 1, "ABCDEFGHIJ"},  // 16 characters
+        {"ABCDEFGHI", "12345", 0, "ABCDEFGHI/12345"},  // 15
+    };
+    for (const Row& r : rows) {
+        char name[64];
+        std::strcpy(name, r.name);
+        EXPECT_EQ(cad_join_names(name, r.second), r.result) << r.name;
+        EXPECT_STREQ(name, r.after);
+    }
+}
+
+TEST(ModelCadNames, NumberMapsFindByKeyAndPair)
+{
+    CadListHead list{};
+    EXPECT_EQ(cad_num_map_add(1, 10, 100, 1000, &list), 0);
+    EXPECT_EQ(cad_num_map_add(2, 20, 200, 2000, &list), 0);
+    EXPECT_EQ(cad_num_map_add(1, 30, 300, 3000, &list), 0);
+    EXPECT_EQ(cad_num_map_value(&list, 1), 100);
+    EXPECT_EQ(cad_num_map_value(&list, 9), 0);
+    EXPECT_EQ(cad_num_map_value_pair(&list, 30, 1), 300);
+    EXPECT_EQ(cad_num_map_find_pair(&list, 20, 1), nullptr);
+    CadNumMap* first = static_cast<CadNumMap*>(list.first);
+    EXPECT_EQ(cad_num_map_find_key2(first, 30)->value, 300);
+    EXPECT_EQ(static_cast<CadNumMap*>(list.last)->value, 300);  // appended at the end
+    cad_num_map_free(&list);
+    EXPECT_EQ(list.first, nullptr);
+    EXPECT_EQ(list.last, nullptr);
+}
+
+TEST(ModelCadNames, NameMapsAndPairsBoundForeignNames)
+{
+    CadListHead map{};
+    const std::string long_name(100, 'N');
+    cad_name_map_add(long_name.c_str(), 7, 8, 9, 10, &map);
+    cad_name_map_add("Vcc", 1, 2, 3, 4, &map);
+    CadNameMap* found = cad_name_map_find("VCC", &map);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->values[3], 4);
+    EXPECT_EQ(std::strlen(static_cast<CadNameMap*>(map.first)->name), std::size_t(kCadNameMapChars - 1));
+    EXPECT_EQ(cad_name_map_find_value(7, &map), map.first);
+    cad_name_map_free(&map);
+
+    CadListHead pairs{};
+    cad_name_pair_add(long_name.c_str(), "second", 5, &pairs);
+    cad_name_pair_add("alpha", "Beta", 6, &pairs);
+    auto* first = static_cast<CadNamePair*>(pairs.first);
+    EXPECT_EQ(std::strlen(first->name), std::size_t(kCadNamePairChars - 1));
+    EXPECT_EQ(cad_name_pair_find("ALPHA", &pairs)->value, 6);
+    EXPECT_EQ(cad_name_pair_find_second("beta", &pairs)->value, 6);
+    EXPECT_EQ(cad_name_pair_find_second("alpha", &pairs), nullptr);
+    cad_name_pair_free(&pairs);
+    EXPECT_EQ(pairs.first, nullptr);
+
+    CadListHead head{&map, &pairs};
+    cad_list_head_clear(&head);
+    EXPECT_EQ(head.first, nullptr);
+    EXPECT_EQ(head.last, nullptr);
+}
+
+TEST(ModelCadNames, ComponentAndPinLookupsIgnoreCase)
+{
+    Component u12{};
+    Component longer{};
+    char refdes[] = "U12";
+    std::string forty(40, 'X');
+    u12.refdes = refdes;
+    longer.refdes = forty.data();
+    u12.next = &longer;
+    ListHead list{&u12, &longer, 2};
+    EXPECT_EQ(cad_component_by_refdes(&list, "u12"), &u12);
+    EXPECT_EQ(cad_component_by_refdes(&list, std::string(35, 'x').c_str()), &longer);
+    EXPECT_EQ(cad_component_by_refdes(&list, "U1"), nullptr);
+
+    CompPin a{};
+    CompPin b{};
+    std::strcpy(a.name, "A1");
+    std::strcpy(b.name, "Gnd");
+    a.next = &b;
+    ListHead pins{&a, &b, 2};
+    EXPECT_EQ(cad_pin_by_name(&pins, "GND"), &b);
+    EXPECT_EQ(cad_pin_by_name(&pins, "A2"), nullptr);
+}
+
+TEST(ModelCadNames, PolarOffsetTruncatesEachProduct)
+{
+    const double pi = 3.14159265358979323846;
+    DbPoint p = geo_polar_offset(100, 200, 1000.0, pi / 6);  // 866.02, 500.0
+    EXPECT_EQ(p.x, 966);
+    EXPECT_EQ(p.y, 699);  // 1000 sin 30 lies just below 500
+    DbPoint q = geo_polar_offset(0, 0, 10.0, pi * 0.75);  // -7.07, 7.07
+    EXPECT_EQ(q.x, -7);
+    EXPECT_EQ(q.y, 7);
+    EXPECT_NEAR(geo_deg_to_rad(180.0), pi, 1e-12);
+    EXPECT_NEAR(geo_rad_to_deg(pi / 2), 90.0, 1e-12);
+}
