@@ -47,10 +47,18 @@ TEST_F(ModelLayerSetDlg, MovingALayerBetweenUserSetsRecordsOnlyTheChangedOrders)
                                           }),
                                           click(kLsetOrder + 1), select(kLsetList, 1), click(kLsetOrder + 1),
                                           click(plat::IDOK)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 0)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 2)});
+    // the chooser offers the layers the set does not hold yet
+    std::vector<int> offered;
+    auto count = [&]() {
+        return call([&](plat::HWND dlg) {
+            offered.push_back(int(plat::SendDlgItemMessage(dlg, kLyrPickList, plat::LB_GETCOUNT, 0, 0)));
+        });
+    };
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 0)});
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 2)});
     const std::size_t from = plat::ui_log().size();
     EXPECT_EQ(lyr_set_dialog(state, 2), 1);
+    EXPECT_EQ(offered, (std::vector<int>{4, 5}));
     char label[64];
     lyr_label_with_type(layer(1), label);
     EXPECT_EQ(rows, (std::vector<std::string>{label, "10"}));
