@@ -57,6 +57,19 @@ bool lsd_padstacks_defined(AppState* app)
     return false;
 }
 
+// An NC data layer with at least one drill hit.
+bool lsd_has_drill_hits(AppState* app, LayerRec* layer)
+{
+    if (lyr_type(layer) != kLsdTypeNc)
+        return false;
+    NcHitWalk* cursor = nullptr;
+    WalkNcHit hit{};
+    if (walk_nc_hits_first(app, layer, &cursor, &hit) != kWalkDelivered)
+        return false;
+    walk_nc_hits_free(app, cursor);
+    return true;
+}
+
 void lsd_warn_once(HWND dlg, LsdDialog* d)
 {
     if (!d->warn_armed)
@@ -193,7 +206,7 @@ void lsd_drill_clicked(HWND dlg, LsdDialog* d, bool thru)
     if (!thru && !d->selected)
         return;
     for (LayerRec* l = lyr_first(d->app->current_list); l; l = lyr_next(l))
-        lyr_put_marked(l, lyr_type(l) == kLsdTypeNc ? 1 : 0);
+        lyr_put_marked(l, lsd_has_drill_hits(d->app, l) ? 1 : 0);
     const int chosen = lsd_pick(d->app, dlg);
     if (chosen == -2)
         return;

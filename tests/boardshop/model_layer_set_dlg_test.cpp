@@ -116,27 +116,34 @@ TEST_F(ModelLayerSetDlg, McmAndBlindSetsExcludeEachOther)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
-TEST_F(ModelLayerSetDlg, BlindSetsTakeDrillLayersAndTheThruDrill)
+TEST_F(ModelLayerSetDlg, BlindSetsTakeElectricalLayersAndOfferOnlyDrilledNcLayers)
 {
     lyr_put_type(layer(3), 21);
     lyr_put_type(layer(4), 21);
     lyr_put_type(layer(0), 0);
     lyr_put_type(layer(1), 3);
-    // the chooser lists the first entry and the two NC data layers
+    std::vector<int> offered;
+    auto count = [&]() {
+        return call([&](plat::HWND dlg) {
+            offered.push_back(int(plat::SendDlgItemMessage(dlg, kLyrPickList, plat::LB_GETCOUNT, 0, 0)));
+        });
+    };
+    // members: the electrical layers only; drills: NC data layers holding
+    // drill hits (none here), so the choosers hold their first entry alone
     plat::expect_dialog("LSET_DRILL_DLG", {click(kLsetOrder + 0), click(kLsetOrder + 1), click(kLsetDrill),
                                            click(kLsetThru), click(plat::IDOK)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 1)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 1)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 1)});
-    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 2)});
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 1)});
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 1)});
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 0)});
+    plat::expect_dialog("LAYERSELECT_DLG", {count(), select(kLyrPickList, 0)});
     const std::size_t from = plat::ui_log().size();
     EXPECT_EQ(lyr_set_dialog(state, 1), 1);
+    EXPECT_EQ(offered, (std::vector<int>{3, 2, 1, 1}));
     EXPECT_EQ(model_layer_ui::posted(from),
-              (std::vector<std::string>{"layerset_setThruDrill@ 4", "layerset_add@ 1 1 LyrSet_1",
-                                        "layerset_setdrill@ 1 3", "layerset_setlyr@ 1 1 0", "layerset_setlyr@ 1 2 1"}));
-    EXPECT_EQ(lyr_set_drill(lyr_set_find(sets, 1)), layer(3));
-    EXPECT_EQ(sets->thru_drill, layer(4));
-    lyr_sets_put_thru_drill(sets, nullptr);
+              (std::vector<std::string>{"layerset_add@ 1 1 LyrSet_1", "layerset_setdrill@ 1 -1",
+                                        "layerset_setlyr@ 1 1 0", "layerset_setlyr@ 1 2 1"}));
+    EXPECT_EQ(lyr_set_drill(lyr_set_find(sets, 1)), nullptr);
+    EXPECT_EQ(sets->thru_drill, nullptr);
 }
 
 TEST_F(ModelLayerSetDlg, TheStackupIsAskedForAndRecordsTheOrdinals)
