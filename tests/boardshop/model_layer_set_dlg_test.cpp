@@ -146,6 +146,24 @@ TEST_F(ModelLayerSetDlg, BlindSetsTakeElectricalLayersAndOfferOnlyDrilledNcLayer
     EXPECT_EQ(sets->thru_drill, nullptr);
 }
 
+TEST_F(ModelLayerSetDlg, DefinedPadstacksWarnOnceAtTheFirstChangeOfAnExistingBlindSet)
+{
+    PadstackTable* table = state->padstack_tables[0];
+    pst_reset_all(table);
+    Padstack* stack = pst_list_append_new(table);
+    pst_set_layer_dcode(stack, layer(0), 3);
+    lyr_put_type(layer(0), 0);
+    lyr_put_type(layer(1), 3);
+    lsdt_set(1, 1, {0, 1});
+    plat::expect_dialog("LSET_DRILL_DLG", {click(kLsetOrder + 1), click(kLsetOrder + 0), click(plat::IDCANCEL)});
+    plat::expect_box("Existing Padstack and Net information may conflict with change.", plat::IDOK);
+    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 0)});
+    plat::expect_dialog("LAYERSELECT_DLG", {select(kLyrPickList, 0)});
+    EXPECT_EQ(lyr_set_dialog(state, 1), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    pst_reset_all(table);
+}
+
 TEST_F(ModelLayerSetDlg, TheStackupIsAskedForAndRecordsTheOrdinals)
 {
     std::vector<int> check_shown;
