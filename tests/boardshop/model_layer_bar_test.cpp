@@ -52,9 +52,13 @@ TEST_F(ModelLayerBar, TogglesOpenAndClosed)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(lyr_bar_is_open(state), 1);
     EXPECT_GT(lyr_bar_width(state), 0);
+    const int width = lyr_bar_width(state);
+    const int area_open = state->session->views[state->current_editor].area_w;
     lyr_bar_toggle(state, 0);
     EXPECT_EQ(lyr_bar_is_open(state), 0);
     EXPECT_EQ(lyr_bar_width(state), 0);
+    // the drawing area takes the bar's width back
+    EXPECT_EQ(state->session->views[state->current_editor].area_w, area_open + width);
     EXPECT_EQ(state->window->layer_bar, nullptr);
     lyr_bar_toggle(state, 0);
     bar = state->window->layer_bar;
