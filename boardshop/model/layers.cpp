@@ -786,6 +786,7 @@ int lyr_make_current(AppState* app, int number)
     LayerRec* l = lyr_find(app->current_list, number);
     if (!l)
         return 0;
+    LayerRec* old_current = lyr_current_id(app);
     drawattr_set_layer(app, l);
     if (l->status == kOff)
         lyr_change_status(l, kOn);
@@ -794,7 +795,7 @@ int lyr_make_current(AppState* app, int number)
             view_negate_top_set(app, 0);
         nc_tool_select_table(app, nullptr, nc_tbl_number(l->tool_table));
     }
-    lyr_bar_redraw(app);
+    lyr_bar_current_changed(app, old_current);
     if (!app->command || !app->command->id)
         tb_layers_select_current(app);
     tb_layers_refresh(app);

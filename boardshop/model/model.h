@@ -613,7 +613,8 @@ int lyr_bar_close(AppState* app);
 // invalidates the layer list area of the layer bar
 int lyr_bar_redraw(AppState* app);
 // refreshes the open layer bar (end of every editor switch)
-int lyr_bar_refresh(AppState* app);
+int lyr_bar_request_repaint(AppState* app);
+inline int lyr_bar_refresh(AppState* app) { return lyr_bar_request_repaint(app); }
 // sets the status and notifies the layer table when it changed
 int lyr_change_status(LayerRec* layer, int status);
 // the layer table changed: layer bar, views, session layer display
@@ -2459,6 +2460,7 @@ int lyr_on_off_dialog(AppState* app, int off);
 // number that names no layer (0 none)
 int lyr_on_off_parse(ListHead* layers, const char* text, int* out, int capacity, int* first, int* missing);
 void res_register_layer_templates();
+void res_register_layer_more_templates();
 // ==== Layer Table (model/layer_table.cpp): the layer list edited on a
 // ==== working copy, its differences recorded as layer macro commands.
 constexpr int kLyrTblRows = 16;
@@ -3053,3 +3055,122 @@ int cad_drill_hit_near_kind(AppState* app, std::int32_t x, std::int32_t y, std::
                             std::int32_t* tool_size, int* kind);
 int cad_drill_hit_near(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, std::int32_t* tool_size);
 // ==== end of the CAD helpers
+// ==== Layer mapping (model/layer_map.cpp): mirror partners and the import
+// ==== mapping tables importers fill and show.
+struct ImportLayerTarget {
+    ImportLayerTarget* next;
+    LayerRec* layer;
+};
+struct ImportLayerMap {
+    char name[32];               // the layer's name in the imported file
+    ImportLayerTarget* targets;  // newest first
+    std::int32_t present;        // the entry is in use
+    std::int32_t count;          // number of targets
+};
+constexpr int kLmapRows = 16;
+constexpr int kLmapNumber = 1400;  // + row, for each column
+constexpr int kLmapName = 1420;
+constexpr int kLmapType = 1440;
+constexpr int kLmapTarget = 1460;
+constexpr int kLmapScroll = 1480;
+constexpr int kLmapDefault = 1481;
+constexpr int kLmapByNum = 1482;
+constexpr int kLmapImpRows = 10;
+constexpr int kLmapImpNumber = 1500;
+constexpr int kLmapImpName = 1510;
+constexpr int kLmapImpTarget = 1520;
+constexpr int kLmapImpOne = 1530;
+constexpr int kLmapImpMany = 1540;
+constexpr int kLmapImpScroll = 1550;
+constexpr int kLmapImpEdit = 1551;
+constexpr int kLmapImpSourceHead = 1552;
+constexpr int kLmapImpOwnHead = 1553;
+constexpr int kLmapSelRows = 10;
+constexpr int kLmapSelCheck = 1560;
+constexpr int kLmapSelScroll = 1570;
+constexpr int kLmapSelToggle = 1571;
+constexpr int kLmapSelHead = 1572;
+// 1 for types with a counterpart on the other side, and for Border
+int lyr_type_has_mirror(int type);
+int lyr_map_defaults(ListHead* list, int force);
+int lyr_map_reset(AppState* app);
+// partner -1: the layer's own; both layers made when missing
+int lyr_map_set(AppState* app, int number, int partner);
+int lyr_map_by_type(ListHead* list, ListHead* other);
+// LMAP_DLG on a copy of the current list; 1 when anything was recorded
+int lyr_map_dialog(AppState* app, plat::HWND owner);
+// "CAM|Tables|Layers Mapping"
+int lyr_map_command(AppState* app);
+// count entries, cleared; null (after a message) when memory runs out
+ImportLayerMap* lyr_import_map_new(int count);
+void lyr_import_map_free(ImportLayerMap* entries, int count);
+// 2 when memory runs out, else 0
+int lyr_import_map_add(ImportLayerMap* entry, LayerRec* layer);
+int lyr_import_map_clear(ImportLayerMap* entry);
+// the name bounded to the field
+int lyr_import_map_put_name(ImportLayerMap* entry, const char* name);
+// LYRMAP_DLG: the entries after OK, null after Cancel; the caller owns them
+ImportLayerMap* lyr_import_map_dialog(AppState* app, const char* source, ImportLayerMap* entries, int count);
+// ==== end of layer mapping
+// ==== Reorder Layers dialog (model/layer_reorder_dlg.cpp)
+constexpr int kLyrReorderCommand = 326;
+constexpr int kLshfRows = 16;
+constexpr int kLshfList = 1600;
+constexpr int kLshfScroll = 1601;
+constexpr int kLshfHeadName = 1602;
+constexpr int kLshfHeadType = 1603;
+constexpr int kLshfRenumber = 1604;
+constexpr int kLshfChangeNumber = 1605;
+constexpr int kLshfHelp = 1606;
+constexpr int kLshfDelayText = 1607;
+constexpr int kLshfOldNumber = 1608;
+constexpr int kLshfNewNumber = 1609;
+// "CAM|Edit|Layers|Reorder" (LYRSHFLDLG)
+int lyr_reorder_command(AppState* app);
+// the dialog point in the middle of a visible row (for scripted clicks);
+// returns the row height
+int lyr_reorder_row_point(plat::HWND dialog, int row, int* x, int* y);
+// ==== end of the Reorder Layers dialog
+// ==== Layer bar (model/layer_bar.cpp): LYRBARDLG docked at the left edge
+constexpr int kLbarRedraw = 1650;
+constexpr int kLbarAddLayer = 1651;
+constexpr int kLbarAllOn = 1652;
+constexpr int kLbarAllOff = 1653;
+constexpr int kLbarDown = 1654;
+constexpr int kLbarUp = 1655;
+constexpr unsigned kLbarRepaintMessage = 9999;
+int lyr_bar_is_open(AppState* app);
+int lyr_bar_width(AppState* app);  // pixels, 0 when closed
+// repaints the old and new current rows, scrolling the new one into view
+int lyr_bar_current_changed(AppState* app, LayerRec* old_current);
+// "layer_alloff@": 0 all on, else all off but the current layer
+int lyr_all_on_off(AppState* app, int off);
+// the "Add Lyr" button (also command 358)
+int lyr_bar_add_layers(AppState* app);
+// the first visible row, -1 when closed
+int lyr_bar_first_row(AppState* app);
+// a bar point inside a visible row: zone 1 number cell, 2 draw triangle,
+// 3 flash triangle (for scripted clicks); 0 when closed
+int lyr_bar_row_point(AppState* app, int row, int zone, int* x, int* y);
+// ==== end of the layer bar
+// ==== Layer-set editors (model/layer_set_dlg.cpp)
+constexpr int kLsetRows = 10;
+constexpr int kLsetOrder = 1700;  // + row
+constexpr int kLsetLayer = 1710;  // + row
+constexpr int kLsetScroll = 1720;
+constexpr int kLsetList = 1721;
+constexpr int kLsetName = 1722;
+constexpr int kLsetHotkey = 1723;
+constexpr int kLsetDrill = 1724;
+constexpr int kLsetDrillText = 1725;
+constexpr int kLsetThru = 1726;
+constexpr int kLsetThruText = 1727;
+constexpr int kLsetAdd = 1728;
+constexpr int kLsetDelete = 1729;
+constexpr int kLsetReset = 1730;
+constexpr int kLsetCheck = 1731;
+// type 0 MCM, 1 blind/buried, 2 user, 3 stackup; 1 when anything was recorded
+int lyr_set_dialog(AppState* app, int type);
+// asks for the stackup and opens its editor; 1 when a stackup exists after
+int lyr_stackup_required(AppState* app);
+// ==== end of the layer-set editors

@@ -54,6 +54,10 @@ const StringRow kStrings[] = {
     {1161, "Text Style Settings. Push to change"},
     {1162, "Push to add all selectable objects to the current selection group"},
     {1171, "Rename Pattern Names"},
+    // hover help of the layer bar
+    {1200, "Left button sets active layer. Right button sets top layer"},
+    {1201, "DRAW Color: Left button = On/Off. Right button = Color"},
+    {1202, "FLASH Color: Left button = On/Off. Right button = Color"},
     {1204, "Checked = Only Single layer pads and SMT pins selected as flashes"},
     {1205, "Select how segmented arcs are converted to true arcs"},
     {1207, "Push to create test points"},

@@ -138,4 +138,5 @@ void res_register_layer_templates()
     register_dialog_template(lyrdlg_table());
     register_dialog_template(lyrdlg_tool_table());
     register_dialog_template(lyrdlg_add_nc());
+    res_register_layer_more_templates();
 }

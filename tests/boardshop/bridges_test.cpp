@@ -33,8 +33,8 @@ struct StandInCase {
 };
 
 const StandInCase kStandIns[] = {
-    {"mc_edit_lmapreset", [] { return mc_edit_lmapreset(nullptr) == 0; }},
-    {"lyr_bar_refresh", [] { return lyr_bar_refresh(nullptr) == 0; }},
+    {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
+    {"hilite_list_draw", [] { return hilite_list_draw(nullptr) == 0; }},
     {"cap_find", [] { return cap_find(static_cast<ListHead*>(nullptr), "x") == nullptr; }},
     {"draw_panel_view", [] { return draw_panel_view(nullptr, 0, nullptr, 0) == 0; }},
     {"dsn_merge", [] { return dsn_merge(nullptr, "x", nullptr, nullptr) == 1; }},
