@@ -2095,7 +2095,6 @@ int itm_index_unlink_at(ListHead* head, LayerIndexNode* node, LayerIndexNode* pr
 void itm_index_node_free(LayerIndexNode* node);
 // frees the index nodes of a layer, leaving its head empty
 int itm_index_free(ListHead* head);
-int lyr_bar_request_repaint(AppState* app);
 LayerRec* lyr_set_member_layer(void* member);
 LayerSet* lyr_set_put_type(LayerSet* set, int type);
 LayerSet* lyr_set_put_drill_layer(LayerSet* set, LayerRec* layer);
