@@ -159,6 +159,11 @@ private:
     std::vector<SimRange> simRanges;
 };
 
+// 1 when the block is still its header's current block: a block deleted
+// from an index (an edit's original) whose header lives is freed by the
+// header, never by the index that lets go of it.
+int SAS_BlockOwnedByHeader(const DBD_GeomData* d);
+
 // Runs a scanner's pending update before a query reads it; 0 when there
 // was none.
 int RunPendingUpdate(SAS_Scan* s);

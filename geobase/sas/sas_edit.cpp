@@ -348,7 +348,8 @@ void SAS_Scan::RemoveGeom(unsigned long mask, long*, long*)
                 raiseFrom(k, -1);
                 e.ord = 0;
                 e.GetNode()->SetSDBDeleteFlag(1);
-                if (mask == DBD_GD_SAS_DELETE && e.GetNode()->GetUsedCount() != -1)
+                if (mask == DBD_GD_SAS_DELETE && e.GetNode()->GetUsedCount() != -1 &&
+                    !SAS_BlockOwnedByHeader(e.GetNode()))
                     doomed.push_back(e.GetNode());
             } else {
                 e.ord += x.shift;
@@ -494,7 +495,7 @@ void SAS_Scan::DisconnectNodes(SAS_Scan* s)
             continue;
         DBD_GeomData* d = e.GetNode();
         d->SetSDBDeleteFlag(1);
-        if (d->IsSASDeleteFlag())
+        if (d->IsSASDeleteFlag() && !SAS_BlockOwnedByHeader(d))
             doomed.push_back(d);
     }
     // A block with several chains has several insert events: freed once,

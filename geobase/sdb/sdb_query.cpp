@@ -21,17 +21,33 @@ int DBS_SelFilter::IsTrue(intptr_t) const
 
 namespace {
 
+long qy_layer = 0;  // layer index of the scanner being visited
+long qy_type = 0;   // its object type
+
 // Visits the scanners in the query order (layers, the stacks of each
 // layer's covering list, types) that the filter accepts; the visit returns
 // non-zero to end the walk, `stop` ends it before a layer, stack or type.
 template <class V, class S>
 int QueryWalk(const DBS_Database* db, SYS_Filter& f, long** pLayer, long** pType, V visit, S stop)
 {
-    long layer = 0, type = 0;
+    // The loop variables the filter reads through the caller's pointers:
+    // process-wide, saved and restored so that a filter may run a query of
+    // its own.
+    long& layer = qy_layer;
+    long& type = qy_type;
+    struct Saved {
+        long l, t;
+        ~Saved()
+        {
+            qy_layer = l;
+            qy_type = t;
+        }
+    } saved{qy_layer, qy_type};
+    layer = type = 0;
     if (pLayer)
-        *pLayer = &layer;
+        *pLayer = &qy_layer;
     if (pType)
-        *pType = &type;
+        *pType = &qy_type;
     const long types = db->GetCtlCount();
     for (layer = 0; layer < db->GetLayerCount(); ++layer) {
         if (stop())

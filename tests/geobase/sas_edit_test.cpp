@@ -204,6 +204,35 @@ TEST(SasEdit, PendingUpdateMakesThenFoldsTheNestedScanner)
     EXPECT_EQ(s->Undo(0), 1);
 }
 
+// A geometry deleted from the index keeps its block while its header lives:
+// the index lets go of it without freeing it, and the header frees it.
+TEST(SasEdit, DeletedGeometryKeepsItsBlockWhileItsHeaderLives)
+{
+    GgWorld w;
+    EdList l(w);
+    DBD_GeomHdr* a = EdSeg(0, 0, 100, 0);
+    DBD_GeomHdr* b = EdSeg(0, 10, 100, 10);
+    l.sc.AddHeadGeom(a);
+    l.sc.AddHeadGeom(b);
+    l.sc.InitializeScanner(0);
+    SAS_Scan* s = l.sc.GetScan();
+    EXPECT_EQ(s->Delete(a), 1);
+    DBD_GeomData* block = a->GetData();
+    s->Clear();
+    EXPECT_FALSE(block->IsFreeSlot());
+    EXPECT_EQ(a->GetData(), block);
+    EXPECT_TRUE(block->IsSDBDeleteFlag());
+    l.sc.RemoveGeom(a);
+    a->Delete();
+    EXPECT_TRUE(block->IsFreeSlot());
+    // The same through removal from the events.
+    l.sc.InitializeScanner(0);
+    EXPECT_EQ(s->Delete(b), 1);
+    s->RemoveGeom(DBD_GD_SAS_DELETE);
+    EXPECT_EQ(s->eventCount, 0);
+    EXPECT_FALSE(b->GetData()->IsFreeSlot());
+}
+
 TEST(SasEdit, EmptyPolygonAtTheHeadLeavesTheList)
 {
     GgWorld w;
