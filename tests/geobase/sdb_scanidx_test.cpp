@@ -14,6 +14,8 @@
 #include "sas_scan.h"
 #include "sas_winquery.h"
 #include "sdb_geomiter.h"
+#include "sdb_layer.h"
+#include "sdb_owner.h"
 #include "sdb_scanner.h"
 #include "sdb_world.h"
 #include "sfmfile.h"
@@ -303,6 +305,46 @@ TEST(SdbScanIdx, DumpNumbersTheList)
     f.Close();
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+std::string SiLayerDump(DBL_Layer* l, long type)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "korvel_sdb_layer_dump.txt";
+    {
+        SFM_File f(path.c_str(), "w");
+        l->Dump(&f, type);
+    }
+    std::ifstream in(path);
+    std::stringstream t;
+    t << in.rdbuf();
+    std::filesystem::remove(path);
+    return t.str();
+}
+
+TEST(SdbScanIdx, LayerDump)
+{
+    GgWorld w;
+    DBD_GeomParent* o = w.NewOwner();
+    const SYS_Point pts[2] = {SYS_Point(0, 0), SYS_Point(10, 0)};
+    o->SetGeometry(DB_Poly::Create(2, 2, pts, 0, 0), 2, 0);
+    DBL_Layer* two = w.db->GetLayer(2);
+    DBL_Layer* three = w.db->GetLayer(3);
+    ASSERT_NE(two, nullptr);
+    const std::string all = SiLayerDump(two, -1);
+    EXPECT_EQ(all.rfind("Layer 2\n\nScanner 1\n", 0), 0u) << all;
+    EXPECT_NE(all.find("SDB_First SDB_Last \n\n"), std::string::npos) << all;
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all.substr(all.size() - 2), "\n\n");
+    // The first listing numbered the geometry 0.
+    const std::string one = SiLayerDump(two, 1);
+    EXPECT_EQ(one.rfind("Layer 2\n\nScanner 1\n    0-->    0 h:", 0), 0u) << one;
+    EXPECT_EQ(one.size(), all.size() - all.find("-->") + one.find("-->"));
+    EXPECT_EQ(SiLayerDump(two, 0), "");
+    EXPECT_EQ(SiLayerDump(three, -1), "");
 }
 
 }  // namespace
