@@ -83,6 +83,32 @@ public:
     int Insert(ODB_GeomIter&) { return 1; }
     int Insert(SAS_Scan&) { return 1; }
     int Insert(DBD_GeomHdr*) { return 0; }
+    // Upkeep under edits: pending update, nested scanner, edit copies,
+    // removal of geometries, garbage collection (sas_edit.cpp).
+    void SetUpdFlag();
+    int UpdScan();
+    int Delete(DBD_GeomHdr* g);
+    DBD_GeomHdr* StartEdit(DBD_GeomHdr* g);
+    int EndEdit();
+    int Undo(int level);
+    void RemoveGeom(unsigned long mask, long* = nullptr, long* = nullptr);
+    void CorrectPtr();
+    // Debug output into the directory dir (the current one when null):
+    // mode 0 poly.txt, 1 scan.txt, 3 appends to scan.dat.
+    int OutPlines(int mode, const char* dir = nullptr);
+    static int CorrectGeomMask(SAS_Scan* s);
+    static void DisconnectNodes(SAS_Scan* s);
+    static void RemoveGeomFromList(DBD_GeomHdr** head, unsigned long mask);
+    static int RelinkGeomList(SDB_Scanner* o);
+    // The innermost scanner of the chain starting here.
+    SAS_Scan* Innermost()
+    {
+        SAS_Scan* t = this;
+        while (t->nested)
+            t = t->nested;
+        return t;
+    }
+
     int Delete(SYS_Segment&) { return 1; }
     int Delete(ODB_GeomIter&) { return 1; }
     int Delete(SAS_Scan&) { return 1; }
@@ -132,6 +158,11 @@ private:
     };
     std::vector<SimRange> simRanges;
 };
+
+// 1 when the block is still its header's current block: a block deleted
+// from an index (an edit's original) whose header lives is freed by the
+// header, never by the index that lets go of it.
+int SAS_BlockOwnedByHeader(const DBD_GeomData* d);
 
 // Runs a scanner's pending update before a query reads it; 0 when there
 // was none.

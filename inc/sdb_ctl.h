@@ -349,7 +349,13 @@ public:
     // A point block of `size` bytes in this control's data pages (flag
     // 0x40 set); null when no page could be reserved.
     DBD_GeomData* CreateData(long size) { return m_data.CreateData(ArenaRef(), size); }
-    void DeleteData(DBD_GeomData* d) { m_data.DeleteData(d); }
+    // A block an index has already freed (an edit's original, whose header
+    // goes after the index let go of it) is not freed twice.
+    void DeleteData(DBD_GeomData* d)
+    {
+        if (d && !reinterpret_cast<const DBM_FlexBase*>(d)->IsFreeSlot())
+            m_data.DeleteData(d);
+    }
     long GetGeomCount() const { return GetObjectCount(); }
 
     int IsGeomCtl() override { return 1; }

@@ -14,7 +14,11 @@
 
 class DB_RulesItem;
 class GNA_InheritanceEngine;
+class LCC_Array;
+class ODB_Container;
 class ODB_GeomIter;
+class ODB_PolyCrossIter;
+class SYS_Filter;
 class ODB_PolyGeomIter;
 class UI_DrawArea;
 
@@ -83,6 +87,21 @@ public:
     virtual void GetLayerName(long n, SYS_String* name);
     virtual SYS_Point GetOrigin() const { return SYS_Point(m_originX, m_originY); }
     virtual int GetQueryInfo(SYS_Point&, SYS_String*) { return 0; }
+
+    // Spatial queries over every layer stack's scanners (sdb_query.cpp).
+    // The filter's IsTrue(0) decides per scanner; it reads the layer index
+    // and type through *pLayer and *pType, which the query points at its
+    // own loop variables while it runs.
+    int GetNearPoly(SYS_Filter& f, long** pLayer, long** pType, const SYS_Point& p, long radius,
+                    ODB_PolyCrossIter* it, long* outLayer, long* outType, SYS_Point* outPoint, long* outDist) const;
+    int GetQueryInfo(SYS_Filter& f, long** pLayer, long** pType, const SYS_Point& p, long radius, int flag,
+                     SYS_String* text);
+    int ClipSegment(SYS_Filter& f, long** pLayer, long** pType, const SYS_Box& box, ODB_PolyCrossIter* it) const;
+    int ClipCorner(SYS_Filter& f, long** pLayer, long** pType, const SYS_Box& box, ODB_PolyCrossIter* it) const;
+    long ClipAreaWindow(SYS_Filter& f, long** pLayer, long** pType, const SYS_Box& box, LCC_Array* results) const;
+    long ClipAreaCross(SYS_Filter& f, long** pLayer, long** pType, const SYS_Box& box, LCC_Array* results,
+                       unsigned long clipFlags) const;
+    int GetContainerByName(SYS_String typeTitle, SYS_String name, ODB_Container* c);
     virtual DB_RulesItem* const& GetRulesIndex(const DBD_GeomHdr&) const;
     virtual long GetRuleClear(const DBD_GeomHdr&, const DBD_GeomHdr&) const { return 0; }
     virtual SCC_Notifier* GetSelChangeEvent() { return &m_SelectionChangeEvent; }
@@ -325,4 +344,21 @@ public:
 
 private:
     int m_dummy = 0;
+};
+
+// The usual query filter: one layer, one type, or both (-1 for any).
+class DBS_SelFilter : public SYS_Filter {
+public:
+    DBS_SelFilter() = default;
+    DBS_SelFilter(long layer, long** layerSlot, long type, long** typeSlot)
+        : m_layer(layer), m_type(type), m_layerSlot(layerSlot), m_typeSlot(typeSlot)
+    {
+    }
+    int IsTrue(intptr_t) const override;
+
+private:
+    long m_layer = -1;
+    long m_type = -1;
+    long** m_layerSlot = nullptr;
+    long** m_typeSlot = nullptr;
 };

@@ -43,6 +43,9 @@ public:
     void SetTempScanner(SAS_Scan* s) { m_tempScanner = s; }
     SAS_Scan* GetTempScanner() const { return m_tempScanner; }
     long GetScannerCount() const { return m_scannerCount; }
+    // Listing of the scanners' geometry lists: every type (-1) or one;
+    // nothing for empty lists (sdb_stats.cpp).
+    void Dump(SFM_File* f, long type);
     // Scanner of a type; null outside the table.
     SDB_Scanner* GetScanner(long type) const;
 

@@ -9,7 +9,11 @@
 
 #include "sdb_ctl.h"
 
+class LCC_Array;
+class ODB_GeomIter;
+class ODB_PolyCrossIter;
 class SAS_Scan;
+class SFM_File;
 
 class SDB_Scanner {
 public:
@@ -71,6 +75,16 @@ public:
     // With an index: the list is rebuilt in the index's order.
     void UpdateList();
     void UpdatePointers(DBM_AddressTable* table);
+    // Queries (sdb_scanidx.cpp). Results are SAS_ClipResult items (a run of
+    // a geometry's points, current on the first).
+    DBD_GeomHdr* GetNearPoly(const SYS_Point& p, SYS_Point* nearest, long* dist);
+    long ClipAreaCross(const SYS_Box& box, LCC_Array* out);
+    long ClipAreaWindow(const SYS_Box& box, LCC_Array* out);
+    int ClipSegment(const SYS_Box& box, ODB_PolyCrossIter* out);
+    int ClipCorner(const SYS_Box& box, ODB_PolyCrossIter* out);
+    // Listing of the list; renumbers the geometries' node indices.
+    void Dump(SFM_File* file);
+
     // Saved-database section: first, last, colour, special colour, visible
     // flag, type (sdb_persist.cpp). Read fails (0) on a short section or a
     // type other than the scanner's own.
@@ -88,6 +102,11 @@ private:
     // Moves the index cursors that designate h on to its successor.
     void MoveCursorsOff(DBD_GeomHdr* h);
     void SetIndexUpdate();
+    // The pieces of one geometry meeting the box; how many were appended.
+    int ClipPoly(ODB_GeomIter& it, const SYS_Box& box, LCC_Array* out);
+    // The list walk behind the window queries; the number of geometries
+    // visited.
+    long WalkList(const SYS_Box& box, LCC_Array* out);
 
     SAS_Scan* m_scan = nullptr;   // the index, owned; none until initialised
     SYS_Ref m_first = 0;          // head header of the list

@@ -164,7 +164,9 @@ public:
     }
     SAS_Area& operator=(const SAS_Area& o)
     {
-        AreaData* d = o.m_data;  // o may be this handle
+        if (o.m_data == m_data)  // the same share (or this handle itself)
+            return *this;
+        AreaData* d = o.m_data;
         if (d)
             ++d->handles;
         Release();

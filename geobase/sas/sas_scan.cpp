@@ -59,13 +59,19 @@ void SAS_Scan::ReleaseGeometries()
         }
         DBD_GeomData* d = e.GetNode();
         d->SetSDBDeleteFlag(1);
-        if (d->IsSASDeleteFlag()) {
+        if (d->IsSASDeleteFlag() && !SAS_BlockOwnedByHeader(d)) {
             d->SetSASDeleteFlag(0);
             doomed.push_back(d);
         }
     }
     for (DBD_GeomData* d : doomed)
         d->DeleteData();
+}
+
+int SAS_BlockOwnedByHeader(const DBD_GeomData* d)
+{
+    const DBD_GeomHdr* h = d ? d->GetHeader() : nullptr;
+    return h && h->GetDataRef() == DBM_Ref(d);
 }
 
 void SAS_Scan::Clear()

@@ -101,7 +101,9 @@ long SAS_Scan::LoadSimNode(DBD_GeomHdr* list)
         if (d->IsSASDeleteFlag()) {
             if (owner)
                 owner->RemoveGeom(g);
-            d->DeleteData();
+            // A block its header still names is freed with the header.
+            if (!SAS_BlockOwnedByHeader(d))
+                d->DeleteData();
             continue;
         }
         ODB_PolyGeomIter it(&g->GetNode());

@@ -33,6 +33,11 @@ DBD_GeomHdr* WqNext(const DBD_GeomHdr* g)
     return DBM_Addr<DBD_GeomHdr>(g->GetScanNextRef());
 }
 
+int WqBlockGone(const DBD_GeomData* d)
+{
+    return d->IsSASHideFlag() || d->IsSASDeleteFlag();
+}
+
 // Head of the geometry list a scanner was loaded from.
 DBD_GeomHdr* WqListHead(const SAS_Scan* s)
 {
@@ -322,7 +327,9 @@ void SAS_WinQuery::Run(const SYS_Box* box)
     for (int k = 1; k < slider->GetCount(); ++k) {
         XItem* e = slider->GetYItem(k)->event;
         DBD_GeomData* d = e ? e->GetNode() : nullptr;
-        if (!d || e->GetType() == 2)
+        // A hidden or deleted block may name a header that is gone: its
+        // flags are read before its header.
+        if (!d || e->GetType() == 2 || WqBlockGone(d))
             continue;
         DBD_GeomHdr* g = d->GetHeader();
         if (!g || !PassesFilter(g, 1))
@@ -345,7 +352,7 @@ void SAS_WinQuery::Run(const SYS_Box* box)
     DBD_GeomHdr* from = nullptr;
     for (long i = slider->idx; i < s->eventCount && !from; ++i) {
         const XItem& e = s->events.items[i];
-        if (e.GetType() != 0)
+        if (e.GetType() != 0 || WqBlockGone(e.GetNode()))
             continue;
         DBD_GeomHdr* g = e.GetNode()->GetHeader();
         if (g && PassesFilter(g, 1))

@@ -8,6 +8,7 @@
 #include <new>
 #include <type_traits>
 
+#include "sas_scan.h"
 #include "sdb_database.h"
 #include "sdb_geom.h"
 #include "sdb_layer.h"
@@ -654,13 +655,15 @@ void DBL_MultiLayer::PrintFragmentation(SFM_File* f)
 
 void SDB_Scanner::RemoveUnusedGeom()
 {
-    // The list holds only live geometries; an index would drop its
-    // deleted pieces here.
+    // The index and its nested one let go of blocks that are about to be
+    // freed, before the collector plans the moves.
+    for (SAS_Scan* s = m_scan; s; s = s->nested)
+        s->RemoveGeom(DBD_GD_SAS_DELETE);
 }
 
 void SDB_Scanner::UpdateList()
 {
-    // The list keeps its own order while there is no index.
+    SAS_Scan::RelinkGeomList(this);
 }
 
 void SDB_Scanner::UpdatePointers(DBM_AddressTable* table)
@@ -676,4 +679,6 @@ void SDB_Scanner::UpdatePointers(DBM_AddressTable* table)
         if (word & DBM_FREE_MARK)
             *r = word & ~DBM_FREE_MARK;
     }
+    if (!table && m_scan)
+        m_scan->CorrectPtr();
 }

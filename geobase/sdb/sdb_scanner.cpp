@@ -1,6 +1,7 @@
 // Layer scanner, list part: the doubly linked list of a type's geometry
 // headers on one layer stack (through the headers' scanPrev and scanNext
 // words) and the type's display settings there.
+#include "sas_scan.h"
 #include "sdb_database.h"
 
 void SDB_Scanner::SetUp(long type, DBC_Ctl** controlSlot, DBL_Layer* layer, long colour)
@@ -80,6 +81,10 @@ void SDB_Scanner::AddTailGeom(DBD_GeomHdr* h)
     else
         Next(DBM_Addr<DBD_GeomHdr>(m_last)) = self;
     m_last = self;
+    // Geometries appended since the index was loaded are found from its
+    // list end on.
+    if (m_scan && !m_scan->listEnd)
+        m_scan->listEnd = h;
 }
 
 void SDB_Scanner::RemoveGeom(DBD_GeomHdr* h)

@@ -157,3 +157,27 @@ void DBS_Database::PrintDBFragmentation(SFM_File* f)
     f->Printf("\nStrings\n");
     DBC_StringCtl::PrintFragmentation(f);
 }
+
+void DBL_Layer::Dump(SFM_File* f, long type)
+{
+    if (!f)
+        return;
+    if (type == -1) {
+        long t = 0;
+        while (t < m_scannerCount && !m_scanners[t].GetFirstGeom())
+            ++t;
+        if (t == m_scannerCount)
+            return;
+        f->Printf("Layer %d\n", static_cast<int>(GetLayerNumber()));
+        for (t = 0; t < m_scannerCount; ++t)
+            m_scanners[t].Dump(f);
+        f->Printf("\n");
+        return;
+    }
+    SDB_Scanner* s = GetScanner(type);
+    if (!s || !s->GetFirstGeom())
+        return;
+    f->Printf("Layer %d\n", static_cast<int>(GetLayerNumber()));
+    s->Dump(f);
+    f->Printf("\n");
+}

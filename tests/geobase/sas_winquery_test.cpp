@@ -54,7 +54,9 @@ TEST(SasWinQuery, BandRanges)
     EXPECT_EQ(BitRange::prn_bits(0x5, "ab"), 35);
     EXPECT_EQ(std::string(BitRange::PrnText()), "10100000000000000000000000000000 ab");
     EXPECT_EQ(BitRange::prn_bits(0, nullptr), 33);
-    EXPECT_EQ(std::string(BitRange::PrnText()), std::string(32, '0') + " ");
+    std::string zeros(32, '0');
+    zeros += ' ';
+    EXPECT_EQ(std::string(BitRange::PrnText()), zeros);
 }
 
 TEST(SasWinQuery, WindowFromABox)

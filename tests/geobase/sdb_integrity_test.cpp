@@ -95,7 +95,11 @@ IntegFound IntegSevere(int id, const std::string& title, int context, const char
     user += code;
     user += ": Internal consistency check failed. (";
     user += title;
-    user += "(" + std::to_string(context) + "), " + IntegHex(slot) + ")";
+    user += "(";
+    user += std::to_string(context);
+    user += "), ";
+    user += IntegHex(slot);
+    user += ")";
     std::string dev = "Error: ";
     dev += code;
     dev += ":";
@@ -113,7 +117,11 @@ IntegFound IntegLeak(const std::string& title, int context, const char* contextN
 {
     std::string user = " (";
     user += title;
-    user += "(" + std::to_string(context) + "), " + std::to_string(count) + ")";
+    user += "(";
+    user += std::to_string(context);
+    user += "), ";
+    user += std::to_string(count);
+    user += ")";
     std::string dev = "Info: I0011:";
     dev += title;
     dev += "(";

@@ -56,10 +56,18 @@ struct GgProbe : DBR_IntNode {
     }
     void ProcessRedraw(long t, SYS_Box* box) override
     {
-        std::string s = "redraw " + std::to_string(t);
-        if (box)
-            s += " " + std::to_string(box->GetLeft()) + "," + std::to_string(box->GetLower()) + "," +
-                 std::to_string(box->GetRight()) + "," + std::to_string(box->GetUpper());
+        std::string s = "redraw ";
+        s += std::to_string(t);
+        if (box) {
+            s += " ";
+            s += std::to_string(box->GetLeft());
+            s += ",";
+            s += std::to_string(box->GetLower());
+            s += ",";
+            s += std::to_string(box->GetRight());
+            s += ",";
+            s += std::to_string(box->GetUpper());
+        }
         log->push_back(s);
     }
 

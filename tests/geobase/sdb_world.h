@@ -68,19 +68,30 @@ struct GgAppCtl final : DBC_Ctl {
     {
         *c = *new GgFlagNode(containerFlags, &askedType, &nodeLog, nodeAnswer);
     }
+    SDB_ScanType GetScanType() override { return scanType; }
+    SDB_DRCType GetDRCType() override { return drcType; }
     unsigned long containerFlags = 0;
     int nodeAnswer = 1;
+    SDB_ScanType scanType = SDB_SCAN_NONE;  // the index its layer scanners build
+    SDB_DRCType drcType = SDB_DRC_NONE;
     mutable long askedType = 0;
     mutable std::vector<std::string> nodeLog;
     void AddToPageMap(DBT_PageMap&) const override {}
     void CollectGarbagePass1() override {}
-    void CollectGarbagePass2() override {}
+    // Owners named here follow the moves of a garbage collection.
+    void CollectGarbagePass2() override
+    {
+        if (followers)
+            for (DBD_GeomParent* o : *followers)
+                o->UpdatePointers(nullptr);
+    }
     void CollectGarbagePass3() override {}
     long GetAllocatedSize() override { return 0; }
     DBS_Database* GetDB() override { return SDB::GetDefaultDB(); }
     long GetObjectCount() const override { return 0; }
     long GetUsedSize() override { return 0; }
     void TestIntegrity(DBT_IntegrityTest&) override {}
+    std::vector<DBD_GeomParent*>* followers = nullptr;
 };
 
 // A default database of two object types and four layers, with owners in
