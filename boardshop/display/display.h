@@ -67,8 +67,8 @@ int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
 int draw_nc_tool_highlight(AppState* app, NcToolTable* table, int tool);
 // the net's members; mode 4 highlights, 0 normal
 int draw_net(AppState* app, NetRec* net, int mode);
-int draw_part_document(AppState* app);
-int draw_cap_document(AppState* app);
+int draw_part_editor(AppState* app);
+int draw_cap_editor(AppState* app);
 int draw_symbol_document(AppState* app);
 // redraws the whole view of the current editor
 int draw_redraw_view(AppState* app, int flag);
@@ -527,3 +527,22 @@ int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashIma
 int draw_sym_doc_drills(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
 int draw_view_test_points(AppState* app);
 int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx);
+
+// Marks of other subsystems drawn straight onto the main window in a mode:
+// test points (with the design's test point settings), alignment marks,
+// probes and stiffeners, and design-rule violations (filter 0: every one).
+struct FixtureRule;
+struct TestPoint;
+struct DrcViolation;
+int draw_test_point(AppState* app, FixtureRule* settings, TestPoint* point, int mode);
+int draw_test_points_mode(AppState* app, FixtureRule* settings, int mode);
+int draw_align_mark(AppState* app, std::int32_t x, std::int32_t y, int mode);
+int draw_probe_ref(AppState* app, ProbePin* probe, int mode);
+int draw_stiffener_ref(AppState* app, ProbePin* stiffener, int mode);
+int draw_probe_with(AppState* app, ProbePin* probe, int colour, int circles, int centre_line);
+int draw_violations(AppState* app, int filter, ListHead* violations, int mode);
+int draw_violation(AppState* app, DrcViolation* violation, int mode);
+// NC marks at a world point in a begun drawing: the optional-stop octagon
+// and an operator message's framed text.
+int draw_nc_stop_mark(AppState* app, std::int32_t x, std::int32_t y, DrawCtx* ctx);
+int draw_nc_message_mark(AppState* app, std::int32_t x, std::int32_t y, const char* text, DrawCtx* ctx);

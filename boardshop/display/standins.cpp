@@ -10,7 +10,6 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
 int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
                      std::intptr_t, std::intptr_t)
 {
@@ -22,8 +21,6 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
     STANDIN();
     return 0;
 }
-int draw_part_document(AppState*) { STANDIN(); return 0; }
-int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
 DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
 {
@@ -73,18 +70,6 @@ char* font_default_desc(AppState*, char*, int)
 }
 
 int draw_comp_pin(AppState*, CompPin*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_test_point(AppState*, void*, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int draw_fixture_pin(AppState*, Fixture*, ProbePin*, int)
 {
     STANDIN();
     return 0;
@@ -230,9 +215,6 @@ int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 
 // Drawing of the view not built yet: NC paths, panel layers and the panel
 // view, symbol drills, test points and fixtures.
-int draw_nc_path_entry(AppState*, LayerRec*, NcPath*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_sym_doc_drills(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-int draw_view_test_points(AppState*) { STANDIN(); return 0; }
-int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }

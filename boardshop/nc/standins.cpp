@@ -289,3 +289,4 @@ int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
 int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }
 int nc_tool_colour_index(NcTool*) { STANDIN(); return -1; }
 int nc_tool_type(NcTool*) { STANDIN(); return -1; }
+int nc_tool_display_index(NcTool*) { STANDIN(); return -1; }

@@ -42,6 +42,8 @@ int nc_report_settings_init(NcDrillReportSettings* settings);
 int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
 // 1 when the NC editor works on panel-level NC data
 int nced_panel_mode(AppState* app);
+// the NC editor's view flag: mill tabs are marked while it is set
+int nced_view_flag(AppState* app);
 // plating setting of the drill-hit command (1 plated)
 int nced_plated_setting(NcEditorState* state);
 // makes a tool current
