@@ -150,8 +150,9 @@ protected:
         plat::DeleteDC(mem);
         plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
         plat::DeleteObject(bm);
-        if (!std::getenv("KORVEL_UPDATE_GOLDEN"))
+        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
             EXPECT_EQ(mkt_golden_differing(got, want), 0) << name;
+        }
     }
     LayerRec* a = nullptr;
     std::vector<Item*> items;
