@@ -389,7 +389,8 @@ int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, co
 // placed symbol instances, its step images and the design's place on it.
 struct DbPoint;
 struct LayerRec;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 // the first entry of the panel-symbol list and the entry after one
 void* pnl_first_symbol(PanelModel* panel);
 void* pnl_symbol_next(void* entry);
