@@ -77,68 +77,23 @@ int draw_sym_drill_hit(AppState*, SymDrillHit*, int)
     return 0;
 }
 
-int sym_inst_relink(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
-{
-    STANDIN();
-    return 0;
-}
-
-int sym_inst_unlink(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
-{
-    STANDIN();
-    return 0;
-}
-
-void sym_inst_free(AppState*, SymInst**)
-{
-    STANDIN();
-}
 
 
 
 
 
-int sym_drill_hit_relink(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
-
-int sym_drill_hit_unlink_at(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
-
-int sym_drill_hit_swap(SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
-
-void sym_drill_hit_free(SymDrillHit*)
-{
-    STANDIN();
-}
 
 
 
 
-SymInst* sym_inst_next(SymInst*) { STANDIN(); return nullptr; }
-ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
-ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }
-void* sym_inst_nc_entry(SymInst*, LayerRec*) { STANDIN(); return nullptr; }
-ListHead* sym_nc_entry_paths(void*) { STANDIN(); return nullptr; }
-int sym_drill_hit_highlight(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_unhighlight(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }
+
+
+
+
+
 int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }
-ListHead* sym_inst_list_of_panel(AppState*) { STANDIN(); return nullptr; }
-Box* sym_inst_box(Box*, SymInst*) { STANDIN(); return nullptr; }
-SymDrillHit* sym_drill_hit_next(SymDrillHit*) { STANDIN(); return nullptr; }
 
 int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
@@ -164,9 +119,3 @@ int draw_view_test_points(AppState*) { STANDIN(); return 0; }
 int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }
 
 // Symbols not built yet.
-int sym_inst_count_panel(AppState*) { STANDIN(); return 0; }
-int sym_inst_marked(SymInst*) { STANDIN(); return 0; }
-int sym_inst_mark(SymInst*) { STANDIN(); return 0; }
-int sym_inst_unmark(SymInst*) { STANDIN(); return 0; }
-int sym_drill_list_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
-int sym_drill_list_clear(AppState*, ListHead*) { STANDIN(); return 0; }

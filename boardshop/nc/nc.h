@@ -289,3 +289,13 @@ int nc_tables_order_ok(AppState* app);
 // A tool's display colour index (0..15) and type (2 mill); -1 for no tool.
 int nc_tool_colour_index(NcTool* tool);
 int nc_tool_type(NcTool* tool);
+// A placed symbol's NC data (a {first, last} list of per-layer entries): the
+// entry of a layer (null when none), its path list, its layer, whether it
+// names that layer (else it stands for every NC primary or secondary layer),
+// and every hit of the data pointed at the instance.
+struct SymbolInst;
+void* nc_data_entry_find(ListHead* data, LayerRec* layer);
+ListHead* nc_data_entry_paths(void* entry);
+LayerRec* nc_data_entry_layer(void* entry);
+int nc_data_entry_names_layer(void* entry);
+int nc_data_link_instance(ListHead* data, SymbolInst* instance);
