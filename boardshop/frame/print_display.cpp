@@ -160,7 +160,7 @@ void print_draw_editor(AppState* s)
         ui_draw_target_marker(s, 0, 0);
         break;
     case kEditorSymbol:
-        draw_symbol_document(s);
+        draw_symbol_editor(s);
         ui_draw_target_marker(s, 0, 0);
         break;
     default:

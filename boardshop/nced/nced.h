@@ -310,3 +310,7 @@ double nc_feed_for_unit(AppState* app, double value);
 // "*PARK_POSITIONS" records (up to the end word); selector null: the design's
 int park_positions_read(std::FILE* stream, void* selector);
 int park_positions_write(std::FILE* stream, void* selector);
+// A placed symbol's NC data put onto the NC layers, and taken off them.
+struct SymbolInst;
+int nced_add_symbol_drills(AppState* app, SymbolInst* instance);
+int nced_remove_symbol_drills(AppState* app, SymbolInst* instance);

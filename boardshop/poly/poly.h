@@ -389,7 +389,8 @@ int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, co
 // placed symbol instances, its step images and the design's place on it.
 struct DbPoint;
 struct LayerRec;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 // the first entry of the panel-symbol list and the entry after one
 void* pnl_first_symbol(PanelModel* panel);
 void* pnl_symbol_next(void* entry);
@@ -457,3 +458,7 @@ int pnl_has_panel(AppState* app);
 int pnl_refresh_model(AppState* app);
 // the polygon engine's clean-up of a vertex list, in place
 int poly_cleanup(ListHead* vertices);
+// The panel's list of placed symbol instances, and the panel element that
+// refers to an instance (null when none).
+ListHead* pnl_symbol_inst_list(PanelModel* panel);
+void* pnl_symbol_ref_find(PanelModel* panel, SymInst* instance);

@@ -255,3 +255,5 @@ int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 int poly_cleanup(ListHead*) { STANDIN(); return 0; }
 PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
+ListHead* pnl_symbol_inst_list(PanelModel*) { STANDIN(); return nullptr; }
+void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }

@@ -16,6 +16,8 @@
 #include "display/draw/editor_draw.h"
 #include "display/draw/marks.h"
 #include "display/draw/mode_draw.h"
+#include "display/draw/sym_draw.h"
+#include "display/symbols/symbols.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "edit/edit.h"
@@ -25,6 +27,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
 #include "testfix/testfix.h"
@@ -702,5 +705,55 @@ TEST_F(MarksView, FixtureViolationsBoxBothProbesFoundByNumber)
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_fixture(state, &f, h->ctx), 0);
     draw_mode_close(state, h);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
+{
+    LayerRec* b = lyr_find(state->current_list, 1);
+    ASSERT_NE(b, nullptr);
+    const int b_colour = b->draw_color;
+    b->status = 0;
+    b->draw_color = 4;
+    SymbolDef sym{};
+    // two crossing wide lines, one on each layer
+    for (LayerRec* l : {a, b}) {
+        DrawAttr attr{l, -1, 0x80, 10000};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, l == a ? 100000 : 200000, l == a ? 150000 : 50000, 0);
+        vtx_append(v, l == a ? 300000 : 200000, l == a ? 150000 : 250000, 0);
+        itm_add_line(state, &sym.items, v, &attr, nullptr, 1);
+    }
+    EXPECT_EQ(draw_symbol(state, &sym, 0, 0), 0);
+    // layer b comes later in the list: it covers the crossing
+    EXPECT_EQ(px(200, 150), clr_palette_color(4));
+    mkt_clear();
+    state->settings->top_layer = a;
+    draw_symbol(state, &sym, 0, 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(2));
+    // a switched-off layer is left out
+    state->settings->top_layer = nullptr;
+    b->status = 1;
+    mkt_clear();
+    draw_symbol(state, &sym, 0, 0);
+    EXPECT_EQ(px(200, 100), kMktWhite);
+    EXPECT_EQ(px(150, 150), clr_palette_color(2));
+    while (Item* it = itm_first(&sym.items))
+        itm_delete(state, &sym.items, it, 1);
+    b->draw_color = b_colour;
+}
+
+TEST_F(MarksView, ASymbolDrillHitIsACircleOfItsSizeAndErasedInModeSix)
+{
+    SymDrillHit hit{};
+    hit.x = 200000;
+    hit.y = 150000;
+    hit.spec.kind = 3;
+    hit.spec.size = 40000;  // radius 20 pixels
+    EXPECT_EQ(draw_sym_hit_mode(state, &hit, 4), 1);
+    EXPECT_EQ(px(180, 150), 0u);
+    EXPECT_EQ(px(200, 130), 0u);
+    EXPECT_EQ(px(177, 150), kMktWhite);
+    draw_sym_hit_mode(state, &hit, 6);
     EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
 }

@@ -542,7 +542,7 @@ int view_document_redraw(AppState* app)
         ui_draw_target_marker(app, 0, 0);
         return 0;
     case kEditorSymbol:
-        draw_symbol_document(app);
+        draw_symbol_editor(app);
         ui_draw_target_marker(app, 0, 0);
         return 0;
     default: {
