@@ -430,3 +430,22 @@ int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 // drill layers) and moves them, indexed, into the current editor's Item
 // list; 1 on success
 int net_extract_planes(AppState* app, LayerRec* layer);
+
+// ---- records the display reads ----------------------------------------------------
+struct LayerRec;
+// One object of a violation: kind 1 item (object), 3 component pin (object
+// the component, second the pin), 6 pad, 7 via, 46 NC path vertex (object
+// the path, second the location).
+struct DrcObject {
+    LayerRec* layer;
+    void* object;
+    void* second;
+    std::int32_t kind;
+};
+struct DrcViolation {
+    DrcViolation* next;
+    DrcObject objects[2];           // an object without a record is absent
+    std::int32_t x1, y1, x2, y2;    // the violation segment, database units
+    std::int32_t distance;          // measured, database units
+    std::int32_t filter;            // filter number
+};

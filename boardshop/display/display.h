@@ -19,7 +19,8 @@ using PrinterSettings = PrinterSetup;
 
 // Records of this subsystem that only its own code reads.
 struct FontRec;
-struct SymbolDoc;
+struct SymbolDef;
+using SymbolDoc = SymbolDef;
 struct TextStyle;
 
 // Records of other subsystems.
@@ -45,6 +46,174 @@ struct DrillSpec {
     std::int32_t extra;      // kept, copied and saved with the other fields
 };
 
+// ---- Symbols (display/symbols/): definitions, placed instances, single
+// drills and drill sequences; records in display/symbols/symbols.h. Lists of
+// definitions are the design's symbol lists (frame's SymbolListHead, the
+// library-list layout); lists of instances, drills and sequences are
+// ListHeads. Every function is null-safe and gives 0 for a null record.
+struct Box;
+struct DbPoint;
+struct DrawCtx;
+struct SymbolListHead;
+struct SymbolInst;
+using SymInst = SymbolInst;
+struct SymDrillHit;
+struct SymDrillSeq;
+// definitions
+SymbolDef* sym_alloc();
+SymbolDef* sym_new(const char* name, std::int32_t x, std::int32_t y);
+// a new definition appended to the list; 0 without memory
+SymbolDef* sym_append_new(SymbolListHead* list, const char* name);
+// the first definition whose name equals the text (case-sensitive)
+SymbolDef* sym_find(SymbolListHead* list, const char* name);
+int sym_set_name(SymbolDef* symbol, const char* name);
+const char* sym_name(SymbolDef* symbol);
+int sym_origin(SymbolDef* symbol, std::int32_t* x, std::int32_t* y);
+int sym_box_set(SymbolDef* symbol, const Box* box);
+// the stored box; 1 when it is set (not all four words equal and zero)
+int sym_box(SymbolDef* symbol, Box* out);
+// extents of the items and pads; zeros for none
+int sym_items_box(SymbolDef* symbol, Box* out);
+int sym_type(SymbolDef* symbol);
+int sym_set_type(SymbolDef* symbol, int type);
+ListHead* sym_items(SymbolDef* symbol);
+ListHead* sym_pads(SymbolDef* symbol);
+ListHead* sym_drill_seqs(SymbolDef* symbol);
+ListHead* sym_drills(SymbolDef* symbol);
+SymbolDef* sym_next(SymbolDef* symbol);
+// name, reference point, box, type, items (journalled), pads, drill
+// sequences and drills of one definition into another
+int sym_copy(AppState* app, SymbolDef* from, SymbolDef* to);
+// empties a definition with the journal suspended (keeps name and point)
+int sym_clear(AppState* app, SymbolDef* symbol);
+// clears and frees; the pointer is cleared
+int sym_delete(AppState* app, SymbolDef** symbol);
+// unlinks the definition from the list and deletes it
+int sym_remove(AppState* app, SymbolListHead* list, SymbolDef* symbol);
+SymbolDef* sym_prev(SymbolListHead* list, SymbolDef* symbol);
+int sym_list_clear(AppState* app, SymbolListHead* list);
+int sym_list_free(AppState* app, SymbolListHead** list);
+// the Symbol editor's working definition cleared and named "SymbEd"
+int sym_editor_reset(AppState* app);
+// the longest name's length plus 1 (1 for an empty list)
+int sym_name_limit(SymbolListHead* list);
+// "None" .. "Pinning Hole" (null for other types); "Not Defined" .. "Current
+// Layer" (other scopes "Not Defined")
+const char* sym_type_name(int type);
+const char* sym_layer_scope_name(int scope);
+// 1 when an item or pad of the layer `own` with the scope applies to `target`
+int sym_scope_applies(int scope, LayerRec* own, LayerRec* target);
+// instances
+SymInst* sym_inst_new(SymbolDef* symbol, std::int32_t x, std::int32_t y, double angle, ListHead* nc_data);
+// a new instance appended and journalled as created; takes over the NC data
+SymInst* sym_inst_add(AppState* app, ListHead* list, SymbolDef* symbol, std::int32_t x, std::int32_t y,
+                      double angle, ListHead* nc_data);
+int sym_inst_append(ListHead* list, SymInst* instance);
+SymInst* sym_inst_copy(AppState* app, SymInst* instance, ListHead* list);
+// takes its NC data off the NC layers, unlinks and journals it; the next one
+SymInst* sym_inst_delete(AppState* app, ListHead* list, SymInst* instance);
+// the undo journal's hooks: put back between prev and next, take out
+int sym_inst_relink(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
+int sym_inst_unlink(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
+inline int sym_inst_unlink_at(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next)
+{
+    return sym_inst_unlink(app, list, inst, prev, next);
+}
+// frees the instance with its NC data; the pointer is cleared
+void sym_inst_free(AppState* app, SymInst** inst);
+// a definition point placed by the instance (rotated about the reference
+// point, then moved to the position)
+int sym_inst_place_point(SymInst* instance, DbPoint* point);
+double sym_inst_angle(SymInst* instance);
+SymbolDef* sym_inst_symbol(SymInst* instance);
+ListHead* sym_inst_nc_data(SymInst* instance);
+int sym_inst_position(SymInst* instance, std::int32_t* x, std::int32_t* y);
+// the stored box (else the items' extents) placed and normalised
+Box* sym_inst_box(Box* out, SymInst* instance);
+Box* sym_inst_items_box(Box* out, SymInst* instance);
+// the stored box's four corners placed; 0 when the box is not set
+int sym_inst_box_corners(SymInst* instance, DbPoint corners[4]);
+// the first instance of a definition of that name
+SymInst* sym_inst_find(ListHead* list, const char* name);
+int sym_inst_type(SymInst* instance);
+int sym_inst_on_layer(SymInst* instance, LayerRec* layer);
+SymInst* sym_inst_next(SymInst* instance);
+// the Item and pad lists of the instance's symbol definition
+ListHead* sym_inst_items(SymInst* instance);
+ListHead* sym_inst_pads(SymInst* instance);
+// the instance's NC entry of a layer and that entry's path list
+void* sym_inst_nc_entry(SymInst* instance, LayerRec* layer);
+ListHead* sym_nc_entry_paths(void* entry);
+int sym_inst_marked(SymInst* instance);
+int sym_inst_mark(SymInst* instance);
+int sym_inst_unmark(SymInst* instance);
+inline int sym_inst_highlight(SymInst* instance) { return sym_inst_mark(instance); }
+inline int sym_inst_unhighlight(SymInst* instance) { return sym_inst_unmark(instance); }
+inline int sym_inst_is_highlighted(SymInst* instance) { return sym_inst_marked(instance); }
+// the panel's instance list, 0 without a panel; the number of instances
+ListHead* sym_inst_list_of_panel(AppState* app);
+int sym_inst_count_panel(AppState* app);
+// "None", the NC layer's label, "All NC Secondary" or "All NC Primary"
+int sym_nc_scope_text(SymInst* instance, char* out, int size);
+// checks before placing
+int sym_has_drills(SymbolDef* symbol);
+int sym_drill_layer_check(AppState* app, SymbolDef* symbol);
+LayerRec* sym_drill_layer_find(AppState* app, SymbolDef* symbol);
+int sym_stackup_required(AppState* app);
+// drill sequences
+int drill_threshold_set(const DrillSpec* spec);
+SymDrillSeq* sym_drill_seq_add(AppState* app, ListHead* list, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                               std::int32_t y2, const DrillSpec* first, const DrillSpec* last, int plated,
+                               int hits);
+SymDrillSeq* sym_drill_seq_delete(AppState* app, ListHead* list, SymDrillSeq* seq);
+int sym_drill_seq_delete_all(AppState* app, ListHead* list);
+int sym_drill_seq_list_free(AppState* app, ListHead** list);
+int sym_drill_seq_copy_all(AppState* app, ListHead* from, ListHead* to);
+int sym_drill_seq_relink(ListHead* list, SymDrillSeq* seq, SymDrillSeq* prev, SymDrillSeq* next);
+int sym_drill_seq_unlink(ListHead* list, SymDrillSeq* seq, SymDrillSeq* prev, SymDrillSeq* next);
+inline int sym_drill_seq_unlink_at(ListHead* list, SymDrillSeq* seq, SymDrillSeq* prev, SymDrillSeq* next)
+{
+    return sym_drill_seq_unlink(list, seq, prev, next);
+}
+int sym_drill_seq_swap(SymDrillSeq* seq, SymDrillSeq* copy);
+void sym_drill_seq_free(SymDrillSeq* seq);
+SymDrillSeq* sym_drill_seq_next(SymDrillSeq* seq);
+DrillSpec* sym_drill_seq_first_spec(SymDrillSeq* seq);
+DrillSpec* sym_drill_seq_last_spec(SymDrillSeq* seq);
+int sym_drill_seq_plated(SymDrillSeq* seq);
+int sym_drill_seq_hits(SymDrillSeq* seq);
+// first and last points as x, y pairs
+int sym_drill_seq_ends(SymDrillSeq* seq, std::int32_t* first, std::int32_t* last);
+int sym_drill_seq_marked(SymDrillSeq* seq);
+int sym_drill_seq_mark(SymDrillSeq* seq);
+int sym_drill_seq_unmark(SymDrillSeq* seq);
+inline int sym_drill_seq_highlight(SymDrillSeq* seq) { return sym_drill_seq_mark(seq); }
+inline int sym_drill_seq_unhighlight(SymDrillSeq* seq) { return sym_drill_seq_unmark(seq); }
+inline int sym_drill_seq_is_highlighted(SymDrillSeq* seq) { return sym_drill_seq_marked(seq); }
+// a placed sequence with the selected pen and brush: end circles, the hits
+// between (at most one per device pixel along the row) and a line
+int draw_drill_seq(SymDrillSeq* seq, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   DrawCtx* ctx);
+// "*SYMBOL_DRILL_SEQS": the reader is called after the head and reads to
+// the end word; the writer writes nothing for an empty list (0 written, 1
+// when a write failed)
+int dsn_read_sym_drill_seqs(AppState* app, ListHead* list, std::FILE* stream);
+int dsn_write_sym_drill_seqs(ListHead* list, std::FILE* stream);
+int dsn_read_drill_spec(std::FILE* stream, DrillSpec* spec);
+int dsn_write_drill_spec(const DrillSpec* spec, std::FILE* stream);
+// single symbol drills
+SymDrillHit* sym_drill_hit_add(AppState* app, ListHead* list, std::int32_t x, std::int32_t y,
+                               const DrillSpec* spec, int plated);
+SymDrillHit* sym_drill_hit_delete(AppState* app, ListHead* list, SymDrillHit* hit);
+int sym_drill_list_copy(AppState* app, ListHead* from, ListHead* to);
+int sym_drill_list_clear(AppState* app, ListHead* list);
+int sym_drill_list_free(AppState* app, ListHead** list);
+// drill specification dialogs: mode 0 the single drill, 1 the sequence; 1
+// when ended with OK
+int drill_dialog_open(AppState* app, int mode);
+int drill_dialog_open(AppState* app, const char* template_name);
+// ---- end of symbols
+
 // Size of the printer record's fixed part (the start of "printer.dm").
 constexpr int kPrinterRecordSize = 780;
 
@@ -67,9 +236,9 @@ int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
 int draw_nc_tool_highlight(AppState* app, NcToolTable* table, int tool);
 // the net's members; mode 4 highlights, 0 normal
 int draw_net(AppState* app, NetRec* net, int mode);
-int draw_part_document(AppState* app);
-int draw_cap_document(AppState* app);
-int draw_symbol_document(AppState* app);
+int draw_part_editor(AppState* app);
+int draw_cap_editor(AppState* app);
+int draw_symbol_editor(AppState* app);
 // redraws the whole view of the current editor
 int draw_redraw_view(AppState* app, int flag);
 // a text in the given attributes
@@ -170,14 +339,11 @@ int draw_panel_view(AppState* app, int to_device, void* job, int composite);
 // A new empty library list named after its file (the empty text for none);
 // never null (the memory layer ends the program first).
 LibList* lib_list_new(const char* name);
-// the number of symbols of the panel
-int sym_count(AppState* app);
-// new Symbol editor document ("SymbEd")
-SymbolDoc* symb_doc_new(const char* name, int a, int b);
-// releases a symbol document's contents
-int symb_doc_release(AppState* app, SymbolDoc* doc);
-// clears the Symbol editor document and names it "SymbEd" again
-int symb_doc_reset(AppState* app);
+// symbol names the frame calls
+inline int sym_count(AppState* app) { return sym_inst_count_panel(app); }
+inline SymbolDoc* symb_doc_new(const char* name, int x, int y) { return sym_new(name, x, y); }
+inline int symb_doc_release(AppState* app, SymbolDoc* doc) { return sym_clear(app, doc); }
+inline int symb_doc_reset(AppState* app) { return sym_editor_reset(app); }
 // cap height of a text height
 std::int32_t text_cap_of_height(TextStyle* style, std::int32_t height);
 // typed character to Add Text and Change Text Contents
@@ -324,7 +490,8 @@ struct PadNode;
 struct ProbePin;
 struct SymDrillHit;
 struct SymDrillSeq;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 struct Via;
 // Text styles, drawing of model records (mode 0 draws, 6 erases) and the
 // symbol records the data model and its journal reach.
@@ -346,32 +513,23 @@ int draw_via(AppState* app, Via* via, int mode);
 int draw_comp_pin(AppState* app, CompPin* pin, int mode);
 int draw_test_point(AppState* app, void* point, int mode);
 int draw_fixture_pin(AppState* app, Fixture* fixture, ProbePin* pin, int mode);
-int draw_sym_drill_seq(AppState* app, SymDrillSeq* seq, int mode);
-int draw_sym_drill_hit(AppState* app, SymDrillHit* hit, int mode);
+// a symbol drill sequence or hit in a drawing of its own in the mode
+int draw_sym_sequence_mode(AppState* app, SymDrillSeq* seq, int mode);
+int draw_sym_hit_mode(AppState* app, SymDrillHit* hit, int mode);
+inline int draw_sym_drill_seq(AppState* app, SymDrillSeq* seq, int mode) { return draw_sym_sequence_mode(app, seq, mode); }
+inline int draw_sym_drill_hit(AppState* app, SymDrillHit* hit, int mode) { return draw_sym_hit_mode(app, hit, mode); }
 // one layer redrawn in a mode (0 and 14 as in a redraw; 2, 4, 6, 8 its
 // flashes and items in the mode's colour)
 int draw_layer(AppState* app, LayerRec* layer, int mode);
 inline int draw_layer(AppState* app, LayerRec* layer) { return draw_layer(app, layer, 0); }
-int sym_inst_relink(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
-int sym_inst_unlink_at(AppState* app, ListHead* list, SymInst* inst, SymInst* prev, SymInst* next);
-void sym_inst_free(AppState* app, SymInst** inst);
-int sym_drill_seq_relink(ListHead* list, SymDrillSeq* seq, SymDrillSeq* prev, SymDrillSeq* next);
-int sym_drill_seq_unlink_at(ListHead* list, SymDrillSeq* seq, SymDrillSeq* prev, SymDrillSeq* next);
-int sym_drill_seq_swap(SymDrillSeq* seq, SymDrillSeq* copy);
-void sym_drill_seq_free(SymDrillSeq* seq);
 int sym_drill_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
 int sym_drill_hit_unlink_at(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
 int sym_drill_hit_swap(SymDrillHit* hit, SymDrillHit* copy);
 void sym_drill_hit_free(SymDrillHit* hit);
 // Highlighting of placed symbols and symbol drills; a drill sequence's first
 // and last drill points and a hit's location (x, y pairs).
-struct SymInst;
-int sym_inst_highlight(SymInst* inst);
-int sym_inst_unhighlight(SymInst* inst);
-int sym_drill_seq_highlight(SymDrillSeq* seq);
-int sym_drill_seq_unhighlight(SymDrillSeq* seq);
-int sym_drill_seq_is_highlighted(SymDrillSeq* seq);
-int sym_drill_seq_ends(SymDrillSeq* seq, std::int32_t* first, std::int32_t* last);
+struct SymbolInst;
+using SymInst = SymbolInst;
 int sym_drill_hit_highlight(SymDrillHit* hit);
 int sym_drill_hit_unhighlight(SymDrillHit* hit);
 int sym_drill_hit_is_highlighted(SymDrillHit* hit);
@@ -387,13 +545,6 @@ void* disp_aperture_bitmap(DrawCtx* ctx, Aperture* aperture);
 // Placed symbol instances and text styles as the data model's walks read
 // them.
 struct EditTransform;
-SymInst* sym_inst_next(SymInst* instance);
-// the Item and pad lists of the instance's symbol definition
-ListHead* sym_inst_items(SymInst* instance);
-ListHead* sym_inst_pads(SymInst* instance);
-// the definition's NC entry of a layer and that entry's path list
-void* sym_inst_nc_entry(SymInst* instance, LayerRec* layer);
-ListHead* sym_nc_entry_paths(void* entry);
 // the text angle in degrees, the mirror and fitted-text flags
 double tstyle_angle(TextStyle* style);
 int tstyle_mirror(TextStyle* style);
@@ -405,12 +556,9 @@ int draw_label(AppState* app, std::int32_t x, std::int32_t y, const char* text);
 // Placed symbol instances and symbol drills as the pick rows read them: the
 // instance list in force, an instance's box; the Symbol editor's drill
 // sequences (first and last drill points) and hits (x, y).
-struct SymInst;
-ListHead* sym_inst_list_of_panel(AppState* app);
-Box* sym_inst_box(Box* out, SymInst* instance);
-int sym_inst_is_highlighted(SymInst* instance);
+struct SymbolInst;
+using SymInst = SymbolInst;
 ListHead* sym_doc_drill_seqs(AppState* app);
-SymDrillSeq* sym_drill_seq_next(SymDrillSeq* seq);
 ListHead* sym_doc_drill_hits(AppState* app);
 SymDrillHit* sym_drill_hit_next(SymDrillHit* hit);
 // Symbol definitions as the aperture table's used-flag and compress passes
@@ -419,9 +567,9 @@ SymDrillHit* sym_drill_hit_next(SymDrillHit* hit);
 // symbol's Item and pad lists.
 SymbolDoc* symb_list_first(AppState* app, int which);
 SymbolDoc* symb_editor_symbol(AppState* app);
-SymbolDoc* symb_next(SymbolDoc* symbol);
-ListHead* symb_items(SymbolDoc* symbol);
-ListHead* symb_pads(SymbolDoc* symbol);
+inline SymbolDoc* symb_next(SymbolDoc* symbol) { return sym_next(symbol); }
+inline ListHead* symb_items(SymbolDoc* symbol) { return sym_items(symbol); }
+inline ListHead* symb_pads(SymbolDoc* symbol) { return sym_pads(symbol); }
 // The current text style's values that Settings does not hold itself:
 // character and line spacing (database units) and the fitting flag.
 std::int32_t text_style_char_spacing(AppState* app);
@@ -527,3 +675,22 @@ int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashIma
 int draw_sym_doc_drills(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
 int draw_view_test_points(AppState* app);
 int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx);
+
+// Marks of other subsystems drawn straight onto the main window in a mode:
+// test points (with the design's test point settings), alignment marks,
+// probes and stiffeners, and design-rule violations (filter 0: every one).
+struct FixtureRule;
+struct TestPoint;
+struct DrcViolation;
+int draw_test_point(AppState* app, FixtureRule* settings, TestPoint* point, int mode);
+int draw_test_points_mode(AppState* app, FixtureRule* settings, int mode);
+int draw_align_mark(AppState* app, std::int32_t x, std::int32_t y, int mode);
+int draw_probe_ref(AppState* app, ProbePin* probe, int mode);
+int draw_stiffener_ref(AppState* app, ProbePin* stiffener, int mode);
+int draw_probe_with(AppState* app, ProbePin* probe, int colour, int circles, int centre_line);
+int draw_violations(AppState* app, int filter, ListHead* violations, int mode);
+int draw_violation(AppState* app, DrcViolation* violation, int mode);
+// NC marks at a world point in a begun drawing: the optional-stop octagon
+// and an operator message's framed text.
+int draw_nc_stop_mark(AppState* app, std::int32_t x, std::int32_t y, DrawCtx* ctx);
+int draw_nc_message_mark(AppState* app, std::int32_t x, std::int32_t y, const char* text, DrawCtx* ctx);

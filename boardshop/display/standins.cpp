@@ -10,7 +10,6 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int draw_align_point(AppState*, AlignPin*, int) { STANDIN(); return 0; }
 int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
                      std::intptr_t, std::intptr_t)
 {
@@ -22,35 +21,7 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
     STANDIN();
     return 0;
 }
-int draw_part_document(AppState*) { STANDIN(); return 0; }
-int draw_cap_document(AppState*) { STANDIN(); return 0; }
-int draw_symbol_document(AppState*) { STANDIN(); return 0; }
-DrillSpec* drill_spec_smallest(DrillSpec*, int, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-DrillSpec* drill_spec_largest(DrillSpec*, int, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-DrillSpec* drill_spec_size(DrillSpec*, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-DrillSpec* drill_spec_tool(DrillSpec*, int) { STANDIN(); return nullptr; }
-DrillSpec* drill_spec_copy(const DrillSpec*, DrillSpec*)
-{
-    STANDIN();
-    return nullptr;
-}
 int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
-int sym_count(AppState*) { STANDIN(); return 0; }
-SymbolDoc* symb_doc_new(const char*, int, int) { STANDIN(); return nullptr; }
-int symb_doc_release(AppState*, SymbolDoc*) { STANDIN(); return 0; }
-int symb_doc_reset(AppState*) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 
@@ -78,141 +49,23 @@ int draw_comp_pin(AppState*, CompPin*, int)
     return 0;
 }
 
-int draw_test_point(AppState*, void*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int draw_fixture_pin(AppState*, Fixture*, ProbePin*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int draw_sym_drill_seq(AppState*, SymDrillSeq*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int draw_sym_drill_hit(AppState*, SymDrillHit*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_inst_relink(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_inst_unlink_at(AppState*, ListHead*, SymInst*, SymInst*, SymInst*)
-{
-    STANDIN();
-    return 0;
-}
 
-void sym_inst_free(AppState*, SymInst**)
-{
-    STANDIN();
-}
 
-int sym_drill_seq_relink(ListHead*, SymDrillSeq*, SymDrillSeq*, SymDrillSeq*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_drill_seq_unlink_at(ListHead*, SymDrillSeq*, SymDrillSeq*, SymDrillSeq*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_drill_seq_swap(SymDrillSeq*, SymDrillSeq*)
-{
-    STANDIN();
-    return 0;
-}
 
-void sym_drill_seq_free(SymDrillSeq*)
-{
-    STANDIN();
-}
 
-int sym_drill_hit_relink(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_drill_hit_unlink_at(ListHead*, SymDrillHit*, SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
 
-int sym_drill_hit_swap(SymDrillHit*, SymDrillHit*)
-{
-    STANDIN();
-    return 0;
-}
 
-void sym_drill_hit_free(SymDrillHit*)
-{
-    STANDIN();
-}
-
-ListHead* sym_doc_items(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ListHead* sym_doc_pads(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-int sym_docs_use_layer(AppState*, LayerRec*)
-{
-    STANDIN();
-    return 0;
-}
-
-SymInst* sym_inst_next(SymInst*) { STANDIN(); return nullptr; }
-ListHead* sym_inst_items(SymInst*) { STANDIN(); return nullptr; }
-ListHead* sym_inst_pads(SymInst*) { STANDIN(); return nullptr; }
-void* sym_inst_nc_entry(SymInst*, LayerRec*) { STANDIN(); return nullptr; }
-ListHead* sym_nc_entry_paths(void*) { STANDIN(); return nullptr; }
-int sym_inst_highlight(SymInst*) { STANDIN(); return 0; }
-int sym_inst_unhighlight(SymInst*) { STANDIN(); return 0; }
-int sym_drill_seq_highlight(SymDrillSeq*) { STANDIN(); return 0; }
-int sym_drill_seq_unhighlight(SymDrillSeq*) { STANDIN(); return 0; }
-int sym_drill_seq_is_highlighted(SymDrillSeq*) { STANDIN(); return 0; }
-int sym_drill_seq_ends(SymDrillSeq*, std::int32_t*, std::int32_t*) { STANDIN(); return 0; }
-int sym_drill_hit_highlight(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_unhighlight(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_is_highlighted(SymDrillHit*) { STANDIN(); return 0; }
-int sym_drill_hit_xy(SymDrillHit*, std::int32_t*) { STANDIN(); return 0; }
 int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }
-ListHead* sym_inst_list_of_panel(AppState*) { STANDIN(); return nullptr; }
-Box* sym_inst_box(Box*, SymInst*) { STANDIN(); return nullptr; }
-int sym_inst_is_highlighted(SymInst*) { STANDIN(); return 0; }
-ListHead* sym_doc_drill_seqs(AppState*) { STANDIN(); return nullptr; }
-SymDrillSeq* sym_drill_seq_next(SymDrillSeq*) { STANDIN(); return nullptr; }
-ListHead* sym_doc_drill_hits(AppState*) { STANDIN(); return nullptr; }
-SymDrillHit* sym_drill_hit_next(SymDrillHit*) { STANDIN(); return nullptr; }
-SymbolDoc* symb_list_first(AppState*, int) { STANDIN(); return nullptr; }
-SymbolDoc* symb_editor_symbol(AppState*) { STANDIN(); return nullptr; }
-SymbolDoc* symb_next(SymbolDoc*) { STANDIN(); return nullptr; }
-ListHead* symb_items(SymbolDoc*) { STANDIN(); return nullptr; }
-ListHead* symb_pads(SymbolDoc*) { STANDIN(); return nullptr; }
 
 int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
@@ -230,9 +83,5 @@ int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 
 // Drawing of the view not built yet: NC paths, panel layers and the panel
 // view, symbol drills, test points and fixtures.
-int draw_nc_path_entry(AppState*, LayerRec*, NcPath*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-int draw_sym_doc_drills(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-int draw_view_test_points(AppState*) { STANDIN(); return 0; }
-int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }

@@ -532,7 +532,8 @@ int mc_SymDrillEditDo(AppState* app);
 
 // Placements of symbol instances, as the data model's walks map through them.
 struct EditTransform;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 // the instance's placement {offset, centre, angle, mirror mode}
 int sym_inst_transform(SymInst* instance, EditTransform* out);
 // maps a point through the instance's placement

@@ -152,15 +152,15 @@ void print_draw_editor(AppState* s)
 {
     switch (s->current_editor) {
     case kEditorPart:
-        draw_part_document(s);
+        draw_part_editor(s);
         ui_draw_target_marker(s, 0, 0);
         break;
     case kEditorCap:
-        draw_cap_document(s);
+        draw_cap_editor(s);
         ui_draw_target_marker(s, 0, 0);
         break;
     case kEditorSymbol:
-        draw_symbol_document(s);
+        draw_symbol_editor(s);
         ui_draw_target_marker(s, 0, 0);
         break;
     default:

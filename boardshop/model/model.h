@@ -44,7 +44,8 @@ struct SelectionFilter;
 struct StepImage;
 struct SymDrillHit;
 struct SymDrillSeq;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 struct TextStyle;
 
 // List head of records that carry their own next (and previous) links. The

@@ -10,7 +10,8 @@
 
 struct PanelModel;
 struct StepImage;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 
 // One node of a layer's item index; the first node of every index is a
 // sentinel that names no Item.

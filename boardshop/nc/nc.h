@@ -294,3 +294,16 @@ int nc_tool_number(NcTool* tool);
 std::int32_t nc_tool_size(NcTool* tool);
 // a new tool table named so, numbered highest + 1 and appended; null on failure
 NcToolTable* nc_tbl_add(AppState* app, ListHead* tables, const char* name);
+
+// the aperture-table index of the tool's display aperture, -1 for none
+int nc_tool_display_index(NcTool* tool);
+// A placed symbol's NC data (a {first, last} list of per-layer entries): the
+// entry of a layer (null when none), its path list, its layer, whether it
+// names that layer (else it stands for every NC primary or secondary layer),
+// and every hit of the data pointed at the instance.
+struct SymbolInst;
+void* nc_data_entry_find(ListHead* data, LayerRec* layer);
+ListHead* nc_data_entry_paths(void* entry);
+LayerRec* nc_data_entry_layer(void* entry);
+int nc_data_entry_names_layer(void* entry);
+int nc_data_link_instance(ListHead* data, SymbolInst* instance);

@@ -42,6 +42,8 @@ int nc_report_settings_init(NcDrillReportSettings* settings);
 int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
 // 1 when the NC editor works on panel-level NC data
 int nced_panel_mode(AppState* app);
+// the NC editor's view flag: mill tabs are marked while it is set
+int nced_view_flag(AppState* app);
 // plating setting of the drill-hit command (1 plated)
 int nced_plated_setting(NcEditorState* state);
 // makes a tool current
@@ -308,3 +310,7 @@ double nc_feed_for_unit(AppState* app, double value);
 // "*PARK_POSITIONS" records (up to the end word); selector null: the design's
 int park_positions_read(std::FILE* stream, void* selector);
 int park_positions_write(std::FILE* stream, void* selector);
+// A placed symbol's NC data put onto the NC layers, and taken off them.
+struct SymbolInst;
+int nced_add_symbol_drills(AppState* app, SymbolInst* instance);
+int nced_remove_symbol_drills(AppState* app, SymbolInst* instance);

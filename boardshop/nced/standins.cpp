@@ -350,3 +350,6 @@ int park_positions_read(std::FILE* stream, void*)
     return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
 }
 int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }
+int nced_view_flag(AppState*) { STANDIN(); return 0; }
+int nced_add_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
+int nced_remove_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }

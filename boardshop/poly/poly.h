@@ -389,7 +389,8 @@ int rst_stamp_fill_items(RasterCtx* ctx, RasterStamp* stamp, ListHead* items, co
 // placed symbol instances, its step images and the design's place on it.
 struct DbPoint;
 struct LayerRec;
-struct SymInst;
+struct SymbolInst;
+using SymInst = SymbolInst;
 // the first entry of the panel-symbol list and the entry after one
 void* pnl_first_symbol(PanelModel* panel);
 void* pnl_symbol_next(void* entry);
@@ -459,3 +460,7 @@ int pnl_refresh_model(AppState* app);
 int poly_cleanup(ListHead* vertices);
 // 0 and the fill class 0..4 of a polygon Item; 1 for any other Item
 int poly_fill_class(Item* polygon, int* fill_class);
+// The panel's list of placed symbol instances, and the panel element that
+// refers to an instance (null when none).
+ListHead* pnl_symbol_inst_list(PanelModel* panel);
+void* pnl_symbol_ref_find(PanelModel* panel, SymInst* instance);

@@ -256,3 +256,5 @@ int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 int poly_cleanup(ListHead*) { STANDIN(); return 0; }
 PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
 int poly_fill_class(Item*, int*) { STANDIN(); return 1; }
+ListHead* pnl_symbol_inst_list(PanelModel*) { STANDIN(); return nullptr; }
+void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }

@@ -383,3 +383,80 @@ int tf_rules_write(AppState* app, FixtureRule* rules, std::FILE* stream);
 // "FPRULE" .. "END_FPRULE"
 int fp_rules_read(FpRule* rules, std::FILE* stream);
 int fp_rules_write(FpRule* rules, std::FILE* stream);
+
+// ---- records the display reads ----------------------------------------------------
+// Boxes are {min x, max y, max x, min y}; lengths and points database units.
+// The fixture's view settings ("Top Fixture View Settings" / bottom).
+struct FixtureView {
+    std::int32_t visible;
+    std::int32_t plates, grids, probes, stiffeners, violations;  // each shown when set
+    std::int32_t circles, centre_line;  // how probes are shown
+    std::int32_t size;                  // grid cross size (76,200)
+    std::int32_t grid_colour;           // palette indexes (3, 6, 7)
+    std::int32_t probe_colour;
+    std::int32_t stiffener_colour;
+};
+struct FixturePlate {
+    FixturePlate* next;
+    std::int32_t box[4];
+};
+// One hole of a grid's hole list.
+struct FixtureHole {
+    FixtureHole* next;
+    std::int32_t x, y;
+};
+struct FixtureGrid {
+    FixtureGrid* next;
+    std::int32_t origin_x, origin_y;
+    std::int32_t size_x, size_y;    // points stand below origin + size
+    std::int32_t pitch_x, pitch_y;
+    std::int32_t stagger;           // 1: a second grid half a pitch further
+    FixtureHole* holes;
+};
+// A point on a probe's axis and the probe's diameter there.
+struct ProbeAxisPoint {
+    ProbeAxisPoint* next;
+    std::int32_t x, y;
+    std::int32_t diameter;
+};
+// A probe or a stiffener.
+struct ProbePin {
+    ProbePin* next;
+    std::int32_t number;            // violations name probes by it
+    std::int32_t top_x, top_y;
+    std::int32_t tip_x, tip_y;
+    std::int32_t box[4];
+    ProbeAxisPoint* axis;
+};
+// Two probes too close to each other.
+struct FixtureViolation {
+    FixtureViolation* next;
+    std::int32_t probe1, probe2;    // probe numbers
+    std::int32_t box[4];
+};
+struct Fixture {
+    FixtureView view;
+    ListHead* plates;               // FixturePlate
+    ListHead* grids;                // FixtureGrid
+    ListHead* probes;               // ProbePin
+    ListHead* stiffeners;           // ProbePin
+    ListHead* violations;           // FixtureViolation
+};
+// The design's test point settings.
+struct FixtureRule {
+    std::int32_t colours[3];        // palette index of top, bottom and thru points
+    std::int32_t marker_size;
+};
+// A test point of a net.
+struct TestPoint {
+    TestPoint* next;
+    std::int32_t x, y;
+    std::int32_t side;              // 1 top, 2 bottom, 3 thru
+};
+// An alignment or tooling point.
+struct AlignPin {
+    AlignPin* next;
+    std::int32_t kind;
+    std::int32_t size;
+    std::int32_t x, y;
+};

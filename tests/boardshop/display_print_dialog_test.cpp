@@ -409,3 +409,20 @@ TEST_F(PrintDialogTest, HeaderShrinksThePrintableAreaFromTheTop)
 }
 
 }  // namespace
+
+TEST_F(PrintDialogTest, PrintCommandWaitsWhileAnotherCommandIsBusy)
+{
+    pdt_layer_with_line(46, kPdtInch);
+    // Add Text running and not done: no dialog, nothing posted
+    const CommandState saved = *state->command;
+    state->command->id = 205;
+    state->command->done = 0;
+    EXPECT_EQ(cmd_print_plot(state), 0);
+    EXPECT_TRUE(pdt_posted().empty());
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // the same command done: the Print command runs
+    state->command->done = 1;
+    plat::expect_dialog("GPLOTDLG", {click(plat::IDCANCEL)});
+    EXPECT_EQ(cmd_print_plot(state), 1);
+    *state->command = saved;
+}

@@ -11,7 +11,7 @@ struct StepImage {
     std::int32_t dx, dy;
 };
 
-struct SymInst {
+struct SymbolInst {
     std::int32_t dx, dy;
     ListHead items;
     ListHead pads;

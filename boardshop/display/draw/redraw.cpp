@@ -532,17 +532,17 @@ int view_document_redraw(AppState* app)
 {
     switch (app->current_editor) {
     case kEditorPart: {
-        draw_part_document(app);
+        draw_part_editor(app);
         FootprintDef* fp = dsn_part_footprint(app);
         ui_draw_target_marker(app, fp ? fp->anchor_x : 0, fp ? fp->anchor_y : 0);
         return 0;
     }
     case kEditorCap:
-        draw_cap_document(app);
+        draw_cap_editor(app);
         ui_draw_target_marker(app, 0, 0);
         return 0;
     case kEditorSymbol:
-        draw_symbol_document(app);
+        draw_symbol_editor(app);
         ui_draw_target_marker(app, 0, 0);
         return 0;
     default: {

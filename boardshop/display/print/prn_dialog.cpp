@@ -1082,9 +1082,22 @@ void prn_dialog_forget_hit()
 
 // ---- the Print command -------------------------------------------------------------
 
+// The Print command's own id: it runs from the command switch under it.
+constexpr int kPdCmdPrint = 156;
+
+// Another command is busy when one is running and not done, or suspended
+// under a transparent one.
+static bool prn_other_command_busy(AppState* app)
+{
+    const CommandState* c = app->command;
+    if (c && c->id >= 1 && c->id != kPdCmdPrint && !c->done)
+        return true;
+    return cmd_suspended_id() != 0;
+}
+
 int prn_command(AppState* app)
 {
-    if (!app)
+    if (!app || prn_other_command_busy(app))
         return 0;
     prn_all_black_load();
     prn_pen_colours_from_palette();

@@ -1,0 +1,267 @@
+// The marks of design-rule violations: the violation segment and both
+// objects, drawn in colours or as exclusive-or yellow marks by the drawing
+// mode, so that a highlight drawn twice leaves the window as it was.
+#include <algorithm>
+#include <cmath>
+
+#include "checks/checks.h"
+#include "display/draw/marks.h"
+#include "display/draw/mode_draw.h"
+#include "display/draw/redraw.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr COLORREF kViolYellow = 0x00FFFF;
+// objects' extents and the segment's disc are grown by 2 mil
+constexpr std::int32_t kViolGrow = 25400;
+// colour code meaning "no colour, draw the mark"
+constexpr int kViolNone = 15;
+
+// Colour codes of a mode: segment colour A, segment mark B, object colour C,
+// object mark D.
+struct ViolCodes {
+    int a, b, c, d;
+};
+
+ViolCodes viol_codes(int mode)
+{
+    switch (mode) {
+    case 4: return {kViolNone, 4, kViolNone, 4};
+    case 6: return {6, kViolNone, 0, kViolNone};
+    case 15: return {kViolNone, 6, kViolNone, 6};
+    default: return {4, kViolNone, 4, kViolNone};
+    }
+}
+
+// the colour of code 4 or 6
+COLORREF viol_code_colour(AppState* app, int code)
+{
+    return code == 6 ? app->window->background : app->window->contrast;
+}
+
+struct ViolTools {
+    HPEN yellow_pen;
+    HBRUSH yellow_brush;
+    ViolCodes codes;
+};
+
+// The object's extents through a reference of its kind; 0 for none.
+bool viol_extents(AppState* app, const DrcObject& o, Box* out)
+{
+    if (!o.object)
+        return false;
+    ItemRef r{};
+    r.kind = o.kind;
+    switch (o.kind) {
+    case 1: r.w2 = o.object; r.w4 = o.layer; break;
+    case 3:
+        if (!o.second)
+            return false;
+        r.w1 = o.object; r.w2 = o.second; r.w3 = o.layer;
+        break;
+    case 6: r.w1 = o.object; r.w4 = o.layer; break;
+    case 7: r.w2 = o.object; r.w3 = o.layer; break;
+    case 46:
+        if (!o.second)
+            return false;
+        r.w1 = o.layer; r.w2 = o.object; r.w3 = o.second;
+        break;
+    default: return false;
+    }
+    return ref_extents(app, &r, out) != 0;
+}
+
+bool viol_box_meets(const Box& b, const std::int32_t* v)
+{
+    return b.minx <= v[2] && b.maxx >= v[0] && b.miny <= v[1] && b.maxy >= v[3];
+}
+
+Box viol_grown(const Box& b)
+{
+    auto c = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
+    return Box{c(std::int64_t(b.minx) - kViolGrow), c(std::int64_t(b.maxy) + kViolGrow),
+               c(std::int64_t(b.maxx) + kViolGrow), c(std::int64_t(b.miny) - kViolGrow)};
+}
+
+// An object in its own colours (code 0) or all in the code's colour.
+void viol_draw_object(AppState* app, const DrcObject& o, const Box& extents, int code, DrawCtx* ctx,
+                      FlashImage* table)
+{
+    const DrawCtx saved = *ctx;
+    HGDIOBJ old_pen = nullptr, old_brush = nullptr;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    if (code == 4 || code == 6) {
+        const COLORREF c = viol_code_colour(app, code);
+        ctx->flash_pen_colour = ctx->flash_brush_colour = c;
+        ctx->draw_pen_colour = ctx->draw_brush_colour = c;
+        ctx->fixed_colours = 1;
+        pen = CreatePen(PS_SOLID, 1, c);
+        brush = CreateSolidBrush(c);
+        old_pen = pen ? SelectObject(ctx->dc, pen) : nullptr;
+        old_brush = brush ? SelectObject(ctx->dc, brush) : nullptr;
+    }
+    switch (o.kind) {
+    case 1: draw_item_obj(app, static_cast<Item*>(o.object), ctx, table); break;
+    case 3:
+        draw_cmp_pin(app, static_cast<Component*>(o.object), static_cast<CompPin*>(o.second), ctx, table);
+        break;
+    case 6: draw_pad_obj(app, static_cast<PadNode*>(o.object), ctx, table); break;
+    case 7: draw_via_obj(app, static_cast<Via*>(o.object), ctx, table); break;
+    case 46: {
+        // a vertex: a white filled circle of its size
+        HPEN wp = CreatePen(PS_SOLID, 1, 0xFFFFFF);
+        HBRUSH wb = CreateSolidBrush(0xFFFFFF);
+        HGDIOBJ op = wp ? SelectObject(ctx->dc, wp) : nullptr;
+        HGDIOBJ ob = wb ? SelectObject(ctx->dc, wb) : nullptr;
+        const std::int64_t cx = (std::int64_t(extents.minx) + extents.maxx) / 2;
+        const std::int64_t cy = (std::int64_t(extents.miny) + extents.maxy) / 2;
+        const std::int64_t size = std::int64_t(extents.maxx) - extents.minx;
+        draw_ellipse_box(std::int32_t(cx), std::int32_t(cy), std::int32_t(std::min<std::int64_t>(size, 2147483647)),
+                         ctx);
+        if (wb) {
+            SelectObject(ctx->dc, ob);
+            DeleteObject(wb);
+        }
+        if (wp) {
+            SelectObject(ctx->dc, op);
+            DeleteObject(wp);
+        }
+        break;
+    }
+    default: break;
+    }
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    if (brush) {
+        SelectObject(ctx->dc, old_brush);
+        DeleteObject(brush);
+    }
+    if (pen) {
+        SelectObject(ctx->dc, old_pen);
+        DeleteObject(pen);
+    }
+    ctx->flash_pen_colour = saved.flash_pen_colour;
+    ctx->flash_brush_colour = saved.flash_brush_colour;
+    ctx->draw_pen_colour = saved.draw_pen_colour;
+    ctx->draw_brush_colour = saved.draw_brush_colour;
+    ctx->fixed_colours = saved.fixed_colours;
+}
+
+// An exclusive-or yellow shape: a disc (filled) or a box outline.
+void viol_xor_mark(DrawCtx* ctx, const ViolTools& tools, const POINT& a, const POINT& b, bool disc)
+{
+    const int rop = SetROP2(ctx->dc, R2_XORPEN);
+    HGDIOBJ op = SelectObject(ctx->dc, tools.yellow_pen);
+    HGDIOBJ ob = SelectObject(ctx->dc, disc ? static_cast<HGDIOBJ>(ToObj(tools.yellow_brush))
+                                             : GetStockObject(HOLLOW_BRUSH));
+    const int l = std::min(a.x, b.x), r = std::max(a.x, b.x), t = std::min(a.y, b.y), btm = std::max(a.y, b.y);
+    if (disc)
+        Ellipse(ctx->dc, l, t, dev_add_clamp(r, 1), dev_add_clamp(btm, 1));
+    else
+        Rectangle(ctx->dc, l, t, dev_add_clamp(r, 1), dev_add_clamp(btm, 1));
+    SelectObject(ctx->dc, ob);
+    SelectObject(ctx->dc, op);
+    SetROP2(ctx->dc, rop);
+    ctx->drawn = 1;
+}
+
+POINT viol_dev(const DrawCtx* ctx, std::int64_t x, std::int64_t y)
+{
+    auto c = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, -2147483647, 2147483647)); };
+    POINT p{};
+    draw_xform_point(c(x), c(y), &p.x, &p.y, ctx->xform);
+    return p;
+}
+
+void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools, DrawCtx* ctx, FlashImage* table)
+{
+    Box ext[2] = {};
+    bool has[2], off[2];
+    for (int i = 0; i < 2; ++i) {
+        const DrcObject& o = v->objects[i];
+        has[i] = viol_extents(app, o, &ext[i]);
+        off[i] = o.layer && o.layer->status == 1;
+    }
+    if (has[0] && has[1] && (off[0] || off[1]))
+        return;
+    const ViolCodes& k = tools.codes;
+    if (has[0] && has[1] && v->distance > 0) {
+        const Box seg{std::min(v->x1, v->x2), std::max(v->y1, v->y2), std::max(v->x1, v->x2), std::min(v->y1, v->y2)};
+        if (viol_box_meets(seg, ctx->view_box)) {
+            if (k.a != kViolNone) {
+                HPEN pen = CreatePen(PS_SOLID, 1, viol_code_colour(app, k.a));
+                HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
+                const POINT a = viol_dev(ctx, v->x1, v->y1), b = viol_dev(ctx, v->x2, v->y2);
+                MoveToEx(ctx->dc, a.x, a.y, nullptr);
+                LineTo(ctx->dc, b.x, b.y);
+                if (pen) {
+                    SelectObject(ctx->dc, op);
+                    DeleteObject(pen);
+                }
+                ctx->drawn = 1;
+            } else if (k.b != kViolNone) {
+                const double len = std::hypot(double(v->x2) - v->x1, double(v->y2) - v->y1);
+                const std::int64_t r = std::int64_t(len) / 2 + kViolGrow;
+                const std::int64_t mx = (std::int64_t(v->x1) + v->x2) / 2, my = (std::int64_t(v->y1) + v->y2) / 2;
+                viol_xor_mark(ctx, tools, viol_dev(ctx, mx - r, my - r), viol_dev(ctx, mx + r, my + r), true);
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!has[i] || off[i])
+            continue;
+        const Box grown = viol_grown(ext[i]);
+        if (ctx->cull && !viol_box_meets(grown, ctx->view_box))
+            continue;
+        if (k.c != kViolNone)
+            viol_draw_object(app, v->objects[i], ext[i], k.c, ctx, table);
+        else if (k.d != kViolNone)
+            viol_xor_mark(ctx, tools, viol_dev(ctx, grown.minx, grown.maxy), viol_dev(ctx, grown.maxx, grown.miny),
+                          false);
+    }
+}
+
+int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one, int mode)
+{
+    if (!app || !app->window || !app->window->dc || !first)
+        return 0;
+    FlashImage* table = nullptr;
+    HGDIOBJ pp = nullptr, pb = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin(app, 0, 0, &table, &pp, &pb, &del);
+    ViolTools tools{CreatePen(PS_SOLID, 1, kViolYellow), CreateSolidBrush(kViolYellow), viol_codes(mode)};
+    int n = 0;
+    if (tools.yellow_pen && tools.yellow_brush) {
+        for (DrcViolation* v = first; v && !ctx->aborted; v = one ? nullptr : v->next) {
+            if (!all && v->filter != filter)
+                continue;
+            draw_violation_marks(app, v, tools, ctx, table);
+            ++n;
+        }
+    }
+    if (tools.yellow_pen)
+        DeleteObject(tools.yellow_pen);
+    if (tools.yellow_brush)
+        DeleteObject(tools.yellow_brush);
+    draw_mode_end(app, ctx, table, pp, pb, del);
+    return n;
+}
+
+}  // namespace
+
+int draw_violations(AppState* app, int filter, ListHead* violations, int mode)
+{
+    if (!violations)
+        return 0;
+    return viol_draw(app, filter, filter == 0, static_cast<DrcViolation*>(violations->first), false, mode);
+}
+
+int draw_violation(AppState* app, DrcViolation* violation, int mode)
+{
+    return viol_draw(app, 0, true, violation, true, mode);
+}

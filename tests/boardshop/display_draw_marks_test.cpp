@@ -1,0 +1,759 @@
+// Marks drawn straight onto the main window: test points by side, alignment
+// marks by editor, probes and stiffeners, fixture grids with their staggered
+// twins, design-rule violations in the highlight and erase modes, and the
+// optional-stop and message marks of NC data; golden images of each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "checks/checks.h"
+#include "display/display.h"
+#include "design/footprint.h"
+#include "display/draw/editor_draw.h"
+#include "display/draw/marks.h"
+#include "display/draw/mode_draw.h"
+#include "display/draw/sym_draw.h"
+#include "display/symbols/symbols.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "plat/gdi.h"
+#include "plat/image.h"
+#include "testfix/testfix.h"
+
+namespace {
+
+constexpr plat::COLORREF kMktWhite = 0xFFFFFF;
+constexpr plat::COLORREF kMktYellow = 0x00FFFF;
+
+long mkt_golden_differing(const std::string& got, const std::string& want)
+{
+    const std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + got + "' '" + want + "' null: 2>&1";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    if (!p)
+        return -1;
+    const bool read = std::fgets(buf, sizeof buf, p) != nullptr;
+    pclose(p);
+    if (!read || buf[0] < '0' || buf[0] > '9')
+        return -1;
+    return std::atol(buf);
+}
+
+// The view: 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per
+// 1,000 units, design y growing upward (device y = 150 - (y - 150,000) / 1,000).
+class MarksView : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->window->dc = plat::GetDC(main);
+        state->window->background = kMktWhite;
+        state->window->contrast = 0;
+        state->settings->fill_mode = 1;
+        state->settings->transparent = 0;
+        state->settings->view_rotation = 0;
+        state->settings->view_mirror = 0;
+        EditorView& v = state->session->views[kEditorCam];
+        v.cx = 200000;
+        v.cy = 150000;
+        v.width = 400000;
+        v.height = 300000;
+        v.area_cx = 200;
+        v.area_cy = 150;
+        v.area_w = 400;
+        v.area_h = 300;
+        state->session->views[kEditorNails] = v;
+        state->session->views[kEditorProbe] = v;
+        const std::int32_t box[4] = {0, 300000, 400000, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+        for (int e : {kEditorCam, kEditorNails})
+            for (int s = 0; s < 3; ++s)
+                state->settings->view_options[e].test_points[s] = 1;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+            l->status = 1;
+        a = lyr_find(state->current_list, 0);
+        a->status = 0;
+        a->draw_visible = a->flash_visible = 1;
+        a->draw_color = 2;
+        a->flash_color = 3;
+        state->attr->layer = a;
+        mkt_clear();
+    }
+    void TearDown() override
+    {
+        for (Item* it : items)
+            itm_delete(state, dsn_item_list(state), it, 1);
+        plat::ReleaseDC(main, state->window->dc);
+        state->window->dc = nullptr;
+        dev_limits_set(0);
+        frame_ui::Fixture::TearDown();
+    }
+    void mkt_clear()
+    {
+        plat::RECT all{0, 0, 800, 600};
+        plat::HBRUSH white = plat::CreateSolidBrush(kMktWhite);
+        plat::FillRect(state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    Item* mkt_line(std::int32_t w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        DrawAttr attr{a, -1, 0x80, w};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x1, y1, 0);
+        vtx_append(v, x2, y2, 0);
+        Item* it = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        items.push_back(it);
+        return it;
+    }
+    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
+    std::vector<plat::COLORREF> shot() const
+    {
+        std::vector<plat::COLORREF> out;
+        out.reserve(400 * 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                out.push_back(px(x, y));
+        return out;
+    }
+    static long mkt_count(const std::vector<plat::COLORREF>& p, plat::COLORREF c)
+    {
+        long n = 0;
+        for (plat::COLORREF v : p)
+            n += v == c;
+        return n;
+    }
+    // the window written as PNG and compared with its golden image (written
+    // instead with KORVEL_UPDATE_GOLDEN set)
+    void mkt_golden(const char* name)
+    {
+        const std::string got = home.file(std::string("marks_") + name + ".png");
+        const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_marks_" + name + ".png";
+        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
+        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
+        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
+        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
+        plat::SelectObject(mem, old);
+        plat::DeleteDC(mem);
+        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
+        plat::DeleteObject(bm);
+        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
+            EXPECT_EQ(mkt_golden_differing(got, want), 0) << name;
+        }
+    }
+    LayerRec* a = nullptr;
+    std::vector<Item*> items;
+};
+
+// marker size 14,142: the arms reach d = 10,000 units (10 pixels) aside
+FixtureRule mkt_settings() { return FixtureRule{{2, 3, 4}, 14142}; }
+
+}  // namespace
+
+TEST_F(MarksView, TestPointsAreAVUpwardAVDownwardAndAnXForThru)
+{
+    FixtureRule s = mkt_settings();
+    TestPoint top{nullptr, 100000, 150000, 1}, bottom{nullptr, 200000, 150000, 2}, thru{nullptr, 300000, 150000, 3};
+    const plat::COLORREF top_colour = clr_palette_color(2), bottom_colour = clr_palette_color(3);
+    EXPECT_EQ(draw_test_point(state, &s, &top, 0), 1);
+    EXPECT_EQ(draw_test_point(state, &s, &bottom, 0), 1);
+    EXPECT_EQ(draw_test_point(state, &s, &thru, 0), 1);
+    // the tip at the location, the arms 20 pixels toward larger design y
+    // (up on the screen) for top, down for bottom
+    EXPECT_EQ(px(100, 150), top_colour);
+    EXPECT_EQ(px(95, 140), top_colour);
+    EXPECT_EQ(px(105, 140), top_colour);
+    EXPECT_EQ(px(95, 160), kMktWhite);
+    EXPECT_EQ(px(195, 160), bottom_colour);
+    EXPECT_EQ(px(205, 160), bottom_colour);
+    EXPECT_EQ(px(195, 140), kMktWhite);
+    // thru: both diagonals through the location
+    EXPECT_EQ(px(305, 145), clr_palette_color(4));
+    EXPECT_EQ(px(295, 145), clr_palette_color(4));
+    EXPECT_EQ(px(305, 155), clr_palette_color(4));
+    // erasing draws in the background colour
+    draw_test_point(state, &s, &top, 6);
+    EXPECT_EQ(px(95, 140), kMktWhite);
+}
+
+TEST_F(MarksView, HidingThruTestPointsHidesOnlyThem)
+{
+    FixtureRule s = mkt_settings();
+    TestPoint top{nullptr, 100000, 150000, 1}, thru{nullptr, 300000, 150000, 3};
+    state->settings->view_options[kEditorCam].test_points[2] = 0;
+    EXPECT_EQ(draw_test_point(state, &s, &thru, 0), 0);
+    EXPECT_EQ(draw_test_point(state, &s, &top, 0), 1);
+    EXPECT_EQ(px(305, 145), kMktWhite);
+    EXPECT_NE(px(95, 140), kMktWhite);
+}
+
+TEST_F(MarksView, AlignmentPointKindsShowOnlyInTheirEditors)
+{
+    AlignPin probe_pin{nullptr, 1, 0, 200000, 150000};
+    AlignPin nc_pin{nullptr, 2, 0, 200000, 150000};
+    AlignPin plain{nullptr, 4, 0, 200000, 150000};
+    // kind 1 only in the flying-probe editor
+    EXPECT_EQ(draw_align_point(state, &probe_pin, 4), 0);
+    // kinds 2 and 3 need an NC data layer switched on
+    for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+        if (l->type == 21)
+            l->status = 1;
+    EXPECT_EQ(draw_align_point(state, &nc_pin, 4), 0);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    // other kinds always: an X of half size 5 and a circle of 8 pixels
+    EXPECT_EQ(draw_align_point(state, &plain, 4), 1);
+    EXPECT_EQ(px(205, 145), 0u);
+    EXPECT_EQ(px(195, 155), 0u);
+    EXPECT_EQ(px(200, 142), 0u);
+    EXPECT_EQ(px(210, 150), kMktWhite);
+    state->current_editor = kEditorProbe;
+    mkt_clear();
+    EXPECT_EQ(draw_align_point(state, &probe_pin, 4), 1);
+    EXPECT_NE(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, AlignmentMarkTwiceByExclusiveOrLeavesTheWindowUnchanged)
+{
+    state->window->contrast = 0xFFFFFF;
+    for (int mode : {2, 8}) {
+        state->session->cursor_x = 50000;
+        state->session->cursor_y = 50000;
+        draw_align_mark(state, 200000, 150000, mode);
+        // mode 2 draws at the cursor, mode 8 at the point itself
+        const int cx = mode == 2 ? 50 : 200, cy = mode == 2 ? 250 : 150;
+        EXPECT_NE(px(cx + 5, cy - 5), kMktWhite) << mode;
+        draw_align_mark(state, 200000, 150000, mode);
+        EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300) << mode;
+    }
+}
+
+TEST_F(MarksView, ProbePinsDrawTheirAxisCirclesAndTwiceInModeTwoVanish)
+{
+    ProbeAxisPoint p2{nullptr, 100000, 140000, 10000};
+    ProbeAxisPoint p1{&p2, 100000, 160000, 20000};
+    ProbePin probe{nullptr, 7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, &p1};
+    EXPECT_EQ(draw_probe_ref(state, &probe, 0), 1);
+    // outside every fixture: colour index 1; the centre line from top to tip
+    const plat::COLORREF c = clr_palette_color(1);
+    EXPECT_EQ(px(100, 120), c);
+    // the circle of diameter 20 pixels about (100, 140) and 10 about (100, 160)
+    EXPECT_EQ(px(90, 140), c);
+    EXPECT_EQ(px(95, 160), c);
+    EXPECT_EQ(px(88, 140), kMktWhite);
+    mkt_clear();
+    state->window->contrast = 0xFFFFFF;
+    state->session->cursor_x = 300000;
+    state->session->cursor_y = 150000;
+    draw_probe_ref(state, &probe, 2);
+    // dragged: no circles, a line from the top to the cursor
+    EXPECT_EQ(px(90, 140), kMktWhite);
+    EXPECT_NE(px(200, 125), kMktWhite);
+    draw_probe_ref(state, &probe, 2);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
+{
+    FixtureHole hole{nullptr, 0, 0};
+    // points at x 100,000 .. 180,000 and y 100,000 .. 140,000 (pitch 20,000)
+    FixtureGrid grid{nullptr, 100000, 100000, 100000, 60000, 20000, 20000, 0, &hole};
+    ListHead grids{&grid, &grid, 1};
+    ::Fixture f{};
+    f.view = FixtureView{1, 0, 1, 0, 0, 0, 0, 0, 6000, 3, 6, 7};
+    f.grids = &grids;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_fixture(state, &f, h->ctx), 1);
+    draw_mode_close(state, h);
+    // a cross of half size 6 at each point (its centre one pixel right):
+    // device x 101, 121 .. 181, device y 200, 180, 160
+    const plat::COLORREF on = clr_palette_color(3) ^ kMktWhite;
+    for (int x : {101, 121, 181})
+        for (int y : {200, 180, 160}) {
+            EXPECT_EQ(px(x, y), on) << x << "," << y;
+            EXPECT_EQ(px(x + 4, y), on) << x << "," << y;
+        }
+    EXPECT_EQ(px(111, 190), kMktWhite);  // no staggered cross yet
+    EXPECT_EQ(px(201, 200), kMktWhite);  // x 200,000 is outside the size
+    mkt_clear();
+    grid.stagger = 1;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_fixture(state, &f, h->ctx);
+    draw_mode_close(state, h);
+    // the second set: from (110,000, 110,000), one pitch smaller each way
+    EXPECT_EQ(px(111, 190), on);
+    EXPECT_EQ(px(171, 170), on);
+    EXPECT_EQ(px(191, 190), kMktWhite);
+    EXPECT_EQ(px(111, 150), kMktWhite);
+    // an empty hole list draws nothing
+    mkt_clear();
+    grid.holes = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_fixture(state, &f, h->ctx);
+    draw_mode_close(state, h);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
+{
+    Item* i1 = mkt_line(4000, 100000, 150000, 150000, 150000);
+    Item* i2 = mkt_line(4000, 250000, 150000, 300000, 150000);
+    DrcViolation v{};
+    v.objects[0] = DrcObject{a, i1, nullptr, 1};
+    v.objects[1] = DrcObject{a, i2, nullptr, 1};
+    v.x1 = 150000;
+    v.y1 = 150000;
+    v.x2 = 250000;
+    v.y2 = 150000;
+    v.distance = 100000;
+    ListHead list{&v, &v, 1};
+    EXPECT_EQ(draw_violations(state, 0, &list, 4), 1);
+    // a yellow disc over the segment's middle (radius 50 + 25.4 pixels), a
+    // yellow box 25 pixels about each object
+    EXPECT_EQ(px(200, 150), kMktYellow ^ kMktWhite);
+    EXPECT_EQ(px(200, 80), kMktYellow ^ kMktWhite);
+    EXPECT_EQ(px(200, 70), kMktWhite);
+    EXPECT_EQ(px(98 - 25, 150), kMktYellow ^ kMktWhite);
+    EXPECT_EQ(px(90, 150), kMktWhite);  // a box outline, not filled
+    EXPECT_EQ(draw_violations(state, 0, &list, 4), 1);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    // mode 0: the segment in the foreground colour and both objects in it
+    EXPECT_EQ(draw_violation(state, &v, 0), 1);
+    EXPECT_EQ(px(200, 150), 0u);
+    EXPECT_EQ(px(120, 150), 0u);
+    // mode 6 erases the segment
+    draw_violation(state, &v, 6);
+    EXPECT_EQ(px(200, 150), kMktWhite);
+    // a filter number picks the violations drawn
+    mkt_clear();
+    v.filter = 2;
+    EXPECT_EQ(draw_violations(state, 3, &list, 4), 0);
+    EXPECT_EQ(draw_violations(state, 2, &list, 4), 1);
+}
+
+TEST_F(MarksView, AViolationOnASwitchedOffLayerIsNotDrawn)
+{
+    Item* i1 = mkt_line(4000, 100000, 150000, 150000, 150000);
+    Item* i2 = mkt_line(4000, 250000, 150000, 300000, 150000);
+    LayerRec* off = lyr_find(state->current_list, 1);
+    ASSERT_NE(off, nullptr);
+    off->status = 1;
+    DrcViolation v{};
+    v.objects[0] = DrcObject{a, i1, nullptr, 1};
+    v.objects[1] = DrcObject{off, i2, nullptr, 1};
+    v.x1 = 150000;
+    v.y1 = 150000;
+    v.x2 = 250000;
+    v.y2 = 150000;
+    v.distance = 100000;
+    draw_violation(state, &v, 4);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    off->status = 0;
+    draw_violation(state, &v, 4);
+    EXPECT_NE(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, StopOctagonGrowsWithTheFontNotTheZoom)
+{
+    auto red_width = [&](double zoom) {
+        mkt_clear();
+        DrawModeHandle* h = nullptr;
+        EXPECT_EQ(draw_mode_open(state, 0, &h), 0);
+        h->ctx->xform->scale_x *= zoom;
+        h->ctx->xform->scale_y *= zoom;
+        h->ctx->xform->centre_x = 200000;
+        h->ctx->xform->centre_y = 150000;
+        EXPECT_EQ(draw_nc_stop_mark(state, 200000, 150000, h->ctx), 1);
+        draw_mode_close(state, h);
+        int n = 0;
+        for (int x = 0; x < 400; ++x)
+            n += px(x, 150) != kMktWhite;
+        return n;
+    };
+    const int w1 = red_width(1.0), w2 = red_width(4.0);
+    EXPECT_GT(w1, 10);
+    EXPECT_NEAR(w1, w2, 1);
+    // the word in white on red inside
+    mkt_clear();
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_nc_stop_mark(state, 200000, 150000, h->ctx);
+    draw_mode_close(state, h);
+    const auto s = shot();
+    EXPECT_GT(mkt_count(s, 0x0000FF), 50);
+    EXPECT_GT(mkt_count(s, kMktWhite), 400 * 300 - 2000);
+    // outside the view while culling: nothing
+    mkt_clear();
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_nc_stop_mark(state, 500000, 150000, h->ctx), 0);
+    draw_mode_close(state, h);
+}
+
+TEST_F(MarksView, GoldenImagesOfTheMarks)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    // test points of every side, and an alignment mark
+    FixtureRule s = mkt_settings();
+    TestPoint tps[] = {{nullptr, 80000, 200000, 1}, {nullptr, 160000, 200000, 2}, {nullptr, 240000, 200000, 3}};
+    for (TestPoint& tp : tps)
+        draw_test_point(state, &s, &tp, 0);
+    AlignPin pin{nullptr, 4, 0, 320000, 200000};
+    state->window->contrast = 0;
+    draw_align_point(state, &pin, 4);
+    mkt_golden("testpoints");
+
+    // a staggered fixture grid with a probe and a plate
+    mkt_clear();
+    FixtureHole hole{nullptr, 0, 0};
+    FixtureGrid grid{nullptr, 40000, 40000, 320000, 220000, 40000, 40000, 1, &hole};
+    ListHead grids{&grid, &grid, 1};
+    ProbeAxisPoint ax{nullptr, 300000, 150000, 24000};
+    ProbePin probe{nullptr, 1, 300000, 180000, 300000, 120000, {288000, 180000, 312000, 120000}, &ax};
+    ListHead probes{&probe, &probe, 1};
+    FixturePlate plate{nullptr, {20000, 280000, 380000, 20000}};
+    ListHead plates{&plate, &plate, 1};
+    ::Fixture f{};
+    f.view = FixtureView{1, 1, 1, 1, 0, 0, 1, 1, 12000, 3, 6, 7};
+    f.grids = &grids;
+    f.probes = &probes;
+    f.plates = &plates;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_fixture(state, &f, h->ctx);
+    draw_mode_close(state, h);
+    mkt_golden("fixture_grid");
+
+    // the optional-stop octagon and an operator message
+    mkt_clear();
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_nc_stop_mark(state, 120000, 150000, h->ctx);
+    draw_nc_message_mark(state, 280000, 150000, "Change tool", h->ctx);
+    draw_mode_close(state, h);
+    mkt_golden("stop");
+}
+
+namespace {
+
+// The bounding rows and columns of the pixels of one colour; false for none.
+bool mkt_colour_box(const std::vector<plat::COLORREF>& shot, plat::COLORREF c, int* x0, int* y0, int* x1, int* y1)
+{
+    *x0 = *y0 = 1 << 30;
+    *x1 = *y1 = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (shot[std::size_t(y) * 400 + std::size_t(x)] == c) {
+                *x0 = std::min(*x0, x);
+                *y0 = std::min(*y0, y);
+                *x1 = std::max(*x1, x);
+                *y1 = std::max(*y1, y);
+            }
+    return *x1 >= 0;
+}
+
+}  // namespace
+
+class FootprintMarks : public MarksView {
+protected:
+    void SetUp() override
+    {
+        MarksView::SetUp();
+        // labels in draw colour 5 (layer a), pin markers in flash colour 6,
+        // the first Bottom layer's flash colour 9
+        a->draw_color = 5;
+        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next) {
+            saved.push_back({l, l->flash_color});
+            l->flash_color = 6;
+        }
+        // the fourth layer of the list made the first Bottom layer
+        bottom = lyr_find(state->current_list, 3);
+        bottom_type = bottom->type;
+        bottom->type = 3;
+        bottom->flash_color = 9;
+        pin1 = CompPin{"1", 0, 100000, 150000, 0, 0, 2, 0, -1, nullptr, nullptr, &pin2};
+        pin2 = CompPin{"A2", 0, 300000, 150000, 0, 0, 1, 1, -1, nullptr, nullptr, nullptr};
+        pins = ListHead{&pin1, &pin2, 2};
+        fp = FootprintDef{};
+        fp.pins = &pins;
+        saved_pin_size = state->settings->pin_size;
+        state->settings->pin_size = 10000;
+        saved_style = state->settings->text_style;
+        state->settings->text_style.x_scale = 1.0;
+        // the built-in font, as start-up provides it
+        FontRec* simple = font_find_simple(state);
+        if (!simple) {
+            own_simple = simple = font_get(state, "SIMPLE.EFN");
+            ASSERT_NE(simple, nullptr);
+        }
+        if (!simple->glyphs) {
+            ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+            ASSERT_EQ(font_load(state, simple, 0), 1);
+        }
+    }
+    void TearDown() override
+    {
+        for (auto& [l, c] : saved)
+            l->flash_color = c;
+        bottom->type = bottom_type;
+        state->settings->pin_size = saved_pin_size;
+        state->settings->text_style = saved_style;
+        if (own_simple) {
+            font_list_unlink(state, own_simple);
+            font_free(own_simple);
+        }
+        MarksView::TearDown();
+    }
+    void mkt_zoom(double factor)
+    {
+        EditorView& v = state->session->views[kEditorCam];
+        v.width = std::int32_t(400000 / factor);
+        v.height = std::int32_t(300000 / factor);
+    }
+    std::vector<std::pair<LayerRec*, int>> saved;
+    LayerRec* bottom = nullptr;
+    int bottom_type = 0;
+    std::int32_t saved_pin_size = 0;
+    TextStyle saved_style{};
+    FontRec* own_simple = nullptr;
+    CompPin pin1{}, pin2{};
+    ListHead pins{};
+    FootprintDef fp{};
+};
+
+TEST_F(FootprintMarks, EveryPinShowsItsNameTwentyPixelsHighWhateverTheZoom)
+{
+    const plat::COLORREF label = clr_palette_color(5);
+    int heights[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        mkt_clear();
+        mkt_zoom(i == 0 ? 1.0 : 1.5);
+        EXPECT_EQ(draw_footprint(state, &fp, 0), 1);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(mkt_colour_box(shot(), label, &x0, &y0, &x1, &y1));
+        heights[i] = y1 - y0 + 1;
+        // centred on the pin at the view's centre line
+        EXPECT_NEAR((y0 + y1) / 2.0, 150.0, 4.0);
+        EXPECT_LE(heights[i], 21);
+        EXPECT_GE(heights[i], 8);
+    }
+    EXPECT_NEAR(heights[0], heights[1], 1);
+    mkt_zoom(1);
+}
+
+TEST_F(FootprintMarks, APreviewShowsNoLabelsAndABottomPinTakesTheBottomColour)
+{
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(draw_footprint(state, &fp, 14), 1);
+    const auto s = shot();
+    EXPECT_EQ(mkt_count(s, clr_palette_color(5)), 0);
+    // the top-side padstack pin in the Top layer's colour, the bottom-side
+    // surface pin in the Bottom layer's
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(mkt_colour_box(s, clr_palette_color(9), &x0, &y0, &x1, &y1));
+    EXPECT_NEAR((x0 + x1) / 2.0, 300.0, 2.0);
+    ASSERT_TRUE(mkt_colour_box(s, clr_palette_color(6), &x0, &y0, &x1, &y1));
+    EXPECT_NEAR((x0 + x1) / 2.0, 100.0, 2.0);
+    // without a Bottom layer: the second layer of the list
+    bottom->type = 4;
+    LayerRec* second = lyr_first(state->current_list)->next;
+    ASSERT_NE(second, nullptr);
+    second->flash_color = 10;
+    mkt_clear();
+    draw_footprint(state, &fp, 14);
+    const auto s2 = shot();
+    long at_pin2 = 0;
+    for (int y = 130; y < 170; ++y)
+        for (int x = 280; x < 320; ++x)
+            at_pin2 += s2[std::size_t(y) * 400 + std::size_t(x)] == clr_palette_color(10);
+    EXPECT_GT(at_pin2, 0);
+    EXPECT_EQ(mkt_count(s2, clr_palette_color(9)), 0);
+}
+
+TEST_F(FootprintMarks, GoldenImageOfPinLabels)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    draw_footprint(state, &fp, 0);
+    mkt_golden("pin_labels");
+}
+
+namespace {
+
+// A mill path: a plunge, a move, a counter-clockwise half circle below
+// (250,000 .. 150,000 about 200,000, 200,000 when clockwise is 0) and an
+// extraction straight down.
+struct MktMillPath {
+    NcLoc out{nullptr, 4, 250000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc after{&out, 0, 250000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc arc{&after, 2, 150000, 200000, 200000, 200000, 0, nullptr, nullptr, nullptr};
+    NcLoc move{&arc, 0, 150000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc plunge{&move, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcPath path{nullptr, 1, 1, 0, 0, &plunge, nullptr, 0, 0, nullptr};
+};
+
+}  // namespace
+
+TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
+{
+    MktMillPath m;
+    state->settings->fill_mode = 0;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_nc_path_entry(state, a, &m.path, h->ctx, h->table), 1);
+    draw_mode_close(state, h);
+    const plat::COLORREF c = clr_palette_color(a->draw_color);
+    EXPECT_EQ(px(100, 200), c);   // the move
+    EXPECT_EQ(px(200, 150), c);   // the arc's lowest point
+    EXPECT_EQ(px(200, 50), kMktWhite);
+    EXPECT_EQ(px(250, 150), c);   // the extraction
+    // clockwise: the half circle above instead
+    m.arc.direction = 1;
+    mkt_clear();
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_nc_path_entry(state, a, &m.path, h->ctx, h->table);
+    draw_mode_close(state, h);
+    EXPECT_EQ(px(200, 50), c);
+    EXPECT_EQ(px(200, 150), kMktWhite);
+}
+
+TEST_F(MarksView, StopAndMessagePathsDrawTheirMarks)
+{
+    NcPath stop{nullptr, 9, 0, 0, 0, nullptr, nullptr, 100000, 150000, nullptr};
+    NcPath message{nullptr, 10, 0, 0, 0, nullptr, nullptr, 300000, 150000, "Hello"};
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_nc_path_entry(state, a, &stop, h->ctx, h->table), 1);
+    EXPECT_EQ(draw_nc_path_entry(state, a, &message, h->ctx, h->table), 1);
+    draw_mode_close(state, h);
+    int red = 0, black = 0;
+    for (int y = 130; y < 170; ++y)
+        for (int x = 80; x < 120; ++x)
+            red += px(x, y) == 0x0000FF;
+    for (int y = 130; y < 170; ++y)
+        for (int x = 260; x < 340; ++x)
+            black += px(x, y) == 0;
+    EXPECT_GT(red, 50);
+    EXPECT_GT(black, 50);  // white text on black
+    // erased in mode 6: black octagon and a black box
+    mkt_clear();
+    ASSERT_EQ(draw_mode_open(state, 6, &h), 0);
+    draw_nc_path_entry(state, a, &stop, h->ctx, h->table);
+    draw_mode_close(state, h);
+    EXPECT_EQ(px(100, 150), 0u);
+}
+
+TEST_F(MarksView, GoldenImageOfAMillPathInCentreLineMode)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    MktMillPath m;
+    state->settings->fill_mode = 0;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_nc_path_entry(state, a, &m.path, h->ctx, h->table);
+    draw_mode_close(state, h);
+    mkt_golden("nc_mill_fill0");
+}
+
+TEST_F(MarksView, FixtureViolationsBoxBothProbesFoundByNumber)
+{
+    ProbePin p2{nullptr, 8, 300000, 200000, 300000, 100000, {290000, 200000, 310000, 100000}, nullptr};
+    ProbePin p1{&p2, 7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, nullptr};
+    ListHead probes{&p1, &p2, 2};
+    FixtureViolation bad{nullptr, 7, 9, {0, 300000, 400000, 0}};
+    FixtureViolation good{&bad, 7, 8, {0, 300000, 400000, 0}};
+    ListHead violations{&good, &bad, 2};
+    ::Fixture f{};
+    f.view = FixtureView{1, 0, 0, 0, 0, 1, 0, 0, 6000, 3, 6, 7};
+    f.probes = &probes;
+    f.violations = &violations;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_fixture(state, &f, h->ctx), 1);
+    draw_mode_close(state, h);
+    // both probes' boxes in the foreground colour: device x 90..110 and
+    // 290..310, y 100..200
+    EXPECT_EQ(px(90, 150), 0u);
+    EXPECT_EQ(px(310, 150), 0u);
+    EXPECT_EQ(px(100, 150), kMktWhite);
+    // probe 9 does not exist: only the first violation drew
+    mkt_clear();
+    good.probe2 = 9;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    draw_fixture(state, &f, h->ctx);
+    draw_mode_close(state, h);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    // an invisible fixture draws nothing
+    good.probe2 = 8;
+    f.view.visible = 0;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    EXPECT_EQ(draw_fixture(state, &f, h->ctx), 0);
+    draw_mode_close(state, h);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+}
+
+TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
+{
+    LayerRec* b = lyr_find(state->current_list, 1);
+    ASSERT_NE(b, nullptr);
+    const int b_colour = b->draw_color;
+    b->status = 0;
+    b->draw_color = 4;
+    SymbolDef sym{};
+    // two crossing wide lines, one on each layer
+    for (LayerRec* l : {a, b}) {
+        DrawAttr attr{l, -1, 0x80, 10000};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, l == a ? 100000 : 200000, l == a ? 150000 : 50000, 0);
+        vtx_append(v, l == a ? 300000 : 200000, l == a ? 150000 : 250000, 0);
+        itm_add_line(state, &sym.items, v, &attr, nullptr, 1);
+    }
+    EXPECT_EQ(draw_symbol(state, &sym, 0, 0), 0);
+    // layer b comes later in the list: it covers the crossing
+    EXPECT_EQ(px(200, 150), clr_palette_color(4));
+    mkt_clear();
+    state->settings->top_layer = a;
+    draw_symbol(state, &sym, 0, 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(2));
+    // a switched-off layer is left out
+    state->settings->top_layer = nullptr;
+    b->status = 1;
+    mkt_clear();
+    draw_symbol(state, &sym, 0, 0);
+    EXPECT_EQ(px(200, 100), kMktWhite);
+    EXPECT_EQ(px(150, 150), clr_palette_color(2));
+    while (Item* it = itm_first(&sym.items))
+        itm_delete(state, &sym.items, it, 1);
+    b->draw_color = b_colour;
+}
+
+TEST_F(MarksView, ASymbolDrillHitIsACircleOfItsSizeAndErasedInModeSix)
+{
+    SymDrillHit hit{};
+    hit.x = 200000;
+    hit.y = 150000;
+    hit.spec.kind = 3;
+    hit.spec.size = 40000;  // radius 20 pixels
+    EXPECT_EQ(draw_sym_hit_mode(state, &hit, 4), 1);
+    EXPECT_EQ(px(180, 150), 0u);
+    EXPECT_EQ(px(200, 130), 0u);
+    EXPECT_EQ(px(177, 150), kMktWhite);
+    draw_sym_hit_mode(state, &hit, 6);
+    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+}
