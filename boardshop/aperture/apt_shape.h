@@ -1843,6 +1843,7 @@ struct AptCustom : Aperture {
     std::int32_t size_x() override { return width; }
     std::int32_t size_y() override { return height; }
     CapRec* cap() override { return cap_; }
+    Box* extent_box(Box* out) override;
     ListHead* outline_items() override;
     PEGeom* pe_outline() override;
     PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;

@@ -94,9 +94,10 @@ int gbr_composite_flags(AppState* app, int composite, int* mirrored, int* negati
         return 0;
     if (mirrored)
         *mirrored = comp_mirror(c) ? 1 : 0;
-    // a clear background is a negative image
+    // a dark background makes the image negative (no composite carries the
+    // negative flag that would invert it)
     if (negative)
-        *negative = comp_background(c) == -1 ? 1 : 0;
+        *negative = comp_background(c) == -1 ? 0 : 1;
     return 1;
 }
 

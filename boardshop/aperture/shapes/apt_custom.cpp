@@ -54,6 +54,25 @@ AptCustom::AptCustom(CapRec* cap)
     set_cap(cap);
 }
 
+Box* AptCustom::extent_box(Box* out)
+{
+    const bool unknown = extent.minx == kAptBig && extent.maxx == -kAptBig && extent.maxy == -kAptBig;
+    if (unknown) {
+        if (PEGeom* outline = pe_outline()) {
+            pe_get_bounds(outline, &extent);
+        } else {
+            // no merged outline: the (turned) Items the flash is drawn from
+            ListHead* items = outline_items();
+            extent = Box{0, 0, 0, 0};
+            if (items && itm_first(items))
+                itm_list_extents_strokes(&extent, items);
+        }
+    }
+    if (out)
+        *out = extent;
+    return out;
+}
+
 void AptCustom::update_size()
 {
     Box b{0, 0, 0, 0};
