@@ -27,7 +27,6 @@ int draw_cap_document(AppState*) { STANDIN(); return 0; }
 int draw_symbol_document(AppState*) { STANDIN(); return 0; }
 int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
-int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 
 
 
