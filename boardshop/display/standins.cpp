@@ -118,3 +118,8 @@ int draw_view_test_points(AppState*) { STANDIN(); return 0; }
 int draw_fixture(AppState*, Fixture*, DrawCtx*) { STANDIN(); return 0; }
 
 // Symbols not built yet.
+// Checks before symbol drills are placed: they need the NC layer checks,
+// the NC tool-use test and the stackup creation of other subsystems.
+int sym_drill_layer_check(AppState*, SymbolDef*) { STANDIN(); return 0; }
+LayerRec* sym_drill_layer_find(AppState*, SymbolDef*) { STANDIN(); return nullptr; }
+int sym_stackup_required(AppState*) { STANDIN(); return 0; }
