@@ -212,6 +212,8 @@ int sym_drill_list_free(AppState* app, ListHead** list);
 // when ended with OK
 int drill_dialog_open(AppState* app, int mode);
 int drill_dialog_open(AppState* app, const char* template_name);
+// registers SYM_DRILL_SIZE_DLG and DRILL_SEQ_SIZE_DLG
+void res_register_drill_spec_templates();
 // ---- end of symbols
 
 // Size of the printer record's fixed part (the start of "printer.dm").

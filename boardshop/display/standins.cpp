@@ -23,7 +23,6 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
 }
 int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
-int cmd_symbol_drill_size_dialog(AppState*, int) { STANDIN(); return 0; }
 
 
 
@@ -85,3 +84,8 @@ int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 // view, symbol drills, test points and fixtures.
 int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
+// Checks before symbol drills are placed: they need the NC layer checks,
+// the NC tool-use test and the stackup creation of other subsystems.
+int sym_drill_layer_check(AppState*, SymbolDef*) { STANDIN(); return 0; }
+LayerRec* sym_drill_layer_find(AppState*, SymbolDef*) { STANDIN(); return nullptr; }
+int sym_stackup_required(AppState*) { STANDIN(); return 0; }

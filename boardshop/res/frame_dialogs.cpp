@@ -10,6 +10,7 @@
 #include "display/print/prn.h"
 #include "display/text/text_style.h"
 #include "display/text/vartext.h"
+#include "display/display.h"
 #include "res/dialog_items.h"
 
 using namespace plat;
@@ -93,6 +94,7 @@ void app_register_templates()
     res_register_macro_templates();
     res_register_layer_templates();
     res_register_vartext_templates();
+    res_register_drill_spec_templates();
     res_register_text_templates();
     res_register_photoplot_templates();
     res_register_prn_templates();

@@ -411,3 +411,54 @@ TEST(SymbolInst, DeleteUndoRedoRelinksTheInstance)
     undo_pop_recording();
     sym_delete(s, &def);
 }
+
+TEST(SymbolDef, CopyTakesNameBoxTypeSequencesAndDrills)
+{
+    SymbolDef* from = sym_new("Coupon", 10, 20);
+    SymbolDef* to = sym_new("Other", 0, 0);
+    ASSERT_TRUE(from && to);
+    Box box{1, 9, 9, 1};
+    sym_box_set(from, &box);
+    sym_set_type(from, 1);
+    DrillSpec spec{};
+    drill_spec_tool(&spec, 5);
+    undo_push_recording(0);
+    sym_drill_seq_add(nullptr, sym_drill_seqs(from), 0, 0, 100, 0, &spec, &spec, 2, 3);
+    sym_drill_hit_add(nullptr, sym_drills(from), 7, 8, &spec, 3);
+    EXPECT_EQ(sym_copy(nullptr, from, to), 1);
+    undo_pop_recording();
+    EXPECT_STREQ(sym_name(to), "Coupon");
+    std::int32_t x = 0, y = 0;
+    sym_origin(to, &x, &y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    Box got{};
+    EXPECT_EQ(sym_box(to, &got), 1);
+    EXPECT_EQ(got.maxy, 9);
+    EXPECT_EQ(sym_type(to), 1);
+    EXPECT_EQ(symt_count(sym_drill_seqs(to)), 1);
+    EXPECT_NE(sym_drill_seqs(to)->first, sym_drill_seqs(from)->first);
+    auto* hit = static_cast<SymDrillHit*>(sym_drills(to)->first);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->plated, 3);
+    EXPECT_EQ(hit->spec.tool, 5);
+    EXPECT_EQ(sym_has_drills(to), 1);
+    sym_delete(nullptr, &from);
+    sym_delete(nullptr, &to);
+}
+
+TEST(SymbolDef, EditorResetEmptiesTheWorkingSymbolAndNamesIt)
+{
+    AppState* s = model_test::journal_state("SymEditorReset");
+    SymbolDef* ed = symb_editor_symbol(s);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_STREQ(sym_name(ed), "SymbEd");
+    sym_set_name(ed, "Renamed");
+    DrillSpec spec{};
+    undo_push_recording(0);
+    sym_drill_seq_add(s, sym_doc_drill_seqs(s), 0, 0, 1, 1, &spec, &spec, 2, 0);
+    undo_pop_recording();
+    EXPECT_EQ(symb_doc_reset(s), 1);
+    EXPECT_STREQ(sym_name(ed), "SymbEd");
+    EXPECT_EQ(sym_doc_drill_seqs(s)->first, nullptr);
+}

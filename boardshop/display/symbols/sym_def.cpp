@@ -3,6 +3,7 @@
 // the names of types and layer scopes, and whether a scope reaches a layer.
 #include "display/symbols/symbols.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame/frame.h"
