@@ -135,6 +135,22 @@ TEST_F(MacroDebug, PlainEndStaysTheCurrentLine)
     }
 }
 
+TEST_F(MacroDebug, TypedEndEndsTheRunWhereTheProgramStands)
+{
+    std::vector<std::string> listing;
+    plat::expect_dialog("SBDebugDlg", {click(1000), type(503, "end"), click(1), click(1000),
+                                       call([&](plat::HWND d) { listing = mdbgt_list(d, 1997); }), click(1005)});
+    plat::expect_box("Macro Ended", plat::kDefaultButton);
+    debug("a% = 1\nb% = 2\n");
+    std::vector<std::string> stops = mdbgt_numbered(listing);
+    // Line 1, line 2 after STEP, line 2 again after the typed end and
+    // after the refused STEP.
+    ASSERT_EQ(stops.size(), 4u) << plat::ui_log_text();
+    EXPECT_EQ(stops[1], "0000002 : b% = 2");
+    EXPECT_EQ(stops[2], "0000002 : b% = 2");
+    EXPECT_EQ(stops[3], "0000002 : b% = 2");
+}
+
 TEST_F(MacroDebug, TypedStatementsRunInTheProgramAndTheDebuggerStopsAgain)
 {
     std::vector<std::string> listing;

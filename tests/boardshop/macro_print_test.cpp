@@ -228,8 +228,11 @@ TEST_F(MacroPrint, PagesOfAShortListingMatchTheirGoldenImages)
     // Side by side, a tab, a wrapped line, a form feed inside a text, and
     // no lclose: the end of the run prints the second page.
     std::string wrapped;
-    for (int i = 0; i < 30; ++i)
-        wrapped += "wrap" + std::to_string(i % 10) + " ";
+    for (int i = 0; i < 30; ++i) {
+        wrapped += "wrap";
+        wrapped += char('0' + i % 10);
+        wrapped += ' ';
+    }
     mac_test::run(box,
                   "lprint \"Side\";\n"
                   "lprint \" by side\"\n"
