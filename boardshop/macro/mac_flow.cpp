@@ -547,15 +547,22 @@ void mac_stmt_exit(MacroInterp* in)
 
 void mac_stmt_end(MacroInterp* in)
 {
+    // Where the `end` of the program starts: the debugger stands there once
+    // the run has ended. A typed `end` leaves the program where it was.
+    const bool typed = in->inject_pos && *in->inject_pos;
+    const std::int32_t end_at = in->pos - in->token_chars;
     mac_get_token(in);
     if (mac_tok_line_end(in)) {
         in->block_stack.clear();
         in->do_stack.clear();
         in->for_depth = 0;
-        if (!in->debug_mode)
+        if (!in->debug_mode) {
             end_run(in);
-        else
+        } else {
+            if (!typed)
+                mac_set_pos(in, end_at);
             in->token_id = kIdEnd;
+        }
     } else if (is_kw(in, kKwIf)) {
         if (pop_block(in) != kKwIf)
             mac_error(in, 50);

@@ -107,6 +107,50 @@ TEST_F(MacroDebug, StepAfterTheEndSaysMacroEndedAndRestartRunsFromTheFirstLine)
     EXPECT_TRUE(ended);
 }
 
+TEST_F(MacroDebug, PlainEndStaysTheCurrentLine)
+{
+    // An `end` before more lines, and one after a colon: the debugger stands
+    // on the `end` once it has run, after a typed statement and after a
+    // refused STEP alike, and the lines after it never run.
+    struct Case {
+        const char* text;
+        const char* end_line;
+    };
+    const Case cases[] = {{"a% = 1\n  end\nopen \"after.txt\" for output as #1\n", "0000002 :   end"},
+                          {"a% = 1 : end\nopen \"after.txt\" for output as #1\n", "0000001 : a% = 1 : end"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> listing;
+        plat::expect_dialog("SBDebugDlg", {click(1001), type(503, "x% = 5"), click(1), click(1000),
+                                           call([&](plat::HWND d) { listing = mdbgt_list(d, 1997); }),
+                                           click(1005)});
+        plat::expect_box("Macro Ended", plat::kDefaultButton);
+        debug(c.text);
+        std::vector<std::string> stops = mdbgt_numbered(listing);
+        // The first line, then the end after RUN, after the typed statement
+        // and after STEP.
+        ASSERT_EQ(stops.size(), 4u) << c.text << plat::ui_log_text();
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            EXPECT_EQ(stops[i], c.end_line) << c.text << " stop " << i;
+        EXPECT_FALSE(box.exists("after.txt")) << c.text;
+    }
+}
+
+TEST_F(MacroDebug, TypedEndEndsTheRunWhereTheProgramStands)
+{
+    std::vector<std::string> listing;
+    plat::expect_dialog("SBDebugDlg", {click(1000), type(503, "end"), click(1), click(1000),
+                                       call([&](plat::HWND d) { listing = mdbgt_list(d, 1997); }), click(1005)});
+    plat::expect_box("Macro Ended", plat::kDefaultButton);
+    debug("a% = 1\nb% = 2\n");
+    std::vector<std::string> stops = mdbgt_numbered(listing);
+    // Line 1, line 2 after STEP, line 2 again after the typed end and
+    // after the refused STEP.
+    ASSERT_EQ(stops.size(), 4u) << plat::ui_log_text();
+    EXPECT_EQ(stops[1], "0000002 : b% = 2");
+    EXPECT_EQ(stops[2], "0000002 : b% = 2");
+    EXPECT_EQ(stops[3], "0000002 : b% = 2");
+}
+
 TEST_F(MacroDebug, TypedStatementsRunInTheProgramAndTheDebuggerStopsAgain)
 {
     std::vector<std::string> listing;

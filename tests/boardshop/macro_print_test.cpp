@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,6 +59,24 @@ std::vector<MprntBand> mprnt_bands(const frame_test::TempDir& dir, const std::st
     while (in >> b.top >> b.bottom >> b.left >> b.right)
         bands.push_back(b);
     return bands;
+}
+
+// Pixels of two images that differ by more than a small fuzz (ImageMagick),
+// -1 when the images cannot be compared (missing, sizes that differ).
+long mprnt_pixels_differing(const std::string& a, const std::string& b)
+{
+    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE -fuzz 5% '" + a + "' '" + b + "' null: 2>&1";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    if (!p || !std::fgets(buf, sizeof buf, p)) {
+        if (p)
+            pclose(p);
+        return -1;
+    }
+    pclose(p);
+    if (buf[0] < '0' || buf[0] > '9')
+        return -1;
+    return std::atol(buf);
 }
 
 class MacroPrint : public frame_test::KorvelHomeTest {
@@ -200,6 +219,41 @@ TEST_F(MacroPrint, PagesHoldSideBySideTabbedWrappedAndFedText)
     EXPECT_LT(p2[0].top, line_h);
     EXPECT_GT(p2[0].right, 5 * cw);
     EXPECT_LE(p2[0].right, 6 * cw);
+}
+
+TEST_F(MacroPrint, PagesOfAShortListingMatchTheirGoldenImages)
+{
+    mac_test::Sandbox box;
+    mac_printer_load(nullptr);
+    // Side by side, a tab, a wrapped line, a form feed inside a text, and
+    // no lclose: the end of the run prints the second page.
+    std::string wrapped;
+    for (int i = 0; i < 30; ++i) {
+        wrapped += "wrap";
+        wrapped += char('0' + i % 10);
+        wrapped += ' ';
+    }
+    mac_test::run(box,
+                  "lprint \"Side\";\n"
+                  "lprint \" by side\"\n"
+                  "lprint \"tab\" + chr$(9) + \"stop\"\n"
+                  "lprint \"" + wrapped + "\"\n"
+                  "lprint \"end of one\" + chr$(12) + \"top of two\"\n");
+    EXPECT_EQ(mac_test::error_reports(), "");
+    const std::vector<std::string> printed = plat::LastPrintedPages();
+    ASSERT_EQ(printed.size(), 2u);
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::string golden =
+            std::string(KORVEL_TEST_GOLDEN) + "/boardshop/macro_lprint_page" + std::to_string(i + 1) + ".png";
+        if (std::getenv("KORVEL_UPDATE_GOLDEN")) {
+            std::ifstream from(printed[i], std::ios::binary);
+            std::ofstream to(golden, std::ios::binary);
+            to << from.rdbuf();
+        }
+        EXPECT_EQ(mprnt_pixels_differing(printed[i], golden), 0) << golden;
+    }
 }
 
 TEST_F(MacroPrint, LineWiderThanTheBufferPrintsWhole)
