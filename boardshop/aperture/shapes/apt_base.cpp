@@ -170,9 +170,14 @@ void apt_invalidate(Aperture* a)
         return;
     apt_drop_caches(a);
     a->update_corners();
-    Box b{};
-    pe_get_bounds(a->pe_outline(), &b);
-    a->extent = b;
+    if (PEGeom* outline = a->pe_outline()) {
+        Box b{};
+        pe_get_bounds(outline, &b);
+        a->extent = b;
+    } else {
+        // no outline (yet): the extent box is found again when asked
+        a->extent = Box{kAptBig, -kAptBig, -kAptBig, kAptBig};
+    }
 }
 
 Aperture::~Aperture()

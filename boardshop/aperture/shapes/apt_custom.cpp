@@ -61,11 +61,21 @@ Box* AptCustom::extent_box(Box* out)
         if (PEGeom* outline = pe_outline()) {
             pe_get_bounds(outline, &extent);
         } else {
-            // no merged outline: the (turned) Items the flash is drawn from
+            // No merged outline: the (turned) Items the flash is drawn from.
+            // A CAP without Items yet (its geometry is read after it was
+            // bound) leaves the box to be found again later.
             ListHead* items = outline_items();
-            extent = Box{0, 0, 0, 0};
-            if (items && itm_first(items))
-                itm_list_extents_strokes(&extent, items);
+            if (!items || !itm_first(items)) {
+                if (out)
+                    *out = Box{0, 0, 0, 0};
+                return out;
+            }
+            itm_list_extents_strokes(&extent, items);
+            if (width == 0 && height == 0 && std::fabs(rotation_deg) <= kAptAngleTol) {
+                // bound before its Items were read: the size is theirs
+                width = std::int32_t(std::int64_t(extent.maxx) - extent.minx);
+                height = std::int32_t(std::int64_t(extent.maxy) - extent.miny);
+            }
         }
     }
     if (out)
@@ -194,8 +204,8 @@ ListHead* AptCustom::outline_items()
 {
     if (outline_cache)
         return outline_cache;
-    if (!cap_ || !cap_->geometry)
-        return nullptr;
+    if (!cap_ || !cap_->geometry || !itm_first(cap_->geometry))
+        return nullptr;  // nothing kept: the CAP's Items may still be read
     int clear = 0;
     cap_geometry_traits(cap_->geometry, &clear, nullptr, nullptr);
     undo_push_recording(0);
