@@ -75,6 +75,8 @@ int gbr_composite_extents(AppState* app, int composite, Box* out)
         return 0;
     Box box = kGcmpEmpty;
     for (CompositeLayer* e = comp_layer_first(c); e; e = comp_layer_next(e)) {
+        if (comp_layer_number(e) < 0)
+            continue;  // an entry naming no layer adds nothing
         Box b{};
         LayerRec* layer = lyr_find_existing(app->current_list, comp_layer_number(e));
         if (!layer || !gbr_layer_extents(app, layer, &b))
@@ -94,10 +96,9 @@ int gbr_composite_flags(AppState* app, int composite, int* mirrored, int* negati
         return 0;
     if (mirrored)
         *mirrored = comp_mirror(c) ? 1 : 0;
-    // a dark background makes the image negative (no composite carries the
-    // negative flag that would invert it)
+    // a dark background fills the whole image first: a negative image
     if (negative)
-        *negative = comp_background(c) == -1 ? 0 : 1;
+        *negative = comp_background(c) != -1 ? 1 : 0;
     return 1;
 }
 

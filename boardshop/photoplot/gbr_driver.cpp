@@ -188,12 +188,23 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     if (composite >= 0) {
         for (comp = comp_first(app); comp && comp_number(comp) != composite; comp = comp_next(comp)) {
         }
+        // entries naming no layer are skipped; nothing to export is a
+        // failure the caller must see
         entry = comp ? comp_layer_first(comp) : nullptr;
+        while (entry && comp_layer_number(entry) < 0)
+            entry = comp_layer_next(entry);
         if (!comp || !entry) {
-            // nothing to export is a failure the caller must see
             gdrv_missing(comp ? "The composite has no layer; composite" : "Composite", composite);
             ui_cursor_arrow();
             return 1;
+        }
+        // a composite missing one of its layers would be written incomplete
+        for (CompositeLayer* e = entry; e; e = comp_layer_next(e)) {
+            if (comp_layer_number(e) >= 0 && !lyr_find_existing(app->current_list, comp_layer_number(e))) {
+                gdrv_missing("Layer", comp_layer_number(e));
+                ui_cursor_arrow();
+                return 1;
+            }
         }
         layer_number = comp_layer_number(entry);
     }
@@ -275,7 +286,8 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
         // the next entry of the composite that names an existing layer
         layer = nullptr;
         while (comp && !layer && (entry = comp_layer_next(entry)))
-            layer = lyr_find_existing(app->current_list, comp_layer_number(entry));
+            if (comp_layer_number(entry) >= 0)
+                layer = lyr_find_existing(app->current_list, comp_layer_number(entry));
     }
     if (type == 0 && log) {
         gdrv_log_warnings(log);

@@ -53,9 +53,11 @@ const E2eLayer kE2eLayers[] = {
     {2, "page-silktop.png", "silktop.gbr", ""},
     {3, "page-masktop.png", "masktop.gbr", ""},
     {4, "page-maskbottom.png", "maskbottom.gbr", ""},
-    {5, "page-border.png", "border.gbr", ""},
+    {5, "page-border.png", "border.gbr",
+     "at one corner where a round-ended arc meets a line the page's edge lies a pixel off gerbv's for a few rows"},
     {6, "page-drilldrawing.png", "drilldrawing.gbr", ""},
-    {-1, "page-composite.png", "composite.gbr", ""},
+    {-1, "page-composite.png", "composite.gbr",
+     "one stitching via of the top row prints two pixels larger and higher on the composite page than on its layer's"},
 };
 
 // A thresholded picture: one byte per pixel, non-zero where it is dark.

@@ -1,7 +1,8 @@
 // Gerber export: polygons written by nesting levels, the export driver's
 // RS-274-D polygon warning and missing composites, the step-and-repeat and
 // Fire 9XXX setters, the GAP aperture file, and the Data Format and Export
-// Gerber dialogs driven through the test driver.
+// Gerber dialogs driven through the test driver, and composites exported as
+// one image that gerbv draws with the clear entries knocked out.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "aperture/aperture.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "edit/edit.h"
 #include "frame/cmd.h"
 #include "macro/macro.h"
 #include "frame_ui_fixture.h"
@@ -578,6 +580,148 @@ TEST_F(GbrExport, ExportDialogSelectsLayersWithDataAndSetAllTogglesThem)
     EXPECT_EQ(mir_shown, 1);  // RS-274-X: mirror column, no aperture file
     EXPECT_EQ(gap_shown, 0);
     gexp_rows_free(rows);
+}
+
+}  // namespace
+
+namespace {
+
+// Composites: a dark 2 inch square on one layer, a clear 1 inch square in
+// its middle on another, exported as one RS-274-X image.
+class GbrComposite : public GbrExport {
+protected:
+    void SetUp() override
+    {
+        GbrExport::SetUp();
+        composite_list_clear(comp_list(state));
+    }
+    void TearDown() override
+    {
+        composite_list_clear(comp_list(state));
+        if (seeded_)
+            apt_table_clear(state->apertures, apt_index_of_dcode(10));
+        GbrExport::TearDown();
+    }
+    // composite 0: the dark square's layer dark, the clear one's clear
+    void build(int background)
+    {
+        // a round D10 stroked inside the dark square: a file of regions
+        // only has no aperture list, which gerbv takes for RS-274-D
+        std::string seed = home.file("gcmp_seed10.txt");
+        frame_test::write_file(seed, "10  Round d:127000\n*END_APERTURES\n");
+        std::FILE* in = std::fopen(seed.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(gap_read_apertures(state, in, 1), 0);
+        std::fclose(in);
+        seeded_ = true;
+        dark_ = layer(11);
+        clear_ = layer(12);
+        ASSERT_NE(dark_, nullptr);
+        ASSERT_NE(clear_, nullptr);
+        square(dark_, 0, 0, 2000, 2000);
+        square(clear_, 500, 500, 1500, 1500);
+        DrawAttr attr{dark_, apt_index_of_dcode(10), 0, 0};
+        added_.push_back(itm_add_line(state, dsn_item_list(state),
+                                      box_vertices(kGpxInch / 5, kGpxInch / 5, kGpxInch / 4, kGpxInch / 4), &attr,
+                                      nullptr, 1));
+        ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(dark_), 1, "Knockout"), 1);
+        // the entry between names no layer and is skipped
+        ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
+        comp_set_background(comp_find(comp_list(state), 0), background);
+    }
+    // gerbv's picture of the file, 2.5 inch square from the origin at 100
+    // dpi, lit where the image is dark; its stderr must stay empty
+    std::string picture(const std::string& gbr)
+    {
+        std::string png = gbr + ".png", err = gbr + ".stderr";
+        std::string cmd = std::string(KORVEL_GERBV) + " -x png -D 100 -O 0x0 -W 2.5x2.5 -B 0 -b '#000000' " +
+                          "-f '#FFFFFFFF' -o '" + png + "' '" + gbr + "' 2> '" + err + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(frame_test::read_file(err), "") << frame_test::read_file(gbr);
+        return png;
+    }
+    // 1 when the image is lit at the point, in inches from the origin
+    static int gcmp_lit(const std::string& png, double x, double y)
+    {
+        char at[64];
+        std::snprintf(at, sizeof at, "%d,%d", int(x * 100), 249 - int(y * 100));
+        std::string cmd = std::string(KORVEL_MAGICK) + " '" + png + "' -format '%[fx:p{" + at + "}.r]' info:";
+        std::string out;
+        if (std::FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[64];
+            while (std::fgets(buf, sizeof buf, p))
+                out += buf;
+            pclose(p);
+        }
+        return std::atof(out.c_str()) > 0.5 ? 1 : 0;
+    }
+    LayerRec* dark_ = nullptr;
+    LayerRec* clear_ = nullptr;
+    bool seeded_ = false;
+};
+
+TEST_F(GbrComposite, ClearEntryIsKnockedOutOfTheDarkOne)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    build(-1);
+    std::string out = home.file("knock.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
+    std::string text = frame_test::read_file(out);
+    EXPECT_NE(text.find("%IPPOS*%"), std::string::npos) << text;
+    // one body per entry, each under its layer's name, clear after dark
+    std::size_t second = text.find(std::string("%LN") + lyr_name(clear_));
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(text.find(std::string("%LN") + lyr_name(dark_)), second);
+    EXPECT_NE(text.find("%LPC*%", second), std::string::npos) << text;
+    EXPECT_EQ(text.find("M02*"), text.rfind("M02*"));
+    std::string png = picture(out);
+    struct {
+        double x, y;
+        int lit;
+    } const kGcmpPoints[] = {{0.25, 0.25, 1}, {1.75, 1.75, 1}, {0.45, 1.0, 1}, {1.0, 1.0, 0},
+                             {0.55, 0.55, 0}, {1.45, 1.45, 0}, {2.2, 2.2, 0}, {2.2, 0.3, 0}};
+    for (const auto& p : kGcmpPoints)
+        EXPECT_EQ(gcmp_lit(png, p.x, p.y), p.lit) << p.x << "," << p.y;
+}
+
+TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
+{
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    build(1);
+    ASSERT_EQ(comp_set_mirror(comp_list(state), 0, 1), 1);
+    std::string out = home.file("neg.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
+    std::string text = frame_test::read_file(out);
+    // mirrored about the Y axis and moved back by the union of the extents
+    EXPECT_NE(text.find("%MIA1B0*%\r\n%OFA2.000B0*%\r\n%IPNEG*%\r\n"), std::string::npos) << text;
+    // gerbv inverts the whole window: the dark square reads clear, the
+    // knocked-out square and the field around dark
+    std::string png = picture(out);
+    EXPECT_EQ(gcmp_lit(png, 0.25, 0.25), 0);
+    EXPECT_EQ(gcmp_lit(png, 1.0, 1.0), 1);
+    EXPECT_EQ(gcmp_lit(png, 2.2, 2.2), 1);
+}
+
+TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
+{
+    build(-1);
+    // a later entry names a layer deleted after the composite was made
+    ASSERT_EQ(comp_set_entry(state, 0, 3, 250, 1, nullptr), 1);
+    for (ListHead* list : {state->lists[0], state->current_list})
+        if (LayerRec* gone = lyr_find_existing(list, 250))
+            lyr_delete(state, list, gone);
+    ASSERT_EQ(lyr_find_existing(state->current_list, 250), nullptr);
+    std::string out = home.file("missing.gbr");
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
+    EXPECT_FALSE(frame_test::exists(out));
+    // a composite whose entries name no layer has nothing to export
+    ASSERT_EQ(comp_set_entry(state, 1, 1, -1, 1, nullptr), 1);
+    plat::expect_box("The composite has no layer; composite 2", plat::IDOK);
+    EXPECT_EQ(gbr_export_sr274x(state, 0, 1, out.c_str(), 0), 1);
+    EXPECT_FALSE(frame_test::exists(out));
 }
 
 }  // namespace
