@@ -79,6 +79,12 @@ APT = {
 }
 
 
+# pin kinds: 1 surface mount (its D-code on the top side, side 0), 2 through
+# the board (its padstack)
+def pin_kind(padstack):
+    return 2 if padstack >= 0 else 1
+
+
 # item flag of round end caps
 ROUND_ENDS = 0x80
 
@@ -355,7 +361,7 @@ def main():
         fg.emit()
         w("*PINS3 %d" % len(pins))
         for k, (x, y, pname, pst, smt) in enumerate(pins):
-            w("%d %d %s %d %d %d %d %d ?" % (x, y, pname, pst, 0, smt, 0 if smt < 0 else 1, 0))
+            w("%d %d %s %d %d %d %d %d ?" % (x, y, pname, pst, pin_kind(pst), smt, 0, 0))
         w("*END_PINS")
         w()
         w("*END_FP")
@@ -384,14 +390,13 @@ def main():
         for poly in outline:
             cg.line(SILK, ap("silk"), 152400, poly + [poly[0]])
         cg.emit()
-        if refdes in gnd_pins:
-            w("*PINS3 %d" % len(pins))
-            for x_, y_, pname, pst, smt in pins:
-                pin_id += 1
-                w("%d %d %s %d %d %d %d %d %s" % (x_, y_, pname, pst, 0, smt, 0 if smt < 0 else 1, pin_id,
-                                                  "GND" if pname in gnd_pins[refdes] else "?"))
-            w("*END_PINS")
-            w()
+        w("*PINS3 %d" % len(pins))
+        for x_, y_, pname, pst, smt in pins:
+            pin_id += 1
+            w("%d %d %s %d %d %d %d %d %s" % (x_, y_, pname, pst, pin_kind(pst), smt, 0, pin_id,
+                                              "GND" if pname in gnd_pins.get(refdes, ()) else "?"))
+        w("*END_PINS")
+        w()
         w('*REFDES_STR "%s"' % refdes)
         w('*DEVNAME_STR "%s"' % device)
         if attrs:
@@ -407,20 +412,18 @@ def main():
     w("*SYMBOL_LIBRARY Symbols")
     w("*END_SYMBOL_LIBRARY")
     w()
-    # the board's pads: resistor pads, thermal pads in the plane, fiducial;
-    # the thermal pads belong to the ground net, the others are loose
+    # the board's pads: the resistors' mask openings (their copper is the
+    # parts' pins), thermal pads in the plane; the thermal pads belong to the
+    # ground net, the others are loose
     pads = []
     for k in range(8):
         x = 8 * MM + k * 6 * MM
-        pads.append((x, 31 * MM, TOP, ap("smd")))
-        pads.append((x, 33 * MM, TOP, ap("smd")))
         pads.append((x, 31 * MM, MASK_TOP, ap("mask_smd")))
         pads.append((x, 33 * MM, MASK_TOP, ap("mask_smd")))
     for k in range(4):
         pads.append((46 * MM - 3810000 + k * 2540000, 10 * MM - 3810000, BOTTOM, ap("thermal")))
     for k in range(2):
         pads.append((8 * MM - 1270000 + k * 2540000, 8 * MM, BOTTOM, ap("thermal")))
-    pads.append((56 * MM, 41 * MM, TOP, ap("fiducial")))
     numbered = [p + (k + 1,) for k, p in enumerate(pads)]
     thermals = [p for p in numbered if p[3] == ap("thermal")]
     loose = [p for p in numbered if p[3] != ap("thermal")]
