@@ -37,20 +37,6 @@ namespace {
 constexpr plat::COLORREF kMktWhite = 0xFFFFFF;
 constexpr plat::COLORREF kMktYellow = 0x00FFFF;
 
-long mkt_golden_differing(const std::string& got, const std::string& want)
-{
-    const std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + got + "' '" + want + "' null: 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    char buf[128] = {};
-    if (!p)
-        return -1;
-    const bool read = std::fgets(buf, sizeof buf, p) != nullptr;
-    pclose(p);
-    if (!read || buf[0] < '0' || buf[0] > '9')
-        return -1;
-    return std::atol(buf);
-}
-
 // The view: 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per
 // 1,000 units, design y growing upward (device y = 150 - (y - 150,000) / 1,000).
 class MarksView : public frame_ui::Fixture {
@@ -154,7 +140,7 @@ protected:
         plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
         plat::DeleteObject(bm);
         if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
-            EXPECT_EQ(mkt_golden_differing(got, want), 0) << name;
+            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << name;
         }
     }
     LayerRec* a = nullptr;

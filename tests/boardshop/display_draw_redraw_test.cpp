@@ -31,21 +31,6 @@ namespace {
 
 constexpr plat::COLORREF kRdtWhite = 0xFFFFFF;
 
-// pixels differing between two images by ImageMagick; -1 when it fails
-long rdt_golden_differing(const std::string& got, const std::string& want)
-{
-    const std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + got + "' '" + want + "' null: 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    char buf[128] = {};
-    if (!p)
-        return -1;
-    const bool read = std::fgets(buf, sizeof buf, p) != nullptr;
-    pclose(p);
-    if (!read || buf[0] < '0' || buf[0] > '9')
-        return -1;
-    return std::atol(buf);
-}
-
 class RedrawView : public frame_ui::Fixture {
 protected:
     void SetUp() override
@@ -482,7 +467,7 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
         plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
         plat::DeleteObject(bm);
         if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
-            EXPECT_EQ(rdt_golden_differing(got, want), 0) << v.name;
+            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << v.name;
         }
     }
     state->settings->view_rotation = 0;

@@ -62,21 +62,6 @@ protected:
         return path;
     }
 
-    // Pixels that differ between two images, by ImageMagick.
-    long fb_differ(const std::string& a, const std::string& b)
-    {
-        std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + a + "' '" + b + "' null: 2>&1";
-        std::FILE* p = popen(cmd.c_str(), "r");
-        char buf[128] = {};
-        if (!p || !std::fgets(buf, sizeof buf, p)) {
-            if (p)
-                pclose(p);
-            return -1;
-        }
-        pclose(p);
-        return std::atol(buf);
-    }
-
     void fb_place(int kind)
     {
         std::int32_t p1[2] = {-500000, -300000};
@@ -120,8 +105,8 @@ TEST_F(FeedbackTest, EveryKindDrawnAndErasedLeavesThePictureUnchanged)
     ui_feedback_redraw(state);
     std::string drawn = shot("drawn");
     ui_feedback_erase(state);
-    EXPECT_GT(fb_differ(base, drawn), 0);
-    EXPECT_EQ(fb_differ(base, shot("after")), 0);
+    EXPECT_GT(frame_test::pixels_differing(base, drawn), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("after")), 0);
     ui_feedback_set(state, 0, nullptr, nullptr);
 }
 
@@ -147,8 +132,8 @@ TEST_F(FeedbackTest, EveryCursorKindAndStyleErasesCleanly)
     ui_feedback_redraw(state);
     std::string drawn = shot("drawn");
     ui_feedback_erase(state);
-    EXPECT_GT(fb_differ(base, drawn), 0);
-    EXPECT_EQ(fb_differ(base, shot("after")), 0);
+    EXPECT_GT(frame_test::pixels_differing(base, drawn), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("after")), 0);
 }
 
 TEST_F(FeedbackTest, EraseTwiceDrawsOnceAndRedrawTwiceDrawsOnce)
@@ -159,13 +144,13 @@ TEST_F(FeedbackTest, EraseTwiceDrawsOnceAndRedrawTwiceDrawsOnce)
     ui_feedback_redraw(state);
     ui_feedback_erase(state);
     ui_feedback_erase(state);
-    EXPECT_EQ(fb_differ(base, shot("twice_erased")), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("twice_erased")), 0);
     ui_feedback_redraw(state);
     ui_feedback_redraw(state);
     std::string once = shot("once");
-    EXPECT_GT(fb_differ(base, once), 0);
+    EXPECT_GT(frame_test::pixels_differing(base, once), 0);
     ui_feedback_erase(state);
-    EXPECT_EQ(fb_differ(base, shot("erased")), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("erased")), 0);
 }
 
 TEST_F(FeedbackTest, AfterARepaintEraseDrawsNothing)
@@ -182,11 +167,11 @@ TEST_F(FeedbackTest, AfterARepaintEraseDrawsNothing)
     EXPECT_EQ(state->window->resized, 1);
     fb_test_pattern();
     ui_feedback_erase(state);
-    EXPECT_EQ(fb_differ(base, shot("repainted")), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("repainted")), 0);
     ui_feedback_redraw(state);
-    EXPECT_GT(fb_differ(base, shot("redrawn")), 0);
+    EXPECT_GT(frame_test::pixels_differing(base, shot("redrawn")), 0);
     ui_feedback_erase(state);
-    EXPECT_EQ(fb_differ(base, shot("erased")), 0);
+    EXPECT_EQ(frame_test::pixels_differing(base, shot("erased")), 0);
 }
 
 TEST_F(FeedbackTest, NothingIsDrawnWhileDrawingIsDisabled)

@@ -44,23 +44,6 @@ plat::HDC prt_no_dc()
     return nullptr;
 }
 
-long prt_pixels_differing(const std::string& a, const std::string& b)
-{
-    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + a + "' '" + b + "' null: 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    char buf[128] = {};
-    if (!p || !std::fgets(buf, sizeof buf, p)) {
-        if (p)
-            pclose(p);
-        return -1;
-    }
-    pclose(p);
-    // Anything but a count (a missing file, sizes that differ) is a failure.
-    if (buf[0] < '0' || buf[0] > '9')
-        return -1;
-    return std::atol(buf);
-}
-
 // "printer.dm": the 780-byte record, then `bytes` of device mode.
 void prt_write_printer_file(const std::string& path, const char* device, std::int32_t size,
                             const std::vector<std::uint8_t>& bytes, std::uint8_t check)
@@ -256,7 +239,7 @@ TEST_F(FramePrint, PrintingTheDisplayWritesOnePageAndRestoresTheViews)
         std::ofstream to(golden, std::ios::binary);
         to << from.rdbuf();
     }
-    EXPECT_EQ(prt_pixels_differing(pages[0], golden), 0);
+    EXPECT_EQ(frame_test::pixels_differing(pages[0], golden), 0);
 }
 
 TEST_F(FramePrint, CancelInTheAbortWindowStopsTheSpooling)

@@ -65,6 +65,25 @@ inline int run(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Pixels that differ between two images by ImageMagick (with a colour
+// fuzz in percent); -1 when they cannot be compared (a missing file, sizes
+// that differ).
+inline long pixels_differing(const std::string& a, const std::string& b, int fuzz_percent = 0)
+{
+    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE";
+    if (fuzz_percent > 0)
+        cmd += " -fuzz " + std::to_string(fuzz_percent) + "%";
+    cmd += " '" + a + "' '" + b + "' null: 2>&1";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    char buf[128] = {};
+    const bool read = p && std::fgets(buf, sizeof buf, p);
+    if (p)
+        pclose(p);
+    if (!read || buf[0] < '0' || buf[0] > '9')
+        return -1;
+    return std::atol(buf);
+}
+
 // Records of the main program are never freed; a test hands them here so
 // that they stay reachable to the end of the run.
 inline void keep_alive(void* record)

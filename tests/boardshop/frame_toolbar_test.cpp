@@ -320,17 +320,6 @@ TEST_F(ToolbarTest, SelectionFilterPostsTextsAlwaysAndBitsWhenChanged)
 
 // ---- rendered layouts --------------------------------------------------------------
 
-long tb_test_differ(const std::string& a, const std::string& b)
-{
-    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE '" + a + "' '" + b + "' null: 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    char buf[128] = {};
-    bool read = p && std::fgets(buf, sizeof buf, p);
-    if (p)
-        pclose(p);
-    return read ? std::atol(buf) : -1;
-}
-
 // The toolbar as the screen shows it: its menu-coloured face and every
 // visible control painted at its place.
 bool tb_test_render(plat::HWND tb, const std::string& path)
@@ -396,7 +385,7 @@ TEST_F(ToolbarTest, LayoutsRenderAsTheGoldenImages)
         ASSERT_TRUE(tb_test_render(tb, out));
         if (regenerate)
             frame_test::run("cp '" + out + "' '" + golden + l.name + ".png'");
-        EXPECT_EQ(tb_test_differ(out, golden + l.name + ".png"), 0) << l.name;
+        EXPECT_EQ(frame_test::pixels_differing(out, golden + l.name + ".png"), 0) << l.name;
     }
     state->current_editor = kEditorCam;
 }
@@ -423,7 +412,7 @@ TEST_F(ToolbarTest, StateButtonsRenderPressedAndRaised)
     const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/toolbar/state_buttons.png";
     if (std::getenv("KORVEL_REGENERATE_GOLDEN"))
         frame_test::run("cp '" + out + "' '" + golden + "'");
-    EXPECT_EQ(tb_test_differ(out, golden), 0);
+    EXPECT_EQ(frame_test::pixels_differing(out, golden), 0);
 }
 
 }  // namespace

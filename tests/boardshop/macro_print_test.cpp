@@ -61,24 +61,6 @@ std::vector<MprntBand> mprnt_bands(const frame_test::TempDir& dir, const std::st
     return bands;
 }
 
-// Pixels of two images that differ by more than a small fuzz (ImageMagick),
-// -1 when the images cannot be compared (missing, sizes that differ).
-long mprnt_pixels_differing(const std::string& a, const std::string& b)
-{
-    std::string cmd = std::string(KORVEL_COMPARE) + " -metric AE -fuzz 5% '" + a + "' '" + b + "' null: 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    char buf[128] = {};
-    if (!p || !std::fgets(buf, sizeof buf, p)) {
-        if (p)
-            pclose(p);
-        return -1;
-    }
-    pclose(p);
-    if (buf[0] < '0' || buf[0] > '9')
-        return -1;
-    return std::atol(buf);
-}
-
 class MacroPrint : public frame_test::KorvelHomeTest {
 protected:
     void SetUp() override
@@ -252,7 +234,7 @@ TEST_F(MacroPrint, PagesOfAShortListingMatchTheirGoldenImages)
             std::ofstream to(golden, std::ios::binary);
             to << from.rdbuf();
         }
-        EXPECT_EQ(mprnt_pixels_differing(printed[i], golden), 0) << golden;
+        EXPECT_EQ(frame_test::pixels_differing(printed[i], golden, 5), 0) << golden;
     }
 }
 
