@@ -1579,6 +1579,34 @@ struct AptThermal : Aperture {
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermal); }
+
+    // ---- shared by the whole thermal family ----
+    // the five thermal variants of the dialog, `own` chosen
+    void put_thermal_variants(ApertureParams* set, int own);
+    // 0 with the message when the record is of another family or subtype
+    int record_is_own(const ApertureLineRec* rec, char* message);
+    // the record's outer and inner sizes under their keys, the missing one
+    // from the other by the family's ratio; 0 with `missing` when neither
+    int read_thermal_sizes(const ApertureLineRec* rec, int outer_key, int inner_key, const char* missing,
+                           char* message);
+    // the record's spoke angle, 45 degrees when it gives none
+    void read_spoke_angle(const ApertureLineRec* rec);
+    // family and subtype, the two sizes under their keys, the spoke angle
+    void write_thermal_head(char* buffer, const char* outer_key, const char* inner_key, int unit, int resolution);
+    // the prefix, OD x ID x spoke angle x count x gap (no rotation)
+    void thermal_symbol(char* buffer, const char* prefix, int count, std::int32_t gap_size, int unit,
+                        int resolution);
+    // the type's short name, then OD:ID
+    void describe_thermal_sizes(char* buffer, int unit, int resolution);
+    // the symbol name cut to a macro name's length, in name (kAptTextBytes)
+    void thermal_macro_name(AppState* app, char* name);
+    // the macro name registered with the writer and held as macro_name
+    void register_thermal_macro_name(AppState* app, GbrMacroCtx* ctx);
+    // the grown outer and inner sizes; 0 when the hole gets too small to
+    // keep (the plain shape of size *o stands in)
+    int thermal_grown_sizes(std::int32_t delta, std::int32_t* o, std::int32_t* i);
+    // a new plain aperture of the kind and size
+    static Aperture* thermal_plain(int kind, std::int32_t size);
 };
 using ThermalAperture = AptThermal;
 
@@ -1632,37 +1660,30 @@ struct AptThermalRound : AptThermal {
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalRound); }
+
+    // ---- shared by the spoked thermals ----
+    // " n:" and the count, then the gap
+    void write_spokes_gap(char* buffer, int unit, int resolution);
+    // the record's spoke count (4 when none) and gap (half the ring width)
+    void read_spokes_gap(const ApertureLineRec* rec);
+    // the grown copy t takes the spokes, flag and rotation, its gap scaled
+    // like its sizes; `refresh` remakes its caches before the rotation
+    Aperture* finish_grown(AptThermalRound* t, bool refresh);
 };
 using RoundThermalAperture = AptThermalRound;
 
-// The square thermal (type 25): the frame between an outer and an inner
-// square cut by straight gaps, or with open corners by cuts parallel to the
-// sides that take a whole corner when a gap runs into it. The flag byte
-// means open corners. The base of the rectangular thermal.
-struct AptThermalSquare : AptThermalRound {
-    AptThermalSquare() = default;
-    AptThermalSquare(const AptThermalSquare& other) = default;
-    AptThermalSquare(std::int32_t os, std::int32_t is) : AptThermalRound(os, is) {}
-    // from the simple thermal: its sizes, spoke angle and rotation
-    explicit AptThermalSquare(const AptThermal& thermal) : AptThermalRound(thermal) {}
-    // from a spoked thermal: every parameter and the rotation
-    explicit AptThermalSquare(const AptThermalRound& spoked) : AptThermalRound(spoked) {}
+// The spoked thermals with a square outside (square and square-round): the
+// outline at a place is the outer square, they mirror, write their plain
+// pad-list entry and macro like any aperture, and are alike at quarter turns.
+struct AptThermalSquareBase : AptThermalRound {
+    AptThermalSquareBase() = default;
+    AptThermalSquareBase(const AptThermalSquareBase& other) = default;
+    AptThermalSquareBase(std::int32_t os, std::int32_t is) : AptThermalRound(os, is) {}
+    explicit AptThermalSquareBase(const AptThermal& thermal) : AptThermalRound(thermal) {}
+    explicit AptThermalSquareBase(const AptThermalRound& spoked) : AptThermalRound(spoked) {}
 
-    int type() override { return kAptThermalSquare; }
-    int subtype() override { return 2; }
-    PEGeom* pe_outline() override;
     PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
-    ListHead* rule_outline() override { return Aperture::rule_outline(); }
     void mirror(AppState* app, int axis) override { Aperture::mirror(app, axis); }
-    void put_params(ApertureParams* set) override;
-    int is_type(int t) override { return t == kAptThermalSquare; }
-    int validate(char* message) override;
-    Aperture* clone() override;
-    Aperture* grown(std::int32_t delta) override;
-    void write_record(char* buffer, int unit, int resolution) override;
-    int parse_record(AppState* app, const ApertureLineRec* rec,
-                     char* message) override;
-    void symbol_name(char* buffer, int unit, int resolution) override;
     int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                     std::int32_t, std::int32_t) override
     {
@@ -1673,7 +1694,6 @@ struct AptThermalSquare : AptThermalRound {
     {
         return Aperture::write_apr_entry(app, file, index);
     }
-    Aperture* convert_variant(int variant) override;
     int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
                     int* status) override
     {
@@ -1681,6 +1701,34 @@ struct AptThermalSquare : AptThermalRound {
     }
     // the spoke step and the square's quarter turns both
     int is_symmetric_at(int degrees) override;
+};
+
+// The square thermal (type 25): the frame between an outer and an inner
+// square cut by straight gaps, or with open corners by cuts parallel to the
+// sides that take a whole corner when a gap runs into it. The flag byte
+// means open corners. The base of the rectangular thermal.
+struct AptThermalSquare : AptThermalSquareBase {
+    AptThermalSquare() = default;
+    AptThermalSquare(const AptThermalSquare& other) = default;
+    AptThermalSquare(std::int32_t os, std::int32_t is) : AptThermalSquareBase(os, is) {}
+    // from the simple thermal: its sizes, spoke angle and rotation
+    explicit AptThermalSquare(const AptThermal& thermal) : AptThermalSquareBase(thermal) {}
+    // from a spoked thermal: every parameter and the rotation
+    explicit AptThermalSquare(const AptThermalRound& spoked) : AptThermalSquareBase(spoked) {}
+
+    int type() override { return kAptThermalSquare; }
+    int subtype() override { return 2; }
+    PEGeom* pe_outline() override;
+    ListHead* rule_outline() override { return Aperture::rule_outline(); }
+    void put_params(ApertureParams* set) override;
+    int is_type(int t) override { return t == kAptThermalSquare; }
+    int validate(char* message) override;
+    Aperture* clone() override;
+    Aperture* grown(std::int32_t delta) override;
+    void write_record(char* buffer, int unit, int resolution) override;
+    int parse_record(AppState* app, const ApertureLineRec* rec,
+                     char* message) override;
+    void symbol_name(char* buffer, int unit, int resolution) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalSquare); }
@@ -1717,19 +1765,17 @@ Aperture* apt_thermal_convert_spoked(AptThermalRound* self, int variant);
 
 // The square-round thermal (type 26): a square with a round hole cut by
 // straight gaps. Its flag byte is kept but means nothing.
-struct AptThermalSqRound : AptThermalRound {
+struct AptThermalSqRound : AptThermalSquareBase {
     AptThermalSqRound() = default;
     AptThermalSqRound(const AptThermalSqRound& other) = default;
-    AptThermalSqRound(std::int32_t os, std::int32_t id) : AptThermalRound(os, id) {}
-    explicit AptThermalSqRound(const AptThermal& thermal) : AptThermalRound(thermal) {}
-    explicit AptThermalSqRound(const AptThermalRound& spoked) : AptThermalRound(spoked) {}
+    AptThermalSqRound(std::int32_t os, std::int32_t id) : AptThermalSquareBase(os, id) {}
+    explicit AptThermalSqRound(const AptThermal& thermal) : AptThermalSquareBase(thermal) {}
+    explicit AptThermalSqRound(const AptThermalRound& spoked) : AptThermalSquareBase(spoked) {}
 
     int type() override { return kAptThermalSqRound; }
     int subtype() override { return 14; }
     PEGeom* pe_outline() override;
-    PEGeom* pe_outline_at(std::int32_t x, std::int32_t y) override;
     ListHead* rule_outline() override;
-    void mirror(AppState* app, int axis) override { Aperture::mirror(app, axis); }
     void put_params(ApertureParams* set) override;
     int get_params(ApertureParams* set) override;
     int is_type(int t) override { return t == kAptThermalSqRound; }
@@ -1742,23 +1788,6 @@ struct AptThermalSqRound : AptThermalRound {
                      char* message) override;
     void symbol_name(char* buffer, int unit, int resolution) override;
     void describe(char* buffer, int unit, int resolution) override;
-    int touches_box(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                    std::int32_t, std::int32_t) override
-    {
-        return 0;
-    }
-    int is_round_like() override { return 0; }
-    int write_apr_entry(AppState* app, std::FILE* file, int index) override
-    {
-        return Aperture::write_apr_entry(app, file, index);
-    }
-    Aperture* convert_variant(int variant) override;
-    int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
-                    int* status) override
-    {
-        return Aperture::write_macro(app, file, ctx, status);
-    }
-    int is_symmetric_at(int degrees) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalSqRound); }
@@ -1802,7 +1831,6 @@ struct AptThermalRect : AptThermalSquare {
     {
         return AptThermal::touches_box(minx, maxy, maxx, miny, x, y);
     }
-    Aperture* convert_variant(int variant) override;
     DbPoint* flash_centre(DbPoint* out, std::int32_t x, std::int32_t y) override;
     void scale(AppState* app, double percent) override;
     void load_params(AptDialogRecord* rec) override;

@@ -94,3 +94,13 @@ int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* messa
 void apt_two_scale(Aperture* self, std::int32_t* width, std::int32_t* height, double percent);
 // a size setter of the shared range; caches dropped when the value changes
 int apt_two_set(Aperture* self, std::int32_t* field, std::int32_t value);
+
+// The spoked thermals' dialog: the fields "Spoke Angle", "Num Spokes" and
+// "Gap Width" (2 to 4), and the one option of the flag byte under its name.
+void apt_thermal_put_spoke_fields(AptThermalRound* t, ApertureParams* set);
+void apt_thermal_put_corner_option(AptThermalRound* t, ApertureParams* set, const char* name);
+// The thermals' checks of OD and ID (each above 0, OD above ID and within the
+// database limits) and of the spoke angle (within a turn either way): 0 with
+// the message at the first that fails.
+int apt_thermal_check_diameters(AptThermal* t, char* message);
+int apt_thermal_check_spoke_angle(AptThermal* t, char* message);

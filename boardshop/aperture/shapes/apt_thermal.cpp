@@ -62,6 +62,44 @@ PEGeom* apt_thermal_ring_cut(std::int32_t r, std::int32_t s, std::int32_t g, dou
     return result;
 }
 
+// The thermal of the dialog variant (0 simple, 1 round, 2 square, 3
+// square-round, 4 rectangle) made from self, which is destroyed: self for its
+// own variant, null for other indexes or when memory runs out. The simple
+// thermal gives its sizes and spoke angle, a spoked one every parameter.
+template <class From>
+Aperture* apt_thermal_convert_to(From* self, int variant)
+{
+    const int own[5] = {kAptThermal, kAptThermalRound, kAptThermalSquare, kAptThermalSqRound,
+                        kAptThermalRectangle};
+    if (variant >= 0 && variant < 5 && own[variant] == self->type())
+        return self;
+    Aperture* made = nullptr;
+    switch (variant) {
+    case 0:
+        made = apt_new<AptThermal>(*static_cast<AptThermal*>(self));
+        break;
+    case 1:
+        made = apt_new<AptThermalRound>(*self);
+        break;
+    case 2:
+        made = apt_new<AptThermalSquare>(*self);
+        break;
+    case 3:
+        made = apt_new<AptThermalSqRound>(*self);
+        break;
+    case 4:
+        made = apt_new<AptThermalRect>(*self);
+        break;
+    default:
+        return nullptr;
+    }
+    if (!made)
+        return nullptr;
+    apt_invalidate(made);
+    apt_delete(self);
+    return made;
+}
+
 }  // namespace
 
 // ---- shared by the thermal family -------------------------------------------------
@@ -145,6 +183,131 @@ ListHead* apt_thermal_rule_geometry(std::int32_t outer, std::int32_t inner, std:
     return list;
 }
 
+void AptThermal::put_thermal_variants(ApertureParams* set, int own)
+{
+    adp_set_has_variants(set, 1);
+    adp_set_variant_count(set, 5);
+    const int subtypes[5] = {16, 1, 2, 14, 15};
+    for (int i = 0; i < 5; ++i)
+        adp_set_variant_name(set, i, apt_subtype_long_name(subtypes[i]));
+    adp_set_variant(set, own);
+}
+
+int AptThermal::record_is_own(const ApertureLineRec* rec, char* message)
+{
+    if (rec->family == family() && rec->subtype == subtype())
+        return 1;
+    apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    return 0;
+}
+
+int AptThermal::read_thermal_sizes(const ApertureLineRec* rec, int outer_key, int inner_key, const char* missing,
+                                   char* message)
+{
+    int has_o = apl_has(rec, outer_key), has_i = apl_has(rec, inner_key);
+    if (!has_o && !has_i)
+        return apt_message_fail(message, missing);
+    if (has_o && has_i) {
+        outer = apl_size(rec, outer_key);
+        inner = apl_size(rec, inner_key);
+    } else if (has_o) {
+        outer = apl_size(rec, outer_key);
+        inner = std::int32_t(outer * kAptThermalRatio);
+    } else {
+        inner = apl_size(rec, inner_key);
+        double o = inner / kAptThermalRatio;
+        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
+    }
+    return 1;
+}
+
+void AptThermal::read_spoke_angle(const ApertureLineRec* rec)
+{
+    if (apl_has(rec, 24)) {
+        double s = apl_real(rec, 24) * 100.0;
+        // beyond a whole turn either way: validation reports it
+        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
+    } else {
+        spoke = 4500;
+    }
+}
+
+void AptThermal::write_thermal_head(char* buffer, const char* outer_key, const char* inner_key, int unit,
+                                    int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, family_name());
+    apt_append(buffer, " ");
+    apt_append(buffer, subtype_short_name());
+    apt_append_size(buffer, outer_key, outer, unit, resolution);
+    apt_append_size(buffer, inner_key, inner, unit, resolution);
+    apt_append(buffer, " sa:");
+    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
+}
+
+void AptThermal::thermal_symbol(char* buffer, const char* prefix, int count, std::int32_t gap_size, int unit,
+                                int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, prefix);
+    apt_append(buffer, unit_format_db(outer, unit, resolution));
+    apt_append(buffer, "x");
+    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    char text[48];
+    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), count);
+    apt_append(buffer, text);
+    apt_append(buffer, unit_format_db(gap_size, unit, resolution));
+}
+
+void AptThermal::describe_thermal_sizes(char* buffer, int unit, int resolution)
+{
+    buffer[0] = '\0';
+    apt_append(buffer, type_short_name());
+    apt_append(buffer, " ");
+    apt_append(buffer, unit_format_db(outer, unit, resolution));
+    apt_append(buffer, ":");
+    apt_append(buffer, unit_format_db(inner, unit, resolution));
+}
+
+void AptThermal::thermal_macro_name(AppState* app, char* name)
+{
+    name[0] = '\0';
+    int unit = app && app->settings ? app->settings->unit_system : 0;
+    symbol_name(name, unit, 0);
+    // a symbol name can be longer than a macro name may be
+    name[kAptMacroNameBytes - 1] = '\0';
+}
+
+void AptThermal::register_thermal_macro_name(AppState* app, GbrMacroCtx* ctx)
+{
+    char name[kAptTextBytes] = "";
+    thermal_macro_name(app, name);
+    // whole units can give two different thermals one short name: a name
+    // already written gets a unique one, so no thermal takes another's macro
+    gbr_macro_name_register(name, ctx);
+    if (!macro_name)
+        macro_name = static_cast<char*>(mem_alloc_or_die(kAptMacroNameBytes));
+    str_copy_n(macro_name, name, kAptMacroNameBytes);
+}
+
+int AptThermal::thermal_grown_sizes(std::int32_t delta, std::int32_t* o, std::int32_t* i)
+{
+    *o = apt_grown_size(std::int64_t(outer) + delta);
+    std::int64_t grown_inner = std::int64_t(inner) + delta;
+    if (grown_inner < kAptThermalMinHole)
+        return 0;
+    *i = std::int32_t(grown_inner > kAptBig ? kAptBig : grown_inner);
+    return 1;
+}
+
+Aperture* AptThermal::thermal_plain(int kind, std::int32_t size)
+{
+    Aperture* plain = apt_create(kind);
+    if (plain)
+        plain->set_size_x(size);
+    return plain;
+}
+
 // ---- simple thermal --------------------------------------------------------------
 
 void AptThermal::set_spoke_angle(double degrees)
@@ -218,12 +381,7 @@ void AptThermal::put_params(ApertureParams* set)
     apt_params_field(set, 1, "Inner Diameter", inner);
     apt_params_field(set, 2, "Spoke Angle", spoke);
     adp_set_field_value(set, 2, spoke, kAdpAngle);
-    adp_set_has_variants(set, 1);
-    adp_set_variant_count(set, 5);
-    const int subtypes[5] = {16, 1, 2, 14, 15};
-    for (int i = 0; i < 5; ++i)
-        adp_set_variant_name(set, i, apt_subtype_long_name(subtypes[i]));
-    adp_set_variant(set, 0);
+    put_thermal_variants(set, 0);
 }
 
 int AptThermal::get_params(ApertureParams* set)
@@ -245,17 +403,29 @@ int AptThermal::get_params(ApertureParams* set)
 int AptThermal::validate(char* message)
 {
     apt_message_clear(message);
-    if (outer < 1)
-        return apt_message_fail(message, "Outer Diameter must be greater than 0.");
-    if (inner < 1)
-        return apt_message_fail(message, "Inner Diameter must be greater than 0.");
-    if (outer <= inner)
-        return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
-    if (outer >= kAptBig)
-        return apt_message_fail(message, "Outer Diameter exceeds database limits.");
+    if (!apt_thermal_check_diameters(this, message))
+        return 0;
     if (std::int64_t(outer) - inner > std::llround(inner * 1.414213562373))
         return apt_message_fail(message, "OD - ID must be less than ID * (1.4142136).");
-    if (spoke <= -36000 || spoke >= 36000)
+    return apt_thermal_check_spoke_angle(this, message);
+}
+
+int apt_thermal_check_diameters(AptThermal* t, char* message)
+{
+    if (t->outer < 1)
+        return apt_message_fail(message, "Outer Diameter must be greater than 0.");
+    if (t->inner < 1)
+        return apt_message_fail(message, "Inner Diameter must be greater than 0.");
+    if (t->outer <= t->inner)
+        return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
+    if (t->outer >= kAptBig)
+        return apt_message_fail(message, "Outer Diameter exceeds database limits.");
+    return 1;
+}
+
+int apt_thermal_check_spoke_angle(AptThermal* t, char* message)
+{
+    if (t->spoke <= -36000 || t->spoke >= 36000)
         return apt_message_fail(message, "Spoke Angle must be between -360 and +360.");
     return 1;
 }
@@ -276,50 +446,29 @@ Aperture* AptThermal::clone()
 
 Aperture* AptThermal::grown(std::int32_t delta)
 {
-    std::int32_t o = apt_grown_size(std::int64_t(outer) + delta);
-    std::int64_t i = std::int64_t(inner) + delta;
-    if (i >= kAptThermalMinHole) {
-        AptThermal* t = apt_new<AptThermal>();
-        if (!t)
-            return nullptr;
-        t->outer = o;
-        t->inner = std::int32_t(i > kAptBig ? kAptBig : i);
-        t->spoke = spoke;
-        t->set_rotation(rotation_deg);
-        return t;
-    }
-    Aperture* round = apt_create(kAptRound);
-    if (round)
-        round->set_size_x(o);
-    return round;
+    std::int32_t o = 0, i = 0;
+    if (!thermal_grown_sizes(delta, &o, &i))
+        return thermal_plain(kAptRound, o);
+    AptThermal* t = apt_new<AptThermal>();
+    if (!t)
+        return nullptr;
+    t->outer = o;
+    t->inner = i;
+    t->spoke = spoke;
+    t->set_rotation(rotation_deg);
+    return t;
 }
 
 Aperture* AptThermal::convert_variant(int variant)
 {
-    if (variant == 0)
-        return this;
-    Aperture* made = nullptr;
-    switch (variant) {
-    case 1:
-        made = apt_new<AptThermalRound>(*this);
-        break;
-    case 2:
-        made = apt_new<AptThermalSquare>(*this);
-        break;
-    case 3:
-        made = apt_new<AptThermalSqRound>(*this);
-        break;
-    case 4:
-        made = apt_new<AptThermalRect>(*this);
-        break;
-    default:
-        return nullptr;
-    }
-    if (!made)
-        return nullptr;
-    apt_invalidate(made);
-    apt_delete(this);
-    return made;
+    return apt_thermal_convert_to(this, variant);
+}
+
+// A new thermal of the variant made from a spoked thermal, the old one
+// destroyed; the old one itself for its own variant; null for other indexes.
+Aperture* apt_thermal_convert_spoked(AptThermalRound* self, int variant)
+{
+    return apt_thermal_convert_to(self, variant);
 }
 
 void AptThermal::save_params(AptDialogRecord* rec)
@@ -331,14 +480,7 @@ void AptThermal::save_params(AptDialogRecord* rec)
 
 void AptThermal::write_record(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, family_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, subtype_short_name());
-    apt_append_size(buffer, "od", outer, unit, resolution);
-    apt_append_size(buffer, "id", inner, unit, resolution);
-    apt_append(buffer, " sa:");
-    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
+    write_thermal_head(buffer, "od", "id", unit, resolution);
     char angle[48];
     std::snprintf(angle, sizeof angle, " a:%lf", rotation_deg);
     apt_append(buffer, angle);
@@ -346,31 +488,11 @@ void AptThermal::write_record(char* buffer, int unit, int resolution)
 
 int AptThermal::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!record_is_own(rec, message) ||
+        !read_thermal_sizes(rec, 17, 8, "Must specify either inner or outer diameter \nin input data for Dcode %i.",
+                            message))
         return 0;
-    }
-    int has_o = apl_has(rec, 17), has_i = apl_has(rec, 8);
-    if (!has_o && !has_i)
-        return apt_message_fail(message, "Must specify either inner or outer diameter \nin input data for Dcode %i.");
-    if (has_o && has_i) {
-        outer = apl_size(rec, 17);
-        inner = apl_size(rec, 8);
-    } else if (has_o) {
-        outer = apl_size(rec, 17);
-        inner = std::int32_t(outer * kAptThermalRatio);
-    } else {
-        inner = apl_size(rec, 8);
-        double o = inner / kAptThermalRatio;
-        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
-    }
-    if (apl_has(rec, 24)) {
-        double s = apl_real(rec, 24) * 100.0;
-        // beyond a whole turn either way: validation reports it
-        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
-    } else {
-        spoke = 4500;
-    }
+    read_spoke_angle(rec);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
@@ -382,26 +504,13 @@ int AptThermal::parse_record(AppState*, const ApertureLineRec* rec, char* messag
 
 void AptThermal::symbol_name(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, "ths");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, "x");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.fx4x", spoke_angle());
-    apt_append(buffer, text);
-    apt_append(buffer, unit_format_db((outer - inner) / 2, unit, resolution));
+    thermal_symbol(buffer, "ths", 4, (outer - inner) / 2, unit, resolution);
     rotation_suffix(buffer);
 }
 
 void AptThermal::describe(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, type_short_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, ":");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    describe_thermal_sizes(buffer, unit, resolution);
     char angle[32];
     if (apt_format_angle(spoke_angle(), angle)) {
         apt_append(buffer, " sa");
@@ -470,15 +579,7 @@ int AptThermal::write_ipc350(Ipc350Writer* writer, int w1, int w2, int w3)
 
 int AptThermal::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
 {
-    char name[kAptTextBytes] = "";
-    int unit = app && app->settings ? app->settings->unit_system : 0;
-    symbol_name(name, unit, 0);
-    // a symbol name can be longer than a macro name may be
-    name[kAptMacroNameBytes - 1] = '\0';
-    gbr_macro_name_register(name, ctx);
-    if (!macro_name)
-        macro_name = static_cast<char*>(mem_alloc_or_die(kAptMacroNameBytes));
-    str_copy_n(macro_name, name, kAptMacroNameBytes);
+    register_thermal_macro_name(app, ctx);
     return am_write_thermal(app, file, outer, inner, outer / 2 - inner / 2, spoke_angle() + rotation_deg,
                             macro_name, ctx, status);
 }
@@ -489,9 +590,7 @@ char* AptThermal::take_macro_name(AppState* app, int, char* buffer)
         return buffer;
     if (buffer) {
         char name[kAptTextBytes] = "";
-        int unit = app && app->settings ? app->settings->unit_system : 0;
-        symbol_name(name, unit, 0);
-        name[kAptMacroNameBytes - 1] = '\0';
+        thermal_macro_name(app, name);
         str_copy_n(buffer, name, kAptAdTextBytes);
     }
     return buffer;

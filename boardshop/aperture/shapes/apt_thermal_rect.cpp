@@ -120,22 +120,10 @@ void AptThermalRect::put_params(ApertureParams* set)
     apt_params_begin(set, 6, 1, rotation_deg);
     apt_params_field(set, 0, "Width", outer);
     apt_params_field(set, 1, "Height", inner);
-    adp_set_field_name(set, 2, "Spoke Angle");
-    adp_set_field_value(set, 2, spoke, kAdpAngle);
-    adp_set_field_name(set, 3, "Num Spokes");
-    adp_set_field_value(set, 3, spokes, kAdpCount);
-    apt_params_field(set, 4, "Gap Width", gap);
+    apt_thermal_put_spoke_fields(this, set);
     apt_params_field(set, 5, "Air Gap", air);
-    adp_set_has_variants(set, 1);
-    adp_set_variant_count(set, 5);
-    const int subtypes[5] = {16, 1, 2, 14, 15};
-    for (int i = 0; i < 5; ++i)
-        adp_set_variant_name(set, i, apt_subtype_long_name(subtypes[i]));
-    adp_set_variant(set, 4);
-    adp_set_has_options(set, 1);
-    adp_set_option_count(set, 1);
-    adp_set_option_name(set, 0, "Open Corners");
-    adp_set_option(set, 0, square_ends);
+    put_thermal_variants(set, 4);
+    apt_thermal_put_corner_option(this, set, "Open Corners");
 }
 
 int AptThermalRect::get_params(ApertureParams* set)
@@ -223,18 +211,8 @@ Aperture* AptThermalRect::grown(std::int32_t delta)
 
 void AptThermalRect::write_record(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, family_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, subtype_short_name());
-    apt_append_size(buffer, "w", outer, unit, resolution);
-    apt_append_size(buffer, "h", inner, unit, resolution);
-    apt_append(buffer, " sa:");
-    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
-    char text[48];
-    std::snprintf(text, sizeof text, " n:%d", spokes);
-    apt_append(buffer, text);
-    apt_append_size(buffer, "g", gap, unit, resolution);
+    write_thermal_head(buffer, "w", "h", unit, resolution);
+    write_spokes_gap(buffer, unit, resolution);
     apt_append_size(buffer, "ag", air, unit, resolution);
     apt_append(buffer, square_ends ? " oc:1" : " oc:0");
     apt_append(buffer, " a:");
@@ -243,10 +221,8 @@ void AptThermalRect::write_record(char* buffer, int unit, int resolution)
 
 int AptThermalRect::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!record_is_own(rec, message))
         return 0;
-    }
     int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
     if (!has_w && !has_h)
         return apt_message_fail(message, "Must specify either width or height \nin input data for Dcode %i.");
@@ -264,12 +240,7 @@ int AptThermalRect::parse_record(AppState*, const ApertureLineRec* rec, char* me
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
     square_ends = apl_has(rec, 18) && apl_size(rec, 18) == 0 ? 0 : 1;
-    if (apl_has(rec, 24)) {
-        double s = apl_real(rec, 24) * 100.0;
-        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
-    } else {
-        spoke = 4500;
-    }
+    read_spoke_angle(rec);
     spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
     std::int32_t fifth = std::int32_t(0.2 * (outer < inner ? outer : inner));
     gap = apl_has(rec, 6) ? apl_size(rec, 6) : fifth;
@@ -280,15 +251,7 @@ int AptThermalRect::parse_record(AppState*, const ApertureLineRec* rec, char* me
 
 void AptThermalRect::symbol_name(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, square_ends ? "rc_tho" : "rc_ths");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, "x");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), spokes);
-    apt_append(buffer, text);
-    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    thermal_symbol(buffer, square_ends ? "rc_tho" : "rc_ths", spokes, gap, unit, resolution);
     apt_append(buffer, "x");
     apt_append(buffer, unit_format_db(air, unit, resolution));
     rotation_suffix(buffer);
@@ -297,11 +260,6 @@ void AptThermalRect::symbol_name(char* buffer, int unit, int resolution)
 void AptThermalRect::describe(char* buffer, int unit, int resolution)
 {
     apt_describe_sizes(this, buffer, unit, resolution);
-}
-
-Aperture* AptThermalRect::convert_variant(int variant)
-{
-    return apt_thermal_convert_spoked(this, variant);
 }
 
 DbPoint* AptThermalRect::flash_centre(DbPoint* out, std::int32_t x, std::int32_t y)

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kAptThrRatio = 0.75;
-constexpr std::int32_t kAptThrMinHole = 127000;
 constexpr std::int32_t kAptThrBarOver = 5;
 constexpr int kAptThrNegative = 0x02;
 constexpr int kAptThrRoundEnds = 0x80;
@@ -192,21 +191,26 @@ void AptThermalRound::put_params(ApertureParams* set)
     apt_params_begin(set, 5, 1, rotation_deg);
     apt_params_field(set, 0, "Outer Diameter", outer);
     apt_params_field(set, 1, "Inner Diameter", inner);
+    apt_thermal_put_spoke_fields(this, set);
+    put_thermal_variants(set, 1);
+    apt_thermal_put_corner_option(this, set, type() == kAptThermalRound ? "Square Ends" : "Open Corners");
+}
+
+void apt_thermal_put_spoke_fields(AptThermalRound* t, ApertureParams* set)
+{
     adp_set_field_name(set, 2, "Spoke Angle");
-    adp_set_field_value(set, 2, spoke, kAdpAngle);
+    adp_set_field_value(set, 2, t->spoke, kAdpAngle);
     adp_set_field_name(set, 3, "Num Spokes");
-    adp_set_field_value(set, 3, spokes, kAdpCount);
-    apt_params_field(set, 4, "Gap Width", gap);
-    adp_set_has_variants(set, 1);
-    adp_set_variant_count(set, 5);
-    const int subtypes[5] = {16, 1, 2, 14, 15};
-    for (int i = 0; i < 5; ++i)
-        adp_set_variant_name(set, i, apt_subtype_long_name(subtypes[i]));
-    adp_set_variant(set, 1);
+    adp_set_field_value(set, 3, t->spokes, kAdpCount);
+    apt_params_field(set, 4, "Gap Width", t->gap);
+}
+
+void apt_thermal_put_corner_option(AptThermalRound* t, ApertureParams* set, const char* name)
+{
     adp_set_has_options(set, 1);
     adp_set_option_count(set, 1);
-    adp_set_option_name(set, 0, type() == kAptThermalRound ? "Square Ends" : "Open Corners");
-    adp_set_option(set, 0, square_ends);
+    adp_set_option_name(set, 0, name);
+    adp_set_option(set, 0, t->square_ends);
 }
 
 int AptThermalRound::get_params(ApertureParams* set)
@@ -234,16 +238,8 @@ int AptThermalRound::get_params(ApertureParams* set)
 int AptThermalRound::validate(char* message)
 {
     apt_message_clear(message);
-    if (outer < 1)
-        return apt_message_fail(message, "Outer Diameter must be greater than 0.");
-    if (inner < 1)
-        return apt_message_fail(message, "Inner Diameter must be greater than 0.");
-    if (inner >= outer)
-        return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
-    if (outer >= kAptBig)
-        return apt_message_fail(message, "Outer Diameter exceeds database limits.");
-    if (spoke < -35999 || spoke > 35999)
-        return apt_message_fail(message, "Spoke Angle must be between -360 and +360.");
+    if (!apt_thermal_check_diameters(this, message) || !apt_thermal_check_spoke_angle(this, message))
+        return 0;
     if (spokes < 1)
         return apt_message_fail(message, "Number of Spokes must be greater than 0.");
     if (gap < 0)
@@ -275,78 +271,62 @@ Aperture* AptThermalRound::clone()
     return apt_new<AptThermalRound>(*this);
 }
 
-Aperture* AptThermalRound::grown(std::int32_t delta)
+void AptThermalRound::write_spokes_gap(char* buffer, int unit, int resolution)
 {
-    std::int32_t o = apt_grown_size(std::int64_t(outer) + delta);
-    std::int64_t i = std::int64_t(inner) + delta;
-    if (i < kAptThrMinHole) {
-        Aperture* round = apt_create(kAptRound);
-        if (round)
-            round->set_size_x(o);
-        return round;
-    }
-    std::int32_t ni = std::int32_t(i > kAptBig ? kAptBig : i);
-    AptThermalRound* t = apt_new<AptThermalRound>(o, ni);
+    char text[48];
+    std::snprintf(text, sizeof text, " n:%d", spokes);
+    apt_append(buffer, text);
+    apt_append_size(buffer, "g", gap, unit, resolution);
+}
+
+void AptThermalRound::read_spokes_gap(const ApertureLineRec* rec)
+{
+    spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
+    gap = apl_has(rec, 6) ? apl_size(rec, 6) : std::int32_t((double(outer) - inner) * 0.5);
+}
+
+Aperture* AptThermalRound::finish_grown(AptThermalRound* t, bool refresh)
+{
     if (!t)
         return nullptr;
     t->spoke = spoke;
     t->spokes = spokes;
     t->square_ends = square_ends;
-    double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
+    double f = ((outer ? double(t->outer) / outer : 1.0) + (inner ? double(t->inner) / inner : 1.0)) * 0.5;
     t->gap = apt_scaled_size(gap * f);
+    if (refresh)
+        apt_invalidate(t);
     t->set_rotation(rotation_deg);
     return t;
 }
 
+Aperture* AptThermalRound::grown(std::int32_t delta)
+{
+    std::int32_t o = 0, i = 0;
+    if (!thermal_grown_sizes(delta, &o, &i))
+        return thermal_plain(kAptRound, o);
+    return finish_grown(apt_new<AptThermalRound>(o, i), false);
+}
+
 void AptThermalRound::write_record(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, family_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, subtype_short_name());
-    apt_append_size(buffer, "od", outer, unit, resolution);
-    apt_append_size(buffer, "id", inner, unit, resolution);
-    apt_append(buffer, " sa:");
-    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
-    char text[48];
-    std::snprintf(text, sizeof text, " n:%d", spokes);
-    apt_append(buffer, text);
-    apt_append_size(buffer, "g", gap, unit, resolution);
+    write_thermal_head(buffer, "od", "id", unit, resolution);
+    write_spokes_gap(buffer, unit, resolution);
     apt_append(buffer, square_ends ? " se:1" : " se:0");
+    char text[48];
     std::snprintf(text, sizeof text, " a:%lf", rotation_deg);
     apt_append(buffer, text);
 }
 
 int AptThermalRound::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!record_is_own(rec, message) ||
+        !read_thermal_sizes(rec, 17, 8, "Must specify either inner diameter or outer \ndiameter in input data for Dcode %i.",
+                            message))
         return 0;
-    }
-    int has_o = apl_has(rec, 17), has_i = apl_has(rec, 8);
-    if (!has_o && !has_i)
-        return apt_message_fail(message,
-                                "Must specify either inner diameter or outer \ndiameter in input data for Dcode %i.");
-    if (has_o && has_i) {
-        outer = apl_size(rec, 17);
-        inner = apl_size(rec, 8);
-    } else if (has_o) {
-        outer = apl_size(rec, 17);
-        inner = std::int32_t(outer * kAptThrRatio);
-    } else {
-        inner = apl_size(rec, 8);
-        double o = inner / kAptThrRatio;
-        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
-    }
-    if (apl_has(rec, 24)) {
-        double s = apl_real(rec, 24) * 100.0;
-        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
-    } else {
-        spoke = 4500;
-    }
-    spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
+    read_spoke_angle(rec);
+    read_spokes_gap(rec);
     square_ends = apl_has(rec, 25) && apl_size(rec, 25) == 0 ? 0 : 1;
-    gap = apl_has(rec, 6) ? apl_size(rec, 6) : std::int32_t((double(outer) - inner) * 0.5);
     if (apl_has(rec, 0))
         rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
@@ -355,26 +335,13 @@ int AptThermalRound::parse_record(AppState*, const ApertureLineRec* rec, char* m
 
 void AptThermalRound::symbol_name(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, square_ends ? "ths" : "thr");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, "x");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), spokes);
-    apt_append(buffer, text);
-    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    thermal_symbol(buffer, square_ends ? "ths" : "thr", spokes, gap, unit, resolution);
     rotation_suffix(buffer);
 }
 
 void AptThermalRound::describe(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, type_short_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, ":");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    describe_thermal_sizes(buffer, unit, resolution);
     char text[32];
     std::snprintf(text, sizeof text, ":%d:", spokes);
     apt_append(buffer, text);
@@ -409,16 +376,7 @@ Aperture* AptThermalRound::convert_variant(int variant)
 
 int AptThermalRound::write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx, int* status)
 {
-    if (!macro_name)
-        macro_name = static_cast<char*>(mem_alloc_or_die(kAptMacroNameBytes));
-    char name[kAptTextBytes] = "";
-    int unit = app && app->settings ? app->settings->unit_system : 0;
-    symbol_name(name, unit, 0);
-    name[kAptMacroNameBytes - 1] = '\0';
-    // whole units can give two different thermals one short name: a name
-    // already written gets a unique one, so no thermal takes another's macro
-    gbr_macro_name_register(name, ctx);
-    str_copy_n(macro_name, name, kAptMacroNameBytes);
+    register_thermal_macro_name(app, ctx);
     ListHead* items = spoke_items(app);
     int result = gbr_macro_write(app, file, items, 0, macro_name, ctx, status);
     itm_list_free(items);

@@ -7,13 +7,6 @@
 #include "fabrules/fabrules.h"
 #include "poly/poly.h"
 
-namespace {
-
-constexpr double kAptThsrRatio = 0.75;
-constexpr std::int32_t kAptThsrMinHole = 127000;
-
-}  // namespace
-
 PEGeom* AptThermalSqRound::pe_outline()
 {
     if (pe_cache)
@@ -54,11 +47,6 @@ PEGeom* AptThermalSqRound::pe_outline()
     pe_cache = pe_rotate_copy(list, 0, 0, rotation_deg);
     pe_delete_geom(list);
     return pe_cache;
-}
-
-PEGeom* AptThermalSqRound::pe_outline_at(std::int32_t x, std::int32_t y)
-{
-    return apt_thermal_square_at(outer, rotation_deg, x, y);
 }
 
 ListHead* AptThermalSqRound::rule_outline()
@@ -139,8 +127,8 @@ int AptThermalSqRound::validate(char* message)
         return apt_message_fail(message, "Inner Diameter must be greater than 0.");
     if (inner >= outer)
         return apt_message_fail(message, "Outer Diameter must be greater than the Inner Diameter.");
-    if (spoke < -35999 || spoke > 35999)
-        return apt_message_fail(message, "Spoke Angle must be between -360 and +360.");
+    if (!apt_thermal_check_spoke_angle(this, message))
+        return 0;
     if (spokes < 1)
         return apt_message_fail(message, "Number of Spokes must be greater than 0.");
     if (gap < 0)
@@ -169,75 +157,29 @@ Aperture* AptThermalSqRound::clone()
 
 Aperture* AptThermalSqRound::grown(std::int32_t delta)
 {
-    std::int32_t o = apt_grown_size(std::int64_t(outer) + delta);
-    std::int64_t i = std::int64_t(inner) + delta;
-    if (i < kAptThsrMinHole) {
-        Aperture* square = apt_create(kAptSquare);
-        if (square)
-            square->set_size_x(o);
-        return square;
-    }
-    std::int32_t ni = std::int32_t(i > kAptBig ? kAptBig : i);
-    AptThermalSqRound* t = apt_new<AptThermalSqRound>(o, ni);
-    if (!t)
-        return nullptr;
-    double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
-    t->gap = apt_scaled_size(gap * f);
-    t->spokes = spokes;
-    t->spoke = spoke;
-    t->square_ends = square_ends;
-    apt_invalidate(t);
-    t->set_rotation(rotation_deg);
-    return t;
+    std::int32_t o = 0, i = 0;
+    if (!thermal_grown_sizes(delta, &o, &i))
+        return thermal_plain(kAptSquare, o);
+    return finish_grown(apt_new<AptThermalSqRound>(o, i), true);
 }
 
 void AptThermalSqRound::write_record(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, family_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, subtype_short_name());
-    apt_append_size(buffer, "os", outer, unit, resolution);
-    apt_append_size(buffer, "id", inner, unit, resolution);
-    apt_append(buffer, " sa:");
-    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
-    char text[48];
-    std::snprintf(text, sizeof text, " n:%d", spokes);
-    apt_append(buffer, text);
-    apt_append_size(buffer, "g", gap, unit, resolution);
+    write_thermal_head(buffer, "os", "id", unit, resolution);
+    write_spokes_gap(buffer, unit, resolution);
     apt_append(buffer, " a:");
     apt_append(buffer, unit_format_trimmed(rotation_deg, 2));
 }
 
 int AptThermalSqRound::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!record_is_own(rec, message) ||
+        !read_thermal_sizes(rec, 19, 8, "Must specify either outer side or inner \ndiameter in input data for Dcode %i.",
+                            message))
         return 0;
-    }
-    int has_o = apl_has(rec, 19), has_i = apl_has(rec, 8);
-    if (!has_o && !has_i)
-        return apt_message_fail(message, "Must specify either outer side or inner \ndiameter in input data for Dcode %i.");
-    if (has_o && has_i) {
-        outer = apl_size(rec, 19);
-        inner = apl_size(rec, 8);
-    } else if (has_o) {
-        outer = apl_size(rec, 19);
-        inner = std::int32_t(outer * kAptThsrRatio);
-    } else {
-        inner = apl_size(rec, 8);
-        double o = inner / kAptThsrRatio;
-        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
-    }
     rotation_deg = apl_has(rec, 0) ? apl_real(rec, 0) : 0.0;
-    if (apl_has(rec, 24)) {
-        double s = apl_real(rec, 24) * 100.0;
-        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
-    } else {
-        spoke = 4500;
-    }
-    spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
-    gap = apl_has(rec, 6) ? apl_size(rec, 6) : std::int32_t((double(outer) - inner) * 0.5);
+    read_spoke_angle(rec);
+    read_spokes_gap(rec);
     apt_invalidate(this);
     if (validate(message))
         return 1;
@@ -247,26 +189,13 @@ int AptThermalSqRound::parse_record(AppState*, const ApertureLineRec* rec, char*
 
 void AptThermalSqRound::symbol_name(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, "sr_ths");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, "x");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), spokes);
-    apt_append(buffer, text);
-    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    thermal_symbol(buffer, "sr_ths", spokes, gap, unit, resolution);
     rotation_suffix(buffer);
 }
 
 void AptThermalSqRound::describe(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, type_short_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, ":");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
+    describe_thermal_sizes(buffer, unit, resolution);
     char text[48];
     std::snprintf(text, sizeof text, ":%.f:%d:", spoke_angle(), spokes);
     apt_append(buffer, text);
@@ -275,14 +204,4 @@ void AptThermalSqRound::describe(char* buffer, int unit, int resolution)
         apt_append(buffer, " a");
         apt_append(buffer, text);
     }
-}
-
-Aperture* AptThermalSqRound::convert_variant(int variant)
-{
-    return apt_thermal_convert_spoked(this, variant);
-}
-
-int AptThermalSqRound::is_symmetric_at(int degrees)
-{
-    return degrees % 90 == 0 && AptThermalRound::is_symmetric_at(degrees) ? 1 : 0;
 }

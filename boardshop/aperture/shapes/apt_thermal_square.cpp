@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr double kAptThsqRatio = 0.75;
-constexpr std::int32_t kAptThsqMinHole = 127000;
-
 // A closed engine polygon of the points; null when the engine gives none.
 PEGeom* apt_thsq_poly(const DbPoint* p, int n)
 {
@@ -238,7 +235,7 @@ PEGeom* AptThermalSquare::pe_outline()
     return pe_cache;
 }
 
-PEGeom* AptThermalSquare::pe_outline_at(std::int32_t x, std::int32_t y)
+PEGeom* AptThermalSquareBase::pe_outline_at(std::int32_t x, std::int32_t y)
 {
     return apt_thermal_square_at(outer, rotation_deg, x, y);
 }
@@ -263,8 +260,8 @@ int AptThermalSquare::validate(char* message)
         return apt_message_fail(message, "Outer Width must be greater than the Inner Width.");
     if (outer >= kAptBig)
         return apt_message_fail(message, "Outer Width exceeds database limits.");
-    if (spoke < -35999 || spoke > 35999)
-        return apt_message_fail(message, "Spoke Angle must be between -360 and +360.");
+    if (!apt_thermal_check_spoke_angle(this, message))
+        return 0;
     if (gap < 0)
         return apt_message_fail(message, "Gap Width must be greater than 0.");
     if (spokes < 1)
@@ -279,42 +276,16 @@ Aperture* AptThermalSquare::clone()
 
 Aperture* AptThermalSquare::grown(std::int32_t delta)
 {
-    std::int32_t o = apt_grown_size(std::int64_t(outer) + delta);
-    std::int64_t i = std::int64_t(inner) + delta;
-    if (i < kAptThsqMinHole) {
-        Aperture* square = apt_create(kAptSquare);
-        if (square)
-            square->set_size_x(o);
-        return square;
-    }
-    std::int32_t ni = std::int32_t(i > kAptBig ? kAptBig : i);
-    AptThermalSquare* t = apt_new<AptThermalSquare>(o, ni);
-    if (!t)
-        return nullptr;
-    double f = ((outer ? double(o) / outer : 1.0) + (inner ? double(ni) / inner : 1.0)) * 0.5;
-    t->gap = apt_scaled_size(gap * f);
-    t->spokes = spokes;
-    t->spoke = spoke;
-    t->square_ends = square_ends;
-    apt_invalidate(t);
-    t->set_rotation(rotation_deg);
-    return t;
+    std::int32_t o = 0, i = 0;
+    if (!thermal_grown_sizes(delta, &o, &i))
+        return thermal_plain(kAptSquare, o);
+    return finish_grown(apt_new<AptThermalSquare>(o, i), true);
 }
 
 void AptThermalSquare::write_record(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, family_name());
-    apt_append(buffer, " ");
-    apt_append(buffer, subtype_short_name());
-    apt_append_size(buffer, "os", outer, unit, resolution);
-    apt_append_size(buffer, "is", inner, unit, resolution);
-    apt_append(buffer, " sa:");
-    apt_append(buffer, unit_format_trimmed(spoke_angle(), 2));
-    char text[48];
-    std::snprintf(text, sizeof text, " n:%d", spokes);
-    apt_append(buffer, text);
-    apt_append_size(buffer, "g", gap, unit, resolution);
+    write_thermal_head(buffer, "os", "is", unit, resolution);
+    write_spokes_gap(buffer, unit, resolution);
     apt_append(buffer, square_ends ? " oc:1" : " oc:0");
     apt_append(buffer, " a:");
     apt_append(buffer, unit_format_trimmed(rotation_deg, 2));
@@ -322,93 +293,25 @@ void AptThermalSquare::write_record(char* buffer, int unit, int resolution)
 
 int AptThermalSquare::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!record_is_own(rec, message) ||
+        !read_thermal_sizes(rec, 19, 9, "Must specify either inner side or outer side \nin input data for Dcode %i.",
+                            message))
         return 0;
-    }
-    int has_o = apl_has(rec, 19), has_i = apl_has(rec, 9);
-    if (!has_o && !has_i)
-        return apt_message_fail(message, "Must specify either inner side or outer side \nin input data for Dcode %i.");
-    if (has_o && has_i) {
-        outer = apl_size(rec, 19);
-        inner = apl_size(rec, 9);
-    } else if (has_o) {
-        outer = apl_size(rec, 19);
-        inner = std::int32_t(outer * kAptThsqRatio);
-    } else {
-        inner = apl_size(rec, 9);
-        double o = inner / kAptThsqRatio;
-        outer = o >= kAptBig ? kAptBig : std::int32_t(o);
-    }
     rotation_deg = apl_has(rec, 0) ? apl_real(rec, 0) : 0.0;
     square_ends = apl_has(rec, 18) && apl_size(rec, 18) == 0 ? 0 : 1;
-    if (apl_has(rec, 24)) {
-        double s = apl_real(rec, 24) * 100.0;
-        spoke = std::fabs(s) >= 1e9 ? (s < 0 ? -36000 : 36000) : std::int32_t(s);
-    } else {
-        spoke = 4500;
-    }
-    spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;
-    gap = apl_has(rec, 6) ? apl_size(rec, 6) : std::int32_t((double(outer) - inner) * 0.5);
+    read_spoke_angle(rec);
+    read_spokes_gap(rec);
     apt_invalidate(this);
     return validate(message);
 }
 
 void AptThermalSquare::symbol_name(char* buffer, int unit, int resolution)
 {
-    buffer[0] = '\0';
-    apt_append(buffer, square_ends ? "s_tho" : "s_ths");
-    apt_append(buffer, unit_format_db(outer, unit, resolution));
-    apt_append(buffer, "x");
-    apt_append(buffer, unit_format_db(inner, unit, resolution));
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.fx%dx", spoke_angle(), spokes);
-    apt_append(buffer, text);
-    apt_append(buffer, unit_format_db(gap, unit, resolution));
+    thermal_symbol(buffer, square_ends ? "s_tho" : "s_ths", spokes, gap, unit, resolution);
     rotation_suffix(buffer);
 }
 
-// A new thermal of the variant made from a spoked thermal, the old one
-// destroyed; the old one itself for its own variant; null for other indexes.
-Aperture* apt_thermal_convert_spoked(AptThermalRound* self, int variant)
-{
-    const int own[5] = {kAptThermal, kAptThermalRound, kAptThermalSquare, kAptThermalSqRound,
-                        kAptThermalRectangle};
-    if (variant >= 0 && variant < 5 && own[variant] == self->type())
-        return self;
-    Aperture* made = nullptr;
-    switch (variant) {
-    case 0:
-        made = apt_new<AptThermal>(*static_cast<AptThermal*>(self));
-        break;
-    case 1:
-        made = apt_new<AptThermalRound>(*self);
-        break;
-    case 2:
-        made = apt_new<AptThermalSquare>(*self);
-        break;
-    case 3:
-        made = apt_new<AptThermalSqRound>(*self);
-        break;
-    case 4:
-        made = apt_new<AptThermalRect>(*self);
-        break;
-    default:
-        return nullptr;
-    }
-    if (!made)
-        return nullptr;
-    apt_invalidate(made);
-    apt_delete(self);
-    return made;
-}
-
-Aperture* AptThermalSquare::convert_variant(int variant)
-{
-    return apt_thermal_convert_spoked(this, variant);
-}
-
-int AptThermalSquare::is_symmetric_at(int degrees)
+int AptThermalSquareBase::is_symmetric_at(int degrees)
 {
     return degrees % 90 == 0 && AptThermalRound::is_symmetric_at(degrees) ? 1 : 0;
 }
