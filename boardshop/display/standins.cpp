@@ -21,7 +21,6 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
     STANDIN();
     return 0;
 }
-int draw_panel_view(AppState*, int, void*, int) { STANDIN(); return 0; }
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 
 
@@ -80,10 +79,9 @@ int vtext_section_read(AppState*, std::FILE* stream, const char* word)
 }
 int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 
-// Drawing of the view not built yet: NC paths, panel layers and the panel
-// view, symbol drills, test points and fixtures.
+// Drawing of the view not built yet: NC paths of merged designs, symbol
+// drills, test points and fixtures.
 int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-int draw_panel_layer_mode(AppState*, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
 // Checks before symbol drills are placed: they need the NC layer checks,
 // the NC tool-use test and the stackup creation of other subsystems.
 int sym_drill_layer_check(AppState*, SymbolDef*) { STANDIN(); return 0; }

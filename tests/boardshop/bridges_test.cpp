@@ -36,7 +36,6 @@ const StandInCase kStandIns[] = {
     {"mc_layer_display", [] { return mc_layer_display(nullptr, 0) == 0; }},
     {"hilite_list_draw", [] { return hilite_list_draw(nullptr) == 0; }},
     {"cap_find", [] { return cap_find(static_cast<ListHead*>(nullptr), "x") == nullptr; }},
-    {"draw_panel_view", [] { return draw_panel_view(nullptr, 0, nullptr, 0) == 0; }},
     {"dsn_merge", [] { return dsn_merge(nullptr, "x", nullptr, nullptr) == 1; }},
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
