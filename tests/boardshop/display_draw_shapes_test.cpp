@@ -90,6 +90,30 @@ TEST(DrawShapes, QuarterArcRunsCounterClockwiseFromItsStart)
     }
 }
 
+TEST(DrawShapes, ArcSideLiesOnTheDevicePointOfItsWorldSide)
+{
+    // Ten world units a pixel. The arc's left side (203, 500) lies on device
+    // column 20 (20.3 rounded); its centre (67.7 -> 68) and radius (47.4 ->
+    // 47) rounded apart would put it on column 21, a pixel off a line
+    // that meets the arc there. Thin and wide pens alike.
+    for (const int width : {0, 60}) {
+        DshapeView v(140, 120);
+        v.dc.xform.scale_x = v.dc.xform.scale_y = 0.1;
+        v.dc.ctx.view_box[1] = 1200;
+        v.dc.ctx.view_box[2] = 1400;
+        // a half from the top (677, 974) counter-clockwise over the left
+        // (203, 500) down to the bottom (677, 26)
+        draw_arc_item(width, 677, 500, 474, 677, 974, 677, 26, &v.dc.ctx);
+        const int row = 120 - 50;
+        int left = -1;
+        for (int x = 0; x < 140 && left < 0; ++x)
+            if (v.cv.at(x, row) != 0xFFFFFF)
+                left = x;
+        // a wide pen of 6 pixels covers 3 columns left of the centre line
+        EXPECT_EQ(left, width ? 17 : 20) << width;
+    }
+}
+
 TEST(DrawShapes, ArcWithCoincidentEndsIsCircleOrDot)
 {
     struct Case {

@@ -53,11 +53,11 @@ const E2eLayer kE2eLayers[] = {
     {2, "page-silktop.png", "silktop.gbr", ""},
     {3, "page-masktop.png", "masktop.gbr", ""},
     {4, "page-maskbottom.png", "maskbottom.gbr", ""},
-    {5, "page-border.png", "border.gbr",
-     "at one corner where a round-ended arc meets a line the page's edge lies a pixel off gerbv's for a few rows"},
+    {5, "page-border.png", "border.gbr", ""},
     {6, "page-drilldrawing.png", "drilldrawing.gbr", ""},
     {-1, "page-composite.png", "composite.gbr",
-     "one stitching via of the top row prints two pixels larger and higher on the composite page than on its layer's"},
+     "one stitching via of the top row (x 962..986, y 63..87 on the page) is a 25-pixel circle, its device box "
+     "rounded corner by corner and squared by growing its odd side, where gerbv draws 24 pixels a column to the left"},
 };
 
 // A thresholded picture: one byte per pixel, non-zero where it is dark.

@@ -244,6 +244,24 @@ void draw_round_seg_outline(const POINT* p1, const POINT* p2, int w, DrawCtx* ct
 
 namespace {
 
+// One device Arc whose box is the arc's circle box transformed corner by
+// corner, as the arc's own start and end are: the centre and the radius
+// rounded apart could put the circle a pixel off the device points of the
+// arc's ends, so that a line meeting the arc at its tangent would step there.
+void shapes_dev_arc_boxed(std::int32_t cx, std::int32_t cy, std::int32_t radius, POINT first, POINT second,
+                          DrawCtx* ctx)
+{
+    std::int32_t pcx = cx, pcy = cy;
+    draw_place_point(ctx->xform, &pcx, &pcy);
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    draw_xform_point(shapes_clamp32(std::int64_t(pcx) - radius), shapes_clamp32(std::int64_t(pcy) - radius), &x1, &y1,
+                     ctx->xform);
+    draw_xform_point(shapes_clamp32(std::int64_t(pcx) + radius), shapes_clamp32(std::int64_t(pcy) + radius), &x2, &y2,
+                     ctx->xform);
+    Arc(ctx->dc, std::min(x1, x2), std::min(y1, y2), dev_add_clamp(std::max(x1, x2), 1),
+        dev_add_clamp(std::max(y1, y2), 1), first.x, first.y, second.x, second.y);
+}
+
 // world cross product of (start - centre) and (end - centre)
 double shapes_arc_cross(std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy, std::int32_t ex,
                         std::int32_t ey)
@@ -336,11 +354,11 @@ void draw_arc_item(std::int32_t width, std::int32_t cx, std::int32_t cy, std::in
         } else if (w >= 2 && ctx->fill_mode == 1) {
             HPEN pen = gdi_wide_pen(ctx->cache, w == 2 ? 3 : w, ctx->draw_pen_colour);
             HGDIOBJ old = pen ? SelectObject(ctx->dc, pen) : nullptr;
-            draw_dev_arc(c, r, first, second, ctx->dc);
+            shapes_dev_arc_boxed(cx, cy, radius, first, second, ctx);
             if (pen)
                 SelectObject(ctx->dc, old);
         } else {
-            draw_dev_arc(c, r, first, second, ctx->dc);
+            shapes_dev_arc_boxed(cx, cy, radius, first, second, ctx);
         }
         ctx->drawn = 1;
     } else {
