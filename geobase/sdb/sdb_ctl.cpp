@@ -233,6 +233,14 @@ void DBC_GeomCtl::DeleteObject(DBD_GeomHdr* g)
     if (!g)
         return;
     uint32_t* h = words(g);
+    // An edit's original (marked "SAS_DELETE" while its header still held
+    // the block) loses that mark with its header: the block now belongs to
+    // whoever takes it here, the undo log or the free lists (which leave a
+    // block an index still holds to that index). Left marked, an index
+    // would free a block the undo log still holds, and the log would later
+    // free it again under whatever geometry had reused it.
+    if (uint32_t* d = DBM_Addr<uint32_t>(h[1]); d && (d[4] & 0x20u))
+        d[4] = (d[4] & ~0x20u) | 0x10u;
     if (h[0] & 0x300) {
         if (DBS_Database* db = GetDB())
             db->RemoveSketch(g);

@@ -233,6 +233,64 @@ TEST(SasEdit, DeletedGeometryKeepsItsBlockWhileItsHeaderLives)
     EXPECT_FALSE(b->GetData()->IsFreeSlot());
 }
 
+// An edit's original whose deletion the undo log records belongs to the
+// log: the index lets go of it without freeing it, and the log frees it
+// when it lets go in turn (a block freed by both would be freed again under
+// whatever geometry had reused it).
+TEST(SasEdit, EditOriginalHeldByTheUndoLogIsFreedOnce)
+{
+    GgWorld w(1);
+    EdList l(w);
+    DBD_GeomHdr* a = EdSeg(0, 0, 100, 0);
+    DBD_GeomHdr* b = EdSeg(0, 10, 100, 10);
+    l.sc.AddHeadGeom(a);
+    l.sc.AddHeadGeom(b);
+    l.sc.InitializeScanner(0);
+    SAS_Scan* s = l.sc.GetScan();
+    ASSERT_EQ(s->eventCount, 4);
+    EXPECT_EQ(s->Delete(a), 1);
+    DBD_GeomData* block = a->GetData();
+    l.sc.RemoveGeom(a);
+    a->Delete();
+    EXPECT_FALSE(block->IsFreeSlot());
+    EXPECT_TRUE(block->IsSASHideFlag());
+    EXPECT_FALSE(block->IsSASDeleteFlag());
+    // The index lets go of everything: the log's block stays.
+    s->Clear();
+    EXPECT_FALSE(block->IsFreeSlot());
+    EXPECT_FALSE(b->GetData()->IsFreeSlot());
+    // Dropping the log frees it, once.
+    w.db->EnableDBUndo(0);
+    EXPECT_TRUE(block->IsFreeSlot());
+    EXPECT_FALSE(b->GetData()->IsFreeSlot());
+    l.sc.InitializeScanner(0);
+    EXPECT_EQ(s->eventCount, 2);
+    EXPECT_EQ(EdCross(l.sc, SYS_Box(0, 5, 100, 15)), (std::set<const DBD_GeomHdr*>{b}));
+}
+
+// The same without undo: the header's deletion leaves the block to the
+// index that still holds it, which frees it when it lets go.
+TEST(SasEdit, EditOriginalWithoutUndoIsFreedByTheIndex)
+{
+    GgWorld w;
+    EdList l(w);
+    DBD_GeomHdr* a = EdSeg(0, 0, 100, 0);
+    DBD_GeomHdr* b = EdSeg(0, 10, 100, 10);
+    l.sc.AddHeadGeom(a);
+    l.sc.AddHeadGeom(b);
+    l.sc.InitializeScanner(0);
+    SAS_Scan* s = l.sc.GetScan();
+    EXPECT_EQ(s->Delete(a), 1);
+    DBD_GeomData* block = a->GetData();
+    l.sc.RemoveGeom(a);
+    a->Delete();
+    EXPECT_FALSE(block->IsFreeSlot());
+    EXPECT_TRUE(block->IsSASDeleteFlag());
+    s->Clear();
+    EXPECT_TRUE(block->IsFreeSlot());
+    EXPECT_FALSE(b->GetData()->IsFreeSlot());
+}
+
 TEST(SasEdit, EmptyPolygonAtTheHeadLeavesTheList)
 {
     GgWorld w;
@@ -448,7 +506,8 @@ TEST(SasEdit, UpkeepAnswersAsARebuiltIndex)
         EXPECT_EQ(c1, c2) << "step " << step;
         EXPECT_EQ(d1, d2) << "step " << step;
     };
-    // Steps 0 to 119 with edit runs, then steps with garbage collection.
+    // Steps 0 to 119 with edit runs, then steps without; garbage is
+    // collected every 30 steps throughout.
     for (int step = 0; step < 240; ++step) {
         const bool edits = step < 120;
         const long kind = static_cast<long>(rng() % (edits ? 10 : 7));
@@ -487,7 +546,7 @@ TEST(SasEdit, UpkeepAnswersAsARebuiltIndex)
             }
         }
         checkBrute(step);
-        if (!edits && step % 30 == 29) {
+        if (step % 30 == 29) {
             w.db->CollectGarbage();
             checkBrute(step);
             checkRebuilt(step);
