@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
+#include "poly/panel_records.h"
 #include "poly/poly.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "poly/panel_records.h"
 #include "poly/poly.h"
 
 using namespace plat;
