@@ -1,6 +1,7 @@
 // Design files: the bytes are a design file. The header check runs on them,
 // then the whole reader road (settings pass, section dispatch and the
-// repairs after the load) into a design that is reset before every input.
+// repairs after the load) into a design that is reset before and after every
+// input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app_job_reset(state);
     dsn_read(state, 0, f);
     std::fclose(f);
+    app_job_reset(state);  // what the input left in the design is freed by this input
     return 0;
 }

@@ -1,7 +1,7 @@
 // The layer table's section: written as "*LAYERSWID4", read in that form and
 // the five older ones ("*LAYERS", "*LAYERSWDF", "*LAYERSWID", "*LAYERSWID2",
 // "*LAYERSWID3"). A numbered form replaces the list's layers: the layers it
-// does not name are deleted.
+// does not name are deleted, but for those objects read before it are on.
 #include "design/design.h"
 
 #include <cctype>
@@ -87,6 +87,13 @@ void dlyr_apply(AppState* app, LayerRec* layer, int form, const char* name, cons
     layer->nc_subtype = form >= 5 ? v[6] : 0;
 }
 
+// Whether objects already read are on the layer.
+bool dlyr_in_use(LayerRec* layer)
+{
+    return (layer->pad_refs && layer->pad_refs->first) || (layer->item_index && layer->item_index->first) ||
+           (layer->nc_paths && layer->nc_paths->first);
+}
+
 } // namespace
 
 void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tables, std::FILE* stream, int form)
@@ -136,9 +143,12 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
     LayerRec* l = lyr_nth(layers, 0);
     while (l) {
         LayerRec* next = l->next;
+        // A layer the section leaves out goes, unless objects read before
+        // the section (pads, items, NC paths) are on it: they keep pointers
+        // to it, so it stays with its objects.
         if (l->export_flag)
             l->export_flag = 0;
-        else
+        else if (!dlyr_in_use(l))
             lyr_delete(app, layers, l);
         l = next;
     }
