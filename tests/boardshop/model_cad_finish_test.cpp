@@ -16,6 +16,8 @@ namespace {
 class ModelCadFinish : public design_test::StartedDesign {
 protected:
     ListHead items{};
+    // outlives the components placed from it, which the design reset deletes
+    FootprintDef placed_fp{};
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
@@ -213,10 +215,9 @@ TEST_F(ModelCadFinish, SmtPinsLeavePastePadsAsFlashes)
     pst_set_layer_dcode(p, top, pad);
     pst_set_layer_dcode(p, paste, paste_pad);
     p->in_use = 1;
-    FootprintDef fp{};
     ListHead pins{};
     pin_create(state, &pins, p, 100, 0, 2, -1, 0, "1");
-    Component* c = cmp_create(state, dsn_component_list(state), &fp, 1000, 2000, 0.0, 0, &pins, nullptr);
+    Component* c = cmp_create(state, dsn_component_list(state), &placed_fp, 1000, 2000, 0.0, 0, &pins, nullptr);
     while (pins.first)
         pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
     ASSERT_NE(c, nullptr);
