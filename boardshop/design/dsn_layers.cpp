@@ -90,7 +90,8 @@ void dlyr_apply(AppState* app, LayerRec* layer, int form, const char* name, cons
 // Whether objects already read are on the layer.
 bool dlyr_in_use(LayerRec* layer)
 {
-    return (layer->pad_refs && layer->pad_refs->first) || (layer->item_index && layer->item_index->first) ||
+    // the item index starts with a sentinel that names no Item
+    return pad_ref_first(layer->pad_refs) || itm_index_first(layer->item_index) ||
            (layer->nc_paths && layer->nc_paths->first);
 }
 
