@@ -312,10 +312,22 @@ TEST(SasRegion, RandomRegionsMatchShapely)
     SAS_Scan s;
     RgLoad(s, geoms);
     std::vector<std::vector<int>> got;
-    for (int k = 0; k < 60; ++k) {
+    for (int k = 0; k < 80; ++k) {
         MultiRegion m;
         m.AddScan(&s);
-        if (k % 3 == 2) {
+        if (k % 4 == 3) {
+            // The band between two sloped lines: closed by vertical links.
+            const long x0 = c(rng) * 10 + 5, ya = c(rng) * 10 + 5;
+            const long x1 = x0 + static_cast<long>(rng() % 50 + 1) * 10, yb = ya + d(rng) * 10;
+            const long h = static_cast<long>(rng() % 30 + 1) * 10;
+            m.DelRegion();
+            Bnd_Seg* lo = m.pieces.NewSeg();
+            Bnd_Seg* hi = m.pieces.NewSeg();
+            lo->Set(x0, ya, x1, yb);
+            hi->Set(x0, ya + h, x1, yb + h);
+            m.UpdBound(hi, lo);
+            text << "Q " << x0 << " " << ya << " " << x1 << " " << yb << " " << h << "\n";
+        } else if (k % 4 == 2) {
             SYS_Point cc(static_cast<int32_t>(c(rng) * 10 + 5), static_cast<int32_t>(c(rng) * 10 + 5));
             const long r = static_cast<long>(rng() % 30 + 3) * 10 + 3;
             m.SetCircleRegion(&cc, r);
@@ -323,7 +335,7 @@ TEST(SasRegion, RandomRegionsMatchShapely)
         } else {
             const long x = c(rng) * 10 + 5, y = c(rng) * 10 + 5;
             const long w = static_cast<long>(rng() % 60 + 1) * 10, h = static_cast<long>(rng() % 60 + 1) * 10;
-            const long r = k % 3 == 1 ? static_cast<long>(rng() % 5 + 1) * 10 : 0;
+            const long r = k % 4 == 1 ? static_cast<long>(rng() % 5 + 1) * 10 : 0;
             SYS_Point ll(static_cast<int32_t>(x), static_cast<int32_t>(y));
             SYS_Point ur(static_cast<int32_t>(x + w), static_cast<int32_t>(y + h));
             m.SetBoxRegion(&ll, &ur, r);
@@ -347,7 +359,7 @@ TEST(SasRegion, RandomRegionsMatchShapely)
     }
     const std::string out = oracle::RunPython(R"PY(
 import sys
-from shapely.geometry import LineString, Point, box
+from shapely.geometry import LineString, Point, Polygon, box
 geoms, regions = [], []
 for line in open(sys.argv[1]):
     t = line.split()
@@ -358,6 +370,8 @@ for line in open(sys.argv[1]):
         geoms.append(Point(v[0], v[1]).buffer(v[2], 256).exterior)
     elif t[0] == 'C':
         regions.append(Point(v[0], v[1]).buffer(v[2], 256))
+    elif t[0] == 'Q':
+        regions.append(Polygon([(v[0], v[1]), (v[2], v[3]), (v[2], v[3] + v[4]), (v[0], v[1] + v[4])]))
     else:
         b = box(v[0], v[1], v[2], v[3])
         regions.append(b.buffer(v[4], 256) if v[4] > 0 else b)
@@ -391,6 +405,167 @@ for r in regions:
     }
     EXPECT_GT(hits, 100);
     EXPECT_GT(decided - hits, 1000);
+}
+
+// A region whose owner installs a node bag of its own.
+struct RgBagged final : SAS_Reg {
+    LCC_Bag own;
+    RgBagged()
+    {
+        own.Init(static_cast<int>(sizeof(NodeList)), 16);
+        nodeBag = &own;
+    }
+    ~RgBagged() override
+    {
+        outHead = outTail = freeNodes = nullptr;
+        visAboveHead = visBelowHead = aboveTail = belowTail = neaAboveHead = neaBelowHead = nullptr;
+        nodeBag = nullptr;
+    }
+};
+
+// A closed polygon around the region's start point is listed only while the
+// containment test is armed (a below count held at entry).
+TEST(SasRegion, ContainmentOfTheStartPoint)
+{
+    pit::Scope scope;
+    DBD_GeomHdr* ring = RgLine({{-100, -100}, {300, -100}, {300, 300}, {-100, 300}, {-100, -100}});
+    DBD_GeomHdr* open = RgLine({{-100, -50}, {300, -50}});
+    SAS_Scan s;
+    RgLoad(s, {ring, open});
+    for (int armed = 0; armed < 2; ++armed) {
+        RgBagged r;
+        SYS_Point c(50, 50);
+        r.SetSld(&s.slider);
+        r.Initiate(c, 20);
+        r.belowCount = armed;
+        r.Cross();
+        EXPECT_EQ(RgList(r.outHead), armed ? std::vector<DBD_GeomHdr*>{ring} : std::vector<DBD_GeomHdr*>{})
+            << armed;
+        if (armed) {
+            ASSERT_NE(r.outHead, nullptr);
+            EXPECT_EQ(r.outHead->point, SYS_Point(30, 50));
+        }
+        r.CloseOut();
+        for (DBD_GeomHdr* g : {ring, open})
+            g->GetData()->dataFlags &= ~SAS_REG_MARKS;
+    }
+}
+
+// The near query sorts what reaches into the region: a geometry marked below
+// by an earlier query goes to the lower list, the others to the upper one.
+TEST(SasRegion, NearQuerySortsBySide)
+{
+    pit::Scope scope;
+    DBD_GeomHdr* fromBelow = RgLine({{10, 100}, {30, 150}});
+    DBD_GeomHdr* fromAbove = RgLine({{12, 200}, {32, 150}});
+    DBD_GeomHdr* far = RgLine({{0, 400}, {40, 420}});
+    SAS_Scan s;
+    RgLoad(s, {fromBelow, fromAbove, far});
+    RgBagged r;
+    r.SetSld(&s.slider);
+    SYS_Point ll(0, 140), ur(50, 160);
+    BoxToReg(&ll, &ur, 0, &r);
+    fromBelow->GetData()->dataFlags |= SAS_REG_BELOW;
+    r.NeaCross();
+    EXPECT_EQ(RgList(r.neaBelowHead), (std::vector<DBD_GeomHdr*>{fromBelow}));
+    EXPECT_EQ(RgList(r.neaAboveHead), (std::vector<DBD_GeomHdr*>{fromAbove}));
+    EXPECT_EQ(r.outHead, nullptr);
+    EXPECT_EQ(r.nodeCount, 2);
+    // Without an upper chain the near query does nothing.
+    RgBagged one;
+    one.SetSld(&s.slider);
+    one.Initiate(SYS_Point(20, 150), 0);
+    one.NeaCross();
+    EXPECT_EQ(one.nodeCount, 0);
+}
+
+TEST(SasRegion, PieceCrossingCases)
+{
+    pit::Scope scope;
+    Bnd_SegArr st;
+    auto line = [&st](long x1, long y1, long x2, long y2) {
+        Bnd_Seg* s = st.NewSeg();
+        s->Set(x1, y1, x2, y2);
+        return s;
+    };
+    auto arc = [&st](long x1, long y1, long x2, long y2, long cx, long cy, long r) {
+        Bnd_Seg* s = st.NewSeg();
+        SetArcPiece(s, x1, y1, x2, y2, cx, cy, r);
+        return s;
+    };
+    struct {
+        const char* name;
+        Bnd_Seg* a;
+        Bnd_Seg* b;
+        int want;
+        SYS_Point at;
+    } cases[] = {
+        {"lines crossing", line(0, 0, 100, 100), line(0, 100, 100, 0), 1, {50, 50}},
+        {"lines apart", line(0, 0, 100, 10), line(0, 50, 100, 60), 0, {}},
+        {"one line, shared stretch", line(0, 0, 100, 50), line(40, 20, 200, 100), 3, {40, 20}},
+        {"one line, no shared stretch", line(0, 0, 100, 50), line(120, 60, 200, 100), 0, {}},
+        {"line over a vertical", line(0, 0, 100, 100), line(30, -10, 30, 200), 1, {30, 30}},
+        {"vertical under a line's end", line(0, 0, 100, 100), line(130, -10, 130, 200), 0, {}},
+        {"verticals within 4", line(10, 0, 10, 50), line(12, 20, 12, 80), 3, {10, 20}},
+        {"verticals apart", line(10, 0, 10, 50), line(20, 20, 20, 80), 0, {}},
+        {"arc and line", arc(-10, 0, 10, 0, 0, 0, 10), line(-20, -6, 0, -6), 1, {-8, -6}},
+        {"one circle twice", arc(-10, 0, 10, 0, 0, 0, 10), arc(-10, 0, 10, 0, 2, 1, 11), 3, {-10, 0}},
+        {"arc and vertical", arc(-10, 0, 10, 0, 0, 0, -10), line(0, -20, 0, 40), 1, {0, 10}},
+    };
+    for (const auto& c : cases) {
+        SAS_Reg r;
+        EXPECT_EQ(r.CrossPieces(*c.a, *c.b), c.want) << c.name;
+        if (c.want) {
+            EXPECT_EQ(r.crossPoint[0], c.at) << c.name;
+        }
+    }
+}
+
+// The lower half of a circle stands for the whole circle: a chain that meets
+// only the upper half is found from the lower one.
+TEST(SasRegion, CircleHalfTestsTheWholeCircle)
+{
+    pit::Scope scope;
+    DB_Circle* g = DB_Circle::Create(1, SYS_Point(0, 0), 10, 0);
+    SAS_Reg r;
+    Bnd_Seg* chain = r.pieces.NewSeg();
+    chain->Set(-20, 6, 20, 6);
+    SAS_Seg lower;
+    ASSERT_EQ(lower.SetItem(g->GetData(), 0, 1), 1);
+    EXPECT_GT(lower.d2, 0.0);
+    SYS_Point p(0, 0);
+    EXPECT_EQ(r.CrossBsgSeg(chain, lower, p, 0), 1);
+    EXPECT_EQ(std::abs(r.crossPoint[0].x), 8);
+    EXPECT_EQ(r.crossPoint[0].y, 6);
+    // A chain above the circle meets neither half.
+    chain->Set(-20, 18, 20, 18);
+    EXPECT_EQ(r.CrossBsgSeg(chain, lower, p, 0), 0);
+}
+
+TEST(SasRegion, ChainsInstalledAsGiven)
+{
+    SAS_Reg r;
+    Bnd_Seg* left = r.pieces.NewSeg();
+    Bnd_Seg* top = r.pieces.NewSeg();
+    Bnd_Seg* bottom = r.pieces.NewSeg();
+    Bnd_Seg* right = r.pieces.NewSeg();
+    left->Set(0, 0, 0, 20);
+    top->Set(0, 20, 50, 20);
+    left->next = top;
+    bottom->Set(0, 0, 50, 0);
+    right->Set(50, 0, 50, 20);
+    bottom->next = right;
+    SYS_Point lo(0, -4), hi(46, 20);
+    r.UpdInfo(left, bottom, &lo, &hi);
+    EXPECT_EQ(r.leftLink, left);
+    EXPECT_EQ(r.rightLink, right);
+    EXPECT_EQ(r.xmax, 46);
+    EXPECT_EQ(r.ymin, -4);
+    // An upper chain alone becomes the lower one.
+    r.UpdInfo(top, nullptr, &lo, &hi);
+    EXPECT_EQ(r.dn, top);
+    EXPECT_EQ(r.up, nullptr);
+    EXPECT_EQ(r.leftLink, nullptr);
 }
 
 // Two scanners queried together give what each gives alone.
