@@ -542,6 +542,61 @@ TEST(SasRegion, CircleHalfTestsTheWholeCircle)
     EXPECT_EQ(r.CrossBsgSeg(chain, lower, p, 0), 0);
 }
 
+// Crossing points of an active piece with a boundary chain, recorded once
+// per clip slot, and the comparison of the first record with the sweep.
+TEST(SasRegion, CrossingPointsOfAnActivePiece)
+{
+    pit::Scope scope;
+    DBD_GeomHdr* line = RgLine({{0, 0}, {100, 100}});
+    DBD_GeomHdr* other = RgLine({{0, 300}, {100, 300}});
+    SAS_Scan s;
+    RgLoad(s, {line, other});
+    SAS_Reg r;
+    r.SetSld(&s.slider);
+    SYS_Point ll(20, 40), ur(80, 60);
+    BoxToReg(&ll, &ur, 0, &r);
+    SYS_Point at(10, -50);
+    ASSERT_EQ(s.slider.GoL(at), 0);
+    r.itemCur = s.slider.line.GetItem(1);
+    ASSERT_EQ(r.itemCur->event->GetNode(), line->GetData());
+    r.dnItem = r.itemCur;
+    r.CheckBnd(r.dn, at, 1, 0);
+    ASSERT_EQ(r.GetCrossCount(), 1);
+    const SAS_RegCrossPnt* c = r.GetCrossPnt(0);
+    EXPECT_EQ(c->x, 40);
+    EXPECT_EQ(c->y, 40);
+    EXPECT_EQ(c->state, 0);
+    EXPECT_EQ(c->side, 0);
+    EXPECT_EQ(c->data, line->GetData());
+    // The item above was walked too (its slot taken), finding nothing.
+    EXPECT_EQ(r.itemCur, s.slider.line.GetItem(2));
+    EXPECT_EQ(r.itemCur->clipLow, 1);
+    // The clip slot is taken: the same item is not walked again.
+    r.P_Delete();
+    r.itemCur = s.slider.line.GetItem(1);
+    EXPECT_EQ(r.itemCur->clipLow, 1);
+    r.CheckBnd(r.dn, at, 1, 0);
+    EXPECT_EQ(r.GetCrossCount(), 0);
+
+    // The first record matches the item it came from at the event's x.
+    const SYS_Point p(40, 40);
+    r.SetCrossPoint(&p, 0, 0, 0, line->GetData());
+    r.eventX = 40;
+    EXPECT_EQ(r.EvComp(), 1);
+    r.eventX = 50;
+    EXPECT_EQ(r.EvComp(), 1);
+    EXPECT_EQ(r.GetCrossCount(), 1);
+    // A record of another geometry does not match: passed, it is dropped.
+    r.P_Delete();
+    r.SetCrossPoint(&p, 0, 0, 0, other->GetData());
+    r.eventX = 40;
+    EXPECT_EQ(r.EvComp(), -1);
+    EXPECT_EQ(r.GetCrossCount(), 1);
+    r.eventX = 50;
+    EXPECT_EQ(r.EvComp(), -1);
+    EXPECT_EQ(r.GetCrossCount(), 0);
+}
+
 TEST(SasRegion, ChainsInstalledAsGiven)
 {
     SAS_Reg r;
