@@ -275,6 +275,46 @@ TEST(SasRegion, MonoRegionAlongAPolyline)
     EXPECT_EQ(RgOut(m), (std::vector<DBD_GeomHdr*>{cross}));
 }
 
+TEST(SasRegion, RegionsFromGeometries)
+{
+    pit::Scope scope;
+    DB_Circle* circle = DB_Circle::Create(1, SYS_Point(50, 60), 7, 0);
+    DBD_GeomHdr* dot = RgLine({{5, 5}});
+    struct {
+        const char* name;
+        DBD_GeomHdr* g;
+        long d;
+        int mode;
+        SYS_Point start, end;
+        int kind;
+        bool upper;
+    } cases[] = {
+        {"circle grown by d", circle, 3, 0, {40, 60}, {60, 60}, GeomSeg::KindArc, true},
+        {"one corner, band", dot, 4, 1, {1, 5}, {9, 5}, GeomSeg::KindArc, true},
+        {"one corner, line", dot, 4, 0, {1, 5}, {9, 5}, GeomSeg::KindStraight, false},
+    };
+    for (const auto& c : cases) {
+        MultiRegion m;
+        ASSERT_EQ(m.SetMonoRegion(c.g, c.d, c.mode), 1) << c.name;
+        ASSERT_NE(m.dn, nullptr) << c.name;
+        EXPECT_EQ(m.dn->start, c.start) << c.name;
+        EXPECT_EQ(m.dn->end, c.end) << c.name;
+        EXPECT_EQ(m.dn->kind, c.kind) << c.name;
+        EXPECT_EQ(m.up != nullptr, c.upper) << c.name;
+    }
+    // An arc that turns back in x is split in the polygon itself; the lower
+    // chain is the run holding the first corner.
+    DBD_GeomHdr* bulge = pit::Make({pit::A(0, -10, 0, 0, 10), pit::P(0, 10)});
+    ASSERT_EQ(bulge->GetPointCount(), 2);
+    MultiRegion m;
+    ASSERT_EQ(m.SetMonoRegion(bulge, 0, 0), 1);
+    EXPECT_EQ(bulge->GetPointCount(), 3);
+    ASSERT_NE(m.dn, nullptr);
+    EXPECT_EQ(m.dn->start, SYS_Point(0, -10));
+    EXPECT_EQ(m.dn->end, SYS_Point(10, 0));
+    EXPECT_EQ(m.dn->next, nullptr);
+}
+
 // Random polylines and circles on a grid of 10, box regions with edges
 // between the grid lines (some with rounded corners) and circle regions:
 // the query lists exactly the geometries whose outline meets the region,
