@@ -733,6 +733,27 @@ TEST(SasRegion, VisibleAboveAndBelow)
     EXPECT_EQ(fresh.visAboveHead, nullptr);
 }
 
+// Two lines over the region and two under it cross inside its x stretch:
+// after each crossing the other line of the pair is the nearest one.
+TEST(SasRegion, VisibleAcrossCrossings)
+{
+    pit::Scope scope;
+    DBD_GeomHdr* a = RgLine({{-100, 200}, {200, 260}});
+    DBD_GeomHdr* b = RgLine({{-100, 250}, {200, 190}});
+    DBD_GeomHdr* c = RgLine({{-100, 100}, {200, 40}});
+    DBD_GeomHdr* d = RgLine({{-100, 50}, {200, 110}});
+    SAS_Scan s;
+    RgLoad(s, {a, b, c, d});
+    MultiRegion m;
+    m.AddScan(&s);
+    SYS_Point ll(0, 140), ur(100, 160);
+    m.SetBoxRegion(&ll, &ur, 0);
+    EXPECT_EQ(m.Cross(), 0);
+    m.GetVisible();
+    EXPECT_EQ(RgList(m.visAboveHead), (std::vector<DBD_GeomHdr*>{a, b}));
+    EXPECT_EQ(RgList(m.visBelowHead), (std::vector<DBD_GeomHdr*>{d, c}));
+}
+
 // A region that declares geometries transparent sees through them.
 struct RgSeeThrough final : MultiRegion {
     DBD_GeomData* glass = nullptr;
