@@ -6,9 +6,6 @@
 // keeps a sorted array of crossing-point records for callers that sweep.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
-
 #include "lcc_array.h"
 #include "lcc_coll.h"
 #include "sas_bound.h"
@@ -18,6 +15,9 @@
 #include "sgu.h"
 #include "sysgeom.h"
 
+#include <cstdint>
+#include <cstdio>
+
 class DBD_GeomData;
 class DBD_GeomHdr;
 class ODB_PolyGeomIter;
@@ -26,31 +26,31 @@ class SYS_GeomNode;
 
 // Work marks of the region queries in a geometry's data flag word.
 enum : uint32_t {
-    SAS_REG_PROCS = 0x10000,  // already in an output list
-    SAS_REG_CROSS = 0x20000,  // reported as reaching into the region
-    SAS_REG_BELOW = 0x40000,  // seen and found below the region
-    SAS_REG_ABOVE = 0x80000,  // seen and found above it
+    SAS_REG_PROCS = 0x10000, // already in an output list
+    SAS_REG_CROSS = 0x20000, // reported as reaching into the region
+    SAS_REG_BELOW = 0x40000, // seen and found below the region
+    SAS_REG_ABOVE = 0x80000, // seen and found above it
     SAS_REG_MARKS = 0xF0000,
 };
 
 // One output entry; entries come from the region's node bag.
 struct NodeList {
-    DBD_GeomHdr* node;  // cleared when the entry is given back
+    DBD_GeomHdr* node; // cleared when the entry is given back
     NodeList* next;
-    SYS_Point point;    // where the geometry was found (output list only)
+    SYS_Point point; // where the geometry was found (output list only)
 };
 
 // One crossing-point record of the visibility object.
 struct SAS_RegCrossPnt {
     long x, y;
     DBD_GeomData* data;
-    long spare;  // always 0
-    long state;  // 0 before the crossing, 1 after it
-    long side;   // the item's clip slot (0 or 1) that produced it
+    long spare; // always 0
+    long state; // 0 before the crossing, 1 after it
+    long side;  // the item's clip slot (0 or 1) that produced it
 };
 
 class SAS_Reg {
-public:
+  public:
     SAS_Reg();
     virtual ~SAS_Reg();
     // The region owns its pieces, entries and arrays: a word copy would free
@@ -125,33 +125,34 @@ public:
     int GetCrossCount() const { return crossCount; }
     const SAS_RegCrossPnt* GetCrossPnt(int i) const
     {
-        return i >= 0 && i < crossCount ? static_cast<const SAS_RegCrossPnt*>(crossPts.GetSecPtr(i)) : nullptr;
+        return i >= 0 && i < crossCount ? static_cast<const SAS_RegCrossPnt*>(crossPts.GetSecPtr(i))
+                                        : nullptr;
     }
 
-    uint32_t bandMask;   // slices the region box's y range covers
-    uint32_t visMask;    // slices of the visible y range
-    uint32_t queryMask;  // band mask as the current query began
-    BitRange bands;      // the bound scanner's y range in 32 slices
-    Bnd_SegArr pieces;   // every boundary piece of the region
-    Bnd_Seg* dn;         // lower chain
-    Bnd_Seg* up;         // upper chain
-    Bnd_Seg* leftLink;   // vertical piece closing the region at its left end
-    Bnd_Seg* rightLink;  // the same at its right end
+    uint32_t bandMask;  // slices the region box's y range covers
+    uint32_t visMask;   // slices of the visible y range
+    uint32_t queryMask; // band mask as the current query began
+    BitRange bands;     // the bound scanner's y range in 32 slices
+    Bnd_SegArr pieces;  // every boundary piece of the region
+    Bnd_Seg* dn;        // lower chain
+    Bnd_Seg* up;        // upper chain
+    Bnd_Seg* leftLink;  // vertical piece closing the region at its left end
+    Bnd_Seg* rightLink; // the same at its right end
     long xmin, ymin, xmax, ymax;
     SAS_YSlider* slider;
     SAS_YItem* itemCur;
     SAS_YItem* upItem;
     SAS_YItem* dnItem;
-    SAS_Seg seg;         // work segment bound to the piece under test
+    SAS_Seg seg; // work segment bound to the piece under test
     long eventX;
     long visYMin, visYMax;
-    long topIndex;       // also the visibility query's up index
-    long belowCount;     // also the visibility query's down index
-    LCC_Array crossPts;  // crossing-point records, sorted
+    long topIndex;      // also the visibility query's up index
+    long belowCount;    // also the visibility query's down index
+    LCC_Array crossPts; // crossing-point records, sorted
     long crossCount;
     SAS_RegCrossPnt* firstCross;
     SYS_Point crossPoint[2];
-    LCC_Bag* nodeBag;    // null in a plain region: it makes no output
+    LCC_Bag* nodeBag; // null in a plain region: it makes no output
     NodeList* outHead;
     NodeList* outTail;
     NodeList* freeNodes;
@@ -169,7 +170,7 @@ public:
     SGU_ExpandMode expMode;
     SGU_Expand expander;
 
-protected:
+  protected:
     // The three queries share one body; kind 0 Cross, 1 CrossOneBound,
     // 2 NeaCross.
     void RunQuery(int kind);
@@ -184,7 +185,7 @@ protected:
 
 // A query over several scanners; owns the memory of its output entries.
 class MultiRegion : public SAS_Reg {
-public:
+  public:
     struct SliderItem {
         SAS_YSlider* slider;
         long spare;
@@ -213,12 +214,12 @@ public:
     SYS_Point* GetIntPoint();
     void DelOut();
 
-    LCC_Array sliders;  // SliderItem, in the order added
-    LCC_Bag bag;        // NodeList entries
+    LCC_Array sliders; // SliderItem, in the order added
+    LCC_Bag bag;       // NodeList entries
     NodeList* cursor;
     long sliderCount;
 
-private:
+  private:
     void DropChains();
 };
 

@@ -4,10 +4,6 @@
 // the output lists, and the query over several scanners.
 #include "sas_region.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-
 #include "sas_lowcross.h"
 #include "sas_scan.h"
 #include "sdb_debugdraw.h"
@@ -16,6 +12,10 @@
 #include "sdb_polyiter.h"
 #include "sdb_profiler.h"
 #include "sgu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -73,19 +73,20 @@ void RegWritePoly(FILE* f, DBD_GeomHdr* g)
     std::fputs("]\n", f);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Construction and binding
 
 SAS_Reg::SAS_Reg()
     : bandMask(0xFFFFFFFFu), visMask(0xFFFFFFFFu), queryMask(0xFFFFFFFFu), dn(nullptr), up(nullptr),
-      leftLink(nullptr), rightLink(nullptr), xmin(0), ymin(0), xmax(0), ymax(0), slider(nullptr), itemCur(nullptr),
-      upItem(nullptr), dnItem(nullptr), eventX(0), visYMin(-kRegFar), visYMax(kRegFar), topIndex(0), belowCount(0),
-      crossCount(0), firstCross(nullptr), nodeBag(nullptr), outHead(nullptr), outTail(nullptr), freeNodes(nullptr),
-      nodeCount(0), visAboveHead(nullptr), visBelowHead(nullptr), aboveTail(nullptr), belowTail(nullptr),
-      neaAboveHead(nullptr), neaBelowHead(nullptr), sweepStart(0), sweepEnd(0), savedTop(0), savedBelow(0),
-      pendUp(nullptr), pendDn(nullptr), expMode(static_cast<SGU_ExpandMode>(2))
+      leftLink(nullptr), rightLink(nullptr), xmin(0), ymin(0), xmax(0), ymax(0), slider(nullptr),
+      itemCur(nullptr), upItem(nullptr), dnItem(nullptr), eventX(0), visYMin(-kRegFar), visYMax(kRegFar),
+      topIndex(0), belowCount(0), crossCount(0), firstCross(nullptr), nodeBag(nullptr), outHead(nullptr),
+      outTail(nullptr), freeNodes(nullptr), nodeCount(0), visAboveHead(nullptr), visBelowHead(nullptr),
+      aboveTail(nullptr), belowTail(nullptr), neaAboveHead(nullptr), neaBelowHead(nullptr), sweepStart(0),
+      sweepEnd(0), savedTop(0), savedBelow(0), pendUp(nullptr), pendDn(nullptr),
+      expMode(static_cast<SGU_ExpandMode>(2))
 {
     crossPts.Init(static_cast<int>(sizeof(SAS_RegCrossPnt)), 2048);
     crossPoint[0] = crossPoint[1] = SYS_Point(0, 0);
@@ -466,7 +467,8 @@ int SAS_Reg::PassesFilter(const DBD_GeomData* d) const
 {
     if (!d || !(d->spare & bandMask))
         return 0;
-    return (d->GetFlags() & (static_cast<uint32_t>(SAS_REG_CROSS) | static_cast<uint32_t>(DBD_GD_SAS_HIDE))) == 0;
+    return (d->GetFlags() &
+            (static_cast<uint32_t>(SAS_REG_CROSS) | static_cast<uint32_t>(DBD_GD_SAS_HIDE))) == 0;
 }
 
 void SAS_Reg::Found(int kind, DBD_GeomHdr* g)
@@ -486,7 +488,7 @@ void RegMark(int kind, DBD_GeomData* d, uint32_t set, uint32_t clear)
     d->dataFlags = (d->dataFlags | set) & ~clear;
 }
 
-}  // namespace
+} // namespace
 
 void SAS_Reg::RunQuery(int kind)
 {
@@ -743,8 +745,8 @@ int SAS_Reg::CrossPieces(const GeomSeg& a, const GeomSeg& b)
         if (s->kind == GeomSeg::KindArc) {
             const SYS_Point cs = RegCentre(*s);
             const long rs = RegRound(s->d2);
-            if (std::labs(static_cast<long>(cs.x) - cf.x) <= 4 && std::labs(static_cast<long>(cs.y) - cf.y) <= 4 &&
-                std::labs(rs - rf) <= 4) {
+            if (std::labs(static_cast<long>(cs.x) - cf.x) <= 4 &&
+                std::labs(static_cast<long>(cs.y) - cf.y) <= 4 && std::labs(rs - rf) <= 4) {
                 crossPoint[0] = f->start;
                 return 3;
             }
@@ -789,7 +791,8 @@ int SAS_Reg::CrossPieces(const GeomSeg& a, const GeomSeg& b)
         }
         const double x = (b1 - b2) / (k2 - k1);
         const double y = k1 * x + b1;
-        const SYS_Point p(static_cast<int32_t>(SAS_Low_Cross::Round(x)), static_cast<int32_t>(SAS_Low_Cross::Round(y)));
+        const SYS_Point p(static_cast<int32_t>(SAS_Low_Cross::Round(x)),
+                          static_cast<int32_t>(SAS_Low_Cross::Round(y)));
         if (f->PntOnSeg(&p) && s->PntOnSeg(&p)) {
             crossPoint[0] = p;
             return 1;

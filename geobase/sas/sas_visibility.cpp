@@ -2,14 +2,14 @@
 // events is swept again, following the nearest piece directly above and the
 // nearest piece directly below the region; and the sorted crossing-point
 // records a sweeping caller compares with the current event.
-#include <cstddef>
-
 #include "sas_order.h"
 #include "sas_region.h"
 #include "sas_scan.h"
 #include "sdb_geom.h"
 #include "sdb_polyiter.h"
 #include "sdb_profiler.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -40,7 +40,7 @@ int VisCrossCmp(const SAS_RegCrossPnt& a, const SAS_RegCrossPnt& b)
     return diff < 0 ? -1 : 1;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Visible lists

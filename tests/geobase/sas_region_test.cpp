@@ -1,16 +1,6 @@
 // Region queries: the worked boundary cases, the output lists, box and
 // circle regions over loaded scanners against shapely's intersects, the
 // visibility sweep and the crossing-point records.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <random>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sas_region.h"
@@ -18,6 +8,15 @@
 #include "sdb_geom.h"
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -679,7 +678,8 @@ TEST(SasRegion, SeveralScannersUniteTheirAnswers)
     RgLoad(b, gb);
     for (int k = 0; k < 10; ++k) {
         SYS_Point ll(static_cast<int32_t>(c(rng)), static_cast<int32_t>(c(rng)));
-        SYS_Point ur(ll.x + static_cast<int32_t>(rng() % 300 + 10), ll.y + static_cast<int32_t>(rng() % 300 + 10));
+        SYS_Point ur(ll.x + static_cast<int32_t>(rng() % 300 + 10),
+                     ll.y + static_cast<int32_t>(rng() % 300 + 10));
         auto run = [&](std::vector<SAS_Scan*> scans) {
             MultiRegion m;
             for (SAS_Scan* s : scans)
@@ -827,4 +827,4 @@ TEST(SasRegion, CrossingPointRecords)
     EXPECT_EQ(r.GetCrossCount(), 0);
 }
 
-}  // namespace
+} // namespace
