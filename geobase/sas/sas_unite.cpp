@@ -271,8 +271,18 @@ int UPD_Data::GetSegmentsM()
             slTable[j] = nullptr;
     }
     insHeadSet = 0;
-    while (SAS_Seg* s = GetElementM())
+    while (SAS_Seg* s = GetElementM()) {
+        // In order at the point: the choice among sources also prefers one
+        // whose next event is a crossing, and Y_Insert keeps the members'
+        // order among themselves.
+        size_t pos = group.size();
         group.push_back(s);
+        while (pos > 0 && SegOrderAtPoint(*s, *group[pos - 1], s->start) < 0) {
+            group[pos] = group[pos - 1];
+            --pos;
+        }
+        group[pos] = s;
+    }
     if (group.empty()) {
         insHead = kUniteEnd;
         insHeadSet = 1;

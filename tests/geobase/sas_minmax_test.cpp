@@ -198,6 +198,51 @@ TEST(SasMinMax, EnvelopeOfRandomRunsMatchesBruteForce)
         MmRandomRound(seed, seed % 2 ? 1 : -1);
 }
 
+// y of the result polygon at x, read from its points and arc records (a
+// positive radius is the lower part of the circle going right).
+double MmResultY(const ODB_PolyGeomIter& out, long x)
+{
+    const DBD_GeomHdr* g = out.GetParent();
+    for (long i = 0; g && i + 1 < g->GetPointCount(); ++i) {
+        const SYS_Point p = g->GetPoint(i)->Get(), q = g->GetPoint(i + 1)->Get();
+        if (p.x == q.x || x < p.x || x > q.x)
+            continue;
+        if (const DBD_GeomArc* a = g->GetArc(i)) {
+            const double dx = x - static_cast<double>(a->x);
+            const double h = std::sqrt(std::max(0.0, static_cast<double>(a->radius) * a->radius - dx * dx));
+            return a->radius > 0 ? a->y - h : a->y + h;
+        }
+        return p.y + (q.y - p.y) * static_cast<double>(x - p.x) / static_cast<double>(q.x - p.x);
+    }
+    return NAN;
+}
+
+// A lower half circle under a flat line: the envelope follows the arc
+// between their crossings, as an arc record of the result.
+TEST(SasMinMax, ArcRunsKeepTheirArcs)
+{
+    pit::Scope scope;
+    for (int dir : {1, -1}) {
+        MinMaxPoly m;
+        m.SetMinMaxY(-3000, 3000);
+        m.Initiate(0, 2000, dir);
+        const long r = 1000 * dir;  // lower half going right for +1
+        DB_Poly* arc = pit::Make({pit::A(0, 1000, 1000, 1000, r), pit::P(2000, 1000)});
+        DB_Poly* flat = pit::Make(pit::Corners({{0, 1000 - 400 * dir}, {2000, 1000 - 400 * dir}}));
+        ASSERT_EQ(m.Add(&arc->GetNode()), 1);
+        ASSERT_EQ(m.Add(&flat->GetNode()), 1);
+        ODB_PolyGeomIter out;
+        ASSERT_EQ(m.GetRezult(out), 1);
+        ASSERT_GT(out.GetParent()->GetArcCount(), 0) << "dir " << dir;
+        for (long x = 50; x < 2000; x += 50) {
+            const double dx = x - 1000.0;
+            const double onArc = 1000 - dir * std::sqrt(1000.0 * 1000.0 - dx * dx);
+            const double want = dir > 0 ? std::min(onArc, 1000.0 - 400) : std::max(onArc, 1000.0 + 400);
+            EXPECT_NEAR(MmResultY(out, x), want, 2.0) << "dir " << dir << " x " << x;
+        }
+    }
+}
+
 TEST(SasMinMax, PolylineFile)
 {
     pit::Scope scope;

@@ -78,13 +78,20 @@ std::vector<SYS_Point> UniCrossings(const SAS_Scan& s)
 
 // Random closed outlines and single segments; every fourth piece shares an
 // end with the previous one, every fifth is vertical.
-std::vector<DB_Poly*> UniRandomPolys(std::mt19937& rng, int count)
+// With `from`, every other piece starts at a corner of those polygons.
+std::vector<DB_Poly*> UniRandomPolys(std::mt19937& rng, int count, const std::vector<DB_Poly*>* from = nullptr)
 {
     std::uniform_int_distribution<long> c(0, 100000), d(-20000, 20000);
     std::vector<DB_Poly*> out;
     SYS_Point last(0, 0);
     for (int i = 0; i < count; ++i) {
-        const long x = c(rng), y = c(rng);
+        long x = c(rng), y = c(rng);
+        if (from && !from->empty() && i % 2 == 1) {
+            const DB_Poly* g = (*from)[static_cast<size_t>(i) % from->size()];
+            const SYS_Point p = g->GetPoint(static_cast<long>(rng() % g->GetPointCount()))->Get();
+            x = p.x;
+            y = p.y;
+        }
         if (i % 3 == 0) {
             std::vector<std::pair<long, long>> pts = {{x, y}, {x + d(rng), y + d(rng)}, {x + d(rng), y + d(rng)}, {x, y}};
             out.push_back(pit::Make(pit::Corners(pts)));
@@ -93,7 +100,9 @@ std::vector<DB_Poly*> UniRandomPolys(std::mt19937& rng, int count)
             if (i % 4 == 0)
                 a = last;
             SYS_Point b(a.x + d(rng), a.y + d(rng));
-            if (i % 5 == 0)
+            // Vertical pieces, but none from a corner shared with the other
+            // list: there the sources' collinear pieces tie.
+            if (i % 5 == 0 && !(from && i % 2 == 1))
                 b.x = a.x;
             out.push_back(pit::Make(pit::Corners({{a.x, a.y}, {b.x, b.y}})));
             last = b;
@@ -107,7 +116,9 @@ void UniRound(unsigned seed, int count)
     pit::Scope scope;
     UniInputReset reset;
     std::mt19937 rng(seed);
-    const std::vector<DB_Poly*> a = UniRandomPolys(rng, count), b = UniRandomPolys(rng, count);
+    const std::vector<DB_Poly*> a = UniRandomPolys(rng, count);
+    // Odd seeds: the second list starts pieces at corners of the first.
+    const std::vector<DB_Poly*> b = UniRandomPolys(rng, count, seed % 2 ? &a : nullptr);
     std::vector<DB_Poly*> both = a;
     both.insert(both.end(), b.begin(), b.end());
     SAS_Scan sa, sb, full, target;
@@ -160,7 +171,7 @@ void UniRound(unsigned seed, int count)
 
 TEST(SasUnite, UnionReplaysLikeOneFullLoad)
 {
-    for (unsigned seed = 1; seed <= 5; ++seed)
+    for (unsigned seed = 1; seed <= 6; ++seed)
         UniRound(seed, seed <= 3 ? 12 : 60);
 }
 
