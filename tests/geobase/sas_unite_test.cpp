@@ -278,4 +278,62 @@ TEST(SasUnite, FirstListTakesUnmarkedGeometries)
     EXPECT_EQ(u.GetSegmentsA(), 0);
 }
 
+// A list standing on a geometry without points contributes nothing more,
+// not even the geometries after it.
+TEST(SasUnite, ListWithoutPointsStops)
+{
+    pit::Scope scope;
+    UniInputReset reset;
+    DB_Poly* none = DB_Poly::Create(0L, 1L, 0L, 0L);
+    DB_Poly* after = pit::Make(pit::Corners({{0, 0}, {10, 0}}));
+    DB_Poly* other = pit::Make(pit::Corners({{0, 0}, {10, 5}}));
+    ASSERT_NE(none, nullptr);
+    ASSERT_EQ(none->GetPointCount(), 0);
+    none->SetScanNextRef(DBM_Ref(after));
+    other->GetData()->dataFlags |= 0x800000u;
+    SAS_Scan s0, s1;
+    UPD_Data u;
+    ASSERT_EQ(u.AddScan(&s0), 1);
+    ASSERT_EQ(u.AddScan(&s1), 2);
+    u.Init(nullptr);
+    u.SetAreaList(0, none);
+    u.SetAreaList(1, other);
+    ASSERT_EQ(u.GetSegmentsA(), 1);
+    EXPECT_EQ(u.group[0]->geom, other);
+    EXPECT_EQ(u.group[0]->mark, 2);
+    EXPECT_EQ(u.GetSegmentsA(), 0);
+}
+
+// Sources by their next points, then by what is left of their events.
+TEST(SasUnite, CompSlSegsTable)
+{
+    pit::Scope scope;
+    UniInputReset reset;
+    SAS_Scan e0, e1, full;
+    UniLoad(full, {pit::Make(pit::Corners({{0, 0}, {100, 100}}))});
+    UPD_Data u;
+    SAS_YSlider a(&e0), b(&e1), c(&full);
+    c.MakeListData();
+    c.GetFirstL();
+    struct Row {
+        SYS_Point pa, pb;
+        SAS_YSlider* sb;
+        int want;
+    } rows[] = {
+        {SYS_Point(1, 5), SYS_Point(2, 0), &b, -1},  // smaller x first
+        {SYS_Point(3, 5), SYS_Point(2, 9), &b, 1},
+        {SYS_Point(2, 4), SYS_Point(2, 5), &b, -1},  // then smaller y
+        {SYS_Point(2, 6), SYS_Point(2, 5), &b, 1},
+        {SYS_Point(2, 5), SYS_Point(2, 5), &b, 0},   // both used up
+        {SYS_Point(2, 5), SYS_Point(2, 5), &c, 1},   // only b has events
+    };
+    for (const Row& r : rows) {
+        a.workPt = r.pa;
+        r.sb->workPt = r.pb;
+        EXPECT_EQ(u.CompSlSegs(&a, r.sb, 0, 1), r.want) << r.pa.x << "," << r.pa.y << " / " << r.pb.x << "," << r.pb.y;
+    }
+    c.workPt = SYS_Point(2, 5);
+    EXPECT_EQ(u.CompSlSegs(&c, &a, 0, 1), -1);  // only a has events
+}
+
 }  // namespace
