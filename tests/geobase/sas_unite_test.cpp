@@ -175,6 +175,31 @@ TEST(SasUnite, UnionReplaysLikeOneFullLoad)
         UniRound(seed, seed <= 3 ? 12 : 60);
 }
 
+// The target may be one of the sources: it then holds both lists.
+TEST(SasUnite, TargetAmongTheSources)
+{
+    pit::Scope scope;
+    UniInputReset reset;
+    std::mt19937 rng(42);
+    const std::vector<DB_Poly*> a = UniRandomPolys(rng, 30), b = UniRandomPolys(rng, 30);
+    std::vector<DB_Poly*> both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    SAS_Scan sa, sb, full;
+    UniLoad(sa, a);
+    UniLoad(sb, b);
+    UniLoad(full, both);
+    UPD_Data u;
+    ASSERT_EQ(u.AddScan(&sa), 1);
+    ASSERT_EQ(u.AddScan(&sb), 2);
+    ASSERT_EQ(u.UniteScan(&sa), 1);
+    EXPECT_EQ(CountOrdErrors(&sa, 0), 0);
+    EXPECT_EQ(sa.eventCount, full.eventCount);
+    EXPECT_EQ(UniEnds(sa), UniEnds(full));
+    EXPECT_EQ(UniCrossings(sa).size(), UniCrossings(full).size());
+    EXPECT_EQ(sa.xmin, full.xmin);
+    EXPECT_EQ(sa.xmax, full.xmax);
+}
+
 TEST(SasUnite, EmptySourceAddsNothing)
 {
     pit::Scope scope;
