@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "sas_seg.h"
+#include "sdb_polyiter.h"
 
 class SAS_Scan;
+class SAS_YItem;
+class SAS_YSlider;
 
 // A filed crossing of two pieces, lower one below at the sweep line.
 struct UPD_Cross {
@@ -52,6 +55,27 @@ public:
     int elsys(int i, int j, SYS_Point& p, SYS_Point* out, int flag);
     int WriteXItem(SAS_Seg* s, SAS_Seg* t);
 
+    // Union of complete scanners and the area lists' input (sas_unite.cpp).
+    int AddScan(SAS_Scan* scan);
+    int AddSl(SAS_YSlider* sl);
+    int InitLink();
+    int GetStart();
+    int UniteScan(SAS_Scan* target);
+    int GetSegmentsM();
+    SAS_Seg* GetElementM();
+    SAS_Seg* PushInsert(SAS_YSlider* sl, int i);
+    int CompSlSegs(SAS_YSlider* a, SAS_YSlider* b, int ia, int ib);
+    SAS_Seg* SetSlSeg(SAS_YSlider* sl, int i);
+    SAS_Seg* GetSlSeg(SAS_YSlider* sl, int item);
+    int GetSegmentsA();
+    // Binds area list k (0 to the source count - 1) to the geometry list
+    // starting at first (its scan order), at that geometry's first point.
+    int SetAreaList(int k, DBD_GeomHdr* first);
+    // The point of an exhausted union source; the area next point when no
+    // area list has one.
+    static const SYS_Point kUniteEnd;
+    static constexpr int kMaxSources = 63;
+
     // Queue heads: the point of the end queue's head, of the insert group and
     // of the head crossing record; the far point when a queue is empty.
     SYS_Point NextEnd() const;
@@ -91,6 +115,16 @@ public:
     int inCount;                   // input events of the run
     int outPos;                    // next output event
 
+    // Union and area input.
+    std::unique_ptr<SAS_YSlider*[]> slTable;  // source sliders, room for 64 once made
+    SAS_Scan* uniTarget;                      // scanner the union writes into
+    int srcCount;                             // sources; negative while they must be brought level
+    SAS_YItem* curItem;                       // list-form item last looked at
+    std::vector<ODB_PolyGeomIter> areaLists;  // one polygon iterator per operand
+    SYS_Point areaNext;                       // smallest start point among the area lists
+    SYS_Point insHead;                        // next-insert head of the group being built
+    int insHeadSet;                           // 1 once the head is set
+
 private:
     SAS_Seg* NewRecord();
     void CompactEnds();
@@ -100,4 +134,10 @@ private:
     int EndCount() const { return static_cast<int>(ends.size()); }
     int CrossCount() const { return static_cast<int>(cross.size()); }
     void WidenLow(int k);
+    // Binds a fresh record to an insert event (a one-unit piece at the last
+    // corner when the event gives no piece); null when none can be made.
+    SAS_Seg* InputPiece(const XItem* e);
+    void UniteSeekCrossings();
+    void UniteReplayDeletes(SAS_YSlider* sl);
+    int UniteAreaMoveOn(int k);
 };

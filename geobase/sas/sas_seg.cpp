@@ -2,6 +2,7 @@
 // position tests shared by the slider, the update engine and the queries.
 #include "sas_seg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -122,7 +123,9 @@ XItem* XItemArr::Expand(int n)
 {
     if (n <= 0)
         return items;
-    if (used + n > arr.GetCount() && !arr.Alloc(used + n, 1, 1))
+    // Growth by half the events in use at least, so that a list written
+    // one event at a time is copied a bounded number of times per event.
+    if (used + n > arr.GetCount() && !arr.Alloc(used + n, 1, 1, std::max(1024, used / 2)))
         return nullptr;
     used += n;
     items = static_cast<XItem*>(arr.GetData());

@@ -82,7 +82,8 @@ UPD_Data::UPD_Data()
     : scan(nullptr), evPiece(nullptr), bandLow(nullptr), bandHigh(nullptr), lookAhead(nullptr), segUsedInBlock(0),
       inList(50000),
       outList(50000), inIdx(0), inEvents(nullptr), sweep(kFar), crossPt(kFar), next(kFar), endIdx(0), reuseIdx(0),
-      evPos(0), crossIdx(0), evKind(0), inCount(0), outPos(0)
+      evPos(0), crossIdx(0), evKind(0), inCount(0), outPos(0), uniTarget(nullptr), srcCount(0), curItem(nullptr),
+      areaNext(kFar), insHead(kFar), insHeadSet(0)
 {
     inList.arr.SetDivisible(3072);
     outList.arr.SetDivisible(5120);
@@ -138,6 +139,9 @@ void UPD_Data::Init(SAS_Scan* s)
     group.clear();
     lookAhead = nullptr;
     evKind = 0;
+    areaLists.clear();
+    areaNext = kUniteEnd;
+    insHeadSet = 0;
     if (s) {
         scan = s;
         inEvents = inList.items;
@@ -170,6 +174,34 @@ SAS_Seg* UPD_Data::NewRecord()
     return &segBlocks.back()[segUsedInBlock++];
 }
 
+SAS_Seg* UPD_Data::InputPiece(const XItem* e)
+{
+    SAS_Seg* s = NewRecord();
+    if (!s)
+        return nullptr;
+    DBD_GeomData* d = e->GetNode();
+    *s = SAS_Seg();
+    if (!s->SetItem(e, nullptr)) {
+        // A one-unit horizontal piece at the geometry's last corner, so
+        // that the chain still gets its insert and delete events.
+        s->dir = 1;
+        s->kind = GeomSeg::KindStraight;
+        s->cur = s->last;
+        const SYS_Point c = s->last->Get();
+        s->start = c;
+        s->end = SYS_Point(c.x + 1, c.y);
+        s->d0 = 0.0;
+        s->d1 = c.y;
+        s->d2 = 1066800000.0;
+        s->yLow = c.y - 4;
+        s->yHigh = c.y;
+    }
+    s->ord = 0;
+    s->areaClass = static_cast<short>(SAS_AreaClass(d->GetFlags(), s->dir));
+    s->updFlag = 0;
+    return s;
+}
+
 SAS_Seg* UPD_Data::GetElement()
 {
     while (inIdx < inCount) {
@@ -181,28 +213,9 @@ SAS_Seg* UPD_Data::GetElement()
             ++inIdx;
             continue;
         }
-        SAS_Seg* s = NewRecord();
+        SAS_Seg* s = InputPiece(e);
         if (!s)
             return nullptr;
-        *s = SAS_Seg();
-        if (!s->SetItem(e, nullptr)) {
-            // A one-unit horizontal piece at the geometry's last corner, so
-            // that the chain still gets its insert and delete events.
-            s->dir = 1;
-            s->kind = GeomSeg::KindStraight;
-            s->cur = s->last;
-            const SYS_Point c = s->last->Get();
-            s->start = c;
-            s->end = SYS_Point(c.x + 1, c.y);
-            s->d0 = 0.0;
-            s->d1 = c.y;
-            s->d2 = 1066800000.0;
-            s->yLow = c.y - 4;
-            s->yHigh = c.y;
-        }
-        s->ord = 0;
-        s->areaClass = static_cast<short>(SAS_AreaClass(d->GetFlags(), s->dir));
-        s->updFlag = 0;
         ++inIdx;
         return s;
     }

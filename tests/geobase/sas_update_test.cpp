@@ -281,7 +281,8 @@ constexpr double kUpdNear = 4.5;
 // Crossings nearer to each other than this form one cluster.
 constexpr double kUpdCluster = 32.0;
 
-void UpdRandomRound(unsigned seed, int count, bool vertical)
+// With `shareEnds`, every other segment starts at the end of an earlier one.
+void UpdRandomRound(unsigned seed, int count, bool vertical, bool shareEnds = false)
 {
     pit::Scope scope;
     UpdInputReset reset;
@@ -295,6 +296,11 @@ void UpdRandomRound(unsigned seed, int count, bool vertical)
         UpdSegRec r{coord(rng), coord(rng), coord(rng), coord(rng)};
         if (vertical && i % 5 == 0)
             r.x2 = r.x1;
+        if (shareEnds && i % 2 == 1) {
+            const UpdSegRec& o = segs[rng() % segs.size()];
+            r.x1 = o.x2;
+            r.y1 = o.y2;
+        }
         segs.push_back(r);
         polys.push_back(pit::Make(pit::Corners({{r.x1, r.y1}, {r.x2, r.y2}})));
         index[polys.back()->GetData()] = i;
@@ -411,6 +417,14 @@ TEST(SasUpdate, RandomSegmentsMatchOracleCrossings)
         GTEST_SKIP() << "no python3 with shapely";
     for (unsigned seed = 1; seed <= 6; ++seed)
         UpdRandomRound(seed, seed <= 4 ? 60 : 150, seed % 2 == 0);
+}
+
+TEST(SasUpdate, SharedEndsMatchOracleCrossings)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    for (unsigned seed = 21; seed <= 24; ++seed)
+        UpdRandomRound(seed, seed <= 22 ? 60 : 150, seed % 2 == 0, true);
 }
 
 }  // namespace
