@@ -227,8 +227,12 @@ PadNode* ps_flash_at(AppState* app, std::int32_t x, std::int32_t y, int tag)
 int ps_ensure_thin_aperture(AppState* app, std::int32_t, std::int32_t)
 {
     PlotStream& ps = ps_g_state;
-    if (ps.thin_made)
-        return 1;
+    // made once, and again when the table no longer holds it (a new design)
+    if (ps.thin_made) {
+        Aperture* held = apt_table_get(app->apertures, ps.thin_index);
+        if (held && apt_type(held) == 1 && apt_size_x(held) == kPsThinSize)
+            return 1;
+    }
     Aperture* round = apt_create(1);
     if (!round)
         return 0;

@@ -336,6 +336,23 @@ TEST_F(ModelPlotStream, FigureEightBecomesAOneMilLine)
     EXPECT_EQ(got[0]->width, -1);
 }
 
+TEST_F(ModelPlotStream, ThinApertureIsMadeAgainWhenTheTableLostIt)
+{
+    prefs("No", "No");
+    outline(1, {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}, 2);
+    int first = ps_state()->thin_index;
+    EXPECT_EQ(ps_state()->thin_made, 1);
+    // a new design's table: the entry no longer holds the 1-mil round
+    apt_table_clear(state->apertures, first);
+    outline(1, {{0, 0}, {2000, 2000}, {2000, 0}, {0, 2000}}, 2);
+    std::vector<Item*> got = items();
+    ASSERT_EQ(got.size(), 2u);
+    Aperture* thin = apt_table_get(state->apertures, got[1]->aperture);
+    ASSERT_NE(thin, nullptr);
+    EXPECT_EQ(apt_type(thin), 1);
+    EXPECT_EQ(apt_size_x(thin), 12700);
+}
+
 TEST_F(ModelPlotStream, CutLinePieceTouchingItselfSplitsIntoRings)
 {
     // two squares joined at the corner (500, 500): the walk returns there
