@@ -375,8 +375,8 @@ DbPoint apt_table_entry_copper_point(ApertureTable* table, int index,
                                      std::int32_t x, std::int32_t y);
 void apt_table_entry_scale(ApertureTable* table, AppState* app, int index,
                            double percent);
-int apt_table_entry_rule_template(ApertureTable* table, int index,
-                                  RuleDb* db);  // -1
+int apt_table_entry_rule_template(ApertureTable* table, int index, RuleDb* db,
+                                  int key);  // -1
 void apt_table_entry_release_template(ApertureTable* table, int index);
 void apt_table_release_templates(ApertureTable* table);
 void apt_table_entry_free_rule_geom(ApertureTable* table, int index);
@@ -416,6 +416,7 @@ int apt_undefined_check(AppState* app, ApertureTable* table, int report);
 
 // The current aperture and the D-code chooser.
 int apt_set_current_dcode(AppState* app, int dcode);
+inline int attr_set_dcode(AppState* app, int dcode) { return apt_set_current_dcode(app, dcode); }
 int apt_select_dcode(AppState* app, int dcode);
 const char* apt_entry_description(AppState* app, int index, int unit,
                                   int resolution);
@@ -526,7 +527,9 @@ void* apt_display_bitmap(Aperture* aperture, DrawCtx* ctx);
 RasterStamp* apt_raster_stamp(RasterCtx* ctx, Aperture* aperture, int mode);
 ListHead* apt_rule_outline(Aperture* aperture);
 void apt_free_rule_outline(Aperture* aperture);
-int apt_thermal_template(Aperture* aperture, RuleDb* db, int index);  // -1
+// the starved-thermal template for the table index: db for drawn (custom)
+// shapes, key the tie-width percentage for the thermals; -1 when none
+int apt_thermal_template(Aperture* aperture, RuleDb* db, int key, int index);
 void apt_free_thermal_template(Aperture* aperture);
 const char* apt_type_name(Aperture* aperture);
 const char* apt_type_title(Aperture* aperture);

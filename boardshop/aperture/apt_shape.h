@@ -93,7 +93,10 @@ struct Aperture {
     virtual RasterStamp* raster_stamp(RasterCtx* ctx, int mode);
     virtual void update_corners();
     virtual ListHead* rule_outline();
-    virtual int thermal_template(RuleDb* db, int index);
+    // the id of the starved-thermal check's template of the shape for the
+    // table index: the thermals keep one per key (the tie-width percentage),
+    // the custom shape one per rule database; -1 when the shape has none
+    virtual int thermal_template(RuleDb* db, int key, int index);
     virtual void free_thermal_template();
     virtual const char* type_name();
     virtual const char* type_title();
@@ -1576,6 +1579,8 @@ struct AptThermal : Aperture {
     virtual std::int32_t spoke_angle_hundredths() { return spoke; }
     virtual double spoke_angle() { return spoke * 0.01; }
     virtual void set_spoke_angle(double degrees);
+    int thermal_template(RuleDb* db, int key, int index) override;
+    void free_thermal_template() override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermal); }
@@ -1657,6 +1662,7 @@ struct AptThermalRound : AptThermal {
     virtual int corner_flag() { return square_ends; }
     // the exact outline as a new Item list the caller frees; null when none
     virtual ListHead* spoke_items(AppState* app);
+    int thermal_template(RuleDb* db, int key, int index) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalRound); }
@@ -1729,6 +1735,7 @@ struct AptThermalSquare : AptThermalSquareBase {
     int parse_record(AppState* app, const ApertureLineRec* rec,
                      char* message) override;
     void symbol_name(char* buffer, int unit, int resolution) override;
+    int thermal_template(RuleDb* db, int key, int index) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalSquare); }
@@ -1788,6 +1795,7 @@ struct AptThermalSqRound : AptThermalSquareBase {
                      char* message) override;
     void symbol_name(char* buffer, int unit, int resolution) override;
     void describe(char* buffer, int unit, int resolution) override;
+    int thermal_template(RuleDb* db, int key, int index) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalSqRound); }
@@ -1837,11 +1845,31 @@ struct AptThermalRect : AptThermalSquare {
     int is_symmetric_at(int degrees) override;
     // own operation
     virtual std::int32_t air_gap() { return air; }
+    int thermal_template(RuleDb* db, int key, int index) override;
 
   protected:
     std::uint32_t object_size() const override { return sizeof(AptThermalRect); }
 };
 using RectThermalAperture = AptThermalRect;
+
+// The rule library's thermal-template calls as the thermal shapes make them:
+// the library's own functions unless a test has set a table of its own.
+struct AptTemplateOps {
+    int (*make)(int id);
+    void (*add_region)(int id, std::int32_t width, std::int32_t length, int percentage, double angle,
+                       DbPoint at);
+    int (*for_spokes)(int id, std::int32_t width, std::int32_t ring, int percentage, std::int32_t radius,
+                      double first_angle, int spokes);
+    void (*remove)(int* id);
+    // drawn geometry read as a thermal, and its spoke regions
+    int (*recognise)(Aperture* aperture, DbPoint* centre, std::int32_t* outer_radius, std::int32_t* inner_radius,
+                     double* first_angle, DbPoint* spoke_at, int* spokes);
+    int (*add_spoke)(int id, RuleDb* db, DbPoint spoke_at, std::int32_t spoke_width, DbPoint centre,
+                     std::int32_t outer_radius, std::int32_t inner_radius);
+};
+// the table the shapes use from now on (null: the rule library's); answers
+// the one used before
+const AptTemplateOps* apt_set_template_ops(const AptTemplateOps* ops);
 
 // ---- custom ----
 
@@ -1907,6 +1935,8 @@ struct AptCustom : Aperture {
     int write_macro(AppState* app, std::FILE* file, GbrMacroCtx* ctx,
                     int* status) override;
     int is_composite() override { return 1; }
+    int thermal_template(RuleDb* db, int key, int index) override;
+    void free_thermal_template() override;
     std::int32_t distance_to_flash(Aperture* other, std::int32_t ox,
                                    std::int32_t oy, std::int32_t x,
                                    std::int32_t y, DbPoint* on_other,

@@ -103,6 +103,38 @@ RuleGeom* rul_geom_from_items(RuleDb* db, ListHead* items);
 ListHead* rul_geom_to_items(RuleDb* db, RuleGeom* geom);
 RuleGeom* rul_geom_expand(RuleDb* db, RuleGeom* geom, std::int32_t distance);
 void rul_geom_free(RuleGeom* geom);
+// the closed vertex list as a rule polygon grown by the distance (shrunk
+// when negative): a new list of polygon Items with their voids, 0 on
+// failure; by 0 the outline cleaned of its self-crossings
+ListHead* dff_expand_poly(ListHead* vertices, std::int32_t distance, int mode);
+
+// ---- Thermal templates of the starved-thermal check ----
+// A template is identified by its aperture's table index; its outline is the
+// aperture's solid polygon. Angles in degrees, sizes in database units.
+// a new empty template; the id read back, -1 when none was made
+int dff_template_new(int id);
+// one check region: the width, the length plus trunc(percentage x 0.01 x
+// width), along the angle, placed at the point
+void dff_template_add_region(int id, std::int32_t width, std::int32_t length, int percentage, double angle,
+                             DbPoint at);
+// a new template with one region per spoke at the first angle and every
+// 360 / spokes after it, of the width and the ring width plus the
+// percentage of the width, placed at (radius, 0) turned by the spoke's angle
+int dff_template_for_spokes(int id, std::int32_t width, std::int32_t ring, int percentage, std::int32_t radius,
+                            double first_angle, int spokes);
+// deletes the template of the id when there is one; the id becomes -1
+void rul_thermal_template_delete(int* id);
+inline int rul_thermal_template_new(int index) { return dff_template_new(index); }
+// The starved-thermal code's reading of drawn geometry as a thermal relief:
+// 1 with the centre, the outer and inner radius, the first spoke's angle
+// (degrees), a point on the first spoke and the spoke count
+struct Aperture;
+int stt_recognise_thermal(Aperture* aperture, DbPoint* centre, std::int32_t* outer_radius,
+                          std::int32_t* inner_radius, double* first_angle, DbPoint* spoke_at, int* spokes);
+// one spoke check region of a recognised thermal in the rule database: the
+// point on the spoke, the spoke's width, the centre and the two radii
+int rul_thermal_template_add_region(int id, RuleDb* db, DbPoint spoke_at, std::int32_t spoke_width,
+                                    DbPoint centre, std::int32_t outer_radius, std::int32_t inner_radius);
 
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when

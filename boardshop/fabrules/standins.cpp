@@ -4,6 +4,7 @@
 
 #include "plat/standin.h"
 #include "design/design.h"
+#include "model/model.h"
 
 int err_browser_close(AppState*) { STANDIN(); return 0; }
 void err_list_a_free() { STANDIN(); }
@@ -108,4 +109,33 @@ int starved_errors_read(AppState*, std::FILE* stream, int)
 {
     STANDIN();
     return dsn_skip_section(stream, DK_S_STARVED_THERMAL_ERROR_END);
+}
+
+int dff_template_new(int) { STANDIN(); return -1; }
+void dff_template_add_region(int, std::int32_t, std::int32_t, int, double, DbPoint) { STANDIN(); }
+int dff_template_for_spokes(int, std::int32_t, std::int32_t, int, std::int32_t, double, int)
+{
+    STANDIN();
+    return -1;
+}
+void rul_thermal_template_delete(int* id)
+{
+    STANDIN();
+    if (id)
+        *id = -1;
+}
+int stt_recognise_thermal(Aperture*, DbPoint*, std::int32_t*, std::int32_t*, double*, DbPoint*, int*)
+{
+    STANDIN();
+    return 0;
+}
+int rul_thermal_template_add_region(int, RuleDb*, DbPoint, std::int32_t, DbPoint, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+ListHead* dff_expand_poly(ListHead*, std::int32_t, int)
+{
+    STANDIN();
+    return nullptr;
 }

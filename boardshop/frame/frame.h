@@ -275,6 +275,7 @@ struct SessionState {
     std::int32_t copies;
     char filter_texts[3][80];           // D-code, tool reference, tab id range lists
     std::int32_t picked_segment[4];     // x1, y1, x2, y2: where the last item hit test met the box
+    ListHead* plot_outline;             // the plot-stream builder's pending outline (vertices), none
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.

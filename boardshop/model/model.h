@@ -3174,3 +3174,72 @@ int lyr_set_dialog(AppState* app, int type);
 // asks for the stackup and opens its editor; 1 when a stackup exists after
 int lyr_stackup_required(AppState* app);
 // ==== end of the layer-set editors
+// ==== Plot-stream builder (model/plot_stream.cpp)
+// Pen actions of plotter data turned into drawn Items and pads of the
+// design. Points are database units; `tag` goes into the group field of the
+// Items (the work mark of the pads) each primitive makes; voids get none.
+enum PlotStreamLast : int {
+    kPsMove = 0, kPsDraw = 1, kPsFlash = 2, kPsArc = 3, kPsFillMove = 4, kPsPolyPoint = 5, kPsText = 7
+};
+struct PlotStream {
+    std::int32_t x, y;       // current pen point
+    int last;                // the last primitive, PlotStreamLast
+    int fill_mode;           // 1: new polygons are filled areas, else voids
+    Item* current_poly;      // the last filled polygon made; voids join it
+    int thin_made;           // the 1-mil round aperture exists
+    int thin_index;          // its aperture-table index
+};
+// the builder's state, one per program run (the pending outline is
+// app->session->plot_outline)
+PlotStream* ps_state();
+int ps_flush(AppState* app, int tag);
+int ps_move(AppState* app, std::int32_t x, std::int32_t y, int dcode, std::int32_t width, int tag);
+int ps_move_fill(AppState* app, std::int32_t x, std::int32_t y, int dcode, int tag, int fill_mode);
+int ps_draw(AppState* app, std::int32_t x, std::int32_t y, int dcode, std::int32_t width, int tag);
+int ps_poly_point(AppState* app, std::int32_t x, std::int32_t y, int tag);
+int ps_flash_dcode(AppState* app, std::int32_t x, std::int32_t y, int dcode, int tag);
+int ps_text(AppState* app, std::int32_t x, std::int32_t y, const char* text, int tag);
+// direction 4 counter-clockwise, 5 clockwise
+int ps_arc(AppState* app, DbPoint centre, DbPoint start, DbPoint end, int direction, int dcode, std::int32_t width,
+           int tag);
+int ps_set_attr(AppState* app, int dcode, std::int32_t width);
+PadNode* ps_flash_at(AppState* app, std::int32_t x, std::int32_t y, int tag);
+int ps_flush_line(AppState* app, int tag);
+int ps_flush_polygon(AppState* app, int tag);
+int ps_ensure_thin_aperture(AppState* app, std::int32_t x, std::int32_t y);
+// 0, nothing written, before the thin aperture exists
+int ps_thin_attr(AppState* app, DrawAttr* out);
+// the outline (taken over) as a line drawn with the thin aperture
+Item* ps_outline_as_line(AppState* app, ListHead* vertices, int tag);
+int ps_items_set_flag(ListHead* items, int tag);
+// The polygon and rule services the builder calls, settable for tests
+// (null restores the real ones); answers the table used before.
+struct PlotStreamServices {
+    int (*outline_valid)(ListHead* vertices);
+    Item* (*add_from_vertices)(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr,
+                               int orientation, int reg);
+    int (*split_cutlines)(AppState* app, const DrawAttr* attr, ListHead* vertices, ListHead* out, int mode,
+                          double scale, int flags);
+    ListHead* (*expand_poly)(ListHead* vertices, std::int32_t distance, int mode);
+    ListHead* (*arc_to_points)(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                               std::int32_t cx, std::int32_t cy, double step, int skip_start, ListHead* list,
+                               int circumscribe);
+};
+const PlotStreamServices* ps_set_services(const PlotStreamServices* services);
+// The node list of the test-point code: a head {first, last, two words},
+// nodes linked through their fourth field.
+struct PsNode {
+    void* words[3];
+    PsNode* next;
+};
+struct PsList {
+    PsNode* first;
+    PsNode* last;
+    std::int32_t word2, word3;
+};
+PsList* ps_list_new();
+PsNode* ps_list_push_front(PsList* list, PsNode* node);
+PsNode* ps_list_push_back(PsList* list, PsNode* node);
+PsNode* ps_list_remove(PsList* list, PsNode* node);
+int ps_list_count(const PsList* list);
+// ==== end of the plot-stream builder

@@ -415,6 +415,17 @@ struct PolyFillSettings;
 // adds a polygon Item from the vertex list to the list (journalled) after
 // testing the list; frees it and returns 0 when the test fails
 int poly_add_checked(AppState* app, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int flag);
+// 1 when the closed outline has 3 or more vertices and does not cross itself
+int poly_outline_valid(ListHead* vertices);
+// a polygon Item of the vertex list in the wanted orientation (the list
+// reversed when needed), appended with journalling and, with `reg`, indexed
+// in its layer; the Item takes the list; 0 (the list freed) when degenerate
+Item* poly_add_from_vertices(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr,
+                             int orientation, int reg);
+// polygon Items, each with its voids, of an outline whose holes are joined to
+// it by zero-width cut lines, appended to `out`; the outline is not consumed
+int poly_split_cutlines(AppState* app, const DrawAttr* attr, ListHead* vertices, ListHead* out, int mode,
+                        double scale, int flags);
 // the same without journal and test
 int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense);
 // a copy of a fill-settings record (null for null)

@@ -258,3 +258,16 @@ PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
 int poly_fill_class(Item*, int*) { STANDIN(); return 1; }
 ListHead* pnl_symbol_inst_list(PanelModel*) { STANDIN(); return nullptr; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }
+
+int poly_outline_valid(ListHead*) { STANDIN(); return 0; }
+Item* poly_add_from_vertices(AppState*, ListHead*, ListHead* vertices, const DrawAttr*, int, int)
+{
+    STANDIN();
+    vtx_list_free(vertices, 1);
+    return nullptr;
+}
+int poly_split_cutlines(AppState*, const DrawAttr*, ListHead*, ListHead*, int, double, int)
+{
+    STANDIN();
+    return 0;
+}

@@ -193,3 +193,10 @@ void geo_trapezoids_free(GeoTrapezoids* list);
 // width or height is 0.
 struct ListHead;
 ListHead* ellipse_vertices(std::int32_t width, std::int32_t height, double step);
+
+// An arc sectorized into points a step apart, counter-clockwise from the
+// start to the end about the centre for a positive step (degrees); the
+// start left out with `skip_start`; appended to `list`, or to a new list when
+// none is given; the list, or 0 when the start or end lies on the centre.
+ListHead* sel_arc_to_points(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t cx,
+                            std::int32_t cy, double step, int skip_start, ListHead* list, int circumscribe);

@@ -59,7 +59,7 @@ TEST(AptCatalogue, FreeFunctionsOfNoAperture)
 {
     DbPoint p{0, 0};
     EXPECT_EQ(apt_type(nullptr), 0);
-    EXPECT_EQ(apt_thermal_template(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(apt_thermal_template(nullptr, nullptr, 0, 0), -1);
     EXPECT_EQ(apt_nc_drill_kind(nullptr), 1);
     EXPECT_EQ(apt_write_pads(nullptr, nullptr, 0, 0, nullptr), 1);
     EXPECT_EQ(apt_distance_to_point(1, 2, nullptr, 0, 0, &p), 715000000);

@@ -344,7 +344,7 @@ ListHead* Aperture::rule_outline()
     return rule_cache;
 }
 
-int Aperture::thermal_template(RuleDb*, int) { return -1; }
+int Aperture::thermal_template(RuleDb*, int, int) { return -1; }
 void Aperture::free_thermal_template() {}
 
 // ---- names ----------------------------------------------------------------------

@@ -227,7 +227,10 @@ void apt_free_rule_outline(Aperture* a)
         a->rule_cache = nullptr;
     }
 }
-int apt_thermal_template(Aperture* a, RuleDb* db, int index) { return a ? a->thermal_template(db, index) : -1; }
+int apt_thermal_template(Aperture* a, RuleDb* db, int key, int index)
+{
+    return a ? a->thermal_template(db, key, index) : -1;
+}
 void apt_free_thermal_template(Aperture* a)
 {
     if (a)

@@ -680,9 +680,9 @@ void apt_table_entry_scale(ApertureTable* t, AppState* app, int index, double pe
     apt_scale(app, apt_table_get(t, index), percent);
 }
 
-int apt_table_entry_rule_template(ApertureTable* t, int index, RuleDb* db)
+int apt_table_entry_rule_template(ApertureTable* t, int index, RuleDb* db, int key)
 {
-    return apt_thermal_template(apt_table_get(t, index), db, index);
+    return apt_thermal_template(apt_table_get(t, index), db, key, index);
 }
 
 void apt_table_entry_release_template(ApertureTable* t, int index)
