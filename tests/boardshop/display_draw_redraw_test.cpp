@@ -422,7 +422,16 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
                 vtx_append(v, vx, vy, 0);
             itm_poly_append(itm_poly_void_list(plane), v, &void_attr, -1, 0);
         }
-    rdt_poly(b, 220000, 110000, 280000, 150000, 1);
+    // the pattern-filled polygon shows its fill lines, not its area
+    Item* pattern = rdt_poly(b, 220000, 110000, 280000, 150000, 1);
+    ASSERT_NE(itm_poly_fill_lines(pattern), nullptr);
+    DrawAttr fill_attr{b, -1, 0x80, 4000};
+    for (int k = 0; k < 4; ++k) {
+        ListHead* fv = vtx_list_new();
+        vtx_append(fv, 224000, 115000 + k * 10000, 0);
+        vtx_append(fv, 276000, 115000 + k * 10000, 0);
+        itm_line_append(itm_poly_fill_lines(pattern), fv, &fill_attr);
+    }
     // every simple and some custom flash shapes on layer 2
     const int shapes[] = {
         round_index,
