@@ -1,22 +1,27 @@
-// A dense layer drawn by the display at 4000 x 4000 pixels: 200,000 flashes
-// stamped from their aperture bitmaps, 50,000 round-ended traces and a plane
-// of 2,500 voids filled through the mask; beside it gerbv rendering an
-// equivalent RS-274X file (written here) to PNG at the same size.
+// A dense layer redrawn through the view redraw at 4000 x 4000 pixels: a
+// design whose layer holds 200,000 pads (flashed from their aperture
+// bitmaps), 50,000 round-ended traces and a plane of 2,500 voids, drawn the
+// way the program draws its window (layer draw list, flash image table,
+// layer passes); beside it gerbv rendering an equivalent RS-274X file
+// (written here) to PNG at the same size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
-#include "display/draw/flash_image.h"
-#include "display/draw/poly_fill.h"
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/plat.h"
+#include "plat/testdriver.h"
+#include "ZemPE.h"
 
 using namespace plat;
 
@@ -24,7 +29,7 @@ namespace {
 
 constexpr int kDenseSize = 4000;
 // one pixel is 2,540 units (0.2 mil): the board is 10,160,000 units (0.8 inch)
-constexpr double kDenseScale = 1.0 / 2540.0;
+constexpr std::int32_t kDensePx = 2540;
 constexpr int kDenseFlashes = 200000;
 constexpr int kDenseTraces = 50000;
 
@@ -32,9 +37,9 @@ struct DenseScene {
     std::vector<std::pair<std::int32_t, std::int32_t>> flashes;
     std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> traces;
     std::vector<std::pair<std::int32_t, std::int32_t>> voids;  // lower-left corners of 20 x 20 pixel squares
-    std::int32_t pad = 12 * 2540;                                // round pad, 12 pixels
-    std::int32_t trace_w = 3 * 2540;
-    std::int32_t void_side = 20 * 2540;
+    std::int32_t pad = 12 * kDensePx;                            // round pad, 12 pixels
+    std::int32_t trace_w = 3 * kDensePx;
+    std::int32_t void_side = 20 * kDensePx;
 };
 
 DenseScene dense_scene()
@@ -45,116 +50,147 @@ DenseScene dense_scene()
         seed = seed * 1664525u + 1013904223u;
         return int((seed >> 8) % std::uint32_t(n));
     };
-    const int side = kDenseSize * 2540;
+    const int side = kDenseSize * kDensePx;
     for (int i = 0; i < kDenseFlashes; ++i)
         s.flashes.push_back({rnd(side), rnd(side)});
     for (int i = 0; i < kDenseTraces; ++i) {
         const int x = rnd(side), y = rnd(side);
-        s.traces.push_back({{x, y}, {x + rnd(80 * 2540), y}, {x + 80 * 2540, y + rnd(80 * 2540)}});
+        s.traces.push_back({{x, y}, {x + rnd(80 * kDensePx), y}, {x + 80 * kDensePx, y + rnd(80 * kDensePx)}});
     }
     for (int i = 0; i < 50; ++i)
         for (int j = 0; j < 50; ++j)
-            s.voids.push_back({(100 + i * 75) * 2540, (100 + j * 75) * 2540});
+            s.voids.push_back({(100 + i * 75) * kDensePx, (100 + j * 75) * kDensePx});
     return s;
 }
+
+LRESULT dense_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The program's state headless with its design: one displayed layer holds
+// the scene, the view shows the whole board at one pixel per 2,540 units.
+struct DenseApp {
+    HWND main = nullptr;
+    AppState* state = nullptr;
+    LayerRec* layer = nullptr;
+    std::string home;
+
+    explicit DenseApp(const DenseScene& scene)
+    {
+        char dir[] = "/tmp/korvel-bench-dense-XXXXXX";
+        if (!mkdtemp(dir))
+            return;
+        home = dir;
+        setenv("KORVEL", home.c_str(), 1);
+        batch_begin();
+        ZemPE_StartZemPE();
+        path_init_program((home + "/boardshop").c_str());
+        app_register_templates();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = dense_proc;
+        wc.cbWndExtra = 8;
+        wc.lpszClassName = "DenseLayerBench";
+        RegisterClass(&wc);
+        main = CreateWindow("DenseLayerBench", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kDenseSize, kDenseSize,
+                            nullptr, nullptr, nullptr, nullptr);
+        state = app_job_create(main, nullptr, nullptr, 0, 0xFFFFFF);
+        if (!state)
+            return;
+        SetWindowLongPtr(main, 0, reinterpret_cast<LONG_PTR>(state));
+        app_state_set_current(state);
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->window->dc = GetDC(main);
+        state->window->background = 0xFFFFFF;
+        state->settings->fill_mode = 1;
+        state->settings->transparent = 0;
+        state->settings->top_layer = nullptr;
+        state->settings->negate_layer = 0;
+        state->settings->composite_view = 0;
+        EditorView& v = state->session->views[kEditorCam];
+        const std::int32_t side = kDenseSize * kDensePx;
+        v.cx = v.cy = side / 2;
+        v.width = v.height = side;
+        v.area_cx = v.area_cy = kDenseSize / 2;
+        v.area_w = v.area_h = kDenseSize;
+        const std::int32_t box[4] = {0, side, side, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+            l->status = 1;
+        layer = lyr_find(state->current_list, 0);
+        if (!layer)
+            return;
+        layer->status = 0;
+        layer->draw_visible = layer->flash_visible = 1;
+        state->attr->layer = layer;
+
+        Aperture* round = apt_create(kAptRound);
+        apt_set_size_x(round, scene.pad);
+        const int pad_index = apt_table_add(state->apertures, round);
+        apt_delete(round);
+        for (const auto& [x, y] : scene.flashes)
+            pad_create(state, dsn_pad_list(state), x, y, layer, pad_index, nullptr, 1);
+        const DrawAttr trace{layer, -1, 0x80, scene.trace_w};
+        for (const auto& t : scene.traces) {
+            ListHead* l = vtx_list_new();
+            for (const auto& [x, y] : t)
+                vtx_append(l, x, y, 0);
+            itm_add_line(state, dsn_item_list(state), l, &trace, nullptr, 1);
+        }
+        const DrawAttr area{layer, -1, 0, 0};
+        const std::int32_t lo = kDensePx * 50, hi = side - kDensePx * 50;
+        ListHead* outline = vtx_list_new();
+        for (auto [x, y] : {std::pair{lo, lo}, std::pair{hi, lo}, std::pair{hi, hi}, std::pair{lo, hi},
+                            std::pair{lo, lo}})
+            vtx_append(outline, x, y, 0);
+        Item* plane = itm_add_poly(state, dsn_item_list(state), outline, &area, 1, 0, nullptr, 1);
+        for (const auto& [x, y] : scene.voids) {
+            const std::int32_t d = scene.void_side;
+            ListHead* v = vtx_list_new();
+            for (auto [vx, vy] : {std::pair{x, y}, std::pair{x + d, y}, std::pair{x + d, y + d}, std::pair{x, y + d},
+                                  std::pair{x, y}})
+                vtx_append(v, vx, vy, 0);
+            itm_poly_append(itm_poly_void_list(plane), v, &area, -1, 0);
+        }
+    }
+    ~DenseApp()
+    {
+        if (state) {
+            ReleaseDC(main, state->window->dc);
+            state->window->dc = nullptr;
+            app_job_reset(state);
+        }
+        if (main)
+            DestroyWindow(main);
+        app_state_set_current(nullptr);
+        if (!home.empty()) {
+            const int removed = std::system(("rm -rf '" + home + "'").c_str());
+            (void)removed;
+        }
+    }
+    DenseApp(const DenseApp&) = delete;
+    DenseApp& operator=(const DenseApp&) = delete;
+};
 
 void BM_DisplayDenseLayer(benchmark::State& state)
 {
     const DenseScene scene = dense_scene();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bm = CreateBitmap(kDenseSize, kDenseSize, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dc, bm);
-    HBRUSH brush = CreateSolidBrush(RGB(200, 40, 40));
-    SelectObject(dc, brush);
-    SelectObject(dc, GetStockObject(NULL_PEN));
-    ViewXform xf{};
-    xf.scale_x = xf.scale_y = kDenseScale;
-    xf.centre_x = xf.centre_y = kDenseSize * 2540 / 2;
-    xf.device_cx = xf.device_cy = kDenseSize / 2;
-    xf.flip_y = 1;
-    StepDrawState step{};
-    step.words[0] = 1;
-    GdiCache cache{};
-    DrawCtx ctx{};
-    ctx.dc = dc;
-    ctx.xform = &xf;
-    ctx.step_state = &step;
-    ctx.cache = &cache;
-    ctx.fill_mode = 1;
-    ctx.cull = 1;
-    ctx.view_box[0] = ctx.view_box[3] = 0;
-    ctx.view_box[1] = ctx.view_box[2] = kDenseSize * 2540;
-    ctx.window_box[0] = ctx.window_box[3] = 0;
-    ctx.window_box[1] = ctx.window_box[2] = kDenseSize;
-    ctx.max_image_w = ctx.max_image_h = kDenseSize / 4;
-    ctx.mask_rop = 0x00E20746;
-    ctx.mem_dc = CreateCompatibleDC(dc);
-    ctx.flash_dc = CreateCompatibleDC(dc);
-    ctx.mask_w = ctx.mask_h = kDenseSize;
-    ctx.mask_fill = 1;
-    ctx.quad_fallback = 1;
-    ctx.wide_coords = 1;
-    ctx.chord_tol = 2540;
-    ctx.draw_pen_colour = ctx.draw_brush_colour = RGB(200, 40, 40);
-    dev_limits_set(1);
-    Aperture* pad = apt_create(kAptRound);
-    apt_set_size_x(pad, scene.pad);
-    std::vector<ListHead*> lines;
-    for (const auto& t : scene.traces) {
-        ListHead* l = vtx_list_new_scratch();
-        for (const auto& p : t)
-            vtx_append_scratch(l, p.first, p.second, 1);
-        lines.push_back(l);
+    DenseApp app(scene);
+    if (!app.layer) {
+        state.SkipWithError("the application state could not be made");
+        return;
     }
-    Item plane{};
-    plane.kind = kItemPoly;
-    plane.aperture = -1;
-    plane.u.poly.vertices = vtx_list_new_scratch();
-    const std::int32_t e = kDenseSize * 2540 - 2540 * 50;
-    for (auto p : {std::pair{2540 * 50, 2540 * 50}, std::pair{e, 2540 * 50}, std::pair{e, e}, std::pair{2540 * 50, e},
-                   std::pair{2540 * 50, 2540 * 50}})
-        vtx_append_scratch(plane.u.poly.vertices, p.first, p.second, 1);
-    ListHead voids{};
-    std::vector<Item> void_items(scene.voids.size());
-    for (std::size_t i = 0; i < scene.voids.size(); ++i) {
-        Item& v = void_items[i];
-        v.kind = kItemPoly;
-        v.u.poly.vertices = vtx_list_new_scratch();
-        const auto [x, y] = scene.voids[i];
-        const std::int32_t d = scene.void_side;
-        for (auto p : {std::pair{x, y}, std::pair{x + d, y}, std::pair{x + d, y + d}, std::pair{x, y + d},
-                       std::pair{x, y}})
-            vtx_append_scratch(v.u.poly.vertices, p.first, p.second, 1);
-        slist_append(&voids, &v);
-    }
-    plane.u.poly.voids = &voids;
-    const DrawAttr trace{nullptr, -1, 0x80, scene.trace_w};
     for (auto _ : state) {
-        FlashImage entry{};
-        entry.aperture = pad;
-        flash_image_size(pad, &entry, &xf, &ctx);
-        draw_polygon_view(nullptr, &plane, &ctx, nullptr);
-        for (ListHead* l : lines)
-            draw_line_attr(nullptr, &trace, l, &ctx, nullptr, 0);
-        gdi_batch_flush(&cache, dc);
-        for (const auto& f : scene.flashes)
-            draw_flash_culled(nullptr, f.first, f.second, &entry, &ctx);
+        if (draw_redraw_view(app.state, 0) != 0) {
+            state.SkipWithError("the redraw was interrupted");
+            break;
+        }
     }
     state.counters["shapes"] = double(kDenseFlashes + kDenseTraces + 1);
-    for (ListHead* l : lines)
-        vtx_list_free_scratch(l, 1);
-    for (Item& v : void_items)
-        vtx_list_free_scratch(v.u.poly.vertices, 1);
-    vtx_list_free_scratch(plane.u.poly.vertices, 1);
-    draw_ctx_end(&ctx);
-    if (ctx.mask_bitmap)
-        DeleteObject(ctx.mask_bitmap);
-    gdi_cache_release(&cache, dc);
-    apt_delete(pad);
-    SelectObject(dc, old);
-    DeleteObject(brush);
-    DeleteObject(bm);
-    DeleteDC(dc);
 }
 BENCHMARK(BM_DisplayDenseLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,7 +9,9 @@
 
 struct FootprintDef {
     char name[16];             // at most 15 characters
-    std::uint8_t shared;       // non-zero: placed components use these lists
+    std::uint8_t shared;       // the type byte ("TYPE"): 0 an ordinary part; non-zero a
+                               // shared definition whose lists placed components use
+                               // (1: a merged design)
     std::uint8_t has_height;
     std::int32_t anchor_x;     // database units
     std::int32_t anchor_y;

@@ -297,6 +297,12 @@ NcToolTable* nc_tbl_add(AppState* app, ListHead* tables, const char* name);
 
 // the aperture-table index of the tool's display aperture, -1 for none
 int nc_tool_display_index(NcTool* tool);
+// Every tool of every tool table gets a display aperture of its own in the
+// design's D-code table (its index kept in the tool); the release gives the
+// entries back and sets every tool's index to -1. Used as a pair around one
+// drawing or one export.
+void nc_tools_add_apertures(AppState* app);
+void nc_tools_release_apertures(AppState* app);
 // A placed symbol's NC data (a {first, last} list of per-layer entries): the
 // entry of a layer (null when none), its path list, its layer, whether it
 // names that layer (else it stands for every NC primary or secondary layer),

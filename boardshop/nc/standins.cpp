@@ -293,6 +293,8 @@ int nc_tool_number(NcTool*) { STANDIN(); return 0; }
 std::int32_t nc_tool_size(NcTool*) { STANDIN(); return 0; }
 NcToolTable* nc_tbl_add(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }
 int nc_tool_display_index(NcTool*) { STANDIN(); return -1; }
+void nc_tools_add_apertures(AppState*) { STANDIN(); }
+void nc_tools_release_apertures(AppState*) { STANDIN(); }
 void* nc_data_entry_find(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
 ListHead* nc_data_entry_paths(void*) { STANDIN(); return nullptr; }
 LayerRec* nc_data_entry_layer(void*) { STANDIN(); return nullptr; }

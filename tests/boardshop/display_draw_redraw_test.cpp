@@ -4,12 +4,16 @@
 // nets in the exclusive-or modes, and golden images of a design built here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "display_draw_util.h"
+#include "design/design.h"
 #include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
@@ -418,7 +422,16 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
                 vtx_append(v, vx, vy, 0);
             itm_poly_append(itm_poly_void_list(plane), v, &void_attr, -1, 0);
         }
-    rdt_poly(b, 220000, 110000, 280000, 150000, 1);
+    // the pattern-filled polygon shows its fill lines, not its area
+    Item* pattern = rdt_poly(b, 220000, 110000, 280000, 150000, 1);
+    ASSERT_NE(itm_poly_fill_lines(pattern), nullptr);
+    DrawAttr fill_attr{b, -1, 0x80, 4000};
+    for (int k = 0; k < 4; ++k) {
+        ListHead* fv = vtx_list_new();
+        vtx_append(fv, 224000, 115000 + k * 10000, 0);
+        vtx_append(fv, 276000, 115000 + k * 10000, 0);
+        itm_line_append(itm_poly_fill_lines(pattern), fv, &fill_attr);
+    }
     // every simple and some custom flash shapes on layer 2
     const int shapes[] = {
         round_index,
@@ -432,6 +445,44 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
     };
     for (int i = 0; i < 8; ++i)
         rdt_pad(b, shapes[i], 220000 + (i % 4) * 40000, 30000 + (i / 4) * 40000);
+    // a custom flash: an L of two round-ended strokes of its CAP
+    LibList* caps = cap_library(state, 0);
+    ASSERT_NE(caps, nullptr);
+    CapRec* cap = cap_add(caps, "rdt_GOLDEN_L");
+    ASSERT_NE(cap, nullptr);
+    DrawAttr cap_attr{nullptr, -1, 0x80, 6000};
+    for (auto [x1, y1, x2, y2] : {std::array{0, 0, 24000, 0}, std::array{0, 0, 0, 16000}}) {
+        ListHead* cv = vtx_list_new();
+        vtx_append(cv, x1, y1, 0);
+        vtx_append(cv, x2, y2, 0);
+        itm_line_append(cap->geometry, cv, &cap_attr);
+    }
+    Aperture* custom = apt_create(kAptCustom);
+    custom->set_cap(cap);
+    const int custom_index = rdt_aperture(custom);
+    rdt_pad(b, custom_index, 300000, 115000);
+    // a through-hole padstack whose apertures differ by layer
+    Padstack* ps = pst_list_append_new(state->padstack_tables[0]);
+    ASSERT_NE(ps, nullptr);
+    pst_set_layer_dcode(ps, a, round_index);
+    pst_set_layer_dcode(ps, b, rdt_aperture(apt_test::rect(30000, 12000)));
+    vias.push_back(via_create(state, dsn_via_list(state), 355000, 125000, ps, nullptr));
+    // a bottom-side component, turned: its L drawn on the partner layer
+    LayerRec* a_partner = lyr_partner(a);
+    LayerRec* b_partner = lyr_partner(b);
+    lyr_put_partner(a, b);
+    lyr_put_partner(b, a);
+    FootprintDef fp{};
+    ListHead* graphics = lst_new_counted();
+    DrawAttr cmp_attr{a, -1, 0x80, 6000};
+    ListHead* gv = vtx_list_new();
+    vtx_append(gv, -30000, 0, 0);
+    vtx_append(gv, 30000, 0, 0);
+    vtx_append(gv, 30000, 20000, 0);
+    itm_line_append(graphics, gv, &cmp_attr);
+    ListHead* comps = dsn_component_list(state);
+    ASSERT_NE(comps, nullptr);
+    Component* bottom = cmp_create(state, comps, &fp, 70000, 55000, 90.0, 1, nullptr, graphics);
     struct View {
         const char* name;
         int fill, rotation, mirror, transparent, negative, top_a;
@@ -472,6 +523,14 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
     }
     state->settings->view_rotation = 0;
     state->settings->view_mirror = 0;
+    cmp_delete(state, comps, bottom, 1);
+    itm_list_free(graphics);
+    lyr_put_partner(a, a_partner);
+    lyr_put_partner(b, b_partner);
+    // the custom entry goes before its CAP
+    apt_table_clear(state->apertures, custom_index);
+    extra_apertures.erase(std::find(extra_apertures.begin(), extra_apertures.end(), custom_index));
+    cap_delete(state, caps, cap, 1);
 }
 
 TEST_F(RedrawView, ToolingMarkIsAnXOfHalfThePinSizeAndASecondOneRemovesIt)
@@ -524,6 +583,75 @@ TEST_F(RedrawView, ABottomSideComponentDrawsOnThePartnerLayer)
     cmp_delete(state, comps, bottom, 1);
     cmp_delete(state, comps, top, 1);
     itm_list_free(graphics);
+}
+
+TEST_F(RedrawView, AMergedDesignIsDrawnOnlyWhenMergedDesignsAreViewed)
+{
+    // a type-1 footprint: the placed component uses the footprint's own lists
+    FootprintDef fp{};
+    lib_fp_set_type(&fp, 1);
+    fp.graphics = lst_new_counted();
+    DrawAttr on_a{a, -1, 0x80, 12000};
+    DrawAttr on_b{b, -1, 0x80, 12000};
+    ListHead* va = vtx_list_new();
+    vtx_append(va, -100000, 0, 0);
+    vtx_append(va, 100000, 0, 0);
+    itm_line_append(fp.graphics, va, &on_a);
+    ListHead* vb = vtx_list_new();
+    vtx_append(vb, -100000, 50000, 0);
+    vtx_append(vb, 100000, 50000, 0);
+    itm_line_append(fp.graphics, vb, &on_b);
+    ListHead* comps = dsn_component_list(state);
+    ASSERT_NE(comps, nullptr);
+    Component* c = cmp_create(state, comps, &fp, 200000, 150000, 0.0, 0, nullptr, nullptr);
+    ASSERT_EQ(cmp_is_merged(c), 1);
+    EditorViewOptions& o = state->settings->view_options[kEditorCam];
+    const int merged_was = o.merged;
+    const int b_type = lyr_type(b);
+    struct Row {
+        int merged, b_border;
+        plat::COLORREF on_a, on_b;  // pixels of the line on layer 1 and on layer 2
+    };
+    // layer 2 holds data of its own, so it is listed with data whatever
+    // the component marks
+    rdt_line(b, 0, {{10000, 10000}, {30000, 10000}}, 0);
+    const Row rows[] = {
+        {1, 0, clr_palette_color(2), clr_palette_color(4)},
+        {0, 0, kRdtWhite, kRdtWhite},
+        // not viewed, it stands on a Border layer as its items there only
+        {0, 1, kRdtWhite, clr_palette_color(4)},
+    };
+    for (const Row& r : rows) {
+        o.merged = r.merged;
+        lyr_put_type(b, r.b_border ? 6 : b_type);
+        rdt_clear();
+        draw_redraw_view(state, 0);
+        EXPECT_EQ(px(150, 150), r.on_a) << r.merged << r.b_border;
+        EXPECT_EQ(px(150, 100), r.on_b) << r.merged << r.b_border;
+    }
+    o.merged = merged_was;
+    lyr_put_type(b, b_type);
+    cmp_delete(state, comps, c, 1);
+    itm_list_free(fp.graphics);
+}
+
+TEST_F(RedrawView, AnEntryGivenBackToUndefinedIsLeftOutOfTheFlashTable)
+{
+    const int i = rdt_aperture(apt_test::square(16000));
+    draw_test::Canvas cv(50, 50);
+    draw_test::Ctx c(cv);
+    for (int given_back : {0, 1}) {
+        if (given_back) {
+            apt_table_clear(state->apertures, i);
+            ASSERT_EQ(apt_table_entry_undefined(state->apertures, i), 1);
+        }
+        FlashImage* t = nullptr;
+        ASSERT_EQ(flash_table_build_view(state, &t, &c.ctx, 0), 0);
+        // a lookup of an index without an entry reaches the terminator
+        EXPECT_EQ(flash_image_find(t, i)->index, given_back ? -1 : i);
+        EXPECT_EQ(flash_image_find(t, round_index)->index, round_index);
+        flash_table_free_view(state, t);
+    }
 }
 
 TEST_F(RedrawView, ATextItemIsStrokedThroughItsFont)

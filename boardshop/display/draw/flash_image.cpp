@@ -119,15 +119,17 @@ FlashImage* flash_table_build(ApertureTable* table, DrawCtx* ctx, int allow_bitm
 {
     const int cap = table ? apt_table_capacity(table) : 0;
     int n = 0;
+    // entries holding the Undefined aperture (also those the NC tools gave
+    // back) are left out: a lookup of such an index reaches the terminator
     for (int i = 0; i < cap; ++i)
-        n += apt_table_get(table, i) != nullptr;
+        n += apt_table_get(table, i) != nullptr && !apt_table_entry_undefined(table, i);
     auto* t = new (std::nothrow) FlashImage[std::size_t(n) + 1]();
     if (!t)
         return nullptr;
     int k = 0;
     for (int i = 0; i < cap && k < n; ++i) {
         Aperture* a = apt_table_get(table, i);
-        if (!a)
+        if (!a || apt_table_entry_undefined(table, i))
             continue;
         FlashImage* e = &t[k++];
         e->index = i;

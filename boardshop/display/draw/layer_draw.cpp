@@ -5,6 +5,7 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design/design.h"
 #include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
@@ -101,11 +102,10 @@ Placement cmp_placement(Component* c)
     return p;
 }
 
-int cmp_is_merged(Component*)
+int cmp_is_merged(Component* c)
 {
-    // Footprint definitions carry no design-type word yet: every component
-    // is an ordinary one until merged designs can be placed.
-    return 0;
+    // a merged design is placed as a component of a type-1 footprint
+    return c && lib_fp_type(c->footprint) == 1 ? 1 : 0;
 }
 
 void draw_layer_colours(AppState*, LayerRec* layer, DrawCtx* ctx)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "display/draw/mode_draw.h"
+#include "display/draw/redraw.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -61,7 +62,7 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     const int allow = mode != 2 && mode != 8 && ctx->xform->rotation == 0 && !to_device && bitblt;
     if (!allow)
         ctx->mask_fill = 0;
-    *table = flash_table_build(app->apertures, ctx, allow);
+    flash_table_build_view(app, table, ctx, allow);
     gdi_points_reserve(ctx->cache, 512);
     *del_flags = 0;
     if (mode == 0 || mode == 14) {
@@ -94,7 +95,7 @@ DrawCtx* draw_mode_begin(AppState* app, int mode, int to_device, FlashImage** ta
     return ctx;
 }
 
-void draw_mode_end(AppState*, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
+void draw_mode_end(AppState* app, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen, HGDIOBJ prev_brush, int del_flags)
 {
     gdi_batch_flush(ctx->cache, ctx->dc);
     HGDIOBJ pen = SelectObject(ctx->dc, prev_pen);
@@ -109,7 +110,7 @@ void draw_mode_end(AppState*, DrawCtx* ctx, FlashImage* table, HGDIOBJ prev_pen,
         DeleteObject(ctx->mask_bitmap);
         ctx->mask_bitmap = nullptr;
     }
-    flash_table_free(table);
+    flash_table_free_view(app, table);
     SetROP2(ctx->dc, ctx->saved_rop2);
 }
 

@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nced/nced.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
@@ -317,13 +318,17 @@ void pst_show_free(PadstackShow* list)
 
 int flash_table_build_view(AppState* app, FlashImage** out, DrawCtx* ctx, int allow_bitmaps)
 {
+    // the NC tools' hits are flashed with display apertures made for this
+    // drawing only; the table then holds them like any other entry
+    nc_tools_add_apertures(app);
     *out = flash_table_build(app->apertures, ctx, allow_bitmaps);
     return *out ? 0 : 2;
 }
 
-void flash_table_free_view(AppState*, FlashImage* table)
+void flash_table_free_view(AppState* app, FlashImage* table)
 {
     flash_table_free(table);
+    nc_tools_release_apertures(app);
 }
 
 // ---- part outlines, centroids, one-up border ------------------------------------------------

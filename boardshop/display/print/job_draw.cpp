@@ -9,6 +9,7 @@
 
 #include "display/draw/draw_ctx.h"
 #include "display/draw/flash_image.h"
+#include "display/draw/redraw.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -43,17 +44,16 @@ struct JobPass {
 void job_pass_begin(AppState* app, PrintJob* job, JobPass* p)
 {
     draw_ctx_job_begin(app, &p->ctx, &p->xform, &p->step, &p->cache, job);
-    p->table = flash_table_build(app->apertures, &p->ctx, 0);
+    flash_table_build_view(app, &p->table, &p->ctx, 0);
     gdi_points_reserve(&p->cache, kJobPoints);
 }
 
-void job_pass_end(PrintJob* job, JobPass* p)
+void job_pass_end(AppState* app, PrintJob* job, JobPass* p)
 {
     gdi_batch_free(&p->cache, p->ctx.dc);
     gdi_points_free(&p->cache);
     draw_ctx_end(&p->ctx);
-    if (p->table)
-        flash_table_free(p->table);
+    flash_table_free_view(app, p->table);
     p->table = nullptr;
     plat::SetROP2(job->dc, p->ctx.saved_rop2);
     gdi_cache_release(&p->cache, job->dc);
@@ -170,7 +170,7 @@ int draw_job_layer(AppState* app, PrintJob* job)
     JobPass p;
     job_pass_begin(app, job, &p);
     draw_job_one_layer(app, job->number, &p.ctx, p.table);
-    job_pass_end(job, &p);
+    job_pass_end(app, job, &p);
     return 1;
 }
 
@@ -217,7 +217,7 @@ int draw_job_composite(AppState* app, PrintJob* job)
         }
         draw_job_one_layer(app, number, &ctx, p.table);
     }
-    job_pass_end(job, &p);
+    job_pass_end(app, job, &p);
     return 1;
 }
 
