@@ -855,3 +855,32 @@ TEST_F(GbrComposite, LaterLayersWriteVoidsAsTrapezoids)
 }
 
 }  // namespace
+
+namespace {
+
+// The composites page: OK gives the chosen composite its export mark and
+// file name, records its mirror and negative states, and the command
+// exports it under that name.
+TEST_F(GbrComposite, DialogOkMarksTheCompositeAndTheCommandExportsIt)
+{
+    build(-1);
+    Composite* c = comp_find(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    std::string file = home.file("dlgcomp.gbr");
+    comp_set_file_name(c, file.c_str());
+    pref_set_editor(state, "true");
+    // the dialog opens with every eligible row chosen
+    plat::expect_dialog("EXPGBR_DLG", {click(1998)});
+    EXPECT_EQ(gbr_export_run(state, 136), 1);
+    EXPECT_EQ(comp_export_flag(c), 1);
+    EXPECT_EQ(std::string(comp_file_name(c)), file);
+    std::vector<std::string> posts;
+    for (const auto& p : g_gpx_posts)
+        if (p.rfind("10901 ", 0) == 0 || p.rfind("10905 ", 0) == 0 || p.rfind("11072 ", 0) == 0)
+            posts.push_back(p);
+    EXPECT_EQ(posts, (std::vector<std::string>{"10901 0", "10905 0", "11072 " + std::to_string(lyr_number(dark_)) +
+                                                                         " " + file}));
+    EXPECT_NE(frame_test::read_file(file).find("%LN"), std::string::npos);
+}
+
+}  // namespace
