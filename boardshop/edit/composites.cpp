@@ -25,9 +25,9 @@ struct Composite {
     CompositeLayer* last;
     std::int32_t number;      // 0-based
     std::int32_t background;  // 1 dark, -1 clear
-    std::int32_t flags;       // bit 1 mirrored
+    std::int32_t flags;       // export, mirrored, negative
     char name[kCompositeNameChars];
-    char plot_name[kCompositeNameChars];
+    char file_name[kCompositeFileChars + 1];  // photoplot export file
 };
 
 struct CompositeList {
@@ -39,6 +39,18 @@ struct CompositeList {
 namespace {
 
 constexpr int kCompMirrorFlag = 1;
+constexpr int kCompExportFlag = 2, kCompNegativeFlag = 4;
+
+int comp_flag_set(Composite* composite, int bit, int on)
+{
+    if (!composite)
+        return 0;
+    if (on)
+        composite->flags |= bit;
+    else
+        composite->flags &= ~bit;
+    return 1;
+}
 constexpr int kCompositesWord = 22;  // Design word of the composite list
 
 void comp_free_entries(Composite* c)
@@ -195,7 +207,7 @@ const char* comp_name(Composite* composite)
 
 const char* comp_plot_name(Composite* composite)
 {
-    return composite ? composite->plot_name : nullptr;
+    return composite ? composite->file_name : nullptr;
 }
 
 CompositeLayer* comp_layer_first(Composite* composite)
@@ -307,3 +319,59 @@ int comp_of_layer(CompositeList* list, int layer_number)
                 return c->number;
     return -1;
 }
+
+// ==== photoplot export state of a composite
+const char* comp_file_name(Composite* composite)
+{
+    return composite ? composite->file_name : "";
+}
+
+int comp_set_file_name(Composite* composite, const char* name)
+{
+    if (!composite || !name)
+        return 0;
+    std::size_t n = 0;
+    for (; name[n] && n < kCompositeFileChars; ++n)
+        composite->file_name[n] = name[n];
+    composite->file_name[n] = 0;
+    return 1;
+}
+
+int comp_export_flag(Composite* composite)
+{
+    return composite && (composite->flags & kCompExportFlag) ? 1 : 0;
+}
+
+int comp_set_export_flag(Composite* composite, int on)
+{
+    return comp_flag_set(composite, kCompExportFlag, on);
+}
+
+int comp_negative(Composite* composite)
+{
+    return composite && (composite->flags & kCompNegativeFlag) ? 1 : 0;
+}
+
+int comp_set_negative(Composite* composite, int on)
+{
+    return comp_flag_set(composite, kCompNegativeFlag, on);
+}
+
+int comp_effective_background(Composite* composite)
+{
+    int b = comp_background(composite);
+    if (comp_negative(composite))
+        return b == 1 ? -1 : 1;
+    return b;
+}
+
+int comp_effective_layer_polarity(Composite* composite, CompositeLayer* entry)
+{
+    if (!composite || !entry)
+        return 1;
+    int p = entry->polarity;
+    if (comp_negative(composite))
+        return p == 1 ? -1 : 1;
+    return p;
+}
+// ==== end of photoplot export state of a composite

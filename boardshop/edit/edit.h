@@ -623,6 +623,21 @@ int comp_set_entry(AppState* app, int number, int index, int layer_number, int p
 int comp_set_mirror(CompositeList* list, int number, int on);
 // the first composite with an entry for the layer; -1 when none
 int comp_of_layer(CompositeList* list, int layer_number);
+// ==== photoplot export state of a composite
+// The file the photoplot export writes the composite to (up to 260
+// characters, cut beyond), its export mark and its negative flag. The
+// negative flag inverts the background and every entry's polarity:
+// comp_effective_* give them so (1 for a missing composite or entry).
+constexpr int kCompositeFileChars = 260;
+const char* comp_file_name(Composite* composite);  // "" for none
+int comp_set_file_name(Composite* composite, const char* name);
+int comp_export_flag(Composite* composite);
+int comp_set_export_flag(Composite* composite, int on);
+int comp_negative(Composite* composite);
+int comp_set_negative(Composite* composite, int on);
+int comp_effective_background(Composite* composite);
+int comp_effective_layer_polarity(Composite* composite, CompositeLayer* entry);
+// ==== end of photoplot export state of a composite
 // the Add Pin command derives its next pin name afresh at its next start
 int addpin_name_reset(AppState* app);
 // ==== toolbar part list

@@ -96,9 +96,10 @@ int gbr_composite_flags(AppState* app, int composite, int* mirrored, int* negati
         return 0;
     if (mirrored)
         *mirrored = comp_mirror(c) ? 1 : 0;
-    // a dark background fills the whole image first: a negative image
+    // a dark background fills the whole image first: a negative image; the
+    // composite's negative flag inverts its background
     if (negative)
-        *negative = comp_background(c) != -1 ? 1 : 0;
+        *negative = comp_effective_background(c) != -1 ? 1 : 0;
     return 1;
 }
 
@@ -107,6 +108,6 @@ int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number)
     Composite* c = gcmp_find(app, composite);
     for (CompositeLayer* e = c ? comp_layer_first(c) : nullptr; e; e = comp_layer_next(e))
         if (comp_layer_number(e) == layer_number)
-            return comp_layer_polarity(e) == -1 ? -1 : 1;
+            return comp_effective_layer_polarity(c, e) == -1 ? -1 : 1;
     return 1;
 }

@@ -515,7 +515,16 @@ void gex_commit(GexDialog* d, HWND dlg)
                 cmd_macro_post(app, 10488, r.number, r.mirror, 0, 0, 0, nullptr);
                 cmd_macro_post(app, 10513, r.number, r.negative, 0, 0, 0, nullptr);
             }
-        } else if (r.exported) {
+        } else {
+            Composite* c = comp_first(app);
+            while (c && comp_number(c) != r.number)
+                c = comp_next(c);
+            if (!c)
+                continue;
+            comp_set_export_flag(c, r.exported);
+            comp_set_file_name(c, r.file);
+            if (!r.exported)
+                continue;
             cmd_macro_post(app, 10901, r.number, r.mirror, 0, 0, 0, nullptr);
             cmd_macro_post(app, 10905, r.number, r.negative == 1 ? 1 : 0, 0, 0, 0, nullptr);
         }

@@ -193,6 +193,12 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
         entry = comp ? comp_layer_first(comp) : nullptr;
         while (entry && comp_layer_number(entry) < 0)
             entry = comp_layer_next(entry);
+        // the export marks the composite and gives it the file name
+        if (comp) {
+            comp_set_export_flag(comp, 1);
+            if (entry)
+                comp_set_file_name(comp, file_name);
+        }
         if (!comp || !entry) {
             gdrv_missing(comp ? "The composite has no layer; composite" : "Composite", composite);
             ui_cursor_arrow();

@@ -49,6 +49,14 @@ void gexp_default_names(AppState* app)
             lyr_put_file_name(l, name);
         }
     }
+    for (Composite* c = comp_first(app); c; c = comp_next(c)) {
+        if (comp_file_name(c)[0])
+            continue;
+        char name[kPathSize];
+        str_copy_n(name, comp_name(c) ? comp_name(c) : "", kPathSize);
+        path_default_ext(name, "gbr");
+        comp_set_file_name(c, name);
+    }
 }
 
 GexpRows* gexp_rows_new(AppState* app, int command)
@@ -77,15 +85,11 @@ GexpRows* gexp_rows_new(AppState* app, int command)
                 continue;
             GexpRow& r = rows->row[k++];
             r.number = comp_number(c);
-            str_copy_n(r.file, comp_plot_name(c) ? comp_plot_name(c) : "", kPathSize);
-            if (!r.file[0]) {
-                str_copy_n(r.file, comp_name(c) ? comp_name(c) : "", kPathSize);
-                path_default_ext(r.file, "gbr");
-            }
+            str_copy_n(r.file, comp_file_name(c), kPathSize);
             str_copy_n(r.name, comp_name(c) ? comp_name(c) : "", int(sizeof r.name));
             r.type = -1;
             r.mirror = comp_mirror(c) ? 1 : 0;
-            r.negative = comp_background(c) == -1 ? 1 : 0;
+            r.negative = comp_negative(c);
         }
     } else {
         for (LayerRec* l = lyr_first(app->current_list); l && k < n; l = lyr_next(l)) {
@@ -233,14 +237,11 @@ int gbr_export_run(AppState* app, int command)
     }
     if (ok && command == kGexpCmdComposites) {
         for (Composite* c = comp_first(app); c && !blocked; c = comp_next(c)) {
-            GexpRow* row = nullptr;
-            for (int i = 0; i < rows->count; ++i)
-                if (rows->row[i].number == comp_number(c))
-                    row = &rows->row[i];
-            if (!row || !row->exported)
+            if (!comp_export_flag(c))
                 continue;
-            int r = gexp_check_file(app, row->file, "Composite", row->number, &overwrite_all, 1);
-            if (r == 2 && row->file[0] && !path_exists(row->file))
+            const char* file = comp_file_name(c);
+            int r = gexp_check_file(app, file, "Composite", comp_number(c), &overwrite_all, 1);
+            if (r == 2 && file[0] && !path_exists(file))
                 blocked = 2;  // the checks go on after a file that cannot be made
             else if (r)
                 blocked = 1;
@@ -265,14 +266,13 @@ int gbr_export_run(AppState* app, int command)
         std::remove(name);
         g_gbr_writer.polygon_warnings = 0;
         if (command == kGexpCmdComposites) {
-            for (int i = 0; i < rows->count; ++i) {
-                const GexpRow& r = rows->row[i];
-                Composite* c = comp_first(app);
-                while (c && comp_number(c) != r.number)
-                    c = comp_next(c);
-                CompositeLayer* first = c ? comp_layer_first(c) : nullptr;
-                if (r.exported && first)
-                    cmd_macro_post(app, macro_id, comp_layer_number(first), r.number, 0, 0, 0, r.file);
+            for (Composite* c = comp_first(app); c; c = comp_next(c)) {
+                CompositeLayer* first = comp_layer_first(c);
+                if (comp_export_flag(c) && first) {
+                    char file[kPathSize];
+                    str_copy_n(file, comp_file_name(c), kPathSize);
+                    cmd_macro_post(app, macro_id, comp_layer_number(first), comp_number(c), 0, 0, 0, file);
+                }
             }
         } else {
             for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))

@@ -110,8 +110,6 @@ double sect_value(AppState*) { STANDIN(); return 0.0; }
 int sel_data_extents(AppState*, Box*) { STANDIN(); return 0; }
 int sel_visible_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }
-GeoTrapezoids* geo_trapezoids(const plat::POINT*, const int*, int, int) { STANDIN(); return nullptr; }
-void geo_trapezoids_free(GeoTrapezoids*) { STANDIN(); }
 ListHead* sel_arc_to_points(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double,
                             int, ListHead*, int)
 {

@@ -171,7 +171,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 19);
+    EXPECT_EQ(named, 22);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -223,6 +223,53 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
         return "input \"" + (i < a.size() ? a[i] : "(end)") + "\", saved \"" + (i < b.size() ? b[i] : "(end)") + "\"";
     };
     ADD_FAILURE() << "first difference (view, export files and name left out): " << first_difference(want, got);
+}
+
+// A written file with what changes from run to run masked: the lines that
+// carry the program's version, build and date, the design's name, and the
+// date the export log opens with.
+std::string e2e_masked(const std::string& text, bool log)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& line : e2e_lines(text)) {
+        const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
+                             line.find("Database:") != std::string::npos || (log && first);
+        out += varying ? std::string("(masked)") : line;
+        out += '\n';
+        first = false;
+    }
+    return out;
+}
+
+TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const char* const names[] = {"top.gbr",        "bottom.gbr",       "silktop.gbr",        "masktop.gbr",
+                                 "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
+                                 "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
+                                 "composite-274d.err"};
+    // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
+    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
+        for (const char* name : names)
+            frame_test::write_file(std::string(keep) + "/" + name,
+                                   e2e_masked(frame_test::read_file(out(name)),
+                                              std::string(name).find(".err") != std::string::npos));
+    for (const char* name : names) {
+        const std::string file = name;
+        const bool log = file.size() > 4 && file.compare(file.size() - 4, 4, ".err") == 0;
+        const std::string got = e2e_masked(frame_test::read_file(out(file)), log);
+        const std::string want = frame_test::read_file(e2e_source(("tests/golden/demo/" + file).c_str()));
+        ASSERT_FALSE(want.empty()) << file;
+        if (got == want)
+            continue;
+        const std::vector<std::string> a = e2e_lines(want), b = e2e_lines(got);
+        std::size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        ADD_FAILURE() << file << ": line " << i + 1 << " is \"" << (i < b.size() ? b[i] : "(end)")
+                      << "\", the golden text has \"" << (i < a.size() ? a[i] : "(end)") << "\"";
+    }
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)

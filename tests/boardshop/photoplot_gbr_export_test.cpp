@@ -421,6 +421,25 @@ TEST_F(GbrExport, CommandPostsOneExportPerLayerThenTheApertureFile)
     lyr_put_export_flag(l, 0);
 }
 
+TEST_F(GbrExport, Rs274xCommandWritesPolygonsWithoutAWarningLog)
+{
+    LayerRec* l = layer();
+    square(l, 0, 0, 1000, 1000, {{200, 200, 400, 400}});
+    std::string file = home.file("onex.gbr");
+    lyr_put_file_name(l, file.c_str());
+    std::remove(home.file("EXPORTGB.ERR").c_str());
+    state->settings->formats.type[0] = 1;
+    pref_set_editor(state, "true");
+    plat::expect_dialog("EXPGBR_DLG", {click(1003), call([&](plat::HWND d) { gpx_export_only(d, lyr_number(l)); }),
+                                       click(1998)});
+    EXPECT_EQ(gbr_export_run(state, 130), 1);
+    std::string text = frame_test::read_file(file);
+    EXPECT_NE(text.find("%LPC*%"), std::string::npos) << text;
+    EXPECT_FALSE(frame_test::exists(home.file("EXPORTGB.ERR")));
+    EXPECT_EQ(g_gbr_writer.polygon_warnings, 0);
+    lyr_put_export_flag(l, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -722,6 +741,146 @@ TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
     plat::expect_box("The composite has no layer; composite 2", plat::IDOK);
     EXPECT_EQ(gbr_export_sr274x(state, 0, 1, out.c_str(), 0), 1);
     EXPECT_FALSE(frame_test::exists(out));
+}
+
+}  // namespace
+
+namespace {
+
+// The export through the macro player marks the composite and gives it the
+// file name; RS-274-D writes one file per entry, chained by name, and a log
+// of the files it made; the composite's negative flag inverts the image and
+// every entry.
+TEST_F(GbrComposite, MacroExportMarksTheCompositeAndRs274dChainsItsFiles)
+{
+    build(-1);
+    Composite* c = comp_find(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(comp_export_flag(c), 0);
+    state->settings->formats.type[0] = 0;
+    std::string out = home.file("chain.gbr");
+    cmd_macro_exec(state, 11072, lyr_number(dark_), 0, 0, 0, 0, out.c_str());
+    EXPECT_EQ(comp_export_flag(c), 1);
+    EXPECT_EQ(std::string(comp_file_name(c)), out);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".c%02d", lyr_number(clear_) + 1);
+    std::string second = home.file(std::string("chain") + suffix);
+    std::string first_text = frame_test::read_file(out), second_text = frame_test::read_file(second);
+    EXPECT_NE(first_text.find("G36*"), std::string::npos) << first_text;
+    EXPECT_NE(second_text.find("G36*"), std::string::npos) << second_text;
+    EXPECT_EQ(first_text.find('%'), std::string::npos);
+    EXPECT_EQ(std::string(lyr_file_name(clear_)), second);
+    std::string log = frame_test::read_file(home.file("chain.err"));
+    EXPECT_NE(log.find("EXPORTING composite file: " + out + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Created composite file: " + second + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Created composite file: " + out), std::string::npos) << log;
+    // the filled squares in a vector format are reported in the log
+    EXPECT_NE(log.find("WARNING: Raster polygons are output to a vector plotter.\n"), std::string::npos) << log;
+    // the rows of the next Export Gerber dialog start from the file name
+    GexpRows* rows = gexp_rows_build(state, 136);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count, 1);
+    EXPECT_EQ(std::string(rows->row[0].file), out);
+    gexp_rows_free(rows);
+}
+
+TEST_F(GbrComposite, NegativeFlagInvertsTheBackgroundAndEveryEntry)
+{
+    build(-1);
+    Composite* c = comp_find(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    std::string plain = home.file("plain.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, plain.c_str(), 0), 0);
+    std::string text = frame_test::read_file(plain);
+    EXPECT_NE(text.find("%IPPOS*%"), std::string::npos) << text;
+    std::size_t dark_at = text.find(std::string("%LN") + lyr_name(dark_));
+    std::size_t clear_at = text.find(std::string("%LN") + lyr_name(clear_));
+    ASSERT_NE(clear_at, std::string::npos);
+    EXPECT_EQ(text.find("%LPC*%", dark_at), text.find("%LPC*%", clear_at));
+    comp_set_negative(c, 1);
+    EXPECT_EQ(comp_effective_background(c), 1);
+    EXPECT_EQ(comp_effective_layer_polarity(c, comp_layer_first(c)), -1);
+    std::string neg = home.file("negflag.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, neg.c_str(), 0), 0);
+    text = frame_test::read_file(neg);
+    EXPECT_NE(text.find("%IPNEG*%"), std::string::npos) << text;
+    dark_at = text.find(std::string("%LN") + lyr_name(dark_));
+    clear_at = text.find(std::string("%LN") + lyr_name(clear_));
+    ASSERT_NE(clear_at, std::string::npos);
+    // the dark entry is written clear, the clear one dark
+    std::size_t g36 = text.find("G36*", dark_at);
+    EXPECT_LT(text.rfind("%LPC*%", g36), g36);
+    EXPECT_GT(text.rfind("%LPC*%", g36), dark_at);
+    g36 = text.find("G36*", clear_at);
+    EXPECT_GT(text.rfind("%LPD*%", g36), clear_at) << text;
+    if (!std::string(KORVEL_GERBV).empty())
+        picture(neg);  // gerbv reads it without a word
+}
+
+// With the trapezoid preference (on unless set to "No"), every layer of a
+// composite after the first writes its polygons with voids as void-free
+// trapezoids: dark regions only, which gerbv draws as the polygon.
+TEST_F(GbrComposite, LaterLayersWriteVoidsAsTrapezoids)
+{
+    build(-1);
+    // the clear entry becomes dark, and its square gets a void
+    ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), 1, nullptr), 1);
+    Item* holed = square(clear_, 2000, 2000, 2400, 2400, {{2100, 2100, 2300, 2300}});
+    ASSERT_NE(holed, nullptr);
+    square(dark_, 0, 2100, 400, 2400, {{100, 2200, 300, 2300}});
+    std::string out = home.file("trap.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
+    std::string text = frame_test::read_file(out);
+    std::size_t clear_at = text.find(std::string("%LN") + lyr_name(clear_));
+    ASSERT_NE(clear_at, std::string::npos);
+    // the first layer cuts its void clear; the second has no clear data
+    EXPECT_NE(text.find("%LPC*%"), std::string::npos);
+    EXPECT_LT(text.find("%LPC*%"), clear_at);
+    EXPECT_EQ(text.find("%LPC*%", clear_at), std::string::npos) << text;
+    // the holed square: four trapezoids (below, left, right, above the void)
+    int regions = 0;
+    for (std::size_t at = text.find("G36*", clear_at); at != std::string::npos; at = text.find("G36*", at + 4))
+        ++regions;
+    EXPECT_EQ(regions, 5) << text;  // and the plain square of that layer
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        return;
+    std::string png = picture(out);
+    struct {
+        double x, y;
+        int lit;
+    } const kGcmpTrapPoints[] = {{2.05, 2.05, 1}, {2.05, 2.2, 1}, {2.35, 2.2, 1}, {2.2, 2.35, 1},
+                                 {2.2, 2.2, 0},   {0.2, 2.25, 0}, {0.05, 2.25, 1}};
+    for (const auto& p : kGcmpTrapPoints)
+        EXPECT_EQ(gcmp_lit(png, p.x, p.y), p.lit) << p.x << "," << p.y;
+}
+
+}  // namespace
+
+namespace {
+
+// The composites page: OK gives the chosen composite its export mark and
+// file name, records its mirror and negative states, and the command
+// exports it under that name.
+TEST_F(GbrComposite, DialogOkMarksTheCompositeAndTheCommandExportsIt)
+{
+    build(-1);
+    Composite* c = comp_find(comp_list(state), 0);
+    ASSERT_NE(c, nullptr);
+    std::string file = home.file("dlgcomp.gbr");
+    comp_set_file_name(c, file.c_str());
+    pref_set_editor(state, "true");
+    // the dialog opens with every eligible row chosen
+    plat::expect_dialog("EXPGBR_DLG", {click(1998)});
+    EXPECT_EQ(gbr_export_run(state, 136), 1);
+    EXPECT_EQ(comp_export_flag(c), 1);
+    EXPECT_EQ(std::string(comp_file_name(c)), file);
+    std::vector<std::string> posts;
+    for (const auto& p : g_gpx_posts)
+        if (p.rfind("10901 ", 0) == 0 || p.rfind("10905 ", 0) == 0 || p.rfind("11072 ", 0) == 0)
+            posts.push_back(p);
+    EXPECT_EQ(posts, (std::vector<std::string>{"10901 0", "10905 0", "11072 " + std::to_string(lyr_number(dark_)) +
+                                                                         " " + file}));
+    EXPECT_NE(frame_test::read_file(file).find("%LN"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// Trapezoids of filled rings: the small cases exactly, and for polygons with
+// holes, concave outlines and slanted sides, the union of the trapezoids
+// against shapely's polygon (their symmetric difference and overlaps no
+// larger than the rounding of x along slanted sides allows).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/tools.h"
+
+#include "aperture_shape_util.h"
+#include "frame_test_util.h"
+
+namespace {
+
+using TrzRing = std::vector<plat::POINT>;
+
+struct TrzResult {
+    std::vector<std::vector<long>> traps;  // 8 numbers each: 4 corners
+};
+
+TrzResult trz_run(const std::vector<TrzRing>& rings)
+{
+    std::vector<plat::POINT> points;
+    std::vector<int> counts;
+    for (const TrzRing& r : rings) {
+        counts.push_back(int(r.size()));
+        points.insert(points.end(), r.begin(), r.end());
+    }
+    TrzResult out;
+    GeoTrapezoids* t = geo_trapezoids(points.data(), counts.data(), int(counts.size()), int(points.size()));
+    if (!t)
+        return out;
+    for (int i = 0; i < t->count; ++i) {
+        std::vector<long> c;
+        for (int k = 0; k < 4; ++k) {
+            c.push_back(t->corners[4 * i + k].x);
+            c.push_back(t->corners[4 * i + k].y);
+        }
+        out.traps.push_back(c);
+    }
+    geo_trapezoids_free(t);
+    return out;
+}
+
+TrzRing trz_box(int x0, int y0, int x1, int y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+TEST(ToolsTrapezoids, SmallCasesGiveTheirTrapezoidsExactly)
+{
+    TrzResult rect = trz_run({trz_box(0, 0, 10, 20)});
+    ASSERT_EQ(rect.traps.size(), 1u);
+    EXPECT_EQ(rect.traps[0], (std::vector<long>{0, 0, 0, 20, 10, 20, 10, 0}));
+
+    // a square hole: below it, left of it, right of it, above it
+    TrzResult hole = trz_run({trz_box(0, 0, 30, 30), trz_box(10, 10, 20, 20)});
+    ASSERT_EQ(hole.traps.size(), 4u);
+    EXPECT_EQ(hole.traps[0], (std::vector<long>{0, 0, 0, 10, 30, 10, 30, 0}));
+    EXPECT_EQ(hole.traps[1], (std::vector<long>{0, 10, 0, 20, 10, 20, 10, 10}));
+    EXPECT_EQ(hole.traps[2], (std::vector<long>{20, 10, 20, 20, 30, 20, 30, 10}));
+    EXPECT_EQ(hole.traps[3], (std::vector<long>{0, 20, 0, 30, 30, 30, 30, 20}));
+
+    // a triangle on a horizontal base: the upper side shrinks to its apex
+    TrzResult tri = trz_run({{{0, 0}, {10, 0}, {5, 10}}});
+    ASSERT_EQ(tri.traps.size(), 1u);
+    EXPECT_EQ(tri.traps[0], (std::vector<long>{0, 0, 5, 10, 5, 10, 10, 0}));
+
+    // fewer than 3 points, or only horizontal sides: nothing
+    EXPECT_TRUE(trz_run({{{0, 0}, {10, 0}}}).traps.empty());
+    EXPECT_TRUE(trz_run({{{0, 0}, {10, 0}, {20, 0}}}).traps.empty());
+}
+
+// a star of n points, radii r and r / 2.5, turned by `turn` degrees
+TrzRing trz_star(int cx, int cy, int n, double r, double turn)
+{
+    TrzRing ring;
+    for (int i = 0; i < 2 * n; ++i) {
+        double a = (turn + 180.0 * i / n) * M_PI / 180.0;
+        double rr = i % 2 ? r / 2.5 : r;
+        ring.push_back({int(std::lround(cx + rr * std::cos(a))), int(std::lround(cy + rr * std::sin(a)))});
+    }
+    return ring;
+}
+
+TrzRing trz_circle(int cx, int cy, double r, int n, double turn)
+{
+    TrzRing ring;
+    for (int i = 0; i < n; ++i) {
+        double a = (turn + 360.0 * i / n) * M_PI / 180.0;
+        ring.push_back({int(std::lround(cx + r * std::cos(a))), int(std::lround(cy + r * std::sin(a)))});
+    }
+    return ring;
+}
+
+const char* const kTrzScript = R"PY(
+import sys
+from shapely.geometry import Polygon
+from shapely.ops import unary_union
+for line in open(sys.argv[1]):
+    name, rings, traps = line.rstrip('\n').split('|')
+    rs = []
+    for r in rings.split(';'):
+        v = list(map(int, r.split()))
+        rs.append(list(zip(v[0::2], v[1::2])))
+    poly = Polygon(rs[0], rs[1:])
+    ts = []
+    for t in traps.split(';'):
+        v = list(map(int, t.split()))
+        q = Polygon(list(zip(v[0::2], v[1::2])))
+        if q.area > 0:
+            ts.append(q)
+    u = unary_union(ts)
+    overlap = sum(t.area for t in ts) - u.area
+    diff = u.symmetric_difference(poly).area
+    print(name, 'valid' if poly.is_valid else 'invalid', '%.1f %.1f %.1f' % (diff, overlap, poly.length))
+)PY";
+
+TEST(ToolsTrapezoids, UnionOfTheTrapezoidsIsThePolygonByShapely)
+{
+    if (std::string(KORVEL_PYTHON).empty())
+        GTEST_SKIP() << "python3 missing";
+    struct Case {
+        const char* name;
+        std::vector<TrzRing> rings;
+    };
+    const std::vector<Case> cases = {
+        {"star", {trz_star(0, 0, 7, 100000, 3.0)}},
+        {"star_reversed_with_holes",
+         {trz_star(5000, -3000, 5, 400000, 11.0), trz_circle(5000, -3000, 60000, 24, 1.0),
+          trz_box(-140000 + 5000, -20000, -90000 + 5000, 15000)}},
+        {"ring_of_holes",
+         {trz_circle(0, 0, 500000, 64, 0.5), trz_circle(-250000, 0, 90000, 16, 2.0),
+          trz_circle(250000, 0, 90000, 16, 4.0), trz_circle(0, 250000, 90000, 16, 6.0),
+          trz_circle(0, -250000, 90000, 16, 8.0), trz_circle(0, 0, 100000, 5, 45.0)}},
+        {"comb", {{{0, 0}, {900, 0}, {900, 500}, {800, 500}, {800, 100}, {700, 100}, {650, 500}, {500, 500},
+                   {500, 100}, {400, 100}, {400, 500}, {100, 500}, {0, 250}}}},
+        {"large_coordinates",
+         {trz_circle(300000000, -200000000, 40000000, 40, 0.0), trz_box(295000000, -205000000, 305000000, -195000000)}},
+    };
+    frame_test::TempDir dir;
+    std::string text;
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        // the rings given the other way round must cut the same way
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            std::vector<TrzRing> rings = c.rings;
+            if (reversed)
+                for (TrzRing& r : rings)
+                    std::reverse(r.begin(), r.end());
+            TrzResult t = trz_run(rings);
+            ASSERT_FALSE(t.traps.empty()) << c.name;
+            std::string name = std::string(c.name) + (reversed ? "_rev" : "");
+            names.push_back(name);
+            text += name + "|";
+            for (std::size_t i = 0; i < rings.size(); ++i) {
+                text += i ? ";" : "";
+                for (const plat::POINT& p : rings[i])
+                    text += std::to_string(p.x) + " " + std::to_string(p.y) + " ";
+            }
+            text += "|";
+            for (std::size_t i = 0; i < t.traps.size(); ++i) {
+                text += i ? ";" : "";
+                for (long v : t.traps[i])
+                    text += std::to_string(v) + " ";
+            }
+            text += "\n";
+        }
+    }
+    frame_test::write_file(dir.file("cases.txt"), text);
+    frame_test::write_file(dir.file("check.py"), kTrzScript);
+    std::string out = apt_test::capture(std::string(KORVEL_PYTHON) + " '" + dir.file("check.py") + "' '" +
+                                        dir.file("cases.txt") + "' 2>&1");
+    std::size_t seen = 0;
+    char name[64], valid[16];
+    double diff = 0, overlap = 0, length = 0;
+    for (const char* line = out.c_str(); line && *line; line = std::strchr(line, '\n'), line = line ? line + 1 : nullptr) {
+        if (std::sscanf(line, "%63s %15s %lf %lf %lf", name, valid, &diff, &overlap, &length) != 5)
+            continue;
+        ++seen;
+        EXPECT_STREQ(valid, "valid") << name;
+        // x is truncated to a whole unit where a slanted side is cut
+        EXPECT_LE(diff, length) << name;
+        EXPECT_LE(overlap, length) << name;
+    }
+    EXPECT_EQ(seen, names.size()) << out;
+}
+
+}  // namespace
