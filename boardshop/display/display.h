@@ -155,9 +155,12 @@ ListHead* sym_inst_list_of_panel(AppState* app);
 int sym_inst_count_panel(AppState* app);
 // "None", the NC layer's label, "All NC Secondary" or "All NC Primary"
 int sym_nc_scope_text(SymInst* instance, char* out, int size);
-// checks before placing
+// checks before placing: the NC layer that takes the symbol's drills (the
+// only NC layer, the only one with drills, the only one whose tools the
+// drills' type leaves unused, or the user's choice), 0 for none; 1 when the
+// design has a stackup, after offering to make one
 int sym_has_drills(SymbolDef* symbol);
-int sym_drill_layer_check(AppState* app, SymbolDef* symbol);
+LayerRec* sym_drill_layer_check(AppState* app, SymbolDef* symbol);
 LayerRec* sym_drill_layer_find(AppState* app, SymbolDef* symbol);
 int sym_stackup_required(AppState* app);
 // drill sequences
@@ -234,8 +237,11 @@ inline int draw_editor_data(AppState* app) { return view_document_redraw(app); }
 // NC commands' feedback drawing
 int draw_nc_feedback(AppState* app, std::intptr_t a, std::intptr_t b,
                      std::intptr_t c, std::intptr_t d, std::intptr_t e);
-// the current NC tool's data highlighted
+// the current NC tool's data highlighted: draw_nc_tool_mode in mode 4
 int draw_nc_tool_highlight(AppState* app, NcToolTable* table, int tool);
+// the NC paths of the tool number on every displayed layer that uses the
+// tool table (panel-level paths in the Panel editor), in a mode
+int draw_nc_tool_mode(AppState* app, NcToolTable* table, int tool, int mode);
 // the net's members; mode 4 highlights, 0 normal
 int draw_net(AppState* app, NetRec* net, int mode);
 int draw_part_editor(AppState* app);
@@ -674,6 +680,10 @@ int draw_nc_path_entry(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ct
 int draw_symbol_nc(AppState* app, Component* component, int group, LayerRec* layer, DrawCtx* ctx,
                    FlashImage* table);
 int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
+// one step image in a drawing of its own in the mode; nothing while
+// graphics are off
+struct StepImage;
+int draw_step_image_mode(AppState* app, StepImage* image, int mode);
 int draw_sym_doc_drills(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
 int draw_view_test_points(AppState* app);
 int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx);

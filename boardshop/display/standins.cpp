@@ -10,17 +10,6 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
-                     std::intptr_t, std::intptr_t)
-{
-    STANDIN();
-    return 0;
-}
-int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
-{
-    STANDIN();
-    return 0;
-}
 int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 
 
@@ -41,11 +30,6 @@ char* font_default_desc(AppState*, char*, int)
     return nullptr;
 }
 
-int draw_comp_pin(AppState*, CompPin*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 
 
@@ -61,9 +45,6 @@ int draw_comp_pin(AppState*, CompPin*, int)
 
 
 
-int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
-int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
-int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }
 
 int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
@@ -79,11 +60,3 @@ int vtext_section_read(AppState*, std::FILE* stream, const char* word)
 }
 int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 
-// Drawing of the view not built yet: NC paths of merged designs, symbol
-// drills, test points and fixtures.
-int draw_symbol_nc(AppState*, Component*, int, LayerRec*, DrawCtx*, FlashImage*) { STANDIN(); return 0; }
-// Checks before symbol drills are placed: they need the NC layer checks,
-// the NC tool-use test and the stackup creation of other subsystems.
-int sym_drill_layer_check(AppState*, SymbolDef*) { STANDIN(); return 0; }
-LayerRec* sym_drill_layer_find(AppState*, SymbolDef*) { STANDIN(); return nullptr; }
-int sym_stackup_required(AppState*) { STANDIN(); return 0; }

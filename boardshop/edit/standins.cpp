@@ -3,6 +3,7 @@
 #include "edit/edit.h"
 
 #include "plat/standin.h"
+#include "display/display.h"
 
 int addcomp_name2_reset(const char*) { STANDIN(); return 0; }
 int addcomp_name_reset(const char*) { STANDIN(); return 0; }
@@ -397,3 +398,6 @@ int analysis_result(int, AnalysisResult* out)
 int analysis_pad_count(int) { STANDIN(); return 0; }
 int addpin_name_reset(AppState*) { STANDIN(); return 0; }
 FootprintDef* addcomp_current_part(AppState*) { STANDIN(); return nullptr; }
+
+// A pin label's text at a point (the pin-name labels of pin renumbering).
+int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }

@@ -143,6 +143,13 @@ MillTab* nc_loc_tab(NcLoc* loc);
 int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
 int nc_expand_dirty(AppState* app);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
+// the use of a tool number by the layer's paths of a drill kind (1 any
+// drill, 2 plated), summed over the paths; 0 when unused
+int nc_tool_use(AppState* app, LayerRec* layer, int tool, int drill_kind);
+// a copy of a path moved by (dx, dy), null when it cannot be made; the
+// rebuilding of a path's machine locations (slots, circles, drilled text)
+NcPath* nc_path_copy_at(NcPath* path, std::int32_t dx, std::int32_t dy);
+int nc_path_expand(AppState* app, LayerRec* layer, NcPath* path);
 // the number of the NC layer used for drill data, -1 when none
 int nc_drill_layer_find(AppState* app, int value);
 // What item references read of NC paths and locations. Points are one value

@@ -300,3 +300,6 @@ ListHead* nc_data_entry_paths(void*) { STANDIN(); return nullptr; }
 LayerRec* nc_data_entry_layer(void*) { STANDIN(); return nullptr; }
 int nc_data_entry_names_layer(void*) { STANDIN(); return 0; }
 int nc_data_link_instance(ListHead*, SymbolInst*) { STANDIN(); return 0; }
+int nc_tool_use(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
+NcPath* nc_path_copy_at(NcPath*, std::int32_t, std::int32_t) { STANDIN(); return nullptr; }
+int nc_path_expand(AppState*, LayerRec*, NcPath*) { STANDIN(); return 0; }

@@ -3,6 +3,7 @@
 #include "nced/nced.h"
 
 #include "plat/standin.h"
+#include "display/display.h"
 #include "design/design.h"
 
 int nc_compensation_data_flag() { STANDIN(); return 0; }
@@ -353,3 +354,11 @@ int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }
 int nced_view_flag(AppState*) { STANDIN(); return 0; }
 int nced_add_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
 int nced_remove_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
+
+// The NC commands' feedback drawing, reached through the frame's feedback.
+int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
+                     std::intptr_t, std::intptr_t)
+{
+    STANDIN();
+    return 0;
+}

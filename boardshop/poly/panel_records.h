@@ -23,4 +23,5 @@ struct PanelModel {
     ListHead* items;                      // the panel's own Items
     ListHead* pads;                       // the panel's own pads (PadNode)
     std::int32_t box[4];                  // panel area {min x, max y, max x, min y}
+    ListHead* symbol_insts;               // the symbol instances placed on the panel
 };

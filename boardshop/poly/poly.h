@@ -399,6 +399,12 @@ int pnl_symbol_on_layer(void* entry, LayerRec* layer);
 // the entry's layout Item list and its second Item list
 ListHead* pnl_symbol_items(PanelModel* panel, void* entry);
 ListHead* pnl_symbol_items_b(void* entry);
+// the entry's generated fill Items (a new list the caller frees with
+// itm_list_free; null for none), its negative flag and its margin (database
+// units) inside the panel's box
+ListHead* pnl_symbol_fill_items(PanelModel* panel, void* entry);
+int pnl_symbol_negative(void* entry);
+std::int32_t pnl_symbol_margin(void* entry);
 // the first placed symbol instance (each links to the next)
 SymInst* pnl_first_symbol_inst(PanelModel* panel);
 StepImage* pnl_image_next(StepImage* image);

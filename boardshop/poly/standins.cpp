@@ -206,6 +206,9 @@ void* pnl_symbol_next(void*) { STANDIN(); return nullptr; }
 int pnl_symbol_on_layer(void*, LayerRec*) { STANDIN(); return 0; }
 ListHead* pnl_symbol_items(PanelModel*, void*) { STANDIN(); return nullptr; }
 ListHead* pnl_symbol_items_b(void*) { STANDIN(); return nullptr; }
+ListHead* pnl_symbol_fill_items(PanelModel*, void*) { STANDIN(); return nullptr; }
+int pnl_symbol_negative(void*) { STANDIN(); return 0; }
+std::int32_t pnl_symbol_margin(void*) { STANDIN(); return 0; }
 SymInst* pnl_first_symbol_inst(PanelModel*) { STANDIN(); return nullptr; }
 StepImage* pnl_image_next(StepImage*) { STANDIN(); return nullptr; }
 int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }

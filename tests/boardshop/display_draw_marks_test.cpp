@@ -579,6 +579,18 @@ TEST_F(FootprintMarks, GoldenImageOfPinLabels)
     mkt_golden("pin_labels");
 }
 
+TEST_F(FootprintMarks, GoldenImageOfALibraryPreview)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    // every layer counts in a preview: the pins of switched-off layers show
+    for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+        l->status = 1;
+    draw_footprint(state, &fp, 14);
+    mkt_golden("preview_mode14");
+    a->status = 0;
+}
+
 namespace {
 
 // A mill path: a plunge, a move, a counter-clockwise half circle below
@@ -717,6 +729,8 @@ TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
     state->settings->top_layer = a;
     draw_symbol(state, &sym, 0, 0);
     EXPECT_EQ(px(200, 150), clr_palette_color(2));
+    if (!std::string(KORVEL_COMPARE).empty())
+        mkt_golden("symbol_top_last");
     // a switched-off layer is left out
     state->settings->top_layer = nullptr;
     b->status = 1;

@@ -4,10 +4,15 @@
 // and view settings put back afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "display/draw/draw_ctx.h"
+#include "display/draw/mode_draw.h"
+#include "display/draw/panel_view.h"
+#include "display/symbols/symbols.h"
 #include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
@@ -15,6 +20,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
+#include "plat/image.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 
@@ -122,6 +128,34 @@ protected:
         Item* it = itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1);
         items.push_back(it);
         return it;
+    }
+    // a filled rectangle in a list of its own (not journalled); freed by the caller
+    Item* pvt_poly_in(ListHead* list, LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        DrawAttr attr{l, -1, 0, 0};
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
+                            std::pair{x1, y1}})
+            vtx_append(v, x, y, 0);
+        return itm_add_poly(state, list, v, &attr, 1, 0, nullptr, 0);
+    }
+    void pvt_golden(const char* name)
+    {
+        if (std::string(KORVEL_COMPARE).empty())
+            return;  // ImageMagick compare not found
+        const std::string got = home.file(std::string("panel_") + name + ".png");
+        const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_panel_" + name + ".png";
+        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
+        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
+        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
+        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
+        plat::SelectObject(mem, old);
+        plat::DeleteDC(mem);
+        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
+        plat::DeleteObject(bm);
+        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
+            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << name;
+        }
     }
     plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
     std::vector<plat::COLORREF> shot() const
@@ -262,6 +296,150 @@ TEST_F(PanelView, AOneLayerJobDrawsEveryImageInTheJobColoursAndPutsTheViewBack)
     EXPECT_EQ(clr_palette_color(1), palette1);
     EXPECT_EQ(state->settings->view_options[kEditorPanel].circuit_images, 0);
     EXPECT_EQ(panel.bitblt_images, 1);
+}
+
+
+TEST_F(PanelView, SymbolInstancesDrawTheirItemsPlacedOnTheirLayerAndTheirOutline)
+{
+    SymbolDef def{};
+    def.box[0] = -5000;
+    def.box[1] = 25000;
+    def.box[2] = 25000;
+    def.box[3] = -5000;
+    Item* it = pvt_poly_in(&def.items, b, 0, 0, 20000, 20000);
+    pvt_poly(b, 0, 0, 5000, 5000);  // layer b has data of its own
+    SymbolInst inst{};
+    inst.symbol = &def;
+    inst.x = 20000;
+    inst.y = 250000;
+    ListHead insts{&inst, &inst, 1};
+    panel.symbol_insts = &insts;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    // the square lands at (20,000 .. 40,000, 250,000 .. 270,000): pixels 20..40, 30..50
+    EXPECT_EQ(px(30, 40), clr_palette_color(4));
+    // the outline: the box placed, pixels 15..45 and 25..55, grey over white
+    const plat::COLORREF grey = px(15, 40);
+    EXPECT_NE(grey, kPvtWhite);
+    EXPECT_NE(grey, clr_palette_color(4));
+    EXPECT_EQ(px(45, 40), grey);
+    EXPECT_EQ(px(10, 40), kPvtWhite);
+    // layer b switched off: the instance's item is not drawn, its outline is
+    b->status = 1;
+    pvt_clear();
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    EXPECT_EQ(px(30, 40), kPvtWhite);
+    EXPECT_EQ(px(15, 40), grey);
+    panel.symbol_insts = nullptr;
+    itm_delete(state, &def.items, it, 0);
+}
+
+TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCutOut)
+{
+    panel.box[0] = 50000;
+    panel.box[1] = 250000;
+    panel.box[2] = 350000;
+    panel.box[3] = 50000;
+    ListHead shapes{};
+    Item* it = pvt_poly_in(&shapes, b, 150000, 100000, 250000, 200000);
+    const plat::COLORREF green = 0x00FF00;
+    for (int negative : {1, 0}) {
+        pvt_clear();
+        DrawModeHandle* h = nullptr;
+        ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+        ASSERT_TRUE(h->ctx->mask_fill);
+        plat::HBRUSH brush = plat::CreateSolidBrush(green);
+        plat::HGDIOBJ old = plat::SelectObject(h->ctx->dc, brush);
+        PanelSymbolDraw d{&shapes, nullptr, nullptr, negative, 20000};
+        draw_panel_symbol(state, h->ctx, h->table, &panel, &d);
+        plat::SelectObject(h->ctx->dc, old);
+        plat::DeleteObject(brush);
+        draw_mode_close(state, h);
+        // the area less the margin: pixels 70..330 by 70..230; the shape 150..250 by 100..200
+        EXPECT_EQ(px(100, 150), negative ? green : kPvtWhite) << negative;
+        EXPECT_EQ(px(200, 150), negative ? kPvtWhite : green) << negative;
+        EXPECT_EQ(px(60, 150), kPvtWhite) << negative;
+        EXPECT_EQ(px(200, 60), kPvtWhite) << negative;
+    }
+    itm_delete(state, &shapes, it, 0);
+}
+
+TEST_F(PanelView, AStepImageInAModeIsTheCircuitThroughItsPlacementOrItsOutline)
+{
+    pvt_poly(b, 20000, 40000, 80000, 90000);
+    const double move[9] = {1, 0, 100000, 0, 1, 100000, 0, 0, 1};
+    for (int i = 0; i < 9; ++i)
+        images[0].matrix[i] = move[i];
+    state->window->contrast = 0x0000FF;
+    EXPECT_EQ(draw_step_image_mode(state, &images[0], 4), 1);
+    EXPECT_EQ(px(150, 135), 0x0000FFu);
+    EXPECT_EQ(px(300, 135), kPvtWhite);  // the other image is left alone
+    EXPECT_EQ(px(50, 135), kPvtWhite);
+    pvt_clear();
+    EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 1);
+    EXPECT_EQ(px(150, 135), clr_palette_color(4));
+    // circuit images off: the image's outline, in the mode's colour
+    ListHead outline{};
+    Item* own = pvt_poly_in(&outline, b, images[0].extents[0], images[0].extents[3], images[0].extents[2],
+                            images[0].extents[1]);
+    images[0].outline = &outline;
+    state->settings->view_options[kEditorPanel].circuit_images = 0;
+    pvt_clear();
+    EXPECT_EQ(draw_step_image_mode(state, &images[0], 4), 1);
+    EXPECT_EQ(px(110, 190), 0x0000FFu);
+    pvt_clear();
+    EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 1);
+    const plat::COLORREF grey = px(110, 190);
+    EXPECT_NE(grey, kPvtWhite);
+    EXPECT_NE(grey, 0x0000FFu);
+    EXPECT_NE(grey, clr_palette_color(4));
+    state->settings->graphics_off = 1;
+    pvt_clear();
+    EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 0);
+    EXPECT_EQ(px(110, 190), kPvtWhite);
+    state->settings->graphics_off = 0;
+    images[0].outline = nullptr;
+    itm_delete(state, &outline, own, 0);
+}
+
+TEST_F(PanelView, TwelveImagesThroughTheCircuitBitmapEqualTheirLayerByLayerDrawing)
+{
+    // a 4 by 3 panel of 80,000-unit images on a 100,000 pitch, all in view
+    StepImage grid[12]{};
+    for (int i = 0; i < 12; ++i) {
+        StepImage& im = grid[i];
+        im.number = i + 1;
+        im.offset_x = 10000 + 100000 * (i % 4);
+        im.offset_y = 10000 + 100000 * (i / 4);
+        im.extents[0] = im.offset_x;
+        im.extents[1] = im.offset_y + 80000;
+        im.extents[2] = im.offset_x + 80000;
+        im.extents[3] = im.offset_y;
+        im.next = i + 1 < 12 ? &grid[i + 1] : nullptr;
+    }
+    panel.images = &grid[0];
+    state->window->background = 0;
+    pvt_poly(a, 5000, 5000, 75000, 25000);
+    pvt_poly(b, 10000, 35000, 50000, 75000);
+    pvt_poly(b, 55000, 40000, 70000, 70000);
+    pvt_clear();
+    panel.bitblt_images = 1;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    const std::vector<plat::COLORREF> by_bitmap = shot();
+    // every image shows the circuit: layer b's square at (30,000, 55,000) of each
+    for (int i = 0; i < 12; ++i) {
+        const int x = (grid[i].offset_x + 30000) / 1000, y = 150 - (grid[i].offset_y + 55000 - 150000) / 1000;
+        EXPECT_EQ(px(x, y), clr_palette_color(4)) << i;
+    }
+    pvt_golden("12_images");
+    pvt_clear();
+    panel.bitblt_images = 0;
+    EXPECT_EQ(draw_redraw_view(state, 0), 0);
+    const std::vector<plat::COLORREF> by_layer = shot();
+    long differ = 0;
+    for (std::size_t i = 0; i < by_layer.size(); ++i)
+        differ += by_layer[i] != by_bitmap[i];
+    EXPECT_EQ(differ, 0);
+    panel.images = &images[0];
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -234,6 +235,52 @@ TEST_F(PrintJobTest, HeaderBandIsDrawnOnlyWithTheHeaderOn)
         EXPECT_EQ(canvas.at(299, 99), 0x000000u) << c.name;  // below the band
     }
     prn_header_set(1);
+}
+
+}  // namespace
+
+namespace {
+
+// Print macros then a print command, headless: the printed page equals its
+// golden image (no header, so no date on it).
+TEST_F(PrintJobTest, PrintMacrosWriteTheGoldenPage)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    const int a = pjt_layer_with_line(44, 2 * kPjtInch);
+    const int b = pjt_layer_with_line(45, kPjtInch);
+    prn_device_set("Page Printer");
+    prn_port_set("FILE:");
+    prn_header_set(0);
+    prn_pen_colours_default();  // the pens as start-up sets them
+    char text[16];
+    mc_PlotLayerScale("1");
+    mc_PlotLayerPens(0, 17);
+    mc_PlotLayerRotate("on");
+    mc_PlotLayerMirror("on");
+    std::snprintf(text, sizeof text, "%d", a);
+    mc_PlotLayer(state, text);
+    mc_PlotLayerRotate("off");
+    mc_PlotLayerMirror("off");
+    mc_PlotLayerScale("0.5");
+    std::snprintf(text, sizeof text, "%d", b);
+    mc_PlotLayer(state, text);
+    EXPECT_EQ(prn_plot_same(state, "fill"), 1);
+    prn_header_set(1);
+    std::string page;
+    if (DIR* d = opendir(home.file("print").c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strstr(e->d_name, ".png"))
+                page = home.file("print") + "/" + e->d_name;
+        closedir(d);
+    }
+    ASSERT_FALSE(page.empty());
+    const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_print_macros_page.png";
+    if (std::getenv("KORVEL_UPDATE_GOLDEN")) {
+        frame_test::write_file(want, frame_test::read_file(page));
+        return;
+    }
+    EXPECT_EQ(frame_test::pixels_differing(page, want), 0);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void ldraw_nc_paths(AppState* app, LayerRec* layer, const int* kinds, int n, Dra
     }
 }
 
-// the components' NC data of one group (0 drill, 1 mill, 2 marks) on the layer
+// the components' NC data of one group (2 mill, 3 drill, 1 marks) on the layer
 void ldraw_component_nc(AppState* app, LayerRec* layer, int group, DrawCtx* ctx, FlashImage* table)
 {
     for (Component* c = cmp_first(app); c && !ctx->aborted; c = cmp_next(c))
@@ -205,7 +205,7 @@ void draw_layer_data(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* t
     if (ldraw_draws_shown(layer, ctx) && !ctx->aborted) {
         static const int kMill[] = {1, 5, 7};
         ldraw_nc_paths(app, layer, kMill, 3, ctx, table);
-        ldraw_component_nc(app, layer, 1, ctx, table);
+        ldraw_component_nc(app, layer, 2, ctx, table);
     }
 
     gdi_batch_flush(ctx->cache, ctx->dc);
@@ -213,12 +213,12 @@ void draw_layer_data(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashImage* t
     if (ldraw_flashes_shown(layer, ctx) && !ctx->aborted) {
         static const int kDrill[] = {2, 3, 4, 6, 8};
         ldraw_nc_paths(app, layer, kDrill, 5, ctx, table);
-        ldraw_component_nc(app, layer, 0, ctx, table);
+        ldraw_component_nc(app, layer, 3, ctx, table);
     }
     if (!ctx->aborted) {
         static const int kMarks[] = {9, 10};
         ldraw_nc_paths(app, layer, kMarks, 2, ctx, table);
-        ldraw_component_nc(app, layer, 2, ctx, table);
+        ldraw_component_nc(app, layer, 1, ctx, table);
     }
 
     gdi_batch_flush(ctx->cache, ctx->dc);
@@ -569,7 +569,7 @@ void draw_component_obj(AppState* app, Component* c, DrawCtx* ctx, FlashImage* t
     }
     for (LayerRec* l = lyr_first(app->current_list); l; l = l->next)
         if (lyr_type(l) == kLdrawNcType)
-            for (int group = 0; group < 3; ++group)
+            for (int group : {3, 2, 1})  // drill, mill, marks
                 draw_symbol_nc(app, c, group, l, ctx, table);
 }
 

@@ -14,6 +14,8 @@
 #include "display/draw/panel_view.h"
 #include "display/draw/poly_fill.h"
 #include "display/draw/redraw.h"
+#include "display/draw/sym_draw.h"
+#include "display/symbols/symbols.h"
 #include "display/print/prn.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
@@ -75,22 +77,38 @@ void pv_items(AppState* app, ListHead* list, LayerRec* layer, DrawCtx* ctx, Flas
             draw_item_view(app, it, ctx, table);
 }
 
-// the panel symbols on the layer, drawn directly in the current colours
+// the panel symbols on the layer that have items
 void pv_panel_symbols(AppState* app, PanelModel* panel, LayerRec* layer, DrawCtx* ctx, FlashImage* table)
 {
-    const std::int32_t cull = ctx->cull;
-    ctx->cull = 0;
     for (void* s = pnl_first_symbol(panel); s && !ctx->aborted; s = pnl_symbol_next(s)) {
         if (!pnl_symbol_on_layer(s, layer))
             continue;
-        pv_items(app, pnl_symbol_items(panel, s), nullptr, ctx, table);
-        pv_items(app, pnl_symbol_items_b(s), nullptr, ctx, table);
+        ListHead* items = pnl_symbol_items(panel, s);
+        if (!items || !items->first)
+            continue;
+        PanelSymbolDraw d{};
+        d.items = items;
+        d.items_b = pnl_symbol_items_b(s);
+        d.fill = pnl_symbol_fill_items(panel, s);
+        d.negative = pnl_symbol_negative(s);
+        d.margin = pnl_symbol_margin(s);
+        draw_panel_symbol(app, ctx, table, panel, &d);
+        itm_list_free(d.fill);
     }
-    ctx->cull = cull;
 }
 
-// every step image's outline Items with a one-pixel pen and solid brush
-void pv_image_outlines(AppState* app, PanelModel* panel, DrawCtx* ctx, FlashImage* table, COLORREF colour)
+// the instances' definitions on the layer, placed: items or pads
+void pv_instances(AppState* app, PanelModel* panel, LayerRec* layer, int pads, DrawCtx* ctx, FlashImage* table)
+{
+    ListHead* list = panel->symbol_insts;
+    for (auto* i = static_cast<SymbolInst*>(list ? list->first : nullptr); i && !ctx->aborted; i = i->next)
+        draw_symbol_instance_layer(app, i, layer, pads, ctx, table);
+}
+
+// every step image's outline Items (only one's when given) with a
+// one-pixel pen and solid brush
+void pv_image_outlines(AppState* app, PanelModel* panel, DrawCtx* ctx, FlashImage* table, COLORREF colour,
+                       StepImage* only = nullptr)
 {
     gdi_batch_flush(ctx->cache, ctx->dc);
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -100,7 +118,7 @@ void pv_image_outlines(AppState* app, PanelModel* panel, DrawCtx* ctx, FlashImag
     pv_select(ctx, pen, brush);
     const COLORREF pen_colour = ctx->draw_pen_colour, brush_colour = ctx->draw_brush_colour;
     ctx->draw_pen_colour = ctx->draw_brush_colour = colour;
-    for (StepImage* im = panel->images; im && !ctx->aborted; im = im->next)
+    for (StepImage* im = only ? only : panel->images; im && !ctx->aborted; im = only ? nullptr : im->next)
         pv_items(app, im->outline, nullptr, ctx, table);
     gdi_batch_flush(ctx->cache, ctx->dc);
     ctx->draw_pen_colour = pen_colour;
@@ -334,6 +352,98 @@ void panel_step_list_build(AppState* app, DrawCtx* ctx, PanelStepList* out)
     }
 }
 
+// ---- panel symbols ------------------------------------------------------------------------------
+
+void draw_panel_symbol(AppState* app, DrawCtx* ctx, FlashImage* table, PanelModel* panel, const PanelSymbolDraw* d)
+{
+    if (!ctx || !d)
+        return;
+    const std::int32_t cull = ctx->cull;
+    ctx->cull = 0;
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    DrawCtxSave* save = nullptr;
+    if (ctx->mask_fill && ctx->mem_dc) {
+        if (!ctx->mask_bitmap)
+            ctx->mask_bitmap = CreateBitmap(ctx->mask_w, ctx->mask_h, 1, 1, nullptr);
+        if (ctx->mask_bitmap)
+            save = draw_ctx_push(ctx);
+    }
+    const bool fill = ctx->fill_mode == 1;
+    // in fill mode 1 a negative symbol's shapes are cut out of its area
+    const bool cut = save && d->negative && fill;
+    HGDIOBJ old_bm = nullptr, old_pen = nullptr, old_brush = nullptr;
+    HPEN cache_pen = ctx->cache->current_pen;
+    if (save) {
+        const COLORREF on = cut ? 0 : 0xFFFFFF;
+        ctx->flash_pen_colour = ctx->flash_brush_colour = on;
+        ctx->draw_pen_colour = ctx->draw_brush_colour = on;
+        ctx->clear_pen_colour = ctx->clear_brush_colour = 0;
+        // the cache's pen belongs to the target's device context
+        ctx->cache->current_pen = nullptr;
+        ctx->dc = ctx->mem_dc;
+        old_bm = SelectObject(ctx->dc, ctx->mask_bitmap);
+        PatBlt(ctx->dc, 0, 0, ctx->mask_w, ctx->mask_h, BLACKNESS);
+        old_pen = SelectObject(ctx->dc, GetStockObject(WHITE_PEN));
+        old_brush = SelectObject(ctx->dc, GetStockObject(fill ? WHITE_BRUSH : HOLLOW_BRUSH));
+        if (d->negative && panel) {
+            // the panel's area less the margin on every side
+            const std::int64_t m = d->margin;
+            std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            draw_xform_point(std::int32_t(std::int64_t(panel->box[0]) + m), std::int32_t(std::int64_t(panel->box[1]) - m),
+                             &x1, &y1, ctx->xform);
+            draw_xform_point(std::int32_t(std::int64_t(panel->box[2]) - m), std::int32_t(std::int64_t(panel->box[3]) + m),
+                             &x2, &y2, ctx->xform);
+            draw_dev_rect(x1, y1, x2, y2, ctx->dc);
+        }
+        if (cut) {
+            SelectObject(ctx->dc, GetStockObject(BLACK_PEN));
+            SelectObject(ctx->dc, GetStockObject(BLACK_BRUSH));
+        }
+    }
+    pv_items(app, d->items, nullptr, ctx, table);
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    if (d->fill && d->fill->first) {
+        // the generated fill in the clear colour, filled
+        const COLORREF c = ctx->clear_pen_colour;
+        const bool stock = c == 0xFFFFFF || c == 0;
+        HPEN pen = stock ? nullptr : CreatePen(PS_SOLID, 1, c);
+        HBRUSH brush = stock ? nullptr : CreateSolidBrush(c);
+        HGDIOBJ fp = SelectObject(ctx->dc, pen ? HGDIOBJ(pen) : GetStockObject(c ? WHITE_PEN : BLACK_PEN));
+        HGDIOBJ fb = SelectObject(ctx->dc, brush ? HGDIOBJ(brush) : GetStockObject(c ? WHITE_BRUSH : BLACK_BRUSH));
+        HPEN fill_cache_pen = ctx->cache->current_pen;
+        ctx->cache->current_pen = nullptr;
+        const COLORREF dp = ctx->draw_pen_colour, db = ctx->draw_brush_colour;
+        ctx->draw_pen_colour = ctx->draw_brush_colour = c;
+        const std::int32_t mode = ctx->fill_mode;
+        ctx->fill_mode = 1;
+        pv_items(app, d->fill, nullptr, ctx, table);
+        gdi_batch_flush(ctx->cache, ctx->dc);
+        ctx->fill_mode = mode;
+        ctx->draw_pen_colour = dp;
+        ctx->draw_brush_colour = db;
+        SelectObject(ctx->dc, fb);
+        SelectObject(ctx->dc, fp);
+        ctx->cache->current_pen = fill_cache_pen;
+        if (pen)
+            DeleteObject(pen);
+        if (brush)
+            DeleteObject(brush);
+    }
+    pv_items(app, d->items_b, nullptr, ctx, table);
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    if (save) {
+        SelectObject(ctx->dc, old_brush);
+        SelectObject(ctx->dc, old_pen);
+        draw_ctx_pop(save, ctx);
+        ctx->cache->current_pen = cache_pen;
+        // the mask paints the target through the draw brush selected there
+        BitBlt(ctx->dc, 0, 0, ctx->mask_w, ctx->mask_h, ctx->mem_dc, 0, 0, ctx->mask_rop);
+        SelectObject(ctx->mem_dc, old_bm);
+        ctx->drawn = 1;
+    }
+    ctx->cull = cull;
+}
+
 // ---- one layer ----------------------------------------------------------------------------------
 
 void draw_step_images_layer(AppState* app, DrawCtx* ctx, LayerRec* layer, FlashImage* table,
@@ -399,12 +509,14 @@ void draw_panel_layer(AppState* app, DrawCtx* ctx, LayerRec* layer, FlashImage* 
     pv_select(ctx, o.draw_pen, o.draw_brush);
     pv_panel_symbols(app, panel, layer, ctx, table);
     pv_items(app, panel->items, layer, ctx, table);
+    pv_instances(app, panel, layer, 0, ctx, table);
     gdi_batch_flush(ctx->cache, ctx->dc);
     pv_select(ctx, o.flash_pen, o.flash_brush);
     if (panel->pads)
         for (PadNode* p = static_cast<PadNode*>(panel->pads->first); p && !ctx->aborted; p = p->next)
             if (p->layer == layer && !p->removed)
                 draw_dcode_flash_at(app, p->dcode, p->x, p->y, nullptr, ctx, table);
+    pv_instances(app, panel, layer, 1, ctx, table);
     gdi_batch_flush(ctx->cache, ctx->dc);
     gdi_select_pen(ctx->cache, ctx->dc, reinterpret_cast<HPEN>(prev_pen));
     SelectObject(ctx->dc, prev_brush);
@@ -448,6 +560,65 @@ int draw_panel_layer_mode(AppState* app, LayerRec* layer, DrawCtx* ctx, FlashIma
     layer_objects_make(ctx, &o);
     draw_step_images_layer(app, ctx, layer, table, &o, &steps);
     layer_objects_delete(&o);
+    return 1;
+}
+
+// ---- one step image in a mode --------------------------------------------------------------------
+
+int draw_step_image_ref(AppState* app, StepImage* image, DrawCtx* ctx, FlashImage* table, int mode)
+{
+    if (!app || !image || !ctx)
+        return 0;
+    const EditTransform saved_drag = app->session->edit_transform;
+    if (app->settings->view_options[app->current_editor].circuit_images) {
+        COLORREF composite = 0;
+        LayerDrawNode* list = nullptr;
+        draw_list_prepare(app, ctx, &composite, &list);
+        ViewXform* view = ctx->xform;
+        ViewXform copy = *view;
+        for (int i = 0; i < 9; ++i)
+            copy.matrix[i] = image->matrix[i];
+        copy.matrix_on = 1;
+        copy.extra_rotation = std::int32_t(image->angle);
+        const std::int32_t cull = ctx->cull;
+        ctx->cull = 0;
+        ctx->xform = &copy;
+        for (LayerDrawNode* n = list; n && !ctx->aborted; n = n->next) {
+            if (!n->has_data)
+                continue;
+            if (mode == 0) {
+                if (n->dark)
+                    draw_layer_colours(app, n->layer, ctx);
+                else
+                    draw_layer_clear_set(ctx);
+            }
+            LayerObjects o{};
+            layer_objects_make(ctx, &o);
+            draw_layer_data(app, n->layer, ctx, table, &o);
+            layer_objects_delete(&o);
+            gdi_wide_pens_free(ctx->cache, ctx->dc);
+        }
+        ctx->xform = view;
+        ctx->cull = cull;
+        draw_list_free(list);
+    } else if (app->panel) {
+        const bool fixed = mode == 2 || mode == 4 || mode == 6 || mode == 8;
+        pv_image_outlines(app, app->panel, ctx, table, fixed ? ctx->draw_pen_colour : ctx->grey, image);
+    }
+    app->session->edit_transform = saved_drag;
+    return 1;
+}
+
+int draw_step_image_mode(AppState* app, StepImage* image, int mode)
+{
+    if (!app || !image || app->settings->graphics_off)
+        return 0;
+    FlashImage* table = nullptr;
+    HGDIOBJ pen = nullptr, brush = nullptr;
+    int del = 0;
+    DrawCtx* ctx = draw_mode_begin(app, mode, 0, &table, &pen, &brush, &del);
+    draw_step_image_ref(app, image, ctx, table, mode);
+    draw_mode_end(app, ctx, table, pen, brush, del);
     return 1;
 }
 
@@ -533,6 +704,10 @@ int draw_panel_view(AppState* app, int to_device, void* job_rec, int composite)
         const int images_on = set->view_options[e].circuit_images;
         const int by_layer = images_on && !step.words[2];
         draw_panel_list_layers(app, &ctx, list, table, &steps, by_layer);
+        // the outlines of the panel's symbol instances
+        ListHead* insts = app->panel->symbol_insts;
+        for (auto* i = static_cast<SymbolInst*>(insts ? insts->first : nullptr); i && !ctx.aborted; i = i->next)
+            draw_symbol_instance_outline(i, &ctx);
         if (images_on && step.words[2])
             pv_bitmap_draw(app, &ctx, list, table, &steps, &bm, app->panel);
         else if (!images_on)

@@ -11,6 +11,8 @@ struct AppState;
 struct DrawCtx;
 struct FlashImage;
 struct LayerRec;
+struct ListHead;
+struct PanelModel;
 struct StepImage;
 
 // One step image in view: its placement offset and image number.
@@ -35,3 +37,18 @@ void draw_step_images_layer(AppState* app, DrawCtx* ctx, LayerRec* layer, FlashI
 // the images layer by layer when images_by_layer is set
 void draw_panel_list_layers(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage* table,
                             const PanelStepList* steps, int images_by_layer);
+// One panel symbol as the panel layer draws it: its items, its generated
+// fill items and its second item list; a negative symbol is the panel's area
+// less its margin with the shapes cut out. Through the context's mask when
+// it fills by mask, else straight onto the target in the current colours.
+struct PanelSymbolDraw {
+    ListHead* items;
+    ListHead* items_b;
+    ListHead* fill;
+    int negative;
+    std::int32_t margin;
+};
+void draw_panel_symbol(AppState* app, DrawCtx* ctx, FlashImage* table, PanelModel* panel, const PanelSymbolDraw* d);
+// one step image in a mode: the circuit's layers through the image's
+// placement, or its grey outline when circuit images are off
+int draw_step_image_ref(AppState* app, StepImage* image, DrawCtx* ctx, FlashImage* table, int mode);

@@ -302,3 +302,48 @@ void draw_symbol_instance(AppState* app, SymbolInst* inst, DrawCtx* ctx, FlashIm
         symd_grey_box(s->box, t, ctx, &place);
     app->session->edit_transform = saved_drag;
 }
+
+void draw_symbol_instance_layer(AppState* app, SymbolInst* inst, LayerRec* layer, int pads, DrawCtx* ctx,
+                                FlashImage* table)
+{
+    if (!app || !inst || !inst->symbol || !layer || !ctx)
+        return;
+    SymbolDef* s = inst->symbol;
+    const Placement place = symd_placement(inst);
+    if (pads) {
+        for (auto* p = static_cast<PadNode*>(s->pads.first); p && !ctx->aborted; p = p->next)
+            if (p->dcode != -1 && symd_on_layer(p->scope, p->layer, layer))
+                draw_dcode_flash_at(app, p->dcode, p->x, p->y, &place, ctx, table);
+        return;
+    }
+    ViewXform* t = ctx->xform;
+    const ViewXform saved_xform = *t;
+    t->placement_on = 1;
+    t->place_ox = place.ox;
+    t->place_oy = place.oy;
+    t->place_dx = place.dx;
+    t->place_dy = place.dy;
+    t->place_angle = std::int32_t(place.angle);
+    t->place_mirror = 0;
+    for (Item* it = static_cast<Item*>(s->items.first); it && !ctx->aborted; it = itm_next(it))
+        if (symd_on_layer(it->scope, it->layer, layer))
+            draw_item_view(app, it, ctx, table);
+    gdi_batch_flush(ctx->cache, ctx->dc);
+    *t = saved_xform;
+}
+
+void draw_symbol_instance_outline(SymbolInst* inst, DrawCtx* ctx)
+{
+    if (!inst || !inst->symbol || !ctx)
+        return;
+    SymbolDef* s = inst->symbol;
+    Box box{};
+    if (symd_box_set(s)) {
+        box = Box{s->box[0], s->box[1], s->box[2], s->box[3]};
+    } else if (!sym_items_box(s, &box)) {
+        return;
+    }
+    const std::int32_t corners[4] = {box.minx, box.maxy, box.maxx, box.miny};
+    const Placement place = symd_placement(inst);
+    symd_grey_box(corners, ctx->xform, ctx, &place);
+}

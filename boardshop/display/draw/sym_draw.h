@@ -26,3 +26,10 @@ int draw_sym_sequence_mode(AppState* app, SymDrillSeq* seq, int mode);
 // current layer-type attributes' layer, else of the first layer
 void draw_nc_layer_colour(AppState* app, DrawCtx* ctx);
 void draw_symbol_instance(AppState* app, SymbolInst* instance, DrawCtx* ctx, FlashImage* table);
+// One layer of a placed instance inside a begun pass, in the selected pen
+// and brush: the definition's items (pads 0) or its pads (pads 1) on the
+// layer, placed by the instance.
+void draw_symbol_instance_layer(AppState* app, SymbolInst* instance, LayerRec* layer, int pads, DrawCtx* ctx,
+                                FlashImage* table);
+// the instance's outline: its definition's box placed, one grey pixel wide
+void draw_symbol_instance_outline(SymbolInst* instance, DrawCtx* ctx);

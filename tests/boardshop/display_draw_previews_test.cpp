@@ -1,0 +1,203 @@
+// Single objects drawn in a mode for commands: a footprint pin drawn and
+// erased again, the NC paths of one tool highlighted, the padstack preview
+// without a current padstack, and a merged design's NC data leaving the
+// selection transform as it found it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "design/footprint.h"
+#include "display/display.h"
+#include "display/draw/mode_draw.h"
+#include "edit/edit.h"
+#include "frame/frame.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc_records.h"
+#include "plat/gdi.h"
+
+namespace {
+
+constexpr plat::COLORREF kPrvWhite = 0xFFFFFF;
+
+// 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per 1,000
+// units, device y = 150 - (y - 150,000) / 1,000.
+class DrawPreviews : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->window->dc = plat::GetDC(main);
+        state->window->background = kPrvWhite;
+        state->window->contrast = 0;
+        state->settings->fill_mode = 1;
+        state->settings->transparent = 0;
+        state->settings->view_rotation = 0;
+        state->settings->view_mirror = 0;
+        state->settings->graphics_off = 0;
+        EditorView& v = state->session->views[kEditorCam];
+        saved_view = v;
+        v.cx = 200000;
+        v.cy = 150000;
+        v.width = 400000;
+        v.height = 300000;
+        v.area_cx = 200;
+        v.area_cy = 150;
+        v.area_w = 400;
+        v.area_h = 300;
+        const std::int32_t box[4] = {0, 300000, 400000, 0};
+        for (int i = 0; i < 4; ++i)
+            state->session->view_box[i] = box[i];
+        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
+            l->status = 1;
+        a = lyr_find(state->current_list, 0);
+        b = lyr_find(state->current_list, 1);
+        saved_a_type = a->type;
+        saved_b_type = b->type;
+        lyr_put_type(a, 0);
+        for (LayerRec* l : {a, b}) {
+            l->status = 0;
+            l->draw_visible = l->flash_visible = 1;
+        }
+        a->draw_color = a->flash_color = 2;
+        b->draw_color = b->flash_color = 4;
+        state->attr->layer = a;
+        saved_b_paths = b->nc_paths;
+        saved_pin_size = state->settings->pin_size;
+        state->settings->pin_size = 10000;
+        prv_clear();
+    }
+    void TearDown() override
+    {
+        lyr_put_type(a, saved_a_type);
+        lyr_put_type(b, saved_b_type);
+        b->tool_table = nullptr;
+        b->nc_paths = saved_b_paths;
+        state->settings->pin_size = saved_pin_size;
+        state->session->views[kEditorCam] = saved_view;
+        plat::ReleaseDC(main, state->window->dc);
+        state->window->dc = nullptr;
+        frame_ui::Fixture::TearDown();
+    }
+    void prv_clear()
+    {
+        plat::RECT all{0, 0, 800, 600};
+        plat::HBRUSH white = plat::CreateSolidBrush(kPrvWhite);
+        plat::FillRect(state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
+    long prv_count(int x1, int y1, int x2, int y2, plat::COLORREF c) const
+    {
+        long n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += px(x, y) == c;
+        return n;
+    }
+    long prv_not_white() const { return 400L * 300 - prv_count(0, 0, 400, 300, kPrvWhite); }
+    EditorView saved_view{};
+    LayerRec* a = nullptr;
+    LayerRec* b = nullptr;
+    int saved_a_type = 0, saved_b_type = 0;
+    ListHead* saved_b_paths = nullptr;
+    std::int32_t saved_pin_size = 0;
+};
+
+TEST_F(DrawPreviews, AFootprintPinIsDrawnWithItsLabelAndErasedAgain)
+{
+    CompPin pin{};
+    std::snprintf(pin.name, sizeof pin.name, "%s", "7");
+    pin.kind = 1;
+    pin.x = 200000;
+    pin.y = 150000;
+    pin.smt_dcode = -1;
+    EXPECT_EQ(draw_comp_pin(state, &pin, 0), 1);
+    EXPECT_GT(prv_count(190, 140, 211, 161, clr_palette_color(2)), 0);
+    EXPECT_GT(prv_not_white(), 0);
+    EXPECT_EQ(draw_comp_pin(state, &pin, 6), 1);
+    EXPECT_EQ(prv_not_white(), 0);
+    EXPECT_EQ(draw_comp_pin(state, nullptr, 0), 0);
+}
+
+TEST_F(DrawPreviews, TheHighlightOfAToolDrawsOnlyThatToolsPathsOnLayersOfTheTable)
+{
+    int table_a = 0, table_b = 0;
+    auto* tools = reinterpret_cast<NcToolTable*>(&table_a);
+    auto* other = reinterpret_cast<NcToolTable*>(&table_b);
+    NcLoc end3{nullptr, 0, 350000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc start3{&end3, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc end4{nullptr, 0, 350000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcLoc start4{&end4, 5, 50000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
+    NcPath path4{nullptr, 1, 4, 0, 0, &start4, nullptr, 0, 0, nullptr};
+    NcPath path3{&path4, 1, 3, 0, 0, &start3, nullptr, 0, 0, nullptr};
+    ListHead paths{&path3, &path4, 2};
+    lyr_put_type(b, 21);
+    b->nc_paths = &paths;
+    b->tool_table = tools;
+    state->window->contrast = 0x0000FF;  // the highlight colour
+    const plat::COLORREF fg = state->window->contrast;
+    EXPECT_EQ(draw_nc_tool_highlight(state, tools, 3), 1);
+    EXPECT_GT(prv_count(60, 200, 340, 201, fg), 200);  // y 100,000
+    // nothing outside the band of that path
+    const long band_marked = 400L * 11 - prv_count(0, 195, 400, 206, kPrvWhite);
+    EXPECT_EQ(prv_not_white() - band_marked, 0);
+    EXPECT_EQ(prv_count(0, 90, 400, 111, fg), 0);  // tool 4 at y 200,000 is not drawn
+    // another table, or the layer switched off: nothing
+    prv_clear();
+    EXPECT_EQ(draw_nc_tool_highlight(state, other, 3), 1);
+    b->status = 1;
+    EXPECT_EQ(draw_nc_tool_highlight(state, tools, 3), 1);
+    EXPECT_EQ(prv_not_white(), 0);
+    b->status = 0;
+    state->settings->graphics_off = 1;
+    EXPECT_EQ(draw_nc_tool_highlight(state, tools, 3), 0);
+    state->settings->graphics_off = 0;
+    EXPECT_EQ(prv_not_white(), 0);
+}
+
+TEST_F(DrawPreviews, WithoutACurrentPadstackThePreviewDrawsNothing)
+{
+    Padstack* saved = state->session->current_padstack;
+    state->session->current_padstack = nullptr;
+    EXPECT_EQ(draw_padstack_preview(state, 200000, 150000, 2), 0);
+    EXPECT_EQ(prv_not_white(), 0);
+    state->session->current_padstack = saved;
+}
+
+TEST_F(DrawPreviews, AMergedDesignsNcDataLeavesTheSelectionTransformAsItWas)
+{
+    FootprintDef fp{};
+    fp.shared = 1;  // a merged design
+    Component c{};
+    c.x = 100000;
+    c.y = 50000;
+    c.rotation = 90.0;
+    c.mirror = 2;
+    c.footprint = &fp;
+    const EditTransform before{11, 22, 33, 44, 5.5, 1};
+    state->session->edit_transform = before;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
+    h->ctx->show_merged = 0;
+    EXPECT_EQ(draw_symbol_nc(state, &c, 3, b, h->ctx, h->table), 0);
+    h->ctx->show_merged = 1;
+    EXPECT_EQ(draw_symbol_nc(state, &c, 3, b, h->ctx, h->table), 1);
+    fp.shared = 0;
+    EXPECT_EQ(draw_symbol_nc(state, &c, 3, b, h->ctx, h->table), 0);
+    draw_mode_close(state, h);
+    const EditTransform& after = state->session->edit_transform;
+    EXPECT_EQ(after.dx, before.dx);
+    EXPECT_EQ(after.dy, before.dy);
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_EQ(after.cy, before.cy);
+    EXPECT_EQ(after.angle, before.angle);
+    EXPECT_EQ(after.mirror, before.mirror);
+}
+
+}  // namespace
