@@ -21,7 +21,6 @@ int draw_nc_tool_highlight(AppState*, NcToolTable*, int)
     STANDIN();
     return 0;
 }
-int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 
 
 
@@ -35,11 +34,6 @@ int text_style_list_free(ListHead*) { STANDIN(); return 0; }
 
 
 
-char* font_default_desc(AppState*, char*, int)
-{
-    STANDIN();
-    return nullptr;
-}
 
 int draw_comp_pin(AppState*, CompPin*, int)
 {
@@ -65,19 +59,7 @@ int draw_padstack_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(
 int draw_text_preview(AppState*, std::int32_t, std::int32_t, int) { STANDIN(); return 0; }
 int draw_label(AppState*, std::int32_t, std::int32_t, const char*) { STANDIN(); return 0; }
 
-int tstyle_ensure_current(AppState*, int) { STANDIN(); return 0; }
 
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int vtext_section_read(AppState*, std::FILE* stream, const char* word)
-{
-    STANDIN();
-    if (!word || str_icompare(word, dsn_keyword(DK_S_VARIABLETEXT)) != 0)
-        return 0;
-    dsn_skip_section(stream, DK_S_END_VARIABLETEXT);
-    return 1;
-}
-int vtext_section_write(AppState*, std::FILE*) { STANDIN(); return 0; }
 
 // Drawing of the view not built yet: NC paths of merged designs, symbol
 // drills, test points and fixtures.
