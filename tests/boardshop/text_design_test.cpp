@@ -8,6 +8,7 @@
 #include "display/text/vartext.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/records.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
 

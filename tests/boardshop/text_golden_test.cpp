@@ -71,7 +71,8 @@ std::string golden_text_shx()
     info += char(0);
     std::vector<std::string> defs;
     for (const GoldenTextShape& d : shapes) {
-        std::string def = "s" + std::to_string(d.code);
+        std::string def = "s";
+        def += std::to_string(d.code);
         def += '\0';
         for (int b : d.bytes)
             def += char(b & 0xff);
@@ -103,9 +104,9 @@ protected:
         had_fontconfig = fontconfig != nullptr;
         saved_fontconfig = fontconfig ? fontconfig : "";
         std::string conf = home.file("fonts.conf");
-        frame_test::write_file(conf, "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                                     "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<cachedir>" +
-                                         home.file("fc-cache") + "</cachedir>\n</fontconfig>\n");
+        std::string text = "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>/usr/share/fonts/truetype/dejavu</dir>\n";
+        text.append("<cachedir>").append(home.file("fc-cache")).append("</cachedir>\n</fontconfig>\n");
+        frame_test::write_file(conf, text);
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 
         app_editor_docs_create(state);
