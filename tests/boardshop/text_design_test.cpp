@@ -8,6 +8,7 @@
 #include "display/text/vartext.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
@@ -103,6 +104,25 @@ TEST_F(TextDesignTest, DefaultFontDescriptionNamesTheStrokeFontFile)
     EXPECT_EQ(font_default_desc(state, name, 0), name);
     EXPECT_STREQ(name, "SIMPLE.EFN");
     EXPECT_EQ(font_get(state, name), font_find_simple(state));
+}
+
+TEST_F(TextDesignTest, UnknownFontNameFallsBackToTheDefaultFontUnrenamed)
+{
+    FontRec* simple = font_find_simple(state);
+    ListHead* list = lst_new_counted();
+    TextStyle style{};
+    style.font = simple;
+    style.height = 100000;
+    style.x_scale = 1.0;
+    DrawAttr attr{nullptr, -1, 0x80, 2000};
+    Item* item = itm_add_text(state, list, "A", 0, 0, 0, 0, &style, &attr, nullptr, 0);
+    ASSERT_NE(item, nullptr);
+    itm_text_set_font(state, item, 0, -1, "No Such Face");
+    EXPECT_EQ(itm_text_style(item)->font, simple);
+    EXPECT_STREQ(simple->face_name, "Simple");
+    EXPECT_EQ(font_find_by_name(state, "No Such Face"), nullptr);
+    style_release(state, itm_text_style(item));
+    itm_list_free(list);
 }
 
 // ---- the text caret ------------------------------------------------------------------
