@@ -1141,8 +1141,11 @@ Item* itm_text_set_font(AppState* app, Item* item, int mode, int dcode, const ch
         if (!font) {
             char file[kPathSize] = {0};
             font_default_desc(app, file, mode);
+            // the default font itself is taken as it is: renaming it would
+            // rename it for every text that uses it
+            FontRec* simple = font_find_simple(app);
             font = font_get(app, file);
-            if (font)
+            if (font && font != simple)
                 font_set_name(font, font_name);
         }
     }

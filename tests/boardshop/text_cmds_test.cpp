@@ -2,6 +2,7 @@
 // limits, capital heights through the font, the EFN height keyword of
 // playback, TrueType text filled without an aperture.
 #include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
@@ -167,6 +168,33 @@ TEST_F(TextCmdsTest, UnloadableFontAddsNothing)
     mc_textfont(state, "missing.efn");
     EXPECT_EQ(mc_addtext(state, 0, 0, 0, 0, "A"), 0);
     EXPECT_EQ(last_item(), nullptr);
+}
+
+TEST_F(TextCmdsTest, SymbolEditorAddsToTheSymbolWithItsLayerScope)
+{
+    SymbolDef* symbol = sym_new("SymbEd", 0, 0);
+    ASSERT_NE(symbol, nullptr);
+    design.words[14] = symbol;
+    LayerRec layer{};
+    const DrawAttrEx saved_ex = *state->attr_ex;
+    *state->attr_ex = DrawAttrEx{2, 5, &layer, -1, 0x80, 4000};
+    state->current_editor = kEditorSymbol;
+    EXPECT_EQ(mc_add_variable_text_do(state, 100, 200, 100, 200, "JOB"), 1);
+    state->current_editor = kEditorCam;
+    *state->attr_ex = saved_ex;
+    EXPECT_EQ(last_item(), nullptr);
+    Item* item = itm_first(sym_items(symbol));
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(itm_text_string(item), "JOB");
+    EXPECT_EQ(itm_text_is_variable(item), 1);
+    DrawAttrEx got{};
+    itm_get_attr_ex(item, &got);
+    EXPECT_EQ(got.layer_spec, 2);
+    EXPECT_EQ(got.layer_type, 5);
+    EXPECT_EQ(got.layer, &layer);
+    EXPECT_EQ(got.width, 4000);
+    design.words[14] = nullptr;
+    sym_delete(state, &symbol);
 }
 
 }  // namespace

@@ -394,6 +394,17 @@ FontRec* font_find_simple(AppState* state)
     return font_find_by_file(state, "SIMPLE.EFN");
 }
 
+// The default font's file name in name, which holds at least 13 bytes.
+char* font_default_desc(AppState* state, char* name, int)
+{
+    constexpr int kFontDefaultDescSize = 13;
+    if (!name)
+        return nullptr;
+    const FontRec* simple = font_find_simple(state);
+    str_copy_n(name, simple && simple->file_name ? simple->file_name : "SIMPLE.EFN", kFontDefaultDescSize);
+    return name;
+}
+
 FontRec* font_get(AppState* state, const char* file_name)
 {
     if (!state || !state->design || !file_name || !*file_name)

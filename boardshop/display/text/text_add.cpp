@@ -29,6 +29,8 @@ struct TextAddTyping {
     bool shown;           // the typed text is on the screen
     char shown_text[kTextAddBufferSize];
     DbPoint shown_a, shown_b;
+    bool caret_shown;     // the text caret is on the screen at caret
+    DbPoint caret;
 };
 TextAddTyping g_text_add{};
 
@@ -43,9 +45,16 @@ bool text_add_fitted(AppState* s)
     return st && (st->just & kJustFitted);
 }
 
-DrawAttr* text_add_attr(AppState* s)
+// The aperture check on the attributes new items get: the Symbol editor
+// draws with its own.
+bool text_add_round_ok(AppState* s)
 {
-    return s->attr;
+    if (s->current_editor == kEditorSymbol && s->attr_ex) {
+        const DrawAttrEx* e = s->attr_ex;
+        const DrawAttr a{e->layer, e->dcode, e->flags, e->width};
+        return txt_check_round(s, &a) != 0;
+    }
+    return txt_check_round(s, s->attr) != 0;
 }
 
 LayerRec* text_add_layer(AppState* s)
@@ -86,6 +95,24 @@ void text_add_show(AppState* s)
     g_text_add.shown = true;
 }
 
+// The text caret marks the location of normal text while it is typed. It is
+// drawn with the exclusive-or pen: drawing it again takes it away.
+void text_add_caret_hide(AppState* s)
+{
+    if (!g_text_add.caret_shown)
+        return;
+    g_text_add.caret_shown = false;
+    ui_draw_text_cursor(s, g_text_add.caret.x, g_text_add.caret.y);
+}
+
+void text_add_caret_show(AppState* s, DbPoint at)
+{
+    text_add_caret_hide(s);
+    g_text_add.caret = at;
+    g_text_add.caret_shown = true;
+    ui_draw_text_cursor(s, at.x, at.y);
+}
+
 void text_add_clear()
 {
     g_text_add.buffer[0] = 0;
@@ -117,12 +144,13 @@ void text_add_toolbar(AppState* s)
 void text_add_start(AppState* s, int feedback)
 {
     CommandState* c = s->command;
-    if (!txt_check_round(s, text_add_attr(s)))
+    if (!text_add_round_ok(s))
         return;
     text_add_toolbar(s);
     c->sub_state = 0;
     text_add_clear();
     g_text_add.shown = false;
+    g_text_add.caret_shown = false;
     ui_feedback_set(s, feedback, nullptr, nullptr);
     if (!text_add_layer(s))
         text_add_msg(1);
@@ -155,6 +183,7 @@ void text_add_normal_event(AppState* s, int x, int y, int event)
             break;
         if (c->sub_state >= 1 && g_text_add.buffer[0]) {
             text_add_erase(s);
+            text_add_caret_hide(s);
             DbPoint pen = g_text_add.pen;
             text_add_post(s, c->p1x, c->p1y, pen.x, pen.y);
             text_add_clear();
@@ -169,9 +198,11 @@ void text_add_normal_event(AppState* s, int x, int y, int event)
         text_add_clear();
         g_text_add.shown = false;
         ui_feedback_set(s, 0, nullptr, nullptr);
+        text_add_caret_show(s, g_text_add.pen);
         break;
     case kEventEnd:
         text_add_erase(s);
+        text_add_caret_hide(s);
         text_add_clear();
         c->done = 1;
         break;
@@ -181,18 +212,22 @@ void text_add_normal_event(AppState* s, int x, int y, int event)
             break;
         }
         text_add_erase(s);
+        text_add_caret_hide(s);
         text_add_clear();
         c->sub_state = 0;
         ui_feedback_set(s, kTextAddFeedbackPoint, nullptr, nullptr);
         break;
     case kEventSuspend:
         text_add_erase(s);
+        text_add_caret_hide(s);
         break;
     case kEventResume:
-        if (!txt_check_round(s, text_add_attr(s)))
+        if (!text_add_round_ok(s))
             break;
-        if (c->sub_state >= 1)
+        if (c->sub_state >= 1) {
+            text_add_caret_show(s, {c->p1x, c->p1y});
             text_add_show(s);
+        }
         break;
     default:
         break;
@@ -261,7 +296,7 @@ void text_add_fitted_event(AppState* s, int x, int y, int event)
             draw_line(s, c->p1x, c->p1y, c->p2x, c->p2y, 2);
         break;
     case kEventResume:
-        if (!txt_check_round(s, text_add_attr(s)))
+        if (!text_add_round_ok(s))
             break;
         if (c->sub_state == 2) {
             draw_line(s, c->p1x, c->p1y, c->p2x, c->p2y, 2);
@@ -337,6 +372,7 @@ int text_add_key(AppState* s, int key)
             c->sub_state = 0;
             ui_feedback_set(s, kTextAddFeedbackLine, nullptr, nullptr);
         } else {
+            text_add_caret_hide(s);
             c->sub_state -= 1;
             ui_feedback_set(s, kTextAddFeedbackPoint, nullptr, nullptr);
         }

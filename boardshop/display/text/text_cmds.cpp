@@ -7,6 +7,7 @@
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -213,11 +214,6 @@ int txt_add_item(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t
         ui_message_box(state, "Input text is too long; truncated", "");
     }
     undo_begin_step(state);
-    DrawAttr attr = state->attr ? *state->attr : DrawAttr{nullptr, -1, 0, 0};
-    if (font_is_truetype(cur->font)) {
-        attr.width = 0;
-        attr.dcode = -1;
-    }
     if (g_text_cmd.cap_mode)
         mc_textcapheight(state, g_text_cmd.cap_height);
     TextStyle style = *cur;
@@ -226,12 +222,33 @@ int txt_add_item(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t
     bool playing = state->command && state->command->macro_running;
     if (playing && g_text_cmd.height_keyword && cur->font && cur->font->kind == kFontEfn)
         style.height = std::int32_t(std::int64_t(style.height) * 16 / 11);
-    Item* item = itm_add_text(state, dsn_item_list(state), work.c_str(), x1, y1, x2, y2, &style, &attr, nullptr, 0);
+    // TrueType text is filled: no width and no aperture
+    bool filled = font_is_truetype(cur->font);
+    Item* item = nullptr;
+    if (state->current_editor == kEditorSymbol) {
+        // the symbol being edited, with the layer scope of its attributes
+        DrawAttrEx ex = state->attr_ex ? *state->attr_ex : DrawAttrEx{0, kNoLayerType, nullptr, -1, 0, 0};
+        if (filled) {
+            ex.width = 0;
+            ex.dcode = -1;
+        }
+        item = itm_add_text_ex(state, sym_doc_items(state), work.c_str(), x1, y1, x2, y2, &style, &ex);
+    } else {
+        DrawAttr attr = state->attr ? *state->attr : DrawAttr{nullptr, -1, 0, 0};
+        if (filled) {
+            attr.width = 0;
+            attr.dcode = -1;
+        }
+        item = itm_add_text(state, itm_list_of_editor(state, nullptr), work.c_str(), x1, y1, x2, y2, &style, &attr,
+                            nullptr, 0);
+    }
     if (!item)
         return 0;
     if (variable)
         itm_text_set_variable(item, 1);
     state->settings->modified[state->current_editor] = 1;
+    if (state->session && state->session->drawing_enabled)
+        draw_item(state, item, 0);
     return 1;
 }
 

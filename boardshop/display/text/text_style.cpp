@@ -364,6 +364,22 @@ void style_list_free_font(AppState* state, FontRec* font)
     }
 }
 
+// The current style lives in the Settings record, outside the list; what it
+// must share with the design is its font. A font the design's list no longer
+// holds (freed with the fonts of the design read before) gives way to the
+// default font.
+int tstyle_ensure_current(AppState* state, int)
+{
+    if (!state || !state->settings || !state->design)
+        return 0;
+    TextStyle& cur = state->settings->text_style;
+    for (FontRec* f = font_list_first(state); f; f = f->next)
+        if (f == cur.font)
+            return 1;
+    cur.font = font_find_simple(state);
+    return cur.font ? 1 : 0;
+}
+
 // ---- names other subsystems use -------------------------------------------------
 
 TextStyle* tstyle_acquire(AppState* state, TextStyle* style)

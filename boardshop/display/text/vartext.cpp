@@ -2,6 +2,7 @@
 // "*VARIABLETEXT" design-file section and the string a variable text shows.
 #include "display/text/vartext.h"
 
+#include "design/design.h"
 #include "display/display.h"
 #include "frame/frame.h"
 
@@ -49,16 +50,17 @@ void vartext_modified(AppState* state)
         state->settings->modified[state->current_editor] = 1;
 }
 
-// A quoted text: '"', its characters with backslash-r for a carriage return
-// and two backslashes for a backslash, '"'.
+// A quoted text: '"', its characters with backslash-r for a carriage return,
+// two backslashes for a backslash and a backslash before a double quote
+// (which would otherwise end the text early), '"'.
 bool vartext_put_quoted(std::FILE* f, const char* s)
 {
     std::string out = "\"";
     for (const char* p = s ? s : ""; *p; ++p) {
         if (*p == '\r')
             out += "\\r";
-        else if (*p == '\\')
-            out += "\\\\";
+        else if (*p == '\\' || *p == '"')
+            (out += '\\') += *p;
         else
             out += *p;
     }
@@ -66,29 +68,33 @@ bool vartext_put_quoted(std::FILE* f, const char* s)
     return std::fputs(out.c_str(), f) >= 0;
 }
 
-// Reads a quoted text at *p; false when none starts there.
-bool vartext_get_quoted(const char** p, std::string* out)
+// Reads a quoted text at *p into out (size bytes with the terminator),
+// undoing the writer's quoting: backslash-r a carriage return, a backslash
+// before any other character that character. A text without its opening
+// quote on the line reads as empty; one without its closing quote ends with
+// the line.
+void vartext_get_quoted(const char** p, char* out, std::size_t size)
 {
+    std::size_t n = 0;
     const char* s = *p;
     while (*s == ' ' || *s == '\t')
         ++s;
-    if (*s != '"')
-        return false;
-    ++s;
-    out->clear();
-    while (*s && *s != '"') {
-        if (*s == '\\' && s[1]) {
-            ++s;
-            *out += *s == 'r' ? '\r' : *s;
-        } else {
-            *out += *s;
+    if (*s == '"') {
+        for (++s; *s && *s != '"'; ++s) {
+            char c = *s;
+            if (c == '\\' && s[1]) {
+                ++s;
+                c = *s == 'r' ? '\r' : *s;
+            }
+            if (n + 1 < size)
+                out[n++] = c;
         }
-        ++s;
+        if (*s == '"')
+            ++s;
     }
-    if (*s == '"')
-        ++s;
+    if (size)
+        out[n] = 0;
     *p = s;
-    return true;
 }
 
 }  // namespace
@@ -219,49 +225,54 @@ int vartext_write(AppState* state, std::FILE* f)
     VarTextTable* t = vartext_table(state);
     if (!t || !t->first)
         return 0;
-    bool ok = std::fputs("\n*VARIABLETEXT\n", f) >= 0;
+    bool ok = std::fprintf(f, "\n%s\n", dsn_keyword(DK_S_VARIABLETEXT)) >= 0;
     for (VarTextEntry* e = t->first; e && ok; e = e->next) {
-        ok = std::fputs("VARTEXTENTRY ", f) >= 0 && vartext_put_quoted(f, e->label) && std::fputc(' ', f) != EOF &&
-             vartext_put_quoted(f, e->value) && std::fputc('\n', f) != EOF;
+        ok = std::fprintf(f, "%s ", dsn_keyword(DK_VARTEXTENTRY)) >= 0 && vartext_put_quoted(f, e->label) &&
+             std::fputc(' ', f) != EOF && vartext_put_quoted(f, e->value) && std::fputc('\n', f) != EOF;
     }
-    ok = ok && std::fputs("*END_VARIABLETEXT\n", f) >= 0;
+    ok = ok && std::fprintf(f, "%s\n", dsn_keyword(DK_S_END_VARIABLETEXT)) >= 0;
     return ok && !std::ferror(f) ? 0 : 1;
 }
 
 int vartext_read(AppState* state, std::FILE* f, const char* keyword)
 {
-    if (!keyword || std::strcmp(keyword, "*VARIABLETEXT") != 0)
+    if (!keyword || str_icompare(keyword, dsn_keyword(DK_S_VARIABLETEXT)) != 0)
         return 0;
     VarTextTable* t = vartext_table(state);
-    std::string line;
-    int c;
-    for (;;) {
-        line.clear();
-        while ((c = std::fgetc(f)) != EOF && c != '\n')
+    char word[64];
+    while (dsn_read_word(f, word, int(sizeof word))) {
+        if (str_icompare(word, dsn_keyword(DK_S_END_VARIABLETEXT)) == 0)
+            break;
+        if (str_icompare(word, dsn_keyword(DK_VARTEXTENTRY)) != 0)
+            continue;
+        // the label and the value are no longer than the rest of the line;
+        // each buffer has a byte more for its terminator
+        std::string line;
+        for (int c; (c = std::fgetc(f)) != EOF && c != '\n';)
             line += char(c);
-        if (line.empty() && c == EOF)
-            break;
+        std::string label(line.size() + 1, '\0'), value(line.size() + 1, '\0');
         const char* p = line.c_str();
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (std::strncmp(p, "*END_VARIABLETEXT", 17) == 0)
-            break;
-        if (std::strncmp(p, "VARTEXTENTRY", 12) == 0 && t) {
-            p += 12;
-            std::string label, value;
-            if (vartext_get_quoted(&p, &label) && vartext_get_quoted(&p, &value)) {
-                // entries are appended as read: a file may hold a label twice
-                VarTextEntry* e = vartext_new(label.c_str());
-                if (e && vartext_set_value(e, value.c_str()))
-                    vartext_append(t, e);
-                else if (e)
-                    vartext_entry_free(e);
-            }
-        }
-        if (c == EOF)
-            break;
+        vartext_get_quoted(&p, label.data(), label.size());
+        vartext_get_quoted(&p, value.data(), value.size());
+        // entries are appended as read: a file may hold a label twice
+        VarTextEntry* e = t ? vartext_new(label.c_str()) : nullptr;
+        if (e && vartext_set_value(e, value.c_str()))
+            vartext_append(t, e);
+        else if (e)
+            vartext_entry_free(e);
     }
     return 1;
+}
+
+// The names the design file's reader and writer call the section by.
+int vtext_section_read(AppState* app, std::FILE* stream, const char* word)
+{
+    return vartext_read(app, stream, word);
+}
+
+int vtext_section_write(AppState* app, std::FILE* stream)
+{
+    return vartext_write(app, stream);
 }
 
 // ---- macro commands ------------------------------------------------------------------
