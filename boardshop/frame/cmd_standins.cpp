@@ -23,11 +23,6 @@ ListHead* dsn_custom_apertures(AppState*)
 }
 
 
-int file_new_panel(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
 
 

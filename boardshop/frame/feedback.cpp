@@ -840,6 +840,18 @@ void ui_draw_line_xor(AppState* s, std::int32_t x1, std::int32_t y1, std::int32_
     fb_end(&p);
 }
 
+void ui_draw_arc_xor(AppState* s, std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy, std::int32_t ex,
+                     std::int32_t ey, int clockwise)
+{
+    if (!fb_ready(s))
+        return;
+    XorPass p;
+    if (!fb_begin(s, 8, &p))
+        return;
+    fb_arc(&p, cx, cy, sx, sy, ex, ey, clockwise != 0);
+    fb_end(&p);
+}
+
 int ui_point_visible(AppState* s, std::int32_t x, std::int32_t y, int radius)
 {
     const EditorView& v = s->session->views[s->current_editor];

@@ -14,6 +14,7 @@
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "plat/plat.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -419,6 +420,18 @@ int file_new_design(AppState* state)
     mc_update_layerbar();
     mc_update_dcodebar(state);
     ui_status_line_refresh(state);
+    ui_redraw_view(state);
+    return 1;
+}
+
+int file_new_panel(AppState* state)
+{
+    if (!state)
+        return 0;
+    pnl_model_reset(state->panel);
+    if (state->settings)
+        state->settings->modified[kEditorPanel] = 0;
+    mc_update_layerbar();
     ui_redraw_view(state);
     return 1;
 }

@@ -2,7 +2,9 @@
 // placed as a component at a point; in refresh mode an existing footprint
 // is read again from the file, its old contents kept aside until the read
 // succeeded.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "design/design.h"
 #include "design/footprint.h"
@@ -16,6 +18,25 @@ namespace {
 
 constexpr char kMergeCaption[] = "File Merge";
 
+// Moves the contents of one footprint into the other and back: the lists,
+// anchor, box and heights change places, while each record keeps what makes
+// it itself (its name, its shared flag and the count of its users).
+void merge_swap_contents(AppState* state, FootprintDef* a, FootprintDef* b)
+{
+    char name_a[sizeof a->name], name_b[sizeof b->name];
+    std::memcpy(name_a, a->name, sizeof name_a);
+    std::memcpy(name_b, b->name, sizeof name_b);
+    const std::uint8_t shared_a = a->shared, shared_b = b->shared;
+    const std::int32_t users_a = a->use_count, users_b = b->use_count;
+    lib_fp_exchange(state, a, b);
+    std::memcpy(a->name, name_a, sizeof name_a);
+    std::memcpy(b->name, name_b, sizeof name_b);
+    a->shared = shared_a;
+    b->shared = shared_b;
+    a->use_count = users_a;
+    b->use_count = users_b;
+}
+
 // Reads the file again into an existing footprint. The old contents wait in
 // a scratch footprint and come back when the read fails. 1 when it failed.
 int merge_refresh(AppState* state, LibList* library, FootprintDef* footprint, const char* name, std::FILE* f)
@@ -23,13 +44,13 @@ int merge_refresh(AppState* state, LibList* library, FootprintDef* footprint, co
     LibList* scratch = lib_scratch_new("tempFps");
     FootprintDef* saved = scratch ? lib_fp_create(scratch, "CopyFp") : nullptr;
     if (saved)
-        lib_fp_exchange(state, footprint, saved);
+        merge_swap_contents(state, footprint, saved);
     lib_fp_clear(state, library, footprint, 0);
     int failed = dsn_merge(state, name, f, footprint) != 0;
     if (failed) {
         lib_fp_clear(state, library, footprint, 0);
         if (saved)
-            lib_fp_exchange(state, footprint, saved);
+            merge_swap_contents(state, footprint, saved);
     }
     if (scratch)
         lib_scratch_free(state, scratch);
@@ -74,6 +95,12 @@ int file_merge(AppState* state, int x, int y, int mode, const char* path)
             if (footprint) {
                 footprint->shared = 1;
                 failed = dsn_merge(state, name, f, footprint) != 0;
+                // a part the failed read left empty would be placed by the
+                // next merge of the file without reading it: it goes again
+                if (failed) {
+                    lib_fp_delete(state, library, footprint, 1);
+                    footprint = nullptr;
+                }
             } else {
                 failed = 1;
             }

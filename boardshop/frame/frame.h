@@ -470,6 +470,7 @@ struct Design {
     std::int32_t anchor_x;
     std::int32_t anchor_y;
     ListHead* devices;  // the device library, DeviceRec; made on first use (model)
+    ListHead* mill_tabs;  // the mill-tab definitions, MillTab; made by the NC code, null while none
 };
 
 // Named words of the design record: the one place that knows their numbers.
@@ -990,8 +991,17 @@ void ui_toolbar_refresh_padstacks(AppState* state);
 void ui_toolbar_select_padstack(AppState* state);
 void ui_toolbar_fill_tabs(AppState* state);
 void ui_toolbar_fill_step_images(AppState* state);
+void ui_toolbar_refresh_step_images(AppState* state);
 void ui_toolbar_fill_symbols(AppState* state);
+void ui_toolbar_refresh_symbols(AppState* state);
 void ui_toolbar_fill_parts(AppState* state, int control);
+// selects the part of that name in the part list; null or an unlisted
+// name clears the selection
+void ui_toolbar_select_part(AppState* state, const char* name);
+// "change_backoff@", "change_radius@": shown in the current unit and kept
+// in the chamfer and fillet settings
+int ui_toolbar_show_backoff(AppState* state, std::int32_t distance);
+int ui_toolbar_show_radius(AppState* state, std::int32_t distance);
 void ui_toolbar_fill_stiffeners(AppState* state);
 void ui_toolbar_fill_net_names(AppState* state, int with_specials);
 void ui_toolbar_fill_angles(AppState* state);
@@ -1295,6 +1305,10 @@ void ui_draw_target_marker(AppState* state, std::int32_t x, std::int32_t y);
 void ui_draw_text_cursor(AppState* state, std::int32_t x, std::int32_t y);
 void ui_draw_arrow_line(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void ui_draw_line_xor(AppState* state, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// an arc about (cx, cy) from s to e, counter-clockwise unless clockwise is
+// set, with a 1-pixel pen in the cursor mode
+void ui_draw_arc_xor(AppState* state, std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy,
+                     std::int32_t ex, std::int32_t ey, int clockwise);
 int ui_point_visible(AppState* state, std::int32_t x, std::int32_t y, int radius);
 // nearest grid line, halves away from the origin; v itself when g <= 0
 std::int32_t snap_round(std::int32_t v, std::int32_t g, std::int32_t origin);
@@ -1303,9 +1317,6 @@ void snap_to_grid(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_point(AppState* state, std::int32_t* x, std::int32_t* y);
 void snap_point_full(AppState* state, std::int32_t* x, std::int32_t* y);
 void ui_pref_dialog(AppState* state);
-// Library name of the item the Part or Cap editor edits; null when the item
-// belongs to the design.
-const char* ui_edited_item_library(AppState* state);
 // Number of temporary apertures, for the status line.
 int aper_temp_count(AppState* state);
 // The polygon engine's start and close (its flat interface).
@@ -1324,10 +1335,10 @@ void app_polygon_engine_close();
 // pick and snap distance in database units
 // the pick and snap distance when object snap is on in the current editor,
 // else 0
-// the object-snap search: the point of the object snapped to; 1 when found
-int pick_object_snap_search(AppState* state, std::int32_t x, std::int32_t y, std::int32_t value,
-                            SelectionFilter* filter, DbPoint* out);
-// picks the nearest object and toggles it in the selection list, highlighted;
-// 1 when the selection changed
-int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
-                     SelectionFilter* filter, ListHead* list);
+// the object-snap search: the point of the object snapped to within the
+// object-snap distance; 1 when found
+inline int pick_object_snap_search(AppState* state, std::int32_t x, std::int32_t y, std::int32_t value,
+                                   SelectionFilter* filter, DbPoint* out)
+{
+    return pick_snap_point_near(state, x, y, value, filter, out);
+}

@@ -621,18 +621,28 @@ static void tf_show_distance(AppState* s, int id, std::int32_t value)
         SetDlgItemText(tb, id, unit_format_db_cur_trimmed(s, value));
 }
 
+int ui_toolbar_show_backoff(AppState* s, std::int32_t distance)
+{
+    tf_show_distance(s, 1209, distance);
+    chamfer_set_backoff(s, distance);
+    return 1;
+}
+
+int ui_toolbar_show_radius(AppState* s, std::int32_t distance)
+{
+    tf_show_distance(s, 1211, distance);
+    chamfer_set_radius(s, distance);
+    return 1;
+}
+
 int mc_change_backoff(AppState* s, int a1)
 {
-    tf_show_distance(s, 1209, a1);
-    chamfer_set_backoff(s, a1);
-    return 1;
+    return ui_toolbar_show_backoff(s, a1);
 }
 
 int mc_change_radius(AppState* s, int a1)
 {
-    tf_show_distance(s, 1211, a1);
-    chamfer_set_radius(s, a1);
-    return 1;
+    return ui_toolbar_show_radius(s, a1);
 }
 
 int ui_toolbar_set_min_angle(AppState* s, int a)

@@ -3,6 +3,9 @@
 // answer codes, the three-button question, the window title, status-line
 // texts, input polling and pumping, help, the settings file, the external
 // text editor, multi-selection file lists and the progress percentage.
+#include "aperture/aperture.h"
+#include "design/design.h"
+#include "design/footprint.h"
 #include "frame/frame.h"
 #include "frame/neighbours.h"
 #include "frame/plat_all.h"
@@ -230,11 +233,15 @@ char* ui_title_library_item(AppState* state, char* out)
     out[0] = '\0';
     if (!state || (state->current_editor != kEditorPart && state->current_editor != kEditorCap))
         return out;
-    const char* lib = ui_edited_item_library(state);
-    if (!lib)
+    // slot 0 is the design's own library; the others name their file
+    int slot = state->current_editor == kEditorPart ? state->part_library_slot : cap_current_library();
+    if (slot == 0) {
         str_copy_n(out, "Project lib-", 64);
-    else
-        str_format(out, 64, "%s-", lib);
+        return out;
+    }
+    LibList* library = state->current_editor == kEditorPart ? dsn_footprint_list(state, slot)
+                                                            : cap_library(state, slot);
+    str_format(out, 64, "%s-", library ? library->name : "");
     return out;
 }
 

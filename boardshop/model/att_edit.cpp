@@ -515,7 +515,7 @@ int att_change_command(AppState* app, int x, int y, int event, int mode)
     case 1: {
         if (!app->selection)
             return 0;
-        int picked = pick_toggle_near(app, x, y, app_snap_distance(app), g_att_pick.filter, app->selection);
+        int picked = pick_toggle_near(app, x, y, app_snap_distance(app), 0, g_att_pick.filter, app->selection);
         att_pick_to_owner(app->selection);
         auto* ref = static_cast<ItemRef*>(app->selection->first);
         if (!picked || !ref || ref->kind == 0 || (app->command && app->command->macro_running)) {

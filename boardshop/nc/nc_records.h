@@ -34,3 +34,12 @@ struct NcPath {
     std::int32_t mark_x, mark_y;  // optional stops and operator messages
     const char* text;           // operator messages; owned by the path
 };
+// A mill-tab definition of the design's list, as the toolbar's tab list
+// reads it: the id and the name. The layout fields between them come with
+// the NC code that makes and edits tabs.
+constexpr int kMillTabNameChars = 32;  // at most 29 characters and the terminator
+struct MillTab {
+    MillTab* next;
+    std::int32_t id;            // 1..99, unique in the design's list
+    char name[kMillTabNameChars];
+};

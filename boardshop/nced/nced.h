@@ -11,8 +11,14 @@
 // Records of the frame.
 struct AppState;
 
-// Records of this subsystem that only its own code reads.
-struct NcEditorState;
+// The NC editor's add settings, one per program run: the words the frame's
+// toolbar reads (the current tool table, tool and mill tab). The words after
+// them come with the NC editor's code.
+struct NcEditorState {
+    std::uint32_t table_number;  // current NC tool table, 0 for none
+    std::uint32_t tool_ref;      // current tool of that table, 0 for none
+    std::uint32_t tab_id;        // current mill-tab definition, 0 for none
+};
 
 // Records of other subsystems.
 struct ListHead;

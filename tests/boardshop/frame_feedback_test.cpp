@@ -136,6 +136,23 @@ TEST_F(FeedbackTest, EveryCursorKindAndStyleErasesCleanly)
     EXPECT_EQ(frame_test::pixels_differing(base, shot("after")), 0);
 }
 
+// The free-standing exclusive-or line and arc: drawn once they change the
+// picture, drawn again they take themselves away.
+TEST_F(FeedbackTest, LineAndArcDrawnTwiceLeaveThePicture)
+{
+    ui_draw_line_xor(state, -600000, -500000, 700000, 400000);
+    EXPECT_NE(pixels(), base_pixels);
+    ui_draw_line_xor(state, -600000, -500000, 700000, 400000);
+    EXPECT_TRUE(pixels() == base_pixels);
+    for (int clockwise : {0, 1}) {
+        ui_draw_arc_xor(state, 0, 0, 800000, 0, 0, 800000, clockwise);
+        const std::vector<unsigned char> drawn = pixels();
+        EXPECT_NE(drawn, base_pixels) << clockwise;
+        ui_draw_arc_xor(state, 0, 0, 800000, 0, 0, 800000, clockwise);
+        EXPECT_TRUE(pixels() == base_pixels) << clockwise;
+    }
+}
+
 TEST_F(FeedbackTest, EraseTwiceDrawsOnceAndRedrawTwiceDrawsOnce)
 {
     if (!fb_have_compare())

@@ -267,6 +267,20 @@ TEST_F(FrameFileCmds, OpeningAMissingFileChangesNothing)
     EXPECT_EQ(g_fcmd_design, "ORIGINAL\n");
 }
 
+// File New in the Panel editor starts the panel again: only the Panel
+// editor's modified flag is cleared.
+TEST_F(FrameFileCmds, NewPanelClearsOnlyThePanelEditorsModifiedFlag)
+{
+    for (int editor = 0; editor < kEditorCount; ++editor)
+        state->settings->modified[editor] = 1;
+    EXPECT_EQ(file_new_panel(state), 1);
+    for (int editor = 0; editor < kEditorCount; ++editor)
+        EXPECT_EQ(state->settings->modified[editor], editor == kEditorPanel ? 0 : 1) << editor;
+    for (int editor = 0; editor < kEditorCount; ++editor)
+        state->settings->modified[editor] = 0;
+    EXPECT_EQ(file_new_panel(nullptr), 0);
+}
+
 // ---- recent-file lists ----------------------------------------------------------------
 
 std::vector<std::string> fcmd_ini_section(const std::string& file, const std::string& section)

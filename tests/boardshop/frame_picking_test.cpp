@@ -170,6 +170,18 @@ TEST_F(FramePicking, CollectPassesModeAndExtraAndKeepsAccepted)
     expect_all_released();
 }
 
+// The object-snap search walks the table with the object-snap distance as
+// its radius; with nothing there it gives no point.
+TEST_F(FramePicking, ObjectSnapSearchUsesTheSnapDistanceAsRadius)
+{
+    filter->kinds[39] = 0;
+    filter->kinds[36] = 0;
+    DbPoint point{};
+    EXPECT_EQ(pick_object_snap_search(nullptr, 100, 200, 5, filter.get(), &point), 0);
+    EXPECT_EQ(g_pickt_calls, (std::vector<std::string>{"find 38 95,205,105,195", "find 40 95,205,105,195"}));
+    expect_all_released();
+}
+
 TEST_F(FramePicking, ToggleAddsThenMarksForRemoval)
 {
     g_pickt_present = 0b0100;  // one item of kind 40

@@ -1,6 +1,8 @@
 // User-interface utilities: the message boxes' answer codes, the
 // three-button question, the window title, the information dialog and the
 // external text editor.
+#include "aperture/aperture.h"
+#include "design/design.h"
 #include "frame/frame.h"
 #include "plat/font.h"
 #include "plat/gdi.h"
@@ -118,6 +120,36 @@ TEST_F(FrameUi, TitleOfEachEditor)
     plat::GetWindowText(main, title, sizeof title);
     EXPECT_STREQ(title, "Trelo ( 42%) V 7.0 - (Untitled) [Composite View]");
     state->settings->composite_view = 0;
+}
+
+// An item edited from an external library shows that library's name in
+// the title; slot 0, the design's own library, shows "Project lib-".
+TEST_F(FrameUi, TitleNamesTheLibraryOfTheEditedItem)
+{
+    app_editor_docs_create(state);
+    Design* saved = state->design;
+    state->design = app_design();
+    const std::string parts_name = lib_fp_list_name(dsn_footprint_list(state, 1));
+    const std::string caps_name = lib_fp_list_name(cap_library(state, 2));
+    ASSERT_TRUE(lib_fp_list_set_name(dsn_footprint_list(state, 1), "/libs/parts.lib"));
+    ASSERT_TRUE(lib_fp_list_set_name(cap_library(state, 2), "/libs/caps.lib"));
+    char item[64];
+    state->current_editor = kEditorPart;
+    EXPECT_STREQ(ui_title_library_item(state, item), "Project lib-");
+    state->part_library_slot = 1;
+    EXPECT_STREQ(ui_title_library_item(state, item), "/libs/parts.lib-");
+    state->current_editor = kEditorCap;
+    EXPECT_STREQ(ui_title_library_item(state, item), "Project lib-");
+    cap_set_current_library(2);
+    EXPECT_STREQ(ui_title_library_item(state, item), "/libs/caps.lib-");
+    state->current_editor = kEditorNc;
+    EXPECT_STREQ(ui_title_library_item(state, item), "");
+    cap_set_current_library(0);
+    state->part_library_slot = 0;
+    lib_fp_list_set_name(dsn_footprint_list(state, 1), parts_name.c_str());
+    lib_fp_list_set_name(cap_library(state, 2), caps_name.c_str());
+    state->current_editor = kEditorCam;
+    state->design = saved;
 }
 
 TEST_F(FrameUi, HelpContextIsNeverNegative)
