@@ -358,8 +358,6 @@ std::int32_t text_cap_of_height(TextStyle* style, std::int32_t height);
 int text_entry_char(AppState* app, int character);
 // text height of a cap height (the value itself without a style)
 std::int32_t text_height_of_cap(TextStyle* style, std::int32_t cap_height);
-// frees every text style of a list and empties it
-int text_style_list_free(ListHead* list);
 // typed character to Add Variable Text
 int vartext_entry_char(AppState* app, int character);
 
