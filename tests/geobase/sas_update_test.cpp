@@ -231,7 +231,8 @@ struct UpdSegRec {
 };
 
 // Proper crossings of every pair (no shared end, no overlap), as GEOS
-// computes them.
+// computes them; then, marked 2, the nodes GEOS puts where pieces only touch
+// (an end on another piece, the ends of a shared stretch).
 const char* kUpdCrossScript = R"PY(
 import sys
 from shapely.geometry import LineString, Point
@@ -244,6 +245,11 @@ for i in range(len(segs)):
     for j in range(i + 1, len(segs)):
         a, b = segs[i], segs[j]
         if not a.crosses(b):
+            if a.intersects(b):
+                x = a.intersection(b)
+                for g in getattr(x, 'geoms', [x]):
+                    for c in g.coords:
+                        print("%.3f %.3f 2" % (c[0], c[1]))
             continue
         x = a.intersection(b)
         if x.geom_type != 'Point':
@@ -281,25 +287,61 @@ constexpr double kUpdNear = 4.5;
 // Crossings nearer to each other than this form one cluster.
 constexpr double kUpdCluster = 32.0;
 
-// With `shareEnds`, every other segment starts at the end of an earlier one.
-void UpdRandomRound(unsigned seed, int count, bool vertical, bool shareEnds = false)
+// How the random segments touch each other.
+enum class UpdTouch {
+    None,     // general position
+    Ends,     // every other segment starts at the end of an earlier one
+    Inside,   // every other segment starts or ends inside an earlier one
+    Overlap,  // every other segment runs along part of an earlier one
+};
+
+// A point at a quarter step along o (coordinates are multiples of 4, so
+// every quarter point is a whole point).
+SYS_Point UpdQuarter(const UpdSegRec& o, int q)
+{
+    return SYS_Point(static_cast<int>(o.x1 + (o.x2 - o.x1) * q / 4), static_cast<int>(o.y1 + (o.y2 - o.y1) * q / 4));
+}
+
+void UpdRandomRound(unsigned seed, int count, bool vertical, UpdTouch touch = UpdTouch::None)
 {
     pit::Scope scope;
     UpdInputReset reset;
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<long> coord(0, 200000);
+    const bool quarters = touch == UpdTouch::Inside || touch == UpdTouch::Overlap;
+    std::uniform_int_distribution<long> coord(0, quarters ? 50000 : 200000);
+    const long scale = quarters ? 4 : 1;
     std::vector<UpdSegRec> segs;
     std::vector<DB_Poly*> polys;
     std::map<const DBD_GeomData*, int> index;
     std::ostringstream text;
     for (int i = 0; i < count; ++i) {
-        UpdSegRec r{coord(rng), coord(rng), coord(rng), coord(rng)};
+        UpdSegRec r{coord(rng) * scale, coord(rng) * scale, coord(rng) * scale, coord(rng) * scale};
         if (vertical && i % 5 == 0)
             r.x2 = r.x1;
-        if (shareEnds && i % 2 == 1) {
-            const UpdSegRec& o = segs[rng() % segs.size()];
-            r.x1 = o.x2;
-            r.y1 = o.y2;
+        if (touch != UpdTouch::None && i % 2 == 1) {
+            // o is one of the plain segments, whose quarter points are whole.
+            const UpdSegRec& o = touch == UpdTouch::Ends ? segs[rng() % segs.size()] : segs[2 * (rng() % ((i + 1) / 2))];
+            if (touch == UpdTouch::Ends) {
+                r.x1 = o.x2;
+                r.y1 = o.y2;
+            } else if (touch == UpdTouch::Inside) {
+                const SYS_Point q = UpdQuarter(o, 1 + static_cast<int>(rng() % 3));
+                if (i % 4 == 1) {
+                    r.x1 = q.x;
+                    r.y1 = q.y;
+                } else {
+                    r.x2 = q.x;
+                    r.y2 = q.y;
+                }
+            } else if (i % 4 == 1) {
+                // from inside o to beyond its end
+                const SYS_Point q = UpdQuarter(o, 2);
+                r = {q.x, q.y, o.x2 + (o.x2 - q.x), o.y2 + (o.y2 - q.y)};
+            } else {
+                // inside o
+                const SYS_Point a = UpdQuarter(o, 1), b = UpdQuarter(o, 3);
+                r = {a.x, a.y, b.x, b.y};
+            }
         }
         segs.push_back(r);
         polys.push_back(pit::Make(pit::Corners({{r.x1, r.y1}, {r.x2, r.y2}})));
@@ -332,10 +374,15 @@ void UpdRandomRound(unsigned seed, int count, bool vertical, bool shareEnds = fa
     ASSERT_EQ(out.find("python failed"), std::string::npos) << out;
     std::vector<std::pair<double, double>> want;
     std::vector<int> loose;  // an end lies within the touching tolerance
+    std::vector<std::pair<double, double>> touches;
     std::istringstream in(out);
     double x, y;
     int amb;
     while (in >> x >> y >> amb) {
+        if (amb == 2) {
+            touches.push_back({x, y});
+            continue;
+        }
         want.push_back({x, y});
         loose.push_back(amb);
     }
@@ -371,12 +418,18 @@ void UpdRandomRound(unsigned seed, int count, bool vertical, bool shareEnds = fa
                                              << "," << want[i].second;
     // Where three or more pieces cross within a unit, the pieces may be put
     // in order there by more swaps than crossings: such a further event lies
-    // at a crossing of the oracle too.
+    // at a crossing of the oracle too. A group that starts where a piece has
+    // just ended on another piece's inside is placed next to the ended
+    // piece's position and may need a swap there to reach its side: such an
+    // event lies at a node of the oracle's where pieces touch.
     for (size_t j = 0; j < found.size(); ++j) {
         bool atCrossing = used[j];
         for (size_t i = 0; i < want.size() && !atCrossing; ++i)
             atCrossing = std::fabs(found[j].x - want[i].first) <= kUpdNear &&
                          std::fabs(found[j].y - want[i].second) <= kUpdNear;
+        for (size_t i = 0; i < touches.size() && !atCrossing; ++i)
+            atCrossing = std::fabs(found[j].x - touches[i].first) <= kUpdNear &&
+                         std::fabs(found[j].y - touches[i].second) <= kUpdNear;
         EXPECT_TRUE(atCrossing) << "seed " << seed << ": crossing event at " << found[j].x << "," << found[j].y
                                 << " has none of the oracle's";
     }
@@ -424,7 +477,23 @@ TEST(SasUpdate, SharedEndsMatchOracleCrossings)
     if (!oracle::HavePython())
         GTEST_SKIP() << "no python3 with shapely";
     for (unsigned seed = 21; seed <= 24; ++seed)
-        UpdRandomRound(seed, seed <= 22 ? 60 : 150, seed % 2 == 0, true);
+        UpdRandomRound(seed, seed <= 22 ? 60 : 150, seed % 2 == 0, UpdTouch::Ends);
+}
+
+TEST(SasUpdate, TJunctionsMatchOracleCrossings)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    for (unsigned seed = 31; seed <= 34; ++seed)
+        UpdRandomRound(seed, seed <= 32 ? 60 : 150, seed % 2 == 0, UpdTouch::Inside);
+}
+
+TEST(SasUpdate, CollinearOverlapsMatchOracleCrossings)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    for (unsigned seed = 41; seed <= 44; ++seed)
+        UpdRandomRound(seed, seed <= 42 ? 60 : 150, seed % 2 == 0, UpdTouch::Overlap);
 }
 
 }  // namespace
