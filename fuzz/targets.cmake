@@ -11,6 +11,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_pattern pattern corelib"
   "fuzz_macro macro boardshop_core"
   "fuzz_design design boardshop_core"
+  "fuzz_library library boardshop_core"
   "fuzz_defaults defaults boardshop_core"
   "fuzz_apt_line apt_line boardshop_core"
   "fuzz_font_efn font_efn boardshop_core"
