@@ -219,6 +219,20 @@ int drill_dialog_open(AppState* app, const char* template_name);
 void res_register_drill_spec_templates();
 // ---- end of symbols
 
+// Several references drawn between one begin and one end of a mode drawing
+// (callers' names of the mode-drawing handle entries).
+struct DrawModeHandle;
+struct ItemRef;
+int draw_mode_open(AppState* app, int mode, DrawModeHandle** out);
+int draw_mode_ref(AppState* app, ItemRef* ref, DrawModeHandle* handle);
+void draw_mode_close(AppState* app, DrawModeHandle* handle);
+inline int draw_batch_begin(AppState* app, int mode, DrawModeHandle** out) { return draw_mode_open(app, mode, out); }
+inline int draw_batch_add(AppState* app, ItemRef* ref, DrawModeHandle* handle)
+{
+    return draw_mode_ref(app, ref, handle);
+}
+inline void draw_batch_end(AppState* app, DrawModeHandle* handle) { draw_mode_close(app, handle); }
+
 // Size of the printer record's fixed part (the start of "printer.dm").
 constexpr int kPrinterRecordSize = 780;
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "checks/net_records.h"
+#include "testfix/testfix.h"
 #include "display_draw_util.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -710,3 +712,199 @@ TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
 }
 
 }  // namespace
+
+// ---- references drawn in a mode -------------------------------------------------------------------
+
+TEST_F(RedrawView, AReferenceListOfSeveralKindsTwiceInModeTwoLeavesTheWindowUnchanged)
+{
+    Item* line = rdt_line(a, 12000, {{50000, 150000}, {350000, 150000}});
+    Item* poly = rdt_poly(a, 100000, 50000, 200000, 120000);
+    PadNode* pad = rdt_pad(b, round_index, 300000, 80000);
+    draw_redraw_view(state, 0);
+    const auto before = shot();
+    ListHead* refs = lst_new();
+    ref_make_item_to(refs, dsn_item_list(state), line);
+    ref_make_pad_to(refs, pad);
+    ref_make_item_to(refs, dsn_item_list(state), poly);
+    EXPECT_EQ(draw_ref_list(state, refs, 2), 1);
+    EXPECT_GT(rdt_differ(before, shot()), 300);
+    EXPECT_NE(px(200, 150), kRdtWhite);
+    draw_ref_list(state, refs, 2);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    // the same references one at a time and through an open handle
+    for (auto* r = static_cast<ItemRef*>(refs->first); r; r = r->next)
+        draw_ref(state, r, 2);
+    EXPECT_GT(rdt_differ(before, shot()), 300);
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_batch_begin(state, 2, &h), 0);
+    for (auto* r = static_cast<ItemRef*>(refs->first); r; r = r->next)
+        draw_batch_add(state, r, h);
+    draw_batch_end(state, h);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, ModeFourHighlightsExactlyTheReferencedObjectsAndModeZeroRestores)
+{
+    Item* first = rdt_line(a, 12000, {{50000, 200000}, {350000, 200000}});
+    rdt_line(a, 12000, {{50000, 100000}, {350000, 100000}});
+    draw_redraw_view(state, 0);
+    const auto before = shot();
+    ListHead* refs = lst_new();
+    ref_make_item_to(refs, dsn_item_list(state), first);
+    draw_ref_list(state, refs, 4);
+    // the contrast colour (black) on the first line only
+    EXPECT_EQ(px(200, 100), plat::COLORREF(0));
+    EXPECT_EQ(px(200, 200), clr_palette_color(2));
+    draw_ref_list(state, refs, 0);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    draw_ref_list(state, refs, 6);
+    EXPECT_EQ(px(200, 100), kRdtWhite);
+    EXPECT_EQ(px(200, 200), clr_palette_color(2));
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, APolygonVertexReferenceIsTheWholePolygonInModeZeroAndItsOutlineInModeFour)
+{
+    Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
+    ListHead* refs = lst_new();
+    ref_make_poly_vertex_to(refs, dsn_item_list(state), poly, vtx_first(itm_vertices(poly)));
+    draw_ref_list(state, refs, 0);
+    EXPECT_EQ(px(200, 150), clr_palette_color(2));
+    rdt_clear();
+    draw_ref_list(state, refs, 4);
+    // the outline only: the edge black, the inside left alone
+    EXPECT_EQ(px(100, 150), plat::COLORREF(0));
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, NothingIsDrawnForAnEmptyListWithGraphicsOffOrForAVoidInModeTwo)
+{
+    Item* line = rdt_line(a, 12000, {{50000, 150000}, {350000, 150000}});
+    const auto before = shot();
+    ListHead* refs = lst_new();
+    EXPECT_EQ(draw_ref_list(state, refs, 0), 0);
+    EXPECT_EQ(draw_ref_list(state, nullptr, 0), 0);
+    ref_make_item_to(refs, dsn_item_list(state), line);
+    state->settings->graphics_off = 1;
+    EXPECT_EQ(draw_ref_list(state, refs, 0), 0);
+    state->settings->graphics_off = 0;
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    ref_release_list(refs);
+    // a polygon with one void: the void alone draws nothing in mode 2
+    DrawAttr attr{a, -1, 0, 0};
+    ListHead* outer = vtx_list_new();
+    for (auto [x, y] : {std::pair{100000, 50000}, std::pair{300000, 50000}, std::pair{300000, 250000},
+                        std::pair{100000, 250000}, std::pair{100000, 50000}})
+        vtx_append(outer, x, y, 0);
+    Item* poly = itm_add_poly(state, dsn_item_list(state), outer, &attr, 1, 0, nullptr, 1);
+    items.push_back(poly);
+    ListHead* inner = vtx_list_new();
+    for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
+                        std::pair{150000, 200000}, std::pair{150000, 100000}})
+        vtx_append(inner, x, y, 0);
+    DrawAttr void_attr{a, -1, 0, 0};
+    Item* hole = itm_poly_append(itm_poly_void_list(poly), inner, &void_attr, -1, 0);
+    ASSERT_NE(hole, nullptr);
+    ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
+    draw_ref_list(state, refs, 2);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    // in mode 4 the polygon's and the void's outlines
+    draw_ref_list(state, refs, 4);
+    EXPECT_EQ(px(150, 150), plat::COLORREF(0));
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, AWaitingKeyStopsAHighlightListWhichIsStillEnded)
+{
+    ListHead* refs = lst_new();
+    for (int i = 0; i < 300; ++i)
+        ref_make_item_to(refs, dsn_item_list(state),
+                         rdt_line(a, 0, {{10000 + i * 1000, 20000}, {10000 + i * 1000, 280000}}, 0));
+    const int rop = plat::GetROP2(state->window->dc);
+    plat::PostMessage(main, plat::WM_KEYDOWN, 'A', 0);
+    draw_ref_list(state, refs, 4);
+    // the first lines highlighted, the last never reached
+    EXPECT_EQ(px(10, 150), plat::COLORREF(0));
+    EXPECT_EQ(px(309, 150), kRdtWhite);
+    EXPECT_EQ(plat::GetROP2(state->window->dc), rop);
+    plat::MSG m{};
+    while (plat::PeekMessage(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
+    }
+    draw_ref_list(state, refs, 4);
+    EXPECT_EQ(px(309, 150), plat::COLORREF(0));
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, ADraggedImageIsDrawnWhereTheDragPutsItOverAWidenedView)
+{
+    // right of the view; dragged 200,000 to the left it lies inside
+    Item* line = rdt_line(a, 12000, {{450000, 150000}, {480000, 150000}});
+    const auto before = shot();
+    EditTransform& d = state->session->edit_transform;
+    const EditTransform saved = d;
+    d = EditTransform{};
+    d.dx = -200000;
+    ListHead* refs = lst_new();
+    ref_make_item_to(refs, dsn_item_list(state), line);
+    draw_ref_list(state, refs, 2);
+    EXPECT_NE(px(265, 150), kRdtWhite);
+    draw_ref_list(state, refs, 2);
+    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    // the open drawing's view reaches as far right as the drag brings in
+    d.angle = 90.0;
+    d.cx = 200000;
+    d.cy = 150000;
+    DrawModeHandle* h = nullptr;
+    ASSERT_EQ(draw_mode_open(state, 2, &h), 0);
+    const std::array<std::int32_t, 4> view{h->ctx->view_box[0], h->ctx->view_box[1], h->ctx->view_box[2],
+                                           h->ctx->view_box[3]};
+    const std::array<std::int32_t, 4> window{h->ctx->window_box[0], h->ctx->window_box[1], h->ctx->window_box[2],
+                                             h->ctx->window_box[3]};
+    draw_mode_close(state, h);
+    // corners (0, 0) and (400000, 300000) taken back (offset off, turned by
+    // -90 degrees about (200000, 150000)) land on (50000, 150000) and
+    // (350000, -250000): the view grows down to -250000, 250 pixels more
+    const std::array<std::int32_t, 4> want_view{0, 300000, 400000, -250000};
+    EXPECT_EQ(view, want_view);
+    const std::array<std::int32_t, 4> want_window{0, 0, 400, 550};
+    EXPECT_EQ(window, want_window);
+    d = saved;
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, ANetInAReferenceListBringsItsTestPoints)
+{
+    // a thru test point (an X) of a net with no other members
+    void* const saved_rule = state->design->words[25];
+    FixtureRule rule{};
+    rule.marker_size = 40000;
+    rule.colours[2] = 6;
+    state->design->words[25] = &rule;
+    int* shown = state->settings->view_options[kEditorCam].test_points;
+    const int saved_shown = shown[2];
+    shown[2] = 1;
+    TestPoint tp{nullptr, 200000, 150000, 3};
+    ListHead points{&tp, &tp, 1};
+    NetRec net{};
+    net.test_points = &points;
+    ListHead* refs = lst_new();
+    ref_make_net_to(refs, &net);
+    // one reference draws the net alone
+    draw_ref(state, static_cast<ItemRef*>(refs->first), 4);
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    draw_ref_list(state, refs, 4);
+    EXPECT_NE(px(200, 150), kRdtWhite);
+    ref_release_list(refs);
+    lst_free_head(refs);
+    shown[2] = saved_shown;
+    state->design->words[25] = saved_rule;
+}

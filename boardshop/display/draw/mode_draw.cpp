@@ -121,6 +121,8 @@ int draw_mode_open(AppState* app, int mode, DrawModeHandle** out)
     if (!h)
         return 1;
     h->ctx = draw_mode_begin(app, mode, 0, &h->table, &h->prev_pen, &h->prev_brush, &h->del_flags);
+    if (mode == 2)
+        draw_view_widen_for_drag(app, h->ctx);
     return 0;
 }
 

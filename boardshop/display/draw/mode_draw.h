@@ -82,3 +82,49 @@ int draw_rubber_segment(AppState* app, const DrawAttr* attr, std::int32_t x1, st
                         std::int32_t y2, int mode);
 int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                   std::int32_t y2, int mode);
+
+// Typed item references drawn in a mode.
+struct ItemRef;
+struct ListHead;
+struct NcPath;
+struct NcLoc;
+// the view box grown by the corners taken back through the inverse of the
+// session's drag placement, the window box made its device box
+void draw_view_widen_for_drag(AppState* app, DrawCtx* ctx);
+// a polygon item's outline and its voids' outlines in its layer's draw colour
+void draw_polygon_outline_ref(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+// one reference by its kind in a begun drawing; unknown kinds draw nothing
+void draw_ref_dispatch(AppState* app, const ItemRef* ref, DrawCtx* ctx, FlashImage* table);
+// the annotation of one location of an NC path in a begun drawing
+void draw_nc_vertex_obj(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, DrawCtx* ctx, FlashImage* table);
+// every reference of a list (nothing for an empty list or with graphics off);
+// one reference in a drawing of its own; one through an open handle
+int draw_ref_list(AppState* app, ListHead* list, int mode);
+int draw_ref(AppState* app, ItemRef* ref, int mode);
+int draw_mode_ref(AppState* app, ItemRef* ref, DrawModeHandle* handle);
+// Single objects, each in a drawing of its own in the mode.
+struct VertexNode;
+struct CompPin;
+struct Component;
+struct SymbolInst;
+int draw_item_plain(AppState* app, Item* item, int mode);
+int draw_polyline_current(AppState* app, ListHead* vertices, int mode);
+// the item's stroke through the vertex before, the vertex and the one after
+int draw_vertex_run(AppState* app, Item* item, VertexNode* vertex, int mode);
+// the runs of marked vertices of a line or polygon
+int draw_line_runs(AppState* app, Item* item, int mode);
+int draw_via_mode(AppState* app, Via* via, int mode);
+int draw_fp_pin_mode(AppState* app, CompPin* pin, int mode);
+int draw_cmp_pin_mode(AppState* app, Component* component, CompPin* pin, int mode);
+int draw_cmp_item_mode(AppState* app, Component* component, Item* item, int mode);
+// NC paths, symbol instances and the one-up border draw nothing with
+// graphics off
+int draw_nc_path(AppState* app, LayerRec* layer, NcPath* path, int mode);
+int draw_nc_vertex_mode(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, int mode);
+int draw_nc_layer_mode(AppState* app, LayerRec* layer, int mode);
+int draw_nc_layers_mode(AppState* app, int mode);
+int draw_symbol_instance_mode(AppState* app, SymbolInst* instance, int mode);
+int draw_oneup_border_mode(AppState* app, int mode);
+// a box outline with a one-pixel pen of the context's grey
+int draw_grey_box_mode(AppState* app, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
+                       int mode);

@@ -389,6 +389,13 @@ void nc_draw_annotations(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* 
     }
 }
 
+void draw_nc_vertex_obj(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, DrawCtx* ctx, FlashImage* table)
+{
+    if (!app || !layer || !path || !loc)
+        return;
+    nc_draw_annotation(app, layer, path, loc, ctx, table);
+}
+
 void nc_mark_tool_hits(AppState*, NcPath* path, DrawCtx* ctx, FlashImage* entry)
 {
     if (!path || !entry)
