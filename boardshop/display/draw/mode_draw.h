@@ -128,3 +128,6 @@ int draw_oneup_border_mode(AppState* app, int mode);
 // a box outline with a one-pixel pen of the context's grey
 int draw_grey_box_mode(AppState* app, std::int32_t minx, std::int32_t maxy, std::int32_t maxx, std::int32_t miny,
                        int mode);
+// every object drawn with the aperture of the table index, on the displayed
+// layers, found by the pick engine; nothing with graphics off
+int draw_dcode_items(AppState* app, int index, int mode);

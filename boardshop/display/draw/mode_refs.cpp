@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "checks/checks.h"
+#include "aperture/aperture.h"
 #include "display/display.h"
+#include "edit/edit.h"
 #include "display/draw/editor_draw.h"
 #include "display/draw/marks.h"
 #include "display/draw/mode_draw.h"
@@ -725,5 +727,53 @@ int draw_grey_box_mode(AppState* app, std::int32_t minx, std::int32_t maxy, std:
         DeleteObject(grey);
     }
     mrefs_end(app, &d);
+    return 1;
+}
+
+// ---- every object of one aperture -----------------------------------------------------------------
+
+int draw_dcode_items(AppState* app, int index, int mode)
+{
+    if (!app || mrefs_graphics_off(app))
+        return 0;
+    const int dcode = apt_dcode_of_index(index);
+    // the filter's D-code switches run from D-code 10
+    if (dcode < 10 || dcode - 10 >= int(sizeof(SelectionFilter::dcodes)))
+        return 0;
+    SelectionFilter* filter = edit_filter_new(app);
+    if (!filter)
+        return 0;
+    edit_filter_set_all_kinds(app, filter, 1);
+    for (int kind : {7, 15, 16, 17, 18, 19, 20, 21, 22, 31, 36, 37, 41, 42, 43, 44, 67, 68, 69, 70})
+        edit_filter_set_kind(app, filter, kind, 0);
+    std::fill(std::begin(filter->dcodes), std::end(filter->dcodes), std::uint8_t(0));
+    filter->dcodes[dcode - 10] = 1;
+    edit_filter_layers_from_display(app, filter);
+    MrefsDraw d;
+    mrefs_begin(app, mode, &d);
+    ItemRef* first = nullptr;
+    for (;;) {
+        ItemRef* r = pick_item_near(app, 0, 0, 715000000, filter);
+        if (!r)
+            break;
+        // round again at the first object picked
+        const bool again = first && r->kind == first->kind && r->w1 == first->w1 && r->w2 == first->w2 &&
+                           r->w3 == first->w3 && r->w4 == first->w4;
+        if (again) {
+            ref_release(r);
+            break;
+        }
+        draw_ref_dispatch(app, r, d.ctx, d.table);
+        if (first)
+            ref_release(r);
+        else
+            first = r;
+        if (d.ctx->aborted)
+            break;
+    }
+    if (first)
+        ref_release(first);
+    mrefs_end(app, &d);
+    edit_filter_free(app, filter);
     return 1;
 }
