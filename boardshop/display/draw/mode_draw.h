@@ -82,3 +82,10 @@ int draw_rubber_segment(AppState* app, const DrawAttr* attr, std::int32_t x1, st
                         std::int32_t y2, int mode);
 int draw_box_attr(AppState* app, const DrawAttr* attr, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                   std::int32_t y2, int mode);
+
+// Simple apertures (Round, Square, Rectangle, Oblong, unrotated) filled
+// straight onto the main window: a one-pixel pen and a solid brush of the
+// colour, by exclusive-or while "Transparency" is on.
+int draw_aperture_is_simple(Aperture* aperture);
+int draw_simple_aperture_filled(AppState* app, Aperture* aperture, std::int32_t x, std::int32_t y,
+                                plat::COLORREF colour);
