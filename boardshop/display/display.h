@@ -681,6 +681,29 @@ inline int draw_flash(AppState* app, std::int32_t x, std::int32_t y, Padstack* p
     return draw_padstack_at(app, x, y, padstack, bottom, mode);
 }
 
+// Object extras of the display: the mode for drawing new data on a layer of
+// the shown composite (6 erase on a clear entry, else 0); a ring moved by the
+// context placement, clipped to the grown view while culling and turned into
+// device points (7, or 8 when nothing of it shows; the clipped list, if one
+// was made, is handed back for the caller to free with vtx_list_free); a
+// record's point placed by its component and the context placement; rubber
+// bands and highlighted runs of the vertices being edited; an aperture's
+// shape at a point in the highlight colour.
+struct DrawCtx;
+struct FlashImage;
+struct Aperture;
+int composite_mode_for_layer(AppState* app, LayerRec* layer);
+inline int draw_mode_for_layer(AppState* app, LayerRec* layer) { return composite_mode_for_layer(app, layer); }
+int draw_ring_visible(ListHead* vertices, std::int32_t grow, ListHead** clipped, int* count, plat::POINT* points,
+                      int capacity, DrawCtx* ctx);
+DbPoint draw_component_point(Component* component, const DbPoint* record, DrawCtx* ctx);
+void draw_line_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+void draw_polygon_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+void draw_line_marked_runs(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+void draw_polygon_marked_runs(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
+void draw_void_marked_runs(AppState* app, Item* void_item, DrawCtx* ctx, FlashImage* table, const DrawAttr* parent);
+int draw_aperture_highlight(AppState* app, std::int32_t x, std::int32_t y, Aperture* aperture, LayerRec* layer);
+
 // Drawing of the view that other display code provides: one NC path in a
 // layer pass, the NC data of a component whose footprint is a merged design
 // (group 0 drill, 1 mill, 2 marks), a panel layer in a mode, the Symbol

@@ -131,3 +131,9 @@ int draw_grey_box_mode(AppState* app, std::int32_t minx, std::int32_t maxy, std:
 // every object drawn with the aperture of the table index, on the displayed
 // layers, found by the pick engine; nothing with graphics off
 int draw_dcode_items(AppState* app, int index, int mode);
+// Simple apertures (Round, Square, Rectangle, Oblong, unrotated) filled
+// straight onto the main window: a one-pixel pen and a solid brush of the
+// colour, by exclusive-or while "Transparency" is on.
+int draw_aperture_is_simple(Aperture* aperture);
+int draw_simple_aperture_filled(AppState* app, Aperture* aperture, std::int32_t x, std::int32_t y,
+                                plat::COLORREF colour);

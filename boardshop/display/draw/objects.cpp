@@ -65,6 +65,40 @@ void obj_simple_shape(Aperture* a, std::int32_t x, std::int32_t y, DrawCtx* ctx)
 
 }  // namespace
 
+int draw_aperture_is_simple(Aperture* aperture)
+{
+    return aperture && obj_simple_aperture(aperture) ? 1 : 0;
+}
+
+int draw_simple_aperture_filled(AppState* app, Aperture* a, std::int32_t x, std::int32_t y, COLORREF colour)
+{
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    GdiCache cache{};
+    DrawCtx ctx{};
+    ctx.dc = app->window->dc;
+    ctx.xform = &t;
+    ctx.cache = &cache;
+    HDC dc = ctx.dc;
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
+    HGDIOBJ old_brush = brush ? SelectObject(dc, brush) : nullptr;
+    const int rop = SetROP2(dc, app->settings->transparent ? R2_XORPEN : R2_COPYPEN);
+    obj_simple_shape(a, x, y, &ctx);
+    SetROP2(dc, rop);
+    if (pen) {
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
+    if (brush) {
+        SelectObject(dc, old_brush);
+        DeleteObject(brush);
+    }
+    gdi_cache_release(&cache, dc);
+    return 1;
+}
+
 void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
 {
     if (!pad || pad->dcode == -1 || !obj_flashes_drawable(pad->layer, ctx))
@@ -159,15 +193,15 @@ int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, La
         draw_mode_end(app, ctx, table, pen, brush, del);
         return 1;
     }
-    ViewXform t{};
-    view_xform_fill(app, &t);
-    GdiCache cache{};
-    DrawCtx ctx{};
-    ctx.dc = app->window->dc;
-    ctx.xform = &t;
-    ctx.cache = &cache;
-    HDC dc = ctx.dc;
     if (mode == 2 || mode == 8) {
+        ViewXform t{};
+        view_xform_fill(app, &t);
+        GdiCache cache{};
+        DrawCtx ctx{};
+        ctx.dc = app->window->dc;
+        ctx.xform = &t;
+        ctx.cache = &cache;
+        HDC dc = ctx.dc;
         HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
         HGDIOBJ old_brush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
         const int rop = SetROP2(dc, R2_XORPEN);
@@ -175,26 +209,11 @@ int draw_flash_fast(AppState* app, std::int32_t x, std::int32_t y, int index, La
         SetROP2(dc, rop);
         SelectObject(dc, old_brush);
         SelectObject(dc, old_pen);
-    } else {
-        const COLORREF c = mode == 6 ? app->window->background : clr_palette_color(layer ? layer->flash_color : 0);
-        HPEN pen = CreatePen(PS_SOLID, 1, c);
-        HBRUSH brush = CreateSolidBrush(c);
-        HGDIOBJ old_pen = pen ? SelectObject(dc, pen) : nullptr;
-        HGDIOBJ old_brush = brush ? SelectObject(dc, brush) : nullptr;
-        const int rop = SetROP2(dc, app->settings->transparent ? R2_XORPEN : R2_COPYPEN);
-        obj_simple_shape(a, x, y, &ctx);
-        SetROP2(dc, rop);
-        if (pen) {
-            SelectObject(dc, old_pen);
-            DeleteObject(pen);
-        }
-        if (brush) {
-            SelectObject(dc, old_brush);
-            DeleteObject(brush);
-        }
+        gdi_cache_release(&cache, dc);
+        return 1;
     }
-    gdi_cache_release(&cache, dc);
-    return 1;
+    const COLORREF c = mode == 6 ? app->window->background : clr_palette_color(layer ? layer->flash_color : 0);
+    return draw_simple_aperture_filled(app, a, x, y, c);
 }
 
 int draw_pad(AppState* app, PadNode* pad, int mode)
