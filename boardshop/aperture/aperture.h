@@ -152,8 +152,10 @@ CapRec* cap_doc(AppState* app);
 // interactive commands, the macro command's arguments for the rest.
 // command 609
 int cmd_begin_draw2custom(AppState* app, int x, int y, int event);
-// command 144
-int cmd_file_export_aperture_table(AppState* app);
+// command 144, the Export Aperture Table command: asks for a file name and
+// records save_gapfile@ with it
+int apt_export_table_cmd(AppState* app);
+inline int cmd_file_export_aperture_table(AppState* app) { return apt_export_table_cmd(app); }
 // command 1241
 int cmd_nced_tables_assign_tool_table_to_layer(AppState* app);
 // command 700

@@ -10,7 +10,6 @@ void anl_refresh_flag_b() { STANDIN(); }
 int backup_files_flag() { STANDIN(); return 0; }
 int backup_files_flag_set(int) { STANDIN(); return 0; }
 int cmd_begin_draw2custom(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_file_export_aperture_table(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
 {
     STANDIN();

@@ -602,6 +602,14 @@ void dsn_font_map_free();
 // keyword DK_FONTHEADER2 or DK_FONTHEADER; 1 read, 2 failed
 int dsn_read_font_header(AppState* app, std::FILE* stream, int keyword, FontRec** out);
 int dsn_write_font_char(FontGlyph* glyph, std::FILE* stream);
+// "FONTCHAR": the glyph of the code read, with its advance; null when it
+// cannot be read or stored
+FontGlyph* dsn_read_font_char(FontRec* font, std::FILE* stream);
+// a stroke record's count and vertices (x, y, vertex type), raised as old
+// font headers and old text need; null when the count is missing
+ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream);
+// a stroke of the kind appended to the glyph; 0 when it cannot be stored
+int dsn_read_font_stroke(FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream);
 int dsn_write_font_stroke(GlyphStroke* stroke, std::FILE* stream);
 
 // Nets, pads, vias, pins and older drill holes. Pad and via readers return

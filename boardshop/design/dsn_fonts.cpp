@@ -123,29 +123,6 @@ FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
     return font;
 }
 
-// A stroke record after its keyword; 0 when it cannot be stored.
-int fnt_read_stroke(AppState* app, FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream)
-{
-    std::int32_t count = 0;
-    if (!dsn_read_int(stream, &count) || count < 0)
-        return 1;
-    GlyphStroke* stroke = glyph ? font_glyph_add_stroke(glyph, kind) : nullptr;
-    std::int32_t raise = 0;
-    if (g_fnt_old_header && font)
-        raise = font_type_of_file(font->file_name) == kFontEfn ? font->descent : font->ascent / 2;
-    if (dsn_text_old_conversion())
-        raise += 6;
-    (void)app;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t v[3];
-        if (dsn_read_ints(stream, v, 3) != 3)
-            break;
-        if (stroke)
-            vtx_append(stroke->vertices, v[0], v[1] + raise, v[2]);
-    }
-    return stroke ? 1 : 0;
-}
-
 }  // namespace
 
 FontRec* dsn_font_map_find(const char* file_name)
@@ -162,6 +139,50 @@ void dsn_fonts_load_reset()
 {
     g_fnt_map.clear();
     g_fnt_old_header = 0;
+}
+
+ListHead* dsn_read_font_vertices(FontRec* font, std::FILE* stream)
+{
+    std::int32_t count = 0;
+    if (!dsn_read_int(stream, &count) || count < 0)
+        return nullptr;
+    std::int32_t raise = 0;
+    if (g_fnt_old_header && font)
+        raise = font_type_of_file(font->file_name) == kFontEfn ? font->descent : font->ascent / 2;
+    if (dsn_text_old_conversion())
+        raise += 6;
+    ListHead* vertices = vtx_list_new();
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t v[3];
+        if (dsn_read_ints(stream, v, 3) != 3)
+            break;
+        if (vertices)
+            vtx_append(vertices, v[0], v[1] + raise, v[2]);
+    }
+    return vertices;
+}
+
+int dsn_read_font_stroke(FontRec* font, FontGlyph* glyph, int kind, std::FILE* stream)
+{
+    ListHead* vertices = dsn_read_font_vertices(font, stream);
+    if (!vertices)
+        return 1;  // no count: nothing to store
+    GlyphStroke* stroke = font_glyph_add_stroke(glyph, kind);
+    if (!stroke) {
+        vtx_list_free(vertices, 1);
+        return 0;
+    }
+    vtx_list_free(stroke->vertices, 1);
+    stroke->vertices = vertices;
+    return 1;
+}
+
+FontGlyph* dsn_read_font_char(FontRec* font, std::FILE* stream)
+{
+    std::int32_t v[2];
+    if (dsn_read_ints(stream, v, 2) == 2 && font && v[0] >= 0)
+        return font_glyph_init(font, std::uint32_t(v[0]), v[1]);
+    return nullptr;
 }
 
 int dsn_read_font_header(AppState* app, std::FILE* stream, int keyword, FontRec** out)
@@ -191,18 +212,14 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
             if (font)
                 read.push_back(font);
         } else if (fnt_is(word, DK_FONTCHAR)) {
-            std::int32_t v[2];
-            if (dsn_read_ints(stream, v, 2) == 2 && font && v[0] >= 0)
-                glyph = font_glyph_init(font, std::uint32_t(v[0]), v[1]);
-            else
-                glyph = nullptr;
+            glyph = dsn_read_font_char(font, stream);
         } else {
             int kind = fnt_is(word, DK_FONTLINE)   ? kGlyphStrokeOpen
                        : fnt_is(word, DK_FONTPOLY) ? kGlyphStrokeOutline
                        : fnt_is(word, DK_FONTVOID) ? kGlyphStrokeVoid
                        : fnt_is(word, DK_FONTARC)  ? kGlyphStrokeArc
                                                    : 0;
-            if (kind && !fnt_read_stroke(app, font, glyph, kind, stream))
+            if (kind && !dsn_read_font_stroke(font, glyph, kind, stream))
                 return 2;
         }
     }

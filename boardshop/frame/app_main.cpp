@@ -317,7 +317,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     path_init_program(program);
 
     // 5.
-    app_write_simple_efn(path_program_dir());
+    efn_write_simple(path_program_dir());
     if (!path_exists(path_settings_file()))
         app_write_settings_colors(path_settings_file());
 

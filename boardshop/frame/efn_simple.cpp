@@ -156,7 +156,7 @@ int app_simple_efn_glyph_count()
     return int(sizeof kGlyphs / sizeof kGlyphs[0]);
 }
 
-int app_write_simple_efn(const char* dir)
+int efn_write_simple(const char* dir)
 {
     char path[kPathSize];
     str_copy_n(path, dir, kPathSize);

@@ -41,7 +41,7 @@ bool fb_ready(AppState* s)
 }
 
 // Mode 2 draws light grey, mode 8 the highlight colour; both exclusive-or.
-bool fb_begin(AppState* s, int mode, XorPass* p)
+bool feedback_pen_begin(AppState* s, int mode, XorPass* p)
 {
     p->s = s;
     p->hwnd = s->window->main;
@@ -56,7 +56,7 @@ bool fb_begin(AppState* s, int mode, XorPass* p)
     return true;
 }
 
-void fb_end(XorPass* p)
+void feedback_pen_end(XorPass* p)
 {
     SetROP2(p->dc, p->old_rop);
     SelectObject(p->dc, p->old_brush);
@@ -435,10 +435,10 @@ void fb_arrowheads(XorPass* p, int x, int y)
     fb_line_px(p, x, y + 24, x + 8, y + 16);
 }
 
-void fb_cursor_draw(AppState* s)
+void ui_cursor_draw(AppState* s)
 {
     XorPass p;
-    if (!fb_begin(s, 8, &p))
+    if (!feedback_pen_begin(s, 8, &p))
         return;
     int x, y;
     view_world_to_screen(s, s->session->cursor_x, s->session->cursor_y, &x, &y);
@@ -477,10 +477,10 @@ void fb_cursor_draw(AppState* s)
         fb_style_cross(&p, x, y, kSmallUpright16);
         break;
     }
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
-void fb_toggle(AppState* s)
+void ui_feedback_toggle(AppState* s)
 {
     SessionState* ss = s->session;
     if (ss->feedback_kind == 17) {
@@ -489,9 +489,9 @@ void fb_toggle(AppState* s)
     }
     if (ss->feedback_kind != 0) {
         XorPass p;
-        if (fb_begin(s, 2, &p)) {
+        if (feedback_pen_begin(s, 2, &p)) {
             fb_draw_kind(&p);
-            fb_end(&p);
+            feedback_pen_end(&p);
         }
     }
     if (ss->flash_preview && s->current_editor != kEditorCap)
@@ -514,16 +514,16 @@ void fb_toggle(AppState* s)
             sel_apply_current(s, 2, 0);
         } else {
             XorPass p;
-            if (fb_begin(s, 2, &p)) {
+            if (feedback_pen_begin(s, 2, &p)) {
                 const std::int32_t* b = s->pointer->drag_box;
                 fb_rect(&p, b[0] + ss->move_dx, b[1] + ss->move_dy, b[2] + ss->move_dx, b[3] + ss->move_dy);
-                fb_end(&p);
+                feedback_pen_end(&p);
             }
         }
     }
     if (ss->feedback_kind == 40)
         draw_shape_preview(s, s->pointer->preview_shape, ss->cursor_x, ss->cursor_y, 2);
-    fb_cursor_draw(s);
+    ui_cursor_draw(s);
 }
 
 }  // namespace
@@ -605,7 +605,7 @@ void ui_feedback_erase(AppState* s)
         s->window->resized = 0;
         return;
     }
-    fb_toggle(s);
+    ui_feedback_toggle(s);
 }
 
 void ui_feedback_redraw(AppState* s)
@@ -618,7 +618,7 @@ void ui_feedback_redraw(AppState* s)
     ps->feedback_shown = 1;
     // What the window showed before is gone: nothing is left to remove.
     s->window->resized = 0;
-    fb_toggle(s);
+    ui_feedback_toggle(s);
 }
 
 void ui_feedback_set(AppState* s, int kind, const std::int32_t* first, const std::int32_t* second)
@@ -781,7 +781,7 @@ void ui_draw_origin_cross(AppState* s)
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 2, &p))
+    if (!feedback_pen_begin(s, 2, &p))
         return;
     const std::int32_t* o = s->settings->editor_pairs[s->current_editor];
     int x, y;
@@ -789,7 +789,7 @@ void ui_draw_origin_cross(AppState* s)
     const EditorView& v = s->session->views[s->current_editor];
     fb_line_px(&p, v.area_cx - v.area_w / 2, y, v.area_cx + v.area_w / 2, y);
     fb_line_px(&p, x, v.area_cy - v.area_h / 2, x, v.area_cy + v.area_h / 2);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 void ui_draw_target_marker(AppState* s, std::int32_t x, std::int32_t y)
@@ -797,14 +797,14 @@ void ui_draw_target_marker(AppState* s, std::int32_t x, std::int32_t y)
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 2, &p))
+    if (!feedback_pen_begin(s, 2, &p))
         return;
     int px, py;
     fb_px(&p, x, y, &px, &py);
     Ellipse(p.dc, px - 10, py - 10, px + 11, py + 11);
     fb_line_px(&p, px - 21, py, px + 22, py);
     fb_line_px(&p, px, py - 21, px, py + 22);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 void ui_draw_text_cursor(AppState* s, std::int32_t x, std::int32_t y)
@@ -812,10 +812,10 @@ void ui_draw_text_cursor(AppState* s, std::int32_t x, std::int32_t y)
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 2, &p))
+    if (!feedback_pen_begin(s, 2, &p))
         return;
     fb_text_cursor(&p, x, y);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 void ui_draw_arrow_line(AppState* s, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -823,10 +823,10 @@ void ui_draw_arrow_line(AppState* s, std::int32_t x1, std::int32_t y1, std::int3
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 2, &p))
+    if (!feedback_pen_begin(s, 2, &p))
         return;
     fb_arrow(&p, x1, y1, x2, y2);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 void ui_draw_line_xor(AppState* s, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -834,10 +834,10 @@ void ui_draw_line_xor(AppState* s, std::int32_t x1, std::int32_t y1, std::int32_
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 8, &p))
+    if (!feedback_pen_begin(s, 8, &p))
         return;
     fb_line(&p, x1, y1, x2, y2);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 void ui_draw_arc_xor(AppState* s, std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy, std::int32_t ex,
@@ -846,10 +846,10 @@ void ui_draw_arc_xor(AppState* s, std::int32_t cx, std::int32_t cy, std::int32_t
     if (!fb_ready(s))
         return;
     XorPass p;
-    if (!fb_begin(s, 8, &p))
+    if (!feedback_pen_begin(s, 8, &p))
         return;
     fb_arc(&p, cx, cy, sx, sy, ex, ey, clockwise != 0);
-    fb_end(&p);
+    feedback_pen_end(&p);
 }
 
 int ui_point_visible(AppState* s, std::int32_t x, std::int32_t y, int radius)

@@ -531,7 +531,7 @@ void app_autosave_count(AppState* state);
 void app_autosave_command(AppState* state);
 void app_arrow_key_move_cursor(AppState* state, int key);
 void app_mouse_move(AppState* state, plat::LPARAM lp);
-int app_write_simple_efn(const char* dir);
+int efn_write_simple(const char* dir);
 int app_write_settings_colors(const char* settings_file);
 int app_option_tables_fill();
 // Option-name tables, each ending with a null entry.

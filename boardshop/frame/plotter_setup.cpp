@@ -41,7 +41,7 @@ void radio(plat::HWND dlg, int first, int second, int second_on)
 
 // The end-of-block character of a field: 0 unchanged or taken (the new
 // character in out), -1 declined (the field is selected and focused).
-int eob_check(AppState* state, plat::HWND dlg, int id, char present, char* out)
+int plt_eob_check(AppState* state, plat::HWND dlg, int id, char present, char* out)
 {
     char text[10] = {};
     plat::GetDlgItemText(dlg, id, text, 10);
@@ -69,9 +69,9 @@ int apply(AppState* state, plat::HWND dlg)
 {
     Settings* st = state->settings;
     char import_eob = 0, export_eob = 0;
-    if (eob_check(state, dlg, kImportEob, st->import_eob[0], &import_eob) < 0)
+    if (plt_eob_check(state, dlg, kImportEob, st->import_eob[0], &import_eob) < 0)
         return 0;
-    if (eob_check(state, dlg, kExportEob, st->export_eob[0], &export_eob) < 0)
+    if (plt_eob_check(state, dlg, kExportEob, st->export_eob[0], &export_eob) < 0)
         return 0;
     if (import_eob != st->import_eob[0])
         post(state, 10323, 0, import_eob);

@@ -658,7 +658,7 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
         return 1;
     }
     case kGexDataFormat:
-        gbr_format_dialog_run(app, dlg, 1);
+        gbr_format_dialog(app, dlg, 1);
         d->step_repeat = app->settings->plot_sr != 0;
         gex_format_controls(d, dlg);
         gex_fill(d, dlg);
@@ -690,7 +690,7 @@ plat::LRESULT gex_proc(HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM l
 
 }  // namespace
 
-int gbr_format_dialog_run(AppState* app, HWND owner, int export_command)
+int gbr_format_dialog(AppState* app, HWND owner, int export_command)
 {
     if (!app || !app->settings)
         return 0;

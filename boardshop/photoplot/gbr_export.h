@@ -28,7 +28,7 @@ int gbr_export_run(AppState* app, int command);
 // EXPGBR_DLG over the rows: 1 OK (rows copied back, macro commands posted), 0 Cancel
 int gbr_export_dialog(AppState* app, GexpRows* rows);
 // GBRFMT_DLG: 1 OK (changes posted), 0 Cancel; export 1 from the export commands
-int gbr_format_dialog_run(AppState* app, plat::HWND owner, int export_command);
+int gbr_format_dialog(AppState* app, plat::HWND owner, int export_command);
 // 10 overwrite all, 11 this file, 12 cancel
 int gbr_overwrite_question(AppState* app, const char* file_name);
 // the aperture (GAP) file name of the command, kPathSize characters

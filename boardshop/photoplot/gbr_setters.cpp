@@ -4,8 +4,11 @@
 // in the design file's section form.
 #include <cstdio>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
+#include "frame/plat_all.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -102,6 +105,24 @@ int gap_write(AppState* app, const char* path)
         app_note_error();
         return 0;
     }
+    return 1;
+}
+
+int apt_export_table_cmd(AppState* app)
+{
+    if (!app)
+        return 0;
+    if (app->apertures && apt_table_has_used_undefined(app->apertures)
+        && ui_message_box_style(app, "Undefined apertures found\nContinue?", "Export Aperture Table",
+                                plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES)
+        return 0;
+    constexpr int kAptTableKind = 1013;
+    file_kind_set_default_ext(kAptTableKind, "gap");
+    const char* path = ui_file_dialog(app, kAptTableKind, 1);  // save, asking before overwriting
+    if (!path || !path[0])
+        return 0;
+    // through the macro command, so that a recording repeats the export
+    cmd_macro_post(app, 10054, 0, 0, 0, 0, 0, path);
     return 1;
 }
 

@@ -26,7 +26,7 @@ protected:
         state->design = app_design();
         app_sr_free_all();
         // the program's start-up font: the built-in stroke font beside it
-        app_write_simple_efn(path_program_dir());
+        efn_write_simple(path_program_dir());
         FontRec* simple = font_get(state, "SIMPLE.EFN");
         ASSERT_NE(simple, nullptr);
         font_set_name(simple, "Simple");

@@ -488,7 +488,7 @@ protected:
             ASSERT_NE(simple, nullptr);
         }
         if (!simple->glyphs) {
-            ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+            ASSERT_TRUE(efn_write_simple(home.path().c_str()));
             ASSERT_EQ(font_load(state, simple, 0), 1);
         }
     }

@@ -233,11 +233,11 @@ TEST(FrameStartup, BatchRunOfAFailingMacroExitsWithOne)
 TEST(FrameStartup, BuiltInFilesAreSkippedSilentlyWhenTheyCannotBeWritten)
 {
     EXPECT_EQ(app_simple_efn_glyph_count(), 91);
-    EXPECT_EQ(app_write_simple_efn("/nonexistent-dir/"), 0);
+    EXPECT_EQ(efn_write_simple("/nonexistent-dir/"), 0);
     EXPECT_EQ(app_write_settings_colors("/nonexistent-dir/boardshop.ini"), 0);
     EXPECT_EQ(app_write_settings_colors(""), 0);
     TempDir dir;
-    EXPECT_EQ(app_write_simple_efn(dir.path().c_str()), 1);
+    EXPECT_EQ(efn_write_simple(dir.path().c_str()), 1);
     EXPECT_EQ(app_write_settings_colors(dir.file("k.ini").c_str()), 1);
     EXPECT_EQ(frame_test::read_file(dir.file("k.ini")).substr(0, 25), "[Colors]\nColor_01=0000FF\n");
 }

@@ -240,6 +240,30 @@ TEST_F(GbrExport, GapFileHoldsTheSectionsWithCrLf)
     EXPECT_EQ(mc_save_gapfile(state, "/nonexistent-dir/a.gap"), 0);
 }
 
+TEST_F(GbrExport, ExportApertureTableCommandAsksAndRecordsTheGapFile)
+{
+    ApertureTable* table = state->apertures;
+    int unused = apt_table_capacity(table) - 1;  // an undefined entry
+    apt_table_mark_used(table, unused);
+    std::string gap = home.file("table.gap");
+
+    plat::expect_box("Undefined apertures found\nContinue?", plat::IDNO);
+    EXPECT_EQ(cmd_file_export_aperture_table(state), 0);
+    EXPECT_TRUE(g_gpx_posts.empty());
+
+    plat::expect_box("Undefined apertures found\nContinue?", plat::IDYES);
+    plat::expect_cancel("save");
+    EXPECT_EQ(cmd_file_export_aperture_table(state), 0);
+    EXPECT_TRUE(g_gpx_posts.empty());
+
+    apt_table_unmark_used(table, unused);
+    plat::expect_file("save", {gap});
+    EXPECT_EQ(cmd_file_export_aperture_table(state), 1);
+    EXPECT_STREQ(path_kind_ext(1013), "gap");
+    EXPECT_EQ(g_gpx_posts, (std::vector<std::string>{"10054 0 " + gap}));
+    EXPECT_NE(frame_test::read_file(gap).find("*APERTURES2"), std::string::npos);
+}
+
 TEST_F(GbrExport, GapFileReadsBackItsApertures)
 {
     ApertureTable* table = state->apertures;
@@ -279,7 +303,7 @@ TEST_F(GbrExport, GapFileReadsBackItsApertures)
 TEST_F(GbrExport, DataFormatPostsOnlyChangesAndGreysOutBarco)
 {
     plat::expect_dialog("GBRFMT_DLG", {click(1998)});
-    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 1);
+    EXPECT_EQ(gbr_format_dialog(state, main, 1), 1);
     EXPECT_TRUE(g_gpx_posts.empty());
     int enabled_barco = -1, enabled_back = -1;
     plat::expect_dialog("GBRFMT_DLG",
@@ -290,7 +314,7 @@ TEST_F(GbrExport, DataFormatPostsOnlyChangesAndGreysOutBarco)
                              enabled_back = plat::IsWindowEnabled(plat::GetDlgItem(d, 2618)) ? 1 : 0;
                          }),
                          check(2623), click(1998)});
-    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 1);
+    EXPECT_EQ(gbr_format_dialog(state, main, 1), 1);
     EXPECT_EQ(enabled_barco, 0);
     EXPECT_EQ(enabled_back, 1);
     EXPECT_EQ(g_gpx_posts, (std::vector<std::string>{"10187 0", "10185 0"}));
@@ -298,7 +322,7 @@ TEST_F(GbrExport, DataFormatPostsOnlyChangesAndGreysOutBarco)
     EXPECT_EQ(state->settings->formats.zero[0], 1);
     g_gpx_posts.clear();
     plat::expect_dialog("GBRFMT_DLG", {check(2671), click(1999)});
-    EXPECT_EQ(gbr_format_dialog_run(state, main, 1), 0);
+    EXPECT_EQ(gbr_format_dialog(state, main, 1), 0);
     EXPECT_TRUE(g_gpx_posts.empty());
 }
 

@@ -35,7 +35,7 @@ protected:
         state->attr = &attr;
         design.words[4] = lst_new_counted();
         state->design = &design;
-        ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+        ASSERT_TRUE(efn_write_simple(home.path().c_str()));
         FontRec* simple = font_get(state, "SIMPLE.EFN");
         state->settings->text_style = TextStyle{};
         state->settings->text_style.font = simple;

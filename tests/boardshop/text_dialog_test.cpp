@@ -41,7 +41,7 @@ protected:
         saved_resolution = state->settings->resolution;
         state->settings->unit_system = 0;
         state->settings->resolution = 10;
-        ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+        ASSERT_TRUE(efn_write_simple(home.path().c_str()));
         FontRec* simple = font_get(state, "SIMPLE.EFN");
         TextStyle& s = state->settings->text_style;
         s = TextStyle{};

@@ -37,7 +37,7 @@ protected:
         saved_design = state->design;
         state->design = &design;
         font_search_forget();
-        ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+        ASSERT_TRUE(efn_write_simple(home.path().c_str()));
         frame_test::write_file(home.file("alpha.efn"), "Alpha\n22\n72  'H'\nF0\nW5\nX0Y55\nX0Y70\nEOC\n");
         frame_test::write_file(home.file("beta.efn"), "Beta\n22\n72  'H'\nF0\nW5\nX0Y55\nX0Y70\nEOC\n");
         simple = font_get(state, "SIMPLE.EFN");

@@ -229,7 +229,7 @@ TEST_F(TextFontTest, NormaliseRoundsHalfAwayFromZero)
 
 TEST_F(TextFontTest, BuiltInFontReadsBack)
 {
-    ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+    ASSERT_TRUE(efn_write_simple(home.path().c_str()));
     ASSERT_TRUE(frame_test::exists(home.file("simple.efn")));
     // The name in other letter case finds the file written in small letters.
     FontRec* f = font_get(state, "SIMPLE.EFN");
@@ -317,7 +317,7 @@ TEST_F(TextFontTest, EfnReaderFailures)
 
 TEST_F(TextFontTest, FileNamesFromDesignsOpenByBaseName)
 {
-    ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+    ASSERT_TRUE(efn_write_simple(home.path().c_str()));
     for (const char* name : {"..\\fonts\\SIMPLE.EFN", "/no/such/dir/Simple.Efn", "C:\\x\\simple.efn"}) {
         FontRec* f = font_get(state, name);
         ASSERT_NE(f, nullptr);
@@ -330,7 +330,7 @@ TEST_F(TextFontTest, FileNamesFromDesignsOpenByBaseName)
 
 TEST_F(TextFontTest, ReleaseKeepsDefaultAndCurrentFonts)
 {
-    ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+    ASSERT_TRUE(efn_write_simple(home.path().c_str()));
     write_font("other.efn", "Other\n22\n72  'H'\nF0\nW5\nX0Y55\nX0Y70\nEOC\n");
     write_font("third.efn", "Third\n22\n72  'H'\nF0\nW5\nX0Y55\nX0Y70\nEOC\n");
     FontRec* simple = font_get(state, "SIMPLE.EFN");
@@ -364,7 +364,7 @@ TEST_F(TextFontTest, ReleaseKeepsDefaultAndCurrentFonts)
 
 TEST_F(TextFontTest, DialogListFindsEfnFilesAndSorts)
 {
-    ASSERT_TRUE(app_write_simple_efn(home.path().c_str()));
+    ASSERT_TRUE(efn_write_simple(home.path().c_str()));
     write_font("Beta.efn", "B\n22\n");
     write_font("alpha.EFN", "A\n22\n");
     font_get(state, "zz.shx");

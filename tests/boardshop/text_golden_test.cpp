@@ -216,7 +216,7 @@ TEST_F(TextGolden, EachKindOfFontDrawsItsText)
 {
     if (std::string(KORVEL_COMPARE).empty())
         GTEST_SKIP() << "ImageMagick compare not found";
-    ASSERT_TRUE(app_write_simple_efn(path_program_dir()));
+    ASSERT_TRUE(efn_write_simple(path_program_dir()));
     frame_test::write_file(home.file("golden.shp"), golden_text_shp());
     frame_test::write_file(home.file("goldenc.shx"), golden_text_shx());
     FontRec* efn = golden_font("SIMPLE.EFN");
