@@ -46,11 +46,6 @@ void mrefs_unplace(const EditTransform& d, std::int32_t* x, std::int32_t* y)
     *y = mrefs_clamp32(std::round(ry + d.cy));
 }
 
-bool mrefs_vertex_marked(const VertexNode* v)
-{
-    return (v->type & 0x88) != 0;
-}
-
 // the vertices of a list in order (the ring's last links back to the first)
 std::vector<VertexNode*> mrefs_vertices(ListHead* list)
 {
@@ -58,99 +53,6 @@ std::vector<VertexNode*> mrefs_vertices(ListHead* list)
     for (VertexNode* v = vtx_first(list); v; v = vtx_next(v))
         out.push_back(v);
     return out;
-}
-
-void mrefs_draw_run(AppState* app, const DrawAttr* attr, const std::vector<const VertexNode*>& run, DrawCtx* ctx,
-                    FlashImage* table)
-{
-    if (run.size() < 2)
-        return;
-    ListHead* list = vtx_list_new_scratch();
-    if (!list)
-        return;
-    for (const VertexNode* v : run) {
-        std::int32_t x = v->x, y = v->y;
-        draw_place_point(ctx->xform, &x, &y);
-        vtx_append_scratch(list, x, y, v->type & 0x3F);
-    }
-    const std::int32_t placed = ctx->xform->placement_on;
-    ctx->xform->placement_on = 0;
-    draw_line_attr(app, attr, list, ctx, table, 0);
-    ctx->xform->placement_on = placed;
-    vtx_list_free_scratch(list, 1);
-}
-
-// each run of consecutive marked vertices with its neighbours before and
-// after; in a closed ring a run may wrap from the last vertex to the first
-void mrefs_marked_runs(AppState* app, const DrawAttr* attr, ListHead* vertices, bool ring, DrawCtx* ctx,
-                       FlashImage* table)
-{
-    const std::vector<VertexNode*> v = mrefs_vertices(vertices);
-    const std::size_t n = v.size();
-    if (n == 0)
-        return;
-    std::size_t start = 0;
-    if (ring) {
-        // start the walk after an unmarked vertex so that no run is cut
-        std::size_t k = 0;
-        while (k < n && mrefs_vertex_marked(v[k]))
-            ++k;
-        if (k == n) {
-            std::vector<const VertexNode*> all(v.begin(), v.end());
-            all.push_back(v[0]);
-            mrefs_draw_run(app, attr, all, ctx, table);
-            return;
-        }
-        start = k;
-    }
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t at = (start + i) % n;
-        if (!mrefs_vertex_marked(v[at])) {
-            ++i;
-            continue;
-        }
-        std::vector<const VertexNode*> run;
-        if (ring || at > 0)
-            run.push_back(v[(at + n - 1) % n]);
-        std::size_t j = i;
-        while (j < n && mrefs_vertex_marked(v[(start + j) % n])) {
-            run.push_back(v[(start + j) % n]);
-            ++j;
-        }
-        if (ring || (start + j) < n)
-            run.push_back(v[(start + j) % n]);
-        mrefs_draw_run(app, attr, run, ctx, table);
-        i = j;
-    }
-}
-
-// a line's rubber band: for every pair of consecutive marked vertices the
-// first, the drag point while highlighting, and the second
-void mrefs_line_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table)
-{
-    if (!item || itm_kind(item) != kItemLine)
-        return;
-    DrawAttr attr{};
-    itm_attr(item, &attr);
-    draw_use_draw_colour(app, item->layer, ctx);
-    const std::vector<VertexNode*> v = mrefs_vertices(itm_vertices(item));
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-        if (!(v[i]->type & 0x80) || !(v[i + 1]->type & 0x80))
-            continue;
-        ListHead* list = vtx_list_new_scratch();
-        if (!list)
-            return;
-        vtx_append_scratch(list, v[i]->x, v[i]->y, 0);
-        if (ctx->highlight)
-            vtx_append_scratch(list, ctx->drag_x, ctx->drag_y, 0);
-        vtx_append_scratch(list, v[i + 1]->x, v[i + 1]->y, 0);
-        const std::int32_t placed = ctx->xform->placement_on;
-        ctx->xform->placement_on = 0;
-        draw_line_attr(app, &attr, list, ctx, table, 0);
-        ctx->xform->placement_on = placed;
-        vtx_list_free_scratch(list, 1);
-    }
 }
 
 // a ring drawn as a line through all its vertices, the drag point inserted
@@ -177,32 +79,16 @@ void mrefs_ring_rubber(AppState* app, const DrawAttr* attr, ListHead* vertices, 
     vtx_list_free_scratch(list, 1);
 }
 
-void mrefs_polygon_rubber(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table)
-{
-    if (!item || itm_kind(item) != kItemPoly)
-        return;
-    DrawAttr attr{};
-    itm_attr(item, &attr);
-    draw_use_draw_colour(app, item->layer, ctx);
-    mrefs_ring_rubber(app, &attr, itm_vertices(item), ctx, table);
-    if (ListHead* voids = itm_poly_voids(item))
-        for (Item* v = static_cast<Item*>(voids->first); v && !ctx->aborted; v = v->next)
-            mrefs_ring_rubber(app, &attr, itm_vertices(v), ctx, table);
-}
-
+// the marked runs of a line or polygon (with its voids) in its layer's colour
 void mrefs_item_runs(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table)
 {
     if (!item)
         return;
-    DrawAttr attr{};
-    itm_attr(item, &attr);
     draw_use_draw_colour(app, item->layer, ctx);
-    const bool ring = itm_kind(item) == kItemPoly;
-    mrefs_marked_runs(app, &attr, itm_vertices(item), ring, ctx, table);
-    if (ring)
-        if (ListHead* voids = itm_poly_voids(item))
-            for (Item* v = static_cast<Item*>(voids->first); v && !ctx->aborted; v = v->next)
-                mrefs_marked_runs(app, &attr, itm_vertices(v), true, ctx, table);
+    if (itm_kind(item) == kItemPoly)
+        draw_polygon_marked_runs(app, item, ctx, table);
+    else
+        draw_line_marked_runs(app, item, ctx, table);
 }
 
 void mrefs_void_runs(AppState* app, Item* polygon, Item* hole, DrawCtx* ctx, FlashImage* table)
@@ -212,7 +98,7 @@ void mrefs_void_runs(AppState* app, Item* polygon, Item* hole, DrawCtx* ctx, Fla
     DrawAttr attr{};
     itm_attr(polygon, &attr);
     draw_use_draw_colour(app, polygon->layer, ctx);
-    mrefs_marked_runs(app, &attr, itm_vertices(hole), true, ctx, table);
+    draw_void_marked_runs(app, hole, ctx, table, &attr);
 }
 
 void mrefs_void_rubber(AppState* app, Item* polygon, Item* hole, DrawCtx* ctx, FlashImage* table)
@@ -357,16 +243,18 @@ void draw_ref_dispatch(AppState* app, const ItemRef* ref, DrawCtx* ctx, FlashIma
     case 9:
     case 30: mrefs_item_runs(app, item, ctx, table); break;
     case 10:
-        if (mrefs_vertex_move_running(app))
+        if (mrefs_vertex_move_running(app)) {
             mrefs_item_runs(app, item, ctx, table);
-        else
-            mrefs_line_rubber(app, item, ctx, table);
+        } else {
+            draw_line_rubber(app, item, ctx, table);
+        }
         break;
     case 31:
-        if (mrefs_vertex_move_running(app))
+        if (mrefs_vertex_move_running(app)) {
             mrefs_item_runs(app, item, ctx, table);
-        else
-            mrefs_polygon_rubber(app, item, ctx, table);
+        } else {
+            draw_polygon_rubber(app, item, ctx, table);
+        }
         break;
     case 32: mrefs_void_runs(app, item, static_cast<Item*>(ref->w3), ctx, table); break;
     case 33:
