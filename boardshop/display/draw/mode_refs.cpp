@@ -55,6 +55,26 @@ std::vector<VertexNode*> mrefs_vertices(ListHead* list)
     return out;
 }
 
+void mrefs_draw_run(AppState* app, const DrawAttr* attr, const std::vector<const VertexNode*>& run, DrawCtx* ctx,
+                    FlashImage* table)
+{
+    if (run.size() < 2)
+        return;
+    ListHead* list = vtx_list_new_scratch();
+    if (!list)
+        return;
+    for (const VertexNode* v : run) {
+        std::int32_t x = v->x, y = v->y;
+        draw_place_point(ctx->xform, &x, &y);
+        vtx_append_scratch(list, x, y, v->type & 0x3F);
+    }
+    const std::int32_t placed = ctx->xform->placement_on;
+    ctx->xform->placement_on = 0;
+    draw_line_attr(app, attr, list, ctx, table, 0);
+    ctx->xform->placement_on = placed;
+    vtx_list_free_scratch(list, 1);
+}
+
 // a ring drawn as a line through all its vertices, the drag point inserted
 // after every marked vertex whose successor is marked too
 void mrefs_ring_rubber(AppState* app, const DrawAttr* attr, ListHead* vertices, DrawCtx* ctx, FlashImage* table)
