@@ -21,6 +21,7 @@ function(korvel_library name kind dir)
   endif()
   add_library(${name} ${kind} ${src})
   korvel_product_pch(${name})
+  korvel_unity_batches(${name} ${KORVEL_PRODUCT_UNITY_BYTES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/inc)
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
@@ -41,6 +42,41 @@ set(KORVEL_PCH_HEADERS
 function(korvel_product_pch name)
   if(KORVEL_PCH)
     target_precompile_headers(${name} PRIVATE ${KORVEL_PCH_HEADERS})
+  endif()
+endfunction()
+
+# Unity builds: the files of a target are compiled in batches of about BYTES
+# of source, in file order, so that the headers every file includes are read,
+# and their inline code compiled, once per batch instead of once per file.
+# Files of one target may then share a translation unit: file-local names
+# (anonymous namespaces, static functions and constants, macros) need names of
+# their own within the target. A clash shows as a redefinition error naming
+# both files; KORVEL_UNITY=OFF compiles file by file.
+option(KORVEL_UNITY "Compile the files of the program and its test programs in batches (unity build)" ON)
+set(KORVEL_PRODUCT_UNITY_BYTES 100000 CACHE STRING "Source bytes per unity batch of a product library (0: one batch)")
+
+# korvel_unity_batches(TARGET BYTES [SKIP REGEX]): puts the target's sources
+# in batches; sources matching REGEX stay out of every batch.
+function(korvel_unity_batches name limit)
+  cmake_parse_arguments(U "" "SKIP" "" ${ARGN})
+  get_target_property(src ${name} SOURCES)
+  set(batch 0)
+  set(bytes 0)
+  foreach(file IN LISTS src)
+    if(U_SKIP AND file MATCHES "${U_SKIP}")
+      set_source_files_properties(${file} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(SIZE ${file} size)
+    math(EXPR bytes "${bytes} + ${size}")
+    if(limit GREATER 0 AND bytes GREATER limit AND NOT bytes EQUAL size)
+      math(EXPR batch "${batch} + 1")
+      set(bytes ${size})
+    endif()
+    set_source_files_properties(${file} TARGET_DIRECTORY ${name} PROPERTIES UNITY_GROUP ${name}_${batch})
+  endforeach()
+  if(KORVEL_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
 endfunction()
 

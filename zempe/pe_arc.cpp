@@ -19,7 +19,7 @@ namespace {
 // is kept as it is.
 constexpr int kMaxSplitDepth = 16;
 // Chords of one sectorized arc or circle are at most this many.
-constexpr double kMaxChords = 100000.0;
+constexpr double kPeArcMaxChords = 100000.0;
 
 double Wrap360Up(double t, double floor) {
   if (t < floor) t += std::ceil((floor - t) / 360.0) * 360.0;
@@ -228,7 +228,7 @@ PEGeom* PEArc::Sectorize(double tol) const {
   double step = 2.0 * std::acos(1.0 - tol / radius) * GmRadToDeg;
   // A tolerance of 0 or below has no chord length; the finest allowed
   // division is taken instead.
-  if (!(step > sweep / kMaxChords)) step = sweep / kMaxChords;
+  if (!(step > sweep / kPeArcMaxChords)) step = sweep / kPeArcMaxChords;
   double n = std::trunc(sweep / step);
   if (n * step < sweep) n += 1;
   double inc = sweep / n;

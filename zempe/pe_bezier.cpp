@@ -23,7 +23,7 @@ bool Negligible(double x) { return -kEps < x && x < kEps; }
 // the extreme part of the end (the engine's end snap).
 constexpr int32_t kExtremeSnap = kSnap;
 // Monotone splitting and point searches never go deeper than this.
-constexpr int kMaxSplitDepth = 32;
+constexpr int kPeBezierMaxSplitDepth = 32;
 constexpr int kMaxPointSearch = 64;
 // Newton steps of the point projection and its restarts near the seed.
 constexpr int kMaxProjectionEvals = 16;
@@ -364,7 +364,7 @@ int PEBezier::MakeMonotoneEdgesTo(PEList& out, int depth) const {
   if (IsDegenerate()) return 0;
   PEBezier* first = new PEBezier(*this);
   if (!first) return 0;
-  if (first->IsMonotone() || depth >= kMaxSplitDepth) {
+  if (first->IsMonotone() || depth >= kPeBezierMaxSplitDepth) {
     out.Add(first);
     return 1;
   }

@@ -17,8 +17,8 @@ using namespace pe;
 
 namespace {
 
-bool Negligible(double x) { return -kEps < x && x < kEps; }
-double Cross(const GmDPoint& a, const GmDPoint& b) { return a.x * b.y - a.y * b.x; }
+bool PeBezierOpsNegligible(double x) { return -kEps < x && x < kEps; }
+double PeBezierOpsCross(const GmDPoint& a, const GmDPoint& b) { return a.x * b.y - a.y * b.x; }
 
 // Offsets split a piece at most this many times over.
 constexpr int kMaxOffsetDepth = 8;
@@ -38,7 +38,7 @@ constexpr int kWorkCrossings = 256;
 // Unsigned angle (0 to 180 degrees) at e between the directions to a and b.
 double AngleBetween(const GmDPoint& e, const GmDPoint& a, const GmDPoint& b) {
   GmDPoint u = a - e, v = b - e;
-  return std::atan2(std::fabs(Cross(u, v)), u.DotProduct(v)) * GmRadToDeg;
+  return std::atan2(std::fabs(PeBezierOpsCross(u, v)), u.DotProduct(v)) * GmRadToDeg;
 }
 
 // Start of the first inner leg's offset (or the end of the last one's).
@@ -77,10 +77,10 @@ bool PEBezier::GetOffsetMidpoint(double d, GmDPoint& m) const {
 PEBezier* PEBezier::FitPEBezier(const GmDPoint& p0in, const GmDPoint& p3in, const GmDPoint& t0, const GmDPoint& t3,
                                 const GmDPoint& m) {
   GmDPoint p0(Rnd(p0in.x), Rnd(p0in.y)), p3(Rnd(p3in.x), Rnd(p3in.y));
-  double w = 3.0 * Cross(t0, t3);
-  zem_Assert(!Negligible(w), "");
+  double w = 3.0 * PeBezierOpsCross(t0, t3);
+  zem_Assert(!PeBezierOpsNegligible(w), "");
   double u, v;
-  if (Negligible(w)) {
+  if (PeBezierOpsNegligible(w)) {
     // Parallel tangents give no curve through m; the inner points go a
     // third of the chord along the tangents.
     u = v = p0.Distance(p3) / 3.0;
@@ -129,7 +129,7 @@ int PEBezier::DoOffsetEdges(long d, const GmDPoint& s, const GmDPoint& e, PEList
   }
   GmDPoint t0 = EndTangent(Start), t1 = EndTangent(End);
   PESeg* piece = nullptr;
-  if (!Negligible(Cross(t0, t1))) {
+  if (!PeBezierOpsNegligible(PeBezierOpsCross(t0, t1))) {
     t0.Normalize();
     t1.Normalize();
     GmDPoint m;
@@ -196,7 +196,7 @@ bool PEBezier::BiArcSolo(double a, PEList& out) const {
   GmPoint p0 = GetCntrlPt(0), p3 = GetCntrlPt(3);
   double th = a * 0.017453292519943295, len = GmDPoint(p0).Distance(GmDPoint(p3));
   double twoSin = 2.0 * std::sin(th);
-  if (!Negligible(twoSin)) {
+  if (!PeBezierOpsNegligible(twoSin)) {
     double r = len / twoSin;
     if (std::fabs(r) <= 715000000.0) {
       GmDPoint c(r * std::sin(th), -r * std::cos(th));
@@ -225,7 +225,7 @@ bool PEBezier::BiArcDuet(double a0, double a1, PEList& out) const {
   const double k = 0.017453292519943295;
   double t0 = a0 * k, t1 = a1 * k, len = GmDPoint(p0).Distance(GmDPoint(p3));
   double S = std::sin((t0 - t1) / 2), A = std::sin(t0 / 2), B = std::sin(t1 / 2);
-  if (Negligible(A * S) || Negligible(B * S)) return BiArcSolo(a0, out);
+  if (PeBezierOpsNegligible(A * S) || PeBezierOpsNegligible(B * S)) return BiArcSolo(a0, out);
   double r0 = len * B / (2 * A * S), r1 = len * A / (2 * B * S);
   double x = -r0 * std::sin(t0);
   GmDPoint c0(x, r0 * std::cos(t0)), c1(x, r1 * std::cos(t1)), j(x, r0 * std::cos(t0) - r0);
@@ -664,7 +664,7 @@ int PEBezier::SegParallelPars(const PESeg& seg, double pars[2]) const {
   GmDPoint d1 = p[1] - p[0], d2 = p[2] - p[1], d3 = p[3] - p[2];
   GmDPoint dir = GmDPoint(seg.GetEndLoc(End)) - GmDPoint(seg.GetEndLoc(Start));
   GmDPoint c1(2 * (d2.x - d1.x), 2 * (d2.y - d1.y)), c2(d3.x - 2 * d2.x + d1.x, d3.y - 2 * d2.y + d1.y);
-  double q[3] = {Cross(d1, dir), Cross(c1, dir), Cross(c2, dir)};
+  double q[3] = {PeBezierOpsCross(d1, dir), PeBezierOpsCross(c1, dir), PeBezierOpsCross(c2, dir)};
   return SolveQuadratic(q, pars);
 }
 

@@ -18,16 +18,16 @@ using namespace pe;
 
 namespace {
 
-bool Negligible(double x) { return -kEps < x && x < kEps; }
-double Cross(const GmDPoint& a, const GmDPoint& b) { return a.x * b.y - a.y * b.x; }
+bool PeEllarcNegligible(double x) { return -kEps < x && x < kEps; }
+double PeEllarcCross(const GmDPoint& a, const GmDPoint& b) { return a.x * b.y - a.y * b.x; }
 
 // Offsets halve an arc of more than a quarter turn at most this many times.
-constexpr int kMaxOffsetDepth = 8;
+constexpr int kPeEllarcMaxOffsetDepth = 8;
 constexpr double kOffsetSplitSweep = 90.0;
 // Split angles of offsets keep this far (degrees) from the ends.
 constexpr double kSplitMargin = 15.0;
 // Monotone splitting never goes deeper than this.
-constexpr int kMaxSplitDepth = 16;
+constexpr int kPeEllarcMaxSplitDepth = 16;
 // Room for the crossings of two carrying ellipses.
 constexpr int kWork = PEEllipse::kMaxFeet;
 
@@ -185,10 +185,10 @@ double PEEllarc::DistToPoint(const GmPoint& p, bool wantNearest, GmPoint* neares
 
 GmDPoint PEEllarc::TangentVector(const GmPoint& p) const {
   GmDPoint v = GmDPoint(p) - GmDPoint(centre);
-  if (!Negligible(majorAngle)) v.Rotate(-majorAngle);
+  if (!PeEllarcNegligible(majorAngle)) v.Rotate(-majorAngle);
   double a = major, b = minor;
   GmDPoint t = dir == zem_CCW ? GmDPoint(-a * v.y / b, b * v.x / a) : GmDPoint(a * v.y / b, -b * v.x / a);
-  if (!Negligible(majorAngle)) t.Rotate(majorAngle);
+  if (!PeEllarcNegligible(majorAngle)) t.Rotate(majorAngle);
   return t;
 }
 
@@ -433,7 +433,7 @@ double Sweep(const PEEllarc& arc) {
 int MonotoneEdges(const PEEllarc& arc, PEList& out, int depth) {
   PEEllarc* c = new PEEllarc(arc);
   if (!c) return 0;
-  if (c->IsMonotone() || depth >= kMaxSplitDepth) {
+  if (c->IsMonotone() || depth >= kPeEllarcMaxSplitDepth) {
     out.Add(c);
     return 1;
   }
@@ -642,7 +642,7 @@ double PEEllarc::DoOffsetSplitAngle() const {
 }
 
 int PEEllarc::DoOffsetEdges(long d, PEList& out, PEList* connectors, int depth) const {
-  if (SubtendedAngleDegrees() > kOffsetSplitSweep && depth != kMaxOffsetDepth) {
+  if (SubtendedAngleDegrees() > kOffsetSplitSweep && depth != kPeEllarcMaxOffsetDepth) {
     PEEllarc first(*this);
     PESeg* second = first.ParSplit(DoOffsetSplitAngle(), false);
     if (!second) return 0;
@@ -658,14 +658,14 @@ int PEEllarc::DoOffsetEdges(long d, PEList& out, PEList* connectors, int depth) 
   if (ok) {
     GmDPoint t0 = EndTangent(Start), t1 = EndTangent(End);
     PESeg* piece;
-    if (!Negligible(Cross(t0, t1))) {
+    if (!PeEllarcNegligible(PeEllarcCross(t0, t1))) {
       t0.Normalize();
       t1.Normalize();
       piece = PEBezier::FitPEBezier(s, e, t0, t1, GetOffsetMidpoint(double(d)));
       // A fit whose inner points fall behind its ends has folded over; the
       // arc is halved once more instead.
       auto* b = static_cast<PEBezier*>(piece);
-      if (b && depth != kMaxOffsetDepth &&
+      if (b && depth != kPeEllarcMaxOffsetDepth &&
           ((GmDPoint(b->GetCntrlPt(1)) - GmDPoint(b->GetCntrlPt(0))).DotProduct(t0) <= 0 ||
            (GmDPoint(b->GetCntrlPt(3)) - GmDPoint(b->GetCntrlPt(2))).DotProduct(t1) <= 0)) {
         delete piece;

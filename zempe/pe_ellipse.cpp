@@ -25,7 +25,7 @@ constexpr int kMinChords = 4;
 // close to it (in the other's circle frame).
 constexpr double kAcceptOnOther = 100.0;
 // Tolerance of the sectorized outline the snap queries walk over.
-constexpr double kSnapTol = 100.0;
+constexpr double kPeEllipseSnapTol = 100.0;
 
 bool IsAxisAngle(double a) {
   for (double q : {0.0, 90.0, 180.0, 270.0})
@@ -598,7 +598,7 @@ int PEEllipse::IntersectCircle(const PECircle& circle, GmPoint pts[], double par
 // ---- snap points, measures, text ---------------------------------------------------
 
 bool PEEllipse::GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out, GmPoint* second) const {
-  PEGeom* s = Sectorize(kSnapTol);
+  PEGeom* s = Sectorize(kPeEllipseSnapTol);
   if (!s) return false;
   PEList pieces;
   s->MakeEdges(pieces);
@@ -608,7 +608,7 @@ bool PEEllipse::GetTangentPoint(const GmPoint& from, const GmPoint& pick, GmPoin
 
 bool PEEllipse::GetPerpendicularPoint(const GmPoint& from, const GmPoint& pick, GmPoint& out,
                                       GmPoint* second) const {
-  PEGeom* s = Sectorize(kSnapTol);
+  PEGeom* s = Sectorize(kPeEllipseSnapTol);
   if (!s) return false;
   PEList pieces;
   s->MakeEdges(pieces);

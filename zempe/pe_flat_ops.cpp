@@ -28,9 +28,9 @@ constexpr int32_t kShortHorizontal = 100;
 constexpr double kFlatArc = 10.0;
 constexpr double kNoDistance = 715000000.0;
 
-bool Is(const PEGeom* g, PETypeId t) { return g && g->GetGeomType() == t; }
-GmPoint Pt(long x, long y) { return GmPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); }
-void Put(cs_POINTREC* out, const GmPoint& p) {
+bool PeFlatOpsIs(const PEGeom* g, PETypeId t) { return g && g->GetGeomType() == t; }
+GmPoint PeFlatOpsPt(long x, long y) { return GmPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); }
+void PeFlatOpsPut(cs_POINTREC* out, const GmPoint& p) {
   if (!out) return;
   out->x = p.x;
   out->y = p.y;
@@ -137,13 +137,13 @@ PEGeom* RebuildSectorized(const PEGeom* r) {
   CleanupShortHorizontals(segs, line->IsClosed());
   PELine* rebuilt = new PELine(segs);
   if (!rebuilt) return nullptr;
-  if (!Is(r, PE_POLY)) return rebuilt;
+  if (!PeFlatOpsIs(r, PE_POLY)) return rebuilt;
   PEPoly* p = new PEPoly(*rebuilt);
   delete rebuilt;
   if (!p) return nullptr;
   if (PEList* voids = static_cast<const PEPoly*>(r)->GetVoids()) {
     for (PEGeom* v = voids->GetFirst(); v; v = v->GetNext()) {
-      PEGeom* nv = (Is(v, PE_LINE) || Is(v, PE_POLY)) ? RebuildSectorized(v) : v->Copy();
+      PEGeom* nv = (PeFlatOpsIs(v, PE_LINE) || PeFlatOpsIs(v, PE_POLY)) ? RebuildSectorized(v) : v->Copy();
       if (nv && !p->AddVoid(nv)) delete nv;
     }
   }
@@ -157,13 +157,13 @@ void StrokeSeg(PEList& out, const GmPoint& a, const GmPoint& b, long width, PEGe
 }
 
 void AppendRect(PEList& out, long l, long b, long r, long t) {
-  if (PERect* rc = new PERect(GmBbox(Pt(l, b), Pt(r, t)))) out.Add(rc);
+  if (PERect* rc = new PERect(GmBbox(PeFlatOpsPt(l, b), PeFlatOpsPt(r, t)))) out.Add(rc);
 }
 
 // The two opposite corners of a rectangular pen that sweep the outline of
 // its move from p to q.
 void RectPenCorners(const GmPoint& p, const GmPoint& q, long a, long b, GmPoint& D, GmPoint& O) {
-  const GmPoint ul = Pt(-a, b), ur = Pt(a, b), ll = Pt(-a, -b), lr = Pt(a, -b);
+  const GmPoint ul = PeFlatOpsPt(-a, b), ur = PeFlatOpsPt(a, b), ll = PeFlatOpsPt(-a, -b), lr = PeFlatOpsPt(a, -b);
   if (p.x == q.x) {
     if (p.y < q.y) D = ul, O = ur;
     else D = lr, O = ll;
@@ -191,7 +191,7 @@ static PEList* Merge(PEGeom* list, int consume) {
   if (!list) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
-  PEList* in = Is(list, PE_LIST) ? static_cast<PEList*>(list) : nullptr;
+  PEList* in = PeFlatOpsIs(list, PE_LIST) ? static_cast<PEList*>(list) : nullptr;
   if (in) {
     PolyGraf g(nullptr);
     g.MergeEdgesIntoPoly(in, nullptr, consume != 0 && !in->IsEmpty(), *out);
@@ -222,14 +222,14 @@ static PEList* OverUnderPoly(PEGeom* geom, long d, int c, int offsetVoids) {
   const PEGeom::CornerStyle_T corner = CornerStyleFromApi(c);
   PEList one;
   const PEList* members = nullptr;
-  if (Is(geom, PE_LIST)) {
+  if (PeFlatOpsIs(geom, PE_LIST)) {
     members = static_cast<PEList*>(geom);
   } else {
     one.Add(geom->Copy());
     members = &one;
   }
   for (PEGeom* m = members->GetFirst(); m; m = m->GetNext()) {
-    if (Is(m, PE_POLY) && static_cast<PEPoly*>(m)->GetVoids() && !offsetVoids)
+    if (PeFlatOpsIs(m, PE_POLY) && static_cast<PEPoly*>(m)->GetVoids() && !offsetVoids)
       OffsetOutlineKeepVoids(static_cast<PEPoly*>(m), double(d), corner, *out);
     else
       m->Offset(double(d), corner, *out);
@@ -254,7 +254,7 @@ PEList* ZemPE_OffsetLine(PEGeom* geom, long d, int c) {
 }
 
 static PEGeom* OffsetLineToLine(PEGeom* line, long d, int c) {
-  if (!Is(line, PE_LINE)) return nullptr;
+  if (!PeFlatOpsIs(line, PE_LINE)) return nullptr;
   zem_CLOCKDIR dir = line->GetDir();
   PEList tmp;
   static_cast<PELine*>(line)->Offset(double(d), CornerStyleFromApi(c), tmp);
@@ -274,10 +274,10 @@ static PEList* MillOffsetLine(PEGeom* geom, long d, int c) {
   if (!out) return nullptr;
   const PEGeom::CornerStyle_T corner = CornerStyleFromApi(c);
   auto mill = [&](PEGeom* g) {
-    if (Is(g, PE_LINE) && static_cast<PELine*>(g)->GetVtxCount() > 1)
+    if (PeFlatOpsIs(g, PE_LINE) && static_cast<PELine*>(g)->GetVtxCount() > 1)
       static_cast<PELine*>(g)->MillOffset(double(d), corner, *out);
   };
-  if (Is(geom, PE_LIST)) {
+  if (PeFlatOpsIs(geom, PE_LIST)) {
     for (PEGeom* m = static_cast<PEList*>(geom)->GetFirst(); m; m = m->GetNext()) mill(m);
   } else {
     mill(geom);
@@ -292,7 +292,7 @@ PEList* ZemPE_MillOffsetLine(PEGeom* geom, long d, int c) {
 // ---- strokes into polygons -------------------------------------------------------------------
 
 static void LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
-  if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
+  if (!PeFlatOpsIs(list, PE_LIST) || !PeFlatOpsIs(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
   PEList& out = *static_cast<PEList*>(list);
@@ -303,12 +303,12 @@ static void LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
 }
 
 void ZemPE_LineToPoly(PEGeom* list, PEGeom* line, long width, int c) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { LineToPoly(list, line, width, c); });
 }
 
 static void AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
-  if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
+  if (!PeFlatOpsIs(list, PE_LIST) || !PeFlatOpsIs(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
   PEList& out = *static_cast<PEList*>(list);
@@ -318,12 +318,12 @@ static void AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
 }
 
 void ZemPE_AddLineAsPanels(PEGeom* list, PEGeom* line, long width) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { AddLineAsPanels(list, line, width); });
 }
 
 static void AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) {
-  if (!Is(list, PE_LIST) || !Is(line, PE_LINE)) return;
+  if (!PeFlatOpsIs(list, PE_LIST) || !PeFlatOpsIs(line, PE_LINE)) return;
   PELine* l = static_cast<PELine*>(line);
   if (l->GetVtxCount() < 2) return;
   const long a = (width + 1) / 2, b = (height + 1) / 2;
@@ -341,7 +341,7 @@ static void AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height)
       RectPenCorners(p, q, a, b, D, O);
       if (PEPoly* s = PolyOf({p + D, q + D, q + O, p + O, p + D})) sweeps->Add(s);
     }
-    if (PEPoly* pen = PolyOf({q + Pt(-a, -b), q + Pt(-a, b), q + Pt(a, b), q + Pt(a, -b), q + Pt(-a, -b)}))
+    if (PEPoly* pen = PolyOf({q + PeFlatOpsPt(-a, -b), q + PeFlatOpsPt(-a, b), q + PeFlatOpsPt(a, b), q + PeFlatOpsPt(a, -b), q + PeFlatOpsPt(-a, -b)}))
       pens->Add(pen);
   }
   {
@@ -353,15 +353,15 @@ static void AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height)
 }
 
 void ZemPE_AddLineWithRect(PEGeom* list, PEGeom* line, long width, long height) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { AddLineWithRect(list, line, width, height); });
 }
 
 static void AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width, long height, int rectPen,
                     int filled) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
-  GmBbox B(Pt(x1, y1), Pt(x2, y2));
+  GmBbox B(PeFlatOpsPt(x1, y1), PeFlatOpsPt(x2, y2));
   const long w = width / 2, h = height / 2;
   const long L = B.Left(), Bo = B.Bottom(), R = B.Right(), T = B.Top();
   if (rectPen && filled) {
@@ -375,7 +375,7 @@ static void AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width
     PERect r(B);
     r.Offset(double(w), PEGeom::CornerRound, out);
   } else {
-    const GmPoint ll = Pt(L, Bo), ul = Pt(L, T), ur = Pt(R, T), lr = Pt(R, Bo);
+    const GmPoint ll = PeFlatOpsPt(L, Bo), ul = PeFlatOpsPt(L, T), ur = PeFlatOpsPt(R, T), lr = PeFlatOpsPt(R, Bo);
     StrokeSeg(out, ll, ul, width, PEGeom::CornerRound, PEGeom::EndCapRound);
     StrokeSeg(out, ul, ur, width, PEGeom::CornerRound, PEGeom::EndCapRound);
     StrokeSeg(out, lr, ur, width, PEGeom::CornerRound, PEGeom::EndCapRound);
@@ -385,30 +385,30 @@ static void AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width
 
 void ZemPE_AddRect(PEGeom* list, long x1, long y1, long x2, long y2, long width, long height, int rectPen,
                    int filled) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { AddRect(list, x1, y1, x2, y2, width, height, rectPen, filled); });
 }
 
 static void AddCircle(PEGeom* list, long cx, long cy, long radius, long width, int filled) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
   if (filled) {
-    if (PECircle* c = new PECircle(Pt(cx, cy), radius + width / 2, zem_CKW)) out.Add(c);
+    if (PECircle* c = new PECircle(PeFlatOpsPt(cx, cy), radius + width / 2, zem_CKW)) out.Add(c);
     return;
   }
-  PECircle c(Pt(cx, cy), radius, zem_CKW);
+  PECircle c(PeFlatOpsPt(cx, cy), radius, zem_CKW);
   c.MakePoly(width, PEGeom::CornerRound, PEGeom::EndCapRound, out);
 }
 
 void ZemPE_AddCircle(PEGeom* list, long cx, long cy, long radius, long width, int filled) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { AddCircle(list, cx, cy, radius, width, filled); });
 }
 
 static void AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy, long ex, long ey, long width) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   PEList& out = *static_cast<PEList*>(list);
-  PEArc arc(Pt(cx, cy), radius, Pt(sx, sy), Pt(ex, ey), zem_CCW);
+  PEArc arc(PeFlatOpsPt(cx, cy), radius, PeFlatOpsPt(sx, sy), PeFlatOpsPt(ex, ey), zem_CCW);
   PESeg chord(static_cast<int32_t>(sx), static_cast<int32_t>(sy), static_cast<int32_t>(ex), static_cast<int32_t>(ey));
   const PESeg& piece = arc.IsFlat(kFlatArc) ? chord : static_cast<const PESeg&>(arc);
   if (width <= 0) {
@@ -419,7 +419,7 @@ static void AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy
 }
 
 void ZemPE_AddArc(PEGeom* list, long cx, long cy, long radius, long sx, long sy, long ex, long ey, long width) {
-  if (!Is(list, PE_LIST)) return;
+  if (!PeFlatOpsIs(list, PE_LIST)) return;
   FlatAppend(*static_cast<PEList*>(list), [&] { AddArc(list, cx, cy, radius, sx, sy, ex, ey, width); });
 }
 
@@ -429,7 +429,7 @@ static PEGeom* Sectorize(PEGeom* geom, double tolerance) {
   if (!geom) return nullptr;
   PEGeom* r = geom->Sectorize(tolerance);
   if (!r) return nullptr;
-  if (!Is(r, PE_LINE) && !Is(r, PE_POLY)) return r;
+  if (!PeFlatOpsIs(r, PE_LINE) && !PeFlatOpsIs(r, PE_POLY)) return r;
   PEGeom* rebuilt = RebuildSectorized(r);
   delete r;
   return rebuilt;
@@ -442,7 +442,7 @@ PEGeom* ZemPE_Sectorize(PEGeom* geom, double tolerance) {
 // ---- queries -----------------------------------------------------------------------------------------
 
 static int PtInPolys(PEGeom* geom, cs_POINTREC p) {
-  return geom && geom->Contains(Pt(p.x, p.y), 0.0) ? 1 : 0;
+  return geom && geom->Contains(PeFlatOpsPt(p.x, p.y), 0.0) ? 1 : 0;
 }
 
 int ZemPE_PtInPolys(PEGeom* geom, cs_POINTREC p) {
@@ -452,8 +452,8 @@ int ZemPE_PtInPolys(PEGeom* geom, cs_POINTREC p) {
 static int DistToPoint(PEGeom* geom, long x, long y, cs_POINTREC* nearest, long* dist) {
   if (!geom) return 0;
   GmPoint n;
-  double d = geom->DistToPoint(Pt(x, y), true, &n);
-  Put(nearest, n);
+  double d = geom->DistToPoint(PeFlatOpsPt(x, y), true, &n);
+  PeFlatOpsPut(nearest, n);
   long t = Trn(d);
   if (dist) *dist = t < 0 ? -t : t;
   return t > 0 ? 1 : (t == 0 ? 0 : -1);
@@ -467,8 +467,8 @@ static long Distance(PEGeom* a, PEGeom* b, cs_POINTREC* onA, cs_POINTREC* onB) {
   if (!a || !b) return 0;
   GmPoint pa, pb;
   double d = a->Distance(b, pa, pb);
-  Put(onA, pa);
-  Put(onB, pb);
+  PeFlatOpsPut(onA, pa);
+  PeFlatOpsPut(onB, pb);
   return Trn(d);
 }
 
@@ -522,7 +522,7 @@ cs_POINTREC ZemPE_ExtremePt(PEGeom* geom) {
 }
 
 static long ClosestVoidToPolyEdge(PEGeom* poly) {
-  if (!Is(poly, PE_POLY)) return 0;
+  if (!PeFlatOpsIs(poly, PE_POLY)) return 0;
   const PEPoly* p = static_cast<const PEPoly*>(poly);
   if (p->GetVoidCount() == 0) return 0;
   PEPoly outline(static_cast<const PELine&>(*p));
@@ -546,20 +546,20 @@ void ZemPE_Rotate(PEGeom* geom, double angle) {
 }
 
 void ZemPE_Move(PEGeom* geom, cs_POINTREC offset) {
-  if (geom) geom->Move(Pt(offset.x, offset.y));
+  if (geom) geom->Move(PeFlatOpsPt(offset.x, offset.y));
 }
 
 void ZemPE_Mirror(PEGeom* geom, cs_POINTREC p, int flag) {
-  if (geom) geom->Mirror(Pt(p.x, p.y), flag ? zem_XAXIS : zem_YAXIS);
+  if (geom) geom->Mirror(PeFlatOpsPt(p.x, p.y), flag ? zem_XAXIS : zem_YAXIS);
 }
 
 static PEGeom* DeleteVoids(PEGeom* geom) {
-  if (Is(geom, PE_POLY)) return new PEPoly(static_cast<const PELine&>(*static_cast<PEPoly*>(geom)));
-  if (!Is(geom, PE_LIST)) return nullptr;
+  if (PeFlatOpsIs(geom, PE_POLY)) return new PEPoly(static_cast<const PELine&>(*static_cast<PEPoly*>(geom)));
+  if (!PeFlatOpsIs(geom, PE_LIST)) return nullptr;
   PEList* out = new PEList();
   if (!out) return nullptr;
   for (PEGeom* m = static_cast<PEList*>(geom)->GetFirst(); m; m = m->GetNext()) {
-    PEGeom* c = Is(m, PE_POLY) ? new PEPoly(static_cast<const PELine&>(*static_cast<PEPoly*>(m))) : m->Copy();
+    PEGeom* c = PeFlatOpsIs(m, PE_POLY) ? new PEPoly(static_cast<const PELine&>(*static_cast<PEPoly*>(m))) : m->Copy();
     if (c) out->Add(c);
   }
   return out;

@@ -20,7 +20,7 @@
 using namespace pe;
 
 namespace {
-constexpr int32_t kNoCoord = 715000000;
+constexpr int32_t kPePolygrafNoCoord = 715000000;
 // A curved monotone piece shorter than this (Manhattan) and flat within
 // kFlatPieceTol enters the graph as a straight segment.
 constexpr int64_t kShortCurve = 100;
@@ -495,7 +495,7 @@ bool PolyGraf::LinkInput(int* nodesBefore, int* scanlines) {
   const uintptr_t* at[2] = {plan[0].ends.data(), plan[1].ends.data()};
   const uintptr_t* end[2] = {at[0] + plan[0].ends.size(), at[1] + plan[1].ends.size()};
   int count = 0;
-  int32_t lastY = -kNoCoord;
+  int32_t lastY = -kPePolygrafNoCoord;
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
     n->PrefetchNodesAhead();
@@ -542,7 +542,7 @@ void PolyGraf::CloseMeter() {
 
 int PolyGraf::CountScanlines() {
   int count = 0;
-  int32_t lastY = -kNoCoord;
+  int32_t lastY = -kPePolygrafNoCoord;
   for (PolyNode* n = MinNode(); n;) {
     PolyNode* nx = n->GetNext();
     n->PrefetchNodesAhead();
@@ -578,7 +578,7 @@ bool PolyGraf::Intersections(bool f1, bool f2, bool f3, int n, int scanlines) {
     xscan.IntersectEdges(f1, f2, f3);
     xscan.RemoveEndingEdges();
     xscan.Advance();
-    if (xscan.GetYPos() == kNoCoord) {
+    if (xscan.GetYPos() == kPePolygrafNoCoord) {
       xscan.Clear();
       break;
     }
@@ -722,7 +722,7 @@ int PolyGraf::RemoveOpposingDupsCounting() {
   behind.clear();
   close.clear();
   int count = 0;
-  int32_t lastY = -kNoCoord;
+  int32_t lastY = -kPePolygrafNoCoord;
   for (PolyNode* n = MinNode(); n; n = n->GetNext()) {
     n->PrefetchAhead();
     RemoveOpposingDupsAt(n, &behind);
@@ -816,7 +816,7 @@ bool PolyGraf::Classify(PolyGraf_Op o, int scanlines) {
     cscan.Process(o);
     cscan.RemoveEndingEdges();
     cscan.Advance();
-    if (cscan.GetYPos() == kNoCoord && !cscan.IsEmpty()) break;
+    if (cscan.GetYPos() == kPePolygrafNoCoord && !cscan.IsEmpty()) break;
     ok = UpdateMeter();
   }
   cscan.Clear();

@@ -9,8 +9,8 @@
 namespace {
 
 // One constant decides every degenerate case of the solvers (2^-52).
-constexpr double kEps = 2.220446049250313e-16;
-bool Negligible(double x) { return -kEps < x && x < kEps; }
+constexpr double kPeRootsEps = 2.220446049250313e-16;
+bool PeRootsNegligible(double x) { return -kPeRootsEps < x && x < kPeRootsEps; }
 
 double CubeRoot(double x) {
   if (x > 0) return std::pow(x, 1.0 / 3.0);
@@ -112,16 +112,16 @@ GmDPoint BezierPoint(const GmDPoint v[4], double t) {
 
 int SolveLinear(const double c[2], double r[1]) {
   // A negligible slope has no single root; none is reported.
-  if (Negligible(c[1])) return 0;
+  if (PeRootsNegligible(c[1])) return 0;
   r[0] = -c[0] / c[1];
   return 1;
 }
 
 int SolveQuadratic(const double c[3], double r[2]) {
-  if (Negligible(c[2])) return SolveLinear(c, r);
+  if (PeRootsNegligible(c[2])) return SolveLinear(c, r);
   double b = c[1] / (2.0 * c[2]);
   double d = b * b - c[0] / c[2];
-  if (Negligible(d)) {
+  if (PeRootsNegligible(d)) {
     r[0] = -b;
     return 1;
   }
@@ -133,15 +133,15 @@ int SolveQuadratic(const double c[3], double r[2]) {
 }
 
 int SolveCubic(const double c[4], double r[3]) {
-  if (Negligible(c[3])) return SolveQuadratic(c, r);
+  if (PeRootsNegligible(c[3])) return SolveQuadratic(c, r);
   const double a = c[2] / c[3], b = c[1] / c[3], cc = c[0] / c[3];
   const double third = 0.3333333333333333;
   double p = third * (b - third * a * a);
   double q = 0.5 * (0.07407407407407407 * a * a * a - third * a * b + cc);
   double d = p * p * p + q * q;
   int n;
-  if (Negligible(d)) {
-    if (Negligible(q)) {
+  if (PeRootsNegligible(d)) {
+    if (PeRootsNegligible(q)) {
       r[0] = 0.0;
       n = 1;
     } else {

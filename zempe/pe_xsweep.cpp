@@ -16,7 +16,7 @@ using namespace pe;
 
 namespace {
 // No x or y in the graph reaches this; it marks "none" in minimum searches.
-constexpr int32_t kNoCoord = 715000000;
+constexpr int32_t kPeXsweepNoCoord = 715000000;
 // Crossings buffered per active edge at one scanline.
 constexpr int kXPtsPerEdge = 9;
 // An edge ending at the scanline is still tested when it is at most this tall.
@@ -422,7 +422,7 @@ void PolyXScanline::IntersectEdges(bool f1, bool f2, bool f3) {
         cand = after;
         continue;
       }
-      const int32_t afterX = after ? after->GetXLo() : kNoCoord;
+      const int32_t afterX = after ? after->GetXLo() : kPeXsweepNoCoord;
       PolyEdge* f = cand->GetEdge();
       const int32_t fid = f->GetId();
       bool split = false;
@@ -562,7 +562,7 @@ void PolyXScanline::Advance() {
     cursor = n;
     n = n->GetNext();
   }
-  ypos = n ? n->GetY() : kNoCoord;
+  ypos = n ? n->GetY() : kPeXsweepNoCoord;
 }
 
 bool PolyXScanline::CanUpdateMeter(int nodeCount) const {

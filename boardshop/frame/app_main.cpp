@@ -138,7 +138,7 @@ AppState* state_of(HWND hwnd)
     return s ? s : app_state_current();
 }
 
-bool macro_running(AppState* s)
+bool app_main_macro_running(AppState* s)
 {
     return s && s->command && s->command->macro_running;
 }
@@ -228,7 +228,7 @@ void on_size(AppState* s, HWND hwnd, WPARAM wp, LPARAM lp)
     (void)hwnd;
 }
 
-LRESULT on_command(AppState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT app_main_on_command(AppState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (LOWORD(wp)) {
     case kCmdAutosave:
@@ -248,7 +248,7 @@ LRESULT on_command(AppState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         app_open_command_line_design(s);
         return DefWindowProc(hwnd, msg, wp, lp);
     }
-    if (!macro_running(s))
+    if (!app_main_macro_running(s))
         cmd_input_dispatch(s, msg, wp);
     return 0;
 }
@@ -786,7 +786,7 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             view_paint(s);
         return DefWindowProc(hwnd, msg, wp, lp);
     case WM_KEYDOWN:
-        if (macro_running(s)) {
+        if (app_main_macro_running(s)) {
             if (wp == VK_ESCAPE)
                 mac_request_interrupt();
             return DefWindowProc(hwnd, msg, wp, lp);
@@ -805,7 +805,7 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         g_arrow_count = 1;
         if (text_entry_active(s))
             return DefWindowProc(hwnd, msg, wp, lp);
-        if (!macro_running(s)) {
+        if (!app_main_macro_running(s)) {
             cmd_input_dispatch(s, msg, wp);
             return 0;
         }
@@ -819,12 +819,12 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         }
         return DefWindowProc(hwnd, msg, wp, lp);
     case WM_COMMAND:
-        return on_command(s, hwnd, msg, wp, lp);
+        return app_main_on_command(s, hwnd, msg, wp, lp);
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_CLOSE) {
             if (mac_is_recording())
                 cmd_macro_stop(s);
-            if (macro_running(s) || ui_macro_suspend_active())
+            if (app_main_macro_running(s) || ui_macro_suspend_active())
                 return 1;
         }
         return DefWindowProc(hwnd, msg, wp, lp);
@@ -844,14 +844,14 @@ LRESULT app_main_wndproc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        if (macro_running(s))
+        if (app_main_macro_running(s))
             return 0;
         cmd_input_dispatch(s, msg, wp);
         return DefWindowProc(hwnd, msg, wp, lp);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        if (!macro_running(s))
+        if (!app_main_macro_running(s))
             cmd_input_dispatch(s, msg, wp);
         return 0;
     }
@@ -903,7 +903,7 @@ int app_arrow_repeat_count()
 
 void app_mouse_move(AppState* s, LPARAM lp)
 {
-    if (!s || macro_running(s))
+    if (!s || app_main_macro_running(s))
         return;
     s->pointer->client_x = std::int16_t(LOWORD(lp));
     s->pointer->client_y = std::int16_t(HIWORD(lp));

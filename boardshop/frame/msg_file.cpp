@@ -43,7 +43,7 @@ struct MsgFile {
 MsgFile g_msg;
 char g_buffer[kMsgBufferSize];
 void* g_show_owner = nullptr;
-int g_trace = 0;
+int g_msg_file_trace = 0;
 
 std::uint32_t le32(const unsigned char* p)
 {
@@ -70,7 +70,7 @@ bool table_fits(std::uint32_t offset, std::uint32_t size, std::uint32_t count, s
     return std::uint64_t(offset) + size <= std::uint64_t(g_msg.size) && offset >= kHeaderBytes;
 }
 
-void report(int help_id, const char* fmt, ...)
+void msg_file_report(int help_id, const char* fmt, ...)
 {
     char text[kMsgBufferSize];
     va_list args;
@@ -99,7 +99,7 @@ void release_index()
     g_msg.module_count = 0;
 }
 
-void close_file()
+void msg_file_close_file()
 {
     release_index();
     if (g_msg.file)
@@ -135,13 +135,13 @@ int read_index(const char* name, std::uint32_t table_offset, std::uint32_t table
                std::uint32_t count)
 {
     if (!table_fits(table_offset, table_size, count, kModuleRecordBytes)) {
-        report(124, "message file %s is damaged\n", name);
+        msg_file_report(124, "message file %s is damaged\n", name);
         return 124;
     }
     if (count) {
         g_msg.modules = static_cast<MsgModule*>(mem_alloc_system(count * std::uint32_t(sizeof(MsgModule))));
         if (!g_msg.modules) {
-            report(124, "memory denied for message cache\n");
+            msg_file_report(124, "memory denied for message cache\n");
             return 124;
         }
         std::memset(g_msg.modules, 0, count * sizeof(MsgModule));
@@ -157,20 +157,20 @@ int read_index(const char* name, std::uint32_t table_offset, std::uint32_t table
         std::uint32_t msg_count = le32(rec + 12);
         if (!ok || (m > 0 && mod.id <= g_msg.modules[m - 1].id) ||
             !table_fits(msg_offset, msg_size, msg_count, kMessageRecordBytes)) {
-            report(124, "message file %s is damaged\n", name);
+            msg_file_report(124, "message file %s is damaged\n", name);
             return 124;
         }
         if (msg_count) {
             mod.entries = static_cast<MsgEntry*>(mem_alloc_system(msg_count * std::uint32_t(sizeof(MsgEntry))));
             if (!mod.entries) {
-                report(124, "memory denied for message cache\n");
+                msg_file_report(124, "memory denied for message cache\n");
                 return 124;
             }
             std::memset(mod.entries, 0, msg_count * sizeof(MsgEntry));
         }
         mod.count = msg_count;
         if (!read_messages(mod, msg_offset)) {
-            report(124, "message file %s is damaged\n", name);
+            msg_file_report(124, "message file %s is damaged\n", name);
             return 124;
         }
     }
@@ -206,7 +206,7 @@ int msg_open(const char* name, int major, int minor)
 
     g_msg.file = std::fopen(path, "rb");
     if (!g_msg.file) {
-        report(121, "cannot open message file %s for read\n", path);
+        msg_file_report(121, "cannot open message file %s for read\n", path);
         return 1;
     }
     std::fseek(g_msg.file, 0, SEEK_END);
@@ -216,19 +216,19 @@ int msg_open(const char* name, int major, int minor)
     int failed = 0;
     if (!read_at(0, header, sizeof header) || !std::memchr(header, '\0', 12) ||
         std::strcmp(reinterpret_cast<const char*>(header), kProduct) != 0) {
-        report(122, "message file %s not a %s error message file\n", name, kProduct);
+        msg_file_report(122, "message file %s not a %s error message file\n", name, kProduct);
         failed = 1;
     } else if (int(le32(header + 12)) != major) {
-        report(123, "message file %s incorrect major revision %d\n", name, int(le32(header + 12)));
+        msg_file_report(123, "message file %s incorrect major revision %d\n", name, int(le32(header + 12)));
         failed = 1;
     } else if (int(le32(header + 16)) != minor) {
-        report(124, "message file %s incorrect minor revision\n", name);
+        msg_file_report(124, "message file %s incorrect minor revision\n", name);
         failed = 1;
     } else if (read_index(name, le32(header + 20), le32(header + 24), le32(header + 28)) != 0) {
         failed = 1;
     }
     if (failed) {
-        close_file();
+        msg_file_close_file();
         return 1;
     }
     return 0;
@@ -237,7 +237,7 @@ int msg_open(const char* name, int major, int minor)
 void msg_close()
 {
     if (g_msg.file)
-        close_file();
+        msg_file_close_file();
 }
 
 int msg_is_open()
@@ -251,36 +251,36 @@ const char* msg_lookup(int module_id, int message_id, int* help_id)
         return kNotAvailable;
     MsgModule* mod = binary_search(g_msg.modules, g_msg.module_count, module_id);
     if (!mod) {
-        report(124, "module id %d not found\n", module_id);
+        msg_file_report(124, "module id %d not found\n", module_id);
         return kNotAvailable;
     }
     MsgEntry* e = binary_search(mod->entries, mod->count, message_id);
     if (!e) {
-        report(124, "message id %d module id %d not found\n", message_id, module_id);
+        msg_file_report(124, "message id %d module id %d not found\n", message_id, module_id);
         return kNotAvailable;
     }
     if (!e->loaded) {
         unsigned char rec[8];
         if (!read_at(long(e->offset), rec, sizeof rec)) {
-            report(124, "message id %d module id %d damaged\n", message_id, module_id);
+            msg_file_report(124, "message id %d module id %d damaged\n", message_id, module_id);
             return kNotAvailable;
         }
         std::int32_t help = std::int32_t(le32(rec));
         std::uint32_t length = le32(rec + 4);
         if (length == 0 || std::uint64_t(e->offset) + 8 + length > std::uint64_t(g_msg.size)) {
-            report(124, "message id %d module id %d damaged\n", message_id, module_id);
+            msg_file_report(124, "message id %d module id %d damaged\n", message_id, module_id);
             return kNotAvailable;
         }
         // One byte more than the file gives, so a text whose terminator is
         // missing still ends inside its block.
         char* text = static_cast<char*>(mem_alloc_system(length + 1));
         if (!text) {
-            report(124, "memory denied for message cache\n");
+            msg_file_report(124, "memory denied for message cache\n");
             return kNotAvailable;
         }
         if (!read_at(long(e->offset) + 8, text, length)) {
             mem_free_system(text, length + 1);
-            report(124, "message id %d module id %d damaged\n", message_id, module_id);
+            msg_file_report(124, "message id %d module id %d damaged\n", message_id, module_id);
             return kNotAvailable;
         }
         text[length] = '\0';
@@ -340,7 +340,7 @@ int msg_show(const char* text, int severity, int help_id)
     const char* word = msg_severity_word(severity);
     if (!(severity > kSeverityError && severity <= kSeverityComment))
         app_note_error();  // shown as ERROR or worse, though with the exclamation icon
-    if (g_trace)
+    if (g_msg_file_trace)
         std::fprintf(stderr, "%s - - %s helpid %d\n", word, text ? text : "", help_id);
     return ui_message_box_style(nullptr, text, word, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
@@ -348,5 +348,5 @@ int msg_show(const char* text, int severity, int help_id)
 void msg_show_setup(void* owner, int trace)
 {
     g_show_owner = owner;
-    g_trace = trace;
+    g_msg_file_trace = trace;
 }

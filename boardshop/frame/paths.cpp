@@ -74,7 +74,7 @@ PathParts split(const char* path)
     return p;
 }
 
-void put(char* dst, int size, const std::string& s)
+void paths_put(char* dst, int size, const std::string& s)
 {
     str_copy_n(dst, s.c_str(), size);
 }
@@ -281,14 +281,14 @@ void path_reset_for_test()
 char* path_dir_of(const char* path, char* dst)
 {
     PathParts p = split(path);
-    put(dst, kPathSize, p.drive + p.dir);
+    paths_put(dst, kPathSize, p.drive + p.dir);
     return dst;
 }
 
 char* path_name_ext(const char* path, char* dst)
 {
     PathParts p = split(path);
-    put(dst, kPathSize, p.name + p.ext);
+    paths_put(dst, kPathSize, p.name + p.ext);
     return dst;
 }
 
@@ -297,7 +297,7 @@ char* path_strip_dir(char* path)
     if (!path)
         return path;
     PathParts p = split(path);
-    put(path, kPathSize, p.name + p.ext);
+    paths_put(path, kPathSize, p.name + p.ext);
     return path;
 }
 
@@ -306,20 +306,20 @@ char* path_strip_ext(char* path)
     if (!path)
         return path;
     PathParts p = split(path);
-    put(path, kPathSize, p.drive + p.dir + p.name);
+    paths_put(path, kPathSize, p.drive + p.dir + p.name);
     return path;
 }
 
 char* path_ext(const char* path, char* dst)
 {
     PathParts p = split(path);
-    put(dst, kPathSize, p.ext.empty() ? std::string() : p.ext.substr(1));
+    paths_put(dst, kPathSize, p.ext.empty() ? std::string() : p.ext.substr(1));
     return dst;
 }
 
 char* path_drive(const char* path, char* dst)
 {
-    put(dst, kPathSize, split(path).drive);
+    paths_put(dst, kPathSize, split(path).drive);
     return dst;
 }
 
@@ -400,7 +400,7 @@ char* path_shorten(const char* path, char* dst)
 {
     PathParts p = split(path);
     if (p.dir.empty()) {
-        put(dst, kPathSize, p.drive + p.name + p.ext);
+        paths_put(dst, kPathSize, p.drive + p.name + p.ext);
         return dst;
     }
     char sep = p.dir.back();
@@ -408,12 +408,12 @@ char* path_shorten(const char* path, char* dst)
     std::string dir = p.dir.substr(0, p.dir.size() - 1);
     if (dir.empty()) {
         // A file in the root: there is no directory to leave out.
-        put(dst, kPathSize, p.drive + p.dir + p.name + p.ext);
+        paths_put(dst, kPathSize, p.drive + p.dir + p.name + p.ext);
         return dst;
     }
     std::size_t prev = dir.find_last_of("/\\");
     std::string last = prev == std::string::npos ? dir : dir.substr(prev + 1);
-    put(dst, kPathSize, p.drive + sep + "..." + sep + last + sep + p.name + p.ext);
+    paths_put(dst, kPathSize, p.drive + sep + "..." + sep + last + sep + p.name + p.ext);
     return dst;
 }
 

@@ -13,27 +13,27 @@ namespace {
 
 constexpr int kInterval = 1000, kAutoBackup = 1001, kUndo = 1002, kIpcCr = 1003, kRefreshFonts = 1013,
               kEditor = 1014, kBrowse = 1020, kPolygons = 1026, kIntrinsics = 1027, kBackupFiles = 1900,
-              kOk = 1998, kCancel = 1999;
+              kPrefDialogOk = 1998, kPrefDialogCancel = 1999;
 constexpr int kEditorField = 261;
 
 int g_explode_mode;  // the radio pair's mode while the dialog is open
 
-void check(plat::HWND dlg, int id, int on)
+void pref_dialog_check(plat::HWND dlg, int id, int on)
 {
     plat::CheckDlgButton(dlg, id, on ? 1 : 0);
 }
 
-int checked(plat::HWND dlg, int id)
+int pref_dialog_checked(plat::HWND dlg, int id)
 {
     return plat::IsDlgButtonChecked(dlg, id) != 0;
 }
 
-void post(AppState* state, int id, int a1, const char* text = nullptr)
+void pref_dialog_post(AppState* state, int id, int a1, const char* text = nullptr)
 {
     cmd_macro_post(state, id, a1, 0, 0, 0, 0, text);
 }
 
-void browse(plat::HWND dlg)
+void pref_dialog_browse(plat::HWND dlg)
 {
     plat::EnableWindow(dlg, 0);
     char path[kPathSize] = {};
@@ -58,7 +58,7 @@ void browse(plat::HWND dlg)
     plat::EnableWindow(dlg, 1);
 }
 
-int apply(AppState* state, plat::HWND dlg)
+int pref_dialog_apply(AppState* state, plat::HWND dlg)
 {
     Settings* st = state->settings;
     char path[kPathSize] = {};
@@ -67,22 +67,22 @@ int apply(AppState* state, plat::HWND dlg)
         plat::MessageBox(dlg, "Cannot find Editor!", "Preferences", plat::MB_OK | plat::MB_ICONSTOP);
         return 0;
     }
-    backup_files_flag_set(checked(dlg, kBackupFiles));
+    backup_files_flag_set(pref_dialog_checked(dlg, kBackupFiles));
     if (path[0] && strcasecmp(path, pref_editor()) != 0)
-        post(state, 10401, 0, path);
+        pref_dialog_post(state, 10401, 0, path);
     pref_write_keys();
-    int autosave = checked(dlg, kAutoBackup);
+    int autosave = pref_dialog_checked(dlg, kAutoBackup);
     if (autosave != (st->autosave_on != 0))
-        post(state, 10178, autosave);
+        pref_dialog_post(state, 10178, autosave);
     if (autosave) {
         char text[16] = {};
         plat::GetDlgItemText(dlg, kInterval, text, sizeof text);
         int minutes = std::atoi(text);
         if (minutes < 1 || minutes >= 1440) {
-            post(state, 10178, 0);
-            post(state, 10179, 0);
+            pref_dialog_post(state, 10178, 0);
+            pref_dialog_post(state, 10179, 0);
         } else if (minutes != st->autosave_minutes) {
-            post(state, 10179, minutes);
+            pref_dialog_post(state, 10179, minutes);
         }
     }
     const struct {
@@ -91,9 +91,9 @@ int apply(AppState* state, plat::HWND dlg)
         int command;
     } flags[] = {{kUndo, st->undo_on, 10175}, {kIpcCr, st->ipc_cr, 10176}, {kRefreshFonts, st->refresh_fonts, 10376}};
     for (const auto& f : flags) {
-        int on = checked(dlg, f.id);
+        int on = pref_dialog_checked(dlg, f.id);
         if (on != (f.value != 0))
-            post(state, f.command, on);
+            pref_dialog_post(state, f.command, on);
     }
     if (g_explode_mode != st->explode_customs) {
         ini_write("Preferences", "ExplodeCustomsMode", g_explode_mode ? "1" : "0");
@@ -110,11 +110,11 @@ plat::LRESULT pref_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::L
     Settings* st = state->settings;
     if (msg == plat::WM_INITDIALOG) {
         ui_window_center(dlg);
-        check(dlg, kBackupFiles, backup_files_flag());
-        check(dlg, kUndo, st->undo_on);
-        check(dlg, kIpcCr, st->ipc_cr);
-        check(dlg, kRefreshFonts, st->refresh_fonts);
-        check(dlg, kAutoBackup, st->autosave_on);
+        pref_dialog_check(dlg, kBackupFiles, backup_files_flag());
+        pref_dialog_check(dlg, kUndo, st->undo_on);
+        pref_dialog_check(dlg, kIpcCr, st->ipc_cr);
+        pref_dialog_check(dlg, kRefreshFonts, st->refresh_fonts);
+        pref_dialog_check(dlg, kAutoBackup, st->autosave_on);
         plat::SendMessage(plat::GetDlgItem(dlg, kEditor), plat::EM_LIMITTEXT, kEditorField, 0);
         plat::SetDlgItemText(dlg, kEditor, pref_editor());
         char text[16];
@@ -124,8 +124,8 @@ plat::LRESULT pref_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::L
         // a missing key means intrinsics, as everywhere the mode is read
         app_read_explode_mode(state);
         g_explode_mode = st->explode_customs;
-        check(dlg, kPolygons, g_explode_mode == 0);
-        check(dlg, kIntrinsics, g_explode_mode == 1);
+        pref_dialog_check(dlg, kPolygons, g_explode_mode == 0);
+        pref_dialog_check(dlg, kIntrinsics, g_explode_mode == 1);
         return 1;
     }
     if (msg != plat::WM_COMMAND)
@@ -133,28 +133,28 @@ plat::LRESULT pref_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::L
     int id = int(wp & 0xFFFF);
     switch (id) {
     case kUndo: case kIpcCr: case kRefreshFonts: case kBackupFiles:
-        check(dlg, id, !checked(dlg, id));
+        pref_dialog_check(dlg, id, !pref_dialog_checked(dlg, id));
         return 1;
     case kAutoBackup:
-        check(dlg, id, !checked(dlg, id));
-        plat::EnableWindow(plat::GetDlgItem(dlg, kInterval), checked(dlg, id));
+        pref_dialog_check(dlg, id, !pref_dialog_checked(dlg, id));
+        plat::EnableWindow(plat::GetDlgItem(dlg, kInterval), pref_dialog_checked(dlg, id));
         return 1;
     case kPolygons: case kIntrinsics:
         g_explode_mode = id == kIntrinsics;
-        check(dlg, kPolygons, g_explode_mode == 0);
-        check(dlg, kIntrinsics, g_explode_mode == 1);
+        pref_dialog_check(dlg, kPolygons, g_explode_mode == 0);
+        pref_dialog_check(dlg, kIntrinsics, g_explode_mode == 1);
         return 1;
     case 1:  // Enter moves on instead of closing
         ui_dlg_next_ctl(dlg);
         return 1;
     case kBrowse:
-        browse(dlg);
+        pref_dialog_browse(dlg);
         return 1;
-    case kOk:
-        if (apply(state, dlg))
+    case kPrefDialogOk:
+        if (pref_dialog_apply(state, dlg))
             plat::EndDialog(dlg, 1);
         return 1;
-    case kCancel:
+    case kPrefDialogCancel:
         plat::EndDialog(dlg, 0);
         return 1;
     default:

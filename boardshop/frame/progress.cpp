@@ -32,8 +32,8 @@ constexpr int kPercent = 1001;
 constexpr int kLine = 1002;
 
 ProgressMeter g_meter{0, 0, 500, 0, 0, {}, {}, nullptr, nullptr};
-char g_title[kTitleSize];
-char g_text[kTextSize];
+char g_progress_title[kTitleSize];
+char g_progress_text[kTextSize];
 char g_flash_last[kFlashSize];
 
 AppState* meter_state()
@@ -49,7 +49,7 @@ HWND meter_window()
     return s && s->window ? s->window->progress : nullptr;
 }
 
-HWND main_window()
+HWND progress_main_window()
 {
     AppState* s = meter_state();
     return s && s->window ? s->window->main : nullptr;
@@ -65,12 +65,12 @@ void set_line(HWND meter)
     if (!meter)
         return;
     char line[kTitleSize + 3 + kTextSize];
-    if (g_title[0]) {
-        str_copy_n(line, g_title, sizeof line);
+    if (g_progress_title[0]) {
+        str_copy_n(line, g_progress_title, sizeof line);
         str_append_n(line, " : ", sizeof line);
-        str_append_n(line, g_text, sizeof line);
+        str_append_n(line, g_progress_text, sizeof line);
     } else {
-        str_copy_n(line, g_text, sizeof line);
+        str_copy_n(line, g_progress_text, sizeof line);
     }
     SetDlgItemText(meter, kLine, line);
 }
@@ -116,7 +116,7 @@ void show_percent(int p)
     draw_bar(meter, false);
 }
 
-void advance(int p)
+void progress_advance(int p)
 {
     if (p == g_meter.percent && g_meter.blocks <= p)
         return;
@@ -146,10 +146,10 @@ void layout_meter(HWND meter)
         }
     }
     RECT client{};
-    GetClientRect(main_window(), &client);
+    GetClientRect(progress_main_window(), &client);
     POINT tl{client.left, client.top}, br{client.right, client.bottom};
-    ClientToScreen(main_window(), &tl);
-    ClientToScreen(main_window(), &br);
+    ClientToScreen(progress_main_window(), &tl);
+    ClientToScreen(progress_main_window(), &br);
     int h = win.bottom - win.top;
     int x = tl.x, y = br.y - h;
     if (ui_statbar_exists(s))
@@ -184,7 +184,7 @@ void layout_meter(HWND meter)
 void meter_cancel(HWND meter)
 {
     g_meter.cancelled = 1;
-    EnableWindow(main_window(), TRUE);
+    EnableWindow(progress_main_window(), TRUE);
     if (ui_modeless_register_temporary(meter, nullptr))
         ui_modeless_close_later(meter_state(), meter);
     else
@@ -199,14 +199,14 @@ LRESULT meter_proc(HWND meter, UINT msg, WPARAM wp, LPARAM lp)
         g_meter.cancelled = 0;
         layout_meter(meter);
         char title[kTitleSize + 1];
-        str_copy_n(title, g_title, sizeof title);
+        str_copy_n(title, g_progress_title, sizeof title);
         SetDlgItemText(meter, kLine, title);
         ui_dlg_item_rect(meter, kBar, &g_meter.frame);
         ShowWindow(GetDlgItem(meter, kBar), SW_HIDE);
         g_meter.inside = g_meter.frame;
         InflateRect(&g_meter.inside, -1, -1);
         SetDlgItemText(meter, kPercent, "");
-        EnableWindow(main_window(), FALSE);
+        EnableWindow(progress_main_window(), FALSE);
         return 1;
     }
     case WM_PAINT: {
@@ -241,8 +241,8 @@ LRESULT meter_proc(HWND meter, UINT msg, WPARAM wp, LPARAM lp)
 void open_meter(const char* title, const char* template_name)
 {
     if (!str_is_blank(title)) {
-        g_title[0] = '\0';
-        str_copy_n(g_title, title, kTitleSize);
+        g_progress_title[0] = '\0';
+        str_copy_n(g_progress_title, title, kTitleSize);
     }
     g_meter.start = GetTickCount();
     g_meter.percent = 0;
@@ -262,19 +262,19 @@ int report(const char* title, int percent, const char* template_name)
 {
     if (percent < 0) {
         if (meter_window() && g_meter.percent < 99)
-            advance(100);
+            progress_advance(100);
         ui_progress_close();
         return g_meter.cancelled ? 0 : 1;
     }
     if (percent == 0) {
         if (meter_window())
-            advance(0);
+            progress_advance(0);
         else
             open_meter(title, template_name);
     } else {
         if (!meter_window())
             return g_meter.cancelled ? 0 : 1;
-        advance(percent > 100 ? 100 : percent);
+        progress_advance(percent > 100 ? 100 : percent);
     }
     pump();
     return g_meter.cancelled ? 0 : 1;
@@ -294,13 +294,13 @@ int ui_progress_nocancel(const char* title, int percent)
 
 void ui_progress_text(const char* text)
 {
-    str_copy_n(g_text, text ? text : "", kTextSize);
+    str_copy_n(g_progress_text, text ? text : "", kTextSize);
     set_line(meter_window());
 }
 
 void ui_progress_title(const char* title)
 {
-    str_copy_n(g_title, title ? title : "", kTitleSize);
+    str_copy_n(g_progress_title, title ? title : "", kTitleSize);
     set_line(meter_window());
 }
 
@@ -315,7 +315,7 @@ void ui_progress_close()
     HWND meter = meter_window();
     if (!meter)
         return;
-    EnableWindow(main_window(), TRUE);
+    EnableWindow(progress_main_window(), TRUE);
     meter_state()->window->progress = nullptr;
     DestroyWindow(meter);
 }

@@ -8,12 +8,12 @@
 
 namespace {
 
-Settings* settings_of(AppState* state)
+Settings* snap_settings_settings_of(AppState* state)
 {
     return state ? state->settings : nullptr;
 }
 
-int editor_of(AppState* state)
+int snap_settings_editor_of(AppState* state)
 {
     int e = state->current_editor;
     return e >= 0 && e < kEditorCount ? e : 0;
@@ -27,10 +27,10 @@ int macro_playing(AppState* state)
 plat::LRESULT snap_style_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM)
 {
     AppState* state = app_state_current();
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return 0;
-    int e = editor_of(state);
+    int e = snap_settings_editor_of(state);
     if (msg == plat::WM_INITDIALOG) {
         ui_window_center(dlg);
         plat::CheckDlgButton(dlg, 1000, st->object_snap[e] ? 1 : 0);
@@ -66,36 +66,36 @@ plat::LRESULT snap_style_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, p
 
 void app_snap_size_set(AppState* state, int n)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st || n < 2 || n > 100)
         return;
-    int e = editor_of(state);
+    int e = snap_settings_editor_of(state);
     st->snap_pixels[e] = n;
     st->fixed_distance_flag[e] = 0;
 }
 
 void app_snap_distance_set(AppState* state, std::int32_t d)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st || d <= 0)
         return;
-    int e = editor_of(state);
+    int e = snap_settings_editor_of(state);
     st->snap_distance[e] = d;
     st->fixed_distance_flag[e] = 1;
 }
 
 int app_snap_object_on(AppState* state)
 {
-    Settings* st = settings_of(state);
-    return st ? st->object_snap[editor_of(state)] : 0;
+    Settings* st = snap_settings_settings_of(state);
+    return st ? st->object_snap[snap_settings_editor_of(state)] : 0;
 }
 
 std::int32_t app_snap_distance(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return 0;
-    int e = editor_of(state);
+    int e = snap_settings_editor_of(state);
     if (macro_playing(state) && st->fixed_distance_flag[e] == 1)
         return st->snap_distance[e];
     return view_px_to_db(state, st->snap_pixels[e]);
@@ -110,10 +110,10 @@ std::int32_t app_snap_object_distance(AppState* state)
 
 void app_snap_object_apply(AppState* state, int on)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return;
-    int e = editor_of(state);
+    int e = snap_settings_editor_of(state);
     if (st->object_snap[e] != on) {
         st->object_snap[e] = on;
         ui_cursor_refresh(state);
@@ -146,7 +146,7 @@ int cmd_snap_style(AppState* state)
 
 void app_mark_modified_editor(AppState* state, int editor)
 {
-    if (Settings* st = settings_of(state); st && editor >= 0 && editor < kEditorCount)
+    if (Settings* st = snap_settings_settings_of(state); st && editor >= 0 && editor < kEditorCount)
         st->modified[editor] = 1;
 }
 
@@ -158,13 +158,13 @@ void app_mark_modified(AppState* state)
 
 int app_is_modified(AppState* state, int editor)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st && editor >= 0 && editor < kEditorCount ? st->modified[editor] : 0;
 }
 
 void app_clear_modified(AppState* state, int editor)
 {
-    if (Settings* st = settings_of(state); st && editor >= 0 && editor < kEditorCount)
+    if (Settings* st = snap_settings_settings_of(state); st && editor >= 0 && editor < kEditorCount)
         st->modified[editor] = 0;
 }
 
@@ -178,73 +178,73 @@ void app_clear_modified_all(AppState* state)
 
 int app_tab_spaces(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->tab_spaces : 5;
 }
 
 void app_tab_spaces_set(AppState* state, int n)
 {
-    if (Settings* st = settings_of(state); st && n > 0 && n < 50)
+    if (Settings* st = snap_settings_settings_of(state); st && n > 0 && n < 50)
         st->tab_spaces = n;
 }
 
 int app_nc_compensation(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->nc_compensation : 0;
 }
 
 void app_nc_compensation_set(AppState* state, int on)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->nc_compensation = on;
 }
 
 int app_nc_annotate_mill(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->nc_annotate_mill : 0;
 }
 
 void app_nc_annotate_mill_set(AppState* state, int on)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->nc_annotate_mill = on;
 }
 
 int app_nc_annotate_drill(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->nc_annotate_drill : 0;
 }
 
 void app_nc_annotate_drill_set(AppState* state, int on)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->nc_annotate_drill = on;
 }
 
 int app_change_step_image(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->change_step_image : 0;
 }
 
 void app_change_step_image_set(AppState* state, int id)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->change_step_image = id;
 }
 
 const char* app_change_symbol_name(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->change_symbol_name : nullptr;
 }
 
 void app_change_symbol_name_set(AppState* state, const char* name)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return;
     char* copy = nullptr;
@@ -262,31 +262,31 @@ void app_change_symbol_name_set(AppState* state, const char* name)
 
 int app_previous_editor(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->previous_editor : 0;
 }
 
 void app_previous_editor_set(AppState* state, int editor)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->previous_editor = editor;
 }
 
 int app_export_equal(AppState* state)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     return st ? st->export_equal : 1;
 }
 
 void app_export_equal_set(AppState* state, int value)
 {
-    if (Settings* st = settings_of(state))
+    if (Settings* st = snap_settings_settings_of(state))
         st->export_equal = value;
 }
 
 int app_plot_sr_set(AppState* state, int on)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return 0;
     st->plot_sr = on;
@@ -297,7 +297,7 @@ int app_plot_sr_set(AppState* state, int on)
 
 MachineOffset* app_machine_offsets(AppState* state, int panel)
 {
-    Settings* st = settings_of(state);
+    Settings* st = snap_settings_settings_of(state);
     if (!st)
         return nullptr;
     return panel ? st->offsets_panel : st->offsets_design;

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool is_space(char c)
+bool str_util_is_space(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
@@ -124,7 +124,7 @@ int str_is_blank(const char* s)
     if (!s)
         return 1;
     for (; *s; ++s)
-        if (!is_space(*s))
+        if (!str_util_is_space(*s))
             return 0;
     return 1;
 }
@@ -134,7 +134,7 @@ int str_has_space(const char* s)
     if (!s)
         return 0;
     for (; *s; ++s)
-        if (is_space(*s))
+        if (str_util_is_space(*s))
             return 1;
     return 0;
 }
@@ -147,12 +147,12 @@ char* str_trim(char* s)
     // Trailing pass: a text of whitespace only keeps its first character
     // here; the leading pass then removes it.
     int end = len - 1;
-    while (end > 0 && is_space(s[end]))
+    while (end > 0 && str_util_is_space(s[end]))
         --end;
     if (len > 0)
         s[end + 1] = '\0';
     char* p = s;
-    while (*p && is_space(*p))
+    while (*p && str_util_is_space(*p))
         ++p;
     if (p != s)
         std::memmove(s, p, std::strlen(p) + 1);
@@ -187,10 +187,10 @@ int str_set_trimmed(char** slot, const char* text)
     if (str_is_blank(text))
         return 1;
     const char* start = text;
-    while (is_space(*start))
+    while (str_util_is_space(*start))
         ++start;
     const char* end = start + std::strlen(start);
-    while (end > start && is_space(end[-1]))
+    while (end > start && str_util_is_space(end[-1]))
         --end;
     std::size_t len = std::size_t(end - start);
     char* copy = static_cast<char*>(mem_alloc(std::uint32_t(len + 1)));

@@ -12,7 +12,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kMenuToolbarHelp = 417;
+constexpr int kToolbarHelpMenuToolbarHelp = 417;
 
 // Toolbar controls and the string-table ids of their help texts.
 const HoverRow kToolbarHelp[] = {
@@ -53,7 +53,7 @@ void ui_toolbar_help_on(AppState* s)
     if (ui_toolbar_exists(s))
         toolbar_help_install(s, s->window->toolbar);
     s->settings->toolbar_help = 1;
-    ui_menu_check(s, kMenuToolbarHelp);
+    ui_menu_check(s, kToolbarHelpMenuToolbarHelp);
     ui_statbar_help_on(s);
 }
 
@@ -63,7 +63,7 @@ void ui_toolbar_help_off(AppState* s)
         return;
     toolbar_help_remove();
     s->settings->toolbar_help = 0;
-    ui_menu_uncheck(s, kMenuToolbarHelp);
+    ui_menu_uncheck(s, kToolbarHelpMenuToolbarHelp);
     ui_statbar_help_off(s);
 }
 

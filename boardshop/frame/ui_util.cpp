@@ -22,7 +22,7 @@ using namespace plat;
 
 namespace {
 
-int g_last_button = 0;
+int g_ui_util_last_button = 0;
 const char* const kTitleSuffix = " ";
 int g_last_percent = 0;
 int g_html_help_failed = 0;
@@ -32,7 +32,7 @@ HWND main_window(AppState* state)
     return state && state->window ? state->window->main : nullptr;
 }
 
-HWND status_bar(AppState* state)
+HWND ui_util_status_bar(AppState* state)
 {
     return state && state->window ? state->window->status_bar : nullptr;
 }
@@ -310,7 +310,7 @@ char* ui_status_memory_line(AppState* state, char* out, int size)
 
 void ui_status_line_refresh(AppState* state)
 {
-    HWND bar = status_bar(state);
+    HWND bar = ui_util_status_bar(state);
     if (!bar || !state->settings)
         return;
     char line[128];
@@ -335,13 +335,13 @@ void ui_status_line_refresh(AppState* state)
 
 void ui_status_set_coordinates(AppState* state, const char* text)
 {
-    if (HWND bar = status_bar(state))
+    if (HWND bar = ui_util_status_bar(state))
         SetDlgItemText(bar, kFieldCoordinates, text);
 }
 
 void ui_status_set_unit_text(AppState* state, const char* text)
 {
-    if (HWND bar = status_bar(state))
+    if (HWND bar = ui_util_status_bar(state))
         SetDlgItemText(bar, kFieldUnit, text);
 }
 
@@ -397,29 +397,29 @@ int ui_shift_down()
 int ui_classify_waiting_button(AppState* state)
 {
     MSG msg;
-    g_last_button = 0;
+    g_ui_util_last_button = 0;
     if (PeekMessage(&msg, main_window(state), WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_NOREMOVE)) {
         switch (msg.message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
-            g_last_button = 1;
+            g_ui_util_last_button = 1;
             break;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-            g_last_button = 2;
+            g_ui_util_last_button = 2;
             break;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:
-            g_last_button = 3;
+            g_ui_util_last_button = 3;
             break;
         }
     }
-    return g_last_button;
+    return g_ui_util_last_button;
 }
 
 int ui_last_button()
 {
-    return g_last_button;
+    return g_ui_util_last_button;
 }
 
 void ui_pump_messages(AppState* state)

@@ -236,8 +236,8 @@ int view_options_read(AppState* s, std::FILE* f)
 
 namespace {
 
-constexpr int kMcSetVmFill = 10010;
-constexpr int kMcSetVmTrans = 10011;
+constexpr int kViewOptionsMcSetVmFill = 10010;
+constexpr int kViewOptionsMcSetVmTrans = 10011;
 
 AppState* vo_state(HWND dialog)
 {
@@ -277,11 +277,11 @@ LRESULT vmode_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         int fill = vo_checked(dialog, 2400);
         int trans = vo_checked(dialog, 2401);
         if (fill != (s->settings->fill_mode == 1 ? 1 : 0)) {
-            cmd_macro_post(s, kMcSetVmFill, fill, 0, 0, 0, 0, nullptr);
+            cmd_macro_post(s, kViewOptionsMcSetVmFill, fill, 0, 0, 0, 0, nullptr);
             issued = 1;
         }
         if (trans != (s->settings->transparent ? 1 : 0)) {
-            cmd_macro_post(s, kMcSetVmTrans, trans, 0, 0, 0, 0, nullptr);
+            cmd_macro_post(s, kViewOptionsMcSetVmTrans, trans, 0, 0, 0, 0, nullptr);
             issued = 1;
         }
         ui_status_cursor_xy(s);

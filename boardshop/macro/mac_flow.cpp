@@ -164,7 +164,7 @@ void skip_to_end_select(MacroInterp* in)
     }
 }
 
-std::int32_t wrap_add(std::int32_t a, std::int32_t b)
+std::int32_t mac_flow_wrap_add(std::int32_t a, std::int32_t b)
 {
     return std::int32_t(std::uint32_t(a) + std::uint32_t(b));
 }
@@ -454,7 +454,7 @@ void mac_stmt_next(MacroInterp* in)
     MacroValue cur;
     mac_var_lookup(in, &ref, &cur);
     if (cur.type == kMacInt)
-        cur.v.i = wrap_add(cur.v.i, mac_round(std::trunc(f.step)));
+        cur.v.i = mac_flow_wrap_add(cur.v.i, mac_round(std::trunc(f.step)));
     else
         cur.v.r += f.step;
     mac_var_store(in, &ref, &cur);

@@ -16,7 +16,7 @@ int mac_file_at_end(MacroInterp* in, std::int32_t n);
 
 namespace {
 
-enum ArgClass { kNumeric, kString, kInteger };
+enum ArgClass { kNumeric, kString, kMacFuncsInteger };
 
 struct Args {
     MacroValue v[3];
@@ -39,7 +39,7 @@ void read_args(MacroInterp* in, std::initializer_list<ArgClass> classes, Args* o
         mac_eval_expr(in, &v);
         if ((c == kString) != (v.type == kMacString))
             mac_error(in, 15);
-        if (c == kInteger)
+        if (c == kMacFuncsInteger)
             mac_convert_value(kMacInt, &v);
     }
     mac_get_token(in);
@@ -94,7 +94,7 @@ void f_capexists(MacroInterp* in, MacroValue* out)
 void f_chr(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kInteger}, &a);
+    read_args(in, {kMacFuncsInteger}, &a);
     std::int32_t n = a.v[0].v.i;
     if (n < 0 || n > 255)
         mac_error(in, 46);
@@ -105,7 +105,7 @@ void f_chr(MacroInterp* in, MacroValue* out)
 void f_eof(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kInteger}, &a);
+    read_args(in, {kMacFuncsInteger}, &a);
     mac_set_int(out, mac_file_at_end(in, a.v[0].v.i));
 }
 
@@ -161,7 +161,7 @@ void f_fmtusing(MacroInterp* in, MacroValue* out)
 void form_result(MacroInterp* in, MacroValue* out, int wanted)
 {
     Args a;
-    read_args(in, {kInteger}, &a);
+    read_args(in, {kMacFuncsInteger}, &a);
     std::int32_t n = a.v[0].v.i;
     if (!mac_form_is_open(in, n))
         mac_error(in, 72);
@@ -179,7 +179,7 @@ void f_formfinish(MacroInterp* in, MacroValue* out) { form_result(in, out, 1990)
 void f_hex(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kInteger}, &a);
+    read_args(in, {kMacFuncsInteger}, &a);
     char s[16];
     std::snprintf(s, sizeof s, "%X", static_cast<unsigned>(a.v[0].v.i));
     mac_set_string(out, s);
@@ -250,7 +250,7 @@ void f_ucase(MacroInterp* in, MacroValue* out)
 void f_left(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString, kInteger}, &a);
+    read_args(in, {kString, kMacFuncsInteger}, &a);
     std::int32_t n = a.v[1].v.i;
     *out = a.v[0];
     if (n <= 0)
@@ -262,7 +262,7 @@ void f_left(MacroInterp* in, MacroValue* out)
 void f_right(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString, kInteger}, &a);
+    read_args(in, {kString, kMacFuncsInteger}, &a);
     std::int32_t n = a.v[1].v.i;
     std::size_t len = std::strlen(a.v[0].v.s);
     if (n <= 0)
@@ -353,7 +353,7 @@ void f_savenameok(MacroInterp* in, MacroValue* out) { name_ok(in, out, in->save_
 void f_sgn(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kInteger}, &a);
+    read_args(in, {kMacFuncsInteger}, &a);
     std::int32_t x = a.v[0].v.i;
     mac_set_int(out, x > 0 ? 1 : x < 0 ? -1 : 0);
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kUseOpen = 0, kUseRead = 1, kUseWrite = 2;
 
-bool is_kw(const MacroInterp* in, int id)
+bool mac_io_is_kw(const MacroInterp* in, int id)
 {
     return in->token_kind == kTokWord && in->token_id == id;
 }
@@ -136,7 +136,7 @@ void print_list(MacroInterp* in, PrintList* out)
     MacroUsing u{};
     char format[kMacStringMax + 1] = "";
     mac_get_token(in);
-    if (is_kw(in, kKwUsing)) {
+    if (mac_io_is_kw(in, kKwUsing)) {
         MacroValue f;
         string_arg(in, &f);
         mac_copy(format, f.v.s, sizeof format);
@@ -145,7 +145,7 @@ void print_list(MacroInterp* in, PrintList* out)
         mac_get_token(in);
     }
     for (;;) {
-        if (mac_tok_line_end(in) || is_kw(in, kKwElse)) {
+        if (mac_tok_line_end(in) || mac_io_is_kw(in, kKwElse)) {
             mac_unget_token(in);
             break;
         }
@@ -343,7 +343,7 @@ void input_statement(MacroInterp* in)
 void line_input_statement(MacroInterp* in)
 {
     mac_get_token(in);
-    if (!is_kw(in, kKwInput))
+    if (!mac_io_is_kw(in, kKwInput))
         mac_error(in, 23);
     mac_get_token(in);
     char text[kMacStringMax + 1] = "";
@@ -390,23 +390,23 @@ void open_statement(MacroInterp* in)
     MacroValue path;
     string_arg(in, &path);
     mac_get_token(in);
-    if (!is_kw(in, kKwFor))
+    if (!mac_io_is_kw(in, kKwFor))
         mac_error(in, 28);
     mac_get_token(in);
     const char* mode = nullptr;
     int slot_mode = 2;
-    if (is_kw(in, kKwInput)) {
+    if (mac_io_is_kw(in, kKwInput)) {
         mode = "r";
         slot_mode = 1;
-    } else if (is_kw(in, kKwOutput)) {
+    } else if (mac_io_is_kw(in, kKwOutput)) {
         mode = "w";
-    } else if (is_kw(in, kKwAppend)) {
+    } else if (mac_io_is_kw(in, kKwAppend)) {
         mode = "a";
     } else {
         mac_error(in, 44);
     }
     mac_get_token(in);
-    if (!is_kw(in, kKwAs))
+    if (!mac_io_is_kw(in, kKwAs))
         mac_error(in, 27);
     std::int32_t n = file_number(in);
     file_check(in, n, kUseOpen);
@@ -458,7 +458,7 @@ void file_system_statement(MacroInterp* in, int id)
     case kKwChdir: (void)!::chdir(a.v.s); break;
     default: {
         mac_get_token(in);
-        if (!is_kw(in, kKwAs))
+        if (!mac_io_is_kw(in, kKwAs))
             mac_error(in, 27);
         MacroValue b;
         string_arg(in, &b);
@@ -707,7 +707,7 @@ void addform_statement(MacroInterp* in)
                 MacroValue lo, hi;
                 mac_eval_expr(in, &lo);
                 mac_get_token(in);
-                if (!is_kw(in, kKwTo))
+                if (!mac_io_is_kw(in, kKwTo))
                     mac_error(in, 9);
                 mac_eval_expr(in, &hi);
                 if (lo.type == kMacString || hi.type == kMacString)

@@ -47,7 +47,7 @@ bool is_word_delim(char c)
     return c == '\0' || std::strchr("\r\n \t;,\":'+-*^/=()><", c) != nullptr;
 }
 
-char advance(MacroInterp* in)
+char mac_token_advance(MacroInterp* in)
 {
     ++in->token_chars;
     return mac_next_char(in);
@@ -61,12 +61,12 @@ void read_word(MacroInterp* in, char c, bool lower)
     while (!is_word_delim(c)) {
         if (n < kMacTokenSize - 1)
             in->token_text[n++] = lower ? char(std::tolower(static_cast<unsigned char>(c))) : c;
-        c = advance(in);
+        c = mac_token_advance(in);
     }
     in->token_text[n] = '\0';
 }
 
-void set_text(MacroInterp* in, char c)
+void mac_token_set_text(MacroInterp* in, char c)
 {
     in->token_text[0] = c;
     in->token_text[1] = '\0';
@@ -107,7 +107,7 @@ int mac_get_token(MacroInterp* in)
         return in->token_kind;
     }
     if (c == 7) {
-        advance(in);
+        mac_token_advance(in);
         mac_copy(in->token_text, "INTERNAL_BREAK", kMacTokenSize);
         in->token_kind = kTokWord;
         in->token_id = kKwBreak;
@@ -115,34 +115,34 @@ int mac_get_token(MacroInterp* in)
     }
     bool line_start = prev_id == kIdEol || (prev_kind == 0 && prev_id == 0);
     if (c == '\'' || (c == ';' && line_start)) {
-        set_text(in, c);
+        mac_token_set_text(in, c);
         while (c && !is_newline(c))
             c = mac_next_char(in);
         in->token_kind = kTokComment;
         return in->token_kind;
     }
     if (c == ';') {
-        advance(in);
-        set_text(in, ';');
+        mac_token_advance(in);
+        mac_token_set_text(in, ';');
         in->token_kind = kTokDelim;
         return in->token_kind;
     }
     if (is_newline(c)) {
         while (is_newline(c))
-            c = advance(in);
-        set_text(in, '\n');
+            c = mac_token_advance(in);
+        mac_token_set_text(in, '\n');
         in->token_kind = kTokDelim;
         in->token_id = kIdEol;
         return in->token_kind;
     }
     if (std::strchr("+-*^/=()><,:#", c)) {
-        char next = advance(in);
-        set_text(in, c);
+        char next = mac_token_advance(in);
+        mac_token_set_text(in, c);
         if (c == '<' || c == '>') {
             if (c == '>' && next == '>')
                 mac_error(in, 29);
             if (next == '=' || (c == '<' && next == '>')) {
-                advance(in);
+                mac_token_advance(in);
                 in->token_text[0] = c == '>' ? kOpGe : next == '=' ? kOpLe : kOpNe;
             }
         }
@@ -150,7 +150,7 @@ int mac_get_token(MacroInterp* in)
         return in->token_kind;
     }
     if (c == '"') {
-        c = advance(in);
+        c = mac_token_advance(in);
         int n = 0;
         bool only_blanks = true;
         while (c && c != '"' && !is_newline(c)) {
@@ -158,11 +158,11 @@ int mac_get_token(MacroInterp* in)
                 only_blanks = false;
             if (n < kMacTokenSize - 2)
                 in->token_text[n++] = c;
-            c = advance(in);
+            c = mac_token_advance(in);
         }
         in->token_text[n] = '\0';
         if (c == '"') {
-            advance(in);
+            mac_token_advance(in);
             in->token_kind = kTokString;
         } else if (is_newline(c)) {
             if (!only_blanks)
@@ -198,7 +198,7 @@ int mac_get_token(MacroInterp* in)
     }
     if (c == '!') {
         std::int32_t chars = in->token_chars;
-        read_word(in, advance(in), true);
+        read_word(in, mac_token_advance(in), true);
         char word[kMacTokenSize + 1] = "!";
         mac_append(word, in->token_text, sizeof word);
         if (mac_keyword_find(word) == kKwBangInclude) {
@@ -213,7 +213,7 @@ int mac_get_token(MacroInterp* in)
         }
         in->token_text[0] = '\0';
     }
-    advance(in);
+    mac_token_advance(in);
     return in->token_kind;
 }
 

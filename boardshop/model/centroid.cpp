@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kGraphicLayer = 4;
-constexpr int kAptTarget = 4;
+constexpr int kCentroidAptTarget = 4;
 constexpr std::int32_t kTargetSize = 762000;  // 60 mils
 
 void unmark_all(AppState* app)
@@ -32,7 +32,7 @@ int cmp_centroid_layer(AppState* app, int include_copies)
     lyr_change_name(layer, "Centroid");
     lyr_change_status(layer, 0);
 
-    int dcode = apt_table_find_or_add_shape(app->apertures, kAptTarget, kTargetSize, 0, 0.0, "", nullptr);
+    int dcode = apt_table_find_or_add_shape(app->apertures, kCentroidAptTarget, kTargetSize, 0, 0.0, "", nullptr);
     unmark_all(app);
     for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
         if (c->flags & 0x80)

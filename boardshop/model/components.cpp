@@ -22,7 +22,7 @@ char* text_dup(const char* text)
     return s;
 }
 
-void text_free(char** slot)
+void components_text_free(char** slot)
 {
     if (*slot)
         mem_free(*slot, std::uint32_t(std::strlen(*slot) + 1));
@@ -170,8 +170,8 @@ void cmp_free(AppState*, Component* c)
 {
     if (!c)
         return;
-    text_free(&c->refdes);
-    text_free(&c->device_name);
+    components_text_free(&c->refdes);
+    components_text_free(&c->device_name);
     pad_list_free_plain(c->pads);
     mem_free(c, sizeof(Component));
 }
@@ -375,7 +375,7 @@ int cmp_set_refdes(Component* c, const char* text)
 {
     if (!c || shared(c) || !text)
         return 0;
-    text_free(&c->refdes);
+    components_text_free(&c->refdes);
     c->refdes = text_dup(text);
     set_item_texts(c->refdes_items, text);
     return 1;
@@ -385,7 +385,7 @@ int cmp_set_device_name(Component* c, const char* text)
 {
     if (!c || shared(c) || !text)
         return 0;
-    text_free(&c->device_name);
+    components_text_free(&c->device_name);
     c->device_name = text_dup(text);
     set_item_texts(c->device_items, text);
     return 1;

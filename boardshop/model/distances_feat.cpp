@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int32_t kFar = 715000000;  // start of every minimum search
+constexpr std::int32_t kDistancesFeatFar = 715000000;  // start of every minimum search
 
 void fd_put(DbPoint* out, DbPoint p)
 {
@@ -108,8 +108,8 @@ std::int32_t geo_point_poly_points_distance(std::int32_t x, std::int32_t y, cons
                                             DbPoint* nearest)
 {
     if (n < 1 || !points)
-        return kFar;
-    std::int32_t best = kFar;
+        return kDistancesFeatFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint best_point{};
     Box box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (int k = 0; k < n; ++k) {
@@ -141,7 +141,7 @@ std::int32_t geo_segment_poly_points_distance(const DbPoint* points, int n, std:
         fd_put(on_segment, DbPoint{0, 0});
         return 0;
     }
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint bp{}, bs{};
     for (int k = 0; k < n && best >= 1; ++k) {
         DbPoint p{}, s{};
@@ -159,10 +159,10 @@ std::int32_t geo_poly_points_distance(const DbPoint* a, int na, DbPoint offset_a
                                       DbPoint offset_b, DbPoint* on_a, DbPoint* on_b)
 {
     if (!a || !b || na < 1 || nb < 1)
-        return kFar;
+        return kDistancesFeatFar;
     // B's edges in A's frame
     const std::int32_t mx = offset_b.x - offset_a.x, my = offset_b.y - offset_a.y;
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint pa{}, pb{};
     for (int k = 0; k < nb && best >= 1; ++k) {
         DbPoint p{}, s{};
@@ -184,7 +184,7 @@ std::int32_t feat_point_track_distance(std::int32_t x, std::int32_t y, ListHead*
                                        DbPoint* nearest)
 {
     const FdTool tool = fd_tool(aperture);
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint best_point{};
     VertexNode* v = vtx_first(vertices);
     for (VertexNode* w = v ? vtx_next(v) : nullptr; w && best >= 1; v = w, w = vtx_next(w)) {
@@ -240,7 +240,7 @@ std::int32_t feat_box_ring_distance(const Box* box, std::int32_t cx, std::int32_
     const std::int32_t half = w / 2;  // halved toward zero
     DbPoint e[4][2];
     fd_box_edges(box, e);
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint b1{}, b2{};
     for (auto& edge : e) {
         for (std::int32_t radius : {r + half, r - half}) {
@@ -266,7 +266,7 @@ std::int32_t feat_box_line_distance(const Box* box, ListHead* vertices, std::int
             return 0;
     DbPoint e[4][2];
     fd_box_edges(box, e);
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint pb{}, pl{};
     v = vtx_first(vertices);
     for (VertexNode* n = v ? vtx_next(v) : nullptr; n && best >= 1; v = n, n = vtx_next(n))
@@ -277,8 +277,8 @@ std::int32_t feat_box_line_distance(const Box* box, ListHead* vertices, std::int
                                              &p, &q);
             feat_keep_min_pair(d, p, q, &best, &pb, &pl);
         }
-    if (best == kFar)
-        return kFar;
+    if (best == kDistancesFeatFar)
+        return kDistancesFeatFar;
     DbPoint q{};
     const std::int32_t d = feat_point_tool_end_distance(pb.x, pb.y, 0, w, w, pl.x, pl.y, &q);
     fd_put(on_box, pb);
@@ -295,7 +295,7 @@ std::int32_t feat_box_rect_distance(const Box* box, const Box* rect, std::int32_
         return 0;
     DbPoint e[4][2];
     fd_box_edges(box, e);
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint b1{}, b2{};
     for (auto& edge : e) {
         DbPoint p{}, q{};
@@ -309,14 +309,14 @@ std::int32_t feat_box_rect_distance(const Box* box, const Box* rect, std::int32_
 
 std::int32_t feat_box_item_list_distance(const Box* box, ListHead* items, DbPoint* on_box, DbPoint* on_item)
 {
-    std::int32_t best = kFar;
+    std::int32_t best = kDistancesFeatFar;
     DbPoint b1{}, b2{};
     for (Item* it = itm_first(items); it && best > 0; it = itm_next(it)) {
         DrawAttr attr{};
         const int kind = itm_attr_and_kind(it, &attr);
         const std::int32_t w = attr.width < 0 ? 0 : attr.width;
         DbPoint p{}, q{};
-        std::int32_t d = kFar;
+        std::int32_t d = kDistancesFeatFar;
         switch (kind) {
         case kItemLine:
             d = feat_box_line_distance(box, itm_vertices(it), w, &p, &q);
@@ -341,7 +341,7 @@ std::int32_t feat_box_item_list_distance(const Box* box, ListHead* items, DbPoin
             }
             DbPoint e[4][2];
             fd_box_edges(box, e);
-            std::int32_t gap = kFar;
+            std::int32_t gap = kDistancesFeatFar;
             DbPoint pb{}, pa{};
             for (auto& edge : e) {
                 DbPoint s{}, c{};
@@ -376,7 +376,7 @@ std::int32_t feat_box_items_distance(const Box* box, Aperture* aperture, std::in
 {
     ListHead* outline = apt_outline_items(aperture);
     if (!outline || !outline->first)
-        return kFar;
+        return kDistancesFeatFar;
     ListHead* placed = itm_list_copy_offset_plain(outline, x, y);
     const std::int32_t d = feat_box_item_list_distance(box, placed, on_box, on_item);
     itm_list_free(placed);
@@ -392,7 +392,7 @@ std::int32_t feat_flash_stroke_distance(Aperture* flash, std::int32_t x, std::in
         geo_segment_outline(x0, y0, x1, y1, apt_size_x(stroke) / 2, apt_size_y(stroke) / 2, apt_is_polygonal(stroke));
     if (!outline || vtx_count(outline) < 2) {
         vtx_list_free(outline, 1);
-        return kFar;
+        return kDistancesFeatFar;
     }
     std::int32_t result;
     if (vtx_count(outline) > 2 && poly_point_inside(x, y, outline)) {
@@ -421,7 +421,7 @@ std::int32_t geo_arc_arc_distance_dir(const ArcGeom* a, int dir_a, const ArcGeom
                                       DbPoint* on_b)
 {
     if (!a || !b)
-        return kFar;
+        return kDistancesFeatFar;
     // a clockwise arc from s to e covers the counter-clockwise one from e to s
     ArcGeom ca = *a, cb = *b;
     if (dir_a == 1) {

@@ -40,7 +40,7 @@ double angle_0_360(double a)
     return a;
 }
 
-std::int32_t arc_radius(const ArcGeom* a)
+std::int32_t geo_arcs_arc_radius(const ArcGeom* a)
 {
     return geo_distance(a->cx, a->cy, a->sx, a->sy);
 }
@@ -53,7 +53,7 @@ bool full_circle(const ArcGeom* a)
 Box arc_box(const ArcGeom* a)
 {
     Box b;
-    geo_arc_extents(&b, a->cx, a->cy, arc_radius(a), a->sx, a->sy, a->ex, a->ey);
+    geo_arc_extents(&b, a->cx, a->cy, geo_arcs_arc_radius(a), a->sx, a->sy, a->ex, a->ey);
     return b;
 }
 
@@ -67,7 +67,7 @@ ArcGeom swapped_if(const ArcGeom* a, int dir)
     return r;
 }
 
-bool on_arc(DbPoint p, const ArcGeom* a)
+bool geo_arcs_on_arc(DbPoint p, const ArcGeom* a)
 {
     return geo_point_on_arc(p.x, p.y, a->cx, a->cy, a->sx, a->sy, a->ex, a->ey);
 }
@@ -537,7 +537,7 @@ int geo_segment_arc_intersect(std::int32_t x0, std::int32_t y0,
     if (!geo_segment_in_box(x0, y0, x1, y1, &ab) && !geo_segment_crosses_box_edge(x0, y0, x1, y1, &ab))
         return 0;
     DbPoint p[2];
-    int n = geo_segment_circle_intersect(x0, y0, x1, y1, arc->cx, arc->cy, arc_radius(arc), &p[0], &p[1]);
+    int n = geo_segment_circle_intersect(x0, y0, x1, y1, arc->cx, arc->cy, geo_arcs_arc_radius(arc), &p[0], &p[1]);
     if (full_circle(arc)) {
         for (int k = 0; k < n; ++k)
             store(k == 0 ? first : second, p[k]);
@@ -545,7 +545,7 @@ int geo_segment_arc_intersect(std::int32_t x0, std::int32_t y0,
     }
     int kept = 0;
     for (int k = 0; k < n; ++k)
-        if (on_arc(p[k], arc))
+        if (geo_arcs_on_arc(p[k], arc))
             store(kept++ == 0 ? first : second, p[k]);
     return kept;
 }
@@ -626,7 +626,7 @@ int keep_on_arcs(int n, const DbPoint p[2], const ArcGeom* a, const ArcGeom* b, 
 {
     int kept = 0;
     for (int k = 0; k < n && k < 2; ++k)
-        if (on_arc(p[k], a) && (!b || on_arc(p[k], b)))
+        if (geo_arcs_on_arc(p[k], a) && (!b || geo_arcs_on_arc(p[k], b)))
             store(kept++ == 0 ? first : second, p[k]);
     return kept;
 }
@@ -637,7 +637,7 @@ int geo_circle_arc_intersect(std::int32_t cx, std::int32_t cy,
                              std::int32_t r, const ArcGeom* arc,
                              DbPoint* first, DbPoint* second)
 {
-    std::int32_t ra = arc_radius(arc);
+    std::int32_t ra = geo_arcs_arc_radius(arc);
     if (geo_distance(cx, cy, arc->cx, arc->cy) > static_cast<long long>(r) + ra)
         return 0;
     Box cb, ab = arc_box(arc);
@@ -660,7 +660,7 @@ int geo_circle_arc_intersect(std::int32_t cx, std::int32_t cy,
 int geo_arc_arc_intersect(const ArcGeom* a, const ArcGeom* b, DbPoint* first,
                           DbPoint* second)
 {
-    std::int32_t ra = arc_radius(a), rb = arc_radius(b);
+    std::int32_t ra = geo_arcs_arc_radius(a), rb = geo_arcs_arc_radius(b);
     if (geo_distance(a->cx, a->cy, b->cx, b->cy) > static_cast<long long>(ra) + rb)
         return 0;
     Box ba = arc_box(a), bb = arc_box(b);
@@ -713,7 +713,7 @@ int geo_line_arc_intersect(double a, double b, double c, const ArcGeom* arc,
                            DbPoint* first, DbPoint* second)
 {
     DbPoint p[2];
-    int n = geo_line_circle_intersect(a, b, c, arc->cx, arc->cy, arc_radius(arc), &p[0], &p[1]);
+    int n = geo_line_circle_intersect(a, b, c, arc->cx, arc->cy, geo_arcs_arc_radius(arc), &p[0], &p[1]);
     return keep_on_arcs(n, p, arc, nullptr, first, second);
 }
 
@@ -776,7 +776,7 @@ int geo_box_meets_circle(const Box* box, std::int32_t cx, std::int32_t cy,
 int geo_box_meets_arc(const Box* box, const ArcGeom* arc)
 {
     if (full_circle(arc))
-        return geo_box_meets_disc(box, arc->cx, arc->cy, arc_radius(arc));
+        return geo_box_meets_disc(box, arc->cx, arc->cy, geo_arcs_arc_radius(arc));
     Box ab = arc_box(arc);
     if (geo_box_containment(&ab, box) == 1)
         return 1;
@@ -814,12 +814,12 @@ ListHead* geo_box_arc_crossings(const Box* box, const ArcGeom* arc)
     Box ab = arc_box(arc);
     if (!geo_boxes_overlap(&ab, box))
         return vtx_list_new();
-    ListHead* all = geo_box_circle_crossings(box, arc->cx, arc->cy, arc_radius(arc));
+    ListHead* all = geo_box_circle_crossings(box, arc->cx, arc->cy, geo_arcs_arc_radius(arc));
     if (full_circle(arc))
         return all;
     ListHead* kept = vtx_list_new();
     for (auto* v = static_cast<VertexNode*>(all->first); v; v = vtx_next(v))
-        if (on_arc(pt(v->x, v->y), arc))
+        if (geo_arcs_on_arc(pt(v->x, v->y), arc))
             vtx_append(kept, v->x, v->y, 0);
     vtx_list_free(all, 1);
     return kept;

@@ -20,7 +20,7 @@ constexpr int kInside = 1;
 constexpr int kOutside = 2;  // only while clipping
 constexpr int kBoundary = 3;
 
-DbPoint pt(std::int32_t x, std::int32_t y)
+DbPoint geo_clip_pt(std::int32_t x, std::int32_t y)
 {
     return DbPoint{x, y};
 }
@@ -71,13 +71,13 @@ DbPoint geo_box_corner(const Box* box, int corner)
 {
     switch (corner) {
     case 0:
-        return pt(box->minx, box->miny);
+        return geo_clip_pt(box->minx, box->miny);
     case 1:
-        return pt(box->minx, box->maxy);
+        return geo_clip_pt(box->minx, box->maxy);
     case 2:
-        return pt(box->maxx, box->maxy);
+        return geo_clip_pt(box->maxx, box->maxy);
     default:
-        return pt(box->maxx, box->miny);
+        return geo_clip_pt(box->maxx, box->miny);
     }
 }
 
@@ -93,9 +93,9 @@ void geo_clip_exit_point(DbPoint in, DbPoint out, const Box* box, DbPoint* at)
         geo_line_y_at_x(in.x, in.y, out.x, out.y, &p);
     };
     if (in.x == out.x) {
-        p = pt(in.x, out.y <= in.y ? box->miny : box->maxy);
+        p = geo_clip_pt(in.x, out.y <= in.y ? box->miny : box->maxy);
     } else if (in.y == out.y) {
-        p = pt(out.x <= in.x ? box->minx : box->maxx, in.y);
+        p = geo_clip_pt(out.x <= in.x ? box->minx : box->maxx, in.y);
     } else if (out.x > in.x && out.x >= box->maxx) {
         if (out.y >= box->maxy) {
             x_at(box->maxy);
@@ -130,7 +130,7 @@ int geo_clip_segment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                      std::int32_t y1, const Box* box, DbPoint* first,
                      DbPoint* second)
 {
-    DbPoint p0 = pt(x0, y0), p1 = pt(x1, y1);
+    DbPoint p0 = geo_clip_pt(x0, y0), p1 = geo_clip_pt(x1, y1);
     bool in0 = geo_point_in_box(x0, y0, box), in1 = geo_point_in_box(x1, y1, box);
     if (in0) {
         *first = p0;
@@ -149,16 +149,16 @@ int geo_clip_segment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
         if (!(box->minx < x0 && x0 < box->maxx) ||
             !(std::min(y0, y1) < box->miny && std::max(y0, y1) > box->maxy))
             return 0;
-        *first = pt(x0, y0 > y1 ? box->maxy : box->miny);
-        *second = pt(x0, y0 > y1 ? box->miny : box->maxy);
+        *first = geo_clip_pt(x0, y0 > y1 ? box->maxy : box->miny);
+        *second = geo_clip_pt(x0, y0 > y1 ? box->miny : box->maxy);
         return 1;
     }
     if (y0 == y1) {
         if (!(box->miny < y0 && y0 < box->maxy) ||
             !(std::min(x0, x1) < box->minx && std::max(x0, x1) > box->maxx))
             return 0;
-        *first = pt(x0 > x1 ? box->maxx : box->minx, y0);
-        *second = pt(x0 > x1 ? box->minx : box->maxx, y0);
+        *first = geo_clip_pt(x0 > x1 ? box->maxx : box->minx, y0);
+        *second = geo_clip_pt(x0 > x1 ? box->minx : box->maxx, y0);
         return 1;
     }
     DbPoint a, b;
@@ -193,7 +193,7 @@ CornerRays geo_clip_corner_rays(const Box* box, const std::vector<CVertex>& v)
 {
     CornerRays r;
     std::int32_t hw = (box->maxx - box->minx) / 2, hh = (box->maxy - box->miny) / 2;
-    r.centre = pt(box->minx + hw, box->miny + hh);
+    r.centre = geo_clip_pt(box->minx + hw, box->miny + hh);
     for (int k = 0; k < 4; ++k)
         r.end[k] = geo_box_corner(box, k);
     if (hw == 0)
@@ -208,13 +208,13 @@ CornerRays geo_clip_corner_rays(const Box* box, const std::vector<CVertex>& v)
     };
     if (least < box->minx) {
         std::int32_t dy = rise(least);
-        r.end[0] = pt(least, geo::trunc32(double(r.centre.y) - dy));
-        r.end[1] = pt(least, geo::trunc32(double(r.centre.y) + dy));
+        r.end[0] = geo_clip_pt(least, geo::trunc32(double(r.centre.y) - dy));
+        r.end[1] = geo_clip_pt(least, geo::trunc32(double(r.centre.y) + dy));
     }
     if (most > box->maxx) {
         std::int32_t dy = rise(most);
-        r.end[3] = pt(most, geo::trunc32(double(r.centre.y) - dy));
-        r.end[2] = pt(most, geo::trunc32(double(r.centre.y) + dy));
+        r.end[3] = geo_clip_pt(most, geo::trunc32(double(r.centre.y) - dy));
+        r.end[2] = geo_clip_pt(most, geo::trunc32(double(r.centre.y) + dy));
     }
     return r;
 }
@@ -327,7 +327,7 @@ ListHead* geo_clip_polygon(const ListHead* list, const Box* box)
         return nullptr;
     std::vector<DbPoint> in;
     for (auto* n = static_cast<VertexNode*>(list->first); n; n = vtx_next(n))
-        in.push_back(pt(n->x, n->y));
+        in.push_back(geo_clip_pt(n->x, n->y));
     const bool closed = same(in.front(), in.back());
 
     // 1. Classify, with crossings where the outline enters or leaves.

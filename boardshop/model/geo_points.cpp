@@ -23,7 +23,7 @@ int sign_of(double v)
     return v > 0.0 ? 1 : v < 0.0 ? -1 : 0;
 }
 
-DbPoint pt(std::int32_t x, std::int32_t y)
+DbPoint geo_points_pt(std::int32_t x, std::int32_t y)
 {
     return DbPoint{x, y};
 }
@@ -33,7 +33,7 @@ DbPoint pt_trunc(double x, double y)
     return DbPoint{geo::trunc32(x), geo::trunc32(y)};
 }
 
-void store(DbPoint* out, DbPoint p)
+void geo_points_store(DbPoint* out, DbPoint p)
 {
     if (out)
         *out = p;
@@ -64,7 +64,7 @@ int geo_in_range(std::int32_t a, std::int32_t b, std::int32_t v)
 void geo_midpoint(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                   std::int32_t y1, DbPoint* out)
 {
-    store(out, pt(static_cast<std::int32_t>((i64(x0) + x1) / 2),
+    geo_points_store(out, geo_points_pt(static_cast<std::int32_t>((i64(x0) + x1) / 2),
                   static_cast<std::int32_t>((i64(y0) + y1) / 2)));
 }
 
@@ -96,17 +96,17 @@ void geo_point_between(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                        DbPoint* out)
 {
     if (length == 0) {
-        store(out, pt(x0, y0));
+        geo_points_store(out, geo_points_pt(x0, y0));
         return;
     }
     if (d == 0) {
-        store(out, pt(x1, y1));
+        geo_points_store(out, geo_points_pt(x1, y1));
         return;
     }
     // Doubles: the products reach 10^18, beyond exact 64-bit sums.
     double x = (double(x0) * d + double(x1) * (double(length) - d)) / length;
     double y = (double(y0) * d + double(y1) * (double(length) - d)) / length;
-    store(out, pt_trunc(x, y));
+    geo_points_store(out, pt_trunc(x, y));
 }
 
 std::int32_t geo_point_toward(std::int32_t x0, std::int32_t y0,
@@ -114,7 +114,7 @@ std::int32_t geo_point_toward(std::int32_t x0, std::int32_t y0,
                               std::int32_t d, DbPoint* out)
 {
     if (x0 == x1 && y0 == y1) {
-        store(out, pt(geo::trunc32(double(x1) + d), y1));
+        geo_points_store(out, geo_points_pt(geo::trunc32(double(x1) + d), y1));
         return 0;
     }
     std::int32_t length = geo_distance(x0, y0, x1, y1);
@@ -126,7 +126,7 @@ void geo_extend_segment(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                         std::int32_t y1, std::int32_t d, DbPoint* out)
 {
     std::int32_t along = geo::trunc32(double(geo_distance(x0, y0, x1, y1)) + d);
-    store(out, geo_offset_by_direction(x0, y0, along, 0,
+    geo_points_store(out, geo_offset_by_direction(x0, y0, along, 0,
                                        geo::trunc32(double(x1) - x0),
                                        geo::trunc32(double(y1) - y0)));
 }
@@ -152,7 +152,7 @@ void geo_points_offset(std::int32_t dx, std::int32_t dy, int n, DbPoint* out,
                        const DbPoint* in)
 {
     for (int k = 0; k <= n; ++k)
-        out[k] = pt(in[k].x + dx, in[k].y + dy);
+        out[k] = geo_points_pt(in[k].x + dx, in[k].y + dy);
 }
 
 double geo_cross3(std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -220,19 +220,19 @@ void geo_box_from_corners(Box* out, std::int32_t x1, std::int32_t y1,
 void geo_minmax_points(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                        std::int32_t y1, DbPoint* min, DbPoint* max)
 {
-    store(min, pt(std::min(x0, x1), std::min(y0, y1)));
-    store(max, pt(std::max(x0, x1), std::max(y0, y1)));
+    geo_points_store(min, geo_points_pt(std::min(x0, x1), std::min(y0, y1)));
+    geo_points_store(max, geo_points_pt(std::max(x0, x1), std::max(y0, y1)));
 }
 
 void geo_box_corners(const Box* box, DbPoint* ll, DbPoint* ur)
 {
-    store(ll, pt(box->minx, box->miny));
-    store(ur, pt(box->maxx, box->maxy));
+    geo_points_store(ll, geo_points_pt(box->minx, box->miny));
+    geo_points_store(ur, geo_points_pt(box->maxx, box->maxy));
 }
 
 DbPoint geo_box_center(const Box* box)
 {
-    return pt(static_cast<std::int32_t>((i64(box->minx) + box->maxx) / 2),
+    return geo_points_pt(static_cast<std::int32_t>((i64(box->minx) + box->maxx) / 2),
               static_cast<std::int32_t>((i64(box->miny) + box->maxy) / 2));
 }
 
@@ -315,10 +315,10 @@ void geo_box_normalize(Box* box)
 
 void geo_box_outline(const Box* box, DbPoint out[5])
 {
-    out[0] = pt(box->minx, box->miny);
-    out[1] = pt(box->minx, box->maxy);
-    out[2] = pt(box->maxx, box->maxy);
-    out[3] = pt(box->maxx, box->miny);
+    out[0] = geo_points_pt(box->minx, box->miny);
+    out[1] = geo_points_pt(box->minx, box->maxy);
+    out[2] = geo_points_pt(box->maxx, box->maxy);
+    out[3] = geo_points_pt(box->maxx, box->miny);
     out[4] = out[0];
 }
 
@@ -405,7 +405,7 @@ int geo_line_intersection(double a1, double b1, double c1, double a2,
     double det = a1 * b2 - b1 * a2;
     if (det == 0.0)
         return 0;
-    store(out, pt_trunc((c2 * b1 - c1 * b2) / det, (c1 * a2 - c2 * a1) / det));
+    geo_points_store(out, pt_trunc((c2 * b1 - c1 * b2) / det, (c1 * a2 - c2 * a1) / det));
     return 1;
 }
 
@@ -558,7 +558,7 @@ int geo_segment_intersect(std::int32_t ax0, std::int32_t ay0,
 {
     DbPoint p{};
     int r = geo_segment_intersect_strict_f(ax0, ay0, ax1, ay1, bx0, by0, bx1, by1, ends, &p.x, &p.y);
-    store(out, p);
+    geo_points_store(out, p);
     return r;
 }
 
@@ -628,7 +628,7 @@ bool meets_edge(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t 
     int r = geo_segment_intersect_f(x0, y0, x1, y1, e.x0, e.y0, e.x1, e.y1, 1, &p.x, &p.y);
     if (r == 0)
         return false;
-    store(at, p);
+    geo_points_store(at, p);
     return true;
 }
 
@@ -661,7 +661,7 @@ int geo_segment_box_crossings(std::int32_t x0, std::int32_t y0,
         DbPoint p;
         if (!meets_edge(x0, y0, x1, y1, e, &p))
             continue;
-        store(n == 0 ? first : second, p);
+        geo_points_store(n == 0 ? first : second, p);
         if (++n == 2)
             break;
     }
@@ -736,7 +736,7 @@ std::int32_t geo_point_segment_distance(std::int32_t x, std::int32_t y,
 {
     double fx, fy;
     double d = geo_point_segment_distance_f(x, y, x1, y1, x2, y2, clamp, &fx, &fy);
-    store(foot, pt(geo::round32(fx), geo::round32(fy)));
+    geo_points_store(foot, geo_points_pt(geo::round32(fx), geo::round32(fy)));
     return geo::round32(d);
 }
 
@@ -823,7 +823,7 @@ ListHead* geo_segment_rect_outline(std::int32_t x0, std::int32_t y0,
         const DbPoint p[5] = {{right, y0 - hh}, {left, y0 - hh}, {left, y0 + hh}, {right, y0 + hh}, {right, y0 - hh}};
         return list_of(p, 5);
     }
-    DbPoint l = pt(x0, y0), r = pt(x1, y1);
+    DbPoint l = geo_points_pt(x0, y0), r = geo_points_pt(x1, y1);
     if (l.x > r.x)
         std::swap(l, r);
     if (l.y < r.y) {
@@ -912,7 +912,7 @@ int touch_point_get(const TouchPoint* point, int* kind, DbPoint* location,
         return 0;
     if (kind)
         *kind = point->kind;
-    store(location, pt(point->x, point->y));
+    geo_points_store(location, geo_points_pt(point->x, point->y));
     if (first)
         *first = point->first;
     if (second)

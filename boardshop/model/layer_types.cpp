@@ -16,7 +16,7 @@ struct TypeRow {
 };
 
 // Display order; code 21 has a row per NC subtype.
-constexpr TypeRow kTypes[] = {
+constexpr TypeRow kLayerTypesTypes[] = {
     {"Graphic", 4, 0},     {"Top", 0, 0},          {"Internal", 1, 0},     {"Neg Plane", 2, 0},
     {"Pos Plane", 14, 0},  {"Bottom", 3, 0},       {"Border", 6, 0},       {"Silk top", 7, 0},
     {"Silk bot", 8, 0},    {"Mask top", 11, 0},    {"Mask bot", 12, 0},    {"Refdes top", 16, 0},
@@ -24,7 +24,7 @@ constexpr TypeRow kTypes[] = {
     {"Paste bot", 20, 0},  {"NC Primary", 21, 0},  {"NC Secondary", 21, 1}, {"Composite", 5, 0},
     {"Drill Pl", 9, 0},    {"Drill UnP", 15, 0},   {"Mill", 10, 0},
 };
-constexpr int kTypeRows = int(sizeof kTypes / sizeof kTypes[0]);
+constexpr int kTypeRows = int(sizeof kLayerTypesTypes / sizeof kLayerTypesTypes[0]);
 constexpr int kDialogRows = 19;  // Graphic .. NC Secondary
 
 struct ClassRow {
@@ -64,7 +64,7 @@ const char* lyr_type_name(int type, int subtype)
         return subtype == 1 ? "NC Secondary" : "NC Primary";
     if (type < 0 || type > 22)
         return "";
-    for (const TypeRow& r : kTypes)
+    for (const TypeRow& r : kLayerTypesTypes)
         if (r.code == type)
             return r.name;
     return "";
@@ -72,18 +72,18 @@ const char* lyr_type_name(int type, int subtype)
 
 const char* lyr_type_name_at(int position)
 {
-    return position >= 0 && position < kDialogRows ? kTypes[position].name : "";
+    return position >= 0 && position < kDialogRows ? kLayerTypesTypes[position].name : "";
 }
 
 int lyr_type_code_at(int position)
 {
-    return position >= 0 && position < kTypeRows ? kTypes[position].code : 4;
+    return position >= 0 && position < kTypeRows ? kLayerTypesTypes[position].code : 4;
 }
 
 int lyr_type_position(int type)
 {
     for (int i = 0; i < kTypeRows; ++i)
-        if (kTypes[i].code == type)
+        if (kLayerTypesTypes[i].code == type)
             return i;
     return -1;
 }

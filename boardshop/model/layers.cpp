@@ -26,7 +26,7 @@ constexpr int kTypeTemporary = 13;
 constexpr int kTypeNc = 21;
 constexpr const char* kDefaultPrefix = "Layer_";
 
-LayerRec* first_of(ListHead* list)
+LayerRec* layers_first_of(ListHead* list)
 {
     return list ? static_cast<LayerRec*>(list->first) : nullptr;
 }
@@ -69,7 +69,7 @@ LayerRec* layer_new(int number)
 void insert_after(ListHead* list, LayerRec* after, LayerRec* l)
 {
     l->prev = after;
-    l->next = after ? after->next : first_of(list);
+    l->next = after ? after->next : layers_first_of(list);
     if (l->next)
         l->next->prev = l;
     else
@@ -81,7 +81,7 @@ void insert_after(ListHead* list, LayerRec* after, LayerRec* l)
     ++list->count;
 }
 
-void notify()
+void layers_notify()
 {
     lyr_changed_notify(app_state_current());
 }
@@ -114,7 +114,7 @@ int lyr_work(LayerRec* l) { return l ? l->work : 0; }
 LayerRec* lyr_partner(LayerRec* l) { return l ? l->partner : nullptr; }
 LayerRec* lyr_next(LayerRec* l) { return l ? l->next : nullptr; }
 LayerRec* lyr_prev(LayerRec* l) { return l ? l->prev : nullptr; }
-LayerRec* lyr_first(ListHead* list) { return first_of(list); }
+LayerRec* lyr_first(ListHead* list) { return layers_first_of(list); }
 ListHead* lyr_pad_refs(LayerRec* l) { return l ? l->pad_refs : nullptr; }
 ListHead* lyr_item_index(LayerRec* l) { return l ? l->item_index : nullptr; }
 ListHead* lyr_nc_paths(LayerRec* l) { return l ? l->nc_paths : nullptr; }
@@ -127,7 +127,7 @@ int lyr_change_number(LayerRec* l, int number)
     if (!l)
         return 0;
     l->number = number;
-    notify();
+    layers_notify();
     return 1;
 }
 
@@ -144,7 +144,7 @@ int change_notify(LayerRec* l, T LayerRec::*field, int value)
     if (!l || l->*field == T(value))
         return 0;
     l->*field = T(value);
-    notify();
+    layers_notify();
     return 1;
 }
 
@@ -173,7 +173,7 @@ int lyr_change_name(LayerRec* l, const char* text)
     if (!l)
         return 0;
     name_filter(l->name, text);
-    notify();
+    layers_notify();
     return 1;
 }
 
@@ -278,7 +278,7 @@ LayerRec* lyr_find(ListHead* list, int number)
     if (last && last->number < number) {
         after = last;
     } else {
-        for (LayerRec* l = first_of(list); l; l = l->next) {
+        for (LayerRec* l = layers_first_of(list); l; l = l->next) {
             if (l->number == number)
                 return l;
             if (l->number > number)
@@ -290,7 +290,7 @@ LayerRec* lyr_find(ListHead* list, int number)
     if (!l)
         return nullptr;
     insert_after(list, after, l);
-    notify();
+    layers_notify();
     return l;
 }
 
@@ -301,7 +301,7 @@ LayerRec* lyr_find_existing(ListHead* list, int number)
     auto* last = static_cast<LayerRec*>(list->last);
     if (!last || last->number < number)
         return nullptr;
-    for (LayerRec* l = first_of(list); l; l = l->next) {
+    for (LayerRec* l = layers_first_of(list); l; l = l->next) {
         if (l->number == number)
             return l;
         if (l->number > number)
@@ -345,13 +345,13 @@ int lyr_delete(AppState* app, ListHead* list, LayerRec* l)
         nc_path_list_free(app, l->nc_paths);
     lst_free_head(l->nc_paths);
     mem_free(l, sizeof(LayerRec));
-    notify();
+    layers_notify();
     return 1;
 }
 
 LayerRec* lyr_find_by_name(ListHead* list, const char* text)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         if (text && std::strcmp(l->name, text) == 0)
             return l;
     return nullptr;
@@ -367,7 +367,7 @@ LayerRec* lyr_next_of_type_after(LayerRec* layer, int type)
 
 LayerRec* lyr_find_type(ListHead* list, int type)
 {
-    LayerRec* f = first_of(list);
+    LayerRec* f = layers_first_of(list);
     if (!f)
         return nullptr;
     return f->type == type ? f : lyr_next_of_type_after(f, type);
@@ -385,7 +385,7 @@ LayerRec* lyr_next_of_type(ListHead* list, int type, int* number)
         start = lyr_find_existing(list, *number);
         start = start ? start->next : nullptr;
     } else {
-        start = first_of(list);
+        start = layers_first_of(list);
     }
     for (LayerRec* l = start; l; l = l->next) {
         if (l->type == type) {
@@ -406,7 +406,7 @@ int lyr_is_named(LayerRec* l)
 
 LayerRec* lyr_find_free_or_new_ex(AppState* app, ListHead* list, int test, LayerRec* after, int create)
 {
-    for (LayerRec* l = after ? after->next : first_of(list); l; l = l->next) {
+    for (LayerRec* l = after ? after->next : layers_first_of(list); l; l = l->next) {
         bool unnamed = !lyr_is_named(l);
         bool unused = test != 0 && lyr_is_unused_in_editor(app, l);
         if ((test == 0 && unnamed) || (test == 1 && unused) || (test == 2 && unnamed && unused))
@@ -444,7 +444,7 @@ LayerRec* lyr_next_on(LayerRec* layer)
 
 LayerRec* lyr_first_on(ListHead* list)
 {
-    LayerRec* f = first_of(list);
+    LayerRec* f = layers_first_of(list);
     return f && f->status == kOn ? f : lyr_next_on(f);
 }
 
@@ -458,14 +458,14 @@ LayerRec* lyr_next_visible(LayerRec* layer)
 
 LayerRec* lyr_first_visible(ListHead* list)
 {
-    LayerRec* f = first_of(list);
+    LayerRec* f = layers_first_of(list);
     return lyr_is_visible(f) ? f : lyr_next_visible(f);
 }
 
 int lyr_count(ListHead* list)
 {
     int n = 0;
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         ++n;
     return n;
 }
@@ -474,7 +474,7 @@ LayerRec* lyr_nth(ListHead* list, int position)
 {
     if (position < 0)
         return nullptr;
-    LayerRec* l = first_of(list);
+    LayerRec* l = layers_first_of(list);
     for (int i = 0; l && i < position; ++i)
         l = l->next;
     return l;
@@ -483,7 +483,7 @@ LayerRec* lyr_nth(ListHead* list, int position)
 int lyr_position(ListHead* list, LayerRec* layer)
 {
     int i = 0;
-    for (LayerRec* l = first_of(list); l; l = l->next, ++i)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next, ++i)
         if (l == layer)
             return i;
     return -1;
@@ -491,7 +491,7 @@ int lyr_position(ListHead* list, LayerRec* layer)
 
 int lyr_any_mirrored(ListHead* list)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         if (l->partner && l->partner != l)
             return 1;
     return 0;
@@ -499,7 +499,7 @@ int lyr_any_mirrored(ListHead* list)
 
 int lyr_any_nc_on(AppState* app)
 {
-    for (LayerRec* l = first_of(app->current_list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(app->current_list); l; l = l->next)
         if (l->type == kTypeNc && l->status == kOn)
             return 1;
     return 0;
@@ -508,7 +508,7 @@ int lyr_any_nc_on(AppState* app)
 LayerRec* lyr_single_nc(AppState* app)
 {
     LayerRec* found = nullptr;
-    for (LayerRec* l = first_of(app->current_list); l; l = l->next) {
+    for (LayerRec* l = layers_first_of(app->current_list); l; l = l->next) {
         if (l->type != kTypeNc)
             continue;
         if (found)
@@ -521,7 +521,7 @@ LayerRec* lyr_single_nc(AppState* app)
 LayerRec* lyr_single_drill_nc(AppState* app)
 {
     LayerRec* found = nullptr;
-    for (LayerRec* l = first_of(app->current_list); l; l = l->next) {
+    for (LayerRec* l = layers_first_of(app->current_list); l; l = l->next) {
         if (l->type != kTypeNc || !nc_layer_has_drills(app, l))
             continue;
         if (found)
@@ -535,7 +535,7 @@ LayerRec* lyr_find_by_type_index(ListHead* list, int type, int index)
 {
     if (type < 0 || type > 22 || index < 0)
         return nullptr;
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         if (l->type == type && l->type_index == index)
             return l;
     return nullptr;
@@ -559,7 +559,7 @@ LayerRec* lyr_get_by_type_index(ListHead* list, int type, int index)
 int lyr_max_type_index(ListHead* list, int type)
 {
     int best = -1;
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         if (l->type == type && l->type_index > best)
             best = l->type_index;
     return best;
@@ -632,7 +632,7 @@ LayerRec* lyr_filter_next(LayerRec* layer, const LayerFilter* filter)
 
 LayerRec* lyr_filter_first(ListHead* list, const LayerFilter* filter)
 {
-    LayerRec* f = first_of(list);
+    LayerRec* f = layers_first_of(list);
     if (f && lyr_filter_match(filter->mode, filter->reference, filter->type, f))
         return f;
     return lyr_filter_next(f, filter);
@@ -668,7 +668,7 @@ ListHead* lyr_list_copy(ListHead* list)
     ListHead* copy = lst_new();
     if (!copy)
         return nullptr;
-    for (LayerRec* l = first_of(list); l; l = l->next) {
+    for (LayerRec* l = layers_first_of(list); l; l = l->next) {
         LayerRec* c = layer_new(l->number);
         if (!c)
             break;
@@ -680,7 +680,7 @@ ListHead* lyr_list_copy(ListHead* list)
 
 int lyr_list_restore(ListHead* list, ListHead* copy, int create)
 {
-    for (LayerRec* c = first_of(copy); c; c = c->next) {
+    for (LayerRec* c = layers_first_of(copy); c; c = c->next) {
         LayerRec* l = create ? lyr_find(list, c->number) : lyr_find_existing(list, c->number);
         lyr_copy_props(l, c);
     }
@@ -689,7 +689,7 @@ int lyr_list_restore(ListHead* list, ListHead* copy, int create)
 
 int lyr_list_clear(AppState* app, ListHead* list)
 {
-    while (LayerRec* l = first_of(list))
+    while (LayerRec* l = layers_first_of(list))
         lyr_delete(app, list, l);
     return 1;
 }
@@ -702,28 +702,28 @@ int lyr_list_free_head(ListHead* list)
 
 int lyr_clear_export_flags(ListHead* list)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         l->export_flag = 0;
     return 1;
 }
 
 int lyr_mark_all(ListHead* list, int value)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         l->marked = std::uint8_t(value);
     return 1;
 }
 
 int lyr_list_clear_work(ListHead* list, int value)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         l->work = value;
     return 1;
 }
 
 int lyr_all_off_keep_ref(ListHead* list)
 {
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         if (l->status != kRef)
             l->status = kOff;
     return 1;
@@ -896,7 +896,7 @@ int lyr_stackup_ordinals(AppState* app)
     if (!stack)
         return 0;
     ListHead* list = app->lists[0];
-    for (LayerRec* l = first_of(list); l; l = l->next)
+    for (LayerRec* l = layers_first_of(list); l; l = l->next)
         l->type_index = -1;
     for (int type = 0; type <= 23; ++type) {
         int next = 0;
@@ -974,19 +974,19 @@ int lyr_remove_unused(AppState* app)
     auto removable = [&](LayerRec* l) {
         if (l->partner && l->partner != l)
             return false;
-        for (LayerRec* o = first_of(list); o; o = o->next)
+        for (LayerRec* o = layers_first_of(list); o; o = o->next)
             if (o != l && o->partner == l)
                 return false;
         return lyr_is_unused(app, l) != 0;
     };
-    LayerRec* first = first_of(list);
+    LayerRec* first = layers_first_of(list);
     for (LayerRec* l = first ? first->next : nullptr; l;) {
         LayerRec* next = l->next;
         if (removable(l))
             edit_layer_remove(app, l->number, 0);
         l = next;
     }
-    first = first_of(list);
+    first = layers_first_of(list);
     if (first && first->next && removable(first))
         edit_layer_remove(app, first->number, 0);
     return 1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int32_t kEmptyBoxMin = 715000000;  // the empty box starts inverted
+constexpr std::int32_t kPadstacksEmptyBoxMin = 715000000;  // the empty box starts inverted
 
 PadstackLayerEntry* entry_of(Padstack* p, LayerRec* layer)
 {
@@ -452,7 +452,7 @@ Box* pst_extents(Box* out, AppState* app, Padstack* p, std::int32_t x, std::int3
         geo_box_set(out, x, y, x, y);
         return out;
     }
-    geo_box_set(out, kEmptyBoxMin, -kEmptyBoxMin, -kEmptyBoxMin, kEmptyBoxMin);
+    geo_box_set(out, kPadstacksEmptyBoxMin, -kPadstacksEmptyBoxMin, -kPadstacksEmptyBoxMin, kPadstacksEmptyBoxMin);
     for (PadstackLayerEntry* e = p->layers_first; e; e = e->next) {
         if (e->dcode == -1)
             continue;

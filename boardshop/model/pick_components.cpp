@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::uint8_t kHighlight = 0x80;
-constexpr int kPinSingleDcode = 1;
+constexpr int kPickComponentsPinSingleDcode = 1;
 
 Box extents_of(AppState* app, Component* c)
 {
@@ -88,7 +88,7 @@ ItemRef* find_component_row(AppState* app, SelectionFilter* f, int kind, PickCon
 template <class Visit>
 bool pin_layers(AppState* app, SelectionFilter* f, Component* c, CompPin* pin, Visit visit)
 {
-    if (pin->kind == kPinSingleDcode) {
+    if (pin->kind == kPickComponentsPinSingleDcode) {
         LayerRec* outer = pin_smt_layer(app, c, pin);
         if (pick_dcode_ok(app, f, pin->smt_dcode) && edit_filter_has_flash_layer(f, outer))
             return visit(outer);
@@ -242,7 +242,7 @@ ItemRef* text_ref(int kind, Component* c, Item* item)
     }
 }
 
-bool blank(const char* text)
+bool pick_components_blank(const char* text)
 {
     for (; text && *text; ++text)
         if (*text != ' ' && *text != '\t')
@@ -253,7 +253,7 @@ bool blank(const char* text)
 // The item passes the filter and its placed box overlaps the box.
 bool text_counts(AppState* app, SelectionFilter* f, Component* c, Item* item, const Box& box)
 {
-    if ((item->kind & 0x3F) == kItemText && blank(item->u.text.string))
+    if ((item->kind & 0x3F) == kItemText && pick_components_blank(item->u.text.string))
         return false;
     if (!edit_filter_item_ok(f, item) || !pick_dcode_ok(app, f, item->aperture))
         return false;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint8_t kHighlight = 0x80;
+constexpr std::uint8_t kPickItemsHighlight = 0x80;
 constexpr int kKindMask = 0x3F;
 
 // ---- the picked-segment slot ------------------------------------------------------------
@@ -545,7 +545,7 @@ int collect_item_row(AppState* app, const Box& area, int crossing, int mode, Sel
         return 0;
     int n = 0;
     each_item(app, f, true, [&](const PickSpot& s) {
-        if ((s.item->kind & kHighlight) || !item_row_takes(app, f, s, kind) ||
+        if ((s.item->kind & kPickItemsHighlight) || !item_row_takes(app, f, s, kind) ||
             !pick_item_hit(app, s.item, &area, crossing, mode))
             return false;
         n += pick_put(out, [&] { return ref_make_item(s.list, s.item); });

@@ -33,7 +33,7 @@ ListHead* paths_of(AppState* app, LayerRec* layer)
     return pick_context(app) == PickContext::Board ? layer->nc_paths : nc_panel_paths(app, layer);
 }
 
-void slot_set(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+void pick_nc_slot_set(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     if (app && app->session) {
         std::int32_t* s = app->session->picked_segment;
@@ -56,17 +56,17 @@ bool step_meets(AppState* app, NcLoc* from, NcLoc* to, const Box& box, bool edge
         ArcGeom arc{};
         if (!nc_step_arc(from, to, &arc) || !geo_box_meets_arc(&box, &arc))
             return false;
-        slot_set(app, a.x, a.y, b.x, b.y);
+        pick_nc_slot_set(app, a.x, a.y, b.x, b.y);
         return true;
     }
     if (edges_only && kind != kLocLine && kind != kLocLineB)
         return false;
     if (geo_point_in_box(b.x, b.y, &box)) {
-        slot_set(app, b.x, b.y, b.x, b.y);
+        pick_nc_slot_set(app, b.x, b.y, b.x, b.y);
         return true;
     }
     if (geo_point_in_box(a.x, a.y, &box) || geo_segment_meets_box(a.x, a.y, b.x, b.y, &box)) {
-        slot_set(app, a.x, a.y, b.x, b.y);
+        pick_nc_slot_set(app, a.x, a.y, b.x, b.y);
         return true;
     }
     return false;
@@ -80,7 +80,7 @@ bool mill_meets(AppState* app, NcPath* path, const Box& box, bool area_test)
             Box tab{};
             if (nc_tab_box(nc_loc_tab(loc), &tab) && geo_boxes_overlap(&tab, &box)) {
                 DbPoint p = nc_loc_point(loc);
-                slot_set(app, p.x, p.y, p.x, p.y);
+                pick_nc_slot_set(app, p.x, p.y, p.x, p.y);
                 return true;
             }
         }
@@ -89,7 +89,7 @@ bool mill_meets(AppState* app, NcPath* path, const Box& box, bool area_test)
         if (!prev && !area_test) {
             DbPoint p = nc_loc_point(loc);
             if (geo_point_in_box(p.x, p.y, &box)) {
-                slot_set(app, p.x, p.y, p.x, p.y);
+                pick_nc_slot_set(app, p.x, p.y, p.x, p.y);
                 return true;
             }
         }
@@ -102,7 +102,7 @@ bool drill_meets(AppState* app, NcPath* path, const Box& box)
     for (NcLoc* loc = nc_loc_first(path); loc; loc = nc_loc_next(loc)) {
         DbPoint p = nc_loc_point(loc);
         if (geo_point_in_box(p.x, p.y, &box)) {
-            slot_set(app, p.x, p.y, p.x, p.y);
+            pick_nc_slot_set(app, p.x, p.y, p.x, p.y);
             return true;
         }
     }
@@ -116,7 +116,7 @@ bool slot_meets(AppState* app, NcPath* path, const Box& box)
         return false;
     if (geo_point_in_box(a.x, a.y, &box) || geo_point_in_box(b.x, b.y, &box) ||
         geo_segment_meets_box(a.x, a.y, b.x, b.y, &box)) {
-        slot_set(app, a.x, a.y, b.x, b.y);
+        pick_nc_slot_set(app, a.x, a.y, b.x, b.y);
         return true;
     }
     return false;
@@ -137,7 +137,7 @@ bool path_hit(AppState* app, NcPath* path, const Box& box, const Box& extents)
     case kNcSlotB:
         return slot_meets(app, path, box);
     default:  // drilled text and marks: the extents decide
-        slot_set(app, extents.minx, extents.maxy, extents.maxx, extents.miny);
+        pick_nc_slot_set(app, extents.minx, extents.maxy, extents.maxx, extents.miny);
         return true;
     }
 }

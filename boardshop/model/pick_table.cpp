@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint8_t kHighlight = 0x80;
+constexpr std::uint8_t kPickTableHighlight = 0x80;
 
 }  // namespace
 
@@ -231,7 +231,7 @@ int pick_collect_pad_row(AppState* app, const Box& area, int mode, SelectionFilt
     PickContext context = pick_context(app);
     int n = 0;
     auto take = [&](PadNode* pad) {
-        if ((pad->flags & kHighlight) || !pick_dcode_ok(app, f, pad->dcode) ||
+        if ((pad->flags & kPickTableHighlight) || !pick_dcode_ok(app, f, pad->dcode) ||
             !pick_point_decide(pad->x, pad->y, &area, mode))
             return;
         n += pick_put(list, [&] { return ref_make_pad(pad); });
@@ -393,7 +393,7 @@ int pick_collect_via_row(AppState* app, const Box& area, int mode, SelectionFilt
     NetRec* net = nullptr;
     for (ListHead* list = pick_via_list_first(app, kind, &net); list; list = pick_via_list_next(kind, &net)) {
         for (auto* via = static_cast<Via*>(list->first); via; via = via->next) {
-            if ((via->flags & kHighlight) || !pick_point_decide(via->x, via->y, &area, mode))
+            if ((via->flags & kPickTableHighlight) || !pick_point_decide(via->x, via->y, &area, mode))
                 continue;
             if (pst_is_undefined(via->padstack)) {
                 if (whole)

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kPinNameChars = 7;  // the name field holds 7 characters and a zero
+constexpr int kPinsPinNameChars = 7;  // the name field holds 7 characters and a zero
 
 void put_name(CompPin* pin, const char* text)
 {
-    std::snprintf(pin->name, sizeof pin->name, "%.*s", kPinNameChars, text ? text : "");
+    std::snprintf(pin->name, sizeof pin->name, "%.*s", kPinsPinNameChars, text ? text : "");
 }
 
 // The saved fields of a changed pin (with its padstack in the record).

@@ -12,7 +12,7 @@ using namespace plat;
 namespace {
 
 constexpr int kListBox = 1997;
-constexpr int kClose = 1999;
+constexpr int kPstListDialogClose = 1999;
 constexpr int kMcSetPadstack = 10002;
 constexpr int kMcFindCompPin = 10108;
 constexpr int kEventEnd = 3;
@@ -78,7 +78,7 @@ LRESULT pst_list_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             selection_changed(app, dialog);
             return 1;
         }
-        if (id == kClose || id == IDCANCEL) {
+        if (id == kPstListDialogClose || id == IDCANCEL) {
             cmd_event(app, 0, 0, kEventEnd);
             if (IsWindow(dialog))
                 ui_modeless_close(app, dialog);

@@ -33,7 +33,7 @@ DbPoint segment_nearest(DbPoint a, DbPoint b, std::int32_t x, std::int32_t y)
 
 // The point of a circle at its radius toward (x, y); the centre's own
 // direction is undefined, so the centre gives the rightmost point.
-DbPoint circle_toward(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t x, std::int32_t y)
+DbPoint refs_place_circle_toward(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t x, std::int32_t y)
 {
     double dx = double(x) - cx, dy = double(y) - cy;
     double d = std::sqrt(dx * dx + dy * dy);
@@ -79,7 +79,7 @@ int item_snap(Item* item, const Box* box, std::int32_t x, std::int32_t y, DbPoin
     }
     case kItemCircle: {
         const ItemCircle& c = item->u.circle;
-        *out = item->flags ? DbPoint{c.cx, c.cy} : circle_toward(c.cx, c.cy, c.r, x, y);
+        *out = item->flags ? DbPoint{c.cx, c.cy} : refs_place_circle_toward(c.cx, c.cy, c.r, x, y);
         return mark_result(high);
     }
     case kItemArc: {
@@ -89,7 +89,7 @@ int item_snap(Item* item, const Box* box, std::int32_t x, std::int32_t y, DbPoin
         else if (geo_point_in_box(a.ex, a.ey, box))
             *out = DbPoint{a.ex, a.ey};
         else
-            *out = circle_toward(a.cx, a.cy, a.r, x, y);
+            *out = refs_place_circle_toward(a.cx, a.cy, a.r, x, y);
         return mark_result(high);
     }
     case kItemText:

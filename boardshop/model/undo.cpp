@@ -556,7 +556,7 @@ void free_copy(UndoRec* r)
 }
 
 // Frees a node as done (before or at the current node) or as undone.
-void free_node(AppState* app, UndoNode* node, bool done)
+void undo_free_node(AppState* app, UndoNode* node, bool done)
 {
     UndoRec* r = node->rec;
     if (r->kind == kUndoErrorEntry && r->op == kUndoDeleted) {
@@ -581,7 +581,7 @@ void drop_after(AppState* app, UndoNode* from)
     from->next = nullptr;
     while (n) {
         UndoNode* next = n->next;
-        free_node(app, n, false);
+        undo_free_node(app, n, false);
         n = next;
     }
 }
@@ -608,7 +608,7 @@ void journal_reset(AppState* app, Journal& j)
         bool this_done = done;
         if (n == j.current)
             done = false;
-        free_node(app, n, this_done);
+        undo_free_node(app, n, this_done);
         n = next;
     }
     j.current = j.sentinel;
@@ -712,7 +712,7 @@ bool is_transform_op(int op)
 }
 
 // Applies one record: back (undo) or forward (redo).
-void apply(AppState* app, UndoRec* r, bool back, bool drawing)
+void undo_apply(AppState* app, UndoRec* r, bool back, bool drawing)
 {
     if (r->op == kUndoTransformParams) {
         const auto* t = static_cast<const EditTransform*>(r->record);
@@ -881,7 +881,7 @@ void undo_trim(AppState* app)
     UndoNode* drop = j.sentinel->next;
     while (drop != keep) {
         UndoNode* next = drop->next;
-        free_node(app, drop, true);
+        undo_free_node(app, drop, true);
         drop = next;
     }
     j.sentinel->next = keep;
@@ -1001,7 +1001,7 @@ int undo_replay_back(AppState* app)
             marker = true;
             break;
         }
-        apply(app, r, true, drawing);
+        undo_apply(app, r, true, drawing);
     }
     j.can_undo = marker && j.current->prev ? 1 : 0;
     if (j.current == j.sentinel)
@@ -1045,7 +1045,7 @@ int undo_replay_forward(AppState* app)
             j.can_undo = 1;
             first = false;
         }
-        apply(app, n->rec, false, drawing);
+        undo_apply(app, n->rec, false, drawing);
     }
     j.can_undo = 1;
     undo_menu_undo_on(app);
@@ -1077,7 +1077,7 @@ int undo_drop_step(AppState* app)
     n->next = nullptr;
     while (drop) {
         UndoNode* next = drop->next;
-        free_node(app, drop, true);
+        undo_free_node(app, drop, true);
         drop = next;
     }
     j.current = n;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kTextSize = 80;
-char g_text[kTextSize];        // every formatter but the whole-number one
-char g_whole_text[kTextSize];  // unit_format_whole
-char g_area_name[kTextSize];   // unit_name_area
+constexpr int kUnitsTextSize = 80;
+char g_units_text[kUnitsTextSize];        // every formatter but the whole-number one
+char g_whole_text[kUnitsTextSize];  // unit_format_whole
+char g_area_name[kUnitsTextSize];   // unit_name_area
 int g_out_of_range;            // set by every conversion into database units
 
 // Longest number text num_parse_field copies; longer runs of digits are
@@ -37,12 +37,12 @@ int current_resolution(AppState* app)
 // Prints into a buffer of kTextSize; a text that does not fit is cut there.
 void print_fixed(char* out, double value, int decimals)
 {
-    std::snprintf(out, kTextSize, "%.*f", decimals, value);
+    std::snprintf(out, kUnitsTextSize, "%.*f", decimals, value);
 }
 
 void trim_into(char* out, double value, int resolution)
 {
-    std::snprintf(out, kTextSize, "%.07f", value);
+    std::snprintf(out, kUnitsTextSize, "%.07f", value);
     const char* point = std::strchr(out, '.');
     if (!point)
         return;
@@ -62,10 +62,10 @@ const char* join_pair(const char* x, const char* y)
     std::string text = x;
     text += ':';
     text += y;
-    std::size_t n = std::min(text.size(), std::size_t(kTextSize - 1));
-    std::memcpy(g_text, text.data(), n);
-    g_text[n] = '\0';
-    return g_text;
+    std::size_t n = std::min(text.size(), std::size_t(kUnitsTextSize - 1));
+    std::memcpy(g_units_text, text.data(), n);
+    g_units_text[n] = '\0';
+    return g_units_text;
 }
 
 }  // namespace
@@ -222,14 +222,14 @@ int unit_decimals(int resolution)
 
 const char* unit_format_fixed(double value, int resolution)
 {
-    print_fixed(g_text, value, unit_decimals(resolution));
-    return g_text;
+    print_fixed(g_units_text, value, unit_decimals(resolution));
+    return g_units_text;
 }
 
 const char* unit_format_trimmed(double value, int resolution)
 {
-    trim_into(g_text, value, resolution);
-    return g_text;
+    trim_into(g_units_text, value, resolution);
+    return g_units_text;
 }
 
 const char* unit_format_db(std::int32_t value, int unit, int resolution)
@@ -262,9 +262,9 @@ const char* unit_format_db_cur_trimmed(AppState* app, std::int32_t value)
 const char* unit_format_xy(std::int32_t x, std::int32_t y, int unit,
                            int resolution)
 {
-    char tx[kTextSize];
+    char tx[kUnitsTextSize];
     print_fixed(tx, unit_from_db(x, unit), unit_decimals(resolution));
-    char ty[kTextSize];
+    char ty[kUnitsTextSize];
     print_fixed(ty, unit_from_db(y, unit), unit_decimals(resolution));
     return join_pair(tx, ty);
 }
@@ -272,9 +272,9 @@ const char* unit_format_xy(std::int32_t x, std::int32_t y, int unit,
 const char* unit_format_xy_trimmed(std::int32_t x, std::int32_t y, int unit,
                                    int resolution)
 {
-    char tx[kTextSize];
+    char tx[kUnitsTextSize];
     trim_into(tx, unit_from_db(x, unit), resolution);
-    char ty[kTextSize];
+    char ty[kUnitsTextSize];
     trim_into(ty, unit_from_db(y, unit), resolution);
     return join_pair(tx, ty);
 }

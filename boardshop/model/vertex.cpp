@@ -76,7 +76,7 @@ void scratch_free(VertexNode* v)
     mem_scratch_free(v, sizeof(VertexNode));
 }
 
-VertexNode* node_new(CellAlloc alloc, std::int32_t x, std::int32_t y, int type)
+VertexNode* vertex_node_new(CellAlloc alloc, std::int32_t x, std::int32_t y, int type)
 {
     VertexNode* v = alloc();
     if (v) {
@@ -113,7 +113,7 @@ VertexNode* append_with(CellAlloc alloc, ListHead* list, std::int32_t x, std::in
     auto* last = static_cast<VertexNode*>(list->last);
     if (type == 0 && last && last->x == x && last->y == y)
         return last;
-    VertexNode* v = node_new(alloc, x, y, type);
+    VertexNode* v = vertex_node_new(alloc, x, y, type);
     if (v)
         link_last(list, v);
     return v;
@@ -159,7 +159,7 @@ VertexNode* insert_after_with(CellAlloc alloc, ListHead* list, VertexNode* v, st
             return c;
         }
     }
-    VertexNode* n = node_new(alloc, x, y, type);
+    VertexNode* n = vertex_node_new(alloc, x, y, type);
     if (!n)
         return nullptr;
     link_after(list, v, n);
@@ -338,7 +338,7 @@ ListHead* vtx_list_new()
 
 VertexNode* vtx_dup(VertexNode* v)
 {
-    return v ? node_new(cell_new, v->x, v->y, v->type) : nullptr;
+    return v ? vertex_node_new(cell_new, v->x, v->y, v->type) : nullptr;
 }
 
 VertexNode* vtx_append(ListHead* list, std::int32_t x, std::int32_t y, int type)
@@ -396,7 +396,7 @@ VertexNode* vtx_insert_before(ListHead* list, VertexNode* v, std::int32_t x, std
             }
         }
     }
-    VertexNode* n = node_new(cell_new, x, y, type);
+    VertexNode* n = vertex_node_new(cell_new, x, y, type);
     if (!pred) {
         auto* last = static_cast<VertexNode*>(list->last);
         n->link = kLinkFirst;
@@ -641,7 +641,7 @@ ListHead* vtx_list_from_box(const Box* box)
                                     {box->maxx, box->miny},
                                     {box->minx, box->miny}};
     for (const auto& p : pts)
-        link_last(list, node_new(cell_new, p[0], p[1], 0));
+        link_last(list, vertex_node_new(cell_new, p[0], p[1], 0));
     return list;
 }
 

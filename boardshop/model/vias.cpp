@@ -186,7 +186,7 @@ namespace {
 constexpr int kLabelVia = 7;
 
 constexpr int kDrawModeLabel = 2;
-constexpr int kPinSingleDcode = 1;
+constexpr int kViasPinSingleDcode = 1;
 constexpr int kPinPadstack = 2;
 
 struct PinLabel {
@@ -211,7 +211,7 @@ PinLabel* label_for(int kind, Via* via, PadNode* pad)
 }
 
 // Labels longer than the field are cut to 7 characters.
-void put_text(PinLabel* l, const char* text)
+void vias_put_text(PinLabel* l, const char* text)
 {
     std::snprintf(l->text, sizeof l->text, "%s", text ? text : "");
 }
@@ -222,7 +222,7 @@ int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
 {
     PinLabel* l = label_for(kind, via, pad);
     if (l) {
-        put_text(l, text);
+        vias_put_text(l, text);
         return 1;
     }
     l = static_cast<PinLabel*>(mem_alloc_or_die(sizeof(PinLabel)));
@@ -230,7 +230,7 @@ int pinlbl_set(int kind, Via* via, PadNode* pad, const char* text)
     l->kind = kind;
     l->via = via;
     l->pad = pad;
-    put_text(l, text);
+    vias_put_text(l, text);
     PinLabel* last = g_labels;
     while (last && last->next)
         last = last->next;
@@ -329,7 +329,7 @@ int pinlbl_to_pins(AppState* app, FootprintDef* footprint, DbPoint* origin, int 
             pin_create(app, pins, l->via ? l->via->padstack : nullptr, x, y, kPinPadstack, -1, 0, l->text);
         } else {
             int side = l->pad && lyr_type(l->pad->layer) != 0 ? 1 : 0;
-            pin_create(app, pins, nullptr, x, y, kPinSingleDcode, l->pad ? l->pad->dcode : -1, side, l->text);
+            pin_create(app, pins, nullptr, x, y, kViasPinSingleDcode, l->pad ? l->pad->dcode : -1, side, l->text);
         }
     }
     return 1;

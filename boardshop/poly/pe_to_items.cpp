@@ -17,7 +17,7 @@ namespace {
 constexpr int kPeArc = 1, kPeBezier = 2, kPeCircle = 3, kPeEllArc = 4, kPeEllipse = 5, kPeLine = 6,
               kPeList = 7, kPePoly = 8, kPeRect = 9, kPeSeg = 10;
 constexpr std::int32_t kSolidFlag = 0x01;
-constexpr double kDbPerInch = 12700000.0;
+constexpr double kPeToItemsDbPerInch = 12700000.0;
 
 double pe_items_deviation(const char* key, const char* def, double fallback)
 {
@@ -29,7 +29,7 @@ double pe_items_deviation(const char* key, const char* def, double fallback)
     double value = std::strtod(text, &end);
     if (end == text)
         return fallback;
-    return value * kDbPerInch;
+    return value * kPeToItemsDbPerInch;
 }
 
 // the vertices of a straight-edged line or poly as a new vertex list

@@ -9,9 +9,9 @@ using namespace plat;
 
 namespace {
 
-constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kDefPush = BS_DEFPUSHBUTTON | WS_TABSTOP;
-constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kModelAttrDialogsPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kModelAttrDialogsDefPush = BS_DEFPUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kModelAttrDialogsEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 
 DialogTemplate attributes()
 {
@@ -24,15 +24,15 @@ DialogTemplate attributes()
         res_item(kAttDlgList, "LISTBOX", "", 8, 8, 284, 96,
                  LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
         res_item(-1, "STATIC", "Category:", 8, 112, 50, 10),
-        res_item(kAttDlgCategory, "EDIT", "", 60, 110, 232, 12, kEdit),
+        res_item(kAttDlgCategory, "EDIT", "", 60, 110, 232, 12, kModelAttrDialogsEdit),
         res_item(-1, "STATIC", "Key:", 8, 128, 50, 10),
-        res_item(kAttDlgKey, "EDIT", "", 60, 126, 232, 12, kEdit),
+        res_item(kAttDlgKey, "EDIT", "", 60, 126, 232, 12, kModelAttrDialogsEdit),
         res_item(-1, "STATIC", "Value:", 8, 144, 50, 10),
-        res_item(kAttDlgValue, "EDIT", "", 60, 142, 232, 12, kEdit),
-        res_item(IDOK, "BUTTON", "OK", 20, 168, 55, 14, kDefPush),
-        res_item(IDCANCEL, "BUTTON", "Cancel", 88, 168, 55, 14, kPush),
-        res_item(kAttDlgAdd, "BUTTON", "Add", 156, 168, 55, 14, kPush),
-        res_item(kAttDlgDelete, "BUTTON", "Delete", 224, 168, 55, 14, kPush),
+        res_item(kAttDlgValue, "EDIT", "", 60, 142, 232, 12, kModelAttrDialogsEdit),
+        res_item(IDOK, "BUTTON", "OK", 20, 168, 55, 14, kModelAttrDialogsDefPush),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 88, 168, 55, 14, kModelAttrDialogsPush),
+        res_item(kAttDlgAdd, "BUTTON", "Add", 156, 168, 55, 14, kModelAttrDialogsPush),
+        res_item(kAttDlgDelete, "BUTTON", "Delete", 224, 168, 55, 14, kModelAttrDialogsPush),
     };
     return t;
 }
@@ -46,13 +46,13 @@ DialogTemplate new_attribute()
     t.cy = 86;
     t.items = {
         res_item(-1, "STATIC", "Category:", 8, 10, 50, 10),
-        res_item(kAttDlgCategory, "EDIT", "", 60, 8, 192, 12, kEdit),
+        res_item(kAttDlgCategory, "EDIT", "", 60, 8, 192, 12, kModelAttrDialogsEdit),
         res_item(-1, "STATIC", "Key:", 8, 26, 50, 10),
-        res_item(kAttDlgKey, "EDIT", "", 60, 24, 192, 12, kEdit),
+        res_item(kAttDlgKey, "EDIT", "", 60, 24, 192, 12, kModelAttrDialogsEdit),
         res_item(-1, "STATIC", "Value:", 8, 42, 50, 10),
-        res_item(kAttDlgValue, "EDIT", "", 60, 40, 192, 12, kEdit),
-        res_item(IDOK, "BUTTON", "OK", 70, 64, 55, 14, kDefPush),
-        res_item(IDCANCEL, "BUTTON", "Cancel", 135, 64, 55, 14, kPush),
+        res_item(kAttDlgValue, "EDIT", "", 60, 40, 192, 12, kModelAttrDialogsEdit),
+        res_item(IDOK, "BUTTON", "OK", 70, 64, 55, 14, kModelAttrDialogsDefPush),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 135, 64, 55, 14, kModelAttrDialogsPush),
     };
     return t;
 }

@@ -8,7 +8,7 @@ using namespace plat;
 
 namespace {
 
-enum TbKind { kLabel, kButton, kCheck, kAutoCheck, kRadio, kRadioFirst, kEdit, kList, kTypedList, kSortedList };
+enum TbKind { kLabel, kButton, kCheck, kAutoCheck, kRadio, kRadioFirst, kToolbarDialogEdit, kList, kTypedList, kSortedList };
 
 struct TbControl {
     int id;
@@ -23,7 +23,7 @@ const TbControl kToolbarControls[] = {
     {1105, kList, "", 70},
     {1106, kButton, "L90", 18},
     {1107, kLabel, "Copies:", 26},
-    {1112, kEdit, "", 20},
+    {1112, kToolbarDialogEdit, "", 20},
     {1108, kLabel, "Rot.Ang.(deg):", 50},
     {1111, kTypedList, "", 36},
     {1109, kLabel, "Mirror Axis:", 40},
@@ -33,10 +33,10 @@ const TbControl kToolbarControls[] = {
     {1115, kButton, "Pos", 20},
     {1116, kButton, "Rnd Cap", 32},
     {1117, kLabel, "Width :", 26},
-    {1118, kEdit, "", 36},
+    {1118, kToolbarDialogEdit, "", 36},
     {1119, kLabel, "mils", 20},
     {1120, kLabel, "Pin:", 16},
-    {1121, kEdit, "", 36},
+    {1121, kToolbarDialogEdit, "", 36},
     {1123, kLabel, "Net Name:", 36},
     {1122, kTypedList, "", 60},
     {1124, kCheck, "Recognize inline pins", 80},
@@ -55,9 +55,9 @@ const TbControl kToolbarControls[] = {
     {1137, kButton, "M", 12},
     {1138, kSortedList, "", 70},
     {1139, kLabel, "Ref:", 16},
-    {1140, kEdit, "", 40},
+    {1140, kToolbarDialogEdit, "", 40},
     {1141, kLabel, "Dev:", 16},
-    {1142, kEdit, "", 50},
+    {1142, kToolbarDialogEdit, "", 50},
     {1143, kButton, "Cancel", 28},
     {1144, kButton, "Style", 24},
     {1146, kButton, "Rename Pattern", 56},
@@ -69,7 +69,7 @@ const TbControl kToolbarControls[] = {
     {1153, kButton, "SelectAll", 36},
     {1154, kSortedList, "", 70},
     {1155, kLabel, "Text Height:", 42},
-    {1156, kEdit, "", 36},
+    {1156, kToolbarDialogEdit, "", 36},
     {1157, kButton, "Create", 28},
     {1158, kButton, "Export", 28},
     {1159, kButton, "Filter", 24},
@@ -104,7 +104,7 @@ const TbControl kToolbarControls[] = {
     {1195, kLabel, "", 120},
     {1187, kButton, "Horizontal", 40},
     {1188, kLabel, "Text:", 20},
-    {1189, kEdit, "", 90},
+    {1189, kToolbarDialogEdit, "", 90},
     {1190, kButton, "Inside", 30},
     {1191, kButton, "Clockwise", 60},
     {1192, kList, "", 70},
@@ -117,15 +117,15 @@ const TbControl kToolbarControls[] = {
     {1200, kRadioFirst, "Before", 30},
     {1201, kRadio, "After", 26},
     {1202, kLabel, "Message:", 32},
-    {1203, kEdit, "", 90},
+    {1203, kToolbarDialogEdit, "", 90},
     {1204, kRadioFirst, "Plated", 30},
     {1205, kRadio, "Unplated", 36},
     {1206, kRadioFirst, "First", 24},
     {1207, kRadio, "Last", 24},
     {1208, kLabel, "Backoff:", 30},
-    {1209, kEdit, "", 36},
+    {1209, kToolbarDialogEdit, "", 36},
     {1210, kLabel, "Radius:", 28},
-    {1211, kEdit, "", 36},
+    {1211, kToolbarDialogEdit, "", 36},
     {1212, kLabel, "Min Angle:", 36},
     {1213, kTypedList, "", 30},
     {1214, kLabel, "Max Angle:", 36},
@@ -160,7 +160,7 @@ DialogItem toolbar_item(const TbControl& c, int x)
         return res_item(c.id, "BUTTON", c.text, x, 2, c.width, 12, BS_RADIOBUTTON | WS_GROUP);
     case kRadio:
         return res_item(c.id, "BUTTON", c.text, x, 2, c.width, 12, BS_RADIOBUTTON);
-    case kEdit:
+    case kToolbarDialogEdit:
         return res_item(c.id, "EDIT", c.text, x, 2, c.width, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
     case kList:
         return res_item(c.id, "COMBOBOX", c.text, x, 2, c.width, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);

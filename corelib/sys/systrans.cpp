@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kInvHalfTurn = 3.08641975308642e-9;  // 1 / 324,000,000
-constexpr double kHalfTurnUnits = 324000000.0;
-constexpr double kInvPi = 0.3183098861837907;
+constexpr double kSystransHalfTurnUnits = 324000000.0;
+constexpr double kSystransInvPi = 0.3183098861837907;
 
 double angle_rad(long a)
 {
@@ -43,7 +43,7 @@ double full_angle(double y, double x)
 
 long rad_to_units(double rad)
 {
-    return SYS_Trunc(rad * kHalfTurnUnits * kInvPi);
+    return SYS_Trunc(rad * kSystransHalfTurnUnits * kSystransInvPi);
 }
 
 // Brings an angle into 0 .. 648,000,000 (the full turn itself stays).

@@ -15,7 +15,7 @@ namespace {
 
 constexpr long kHead = 40;  // bytes of a data block before its items
 
-int check(bool cond, const char* message, int line)
+int sdb_geom_check(bool cond, const char* message, int line)
 {
     return SSM_Check(cond, message, "sdb/SDB_Geom", line);
 }
@@ -75,7 +75,7 @@ DBL_Layer* DBD_GeomData::GetLayer() const
 void DBD_GeomData::DeleteData()
 {
     DBC_Ctl* c = DBM_Page::Of(this)->GetCtl();
-    if (check(c && c->IsGeomCtl(), "Bad parameter", __LINE__))
+    if (sdb_geom_check(c && c->IsGeomCtl(), "Bad parameter", __LINE__))
         static_cast<DBC_GeomCtl*>(c)->DeleteData(this);
 }
 
@@ -131,7 +131,7 @@ void DBD_GeomData::Dump(SFM_File* file) const
 DBD_GeomHdr* DBD_GeomHdr::Create(long size, long layer, SGN_Type type, long depth)
 {
     DBS_Database* db = SDB::GetDefaultDB();
-    if (!check(db != nullptr, "No default database", __LINE__))
+    if (!sdb_geom_check(db != nullptr, "No default database", __LINE__))
         return nullptr;
     DBD_GeomHdr* g = db->CreateGeom(size, layer, type, depth);
     if (g && size > 0)
@@ -143,7 +143,7 @@ DBD_GeomHdr* DBD_GeomHdr::Create(long size, long usedBytes, long layer, const SY
                                  long depth)
 {
     DBS_Database* db = SDB::GetDefaultDB();
-    if (!check(db != nullptr, "No default database", __LINE__))
+    if (!sdb_geom_check(db != nullptr, "No default database", __LINE__))
         return nullptr;
     DBD_GeomHdr* g = db->CreateGeom(size, layer, type, depth);
     if (!g)
@@ -164,7 +164,7 @@ DBD_GeomHdr* DBD_GeomHdr::Create(long size, long usedBytes, long layer, const SY
 DBD_GeomHdr* DBD_GeomHdr::Create(const DBD_GeomHdr* src, long layer, long width, SGN_Type type, long depth)
 {
     DBS_Database* db = SDB::GetDefaultDB();
-    if (!check(db != nullptr && src != nullptr, "Bad parameter", __LINE__))
+    if (!sdb_geom_check(db != nullptr && src != nullptr, "Bad parameter", __LINE__))
         return nullptr;
     if (type == SGN_GROUP)
         return DB_GeomGroup::Create(src, layer);
@@ -186,7 +186,7 @@ DBD_GeomHdr* DBD_GeomHdr::Create(const DBD_GeomHdr* src, long layer, long width,
 DBD_GeomHdr* DBD_GeomHdr::CreateTemp(long size, SGN_Type type)
 {
     DBS_Database* db = SDB::GetDefaultDB();
-    if (!check(db != nullptr, "No default database", __LINE__))
+    if (!sdb_geom_check(db != nullptr, "No default database", __LINE__))
         return nullptr;
     return db->CreateTempGeom(size, type);
 }

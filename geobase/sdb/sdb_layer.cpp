@@ -8,12 +8,12 @@
 
 namespace {
 
-int check(bool cond, const char* message)
+int sdb_layer_check(bool cond, const char* message)
 {
     return SSM_Check(cond, message, "sdb/SDB_Layer", __LINE__);
 }
 
-uint32_t* words(void* p)
+uint32_t* sdb_layer_words(void* p)
 {
     return static_cast<uint32_t*>(p);
 }
@@ -159,7 +159,7 @@ void DBL_Layer::SetDefaultSpecialColor()
 DBD_GeomHdr* DBL_Layer::GetNextGeom(DBD_GeomHdr* g, long type) const
 {
     if (g)
-        return DBM_Addr<DBD_GeomHdr>(words(g)[5]);
+        return DBM_Addr<DBD_GeomHdr>(sdb_layer_words(g)[5]);
     SDB_Scanner* s = GetScanner(type);
     return s ? s->GetFirstGeom() : nullptr;
 }
@@ -167,7 +167,7 @@ DBD_GeomHdr* DBL_Layer::GetNextGeom(DBD_GeomHdr* g, long type) const
 DBD_GeomHdr* DBL_Layer::GetNextPoly(DBD_GeomHdr* p, long type) const
 {
     for (DBD_GeomHdr* g = GetNextGeom(p, type); g; g = GetNextGeom(g, type))
-        if (reinterpret_cast<const int16_t*>(words(g) + 3)[0] == SGN_POLYGON)
+        if (reinterpret_cast<const int16_t*>(sdb_layer_words(g) + 3)[0] == SGN_POLYGON)
             return g;
     return nullptr;
 }
@@ -177,7 +177,7 @@ DBD_GeomHdr* DBL_Layer::GetNextPoly(DBD_GeomHdr* p, long type) const
 void DBL_Layer::InsertGeomIntoScanner(DBD_GeomHdr* g, long type)
 {
     SDB_Scanner* s = GetScanner(type);
-    if (!check(s != nullptr, "Bad parameter"))
+    if (!sdb_layer_check(s != nullptr, "Bad parameter"))
         return;
     s->SetUpdateFlag();
     ModifyGeomInScanner(g, type);
@@ -186,9 +186,9 @@ void DBL_Layer::InsertGeomIntoScanner(DBD_GeomHdr* g, long type)
 void DBL_Layer::ModifyGeomInScanner(DBD_GeomHdr* g, long type)
 {
     SDB_Scanner* s = GetScanner(type);
-    if (!check(s != nullptr, "Bad parameter"))
+    if (!sdb_layer_check(s != nullptr, "Bad parameter"))
         return;
-    uint32_t* d = DBM_Addr<uint32_t>(words(g)[1]);
+    uint32_t* d = DBM_Addr<uint32_t>(sdb_layer_words(g)[1]);
     if (d && (d[4] & 0x40))
         s->AddHeadGeom(g);
     else
@@ -200,18 +200,18 @@ void DBL_Layer::ModifyGeomInScanner(DBD_GeomHdr* g, long type)
 void DBL_Layer::RemoveGeomFromScanner(DBD_GeomHdr* g, long type)
 {
     SDB_Scanner* s = GetScanner(type);
-    if (!check(s != nullptr, "Bad parameter"))
+    if (!sdb_layer_check(s != nullptr, "Bad parameter"))
         return;
     s->SetUpdateFlag();
     s->RemoveGeom(g);
-    if (uint32_t* d = DBM_Addr<uint32_t>(words(g)[1]))
+    if (uint32_t* d = DBM_Addr<uint32_t>(sdb_layer_words(g)[1]))
         d[4] |= 0x10;
 }
 
 void DBL_Layer::SetScannerUpdateFlag(long type)
 {
     SDB_Scanner* s = GetScanner(type);
-    if (check(s != nullptr, "Bad parameter"))
+    if (sdb_layer_check(s != nullptr, "Bad parameter"))
         s->SetUpdateFlag();
 }
 
@@ -256,7 +256,7 @@ void DBL_MultiLayer::InitiateLayerStacks(DBS_Database* db, long typeCount, long 
     m_number = number;
     m_slots = layerCount - number;
     m_stacks = m_slots > 0 ? new (std::nothrow) DBL_Layer*[static_cast<std::size_t>(m_slots)]() : nullptr;
-    if (!check(m_stacks != nullptr, "Out of memory")) {
+    if (!sdb_layer_check(m_stacks != nullptr, "Out of memory")) {
         m_slots = 0;
         return;
     }
@@ -273,7 +273,7 @@ DBL_Layer* DBL_MultiLayer::CreateLayerStack(long depth)
     } catch (const std::bad_alloc&) {
         l = nullptr;
     }
-    if (!check(l != nullptr, "Out of memory"))
+    if (!sdb_layer_check(l != nullptr, "Out of memory"))
         return nullptr;
     l->SetLayerNumber(m_number);
     l->SetLayerDepth(depth);
@@ -296,7 +296,7 @@ DBL_Layer* DBL_MultiLayer::CreateLayerStack(long depth)
 void DBL_MultiLayer::AddLayer(DBL_Layer* l)
 {
     auto* grown = new (std::nothrow) DBL_Layer*[static_cast<std::size_t>(m_coverCount + 1)];
-    if (!check(grown != nullptr, "Out of memory"))
+    if (!sdb_layer_check(grown != nullptr, "Out of memory"))
         return;
     for (long i = 0; i < m_coverCount; ++i)
         grown[i] = m_cover[i];
@@ -315,7 +315,7 @@ void DBL_MultiLayer::OnCreateLayerStack(DBL_Layer* l)
 void DBL_MultiLayer::OnCreatePrimeLayer()
 {
     auto* grown = new (std::nothrow) DBL_Layer*[static_cast<std::size_t>(m_slots + 1)]();
-    if (!check(grown != nullptr, "Out of memory"))
+    if (!sdb_layer_check(grown != nullptr, "Out of memory"))
         return;
     for (long i = 0; i < m_slots; ++i)
         grown[i] = m_stacks[i];

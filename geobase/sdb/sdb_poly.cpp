@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr long kBig = 1066800000;        // beyond every coordinate
+constexpr long kSdbPolyBig = 1066800000;        // beyond every coordinate
 constexpr double kMil = 38100.0;         // database units per mil
 constexpr long kOrderTol = 4;            // segments and curvatures closer than this are one
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSdbPolyPi = 3.14159265358979323846;
 
-int check(bool cond, const char* message, int line)
+int sdb_poly_check(bool cond, const char* message, int line)
 {
     return SSM_Check(cond, message, "sdb/SDB_Poly", line);
 }
@@ -68,7 +68,7 @@ void DB_PolyBuffer::AddPoint(const SYS_Point& p)
 
 void DB_PolyBuffer::AddArc(const SYS_Point& end, const SYS_Point& centre, long r)
 {
-    if (!check(pointCount > 0, "Bad parameter", __LINE__))
+    if (!sdb_poly_check(pointCount > 0, "Bad parameter", __LINE__))
         return;
     if (arcCount == arcCapacity) {
         DBD_GeomArc* fresh = new DBD_GeomArc[static_cast<size_t>(arcCapacity + 20)];
@@ -187,7 +187,7 @@ void DB_Poly::SetTemp(long n, const SYS_Point* points)
 void DB_Poly::MergeTemp(const LCC_ArrayPtr& polygons)
 {
     const int k = polygons.GetCount();
-    if (!check(k >= 1, "Bad parameter", __LINE__))
+    if (!sdb_poly_check(k >= 1, "Bad parameter", __LINE__))
         return;
     long total = 1 - k;
     for (int i = 0; i < k; ++i)
@@ -253,7 +253,7 @@ void DB_Poly::Invert(long from, long to)
 {
     if (to == -1)
         to = GetPointCount() - 1;
-    if (!check(from >= 0 && from <= to && to < GetPointCount(), "Bad parameter", __LINE__))
+    if (!sdb_poly_check(from >= 0 && from <= to && to < GetPointCount(), "Bad parameter", __LINE__))
         return;
     RecordModifyData(0);
     for (long i = from, j = to; i < j; ++i, --j) {
@@ -336,18 +336,18 @@ namespace {
 // Running state of the order walk: the lowest point met and the travel
 // there. A curvature of +-kBig is still to be computed from the direction.
 struct OrderState {
-    SYS_Point best{kBig, kBig};
-    long dx = kBig;
-    long dy = kBig;
-    long curv = kBig;
+    SYS_Point best{kSdbPolyBig, kSdbPolyBig};
+    long dx = kSdbPolyBig;
+    long dy = kSdbPolyBig;
+    long curv = kSdbPolyBig;
     int ambiguous = 0;
 
     long StoredCurvature() const
     {
-        if (curv != kBig && curv != -kBig)
+        if (curv != kSdbPolyBig && curv != -kSdbPolyBig)
             return curv;
         const long len = static_cast<long>(l_sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-        return curv <= 0 ? len - kBig : kBig - len;
+        return curv <= 0 ? len - kSdbPolyBig : kSdbPolyBig - len;
     }
 };
 
@@ -413,7 +413,7 @@ int DB_Poly::VerticesOrder() const
                     if (c.x != s.best.x)
                         continue;
                     if (s.dy == 0) {
-                        const long stored = s.StoredCurvature(), v = kBig - R;
+                        const long stored = s.StoredCurvature(), v = kSdbPolyBig - R;
                         if (v > stored + kOrderTol)
                             continue;
                         if (labs64(v - stored) <= kOrderTol) {
@@ -425,14 +425,14 @@ int DB_Poly::VerticesOrder() const
                 s.best = B;
                 s.dx = r > 0 ? 1 : -1;
                 s.dy = 0;
-                s.curv = kBig - R;
+                s.curv = kSdbPolyBig - R;
                 s.ambiguous = 0;
                 continue;
             }
             if (L.y > s.best.y || (L.y == s.best.y && L.x != s.best.x))
                 continue;
             cdx = tx, cdy = ty;
-            ccurv = L.y < c.y ? kBig : -kBig;
+            ccurv = L.y < c.y ? kSdbPolyBig : -kSdbPolyBig;
         }
         if (L.y == s.best.y) {
             const double d1 = std::fabs(static_cast<double>(cdy) * s.dx);
@@ -441,7 +441,7 @@ int DB_Poly::VerticesOrder() const
                 continue;
             if (d1 == d2) {
                 if (r)
-                    ccurv = ccurv <= 0 ? R - kBig : kBig - R;
+                    ccurv = ccurv <= 0 ? R - kSdbPolyBig : kSdbPolyBig - R;
                 const long stored = s.StoredCurvature();
                 if (stored + kOrderTol < ccurv)
                     continue;
@@ -464,7 +464,7 @@ int DB_Poly::VerticesOrder() const
         const double area = PolyArea();
         return area > 4.0 ? 2 : area < -4.0 ? -2 : 0;
     }
-    if (s.dx == kBig)
+    if (s.dx == kSdbPolyBig)
         return 0;
     if (s.dx != 0)
         return s.dx > 0 ? 2 : -2;
@@ -530,7 +530,7 @@ void DB_Poly::OutPoly(FILE* file) const
                 std::fprintf(file, "%ld,%ld,%ld\n", long{a->x}, long{a->y}, long{a->radius});
         std::fprintf(file, "%ld,%ld,%ld\n", long{pts[i].x}, long{pts[i].y}, 0L);
     }
-    std::fprintf(file, "%ld,%ld,%ld\n", kBig, kBig, 0L);
+    std::fprintf(file, "%ld,%ld,%ld\n", kSdbPolyBig, kSdbPolyBig, 0L);
 }
 
 DB_Poly* DB_Poly::Create(FILE* file)
@@ -542,9 +542,9 @@ DB_Poly* DB_Poly::Create(FILE* file)
     char line[128];
     while (std::fgets(line, sizeof line, file)) {
         // A line of another form ends the polygon as the end line does.
-        if (std::sscanf(line, "%ld,%ld,%ld", &x, &y, &r) != 3 || (x == kBig && y == kBig))
+        if (std::sscanf(line, "%ld,%ld,%ld", &x, &y, &r) != 3 || (x == kSdbPolyBig && y == kSdbPolyBig))
             break;
-        if (x < -kBig || x > kBig || y < -kBig || y > kBig || r < INT32_MIN || r > INT32_MAX)
+        if (x < -kSdbPolyBig || x > kSdbPolyBig || y < -kSdbPolyBig || y > kSdbPolyBig || r < INT32_MIN || r > INT32_MAX)
             break;
         if (r) {
             centre = SYS_Point(x, y);
@@ -666,7 +666,7 @@ int DB_Circle::InvertCCW()
 double DB_Circle::CircleArea() const
 {
     const double r = GetRadius() / kMil;
-    return kPi * r * r;
+    return kSdbPolyPi * r * r;
 }
 
 int DB_Circle::GetNextId(long& id) const
@@ -759,7 +759,7 @@ void DB_Array::Renumber(long from)
 void DB_Array::IncludeItem(long n, DB_ArrayItem* item)
 {
     const long count = GetItemsCount();
-    if (!check(n >= 0 && n <= count, "Bad parameter", __LINE__))
+    if (!sdb_poly_check(n >= 0 && n <= count, "Bad parameter", __LINE__))
         return;
     const long need = (count + 1) * 4;
     RecordModifyData(need > GetData()->GetAllocSize() ? need : 0);
@@ -779,7 +779,7 @@ void DB_Array::IncludeItem(long n, DB_ArrayItem* item)
 void DB_Array::ExcludeItem(long n)
 {
     const long count = GetItemsCount();
-    if (!check(n >= 0 && n < count, "Bad parameter", __LINE__))
+    if (!sdb_poly_check(n >= 0 && n < count, "Bad parameter", __LINE__))
         return;
     if (SYS_Ref r = GetItemsPtr()[n])
         DBM_Addr<DB_ArrayItem>(r)->SetArray(nullptr);

@@ -1024,7 +1024,7 @@ long DBC_UndoCtl::SyncRecordCheckpoint()
 
 namespace {
 
-void mark_default_modified()
+void sdb_undo_mark_default_modified()
 {
     if (DBS_Database* db = SDB::GetDefaultDB())
         db->SetDBModified(1);
@@ -1034,24 +1034,24 @@ void mark_default_modified()
 
 int DBC_UndoCtl::OnRecordCreateObject(void* object, DBU_Ctl* ctl)
 {
-    mark_default_modified();
+    sdb_undo_mark_default_modified();
     return m_log.RecordCreateObject(object, ctl);
 }
 
 int DBC_UndoCtl::OnRecordDeleteObject(void* object, long value, DBU_Ctl* ctl)
 {
-    mark_default_modified();
+    sdb_undo_mark_default_modified();
     return m_log.RecordDeleteObject(object, value, ctl);
 }
 
 int DBC_UndoCtl::OnRecordModifyData(void* object, long value, DBU_Ctl* ctl)
 {
-    mark_default_modified();
+    sdb_undo_mark_default_modified();
     return m_log.RecordModifyData(object, value, ctl);
 }
 
 int DBC_UndoCtl::OnRecordModifyObject(void* object, long size, DBU_Ctl* ctl)
 {
-    mark_default_modified();
+    sdb_undo_mark_default_modified();
     return m_log.RecordModifyObject(object, size, ctl);
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kSguPolyPi = 3.14159265358979323846;
+constexpr double kSguPolyTwoPi = 2 * kSguPolyPi;
 constexpr long kMinPtInPolyTol = 4;  // the boundary band of the point test
 // 1 - cos(45 degrees): the sagitta of a quarter-turn chord per unit radius.
 constexpr double kQuarterSagitta = 0.29289321881345254;
@@ -52,9 +52,9 @@ int sg_on_arc_angle(double qx, double qy, const SYS_Point& a, const SYS_Point& b
     const double from = r >= 0 ? sa : sb, to = r >= 0 ? sb : sa;
     double span = to - from, at = sq - from;
     if (span < 0)
-        span += kTwoPi;
+        span += kSguPolyTwoPi;
     if (at < 0)
-        at += kTwoPi;
+        at += kSguPolyTwoPi;
     return at <= span;
 }
 
@@ -264,7 +264,7 @@ int sg_approximate(const SYS_Point& start, const SYS_Point& end, const SYS_Point
     const double R = std::fabs(static_cast<double>(radius));
     const double W = mode >= 0 ? std::trunc(R + tolerance) : R;  // working radius
     const double d = mode == 0 ? 2 * tolerance : tolerance;      // allowed deviation
-    const double step = W * kQuarterSagitta <= d || W <= 0 ? kPi / 2 : 2 * std::acos(1 - d / W);
+    const double step = W * kQuarterSagitta <= d || W <= 0 ? kSguPolyPi / 2 : 2 * std::acos(1 - d / W);
     double reduced = std::fabs(sweep);
     if (mode == 0 && R > 0 && tolerance < R)
         reduced -= 2 * std::acos(1 - tolerance / R);

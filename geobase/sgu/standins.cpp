@@ -145,3 +145,5 @@ void ExpandPolyNode(const SYS_GeomNode*, long, SGU_ExpandMode, SYS_GeomNode*, SY
     STANDIN();
     SGU_MISSING();
 }
+
+#undef SGU_MISSING

@@ -25,11 +25,11 @@ struct ComboState : ControlState {
 };
 
 DWORD style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
-DWORD kind(HWND h) { return style(h) & 0x3; }
-bool editable(HWND h) { return kind(h) != CBS_DROPDOWNLIST; }
+DWORD ctl_combobox_kind(HWND h) { return style(h) & 0x3; }
+bool editable(HWND h) { return ctl_combobox_kind(h) != CBS_DROPDOWNLIST; }
 std::string& text(HWND h) { return win(h)->text; }
 
-ComboState* state(HWND h)
+ComboState* ctl_combobox_state(HWND h)
 {
     Window* w = win(h);
     bool fresh = !w->control;
@@ -43,7 +43,7 @@ ComboState* state(HWND h)
 
 void select(HWND h, int index)
 {
-    ComboState* s = state(h);
+    ComboState* s = ctl_combobox_state(h);
     s->cursel = s->list.valid(index) ? index : -1;
     text(h) = s->cursel >= 0 && s->list.has_strings ? s->list.items[std::size_t(s->cursel)].text : "";
     s->sel_start = 0;
@@ -53,8 +53,8 @@ void select(HWND h, int index)
 
 void show_list(HWND h, bool show)
 {
-    ComboState* s = state(h);
-    if (kind(h) == CBS_SIMPLE || s->dropped == show)
+    ComboState* s = ctl_combobox_state(h);
+    if (ctl_combobox_kind(h) == CBS_SIMPLE || s->dropped == show)
         return;
     s->dropped = show;
     control_notify(h, show ? CBN_DROPDOWN : CBN_CLOSEUP);
@@ -62,7 +62,7 @@ void show_list(HWND h, bool show)
 
 void type_char(HWND h, char c)
 {
-    ComboState* s = state(h);
+    ComboState* s = ctl_combobox_state(h);
     if (!editable(h)) {  // a drop-down list jumps to the next item starting with the character
         char key[2] = {c, 0};
         int found = s->list.find(s->cursel, LPARAM(key), false);
@@ -101,10 +101,10 @@ void type_char(HWND h, char c)
     control_notify(h, CBN_EDITCHANGE);
 }
 
-void paint(HWND h)
+void ctl_combobox_paint(HWND h)
 {
     paint_control(h, editable(h) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
-    ComboState* s = state(h);
+    ComboState* s = ctl_combobox_state(h);
     if (style(h) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         DRAWITEMSTRUCT di;
         di.CtlType = ODT_COMBOBOX;
@@ -123,7 +123,7 @@ void paint(HWND h)
 
 LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    ComboState* s = state(h);
+    ComboState* s = ctl_combobox_state(h);
     int i = int(std::intptr_t(wp));
     switch (msg) {
     case WM_GETDLGCODE:
@@ -144,12 +144,12 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
         auto by_parent = [h](UINT_PTR data, int k) {
-            return compare_item(h, ODT_COMBOBOX, data, k, state(h)->list.items[std::size_t(k)].data);
+            return compare_item(h, ODT_COMBOBOX, data, k, ctl_combobox_state(h)->list.items[std::size_t(k)].data);
         };
         int at = s->list.insert(msg == CB_ADDSTRING ? -1 : (i < 0 ? s->list.count() : i), lp, by_parent);
         if (at < 0 || !IsWindow(h))
             return CB_ERR;
-        s = state(h);
+        s = ctl_combobox_state(h);
         if (s->cursel >= at)
             ++s->cursel;
         return at;
@@ -267,7 +267,7 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             control_notify(h, CBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        paint(h);
+        ctl_combobox_paint(h);
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
@@ -279,15 +279,15 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 // the selection changes, the choice is confirmed and the list closes.
 bool combo_user_select(HWND h, int index)
 {
-    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !state(h)->list.valid(index))
+    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !ctl_combobox_state(h)->list.valid(index))
         return false;
     if (GetFocus() != h)
         SetFocus(h);
     if (IsWindow(h))
         show_list(h, true);
-    if (!IsWindow(h) || !state(h)->list.valid(index))  // the notifications may have destroyed or emptied it
+    if (!IsWindow(h) || !ctl_combobox_state(h)->list.valid(index))  // the notifications may have destroyed or emptied it
         return true;
-    bool changed = state(h)->cursel != index;
+    bool changed = ctl_combobox_state(h)->cursel != index;
     select(h, index);
     if (changed)
         control_notify(h, CBN_SELCHANGE);

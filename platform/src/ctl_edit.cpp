@@ -22,8 +22,8 @@ struct EditState : ControlState {
     bool modified = false;
 };
 
-DWORD style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
-std::string& text(HWND h) { return win(h)->text; }
+DWORD ctl_edit_style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
+std::string& ctl_edit_text(HWND h) { return win(h)->text; }
 
 void changed(HWND h)
 {
@@ -38,7 +38,7 @@ void changed(HWND h)
 bool replace_selection(HWND h, std::string s, bool limited)
 {
     auto* e = control_state<EditState>(h);
-    std::string& t = text(h);
+    std::string& t = ctl_edit_text(h);
     e->end = std::min(e->end, t.size());
     e->start = std::min(e->start, e->end);
     std::size_t kept = t.size() - (e->end - e->start);
@@ -60,10 +60,10 @@ bool replace_selection(HWND h, std::string s, bool limited)
     return true;
 }
 
-void type_char(HWND h, char c)
+void ctl_edit_type_char(HWND h, char c)
 {
     auto* e = control_state<EditState>(h);
-    DWORD s = style(h);
+    DWORD s = ctl_edit_style(h);
     if (s & ES_READONLY) {
         MessageBeep(0);
         return;
@@ -125,9 +125,9 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     auto* e = control_state<EditState>(h);
     switch (msg) {
     case WM_SETTEXT:
-        text(h) = lp ? reinterpret_cast<const char*>(lp) : "";
+        ctl_edit_text(h) = lp ? reinterpret_cast<const char*>(lp) : "";
         e->start = e->end = 0;
-        if (style(h) & ES_MULTILINE) {  // a multi-line edit sends no EN_CHANGE for text set this way
+        if (ctl_edit_style(h) & ES_MULTILINE) {  // a multi-line edit sends no EN_CHANGE for text set this way
             e->modified = false;
             InvalidateRect(h, nullptr, TRUE);
             control_notify(h, EN_UPDATE);
@@ -140,7 +140,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if ((style(h) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && m &&
+        if ((ctl_edit_style(h) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && m &&
             m->message == WM_KEYDOWN && m->wParam == WPARAM(VK_RETURN))
             code |= DLGC_WANTALLKEYS;
         return code;
@@ -151,7 +151,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case EM_GETLIMITTEXT:
         return LRESULT(e->limit);
     case EM_SETSEL: {
-        std::size_t len = text(h).size();
+        std::size_t len = ctl_edit_text(h).size();
         long long a = (long long)(std::intptr_t)wp, b = (long long)lp;
         if (a < 0) {
             e->start = e->end = std::min(e->end, len);
@@ -183,27 +183,27 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     }
     case EM_GETLINECOUNT:
-        return line_of(text(h), text(h).size()) + 1;
+        return line_of(ctl_edit_text(h), ctl_edit_text(h).size()) + 1;
     case EM_LINEINDEX: {
-        int line = int(std::intptr_t(wp)) < 0 ? line_of(text(h), e->start) : int(wp);
-        std::size_t at = line_start(text(h), line);
+        int line = int(std::intptr_t(wp)) < 0 ? line_of(ctl_edit_text(h), e->start) : int(wp);
+        std::size_t at = line_start(ctl_edit_text(h), line);
         return at == std::string::npos ? -1 : LRESULT(at);
     }
     case EM_LINEFROMCHAR:
-        return line_of(text(h), int(std::intptr_t(wp)) < 0 ? e->start : std::size_t(wp));
+        return line_of(ctl_edit_text(h), int(std::intptr_t(wp)) < 0 ? e->start : std::size_t(wp));
     case EM_LINELENGTH: {
         std::size_t pos = int(std::intptr_t(wp)) < 0 ? e->start : std::size_t(wp);
-        return LRESULT(line_length(text(h), line_start(text(h), line_of(text(h), pos))));
+        return LRESULT(line_length(ctl_edit_text(h), line_start(ctl_edit_text(h), line_of(ctl_edit_text(h), pos))));
     }
     case EM_GETLINE: {
-        std::size_t at = line_start(text(h), int(wp));
+        std::size_t at = line_start(ctl_edit_text(h), int(wp));
         if (at == std::string::npos || !lp)
             return 0;
         char* buf = reinterpret_cast<char*>(lp);
         WORD room;
         std::memcpy(&room, buf, sizeof room);
-        std::size_t n = std::min<std::size_t>(line_length(text(h), at), room);
-        std::memcpy(buf, text(h).data() + at, n);
+        std::size_t n = std::min<std::size_t>(line_length(ctl_edit_text(h), at), room);
+        std::memcpy(buf, ctl_edit_text(h).data() + at, n);
         return LRESULT(n);
     }
     case EM_CANUNDO:
@@ -215,18 +215,18 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_CLEAR:
     case WM_CUT:
-        if (!(style(h) & ES_READONLY) && e->start != e->end)
+        if (!(ctl_edit_style(h) & ES_READONLY) && e->start != e->end)
             replace_selection(h, "", false);
         return 0;
     case WM_CHAR:
-        type_char(h, char(wp));
+        ctl_edit_type_char(h, char(wp));
         return 0;
     case WM_KEYDOWN:
         switch (int(wp)) {
         case VK_DELETE:
-            if (style(h) & ES_READONLY)
+            if (ctl_edit_style(h) & ES_READONLY)
                 break;
-            if (e->start == e->end && e->end < text(h).size())
+            if (e->start == e->end && e->end < ctl_edit_text(h).size())
                 ++e->end;
             if (e->start != e->end)
                 replace_selection(h, "", false);
@@ -235,13 +235,13 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             e->start = e->end = e->start > 0 ? e->start - 1 : 0;
             break;
         case VK_RIGHT:
-            e->start = e->end = std::min(e->end + 1, text(h).size());
+            e->start = e->end = std::min(e->end + 1, ctl_edit_text(h).size());
             break;
         case VK_HOME:
             e->start = e->end = 0;
             break;
         case VK_END:
-            e->start = e->end = text(h).size();
+            e->start = e->end = ctl_edit_text(h).size();
             break;
         }
         return 0;
@@ -249,7 +249,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         SetFocus(h);
         return 0;
     case WM_PAINT:  // a read-only or disabled edit is coloured as a static
-        paint_control(h, (style(h) & ES_READONLY) || !IsWindowEnabled(h) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+        paint_control(h, (ctl_edit_style(h) & ES_READONLY) || !IsWindowEnabled(h) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         return 0;
     case WM_SETFOCUS:
         control_notify(h, EN_SETFOCUS);

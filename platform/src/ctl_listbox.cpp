@@ -11,7 +11,7 @@ namespace plat::detail {
 
 namespace {
 
-constexpr UINT kItemHeight = 13;  // pixels, the dialog font's line
+constexpr UINT kCtlListboxItemHeight = 13;  // pixels, the dialog font's line
 
 struct ListBoxState : ControlState {
     ListItems list;
@@ -20,29 +20,29 @@ struct ListBoxState : ControlState {
     int caret = 0;
     int anchor = 0;
     int top = 0;
-    UINT item_height = kItemHeight;
+    UINT item_height = kCtlListboxItemHeight;
     int horizontal_extent = 0;
     bool measured = false;
 };
 
-DWORD style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
-bool multi(HWND h) { return (style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
-bool owner_drawn(HWND h) { return (style(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+DWORD ctl_listbox_style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
+bool multi(HWND h) { return (ctl_listbox_style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool owner_drawn(HWND h) { return (ctl_listbox_style(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 
 void notify(HWND h, WORD code)
 {
-    if (style(h) & LBS_NOTIFY)
+    if (ctl_listbox_style(h) & LBS_NOTIFY)
         control_notify(h, code);
 }
 
-ListBoxState* state(HWND h)
+ListBoxState* ctl_listbox_state(HWND h)
 {
     Window* w = win(h);
     bool fresh = !w->control;
     auto* s = control_state<ListBoxState>(h);
     if (fresh) {
-        s->list.has_strings = !owner_drawn(h) || (style(h) & LBS_HASSTRINGS);
-        s->list.sorted = (style(h) & LBS_SORT) != 0;
+        s->list.has_strings = !owner_drawn(h) || (ctl_listbox_style(h) & LBS_HASSTRINGS);
+        s->list.sorted = (ctl_listbox_style(h) & LBS_SORT) != 0;
     }
     return s;
 }
@@ -53,7 +53,7 @@ UINT measure(HWND h, int index, UINT_PTR data)
     mi.CtlType = ODT_LISTBOX;
     mi.CtlID = UINT(GetDlgCtrlID(h));
     mi.itemID = UINT(index);
-    mi.itemHeight = kItemHeight;
+    mi.itemHeight = kCtlListboxItemHeight;
     RECT rc;
     GetClientRect(h, &rc);
     mi.itemWidth = UINT(rc.right);
@@ -64,19 +64,19 @@ UINT measure(HWND h, int index, UINT_PTR data)
 
 int insert(HWND h, int index, LPARAM lp)
 {
-    ListBoxState* s = state(h);
+    ListBoxState* s = ctl_listbox_state(h);
     auto by_parent = [h](UINT_PTR data, int k) {
-        return compare_item(h, ODT_LISTBOX, data, k, state(h)->list.items[std::size_t(k)].data);
+        return compare_item(h, ODT_LISTBOX, data, k, ctl_listbox_state(h)->list.items[std::size_t(k)].data);
     };
     int at = s->list.insert(index, lp, by_parent);
     if (!IsWindow(h))
         return int(LB_ERR);
-    s = state(h);
+    s = ctl_listbox_state(h);
     if (at < 0)
         return int(LB_ERR);
     if (s->cursel >= at)
         ++s->cursel;
-    if (style(h) & LBS_OWNERDRAWVARIABLE) {
+    if (ctl_listbox_style(h) & LBS_OWNERDRAWVARIABLE) {
         UINT height = measure(h, at, s->list.items[std::size_t(at)].data);
         if (!IsWindow(h))
             return int(LB_ERR);
@@ -88,7 +88,7 @@ int insert(HWND h, int index, LPARAM lp)
 
 int erase(HWND h, int index)
 {
-    ListBoxState* s = state(h);
+    ListBoxState* s = ctl_listbox_state(h);
     if (!s->list.valid(index))
         return int(LB_ERR);
     if (owner_drawn(h)) {
@@ -96,7 +96,7 @@ int erase(HWND h, int index)
         SendMessage(GetParent(h), WM_DELETEITEM, WPARAM(del.CtlID), LPARAM(&del));
         if (!IsWindow(h))
             return int(LB_ERR);
-        s = state(h);
+        s = ctl_listbox_state(h);
     }
     s->list.items.erase(s->list.items.begin() + index);
     if (index < int(s->heights.size()))
@@ -114,10 +114,10 @@ bool selected(ListBoxState* s, bool is_multi, int i)
     return is_multi ? s->list.items[std::size_t(i)].selected : i == s->cursel;
 }
 
-void paint(HWND h)
+void ctl_listbox_paint(HWND h)
 {
     paint_control(h, WM_CTLCOLORLISTBOX);
-    ListBoxState* s = state(h);
+    ListBoxState* s = ctl_listbox_state(h);
     if (owner_drawn(h) && s->list.count() > 0) {
         RECT rc;
         GetClientRect(h, &rc);
@@ -141,7 +141,7 @@ void paint(HWND h)
             release_control_dc(h, di.hDC);
             if (!IsWindow(h))
                 return;
-            s = state(h);
+            s = ctl_listbox_state(h);
             y += int(ht);
         }
     }
@@ -149,13 +149,13 @@ void paint(HWND h)
 
 LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
-    ListBoxState* s = state(h);
+    ListBoxState* s = ctl_listbox_state(h);
     int n = s->list.count();
     int i = int(std::intptr_t(wp));
     bool is_multi = multi(h);
     switch (msg) {
     case WM_CREATE:
-        if (style(h) & LBS_OWNERDRAWFIXED)
+        if (ctl_listbox_style(h) & LBS_OWNERDRAWFIXED)
             s->item_height = measure(h, 0, 0);
         return 0;
     case WM_GETDLGCODE:
@@ -167,11 +167,11 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case LB_DELETESTRING:
         return erase(h, i);
     case LB_RESETCONTENT:
-        while (IsWindow(h) && state(h)->list.count() > 0)
-            erase(h, state(h)->list.count() - 1);
+        while (IsWindow(h) && ctl_listbox_state(h)->list.count() > 0)
+            erase(h, ctl_listbox_state(h)->list.count() - 1);
         if (!IsWindow(h))
             return 0;
-        s = state(h);
+        s = ctl_listbox_state(h);
         s->cursel = -1;
         s->top = s->caret = s->anchor = 0;
         return 0;
@@ -348,7 +348,7 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         control_notify(h, LBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        paint(h);
+        ctl_listbox_paint(h);
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
@@ -361,18 +361,18 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 // or toggle it with Ctrl held).
 bool listbox_user_click(HWND h, int index, bool ctrl)
 {
-    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !state(h)->list.valid(index))
+    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || !ctl_listbox_state(h)->list.valid(index))
         return false;
     if (GetFocus() != h)
         SetFocus(h);
     if (!IsWindow(h))  // the focus notifications may have destroyed it
         return true;
-    ListBoxState* s = state(h);
+    ListBoxState* s = ctl_listbox_state(h);
     bool changed = false;
-    if (style(h) & LBS_MULTIPLESEL) {
+    if (ctl_listbox_style(h) & LBS_MULTIPLESEL) {
         s->list.items[std::size_t(index)].selected ^= true;
         changed = true;
-    } else if (style(h) & LBS_EXTENDEDSEL) {
+    } else if (ctl_listbox_style(h) & LBS_EXTENDEDSEL) {
         for (int k = 0; k < s->list.count(); ++k) {
             bool want = ctrl ? (k == index ? !s->list.items[std::size_t(k)].selected : s->list.items[std::size_t(k)].selected)
                              : k == index;

@@ -37,7 +37,7 @@ struct ListViewState : ControlState {
 };
 
 ListViewState* state(HWND h) { return control_state<ListViewState>(h); }
-DWORD style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
+DWORD ctl_listview_style(HWND h) { return DWORD(GetWindowLong(h, GWL_STYLE)); }
 
 Cell& cell(Row& r, int sub)
 {
@@ -62,7 +62,7 @@ void set_text(Cell& c, const char* t)
 std::string cell_text(HWND h, int row, int sub)
 {
     ListViewState* s = state(h);
-    bool virtual_rows = (style(h) & LVS_OWNERDATA) != 0;
+    bool virtual_rows = (ctl_listview_style(h) & LVS_OWNERDATA) != 0;
     Row& r = s->rows[std::size_t(row)];
     Cell& c = cell(r, sub);
     if (!c.callback && !virtual_rows)
@@ -109,7 +109,7 @@ void change_state(HWND h, int row, UINT value, UINT mask)
 void set_state(HWND h, int row, UINT value, UINT mask)
 {
     ListViewState* s = state(h);
-    bool single = (style(h) & LVS_SINGLESEL) != 0;
+    bool single = (ctl_listview_style(h) & LVS_SINGLESEL) != 0;
     if (row < 0) {
         for (int k = 0; IsWindow(h) && k < int(state(h)->rows.size()); ++k)
             change_state(h, k, value, mask);
@@ -142,8 +142,8 @@ int insert_row(HWND h, const LVITEM* it)
     if (it->mask & LVIF_PARAM)
         r.param = it->lParam;
     int at = std::clamp(it->iItem, 0, int(s->rows.size()));
-    if ((style(h) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) && !cell(r, 0).callback) {
-        bool down = (style(h) & LVS_SORTDESCENDING) != 0;
+    if ((ctl_listview_style(h) & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) && !cell(r, 0).callback) {
+        bool down = (ctl_listview_style(h) & LVS_SORTDESCENDING) != 0;
         at = 0;
         while (at < int(s->rows.size()) &&
                (down ? compare_text(cell(s->rows[std::size_t(at)], 0).text, cell(r, 0).text) >= 0
@@ -318,7 +318,7 @@ LRESULT listview_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_GETITEMCOUNT:
         return rows;
     case LVM_SETITEMCOUNT:
-        if (style(h) & LVS_OWNERDATA)
+        if (ctl_listview_style(h) & LVS_OWNERDATA)
             s->rows.resize(std::size_t(std::max(i, 0)));
         return TRUE;
     case LVM_GETNEXTITEM: {

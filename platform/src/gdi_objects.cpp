@@ -787,7 +787,7 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count)
     return TRUE;
 }
 
-static RECT device_rect(const DcState& st, int l, int t, int r, int b)
+static RECT gdi_objects_device_rect(const DcState& st, int l, int t, int r, int b)
 {
     POINT a = to_device(st, POINT{l, t}), c = to_device(st, POINT{r, b});
     return RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
@@ -803,7 +803,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     Dc* d = dc_of(hdc);
     if (!d) return ERROR;
-    RECT r = device_rect(d->st, left, top, right, bottom);
+    RECT r = gdi_objects_device_rect(d->st, left, top, right, bottom);
     if (d->st.has_clip) {
         r.left = std::max(r.left, d->st.clip.left);
         r.top = std::max(r.top, d->st.clip.top);

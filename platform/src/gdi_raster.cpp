@@ -14,7 +14,7 @@ namespace plat::detail {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGdiRasterPi = 3.14159265358979323846;
 
 // Pattern lengths of the cosmetic pen styles, in pixels: on, off, on, off...
 struct StylePattern {
@@ -313,12 +313,12 @@ Ring disc_ring(PtD c, double r)
     int n = 8;
     if (r > 0.5) {
         double step = 2 * std::acos(std::max(-1.0, 1 - 0.05 / r));
-        n = std::clamp(int(std::ceil(2 * kPi / step)), 8, 720);
+        n = std::clamp(int(std::ceil(2 * kGdiRasterPi / step)), 8, 720);
     }
-    double rv = r * std::sqrt(2 * kPi / (n * std::sin(2 * kPi / n)));
+    double rv = r * std::sqrt(2 * kGdiRasterPi / (n * std::sin(2 * kGdiRasterPi / n)));
     Ring ring(std::size_t(n), PtD{});
     for (int i = 0; i < n; ++i) {
-        double a = 2 * kPi * i / n;
+        double a = 2 * kGdiRasterPi * i / n;
         ring[std::size_t(i)] = {c.x + rv * std::cos(a), c.y + rv * std::sin(a)};
     }
     return ring;
@@ -419,7 +419,7 @@ Ring ellipse_path(double cx, double cy, double rx, double ry, double a0, double 
 {
     double r = std::max({rx, ry, 0.5});
     double step = 2 * std::acos(std::max(-1.0, 1 - max_err / r));
-    step = std::clamp(step, 1e-4, kPi / 8);
+    step = std::clamp(step, 1e-4, kGdiRasterPi / 8);
     double span = a1 - a0;
     int n = std::max(1, int(std::ceil(std::fabs(span) / step)));
     n = std::min(n, 100000);

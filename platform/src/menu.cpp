@@ -38,7 +38,7 @@ Menus& menus()
     return m;
 }
 
-std::list<MenuTemplate>& templates()
+std::list<MenuTemplate>& menu_templates()
 {
     static std::list<MenuTemplate> all;
     return all;
@@ -152,18 +152,18 @@ using namespace detail;
 
 void register_menu_template(const MenuTemplate& t)
 {
-    for (MenuTemplate& have : templates())
+    for (MenuTemplate& have : menu_templates())
         if (same_name(have.name, t.name)) {
             have = t;
             return;
         }
-    templates().push_back(t);
+    menu_templates().push_back(t);
 }
 
 HMENU LoadMenu(HINSTANCE, const char* name)
 {
     std::string key = resource_key(name);
-    for (const MenuTemplate& t : templates()) {
+    for (const MenuTemplate& t : menu_templates()) {
         if (!same_name(t.name, key))
             continue;
         HMENU h = make(false);

@@ -63,7 +63,7 @@ RECT maximised_rect(const Window* w)
     return RECT{-f, -f, screen().width + f, screen().height + f};
 }
 
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool win_geometry_contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 HWND child_at(HWND parent, POINT screen_pt)
 {
@@ -74,7 +74,7 @@ HWND child_at(HWND parent, POINT screen_pt)
             continue;
         RECT r;
         GetWindowRect(*it, &r);
-        if (contains(r, screen_pt))
+        if (win_geometry_contains(r, screen_pt))
             return child_at(*it, screen_pt);
     }
     return parent;
@@ -314,7 +314,7 @@ HWND WindowFromPoint(POINT p)
     auto top = all_windows();
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         Window* w = win(*it);
-        if (w && (w->style & WS_VISIBLE) && contains(w->rect, p))
+        if (w && (w->style & WS_VISIBLE) && win_geometry_contains(w->rect, p))
             return child_at(*it, p);
     }
     return nullptr;
@@ -329,12 +329,12 @@ HWND ChildWindowFromPoint(HWND parent, POINT p)
     for (HWND c : w->children) {
         RECT r;
         GetWindowRect(c, &r);
-        if (contains(r, p))
+        if (win_geometry_contains(r, p))
             return c;
     }
     RECT rc;
     GetWindowRect(parent, &rc);
-    return contains(rc, p) ? parent : nullptr;
+    return win_geometry_contains(rc, p) ? parent : nullptr;
 }
 
 BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
@@ -356,7 +356,7 @@ BOOL CopyRect(RECT* dst, const RECT* src)
 }
 
 BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top ? TRUE : FALSE; }
-BOOL PtInRect(const RECT* r, POINT p) { return r && contains(*r, p) ? TRUE : FALSE; }
+BOOL PtInRect(const RECT* r, POINT p) { return r && win_geometry_contains(*r, p) ? TRUE : FALSE; }
 
 BOOL OffsetRect(RECT* r, int dx, int dy)
 {

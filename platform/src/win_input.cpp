@@ -26,7 +26,7 @@ Input& input()
     return i;
 }
 
-void press(int vk, bool down)
+void win_input_press(int vk, bool down)
 {
     BYTE& k = input().keys[std::size_t(vk & 0xFF)];
     if (down && !(k & 0x80))
@@ -57,29 +57,29 @@ void note_input_message(const MSG& m)
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        press(int(m.wParam), true);
+        win_input_press(int(m.wParam), true);
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        press(int(m.wParam), false);
+        win_input_press(int(m.wParam), false);
         break;
     case WM_LBUTTONDOWN:
-        press(VK_LBUTTON, true);
+        win_input_press(VK_LBUTTON, true);
         break;
     case WM_LBUTTONUP:
-        press(VK_LBUTTON, false);
+        win_input_press(VK_LBUTTON, false);
         break;
     case WM_RBUTTONDOWN:
-        press(VK_RBUTTON, true);
+        win_input_press(VK_RBUTTON, true);
         break;
     case WM_RBUTTONUP:
-        press(VK_RBUTTON, false);
+        win_input_press(VK_RBUTTON, false);
         break;
     case WM_MBUTTONDOWN:
-        press(VK_MBUTTON, true);
+        win_input_press(VK_MBUTTON, true);
         break;
     case WM_MBUTTONUP:
-        press(VK_MBUTTON, false);
+        win_input_press(VK_MBUTTON, false);
         break;
     }
 }
@@ -101,7 +101,7 @@ short GetKeyState(int vk)
 
 short GetAsyncKeyState(int vk) { return short(GetKeyState(vk) & 0x8000 ? 0x8000 : 0); }
 
-void set_key_down(int vk, bool down) { press(vk, down); }
+void set_key_down(int vk, bool down) { win_input_press(vk, down); }
 
 void input_key(int vk, bool down)
 {

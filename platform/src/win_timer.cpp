@@ -21,15 +21,15 @@ struct Timer {
     std::uint64_t due = 0;
 };
 
-struct Clock {
+struct WinTimerClock {
     std::uint64_t now = 0;
     std::vector<Timer> timers;
     UINT_PTR next_id = 1;
 };
 
-Clock& clock()
+WinTimerClock& clock()
 {
-    static Clock c;
+    static WinTimerClock c;
     return c;
 }
 
@@ -37,7 +37,7 @@ Clock& clock()
 
 bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove)
 {
-    Clock& c = clock();
+    WinTimerClock& c = clock();
     Timer* best = nullptr;
     for (Timer& t : c.timers)
         if (t.due <= c.now && accept(filter, t.hwnd) && (!best || t.due < best->due))
@@ -55,7 +55,7 @@ bool timer_take(MSG* msg, bool (*accept)(HWND, HWND), HWND filter, bool remove)
 }
 
 void timers_forget(HWND h) { std::erase_if(clock().timers, [h](const Timer& t) { return t.hwnd == h; }); }
-void timers_reset() { clock() = Clock(); }
+void timers_reset() { clock() = WinTimerClock(); }
 bool has_timers() { return !clock().timers.empty(); }
 
 }  // namespace plat::detail
@@ -68,7 +68,7 @@ UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT ms, TIMERPROC proc)
 {
     if (h && !win(h))
         return 0;
-    Clock& c = clock();
+    WinTimerClock& c = clock();
     ms = std::max(ms, kMinimumPeriod);
     for (Timer& t : c.timers) {
         if (t.hwnd == h && t.id == id && (h || id)) {
@@ -105,7 +105,7 @@ void clock_advance(std::uint64_t ms) { clock().now += ms; }
 
 long long clock_next_timer()
 {
-    const Clock& c = clock();
+    const WinTimerClock& c = clock();
     long long best = -1;
     for (const Timer& t : c.timers) {
         long long wait = t.due > c.now ? (long long)(t.due - c.now) : 0;

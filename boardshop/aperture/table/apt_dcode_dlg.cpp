@@ -52,7 +52,7 @@ int selected_dcode(HWND dlg)
     return line < 0 ? -1 : line_dcode(list_line(dlg, int(line)));
 }
 
-void fill(HWND dlg, DcodeDlgState* st)
+void apt_dcode_dlg_fill(HWND dlg, DcodeDlgState* st)
 {
     AppState* app = st->app;
     ApertureTable* t = app->apertures;
@@ -102,7 +102,7 @@ LRESULT dcode_dlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         auto* st = reinterpret_cast<DcodeDlgState*>(lp);
         SetWindowLongPtr(dlg, DWLP_USER, lp);
         ui_place_center(st->app, dlg);
-        fill(dlg, st);
+        apt_dcode_dlg_fill(dlg, st);
         SetFocus(GetDlgItem(dlg, kDcodeEdit));
         return FALSE;
     }
