@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "photoplot/photoplot.h"
 
-GerberWriterState g_gbr_writer = {-1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+GerberWriterState g_gbr_writer = {-1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -235,7 +235,7 @@ void gbr_writer_layer_reset()
 
 void gbr_writer_export_reset()
 {
-    g_gbr_writer = GerberWriterState{-1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    g_gbr_writer = GerberWriterState{-1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 }
 
 int gbr_write_error(int code)

@@ -132,16 +132,20 @@ int rs274x_write_ln(AppState* app, std::FILE* stream, const char* name)
     return gprm_block(app, stream, text);
 }
 
+// The polarities asked for are those of the film. A reader applies %IPNEG to
+// the whole image after the layer polarities, so in a negative image a dark
+// film area is written clear and a clear one dark; else its data would be
+// inverted twice and vanish in the dark field.
 int rs274x_write_lpd(AppState* app, std::FILE* stream)
 {
     g_gbr_writer.force_both = 1;
-    return gprm_block(app, stream, "LPD");
+    return gprm_block(app, stream, g_gbr_writer.image_negative ? "LPC" : "LPD");
 }
 
 int rs274x_write_lpc(AppState* app, std::FILE* stream)
 {
     g_gbr_writer.force_both = 1;
-    return gprm_block(app, stream, "LPC");
+    return gprm_block(app, stream, g_gbr_writer.image_negative ? "LPD" : "LPC");
 }
 
 int rs274x_write_sr(AppState* app, std::FILE* stream, std::int32_t x_step, std::int32_t y_step, int x_count,
@@ -221,6 +225,7 @@ int rs274x_write_params(AppState* app, std::FILE* stream, int mirrored, const Bo
         if (gprm_block(app, stream, text))
             return 1;
     }
+    g_gbr_writer.image_negative = negative ? 1 : 0;
     if (gprm_block(app, stream, negative ? "IPNEG" : "IPPOS"))
         return 1;
     return rs274x_write_apertures(app, stream);

@@ -226,6 +226,7 @@ struct GerberWriterState {
     int fire_interior_toggle;
     int format_stop;            // a coordinate did not fit the format: no more blocks
     int mirror_sr;              // the file's %SR X steps are negated
+    int image_negative;         // the file's image is negative (%IPNEG)
 };
 extern GerberWriterState g_gbr_writer;
 // the start of a layer body: no D-code, both words, the merge question back

@@ -154,7 +154,11 @@ TEST_F(GbrExport, NegativeLayerSwapsThePolaritiesAndRs274dWarns)
     LayerRec* l = layer();
     square(l, 0, 0, 3000, 3000, {{1000, 1000, 2000, 2000}});
     lyr_put_negative_flag(l, 1);
-    EXPECT_EQ(gpx_blocks(export_layer(l, "neg.gbr")), (std::vector<std::string>{"LPC", "X0Y0", "LPD", "X1000Y1000", "LPC"}));
+    // clear data with a dark void on the film; in the negative image (%IPNEG)
+    // that is written as dark data with a clear void
+    std::string neg = export_layer(l, "neg.gbr");
+    EXPECT_NE(neg.find("%IPNEG*%"), std::string::npos) << neg;
+    EXPECT_EQ(gpx_blocks(neg), (std::vector<std::string>{"LPD", "X0Y0", "LPC", "X1000Y1000", "LPD"}));
     lyr_put_negative_flag(l, 0);
     EXPECT_EQ(g_gbr_writer.polygon_warnings & 1, 0);
     state->settings->formats.type[0] = 0;
@@ -739,11 +743,11 @@ TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
     std::string text = frame_test::read_file(out);
     // mirrored about the Y axis and moved back by the union of the extents
     EXPECT_NE(text.find("%MIA1B0*%\r\n%OFA2.000B0*%\r\n%IPNEG*%\r\n"), std::string::npos) << text;
-    // gerbv inverts the whole window: the dark square reads clear, the
-    // knocked-out square and the field around dark
+    // the film: a dark field, the dark square dark in it, the knocked-out
+    // square clear (gerbv applies %IPNEG after the layer polarities)
     std::string png = picture(out);
-    EXPECT_EQ(gcmp_lit(png, 0.25, 0.25), 0);
-    EXPECT_EQ(gcmp_lit(png, 1.0, 1.0), 1);
+    EXPECT_EQ(gcmp_lit(png, 0.25, 0.25), 1);
+    EXPECT_EQ(gcmp_lit(png, 1.0, 1.0), 0);
     EXPECT_EQ(gcmp_lit(png, 2.2, 2.2), 1);
 }
 
@@ -831,14 +835,19 @@ TEST_F(GbrComposite, NegativeFlagInvertsTheBackgroundAndEveryEntry)
     dark_at = text.find(std::string("%LN") + lyr_name(dark_));
     clear_at = text.find(std::string("%LN") + lyr_name(clear_));
     ASSERT_NE(clear_at, std::string::npos);
-    // the dark entry is written clear, the clear one dark
+    // on the film the dark entry turns clear and the clear one dark; in the
+    // negative image each is written with the opposite block
     std::size_t g36 = text.find("G36*", dark_at);
-    EXPECT_LT(text.rfind("%LPC*%", g36), g36);
-    EXPECT_GT(text.rfind("%LPC*%", g36), dark_at);
+    EXPECT_LT(text.rfind("%LPD*%", g36), g36);
+    EXPECT_GT(text.rfind("%LPD*%", g36), dark_at) << text;
     g36 = text.find("G36*", clear_at);
-    EXPECT_GT(text.rfind("%LPD*%", g36), clear_at) << text;
-    if (!std::string(KORVEL_GERBV).empty())
-        picture(neg);  // gerbv reads it without a word
+    EXPECT_GT(text.rfind("%LPC*%", g36), clear_at) << text;
+    if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
+        return;
+    // the plain composite's picture turned over: what was dark is clear
+    std::string before = picture(plain), after = picture(neg);
+    for (double at : {0.25, 1.0, 2.2})
+        EXPECT_EQ(gcmp_lit(after, at, at), 1 - gcmp_lit(before, at, at)) << at;
 }
 
 // With the trapezoid preference (on unless set to "No"), every layer of a
