@@ -304,10 +304,19 @@ TEST_F(GbrPanelLayer, ANegativePlaneKnocksTheTitleBlockOutOfADarkBox)
     panel_line(2200, 200, 2400, 200);
     title_block(2000, 500, 1500);
     // the panel's own line in the pass polarity, then the box dark and the
-    // symbol's square and line clear
-    EXPECT_EQ(gvnt_blocks(body(3)),
-              (std::vector<std::string>{"LPD", "X2200Y200D02", "G36 X0Y0", "LPC", "G36 X500Y500", "X200Y200D02"}))
-        << written();
+    // symbol's square and line clear; in the panel data pass (mode 2) and
+    // in the flattened pass (mode 3)
+    for (int mode : {2, 3}) {
+        std::fclose(file_);
+        file_ = std::fopen(path_.c_str(), "wb");
+        gbr_writer_export_reset();
+        g_gbr_polarity = 0;
+        gbr_layer_entry(state, lyr_number(layer_), -1, path_.c_str(), file_, 0, mode);
+        EXPECT_EQ(gvnt_blocks(written()),
+                  (std::vector<std::string>{"LPD", "X2200Y200D02", "G36 X0Y0", "LPC", "G36 X500Y500", "X200Y200D02"}))
+            << "mode " << mode << "\n"
+            << written();
+    }
 }
 
 TEST_F(GbrPanelLayer, APositiveLayerWritesTheTitleBlockLikeAnyData)
