@@ -9,6 +9,7 @@
 
 #include "aperture/aperture.h"
 #include "display/display.h"
+#include "edit/edit.h"
 #include "frame_ui_fixture.h"
 #include "gerbv_util.h"
 #include "model/model.h"
@@ -296,6 +297,27 @@ TEST_F(GbrPanelLayer, Rs274dVentsSetTheVentWarningAndWriteNoPolarity)
     EXPECT_EQ(g_gbr_writer.polygon_warnings & 2, 2);
     EXPECT_EQ(text.find('%'), std::string::npos) << text;
     EXPECT_NE(text.find("G36*\r\nX0Y0D02*"), std::string::npos) << text;
+}
+
+TEST_F(GbrPanelLayer, AnRs274dPanelCompositeWarnsOfItsVentsInTheExportLog)
+{
+    state->settings->formats.type[0] = 0;
+    const int plot_sr = state->settings->plot_sr;
+    state->settings->plot_sr = 0;
+    vent();
+    vent_polygon(0, 0);
+    ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(layer_), 1, "Vents"), 1);
+    // as a played macro: no editor is opened on the log
+    const int macro = state->command->macro_running;
+    state->command->macro_running = 1;
+    std::string out = home.file("vents.gbr");
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), 0, out.c_str(), 1), 0);
+    state->command->macro_running = macro;
+    state->settings->plot_sr = plot_sr;
+    composite_list_clear(comp_list(state));
+    EXPECT_NE(frame_test::read_file(out).find("G36*\r\nX0Y0D02*"), std::string::npos) << frame_test::read_file(out);
+    std::string log = frame_test::read_file(home.file("vents.err"));
+    EXPECT_NE(log.find("WARNING: Vent patterns are output to a vector plotter.\n"), std::string::npos) << log;
 }
 
 TEST_F(GbrPanelLayer, ANegativePlaneKnocksTheTitleBlockOutOfADarkBox)
