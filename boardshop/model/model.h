@@ -2212,6 +2212,9 @@ Item* walk_items_current(ItemWalk* cursor);
 void* walk_items_node_owner(ItemWalk* cursor);
 void* walk_items_panel_symbol(ItemWalk* cursor);
 SymInst* walk_items_symbol_inst(ItemWalk* cursor);
+// the panel vent whose Item the walk delivered last; null for other Items
+struct PanelVent;
+PanelVent* walk_items_vent(ItemWalk* cursor);
 Component* walk_items_component(ItemWalk* cursor);
 int walk_desc_kind(const WalkDesc* desc);
 std::int32_t walk_desc_width(AppState* app, const WalkDesc* desc);
@@ -2290,6 +2293,9 @@ int walk_any_flash_all_first_steps(AppState* app, LayerRec* layer, FlashAllWalk*
 int walk_any_flash_all_next_steps(AppState* app, FlashAllWalk* cursor, WalkFlash* out);
 void walk_flash_all_free(FlashAllWalk* cursor);
 void* walk_flash_all_panel_symbol(FlashAllWalk* cursor);
+// the panel vent of the polygon whose fill pad was delivered last; null for
+// other flashes
+PanelVent* walk_flash_all_vent(FlashAllWalk* cursor);
 // every via and padstack pin with its padstack
 int walk_padstacks_first(AppState* app, PadstackWalk** cursor, WalkPadstack* out);
 int walk_padstacks_first_steps(AppState* app, PadstackWalk** cursor, WalkPadstack* out);

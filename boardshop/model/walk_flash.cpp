@@ -566,6 +566,11 @@ void* walk_flash_all_panel_symbol(FlashAllWalk* w)
     return w && w->state == 1 ? walk_items_panel_symbol(w->items) : nullptr;
 }
 
+PanelVent* walk_flash_all_vent(FlashAllWalk* w)
+{
+    return w && w->state == 1 ? walk_items_vent(w->items) : nullptr;
+}
+
 int walk_any_flash_all_first(AppState* app, LayerRec* layer, FlashAllWalk** cursor, WalkFlash* out)
 {
     if (app && app->current_editor == kEditorPanel)

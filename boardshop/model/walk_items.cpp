@@ -1,9 +1,10 @@
 // The item walk: a cursor that delivers every drawn object on a layer, in
-// phases: the panel's own drawings (1), the panel symbols (2), the placed
-// symbol instances (3), the layer's item index (0) and the component
-// graphics (4); 5 is finished. Each element comes mapped into place in a
-// WalkDesc; on the panel the design's elements (phases 0 and 4) are repeated
-// once per step image.
+// phases: the panel's own drawings (1), the panel's vents on the layer (6),
+// the panel symbols (2), the placed symbol instances (3), the layer's item
+// index (0) and the component graphics (4); 5 is finished. Each element
+// comes mapped into place in a WalkDesc; on the panel the design's elements
+// (phases 0 and 4) are repeated once per step image. Vent Items are marked
+// by the walk (walk_items_vent), as the writers treat them apart.
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,7 @@ constexpr int kPhasePanelSymbols = 2;
 constexpr int kPhaseInstances = 3;
 constexpr int kPhaseComponents = 4;
 constexpr int kPhaseDone = 5;
+constexpr int kPhaseVents = 6;
 constexpr double kAngleZero = 1e-6;
 
 double wi_angle_norm(double a)
@@ -223,6 +225,33 @@ int wi_step(AppState* app, ItemWalk* w, WalkDesc* d)
                 wi_describe(app, w->item, d);
                 return 1;
             }
+            wi_enter(w, kPhaseVents);
+            break;
+        case kPhaseVents:
+            // vent_list: 0 in the vent's Items, 1 in its derived lines
+            if (!w->started) {
+                w->started = 1;
+                w->vent = pnl_vent_first_on_layer(panel, w->layer);
+                w->vent_list = 0;
+                w->item = itm_first(pnl_vent_item_list(w->vent));
+            } else if (w->item) {
+                w->item = itm_next(w->item);
+            }
+            while (w->vent && !w->item) {
+                if (w->vent_list == 0) {
+                    w->vent_list = 1;
+                    w->item = itm_first(pnl_vent_line_list(w->vent));
+                } else {
+                    w->vent = pnl_vent_next_on_layer(w->vent, w->layer);
+                    w->vent_list = 0;
+                    w->item = itm_first(pnl_vent_item_list(w->vent));
+                }
+            }
+            if (w->item) {
+                wi_describe(app, w->item, d);
+                return 1;
+            }
+            w->vent = nullptr;
             wi_enter(w, w->skip_symbols ? kPhaseInstances : kPhasePanelSymbols);
             break;
         case kPhasePanelSymbols:
@@ -509,6 +538,7 @@ void* walk_items_node_owner(ItemWalk* w)
 
 void* walk_items_panel_symbol(ItemWalk* w) { return w && w->phase == kPhasePanelSymbols ? w->symbol : nullptr; }
 SymInst* walk_items_symbol_inst(ItemWalk* w) { return w && w->phase == kPhaseInstances ? w->instance : nullptr; }
+PanelVent* walk_items_vent(ItemWalk* w) { return w && w->phase == kPhaseVents ? w->vent : nullptr; }
 Component* walk_items_component(ItemWalk* w) { return w && w->phase != kPhaseIndex ? w->component : nullptr; }
 int walk_desc_kind(const WalkDesc* d) { return d ? d->kind & 0x3f : 0; }
 

@@ -9,6 +9,7 @@
 #include "model/records.h"
 
 struct PanelModel;
+struct PanelVent;
 struct StepImage;
 struct SymbolInst;
 using SymInst = SymbolInst;
@@ -29,7 +30,7 @@ struct WalkPartner {
 };
 
 struct ItemWalk {
-    int phase;           // 0..5; 5 finished
+    int phase;           // 0..6; 5 finished
     int list_selector;   // component lists: 0 refdes, 1 device, 2 graphics
     LayerRec* layer;
     WalkPartner* partners;
@@ -51,6 +52,8 @@ struct ItemWalk {
     Box window;          // box-limited walk; used when windowed is set
     int windowed;
     int symbol_list;     // panel symbol: 0 layout list, 1 second list
+    PanelVent* vent;     // current vent (phase 6)
+    int vent_list;       // vent: 0 its Items, 1 its derived lines
     int pending;         // 1 while the saved element goes through the images
     int started;         // the current phase has begun
 };

@@ -1,8 +1,10 @@
 // One drawn item of a layer walk as Gerber blocks: lines as strokes,
 // circles and arcs, rectangles and plain polygons as filled outlines,
-// pattern fills as their strokes.
+// pattern fills as their strokes; panel vent polygons are left to the
+// layer's vent step.
 #include <cstdio>
 
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
@@ -10,6 +12,7 @@
 namespace {
 
 constexpr int kGitmLine = 1, kGitmRect = 2, kGitmCircle = 4, kGitmArc = 8, kGitmText = 16, kGitmPoly = 32;
+constexpr int kGitmNegativePlane = 2, kGitmTitleBlock = 2;
 
 int gitm_copy_stroke(AppState* app, std::FILE* stream, ListHead* vertices, int index)
 {
@@ -69,6 +72,33 @@ int gitm_plain_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
     return r;
 }
 
+// A plain polygon of a title block knocked out of a negative plane in
+// RS-274-X: the polygon pass leaves it to this pass, which writes the
+// outline in the current polarity and the voids in the opposite one.
+int gitm_title_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
+{
+    ListHead* items = gbr_walk_polygon_list(app, cursor);
+    if (!items) {
+        msg_show("Out of memory writing a polygon.", 2, 0);
+        return 1;
+    }
+    int r = 0;
+    for (Item* poly = itm_first(items); poly && !r; poly = itm_next(poly)) {
+        r = gbr_write_polygon(app, stream, itm_vertices(poly), 1);
+        ListHead* voids = itm_poly_voids(poly);
+        if (r || !itm_first(voids))
+            continue;
+        const int was = g_gbr_polarity;
+        r = gbr_set_polarity(app, stream, &g_gbr_polarity, was == 1 ? -1 : 1);
+        for (Item* hole = itm_first(voids); hole && !r; hole = itm_next(hole))
+            r = gbr_write_void(app, stream, itm_vertices(hole), 1);
+        if (!r)
+            r = gbr_set_polarity(app, stream, &g_gbr_polarity, was);
+    }
+    itm_list_free(items);
+    return r;
+}
+
 int gitm_pattern_fill(AppState* app, std::FILE* stream, ItemWalk* cursor)
 {
     WalkDesc stroke{};
@@ -80,6 +110,14 @@ int gitm_pattern_fill(AppState* app, std::FILE* stream, ItemWalk* cursor)
 }
 
 }  // namespace
+
+SymInst* gbr_walk_title_block(ItemWalk* cursor, LayerRec* layer)
+{
+    if (!layer || lyr_type(layer) != kGitmNegativePlane)
+        return nullptr;
+    SymInst* instance = walk_items_symbol_inst(cursor);
+    return instance && sym_inst_type(instance) == kGitmTitleBlock ? instance : nullptr;
+}
 
 ListHead* gbr_walk_polygon_list(AppState* app, ItemWalk* cursor)
 {
@@ -112,7 +150,6 @@ ListHead* gbr_walk_polygon_list(AppState* app, ItemWalk* cursor)
 int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
                    int rs274x)
 {
-    (void)layer;
     if (!desc)
         return 0;
     switch (desc->kind) {
@@ -128,8 +165,12 @@ int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* c
     case kGitmText:
         return gbr_write_text(app, stream, desc, cursor, layer, rs274x);
     case kGitmPoly:
+        if (walk_items_vent(cursor))
+            return 0;  // written by the layer's vent step
+        if (desc->subtype == 0 && rs274x)
+            return gbr_walk_title_block(cursor, layer) ? gitm_title_polygon(app, stream, cursor) : 0;
         if (desc->subtype == 0)
-            return rs274x ? 0 : gitm_plain_polygon(app, stream, cursor);
+            return gitm_plain_polygon(app, stream, cursor);
         if (desc->subtype == 1)
             return gitm_pattern_fill(app, stream, cursor);
         return 0;

@@ -263,12 +263,13 @@ void gpol_collect(AppState* app, LayerRec* layer, int selection, int trapezoid, 
          step = walk_items_next(app, cursor, desc)) {
         ListHead* polys = nullptr;
         int text = 0;
+        // vents are written by the layer's vent step, title blocks on a
+        // negative plane by the item pass, which knocks them out
+        if (walk_items_vent(cursor) || gbr_walk_title_block(cursor, layer))
+            continue;
         if (desc->kind == kGpolKindPoly && desc->subtype == 0) {
             polys = gbr_walk_polygon_list(app, cursor);
         } else if (gpol_is_truetype_text(desc)) {
-            // title-block texts on a negative plane go through the item pass
-            if (lyr_type(layer) == 2 && walk_items_panel_symbol(cursor))
-                continue;
             polys = gbr_stroke_walk_text(app, desc);
             text = 1;
         } else {

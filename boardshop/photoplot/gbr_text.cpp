@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kGtxtLine = 1, kGtxtCircle = 4, kGtxtArc = 8, kGtxtPoly = 32;
-constexpr int kGtxtNegativePlane = 2;
 
 int gtxt_blank(const char* text)
 {
@@ -130,7 +129,7 @@ int gbr_write_text(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* c
     if (!desc || !cursor)
         return 0;
     int truetype = desc->style && desc->style->font && font_is_truetype(desc->style->font);
-    int title_block = layer && lyr_type(layer) == kGtxtNegativePlane && walk_items_panel_symbol(cursor);
+    int title_block = gbr_walk_title_block(cursor, layer) != nullptr;
     if (truetype && rs274x && !title_block)
         return 0;  // written by the polygon pass
     if (gtxt_blank(desc->text))

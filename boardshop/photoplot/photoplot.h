@@ -260,6 +260,11 @@ int gbr_write_polygon_points(AppState* app, std::FILE* stream, const DbPoint* pt
                              int flag);
 // a filled box as G36/G37
 int gbr_write_box(AppState* app, std::FILE* stream, const Box& box);
+// The placed title-block symbol instance whose Item the walk delivered last,
+// when the layer is a negative plane (its Items are knocked out of the
+// plane); null otherwise.
+struct SymbolInst;
+SymbolInst* gbr_walk_title_block(ItemWalk* cursor, LayerRec* layer);
 // one drawn item as a layer walk hands it out
 int gbr_write_item(AppState* app, std::FILE* stream, WalkDesc* desc, ItemWalk* cursor, LayerRec* layer,
                    int rs274x);

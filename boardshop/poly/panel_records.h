@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct LayerRec;
 struct ListHead;
 
 // A step-and-repeat image: a copy of the circuit placed on the panel.
@@ -17,6 +18,33 @@ struct StepImage {
     std::int32_t extents[4];              // {left, top, right, bottom}, world
     ListHead* outline;                    // outline Items of the image
 };
+// A layer a vent applies to.
+struct VentLayer {
+    VentLayer* prev;
+    VentLayer* next;
+    LayerRec* layer;
+};
+struct VentLayerList {
+    VentLayer* first;
+    VentLayer* last;
+    std::int32_t count;
+};
+// A venting of the panel's free area on some layers: its filled area as
+// polygon Items and the strokes derived from them.
+struct PanelVent {
+    PanelVent* prev;
+    PanelVent* next;
+    char name[80];                        // one word, at most 79 characters
+    VentLayerList layers;                 // layers the vent applies to
+    ListHead* rendered_items;             // the vent's filled area (polygon Items)
+    ListHead* outline_items;              // derived border strokes (line Items)
+};
+struct PanelVentList {
+    PanelVent* first;
+    PanelVent* last;
+    std::int32_t count;
+    std::int32_t counter;
+};
 struct PanelModel {
     StepImage* images;                    // first step image
     std::int32_t bitblt_images;           // "BitBlt Circuit Images"
@@ -24,4 +52,5 @@ struct PanelModel {
     ListHead* pads;                       // the panel's own pads (PadNode)
     std::int32_t box[4];                  // panel area {min x, max y, max x, min y}
     ListHead* symbol_insts;               // the symbol instances placed on the panel
+    PanelVentList vents;                  // the panel's vents
 };

@@ -481,3 +481,18 @@ int poly_fill_class(Item* polygon, int* fill_class);
 // refers to an instance (null when none).
 ListHead* pnl_symbol_inst_list(PanelModel* panel);
 void* pnl_symbol_ref_find(PanelModel* panel, SymInst* instance);
+// The panel's vents as the layer walks and the photoplot writers read them
+// (poly/panel_access.cpp). A vent applies to the layers it lists (compared
+// by layer number); its Item list is its filled area, its line list the
+// strokes derived from it. Null and 0 for a null model, vent or layer.
+struct PanelVent;
+PanelVent* pnl_first_vent(PanelModel* panel);
+// 1 when the vent lists the layer
+int pnl_vent_has_layer(PanelVent* vent, LayerRec* layer);
+// 1 when any vent of the panel applies to the layer
+int pnl_vents_use_layer(PanelModel* panel, LayerRec* layer);
+// the first vent applying to the layer, and the next one after a vent
+PanelVent* pnl_vent_first_on_layer(PanelModel* panel, LayerRec* layer);
+PanelVent* pnl_vent_next_on_layer(PanelVent* vent, LayerRec* layer);
+ListHead* pnl_vent_item_list(PanelVent* vent);
+ListHead* pnl_vent_line_list(PanelVent* vent);

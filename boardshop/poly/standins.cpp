@@ -173,18 +173,6 @@ int pnl_element_set_symbol(void*, void*)
     return 0;
 }
 
-ListHead* pnl_items(PanelModel*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-ListHead* pnl_pads(PanelModel*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 void poly_fill_settings_free(PolyFillSettings*)
 {
     STANDIN();
@@ -209,7 +197,6 @@ ListHead* pnl_symbol_items_b(void*) { STANDIN(); return nullptr; }
 ListHead* pnl_symbol_fill_items(PanelModel*, void*) { STANDIN(); return nullptr; }
 int pnl_symbol_negative(void*) { STANDIN(); return 0; }
 std::int32_t pnl_symbol_margin(void*) { STANDIN(); return 0; }
-SymInst* pnl_first_symbol_inst(PanelModel*) { STANDIN(); return nullptr; }
 StepImage* pnl_image_next(StepImage*) { STANDIN(); return nullptr; }
 int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }
 DbPoint pnl_image_offset(StepImage*) { STANDIN(); return DbPoint{0, 0}; }
@@ -259,7 +246,6 @@ int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 int poly_cleanup(ListHead*) { STANDIN(); return 0; }
 PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
 int poly_fill_class(Item*, int*) { STANDIN(); return 1; }
-ListHead* pnl_symbol_inst_list(PanelModel*) { STANDIN(); return nullptr; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }
 
 int poly_outline_valid(ListHead*) { STANDIN(); return 0; }

@@ -15,6 +15,7 @@
 #include "frame/cmd.h"
 #include "macro/macro.h"
 #include "frame_ui_fixture.h"
+#include "gerbv_util.h"
 #include "model/model.h"
 #include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
@@ -676,32 +677,8 @@ protected:
         ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
         comp_set_background(comp_find(comp_list(state), 0), background);
     }
-    // gerbv's picture of the file, 2.5 inch square from the origin at 100
-    // dpi, lit where the image is dark; its stderr must stay empty
-    std::string picture(const std::string& gbr)
-    {
-        std::string png = gbr + ".png", err = gbr + ".stderr";
-        std::string cmd = std::string(KORVEL_GERBV) + " -x png -D 100 -O 0x0 -W 2.5x2.5 -B 0 -b '#000000' " +
-                          "-f '#FFFFFFFF' -o '" + png + "' '" + gbr + "' 2> '" + err + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        EXPECT_EQ(frame_test::read_file(err), "") << frame_test::read_file(gbr);
-        return png;
-    }
-    // 1 when the image is lit at the point, in inches from the origin
-    static int gcmp_lit(const std::string& png, double x, double y)
-    {
-        char at[64];
-        std::snprintf(at, sizeof at, "%d,%d", int(x * 100), 249 - int(y * 100));
-        std::string cmd = std::string(KORVEL_MAGICK) + " '" + png + "' -format '%[fx:p{" + at + "}.r]' info:";
-        std::string out;
-        if (std::FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[64];
-            while (std::fgets(buf, sizeof buf, p))
-                out += buf;
-            pclose(p);
-        }
-        return std::atof(out.c_str()) > 0.5 ? 1 : 0;
-    }
+    static std::string picture(const std::string& gbr) { return gerbv_test::picture(gbr); }
+    static int gcmp_lit(const std::string& png, double x, double y) { return gerbv_test::lit(png, x, y); }
     LayerRec* dark_ = nullptr;
     LayerRec* clear_ = nullptr;
     bool seeded_ = false;
