@@ -157,13 +157,39 @@ void pv_background(DrawCtx* ctx)
 }
 
 // The off-screen circuit bitmap of one pass.
-struct PvBitmap {
+struct PvCircuitBitmap {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old_bitmap = nullptr, old_pen = nullptr, old_brush = nullptr;
     std::int32_t w = 0, h = 0;
+    std::int32_t turn = 0;  // the images' turn in degrees: 0, 90, 180 or 270
 };
 
-void pv_bitmap_begin(AppState* app, DrawCtx* ctx, PanelStepList* steps, int bitmaps, PvBitmap* bm)
+// The turn every step image shares with the first, in whole degrees, when it
+// is a whole number of quarter turns; -1 when the images turn differently or
+// by another angle: a bitmap drawn once cannot be copied into such images.
+std::int32_t pv_images_quarter_turn(const PanelModel* panel)
+{
+    const StepImage* first = panel->images;
+    if (!first)
+        return 0;
+    const double a0 = first->angle;
+    if (!std::isfinite(a0))
+        return -1;
+    for (const StepImage* im = first->next; im; im = im->next)
+        if (!(std::fabs(im->angle - a0) <= kPvAngleEps))
+            return -1;
+    if (std::fabs(a0) <= kPvAngleEps)
+        return 0;
+    const double quarters = std::nearbyint(a0 / 90.0);
+    if (std::fabs(a0 - quarters * 90.0) > kPvAngleEps)
+        return -1;
+    double q = std::fmod(quarters, 4.0);
+    if (q < 0)
+        q += 4.0;
+    return std::int32_t(q) * 90;
+}
+
+void circuit_bitmap_begin(AppState* app, DrawCtx* ctx, PanelStepList* steps, int bitmaps, PvCircuitBitmap* bm)
 {
     StepDrawState* st = ctx->step_state;
     st->words[0] = 0;
@@ -173,15 +199,14 @@ void pv_bitmap_begin(AppState* app, DrawCtx* ctx, PanelStepList* steps, int bitm
     if (!set->view_options[e].circuit_images || steps->max_w <= 0 || steps->max_h <= 0 || !bitmaps ||
         !app->panel->bitblt_images)
         return;
-    // a copied bitmap cannot turn: turned images are drawn layer by layer
-    for (StepImage* im = app->panel->images; im; im = im->next)
-        if (std::fabs(im->angle) > kPvAngleEps)
-            return;
     const std::int32_t w = dev_add_clamp(xform_scale_clamp(steps->max_w, ctx->xform->scale_x), 3);
     const std::int32_t h = dev_add_clamp(xform_scale_clamp(steps->max_h, ctx->xform->scale_y), 3);
     const std::int32_t client_w = ctx->window_box[2] - ctx->window_box[0];
     const std::int32_t client_h = std::abs(ctx->window_box[1] - ctx->window_box[3]);
     if (w >= client_w || h >= client_h)
+        return;
+    const std::int32_t turn = pv_images_quarter_turn(app->panel);
+    if (turn < 0)
         return;
     if (set->negate_layer || set->composite_view) {
         st->words[0] = 2;
@@ -197,6 +222,7 @@ void pv_bitmap_begin(AppState* app, DrawCtx* ctx, PanelStepList* steps, int bitm
     }
     bm->w = w;
     bm->h = h;
+    bm->turn = turn;
     bm->old_bitmap = SelectObject(dc, bm->bitmap);
     bm->old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
     bm->old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -207,7 +233,7 @@ void pv_bitmap_begin(AppState* app, DrawCtx* ctx, PanelStepList* steps, int bitm
     st->words[2] = 1;
 }
 
-void pv_bitmap_end(DrawCtx* ctx, PvBitmap* bm)
+void pv_circuit_bitmap_release(DrawCtx* ctx, PvCircuitBitmap* bm)
 {
     if (!ctx->step_dc)
         return;
@@ -218,7 +244,7 @@ void pv_bitmap_end(DrawCtx* ctx, PvBitmap* bm)
     DeleteObject(bm->bitmap);
     ctx->step_dc = nullptr;
     ctx->step_state->words[2] = 0;
-    *bm = PvBitmap{};
+    *bm = PvCircuitBitmap{};
 }
 
 // the top-left device corner of a world box under the transform
@@ -239,10 +265,16 @@ void pv_device_corner(const ViewXform* xform, std::int32_t minx, std::int32_t mi
         }
 }
 
-// The circuit drawn once into the bitmap, its extents' top-left device
-// corner on pixel (1, 1), and the bitmap copied to every listed image.
-void pv_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage* table, PanelStepList* steps,
-                    PvBitmap* bm, PanelModel* panel)
+std::int32_t pv_clamp32(std::int64_t v)
+{
+    return std::int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// The circuit drawn once into the bitmap, turned as the images are, the
+// top-left device corner of its box on pixel (1, 1); the bitmap then copied
+// to every listed image, each image's offset turned and scaled into pixels.
+void circuit_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage* table,
+                         const PanelStepList* steps, const PvCircuitBitmap* bm, PanelModel* panel)
 {
     StepImage* first = panel->images;
     if (!first || !ctx->step_dc)
@@ -251,21 +283,30 @@ void pv_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage
     const HDC saved_dc = ctx->dc;
     const std::int32_t saved_cull = ctx->cull;
     ctx->cull = 0;
-    // the circuit's own extents: the first image's less its offset
+    // the circuit's box as the images turn it, before its offset: the first
+    // image's extents less its offset
     const std::int32_t* e = first->extents;  // left, top, right, bottom
-    const std::int64_t l = std::int64_t(e[0] < e[2] ? e[0] : e[2]) - first->offset_x;
-    const std::int64_t r = std::int64_t(e[0] < e[2] ? e[2] : e[0]) - first->offset_x;
-    const std::int64_t bo = std::int64_t(e[3] < e[1] ? e[3] : e[1]) - first->offset_y;
-    const std::int64_t t = std::int64_t(e[3] < e[1] ? e[1] : e[3]) - first->offset_y;
-    auto clamp32 = [](std::int64_t v) {
-        return std::int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-    };
-    const std::int32_t cminx = clamp32(l), cmaxx = clamp32(r), cminy = clamp32(bo), cmaxy = clamp32(t);
+    const std::int32_t minx = pv_clamp32(std::int64_t(e[0] < e[2] ? e[0] : e[2]) - first->offset_x);
+    const std::int32_t maxx = pv_clamp32(std::int64_t(e[0] < e[2] ? e[2] : e[0]) - first->offset_x);
+    const std::int32_t miny = pv_clamp32(std::int64_t(e[3] < e[1] ? e[3] : e[1]) - first->offset_y);
+    const std::int32_t maxy = pv_clamp32(std::int64_t(e[3] < e[1] ? e[1] : e[3]) - first->offset_y);
+    // the origin of the copies: that box's corner in the view
+    std::int32_t origin_x = 0, origin_y = 0;
+    pv_device_corner(view, minx, miny, maxx, maxy, &origin_x, &origin_y);
+    // world centre (0, 0), the corner on pixel (1, 1) of the bitmap
     ViewXform copy = *view;
-    std::int32_t bx = 0, by = 0;
-    pv_device_corner(&copy, cminx, cminy, cmaxx, cmaxy, &bx, &by);
-    copy.device_cx = std::int32_t(std::int64_t(copy.device_cx) - bx + 1);
-    copy.device_cy = std::int32_t(std::int64_t(copy.device_cy) - by + 1);
+    copy.centre_x = copy.centre_y = 0;
+    copy.device_cx = copy.device_cy = 0;
+    copy.matrix_on = 0;
+    std::int32_t corner_x = 0, corner_y = 0;
+    pv_device_corner(&copy, minx, miny, maxx, maxy, &corner_x, &corner_y);
+    copy.device_cx = pv_clamp32(1 - std::int64_t(corner_x));
+    copy.device_cy = pv_clamp32(copy.flip_y ? 1 - std::int64_t(corner_y) : std::int64_t(corner_y) - 1);
+    // the circuit turned by the view's rotation and the images' turn; flash
+    // images are drawn as outlines meanwhile, as a bitmap made unturned
+    // cannot be stamped turned
+    copy.rotation = (view->rotation + bm->turn) % 360;
+    copy.extra_rotation = bm->turn;
     ctx->xform = &copy;
     ctx->dc = ctx->step_dc;
     PatBlt(ctx->dc, 0, 0, bm->w, bm->h, BLACKNESS);
@@ -287,9 +328,25 @@ void pv_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage
     HGDIOBJ old_brush = SelectObject(ctx->dc, GetStockObject(WHITE_BRUSH));
     const DWORD rop = DWORD(ctx->step_state->words[3]);
     for (const PanelStep& s : steps->entries) {
-        std::int32_t x = 0, y = 0;
-        pv_device_corner(view, clamp32(l + s.x), clamp32(bo + s.y), clamp32(r + s.x), clamp32(t + s.y), &x, &y);
-        BitBlt(ctx->dc, dev_add_clamp(x, -1), dev_add_clamp(y, -1), bm->w, bm->h, ctx->step_dc, 0, 0, rop);
+        // the offset in pixels, each value scaled on its own axis, then
+        // turned with the view
+        const std::int64_t sx = xform_scale_clamp(s.x, view->scale_x);
+        const std::int64_t sy = xform_scale_clamp(s.y, view->scale_y);
+        std::int64_t dx = sx, dy = sy;
+        switch (((view->rotation % 360) + 360) % 360) {
+        case 90: dx = -sy; dy = sx; break;
+        case 180: dx = -sx; dy = -sy; break;
+        case 270: dx = sy; dy = -sx; break;
+        default: break;
+        }
+        if (view->mirror_x)
+            dx = -dx;
+        if (view->flip_y)
+            dy = -dy;
+        // pixel (1, 1) of the bitmap on the image's corner
+        const std::int32_t x = pv_clamp32(std::int64_t(origin_x) + dx - 1);
+        const std::int32_t y = pv_clamp32(std::int64_t(origin_y) + dy - 1);
+        BitBlt(ctx->dc, dev_add_clamp(x, 0), dev_add_clamp(y, 0), bm->w, bm->h, ctx->step_dc, 0, 0, rop);
     }
     SelectObject(ctx->dc, old_brush);
     ctx->cull = saved_cull;
@@ -699,8 +756,8 @@ int draw_panel_view(AppState* app, int to_device, void* job_rec, int composite)
                 ctx.bg_clear_pen_colour = ctx.bg_clear_brush_colour = composite_colour;
         }
         PanelStepList steps;
-        PvBitmap bm;
-        pv_bitmap_begin(app, &ctx, &steps, bitmaps, &bm);
+        PvCircuitBitmap bm;
+        circuit_bitmap_begin(app, &ctx, &steps, bitmaps, &bm);
         const int images_on = set->view_options[e].circuit_images;
         const int by_layer = images_on && !step.words[2];
         draw_panel_list_layers(app, &ctx, list, table, &steps, by_layer);
@@ -709,10 +766,10 @@ int draw_panel_view(AppState* app, int to_device, void* job_rec, int composite)
         for (auto* i = static_cast<SymbolInst*>(insts ? insts->first : nullptr); i && !ctx.aborted; i = i->next)
             draw_symbol_instance_outline(i, &ctx);
         if (images_on && step.words[2])
-            pv_bitmap_draw(app, &ctx, list, table, &steps, &bm, app->panel);
+            circuit_bitmap_draw(app, &ctx, list, table, &steps, &bm, app->panel);
         else if (!images_on)
             pv_image_outlines(app, app->panel, &ctx, table, ctx.grey);
-        pv_bitmap_end(&ctx, &bm);
+        pv_circuit_bitmap_release(&ctx, &bm);
         result = ctx.aborted;
         if (!result && ctx.interruptible && draw_input_indicator_set(app))
             result = 1;
