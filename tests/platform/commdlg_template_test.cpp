@@ -117,6 +117,29 @@ TEST_F(FileTemplateTest, CancelAndAFolderNameChooseNothing)
     EXPECT_STREQ(file, "keep");
 }
 
+TEST_F(FileTemplateTest, RefusedOverwriteAndMissingFileKeepTheDialogOpen)
+{
+    ofn.Flags |= OFN_OVERWRITEPROMPT;
+    std::string name_after_no;
+    expect_dialog("FILETPL", {
+                                 ui::type(kFdtName, "a.gbr"),
+                                 ui::click(IDOK),
+                                 ui::call([&](HWND) { name_after_no = file; }),
+                                 ui::type(kFdtName, "new.gbr"),
+                                 ui::click(IDOK),
+                             });
+    expect_box("already exists", IDNO);
+    std::strcpy(file, "keep");
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(name_after_no, "keep");  // the caller's buffer as it was
+    EXPECT_EQ(std::string(file), dir + "/new.gbr");
+
+    ofn.Flags = OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST;
+    expect_dialog("FILETPL", {ui::type(kFdtName, "none.gbr"), ui::click(IDOK), ui::click(IDCANCEL)});
+    expect_box("File not found", IDOK);
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+}
+
 // What a hook saw, and whether it swallows the file list and takes OK.
 struct FdtHookLog {
     bool swallow = true;
