@@ -1255,6 +1255,7 @@ std::int32_t app_snap_distance(AppState* state);
 int ui_pick_folder(plat::HWND owner, char* path);
 int ui_pick_folder_titled(plat::HWND owner, const char* caption, const char* title, char* path);
 int ui_pick_folder_classic(plat::HWND owner, char* path);
+plat::UINT_PTR ui_pick_folder_hook(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
 char* ui_fit_path_text(plat::HWND window, const char* path, char* out);
 // View commands, view modes and view options.
 struct ViewRecord {

@@ -487,9 +487,43 @@ static int ui_browse_folder(HWND owner, const char* title, char* path)
     return ok;
 }
 
-// The classic picker: the save-file dialog on the template WGetDirDlg; the
-// folder the dialog was in is the choice. Used when the platform has no
-// folder dialog; the chosen path keeps its case.
+// The classic picker's ids: the folder the dialog is in, its file list.
+constexpr int kPickFolderText = 1088;
+constexpr int kPickFileList = 1120;
+
+// The classic picker's hook: the file list chooses nothing; OK writes the
+// folder the dialog is in (case kept, no trailing separator) into the
+// caller's buffer and ends the dialog with success.
+UINT_PTR ui_pick_folder_hook(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_INITDIALOG) {
+        const auto* ofn = reinterpret_cast<const OPENFILENAME*>(lp);
+        SetWindowLongPtr(dlg, DWLP_USER, ofn->lCustData);
+        ui_window_center(dlg);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND)
+        return FALSE;
+    int id = LOWORD(wp);
+    WORD code = HIWORD(wp);
+    if (id == kPickFileList && (code == LBN_SELCHANGE || code == LBN_DBLCLK))
+        return TRUE;
+    if (id != IDOK)
+        return FALSE;
+    char dir[kPathSize] = {};
+    GetDlgItemText(dlg, kPickFolderText, dir, kPathSize);
+    if (!dir[0])
+        path_current_dir(dir);
+    if (str_length(dir) > 1)
+        path_strip_slash(dir);
+    if (char* out = reinterpret_cast<char*>(GetWindowLongPtr(dlg, DWLP_USER)))
+        str_copy_n(out, dir, kPathSize);
+    PostMessage(dlg, WM_COMMAND, IDABORT, 1);
+    return TRUE;
+}
+
+// The classic picker: the save-file dialog on the template WGetDirDlg. Used
+// when the platform has no folder dialog.
 int ui_pick_folder_classic(HWND owner, char* path)
 {
     char filter[] = "All files (*.*)|*.*|";
@@ -505,14 +539,10 @@ int ui_pick_folder_classic(HWND owner, char* path)
     ofn.nMaxFile = sizeof file;
     ofn.lpstrInitialDir = path;
     ofn.Flags = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
+    ofn.lpfnHook = ui_pick_folder_hook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(path);
     ofn.lpTemplateName = "WGetDirDlg";
-    if (!GetSaveFileName(&ofn))
-        return 0;
-    char dir[kPathSize];
-    path_dir_of(file, dir);
-    path_strip_slash(dir);
-    str_copy_n(path, dir, kPathSize);
-    return 1;
+    return GetSaveFileName(&ofn) ? 1 : 0;
 }
 
 int ui_pick_folder(HWND owner, char* path)

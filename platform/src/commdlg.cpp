@@ -71,19 +71,32 @@ BOOL file_dialog(OPENFILENAME* ofn, const char* kind)
     detail::commdlg_error = 0;
     if (!ofn)
         return FALSE;
+    if (ofn->Flags & OFN_ENABLETEMPLATE)
+        return detail::commdlg_file_template_dialog(ofn, kind);
     CommonAnswer a = answer_common_dialog(kind, ofn->lpstrTitle ? ofn->lpstrTitle : "");
     if (!a.ok || a.paths.empty() || !fill_files(ofn, a.paths))
         return FALSE;
-    if (std::strcmp(kind, "save") == 0 && (ofn->Flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(ofn->lpstrFile)) {
-        std::string text = std::string(ofn->lpstrFile) + " already exists.\nDo you want to replace it?";
-        if (MessageBox(ofn->hwndOwner, text.c_str(), ofn->lpstrTitle ? ofn->lpstrTitle : "Save As",
-                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return FALSE;
-    }
+    if (std::strcmp(kind, "save") == 0 && !detail::commdlg_confirm_overwrite(ofn->hwndOwner, ofn))
+        return FALSE;
     return TRUE;
 }
 
 }  // namespace
+
+namespace detail {
+
+bool commdlg_fill_files(OPENFILENAME* ofn, std::vector<std::string> paths) { return fill_files(ofn, std::move(paths)); }
+
+bool commdlg_confirm_overwrite(HWND owner, const OPENFILENAME* ofn)
+{
+    if (!(ofn->Flags & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(ofn->lpstrFile))
+        return true;
+    std::string text = std::string(ofn->lpstrFile) + " already exists.\nDo you want to replace it?";
+    return MessageBox(owner, text.c_str(), ofn->lpstrTitle ? ofn->lpstrTitle : "Save As",
+                      MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+}  // namespace detail
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return file_dialog(ofn, "open"); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return file_dialog(ofn, "save"); }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "plat/commdlg.h"
 #include "plat/testdriver.h"
 #include "win_internal.h"
 
@@ -18,5 +20,11 @@ bool run_action(HWND dlg, const std::string& dialog_name, const UiAction& a);
 void menus_reset();
 // The last common dialog's failure code (CommDlgExtendedError).
 extern DWORD commdlg_error;
+// Open and save dialogs: lpstrFile filled with the chosen paths (false, with
+// the failure code, when they do not fit); the overwrite question of a save
+// (true: go on); the dialog on the caller's template (kind "open" or "save").
+bool commdlg_fill_files(OPENFILENAME* ofn, std::vector<std::string> paths);
+bool commdlg_confirm_overwrite(HWND owner, const OPENFILENAME* ofn);
+BOOL commdlg_file_template_dialog(OPENFILENAME* ofn, const char* kind);
 
 }  // namespace plat::detail

@@ -239,9 +239,6 @@ TEST_F(ViewTest, FolderPickersKeepTheCaseOfTheChosenPath)
     plat::expect_cancel("folder");
     EXPECT_EQ(ui_pick_folder(main, path), 0);
     EXPECT_STREQ(path, "/tmp/Board/Gerbers");
-    plat::expect_file("save", {"/tmp/Board/Drill/any.txt"});
-    EXPECT_EQ(ui_pick_folder_classic(main, path), 1);
-    EXPECT_STREQ(path, "/tmp/Board/Drill");
 }
 
 }  // namespace

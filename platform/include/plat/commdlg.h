@@ -27,6 +27,22 @@ constexpr DWORD OFN_LONGNAMES = 0x00200000;
 
 using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
+// With OFN_ENABLETEMPLATE the dialog is the program's template
+// lpTemplateName, run as a modal dialog (the test script drives it by that
+// name) over the real file system. Its controls, by id: 1088 the current
+// folder (its full path, the only record of it: the process's working
+// directory never changes), 1121 the folder list (".." then the
+// subfolders; a double click opens one), 1120 the files of the current type
+// (a selection puts the name into 1152, a double click chooses it), 1152 the
+// file name (OK takes it; a folder name opens the folder, a pattern lists
+// by it), 1136 the types of lpstrFilter, 1137 the drives (the root), 1040
+// read-only (hidden by OFN_HIDEREADONLY). With OFN_ENABLEHOOK, lpfnHook sees
+// every message first (WM_INITDIALOG with lParam the OPENFILENAME); a
+// non-zero answer means handled and the dialog does nothing more with it.
+// WM_COMMAND IDABORT (usually posted by the hook) ends the dialog at once:
+// the function then returns TRUE when lParam is non-zero, and lpstrFile is
+// left as it was. A hook needs the template; without it lpfnHook is unused.
+
 // lpstrFilter: pairs of zero-terminated texts (description, pattern) ending
 // with an empty text. With OFN_ALLOWMULTISELECT and several files, lpstrFile
 // receives the directory, then each name, each zero-terminated, then a zero.
@@ -56,6 +72,8 @@ BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 constexpr DWORD CDERR_GENERALCODES = 0x0000;
+constexpr DWORD CDERR_NOTEMPLATE = 0x0003;
+constexpr DWORD CDERR_FINDRESFAILURE = 0x0006;
 DWORD CommDlgExtendedError();
 
 // Colour.
