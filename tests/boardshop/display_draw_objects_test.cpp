@@ -1,9 +1,12 @@
 // Pads, vias and padstacks drawn in a mode on the main window.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
 #include "display_draw_util.h"
@@ -82,6 +85,24 @@ protected:
             n += a[i] != b[i];
         return n;
     }
+    void dobj_clear()
+    {
+        plat::RECT all{0, 0, 800, 600};
+        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
+        plat::FillRect(state->window->dc, &all, white);
+        plat::DeleteObject(white);
+    }
+    // one drawing in the mode around fn(ctx, table)
+    template <typename F>
+    void dobj_in_mode(int mode, F fn)
+    {
+        FlashImage* table = nullptr;
+        plat::HGDIOBJ pen = nullptr, brush = nullptr;
+        int del = 0;
+        DrawCtx* ctx = draw_mode_begin(state, mode, 0, &table, &pen, &brush, &del);
+        fn(ctx, table);
+        draw_mode_end(state, ctx, table, pen, brush, del);
+    }
     LayerRec top{}, bottom{};
     int round_index = -1, octagon_index = -1;
 };
@@ -130,6 +151,215 @@ TEST_F(DobjView, ThroughHolePadstackTogglesOnceInTheExclusiveOrMode)
     // in mode 0 both layers are flashed, the last colour on top
     draw_via(state, &via, 0);
     EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), clr_palette_color(4));
+}
+
+// A line item of fixed width along the world points, freed with the test.
+struct DobjLine {
+    Item item{};
+    explicit DobjLine(LayerRec* layer, std::int32_t width, std::initializer_list<std::pair<int, int>> pts,
+                      int kind = kItemLine)
+    {
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : pts)
+            vtx_append(v, x, y, 0);
+        item.kind = std::uint8_t(kind);
+        item.layer = layer;
+        item.aperture = -1;
+        item.flags = 0x80;
+        item.width = width;
+        item.u.line.vertices = v;
+    }
+    ~DobjLine() { vtx_list_free(item.u.line.vertices, 1); }
+    DobjLine(const DobjLine&) = delete;
+    DobjLine& operator=(const DobjLine&) = delete;
+};
+
+TEST_F(DobjView, ABottomSideComponentItemIsDrawnOnThePartnerLayerWhileItsDrawsAreShown)
+{
+    top.partner = &bottom;
+    bottom.partner = &top;
+    bottom.draw_color = 6;
+    // a line 4 pixels wide across the footprint's origin, on the top layer
+    DobjLine line(&top, 4000, {{-100000, 0}, {100000, 0}});
+    ListHead graphics{&line.item, &line.item, 1};
+    FootprintDef fp{};
+    Component comp{};
+    comp.footprint = &fp;
+    comp.x = 200000;
+    comp.y = 150000;
+    comp.graphics = &graphics;
+    comp.box = Box{-90000, -80000, -80000, -90000};  // its outline out of view
+    struct Row {
+        int mirror, bottom_draws;
+        plat::COLORREF at_centre;
+    };
+    const Row rows[] = {
+        {0, 1, clr_palette_color(5)},
+        {1, 1, clr_palette_color(6)},
+        // the partner layer's draws hidden: a bottom-side item is not drawn
+        {1, 0, 0xFFFFFF},
+        // the top layer's draws hidden do not matter to a bottom-side one
+        {2, 1, clr_palette_color(6)},
+    };
+    const auto blank = shot();
+    for (const Row& r : rows) {
+        comp.mirror = r.mirror;
+        bottom.draw_visible = r.bottom_draws;
+        top.draw_visible = r.mirror == 2 ? 0 : 1;
+        // the single-item entry and the whole component
+        EXPECT_EQ(draw_cmp_item_mode(state, &comp, &line.item, 0), 1);
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), r.at_centre) << r.mirror << r.bottom_draws;
+        draw_cmp_item_mode(state, &comp, &line.item, 6);
+        EXPECT_EQ(dobj_differ(blank, shot()), 0);
+        EXPECT_EQ(draw_component(state, &comp, 0), 1);
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 150, 150), r.at_centre) << r.mirror << r.bottom_draws;
+        draw_component(state, &comp, 6);
+        EXPECT_EQ(dobj_differ(blank, shot()), 0);
+    }
+}
+
+TEST_F(DobjView, APadOnAChosenLayerIsFlashedWhereTheDrawableTestRefuses)
+{
+    PadNode pad{};
+    pad.x = 200000;
+    pad.y = 150000;
+    pad.dcode = round_index;
+    pad.layer = &top;
+    const plat::COLORREF ink = clr_palette_color(4);
+    struct Row {
+        int status, flashes;
+        bool obj_draws;
+    };
+    const Row rows[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+    for (const Row& r : rows) {
+        top.status = r.status;
+        top.flash_visible = r.flashes;
+        for (int on_layer : {0, 1}) {
+            dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+                if (on_layer)
+                    draw_pad_on_layer(state, &pad, ctx, table);
+                else
+                    draw_pad_obj(state, &pad, ctx, table);
+            });
+            const bool drawn = on_layer || r.obj_draws;
+            EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), drawn ? ink : 0xFFFFFFu)
+                << r.status << r.flashes << on_layer;
+            draw_pad(state, &pad, 6);
+        }
+    }
+    // no D-code: nothing, whatever the layer
+    top.status = 0;
+    top.flash_visible = 1;
+    pad.dcode = -1;
+    const auto blank = shot();
+    dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        draw_pad_on_layer(state, &pad, ctx, table);
+        draw_pad_on_layer(state, nullptr, ctx, table);
+    });
+    EXPECT_EQ(dobj_differ(blank, shot()), 0);
+}
+
+TEST_F(DobjView, PadListsDrawEveryPadOrThoseOnTheLayer)
+{
+    PadNode pads[3]{};
+    LayerRec* layers[3] = {&top, &bottom, &top};
+    for (int i = 0; i < 3; ++i) {
+        pads[i].x = 100000 + 100000 * i;
+        pads[i].y = 150000;
+        pads[i].dcode = round_index;
+        pads[i].layer = layers[i];
+        pads[i].next = i < 2 ? &pads[i + 1] : nullptr;
+    }
+    ListHead list{&pads[0], &pads[2], 3};
+    bottom.flash_color = 6;
+    for (int only_top : {0, 1}) {
+        dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+            if (only_top)
+                draw_pads_on_layer(state, &list, &top, ctx, table);
+            else
+                draw_pad_list(state, &list, ctx, table);
+        });
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 100, 150), clr_palette_color(4)) << only_top;
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), only_top ? 0xFFFFFFu : clr_palette_color(6));
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 300, 150), clr_palette_color(4)) << only_top;
+        for (PadNode& p : pads)
+            draw_pad(state, &p, 6);
+    }
+}
+
+TEST_F(DobjView, AViaListDrawsEveryViaOfTheChain)
+{
+    Padstack ps{};
+    PadstackLayerEntry e{nullptr, &top, round_index};
+    ps.layers_first = ps.layers_last = &e;
+    Via vias[3]{};
+    for (int i = 0; i < 3; ++i) {
+        vias[i].x = 100000 + 100000 * i;
+        vias[i].y = 150000;
+        vias[i].padstack = &ps;
+        vias[i].next = i < 2 ? &vias[i + 1] : nullptr;
+    }
+    dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        draw_via_list(state, &vias[0], ctx, table);
+        draw_via_list(state, nullptr, ctx, table);
+    });
+    for (int x : {100, 200, 300})
+        EXPECT_EQ(plat::GetPixel(state->window->dc, x, 150), clr_palette_color(4)) << x;
+    // from the second via on: the first is left alone
+    for (Via& v : vias)
+        draw_via(state, &v, 6);
+    dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) { draw_via_list(state, &vias[1], ctx, table); });
+    EXPECT_EQ(plat::GetPixel(state->window->dc, 100, 150), 0xFFFFFFu);
+    EXPECT_EQ(plat::GetPixel(state->window->dc, 300, 150), clr_palette_color(4));
+}
+
+TEST_F(DobjView, AVoidIsStrokedWithItsPolygonsAttributes)
+{
+    bottom.draw_color = 6;
+    // the void (150, 100)-(250, 200) on the screen carries a layer and a
+    // width of its own; the polygon's are drawn
+    DobjLine polygon(&top, 6000, {{100000, 50000}, {300000, 50000}, {300000, 250000}, {100000, 50000}}, kItemPoly);
+    DobjLine hole(&bottom, 0,
+                  {{150000, 100000}, {250000, 100000}, {250000, 200000}, {150000, 200000}, {150000, 100000}},
+                  kItemPoly);
+    struct Row {
+        int status;
+        int flags;
+        plat::COLORREF edge;
+    };
+    const Row rows[] = {
+        {0, 0x80, clr_palette_color(5)},
+        // the polygon's layer off: nothing
+        {1, 0x80, 0xFFFFFF},
+    };
+    const auto blank = shot();
+    for (const Row& r : rows) {
+        top.status = r.status;
+        bottom.status = 1;  // the void's own layer never counts
+        polygon.item.flags = std::uint8_t(r.flags);
+        dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+            draw_void_obj(state, &polygon.item, &hole.item, ctx, table);
+            draw_void_obj(state, &polygon.item, nullptr, ctx, table);
+            draw_void_obj(state, nullptr, &hole.item, ctx, table);
+        });
+        // the left edge 6 pixels wide, the inside left alone
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 150, 150), r.edge) << r.status;
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 152, 150), r.edge) << r.status;
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 148, 150), r.edge) << r.status;
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), 0xFFFFFFu);
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 250, 150), r.edge) << r.status;
+        EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 200), r.edge) << r.status;
+        dobj_clear();
+    }
+    // a clear polygon in fill mode 1 strokes its void in the clear colour
+    top.status = 0;
+    polygon.item.flags = 0x82;
+    dobj_in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        ctx->clear_pen_colour = 0x123456;
+        draw_void_obj(state, &polygon.item, &hole.item, ctx, table);
+    });
+    EXPECT_EQ(plat::GetPixel(state->window->dc, 150, 150), 0x123456u);
+    EXPECT_GT(dobj_differ(blank, shot()), 300);
 }
 
 TEST(DrawObjects, DesignatorFromEightPixelsBothWays)
