@@ -731,6 +731,39 @@ TEST_F(RedrawView, NothingIsDrawnForAnEmptyListWithGraphicsOffOrForAVoidInModeTw
     lst_free_head(refs);
 }
 
+TEST_F(RedrawView, AVoidReferenceStrokesTheVoidWithItsPolygonsAttributesWhileItsLayerIsShown)
+{
+    // a polygon 4 pixels wide on layer 1; its void carries a layer and a
+    // width of its own
+    Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
+    poly->width = 4000;
+    ListHead* inner = vtx_list_new();
+    for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
+                        std::pair{150000, 200000}, std::pair{150000, 100000}})
+        vtx_append(inner, x, y, 0);
+    DrawAttr void_attr{b, -1, 0, 0};
+    Item* hole = itm_poly_append(itm_poly_void_list(poly), inner, &void_attr, -1, 0);
+    ASSERT_NE(hole, nullptr);
+    ListHead* refs = lst_new();
+    ItemRef* ref = ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->kind, 34);
+    draw_ref(state, ref, 0);
+    // the void's left edge in layer 1's colour and width; neither the void's
+    // inside nor the polygon's own area is drawn
+    EXPECT_EQ(px(150, 150), clr_palette_color(2));
+    EXPECT_EQ(px(151, 150), clr_palette_color(2));
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    EXPECT_EQ(px(120, 150), kRdtWhite);
+    // the polygon's layer switched off: nothing
+    clear();
+    a->status = 1;
+    draw_ref(state, ref, 0);
+    EXPECT_EQ(draw_test::shot_count(shot(), kRdtWhite), 400 * 300);
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
 TEST_F(RedrawView, AWaitingKeyStopsAHighlightListWhichIsStillEnded)
 {
     ListHead* refs = lst_new();
