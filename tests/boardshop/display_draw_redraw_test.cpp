@@ -82,6 +82,16 @@ protected:
         items.push_back(draw_test::list_rect_poly(state, dsn_item_list(state), l, x1, y1, x2, y2, subtype, flags));
         return items.back();
     }
+    // the void (150,000, 100,000)-(250,000, 200,000) of a polygon, of width 0
+    Item* rdt_void(Item* poly, LayerRec* l)
+    {
+        ListHead* inner = vtx_list_new();
+        for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
+                            std::pair{150000, 200000}, std::pair{150000, 100000}})
+            vtx_append(inner, x, y, 0);
+        DrawAttr attr{l, -1, 0, 0};
+        return itm_poly_append(itm_poly_void_list(poly), inner, &attr, -1, 0);
+    }
     PadNode* rdt_pad(LayerRec* l, int index, std::int32_t x, std::int32_t y)
     {
         PadNode* p = pad_create(state, dsn_pad_list(state), x, y, l, index, nullptr, 1);
@@ -706,19 +716,8 @@ TEST_F(RedrawView, NothingIsDrawnForAnEmptyListWithGraphicsOffOrForAVoidInModeTw
     EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     ref_release_list(refs);
     // a polygon with one void: the void alone draws nothing in mode 2
-    DrawAttr attr{a, -1, 0, 0};
-    ListHead* outer = vtx_list_new();
-    for (auto [x, y] : {std::pair{100000, 50000}, std::pair{300000, 50000}, std::pair{300000, 250000},
-                        std::pair{100000, 250000}, std::pair{100000, 50000}})
-        vtx_append(outer, x, y, 0);
-    Item* poly = itm_add_poly(state, dsn_item_list(state), outer, &attr, 1, 0, nullptr, 1);
-    items.push_back(poly);
-    ListHead* inner = vtx_list_new();
-    for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
-                        std::pair{150000, 200000}, std::pair{150000, 100000}})
-        vtx_append(inner, x, y, 0);
-    DrawAttr void_attr{a, -1, 0, 0};
-    Item* hole = itm_poly_append(itm_poly_void_list(poly), inner, &void_attr, -1, 0);
+    Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
+    Item* hole = rdt_void(poly, a);
     ASSERT_NE(hole, nullptr);
     ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
     draw_ref_list(state, refs, 2);
@@ -737,12 +736,7 @@ TEST_F(RedrawView, AVoidReferenceStrokesTheVoidWithItsPolygonsAttributesWhileIts
     // width of its own
     Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
     poly->width = 4000;
-    ListHead* inner = vtx_list_new();
-    for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
-                        std::pair{150000, 200000}, std::pair{150000, 100000}})
-        vtx_append(inner, x, y, 0);
-    DrawAttr void_attr{b, -1, 0, 0};
-    Item* hole = itm_poly_append(itm_poly_void_list(poly), inner, &void_attr, -1, 0);
+    Item* hole = rdt_void(poly, b);
     ASSERT_NE(hole, nullptr);
     ListHead* refs = lst_new();
     ItemRef* ref = ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
