@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "display/draw/grid.h"
+#include "display_draw_util.h"
 #include "frame/frame.h"
 #include "frame_ui_fixture.h"
 #include "plat/gdi.h"
@@ -18,30 +19,14 @@ protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
-        state->window->dc = plat::GetDC(main);
-        state->window->background = 0xFFFFFF;
-        state->window->contrast = 0;
+        draw_test::window_open(state, main);
         state->settings->unit_system = 0;
-        EditorView& v = state->session->views[state->current_editor];
-        // 1,000 units per pixel, 400 x 300 pixels
-        v.cx = 0;
-        v.cy = 0;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::view_centre(state, state->current_editor, 0, 0);
+        draw_test::window_fill(state);
     }
     void TearDown() override
     {
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
+        draw_test::window_close(state, main);
         frame_ui::Fixture::TearDown();
     }
     void spacing(std::int32_t dx, std::int32_t dy)

@@ -23,7 +23,7 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
+#include "display_draw_util.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -39,91 +39,31 @@ constexpr plat::COLORREF kMktYellow = 0x00FFFF;
 
 // The view: 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per
 // 1,000 units, design y growing upward (device y = 150 - (y - 150,000) / 1,000).
-class MarksView : public frame_ui::Fixture {
+class MarksView : public draw_test::DesignView {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kMktWhite;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        state->settings->view_rotation = 0;
-        state->settings->view_mirror = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
+        draw_test::DesignView::SetUp();
+        const EditorView& v = state->session->views[kEditorCam];
         state->session->views[kEditorNails] = v;
         state->session->views[kEditorProbe] = v;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
         for (int e : {kEditorCam, kEditorNails})
             for (int s = 0; s < 3; ++s)
                 state->settings->view_options[e].test_points[s] = 1;
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        a = lyr_find(state->current_list, 0);
-        a->status = 0;
-        a->draw_visible = a->flash_visible = 1;
-        a->draw_color = 2;
-        a->flash_color = 3;
+        draw_test::layers_all_off(state);
+        a = draw_test::layer_shown(state, 0, 2, 3);
         state->attr->layer = a;
-        mkt_clear();
     }
     void TearDown() override
     {
         for (Item* it : items)
             itm_delete(state, dsn_item_list(state), it, 1);
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
-    }
-    void mkt_clear()
-    {
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(kMktWhite);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::DesignView::TearDown();
     }
     Item* mkt_line(std::int32_t w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
-        DrawAttr attr{a, -1, 0x80, w};
-        ListHead* v = vtx_list_new();
-        vtx_append(v, x1, y1, 0);
-        vtx_append(v, x2, y2, 0);
-        Item* it = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
-        items.push_back(it);
-        return it;
-    }
-    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        out.reserve(400 * 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(px(x, y));
-        return out;
-    }
-    static long mkt_count(const std::vector<plat::COLORREF>& p, plat::COLORREF c)
-    {
-        long n = 0;
-        for (plat::COLORREF v : p)
-            n += v == c;
-        return n;
+        items.push_back(draw_test::list_line(state, dsn_item_list(state), a, w, {{x1, y1}, {x2, y2}}));
+        return items.back();
     }
     // the window written as PNG and compared with its golden image (written
     // instead with KORVEL_UPDATE_GOLDEN set)
@@ -131,17 +71,7 @@ protected:
     {
         const std::string got = home.file(std::string("marks_") + name + ".png");
         const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_marks_" + name + ".png";
-        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
-        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
-        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
-        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
-        plat::SelectObject(mem, old);
-        plat::DeleteDC(mem);
-        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
-        plat::DeleteObject(bm);
-        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
-            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << name;
-        }
+        EXPECT_EQ(draw_test::window_golden(state, got, want), 0) << name;
     }
     LayerRec* a = nullptr;
     std::vector<Item*> items;
@@ -201,7 +131,7 @@ TEST_F(MarksView, AlignmentPointKindsShowOnlyInTheirEditors)
         if (l->type == 21)
             l->status = 1;
     EXPECT_EQ(draw_align_point(state, &nc_pin, 4), 0);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     // other kinds always: an X of half size 5 and a circle of 8 pixels
     EXPECT_EQ(draw_align_point(state, &plain, 4), 1);
     EXPECT_EQ(px(205, 145), 0u);
@@ -209,9 +139,9 @@ TEST_F(MarksView, AlignmentPointKindsShowOnlyInTheirEditors)
     EXPECT_EQ(px(200, 142), 0u);
     EXPECT_EQ(px(210, 150), kMktWhite);
     state->current_editor = kEditorProbe;
-    mkt_clear();
+    clear();
     EXPECT_EQ(draw_align_point(state, &probe_pin, 4), 1);
-    EXPECT_NE(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_NE(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
 
 TEST_F(MarksView, AlignmentMarkTwiceByExclusiveOrLeavesTheWindowUnchanged)
@@ -225,7 +155,7 @@ TEST_F(MarksView, AlignmentMarkTwiceByExclusiveOrLeavesTheWindowUnchanged)
         const int cx = mode == 2 ? 50 : 200, cy = mode == 2 ? 250 : 150;
         EXPECT_NE(px(cx + 5, cy - 5), kMktWhite) << mode;
         draw_align_mark(state, 200000, 150000, mode);
-        EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300) << mode;
+        EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300) << mode;
     }
 }
 
@@ -242,7 +172,7 @@ TEST_F(MarksView, ProbePinsDrawTheirAxisCirclesAndTwiceInModeTwoVanish)
     EXPECT_EQ(px(90, 140), c);
     EXPECT_EQ(px(95, 160), c);
     EXPECT_EQ(px(88, 140), kMktWhite);
-    mkt_clear();
+    clear();
     state->window->contrast = 0xFFFFFF;
     state->session->cursor_x = 300000;
     state->session->cursor_y = 150000;
@@ -251,7 +181,7 @@ TEST_F(MarksView, ProbePinsDrawTheirAxisCirclesAndTwiceInModeTwoVanish)
     EXPECT_EQ(px(90, 140), kMktWhite);
     EXPECT_NE(px(200, 125), kMktWhite);
     draw_probe_ref(state, &probe, 2);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
 
 TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
@@ -277,7 +207,7 @@ TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
         }
     EXPECT_EQ(px(111, 190), kMktWhite);  // no staggered cross yet
     EXPECT_EQ(px(201, 200), kMktWhite);  // x 200,000 is outside the size
-    mkt_clear();
+    clear();
     grid.stagger = 1;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
@@ -288,12 +218,12 @@ TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
     EXPECT_EQ(px(191, 190), kMktWhite);
     EXPECT_EQ(px(111, 150), kMktWhite);
     // an empty hole list draws nothing
-    mkt_clear();
+    clear();
     grid.holes = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
     draw_mode_close(state, h);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
 
 TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
@@ -318,7 +248,7 @@ TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
     EXPECT_EQ(px(98 - 25, 150), kMktYellow ^ kMktWhite);
     EXPECT_EQ(px(90, 150), kMktWhite);  // a box outline, not filled
     EXPECT_EQ(draw_violations(state, 0, &list, 4), 1);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     // mode 0: the segment in the foreground colour and both objects in it
     EXPECT_EQ(draw_violation(state, &v, 0), 1);
     EXPECT_EQ(px(200, 150), 0u);
@@ -327,7 +257,7 @@ TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
     draw_violation(state, &v, 6);
     EXPECT_EQ(px(200, 150), kMktWhite);
     // a filter number picks the violations drawn
-    mkt_clear();
+    clear();
     v.filter = 2;
     EXPECT_EQ(draw_violations(state, 3, &list, 4), 0);
     EXPECT_EQ(draw_violations(state, 2, &list, 4), 1);
@@ -349,16 +279,16 @@ TEST_F(MarksView, AViolationOnASwitchedOffLayerIsNotDrawn)
     v.y2 = 150000;
     v.distance = 100000;
     draw_violation(state, &v, 4);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     off->status = 0;
     draw_violation(state, &v, 4);
-    EXPECT_NE(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_NE(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
 
 TEST_F(MarksView, StopOctagonGrowsWithTheFontNotTheZoom)
 {
     auto red_width = [&](double zoom) {
-        mkt_clear();
+        clear();
         DrawModeHandle* h = nullptr;
         EXPECT_EQ(draw_mode_open(state, 0, &h), 0);
         h->ctx->xform->scale_x *= zoom;
@@ -376,16 +306,16 @@ TEST_F(MarksView, StopOctagonGrowsWithTheFontNotTheZoom)
     EXPECT_GT(w1, 10);
     EXPECT_NEAR(w1, w2, 1);
     // the word in white on red inside
-    mkt_clear();
+    clear();
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_nc_stop_mark(state, 200000, 150000, h->ctx);
     draw_mode_close(state, h);
     const auto s = shot();
-    EXPECT_GT(mkt_count(s, 0x0000FF), 50);
-    EXPECT_GT(mkt_count(s, kMktWhite), 400 * 300 - 2000);
+    EXPECT_GT(draw_test::shot_count(s, 0x0000FF), 50);
+    EXPECT_GT(draw_test::shot_count(s, kMktWhite), 400 * 300 - 2000);
     // outside the view while culling: nothing
-    mkt_clear();
+    clear();
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_nc_stop_mark(state, 500000, 150000, h->ctx), 0);
     draw_mode_close(state, h);
@@ -406,7 +336,7 @@ TEST_F(MarksView, GoldenImagesOfTheMarks)
     mkt_golden("testpoints");
 
     // a staggered fixture grid with a probe and a plate
-    mkt_clear();
+    clear();
     FixtureHole hole{nullptr, 0, 0};
     FixtureGrid grid{nullptr, 40000, 40000, 320000, 220000, 40000, 40000, 1, &hole};
     ListHead grids{&grid, &grid, 1};
@@ -427,7 +357,7 @@ TEST_F(MarksView, GoldenImagesOfTheMarks)
     mkt_golden("fixture_grid");
 
     // the optional-stop octagon and an operator message
-    mkt_clear();
+    clear();
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_nc_stop_mark(state, 120000, 150000, h->ctx);
     draw_nc_message_mark(state, 280000, 150000, "Change tool", h->ctx);
@@ -527,7 +457,7 @@ TEST_F(FootprintMarks, EveryPinShowsItsNameTwentyPixelsHighWhateverTheZoom)
     const plat::COLORREF label = clr_palette_color(5);
     int heights[2] = {};
     for (int i = 0; i < 2; ++i) {
-        mkt_clear();
+        clear();
         mkt_zoom(i == 0 ? 1.0 : 1.5);
         EXPECT_EQ(draw_footprint(state, &fp, 0), 1);
         int x0, y0, x1, y1;
@@ -547,7 +477,7 @@ TEST_F(FootprintMarks, APreviewShowsNoLabelsAndABottomPinTakesTheBottomColour)
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(draw_footprint(state, &fp, 14), 1);
     const auto s = shot();
-    EXPECT_EQ(mkt_count(s, clr_palette_color(5)), 0);
+    EXPECT_EQ(draw_test::shot_count(s, clr_palette_color(5)), 0);
     // the top-side padstack pin in the Top layer's colour, the bottom-side
     // surface pin in the Bottom layer's
     int x0, y0, x1, y1;
@@ -560,7 +490,7 @@ TEST_F(FootprintMarks, APreviewShowsNoLabelsAndABottomPinTakesTheBottomColour)
     LayerRec* second = lyr_first(state->current_list)->next;
     ASSERT_NE(second, nullptr);
     second->flash_color = 10;
-    mkt_clear();
+    clear();
     draw_footprint(state, &fp, 14);
     const auto s2 = shot();
     long at_pin2 = 0;
@@ -568,7 +498,7 @@ TEST_F(FootprintMarks, APreviewShowsNoLabelsAndABottomPinTakesTheBottomColour)
         for (int x = 280; x < 320; ++x)
             at_pin2 += s2[std::size_t(y) * 400 + std::size_t(x)] == clr_palette_color(10);
     EXPECT_GT(at_pin2, 0);
-    EXPECT_EQ(mkt_count(s2, clr_palette_color(9)), 0);
+    EXPECT_EQ(draw_test::shot_count(s2, clr_palette_color(9)), 0);
 }
 
 TEST_F(FootprintMarks, GoldenImageOfPinLabels)
@@ -622,7 +552,7 @@ TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
     EXPECT_EQ(px(250, 150), c);   // the extraction
     // clockwise: the half circle above instead
     m.arc.direction = 1;
-    mkt_clear();
+    clear();
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_nc_path_entry(state, a, &m.path, h->ctx, h->table);
     draw_mode_close(state, h);
@@ -649,7 +579,7 @@ TEST_F(MarksView, StopAndMessagePathsDrawTheirMarks)
     EXPECT_GT(red, 50);
     EXPECT_GT(black, 50);  // white text on black
     // erased in mode 6: black octagon and a black box
-    mkt_clear();
+    clear();
     ASSERT_EQ(draw_mode_open(state, 6, &h), 0);
     draw_nc_path_entry(state, a, &stop, h->ctx, h->table);
     draw_mode_close(state, h);
@@ -691,19 +621,19 @@ TEST_F(MarksView, FixtureViolationsBoxBothProbesFoundByNumber)
     EXPECT_EQ(px(310, 150), 0u);
     EXPECT_EQ(px(100, 150), kMktWhite);
     // probe 9 does not exist: only the first violation drew
-    mkt_clear();
+    clear();
     good.probe2 = 9;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
     draw_mode_close(state, h);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     // an invisible fixture draws nothing
     good.probe2 = 8;
     f.view.visible = 0;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_fixture(state, &f, h->ctx), 0);
     draw_mode_close(state, h);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
 
 TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
@@ -725,7 +655,7 @@ TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
     EXPECT_EQ(draw_symbol(state, &sym, 0, 0), 0);
     // layer b comes later in the list: it covers the crossing
     EXPECT_EQ(px(200, 150), clr_palette_color(4));
-    mkt_clear();
+    clear();
     state->settings->top_layer = a;
     draw_symbol(state, &sym, 0, 0);
     EXPECT_EQ(px(200, 150), clr_palette_color(2));
@@ -734,7 +664,7 @@ TEST_F(MarksView, TheSymbolsTopLayerIsDrawnAfterItsOtherLayers)
     // a switched-off layer is left out
     state->settings->top_layer = nullptr;
     b->status = 1;
-    mkt_clear();
+    clear();
     draw_symbol(state, &sym, 0, 0);
     EXPECT_EQ(px(200, 100), kMktWhite);
     EXPECT_EQ(px(150, 150), clr_palette_color(2));
@@ -755,5 +685,5 @@ TEST_F(MarksView, ASymbolDrillHitIsACircleOfItsSizeAndErasedInModeSix)
     EXPECT_EQ(px(200, 130), 0u);
     EXPECT_EQ(px(177, 150), kMktWhite);
     draw_sym_hit_mode(state, &hit, 6);
-    EXPECT_EQ(mkt_count(shot(), kMktWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }

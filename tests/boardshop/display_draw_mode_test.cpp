@@ -7,8 +7,8 @@
 
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
+#include "display_draw_util.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
@@ -17,32 +17,11 @@
 
 namespace {
 
-class DmodeView : public frame_ui::Fixture {
+class DmodeView : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        state->window->dc = plat::GetDC(main);
-        state->window->background = 0xFFFFFF;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        EditorView& v = state->session->views[state->current_editor];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::WindowView::SetUp();
         layer.status = 0;
         layer.draw_color = 2;
         layer.flash_color = 3;
@@ -61,26 +40,7 @@ protected:
     void TearDown() override
     {
         vtx_list_free_scratch(line.u.line.vertices, 1);
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
-    }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        out.reserve(400 * 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(plat::GetPixel(state->window->dc, x, y));
-        return out;
-    }
-    static long dmode_differ(const std::vector<plat::COLORREF>& a, const std::vector<plat::COLORREF>& b)
-    {
-        long n = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            n += a[i] != b[i];
-        return n;
+        draw_test::WindowView::TearDown();
     }
     LayerRec layer{};
     Item line{};
@@ -115,10 +75,10 @@ TEST_F(DmodeView, TwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
             draw_geometry_at(state, &geometry, 200000, 150000, &layer, mode);
             xor_cross_mark(state, 100000, 100000);
             if (pass == 0) {
-                EXPECT_GT(dmode_differ(before, shot()), 500) << mode;
+                EXPECT_GT(draw_test::shots_differ(before, shot()), 500) << mode;
             }
         }
-        EXPECT_EQ(dmode_differ(before, shot()), 0) << mode;
+        EXPECT_EQ(draw_test::shots_differ(before, shot()), 0) << mode;
     }
     vtx_list_free_scratch(pl, 1);
 }
@@ -128,13 +88,13 @@ TEST_F(DmodeView, HighlightRestoresAndEraseClears)
     const auto blank = shot();
     draw_item(state, &line, 0);
     const auto normal = shot();
-    EXPECT_GT(dmode_differ(blank, normal), 3000);
+    EXPECT_GT(draw_test::shots_differ(blank, normal), 3000);
     draw_item(state, &line, 4);
-    EXPECT_GT(dmode_differ(normal, shot()), 3000);
+    EXPECT_GT(draw_test::shots_differ(normal, shot()), 3000);
     draw_item(state, &line, 0);
-    EXPECT_EQ(dmode_differ(normal, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(normal, shot()), 0);
     draw_item(state, &line, 6);
-    EXPECT_EQ(dmode_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
 }
 
 TEST_F(DmodeView, RubberSegmentAcrossTheViewIsClippedToIt)
@@ -199,10 +159,10 @@ TEST_F(DmodeView, HatchAndArrowTwiceByExclusiveOrRestore)
         xor_arrow_head(state, 200000, 150000, 100000, 100000, 12);
         xor_octagon(state, 300000, 100000, 40000);
         if (pass == 0) {
-            EXPECT_GT(dmode_differ(before, shot()), 200);
+            EXPECT_GT(draw_test::shots_differ(before, shot()), 200);
         }
     }
-    EXPECT_EQ(dmode_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
 }
 
 TEST(DrawOctagon, CornersCutByTheWorkedFraction)

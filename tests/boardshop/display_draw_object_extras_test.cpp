@@ -14,7 +14,6 @@
 #include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
@@ -25,34 +24,11 @@ constexpr plat::COLORREF kOxtWhite = 0xFFFFFF;
 
 // The view: 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per
 // 1,000 units, device y = 150 - (y - 150,000) / 1,000.
-class OxtView : public frame_ui::Fixture {
+class OxtView : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kOxtWhite;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        state->settings->view_rotation = 0;
-        state->settings->view_mirror = 0;
-        EditorView& v = state->session->views[state->current_editor];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(kOxtWhite);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::WindowView::SetUp();
         layer.status = 0;
         layer.flash_color = 4;
         layer.draw_color = 5;
@@ -64,26 +40,7 @@ protected:
     {
         for (ListHead* l : lists)
             vtx_list_free(l, 1);
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
-    }
-    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(px(x, y));
-        return out;
-    }
-    static long oxt_differ(const std::vector<plat::COLORREF>& a, const std::vector<plat::COLORREF>& b)
-    {
-        long n = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            n += a[i] != b[i];
-        return n;
+        draw_test::WindowView::TearDown();
     }
     // a vertex list of (x, y, type) triples, freed at the end of the test
     ListHead* oxt_list(std::initializer_list<std::array<std::int32_t, 3>> pts)
@@ -112,13 +69,10 @@ protected:
     template <typename F>
     void oxt_in_mode(int mode, F fn)
     {
-        FlashImage* table = nullptr;
-        plat::HGDIOBJ pen = nullptr, brush = nullptr;
-        int del = 0;
-        DrawCtx* ctx = draw_mode_begin(state, mode, 0, &table, &pen, &brush, &del);
-        draw_use_draw_colour(state, &layer, ctx);
-        fn(ctx, table);
-        draw_mode_end(state, ctx, table, pen, brush, del);
+        in_mode(mode, [&](DrawCtx* ctx, FlashImage* table) {
+            draw_use_draw_colour(state, &layer, ctx);
+            fn(ctx, table);
+        });
     }
     LayerRec layer{};
     std::vector<ListHead*> lists;
@@ -259,12 +213,12 @@ TEST_F(OxtView, LineRubberBandDrawnTwiceByExclusiveOrLeavesTheWindow)
     const auto once = shot();
     // through the drag point: (50, 150) to (150, 50) to (250, 150); the
     // unmarked last segment is left out
-    EXPECT_GT(oxt_differ(blank, once), 150);
+    EXPECT_GT(draw_test::shots_differ(blank, once), 150);
     EXPECT_NE(px(100, 100), kOxtWhite);
     EXPECT_EQ(px(150, 150), kOxtWhite);
     EXPECT_EQ(px(300, 150), kOxtWhite);
     oxt_in_mode(8, [&](DrawCtx* ctx, FlashImage* table) { draw_line_rubber(state, &line, ctx, table); });
-    EXPECT_EQ(oxt_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
 }
 
 TEST_F(OxtView, RubberBandOfUnmarkedOrNonLineItemsDrawsNothing)
@@ -278,7 +232,7 @@ TEST_F(OxtView, RubberBandOfUnmarkedOrNonLineItemsDrawsNothing)
         draw_line_rubber(state, &poly_as_line, ctx, table);
         draw_line_rubber(state, nullptr, ctx, table);
     });
-    EXPECT_EQ(oxt_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
 }
 
 TEST_F(OxtView, PolygonRubberBandInsertsTheDragPointAndToggles)
@@ -300,7 +254,7 @@ TEST_F(OxtView, PolygonRubberBandInsertsTheDragPointAndToggles)
     EXPECT_NE(px(100, 150), kOxtWhite);
     EXPECT_NE(px(150, 200), kOxtWhite);
     oxt_in_mode(8, [&](DrawCtx* ctx, FlashImage* table) { draw_polygon_rubber(state, &poly, ctx, table); });
-    EXPECT_EQ(oxt_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
 }
 
 TEST_F(OxtView, MarkedRunsOfALineHighlightOnlyTheRunsAndTheirNeighbours)
@@ -370,13 +324,10 @@ TEST_F(OxtView, ApertureHighlightFillsASimpleShapeInTheForegroundColour)
     EXPECT_EQ(px(225, 150), kOxtWhite);
     EXPECT_EQ(draw_aperture_highlight(state, 200000, 150000, nullptr, &layer), 0);
     // a turned square is drawn from its outline items, filled
-    plat::RECT all{0, 0, 800, 600};
-    plat::HBRUSH white = plat::CreateSolidBrush(kOxtWhite);
-    plat::FillRect(state->window->dc, &all, white);
-    plat::DeleteObject(white);
+    clear();
     EXPECT_EQ(draw_aperture_highlight(state, 100000, 150000, q, &layer), 1);
     EXPECT_NE(px(100, 150), kOxtWhite);
-    EXPECT_GT(oxt_differ(blank, shot()), 300);
+    EXPECT_GT(draw_test::shots_differ(blank, shot()), 300);
     apt_delete(r);
     apt_delete(q);
 }

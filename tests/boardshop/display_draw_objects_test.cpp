@@ -1,47 +1,28 @@
 // Pads, vias and padstacks drawn in a mode on the main window.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
 #include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
 
 namespace {
 
-class DobjView : public frame_ui::Fixture {
+class DobjView : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        state->window->dc = plat::GetDC(main);
-        state->window->background = 0xFFFFFF;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        EditorView& v = state->session->views[state->current_editor];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(0xFFFFFF);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::WindowView::SetUp();
         for (LayerRec* l : {&top, &bottom}) {
             l->status = 0;
             l->flash_color = 4;
@@ -62,25 +43,7 @@ protected:
     {
         apt_table_clear(state->apertures, round_index);
         apt_table_clear(state->apertures, octagon_index);
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
-    }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(plat::GetPixel(state->window->dc, x, y));
-        return out;
-    }
-    static long dobj_differ(const std::vector<plat::COLORREF>& a, const std::vector<plat::COLORREF>& b)
-    {
-        long n = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            n += a[i] != b[i];
-        return n;
+        draw_test::WindowView::TearDown();
     }
     LayerRec top{}, bottom{};
     int round_index = -1, octagon_index = -1;
@@ -96,17 +59,17 @@ TEST_F(DobjView, RoundPadFilledStraightOnTheWindowAndErased)
     pad.dcode = round_index;
     pad.layer = &top;
     EXPECT_EQ(draw_pad(state, &pad, 0), 1);
-    EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), clr_palette_color(4));
-    EXPECT_EQ(plat::GetPixel(state->window->dc, 215, 150), clr_palette_color(4));
-    EXPECT_EQ(plat::GetPixel(state->window->dc, 225, 150), 0xFFFFFFu);
+    EXPECT_EQ(px(200, 150), clr_palette_color(4));
+    EXPECT_EQ(px(215, 150), clr_palette_color(4));
+    EXPECT_EQ(px(225, 150), 0xFFFFFFu);
     draw_pad(state, &pad, 6);
-    EXPECT_EQ(dobj_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
     // a turned square is not simple: drawn from its outline in a begun drawing
     pad.dcode = octagon_index;
     draw_pad(state, &pad, 0);
-    EXPECT_GT(dobj_differ(blank, shot()), 300);
+    EXPECT_GT(draw_test::shots_differ(blank, shot()), 300);
     draw_pad(state, &pad, 6);
-    EXPECT_EQ(dobj_differ(blank, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
 }
 
 TEST_F(DobjView, ThroughHolePadstackTogglesOnceInTheExclusiveOrMode)
@@ -124,12 +87,221 @@ TEST_F(DobjView, ThroughHolePadstackTogglesOnceInTheExclusiveOrMode)
     draw_via(state, &via, 8);
     // the outline of the round flash (fill mode 0); flashed on both layers
     // the two images would cancel
-    EXPECT_GT(dobj_differ(before, shot()), 60);
+    EXPECT_GT(draw_test::shots_differ(before, shot()), 60);
     draw_via(state, &via, 8);
-    EXPECT_EQ(dobj_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     // in mode 0 both layers are flashed, the last colour on top
     draw_via(state, &via, 0);
-    EXPECT_EQ(plat::GetPixel(state->window->dc, 200, 150), clr_palette_color(4));
+    EXPECT_EQ(px(200, 150), clr_palette_color(4));
+}
+
+// A line item of fixed width along the world points, freed with the test.
+struct DobjLine {
+    Item item{};
+    explicit DobjLine(LayerRec* layer, std::int32_t width, std::initializer_list<std::pair<int, int>> pts,
+                      int kind = kItemLine)
+    {
+        ListHead* v = vtx_list_new();
+        for (auto [x, y] : pts)
+            vtx_append(v, x, y, 0);
+        item.kind = std::uint8_t(kind);
+        item.layer = layer;
+        item.aperture = -1;
+        item.flags = 0x80;
+        item.width = width;
+        item.u.line.vertices = v;
+    }
+    ~DobjLine() { vtx_list_free(item.u.line.vertices, 1); }
+    DobjLine(const DobjLine&) = delete;
+    DobjLine& operator=(const DobjLine&) = delete;
+};
+
+TEST_F(DobjView, ABottomSideComponentItemIsDrawnOnThePartnerLayerWhileItsDrawsAreShown)
+{
+    top.partner = &bottom;
+    bottom.partner = &top;
+    bottom.draw_color = 6;
+    // a line 4 pixels wide across the footprint's origin, on the top layer
+    DobjLine line(&top, 4000, {{-100000, 0}, {100000, 0}});
+    ListHead graphics{&line.item, &line.item, 1};
+    FootprintDef fp{};
+    Component comp{};
+    comp.footprint = &fp;
+    comp.x = 200000;
+    comp.y = 150000;
+    comp.graphics = &graphics;
+    comp.box = Box{-90000, -80000, -80000, -90000};  // its outline out of view
+    struct Row {
+        int mirror, bottom_draws;
+        plat::COLORREF at_centre;
+    };
+    const Row rows[] = {
+        {0, 1, clr_palette_color(5)},
+        {1, 1, clr_palette_color(6)},
+        // the partner layer's draws hidden: a bottom-side item is not drawn
+        {1, 0, 0xFFFFFF},
+        // the top layer's draws hidden do not matter to a bottom-side one
+        {2, 1, clr_palette_color(6)},
+    };
+    const auto blank = shot();
+    for (const Row& r : rows) {
+        comp.mirror = r.mirror;
+        bottom.draw_visible = r.bottom_draws;
+        top.draw_visible = r.mirror == 2 ? 0 : 1;
+        // the single-item entry and the whole component
+        EXPECT_EQ(draw_cmp_item_mode(state, &comp, &line.item, 0), 1);
+        EXPECT_EQ(px(200, 150), r.at_centre) << r.mirror << r.bottom_draws;
+        draw_cmp_item_mode(state, &comp, &line.item, 6);
+        EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+        EXPECT_EQ(draw_component(state, &comp, 0), 1);
+        EXPECT_EQ(px(150, 150), r.at_centre) << r.mirror << r.bottom_draws;
+        draw_component(state, &comp, 6);
+        EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+    }
+}
+
+TEST_F(DobjView, APadOnAChosenLayerIsFlashedWhereTheDrawableTestRefuses)
+{
+    PadNode pad{};
+    pad.x = 200000;
+    pad.y = 150000;
+    pad.dcode = round_index;
+    pad.layer = &top;
+    const plat::COLORREF ink = clr_palette_color(4);
+    struct Row {
+        int status, flashes;
+        bool obj_draws;
+    };
+    const Row rows[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
+    for (const Row& r : rows) {
+        top.status = r.status;
+        top.flash_visible = r.flashes;
+        for (int on_layer : {0, 1}) {
+            in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+                if (on_layer)
+                    draw_pad_on_layer(state, &pad, ctx, table);
+                else
+                    draw_pad_obj(state, &pad, ctx, table);
+            });
+            const bool drawn = on_layer || r.obj_draws;
+            EXPECT_EQ(px(200, 150), drawn ? ink : 0xFFFFFFu)
+                << r.status << r.flashes << on_layer;
+            draw_pad(state, &pad, 6);
+        }
+    }
+    // no D-code: nothing, whatever the layer
+    top.status = 0;
+    top.flash_visible = 1;
+    pad.dcode = -1;
+    const auto blank = shot();
+    in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        draw_pad_on_layer(state, &pad, ctx, table);
+        draw_pad_on_layer(state, nullptr, ctx, table);
+    });
+    EXPECT_EQ(draw_test::shots_differ(blank, shot()), 0);
+}
+
+TEST_F(DobjView, PadListsDrawEveryPadOrThoseOnTheLayer)
+{
+    PadNode pads[3]{};
+    LayerRec* layers[3] = {&top, &bottom, &top};
+    for (int i = 0; i < 3; ++i) {
+        pads[i].x = 100000 + 100000 * i;
+        pads[i].y = 150000;
+        pads[i].dcode = round_index;
+        pads[i].layer = layers[i];
+        pads[i].next = i < 2 ? &pads[i + 1] : nullptr;
+    }
+    ListHead list{&pads[0], &pads[2], 3};
+    bottom.flash_color = 6;
+    for (int only_top : {0, 1}) {
+        in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+            if (only_top)
+                draw_pads_on_layer(state, &list, &top, ctx, table);
+            else
+                draw_pad_list(state, &list, ctx, table);
+        });
+        EXPECT_EQ(px(100, 150), clr_palette_color(4)) << only_top;
+        EXPECT_EQ(px(200, 150), only_top ? 0xFFFFFFu : clr_palette_color(6));
+        EXPECT_EQ(px(300, 150), clr_palette_color(4)) << only_top;
+        for (PadNode& p : pads)
+            draw_pad(state, &p, 6);
+    }
+}
+
+TEST_F(DobjView, AViaListDrawsEveryViaOfTheChain)
+{
+    Padstack ps{};
+    PadstackLayerEntry e{nullptr, &top, round_index};
+    ps.layers_first = ps.layers_last = &e;
+    Via vias[3]{};
+    for (int i = 0; i < 3; ++i) {
+        vias[i].x = 100000 + 100000 * i;
+        vias[i].y = 150000;
+        vias[i].padstack = &ps;
+        vias[i].next = i < 2 ? &vias[i + 1] : nullptr;
+    }
+    in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        draw_via_list(state, &vias[0], ctx, table);
+        draw_via_list(state, nullptr, ctx, table);
+    });
+    for (int x : {100, 200, 300})
+        EXPECT_EQ(px(x, 150), clr_palette_color(4)) << x;
+    // from the second via on: the first is left alone
+    for (Via& v : vias)
+        draw_via(state, &v, 6);
+    in_mode(0, [&](DrawCtx* ctx, FlashImage* table) { draw_via_list(state, &vias[1], ctx, table); });
+    EXPECT_EQ(px(100, 150), 0xFFFFFFu);
+    EXPECT_EQ(px(300, 150), clr_palette_color(4));
+}
+
+TEST_F(DobjView, AVoidIsStrokedWithItsPolygonsAttributes)
+{
+    bottom.draw_color = 6;
+    // the void (150, 100)-(250, 200) on the screen carries a layer and a
+    // width of its own; the polygon's are drawn
+    DobjLine polygon(&top, 6000, {{100000, 50000}, {300000, 50000}, {300000, 250000}, {100000, 50000}}, kItemPoly);
+    DobjLine hole(&bottom, 0,
+                  {{150000, 100000}, {250000, 100000}, {250000, 200000}, {150000, 200000}, {150000, 100000}},
+                  kItemPoly);
+    struct Row {
+        int status;
+        int flags;
+        plat::COLORREF edge;
+    };
+    const Row rows[] = {
+        {0, 0x80, clr_palette_color(5)},
+        // the polygon's layer off: nothing
+        {1, 0x80, 0xFFFFFF},
+    };
+    const auto blank = shot();
+    for (const Row& r : rows) {
+        top.status = r.status;
+        bottom.status = 1;  // the void's own layer never counts
+        polygon.item.flags = std::uint8_t(r.flags);
+        in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+            draw_void_obj(state, &polygon.item, &hole.item, ctx, table);
+            draw_void_obj(state, &polygon.item, nullptr, ctx, table);
+            draw_void_obj(state, nullptr, &hole.item, ctx, table);
+        });
+        // the left edge 6 pixels wide, the inside left alone
+        EXPECT_EQ(px(150, 150), r.edge) << r.status;
+        EXPECT_EQ(px(152, 150), r.edge) << r.status;
+        EXPECT_EQ(px(148, 150), r.edge) << r.status;
+        EXPECT_EQ(px(200, 150), 0xFFFFFFu);
+        EXPECT_EQ(px(250, 150), r.edge) << r.status;
+        EXPECT_EQ(px(200, 200), r.edge) << r.status;
+        clear();
+    }
+    // a clear polygon in fill mode 1 strokes its void in the clear colour
+    top.status = 0;
+    polygon.item.flags = 0x82;
+    in_mode(0, [&](DrawCtx* ctx, FlashImage* table) {
+        ctx->clear_pen_colour = 0x123456;
+        draw_void_obj(state, &polygon.item, &hole.item, ctx, table);
+    });
+    EXPECT_EQ(px(150, 150), 0x123456u);
+    EXPECT_GT(draw_test::shots_differ(blank, shot()), 300);
 }
 
 TEST(DrawObjects, DesignatorFromEightPixelsBothWays)

@@ -16,7 +16,6 @@
 #include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
@@ -29,59 +28,29 @@ namespace {
 constexpr plat::COLORREF kPvtWhite = 0xFFFFFF;
 constexpr plat::COLORREF kPvtBlack = 0;
 
-class PanelView : public frame_ui::Fixture {
+class PanelView : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
+        draw_test::design_open(state);
         saved_panel = state->panel;
         state->panel = &panel;
         state->current_editor = kEditorPanel;
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kPvtWhite;
-        state->window->contrast = 0;
-        Settings* s = state->settings;
-        s->fill_mode = 1;
-        s->transparent = 0;
-        s->top_layer = nullptr;
-        s->negate_layer = 0;
-        s->composite_view = 0;
-        EditorViewOptions& o = s->view_options[kEditorPanel];
+        draw_test::window_open(state, main);
+        draw_test::redraw_plain(state);
+        EditorViewOptions& o = state->settings->view_options[kEditorPanel];
         saved_options = o;
         o.circuit_images = 1;
         o.outline_top = o.outline_bottom = 0;
         o.centroids = 0;
         o.padstack_marks = 0;
-        EditorView& v = state->session->views[kEditorPanel];
-        saved_view = v;
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
+        saved_view = state->session->views[kEditorPanel];
+        draw_test::view_set(state, kEditorPanel);
         pvt_clear();
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        a = lyr_find(state->current_list, 0);
-        b = lyr_find(state->current_list, 1);
-        for (LayerRec* l : {a, b}) {
-            l->status = 0;
-            l->draw_visible = 1;
-            l->flash_visible = 1;
-        }
-        a->draw_color = 2;
-        a->flash_color = 3;
-        b->draw_color = 4;
-        b->flash_color = 5;
+        draw_test::layers_all_off(state);
+        a = draw_test::layer_shown(state, 0, 2, 3);
+        b = draw_test::layer_shown(state, 1, 4, 5);
         state->attr->layer = a;
         // two images of the circuit, side by side
         for (int i = 0; i < 2; ++i) {
@@ -105,39 +74,19 @@ protected:
         state->panel = saved_panel;
         state->settings->view_options[kEditorPanel] = saved_options;
         state->session->views[kEditorPanel] = saved_view;
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
+        draw_test::WindowView::TearDown();
     }
-    void pvt_clear()
-    {
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(state->window->background);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
-    }
+    void pvt_clear() { draw_test::window_fill(state, state->window->background); }
     // a filled rectangle of the circuit
     Item* pvt_poly(LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int flags = 0)
     {
-        DrawAttr attr{l, -1, flags, 0};
-        ListHead* v = vtx_list_new();
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
-                            std::pair{x1, y1}})
-            vtx_append(v, x, y, 0);
-        Item* it = itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1);
-        items.push_back(it);
-        return it;
+        items.push_back(draw_test::list_rect_poly(state, dsn_item_list(state), l, x1, y1, x2, y2, 0, flags));
+        return items.back();
     }
     // a filled rectangle in a list of its own (not journalled); freed by the caller
     Item* pvt_poly_in(ListHead* list, LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
-        DrawAttr attr{l, -1, 0, 0};
-        ListHead* v = vtx_list_new();
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
-                            std::pair{x1, y1}})
-            vtx_append(v, x, y, 0);
-        return itm_add_poly(state, list, v, &attr, 1, 0, nullptr, 0);
+        return draw_test::list_rect_poly(state, list, l, x1, y1, x2, y2, 0, 0, 0);
     }
     void pvt_golden(const char* name)
     {
@@ -145,26 +94,7 @@ protected:
             return;  // ImageMagick compare not found
         const std::string got = home.file(std::string("panel_") + name + ".png");
         const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_panel_" + name + ".png";
-        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
-        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
-        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
-        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
-        plat::SelectObject(mem, old);
-        plat::DeleteDC(mem);
-        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
-        plat::DeleteObject(bm);
-        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
-            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << name;
-        }
-    }
-    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(px(x, y));
-        return out;
+        EXPECT_EQ(draw_test::window_golden(state, got, want), 0) << name;
     }
     PanelModel panel{};
     StepImage images[2]{};

@@ -9,9 +9,9 @@
 #include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
+#include "display_draw_util.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc_records.h"
@@ -23,54 +23,27 @@ constexpr plat::COLORREF kPrvWhite = 0xFFFFFF;
 
 // 400 by 300 pixels over (0, 0)-(400,000, 300,000), one pixel per 1,000
 // units, device y = 150 - (y - 150,000) / 1,000.
-class DrawPreviews : public frame_ui::Fixture {
+class DrawPreviews : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
         frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kPrvWhite;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        state->settings->view_rotation = 0;
-        state->settings->view_mirror = 0;
+        draw_test::design_open(state);
+        draw_test::window_open(state, main);
         state->settings->graphics_off = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        saved_view = v;
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        a = lyr_find(state->current_list, 0);
-        b = lyr_find(state->current_list, 1);
+        saved_view = state->session->views[kEditorCam];
+        draw_test::view_set(state, kEditorCam);
+        draw_test::layers_all_off(state);
+        a = draw_test::layer_shown(state, 0, 2, 2);
+        b = draw_test::layer_shown(state, 1, 4, 4);
         saved_a_type = a->type;
         saved_b_type = b->type;
         lyr_put_type(a, 0);
-        for (LayerRec* l : {a, b}) {
-            l->status = 0;
-            l->draw_visible = l->flash_visible = 1;
-        }
-        a->draw_color = a->flash_color = 2;
-        b->draw_color = b->flash_color = 4;
         state->attr->layer = a;
         saved_b_paths = b->nc_paths;
         saved_pin_size = state->settings->pin_size;
         state->settings->pin_size = 10000;
-        prv_clear();
+        clear();
     }
     void TearDown() override
     {
@@ -80,18 +53,8 @@ protected:
         b->nc_paths = saved_b_paths;
         state->settings->pin_size = saved_pin_size;
         state->session->views[kEditorCam] = saved_view;
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        frame_ui::Fixture::TearDown();
+        draw_test::WindowView::TearDown();
     }
-    void prv_clear()
-    {
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(kPrvWhite);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
-    }
-    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
     long prv_count(int x1, int y1, int x2, int y2, plat::COLORREF c) const
     {
         long n = 0;
@@ -149,7 +112,7 @@ TEST_F(DrawPreviews, TheHighlightOfAToolDrawsOnlyThatToolsPathsOnLayersOfTheTabl
     EXPECT_EQ(prv_not_white() - band_marked, 0);
     EXPECT_EQ(prv_count(0, 90, 400, 111, fg), 0);  // tool 4 at y 200,000 is not drawn
     // another table, or the layer switched off: nothing
-    prv_clear();
+    clear();
     EXPECT_EQ(draw_nc_tool_highlight(state, other, 3), 1);
     b->status = 1;
     EXPECT_EQ(draw_nc_tool_highlight(state, tools, 3), 1);

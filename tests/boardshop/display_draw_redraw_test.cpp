@@ -25,7 +25,6 @@
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
@@ -37,54 +36,20 @@ namespace {
 
 constexpr plat::COLORREF kRdtWhite = 0xFFFFFF;
 
-class RedrawView : public frame_ui::Fixture {
+class RedrawView : public draw_test::DesignView {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kRdtWhite;
-        state->window->contrast = 0;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        state->settings->top_layer = nullptr;
-        state->settings->negate_layer = 0;
-        state->settings->composite_view = 0;
+        draw_test::DesignView::SetUp();
+        draw_test::redraw_plain(state);
         EditorViewOptions& o = state->settings->view_options[kEditorCam];
         o.outline_top = o.outline_bottom = 0;
         o.centroids = 0;
         o.padstack_marks = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        rdt_clear();
         // layers 1 and 2 displayed; every other layer of the list off
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        a = lyr_find(state->current_list, 0);
-        b = lyr_find(state->current_list, 1);
-        for (LayerRec* l : {a, b}) {
-            l->status = 0;
-            l->draw_visible = 1;
-            l->flash_visible = 1;
-        }
-        a->draw_color = 2;
-        a->flash_color = 3;
-        b->draw_color = 4;
-        b->flash_color = 5;
+        draw_test::layers_all_off(state);
+        a = draw_test::layer_shown(state, 0, 2, 3);
+        b = draw_test::layer_shown(state, 1, 4, 5);
         state->attr->layer = a;
         Aperture* r = apt_test::round(20000);
         round_index = apt_table_add(state->apertures, r);
@@ -104,39 +69,28 @@ protected:
         plat::MSG m{};
         while (plat::PeekMessage(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
         }
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
-        dev_limits_set(0);
-        frame_ui::Fixture::TearDown();
-    }
-    void rdt_clear()
-    {
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(kRdtWhite);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        draw_test::DesignView::TearDown();
     }
     Item* rdt_line(LayerRec* l, std::int32_t w, std::initializer_list<std::pair<int, int>> pts, int flags = 0x80)
     {
-        DrawAttr attr{l, -1, flags, w};
-        ListHead* v = vtx_list_new();
-        for (auto [x, y] : pts)
-            vtx_append(v, x, y, 0);
-        Item* it = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
-        items.push_back(it);
-        return it;
+        items.push_back(draw_test::list_line(state, dsn_item_list(state), l, w, pts, flags));
+        return items.back();
     }
     Item* rdt_poly(LayerRec* l, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int subtype = 0,
                    int flags = 0)
     {
-        DrawAttr attr{l, -1, flags, 0};
-        ListHead* v = vtx_list_new();
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
-                            std::pair{x1, y1}})
-            vtx_append(v, x, y, 0);
-        Item* it = itm_add_poly(state, dsn_item_list(state), v, &attr, 1, subtype, nullptr, 1);
-        items.push_back(it);
-        return it;
+        items.push_back(draw_test::list_rect_poly(state, dsn_item_list(state), l, x1, y1, x2, y2, subtype, flags));
+        return items.back();
+    }
+    // the void (150,000, 100,000)-(250,000, 200,000) of a polygon, of width 0
+    Item* rdt_void(Item* poly, LayerRec* l)
+    {
+        ListHead* inner = vtx_list_new();
+        for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
+                            std::pair{150000, 200000}, std::pair{150000, 100000}})
+            vtx_append(inner, x, y, 0);
+        DrawAttr attr{l, -1, 0, 0};
+        return itm_poly_append(itm_poly_void_list(poly), inner, &attr, -1, 0);
     }
     PadNode* rdt_pad(LayerRec* l, int index, std::int32_t x, std::int32_t y)
     {
@@ -150,30 +104,6 @@ protected:
         apt_delete(ap);
         extra_apertures.push_back(i);
         return i;
-    }
-    plat::COLORREF px(int x, int y) const { return plat::GetPixel(state->window->dc, x, y); }
-    std::vector<plat::COLORREF> shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        out.reserve(400 * 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(px(x, y));
-        return out;
-    }
-    static long rdt_differ(const std::vector<plat::COLORREF>& p, const std::vector<plat::COLORREF>& q)
-    {
-        long n = 0;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            n += p[i] != q[i];
-        return n;
-    }
-    static long rdt_count(const std::vector<plat::COLORREF>& p, plat::COLORREF c)
-    {
-        long n = 0;
-        for (plat::COLORREF v : p)
-            n += v == c;
-        return n;
     }
     LayerRec* a = nullptr;
     LayerRec* b = nullptr;
@@ -191,7 +121,7 @@ TEST_F(RedrawView, NoDisplayedLayerDrawsNothing)
     b->status = 1;
     state->settings->view_options[kEditorCam].centroids = 1;
     EXPECT_EQ(draw_redraw_view(state, 0), 0);
-    EXPECT_EQ(rdt_count(shot(), kRdtWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kRdtWhite), 400 * 300);
 }
 
 TEST_F(RedrawView, LayersInNumberOrderAndTheTopLayerLast)
@@ -205,7 +135,7 @@ TEST_F(RedrawView, LayersInNumberOrderAndTheTopLayerLast)
     EXPECT_EQ(px(200, 150), cb);
     EXPECT_EQ(px(100, 150), ca);
     EXPECT_EQ(px(200, 60), cb);
-    rdt_clear();
+    clear();
     state->settings->top_layer = a;
     EXPECT_EQ(draw_redraw_view(state, 0), 0);
     EXPECT_EQ(px(200, 150), ca);
@@ -292,7 +222,7 @@ TEST_F(RedrawView, AThroughHolePadstackIsFlashedOnceUnlessItsAperturesDiffer)
     EXPECT_EQ(px(200, 150), clr_palette_color(5));
     EXPECT_EQ(px(191, 141), clr_palette_color(3));
     pst_set_layer_dcode(ps, a, round_index);
-    rdt_clear();
+    clear();
     draw_redraw_view(state, 0);
     EXPECT_EQ(px(200, 150), clr_palette_color(5));
     EXPECT_EQ(px(191, 141), kRdtWhite);
@@ -345,13 +275,13 @@ TEST_F(RedrawView, AWaitingKeyStopsAManyLayerRedraw)
     plat::PostMessage(main, plat::WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(draw_redraw_view(state, 0), 1);
     // the last layer was never reached
-    EXPECT_EQ(rdt_count(shot(), clr_palette_color(6)), 0);
+    EXPECT_EQ(draw_test::shot_count(shot(), clr_palette_color(6)), 0);
     plat::MSG m{};
     while (plat::PeekMessage(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE)) {
     }
-    rdt_clear();
+    clear();
     EXPECT_EQ(draw_redraw_view(state, 0), 0);
-    EXPECT_GT(rdt_count(shot(), clr_palette_color(6)), 0);
+    EXPECT_GT(draw_test::shot_count(shot(), clr_palette_color(6)), 0);
 }
 
 TEST_F(RedrawView, ALayerTwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
@@ -363,15 +293,15 @@ TEST_F(RedrawView, ALayerTwiceInTheExclusiveOrModesLeavesTheWindowUnchanged)
     const auto before = shot();
     for (int mode : {2, 8}) {
         draw_layer(state, a, mode);
-        EXPECT_GT(rdt_differ(before, shot()), 100) << mode;
+        EXPECT_GT(draw_test::shots_differ(before, shot()), 100) << mode;
         draw_layer(state, a, mode);
-        EXPECT_EQ(rdt_differ(before, shot()), 0) << mode;
+        EXPECT_EQ(draw_test::shots_differ(before, shot()), 0) << mode;
     }
     // erased, then drawn again in its own colours
     draw_layer(state, a, 6);
-    EXPECT_EQ(rdt_count(shot(), clr_palette_color(2)), 0);
+    EXPECT_EQ(draw_test::shot_count(shot(), clr_palette_color(2)), 0);
     draw_layer(state, a, 0);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
 }
 
 TEST_F(RedrawView, BorderLayersAreRedrawnByType)
@@ -496,7 +426,7 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
     for (const View& v : views) {
         // transparency combines colours: shown on a black window
         state->window->background = v.transparent ? 0 : kRdtWhite;
-        rdt_clear();
+        clear();
         if (v.transparent) {
             plat::RECT all{0, 0, 800, 600};
             plat::FillRect(state->window->dc, &all, reinterpret_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
@@ -511,17 +441,7 @@ TEST_F(RedrawView, GoldenImagesOfADesignBuiltHere)
         const std::string got = home.file(std::string("redraw_") + v.name + ".png");
         const std::string want =
             std::string(KORVEL_TEST_GOLDEN) + "/boardshop/display_redraw_" + v.name + ".png";
-        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
-        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
-        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
-        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
-        plat::SelectObject(mem, old);
-        plat::DeleteDC(mem);
-        plat::SaveBitmapPNG(bm, (std::getenv("KORVEL_UPDATE_GOLDEN") ? want : got).c_str());
-        plat::DeleteObject(bm);
-        if (!std::getenv("KORVEL_UPDATE_GOLDEN")) {
-            EXPECT_EQ(frame_test::pixels_differing(got, want), 0) << v.name;
-        }
+        EXPECT_EQ(draw_test::window_golden(state, got, want), 0) << v.name;
     }
     state->settings->view_rotation = 0;
     state->settings->view_mirror = 0;
@@ -549,10 +469,10 @@ TEST_F(RedrawView, ToolingMarkIsAnXOfHalfThePinSizeAndASecondOneRemovesIt)
     EXPECT_EQ(px(212, 138), kRdtWhite);
     EXPECT_EQ(px(205, 150), kRdtWhite);
     xor_tooling_mark(state, 200000, 150000, 4, 20000);
-    EXPECT_EQ(rdt_count(shot(), kRdtWhite), 400 * 300);
+    EXPECT_EQ(draw_test::shot_count(shot(), kRdtWhite), 400 * 300);
     // another kind has no size: both arms end at once, nothing reaches out
     xor_tooling_mark(state, 200000, 150000, 1, 20000);
-    EXPECT_GT(rdt_count(shot(), kRdtWhite), 400 * 300 - 3);
+    EXPECT_GT(draw_test::shot_count(shot(), kRdtWhite), 400 * 300 - 3);
 }
 
 TEST_F(RedrawView, ABottomSideComponentDrawsOnThePartnerLayer)
@@ -578,9 +498,9 @@ TEST_F(RedrawView, ABottomSideComponentDrawsOnThePartnerLayer)
     const auto before = shot();
     for (int mode : {2, 8}) {
         draw_component(state, bottom, mode);
-        EXPECT_GT(rdt_differ(before, shot()), 50) << mode;
+        EXPECT_GT(draw_test::shots_differ(before, shot()), 50) << mode;
         draw_component(state, bottom, mode);
-        EXPECT_EQ(rdt_differ(before, shot()), 0) << mode;
+        EXPECT_EQ(draw_test::shots_differ(before, shot()), 0) << mode;
     }
     cmp_delete(state, comps, bottom, 1);
     cmp_delete(state, comps, top, 1);
@@ -626,7 +546,7 @@ TEST_F(RedrawView, AMergedDesignIsDrawnOnlyWhenMergedDesignsAreViewed)
     for (const Row& r : rows) {
         o.merged = r.merged;
         lyr_put_type(b, r.b_border ? 6 : b_type);
-        rdt_clear();
+        clear();
         draw_redraw_view(state, 0);
         EXPECT_EQ(px(150, 150), r.on_a) << r.merged << r.b_border;
         EXPECT_EQ(px(150, 100), r.on_b) << r.merged << r.b_border;
@@ -674,7 +594,7 @@ TEST_F(RedrawView, ATextItemIsStrokedThroughItsFont)
     ASSERT_NE(t, nullptr);
     items.push_back(t);
     draw_redraw_view(state, 0);
-    EXPECT_GT(rdt_count(shot(), clr_palette_color(2)), 40);
+    EXPECT_GT(draw_test::shot_count(shot(), clr_palette_color(2)), 40);
     for (Item* it : items)
         itm_delete(state, dsn_item_list(state), it, 1);
     items.clear();
@@ -704,7 +624,7 @@ TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
     empty->status = 0;
     for (int fill : {0, 1, 2}) {
         state->settings->fill_mode = fill;
-        rdt_clear();
+        clear();
         EXPECT_EQ(draw_redraw_view(state, 0), 0) << fill;
         // the diagonal passes through the view's centre
         EXPECT_EQ(px(200, 150) == kRdtWhite, false) << fill;
@@ -727,20 +647,20 @@ TEST_F(RedrawView, AReferenceListOfSeveralKindsTwiceInModeTwoLeavesTheWindowUnch
     ref_make_pad_to(refs, pad);
     ref_make_item_to(refs, dsn_item_list(state), poly);
     EXPECT_EQ(draw_ref_list(state, refs, 2), 1);
-    EXPECT_GT(rdt_differ(before, shot()), 300);
+    EXPECT_GT(draw_test::shots_differ(before, shot()), 300);
     EXPECT_NE(px(200, 150), kRdtWhite);
     draw_ref_list(state, refs, 2);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     // the same references one at a time and through an open handle
     for (auto* r = static_cast<ItemRef*>(refs->first); r; r = r->next)
         draw_ref(state, r, 2);
-    EXPECT_GT(rdt_differ(before, shot()), 300);
+    EXPECT_GT(draw_test::shots_differ(before, shot()), 300);
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_batch_begin(state, 2, &h), 0);
     for (auto* r = static_cast<ItemRef*>(refs->first); r; r = r->next)
         draw_batch_add(state, r, h);
     draw_batch_end(state, h);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     ref_release_list(refs);
     lst_free_head(refs);
 }
@@ -758,7 +678,7 @@ TEST_F(RedrawView, ModeFourHighlightsExactlyTheReferencedObjectsAndModeZeroResto
     EXPECT_EQ(px(200, 100), plat::COLORREF(0));
     EXPECT_EQ(px(200, 200), clr_palette_color(2));
     draw_ref_list(state, refs, 0);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     draw_ref_list(state, refs, 6);
     EXPECT_EQ(px(200, 100), kRdtWhite);
     EXPECT_EQ(px(200, 200), clr_palette_color(2));
@@ -773,7 +693,7 @@ TEST_F(RedrawView, APolygonVertexReferenceIsTheWholePolygonInModeZeroAndItsOutli
     ref_make_poly_vertex_to(refs, dsn_item_list(state), poly, vtx_first(itm_vertices(poly)));
     draw_ref_list(state, refs, 0);
     EXPECT_EQ(px(200, 150), clr_palette_color(2));
-    rdt_clear();
+    clear();
     draw_ref_list(state, refs, 4);
     // the outline only: the edge black, the inside left alone
     EXPECT_EQ(px(100, 150), plat::COLORREF(0));
@@ -793,30 +713,47 @@ TEST_F(RedrawView, NothingIsDrawnForAnEmptyListWithGraphicsOffOrForAVoidInModeTw
     state->settings->graphics_off = 1;
     EXPECT_EQ(draw_ref_list(state, refs, 0), 0);
     state->settings->graphics_off = 0;
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     ref_release_list(refs);
     // a polygon with one void: the void alone draws nothing in mode 2
-    DrawAttr attr{a, -1, 0, 0};
-    ListHead* outer = vtx_list_new();
-    for (auto [x, y] : {std::pair{100000, 50000}, std::pair{300000, 50000}, std::pair{300000, 250000},
-                        std::pair{100000, 250000}, std::pair{100000, 50000}})
-        vtx_append(outer, x, y, 0);
-    Item* poly = itm_add_poly(state, dsn_item_list(state), outer, &attr, 1, 0, nullptr, 1);
-    items.push_back(poly);
-    ListHead* inner = vtx_list_new();
-    for (auto [x, y] : {std::pair{150000, 100000}, std::pair{250000, 100000}, std::pair{250000, 200000},
-                        std::pair{150000, 200000}, std::pair{150000, 100000}})
-        vtx_append(inner, x, y, 0);
-    DrawAttr void_attr{a, -1, 0, 0};
-    Item* hole = itm_poly_append(itm_poly_void_list(poly), inner, &void_attr, -1, 0);
+    Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
+    Item* hole = rdt_void(poly, a);
     ASSERT_NE(hole, nullptr);
     ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
     draw_ref_list(state, refs, 2);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     // in mode 4 the polygon's and the void's outlines
     draw_ref_list(state, refs, 4);
     EXPECT_EQ(px(150, 150), plat::COLORREF(0));
     EXPECT_EQ(px(200, 150), kRdtWhite);
+    ref_release_list(refs);
+    lst_free_head(refs);
+}
+
+TEST_F(RedrawView, AVoidReferenceStrokesTheVoidWithItsPolygonsAttributesWhileItsLayerIsShown)
+{
+    // a polygon 4 pixels wide on layer 1; its void carries a layer and a
+    // width of its own
+    Item* poly = rdt_poly(a, 100000, 50000, 300000, 250000);
+    poly->width = 4000;
+    Item* hole = rdt_void(poly, b);
+    ASSERT_NE(hole, nullptr);
+    ListHead* refs = lst_new();
+    ItemRef* ref = ref_make_void_whole_to(refs, dsn_item_list(state), poly, hole);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->kind, 34);
+    draw_ref(state, ref, 0);
+    // the void's left edge in layer 1's colour and width; neither the void's
+    // inside nor the polygon's own area is drawn
+    EXPECT_EQ(px(150, 150), clr_palette_color(2));
+    EXPECT_EQ(px(151, 150), clr_palette_color(2));
+    EXPECT_EQ(px(200, 150), kRdtWhite);
+    EXPECT_EQ(px(120, 150), kRdtWhite);
+    // the polygon's layer switched off: nothing
+    clear();
+    a->status = 1;
+    draw_ref(state, ref, 0);
+    EXPECT_EQ(draw_test::shot_count(shot(), kRdtWhite), 400 * 300);
     ref_release_list(refs);
     lst_free_head(refs);
 }
@@ -857,7 +794,7 @@ TEST_F(RedrawView, ADraggedImageIsDrawnWhereTheDragPutsItOverAWidenedView)
     draw_ref_list(state, refs, 2);
     EXPECT_NE(px(265, 150), kRdtWhite);
     draw_ref_list(state, refs, 2);
-    EXPECT_EQ(rdt_differ(before, shot()), 0);
+    EXPECT_EQ(draw_test::shots_differ(before, shot()), 0);
     // the open drawing's view reaches as far right as the drag brings in
     d.angle = 90.0;
     d.cx = 200000;

@@ -11,16 +11,14 @@
 #include "display/draw/redraw.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
+#include "display_draw_util.h"
 #include "frame/frame.h"
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
 
 namespace {
-
-constexpr plat::COLORREF kGoldenTextWhite = 0xFFFFFF;
 
 // Shape definitions for "L", "T" and the space: pen up and down, vectors of
 // length and direction (0x84 is 8 units north), ended by 0.
@@ -94,7 +92,7 @@ std::string golden_text_shx()
     return out;
 }
 
-class TextGolden : public frame_ui::Fixture {
+class TextGolden : public draw_test::WindowView {
 protected:
     void SetUp() override
     {
@@ -109,44 +107,17 @@ protected:
         frame_test::write_file(conf, text);
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = plat::GetDC(main);
-        state->window->background = kGoldenTextWhite;
-        state->settings->fill_mode = 1;
-        state->settings->transparent = 0;
-        state->settings->top_layer = nullptr;
-        state->settings->negate_layer = 0;
-        state->settings->composite_view = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        layer = lyr_find(state->current_list, 0);
-        layer->status = 0;
-        layer->draw_visible = 1;
-        layer->flash_visible = 1;
-        layer->draw_color = 2;
-        layer->flash_color = 3;
+        draw_test::design_open(state);
+        draw_test::window_open(state, main);
+        draw_test::redraw_plain(state);
+        draw_test::view_set(state, kEditorCam);
+        draw_test::layers_all_off(state);
+        layer = draw_test::layer_shown(state, 0, 2, 3);
     }
     void TearDown() override
     {
         for (Item* it : items)
             itm_delete(state, dsn_item_list(state), it, 1);
-        plat::ReleaseDC(main, state->window->dc);
-        state->window->dc = nullptr;
         while (FontRec* f = font_list_first(state)) {
             style_list_free_font(state, f);
             font_list_unlink(state, f);
@@ -157,7 +128,7 @@ protected:
             setenv("FONTCONFIG_FILE", saved_fontconfig.c_str(), 1);
         else
             unsetenv("FONTCONFIG_FILE");
-        frame_ui::Fixture::TearDown();
+        draw_test::WindowView::TearDown();
     }
     FontRec* golden_font(const char* file, int kind = 0, const char* face = nullptr)
     {
@@ -187,23 +158,10 @@ protected:
     // instead when KORVEL_UPDATE_GOLDEN is set).
     long golden_compare(const std::string& name)
     {
-        plat::RECT all{0, 0, 800, 600};
-        plat::HBRUSH white = plat::CreateSolidBrush(kGoldenTextWhite);
-        plat::FillRect(state->window->dc, &all, white);
-        plat::DeleteObject(white);
+        clear();
         EXPECT_EQ(draw_redraw_view(state, 0), 0);
-        const std::string got = home.file(name + ".png");
-        const std::string want = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/" + name + ".png";
-        plat::HBITMAP bm = plat::CreateBitmap(400, 300, 1, 32, nullptr);
-        plat::HDC mem = plat::CreateCompatibleDC(state->window->dc);
-        plat::HGDIOBJ old = plat::SelectObject(mem, bm);
-        plat::BitBlt(mem, 0, 0, 400, 300, state->window->dc, 0, 0, plat::SRCCOPY);
-        plat::SelectObject(mem, old);
-        plat::DeleteDC(mem);
-        const bool update = std::getenv("KORVEL_UPDATE_GOLDEN") != nullptr;
-        plat::SaveBitmapPNG(bm, (update ? want : got).c_str());
-        plat::DeleteObject(bm);
-        return update ? 0 : frame_test::pixels_differing(got, want);
+        return draw_test::window_golden(state, home.file(name + ".png"),
+                                        std::string(KORVEL_TEST_GOLDEN) + "/boardshop/" + name + ".png");
     }
 
     LayerRec* layer = nullptr;

@@ -120,8 +120,7 @@ int draw_footprint(AppState* app, FootprintDef* fp, int mode)
     draw_use_flash_colour(app, lyr_first(app->current_list), ctx);
     for (auto* p = static_cast<CompPin*>(fp->pins ? fp->pins->first : nullptr); p; p = p->next)
         draw_fp_pin(app, p, ctx, table);
-    for (auto* p = static_cast<PadNode*>(fp->pads ? fp->pads->first : nullptr); p; p = p->next)
-        draw_pad_obj(app, p, ctx, table);
+    draw_pad_list(app, fp->pads, ctx, table);
     if (!ctx->aborted) {
         ed_item_list(app, fp->graphics, ctx, table);
         ed_item_list(app, fp->refdes_items, ctx, table);

@@ -1,6 +1,7 @@
 // Drawing the data of one layer: its flashes (pads, vias, component pins and
 // pads), its items (its own and the components'), and the NC data on it, with
 // four GDI objects made for the layer; and one layer redrawn in a mode.
+#include <initializer_list>
 #include <new>
 
 #include "aperture/aperture.h"
@@ -552,17 +553,9 @@ void draw_component_obj(AppState* app, Component* c, DrawCtx* ctx, FlashImage* t
             draw_flash_brush_free(ctx);
         }
     }
-    const bool top = cmp_is_top(c) != 0;
-    const Placement p = cmp_placement(c);
-    ListHead* lists[] = {cmp_graphics(c), cmp_refdes_items(c), cmp_device_items(c)};
-    for (ListHead* list : lists)
-        for (Item* it = list ? static_cast<Item*>(list->first) : nullptr; it && !ctx->aborted; it = it->next) {
-            LayerRec* l = top ? it->layer : ldraw_partner(it->layer);
-            if (!draw_layer_drawable(l, ctx) || !ldraw_draws_shown(l, ctx))
-                continue;
-            draw_use_draw_colour(app, l, ctx);
-            draw_placed_item(app, &p, it, table, ctx);
-        }
+    for (ListHead* list : {cmp_graphics(c), cmp_refdes_items(c), cmp_device_items(c)})
+        if (!ctx->aborted)
+            draw_cmp_item_list(app, c, list, ctx, table);
     if (!cmp_is_merged(c)) {
         draw_cmp_outline(app, c, ctx);
         return;
@@ -580,12 +573,10 @@ void draw_net_obj(AppState* app, NetRec* net, DrawCtx* ctx, FlashImage* table)
     if (ListHead* items = net_items(net))
         for (Item* it = static_cast<Item*>(items->first); it && !ctx->aborted; it = it->next)
             draw_item_obj(app, it, ctx, table);
-    if (ListHead* vias = net_vias(net))
-        for (Via* v = static_cast<Via*>(vias->first); v && !ctx->aborted; v = v->next)
-            draw_via_obj(app, v, ctx, table);
-    if (ListHead* pads = net_pads(net))
-        for (PadNode* p = static_cast<PadNode*>(pads->first); p && !ctx->aborted; p = p->next)
-            draw_pad_obj(app, p, ctx, table);
+    if (ListHead* vias = net_vias(net); vias && !ctx->aborted)
+        draw_via_list(app, static_cast<Via*>(vias->first), ctx, table);
+    if (!ctx->aborted)
+        draw_pad_list(app, net_pads(net), ctx, table);
     for (void* r = net_pin_ref_first(net); r && !ctx->aborted; r = net_pin_ref_next(r))
         draw_cmp_pin(app, net_pin_ref_component(r), net_pin_ref_pin(r), ctx, table);
 }

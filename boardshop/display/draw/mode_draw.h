@@ -41,8 +41,26 @@ void draw_item_obj(AppState* app, Item* item, DrawCtx* ctx, FlashImage* table);
 struct PadNode;
 struct Padstack;
 struct Via;
+struct Component;
+struct ListHead;
+// a polygon's void stroked as a line with the polygon's attributes, when
+// the polygon's layer is drawable
+void draw_void_obj(AppState* app, Item* polygon, Item* hole, DrawCtx* ctx, FlashImage* table);
+// a pad's flash when its layer's flashes are drawable; the second form
+// without that test, for callers that have chosen the layer
 void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table);
+void draw_pad_on_layer(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table);
+// every pad of a list; the pads of a list that lie on the layer
+void draw_pad_list(AppState* app, ListHead* pads, DrawCtx* ctx, FlashImage* table);
+void draw_pads_on_layer(AppState* app, ListHead* pads, LayerRec* layer, DrawCtx* ctx, FlashImage* table);
 void draw_via_obj(AppState* app, Via* via, DrawCtx* ctx, FlashImage* table);
+// the via and every via after it by the next link
+void draw_via_list(AppState* app, Via* first, DrawCtx* ctx, FlashImage* table);
+// an item of a component placed with it, on the partner layer for a
+// bottom-side component, when that layer's draws are drawable; every item
+// of a list of the component
+void draw_cmp_item(AppState* app, Component* component, Item* item, DrawCtx* ctx, FlashImage* table);
+void draw_cmp_item_list(AppState* app, Component* component, ListHead* items, DrawCtx* ctx, FlashImage* table);
 // every drawable layer entry's flash (the first only in the exclusive-or
 // modes), on the partner layers when asked; the designator cross when the
 // context shows padstack designators and the flash is 8 pixels or more

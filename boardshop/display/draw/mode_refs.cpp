@@ -168,23 +168,6 @@ void mrefs_outline_count(AppState* app, Item* item, DrawCtx* ctx, FlashImage* ta
     draw_poll(app, ctx);
 }
 
-// one item of a component, placed with it, on the partner layer for a
-// component on the bottom
-void mrefs_cmp_item(AppState* app, Component* c, Item* it, DrawCtx* ctx, FlashImage* table)
-{
-    if (!c || !it)
-        return;
-    LayerRec* l = it->layer;
-    if (!cmp_is_top(c))
-        if (LayerRec* p = lyr_partner(l))
-            l = p;
-    if (!draw_layer_drawable(l, ctx))
-        return;
-    draw_use_draw_colour(app, l, ctx);
-    const Placement p = cmp_placement(c);
-    draw_placed_item(app, &p, it, table, ctx);
-}
-
 // the D-code of a component pin on a layer, -1 none
 int mrefs_pin_dcode(AppState* app, Component* c, CompPin* pin, LayerRec* layer)
 {
@@ -285,7 +268,7 @@ void draw_ref_dispatch(AppState* app, const ItemRef* ref, DrawCtx* ctx, FlashIma
         break;
     case 15:
     case 16:
-    case 17: mrefs_cmp_item(app, static_cast<Component*>(ref->w1), item, ctx, table); break;
+    case 17: draw_cmp_item(app, static_cast<Component*>(ref->w1), item, ctx, table); break;
     case 19: {
         auto* c = static_cast<Component*>(ref->w1);
         auto* pin = static_cast<CompPin*>(ref->w2);
@@ -304,16 +287,7 @@ void draw_ref_dispatch(AppState* app, const ItemRef* ref, DrawCtx* ctx, FlashIma
         draw_flash_brush_free(ctx);
         break;
     }
-    case 34: {
-        Item* hole = static_cast<Item*>(ref->w3);
-        if (!item || !hole)
-            break;
-        DrawAttr attr{};
-        itm_attr(item, &attr);
-        draw_use_draw_colour(app, item->layer, ctx);
-        draw_line_attr(app, &attr, itm_vertices(hole), ctx, table, 0);
-        break;
-    }
+    case 34: draw_void_obj(app, item, static_cast<Item*>(ref->w3), ctx, table); break;
     case 50: draw_symbol_instance(app, static_cast<SymbolInst*>(ref->w2), ctx, table); break;
     case 51:
         draw_nc_layer_colour(app, ctx);
@@ -531,7 +505,7 @@ int draw_cmp_item_mode(AppState* app, Component* component, Item* item, int mode
         return 0;
     MrefsDraw d;
     mrefs_begin(app, mode, &d);
-    mrefs_cmp_item(app, component, item, d.ctx, d.table);
+    draw_cmp_item(app, component, item, d.ctx, d.table);
     mrefs_end(app, &d);
     return 1;
 }

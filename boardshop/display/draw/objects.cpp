@@ -1,12 +1,14 @@
-// Pads, vias and padstacks in a mode: each takes the colours of its own
-// layer (a colour mode's fixed colours override them); simple apertures can
-// be flashed straight onto the window without a begun drawing.
+// Pads, vias, padstacks, voids and component items in a mode: each takes
+// the colours of its own layer (a colour mode's fixed colours override
+// them); simple apertures can be flashed straight onto the window without a
+// begun drawing.
 #include <algorithm>
 #include <cmath>
 
 #include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
+#include "display/draw/redraw.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -25,6 +27,11 @@ constexpr int kObjOblong = 9;
 bool obj_flashes_drawable(const LayerRec* layer, const DrawCtx* ctx)
 {
     return draw_layer_drawable(layer, ctx) && (layer->flash_visible || !ctx->annotate_gate);
+}
+
+bool obj_draws_drawable(const LayerRec* layer, const DrawCtx* ctx)
+{
+    return draw_layer_drawable(layer, ctx) && (layer->draw_visible || !ctx->annotate_gate);
 }
 
 bool obj_simple_aperture(Aperture* a)
@@ -99,9 +106,9 @@ int draw_simple_aperture_filled(AppState* app, Aperture* a, std::int32_t x, std:
     return 1;
 }
 
-void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
+void draw_pad_on_layer(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
 {
-    if (!pad || pad->dcode == -1 || !obj_flashes_drawable(pad->layer, ctx))
+    if (!pad || pad->dcode == -1)
         return;
     std::int32_t x = pad->x, y = pad->y;
     draw_place_point(ctx->xform, &x, &y);
@@ -109,6 +116,25 @@ void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
     draw_flash_brush_new(ctx, ctx->flash_brush_colour);
     draw_flash_culled(app, x, y, flash_image_find(table, pad->dcode), ctx);
     draw_flash_brush_free(ctx);
+}
+
+void draw_pad_obj(AppState* app, PadNode* pad, DrawCtx* ctx, FlashImage* table)
+{
+    if (pad && obj_flashes_drawable(pad->layer, ctx))
+        draw_pad_on_layer(app, pad, ctx, table);
+}
+
+void draw_pad_list(AppState* app, ListHead* pads, DrawCtx* ctx, FlashImage* table)
+{
+    for (auto* p = static_cast<PadNode*>(pads ? pads->first : nullptr); p && !ctx->aborted; p = p->next)
+        draw_pad_obj(app, p, ctx, table);
+}
+
+void draw_pads_on_layer(AppState* app, ListHead* pads, LayerRec* layer, DrawCtx* ctx, FlashImage* table)
+{
+    for (auto* p = static_cast<PadNode*>(pads ? pads->first : nullptr); p && !ctx->aborted; p = p->next)
+        if (p->layer == layer)
+            draw_pad_on_layer(app, p, ctx, table);
 }
 
 void draw_padstack_flashes(AppState* app, std::int32_t x, std::int32_t y, Padstack* ps, int partner, DrawCtx* ctx,
@@ -150,6 +176,51 @@ void draw_via_obj(AppState* app, Via* via, DrawCtx* ctx, FlashImage* table)
     std::int32_t x = via->x, y = via->y;
     draw_place_point(ctx->xform, &x, &y);
     draw_padstack_flashes(app, x, y, via->padstack, 0, ctx, table);
+}
+
+void draw_via_list(AppState* app, Via* first, DrawCtx* ctx, FlashImage* table)
+{
+    for (Via* v = first; v && !ctx->aborted; v = v->next)
+        draw_via_obj(app, v, ctx, table);
+}
+
+void draw_void_obj(AppState* app, Item* polygon, Item* hole, DrawCtx* ctx, FlashImage* table)
+{
+    if (!polygon || !hole)
+        return;
+    DrawAttr attr{};
+    itm_attr(polygon, &attr);
+    if (!draw_layer_drawable(attr.layer, ctx))
+        return;
+    // the void's ring stroked as a line of the polygon's layer, aperture,
+    // flags and width; a clear polygon in fill mode 1 shows in the clear colour
+    if ((attr.flags & 0x02) && ctx->fill_mode == 1)
+        draw_select_rgb(ctx);
+    else
+        draw_use_draw_colour(app, attr.layer, ctx);
+    draw_line_attr(app, &attr, itm_vertices(hole), ctx, table, 0);
+}
+
+void draw_cmp_item(AppState* app, Component* component, Item* item, DrawCtx* ctx, FlashImage* table)
+{
+    if (!component || !item)
+        return;
+    // a bottom-side component shows its items on the partner layers
+    LayerRec* layer = item->layer;
+    if (!cmp_is_top(component))
+        if (LayerRec* partner = lyr_partner(layer))
+            layer = partner;
+    if (!obj_draws_drawable(layer, ctx))
+        return;
+    draw_use_draw_colour(app, layer, ctx);
+    const Placement p = cmp_placement(component);
+    draw_placed_item(app, &p, item, table, ctx);
+}
+
+void draw_cmp_item_list(AppState* app, Component* component, ListHead* items, DrawCtx* ctx, FlashImage* table)
+{
+    for (auto* it = static_cast<Item*>(items ? items->first : nullptr); it && !ctx->aborted; it = it->next)
+        draw_cmp_item(app, component, it, ctx, table);
 }
 
 int draw_via(AppState* app, Via* via, int mode)
