@@ -62,9 +62,27 @@ int apt_index_of_dcode(int dcode);
 int apt_table_entry_is_smd(ApertureTable* table, int index);
 // the text naming a D-code as the table shows it, cut to the length
 const char* apt_dcode_text(AppState* app, int index, int length);
-// an aperture with these parameters, added when missing; -1 when full
+// ---- Apertures from the classic parameters ----
+// Shape type 1..9 (Round, Square, Rectangle, Target, Thermal, Custom, Donut,
+// Octagon, Oblong), size x and y, angle in degrees, and for a Custom the
+// name of its CAP in the CAP list (one of the design's cap_library lists).
+struct LibList;
+// a new aperture of the type's defaults with the sizes its setters accept;
+// null for a type outside 1..9
+Aperture* apt_from_params(int type, std::int32_t size_x, std::int32_t size_y, double angle, const char* cap_name,
+                          LibList* caps);
+// the index of an equal aperture; -1 when none or for a type outside 1..9
+int apt_table_find_params(ApertureTable* table, int type, std::int32_t size_x, std::int32_t size_y, double angle,
+                          const char* cap_name, LibList* caps);
+// stores the aperture at the index (the table takes it over): the index, or
+// -1 when the set fails or for a type outside 1..9
+int apt_table_set_from_params(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
+                              double angle, const char* cap_name, LibList* caps);
+// an aperture with these parameters, added when missing (a Custom: the entry
+// on the same CAP at an angle within 0.001); -1 for a type outside 1..9, a
+// CAP name not in the list, or a full table
 int apt_table_find_or_add_shape(ApertureTable* table, int type, std::int32_t size_x, std::int32_t size_y,
-                                double angle, const char* cap_name, ListHead* caps);
+                                double angle, const char* cap_name, LibList* caps);
 // current in both drawing-attribute records; widths to -1
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none

@@ -64,11 +64,6 @@ int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
 int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
-int apt_table_find_or_add_shape(ApertureTable*, int, std::int32_t, std::int32_t, double, const char*, ListHead*)
-{
-    STANDIN();
-    return -1;
-}
 int aptxt_write_oblong(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_octagon(std::int32_t, double) { STANDIN(); return 1; }
 int aptxt_write_donut(std::int32_t, std::int32_t) { STANDIN(); return 1; }

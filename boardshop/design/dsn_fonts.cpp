@@ -1,6 +1,7 @@
 // The "*FONTS" section: the glyph strokes of every font the design's texts
 // use, so a design draws where its font files are missing; and the map from
 // TrueType file names written in a design to the fonts found for them.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +124,34 @@ FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
     return font;
 }
 
+// A font read from "*FONTS" made ready for use: its widest advance when the
+// file gave none, its curve flags, and a TrueType font scaled to its
+// 10,000-unit cell. Stroke and shape fonts keep the units they were written
+// in, so that the next save writes the header and glyphs read.
+void fnt_finish(FontRec* font)
+{
+    if (!font || !font->glyphs)
+        return;
+    std::uint32_t count = font->last_char - font->first_char + 1;
+    if (font->max_advance == 0)
+        for (std::uint32_t i = 0; i < count; ++i)
+            font->max_advance = std::max(font->max_advance, font->glyphs[i].advance);
+    if (font_is_truetype(font)) {
+        font_normalise(font);
+        return;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        FontGlyph& g = font->glyphs[i];
+        g.has_curves = 0;
+        for (GlyphStroke* s = g.first_stroke; s && !g.has_curves; s = s->next)
+            for (VertexNode* v = vtx_first(s->vertices); v; v = vtx_next(v))
+                if (vtx_type(v) & 1) {
+                    g.has_curves = 1;
+                    break;
+                }
+    }
+}
+
 }  // namespace
 
 FontRec* dsn_font_map_find(const char* file_name)
@@ -203,7 +232,7 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fnt_is(word, DK_S_END_FONTS)) {
             for (FontRec* f : read)
-                font_normalise(f);
+                fnt_finish(f);
             return 1;
         }
         if (fnt_is(word, DK_FONTHEADER2) || fnt_is(word, DK_FONTHEADER)) {

@@ -219,7 +219,7 @@ int dsn_read_text_record(AppState* app, ListHead* list, std::FILE* stream, int k
     if (numbered_style && txt_is_stroke_font(numbered_style->font) && attr.width >= 0) {
         attr.width = -1;
         attr.dcode = apt_table_find_or_add_shape(app->apertures, 1, kTxtStrokeApertureSize, kTxtStrokeApertureSize,
-                                                 0.0, "", dsn_custom_apertures(app));
+                                                 0.0, "", cap_library(app, 0));
     }
     TextStyle* style = txt_share(app, source);
     Item* item;

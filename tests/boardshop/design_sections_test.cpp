@@ -10,6 +10,7 @@
 #include "design/design.h"
 #include "design/footprint.h"
 #include "display/text/font.h"
+#include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/testdriver.h"
@@ -29,6 +30,18 @@ AppState* dsnsect_state(const char* name)
     dsn_item_reader_reset(s);
     dsn_item_writer_reset();
     return s;
+}
+
+// Frees the text styles that a test's texts put in front of the shared
+// design's style list (new styles go first), down to the one it found first.
+void dsnsect_drop_styles(AppState* s, TextStyle* first_before)
+{
+    while (TextStyle* st = style_list_first(s)) {
+        if (st == first_before)
+            break;
+        style_unlink(s, st);
+        style_free(s, st);
+    }
 }
 
 // A scratch stream holding the text.
@@ -424,6 +437,7 @@ TEST(DesignFonts, CurrentFontGlyphsRoundTripAndEmptyAdvancesStayOut)
 TEST(DesignTexts, EscapesAndInnerQuotesSurviveAWriteAndARead)
 {
     AppState* s = dsnsect_state("DsnTexts");
+    TextStyle* styles_before = style_list_first(s);
     std::FILE* in = dsnsect_stream(
         "LAYER 1\nWIDTH 0\nAPERID -1\nFILL 0\nGR_ID 0\n"
         "TEXT2 0 10 20 30 40 \"a\\\\b\\rc say \"hi\"\" 0\n*END_GRAPHIC\n\n");
@@ -441,6 +455,7 @@ TEST(DesignTexts, EscapesAndInnerQuotesSurviveAWriteAndARead)
               "*GRAPHIC\nLAYER 1\nWIDTH 0\nAPERID -1\nFILL 0\nGR_ID 0\n"
               "TEXT2 1 10 20 30 40 \"a\\\\b\\rc say \"hi\"\" 0\n*END_GRAPHIC\n\n");
     itm_list_delete_all(s, &items, 1);
+    dsnsect_drop_styles(s, styles_before);
     std::fclose(in);
     std::fclose(out);
 }
@@ -448,6 +463,7 @@ TEST(DesignTexts, EscapesAndInnerQuotesSurviveAWriteAndARead)
 TEST(DesignTexts, TextSectionsCarryNoStepAndRepeatNumber)
 {
     AppState* s = dsnsect_state("DsnTextSection");
+    TextStyle* styles_before = style_list_first(s);
     std::FILE* in =
         dsnsect_stream("LAYER 1\nWIDTH -1\nAPERID -1\nFILL 0\nTEXT2 0 1 2 3 4 \"R1\"\n\n*END_TEXT\n\nNEXT");
     ListHead items{};
@@ -460,6 +476,7 @@ TEST(DesignTexts, TextSectionsCarryNoStepAndRepeatNumber)
     EXPECT_EQ(dsnsect_contents(out),
               "*REFDES\nLAYER 1\nWIDTH -1\nAPERID -1\nFILL 0\nTEXT2 1 1 2 3 4 \"R1\"\n*END_TEXT\n\n");
     itm_list_delete_all(s, &items, 0);
+    dsnsect_drop_styles(s, styles_before);
     std::fclose(in);
     std::fclose(out);
 }

@@ -92,6 +92,8 @@ protected:
     void TearDown() override
     {
         msg_close();
+        // the paths point into the temporary folder, which goes with the test
+        path_reset_for_test();
         plat::UiTest::TearDown();
     }
     void write_msg(const std::string& bytes) { frame_test::write_file(dir.file("korvel.msg"), bytes); }

@@ -9,6 +9,14 @@ int apt_table_define(ApertureTable* table, int index, int type, std::int32_t siz
 {
     if (!table || !apt_table_valid_index(table, index))
         return -1;
+    if (type >= 1 && type <= 9) {
+        // the classic shapes, a ring's or thermal's hole included
+        if (apt_table_set_from_params(table, index, type, size_x, size_y, angle, cap_name, caps) < 0)
+            return 0;
+        if (flags)
+            apt_table_set_used(table, index, 1);
+        return 1;
+    }
     Aperture* a = apt_create(type);
     if (!a)
         return -1;
