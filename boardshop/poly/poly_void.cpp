@@ -8,12 +8,9 @@ int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, 
 {
     if (!vertices)
         return 0;
-    const int count = vertices->count;
-    if (voids && count >= 2 && itm_poly_append(voids, vertices, attr, sense, 0))
+    // the void list takes the ring, or it is freed
+    if (voids && vertices->count >= 2 && itm_poly_append(voids, vertices, attr, sense, 0))
         return 1;
-    // the void list takes the ring or it is freed (a single vertex is freed
-    // by the Item maker itself)
-    if (count != 1 || !voids)
-        vtx_list_free(vertices, 1);
+    vtx_list_free(vertices, 1);
     return 0;
 }

@@ -274,8 +274,9 @@ public:
         box(layer_, 550, 550, 850, 850);
         marker(layer_, 1700, 500);
         // a round flash 0.3 inch across: 60 pixels, an even number, centred
-        // on a pixel corner, where the view's rounding of circles to pixels
-        // and gerbv's agree
+        // on a pixel corner; the view rounds a small circle's box to whole
+        // pixels by its own rule (the demo's 25-pixel via moves a column),
+        // which a circle of this size and place leaves where gerbv draws it
         flash(layer_, aperture(apt_test::round(300 * kGpicMil)), 1600, 1600);
         lyr_put_negative_flag(layer_, 1);
         state->settings->negate_layer = 1;
