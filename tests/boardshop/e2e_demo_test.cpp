@@ -60,51 +60,6 @@ const E2eLayer kE2eLayers[] = {
      "rounded corner by corner and squared by growing its odd side, where gerbv draws 24 pixels a column to the left"},
 };
 
-// A thresholded picture: one byte per pixel, non-zero where it is dark.
-struct E2eBilevel {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-};
-
-// Reads a binary 8-bit PGM file as ImageMagick writes it.
-bool e2e_read_pgm(const std::string& path, E2eBilevel* out)
-{
-    const std::string b = frame_test::read_file(path);
-    int maxval = 0, used = 0;
-    if (std::sscanf(b.c_str(), "P5 %d %d %d%n", &out->w, &out->h, &maxval, &used) != 3 || maxval != 255)
-        return false;
-    const std::size_t n = std::size_t(out->w) * std::size_t(out->h);
-    if (b.size() < std::size_t(used) + 1 + n)
-        return false;
-    out->px.assign(b.end() - std::ptrdiff_t(n), b.end());
-    return true;
-}
-
-// The dark pixels of `a` with no dark pixel of `b` within `r` pixels (a
-// square of side 2r + 1 around them).
-long e2e_far_pixels(const E2eBilevel& a, const E2eBilevel& b, int r)
-{
-    if (a.w != b.w || a.h != b.h)
-        return -1;
-    long far = 0;
-    for (int y = 0; y < a.h; ++y)
-        for (int x = 0; x < a.w; ++x) {
-            if (!a.px[std::size_t(y) * std::size_t(a.w) + std::size_t(x)])
-                continue;
-            bool near = false;
-            for (int yy = std::max(0, y - r); yy <= std::min(a.h - 1, y + r) && !near; ++yy)
-                for (int xx = std::max(0, x - r); xx <= std::min(a.w - 1, x + r) && !near; ++xx)
-                    near = b.px[std::size_t(yy) * std::size_t(b.w) + std::size_t(xx)] != 0;
-            far += !near;
-        }
-    return far;
-}
-
-bool e2e_tools_present()
-{
-    return !std::string(KORVEL_GERBV).empty() && !std::string(KORVEL_MAGICK).empty();
-}
-
 // The sample board played through the demo macro once for all the checks
 // of the suite, in a temporary folder that holds a copy of the board.
 class E2eDemo : public design_test::StartedDesign {
@@ -274,7 +229,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
 {
-    if (!e2e_tools_present())
+    if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
     const std::string png = dir_->file("d.png");
@@ -300,7 +255,7 @@ TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)
 
 TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
 {
-    if (!e2e_tools_present())
+    if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     ASSERT_EQ(status_, 0) << err();
     open_board();
@@ -320,40 +275,19 @@ TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
         // gerbv puts the window's top edge one row higher than the page's
         // rasteriser puts the extents' top: its window goes up by one pixel
         const double x0 = box.minx / kE2eUnitsPerInch, y0 = box.maxy / kE2eUnitsPerInch - hi + 1.0 / dpi;
-        char window[160];
-        std::snprintf(window, sizeof window, " -D %d -O %.6fx%.6f -W %.6fx%.6f -B 0", dpi, x0, y0, wi, hi);
         const std::string gpng = dir_->file(std::string(layer.gerber) + ".png");
         const std::string gerr = dir_->file(std::string(layer.gerber) + ".err");
-        e2e_system(std::string("'" KORVEL_GERBV "' -x png -o '") + gpng + "'" + window +
-                   " -b '#FFFFFF' -f '#000000FF' '" + out(layer.gerber) + "' 2>'" + gerr + "'");
+        e2e_gerbv_png(out(layer.gerber), gpng, gerr, dpi, x0, y0, wi, hi);
         EXPECT_EQ(frame_test::read_file(gerr), "");
         int gw = 0, gh = 0;
         e2e_png_size(gpng, &gw, &gh);
         ASSERT_EQ(gw, w);
         ASSERT_EQ(gh, h);
-        // everything not white is dark; the difference, eroded by one pixel,
-        // must be empty. ImageMagick also writes both thresholded pictures
-        // (white is dark there) for the checks below.
-        const std::string bilevel = dir_->file(std::string(layer.gerber) + "-%d.pgm");
-        const std::string counts = e2e_capture(
-            "'" KORVEL_MAGICK "' '" + page + "' '" + gpng +
-            "' -fill black +opaque white -colorspace Gray -negate -threshold 50% -depth 8 +adjoin -write '" +
-            bilevel + "' -compose difference -composite -format '%[fx:round(mean*w*h)] ' -write info:"
-                      " -morphology Erode Square:1 info:");
-        double raw_n = -1, eroded_n = -1;
-        std::sscanf(counts.c_str(), "%lf %lf", &raw_n, &eroded_n);
-        // the erosion forgives lines one or two pixels wide that one picture
-        // lacks: every dark pixel of each must also lie within two pixels of
-        // a dark pixel of the other (the page's scale and gerbv's may differ
-        // by a pixel across the page)
-        E2eBilevel pa, pb;
-        ASSERT_TRUE(e2e_read_pgm(dir_->file(std::string(layer.gerber) + "-0.pgm"), &pa));
-        ASSERT_TRUE(e2e_read_pgm(dir_->file(std::string(layer.gerber) + "-1.pgm"), &pb));
-        const long page_only = e2e_far_pixels(pa, pb, 2), gerber_only = e2e_far_pixels(pb, pa, 2);
-        long dark_page = 0;
-        for (unsigned char v : pa.px)
-            dark_page += v != 0;
-        const bool agree = eroded_n == 0 && page_only == 0 && gerber_only == 0;
+        const E2ePictureDiff d = e2e_compare_pictures(page, gpng, dir_->file(layer.gerber));
+        ASSERT_TRUE(d.read) << d.counts;
+        const double raw_n = d.differing, eroded_n = d.eroded;
+        const long page_only = d.first_only, gerber_only = d.second_only, dark_page = d.first_dark;
+        const bool agree = d.agree();
         if (*layer.known_fault) {
             std::printf("%s: known to differ (%s): %.0f pixels, %.0f after erosion; %ld dark on the page only, %ld "
                         "in gerbv's picture only\n",
@@ -361,7 +295,7 @@ TEST_F(E2eDemo, GerbvPictureOfEachLayerMatchesItsPrintedPage)
             EXPECT_FALSE(agree) << "the pictures agree now: drop the known fault";
             continue;
         }
-        EXPECT_EQ(eroded_n, 0.0) << "pixels differing, then left after erosion: " << counts;
+        EXPECT_EQ(eroded_n, 0.0) << "pixels differing, then left after erosion: " << d.counts;
         EXPECT_EQ(page_only, 0L) << "dark pixels of the page farther than two pixels from gerbv's";
         EXPECT_EQ(gerber_only, 0L) << "dark pixels of gerbv's picture farther than two pixels from the page's";
         // and a layer with data is no blank page

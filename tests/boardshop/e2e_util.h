@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -92,6 +94,101 @@ inline std::string e2e_capture(const std::string& command)
         pclose(p);
     }
     return out;
+}
+
+// A thresholded picture: one byte per pixel, non-zero where it is dark.
+struct E2eBilevel {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+};
+
+// Reads a binary 8-bit PGM file as ImageMagick writes it.
+inline bool e2e_read_pgm(const std::string& path, E2eBilevel* out)
+{
+    const std::string b = frame_test::read_file(path);
+    int maxval = 0, used = 0;
+    if (std::sscanf(b.c_str(), "P5 %d %d %d%n", &out->w, &out->h, &maxval, &used) != 3 || maxval != 255)
+        return false;
+    const std::size_t n = std::size_t(out->w) * std::size_t(out->h);
+    if (b.size() < std::size_t(used) + 1 + n)
+        return false;
+    out->px.assign(b.end() - std::ptrdiff_t(n), b.end());
+    return true;
+}
+
+// The dark pixels of `a` with no dark pixel of `b` within `r` pixels (a
+// square of side 2r + 1 around them).
+inline long e2e_far_pixels(const E2eBilevel& a, const E2eBilevel& b, int r)
+{
+    if (a.w != b.w || a.h != b.h)
+        return -1;
+    long far = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            if (!a.px[std::size_t(y) * std::size_t(a.w) + std::size_t(x)])
+                continue;
+            bool near = false;
+            for (int yy = std::max(0, y - r); yy <= std::min(a.h - 1, y + r) && !near; ++yy)
+                for (int xx = std::max(0, x - r); xx <= std::min(a.w - 1, x + r) && !near; ++xx)
+                    near = b.px[std::size_t(yy) * std::size_t(b.w) + std::size_t(xx)] != 0;
+            far += !near;
+        }
+    return far;
+}
+
+inline bool e2e_picture_tools_present()
+{
+    return !std::string(KORVEL_GERBV).empty() && !std::string(KORVEL_MAGICK).empty();
+}
+
+// gerbv's picture of a Gerber file over a window: `dpi` pixels per inch,
+// the window's lower left corner at (x0, y0) inches, w by h inches, no
+// border, dark data on white. Its standard error goes to `err`.
+inline void e2e_gerbv_png(const std::string& gerber, const std::string& png, const std::string& err, int dpi,
+                          double x0, double y0, double w, double h)
+{
+    char window[160];
+    std::snprintf(window, sizeof window, " -D %d -O %.6fx%.6f -W %.6fx%.6f -B 0", dpi, x0, y0, w, h);
+    e2e_system(std::string("'" KORVEL_GERBV "' -x png -o '") + png + "'" + window + " -b '#FFFFFF' -f '#000000FF' '" +
+               gerber + "' 2>'" + err + "'");
+}
+
+// Two pictures of one window compared: everything not white is dark. The
+// difference, eroded by one pixel, must be empty; as the erosion forgives
+// lines one or two pixels wide that one picture lacks, every dark pixel of
+// each must also lie within two pixels of a dark pixel of the other.
+struct E2ePictureDiff {
+    std::string counts;                 // ImageMagick's output
+    double differing = -1, eroded = -1; // pixels differing, left after erosion
+    long first_only = -1, second_only = -1;  // dark pixels far from the other's
+    long first_dark = 0, second_dark = 0;
+    bool read = false;                  // both thresholded pictures were read
+    bool agree() const { return read && eroded == 0 && first_only == 0 && second_only == 0; }
+};
+
+// `stem` names the thresholded pictures ImageMagick writes (stem-0.pgm for
+// the first, stem-1.pgm for the second; white is dark there).
+inline E2ePictureDiff e2e_compare_pictures(const std::string& first, const std::string& second,
+                                           const std::string& stem)
+{
+    E2ePictureDiff d;
+    d.counts = e2e_capture("'" KORVEL_MAGICK "' '" + first + "' '" + second +
+                           "' -fill black +opaque white -colorspace Gray -negate -threshold 50% -depth 8 +adjoin "
+                           "-write '" +
+                           stem + "-%d.pgm' -compose difference -composite -format '%[fx:round(mean*w*h)] ' "
+                                  "-write info: -morphology Erode Square:1 info:");
+    std::sscanf(d.counts.c_str(), "%lf %lf", &d.differing, &d.eroded);
+    E2eBilevel a, b;
+    if (!e2e_read_pgm(stem + "-0.pgm", &a) || !e2e_read_pgm(stem + "-1.pgm", &b))
+        return d;
+    d.read = true;
+    d.first_only = e2e_far_pixels(a, b, 2);
+    d.second_only = e2e_far_pixels(b, a, 2);
+    for (unsigned char v : a.px)
+        d.first_dark += v != 0;
+    for (unsigned char v : b.px)
+        d.second_dark += v != 0;
+    return d;
 }
 
 }  // namespace e2e_test

@@ -2,6 +2,7 @@
 // outlines and the layer item index's registration of moved lists.
 #include "frame/frame.h"
 #include "model/records.h"
+#include "poly/poly.h"
 
 #include "cmd_test_util.h"
 #include "model_journal_util.h"
@@ -109,6 +110,41 @@ TEST(ModelItemsCopy, PlainCopyLeavesTextsOutAndMakesTheList)
     undo_push_recording(0);
     itm_list_delete_all(s, &from, 0);
     undo_pop_recording();
+}
+
+// An unjournalled copy (a custom aperture's outline, for one) keeps every
+// void of a polygon with its ring and sense; a ring no void list takes is
+// freed.
+TEST(ModelItemsCopy, PlainCopyKeepsThePolygonsVoids)
+{
+    icp_state();
+    DrawAttr attr{nullptr, 2, 0, 0};
+    ListHead from{};
+    Item* poly = itm_poly_append(&from, icp_vertices({{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0, 0}}), &attr, 1, 0);
+    itm_poly_append(itm_poly_void_list(poly), icp_vertices({{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), &attr, -1, 0);
+    itm_poly_append(itm_poly_void_list(poly), icp_vertices({{20, 20}, {25, 20}, {25, 25}, {20, 20}}), &attr, 1, 0);
+    ListHead* to = nullptr;
+    ASSERT_EQ(itm_list_copy_plain(&from, &to), 1);
+    ASSERT_NE(to, nullptr);
+    ASSERT_EQ(to->count, 1);
+    Item* copy = itm_first(to);
+    ListHead* voids = itm_poly_voids(copy);
+    ASSERT_NE(voids, nullptr);
+    ASSERT_EQ(voids->count, 2);
+    Item* first = itm_first(voids);
+    Item* second = itm_next(first);
+    EXPECT_EQ(icp_text(icp_points(itm_vertices(first))), "(5,5)(10,5)(10,10)(5,10)(5,5)");
+    EXPECT_EQ(first->u.poly.sense, -1);
+    EXPECT_EQ(icp_text(icp_points(itm_vertices(second))), "(20,20)(25,20)(25,25)(20,20)");
+    EXPECT_EQ(second->u.poly.sense, 1);
+    itm_list_free(to);
+    itm_list_free_items(&from);
+    // without a void list the ring is freed (the leak check sees it)
+    EXPECT_EQ(poly_void_append(nullptr, icp_vertices({{0, 0}, {1, 0}, {1, 1}, {0, 0}}), &attr, 1), 0);
+    EXPECT_EQ(poly_void_append(nullptr, icp_vertices({{0, 0}}), &attr, 1), 0);
+    ListHead voids_only{};
+    EXPECT_EQ(poly_void_append(&voids_only, icp_vertices({{0, 0}}), &attr, 1), 0);
+    EXPECT_EQ(voids_only.count, 0);
 }
 
 TEST(ModelItemsCopy, PatternPolygonFillPadsMoveWithTheOutline)
