@@ -464,26 +464,62 @@ char* ui_fit_path_text(HWND hwnd, const char* path, char* out)
     return out;
 }
 
-// The platform's folder dialog; the caption and the initial folder are its
-// own concern, so only the title line is passed on.
-static int ui_browse_folder(HWND owner, const char* title, char* path)
+// The caption the folder dialog's callback puts on the dialog; set only
+// while the dialog runs.
+static const char* ui_browse_caption = nullptr;
+
+// The folder dialog's callback: on start the caption (centred on the screen)
+// and the caller's folder as the selection; each new selection's path,
+// fitted, on the status line.
+static int ui_browse_folder_callback(HWND dlg, UINT msg, LPARAM lp, LPARAM data)
 {
+    char fitted[kPathSize];
+    if (msg == BFFM_INITIALIZED) {
+        if (ui_browse_caption) {
+            ui_window_center(dlg);
+            SetWindowText(dlg, ui_browse_caption);
+        }
+        ui_fit_path_text(dlg, reinterpret_cast<const char*>(data), fitted);
+        SendMessage(dlg, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(fitted));
+    } else if (msg == BFFM_SELCHANGED) {
+        char path[kPathSize] = {};
+        SHGetPathFromIDList(reinterpret_cast<LPITEMIDLIST>(lp), path);
+        ui_fit_path_text(dlg, path, fitted);
+        SendMessage(dlg, BFFM_SETSTATUSTEXT, 0, reinterpret_cast<LPARAM>(fitted));
+    }
+    return 0;
+}
+
+// The shell's folder dialog, or the classic picker when the shell's
+// allocator is not to be had. path is the initial folder and, on a choice,
+// the chosen one (1); 0 leaves it.
+static int ui_browse_folder(HWND owner, const char* caption, const char* title, char* path)
+{
+    IMalloc* shell_malloc = nullptr;
+    if (SHGetMalloc(&shell_malloc) != S_OK || !shell_malloc)
+        return ui_pick_folder_classic(owner, path);
     BROWSEINFO bi{};
     char display[kPathSize] = {};
     bi.hwndOwner = owner;
     bi.pidlRoot = nullptr;
     bi.pszDisplayName = display;
     bi.lpszTitle = title;
-    bi.ulFlags = BIF_RETURNONLYFSDIRS;
+    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_BROWSEINCLUDEFILES;
+    bi.lpfn = ui_browse_folder_callback;
     bi.lParam = reinterpret_cast<LPARAM>(path);
+    ui_browse_caption = caption;
     LPITEMIDLIST chosen = SHBrowseForFolder(&bi);
-    if (!chosen)
-        return 0;
-    char buffer[kPathSize] = {};
-    int ok = SHGetPathFromIDList(chosen, buffer) ? 1 : 0;
-    CoTaskMemFree(chosen);
-    if (ok)
-        str_copy_n(path, buffer, kPathSize);
+    int ok = 0;
+    if (chosen) {
+        char buffer[kPathSize] = {};
+        if (SHGetPathFromIDList(chosen, buffer)) {
+            str_copy_n(path, buffer, kPathSize);
+            ok = 1;
+        }
+        shell_malloc->Free(chosen);
+    }
+    shell_malloc->Release();
+    ui_browse_caption = nullptr;
     return ok;
 }
 
@@ -547,10 +583,10 @@ int ui_pick_folder_classic(HWND owner, char* path)
 
 int ui_pick_folder(HWND owner, char* path)
 {
-    return ui_browse_folder(owner, nullptr, path);
+    return ui_browse_folder(owner, nullptr, nullptr, path);
 }
 
-int ui_pick_folder_titled(HWND owner, const char*, const char* title, char* path)
+int ui_pick_folder_titled(HWND owner, const char* caption, const char* title, char* path)
 {
-    return ui_browse_folder(owner, title, path);
+    return ui_browse_folder(owner, caption, title, path);
 }

@@ -1,8 +1,10 @@
 // Common dialogs: open and save with filters, default extension,
 // multi-selection and the overwrite prompt; colour; folder browse. The
 // answers come from the test driver.
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "drv_internal.h"
 #include "plat/commdlg.h"
@@ -117,20 +119,107 @@ BOOL ChooseColor(CHOOSECOLOR* cc)
     return TRUE;
 }
 
+namespace {
+
+// The folder dialog's window while SHBrowseForFolder runs.
+const char kFbrClass[] = "plat.browse_for_folder";
+const char kFbrProp[] = "plat.browse_for_folder";
+
+struct FbrRun {
+    BROWSEINFO* bi = nullptr;
+    std::string selection;  // "" until something is selected
+};
+
+FbrRun* fbr_run(HWND dlg) { return static_cast<FbrRun*>(GetProp(dlg, kFbrProp)); }
+
+// Selects path when it names an existing folder (or a file, when files are
+// shown) and tells the callback; false when nothing was selected.
+bool fbr_select(HWND dlg, FbrRun* run, const std::string& path, bool must_exist)
+{
+    std::error_code ec;
+    bool dir = std::filesystem::is_directory(path, ec);
+    bool file = !dir && std::filesystem::exists(path, ec);
+    if (path.empty() || (must_exist && !dir && !(file && (run->bi->ulFlags & BIF_BROWSEINCLUDEFILES))))
+        return false;
+    run->selection = path;
+    SetDlgItemText(dlg, kBrowseSelectionId, path.c_str());
+    if (run->bi->lpfn) {
+        ITEMIDLIST item{path};
+        run->bi->lpfn(dlg, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(&item), run->bi->lParam);
+    }
+    return true;
+}
+
+LRESULT fbr_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    FbrRun* run = fbr_run(dlg);
+    if (run && msg == BFFM_SETSELECTION) {
+        if (!lp)
+            return 0;
+        const char* path = wp ? reinterpret_cast<const char*>(lp) : reinterpret_cast<ITEMIDLIST*>(lp)->path.c_str();
+        return fbr_select(dlg, run, path, true) ? 1 : 0;
+    }
+    if (run && msg == BFFM_SETSTATUSTEXT) {
+        SetDlgItemText(dlg, kBrowseStatusId, lp ? reinterpret_cast<const char*>(lp) : "");
+        return 0;
+    }
+    return DefWindowProc(dlg, msg, wp, lp);
+}
+
+HWND fbr_create(BROWSEINFO* bi)
+{
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, kFbrClass, &wc)) {
+        wc = WNDCLASS{};
+        wc.lpfnWndProc = fbr_proc;
+        wc.lpszClassName = kFbrClass;
+        RegisterClass(&wc);
+    }
+    HWND dlg = CreateWindowEx(0, kFbrClass, "Browse for Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 320, 360,
+                              bi->hwndOwner, nullptr, nullptr, nullptr);
+    if (!dlg)
+        return nullptr;
+    auto child = [&](int id, const char* text, int y) {
+        CreateWindowEx(0, "STATIC", text, WS_CHILD | WS_VISIBLE, 8, y, 296, 20, dlg,
+                       reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    };
+    child(kBrowseTitleId, bi->lpszTitle ? bi->lpszTitle : "", 8);
+    if (bi->ulFlags & BIF_STATUSTEXT)
+        child(kBrowseStatusId, "", 32);
+    child(kBrowseSelectionId, "", 56);
+    return dlg;
+}
+
+}  // namespace
+
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* bi)
 {
     if (!bi)
         return nullptr;
-    CommonAnswer a = answer_common_dialog("folder", bi->lpszTitle ? bi->lpszTitle : "");
-    if (!a.ok || a.paths.empty())
+    HWND dlg = fbr_create(bi);
+    if (!dlg)
+        return nullptr;
+    FbrRun run;
+    run.bi = bi;
+    SetProp(dlg, kFbrProp, &run);
+    if (bi->lpfn)
+        bi->lpfn(dlg, BFFM_INITIALIZED, 0, bi->lParam);
+    CommonAnswer a = detail::answer_common_on("folder", bi->lpszTitle ? bi->lpszTitle : "", dlg);
+    // The script's folder is chosen as a person picks it in the tree.
+    if (a.ok && !a.paths.empty())
+        fbr_select(dlg, &run, a.paths.front(), false);
+    std::string chosen = a.ok ? run.selection : std::string();
+    RemoveProp(dlg, kFbrProp);
+    DestroyWindow(dlg);
+    if (chosen.empty())
         return nullptr;
     if (bi->pszDisplayName) {
-        std::string name = base_name(a.paths.front());
+        std::string name = base_name(chosen);
         std::size_t n = std::min<std::size_t>(name.size(), 259);
         std::memcpy(bi->pszDisplayName, name.data(), n);
         bi->pszDisplayName[n] = 0;
     }
-    return new ITEMIDLIST{a.paths.front()};
+    return new ITEMIDLIST{chosen};
 }
 
 BOOL SHGetPathFromIDList(LPITEMIDLIST id, char* path)
@@ -142,5 +231,23 @@ BOOL SHGetPathFromIDList(LPITEMIDLIST id, char* path)
 }
 
 void CoTaskMemFree(void* p) { delete static_cast<ITEMIDLIST*>(p); }
+
+namespace {
+
+struct FbrMalloc final : IMalloc {
+    void Free(void* p) override { CoTaskMemFree(p); }
+    unsigned long Release() override { return 1; }
+};
+
+}  // namespace
+
+HRESULT SHGetMalloc(IMalloc** out)
+{
+    static FbrMalloc shell_malloc;
+    if (!out)
+        return -1;
+    *out = &shell_malloc;
+    return S_OK;
+}
 
 }  // namespace plat

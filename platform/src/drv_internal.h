@@ -26,5 +26,8 @@ extern DWORD commdlg_error;
 bool commdlg_fill_files(OPENFILENAME* ofn, std::vector<std::string> paths);
 bool commdlg_confirm_overwrite(HWND owner, const OPENFILENAME* ofn);
 BOOL commdlg_file_template_dialog(OPENFILENAME* ofn, const char* kind);
+// answer_common_dialog for a dialog with a window of its own: the script's
+// look runs on it before the answer is given.
+CommonAnswer answer_common_on(const char* kind, const char* title, HWND dlg);
 
 }  // namespace plat::detail

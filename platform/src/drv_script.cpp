@@ -314,16 +314,26 @@ void expect_common(std::string match, CommonAnswer answer)
 
 void expect_file(std::string title_or_kind, std::vector<std::string> paths)
 {
-    expect_common(std::move(title_or_kind), CommonAnswer{true, std::move(paths), 0});
+    expect_common(std::move(title_or_kind), CommonAnswer{true, std::move(paths), 0, {}});
 }
 
 void expect_color(std::string title_or_kind, COLORREF color)
 {
-    expect_common(std::move(title_or_kind), CommonAnswer{true, {}, color});
+    expect_common(std::move(title_or_kind), CommonAnswer{true, {}, color, {}});
 }
 
-void expect_common_ok(std::string title_or_kind) { expect_common(std::move(title_or_kind), CommonAnswer{true, {}, 0}); }
+void expect_common_ok(std::string title_or_kind) { expect_common(std::move(title_or_kind), CommonAnswer{true, {}, 0, {}}); }
 void expect_cancel(std::string title_or_kind) { expect_common(std::move(title_or_kind), CommonAnswer{}); }
+
+void expect_folder(std::string title_or_kind, std::function<void(HWND)> look, std::string path, bool ok)
+{
+    CommonAnswer a;
+    a.ok = ok;
+    if (!path.empty())
+        a.paths.push_back(std::move(path));
+    a.look = std::move(look);
+    expect_common(std::move(title_or_kind), std::move(a));
+}
 
 void expect_popup_menu(UINT id)
 {
@@ -334,7 +344,9 @@ void expect_popup_menu(UINT id)
     driver().script.push_back(std::move(e));
 }
 
-CommonAnswer answer_common_dialog(const char* kind, const char* title)
+CommonAnswer answer_common_dialog(const char* kind, const char* title) { return detail::answer_common_on(kind, title, nullptr); }
+
+CommonAnswer detail::answer_common_on(const char* kind, const char* title, HWND dlg)
 {
     std::string k = kind ? kind : "", t = title ? title : "";
     std::size_t at = driver().log.size();
@@ -344,6 +356,8 @@ CommonAnswer answer_common_dialog(const char* kind, const char* title)
         batch_report(t.empty() ? k : t, k + " dialog cancelled");
     } else if (Expectation* e = next_expected(Expectation::Kind::Common, k, t)) {
         answer = e->common;
+        if (answer.look && dlg)
+            answer.look(dlg);
     } else {
         driver_failure("unexpected " + k + " dialog \"" + t + "\"");
     }

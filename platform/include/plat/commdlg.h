@@ -102,8 +102,28 @@ using LPITEMIDLIST = ITEMIDLIST*;
 using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
 constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
 constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+constexpr UINT BIF_STATUSTEXT = 0x0004;
 constexpr UINT BIF_EDITBOX = 0x0010;
 constexpr UINT BIF_NEWDIALOGSTYLE = 0x0040;
+constexpr UINT BIF_BROWSEINCLUDEFILES = 0x4000;
+// The dialog is a window of its own (caption "Browse for Folder") while it
+// runs: lpfn, when given, is called with BFFM_INITIALIZED (lParam 0) once it
+// exists and with BFFM_SELCHANGED (lParam the selected item, valid during the
+// call) whenever its selection changes; the last argument is bi->lParam.
+// Messages sent to the dialog window: BFFM_SETSELECTION (wParam TRUE: lParam
+// a path; FALSE: an item) selects an existing folder (or, with
+// BIF_BROWSEINCLUDEFILES, a file) and is ignored otherwise; BFFM_SETSTATUSTEXT
+// (lParam the text) shows the text on the status line, which only
+// BIF_STATUSTEXT gives. Its controls by id: 14146 the title line
+// (lpszTitle), 14147 the selected path, 14148 the status line. OK chooses the
+// selection (the script names the folder chosen, or leaves the selection).
+constexpr UINT BFFM_INITIALIZED = 1;
+constexpr UINT BFFM_SELCHANGED = 2;
+constexpr UINT BFFM_SETSTATUSTEXT = 0x0400 + 100;  // WM_USER + 100
+constexpr UINT BFFM_SETSELECTION = 0x0400 + 102;   // WM_USER + 102
+constexpr int kBrowseTitleId = 14146;
+constexpr int kBrowseSelectionId = 14147;
+constexpr int kBrowseStatusId = 14148;
 struct BROWSEINFO {
     HWND hwndOwner = nullptr;
     LPITEMIDLIST pidlRoot = nullptr;
@@ -117,6 +137,18 @@ struct BROWSEINFO {
 LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* bi);
 BOOL SHGetPathFromIDList(LPITEMIDLIST id, char* path);  // path: at least 260 characters
 void CoTaskMemFree(void* p);
+// The shell's allocator: Free releases what the shell handed out (an item
+// list), as CoTaskMemFree does; Release gives the allocator back.
+using HRESULT = long;
+constexpr HRESULT S_OK = 0;
+struct IMalloc {
+    virtual void Free(void* p) = 0;
+    virtual unsigned long Release() = 0;
+
+protected:
+    ~IMalloc() = default;
+};
+HRESULT SHGetMalloc(IMalloc** out);
 
 // Print and print set-up. The device mode and device names come back as
 // memory blocks (plat/print.h gives their layout); with PD_RETURNDC a printer

@@ -94,6 +94,11 @@ void expect_file(std::string title_or_kind, std::vector<std::string> paths);
 void expect_color(std::string title_or_kind, COLORREF color);
 void expect_common_ok(std::string title_or_kind);
 void expect_cancel(std::string title_or_kind);
+// The folder dialog (SHBrowseForFolder), with test code run on its window
+// first, as a person looking at it (caption, selection, status line: see
+// commdlg.h); then OK on path, or on the dialog's selection when path is
+// empty, or Cancel when ok is false.
+void expect_folder(std::string title_or_kind, std::function<void(HWND)> look, std::string path = "", bool ok = true);
 void expect_popup_menu(UINT id);
 
 // What happened; "" when every modal was expected and every script ran.
@@ -124,6 +129,7 @@ struct CommonAnswer {
     bool ok = false;
     std::vector<std::string> paths;
     COLORREF color = 0;
+    std::function<void(HWND)> look;  // run on the dialog's window, when it has one
 };
 CommonAnswer answer_common_dialog(const char* kind, const char* title);
 
