@@ -469,8 +469,8 @@ char* ui_fit_path_text(HWND hwnd, const char* path, char* out)
 static const char* ui_browse_caption = nullptr;
 
 // The folder dialog's callback: on start the caption (centred on the screen)
-// and the caller's folder as the selection; each new selection's path,
-// fitted, on the status line.
+// and the caller's folder as the selection; each selection's path, fitted,
+// on the status line.
 static int ui_browse_folder_callback(HWND dlg, UINT msg, LPARAM lp, LPARAM data)
 {
     char fitted[kPathSize];
@@ -479,8 +479,8 @@ static int ui_browse_folder_callback(HWND dlg, UINT msg, LPARAM lp, LPARAM data)
             ui_window_center(dlg);
             SetWindowText(dlg, ui_browse_caption);
         }
-        ui_fit_path_text(dlg, reinterpret_cast<const char*>(data), fitted);
-        SendMessage(dlg, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>(fitted));
+        // the folder itself: a path shortened for display names no folder
+        SendMessage(dlg, BFFM_SETSELECTION, TRUE, data);
     } else if (msg == BFFM_SELCHANGED) {
         char path[kPathSize] = {};
         SHGetPathFromIDList(reinterpret_cast<LPITEMIDLIST>(lp), path);

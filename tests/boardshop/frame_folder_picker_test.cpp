@@ -144,6 +144,14 @@ TEST_F(FolderPickerTest, TitledPickerCentresItsCaptionStartsOnTheFolderAndShowsT
     EXPECT_EQ(plain.r.left, 0);
     EXPECT_EQ(plain.start_selection, board);
     EXPECT_EQ(plain.status_after, board + "/Gerbers");
+
+    // a starting folder too wide for the status line is still selected
+    str_copy_n(path, wide.c_str(), kPathSize);
+    FpkSeen deep;
+    plat::expect_folder("folder", fpk_look(&deep, wide), "", false);
+    EXPECT_EQ(ui_pick_folder(main, path), 0);
+    EXPECT_EQ(deep.start_selection, wide);
+    EXPECT_NE(deep.start_status.find("..."), std::string::npos) << deep.start_status;
 }
 
 TEST_F(FolderPickerTest, CancelInTheFolderDialogLeavesThePath)
