@@ -304,8 +304,9 @@ struct TxtStyleRecord {
 };
 
 // The styles of the records, made last record first: a new style goes to the
-// head of the design's list, so the list ends up in the section's order and
-// a save writes the numbers it read.
+// head of the design's list. A style that was there already (one that an
+// earlier section shared) is moved to the head as well, so the list starts
+// in the section's order and a save writes the numbers it read.
 int txt_make_styles(AppState* app, const std::vector<TxtStyleRecord>& records)
 {
     std::vector<TxtNumbered> made;
@@ -314,6 +315,7 @@ int txt_make_styles(AppState* app, const std::vector<TxtStyleRecord>& records)
                                      r->flags);
         if (!style)
             return 0;
+        style_move_first(app, style);
         made.push_back(TxtNumbered{r->number, style});
     }
     g_txt_table.insert(g_txt_table.end(), made.rbegin(), made.rend());

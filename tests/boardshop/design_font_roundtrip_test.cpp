@@ -124,7 +124,9 @@ TEST_F(DesignFontRoundTrip, SecondFontFromItsFileSavesTheSameAfterAnOpen)
     EXPECT_EQ(back->ascent, 12);
     EXPECT_EQ(back->descent, 4);
     EXPECT_EQ(back->max_advance, 12);
-    EXPECT_EQ(fontrt_section(save()), fonts);
+    const std::string second = save();
+    EXPECT_EQ(fontrt_section(second), fonts);
+    EXPECT_EQ(second, first);
 }
 
 TEST_F(DesignFontRoundTrip, FontsWrittenInAnyUnitReadBackAsWritten)
@@ -152,7 +154,10 @@ TEST_F(DesignFontRoundTrip, FontsWrittenInAnyUnitReadBackAsWritten)
     EXPECT_EQ(font_glyph(wide, 66)->has_curves, 1);
 
     open_text(first);
-    EXPECT_EQ(fontrt_section(save()), fonts);
+    // the styles keep their numbers too: the whole design reads back as written
+    const std::string second = save();
+    EXPECT_EQ(fontrt_section(second), fonts);
+    EXPECT_EQ(second, first);
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ void style_unlink(AppState* state, TextStyle* s)
     s->prev = s->next = nullptr;
 }
 
+void style_move_first(AppState* state, TextStyle* s)
+{
+    if (!s)
+        return;
+    style_unlink(state, s);
+    TextStyle*& head = style_head(state);
+    s->next = head;
+    if (head)
+        head->prev = s;
+    head = s;
+}
+
 // Frees a style taken off the list, with its hold on the font's glyphs.
 void style_free(AppState* state, TextStyle* style)
 {

@@ -60,6 +60,8 @@ TextStyle* style_list_first(AppState* state);
 // removes a style from the design's list; frees a style
 void style_unlink(AppState* state, TextStyle* style);
 void style_free(AppState* state, TextStyle* style);
+// moves a style of the design's list to its front
+void style_move_first(AppState* state, TextStyle* style);
 // makes sure the current text style is in the design's style list
 int tstyle_ensure_current(AppState* state, int flag);
 const char* style_font_file_name(const TextStyle* style);
