@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display_draw_util.h"
 #include "aperture_shape_util.h"
 #include "display/display.h"
 #include "display/draw/panel_view.h"
@@ -59,21 +60,9 @@ protected:
         o.outline_top = o.outline_bottom = 0;
         o.centroids = 0;
         o.padstack_marks = 0;
-        EditorView& v = state->session->views[kEditorPanel];
-        saved_view = v;
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
+        saved_view = state->session->views[kEditorPanel];
+        draw_test::view_set(state, kEditorPanel);
+        draw_test::layers_all_off(state);
         a = lyr_find(state->current_list, 0);
         b = lyr_find(state->current_list, 1);
         for (LayerRec* l : {a, b}) {
@@ -186,19 +175,7 @@ protected:
         cbm_clear();
         panel.bitblt_images = bitblt;
         EXPECT_EQ(draw_redraw_view(state, 0), 0);
-        std::vector<plat::COLORREF> out;
-        out.reserve(400 * 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(plat::GetPixel(state->window->dc, x, y));
-        return out;
-    }
-    static long cbm_differ(const std::vector<plat::COLORREF>& p, const std::vector<plat::COLORREF>& q)
-    {
-        long n = 0;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            n += p[i] != q[i];
-        return n;
+        return draw_test::window_shot(state);
     }
     static long cbm_count(const std::vector<plat::COLORREF>& p, plat::COLORREF c)
     {
@@ -251,7 +228,7 @@ TEST_F(PanelCircuitBitmap, TurnedImagesThroughTheBitmapEqualTheirLayerByLayerDra
         state->window->background = 0;
         const std::vector<plat::COLORREF> by_bitmap = cbm_shot(1);
         const std::vector<plat::COLORREF> by_layer = cbm_shot(0);
-        EXPECT_EQ(cbm_differ(by_bitmap, by_layer), 0) << r.name;
+        EXPECT_EQ(draw_test::shots_differ(by_bitmap, by_layer), 0) << r.name;
         // each image shows the circuit turned: layer b's square about the
         // circuit's (30,000, 55,000), layer a's strip about (40,000, 15,000)
         const double rad = r.angle * 3.14159265358979323846 / 180.0;
@@ -289,7 +266,7 @@ TEST_F(PanelCircuitBitmap, ImagesTurnedUnlikeTheFirstAreDrawnLayerByLayer)
         cbm_panel(r.angles);
         const std::vector<plat::COLORREF> with_bitblt = cbm_shot(1);
         const std::vector<plat::COLORREF> by_layer = cbm_shot(0);
-        EXPECT_EQ(cbm_differ(with_bitblt, by_layer), 0) << r.name;
+        EXPECT_EQ(draw_test::shots_differ(with_bitblt, by_layer), 0) << r.name;
         EXPECT_GT(cbm_count(with_bitblt, clr_palette_color(4)), 4 * 1000) << r.name;
     }
     // the same panel all unturned goes through the bitmap

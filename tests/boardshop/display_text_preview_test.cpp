@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display_draw_util.h"
 #include "design_fixture.h"
 #include "display/display.h"
 #include "frame/frame.h"
@@ -38,21 +39,9 @@ protected:
         s->graphics_off = 0;
         s->text_style.height = 40000;
         state->session->edit_transform = EditTransform{};
-        EditorView& v = state->session->views[kEditorCam];
-        saved_view = v;
-        v.cx = 200000;
-        v.cy = 150000;
-        v.width = 400000;
-        v.height = 300000;
-        v.area_cx = 200;
-        v.area_cy = 150;
-        v.area_w = 400;
-        v.area_h = 300;
-        const std::int32_t box[4] = {0, 300000, 400000, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
+        saved_view = state->session->views[kEditorCam];
+        draw_test::view_set(state, kEditorCam);
+        draw_test::layers_all_off(state);
         top = lyr_find(state->current_list, 0);
         saved_type = lyr_type(top);
         lyr_put_type(top, 0);
@@ -87,15 +76,7 @@ protected:
         plat::FillRect(state->window->dc, &all, white);
         plat::DeleteObject(white);
     }
-    std::vector<plat::COLORREF> tpv_shot() const
-    {
-        std::vector<plat::COLORREF> out;
-        out.reserve(400 * 300);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                out.push_back(plat::GetPixel(state->window->dc, x, y));
-        return out;
-    }
+    std::vector<plat::COLORREF> tpv_shot() const { return draw_test::window_shot(state); }
     static long tpv_not_white(const std::vector<plat::COLORREF>& shot)
     {
         long n = 0;

@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "photoplot/gbr_export.h"
 #include "photoplot/photoplot.h"
+#include "gbr_format_util.h"
 
 namespace {
 
@@ -42,19 +43,7 @@ protected:
     {
         frame_ui::Fixture::SetUp();
         Settings* s = state->settings;
-        OutputFormats& f = s->formats;
-        f.unit[0] = 0;
-        f.zero[0] = 0;
-        f.mode[0] = 0;
-        f.type[0] = 1;
-        f.integer_digits[0] = 2;
-        f.decimal_digits[0] = 3;
-        s->export_eob[0] = '*';
-        s->export_cr = 1;
-        s->export_modal[0] = 1;
-        s->export_hdr_comments = 0;
-        gbr_writer_export_reset();
-        g_gbr_polarity = 0;
+        gbr_test::rs274x_format(s, 1, 0);
         g_gpx_posts.clear();
         cmd_macro_set_trace(gpx_trace);
         app_editor_docs_create(state);

@@ -7,6 +7,7 @@
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "gbr_format_util.h"
 
 namespace {
 
@@ -16,18 +17,7 @@ protected:
     {
         frame_ui::Fixture::SetUp();
         Settings* s = state->settings;
-        OutputFormats& f = s->formats;
-        f.unit[0] = 0;
-        f.zero[0] = 0;
-        f.mode[0] = 0;
-        f.type[0] = 1;
-        f.integer_digits[0] = 2;
-        f.decimal_digits[0] = 3;
-        s->export_eob[0] = '*';
-        s->export_cr = 1;
-        s->export_modal[0] = 1;
-        gbr_writer_export_reset();
-        g_gbr_polarity = 0;
+        gbr_test::rs274x_format(s, 1, 0);
         path_ = home.file("layer.gbr");
         file_ = std::fopen(path_.c_str(), "wb");
         ASSERT_NE(file_, nullptr);

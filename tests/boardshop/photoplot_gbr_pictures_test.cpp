@@ -31,6 +31,7 @@
 #include "photoplot/photoplot.h"
 #include "plat/gdi.h"
 #include "plat/image.h"
+#include "gbr_format_util.h"
 
 namespace {
 
@@ -83,21 +84,8 @@ public:
         state->design = app_design();
         undo_set_recording(0);
         composite_list_clear(comp_list(state));
-        // RS-274-X, inches, 2.3 digits, leading zeros left out, absolute
         Settings* s = state->settings;
-        OutputFormats& f = s->formats;
-        f.unit[0] = 0;
-        f.zero[0] = 0;
-        f.mode[0] = 0;
-        f.type[0] = 1;
-        f.integer_digits[0] = 2;
-        f.decimal_digits[0] = 3;
-        s->export_eob[0] = '*';
-        s->export_cr = 1;
-        s->export_modal[0] = 1;
-        s->export_hdr_comments = 0;
-        gbr_writer_export_reset();
-        g_gbr_polarity = 0;
+        gbr_test::rs274x_format(s, 1, 0);
         // the view: the design editor, filled, on a white window, nothing
         // but the layers' data
         state->current_editor = kEditorCam;

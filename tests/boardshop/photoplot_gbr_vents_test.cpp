@@ -16,6 +16,7 @@
 #include "photoplot/photoplot.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
+#include "gbr_format_util.h"
 
 namespace {
 
@@ -75,19 +76,7 @@ protected:
     {
         frame_ui::Fixture::SetUp();
         Settings* s = state->settings;
-        OutputFormats& f = s->formats;
-        f.unit[0] = 0;
-        f.zero[0] = 0;
-        f.mode[0] = 0;
-        f.type[0] = 1;
-        f.integer_digits[0] = 2;
-        f.decimal_digits[0] = 3;
-        s->export_eob[0] = '*';
-        s->export_cr = 1;
-        s->export_modal[0] = 0;
-        s->export_hdr_comments = 0;
-        gbr_writer_export_reset();
-        g_gbr_polarity = 0;
+        gbr_test::rs274x_format(s, 0, 0);
         app_editor_docs_create(state);
         state->design = app_design();
         undo_set_recording(0);
