@@ -53,14 +53,21 @@ int gitm_same_vertices(ListHead* a, ListHead* b)
     return !u && !v;
 }
 
+// the polygon items of the walk's entry; null after the out-of-memory message
+ListHead* gitm_polygons(AppState* app, ItemWalk* cursor)
+{
+    ListHead* items = gbr_walk_polygon_list(app, cursor);
+    if (!items)
+        msg_show("Out of memory writing a polygon.", 2, 0);
+    return items;
+}
+
 // a plain polygon: the outline, then each void
 int gitm_plain_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
 {
-    ListHead* items = gbr_walk_polygon_list(app, cursor);
-    if (!items) {
-        msg_show("Out of memory writing a polygon.", 2, 0);
+    ListHead* items = gitm_polygons(app, cursor);
+    if (!items)
         return 1;
-    }
     int r = 0;
     for (Item* poly = itm_first(items); poly && !r; poly = itm_next(poly)) {
         r = gbr_write_polygon(app, stream, itm_vertices(poly), 0);
@@ -77,11 +84,9 @@ int gitm_plain_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
 // outline in the current polarity and the voids in the opposite one.
 int gitm_title_polygon(AppState* app, std::FILE* stream, ItemWalk* cursor)
 {
-    ListHead* items = gbr_walk_polygon_list(app, cursor);
-    if (!items) {
-        msg_show("Out of memory writing a polygon.", 2, 0);
+    ListHead* items = gitm_polygons(app, cursor);
+    if (!items)
         return 1;
-    }
     int r = 0;
     for (Item* poly = itm_first(items); poly && !r; poly = itm_next(poly)) {
         r = gbr_write_polygon(app, stream, itm_vertices(poly), 1);
