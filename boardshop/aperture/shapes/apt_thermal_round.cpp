@@ -17,14 +17,15 @@ constexpr int kAptThrNegative = 0x02;
 constexpr int kAptThrRoundEnds = 0x80;
 
 // The round-ended copper arcs: their start S and end E for the first gap
-// pair before the turn by a0; 0 when the gap leaves no copper (h >= rm).
+// pair before the turn by a0; 0 when the gap leaves no copper (|h| >= rm,
+// a negative gap read from a file included).
 struct AptThrArc {
     std::int32_t rm, w, h, x;
 };
 
 int apt_thr_arc(std::int32_t rm, std::int32_t w, std::int32_t h, AptThrArc* out)
 {
-    if (h >= rm || rm <= 0)
+    if (rm <= 0 || h >= rm || h <= -rm)
         return 0;
     double x = std::sqrt(double(rm) * rm - double(h) * h);
     *out = AptThrArc{rm, w, h, std::int32_t(x)};
