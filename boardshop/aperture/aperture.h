@@ -96,8 +96,6 @@ int cap_delete_all(AppState* app, CapRec* document);
 int cap_geometry_clear(AppState* app);
 // new custom aperture record; null when memory runs out
 CapRec* cap_new(const char* name);
-// the first custom aperture of the list named exactly so; null when none
-CapRec* cap_find(ListHead* caps, const char* name);
 // the custom aperture's name, "" for none
 const char* cap_name(CapRec* cap);
 

@@ -58,7 +58,6 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 }
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 
-CapRec* cap_find(ListHead*, const char*) { STANDIN(); return nullptr; }
 
 int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
 int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
