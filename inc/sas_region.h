@@ -107,6 +107,8 @@ class SAS_Reg {
     void WriteDnNode(DBD_GeomHdr* g);
     void WriteDnNode(SYS_GeomNode* n);
     NodeList* NewListItem();
+    // a new entry for the geometry at the end of the near list below or above
+    NodeList* AppendNea(DBD_GeomHdr* g, int below);
     void DelListItem(NodeList* e);
     void DelChn(NodeList* list);
     int IsTransp(DBD_GeomData* d) const;

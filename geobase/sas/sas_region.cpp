@@ -925,29 +925,14 @@ void SAS_Reg::WriteNea(DBD_GeomHdr* g)
         ++nodeCount;
         return;
     }
-    NodeList* e = NewListItem();
-    if (!e)
-        return;
-    d->dataFlags |= SAS_REG_PROCS;
-    e->node = g;
     int below;
     if (!(d->spare & queryMask))
         below = d->spare < queryMask;
     else
         below = (d->dataFlags & SAS_REG_BELOW) != 0;
-    if (below) {
-        if (belowTail)
-            belowTail->next = e;
-        else
-            neaBelowHead = e;
-        belowTail = e;
-    } else {
-        if (aboveTail)
-            aboveTail->next = e;
-        else
-            neaAboveHead = e;
-        aboveTail = e;
-    }
+    if (!AppendNea(g, below))
+        return;
+    d->dataFlags |= SAS_REG_PROCS;
     ++nodeCount;
 }
 
@@ -956,17 +941,25 @@ void SAS_Reg::WriteNea(SYS_GeomNode* n)
     WriteNea(RegHdrOf(n));
 }
 
-void SAS_Reg::WriteUpNea(DBD_GeomHdr* g)
+NodeList* SAS_Reg::AppendNea(DBD_GeomHdr* g, int below)
 {
     NodeList* e = NewListItem();
     if (!e)
-        return;
+        return nullptr;
     e->node = g;
-    if (aboveTail)
-        aboveTail->next = e;
+    NodeList*& head = below ? neaBelowHead : neaAboveHead;
+    NodeList*& tail = below ? belowTail : aboveTail;
+    if (tail)
+        tail->next = e;
     else
-        neaAboveHead = e;
-    aboveTail = e;
+        head = e;
+    tail = e;
+    return e;
+}
+
+void SAS_Reg::WriteUpNea(DBD_GeomHdr* g)
+{
+    AppendNea(g, 0);
 }
 
 void SAS_Reg::WriteUpNea(SYS_GeomNode* n)
@@ -976,15 +969,7 @@ void SAS_Reg::WriteUpNea(SYS_GeomNode* n)
 
 void SAS_Reg::WriteDnNea(DBD_GeomHdr* g)
 {
-    NodeList* e = NewListItem();
-    if (!e)
-        return;
-    e->node = g;
-    if (belowTail)
-        belowTail->next = e;
-    else
-        neaBelowHead = e;
-    belowTail = e;
+    AppendNea(g, 1);
 }
 
 void SAS_Reg::WriteDnNea(SYS_GeomNode* n)
