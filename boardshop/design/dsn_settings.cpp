@@ -211,12 +211,10 @@ void dset_toggle_bars(AppState* app, int keyword, int want)
             ui_statbar_toggle(app, 0);
         break;
     case DK_TOOLBAR:
-        if (dset_toolbar_shown(app) != want) {
-            if (want)
-                ui_toolbar_build(app);
-            else
-                ui_toolbar_close(app);
-        }
+        // the toggle creates the bar's window; building alone fills only
+        // a bar that is already open
+        if (dset_toolbar_shown(app) != want)
+            ui_toolbar_toggle(app, 0);
         break;
     case DK_LAYERBAR:
         if (dset_layerbar_shown(app) != want)

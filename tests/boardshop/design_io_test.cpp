@@ -6,10 +6,14 @@
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 #include "design/design.h"
+#include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -104,6 +108,370 @@ TEST_F(DesignIo, SettingsReadBackWriteTheSameText)
     EXPECT_EQ(s->output.mill_commands[2], 99);
     EXPECT_STREQ(s->formats.poly_exterior, "C:\\cam\\ext \"x\"");
     EXPECT_EQ(written(dsn_write_settings), first);
+}
+
+// The values of one record (or one editor's part of it) as a text, for the
+// settings round trip below.
+struct DtripRow {
+    std::string name;
+    std::function<std::string(AppState*)> value;
+};
+
+std::string dtrip_ints(const std::int32_t* v, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += std::to_string(v[i]) + " ";
+    return out;
+}
+
+std::string dtrip_chars(const char* v, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += std::to_string(int(static_cast<unsigned char>(v[i]))) + " ";
+    return out;
+}
+
+std::string dtrip_offsets(const MachineOffset* offsets)
+{
+    std::string out;
+    for (int i = 0; i < 3; ++i)
+        out += std::to_string(offsets[i].number) + " " + std::to_string(offsets[i].x) + " " +
+               std::to_string(offsets[i].y) + " ";
+    return out;
+}
+
+std::string dtrip_real(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+
+// File kinds the "FEXT" records carry back; the symbol library's (1045) is
+// written but not taken back.
+const int kDtripExtKinds[] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011,
+                              1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1042, 1043, 1044};
+constexpr int kDtripSymbolKind = 1045;
+
+std::vector<DtripRow> dtrip_rows()
+{
+    std::vector<DtripRow> rows = {
+        {"UNIT", [](AppState* a) { return dtrip_ints(&a->settings->unit_system, 1); }},
+        {"RESOLUTION", [](AppState* a) { return dtrip_ints(&a->settings->resolution, 1); }},
+        {"WND_CENTER", [](AppState* a) { return dtrip_ints(&a->session->views[0].cx, 1) + dtrip_ints(&a->session->views[0].cy, 1); }},
+        {"WND_EXT", [](AppState* a) { return dtrip_ints(&a->session->views[0].width, 1) + dtrip_ints(&a->session->views[0].height, 1); }},
+        {"SNAP", [](AppState* a) { return dtrip_ints(&a->settings->object_snap[0], 1) + dtrip_ints(&a->settings->snap_pixels[0], 1); }},
+        {"VIEWMODE, FILL_MODE", [](AppState* a) { return dtrip_ints(&a->settings->fill_mode, 1) + dtrip_ints(&a->settings->transparent, 1); }},
+        {"VIEWMILLPATHDIR", [](AppState* a) { return dtrip_ints(&a->settings->nc_annotate_mill, 1); }},
+        {"VIEWDRILLTENT", [](AppState* a) { return dtrip_ints(&a->settings->nc_annotate_drill, 1); }},
+        {"COMPOSITE_VIEW", [](AppState* a) { return dtrip_ints(&a->settings->composite_view, 1); }},
+        {"COMPOSITE_ID", [](AppState* a) { return dtrip_ints(&a->settings->composite_id, 1); }},
+        {"CURRENT_LAYERID", [](AppState* a) { return std::to_string(a->attr->layer ? a->attr->layer->number : -1); }},
+        {"CURRENT_APERID", [](AppState* a) { return dtrip_ints(&a->attr->dcode, 1); }},
+        {"IPC_CR", [](AppState* a) { return dtrip_ints(&a->settings->ipc_cr, 1); }},
+        {"REFRESHFONTS", [](AppState* a) { return dtrip_ints(&a->settings->refresh_fonts, 1); }},
+        {"MACHINE_TYPE", [](AppState* a) { return dtrip_ints(a->settings->formats.type, 3); }},
+        {"MACHINE_INTDIGITS", [](AppState* a) { return dtrip_ints(a->settings->formats.integer_digits, 3); }},
+        {"MACHINE_DECDIGITS", [](AppState* a) { return dtrip_ints(a->settings->formats.decimal_digits, 3); }},
+        {"MACHINE_ZEROS", [](AppState* a) { return dtrip_ints(a->settings->formats.zero, 3); }},
+        {"MACHINE_UNIT", [](AppState* a) { return dtrip_ints(a->settings->formats.unit, 3); }},
+        {"MACHINE_MODE", [](AppState* a) { return dtrip_ints(a->settings->formats.mode, 3); }},
+        {"MACHINE_MODAL, EXP_XYMODAL", [](AppState* a) { return dtrip_ints(a->settings->export_modal, 3); }},
+        {"EXCELLON_VER", [](AppState* a) { return dtrip_ints(a->settings->output.excellon_ver, 2); }},
+        {"EXCELLON_T00", [](AppState* a) { return dtrip_ints(a->settings->output.excellon_t00, 2); }},
+        {"EXP_GENERATE_HDR", [](AppState* a) { return dtrip_ints(a->settings->output.generate_header, 2); }},
+        {"EXP_GENERATE_TOOLS", [](AppState* a) { return dtrip_ints(a->settings->output.generate_tools, 2); }},
+        {"EXP_PARSE_TOOLS", [](AppState* a) { return dtrip_ints(a->settings->output.parse_tools, 2); }},
+        {"HEADER", [](AppState* a) { return std::string(a->settings->output.header[0]) + "|" + a->settings->output.header[1]; }},
+        {"EXP_TOOLS_FILE", [](AppState* a) { return std::string(a->settings->output.tools_file[0]) + "|" + a->settings->output.tools_file[1]; }},
+        {"MILL_COMMANDS", [](AppState* a) { return dtrip_ints(a->settings->output.mill_commands, 5); }},
+        {"MACHINE_OFFSETS", [](AppState* a) { return dtrip_offsets(a->settings->offsets_design); }},
+        {"PANEL_MACHINE_OFFSETS", [](AppState* a) { return dtrip_offsets(a->settings->offsets_panel); }},
+        {"MILL_ADDLINE", [](AppState* a) { return std::to_string(a->settings->output.mill_addline_on) + " " + a->settings->output.mill_addline; }},
+        {"FILMBOX_SETTINGS", [](AppState* a) {
+             std::string out = std::to_string(filmbox_history_count(a->settings)) + ":";
+             std::int32_t w, h, code;
+             for (int i = 0; filmbox_history_get(a->settings, i, &w, &h, &code); ++i)
+                 out += " " + std::to_string(w) + "," + std::to_string(h) + "," + std::to_string(code);
+             return out;
+         }},
+        {"FILMBOX", [](AppState* a) { return dtrip_ints(a->settings->film_box, 4); }},
+        {"FILMBOX_ORIGIN", [](AppState* a) { return dtrip_ints(&a->settings->output.filmbox_origin, 1); }},
+        {"SECTORIZE", [](AppState* a) { return dtrip_ints(&a->settings->output.sectorize, 1); }},
+        {"SECT_ANGLE", [](AppState* a) { return dtrip_real(a->settings->output.sect_angle); }},
+        {"TEXTSTYLE3", [](AppState* a) {
+             const TextStyle& t = a->settings->text_style;
+             const std::int32_t sizes[3] = {t.height, t.char_space, t.line_space};
+             return dtrip_ints(sizes, 3) + dtrip_real(t.angle) + " " + dtrip_real(t.slant) + " " + dtrip_real(t.x_scale) +
+                    " " + std::to_string(t.just) + " " + std::to_string(t.flags);
+         }},
+        {"UNDO", [](AppState* a) { return dtrip_ints(&a->settings->undo_on, 1); }},
+        {"AUTO_BACKUP", [](AppState* a) { return dtrip_ints(&a->settings->autosave_on, 1); }},
+        {"BACKUP_INTERVAL", [](AppState* a) { return dtrip_ints(&a->settings->autosave_minutes, 1); }},
+        {"EXP_EOB", [](AppState* a) { return dtrip_chars(a->settings->export_eob, 3); }},
+        {"EXP_PHOTOEX", [](AppState* a) { return dtrip_ints(&a->settings->export_photo_expose, 1); }},
+        {"EXP_INCLUDECR", [](AppState* a) { return dtrip_ints(&a->settings->export_cr, 1); }},
+        {"EXP_GBR_INCLUDEHDR", [](AppState* a) { return dtrip_ints(&a->settings->export_hdr_comments, 1); }},
+        {"EXP_GBR_USE_SR", [](AppState* a) { return dtrip_ints(&a->settings->output.gbr_use_sr, 1); }},
+        {"EXP_DRILL_TOOL", [](AppState* a) { return dtrip_ints(a->settings->output.drill_tool, 7); }},
+        {"EXP_MILL_TOOL", [](AppState* a) { return dtrip_ints(a->settings->output.mill_tool, 7); }},
+        {"EXP_SM_FEEDRATE", [](AppState* a) { return dtrip_ints(&a->settings->output.sm_feedrate, 1); }},
+        {"EXP_INCLUDE_DRILLS", [](AppState* a) { return dtrip_ints(&a->settings->output.include_drills, 1); }},
+        {"EXP_NC_SR", [](AppState* a) { return dtrip_ints(a->settings->output.nc_sr, 2); }},
+        {"EXP_EXC_OFFSET", [](AppState* a) { return dtrip_ints(a->settings->output.exc_offset, 2); }},
+        {"EXP_FIRESWAPAXES", [](AppState* a) { return dtrip_ints(&a->settings->output.fire_swap_axes, 1); }},
+        {"EXP_FIRENEXTEQUALEQUAL", [](AppState* a) { return dtrip_ints(&a->settings->export_equal, 1); }},
+        {"IMP_EOB", [](AppState* a) { return dtrip_chars(a->settings->import_eob, 3); }},
+        {"IMP_XYMODAL", [](AppState* a) { return dtrip_ints(a->settings->import_modal, 3); }},
+        {"IMP_QUADRANT", [](AppState* a) { return dtrip_ints(&a->settings->import_arc_360, 1); }},
+        {"IMP_PHOTOEX", [](AppState* a) { return dtrip_ints(&a->settings->import_photo_expose, 1); }},
+        {"IMP_IGNARCEND", [](AppState* a) { return dtrip_ints(&a->settings->import_ignore_arcs, 1); }},
+        {"IMP_POEX", [](AppState* a) { return std::string(a->settings->formats.poly_exterior); }},
+        {"IMP_POIN", [](AppState* a) { return std::string(a->settings->formats.poly_interior); }},
+        {"IMP_DEFAULTPOLARITY", [](AppState* a) { return dtrip_ints(&a->settings->formats.import_polarity, 1); }},
+        {"DRC_DELALL", [](AppState* a) { return dtrip_ints(&a->settings->output.drc_delete_all, 1); }},
+        {"DRC_DELFILE", [](AppState* a) { return dtrip_ints(&a->settings->output.drc_delete_file, 1); }},
+    };
+    for (int e = 0; e < kEditorCount; ++e) {
+        rows.push_back({"GRID2 editor " + std::to_string(e), [e](AppState* a) {
+                            const Settings* s = a->settings;
+                            return dtrip_ints(&s->grid_visible[e], 1) + dtrip_ints(&s->grid_snap[e], 1) +
+                                   dtrip_ints(&s->grid_table[2 * (e * kGridsPerEditor * 2)], kGridsPerEditor * 4);
+                        }});
+        rows.push_back({"VIEWOPTIONS4 editor " + std::to_string(e), [e](AppState* a) {
+                            const EditorViewOptions& v = a->settings->view_options[e];
+                            const std::int32_t flags[8] = {v.film_box,      v.circuit_images, v.centroids,
+                                                           v.merged,        v.min_repaint,    v.padstack_marks,
+                                                           v.outline_top,   v.outline_bottom};
+                            return dtrip_ints(flags, 8) + dtrip_ints(v.test_points, 3);
+                        }});
+    }
+    for (int kind : kDtripExtKinds)
+        rows.push_back({"FEXT " + std::to_string(kind), [kind](AppState*) { return std::string(file_kind_default_ext(kind)); }});
+    return rows;
+}
+
+// Puts the file kinds' default extensions back when the test ends.
+struct DtripExtGuard {
+    std::vector<std::string> saved;
+    DtripExtGuard()
+    {
+        for (int kind = 1000; kind <= kDtripSymbolKind; ++kind)
+            saved.push_back(file_kind_default_ext(kind));
+    }
+    void restore() const
+    {
+        for (int kind = 1000; kind <= kDtripSymbolKind; ++kind)
+            file_kind_set_default_ext(kind, saved[std::size_t(kind - 1000)].c_str());
+    }
+    ~DtripExtGuard() { restore(); }
+};
+
+// Every value the section carries, away from what a new design has; the
+// screen furniture apart, as showing a bar changes the view's extents.
+void dtrip_set_all(AppState* a, LayerRec* layer)
+{
+    Settings* s = a->settings;
+    s->unit_system = 1;
+    s->resolution = 3;
+    view_set_size(a, 30000000, 20000000, 0);
+    view_set_center(a, 1270000, -2540000);
+    for (int e = 0; e < kEditorCount; ++e) {
+        s->grid_visible[e] = 0;
+        s->grid_snap[e] = 0;
+        // odd values, where every preset is even
+        for (int g = 0; g < kGridsPerEditor; ++g) {
+            std::int32_t* en = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 0)];
+            std::int32_t* mm = &s->grid_table[2 * ((e * kGridsPerEditor + g) * 2 + 1)];
+            const std::int32_t k = e * kGridsPerEditor + g + 1;
+            en[0] = 12700 * k + 3;
+            en[1] = 12700 * k + 5;
+            mm[0] = 50000 * k + 7;
+            mm[1] = 50000 * k + 9;
+        }
+        EditorViewOptions& v = s->view_options[e];
+        v = EditorViewOptions{1, 0, 1, 0, 1, 1, {0, 0, 0}, e % 2 ? 2 : 0, e % 2 ? 0 : 2};
+    }
+    s->object_snap[0] = 1;
+    s->snap_pixels[0] = 4;
+    s->fill_mode = 2;
+    s->transparent = 1;
+    s->nc_annotate_mill = 1;
+    s->nc_annotate_drill = 1;
+    s->composite_view = 1;
+    s->composite_id = 3;
+    a->attr->layer = layer;
+    a->attr->dcode = 17;
+    s->ipc_cr = 1;
+    s->refresh_fonts = 1;
+    const std::int32_t types[3] = {0, 4, 4};
+    for (int i = 0; i < 3; ++i)
+        fmt_set_type(a, i, types[i]);
+    OutputFormats& f = s->formats;
+    const std::int32_t integer[3] = {3, 4, 3}, decimal[3] = {5, 3, 2}, zero[3] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        f.integer_digits[i] = integer[i];
+        f.decimal_digits[i] = decimal[i];
+        f.zero[i] = zero[i];
+        f.unit[i] = 1;
+        f.mode[i] = 1;
+        s->export_modal[i] = 0;
+        s->import_modal[i] = 0;
+    }
+    OutputOptions& o = s->output;
+    for (int i = 0; i < 2; ++i) {
+        o.excellon_ver[i] = 1 + i;
+        o.excellon_t00[i] = 1;
+        o.generate_header[i] = 1;
+        o.generate_tools[i] = 1;
+        o.nc_sr[i] = 1;
+        o.exc_offset[i] = 1 + i;
+    }
+    o.parse_tools[0] = 2;
+    o.parse_tools[1] = 1;
+    str_copy_n(o.header[0], "M48 drill header", sizeof o.header[0]);
+    str_copy_n(o.header[1], "M48 mill header", sizeof o.header[1]);
+    str_copy_n(o.tools_file[0], "drill.tls", sizeof o.tools_file[0]);
+    str_copy_n(o.tools_file[1], "mill.tls", sizeof o.tools_file[1]);
+    const std::int32_t mill[5] = {1, 33, 46, 48, 0};
+    std::memcpy(o.mill_commands, mill, sizeof mill);
+    const MachineOffset design[3] = {{1, 100, -200}, {1, 300, -400}, {0, 500, 600}};
+    const MachineOffset panel[3] = {{1, -1, -2}, {0, 3, 4}, {1, 5, 6}};
+    std::memcpy(s->offsets_design, design, sizeof design);
+    std::memcpy(s->offsets_panel, panel, sizeof panel);
+    o.mill_addline_on = 1;
+    str_copy_n(o.mill_addline, "G04 extra line", sizeof o.mill_addline);
+    filmbox_history_add(s, 18 * 12700000, 16 * 12700000, 2);
+    filmbox_history_add(s, 10 * 12700000, 8 * 12700000, 4);
+    filmbox_history_add(s, 5 * 12700000, 5 * 12700000, 5);
+    const std::int32_t box[4] = {-12700, -25400, 18 * 12700000, 16 * 12700000};
+    std::memcpy(s->film_box, box, sizeof box);
+    o.filmbox_origin = 5;
+    o.sectorize = 1;
+    o.sect_angle = 22.5;
+    TextStyle& t = s->text_style;
+    t.height = 508000;
+    t.char_space = 50800;
+    t.line_space = 101600;
+    t.angle = 30.5;
+    t.slant = 12.25;
+    t.x_scale = 0.75;
+    t.just = kJustRight | kJustTop;
+    t.flags = kStyleMirror | kStyleVisible;
+    s->undo_on = 0;
+    s->autosave_on = 1;
+    s->autosave_minutes = 25;
+    for (std::size_t i = 0; i < std::size(kDtripExtKinds); ++i)
+        file_kind_set_default_ext(kDtripExtKinds[i], ("k" + std::to_string(i)).c_str());
+    file_kind_set_default_ext(kDtripSymbolKind, "ksym");
+    const char export_eob[3] = {'$', '\n', '\r'}, import_eob[3] = {'$', '%', '#'};
+    std::memcpy(s->export_eob, export_eob, 3);
+    std::memcpy(s->import_eob, import_eob, 3);
+    s->export_photo_expose = 1;
+    s->export_cr = 1;
+    s->export_hdr_comments = 1;
+    o.gbr_use_sr = 1;
+    for (int i = 0; i < 7; ++i) {
+        o.drill_tool[i] = 1 + i;
+        o.mill_tool[i] = 7 - i;
+    }
+    o.sm_feedrate = 1500;
+    o.include_drills = 1;
+    o.fire_swap_axes = 1;
+    s->export_equal = 0;
+    s->import_arc_360 = 1;
+    s->import_photo_expose = 1;
+    s->import_ignore_arcs = 1;
+    str_copy_n(f.poly_exterior, "ext.txt", sizeof f.poly_exterior);
+    str_copy_n(f.poly_interior, "C:\\cam\\in \"x\"", sizeof f.poly_interior);
+    f.import_polarity = -1;
+    o.drc_delete_all = 1;
+    o.drc_delete_file = 1;
+}
+
+TEST_F(DesignIo, SettingsRoundTripCarriesEveryRecord)
+{
+    DtripExtGuard extensions;
+    LayerRec* first = add_layer(0, "First", 0);
+    LayerRec* fifth = add_layer(5, "Fifth", 3);
+    app_job_defaults(state);
+    state->attr->layer = first;
+    // what a new design has, and the whole records to come back to
+    const Settings fresh_settings = *state->settings;
+    const SessionState fresh_session = *state->session;
+    const DrawAttr fresh_attr = *state->attr;
+    const std::vector<DtripRow> rows = dtrip_rows();
+    std::vector<std::string> fresh, set;
+    ASSERT_GE(rows.size(), 52u);
+    for (const DtripRow& r : rows)
+        fresh.push_back(r.value(state));
+
+    dtrip_set_all(state, fifth);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        set.push_back(rows[i].value(state));
+        EXPECT_NE(set[i], fresh[i]) << rows[i].name << " keeps its default";
+    }
+    const std::string text = written(dsn_write_settings);
+    EXPECT_NE(text.find("FEXT SYMB ksym \n"), std::string::npos) << text;
+
+    *state->settings = fresh_settings;
+    *state->session = fresh_session;
+    *state->attr = fresh_attr;
+    extensions.restore();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i].value(state), fresh[i]) << rows[i].name << " was not reset";
+
+    // the settings pass of a load: the drawing attributes and the text
+    // style it read are made current after it
+    std::FILE* f = stream_of(text);
+    dsn_load_begin_sections(state);
+    EXPECT_EQ(dsn_read_settings(state, f), 0);
+    dsn_load_after_settings(state);
+    EXPECT_EQ(next_word(f), "");
+    std::fclose(f);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].value(state), set[i]) << rows[i].name;
+    EXPECT_STREQ(file_kind_default_ext(kDtripSymbolKind), extensions.saved.back().c_str())
+        << "the symbol library's extension is not taken back";
+    file_kind_set_default_ext(kDtripSymbolKind, "ksym");
+    EXPECT_EQ(written(dsn_write_settings), text);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+std::string dtrip_bars(AppState* a)
+{
+    const WindowState* w = a->window;
+    return std::to_string(w->status_bar != nullptr) + std::to_string(w->toolbar != nullptr) +
+           std::to_string(w->layer_bar != nullptr) + std::to_string(w->panoramic != nullptr);
+}
+
+void dtrip_toggle_bars(AppState* a)
+{
+    ui_statbar_toggle(a, 0);
+    ui_toolbar_toggle(a, 0);
+    lyr_bar_toggle(a, 0);
+    ui_panoramic_toggle(a, 0);
+}
+
+TEST_F(DesignIo, SettingsShowAndHideEveryBarAsTheyWere)
+{
+    const std::string before = dtrip_bars(state);
+    dtrip_toggle_bars(state);
+    const std::string toggled = dtrip_bars(state);
+    ASSERT_EQ(toggled, before == "0000" ? "1111" : "0000");
+    const std::string toggled_text = written(dsn_write_settings);
+    dtrip_toggle_bars(state);
+    const std::string before_text = written(dsn_write_settings);
+    ASSERT_EQ(dtrip_bars(state), before);
+    for (const auto& [text, bars] : {std::pair{toggled_text, toggled}, std::pair{before_text, before}}) {
+        std::FILE* f = stream_of(text);
+        dsn_read_settings(state, f);
+        std::fclose(f);
+        EXPECT_EQ(dtrip_bars(state), bars) << "status, tool, layer bar, panoramic window";
+    }
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 TEST_F(DesignIo, SettingsReaderRecordRules)
