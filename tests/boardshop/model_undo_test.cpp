@@ -11,6 +11,7 @@
 #include "design/footprint.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "plat/plat.h"
 
 #include "cmd_test_util.h"
 #include "model_journal_util.h"
@@ -542,6 +543,76 @@ TEST(ModelUndo, TransformRecordsLeaveTheSessionAsItWas)
     EXPECT_EQ(s->session->edit_transform.dx, 7);
     undo_clear_editor(s, 1);
     EXPECT_EQ(mem_data_bytes(), data);
+    switch_to(s, 0);
+}
+
+// Paints of the main window: a whole-view redraw paints it once; drawing
+// record by record goes straight to the view and paints nothing.
+int g_undo_paints = 0;
+plat::WNDPROC g_undo_main_proc = nullptr;
+
+plat::LRESULT undo_counting_proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp)
+{
+    if (msg == plat::WM_PAINT)
+        ++g_undo_paints;
+    return plat::CallWindowProc(g_undo_main_proc, hwnd, msg, wp, lp);
+}
+
+struct UndoRedrawCase {
+    int records;
+    int paints;  // per undo and per redo
+};
+
+TEST(ModelUndo, MoreThanElevenRecordsReplayWithOneWholeViewRedraw)
+{
+    AppState* s = journal_state("ModelUndoRedraw");
+    plat::HWND main = s->window->main;
+    plat::ShowWindow(main, plat::SW_SHOW);
+    g_undo_main_proc = reinterpret_cast<plat::WNDPROC>(
+        plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(undo_counting_proc)));
+    switch_to(s, 1);
+    ListHead* items = lst_new_counted();
+    DrawAttr a{nullptr, -1, 0, 1};
+    undo_push_recording(0);
+    for (int k = 0; k < 12; ++k)
+        itm_add_line(s, items, line_list(), &a, nullptr, 0);
+    undo_pop_recording();
+    const UndoRedrawCase cases[] = {{1, 0}, {11, 0}, {12, 1}};
+    for (const UndoRedrawCase& c : cases) {
+        undo_begin_step(s);
+        Item* item = itm_first(items);
+        for (int k = 0; k < c.records; ++k, item = item->next) {
+            undo_record_attr(s, item);
+            item->width = 5;
+        }
+        ASSERT_EQ(undo_journal_length(1), c.records + 1) << c.records;
+        g_undo_paints = 0;
+        undo_replay_back(s);
+        EXPECT_EQ(g_undo_paints, c.paints) << c.records << " records, undo";
+        EXPECT_EQ(itm_width(itm_first(items)), 1) << c.records;
+        g_undo_paints = 0;
+        undo_replay_forward(s);
+        EXPECT_EQ(g_undo_paints, c.paints) << c.records << " records, redo";
+        EXPECT_EQ(itm_width(itm_first(items)), 5) << c.records;
+        undo_clear_editor(s, 1);
+        for (Item* i = itm_first(items); i; i = i->next)
+            i->width = 1;
+    }
+    // with redrawing suspended the long group draws nothing at all
+    s->settings->redraw_suspended = 1;
+    undo_begin_step(s);
+    for (Item* i = itm_first(items); i; i = i->next)
+        undo_record_attr(s, i);
+    g_undo_paints = 0;
+    undo_replay_back(s);
+    undo_replay_forward(s);
+    EXPECT_EQ(g_undo_paints, 0);
+    s->settings->redraw_suspended = 0;
+    undo_clear_editor(s, 1);
+    plat::SetWindowLongPtr(main, plat::GWLP_WNDPROC, reinterpret_cast<plat::LONG_PTR>(g_undo_main_proc));
+    undo_set_recording(0);
+    itm_list_free(items);
+    undo_set_recording(1);
     switch_to(s, 0);
 }
 

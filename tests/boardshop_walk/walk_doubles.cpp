@@ -1,18 +1,40 @@
 // Test doubles of the panel model, the symbol instances and the NC data that
-// the data model's walks read. This program links them in place of those
-// subsystems' stand-ins (the first definition wins), so the walks run over a
-// small panel the tests set up in walk_doubles::g.
+// the data model's walks read, and of the edit engine's replay that the undo
+// journal calls. This program links them in place of those subsystems'
+// stand-ins (the first definition wins), so the walks run over a small panel
+// the tests set up in walk_doubles::g.
 #include "walk_doubles.h"
+
+#include <cmath>
 
 #include "display/display.h"
 #include "edit/edit.h"
 #include "nc/nc.h"
 #include "aperture/aperture.h"
+#include "model/records.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
+#include "tools/tools.h"
 
 namespace walk_doubles {
 Panel g;
+std::vector<Replay> replays;
+
+void transform_item(Item* item, const EditTransform& t)
+{
+    const double a = t.angle * M_PI / 180.0;
+    const double c = std::cos(a), s = std::sin(a);
+    ListHead* list = itm_vertices(item);
+    for (VertexNode* v = vtx_first(list); v; v = vtx_next(v)) {
+        double x = v->x - t.cx, y = v->y - t.cy;
+        if (t.mirror == 1)
+            y = -y;
+        else if (t.mirror == 2)
+            x = -x;
+        v->x = std::int32_t(std::lround(t.cx + x * c - y * s)) + t.dx;
+        v->y = std::int32_t(std::lround(t.cy + x * s + y * c)) + t.dy;
+    }
+}
 }  // namespace walk_doubles
 
 using walk_doubles::g;
@@ -145,4 +167,15 @@ std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py, Aperture* a
 int poly_add_checked(AppState*, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int)
 {
     return itm_poly_append(voids, vertices, attr, sense, 0) ? 1 : 0;
+}
+
+// Runs a journalled operation again on an Item, under the session's edit
+// transform as undo and redo leave it.
+int edit_engine_replay(AppState* app, int operation, int kind, void*, void* record)
+{
+    walk_doubles::replays.push_back({operation, app->session->edit_transform});
+    if (kind != kUndoItem || !record)
+        return 0;
+    walk_doubles::transform_item(static_cast<Item*>(record), app->session->edit_transform);
+    return 1;
 }

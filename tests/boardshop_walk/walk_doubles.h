@@ -57,4 +57,17 @@ struct Panel {
 };
 extern Panel g;
 
+// The edit engine's replays of journalled operations: the operation and
+// the session's edit transform each ran under.
+struct Replay {
+    int operation;
+    EditTransform transform;
+};
+extern std::vector<Replay> replays;
+
+// An Item's vertices through an edit transform as the edit engine applies
+// it: mirror (1 negates y, 2 x, about the centre), rotate about the centre,
+// then offset; rounded to the nearest unit.
+void transform_item(Item* item, const EditTransform& t);
+
 }  // namespace walk_doubles
