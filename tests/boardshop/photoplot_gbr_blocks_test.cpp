@@ -196,6 +196,55 @@ TEST_F(GbrBlocks, ArcMergeQuestionCancelEndsTheLayer)
     EXPECT_EQ(written(), "G54D10*\r\nX1Y0D02*\r\nG75*\r\nG03X1Y0I-1D01*\r\n");
 }
 
+struct GbrBlocksDiagonalArc {
+    const char* name;
+    std::int32_t sx, sy, ex, ey, cx, cy;
+    bool asks;
+};
+
+TEST_F(GbrBlocks, DiagonalArcEndsAreComparedOnTheAxisTheCentreOffsetPicks)
+{
+    // 2.1 inch: one step is 1270000; ends 0.2 mil apart read back alike
+    set_format(0, 0, 2, 1);
+    const GbrBlocksDiagonalArc cases[] = {
+        {"x merges, |i| < |j|: x compared", 1270000, 0, 1272540, 2540000, 0, 2540000, true},
+        {"x merges, |i| > |j|: y compared", 1270000, 0, 1272540, 2540000, 0, 100000, false},
+        {"y merges, |i| > |j|: y compared", 0, 1270000, 2540000, 1272540, 2540000, 0, true},
+        {"y merges, |i| < |j|: x compared", 0, 1270000, 2540000, 1272540, 100000, 0, false},
+        {"x merges, |i| = |j|: x compared", 1270000, 0, 1272540, 2540000, 0, 1270000, true},
+        {"y merges, |i| = |j|: x compared", 0, 1270000, 2540000, 1272540, 1270000, 2540000, false},
+        {"ends apart on both axes", 0, 0, 2540000, 2540000, 2540000, 0, false},
+    };
+    for (const auto& c : cases) {
+        gbr_writer_layer_reset();
+        // a question is cancelled, which writes nothing and ends the layer
+        if (c.asks)
+            plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {plat::ui::key(plat::VK_ESCAPE)});
+        EXPECT_EQ(gbr_write_arc(state, file_, c.cx, c.cy, c.sx, c.sy, c.ex, c.ey, 0), c.asks ? 1 : 0) << c.name;
+        EXPECT_EQ(plat::unexpected_report(), "") << c.name;
+    }
+}
+
+TEST_F(GbrBlocks, DiagonalArcMergeAnswers)
+{
+    set_format(0, 0, 2, 1);
+    // OK writes the arc as it is: move to the start, G03 to the end with
+    // both words and the centre offsets
+    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {plat::ui::click(1998)});
+    ASSERT_EQ(gbr_write_arc(state, file_, 0, 2540000, 1270000, 0, 1272540, 2540000, 0), 0);
+    EXPECT_EQ(written(), "G54D10*\r\nX1Y0D02*\r\nG75*\r\nG03X1Y2I-1J2D01*\r\n");
+    // Ignore All writes it and asks no more in this layer
+    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {plat::ui::click(1992)});
+    ASSERT_EQ(gbr_write_arc(state, file_, 2540000, 0, 0, 1270000, 2540000, 1272540, 0), 0);
+    EXPECT_EQ(g_gbr_writer.ignore_arc_merges, 1);
+    ASSERT_EQ(gbr_write_arc(state, file_, 0, 2540000, 1270000, 0, 1272540, 2540000, 0), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // a new layer asks again
+    gbr_writer_layer_reset();
+    plat::expect_dialog("DEV_OKIGNORECANCEL_DLG", {plat::ui::key(plat::VK_ESCAPE)});
+    EXPECT_EQ(gbr_write_arc(state, file_, 0, 2540000, 1270000, 0, 1272540, 2540000, 0), 1);
+}
+
 TEST_F(GbrBlocks, CoordinateBeyondTheFormatStopsTheExport)
 {
     plat::expect_box("does not fit the output format", plat::IDOK);

@@ -114,6 +114,8 @@ protected:
         }
         if (symbol_)
             sym_delete(state, &symbol_);
+        if (coupon_)
+            sym_delete(state, &coupon_);
         lyr_put_type(layer_, type_);
         apt_table_clear(state->apertures, d10_);
         frame_ui::Fixture::TearDown();
@@ -149,6 +151,17 @@ protected:
         itm_add_line(state, sym_items(symbol_), gvnt_segment(200, 200, 400, 200), &a, nullptr, 0);
         sym_inst_append(&instances_, sym_inst_new(symbol_, 0, 0, 0, nullptr));
     }
+    // a placed symbol of another type (a coupon) with one line, walked
+    // after the title block
+    void coupon_after_title_block(int x0, int y0, int x1, int y1)
+    {
+        coupon_ = sym_new("Coupon", 0, 0);
+        ASSERT_NE(coupon_, nullptr);
+        sym_set_type(coupon_, 1);
+        DrawAttr a = attr();
+        itm_add_line(state, sym_items(coupon_), gvnt_segment(x0, y0, x1, y1), &a, nullptr, 0);
+        sym_inst_append(&instances_, sym_inst_new(coupon_, 0, 0, 0, nullptr));
+    }
     // a vent on the layer; its Items go to vent_items_ and vent_lines_
     void vent()
     {
@@ -174,6 +187,7 @@ protected:
     PanelVent vent_{};
     VentLayer vent_layer_{};
     SymbolDef* symbol_ = nullptr;
+    SymbolDef* coupon_ = nullptr;
     LayerRec* layer_ = nullptr;
     int type_ = 4;
     int d10_ = -1;
@@ -328,6 +342,35 @@ TEST_F(GbrPanelLayer, ANegativePlaneKnocksTheTitleBlockOutOfADarkBox)
             << "mode " << mode << "\n"
             << written();
     }
+}
+
+TEST_F(GbrPanelLayer, AnItemAfterTheTitleBlockGoesBackToThePassPolarity)
+{
+    lyr_put_type(layer_, 2);
+    title_block(2000, 500, 1500);
+    coupon_after_title_block(2200, 200, 2400, 200);
+    // the pass polarity is the layer's: dark, or clear on a negative layer,
+    // where the box goes clear and the symbol's content dark
+    struct {
+        int negative;
+        const char* pass;
+        const char* opposite;
+    } const kGvntPolarities[] = {{0, "LPD", "LPC"}, {1, "LPC", "LPD"}};
+    for (const auto& p : kGvntPolarities) {
+        lyr_put_negative_flag(layer_, p.negative);
+        for (int mode : {2, 3}) {
+            std::fclose(file_);
+            file_ = std::fopen(path_.c_str(), "wb");
+            gbr_writer_export_reset();
+            g_gbr_polarity = 0;
+            gbr_layer_entry(state, lyr_number(layer_), -1, path_.c_str(), file_, 0, mode);
+            EXPECT_EQ(gvnt_blocks(written()), (std::vector<std::string>{p.pass, "G36 X0Y0", p.opposite, "G36 X500Y500",
+                                                                        "X200Y200D02", p.pass, "X2200Y200D02"}))
+                << "negative " << p.negative << " mode " << mode << "\n"
+                << written();
+        }
+    }
+    lyr_put_negative_flag(layer_, 0);
 }
 
 TEST_F(GbrPanelLayer, APositiveLayerWritesTheTitleBlockLikeAnyData)
