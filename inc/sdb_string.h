@@ -47,9 +47,9 @@ public:
     void UpdatePointers(DBM_AddressTable* table);
 
 private:
-    // The header goes on with a copy of its block of `size` bytes; the old
-    // block stays with the undo log.
-    void CopyBlock(long size);
+    // A new block of `size` bytes holding the characters of the header's
+    // block (as many as both hold); null when no block could be had.
+    DBD_StringData* CopyBlock(long size);
 
     uint32_t m_flags;
     SYS_Ref m_data;

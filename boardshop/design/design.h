@@ -394,6 +394,9 @@ int dsn_write_files(AppState* app, std::FILE* stream);
 void dsn_read_layer_records(AppState* app, ListHead* layers,
                             ListHead* tool_tables, std::FILE* stream, int form);
 int dsn_layer_default_tool_tables(AppState* app);
+// The name as a layer or layer-set line carries it, one word: only printable
+// non-blank characters, at most 15; out holds 16 bytes.
+void dsn_clean_name(char* out, const char* in);
 int dsn_write_layers(AppState* app, std::FILE* stream);
 int dsn_read_layer_sets(AppState* app, std::FILE* stream);
 int dsn_write_layer_sets(AppState* app, std::FILE* stream);

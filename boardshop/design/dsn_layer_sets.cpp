@@ -1,6 +1,6 @@
 // The layer-set section "*LAYER_SETS": the through-hole layer, then each set
 // with at least one member layer, its members by order. Sets without members
-// are not written.
+// are not written. A set's name is written as one word.
 #include "design/design.h"
 
 #include <cstdlib>
@@ -24,6 +24,15 @@ int dls_layer_number(LayerRec* layer)
     return layer ? layer->number : -1;
 }
 
+// The name as the reader takes it back: one word (a blank would end it, an
+// empty name would take the next line's keyword), else the default name.
+void dls_name_word(const LayerSet* set, char* out)
+{
+    dsn_clean_name(out, set->name);
+    if (!out[0])
+        str_format(out, int(sizeof set->name), "LyrSet_%d", set->number);
+}
+
 } // namespace
 
 int dsn_write_layer_sets(AppState* app, std::FILE* stream)
@@ -37,8 +46,10 @@ int dsn_write_layer_sets(AppState* app, std::FILE* stream)
     for (LayerSet* set = sets ? sets->first : nullptr; set; set = set->next) {
         if (lyr_set_is_empty(set))
             continue;
+        char name[sizeof set->name];
+        dls_name_word(set, name);
         if (dsn_printf(stream, "%s %d %d %d %s\n", dsn_keyword(DK_LAYER_SET), set->number, set->type,
-                       dls_layer_number(set->drill), set->name))
+                       dls_layer_number(set->drill), name))
             return 1;
         for (LayerSetMember* m = set->first; m; m = m->next)
             if (m->layer

@@ -27,19 +27,6 @@ constexpr int kDlyrTypeDrillUnp = 15;
 // numbers after the name, per form
 const int kDlyrNumbersOfForm[6] = {3, 4, 4, 5, 6, 7};
 
-// The name with every character that is not printable and non-blank dropped,
-// at most 15 kept.
-void dlyr_clean_name(char* out, const char* in)
-{
-    int n = 0;
-    for (const char* p = in; *p && n < kDlyrNameMax; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c > ' ' && c < 127)
-            out[n++] = static_cast<char>(c);
-    }
-    out[n] = 0;
-}
-
 // Splits a record line into a name and its last k unsigned numbers; fields
 // the line lacks stay 0.
 void dlyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
@@ -64,7 +51,7 @@ void dlyr_split_line(char* line, int k, char* name, std::int32_t* numbers)
     }
     *end = 0;
     dsn_trim(line);
-    dlyr_clean_name(name, line);
+    dsn_clean_name(name, line);
 }
 
 void dlyr_apply(AppState* app, LayerRec* layer, int form, const char* name, const std::int32_t* v,
@@ -155,6 +142,17 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
     }
 }
 
+void dsn_clean_name(char* out, const char* in)
+{
+    int n = 0;
+    for (const char* p = in ? in : ""; *p && n < kDlyrNameMax; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c > ' ' && c < 127)
+            out[n++] = static_cast<char>(c);
+    }
+    out[n] = 0;
+}
+
 int dsn_layer_default_tool_tables(AppState* app)
 {
     ListHead* tables = nc_tbl_list(app);
@@ -179,7 +177,7 @@ int dlyr_write_records(AppState* app, std::FILE* stream, int blank_every)
     int n = 0;
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next) {
         char name[kDlyrNameMax + 1];
-        dlyr_clean_name(name, l->name);
+        dsn_clean_name(name, l->name);
         if (dsn_printf(stream, "%d %s %d %2d %2d %d %d %d %d\n", l->number, name, l->type, l->draw_color,
                        l->flash_color, l->status, l->fixture, nc_tbl_number(l->tool_table), l->nc_subtype))
             return 1;

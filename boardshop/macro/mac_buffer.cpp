@@ -506,13 +506,15 @@ void mac_locate_line(MacroInterp* in, char* file, int file_size, int* line, int*
 
 void mac_locate_error_line(MacroInterp* in, char* file, int file_size, int* line, char* text, int text_size)
 {
-    // An error found just after the end of a line (on the next line's
-    // marker) belongs to that line.
+    // An error found just after the end of a line (at the start of the
+    // next: on its marker, or on the first character of a line that the
+    // expansion adds without one, an include marker or the final "end")
+    // belongs to that line.
+    char_at_pos(in);  // keeps pos inside the program
     if (in->pos > 0) {
-        char c = char_at_pos(in);
         --in->pos;
         char before = char_at_pos(in);
-        if (!((c == ' ' || c == 7) && (before == '\n' || before == '\r')))
+        if (before != '\n' && before != '\r')
             ++in->pos;
     }
     while (in->pos > 0) {

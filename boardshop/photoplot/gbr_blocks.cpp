@@ -51,6 +51,21 @@ int gblk_format_type(AppState* app)
     return s ? s->formats.type[0] : 0;
 }
 
+// The format guard: a word that needs more digits than the format has would
+// be read back cut, so the export stops with the pair named. Returns 1.
+int gblk_format_stop(AppState* app, char first, std::int32_t a, char second, std::int32_t b)
+{
+    const OutputFormats& f = gblk_settings(app)->formats;
+    char text[200];
+    str_format(text, int(sizeof text),
+               "The coordinate %c%d %c%d does not fit the output format of %d integer and %d decimal "
+               "digits. The export stops.",
+               first, int(a), second, int(b), int(f.integer_digits[0]), int(f.decimal_digits[0]));
+    msg_show(text, 2, 0);
+    g_gbr_writer.format_stop = 1;
+    return 1;
+}
+
 // One coordinate pair, the modal rule optionally switched off.
 int gblk_xy(AppState* app, std::FILE* stream, std::int32_t x, std::int32_t y, int modal)
 {
@@ -63,17 +78,8 @@ int gblk_xy(AppState* app, std::FILE* stream, std::int32_t x, std::int32_t y, in
     std::int32_t vx = incremental ? p.x - w.last_x : p.x;
     std::int32_t vy = incremental ? p.y - w.last_y : p.y;
     if (!gbr_coord_fits(app, vx, 0) || !gbr_coord_fits(app, vy, 0) || !gbr_coord_fits(app, x, 0) ||
-        !gbr_coord_fits(app, y, 0)) {
-        const OutputFormats& f = s->formats;
-        char text[200];
-        str_format(text, int(sizeof text),
-                   "The coordinate X%d Y%d does not fit the output format of %d integer and %d decimal "
-                   "digits. The export stops.",
-                   int(x), int(y), int(f.integer_digits[0]), int(f.decimal_digits[0]));
-        msg_show(text, 2, 0);
-        w.format_stop = 1;
-        return 1;
-    }
+        !gbr_coord_fits(app, y, 0))
+        return gblk_format_stop(app, 'X', x, 'Y', y);
     int both = !modal || !gblk_modal(app) || w.force_both;
     char words[96];
     words[0] = '\0';
@@ -104,6 +110,11 @@ int gblk_word_eob(AppState* app, std::FILE* stream, const char* word)
 int gblk_arc_body(AppState* app, std::FILE* stream, DbPoint s, DbPoint e, std::int32_t i, std::int32_t j)
 {
     GerberWriterState& w = g_gbr_writer;
+    if (w.format_stop)
+        return 1;
+    // the centre offsets first, so that no part of an arc is written
+    if (!gbr_coord_fits(app, i, 0) || !gbr_coord_fits(app, j, 0))
+        return gblk_format_stop(app, 'I', i, 'J', j);
     if (gblk_xy(app, stream, s.x, s.y, 1) || gblk_word_eob(app, stream, "D02"))
         return 1;
     if (w.g75_pending) {

@@ -39,19 +39,19 @@ DBC_StringCtl* DBD_StringHdr::GetCtl() const
     return static_cast<DBC_StringCtl*>(DBM_Page::Of(this)->GetCtl());
 }
 
-void DBD_StringHdr::CopyBlock(long size)
+DBD_StringData* DBD_StringHdr::CopyBlock(long size)
 {
     DBC_StringCtl* ctl = GetCtl();
     DBD_StringData* old = GetData();
     DBD_StringData* nb = ctl->CreateData(size);
     if (!nb)
-        return;
+        return nullptr;
     const int32_t cap = nb->GetCapacity();
     const long chars = old->GetAllocSize() < nb->GetAllocSize() ? old->GetAllocSize() : nb->GetAllocSize();
     nb->SetUsed(old->GetUsed());
     std::memcpy(nb->GetChars(), old->GetChars(), static_cast<size_t>(chars));
     nb->SetCapacity(cap);
-    m_data = DBM_Ref(nb);
+    return nb;
 }
 
 void DBD_StringHdr::SetString(const SYS_String& text)
@@ -61,37 +61,39 @@ void DBD_StringHdr::SetString(const SYS_String& text)
     const long needed = length + 1;
     const int fits = needed <= GetData()->GetAllocSize();
     DBC_RecordHeaderState(this);
-    int copied = 0;
-    if (!(m_flags & DBC_HDR_TEMPORARY)) {
-        DBC_StringCtl* ctl = GetCtl();
+    DBC_StringCtl* ctl = GetCtl();
+    DBD_StringData* old = GetData();
+    DBD_StringData* nb = nullptr;  // the block the text goes to, when not the old one
+    if (!(m_flags & DBC_HDR_TEMPORARY) && ctl->IsUndoEnabled()) {
         const int temp = temp_checkpoints();
-        const long size = fits ? GetData()->GetAllocSize() : needed;
-        if (!(m_flags & 0x8)) {
-            if (ctl->RecordModifyData(this)) {
-                m_flags |= 0x8u | (temp ? 0x2u : 0u);
-                CopyBlock(size);
-                copied = 1;
-            }
-        } else if (!(m_flags & 0x2) && temp) {
-            if (ctl->RecordModifyTempData(this)) {
-                m_flags |= 0x2;
-                CopyBlock(size);
-                copied = 1;
+        const int user = !(m_flags & 0x8);
+        if (user || (!(m_flags & 0x2) && temp)) {
+            // The copy is made before the data is journalled: without memory
+            // nothing is journalled and the store fails, so that the block an
+            // undo record holds is never written.
+            nb = CopyBlock(fits ? old->GetAllocSize() : needed);
+            if (!nb)
+                return;
+            if (user ? ctl->RecordModifyData(this) : ctl->RecordModifyTempData(this)) {
+                m_flags |= user ? 0x8u | (temp ? 0x2u : 0u) : 0x2u;
+                old = nullptr;  // stays with the undo log
+            } else if (fits) {
+                ctl->DeleteData(nb);
+                nb = nullptr;
             }
         }
     }
-    if (!fits && !copied) {
-        DBC_StringCtl* ctl = GetCtl();
-        DBD_StringData* old = GetData();
-        DBD_StringData* nb = ctl->CreateData(needed);
+    if (!fits && !nb) {
+        nb = ctl->CreateData(needed);
         if (!nb)
             return;
+    }
+    if (nb) {
         m_data = DBM_Ref(nb);
-        ctl->DeleteData(old);
+        if (old)
+            ctl->DeleteData(old);
     }
     DBD_StringData* d = GetData();
-    if (d->GetAllocSize() < needed)
-        return;  // no block could be had
     d->SetUsed(static_cast<int32_t>(needed));
     std::memcpy(d->GetChars(), s, static_cast<size_t>(needed));
 }

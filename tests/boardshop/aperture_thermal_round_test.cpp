@@ -194,6 +194,43 @@ TEST(AptThermalRound, GapsOfBothOutlines)
     apt_delete(r);
 }
 
+// Round ends with a negative gap (only a file can give one): the gap
+// closes, as the arcs' round ends or the arcs themselves overlap across the
+// gap line, and the copper stays; only a gap of minus the outer diameter
+// leaves no point on the mid circle for an arc to end at, and no arc.
+TEST(AptThermalRound, NegativeGapsCloseTheRoundEndedGaps)
+{
+    App app;
+    const double mid = 444500.0;  // w 127000: h = 63500 + gap / 2
+    struct Case {
+        const char* what;
+        std::int32_t gap;
+        int arcs;            // copper arcs of the outline
+        bool gap_is_copper;  // the gap line's point on the mid circle
+    };
+    const Case cases[] = {
+        {"positive: an open gap", 127000, 4, false},
+        {"ends overlap (h 38500)", -50000, 4, true},
+        {"arcs overlap (h -36500)", -200000, 4, true},
+        {"one unit short of minus the outer diameter", -1015998, 4, true},
+        {"minus the outer diameter (h = -rm)", -1016000, 0, false},
+        {"beyond it", -1200000, 0, false},
+    };
+    for (const Case& c : cases) {
+        AptThermalRound* t = aptthr_make(1016000, 762000, c.gap, 4, 0, 0.0, 0.0);
+        ListHead* items = t->spoke_items(app.ptr());
+        ASSERT_NE(items, nullptr) << c.what;
+        EXPECT_EQ(items->count, c.arcs) << c.what;
+        itm_list_free(items);
+        EXPECT_EQ(t->pe_outline() != nullptr, c.arcs > 0) << c.what;
+        for (int k = 0; k < 4 && c.arcs; ++k) {
+            EXPECT_EQ(aptthr_copper_at(t, 90.0 * k, mid) != 0, c.gap_is_copper) << c.what << " gap " << k;
+            EXPECT_TRUE(aptthr_copper_at(t, 45.0 + 90.0 * k, mid)) << c.what << " spoke " << k;
+        }
+        apt_delete(t);
+    }
+}
+
 TEST(AptThermalRound, MacroNamesStayUniqueForDifferentShapes)
 {
     App app;

@@ -113,6 +113,56 @@ TEST(DesignLayerSets, SetsWithMembersRoundTripAndEmptySetsStayOut)
     dstack_done(s);
 }
 
+// A name is written as the one word the reader takes back: blanks and
+// control characters dropped, an empty name as the set's default name, so
+// that the next line's keyword and the set's first member are not lost.
+TEST(DesignLayerSets, NamesAreWrittenAsOneWordThatReadsBack)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a blank inside", "My Set", "MySet"},
+        {"empty", "", "LyrSet_5"},
+        {"blanks only", "   ", "LyrSet_5"},
+        {"a tab and a line end", "A\tB\nC", "ABC"},
+        {"one word", "Stack_1", "Stack_1"},
+    };
+    AppState* s = dstack_state("DstackSetNames");
+    ListHead* layers = s->lists[0];
+    LayerSetList* sets = dsn_layer_sets(s);
+    for (const Case& c : cases) {
+        lyr_set_clear_list(sets);
+        LayerSet* set = lyr_set_get(sets, 5);
+        set->type = 2;
+        lyr_set_put_name(set, c.name);
+        lyr_set_put_member(set, 1, lyr_find(layers, 0));
+        lyr_set_put_member(set, 2, lyr_find(layers, 1));
+        std::string text =
+            design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_layer_sets(s, f), 0); });
+        EXPECT_NE(text.find(std::string("\nLAYER_SET 5 2 -1 ") + c.written + "\nLAYER_OF_LSET 1 0\n"),
+                  std::string::npos)
+            << c.what << "\n" << text;
+
+        lyr_set_clear_list(sets);
+        EXPECT_EQ(dstack_read(text.substr(text.find('\n') + 1),
+                              [&](std::FILE* f) { return dsn_read_layer_sets(s, f); }),
+                  1)
+            << c.what;
+        LayerSet* back = lyr_set_find(sets, 5);
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_STREQ(back->name, c.written) << c.what;
+        EXPECT_EQ(back->type, 2) << c.what;
+        EXPECT_EQ(lyr_set_member_count(back), 2) << c.what;
+        EXPECT_EQ(lyr_set_order_of(back, lyr_find(layers, 0)), 1) << c.what;
+        EXPECT_EQ(lyr_set_order_of(back, lyr_find(layers, 1)), 2) << c.what;
+        EXPECT_EQ(back->next, nullptr) << c.what;
+    }
+    dstack_done(s);
+}
+
 TEST(DesignLayerSets, ARepeatedNumberReplacesTheSetAndDamagedRecordsAreSteppedPast)
 {
     AppState* s = dstack_state("DstackSetsDamaged");

@@ -45,6 +45,37 @@ TEST(MacroError, LinesAfterAnIncludeCountInTheParent)
               expected_report(65, "ERROR without ON (Syntax: ON ERROR)", 3, box.path("main.mac"), "error"));
 }
 
+// A block left open to the end of the program is found by the "end" that
+// the expansion appends after the last line of the macro (after the empty
+// line a final newline leaves): the report names that statement's own line
+// and text, not the include marker after it.
+TEST(MacroError, ABlockOpenAtTheEndIsReportedOnTheAppendedEnd)
+{
+    struct Case {
+        const char* what;
+        const char* program;
+        int number;
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"block if", "a = 1\nif a then\nb = 2\n", 76, "IF without END IF", 5},
+        {"block if, no final newline", "if 1 then", 76, "IF without END IF", 2},
+        {"for", "for i = 1 to 2\n", 30, "FOR without NEXT", 3},
+        {"do", "do\n", 42, "DO without LOOP", 3},
+        {"select", "select case 1\ncase 1\n", 34, "SELECT without END SELECT", 4},
+        {"block if in an included file", "x = 1\n!include \"inc.mac\"\n", 76, "IF without END IF", 4},
+    };
+    for (const Case& c : cases) {
+        Sandbox box;
+        box.write("inc.mac", "if x then\n");
+        mac_test::run(box, c.program);
+        std::string want = expected_report(c.number, c.text, c.line, box.path("main.mac"), "end");
+        EXPECT_EQ(box.read("basic.err"), want) << c.what;
+        EXPECT_EQ(mac_test::error_reports(), "Macro Error: " + want) << c.what;
+    }
+}
+
 struct EarlyCase {
     const char* name;
     std::string program;

@@ -262,6 +262,49 @@ TEST_F(GbrBlocks, CoordinateBeyondTheFormatStopsTheExport)
     EXPECT_TRUE(named);
 }
 
+// The centre offsets of an arc get the guard that coordinates get: ends
+// that fit with an I or J that does not stop the export before any word of
+// the arc is written.
+TEST_F(GbrBlocks, ArcCentreOffsetBeyondTheFormatStopsTheExport)
+{
+    struct Case {
+        const char* what;
+        std::int32_t cx, cy, sx, sy;  // a full circle through the start point
+        const char* named;
+    };
+    // 1 integer digit: the ends at 1 inch fit, an offset of 12 inches does not
+    const Case cases[] = {
+        {"I", -139700000, 0, 12700000, 0, "I-152400000 J0 "},
+        {"J", 0, -139700000, 0, 12700000, "I0 J-152400000 "},
+        {"both", -139700000, -139700000, 12700000, 12700000, "I-152400000 J-152400000 "},
+    };
+    set_format(0, 0, 1, 3);
+    for (const Case& c : cases) {
+        const std::size_t logged = plat::ui_log().size();
+        gbr_writer_export_reset();
+        gbr_writer_layer_reset();
+        std::size_t before = written().size();
+        plat::expect_box("does not fit the output format", plat::IDOK);
+        EXPECT_EQ(gbr_write_arc(state, file_, c.cx, c.cy, c.sx, c.sy, c.sx, c.sy, 0), 1) << c.what;
+        EXPECT_EQ(g_gbr_writer.format_stop, 1) << c.what;
+        EXPECT_EQ(written().substr(before), "G54D10*\r\n") << c.what;
+        // later blocks of the layer are refused as well
+        EXPECT_EQ(gbr_write_flash(state, 0, 0, 0, file_), 1) << c.what;
+        EXPECT_EQ(written().substr(before), "G54D10*\r\n") << c.what;
+        ASSERT_EQ(plat::ui_log().size(), logged + 1) << c.what;
+        const plat::UiLogEntry& box = plat::ui_log().back();
+        EXPECT_EQ(box.kind, "box") << c.what;
+        EXPECT_NE(box.text.find(c.named), std::string::npos) << c.what << ": " << box.text;
+        EXPECT_NE(box.text.find("1 integer and 3 decimal"), std::string::npos) << c.what;
+    }
+    // an offset that fits is written whole
+    gbr_writer_export_reset();
+    gbr_writer_layer_reset();
+    std::size_t before = written().size();
+    EXPECT_EQ(gbr_write_circle(state, file_, -63500000, 0, 76200000, 0), 0);
+    EXPECT_EQ(written().substr(before), "G54D10*\r\nX1000Y0D02*\r\nG75*\r\nG03X1000Y0I-6000D01*\r\n");
+}
+
 TEST_F(GbrBlocks, FailedWriteIsReported)
 {
     std::FILE* full = std::fopen("/dev/full", "wb");

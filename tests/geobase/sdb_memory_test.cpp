@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "arena_hog.h"
 #include "report_watch.h"
 #include "sdb_memory.h"
 
@@ -34,30 +35,6 @@ int32_t capacity(const void* rec)
 {
     return static_cast<const DBM_FlexBase*>(rec)->GetCapacity();
 }
-
-// Commits every free unit of the arena, so that the next page reservation
-// fails; frees them again when it goes.
-class ArenaHog {
-public:
-    ArenaHog()
-    {
-        for (uint64_t size = SYS_Arena::ReservedSize(); size >= SYS_Arena::kUnit;) {
-            SYS_Ref r = SYS_Arena::Allocate(size);
-            if (r)
-                blocks_.push_back(r);
-            else
-                size /= 2;
-        }
-    }
-    ~ArenaHog()
-    {
-        for (SYS_Ref r : blocks_)
-            SYS_Arena::Free(r);
-    }
-
-private:
-    std::vector<SYS_Ref> blocks_;
-};
 
 // The owning control of the page of p, as a record finds it.
 DBC_Ctl* control_of(const void* p)

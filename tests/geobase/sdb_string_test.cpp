@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "arena_hog.h"
+#include "report_watch.h"
 #include "sdb_poly.h"
 #include "sdb_string.h"
 #include "sdb_world.h"
@@ -102,6 +104,91 @@ TEST(StringRecords, TemporaryHeaderIsNeverJournalled)
     EXPECT_NE(s->GetStringHdr()->GetData(), block);
     EXPECT_TRUE(block->IsFreeSlot());  // the old block went at once
     EXPECT_STREQ(s->GetString(), "much longer than before");
+    s->~DBD_StringParent();
+}
+
+// A text of exactly the block's size less one (its zero takes the last
+// byte) is stored in place, the next block untouched; journalled, Undo and
+// Redo bring back each text whole.
+TEST(StringRecords, ATextThatExactlyFillsItsBlock)
+{
+    for (int undo : {0, 1}) {
+        GgWorld w(undo);
+        auto* s = new (w.NewRecord()) DBD_StringParent;
+        auto* next = new (w.NewRecord()) DBD_StringParent;
+        s->SetString(SYS_String("abcdef"));
+        next->SetString(SYS_String("neighbour"));
+        const long size = s->GetStringSize();
+        ASSERT_GT(size, 7);
+        const std::string exact(static_cast<size_t>(size - 1), 'x');
+        w.db->RecordCheckpoint(SYS_String(""));
+        DBD_StringData* before = s->GetStringHdr()->GetData();
+        s->SetString(SYS_String(exact.c_str()));
+        DBD_StringData* block = s->GetStringHdr()->GetData();
+        EXPECT_EQ(s->GetString(), exact) << undo;
+        EXPECT_EQ(s->GetStringSize(), size) << undo;
+        EXPECT_EQ(block->GetUsedSize(), size) << undo;
+        EXPECT_STREQ(next->GetString(), "neighbour") << undo;
+        if (undo) {
+            EXPECT_NE(block, before);
+            EXPECT_STREQ(before->GetChars(), "abcdef");
+            w.db->RecordCheckpoint(SYS_String(""));
+            w.db->Undo(0);
+            EXPECT_STREQ(s->GetString(), "abcdef");
+            w.db->Redo(0);
+            EXPECT_EQ(s->GetString(), exact);
+            EXPECT_EQ(s->GetStringHdr()->GetData()->GetUsedSize(), size);
+        } else {
+            EXPECT_EQ(block, before);
+        }
+        EXPECT_STREQ(next->GetString(), "neighbour") << undo;
+        next->~DBD_StringParent();
+        s->~DBD_StringParent();
+    }
+}
+
+// When no block can be had for the journalled copy, the store fails: the
+// block stays as it was and nothing is journalled for it, so Undo never
+// brings back a text that was not there.
+TEST(StringRecords, WithoutMemoryForTheCopyTheStoreFailsAndTheBlockStays)
+{
+    GgWorld w(1);
+    auto* s = new (w.NewRecord()) DBD_StringParent;
+    // larger than a page: its copy needs a page of its own
+    const std::string big(70000, 'b');
+    s->SetString(SYS_String(big.c_str()));
+    ASSERT_TRUE(s->GetString() == big);
+    w.db->RecordCheckpoint(SYS_String(""));
+    DBD_StringData* block = s->GetStringHdr()->GetData();
+    {
+        ArenaHog hog;
+        s->SetString(SYS_String("new text"));
+        EXPECT_EQ(s->GetStringHdr()->GetData(), block);
+        EXPECT_TRUE(s->GetString() == big);
+        EXPECT_EQ(s->GetStringHdr()->GetFlags() & 0x8u, 0u);
+        // with an assertion manager the failure throws; still no record
+        const DBU_Data* end = w.db->GetUndoList().GetLogEnd();
+        ReportWatch watch;
+        EXPECT_TRUE(ReportWatch::Throws([&] { s->SetString(SYS_String("new text")); }));
+        EXPECT_EQ(watch.Count("Record arena exhausted"), 1);
+        EXPECT_EQ(w.db->GetUndoList().GetLogEnd(), end);
+        EXPECT_TRUE(s->GetString() == big);
+    }
+    w.db->RecordCheckpoint(SYS_String(""));
+    w.db->Undo(0);
+    EXPECT_TRUE(s->GetString() == big);
+    w.db->Redo(0);
+    EXPECT_TRUE(s->GetString() == big);
+    // with memory back the store is journalled as usual
+    s->SetString(SYS_String("new text"));
+    EXPECT_STREQ(s->GetString(), "new text");
+    EXPECT_NE(s->GetStringHdr()->GetData(), block);
+    EXPECT_TRUE(block->GetChars() == big);
+    w.db->RecordCheckpoint(SYS_String(""));
+    w.db->Undo(0);
+    EXPECT_TRUE(s->GetString() == big);
+    w.db->Redo(0);
+    EXPECT_STREQ(s->GetString(), "new text");
     s->~DBD_StringParent();
 }
 

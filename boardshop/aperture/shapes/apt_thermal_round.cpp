@@ -17,8 +17,12 @@ constexpr int kAptThrNegative = 0x02;
 constexpr int kAptThrRoundEnds = 0x80;
 
 // The round-ended copper arcs: their start S and end E for the first gap
-// pair before the turn by a0; 0 when the gap leaves no copper (|h| >= rm,
-// a negative gap read from a file included).
+// pair before the turn by a0; 0 when the gap leaves no copper (h >= rm).
+// A negative gap (read from a file; validation refuses it) closes the gaps:
+// the round ends, or for h < 0 the arcs themselves, overlap across each gap
+// line and the copper stays. Only h <= -rm, a gap of about minus the outer
+// diameter or less, has no point on the mid circle to end an arc at and
+// gives 0 as well.
 struct AptThrArc {
     std::int32_t rm, w, h, x;
 };
