@@ -297,10 +297,11 @@ std::string mfile_filter(const char* pattern, const char* description)
     return filter;
 }
 
-int mfile_run(MacroInterp* in, char* path, const char* extension, const char* pattern, const char* description,
-              DWORD flags, bool save)
+int mfile_run(HWND owner, MacroInterp* in, char* path, const char* extension, const char* pattern,
+              const char* description, DWORD flags, bool save)
 {
-    HWND owner = in && in->app && in->app->window ? in->app->window->main : app_main_window();
+    if (!owner)
+        owner = in && in->app && in->app->window ? in->app->window->main : app_main_window();
     std::string filter = mfile_filter(pattern, description);
     char name[kMfileNameSize] = "";
     str_copy_n(name, path, sizeof name);
@@ -318,6 +319,33 @@ int mfile_run(MacroInterp* in, char* path, const char* extension, const char* pa
         return 0;
     std::memcpy(path, name, std::strlen(name) + 1);
     return 1;
+}
+
+// A flag keyword of a file dialog: the bits it sets and clears.
+struct MfileWord {
+    const char* word;
+    DWORD set, clear;
+};
+const MfileWord kMfileOpenWords[] = {
+    {"NoFileMustExist", 0, OFN_FILEMUSTEXIST},
+    {"NoPathMustExist", 0, OFN_PATHMUSTEXIST},
+    {"NoChangeDir", OFN_NOCHANGEDIR, 0},
+};
+const MfileWord kMfileSaveWords[] = {
+    {"NoOverWritePrompt", 0, OFN_OVERWRITEPROMPT},
+    {"PathMustExist", OFN_PATHMUSTEXIST, 0},
+    {"NoChangeDir", OFN_NOCHANGEDIR, 0},
+};
+
+template <std::size_t N>
+int mfile_flag(const MfileWord (&table)[N], const char* keyword, DWORD* flags)
+{
+    for (const MfileWord& w : table)
+        if (str_icompare(keyword, w.word) == 0) {
+            *flags = (*flags & ~w.clear) | w.set;
+            return 1;
+        }
+    return 0;
 }
 
 // ---- recording window ----------------------------------------------------------------
@@ -433,39 +461,37 @@ std::string mac_file_filter(const char* pattern, const char* description)
     return mfile_filter(pattern, description);
 }
 
-DWORD mac_file_open_flags(int keywords)
+void mac_file_open_defaults(DWORD* flags)
 {
-    DWORD flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    if (keywords & 1)
-        flags &= ~OFN_FILEMUSTEXIST;
-    if (keywords & 2)
-        flags &= ~OFN_PATHMUSTEXIST;
-    if (keywords & 4)
-        flags |= OFN_NOCHANGEDIR;
-    return flags | OFN_HIDEREADONLY | OFN_EXPLORER;
+    *flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 }
 
-DWORD mac_file_save_flags(int keywords)
+void mac_file_save_defaults(DWORD* flags)
 {
-    DWORD flags = OFN_OVERWRITEPROMPT;
-    if (keywords & 1)
-        flags &= ~OFN_OVERWRITEPROMPT;
-    if (keywords & 2)
-        flags |= OFN_PATHMUSTEXIST;
-    if (keywords & 4)
-        flags |= OFN_NOCHANGEDIR;
-    return flags | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER;
+    *flags = OFN_OVERWRITEPROMPT;
 }
 
-int mac_open_file_dialog(MacroInterp* in, char* path, const char* pattern, const char* description, int flags)
+int mac_file_open_flag(MacroInterp* in, DWORD* flags)
 {
-    return mfile_run(in, path, nullptr, pattern, description, mac_file_open_flags(flags), false);
+    return mfile_flag(kMfileOpenWords, in->token_text, flags);
 }
 
-int mac_save_file_dialog(MacroInterp* in, char* path, const char* extension, const char* pattern,
-                         const char* description, int flags)
+int mac_file_save_flag(MacroInterp* in, DWORD* flags)
 {
-    return mfile_run(in, path, extension, pattern, description, mac_file_save_flags(flags), true);
+    return mfile_flag(kMfileSaveWords, in->token_text, flags);
+}
+
+int mac_file_open_dialog(HWND owner, MacroInterp* in, char* path, const char* pattern, const char* description,
+                         DWORD flags)
+{
+    return mfile_run(owner, in, path, nullptr, pattern, description, flags | OFN_HIDEREADONLY | OFN_EXPLORER, false);
+}
+
+int mac_file_save_dialog(HWND owner, MacroInterp* in, char* path, const char* extension, const char* pattern,
+                         const char* description, DWORD flags)
+{
+    return mfile_run(owner, in, path, extension, pattern, description,
+                     flags | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_EXPLORER, true);
 }
 
 HWND mac_record_window_open(AppState* app)

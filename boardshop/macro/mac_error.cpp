@@ -109,8 +109,9 @@ std::FILE* open_report(char* path, int size)
     return std::fopen(path, "w");
 }
 
-// The report's text, for the file and for the platform's report.
-std::string describe(int number)
+// The description line and the empty line after it, for the file and for
+// the platform's report.
+std::string mac_error_describe(int number)
 {
     std::string s = "Description: \"";
     s += mac_error_text(number);
@@ -118,7 +119,19 @@ std::string describe(int number)
     return s;
 }
 
-void deliver(MacroInterp* in, const std::string& report)
+// Shows a report whose file is path (null when it could not be written).
+void mac_error_show(MacroInterp* in, const char* path, const std::string& report)
+{
+    // The platform reports it (logged in tests, standard error in batch
+    // runs); the external editor is for a person, whom neither headless
+    // mode has.
+    plat::report_macro_error("Macro Error", report.c_str());
+    if (path && in && in->debug_mode && in->debug_window)
+        mac_debug_show_file(in, path);
+}
+
+// Writes the report to "basic.err" and shows it.
+void mac_error_deliver(MacroInterp* in, const std::string& report)
 {
     char path[kPathSize * 2];
     std::FILE* f = open_report(path, sizeof path);
@@ -126,12 +139,7 @@ void deliver(MacroInterp* in, const std::string& report)
         std::fputs(report.c_str(), f);
         std::fclose(f);
     }
-    // The platform reports it (logged in tests, standard error in batch
-    // runs); the external editor is for a person, whom neither headless
-    // mode has.
-    plat::report_macro_error("Macro Error", report.c_str());
-    if (f && in && in->debug_mode && in->debug_window)
-        mac_debug_show_file(in, path);
+    mac_error_show(in, f ? path : nullptr, report);
 }
 
 }  // namespace
@@ -164,7 +172,7 @@ void mac_error(MacroInterp* in, int number)
     if (in->cmd_text[0]) {
         std::snprintf(head, sizeof head, "ERROR (%d): in Command line\n", number);
         report = head;
-        report += describe(number);
+        report += mac_error_describe(number);
         report += in->cmd_text;
         report += '\n';
     } else {
@@ -173,13 +181,13 @@ void mac_error(MacroInterp* in, int number)
         mac_locate_error_line(in, file, sizeof file, &line, text, sizeof text);
         std::snprintf(head, sizeof head, "ERROR (%d): On line %d of %s\n", number, line, file);
         report = head;
-        report += describe(number);
+        report += mac_error_describe(number);
         std::snprintf(head, sizeof head, "Line %d:\n", line);
         report += head;
         report += text;
         report += '\n';
     }
-    deliver(in, report);
+    mac_error_deliver(in, report);
     throw MacroAbort{number};
 }
 
@@ -190,6 +198,6 @@ void mac_report_start_failure(const char* what, int number)
     report += "): Cannot run ";
     report += what;
     report += '\n';
-    report += describe(number);
-    deliver(nullptr, report);
+    report += mac_error_describe(number);
+    mac_error_deliver(nullptr, report);
 }

@@ -1,6 +1,7 @@
 // Forms and wizards: dialogs a macro builds at run time from controls bound
 // to its variables, laid out from the dialog font's character metrics, with
 // entry checks and the button sets of wizards.
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -19,11 +20,14 @@
 
 using namespace plat;
 
-namespace {
-
 enum MformType { kMformInput = 1, kMformPrint, kMformChoice, kMformCheck, kMformOpen, kMformSave };
 
-struct MformControl {
+// One option of a CHOICE control.
+struct MacroFormOption {
+    std::string text;  // up to 511 characters
+};
+
+struct MacroFormControl {
     int id = 0;
     int x = 0, y = 0;
     std::string prompt;
@@ -35,8 +39,8 @@ struct MformControl {
     int width = 0;       // INPUT text field or PRINT wrap width, characters
     std::int32_t ival = 0;
     double rval = 0;
-    std::vector<std::string> options;
-    int flags = 0;
+    std::vector<MacroFormOption> options;
+    DWORD flags = 0;     // the file dialog's flags
     std::string ext, pattern, desc;
 };
 
@@ -47,9 +51,11 @@ struct MacroForm {
     std::string title;
     int units = 1;    // 1 PIXEL, 2 CHARACTER
     int buttons = 1;  // set 1 to 9
-    std::vector<MformControl> controls;
+    std::vector<MacroFormControl> controls;
     int last_id = 100;
 };
+
+namespace {
 
 struct MformList {
     std::vector<MacroForm*> forms;
@@ -83,17 +89,6 @@ MformList* mform_list(MacroInterp* in, bool create)
     return static_cast<MformList*>(in->forms);
 }
 
-MacroForm* mform_find(MacroInterp* in, int number)
-{
-    MformList* list = mform_list(in, false);
-    if (!list)
-        return nullptr;
-    for (MacroForm* f : list->forms)
-        if (f->number == number)
-            return f;
-    return nullptr;
-}
-
 std::string mform_cut(const char* text)
 {
     std::string s = text ? text : "";
@@ -114,7 +109,7 @@ std::string mform_amp(const std::string& text)
     return out;
 }
 
-void mform_trim(std::string* s)
+void mac_text_trim(std::string* s)
 {
     std::size_t a = s->find_first_not_of(" \t\r\n");
     if (a == std::string::npos) {
@@ -130,10 +125,10 @@ void mform_trim(std::string* s)
 struct MformItem {
     int id;
     int type;
-    MformControl* control;
+    MacroFormControl* control;
 };
 
-struct MformRun {
+struct MacroFormRun {
     MacroInterp* in;
     MacroForm* form;
     int position;  // 1 centre, 2 upper left, 3 upper right, 4 lower left, 5 lower right
@@ -142,8 +137,8 @@ struct MformRun {
     bool too_large = false;
 };
 
-int mform_x(const MformRun* r, int n) { return r->char_w * n / 4; }
-int mform_y(const MformRun* r, int n) { return r->char_h * n / 8; }
+int mform_x(const MacroFormRun* r, int n) { return r->char_w * n / 4; }
+int mform_y(const MacroFormRun* r, int n) { return r->char_h * n / 8; }
 
 MacroValue mform_lookup(MacroInterp* in, const MacroRef& ref)
 {
@@ -189,14 +184,14 @@ int mform_wrap_lines(const std::string& text, int per)
     return lines > 0 ? lines : 1;
 }
 
-void mform_create_controls(HWND dlg, MformRun* r, int W)
+void mform_create_controls(HWND dlg, MacroFormRun* r, int W)
 {
     MacroForm* f = r->form;
     int unit_x = f->units == 2 ? r->ave_w : 1;
     int unit_y = f->units == 2 ? mform_y(r, 14) : 1;
     int mx = mform_x(r, 5), my = mform_y(r, 5);
     int cw = r->char_w;
-    for (MformControl& c : f->controls) {
+    for (MacroFormControl& c : f->controls) {
         int px = c.x * unit_x + mx, py = c.y * unit_y + my;
         int len = int(c.prompt.size());
         switch (c.type) {
@@ -228,14 +223,14 @@ void mform_create_controls(HWND dlg, MformRun* r, int W)
         }
         case kMformChoice: {
             int longest = 0;
-            for (const std::string& o : c.options)
-                longest = int(o.size()) > longest ? int(o.size()) : longest;
+            for (const MacroFormOption& o : c.options)
+                longest = int(o.text.size()) > longest ? int(o.text.size()) : longest;
             int count = int(c.options.size());
             int step = mform_y(r, 2) + mform_y(r, 10);
             mform_child(dlg, "BUTTON", mform_amp(c.prompt), BS_GROUPBOX | WS_GROUP, px, py,
                         longest * cw + 2 * mform_x(r, 5) + mform_x(r, 15), count * step + mform_x(r, 8), -1);
             for (int k = 0; k < count; ++k) {
-                const std::string& o = c.options[std::size_t(k)];
+                const std::string& o = c.options[std::size_t(k)].text;
                 DWORD style = BS_AUTORADIOBUTTON | (k == 0 ? WS_TABSTOP | WS_GROUP : 0);
                 mform_child(dlg, "BUTTON", mform_amp(o), style, px + mform_x(r, 5), py + mform_x(r, 8) + k * step,
                             int(o.size()) * cw + mform_x(r, 15), mform_y(r, 10), c.id + k);
@@ -263,24 +258,24 @@ void mform_create_controls(HWND dlg, MformRun* r, int W)
     }
 }
 
-void mform_show_int(HWND dlg, const MformControl& c)
+void mform_show_int(HWND dlg, const MacroFormControl& c)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", long(c.ival));
     SetDlgItemText(dlg, c.id, text);
 }
 
-void mform_show_real(HWND dlg, const MformControl& c)
+void mform_show_real(HWND dlg, const MacroFormControl& c)
 {
     char text[400];
     std::snprintf(text, sizeof text, "%lf", c.rval);
     SetDlgItemText(dlg, c.id, text);
 }
 
-void mform_fill(HWND dlg, MformRun* r)
+void mform_fill(HWND dlg, MacroFormRun* r)
 {
     MacroInterp* in = r->in;
-    for (MformControl& c : r->form->controls) {
+    for (MacroFormControl& c : r->form->controls) {
         switch (c.type) {
         case kMformInput: {
             MacroValue v = mform_lookup(in, c.var);
@@ -336,7 +331,7 @@ std::string mform_entry(HWND dlg, int id, int size)
     std::vector<char> buf(std::size_t(size) + 1, '\0');
     GetDlgItemText(dlg, id, buf.data(), size + 1);
     std::string s = buf.data();
-    mform_trim(&s);
+    mac_text_trim(&s);
     return s;
 }
 
@@ -386,7 +381,7 @@ bool mform_parse_real(const std::string& s, double* out)
     return true;
 }
 
-void mform_check_entry(HWND dlg, MformControl& c)
+void mform_check_entry(HWND dlg, MacroFormControl& c)
 {
     std::string s = mform_entry(dlg, c.id, 79);
     if (c.kind == kMacInt) {
@@ -420,10 +415,10 @@ void mform_check_entry(HWND dlg, MformControl& c)
     }
 }
 
-void mform_write_back(HWND dlg, MformRun* r)
+void mform_write_back(HWND dlg, MacroFormRun* r)
 {
     MacroInterp* in = r->in;
-    for (MformControl& c : r->form->controls) {
+    for (MacroFormControl& c : r->form->controls) {
         MacroValue v{};
         switch (c.type) {
         case kMformInput: {
@@ -462,18 +457,18 @@ void mform_write_back(HWND dlg, MformRun* r)
     }
 }
 
-void mform_browse(HWND dlg, MformRun* r, MformControl& c)
+void mform_browse(HWND dlg, MacroFormRun* r, MacroFormControl& c)
 {
     char path[kMacPathSize];
     GetDlgItemText(dlg, c.id, path, sizeof path);
     int ok = c.type == kMformSave
-                 ? mac_save_file_dialog(r->in, path, c.ext.c_str(), c.pattern.c_str(), c.desc.c_str(), c.flags)
-                 : mac_open_file_dialog(r->in, path, c.pattern.c_str(), c.desc.c_str(), c.flags);
+                 ? mac_file_save_dialog(dlg, r->in, path, c.ext.c_str(), c.pattern.c_str(), c.desc.c_str(), c.flags)
+                 : mac_file_open_dialog(dlg, r->in, path, c.pattern.c_str(), c.desc.c_str(), c.flags);
     if (ok)
         SetDlgItemText(dlg, c.id, path);
 }
 
-bool mform_layout(HWND dlg, MformRun* r)
+bool mform_layout(HWND dlg, MacroFormRun* r)
 {
     MacroForm* f = r->form;
     HDC dc = GetDC(dlg);
@@ -529,7 +524,7 @@ bool mform_layout(HWND dlg, MformRun* r)
     return true;
 }
 
-MformControl* mform_control_of(MformRun* r, int id)
+MacroFormControl* mform_control_of(MacroFormRun* r, int id)
 {
     for (MformItem& it : r->items)
         if (it.id == id)
@@ -542,7 +537,7 @@ LRESULT mform_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG: {
         SetWindowLongPtr(dlg, DWLP_USER, lp);
-        auto* r = reinterpret_cast<MformRun*>(lp);
+        auto* r = reinterpret_cast<MacroFormRun*>(lp);
         SetWindowText(dlg, r->form->title.c_str());
         if (!mform_layout(dlg, r)) {
             r->too_large = true;
@@ -557,7 +552,7 @@ LRESULT mform_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         EndDialog(dlg, 2);
         return 1;
     case WM_COMMAND: {
-        auto* r = reinterpret_cast<MformRun*>(GetWindowLongPtr(dlg, DWLP_USER));
+        auto* r = reinterpret_cast<MacroFormRun*>(GetWindowLongPtr(dlg, DWLP_USER));
         if (!r)
             return 0;
         int id = LOWORD(wp), code = HIWORD(wp);
@@ -586,7 +581,7 @@ LRESULT mform_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         default:
             break;
         }
-        MformControl* c = mform_control_of(r, id);
+        MacroFormControl* c = mform_control_of(r, id);
         if (c && c->type == kMformInput && c->id == id && code == EN_KILLFOCUS) {
             mform_check_entry(dlg, *c);
             return 1;
@@ -604,12 +599,18 @@ LRESULT mform_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-int mac_form_is_open(MacroInterp* in, int number)
+MacroForm* mac_form_find(MacroInterp* in, int number)
 {
-    return mform_find(in, number) ? 1 : 0;
+    MformList* list = mform_list(in, false);
+    if (!list)
+        return nullptr;
+    for (MacroForm* f : list->forms)
+        if (f->number == number)
+            return f;
+    return nullptr;
 }
 
-int mac_form_open(MacroInterp* in, int number, int width, int height, const char* title, int unit, int buttons)
+int mac_form_open(MacroInterp* in, int number, int width, int height, const char* title, int units, int buttons)
 {
     MformList* list = mform_list(in, true);
     if (!list)
@@ -621,19 +622,27 @@ int mac_form_open(MacroInterp* in, int number, int width, int height, const char
     f->width = width;
     f->height = height;
     f->title = mform_cut(title);
-    f->units = unit + 1;
-    f->buttons = buttons + 1;
+    f->units = units;
+    f->buttons = buttons;
     list->forms.push_back(f);
     return 0;
 }
 
-int mac_form_add(MacroInterp* in, int number, const MacroFormControl* src)
+namespace {
+
+// One more option of a CHOICE control (cut to 511 characters).
+void mac_form_option_add(MacroFormControl* control, const char* text)
 {
-    MacroForm* f = mform_find(in, number);
-    if (!f)
-        return 2;
-    MformControl c;
-    c.type = src->control + 1;
+    control->options.push_back(MacroFormOption{mform_cut(text)});
+}
+
+}  // namespace
+
+int mac_form_control_add(MacroInterp* in, MacroForm* form, const MacroFormControlArgs* src)
+{
+    assert(form);
+    MacroFormControl c;
+    c.type = src->type;
     c.x = src->x;
     c.y = src->y;
     c.prompt = mform_cut(src->text);
@@ -662,7 +671,7 @@ int mac_form_add(MacroInterp* in, int number, const MacroFormControl* src)
         break;
     case kMformChoice:
         for (int i = 0; i < src->choice_count; ++i)
-            c.options.push_back(mform_cut(src->choices[i]));
+            mac_form_option_add(&c, src->choices[i]);
         ids = int(c.options.size());
         break;
     case kMformOpen:
@@ -677,24 +686,22 @@ int mac_form_add(MacroInterp* in, int number, const MacroFormControl* src)
         break;
     }
     // Control ids stay below the button ids from 1988.
-    if (f->last_id + ids >= 1988)
+    if (form->last_id + ids >= 1988)
         mac_error(in, 46);
-    c.id = f->last_id + 1;
-    f->last_id += ids;
-    f->controls.push_back(std::move(c));
+    c.id = form->last_id + 1;
+    form->last_id += ids;
+    form->controls.push_back(std::move(c));
     return 0;
 }
 
-int mac_form_display(MacroInterp* in, int number, int place)
+int mac_form_show(MacroInterp* in, MacroForm* form, int position)
 {
-    MacroForm* f = mform_find(in, number);
-    if (!f)
-        return 0;
-    MformRun run;
+    assert(form);
+    MacroFormRun run;
     run.in = in;
-    run.form = f;
-    run.position = place + 1;
-    for (MformControl& c : f->controls) {
+    run.form = form;
+    run.position = position;
+    for (MacroFormControl& c : form->controls) {
         if (c.type == kMformChoice) {
             for (int k = 0; k < int(c.options.size()); ++k)
                 run.items.push_back(MformItem{c.id + k, c.type, &c});
@@ -710,29 +717,28 @@ int mac_form_display(MacroInterp* in, int number, int place)
     HWND main = app && app->window ? app->window->main : nullptr;
     LRESULT end = DialogBoxParam(inst, "SBFormDlg", main, mform_proc, LPARAM(&run));
     run.items.clear();
-    f->result = end < 0 ? 2 : int(end);
+    form->result = end < 0 ? 2 : int(end);
     if (run.too_large)
         mac_error(in, 75);
     return 0;
 }
 
-void mac_form_delete(MacroInterp* in, int number)
+void mac_form_delete(MacroInterp* in, MacroForm* form)
 {
     MformList* list = mform_list(in, false);
     if (!list)
         return;
     for (auto it = list->forms.begin(); it != list->forms.end(); ++it)
-        if ((*it)->number == number) {
+        if (*it == form) {
             delete *it;
             list->forms.erase(it);
             return;
         }
 }
 
-int mac_form_result(MacroInterp* in, int number)
+int mac_form_result(const MacroForm* form)
 {
-    MacroForm* f = mform_find(in, number);
-    return f ? f->result : 0;
+    return form->result;
 }
 
 void mac_forms_free(MacroInterp* in)
@@ -745,3 +751,40 @@ void mac_forms_free(MacroInterp* in)
     delete list;
     in->forms = nullptr;
 }
+
+// ---- keywords of the form statements ------------------------------------------------
+
+namespace {
+
+struct MformWord {
+    const char* word;
+    int code;
+};
+
+template <std::size_t N>
+int mform_word_code(const MformWord (&table)[N], const char* keyword)
+{
+    for (const MformWord& w : table)
+        if (keyword && str_icompare(keyword, w.word) == 0)
+            return w.code;
+    return 0;
+}
+
+const MformWord kMformTypeWords[] = {
+    {"INPUT", 1}, {"PRINT", 2}, {"CHOICE", 3}, {"CHECK", 4}, {"GETOPENFILENAME", 5}, {"GETSAVEFILENAME", 6},
+};
+const MformWord kMformUnitWords[] = {{"PIXEL", 1}, {"CHARACTER", 2}};
+const MformWord kMformButtonWords[] = {
+    {"OK", 1}, {"OKCANCEL", 2}, {"YESNO", 3}, {"YESNOCANCEL", 4}, {"PREVFINISH", 5},
+    {"NEXTCANCEL", 6}, {"NEXTFINISH", 7}, {"PREVNEXT", 8}, {"PREVNEXTFINISH", 9},
+};
+const MformWord kMformPositionWords[] = {
+    {"CENTER", 1}, {"UPPERLEFT", 2}, {"UPPERRIGHT", 3}, {"LOWERLEFT", 4}, {"LOWERRIGHT", 5},
+};
+
+}  // namespace
+
+int mac_form_control_type(const char* keyword) { return mform_word_code(kMformTypeWords, keyword); }
+int mac_form_units(const char* keyword) { return mform_word_code(kMformUnitWords, keyword); }
+int mac_form_buttons(const char* keyword) { return mform_word_code(kMformButtonWords, keyword); }
+int mac_form_position(const char* keyword) { return mform_word_code(kMformPositionWords, keyword); }

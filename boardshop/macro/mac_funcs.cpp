@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
@@ -23,7 +24,7 @@ struct Args {
 };
 
 // "(" args ")" of fixed classes.
-void read_args(MacroInterp* in, std::initializer_list<ArgClass> classes, Args* out)
+void mac_func_args(MacroInterp* in, std::initializer_list<ArgClass> classes, Args* out)
 {
     mac_get_token(in);
     if (!mac_tok_is(in, '('))
@@ -50,7 +51,7 @@ void read_args(MacroInterp* in, std::initializer_list<ArgClass> classes, Args* o
 void one_real(MacroInterp* in, MacroValue* out, double (*f)(double))
 {
     Args a;
-    read_args(in, {kNumeric}, &a);
+    mac_func_args(in, {kNumeric}, &a);
     mac_set_real(out, f(mac_as_real(&a.v[0])));
 }
 
@@ -62,7 +63,7 @@ bool is_white(char c)
 void f_abs(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kNumeric}, &a);
+    mac_func_args(in, {kNumeric}, &a);
     *out = a.v[0];
     if (out->type == kMacInt)
         out->v.i = out->v.i < 0 ? std::int32_t(0u - std::uint32_t(out->v.i)) : out->v.i;
@@ -73,7 +74,7 @@ void f_abs(MacroInterp* in, MacroValue* out)
 void f_asc(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     mac_set_int(out, static_cast<signed char>(a.v[0].v.s[0]));
 }
 
@@ -87,14 +88,14 @@ void f_tan(MacroInterp* in, MacroValue* out) { one_real(in, out, [](double x) { 
 void f_capexists(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     mac_set_int(out, cap_find(cap_library(in->app, 0), a.v[0].v.s) ? 1 : 0);
 }
 
 void f_chr(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kMacFuncsInteger}, &a);
+    mac_func_args(in, {kMacFuncsInteger}, &a);
     std::int32_t n = a.v[0].v.i;
     if (n < 0 || n > 255)
         mac_error(in, 46);
@@ -105,14 +106,14 @@ void f_chr(MacroInterp* in, MacroValue* out)
 void f_eof(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kMacFuncsInteger}, &a);
+    mac_func_args(in, {kMacFuncsInteger}, &a);
     mac_set_int(out, mac_file_at_end(in, a.v[0].v.i));
 }
 
 void f_fileexists(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     glob_t g{};
     int found = glob(a.v[0].v.s, GLOB_NOSORT, nullptr, &g) == 0 && g.gl_pathc > 0;
     globfree(&g);
@@ -122,7 +123,7 @@ void f_fileexists(MacroInterp* in, MacroValue* out)
 void f_fix(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kNumeric}, &a);
+    mac_func_args(in, {kNumeric}, &a);
     mac_set_int(out, a.v[0].type == kMacInt ? a.v[0].v.i : mac_round(std::trunc(a.v[0].v.r)));
 }
 
@@ -161,11 +162,12 @@ void f_fmtusing(MacroInterp* in, MacroValue* out)
 void form_result(MacroInterp* in, MacroValue* out, int wanted)
 {
     Args a;
-    read_args(in, {kMacFuncsInteger}, &a);
+    mac_func_args(in, {kMacFuncsInteger}, &a);
     std::int32_t n = a.v[0].v.i;
-    if (!mac_form_is_open(in, n))
+    const MacroForm* form = mac_form_find(in, n);
+    if (!form)
         mac_error(in, 72);
-    mac_set_int(out, mac_form_result(in, n) == wanted ? 1 : 0);
+    mac_set_int(out, mac_form_result(form) == wanted ? 1 : 0);
 }
 
 void f_formcancel(MacroInterp* in, MacroValue* out) { form_result(in, out, 2); }
@@ -179,7 +181,7 @@ void f_formfinish(MacroInterp* in, MacroValue* out) { form_result(in, out, 1990)
 void f_hex(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kMacFuncsInteger}, &a);
+    mac_func_args(in, {kMacFuncsInteger}, &a);
     char s[16];
     std::snprintf(s, sizeof s, "%X", static_cast<unsigned>(a.v[0].v.i));
     mac_set_string(out, s);
@@ -230,7 +232,7 @@ void f_instr(MacroInterp* in, MacroValue* out)
 void f_lcase(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     *out = a.v[0];
     for (char* p = out->v.s; *p; ++p)
         if (*p >= 'A' && *p <= 'Z')
@@ -240,7 +242,7 @@ void f_lcase(MacroInterp* in, MacroValue* out)
 void f_ucase(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     *out = a.v[0];
     for (char* p = out->v.s; *p; ++p)
         if (*p >= 'a' && *p <= 'z')
@@ -250,7 +252,7 @@ void f_ucase(MacroInterp* in, MacroValue* out)
 void f_left(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString, kMacFuncsInteger}, &a);
+    mac_func_args(in, {kString, kMacFuncsInteger}, &a);
     std::int32_t n = a.v[1].v.i;
     *out = a.v[0];
     if (n <= 0)
@@ -262,7 +264,7 @@ void f_left(MacroInterp* in, MacroValue* out)
 void f_right(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString, kMacFuncsInteger}, &a);
+    mac_func_args(in, {kString, kMacFuncsInteger}, &a);
     std::int32_t n = a.v[1].v.i;
     std::size_t len = std::strlen(a.v[0].v.s);
     if (n <= 0)
@@ -276,14 +278,14 @@ void f_right(MacroInterp* in, MacroValue* out)
 void f_len(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     mac_set_int(out, std::int32_t(std::strlen(a.v[0].v.s)));
 }
 
 void f_ltrim(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     const char* p = a.v[0].v.s;
     while (is_white(*p))
         ++p;
@@ -293,7 +295,7 @@ void f_ltrim(MacroInterp* in, MacroValue* out)
 void f_rtrim(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     *out = a.v[0];
     std::size_t n = std::strlen(out->v.s);
     while (n && is_white(out->v.s[n - 1]))
@@ -353,7 +355,7 @@ void f_savenameok(MacroInterp* in, MacroValue* out) { name_ok(in, out, in->save_
 void f_sgn(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kMacFuncsInteger}, &a);
+    mac_func_args(in, {kMacFuncsInteger}, &a);
     std::int32_t x = a.v[0].v.i;
     mac_set_int(out, x > 0 ? 1 : x < 0 ? -1 : 0);
 }
@@ -361,7 +363,7 @@ void f_sgn(MacroInterp* in, MacroValue* out)
 void f_sqr(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kNumeric}, &a);
+    mac_func_args(in, {kNumeric}, &a);
     double x = mac_as_real(&a.v[0]);
     if (x < 0)
         mac_error(in, 52);
@@ -371,7 +373,7 @@ void f_sqr(MacroInterp* in, MacroValue* out)
 void f_str(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kNumeric}, &a);
+    mac_func_args(in, {kNumeric}, &a);
     *out = a.v[0];
     mac_convert_value(kMacString, out);
 }
@@ -379,7 +381,7 @@ void f_str(MacroInterp* in, MacroValue* out)
 void f_val(MacroInterp* in, MacroValue* out)
 {
     Args a;
-    read_args(in, {kString}, &a);
+    mac_func_args(in, {kString}, &a);
     const char* p = a.v[0].v.s;
     while (*p == ' ')
         ++p;
@@ -401,7 +403,7 @@ struct Builtin {
     void (*run)(MacroInterp* in, MacroValue* out);
 };
 
-const Builtin kBuiltins[] = {
+const Builtin macro_builtin_functions[] = {
     {"abs", f_abs}, {"asc", f_asc}, {"atn", f_atn}, {"capexists", f_capexists}, {"chr$", f_chr},
     {"cos", f_cos}, {"eof", f_eof}, {"exp", f_exp}, {"fileexists", f_fileexists}, {"fix", f_fix},
     {"fmtusing$", f_fmtusing}, {"formcancel", f_formcancel}, {"formno", f_formno}, {"formok", f_formok},
@@ -412,14 +414,15 @@ const Builtin kBuiltins[] = {
     {"sgn", f_sgn}, {"sin", f_sin}, {"sqr", f_sqr}, {"str$", f_str}, {"tan", f_tan},
     {"ucase$", f_ucase}, {"val", f_val},
 };
-static_assert(sizeof kBuiltins / sizeof kBuiltins[0] == 37);
+constexpr int kMacBuiltinCount = int(std::size(macro_builtin_functions));
+static_assert(kMacBuiltinCount == 37);
 
 }  // namespace
 
 int mac_func_find(const char* name)
 {
-    for (int i = 0; i < int(sizeof kBuiltins / sizeof kBuiltins[0]); ++i)
-        if (str_icompare(kBuiltins[i].name, name) == 0)
+    for (int i = 0; i < kMacBuiltinCount; ++i)
+        if (str_icompare(macro_builtin_functions[i].name, name) == 0)
             return i;
     return -1;
 }
@@ -431,7 +434,7 @@ bool mac_is_func_name(const char* name)
 
 void mac_func_call(MacroInterp* in, int index, MacroValue* out)
 {
-    if (index < 0 || index >= int(sizeof kBuiltins / sizeof kBuiltins[0]))
+    if (index < 0 || index >= kMacBuiltinCount)
         mac_error(in, 0);
-    kBuiltins[index].run(in, out);
+    macro_builtin_functions[index].run(in, out);
 }

@@ -3,6 +3,8 @@
 // cancel result while its part is not there.
 #pragma once
 
+#include "plat/types.h"
+
 struct MacroInterp;
 struct MacroRef;
 
@@ -20,17 +22,14 @@ void mac_watch_window_close(MacroInterp* in);
 int mac_msgbox(MacroInterp* in, const char* text, const char* title, int style);
 // Input dialog: 1 and the typed text, 0 when cancelled (text empty).
 int mac_input_box(MacroInterp* in, const char* prompt, char* text, int size);
-// File dialogs: 1 and the chosen path in path (kMacPathSize), 0 when cancelled.
-int mac_open_file_dialog(MacroInterp* in, char* path, const char* pattern, const char* description,
-                         int flags);
-int mac_save_file_dialog(MacroInterp* in, char* path, const char* extension, const char* pattern,
-                         const char* description, int flags);
 
 // Forms.
-struct MacroFormControl {
+struct MacroForm;
+// The arguments of an addform statement.
+struct MacroFormControlArgs {
     int x, y;
     const char* text;
-    int control;          // 0 INPUT, 1 PRINT, 2 CHOICE, 3 CHECK, 4 GETOPENFILENAME, 5 GETSAVEFILENAME
+    int type;             // 1 INPUT, 2 PRINT, 3 CHOICE, 4 CHECK, 5 GETOPENFILENAME, 6 GETSAVEFILENAME
     const char* var;      // decorated variable name, or null
     const MacroRef* ref;  // the bound variable with its subscripts, or null
     int has_range;        // INPUT of a number with lo TO hi
@@ -39,17 +38,25 @@ struct MacroFormControl {
     const char* const* choices;
     int choice_count;
     const char* extension, *pattern, *description;
-    int flags;
+    plat::DWORD flags;    // the file dialog's flags
 };
-int mac_form_is_open(MacroInterp* in, int number);
-int mac_form_open(MacroInterp* in, int number, int width, int height, const char* title, int unit,
+// The open form of that number, or null.
+MacroForm* mac_form_find(MacroInterp* in, int number);
+// 0, or 2 when memory is short.
+int mac_form_open(MacroInterp* in, int number, int width, int height, const char* title, int units,
                   int buttons);
-int mac_form_add(MacroInterp* in, int number, const MacroFormControl* control);
-int mac_form_display(MacroInterp* in, int number, int place);
-void mac_form_delete(MacroInterp* in, int number);
-// The form's result (a dialog end code); 0 while it has none.
-int mac_form_result(MacroInterp* in, int number);
+int mac_form_control_add(MacroInterp* in, MacroForm* form, const MacroFormControlArgs* args);
+// Runs the form's dialog; its end code becomes the form's result.
+int mac_form_show(MacroInterp* in, MacroForm* form, int position);
+void mac_form_delete(MacroInterp* in, MacroForm* form);
+// How the form was last closed (a dialog end code); 2 until it was shown.
+int mac_form_result(const MacroForm* form);
 void mac_forms_free(MacroInterp* in);
+// The statements' keywords, compared without case: their codes, 0 when unknown.
+int mac_form_control_type(const char* keyword);
+int mac_form_units(const char* keyword);
+int mac_form_buttons(const char* keyword);
+int mac_form_position(const char* keyword);
 
 // Macro printer.
 int mac_printer_print(MacroInterp* in, const char* text);

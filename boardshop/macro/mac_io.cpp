@@ -15,6 +15,7 @@
 #include "frame/frame.h"
 #include "macro/mac_hooks.h"
 #include "macro/mac_interp.h"
+#include "macro/macro.h"
 #include "plat/dialog.h"
 #include "plat/process.h"
 #include "plat/window.h"
@@ -605,30 +606,20 @@ void suspend_statement(MacroInterp* in)
 
 // ---- forms, file dialogs, watches ------------------------------------------------------
 
-const WordCode kFormUnits[] = {{"PIXEL", 0}, {"CHARACTER", 1}};
-const WordCode kFormButtons[] = {
-    {"OK", 0}, {"OKCANCEL", 1}, {"YESNO", 2}, {"YESNOCANCEL", 3}, {"PREVFINISH", 4},
-    {"NEXTCANCEL", 5}, {"NEXTFINISH", 6}, {"PREVNEXT", 7}, {"PREVNEXTFINISH", 8},
-};
-const WordCode kFormControls[] = {
-    {"INPUT", 0}, {"PRINT", 1}, {"CHOICE", 2}, {"CHECK", 3}, {"GETOPENFILENAME", 4}, {"GETSAVEFILENAME", 5},
-};
-const WordCode kFormPlaces[] = {
-    {"CENTER", 0}, {"UPPERLEFT", 1}, {"UPPERRIGHT", 2}, {"LOWERLEFT", 3}, {"LOWERRIGHT", 4},
-};
-const WordCode kOpenFlags[] = {{"NoFileMustExist", 1}, {"NoPathMustExist", 2}, {"NoChangeDir", 4}};
-const WordCode kSaveFlags[] = {{"NoOverWritePrompt", 1}, {"PathMustExist", 2}, {"NoChangeDir", 4}};
-
-// A keyword from the table only; anything else raises the error.
-template <std::size_t N>
-int keyword_arg(MacroInterp* in, const WordCode (&table)[N], int error)
+// The next token, which must be a word: true when it is.
+bool keyword_token(MacroInterp* in)
 {
     mac_get_token(in);
-    if (in->token_kind == kTokName || in->token_kind == kTokWord || in->token_kind == kTokString)
-        for (const WordCode& w : table)
-            if (str_icompare(in->token_text, w.word) == 0)
-                return w.code;
-    mac_error(in, error);
+    return in->token_kind == kTokName || in->token_kind == kTokWord || in->token_kind == kTokString;
+}
+
+// A keyword the lookup knows; anything else raises the error.
+int keyword_arg(MacroInterp* in, int (*lookup)(const char* keyword), int error)
+{
+    int code = keyword_token(in) ? lookup(in->token_text) : 0;
+    if (code == 0)
+        mac_error(in, error);
+    return code;
 }
 
 std::int32_t form_number(MacroInterp* in)
@@ -650,7 +641,7 @@ std::int32_t coordinate(MacroInterp* in)
 void openform_statement(MacroInterp* in)
 {
     std::int32_t n = form_number(in);
-    if (mac_form_is_open(in, n))
+    if (mac_form_find(in, n))
         mac_error(in, 69);
     expect_comma(in);
     std::int32_t w = coordinate(in);
@@ -660,24 +651,30 @@ void openform_statement(MacroInterp* in)
     MacroValue title;
     string_arg(in, &title);
     expect_comma(in);
-    int unit = keyword_arg(in, kFormUnits, 70);
+    int units = keyword_arg(in, mac_form_units, 70);
     expect_comma(in);
-    int buttons = keyword_arg(in, kFormButtons, 71);
-    mac_form_open(in, n, w, h, title.v.s, unit, buttons);
+    int buttons = keyword_arg(in, mac_form_buttons, 71);
+    mac_form_open(in, n, w, h, title.v.s, units, buttons);
 }
 
-void file_flags(MacroInterp* in, const WordCode (&table)[3], int* flags)
+// The flag keywords after a file dialog's description; an unknown word is a
+// syntax error.
+void file_flags(MacroInterp* in, bool save, plat::DWORD* flags)
 {
-    while (optional_comma(in))
-        *flags |= keyword_arg(in, table, 0);
+    while (optional_comma(in)) {
+        bool known = keyword_token(in) && (save ? mac_file_save_flag(in, flags) : mac_file_open_flag(in, flags));
+        if (!known)
+            mac_error(in, 0);
+    }
 }
 
 void addform_statement(MacroInterp* in)
 {
     std::int32_t n = form_number(in);
-    if (!mac_form_is_open(in, n))
+    MacroForm* form = mac_form_find(in, n);
+    if (!form)
         mac_error(in, 72);
-    MacroFormControl c{};
+    MacroFormControlArgs c{};
     c.length = -1;
     expect_comma(in);
     c.x = coordinate(in);
@@ -688,7 +685,7 @@ void addform_statement(MacroInterp* in)
     string_arg(in, &text);
     c.text = text.v.s;
     expect_comma(in);
-    c.control = keyword_arg(in, kFormControls, 73);
+    c.type = keyword_arg(in, mac_form_control_type, 73);
     MacroRef ref{};
     std::vector<std::string> choices;
     std::vector<const char*> choice_ptrs;
@@ -696,8 +693,8 @@ void addform_statement(MacroInterp* in)
     mac_set_string(&ext, "");
     mac_set_string(&pattern, "");
     mac_set_string(&desc, "");
-    switch (c.control) {
-    case 0:  // INPUT
+    switch (c.type) {
+    case 1:  // INPUT
         expect_comma(in);
         var_arg(in, &ref);
         if (optional_comma(in)) {
@@ -718,17 +715,17 @@ void addform_statement(MacroInterp* in)
             }
         }
         break;
-    case 1:  // PRINT
+    case 2:  // PRINT
         if (optional_comma(in))
             c.length = mac_eval_int(in);
         break;
-    case 2:  // CHOICE
-    case 3:  // CHECK
+    case 3:  // CHOICE
+    case 4:  // CHECK
         expect_comma(in);
         var_arg(in, &ref);
         if (mac_var_type(in, ref.name) != kMacInt)
             mac_error(in, 15);
-        if (c.control == 2) {
+        if (c.type == 3) {
             for (int i = 0; i < 2 || optional_comma(in); ++i) {
                 if (i < 2)
                     expect_comma(in);
@@ -738,21 +735,28 @@ void addform_statement(MacroInterp* in)
             }
         }
         break;
-    default:  // the file-name controls
+    default: {  // the file-name controls
+        bool save = c.type == 6;
         expect_comma(in);
         var_arg(in, &ref);
         if (mac_var_type(in, ref.name) != kMacString)
             mac_error(in, 15);
-        if (c.control == 5 && optional_comma(in))
-            string_arg(in, &ext);
+        if (save) {
+            mac_file_save_defaults(&c.flags);
+            if (optional_comma(in))
+                string_arg(in, &ext);
+        } else {
+            mac_file_open_defaults(&c.flags);
+        }
         if (optional_comma(in)) {
             string_arg(in, &pattern);
             if (optional_comma(in)) {
                 string_arg(in, &desc);
-                file_flags(in, c.control == 4 ? kOpenFlags : kSaveFlags, &c.flags);
+                file_flags(in, save, &c.flags);
             }
         }
         break;
+    }
     }
     for (const std::string& s : choices)
         choice_ptrs.push_back(s.c_str());
@@ -763,26 +767,28 @@ void addform_statement(MacroInterp* in)
     c.extension = ext.v.s;
     c.pattern = pattern.v.s;
     c.description = desc.v.s;
-    mac_form_add(in, n, &c);
+    mac_form_control_add(in, form, &c);
 }
 
 void displayform_statement(MacroInterp* in)
 {
     std::int32_t n = form_number(in);
-    if (!mac_form_is_open(in, n))
+    MacroForm* form = mac_form_find(in, n);
+    if (!form)
         mac_error(in, 72);
-    int place = 0;
+    int position = 1;  // CENTER
     if (optional_comma(in))
-        place = keyword_arg(in, kFormPlaces, 74);
-    mac_form_display(in, n, place);
+        position = keyword_arg(in, mac_form_position, 74);
+    mac_form_show(in, form, position);
 }
 
 void deleteform_statement(MacroInterp* in)
 {
     std::int32_t n = form_number(in);
-    if (!mac_form_is_open(in, n))
+    MacroForm* form = mac_form_find(in, n);
+    if (!form)
         mac_error(in, 72);
-    mac_form_delete(in, n);
+    mac_form_delete(in, form);
 }
 
 void file_dialog_statement(MacroInterp* in, bool save)
@@ -795,22 +801,27 @@ void file_dialog_statement(MacroInterp* in, bool save)
     mac_set_string(&ext, "");
     mac_set_string(&pattern, "");
     mac_set_string(&desc, "");
-    int flags = 0;
-    if (save && optional_comma(in))
-        string_arg(in, &ext);
+    plat::DWORD flags = 0;
+    if (save) {
+        mac_file_save_defaults(&flags);
+        if (optional_comma(in))
+            string_arg(in, &ext);
+    } else {
+        mac_file_open_defaults(&flags);
+    }
     if (optional_comma(in)) {
         string_arg(in, &pattern);
         if (optional_comma(in)) {
             string_arg(in, &desc);
-            file_flags(in, save ? kSaveFlags : kOpenFlags, &flags);
+            file_flags(in, save, &flags);
         }
     }
     MacroValue current;
     mac_var_lookup(in, &ref, &current);
     char path[kMacPathSize];
     mac_copy(path, current.v.s, sizeof path);
-    int ok = save ? mac_save_file_dialog(in, path, ext.v.s, pattern.v.s, desc.v.s, flags)
-                  : mac_open_file_dialog(in, path, pattern.v.s, desc.v.s, flags);
+    int ok = save ? mac_file_save_dialog(nullptr, in, path, ext.v.s, pattern.v.s, desc.v.s, flags)
+                  : mac_file_open_dialog(nullptr, in, path, pattern.v.s, desc.v.s, flags);
     (save ? in->save_name_ok : in->open_name_ok) = ok;
     if (ok) {
         MacroValue v;

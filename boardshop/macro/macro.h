@@ -10,6 +10,8 @@
 
 // Records of the frame.
 struct AppState;
+// The interpreter's run record.
+struct MacroInterp;
 
 // A system variable's value: 512 bytes read as the row's type says.
 struct SysVarValue {
@@ -121,9 +123,20 @@ int mac_input(AppState* state, const char* prompt, char* answer, int size);
 // The open and save dialogs' filter: description and pattern pairs, then
 // "All Files (*.*)", ended by an empty text.
 std::string mac_file_filter(const char* pattern, const char* description);
-// Platform flags from the statements' keyword bits (1, 2, 4 in keyword order).
-plat::DWORD mac_file_open_flags(int keywords);
-plat::DWORD mac_file_save_flags(int keywords);
+// The open and save dialogs of the macro statements and form controls
+// (owner null: the main window): 1 and the chosen path in path (264 bytes),
+// 0 when cancelled or when the chosen path is longer. flags are the dialog's
+// own flags: the defaults, changed by the flag keywords.
+int mac_file_open_dialog(plat::HWND owner, MacroInterp* in, char* path, const char* pattern,
+                         const char* description, plat::DWORD flags);
+int mac_file_save_dialog(plat::HWND owner, MacroInterp* in, char* path, const char* extension,
+                         const char* pattern, const char* description, plat::DWORD flags);
+// 1 and flags changed when the interpreter's current token is one of the
+// dialog's flag keywords (compared without case), else 0.
+int mac_file_open_flag(MacroInterp* in, plat::DWORD* flags);
+int mac_file_save_flag(MacroInterp* in, plat::DWORD* flags);
+void mac_file_open_defaults(plat::DWORD* flags);  // path and file must exist
+void mac_file_save_defaults(plat::DWORD* flags);  // overwrite prompt
 void res_register_macro_box_templates();
 
 // One entry of the Macro menu's list of macros.
@@ -158,7 +171,6 @@ inline int macro_run_fkey(AppState* app) { return mac_fkey_run(app); }
 // ---- macro printing -----------------------------------------------------------------
 // The printer of `lprint`, kept in "lprint.dm" beside the settings file.
 struct PrinterSetup;
-struct MacroInterp;
 // Reads "lprint.dm" into the settings (null: the program's macro printer,
 // once per run); a missing or damaged file gives the default printer.
 void mac_printer_load(PrinterSetup* settings);
@@ -218,7 +230,6 @@ int mac_request_run(AppState* state, const char* path, int relative, int x, int 
 // Carries out the posted run request; 1 when there was one.
 int mac_request_play(AppState* state);
 // The command player: one command line into the command road.
-struct MacroInterp;
 void mac_offset_reset();
 void mac_offset_point(std::int32_t* x, std::int32_t* y);
 int mac_text_from_line(const char* line, char* text, int size);

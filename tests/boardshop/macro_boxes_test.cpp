@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/dialogs.h"
+#include "macro/mac_interp.h"
 #include "macro/macro.h"
 #include "cmd_test_util.h"
 #include "macro_test_util.h"
@@ -278,18 +279,72 @@ TEST_F(MacroBoxes, InputBoxGrowsForATallAndWidePrompt)
     EXPECT_EQ(client_w - prompt_right, entry_right_margin);
 }
 
-TEST_F(MacroBoxes, FileFilterAndFlags)
+TEST_F(MacroBoxes, FileFilter)
 {
     using namespace std::string_literals;
     EXPECT_EQ(mac_file_filter("*.txt", ""), "(*.txt)\0*.txt\0All Files (*.*)\0*.*\0\0"s);
     EXPECT_EQ(mac_file_filter("*.txt", "Text"), "Text\0*.txt\0All Files (*.*)\0*.*\0\0"s);
     EXPECT_EQ(mac_file_filter("", "Text"), "All Files (*.*)\0*.*\0\0"s);
-    const plat::DWORD open_base = plat::OFN_HIDEREADONLY | plat::OFN_EXPLORER;
-    EXPECT_EQ(mac_file_open_flags(0), open_base | plat::OFN_PATHMUSTEXIST | plat::OFN_FILEMUSTEXIST);
-    EXPECT_EQ(mac_file_open_flags(1 | 2 | 4), open_base | plat::OFN_NOCHANGEDIR);
-    const plat::DWORD save_base = plat::OFN_HIDEREADONLY | plat::OFN_NOREADONLYRETURN | plat::OFN_EXPLORER;
-    EXPECT_EQ(mac_file_save_flags(0), save_base | plat::OFN_OVERWRITEPROMPT);
-    EXPECT_EQ(mac_file_save_flags(1 | 2 | 4), save_base | plat::OFN_PATHMUSTEXIST | plat::OFN_NOCHANGEDIR);
+}
+
+// Each flag keyword changes its bit of the dialog's defaults, without regard
+// to case; a keyword of the other dialog is no flag and changes nothing.
+TEST_F(MacroBoxes, FileFlagKeywordsChangeTheDefaults)
+{
+    const plat::DWORD open = plat::OFN_PATHMUSTEXIST | plat::OFN_FILEMUSTEXIST;
+    const plat::DWORD save = plat::OFN_OVERWRITEPROMPT;
+    struct Row {
+        const char* name;
+        bool save;
+        const char* word;
+        int known;
+        plat::DWORD flags;
+    };
+    const Row rows[] = {
+        {"open, file need not exist", false, "nofilemustexist", 1, plat::OFN_PATHMUSTEXIST},
+        {"open, path need not exist", false, "NoPathMustExist", 1, plat::OFN_FILEMUSTEXIST},
+        {"open, folder kept", false, "NOCHANGEDIR", 1, open | plat::OFN_NOCHANGEDIR},
+        {"open, a save keyword", false, "NoOverWritePrompt", 0, open},
+        {"open, no keyword", false, "NoSuchFlag", 0, open},
+        {"save, no overwrite prompt", true, "NoOverWritePrompt", 1, 0},
+        {"save, path must exist", true, "pathmustexist", 1, save | plat::OFN_PATHMUSTEXIST},
+        {"save, folder kept", true, "NoChangeDir", 1, save | plat::OFN_NOCHANGEDIR},
+        {"save, an open keyword", true, "NoFileMustExist", 0, save},
+    };
+    MacroInterp* in = mac_interp_new();
+    ASSERT_NE(in, nullptr);
+    for (const Row& row : rows) {
+        plat::DWORD flags = 0;
+        if (row.save)
+            mac_file_save_defaults(&flags);
+        else
+            mac_file_open_defaults(&flags);
+        mac_copy(in->token_text, row.word, sizeof in->token_text);
+        int known = row.save ? mac_file_save_flag(in, &flags) : mac_file_open_flag(in, &flags);
+        EXPECT_EQ(known, row.known) << row.name;
+        EXPECT_EQ(flags, row.flags) << row.name;
+    }
+    mac_interp_free(in);
+}
+
+// The save statement asks before replacing a file unless NoOverWritePrompt
+// is given.
+TEST_F(MacroBoxes, SaveStatementAsksBeforeReplacingUnlessTold)
+{
+    Sandbox box;
+    std::string there = box.write("there.txt", "old");
+    plat::expect_file("save", {there});
+    plat::expect_box("already exists", plat::IDNO);
+    plat::expect_file("save", {there});
+    std::string out = mboxt_output(box,
+                                   "a$ = \"\"\nb$ = \"\"\n"
+                                   "getsavefilename a$, \"txt\", \"*.txt\", \"Text\"\n"
+                                   "print #1, savenameok(); \"|\"; a$\n"
+                                   "getsavefilename b$, \"txt\", \"*.txt\", \"Text\", NoOverWritePrompt\n"
+                                   "print #1, savenameok(); \"|\"; b$");
+    EXPECT_EQ(out, "0|\n1|" + there + "\n");
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(plat::unused_expectations().empty());
 }
 
 TEST_F(MacroBoxes, FileDialogsFromStatements)

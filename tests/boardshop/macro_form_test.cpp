@@ -317,4 +317,74 @@ TEST_F(MacroForm, ControlIdsMayNotReachTheButtonIds)
     EXPECT_NE(mac_test::error_reports().find("ERROR (46)"), std::string::npos) << mac_test::error_reports();
 }
 
+TEST_F(MacroForm, KeywordsIgnoreCaseAndUnknownOnesRaiseTheirErrors)
+{
+    plat::expect_dialog("SBFormDlg", {click(1999)});
+    EXPECT_EQ(run("openform 1, 200, 60, \"Case\", pixel, okCancel\naddform 1, 0, 0, \"\", check, k%\n"
+                  "displayform 1, upperLeft\nprint #1, formcancel(1)"),
+              "1\n")
+        << mac_test::error_reports();
+    struct Row {
+        const char* lines;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"openform 1, 200, 60, \"K\", POINT, OK", "ERROR (70)"},
+        {"openform 1, 200, 60, \"K\", PIXEL, MAYBE", "ERROR (71)"},
+        {"openform 1, 200, 60, \"K\", PIXEL, OK\naddform 1, 0, 0, \"\", SLIDER, k%", "ERROR (73)"},
+        {"openform 1, 200, 60, \"K\", PIXEL, OK\ndisplayform 1, MIDDLE", "ERROR (74)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lines);
+        plat::test_begin();
+        app = cmd_test::make_state("MacroFormWindow");
+        EXPECT_EQ(run(std::string(row.lines) + "\nprint #1, \"after\""), "");
+        EXPECT_NE(mac_test::error_reports().find(row.error), std::string::npos) << mac_test::error_reports();
+    }
+}
+
+TEST_F(MacroForm, PositionKeywordsPlaceTheFormOnTheDrawingArea)
+{
+    const char* const places[] = {"", ", CENTER", ", UPPERLEFT", ", UPPERRIGHT", ", LOWERLEFT", ", LOWERRIGHT"};
+    std::vector<plat::RECT> at;
+    for (const char* place : places) {
+        plat::RECT r{};
+        plat::expect_dialog("SBFormDlg", {call([&](plat::HWND d) { plat::GetWindowRect(d, &r); }), click(1998)});
+        run(std::string("openform 1, 100, 40, \"Place\", PIXEL, OK\ndisplayform 1") + place);
+        at.push_back(r);
+    }
+    const plat::RECT &none = at[0], &centre = at[1], &ul = at[2], &ur = at[3], &ll = at[4], &lr = at[5];
+    EXPECT_EQ(none.left, centre.left);
+    EXPECT_EQ(none.top, centre.top);
+    EXPECT_EQ(ul.left, ll.left);
+    EXPECT_EQ(ur.left, lr.left);
+    EXPECT_EQ(ul.top, ur.top);
+    EXPECT_EQ(ll.top, lr.top);
+    EXPECT_LT(ul.left, centre.left);
+    EXPECT_LT(centre.left, ur.left);
+    EXPECT_LT(ul.top, centre.top);
+    EXPECT_LT(centre.top, ll.top);
+}
+
+TEST_F(MacroForm, FileControlsBrowseWithTheirDialogsAndFlags)
+{
+    std::string in = box.write("in.txt", "x");
+    std::string there = box.write("there.txt", "old");
+    const std::string form = "f$ = \"\"\ng$ = \"\"\nopenform 1, 400, 80, \"Files\", PIXEL, OK\n"
+                             "addform 1, 0, 0, \"In\", GETOPENFILENAME, f$, \"*.txt\", \"Text\"\n"
+                             "addform 1, 0, 30, \"Out\", GETSAVEFILENAME, g$, \"txt\", \"*.txt\", \"Text\"";
+    // The save control asks before replacing a file: No keeps its entry.
+    plat::expect_dialog("SBFormDlg", {click(102), click(104), click(1998)});
+    plat::expect_file("open", {in});
+    plat::expect_file("save", {there});
+    plat::expect_box("already exists", plat::IDNO);
+    EXPECT_EQ(run(form + "\ndisplayform 1\nprint #1, f$; \"|\"; g$"), in + "|\n");
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // Unless told not to.
+    plat::expect_dialog("SBFormDlg", {click(104), click(1998)});
+    plat::expect_file("save", {there});
+    EXPECT_EQ(run(form + ", NoOverWritePrompt\ndisplayform 1\nprint #1, f$; \"|\"; g$"), "|" + there + "\n");
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
 }  // namespace
