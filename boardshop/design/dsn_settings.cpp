@@ -222,7 +222,7 @@ void dset_toggle_bars(AppState* app, int keyword, int want)
         break;
     default:
         if (dset_panoramic_shown(app) != want)
-            ui_panoramic_toggle(app, want);
+            ui_panoramic_toggle(app, 0);
         break;
     }
 }

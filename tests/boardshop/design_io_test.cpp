@@ -465,11 +465,16 @@ TEST_F(DesignIo, SettingsShowAndHideEveryBarAsTheyWere)
     dtrip_toggle_bars(state);
     const std::string before_text = written(dsn_write_settings);
     ASSERT_EQ(dtrip_bars(state), before);
+    // A load while a command runs leaves the command as it was: the bars
+    // are shown or hidden, not toggled as a command.
+    ASSERT_NE(state->command, nullptr);
+    state->command->done = 0;
     for (const auto& [text, bars] : {std::pair{toggled_text, toggled}, std::pair{before_text, before}}) {
         std::FILE* f = stream_of(text);
         dsn_read_settings(state, f);
         std::fclose(f);
         EXPECT_EQ(dtrip_bars(state), bars) << "status, tool, layer bar, panoramic window";
+        EXPECT_EQ(state->command->done, 0);
     }
     EXPECT_EQ(plat::unexpected_report(), "");
 }
