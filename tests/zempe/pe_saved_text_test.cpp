@@ -319,6 +319,53 @@ TEST_F(SavedTextTest, VoidsReadTurnedAndSaveAsRead) {
   EXPECT_EQ(SaveText(*back), text);
 }
 
+// A void that encloses no area is clockwise both ways round, so it has no
+// direction to turn to: it keeps the order it was written in. Reversing it
+// anyway flipped its order at every read, and its text changed at every
+// save. Ordinary voids are still turned counter-clockwise. Each ring is
+// read as the void of a polygon and as a member of a listed void.
+TEST_F(SavedTextTest, VoidsWithoutAreaKeepTheirOrderAndSaveAsRead) {
+  const struct {
+    const char* what;
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"collinear", "(VTX 10 10) (VTX 20 20) (VTX 30 30) (VTX 10 10)", nullptr},
+      {"out and back", "(VTX 10 10) (VTX 30 10) (VTX 10 10)", nullptr},
+      {"repeated first vertex", "(VTX 10 10) (VTX 10 10) (VTX 20 20) (VTX 30 30) (VTX 10 10)", nullptr},
+      {"repeated middle vertices", "(VTX 10 10) (VTX 20 10) (VTX 20 10) (VTX 20 10) (VTX 40 10) (VTX 10 10)", nullptr},
+      {"all vertices the same", "(VTX 10 10) (VTX 10 10) (VTX 10 10) (VTX 10 10)", nullptr},
+      {"two spikes from the first vertex", "(VTX 10 10) (VTX 30 10) (VTX 10 10) (VTX 10 30) (VTX 10 10)", nullptr},
+      {"an arc there and back", "(VTX 0 0) (VTX 10 0 A) (VTX 10 1 A) (VTX 20 0) (VTX 10 0 A) (VTX 10 0 A) (VTX 0 0)",
+       nullptr},
+      {"clockwise triangle", "(VTX 10 10) (VTX 10 20) (VTX 20 10) (VTX 10 10)",
+       "(VTX 10 10) (VTX 20 10) (VTX 10 20) (VTX 10 10)"},
+      {"counter-clockwise triangle", "(VTX 10 10) (VTX 20 10) (VTX 10 20) (VTX 10 10)", nullptr},
+  };
+  const std::string outline = "(LINE (VTX 0 0) (VTX 0 100) (VTX 100 100) (VTX 100 0) (VTX 0 0))";
+  for (const auto& c : cases) {
+    const std::string ring = std::string("(LINE ") + c.written + ")";
+    std::unique_ptr<PEGeom> expected(ReadText(std::string("(LINE ") + (c.read ? c.read : c.written) + ")"));
+    ASSERT_NE(expected, nullptr) << c.what;
+    for (bool listed : {false, true}) {
+      const std::string text =
+          "(POLYPOLY " + outline + " (POLYVOIDS " + (listed ? "(LIST " + ring + ")" : ring) + "))";
+      std::unique_ptr<PEGeom> g(ReadText(text));
+      ASSERT_NE(g, nullptr) << c.what << (listed ? ", listed" : "");
+      const PEGeom* v = static_cast<PEPoly*>(g.get())->GetVoids()->GetFirst();
+      if (listed) v = static_cast<const PEList*>(v)->GetFirst();
+      ASSERT_NE(v, nullptr) << c.what;
+      EXPECT_EQ(SaveText(*v), SaveText(*expected)) << c.what << (listed ? ", listed" : "");
+      std::string saved = SaveText(*g);
+      for (int cycle = 1; cycle <= 3; ++cycle) {
+        std::unique_ptr<PEGeom> back(ReadText(saved));
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_EQ(SaveText(*back), saved) << c.what << (listed ? ", listed" : "") << ", cycle " << cycle;
+      }
+    }
+  }
+}
+
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "(LIST ";
