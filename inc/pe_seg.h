@@ -389,9 +389,19 @@ class PERect : public PEGeom {
   template <class Query>
   bool SnapOverEdges(const GmPoint& pick, GmPoint& out, GmPoint* second, Query q) const;
 
+  // The offsets that the saved form (unrotated first corner offset, angle)
+  // gives, rounded as reading rounds them.
+  static void OffsetsOfSavedForm(const GmPoint& offset, double angle, GmPoint& first, GmPoint& second);
+
   GmPoint centre;        // centre
   GmPoint firstCorner;   // offset of the first corner from the centre
   GmPoint secondCorner;  // offset of the next corner from the centre
+  // The saved form this rectangle was read in. Offsets turned and rounded
+  // cannot always be turned back to the form they came from, so the form
+  // read is saved again for as long as it still gives the offsets.
+  GmPoint readOffset;     // unrotated first corner offset
+  double readAngle = 0;   // degrees
+  bool hasReadForm = false;
 };
 
 // Crossings of two pieces, at most nine, with their parameters on both pieces

@@ -529,7 +529,11 @@ void PEPoly::SaveContents(std::ostream& os, int indent) const {
 // A void read from text must be closed, as AddVoid demands, and is turned
 // counter-clockwise; a list of voids has each member turned. A void with
 // voids of its own is malformed text: turning it as a whole left its own
-// voids the other way round, so it never saved as it was read.
+// voids the other way round, so it never saved as it was read. A void that
+// is clockwise both ways round encloses no area (its vertices on one line or
+// on one point, or a path that goes out and back): it has no direction to
+// turn to and is kept as read, since reversing it anyway flipped its vertex
+// order at every read and so changed the saved text at every save.
 static bool ReadVoidTurned(PEGeom* v) {
   if (!v->IsClosed() || v->GetGeomType() == PE_POLY) return false;
   if (v->GetGeomType() == PE_LIST) {
@@ -537,7 +541,11 @@ static bool ReadVoidTurned(PEGeom* v) {
       if (!ReadVoidTurned(m)) return false;
     return true;
   }
-  if (v->GetDir() == zem_CKW) v->Reverse();
+  if (v->GetDir() != zem_CKW) return true;
+  std::unique_ptr<PEGeom> turned(v->Copy());
+  if (!turned) return false;
+  turned->Reverse();
+  if (turned->GetDir() == zem_CCW) v->Reverse();
   return true;
 }
 

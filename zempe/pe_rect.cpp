@@ -395,12 +395,34 @@ void PERect::Dump(std::ostream& os, int indent) const {
   os << ")\n";
 }
 
+void PERect::OffsetsOfSavedForm(const GmPoint& offset, double angle, GmPoint& first, GmPoint& second) {
+  PERect r(GmPoint(0, 0), offset, GmPoint(offset.x, -offset.y));
+  r.Rotate(angle);
+  first = r.firstCorner;
+  second = r.secondCorner;
+}
+
+// The form computed from the offsets turns them back by the angle and
+// rounds; reading turns that again and rounds, which need not land on the
+// offsets it started from, and the angle is written to six digits only. A
+// rectangle read from text therefore saves in the form it was read in while
+// that form still gives its offsets, so that its text reads back the same.
 void PERect::SaveContents(std::ostream& os, int indent) const {
-  double a = GetAngle();
-  PERect tmp(GmPoint(0, 0), firstCorner, secondCorner);
-  tmp.Rotate(-a);
+  GmPoint offset;
+  double a = 0.0;
+  GmPoint first, second;
+  if (hasReadForm) OffsetsOfSavedForm(readOffset, readAngle, first, second);
+  if (hasReadForm && first == firstCorner && second == secondCorner) {
+    offset = readOffset;
+    a = readAngle;
+  } else {
+    a = GetAngle();
+    PERect tmp(GmPoint(0, 0), firstCorner, secondCorner);
+    tmp.Rotate(-a);
+    offset = tmp.firstCorner;
+  }
   SavePoint(os, "CENTER", centre, indent);
-  SavePoint(os, "OFFSET", tmp.firstCorner, indent);
+  SavePoint(os, "OFFSET", offset, indent);
   SaveDouble(os, "ANGLE", a, indent);
   SaveValue(os, "ISFILLED", 1, indent);
 }
@@ -412,10 +434,10 @@ bool PERect::ReadContents(std::istream& is) {
   if (!ReadNamedPoint(is, "CENTER", c) || !ReadNamedPoint(is, "OFFSET", off) || !ReadNamedDouble(is, "ANGLE", a) ||
       !ReadNamedValue(is, "ISFILLED", filled))
     return false;
-  centre = GmPoint(0, 0);
-  firstCorner = off;
-  secondCorner = GmPoint(off.x, -off.y);
-  Rotate(a);
   centre = c;
+  OffsetsOfSavedForm(off, a, firstCorner, secondCorner);
+  readOffset = off;
+  readAngle = a;
+  hasReadForm = true;
   return true;
 }

@@ -68,6 +68,62 @@ TEST_F(SavedTextTest, EveryKindReadsBackEqual) {
   }
 }
 
+// Offsets turned and rounded on reading cannot always be turned back to the
+// form they were read in: such a rectangle saved a form computed from its
+// offsets, which read back as other offsets, so its text changed at every
+// save. A rectangle read saves the form it was read in while that form
+// still gives its offsets; turned, it saves the form of its new offsets.
+TEST_F(SavedTextTest, TurnedRectanglesSaveAsRead) {
+  auto rect = [](const char* centre, const char* offset, const char* angle) {
+    return std::string("(RECT\n\t(CENTER ") + centre + ")\n\t(OFFSET " + offset + ")\n\t(ANGLE " + angle +
+           ")\n\t(ISFILLED 1)\n)\n";
+  };
+  const struct {
+    const char* what;
+    const char* offset;
+    const char* angle;
+  } cases[] = {
+      {"one degree", "50 25", "1"},
+      {"small, 97 degrees", "14 -3", "97"},
+      {"large, 178.3 degrees", "14000 18000", "178.3"},
+      {"no width, 30 degrees", "0 10", "30"},
+      {"from a box", "50 25", "0"},
+      {"from a box, counter-clockwise", "50 -25", "0"},
+      {"a quarter turn", "50 25", "90"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = rect("7 -3", c.offset, c.angle);
+    std::unique_ptr<PEGeom> g(ReadText(text));
+    ASSERT_NE(g, nullptr) << c.what;
+    EXPECT_EQ(SaveText(*g), text) << c.what;
+    auto* r = static_cast<PERect*>(g.get());
+    r->Move(GmPoint(3, 3));
+    EXPECT_EQ(SaveText(*r), rect("10 0", c.offset, c.angle)) << c.what;
+  }
+  // Turned after reading: the new offsets' own form, which reads back to
+  // them and then saves as read.
+  std::unique_ptr<PEGeom> g(ReadText(rect("0 0", "50 25", "0")));
+  ASSERT_NE(g, nullptr);
+  auto* r = static_cast<PERect*>(g.get());
+  r->Rotate(90);
+  const std::string turned = SaveText(*r);
+  EXPECT_NE(turned.find("(ANGLE 90)"), std::string::npos) << turned;
+  std::unique_ptr<PEGeom> back(ReadText(turned));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(static_cast<PERect*>(back.get())->GetFirstCorner(), r->GetFirstCorner());
+  EXPECT_EQ(static_cast<PERect*>(back.get())->GetSecondCorner(), r->GetSecondCorner());
+  EXPECT_EQ(SaveText(*back), turned);
+  // Built turned, never read: saved once, it then saves as read.
+  PERect built(GmBbox(0, 0, 1000, 500));
+  built.Rotate(30);
+  std::string saved = SaveText(built);
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    std::unique_ptr<PEGeom> b(ReadText(saved));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SaveText(*b), saved) << "cycle " << cycle;
+  }
+}
+
 TEST_F(SavedTextTest, RectTurnedThirtyDegreesKeepsCentreAndAngle) {
   PERect r(GmBbox(0, 0, 1000, 500));
   r.Rotate(30);
@@ -317,6 +373,53 @@ TEST_F(SavedTextTest, VoidsReadTurnedAndSaveAsRead) {
   std::unique_ptr<PEGeom> back(ReadText(text));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(SaveText(*back), text);
+}
+
+// A void that encloses no area is clockwise both ways round, so it has no
+// direction to turn to: it keeps the order it was written in. Reversing it
+// anyway flipped its order at every read, and its text changed at every
+// save. Ordinary voids are still turned counter-clockwise. Each ring is
+// read as the void of a polygon and as a member of a listed void.
+TEST_F(SavedTextTest, VoidsWithoutAreaKeepTheirOrderAndSaveAsRead) {
+  const struct {
+    const char* what;
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"collinear", "(VTX 10 10) (VTX 20 20) (VTX 30 30) (VTX 10 10)", nullptr},
+      {"out and back", "(VTX 10 10) (VTX 30 10) (VTX 10 10)", nullptr},
+      {"repeated first vertex", "(VTX 10 10) (VTX 10 10) (VTX 20 20) (VTX 30 30) (VTX 10 10)", nullptr},
+      {"repeated middle vertices", "(VTX 10 10) (VTX 20 10) (VTX 20 10) (VTX 20 10) (VTX 40 10) (VTX 10 10)", nullptr},
+      {"all vertices the same", "(VTX 10 10) (VTX 10 10) (VTX 10 10) (VTX 10 10)", nullptr},
+      {"two spikes from the first vertex", "(VTX 10 10) (VTX 30 10) (VTX 10 10) (VTX 10 30) (VTX 10 10)", nullptr},
+      {"an arc there and back", "(VTX 0 0) (VTX 10 0 A) (VTX 10 1 A) (VTX 20 0) (VTX 10 0 A) (VTX 10 0 A) (VTX 0 0)",
+       nullptr},
+      {"clockwise triangle", "(VTX 10 10) (VTX 10 20) (VTX 20 10) (VTX 10 10)",
+       "(VTX 10 10) (VTX 20 10) (VTX 10 20) (VTX 10 10)"},
+      {"counter-clockwise triangle", "(VTX 10 10) (VTX 20 10) (VTX 10 20) (VTX 10 10)", nullptr},
+  };
+  const std::string outline = "(LINE (VTX 0 0) (VTX 0 100) (VTX 100 100) (VTX 100 0) (VTX 0 0))";
+  for (const auto& c : cases) {
+    const std::string ring = std::string("(LINE ") + c.written + ")";
+    std::unique_ptr<PEGeom> expected(ReadText(std::string("(LINE ") + (c.read ? c.read : c.written) + ")"));
+    ASSERT_NE(expected, nullptr) << c.what;
+    for (bool listed : {false, true}) {
+      const std::string text =
+          "(POLYPOLY " + outline + " (POLYVOIDS " + (listed ? "(LIST " + ring + ")" : ring) + "))";
+      std::unique_ptr<PEGeom> g(ReadText(text));
+      ASSERT_NE(g, nullptr) << c.what << (listed ? ", listed" : "");
+      const PEGeom* v = static_cast<PEPoly*>(g.get())->GetVoids()->GetFirst();
+      if (listed) v = static_cast<const PEList*>(v)->GetFirst();
+      ASSERT_NE(v, nullptr) << c.what;
+      EXPECT_EQ(SaveText(*v), SaveText(*expected)) << c.what << (listed ? ", listed" : "");
+      std::string saved = SaveText(*g);
+      for (int cycle = 1; cycle <= 3; ++cycle) {
+        std::unique_ptr<PEGeom> back(ReadText(saved));
+        ASSERT_NE(back, nullptr) << c.what;
+        EXPECT_EQ(SaveText(*back), saved) << c.what << (listed ? ", listed" : "") << ", cycle " << cycle;
+      }
+    }
+  }
 }
 
 TEST_F(SavedTextTest, DeepNestingIsRefused) {
