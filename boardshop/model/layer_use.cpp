@@ -7,6 +7,7 @@
 // walked once for all the layers still asked about, not once per layer.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -25,9 +26,9 @@ struct LuTarget {
     std::uint8_t used;
 };
 
-// A layer of the current list and the slot of the layer it is the mirror
-// partner of (-1 when that one is not asked about): a mirrored component's
-// data on this layer counts for that one, as the walks' partner lists say.
+// A layer of the current list and the slot of its mirror partner (-1 when
+// the partner is not asked about): a mirrored component's data on this
+// layer counts for the partner, as the walks' partner lists say.
 struct LuMember {
     LayerRec* layer;
     int partner_slot;
@@ -49,8 +50,6 @@ struct LayerUse {
 
 namespace {
 
-constexpr int kLuTypeTop = 0;
-constexpr int kLuTypeBottom = 3;
 constexpr int kLuPinPadstack = 2;
 
 int lu_slot(LayerUse* u, LayerRec* layer)
