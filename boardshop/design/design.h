@@ -514,7 +514,11 @@ int dsn_delete_unused_footprints(AppState* app);
 // The Part editor's document as the data model reaches it.
 ListHead* fp_doc_items(AppState* app);
 ListHead* fp_doc_pads(AppState* app);
-int fp_defs_use_layer(AppState* app, LayerRec* layer);
+// Calls visit with the layer of every item and pad of the design's footprint
+// definitions (the Part editor's first, then the three lists), a layer once
+// per record, until visit returns 0; 0 when it was stopped.
+using FpLayerVisit = int (*)(void* context, LayerRec* layer);
+int fp_defs_visit_layers(AppState* app, FpLayerVisit visit, void* context);
 // exchanges the contents of two definitions (their list links stay)
 int lib_fp_exchange(AppState* app, FootprintDef* a, FootprintDef* b);
 // Older names.

@@ -413,40 +413,40 @@ ListHead* fp_doc_pads(AppState* app) { return lib_fp_pads(dsn_part_footprint(app
 
 namespace {
 
-int libfp_items_use(ListHead* items, LayerRec* layer)
+// Calls visit with the layer of each item of a list; 0 when visit stopped.
+int libfp_visit_items(ListHead* items, FpLayerVisit visit, void* context)
 {
-    if (!items)
-        return 0;
     for (Item* item = itm_first(items); item; item = itm_next(item))
-        if (itm_layer(item) == layer)
-            return 1;
-    return 0;
+        if (!visit(context, itm_layer(item)))
+            return 0;
+    return 1;
 }
 
-int libfp_def_uses(FootprintDef* fp, LayerRec* layer)
+// Every item and pad of a definition, removed pads included.
+int libfp_visit_def(FootprintDef* fp, FpLayerVisit visit, void* context)
 {
-    if (libfp_items_use(fp->graphics, layer) || libfp_items_use(fp->refdes_items, layer) ||
-        libfp_items_use(fp->device_items, layer))
-        return 1;
+    if (!libfp_visit_items(fp->graphics, visit, context) || !libfp_visit_items(fp->refdes_items, visit, context) ||
+        !libfp_visit_items(fp->device_items, visit, context))
+        return 0;
     if (fp->pads)
         for (PadNode* pad = static_cast<PadNode*>(fp->pads->first); pad; pad = pad_next_raw(pad))
-            if (pad_layer(pad) == layer)
-                return 1;
-    return 0;
+            if (!visit(context, pad_layer(pad)))
+                return 0;
+    return 1;
 }
 
 }  // namespace
 
-int fp_defs_use_layer(AppState* app, LayerRec* layer)
+int fp_defs_visit_layers(AppState* app, FpLayerVisit visit, void* context)
 {
-    if (FootprintDef* part = dsn_part_footprint(app); part && libfp_def_uses(part, layer))
-        return 1;
+    if (FootprintDef* part = dsn_part_footprint(app); part && !libfp_visit_def(part, visit, context))
+        return 0;
     for (int i = 0; i < 3; ++i)
         if (LibList* list = dsn_footprint_list(app, i))
             for (FootprintDef* fp = list->first; fp; fp = fp->next)
-                if (libfp_def_uses(fp, layer))
-                    return 1;
-    return 0;
+                if (!libfp_visit_def(fp, visit, context))
+                    return 0;
+    return 1;
 }
 
 int lib_fp_exchange(AppState*, FootprintDef* a, FootprintDef* b)

@@ -79,12 +79,14 @@ int cadfn_insert_crossings(ListHead* a, ListHead* b)
 int cad_layers_on_with_data(AppState* app)
 {
     int changed = 0;
+    LayerUse* use = app ? lyr_use_new(app, nullptr, 0, 0) : nullptr;
     for (LayerRec* layer = lyr_first(app ? app->current_list : nullptr); layer; layer = lyr_next(layer)) {
-        if (layer->status == 1 && !lyr_is_unused(app, layer)) {
+        if (layer->status == 1 && !lyr_use_is_unused(app, use, layer, 0)) {
             lyr_change_status(layer, 0);
             ++changed;
         }
     }
+    lyr_use_free(use);
     return changed;
 }
 

@@ -105,6 +105,12 @@ int ltbl_type_entry(HWND dlg, int row, LayerRec* l)
 
 void ltbl_fill_rows(HWND dlg, LtblDialog* d)
 {
+    // the Data boxes of all rows answered in one pass over the design
+    LayerRec* shown[kLyrTblRows] = {};
+    for (int row = 0; row < kLyrTblRows; ++row)
+        if (LayerRec* l = ltbl_row_layer(d, row))
+            shown[row] = lyr_find_existing(d->app->current_list, lyr_number(l));
+    LayerUse* use = lyr_use_new(d->app, shown, kLyrTblRows, 1);
     for (int row = 0; row < kLyrTblRows; ++row) {
         LayerRec* l = ltbl_row_layer(d, row);
         const BOOL on = l ? TRUE : FALSE;
@@ -129,12 +135,13 @@ void ltbl_fill_rows(HWND dlg, LtblDialog* d)
             SetDlgItemText(dlg, kLyrTblStatus + row, ltbl_status_text(lyr_status(l)));
             CheckDlgButton(dlg, kLyrTblActive + row, lyr_number(l) == d->active ? 1 : 0);
             CheckDlgButton(dlg, kLyrTblTop + row, lyr_number(l) == d->top ? 1 : 0);
-            LayerRec* real = lyr_find_existing(d->app->current_list, lyr_number(l));
-            CheckDlgButton(dlg, kLyrTblData + row, real && !lyr_is_unused_in_editor(d->app, real) ? 1 : 0);
+            LayerRec* real = shown[row];
+            CheckDlgButton(dlg, kLyrTblData + row, real && !lyr_use_is_unused(d->app, use, real, 1) ? 1 : 0);
         }
         InvalidateRect(GetDlgItem(dlg, kLyrTblDraw + row), nullptr, TRUE);
         InvalidateRect(GetDlgItem(dlg, kLyrTblFlash + row), nullptr, TRUE);
     }
+    lyr_use_free(use);
     SetDlgItemText(dlg, kLyrTblToggle, d->toggle ? "All On" : "All Off");
 }
 

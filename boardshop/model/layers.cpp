@@ -406,12 +406,17 @@ int lyr_is_named(LayerRec* l)
 
 LayerRec* lyr_find_free_or_new_ex(AppState* app, ListHead* list, int test, LayerRec* after, int create)
 {
-    for (LayerRec* l = after ? after->next : layers_first_of(list); l; l = l->next) {
+    LayerUse* use = test != 0 && list == app->current_list ? lyr_use_new(app, nullptr, 0, 1) : nullptr;
+    LayerRec* found = nullptr;
+    for (LayerRec* l = after ? after->next : layers_first_of(list); l && !found; l = l->next) {
         bool unnamed = !lyr_is_named(l);
-        bool unused = test != 0 && lyr_is_unused_in_editor(app, l);
+        bool unused = test != 0 && lyr_use_is_unused(app, use, l, 1);
         if ((test == 0 && unnamed) || (test == 1 && unused) || (test == 2 && unnamed && unused))
-            return l;
+            found = l;
     }
+    lyr_use_free(use);
+    if (found)
+        return found;
     return create ? lyr_new_last(list) : nullptr;
 }
 
@@ -927,57 +932,19 @@ int mc_nc_set_layer_rank(LayerRec* layer, int a2)
 
 // ---- usage tests -------------------------------------------------------------------------
 
-namespace {
-
-bool items_use(ListHead* items, LayerRec* l)
-{
-    return itm_find_on_layer(items, l) != nullptr;
-}
-
-bool pads_use(ListHead* pads, LayerRec* l)
-{
-    return pad_first_on_layer(pads, l) != nullptr;
-}
-
-}  // namespace
-
-int lyr_is_unused(AppState* app, LayerRec* l)
-{
-    if (!l)
-        return 1;
-    if (l->nc_paths && l->nc_paths->first)
-        return 0;
-    if (items_use(dsn_item_list(app), l) || pads_use(dsn_pad_list(app), l))
-        return 0;
-    for (NetRec* net = net_first(app); net; net = net_next(net))
-        if (items_use(net_items(net), l) || pads_use(net_pads(net), l))
-            return 0;
-    if (app->panel && (items_use(pnl_items(app->panel), l) || pads_use(pnl_pads(app->panel), l)))
-        return 0;
-    if (items_use(fp_doc_items(app), l) || pads_use(fp_doc_pads(app), l))
-        return 0;
-    return fp_defs_use_layer(app, l) ? 0 : 1;
-}
-
-int lyr_is_unused_in_editor(AppState* app, LayerRec* l)
-{
-    if (!l)
-        return 1;
-    if (app->current_editor != kEditorSymbol)
-        return lyr_is_unused(app, l);
-    return sym_docs_use_layer(app, l) ? 0 : 1;
-}
-
 int lyr_remove_unused(AppState* app)
 {
     ListHead* list = app->current_list;
+    // removing an unused layer leaves the others' use as it was: one pass
+    // answers for all of them
+    LayerUse* use = lyr_use_new(app, nullptr, 0, 0);
     auto removable = [&](LayerRec* l) {
         if (l->partner && l->partner != l)
             return false;
         for (LayerRec* o = layers_first_of(list); o; o = o->next)
             if (o != l && o->partner == l)
                 return false;
-        return lyr_is_unused(app, l) != 0;
+        return lyr_use_is_unused(app, use, l, 0) != 0;
     };
     LayerRec* first = layers_first_of(list);
     for (LayerRec* l = first ? first->next : nullptr; l;) {
@@ -989,6 +956,7 @@ int lyr_remove_unused(AppState* app)
     first = layers_first_of(list);
     if (first && first->next && removable(first))
         edit_layer_remove(app, first->number, 0);
+    lyr_use_free(use);
     return 1;
 }
 

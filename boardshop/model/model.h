@@ -2000,8 +2000,24 @@ int lyr_set_mirror(AppState* app, int number, int value);
 int lyr_set_negative(AppState* app, int number, int value);
 int lyr_redraw_number(AppState* app, int number);
 int lyr_stackup_ordinals(AppState* app);
+// 1 when nothing of the design lies on the layer (also for none); the
+// Symbol editor's variant asks its own documents
 int lyr_is_unused(AppState* app, LayerRec* layer);
 int lyr_is_unused_in_editor(AppState* app, LayerRec* layer);
+// The same question for many layers at once, answered in one pass over the
+// design (model/layer_use.cpp): the layers given (null: every layer of the
+// current list) as lyr_is_unused sees them, or lyr_is_unused_in_editor with
+// in_editor set. Null when memory runs out; lyr_use_is_unused then asks
+// layer by layer. The caller frees the record with lyr_use_free.
+struct LayerUse;
+LayerUse* lyr_use_new(AppState* app, LayerRec* const* layers, int count, int in_editor);
+void lyr_use_free(LayerUse* use);
+// 1 in use, 0 unused, -1 not among the layers of the record (or no record)
+int lyr_use_state(LayerUse* use, LayerRec* layer);
+// the layers the items lie on (their own layer) count as in use as well
+void lyr_use_mark_items(LayerUse* use, ListHead* items);
+// the record's answer for the layer; a layer it does not hold is asked alone
+int lyr_use_is_unused(AppState* app, LayerUse* use, LayerRec* layer, int in_editor);
 int lyr_remove_unused(AppState* app);
 // the table's used flags set from the layer's items and pads; the largest
 // Round or Square X size, the largest dimension of those (0 when none)

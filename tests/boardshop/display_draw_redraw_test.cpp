@@ -230,6 +230,49 @@ TEST_F(RedrawView, AThroughHolePadstackIsFlashedOnceUnlessItsAperturesDiffer)
     vias.clear();
 }
 
+// A listed layer has data when it is in use or when the current editor's
+// item list holds an item on it (here one the layer index does not hold);
+// empty displayed layers, many of them, have none.
+TEST_F(RedrawView, EmptyLayersHaveNoDataAndTheEditorsOwnItemsCount)
+{
+    rdt_line(a, 20000, {{50000, 150000}, {350000, 150000}});
+    items.push_back(draw_test::list_line(state, dsn_item_list(state), b, 20000, {{0, 0}, {10, 0}}, 0x80, 0));
+    std::vector<LayerRec*> empty;
+    for (int number = 2; number < 42; ++number)
+        empty.push_back(draw_test::layer_shown(state, number, 6, 7));
+    ASSERT_EQ(lyr_is_unused(state, b), 1);
+    for (int composite = 0; composite < 2; ++composite) {
+        DrawCtx ctx{};
+        ViewXform xf{};
+        StepDrawState step{};
+        GdiCache cache{};
+        draw_ctx_begin(state, &ctx, &xf, &step, &cache, 0, 1, 1);
+        plat::COLORREF colour = 0;
+        LayerDrawNode* list = nullptr;
+        if (composite) {
+            // the composite view lists the composite's layers instead
+            int index = 0;
+            for (LayerRec* l : {a, b, empty[0], empty[1]})
+                ASSERT_NE(comp_set_entry(state, 9, index++, lyr_number(l), 1, "Four"), 0);
+            state->settings->composite_view = 1;
+            state->settings->composite_id = 9;
+        }
+        draw_list_build(state, &ctx, &colour, &list);
+        int listed = 0;
+        for (LayerDrawNode* n = list; n; n = n->next) {
+            ++listed;
+            const bool has = n->layer == a || n->layer == b;
+            EXPECT_EQ(n->has_data, has ? 1 : 0) << lyr_number(n->layer) << (composite ? " composite" : "");
+        }
+        EXPECT_EQ(listed, composite ? 4 : 42);
+        draw_list_free(list);
+        gdi_cache_release(&cache, ctx.dc);
+        draw_ctx_end(&ctx);
+        plat::SetROP2(ctx.dc, ctx.saved_rop2);
+        state->settings->composite_view = 0;
+    }
+}
+
 TEST_F(RedrawView, DesignatorNeedsFourPixelsBothWays)
 {
     struct Row {

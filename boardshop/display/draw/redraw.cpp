@@ -4,6 +4,7 @@
 // one-up border, test points and fixtures; interrupted by waiting input.
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "design/design.h"
@@ -46,11 +47,27 @@ bool redraw_item_on_layer(ListHead* list, const LayerRec* layer)
     return false;
 }
 
-int redraw_has_data(AppState* app, LayerRec* layer, ListHead* editor_items)
+// A listed layer has data when it is in use or the current editor's item
+// list holds an item on it. All nodes are answered in one pass over the
+// design and one over the editor's items; layer by layer only when the
+// pass's record cannot be made.
+void redraw_set_has_data(AppState* app, LayerDrawNode* list)
 {
-    if (!lyr_is_unused(app, layer))
-        return 1;
-    return redraw_item_on_layer(editor_items, layer) ? 1 : 0;
+    int index = 0;
+    ListHead* editor_items = itm_list_of_editor(app, &index);
+    std::vector<LayerRec*> layers;
+    for (LayerDrawNode* n = list; n; n = n->next)
+        layers.push_back(n->layer);
+    LayerUse* use = lyr_use_new(app, layers.data(), int(layers.size()), 0);
+    lyr_use_mark_items(use, editor_items);
+    for (LayerDrawNode* n = list; n; n = n->next) {
+        const int known = lyr_use_state(use, n->layer);
+        if (known >= 0)
+            n->has_data = known;
+        else
+            n->has_data = !lyr_is_unused(app, n->layer) || redraw_item_on_layer(editor_items, n->layer) ? 1 : 0;
+    }
+    lyr_use_free(use);
 }
 
 LayerDrawNode* redraw_node_of(LayerDrawNode* list, const LayerRec* layer)
@@ -113,8 +130,6 @@ void draw_list_build(AppState* app, DrawCtx* ctx, COLORREF* composite_colour, La
 {
     *out = nullptr;
     Settings* set = app->settings;
-    int index = 0;
-    ListHead* editor_items = itm_list_of_editor(app, &index);
     if (set->composite_view) {
         Composite* comp = redraw_composite(app);
         bool first = true, colour_set = false;
@@ -124,9 +139,7 @@ void draw_list_build(AppState* app, DrawCtx* ctx, COLORREF* composite_colour, La
             if (!l)
                 continue;
             const int polarity = comp_layer_polarity(e);
-            LayerDrawNode* n = redraw_push(out, l, polarity == -1 ? 0 : 1);
-            if (n)
-                n->has_data = redraw_has_data(app, l, editor_items);
+            redraw_push(out, l, polarity == -1 ? 0 : 1);
             if (first) {
                 first_layer = l;
                 first = false;
@@ -145,6 +158,7 @@ void draw_list_build(AppState* app, DrawCtx* ctx, COLORREF* composite_colour, La
         if (!colour_set && first_layer)
             *composite_colour = clr_palette_color(lyr_draw_color(first_layer));
         ctx->bg_clear_pen_colour = ctx->bg_clear_brush_colour = *composite_colour;
+        redraw_set_has_data(app, *out);
         return;
     }
     LayerRec* background = nullptr;
@@ -153,19 +167,17 @@ void draw_list_build(AppState* app, DrawCtx* ctx, COLORREF* composite_colour, La
         ctx->composite_bg = background;
         *composite_colour = clr_palette_color(lyr_draw_color(background));
         ctx->bg_clear_pen_colour = ctx->bg_clear_brush_colour = *composite_colour;
-        if (LayerDrawNode* n = redraw_push(out, background, 0))
-            n->has_data = redraw_has_data(app, background, editor_items);
+        redraw_push(out, background, 0);
     }
     LayerRec* top = set->top_layer;
     for (LayerRec* l = lyr_first(app->current_list); l; l = l->next) {
         if (l == top || l == background || (l->status != 0 && l->status != 2))
             continue;
-        if (LayerDrawNode* n = redraw_push(out, l, 1))
-            n->has_data = redraw_has_data(app, l, editor_items);
+        redraw_push(out, l, 1);
     }
     if (top && top != background)
-        if (LayerDrawNode* n = redraw_push(out, top, 1))
-            n->has_data = redraw_has_data(app, top, editor_items);
+        redraw_push(out, top, 1);
+    redraw_set_has_data(app, *out);
 }
 
 void draw_list_reverse(LayerDrawNode** list)
