@@ -11,6 +11,7 @@
 
 #include "aperture_shape_util.h"
 #include "photoplot/photoplot.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -534,8 +535,7 @@ void aptbm_write_rings(std::ostream& out, PEGeom* geom)
 
 TEST(AptBulletMoireOracle, EngineOutlineMatchesShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     App app;
     apt_test::Dir dir;
     std::mt19937 rng(1061);

@@ -12,6 +12,7 @@
 
 #include "aperture_shape_util.h"
 #include "tools/tools.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -513,8 +514,7 @@ struct AptDhOracleCase {
 
 TEST(AptDiamondHexagonOracle, EngineOutlineMatchesShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     App app;
     apt_test::Dir dir;
     std::mt19937 rng(2311);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "aperture_shape_util.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ struct AptOracleCase {
 
 TEST(AptOutlineOracle, EngineOutlineMatchesShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     App app;
     apt_test::Dir dir;
     std::mt19937 rng(1902);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ void aptring_write_ring(std::ostream& out, PEGeom* ring)
 
 TEST(AptRingOracle, EngineOutlineMatchesShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     App app;
     apt_test::Dir dir;
     std::mt19937 rng(2311);

@@ -12,6 +12,7 @@
 #include "aperture_shape_util.h"
 #include "frame_ui_fixture.h"
 #include "photoplot/photoplot.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ Aperture* aptsqo_make(const AptSqOracleCase& c)
 
 TEST(AptThermalSquareOracle, EngineOutlineMatchesShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     App app;
     apt_test::Dir dir;
     const AptSqOracleCase cases[] = {

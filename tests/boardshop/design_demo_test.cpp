@@ -28,8 +28,8 @@ namespace {
 
 class DesignDemo : public design_test::StartedDesign {};
 
-// 1 when the aperture text writer, the custom-aperture store and the net
-// records this board needs are built in this tree.
+// 1 when the board read holds what a byte-for-byte save needs: aperture
+// texts, custom apertures and nets.
 int ddemo_stores_built(AppState* s)
 {
     char text[512] = "";
@@ -58,8 +58,7 @@ TEST_F(DesignDemo, SampleBoardSavesBackByteForByte)
     // what the board holds, whichever stores are built
     EXPECT_NE(comp_find(comp_list(state), 0), nullptr);
     EXPECT_NE(lyr_find_existing(state->lists[0], 6), nullptr);
-    if (!ddemo_stores_built(state))
-        GTEST_SKIP() << "aperture texts, custom apertures or nets are not built in this tree";
+    ASSERT_TRUE(ddemo_stores_built(state)) << "the board's aperture texts, custom apertures or nets were lost";
     EXPECT_EQ(saved, original);
 }
 

@@ -406,8 +406,7 @@ TEST(DesignCaps, ARepeatedNameKeepsTheFirstButItsAttributesStillApply)
     AppState* s = dstack_state("DstackCapRead");
     LibList* list = dsn_cap_list(s, 0);
     CapRec* probe = cap_add(list, "DstackProbe");
-    if (!probe)
-        GTEST_SKIP() << "the custom-aperture store is not built in this tree";
+    ASSERT_NE(probe, nullptr);
     dstack_free_caps(s, list);
     lyr_find(s->lists[1], 0);
     const std::string body =

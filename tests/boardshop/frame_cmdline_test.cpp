@@ -3,6 +3,7 @@
 #include "plat/plat.h"
 
 #include "frame_test_util.h"
+#include "macro_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,7 @@ TEST_F(FrameCommandLine, NamesAreCutToTheirBuffers)
 // buffer, code 802, and window command 20030 posted to the main window.
 TEST(FrameDeferredRun, MacroRequestPostsTheDeferredRun)
 {
+    mac_test::Sandbox box;  // the run reports the missing macro in its folder
     plat::test_begin();
     plat::WNDCLASS wc{};
     wc.lpfnWndProc = plat::DefWindowProc;
@@ -167,6 +169,7 @@ TEST(FrameDeferredRun, MacroRequestPostsTheDeferredRun)
     EXPECT_EQ(plat::LOWORD(msg.wParam), 20030);
     app_deferred_run(s);  // plays through the macro language, clears the code
     EXPECT_EQ(s->deferred_run->code, 0);
+    EXPECT_EQ(box.read("basic.err").rfind("ERROR (45): Cannot run job.mac", 0), 0u);
     app_deferred_run(s);  // code 0: the buffer goes
     EXPECT_EQ(s->deferred_run->buffer, nullptr);
     app_deferred_destroy(s);

@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -95,8 +98,12 @@ TEST(FrameMemory, InjectedFailureGivesNullToThePlainAllocators)
     EXPECT_EQ(mem_alloc_or_die(0), nullptr);  // a size of 0 never exits
 }
 
-// The out-of-memory road runs in a child process; at exit the child prints
-// how many boxes it showed and what they said.
+// The out-of-memory road runs in a child process, in a temporary folder of
+// its own (the design is saved to the current folder); at exit the child
+// prints how many boxes it showed, what they said and whether the save file
+// was written, then removes the folder.
+std::string g_oom_folder;
+
 void print_boxes_at_exit()
 {
     int boxes = 0;
@@ -106,6 +113,11 @@ void print_boxes_at_exit()
             std::fprintf(stderr, "BOX[%s|%s]\n", e.caption.c_str(), e.text.c_str());
         }
     std::fprintf(stderr, "BOXES=%d\n", boxes);
+    if (!g_oom_folder.empty()) {
+        std::error_code ec;
+        std::fprintf(stderr, "SAVED=%d\n", std::filesystem::exists(g_oom_folder + "/savekorvel.cam", ec) ? 1 : 0);
+        std::filesystem::remove_all(g_oom_folder, ec);
+    }
 }
 
 void run_out_of_memory(int answer)
@@ -114,6 +126,9 @@ void run_out_of_memory(int answer)
     plat::expect_box("Out Of Memory", answer);
     if (answer == plat::IDYES)
         plat::expect_box("saved to the file SAVEKORVEL.CAM", plat::IDOK);
+    char folder[] = "/tmp/korvel-oom-XXXXXX";
+    if (mkdtemp(folder) && chdir(folder) == 0)
+        g_oom_folder = folder;
     std::atexit(print_boxes_at_exit);
     // The state the exit works on: its design is what gets saved.
     mem_reserve_init(app_state_create(nullptr, nullptr, nullptr, 0, 0xFFFFFF));
@@ -128,13 +143,13 @@ TEST(FrameMemoryDeathTest, AllocationFailureAsksThenSavesOnYesAndExitsZero)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_out_of_memory(plat::IDYES), testing::ExitedWithCode(0),
                 "Should your data be saved to the file SAVEKORVEL.CAM(.|\n)*"
-                "Your data has been saved to the file SAVEKORVEL.CAM(.|\n)*BOXES=2");
+                "Your data has been saved to the file SAVEKORVEL.CAM(.|\n)*BOXES=2\nSAVED=1");
 }
 
 TEST(FrameMemoryDeathTest, AllocationFailureAnsweredNoShowsOneBoxAndSavesNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(run_out_of_memory(plat::IDNO), testing::ExitedWithCode(0), "BOXES=1");
+    EXPECT_EXIT(run_out_of_memory(plat::IDNO), testing::ExitedWithCode(0), "BOXES=1\nSAVED=0");
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Line printing of macros: Setup Printer writes "lprint.dm" and the next
 // run reads it, a damaged file falls back to the default printer, and the
-// printed pages (looked at with Python's imaging library) hold the texts
+// printed pages (read back with libpng) hold the texts
 // side by side, tabbed, wrapped, broken by a form feed and ended with the run.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,38 +28,57 @@ struct MprntBand {
     int top, bottom, left, right;
 };
 
+// The grey levels of a PNG page, row by row (the ITU-R 601 luma of its
+// colours, as image tools take it); false when the file cannot be read.
+bool mprnt_read_grey(const std::string& path, int* width, int* height, std::vector<unsigned char>* grey)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    *width = int(image.width);
+    *height = int(image.height);
+    grey->resize(std::size_t(*width) * std::size_t(*height));
+    for (std::size_t i = 0; i < grey->size(); ++i)
+        (*grey)[i] = static_cast<unsigned char>((rgb[3 * i] * 299 + rgb[3 * i + 1] * 587 + rgb[3 * i + 2] * 114 + 500) / 1000);
+    return true;
+}
+
 // The ink bands of a page image, top to bottom (rows with any dark pixel,
 // merged when less than `gap` rows apart).
-std::vector<MprntBand> mprnt_bands(const frame_test::TempDir& dir, const std::string& page, int gap)
+std::vector<MprntBand> mprnt_bands(const std::string& page, int gap)
 {
-    std::string script = dir.file("bands.py");
-    std::string out = dir.file("bands.txt");
-    frame_test::write_file(script,
-                           "import sys\n"
-                           "from PIL import Image\n"
-                           "im = Image.open(sys.argv[1]).convert('L')\n"
-                           "w, h = im.size\n"
-                           "px = im.load()\n"
-                           "gap = int(sys.argv[3])\n"
-                           "rows = [y for y in range(h) if any(px[x, y] < 128 for x in range(w))]\n"
-                           "bands = []\n"
-                           "for y in rows:\n"
-                           "    if bands and y - bands[-1][1] <= gap:\n"
-                           "        bands[-1][1] = y\n"
-                           "    else:\n"
-                           "        bands.append([y, y])\n"
-                           "with open(sys.argv[2], 'w') as f:\n"
-                           "    for t, b in bands:\n"
-                           "        xs = [x for x in range(w) for y in range(t, b + 1) if px[x, y] < 128]\n"
-                           "        f.write('%d %d %d %d\\n' % (t, b, min(xs), max(xs)))\n");
     std::vector<MprntBand> bands;
-    if (frame_test::run(std::string(KORVEL_PYTHON) + " '" + script + "' '" + page + "' '" + out + "' " +
-                        std::to_string(gap)) != 0)
-        return bands;
-    std::istringstream in(frame_test::read_file(out));
-    MprntBand b{};
-    while (in >> b.top >> b.bottom >> b.left >> b.right)
-        bands.push_back(b);
+    int w = 0, h = 0;
+    std::vector<unsigned char> grey;
+    EXPECT_TRUE(mprnt_read_grey(page, &w, &h, &grey)) << page;
+    auto dark = [&](int x, int y) { return grey[std::size_t(y) * std::size_t(w) + std::size_t(x)] < 128; };
+    for (int y = 0; y < h; ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < w; ++x) {
+            if (dark(x, y)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left < 0)
+            continue;
+        if (!bands.empty() && y - bands.back().bottom <= gap) {
+            MprntBand& b = bands.back();
+            b.bottom = y;
+            b.left = std::min(b.left, left);
+            b.right = std::max(b.right, right);
+        } else {
+            bands.push_back({y, y, left, right});
+        }
+    }
     return bands;
 }
 
@@ -100,7 +121,6 @@ protected:
     }
     AppState* app = nullptr;
     frame_test::TempDir pages;
-    frame_test::TempDir work;
     std::string old_default;
 };
 
@@ -168,7 +188,7 @@ TEST_F(MacroPrint, PagesHoldSideBySideTabbedWrappedAndFedText)
     EXPECT_EQ(mac_test::error_reports(), "");
     std::vector<std::string> printed = plat::LastPrintedPages();
     ASSERT_EQ(printed.size(), 2u);
-    std::vector<MprntBand> p1 = mprnt_bands(work, printed[0], 1);
+    std::vector<MprntBand> p1 = mprnt_bands(printed[0], 1);
     std::string seen;
     for (const MprntBand& b : p1)
         seen += std::to_string(b.top) + "-" + std::to_string(b.bottom) + " x " + std::to_string(b.left) + "-" +
@@ -196,7 +216,7 @@ TEST_F(MacroPrint, PagesHoldSideBySideTabbedWrappedAndFedText)
     EXPECT_EQ(chars, 200) << seen;
     // The form feed starts page 2; the text waiting in the line ("one")
     // is printed there with the rest: "onetwo" at its top.
-    std::vector<MprntBand> p2 = mprnt_bands(work, printed[1], 1);
+    std::vector<MprntBand> p2 = mprnt_bands(printed[1], 1);
     ASSERT_EQ(p2.size(), 1u);
     EXPECT_LT(p2[0].top, line_h);
     EXPECT_GT(p2[0].right, 5 * cw);
@@ -256,7 +276,7 @@ TEST_F(MacroPrint, LineWiderThanTheBufferPrintsWhole)
     EXPECT_EQ(mac_test::error_reports(), "");
     std::vector<std::string> printed = plat::LastPrintedPages();
     ASSERT_EQ(printed.size(), 1u);
-    std::vector<MprntBand> bands = mprnt_bands(work, printed[0], 1);
+    std::vector<MprntBand> bands = mprnt_bands(printed[0], 1);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_GT(bands[0].right, 299 * cw);
     EXPECT_LE(bands[0].right, 300 * cw);

@@ -2,6 +2,7 @@
 // burst of layer changes, the mouse in the number and colour cells, the
 // All On / All Off buttons, scrolling the current layer into view, the tips
 // in the main window's title, and the rows' pixels against a golden image.
+#include "frame_test_util.h"
 #include "model_layer_ui_util.h"
 
 #include <cstdio>
@@ -200,12 +201,13 @@ TEST_F(ModelLayerBar, RowsMatchTheGoldenImage)
     lyr_change_status(layer(5), 2);
     plat::InvalidateRect(bar, nullptr, plat::TRUE);
     plat::UpdateWindow(bar);
-    const std::string out = "model_layer_bar_rows.png";  // kept in the test folder to look at
+    frame_test::TempDir dir;
+    const std::string out = dir.file("model_layer_bar_rows.png");
     ASSERT_TRUE(plat::SaveWindowPNG(bar, out.c_str()));
-    if (std::system("command -v compare >/dev/null 2>&1") != 0 || std::string(KORVEL_MAGICK).empty())
+    if (std::string(KORVEL_COMPARE).empty())
         GTEST_SKIP() << "ImageMagick missing";
     const std::string golden = std::string(KORVEL_SOURCE_DIR) + "tests/golden/layer_bar_rows.png";
-    std::string cmd = "compare -metric AE '";
+    std::string cmd = std::string("'") + KORVEL_COMPARE + "' -metric AE '";
     cmd += out;
     cmd += "' '";
     cmd += golden;

@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "poly/poly.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -271,6 +272,7 @@ double psf_area(ListHead* ring)
 
 TEST_F(ModelPlotStream, PolygonWithVoidHasShapelysArea)
 {
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     prefs("No", "No");
     const std::vector<DbPoint> shell = {{0, 0}, {90000, 10000}, {120000, 80000}, {40000, 110000}, {-20000, 60000}};
     const std::vector<DbPoint> hole = {{20000, 30000}, {70000, 35000}, {45000, 80000}};
@@ -286,7 +288,7 @@ TEST_F(ModelPlotStream, PolygonWithVoidHasShapelysArea)
         for (DbPoint p : k ? hole : shell)
             pts[k] += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "),";
     const char* py = std::getenv("KORVEL_PYTHON");
-    std::string cmd = std::string(py ? py : "/usr/bin/python3") +
+    std::string cmd = std::string(py ? py : KORVEL_PYTHON) +
                       " -c \"from shapely.geometry import Polygon; print(Polygon([" + pts[0] + "], [[" + pts[1] +
                       "]]).area)\"";
     FILE* pipe = popen(cmd.c_str(), "r");

@@ -10,6 +10,7 @@
 #include "cmd_test_util.h"
 #include "frame_test_util.h"
 #include "plat/testdriver.h"
+#include "test_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ std::int32_t ttf_test_min_x(GlyphStroke* s)
 
 TEST_F(TextTtfTest, GlyphsMatchTheFontFileReadIndependently)
 {
+    KORVEL_NEED_PYTHON_MODULE("fontTools", "python3-fonttools");
     std::string script = home.file("dump.py");
     frame_test::write_file(script, std::string("from fontTools.ttLib import TTFont\n"
                                                "f = TTFont('") +

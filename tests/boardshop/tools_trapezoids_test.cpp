@@ -15,6 +15,7 @@
 
 #include "aperture_shape_util.h"
 #include "frame_test_util.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ for line in open(sys.argv[1]):
 
 TEST(ToolsTrapezoids, UnionOfTheTrapezoidsIsThePolygonByShapely)
 {
-    if (std::string(KORVEL_PYTHON).empty())
-        GTEST_SKIP() << "python3 missing";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     struct Case {
         const char* name;
         std::vector<TrzRing> rings;

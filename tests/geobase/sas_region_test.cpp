@@ -8,6 +8,7 @@
 #include "sdb_geom.h"
 #include "sdb_poly.h"
 #include "sdb_polyiter.h"
+#include "test_tools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -320,8 +321,7 @@ TEST(SasRegion, RegionsFromGeometries)
 // as shapely says, where the answer does not depend on the tolerances.
 TEST(SasRegion, RandomRegionsMatchShapely)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     pit::Scope scope;
     std::mt19937 rng(5);
     std::uniform_int_distribution<long> c(0, 200), d(-30, 30);

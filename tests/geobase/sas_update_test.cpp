@@ -21,6 +21,7 @@
 #include "sas_update.h"
 #include "sdb_database.h"
 #include "sdb_poly.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -466,32 +467,28 @@ void UpdRandomRound(unsigned seed, int count, bool vertical, UpdTouch touch = Up
 
 TEST(SasUpdate, RandomSegmentsMatchOracleCrossings)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     for (unsigned seed = 1; seed <= 6; ++seed)
         UpdRandomRound(seed, seed <= 4 ? 60 : 150, seed % 2 == 0);
 }
 
 TEST(SasUpdate, SharedEndsMatchOracleCrossings)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     for (unsigned seed = 21; seed <= 24; ++seed)
         UpdRandomRound(seed, seed <= 22 ? 60 : 150, seed % 2 == 0, UpdTouch::Ends);
 }
 
 TEST(SasUpdate, TJunctionsMatchOracleCrossings)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     for (unsigned seed = 31; seed <= 34; ++seed)
         UpdRandomRound(seed, seed <= 32 ? 60 : 150, seed % 2 == 0, UpdTouch::Inside);
 }
 
 TEST(SasUpdate, CollinearOverlapsMatchOracleCrossings)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     for (unsigned seed = 41; seed <= 44; ++seed)
         UpdRandomRound(seed, seed <= 42 ? 60 : 150, seed % 2 == 0, UpdTouch::Overlap);
 }

@@ -15,6 +15,7 @@
 #include "sdb_memory.h"
 #include "sdb_poly.h"
 #include "sdb_scanner.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -189,8 +190,7 @@ std::string WqLine(const std::string& text, size_t i)
 // lines, so that nothing lies within the tolerance of an edge.
 TEST(SasWinQuery, RandomPolylinesMatchShapely)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3 with shapely";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     pit::Scope scope;
     std::mt19937 rng(11);
     std::uniform_int_distribution<long> c(0, 100);

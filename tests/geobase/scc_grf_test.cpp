@@ -12,6 +12,7 @@
 
 #include "python_oracle.h"
 #include "scc_grf.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ for line in open(sys.argv[1]):
 
 TEST(Graph, RandomMultigraphsAgreeWithNetworkx)
 {
+    KORVEL_NEED_PYTHON_MODULE("networkx", "python3-networkx");
     ASSERT_TRUE(oracle::HavePython());
     std::mt19937 rng(145);
     std::string input, mine;

@@ -17,6 +17,7 @@
 #include "sdb_database.h"
 #include "sdb_poly.h"
 #include "sfmfile.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -430,8 +431,7 @@ print('\n'.join(out))
 
 TEST(PolygonRecords, AreaAgreesWithDensifiedOutlineAndOrderWithItsSign)
 {
-    if (!oracle::HavePython())
-        GTEST_SKIP() << "no python3";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
     Fixture f;
     std::mt19937 rng(32);
     std::vector<DB_Poly*> polys;
