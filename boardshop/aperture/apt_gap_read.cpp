@@ -77,7 +77,7 @@ int apt_text(Aperture* aperture, char* out, int precision_a, int precision_b)
     if (!aperture)
         return 0;
     // precision_a is the unit (3 database units), precision_b the resolution
-    aperture->line_text(out, precision_a, precision_b);
+    aperture->write_record(out, precision_a, precision_b);
     return out[0] ? 1 : 0;
 }
 

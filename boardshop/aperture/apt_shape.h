@@ -178,46 +178,6 @@ struct Aperture {
     int matches(Aperture* other);
     int differs(Aperture* other);
 
-    // Other names of the same slots.
-    int type_id() { return type(); }
-    int line_family() { return family(); }
-    int line_subtype() { return subtype(); }
-    void line_text(char* buffer, int unit, int resolution)
-    {
-        write_record(buffer, unit, resolution);
-    }
-    int set_from_line(AppState* app, const ApertureLineRec* rec, char* message)
-    {
-        return parse_record(app, rec, message);
-    }
-    void dialog_fields(ApertureParams* set) { put_params(set); }
-    int dialog_read(ApertureParams* set) { return get_params(set); }
-    Aperture* grown_copy(std::int32_t delta) { return grown(delta); }
-    std::int32_t second_size() { return nc_tool_size(); }
-    void short_name(char* buffer, int unit, int resolution)
-    {
-        symbol_name(buffer, unit, resolution);
-    }
-    void size_text(char* buffer, int unit, int resolution)
-    {
-        describe(buffer, unit, resolution);
-    }
-    PEGeom* outline_polygon() { return pe_outline(); }
-    PEGeom* outline_polygon_at(std::int32_t x, std::int32_t y)
-    {
-        return pe_outline_at(x, y);
-    }
-    ListHead* rule_geometry() { return rule_outline(); }
-    int write_apr(AppState* app, std::FILE* file, int index)
-    {
-        return write_apr_entry(app, file, index);
-    }
-    int write_dpf(int* out) { return recognise(out); }
-    void scale_percent(AppState* app, double percent) { scale(app, percent); }
-    void save_to_dialog(AptDialogRecord* rec) { save_params(rec); }
-    void load_from_dialog(AptDialogRecord* rec) { load_params(rec); }
-    int rotation_step_ok(int degrees) { return is_symmetric_at(degrees); }
-
   protected:
     // the size of the class, for freeing
     virtual std::uint32_t object_size() const = 0;

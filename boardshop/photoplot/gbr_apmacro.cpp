@@ -3,14 +3,13 @@
 // Item list, and the "C,", "R,", "O,", "P," definition texts.
 #include <cctype>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "frame/frame.h"
 #include "model/model.h"
+#include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -28,37 +27,6 @@ int am_output_metric(AppState* app)
     return app && app->settings && app->settings->formats.unit[0] == 1;
 }
 
-// Writes one formatted piece unless an error is already stored.
-void am_put(std::FILE* stream, int* error, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-void am_put(std::FILE* stream, int* error, const char* fmt, ...)
-{
-    if (*error)
-        return;
-    // formatted first, then written with every line feed as CR LF, the line
-    // end of the rest of the file
-    char small[256];
-    va_list args;
-    va_start(args, fmt);
-    int n = std::vsnprintf(small, sizeof small, fmt, args);
-    va_end(args);
-    char* text = small;
-    if (n >= int(sizeof small)) {
-        text = static_cast<char*>(std::malloc(std::size_t(n) + 1));
-        if (text) {
-            va_start(args, fmt);
-            std::vsnprintf(text, std::size_t(n) + 1, fmt, args);
-            va_end(args);
-        }
-    }
-    int failed = n < 0 || !text;
-    for (const char* c = text; !failed && *c; ++c)
-        failed = (*c == '\n' && std::fputc('\r', stream) == EOF) || std::fputc(*c, stream) == EOF;
-    if (text != small)
-        std::free(text);
-    if (failed)
-        *error = gbr_write_error(1);
-}
-
 int am_exposure(Item* item)
 {
     return (itm_flags(item) & kAmNegative) ? 0 : 1;
@@ -66,15 +34,15 @@ int am_exposure(Item* item)
 
 void am_circle(AppState* app, std::FILE* s, int* error, int exposure, std::int32_t diameter, DbPoint c)
 {
-    am_put(s, error, "%d,%d,%.5lf,%.5lf,%.5lf%c\n", 1, exposure, gbr_output_value(app, diameter),
-           gbr_output_value(app, c.x), gbr_output_value(app, c.y), '*');
+    gbr_printf_crlf(s, error, "%d,%d,%.5lf,%.5lf,%.5lf%c\n", 1, exposure, gbr_output_value(app, diameter),
+                    gbr_output_value(app, c.x), gbr_output_value(app, c.y), '*');
 }
 
 void am_vector(AppState* app, std::FILE* s, int* error, int exposure, std::int32_t w, DbPoint a, DbPoint b)
 {
-    am_put(s, error, "%d,%d,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf%c\n", 20, exposure, gbr_output_value(app, w),
-           gbr_output_value(app, a.x), gbr_output_value(app, a.y), gbr_output_value(app, b.x),
-           gbr_output_value(app, b.y), 0.0, '*');
+    gbr_printf_crlf(s, error, "%d,%d,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf,%.5lf%c\n", 20, exposure,
+                    gbr_output_value(app, w), gbr_output_value(app, a.x), gbr_output_value(app, a.y),
+                    gbr_output_value(app, b.x), gbr_output_value(app, b.y), 0.0, '*');
 }
 
 // a stroked polyline of points: vectors, with discs at the ends when round
@@ -112,12 +80,12 @@ void am_outline(AppState* app, std::FILE* s, int* error, int exposure, ListHead*
         return;
     if (n > kAmMaxVertices)
         am_vertex_warning(app, macro);
-    am_put(s, error, "%d,%d,%d,", 4, exposure, n - 1);
+    gbr_printf_crlf(s, error, "%d,%d,%d,", 4, exposure, n - 1);
     for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v)) {
         DbPoint p = vtx_location(v);
-        am_put(s, error, "%.5lf,%.5lf,", gbr_output_value(app, p.x), gbr_output_value(app, p.y));
+        gbr_printf_crlf(s, error, "%.5lf,%.5lf,", gbr_output_value(app, p.x), gbr_output_value(app, p.y));
     }
-    am_put(s, error, "%.5lf%c\n", 0.0, '*');
+    gbr_printf_crlf(s, error, "%.5lf%c\n", 0.0, '*');
 }
 
 void am_item(AppState* app, std::FILE* s, int* error, Item* item, const char* macro)
@@ -135,9 +103,10 @@ void am_item(AppState* app, std::FILE* s, int* error, Item* item, const char* ma
         DbPoint lo{0, 0}, hi{0, 0};
         itm_rect_corners(item, &lo, &hi);
         DbPoint c{lo.x / 2 + hi.x / 2, lo.y / 2 + hi.y / 2};
-        am_put(s, error, "%d,%d,%.4lf,%.5lf,%.5lf,%.5lf,%.5lf%c\n", 21, exposure,
-               gbr_output_value(app, double(hi.x) - lo.x), gbr_output_value(app, double(hi.y) - lo.y),
-               gbr_output_value(app, c.x), gbr_output_value(app, c.y), 0.0, '*');
+        gbr_printf_crlf(s, error, "%d,%d,%.4lf,%.5lf,%.5lf,%.5lf,%.5lf%c\n", 21, exposure,
+                        gbr_output_value(app, double(hi.x) - lo.x),
+                        gbr_output_value(app, double(hi.y) - lo.y), gbr_output_value(app, c.x),
+                        gbr_output_value(app, c.y), 0.0, '*');
         break;
     }
     case kAmLine: {
@@ -331,10 +300,10 @@ int am_write_custom(AppState* app, std::FILE* stream, ListHead* items, const cha
         return 0;
     am_register(source ? source : "", macro, source ? 0 : 1, registry);
     long before = std::ftell(stream);
-    am_put(stream, error, "%%AM%s%c\n", macro, '*');
+    gbr_printf_crlf(stream, error, "%%AM%s%c\n", macro, '*');
     for (Item* item = items ? itm_first(items) : nullptr; item; item = itm_next(item))
         am_item(app, stream, error, item, macro);
-    am_put(stream, error, "%%\n");
+    gbr_printf_crlf(stream, error, "%%\n");
     long after = std::ftell(stream);
     if (*error || before < 0 || after < 0 || !registry)
         return 0;

@@ -2,46 +2,14 @@
 // the target (two discs and a cross) and the moire (primitive 6). Each is
 // written once per macro name within one aperture list.
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "frame/frame.h"
 #include "model/model.h"
+#include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
 
 namespace {
-
-// Writes one formatted piece unless an error is already stored.
-void amsh_put(std::FILE* stream, int* error, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-void amsh_put(std::FILE* stream, int* error, const char* fmt, ...)
-{
-    if (*error)
-        return;
-    // formatted first, then written with every line feed as CR LF, the line
-    // end of the rest of the file
-    char small[256];
-    va_list args;
-    va_start(args, fmt);
-    int n = std::vsnprintf(small, sizeof small, fmt, args);
-    va_end(args);
-    char* text = small;
-    if (n >= int(sizeof small)) {
-        text = static_cast<char*>(std::malloc(std::size_t(n) + 1));
-        if (text) {
-            va_start(args, fmt);
-            std::vsnprintf(text, std::size_t(n) + 1, fmt, args);
-            va_end(args);
-        }
-    }
-    int failed = n < 0 || !text;
-    for (const char* c = text; !failed && *c; ++c)
-        failed = (*c == '\n' && std::fputc('\r', stream) == EOF) || std::fputc(*c, stream) == EOF;
-    if (text != small)
-        std::free(text);
-    if (failed)
-        *error = gbr_write_error(1);
-}
 
 // an angle in [0, period)
 double amsh_wrap(double angle, double period)
@@ -73,10 +41,10 @@ int am_write_thermal(AppState* app, std::FILE* stream, std::int32_t outer, std::
         error = &local_error;
     if (!amsh_claim(stream, macro, registry))
         return 0;
-    amsh_put(stream, error, "%%AM%s%c\n", macro, '*');
-    amsh_put(stream, error, "7, 0, 0, %.5lf, %.5lf, %.5lf, %.2lf%c\n", gbr_output_value(app, outer),
-             gbr_output_value(app, inner), gbr_output_value(app, gap), amsh_wrap(rotation, 90.0), '*');
-    amsh_put(stream, error, "%%\n");
+    gbr_printf_crlf(stream, error, "%%AM%s%c\n", macro, '*');
+    gbr_printf_crlf(stream, error, "7, 0, 0, %.5lf, %.5lf, %.5lf, %.2lf%c\n", gbr_output_value(app, outer),
+                    gbr_output_value(app, inner), gbr_output_value(app, gap), amsh_wrap(rotation, 90.0), '*');
+    gbr_printf_crlf(stream, error, "%%\n");
     return 0;
 }
 
@@ -95,12 +63,14 @@ int am_write_target(AppState* app, std::FILE* stream, std::int32_t size, const c
     if (!amsh_claim(stream, macro, registry))
         return 0;
     double d = gbr_output_value(app, size);
-    amsh_put(stream, error, "%%AM%s%c\n", macro, '*');
-    amsh_put(stream, error, "1,1,%.5lf,0,0%c\n", d * 0.5, '*');
-    amsh_put(stream, error, "1,0,%.5lf,0,0%c\n", d * 0.3333333333333333, '*');
-    amsh_put(stream, error, "20,1,%.5lf,0,%.3lf,0,%.3lf,0%c\n", d * 0.08333333333333333, d / 2, -d / 2, '*');
-    amsh_put(stream, error, "20,1,%.5lf,%.3lf,0,%.3lf,0,0%c\n", d * 0.08333333333333333, d / 2, -d / 2, '*');
-    amsh_put(stream, error, "%%\n");
+    gbr_printf_crlf(stream, error, "%%AM%s%c\n", macro, '*');
+    gbr_printf_crlf(stream, error, "1,1,%.5lf,0,0%c\n", d * 0.5, '*');
+    gbr_printf_crlf(stream, error, "1,0,%.5lf,0,0%c\n", d * 0.3333333333333333, '*');
+    gbr_printf_crlf(stream, error, "20,1,%.5lf,0,%.3lf,0,%.3lf,0%c\n", d * 0.08333333333333333, d / 2, -d / 2,
+                    '*');
+    gbr_printf_crlf(stream, error, "20,1,%.5lf,%.3lf,0,%.3lf,0,0%c\n", d * 0.08333333333333333, d / 2, -d / 2,
+                    '*');
+    gbr_printf_crlf(stream, error, "%%\n");
     return 0;
 }
 
@@ -113,10 +83,11 @@ int am_write_moire(AppState* app, std::FILE* stream, std::int32_t outer, std::in
         error = &local_error;
     if (!amsh_claim(stream, macro, registry))
         return 0;
-    amsh_put(stream, error, "%%AM%s%c\n", macro, '*');
-    amsh_put(stream, error, "6,0,0,%.5lf,%.5lf,%.5lf,%d,%.5lf,%.5lf,%.5lf%c\n", gbr_output_value(app, outer),
-             gbr_output_value(app, ring_width), gbr_output_value(app, ring_gap), ring_count,
-             gbr_output_value(app, hair_width), gbr_output_value(app, hair_length), amsh_wrap(rotation, 360.0), '*');
-    amsh_put(stream, error, "%%\n");
+    gbr_printf_crlf(stream, error, "%%AM%s%c\n", macro, '*');
+    gbr_printf_crlf(stream, error, "6,0,0,%.5lf,%.5lf,%.5lf,%d,%.5lf,%.5lf,%.5lf%c\n",
+                    gbr_output_value(app, outer), gbr_output_value(app, ring_width),
+                    gbr_output_value(app, ring_gap), ring_count, gbr_output_value(app, hair_width),
+                    gbr_output_value(app, hair_length), amsh_wrap(rotation, 360.0), '*');
+    gbr_printf_crlf(stream, error, "%%\n");
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
 
 GerberWriterState g_gbr_writer = {-1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
@@ -23,14 +24,8 @@ int gblk_failed(std::FILE* stream)
 // Writes text with every line feed as CR LF; 0, or 1 after a reported failure.
 int gblk_put(std::FILE* stream, const char* text)
 {
-    if (!stream)
+    if (!stream || gbr_puts_crlf(text, stream) == EOF)
         return gbr_write_error(1);
-    for (const char* c = text; *c; ++c) {
-        if (*c == '\n' && std::fputc('\r', stream) == EOF)
-            return gbr_write_error(1);
-        if (std::fputc(*c, stream) == EOF)
-            return gbr_write_error(1);
-    }
     return gblk_failed(stream);
 }
 

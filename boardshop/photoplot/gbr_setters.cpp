@@ -9,6 +9,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "frame/plat_all.h"
+#include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
 
 namespace {
@@ -17,12 +18,9 @@ namespace {
 int gset_copy_crlf(std::FILE* tmp, std::FILE* out)
 {
     std::rewind(tmp);
-    for (int c = std::fgetc(tmp); c != EOF; c = std::fgetc(tmp)) {
-        if (c == '\n' && std::fputc('\r', out) == EOF)
+    for (int c = std::fgetc(tmp); c != EOF; c = std::fgetc(tmp))
+        if (gbr_putc_crlf(c, out) == EOF)
             return 1;
-        if (std::fputc(c, out) == EOF)
-            return 1;
-    }
     return std::ferror(tmp) || std::ferror(out) ? 1 : 0;
 }
 

@@ -9,11 +9,8 @@
 
 namespace {
 
-std::int32_t apt_bullet_double(std::int32_t size)
-{
-    std::int64_t d = 2 * std::int64_t(size);
-    return std::int32_t(d > kAptBig ? kAptBig : d);
-}
+// a height half the width, a width twice the height
+constexpr AptSizePair kAptBulletSizes = {28, 7, apt_size_half, apt_size_twice, kAptNeedWidthOrHeight, 0};
 
 // a point turned about the origin by the angle when it is not 0
 DbPoint apt_bullet_turn(std::int32_t x, std::int32_t y, double angle)
@@ -134,25 +131,8 @@ void AptBullet::write_record(char* buffer, int unit, int resolution)
 
 int AptBullet::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    if (!apt_record_size_pair(this, rec, message, kAptBulletSizes, &width, &height))
         return 0;
-    }
-    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
-    if (!has_w && !has_h)
-        return apt_message_fail(message, "Must specify either width or height \nin input data for Dcode %i.");
-    if (has_w && has_h) {
-        width = apl_size(rec, 28);
-        height = apl_size(rec, 7);
-    } else if (has_w) {
-        width = apl_size(rec, 28);
-        height = width / 2;
-    } else {
-        height = apl_size(rec, 7);
-        width = apt_bullet_double(height);
-    }
-    if (apl_has(rec, 0))
-        rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
     return validate(message);
 }

@@ -10,17 +10,8 @@
 
 namespace {
 
-// twice a size, held to the database limit so validation reports it
-std::int32_t apt_diamond_double(std::int32_t size)
-{
-    std::int64_t d = 2 * std::int64_t(size);
-    return std::int32_t(d > kAptBig ? kAptBig : d);
-}
-
-std::int32_t apt_diamond_half(std::int32_t size)
-{
-    return size / 2;
-}
+// a height twice the width, a width half the height
+constexpr AptSizePair kAptDiamondSizes = {28, 7, apt_size_twice, apt_size_half, kAptNeedWidthOrHeight, 0};
 
 }  // namespace
 
@@ -110,7 +101,7 @@ void AptDiamond::write_record(char* buffer, int unit, int resolution)
 
 int AptDiamond::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    return apt_two_parse_record(this, rec, message, &width, &height, apt_diamond_double, apt_diamond_half);
+    return apt_two_parse_record(this, rec, message, kAptDiamondSizes, &width, &height);
 }
 
 void AptDiamond::symbol_name(char* buffer, int unit, int resolution)
@@ -170,7 +161,7 @@ void AptDiamond::save_params(AptDialogRecord* rec)
 void AptDiamond::load_params(AptDialogRecord* rec)
 {
     width = rec->size;
-    height = rec->second_size != 0 ? rec->second_size : apt_diamond_double(width);
+    height = rec->second_size != 0 ? rec->second_size : apt_size_twice(width);
     rotation_deg = rec->rotation;
     apt_invalidate(this);
 }

@@ -13,16 +13,8 @@ namespace {
 // points every 10 degrees, clockwise from the right end of the X axis
 constexpr double kAptEllipseStep = -10.0;
 
-std::int32_t apt_ellipse_half(std::int32_t size)
-{
-    return size / 2;
-}
-
-std::int32_t apt_ellipse_double(std::int32_t size)
-{
-    std::int64_t d = 2 * std::int64_t(size);
-    return std::int32_t(d > kAptBig ? kAptBig : d);
-}
+// a height half the width, a width twice the height
+constexpr AptSizePair kAptEllipseSizes = {28, 7, apt_size_half, apt_size_twice, kAptNeedWidthOrHeight, 0};
 
 }  // namespace
 
@@ -111,7 +103,7 @@ void AptEllipse::write_record(char* buffer, int unit, int resolution)
 
 int AptEllipse::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    return apt_two_parse_record(this, rec, message, &width, &height, apt_ellipse_half, apt_ellipse_double);
+    return apt_two_parse_record(this, rec, message, kAptEllipseSizes, &width, &height);
 }
 
 void AptEllipse::symbol_name(char* buffer, int unit, int resolution)

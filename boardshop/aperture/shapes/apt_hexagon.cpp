@@ -475,22 +475,11 @@ void AptHexHorizontal::write_record(char* buffer, int unit, int resolution)
 
 int AptHexHorizontal::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    // one size alone gives both
+    constexpr AptSizePair sizes = {28, 7, apt_size_same, apt_size_same, kAptNeedWidthOrHeight, 0};
+    if (!apt_record_size_pair(this, rec, message, sizes, &width, &height))
         return 0;
-    }
-    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
-    if (!has_w && !has_h)
-        return apt_message_fail(message, "Must specify either width or height \nin input data for Dcode %i.");
-    if (has_w && has_h) {
-        width = apl_size(rec, 28);
-        height = apl_size(rec, 7);
-    } else {
-        width = height = apl_size(rec, has_w ? 28 : 7);
-    }
     corner = apl_has(rec, 3) ? apl_size(rec, 3) : apt_hex_quarter(width, height);
-    if (apl_has(rec, 0))
-        rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
     if (validate(message))
         return 1;

@@ -181,25 +181,12 @@ void AptRectangle::write_record(char* buffer, int unit, int resolution)
 
 int AptRectangle::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    // a height half the width, a width twice the height; the message keeps
+    // its slash before the n
+    constexpr AptSizePair sizes = {28, 7, apt_size_half, apt_size_twice,
+                                   "Must specify either width or height /nin input data for Dcode %i.", 0};
+    if (!apt_record_size_pair(this, rec, message, sizes, &width, &height))
         return 0;
-    }
-    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
-    if (!has_w && !has_h)
-        return apt_message_fail(message, "Must specify either width or height /nin input data for Dcode %i.");
-    if (has_w && has_h) {
-        width = apl_size(rec, 28);
-        height = apl_size(rec, 7);
-    } else if (has_w) {
-        width = apl_size(rec, 28);
-        height = width / 2;
-    } else {
-        height = apl_size(rec, 7);
-        width = std::int32_t(2 * std::int64_t(height) > kAptBig ? kAptBig : 2 * std::int64_t(height));
-    }
-    if (apl_has(rec, 0))
-        rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
     if (validate(message))
         return 1;

@@ -58,6 +58,46 @@ inline std::int32_t apt_grown_size(std::int64_t size)
     return size <= kAptMinGrown ? kAptMinGrown : std::int32_t(size > kAptBig ? kAptBig : size);
 }
 
+// Proportions that give a record's missing size from the one it gives:
+// twice the size (held to the database limit, so validation reports it),
+// half of it (truncated toward zero), or the size itself.
+inline std::int32_t apt_size_twice(std::int32_t size)
+{
+    std::int64_t d = 2 * std::int64_t(size);
+    return std::int32_t(d > kAptBig ? kAptBig : d);
+}
+inline std::int32_t apt_size_half(std::int32_t size)
+{
+    return size / 2;
+}
+inline std::int32_t apt_size_same(std::int32_t size)
+{
+    return size;
+}
+
+// How a class reads its pair of sizes from an aperture record: the field
+// codes of the two sizes (width "w" 28 and height "h" 7 for most), each size
+// from the other when the record gives only one, and the message when it
+// gives neither.
+struct AptSizePair {
+    int first_code;
+    int second_code;
+    std::int32_t (*second_of_first)(std::int32_t);
+    std::int32_t (*first_of_second)(std::int32_t);
+    const char* missing;
+    int missing_appends;  // 1: the message is appended, 0: it replaces the text
+};
+// the message of most width-and-height classes when a record gives neither
+inline constexpr char kAptNeedWidthOrHeight[] = "Must specify either width or height \nin input data for Dcode %i.";
+// The line text's reader of the size pair and the rotation: the record's
+// family and subtype must be the shape's ("Invalid Type or Subtype for
+// Dcode %i." appended), one size at least must be given; then both sizes
+// are stored and the rotation when the record has "a". 0 with the message
+// and nothing changed on failure. The caller reads its other fields, then
+// invalidates and validates.
+int apt_record_size_pair(Aperture* self, const ApertureLineRec* rec, char* message, const AptSizePair& pair,
+                         std::int32_t* first, std::int32_t* second);
+
 // Distances of the classes that keep their corners: a point against the
 // corners moved to the flash (negative inside), and a flash against another
 // (corner outlines when the other has corners, else the other measures when
@@ -87,10 +127,10 @@ int apt_two_validate(char* message, std::int32_t width, std::int32_t height);
 int apt_two_equals(Aperture* self, Aperture* other, std::int32_t width, std::int32_t height);
 void apt_two_write_record(Aperture* self, char* buffer, int unit, int resolution, std::int32_t width,
                           std::int32_t height);
-// a missing size comes from the other through the class's proportion
-int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* message, std::int32_t* width,
-                         std::int32_t* height, std::int32_t (*height_of_width)(std::int32_t),
-                         std::int32_t (*width_of_height)(std::int32_t));
+// the width and height as the pair says, then invalidation and validation
+// ("\n for Dcode %i." appended when it fails)
+int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* message, const AptSizePair& pair,
+                         std::int32_t* width, std::int32_t* height);
 void apt_two_scale(Aperture* self, std::int32_t* width, std::int32_t* height, double percent);
 // a size setter of the shared range; caches dropped when the value changes
 int apt_two_set(Aperture* self, std::int32_t* field, std::int32_t value);

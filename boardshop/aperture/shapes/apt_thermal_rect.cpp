@@ -221,24 +221,10 @@ void AptThermalRect::write_record(char* buffer, int unit, int resolution)
 
 int AptThermalRect::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (!record_is_own(rec, message))
+    // W from "w", H from "h": H half of W, W twice H
+    constexpr AptSizePair sizes = {28, 7, apt_size_half, apt_size_twice, kAptNeedWidthOrHeight, 0};
+    if (!apt_record_size_pair(this, rec, message, sizes, &outer, &inner))
         return 0;
-    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
-    if (!has_w && !has_h)
-        return apt_message_fail(message, "Must specify either width or height \nin input data for Dcode %i.");
-    if (has_w && has_h) {
-        outer = apl_size(rec, 28);
-        inner = apl_size(rec, 7);
-    } else if (has_h) {
-        inner = apl_size(rec, 7);
-        std::int64_t w = 2 * std::int64_t(inner);
-        outer = std::int32_t(w > kAptBig ? kAptBig : w);
-    } else {
-        outer = apl_size(rec, 28);
-        inner = outer / 2;
-    }
-    if (apl_has(rec, 0))
-        rotation_deg = apl_real(rec, 0);
     square_ends = apl_has(rec, 18) && apl_size(rec, 18) == 0 ? 0 : 1;
     read_spoke_angle(rec);
     spokes = apl_has(rec, 16) ? apl_size(rec, 16) : 4;

@@ -134,23 +134,11 @@ void AptTriangle::write_record(char* buffer, int unit, int resolution)
 
 int AptTriangle::parse_record(AppState*, const ApertureLineRec* rec, char* message)
 {
-    if (rec->family != family() || rec->subtype != subtype()) {
-        apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
+    // base "b" and height "h", one alone gives both; the message is appended
+    constexpr AptSizePair sizes = {2, 7, apt_size_same, apt_size_same,
+                                   "Must specify either base or height \nin input data for Dcode %i.", 1};
+    if (!apt_record_size_pair(this, rec, message, sizes, &base, &height))
         return 0;
-    }
-    int has_b = apl_has(rec, 2), has_h = apl_has(rec, 7);
-    if (!has_b && !has_h) {
-        apt_message_append(message, "Must specify either base or height \nin input data for Dcode %i.");
-        return 0;
-    }
-    if (has_b && has_h) {
-        base = apl_size(rec, 2);
-        height = apl_size(rec, 7);
-    } else {
-        base = height = apl_size(rec, has_b ? 2 : 7);
-    }
-    if (apl_has(rec, 0))
-        rotation_deg = apl_real(rec, 0);
     apt_invalidate(this);
     if (validate(message))
         return 1;

@@ -1,5 +1,7 @@
 // The two-size form shared by the width-and-height classes (diamond,
-// ellipse): dialog fields, checks, comparison, record text and scale.
+// ellipse): dialog fields, checks, comparison, record text and scale; and
+// the record reader of a width and height (or base and height) with the
+// rotation that the classes of two sizes share.
 #include <cmath>
 #include <cstdio>
 
@@ -59,29 +61,41 @@ void apt_two_write_record(Aperture* self, char* buffer, int unit, int resolution
     apt_append(buffer, angle);
 }
 
-int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* message, std::int32_t* width,
-                         std::int32_t* height, std::int32_t (*height_of_width)(std::int32_t),
-                         std::int32_t (*width_of_height)(std::int32_t))
+int apt_record_size_pair(Aperture* self, const ApertureLineRec* rec, char* message, const AptSizePair& pair,
+                         std::int32_t* first, std::int32_t* second)
 {
     if (rec->family != self->family() || rec->subtype != self->subtype()) {
         apt_message_append(message, "Invalid Type or Subtype for Dcode %i.");
         return 0;
     }
-    int has_w = apl_has(rec, 28), has_h = apl_has(rec, 7);
-    if (!has_w && !has_h)
-        return apt_message_fail(message, "Must specify either width or height \nin input data for Dcode %i.");
-    if (has_w && has_h) {
-        *width = apl_size(rec, 28);
-        *height = apl_size(rec, 7);
-    } else if (has_w) {
-        *width = apl_size(rec, 28);
-        *height = height_of_width(*width);
+    int has_first = apl_has(rec, pair.first_code), has_second = apl_has(rec, pair.second_code);
+    if (!has_first && !has_second) {
+        if (pair.missing_appends)
+            apt_message_append(message, pair.missing);
+        else
+            apt_message_fail(message, pair.missing);
+        return 0;
+    }
+    if (has_first && has_second) {
+        *first = apl_size(rec, pair.first_code);
+        *second = apl_size(rec, pair.second_code);
+    } else if (has_first) {
+        *first = apl_size(rec, pair.first_code);
+        *second = pair.second_of_first(*first);
     } else {
-        *height = apl_size(rec, 7);
-        *width = width_of_height(*height);
+        *second = apl_size(rec, pair.second_code);
+        *first = pair.first_of_second(*second);
     }
     if (apl_has(rec, 0))
         self->rotation_deg = apl_real(rec, 0);
+    return 1;
+}
+
+int apt_two_parse_record(Aperture* self, const ApertureLineRec* rec, char* message, const AptSizePair& pair,
+                         std::int32_t* width, std::int32_t* height)
+{
+    if (!apt_record_size_pair(self, rec, message, pair, width, height))
+        return 0;
     apt_invalidate(self);
     if (self->validate(message))
         return 1;
