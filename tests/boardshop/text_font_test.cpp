@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -176,6 +177,27 @@ TEST_F(TextFontTest, GlyphTableRangeAndInit)
     EXPECT_EQ(f->ascent, 0);
     EXPECT_STREQ(f->face_name, "X");
     font_free(f);
+}
+
+TEST_F(TextFontTest, GlyphTableReachesNoCodeAboveOneByte)
+{
+    const struct {
+        const char* name;
+        std::uint32_t first, last;
+        bool made;
+    } cases[] = {
+        {"every byte", 0, 255, true},
+        {"one code, the last byte", 255, 255, true},
+        {"one code above a byte", 32, 256, false},
+        {"a table of sixty thousand", 0, 60000, false},
+        {"last below first", 66, 65, false},
+    };
+    for (const auto& c : cases) {
+        FontRec* f = font_new();
+        EXPECT_EQ(font_init(f, "x.efn", "X", c.first, c.last, 32, 7, 3, 0x04) != nullptr, c.made) << c.name;
+        EXPECT_EQ(f->glyphs != nullptr, c.made) << c.name;
+        font_free(f);
+    }
 }
 
 TEST_F(TextFontTest, NormaliseScalesAThousandHighFontByTen)
