@@ -83,6 +83,10 @@ FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
     if (!dsn_read_word(stream, kind_word, sizeof kind_word) || !dsn_read_word(stream, file_name, sizeof file_name))
         return nullptr;
     dsn_read_quoted(stream, display, sizeof display);
+    // a range no font kind holds marks a damaged header: its table would be
+    // as large as the range asks, whatever the file holds
+    if (first < 0 || last < first || std::uint32_t(last) > kFontCodeMax)
+        return nullptr;
     int type = font_type_of_file(file_name);
     if (metric_c == 0 && type == kFontEfn) {
         metric_b = 24;
@@ -105,9 +109,8 @@ FontRec* fnt_read_header(AppState* app, std::FILE* stream, int old_form)
     std::uint8_t state = std::uint8_t(kFontLoaded | (str_icompare(kind_word, "SYMBOL") == 0 ? kFntSymbolFont
                                                                                            : kFntTextFont));
     std::string keep_file(own_file);
-    if (!font || first < 0 || last < first ||
-        !font_init(font, keep_file.c_str(), display, std::uint32_t(first), std::uint32_t(last),
-                   std::uint32_t(metric_a), metric_b, metric_c, state)) {
+    if (!font || !font_init(font, keep_file.c_str(), display, std::uint32_t(first), std::uint32_t(last),
+                            std::uint32_t(metric_a), metric_b, metric_c, state)) {
         if (is_new)
             font_free(font);
         return nullptr;
@@ -228,6 +231,7 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
     char word[128];
     FontRec* font = nullptr;
     FontGlyph* glyph = nullptr;
+    int refused = 0;  // the last header was refused: its characters are read and dropped
     std::vector<FontRec*> read;
     while (dsn_read_word(stream, word, sizeof word)) {
         if (fnt_is(word, DK_S_END_FONTS)) {
@@ -238,6 +242,7 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
         if (fnt_is(word, DK_FONTHEADER2) || fnt_is(word, DK_FONTHEADER)) {
             dsn_read_font_header(app, stream, fnt_is(word, DK_FONTHEADER) ? DK_FONTHEADER : DK_FONTHEADER2, &font);
             glyph = nullptr;
+            refused = font == nullptr;
             if (font)
                 read.push_back(font);
         } else if (fnt_is(word, DK_FONTCHAR)) {
@@ -248,7 +253,9 @@ int dsn_read_fonts(AppState* app, std::FILE* stream)
                        : fnt_is(word, DK_FONTVOID) ? kGlyphStrokeVoid
                        : fnt_is(word, DK_FONTARC)  ? kGlyphStrokeArc
                                                    : 0;
-            if (kind && !dsn_read_font_stroke(font, glyph, kind, stream))
+            if (kind && refused)
+                vtx_list_free(dsn_read_font_vertices(nullptr, stream), 1);
+            else if (kind && !dsn_read_font_stroke(font, glyph, kind, stream))
                 return 2;
         }
     }

@@ -104,13 +104,16 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
                 break;
             if (str_icompare(word, dsn_keyword(DK_S_END_LAYERS)) == 0)
                 break;
-            std::int32_t n = 0;
             char* end = nullptr;
             long parsed = std::strtol(word, &end, 10);
-            if (end == word || *end || parsed < 0 || parsed > 0x7fffffff)
+            if (end == word || *end)
                 continue;  // a stray word: step past it
-            n = static_cast<std::int32_t>(parsed);
-            number = n;
+            if (parsed < 0 || parsed > kLayerNumberMax) {
+                // a number no layer can have: the record is dropped
+                dsn_read_field(line, sizeof line, stream);
+                continue;
+            }
+            number = static_cast<int>(parsed);
         }
         if (!dsn_read_field(line, sizeof line, stream)[0] && std::feof(stream))
             break;

@@ -123,7 +123,7 @@ Composite* comp_get_or_create(CompositeList* list, int number)
         return nullptr;
     c->number = number;
     c->background = -1;
-    std::snprintf(c->name, sizeof c->name, "Composite_%d", number + 1);
+    std::snprintf(c->name, sizeof c->name, "Composite_%lld", static_cast<long long>(number) + 1);
     c->next = prev ? prev->next : list->first;
     if (prev)
         prev->next = c;
@@ -154,7 +154,8 @@ int comp_label(Composite* composite, char* buffer)
 {
     if (!composite || !buffer)
         return 0;
-    return std::snprintf(buffer, kCompositeNameChars + 16, "C%d: %s", composite->number + 1, composite->name);
+    return std::snprintf(buffer, kCompositeNameChars + 16, "C%lld: %s", static_cast<long long>(composite->number) + 1,
+                         composite->name);
 }
 
 int comp_number(Composite* composite)

@@ -708,6 +708,8 @@ int lyr_bar_add_layers(AppState* app)
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0 && !ui_progress("Adding Layers", int(100LL * i / count)))
             break;
+        if (i > kLayerNumberMax - start)
+            break;  // no layer above the highest number
         const int n = start + i;
         char name[32];
         str_format(name, sizeof name, "Layer_%d", n + 1);

@@ -136,8 +136,8 @@ int lyr_add_nc_layers(AppState* app)
     for (int i = 0; i < d.count; ++i) {
         if (i % 10 == 0 && !ui_progress(kLncTitle, int(100LL * i / d.count)))
             break;
-        if (first > INT_MAX - i)
-            break;
+        if (i > kLayerNumberMax - first)
+            break;  // no layer above the highest number
         const int number = first + i;
         cmd_macro_post(app, kMcLncEditLayer, number, kLncSame, kLncSame, kLncTypeNc, 0, nullptr);
         if (!lyr_find_existing(app->current_list, number))

@@ -106,7 +106,7 @@ int mc_init_layer_reorder(AppState* app)
 
 int mc_change_layer_position(AppState* app, int a1, int a2, int a3)
 {
-    if (!app)
+    if (!app || a3 > kLayerNumberMax)
         return 0;
     if (!g_lorder_playback.first)
         lorder_fill(&g_lorder_playback, app->current_list);
@@ -189,7 +189,7 @@ int mc_layer_renumber(AppState* app)
 
 int lyr_move_current(AppState* app, int position)
 {
-    if (!app || position < 0)
+    if (!app || position < 0 || position > kLayerNumberMax)
         return 0;
     LayerRec* current = lyr_current_id(app);
     ListHead* list = app->current_list;

@@ -412,7 +412,7 @@ LRESULT lshf_number_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             GetDlgItemText(dlg, kLshfNewNumber, text, sizeof text);
             bool ok = false;
             const long long v = lshf_parse_int(text, &ok);
-            if (!ok || v < 1)
+            if (!ok || v < 1 || v > kLayerNumberMax + 1)
                 return 1;
             n->chosen = int(v);
             EndDialog(dlg, 1);

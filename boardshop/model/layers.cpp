@@ -31,10 +31,11 @@ LayerRec* layers_first_of(ListHead* list)
     return list ? static_cast<LayerRec*>(list->first) : nullptr;
 }
 
+// number + 1 in 64 bits: a number of any int makes a name, cut to 15 characters
 void default_name(char* out, int number)
 {
     char text[32];
-    str_format(text, sizeof text, "%s%d", kDefaultPrefix, number + 1);
+    str_format(text, sizeof text, "%s%lld", kDefaultPrefix, static_cast<long long>(number) + 1);
     str_copy_n(out, text, 16);
 }
 
@@ -269,7 +270,7 @@ LayerRec* lyr_put_work(LayerRec* l, int value)
 
 LayerRec* lyr_find(ListHead* list, int number)
 {
-    if (!list || number < 0)
+    if (!list || number < 0 || number > kLayerNumberMax)
         return nullptr;
     auto* last = static_cast<LayerRec*>(list->last);
     LayerRec* after = nullptr;
@@ -320,7 +321,10 @@ LayerRec* lyr_new_last(ListHead* list)
 {
     if (!list)
         return nullptr;
-    return lyr_find(list, lyr_max_number(list) + 1);
+    const int highest = lyr_max_number(list);
+    if (highest >= kLayerNumberMax)
+        return nullptr;
+    return lyr_find(list, highest + 1);
 }
 
 int lyr_delete(AppState* app, ListHead* list, LayerRec* l)

@@ -620,7 +620,12 @@ inline int lyr_bar_refresh(AppState* app) { return lyr_bar_request_repaint(app);
 int lyr_change_status(LayerRec* layer, int status);
 // the layer table changed: layer bar, views, session layer display
 int lyr_changed_notify(AppState* app);
-// the layer with that number, created when missing; null for a negative number
+// The highest layer number: files and commands name no layer above it, so
+// that a layer's number + 1 never overflows and its default name
+// ("Layer_10000") fits the 15 characters of a name.
+constexpr int kLayerNumberMax = 9999;
+// the layer with that number, created when missing; null for a number below 0
+// or above kLayerNumberMax
 LayerRec* lyr_find(ListHead* layers, int number);
 // the layer with that number, or null
 LayerRec* lyr_find_existing(ListHead* layers, int number);
@@ -628,7 +633,7 @@ LayerRec* lyr_find_existing(ListHead* layers, int number);
 int lyr_label(LayerRec* layer, char* out);
 // 0 NC Primary, 1 NC Secondary; 0 for other layers
 int lyr_nc_subtype(LayerRec* layer);
-// new layer numbered highest + 1
+// new layer numbered highest + 1; null when the highest is kLayerNumberMax
 LayerRec* lyr_new_last(ListHead* layers);
 // layer at a 0-based position, null when out of range
 LayerRec* lyr_nth(ListHead* layers, int position);

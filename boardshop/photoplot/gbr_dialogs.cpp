@@ -282,7 +282,7 @@ void gex_fill(GexDialog* d, HWND dlg)
         const GexpRow* row = k < d->rows->count ? &d->rows->row[k] : nullptr;
         char text[32] = "";
         if (row)
-            str_format(text, int(sizeof text), "%d", row->number + 1);
+            str_format(text, int(sizeof text), "%lld", static_cast<long long>(row->number) + 1);
         plat::SetDlgItemText(dlg, kGexNumber + i, text);
         plat::SetDlgItemText(dlg, kGexFile + i, row ? row->file : "");
         plat::SetDlgItemText(dlg, kGexName + i, row ? row->name : "");

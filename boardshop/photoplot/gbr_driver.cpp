@@ -152,7 +152,8 @@ int gdrv_trapezoid_preference()
 void gdrv_missing(const char* what, int number)
 {
     char text[160];
-    str_format(text, int(sizeof text), "%s %d does not exist; nothing was exported.", what, number + 1);
+    str_format(text, int(sizeof text), "%s %lld does not exist; nothing was exported.", what,
+               static_cast<long long>(number) + 1);
     msg_show(text, 2, 0);
 }
 

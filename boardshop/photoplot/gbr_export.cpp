@@ -125,7 +125,8 @@ int gexp_check_file(AppState* app, const char* file, const char* what, int numbe
 {
     if (!file[0]) {
         char text[160];
-        str_format(text, int(sizeof text), "%s %s %d", "File name does not exist on ", what, number + 1);
+        str_format(text, int(sizeof text), "%s %s %lld", "File name does not exist on ", what,
+                   static_cast<long long>(number) + 1);
         ui_message_box(app, text, msg_text(2, 3));
         return composites ? 2 : 1;
     }

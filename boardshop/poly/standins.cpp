@@ -202,7 +202,12 @@ int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }
 DbPoint pnl_image_offset(StepImage*) { STANDIN(); return DbPoint{0, 0}; }
 double pnl_image_angle(StepImage*) { STANDIN(); return 0; }
 DbPoint pnl_design_origin(PanelModel*) { STANDIN(); return DbPoint{0, 0}; }
-int poly_add_checked(AppState*, ListHead*, ListHead*, const DrawAttr*, int, int) { STANDIN(); return 0; }
+int poly_add_checked(AppState*, ListHead*, ListHead* vertices, const DrawAttr*, int, int)
+{
+    STANDIN();
+    vtx_list_free(vertices, 1);  // a refused list is the callee's to free
+    return 0;
+}
 int fill_settings_dup(PolyFillSettings** out, PolyFillSettings*)
 {
     STANDIN();

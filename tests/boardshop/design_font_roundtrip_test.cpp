@@ -11,6 +11,8 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
 
 #include "design_fixture.h"
 #include "design_test_util.h"
@@ -158,6 +160,48 @@ TEST_F(DesignFontRoundTrip, FontsWrittenInAnyUnitReadBackAsWritten)
     const std::string second = save();
     EXPECT_EQ(fontrt_section(second), fonts);
     EXPECT_EQ(second, first);
+}
+
+TEST_F(DesignFontRoundTrip, HeaderWithARangeNoFontHoldsIsRefusedAndTheRestRead)
+{
+    // Each refused header is followed by a character of its own, whose
+    // strokes are read past; the font after them and the rest of the design
+    // are read. A refused header of a font already known leaves it as it was.
+    const char* const refused[] = {
+        "FONTHEADER2 24 8 32 256 32 ASCII FONTRTOVER.EFN \"Over\"\n",
+        "FONTHEADER2 24 8 0 70000 32 ASCII FONTRTHUGE.EFN \"Huge\"\n",
+        "FONTHEADER2 24 8 -1 65 32 ASCII FONTRTNEG.EFN \"Neg\"\n",
+        "FONTHEADER2 24 8 66 65 65 ASCII FONTRTBACK.EFN \"Back\"\n",
+        "FONTHEADER 24 32 300 32 ASCII FONTRTOLD.EFN \"Old\"\n",
+        "FONTHEADER2 24 8 32 1000 32 ASCII SIMPLE.EFN \"Simple\"\n",
+    };
+    std::string fonts = "*FONTS\n";
+    for (const char* header : refused)
+        fonts += std::string(header) + "FONTCHAR 65 30\nFONTLINE 2 0 0 0 9 9 0\n";
+    fonts += "FONTHEADER2 7500 2500 65 65 65 ASCII FONTRTWIDE.EFN \"Fontrtwide\"\nFONTCHAR 65 5000\n"
+             "FONTLINE 2 0 0 0 5000 7500 0\n*END_FONTS\n\n";
+    open_text(fontrt_design("FONTRTWIDE.EFN", fonts.c_str()));
+
+    for (const char* name : {"FONTRTOVER.EFN", "FONTRTHUGE.EFN", "FONTRTNEG.EFN", "FONTRTBACK.EFN", "FONTRTOLD.EFN"})
+        EXPECT_EQ(font_find_by_file(state, name), nullptr) << name;
+    FontRec* simple = font_find_by_file(state, "SIMPLE.EFN");
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(simple->first_char, 32u);
+    EXPECT_EQ(simple->last_char, 126u);
+    ASSERT_NE(font_glyph(simple, 65), nullptr);
+    EXPECT_NE(font_glyph(simple, 65)->advance, 30) << "the refused header's character is not stored";
+
+    FontRec* wide = font_find_by_file(state, "FONTRTWIDE.EFN");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(font_glyph(wide, 65), nullptr);
+    EXPECT_EQ(font_glyph(wide, 65)->advance, 5000);
+    ASSERT_NE(font_glyph(wide, 65)->first_stroke, nullptr);
+    EXPECT_EQ(vtx_count(font_glyph(wide, 65)->first_stroke->vertices), 2);
+    // the sections after the fonts: layers and texts
+    LayerRec* top = lyr_find_existing(state->lists[0], 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(top->name, "Top");
+    EXPECT_NE(save().find("\"BA\""), std::string::npos);
 }
 
 }  // namespace

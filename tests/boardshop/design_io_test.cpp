@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <vector>
 
@@ -603,6 +604,23 @@ TEST_F(DesignIo, LayerSectionStopsAtEndOfFileAndStepsPastStrayWords)
     std::fclose(f);
     ASSERT_NE(lyr_find_existing(layers(), 2), nullptr);
     EXPECT_STREQ(lyr_find_existing(layers(), 2)->name, "Two");
+}
+
+TEST_F(DesignIo, LayerRecordsOutsideTheLayerNumbersAreDropped)
+{
+    // each dropped record takes its whole line: its fields land on no layer
+    read_section("*LAYERSWID4\n"
+                 "0 Top 0  1  2 0 0 0 0\n"
+                 "2147483647 Huge 4  3  3 0 0 0 0\n"
+                 "10000 Over 4  3  3 0 0 0 0\n"
+                 "99999999999999999999 Wide 4  3  3 0 0 0 0\n"
+                 "-1 Neg 4  3  3 0 0 0 0\n"
+                 "9999 Last 3  5  5 0 0 0 0\n"
+                 "*END_LAYERS\n");
+    std::vector<std::string> read;
+    for (LayerRec* l = lyr_nth(layers(), 0); l; l = l->next)
+        read.push_back(std::to_string(l->number) + " " + l->name);
+    EXPECT_EQ(read, (std::vector<std::string>{"0 Top", "9999 Last"}));
 }
 
 TEST_F(DesignIo, StepAndRepeatNumbersSurviveAWriteAndRead)

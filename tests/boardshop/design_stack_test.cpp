@@ -275,6 +275,23 @@ TEST(DesignComposites, ReadingKeepsEntryPositionsAndCreatesWhatIsNamed)
     dstack_done(s);
 }
 
+TEST(DesignComposites, TheHighestNumberNamesItsCompositeWithoutOverflow)
+{
+    AppState* s = dstack_state("DstackCompositesHighest");
+    // a mirror state naming an unknown composite creates it with its default
+    // name; names and labels count from 1, in 64 bits
+    EXPECT_EQ(dstack_read("Compo_Mirror 2147483647\n*END_COMPOSITE_STATES\n",
+                          [&](std::FILE* f) { return dsn_read_composite_states(s, f); }),
+              1);
+    Composite* last = comp_find(comp_list(s), 2147483647);
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(comp_name(last), "Composite_2147483648");
+    char label[kCompositeNameChars + 16];
+    comp_label(last, label);
+    EXPECT_STREQ(label, "C2147483648: Composite_2147483648");
+    dstack_done(s);
+}
+
 TEST(DesignApertures, OlderLineTakesTheShapeTheSelectorNames)
 {
     AppState* s = dstack_state("DstackAptV1");

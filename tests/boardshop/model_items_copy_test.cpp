@@ -147,6 +147,23 @@ TEST(ModelItemsCopy, PlainCopyKeepsThePolygonsVoids)
     EXPECT_EQ(voids_only.count, 0);
 }
 
+// A journalled copy (a component's own graphics from its footprint's) hands
+// each void's ring to the checked polygon maker, which keeps or frees it:
+// no ring outlives the copy (the leak check sees one).
+TEST(ModelItemsCopy, JournalledCopyLeavesNoVoidRingBehind)
+{
+    AppState* s = icp_state();
+    DrawAttr attr{nullptr, 2, 0, 0};
+    ListHead from{}, to{};
+    Item* poly = itm_poly_append(&from, icp_vertices({{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0, 0}}), &attr, 1, 0);
+    itm_poly_append(itm_poly_void_list(poly), icp_vertices({{5, 5}, {10, 5}, {10, 10}, {5, 10}, {5, 5}}), &attr, -1, 0);
+    ASSERT_EQ(itm_list_copy(s, &from, &to), 1);
+    ASSERT_EQ(to.count, 1);
+    EXPECT_EQ(icp_text(icp_points(itm_vertices(itm_first(&to)))), "(0,0)(0,30)(30,30)(30,0)(0,0)");
+    itm_list_free_items(&from);
+    itm_list_free_items(&to);
+}
+
 TEST(ModelItemsCopy, PatternPolygonFillPadsMoveWithTheOutline)
 {
     AppState* s = icp_state();

@@ -51,6 +51,19 @@ TEST(ModelLayers, FindCreatesInNumberOrder)
     EXPECT_EQ(list.last, nullptr);
 }
 
+TEST(ModelLayers, NoLayerAboveTheHighestNumber)
+{
+    ListHead list{};
+    LayerRec* top = lyr_find(&list, kLayerNumberMax);
+    ASSERT_NE(top, nullptr);
+    EXPECT_STREQ(lyr_name(top), "Layer_10000");
+    for (int number : {kLayerNumberMax + 1, 2147483647})
+        EXPECT_EQ(lyr_find(&list, number), nullptr) << number;
+    EXPECT_EQ(lyr_new_last(&list), nullptr) << "highest + 1 is beyond the highest number";
+    EXPECT_EQ(numbers(&list), (std::vector<int>{kLayerNumberMax}));
+    lyr_list_clear(nullptr, &list);
+}
+
 TEST(ModelLayers, NamesKeepVisibleCharactersOnly)
 {
     ListHead list{};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -178,6 +179,27 @@ TEST_F(TextFontTest, GlyphTableRangeAndInit)
     font_free(f);
 }
 
+TEST_F(TextFontTest, GlyphTableReachesNoCodeAboveOneByte)
+{
+    const struct {
+        const char* name;
+        std::uint32_t first, last;
+        bool made;
+    } cases[] = {
+        {"every byte", 0, 255, true},
+        {"one code, the last byte", 255, 255, true},
+        {"one code above a byte", 32, 256, false},
+        {"a table of sixty thousand", 0, 60000, false},
+        {"last below first", 66, 65, false},
+    };
+    for (const auto& c : cases) {
+        FontRec* f = font_new();
+        EXPECT_EQ(font_init(f, "x.efn", "X", c.first, c.last, 32, 7, 3, 0x04) != nullptr, c.made) << c.name;
+        EXPECT_EQ(f->glyphs != nullptr, c.made) << c.name;
+        font_free(f);
+    }
+}
+
 TEST_F(TextFontTest, NormaliseScalesAThousandHighFontByTen)
 {
     FontRec* f = font_new();
@@ -313,6 +335,37 @@ TEST_F(TextFontTest, EfnReaderFailures)
     ASSERT_TRUE(font_load_glyphs(state, empty));
     EXPECT_EQ(empty->ascent, 32);
     EXPECT_EQ(empty->descent, 0);
+}
+
+TEST_F(TextFontTest, EfnValuesBeyondAnyCellFailTheRead)
+{
+    // The offsets and extents of such values would leave 64 bits (x minus
+    // the origin, y minus the base line) or the 32 bits a vertex holds.
+    const struct {
+        const char* name;
+        const char* block;
+    } cases[] = {
+        {"x at the long limit, origin at the other", "F-9223372036854775808\nW5\nX9223372036854775807Y55\n"},
+        {"y at the lowest long", "F0\nW5\nX1Y-9223372036854775808\n"},
+        {"x beyond a vertex", "F0\nW5\nX3000000000Y55\n"},
+        {"origin beyond the cell", "F2000000\nW5\nX1Y55\n"},
+        {"advance beyond the cell", "F0\nW3000000000\nX1Y55\n"},
+    };
+    for (const auto& c : cases) {
+        write_font("far.efn", std::string("Far\n22\n65  'A'\n") + c.block + "EOC\n");
+        FontRec* f = font_get(state, "far.efn");
+        EXPECT_FALSE(font_load_glyphs(state, f)) << c.name;
+        EXPECT_EQ(f->state, 0x04) << c.name;
+        font_list_unlink(state, f);
+        font_free(f);
+    }
+    // the largest values a cell may hold still read
+    write_font("wide.efn", "Wide\n22\n65  'A'\nF-1000000\nW1000000\nX1000000Y1000000\nX-1000000Y-1000000\nEOC\n");
+    FontRec* wide = font_get(state, "wide.efn");
+    ASSERT_TRUE(font_load_glyphs(state, wide));
+    EXPECT_EQ(text_font_strokes(wide, 'A'),
+              (std::vector<TextFontPoints>{{{2000000, 1000000 - 55}, {0, -1000000 - 55}}}));
+    EXPECT_EQ(wide->descent, 2000000 - 24);
 }
 
 TEST_F(TextFontTest, FileNamesFromDesignsOpenByBaseName)

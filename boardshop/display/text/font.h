@@ -48,6 +48,11 @@ constexpr std::uint8_t kFontNotFound = 0x20;
 constexpr std::uint8_t kFontNotCreated = 0x40;
 constexpr std::uint8_t kFontReadFailed = 0x80;
 
+// Character codes are single bytes in every font kind (stroke fonts hold 32 to
+// 126, shape fonts 32 to 129, TrueType faces a byte range): a glyph table
+// never reaches beyond this code.
+constexpr std::uint32_t kFontCodeMax = 255;
+
 struct FontRec {
     FontRec* next;
     FontGlyph* glyphs;          // first_char..last_char; null while not loaded
@@ -78,6 +83,7 @@ struct FontDialogList {
 FontRec* font_new();
 int font_set_file_name(FontRec* font, const char* name);
 int font_set_face_name(FontRec* font, const char* name);
+// null for a range beyond kFontCodeMax
 FontRec* font_init(FontRec* font, const char* file_name, const char* face_name, std::uint32_t first,
                    std::uint32_t last, std::uint32_t default_char, std::int32_t ascent, std::int32_t descent,
                    std::uint8_t state);

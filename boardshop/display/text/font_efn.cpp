@@ -16,12 +16,35 @@ namespace {
 
 constexpr int kEfnLine = 80;       // a line of 78 characters, its line feed and NUL
 constexpr long kEfnBaseLine = 55;
-constexpr long kEfnMaxHeight = 1000000;
+// No value of a font's cell (base height, x origin, advance, point) lies
+// beyond this; a larger one marks a damaged file. Within it every offset and
+// extent below stays far inside 32 bits.
+constexpr long kEfnMaxValue = 1000000;
 
 // The number after the leading letter of an "F" or "W" line.
 long efn_value_after_letter(const char* line)
 {
     return std::strtol(line[0] ? line + 1 : line, nullptr, 10);
+}
+
+bool efn_value_fits(long v)
+{
+    return v >= -kEfnMaxValue && v <= kEfnMaxValue;
+}
+
+// "X%ldY%ld": false for a line that is not a point. The numbers saturate
+// where scanf's would be undefined.
+bool efn_parse_point(const char* line, long* x, long* y)
+{
+    if (line[0] != 'X')
+        return false;
+    char* end = nullptr;
+    *x = std::strtol(line + 1, &end, 10);
+    if (end == line + 1 || *end != 'Y')
+        return false;
+    const char* y_text = end + 1;
+    *y = std::strtol(y_text, &end, 10);
+    return end != y_text;
 }
 
 }  // namespace
@@ -48,8 +71,7 @@ int font_efn_read(AppState* state, FontRec* font)
     long n = 0;
     if (std::fgets(line, sizeof line, f) && std::fgets(line, sizeof line, f))
         n = std::strtol(line, nullptr, 10);
-    // a base height beyond any font's cell marks a damaged file
-    if (n < -kEfnMaxHeight || n > kEfnMaxHeight) {
+    if (!efn_value_fits(n)) {
         std::fclose(f);
         return 0;
     }
@@ -72,7 +94,7 @@ int font_efn_read(AppState* state, FontRec* font)
             origin = efn_value_after_letter(line);
         if (std::fgets(line, sizeof line, f))
             advance = efn_value_after_letter(line);
-        if (code < 32 || code > 126) {
+        if (code < 32 || code > 126 || !efn_value_fits(origin) || !efn_value_fits(advance)) {
             ok = false;
             break;
         }
@@ -85,11 +107,13 @@ int font_efn_read(AppState* state, FontRec* font)
                 stroke = nullptr;
                 continue;
             }
-            if (line[0] != 'X')
-                continue;
             long x = 0, y = 0;
-            if (std::sscanf(line, "X%ldY%ld", &x, &y) != 2)
+            if (!efn_parse_point(line, &x, &y))
                 continue;
+            if (!efn_value_fits(x) || !efn_value_fits(y)) {
+                ok = false;
+                break;
+            }
             if (!stroke && !(stroke = font_glyph_add_stroke(glyph, kGlyphStrokeOpen))) {
                 ok = false;
                 break;

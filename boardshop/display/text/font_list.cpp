@@ -166,7 +166,7 @@ FontRec* font_init(FontRec* font, const char* file_name, const char* face_name, 
                    std::uint32_t last, std::uint32_t default_char, std::int32_t ascent, std::int32_t descent,
                    std::uint8_t state)
 {
-    if (!font || last < first)
+    if (!font || last < first || last > kFontCodeMax)
         return nullptr;
     font_free_table(font);
     std::uint64_t n = std::uint64_t(last) - first + 1;
