@@ -82,6 +82,8 @@ protected:
         app->command->done = 1;
         app->command->record_settings = 0;
         app->settings->unit_system = 0;
+        // the echo line starts empty, whatever an earlier run left in it
+        app->settings->macro_text[0] = '\0';
     }
     void TearDown() override
     {
