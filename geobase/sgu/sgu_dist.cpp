@@ -397,13 +397,18 @@ int sgu_di_arcs(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& c1, l
         SYS_Point p1, p2;
         sgu_di_centre_pair(c1, R1, c2, R2, -1, &p1, &p2, Dx / D, Dy / D);
         const double d = sgu_di_pp(p1, p2);
-        if (check) {
+        // Apart, the circles come closest at this pair; overlapping, the
+        // pair is only a candidate and the ends are tried as well.
+        if (check && D >= R1 + R2) {
             if (!(d < best->d))
                 return 0;
             *best = SguDiBest{d, p1, p2};
             return 1;
         }
-        *best = SguDiBest{d, p1, p2};
+        if (d < best->d) {
+            *best = SguDiBest{d, p1, p2};
+            found = 1;
+        }
         facing = true;
     }
     // The ends against the other arc.
