@@ -4,6 +4,8 @@
 // circle or polygon geometry node.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "sdb_poly.h"
 #include "sgu.h"

@@ -1,8 +1,11 @@
 // Orientation, signed area and point containment of polygons, circles and
 // groups with voids; copying, deleting and transforming polygons. Works on
 // the geometry records (DBD_GeomHdr, DB_Poly, DB_Circle) and plain points.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "sas_lowcross.h"
 #include "sdb_group.h"

@@ -396,10 +396,11 @@ TEST(PolyMeasure, ApproximationPointsLieWithinTheToleranceInTheGivenCount)
             for (size_t i = 1; i + 1 < chain.size(); ++i) {
                 const double d = std::hypot(double(chain[i].x - c.x), double(chain[i].y - c.y));
                 // The vertices turn the start point, itself on the grid.
-                if (mode < 0 || n == 1)
+                if (mode < 0 || n == 1) {
                     EXPECT_NEAR(d, R, 1.5);
-                else
+                } else {
                     EXPECT_LE(d - R, tol + 1);
+                }
                 EXPECT_GE(d, R - 1.5);
             }
             // The chords stay within the tolerance too: inside the arc for

@@ -130,8 +130,9 @@ TEST(SguApprox, StepCountsAndDirections)
         for (size_t i = 0; i < cw.size(); ++i) {
             EXPECT_LE(std::abs(cw[i].x - ccw[cw.size() - 1 - i].x), 1) << mode << " " << i;
             EXPECT_LE(std::abs(cw[i].y - ccw[cw.size() - 1 - i].y), 1) << mode << " " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(ApAngle(cw[i], c), ApAngle(cw[i - 1], c)) << mode << " " << i;
+            }
         }
     }
 }

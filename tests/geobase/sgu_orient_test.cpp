@@ -298,8 +298,9 @@ for i in range(0, len(lines) - 1, 3):
         // Chords within 0.25 units of the arcs: at most that much area per
         // unit of perimeter.
         EXPECT_NEAR(SGU::PolyArea(c.outer), area / mil2, c.perimeter * 0.25 / mil2 + 1e-9);
-        if (simple)
+        if (simple) {
             EXPECT_EQ(SGU::VerticesOrder(c.outer), area > 0 ? 2 : -2);
+        }
         for (const SYS_Point& p : c.pts) {
             int inOuter = 0, inHole = 0;
             double dOuter = 0, dHole = 0;
