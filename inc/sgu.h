@@ -12,6 +12,7 @@
 #include "systrans.h"
 
 class DBD_GeomHdr;
+class DB_Poly;
 struct DBD_GeomArc;
 class ODB_GeomIter;
 class SAS_Scan;
@@ -56,31 +57,102 @@ public:
     SGU(const SGU&) = default;
     SGU& operator=(const SGU&) = default;
 
-    static void SQGetDistP_P(const SYS_Point& a, const SYS_Point& b, double* sq);
-    static void SQGetDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* sq,
-                             SYS_Point* nearest);
-    static void SQGetDistP_A(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, const SYS_Point& centre,
-                             long radius, double* sq, SYS_Point* nearest);
-    static int SQCheckDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* sqLimit,
-                              SYS_Point* nearest);
-    static int SQCheckDistP_A(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, const SYS_Point& centre,
-                              long radius, double* sqLimit, SYS_Point* nearest);
-    // (a - b) x (c - d).
-    static double VectorProduct(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d);
-    static int IsPointProectToArc(const SYS_Point& p, const SYS_Point& start, const SYS_Point& end,
-                                  const SYS_Point& centre, long radius);
-    static void LinConvPoly(ODB_PolyGeomIter* it, const SYS_Transform& t);
-    // Both forms return the piece count n; the iterator form inserts the
-    // points at the current position, the vector form appends them.
-    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
-                              int mode, ODB_PolyGeomIter* it, double tolerance);
-    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
-                              int mode, LCC_Vector<SYS_Point>* out, double tolerance);
+    // Orientation, area and point containment. VerticesOrder: 2
+    // counter-clockwise, -2 clockwise, 0 undetermined (2 for any geometry
+    // that is not a polygon); PolyArea: signed, in square mils.
+    static int VerticesOrder(const DBD_GeomHdr* g);
+    static double PolyArea(const DBD_GeomHdr* g);
+    // The point-test tolerance of PntInElm; PtInPoly sets it.
+    static void SetEps(long eps);
+    static long GetEps();
     // 2 on the boundary within |tol| (at least 4), 1 inside, 0 outside.
     static int PtInPoly(const SYS_Point* p, const DBD_GeomHdr* g, long tol);
-    static int CheckDistFromNodeToPoint(const SYS_GeomNode& node, const SYS_Point& p, double* dist,
-                                        SYS_Point* near);
+    // Whether the ray from p toward -y crosses the element from a to b
+    // (a.x <= b.x for a straight one): 1 yes, 0 no, 2 p lies on it. Arc
+    // ends may be clamped into the circle's x range.
+    static int PntInElm(const SYS_Point* p, SYS_Point* a, SYS_Point* b, SYS_Point* centre, long radius);
+    // 1 outside, 2 on an outline, 4 inside, 8 on a void's outline, 16
+    // inside a void.
+    static unsigned long PtInArea(const SYS_Point* p, const DBD_GeomHdr* g, long tol);
+    static void PolyCopy(const DB_Poly& source, DB_Poly* target);
+    static void PolyDel(DB_Poly* poly);
+    static void LinConvPoly(ODB_PolyGeomIter* it, const SYS_Transform& t);
 
+    // Squared distances. Get forms always write; Check forms take the best
+    // squared distance so far and write only a strictly smaller one (1).
+    static void SQGetDistP_P(const SYS_Point& p, const SYS_Point& q, double* sq);
+    static int SQCheckDistP_P(const SYS_Point& p, const SYS_Point& q, double* best);
+    static void SQGetDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* sq,
+                             SYS_Point* nearest);
+    static int SQCheckDistP_L(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, double* best,
+                              SYS_Point* nearest);
+    static void SQGetDistP_A(const SYS_Point& p, const SYS_Point& s, const SYS_Point& e, const SYS_Point& c, long r,
+                             double* sq, SYS_Point* nearest);
+    static int SQCheckDistP_A(const SYS_Point& p, const SYS_Point& s, const SYS_Point& e, const SYS_Point& c, long r,
+                              double* best, SYS_Point* nearest);
+    static void SQGetDistL_L(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& b1, const SYS_Point& b2,
+                             double* sq, SYS_Point* pa, SYS_Point* pb);
+    static int SQCheckDistL_L(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& b1, const SYS_Point& b2,
+                              double* best, SYS_Point* pa, SYS_Point* pb);
+    static void SQGetDistL_A(const SYS_Point& l1, const SYS_Point& l2, const SYS_Point& s, const SYS_Point& e,
+                             const SYS_Point& c, long r, double* sq, SYS_Point* pl, SYS_Point* pa);
+    static int SQCheckDistL_A(const SYS_Point& l1, const SYS_Point& l2, const SYS_Point& s, const SYS_Point& e,
+                              const SYS_Point& c, long r, double* best, SYS_Point* pl, SYS_Point* pa);
+    static void SQGetDistA_A(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& c1, long r1,
+                             const SYS_Point& b1, const SYS_Point& b2, const SYS_Point& c2, long r2, double* sq,
+                             SYS_Point* p1, SYS_Point* p2);
+    static int SQCheckDistA_A(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& c1, long r1,
+                              const SYS_Point& b1, const SYS_Point& b2, const SYS_Point& c2, long r2, double* best,
+                              SYS_Point* p1, SYS_Point* p2);
+    static void GetBoxForArc(const SYS_Point& s, const SYS_Point& e, const SYS_Point& c, long r, SYS_Box* box);
+    // (a - b) x (c - d) and (a - b) . (c - d).
+    static double VectorProduct(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d);
+    static double ScalarProduct(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, const SYS_Point& d);
+    // 1 when p lies in the arc's sector (not for p at the centre).
+    static int IsPointProectToArc(const SYS_Point& p, const SYS_Point& start, const SYS_Point& end,
+                                  const SYS_Point& centre, long radius);
+    // Distances (not squared) from a point to a circle or polygon node.
+    static void GetDistFromNodeToPoint(const SYS_GeomNode& node, const SYS_Point& p, double* dist,
+                                       SYS_Point* nearest);
+    static int CheckDistFromNodeToPoint(const SYS_GeomNode& node, const SYS_Point& p, double* dist,
+                                        SYS_Point* nearest);
+    static int IsPointInNode(const SYS_GeomNode& node, const SYS_Point& p, long tol);
+
+    // Arc approximation: mode < 0 vertices on the arc, > 0 pieces tangent
+    // to it, 0 balanced. Both forms return the step count n; the iterator
+    // form inserts the vertices before the current point, the vector form
+    // appends them.
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
+                              int mode, ODB_PolyGeomIter* it, double deviation);
+    static int ApproximateArc(const SYS_Point& start, const SYS_Point& end, const SYS_Point& centre, long radius,
+                              int mode, LCC_Vector<SYS_Point>* out, double deviation);
+    // Octagons round a circle (Ex8, circumscribed) or in it (In8): 8 points
+    // for a circle, 6 for a half, 5 for the x-monotone ApproxSAS halves.
+    static void ApproximateCircleEx8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateCircleEx8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproximateUpHalfCircleEx8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateUpHalfCircleEx8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproximateDnHalfCircleEx8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateDnHalfCircleEx8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproxSASUpHalfCircleEx8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproxSASUpHalfCircleEx8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproxSASDnHalfCircleEx8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproxSASDnHalfCircleEx8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproximateCircleIn8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateCircleIn8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproximateUpHalfCircleIn8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateUpHalfCircleIn8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproximateDnHalfCircleIn8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproximateDnHalfCircleIn8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproxSASUpHalfCircleIn8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproxSASUpHalfCircleIn8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+    static void ApproxSASDnHalfCircleIn8(const SYS_Point& c, long r, SYS_Point* pts);
+    static void ApproxSASDnHalfCircleIn8(const SYS_Point& c, long r, ODB_PolyGeomIter* it);
+
+    // Inserts k points without arc records before the iterator's current
+    // point (at the start without one), keeping first and last valid; the
+    // current point stays on its point, or moves to the last inserted one.
+    static void InsertApproxPoints(ODB_PolyGeomIter* it, const SYS_Point* pts, long k, int currentOnLast);
 };
 
 // Order arrays of the scan slices: 192 slots of 16-bit entries.

@@ -10,23 +10,18 @@
 #include "lcc_array.h"
 #include "sas_lowcross.h"
 #include "sdb_database.h"
+#include "sgu.h"
 #include "ssmcheck.h"
 
 namespace {
 
 constexpr long kSdbPolyBig = 1066800000;        // beyond every coordinate
 constexpr double kMil = 38100.0;         // database units per mil
-constexpr long kOrderTol = 4;            // segments and curvatures closer than this are one
 constexpr double kSdbPolyPi = 3.14159265358979323846;
 
 int sdb_poly_check(bool cond, const char* message, int line)
 {
     return SSM_Check(cond, message, "sdb/SDB_Poly", line);
-}
-
-long labs64(long v)
-{
-    return v < 0 ? -v : v;
 }
 
 // The arc record of a point, null for a straight segment (a point with a
@@ -331,166 +326,14 @@ int DB_Poly::GetPrevId(long& id) const
 // ---------------------------------------------------------------------------
 // Order, area and length.
 
-namespace {
-
-// Running state of the order walk: the lowest point met and the travel
-// there. A curvature of +-kBig is still to be computed from the direction.
-struct OrderState {
-    SYS_Point best{kSdbPolyBig, kSdbPolyBig};
-    long dx = kSdbPolyBig;
-    long dy = kSdbPolyBig;
-    long curv = kSdbPolyBig;
-    int ambiguous = 0;
-
-    long StoredCurvature() const
-    {
-        if (curv != kSdbPolyBig && curv != -kSdbPolyBig)
-            return curv;
-        const long len = static_cast<long>(l_sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-        return curv <= 0 ? len - kSdbPolyBig : kSdbPolyBig - len;
-    }
-};
-
-}  // namespace
-
 int DB_Poly::VerticesOrder() const
 {
-    const long n = GetPointCount();
-    if (n == 0)
-        return 0;
-    OrderState s;
-    const DBD_GeomPoint* pts = GetFirstPoint();
-    for (long i = 0; i + 1 < n; ++i) {
-        const SYS_Point p0 = pts[i].Get(), p1 = pts[i + 1].Get();
-        const DBD_GeomArc* arc = arc_of(pts[i]);
-        const long r = arc ? arc->radius : 0;
-        if (labs64(long{p1.x} - p0.x) < kOrderTol && labs64(long{p1.y} - p0.y) < kOrderTol)
-            continue;
-        SYS_Point L;
-        long cdx, cdy, ccurv;
-        long R = 0;
-        if (!r) {
-            if (p0.y < p1.y)
-                L = p0;
-            else if (p1.y < p0.y)
-                L = p1;
-            else
-                L = p1 == s.best ? p1 : p0;
-            if (p0.x == p1.x || L.y > s.best.y)
-                continue;
-            cdx = long{p1.x} - p0.x;
-            cdy = long{p1.y} - p0.y;
-            ccurv = 0;
-        } else {
-            const SYS_Point c = arc->GetCenter();
-            long side;
-            if (p1.y < p0.y) {
-                L = p1, side = -r;
-            } else if (p1.y > p0.y) {
-                L = p0, side = r;
-            } else if (labs64((long{p0.x} + p1.x) / 2 - c.x) < kOrderTol) {
-                if (p1 == s.best)
-                    L = p1, side = -r;
-                else
-                    L = p0, side = r;
-            } else {
-                const long a = labs64(long{p1.x} - c.x), b = labs64(long{c.x} - p0.x);
-                if ((a < b && p0.y <= c.y) || (a >= b && c.y < p0.y))
-                    L = p1, side = -r;
-                else
-                    L = p0, side = r;
-            }
-            R = labs64(r);
-            if (c.y - R > s.best.y)
-                continue;
-            long tx = long{c.y} - L.y, ty = long{L.x} - c.x;
-            if (r < 0)
-                tx = -tx, ty = -ty;
-            if ((r == side && ty < 0) || (r == -side && ty > 0)) {
-                // The arc passes the bottom of its circle.
-                const SYS_Point B(c.x, c.y - R);
-                if (B.y == s.best.y) {
-                    if (c.x != s.best.x)
-                        continue;
-                    if (s.dy == 0) {
-                        const long stored = s.StoredCurvature(), v = kSdbPolyBig - R;
-                        if (v > stored + kOrderTol)
-                            continue;
-                        if (labs64(v - stored) <= kOrderTol) {
-                            s.ambiguous = 1;
-                            continue;
-                        }
-                    }
-                }
-                s.best = B;
-                s.dx = r > 0 ? 1 : -1;
-                s.dy = 0;
-                s.curv = kSdbPolyBig - R;
-                s.ambiguous = 0;
-                continue;
-            }
-            if (L.y > s.best.y || (L.y == s.best.y && L.x != s.best.x))
-                continue;
-            cdx = tx, cdy = ty;
-            ccurv = L.y < c.y ? kSdbPolyBig : -kSdbPolyBig;
-        }
-        if (L.y == s.best.y) {
-            const double d1 = std::fabs(static_cast<double>(cdy) * s.dx);
-            const double d2 = std::fabs(static_cast<double>(s.dy) * cdx);
-            if (d1 > d2)
-                continue;
-            if (d1 == d2) {
-                if (r)
-                    ccurv = ccurv <= 0 ? R - kSdbPolyBig : kSdbPolyBig - R;
-                const long stored = s.StoredCurvature();
-                if (stored + kOrderTol < ccurv)
-                    continue;
-                if (labs64(stored - ccurv) <= kOrderTol) {
-                    if (!r || arc->x == s.best.x)
-                        s.ambiguous = 1;
-                    continue;
-                }
-            }
-        }
-        s.best = L;
-        s.dx = cdx;
-        s.dy = cdy;
-        s.curv = ccurv;
-        s.ambiguous = 0;
-        if (s.dx == 0)
-            s.dy = r <= 0 ? labs64(s.dy) : -labs64(s.dy);
-    }
-    if (s.ambiguous) {
-        const double area = PolyArea();
-        return area > 4.0 ? 2 : area < -4.0 ? -2 : 0;
-    }
-    if (s.dx == kSdbPolyBig)
-        return 0;
-    if (s.dx != 0)
-        return s.dx > 0 ? 2 : -2;
-    return s.dy > 0 ? 2 : -2;
+    return SGU::VerticesOrder(this);
 }
 
 double DB_Poly::PolyArea() const
 {
-    SAS_Low_Cross lc;
-    double sum = 0;
-    const DBD_GeomPoint* pts = GetFirstPoint();
-    for (long i = 0, n = GetPointCount(); i + 1 < n; ++i) {
-        const SYS_Point a = pts[i].Get(), b = pts[i + 1].Get();
-        const double x0 = a.x / kMil, y0 = a.y / kMil, x1 = b.x / kMil, y1 = b.y / kMil;
-        const DBD_GeomArc* arc = arc_of(pts[i]);
-        if (!arc) {
-            sum += (y1 + y0) * (x0 - x1) / 2;
-            continue;
-        }
-        const SYS_Point c = arc->GetCenter();
-        double start = 0, sweep = 0;
-        lc.GetAngles(start, sweep, &c, arc->radius, &a, &b);
-        const double cx = c.x / kMil, cy = c.y / kMil, r = arc->radius / kMil;
-        sum += ((cy + y1) * (cx - x1) + (x0 - cx) * (cy + y0) + r * r * sweep) / 2;
-    }
-    return sum;
+    return SGU::PolyArea(this);
 }
 
 double DB_Poly::GetLength() const

@@ -285,7 +285,9 @@ TEST(SasSliderQuery, NearestAgainstBoost)
                 const int got = s.slider.GetNearNode(p, near, dist, ev);
                 if (best < radius - 1) {
                     ASSERT_EQ(got, 1) << p.x << "," << p.y << " r " << radius;
-                    EXPECT_NEAR(static_cast<double>(dist), best, 1.0);
+                    // Truncated to units, measured to a foot rounded onto
+                    // the grid (up to half a diagonal off).
+                    EXPECT_NEAR(static_cast<double>(dist), best, 1.71);
                     ASSERT_NE(ev, nullptr);
                     EXPECT_NEAR(std::hypot(near.x - p.x, near.y - p.y), best, 1.5);
                 } else if (best > radius + 1) {

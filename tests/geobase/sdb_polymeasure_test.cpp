@@ -313,7 +313,8 @@ TEST(PolyMeasure, DistancesToSegmentsAndArcs)
     it.GetDistSegToPoint(SYS_Point(100, 50), &d, &n);
     EXPECT_DOUBLE_EQ(d, 50);
     it.GetDistSegToPoint(SYS_Point(200, -50), &d, &n);
-    EXPECT_NEAR(d, std::hypot(100, 100) - 50, 1e-9);
+    // Measured to the nearest point rounded onto the grid.
+    EXPECT_NEAR(d, std::hypot(65, 65), 1e-9);
     EXPECT_EQ(n, SYS_Point(135, 15));
     // Beyond the arc's range the nearer end is the nearest point.
     it.GetDistSegToPoint(SYS_Point(0, 100), &d, &n);
@@ -355,9 +356,11 @@ TEST(PolyMeasure, MovesAndTransforms)
 int pm_expected_count(double sweep, double R, int mode, double tol)
 {
     const double W = mode >= 0 ? std::trunc(R + tol) : R, d = mode == 0 ? 2 * tol : tol;
-    const double step = W * (1 - std::sqrt(0.5)) <= d ? M_PI / 2 : 2 * std::acos(1 - d / W);
+    const bool capped = W * (1 - std::sqrt(0.5)) <= d;
+    const double step = capped ? M_PI / 2 : 2 * std::acos(1 - d / W);
     double reduced = std::fabs(sweep);
-    if (mode == 0)
+    // Balanced mode leaves the end pieces' angle out of the count.
+    if (mode == 0 && !capped)
         reduced = std::max(0.0, reduced - 2 * std::acos(1 - tol / R));
     return static_cast<int>(reduced / step) + 1;
 }
@@ -383,26 +386,27 @@ TEST(PolyMeasure, ApproximationPointsLieWithinTheToleranceInTheGivenCount)
             LCC_Vector<SYS_Point> out;
             const int n = SGU::ApproximateArc(p, q, c, r, mode, &out, tol);
             EXPECT_EQ(n, pm_expected_count(sweep, R, mode, tol));
-            EXPECT_EQ(out.GetCount(), mode > 0 && n != 1 ? n : n - 1);
+            EXPECT_EQ(out.GetCount(), mode >= 0 && n != 1 ? n : n - 1);
             std::vector<SYS_Point> chain{p};
             for (int i = 0; i < out.GetCount(); ++i)
                 chain.push_back(out[i]);
             chain.push_back(q);
             // Every point lies within the tolerance of the arc: on it (mode
-            // -1), on the working circle (mode 0) or a tangent polygon corner.
+            // -1), outside it by at most the tolerance (modes 0 and 1).
             for (size_t i = 1; i + 1 < chain.size(); ++i) {
                 const double d = std::hypot(double(chain[i].x - c.x), double(chain[i].y - c.y));
+                // The vertices turn the start point, itself on the grid.
                 if (mode < 0 || n == 1) {
-                    EXPECT_NEAR(d, R, 1.0);
-                } else if (mode == 0) {
-                    EXPECT_NEAR(d, std::trunc(R + tol), 1.0);
+                    EXPECT_NEAR(d, R, 1.5);
                 } else {
                     EXPECT_LE(d - R, tol + 1);
                 }
-                EXPECT_GE(d, R - 1);
+                EXPECT_GE(d, R - 1.5);
             }
-            // The chords of the outer modes stay within the tolerance too.
-            for (size_t i = 0; mode != 0 && i + 1 < chain.size(); ++i) {
+            // The chords stay within the tolerance too: inside the arc for
+            // mode -1, across it for mode 0, outside for mode 1. A balanced
+            // arc shorter than its two end angles and one step is its chord.
+            for (size_t i = 0; (mode != 0 || n > 1) && i + 1 < chain.size(); ++i) {
                 const double mx = (chain[i].x + chain[i + 1].x) / 2.0, my = (chain[i].y + chain[i + 1].y) / 2.0;
                 EXPECT_LE(std::fabs(std::hypot(mx - c.x, my - c.y) - R), tol + 1) << "chord " << i;
             }
