@@ -293,8 +293,8 @@ private:
 // The area algebra's scanner set-up; 1 on success, 0 on failure.
 int InitScan(SAS_Scan* s, DBD_GeomHdr* list, unsigned long mode);
 void ResetAreaWorkState();
-// Line and circle intersections of the polygon utilities (tolerance 4
-// units); results are truncated toward zero.
+// Tangents and line and circle intersections of the polygon utilities
+// (tolerance 4 units); results are truncated toward zero.
 namespace SGU_Bridge {
 // 0 outside, 1 at a, 3 at b, 2 between.
 int PntSegPosition(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b);
@@ -311,6 +311,12 @@ int IntCircleCircle(const SYS_Point& c1, long r1, const SYS_Point& c2, long r2, 
 // routines above set, relative to the circle's centre; ordered non-zero
 // sorts two solutions by x, then y.
 int SolveLineCircle(double* x1, double* y1, double* x2, double* y2, int ordered);
+// 1 with the touching point on the arc (starting at the iterator's point)
+// of a tangent from p.
+int PointArcTangent(const ODB_PolyGeomIter& arc, const SYS_Point& p, SYS_Point* out);
+// 1 with the touching points of a common tangent of the two arcs; 0 when
+// none touches both, with the first arc's end and the second's start.
+int ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIter& arc2, SYS_Point* t1, SYS_Point* t2);
 }  // namespace SGU_Bridge
 
 // Offsets the input node with one engine kept for all calls; a result

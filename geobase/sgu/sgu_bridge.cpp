@@ -1,10 +1,13 @@
-// Line and circle intersections of the polygon utilities, with a tolerance
-// of 4 units: point positions on segments and arcs, line with line, and
-// line or circle with circle through one working line and circle.
+// Tangents and intersections of the polygon utilities: tangents from a
+// point to an arc and between two arcs, and, with a tolerance of 4 units,
+// point positions on segments and arcs, line with line, and line or circle
+// with circle through one working line and circle.
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
+#include "sas_lowcross.h"
+#include "sdb_polyiter.h"
 #include "sgu.h"
 
 namespace {
@@ -178,4 +181,67 @@ int SGU_Bridge::IntCircleCircle(const SYS_Point& c1, long r1, const SYS_Point& c
     double xy[4] = {0, 0, 0, 0};
     const int n = SolveLineCircle(&xy[0], &xy[1], &xy[2], &xy[3], 1);
     return sb_place(n, c1, xy, out1, out2);
+}
+
+namespace {
+
+// The arc that starts at the iterator's current point.
+struct SbArc {
+    SYS_Point start, end, centre;
+    long r;
+};
+
+int sb_arc_of(const ODB_PolyGeomIter& it, SbArc* a)
+{
+    if (!it.IsValid() || it.IsLast() || !it.GetArc(&a->centre, &a->r))
+        return 0;
+    a->start = it.GetPoint();
+    a->end = it.GetNextPoint();
+    return 1;
+}
+
+int sb_on_arc(const SYS_Point& p, const SbArc& a)
+{
+    return SGU::SharedCross().PntPosition(&p, &a.start, &a.end, &a.centre, a.r) != 0;
+}
+
+}  // namespace
+
+int SGU_Bridge::PointArcTangent(const ODB_PolyGeomIter& arc, const SYS_Point& p, SYS_Point* out)
+{
+    SbArc a;
+    if (!sb_arc_of(arc, &a))
+        return 0;
+    // The two tangents from the point: the arc's own turning sense first.
+    for (const long r : {a.r, -a.r}) {
+        SYS_Point t;
+        SGU::SharedCross().GetTangent(SYS_Circle(p, 0), SYS_Circle(a.centre, r), nullptr, &t);
+        if (sb_on_arc(t, a)) {
+            *out = t;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int SGU_Bridge::ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIter& arc2, SYS_Point* t1,
+                              SYS_Point* t2)
+{
+    SbArc a, b;
+    if (!sb_arc_of(arc1, &a) || !sb_arc_of(arc2, &b))
+        return 0;
+    // The common tangent with the arcs' turning senses, then the other one.
+    for (const long s : {1L, -1L}) {
+        SYS_Point p, q;
+        SGU::SharedCross().GetTangent(SYS_Circle(a.centre, s * a.r), SYS_Circle(b.centre, s * b.r), &p, &q);
+        if (sb_on_arc(p, a) && sb_on_arc(q, b)) {
+            *t1 = p;
+            *t2 = q;
+            return 1;
+        }
+    }
+    // No tangent touches both arcs: the joint stays at the arcs' ends.
+    *t1 = a.end;
+    *t2 = b.start;
+    return 0;
 }

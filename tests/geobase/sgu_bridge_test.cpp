@@ -1,6 +1,7 @@
-// Line and circle intersections of the polygon utilities: point positions
-// with their 4-unit tolerance, line with line, and line or circle with
-// circle, the last two also against numpy's roots of the same quadratics.
+// Tangents and intersections of the polygon utilities: tangents touching
+// arcs, point positions with their 4-unit tolerance, line with line, and
+// line or circle with circle, the last two also against numpy's roots of
+// the same quadratics.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +10,65 @@
 #include <string>
 #include <vector>
 
+#include "polyiter_fixture.h"
 #include "python_oracle.h"
 #include "sgu.h"
 
 namespace {
 
 using SP = SYS_Point;
+
+TEST(PolyBridge, TangentsTouchTheArcs)
+{
+    pit::Scope scope;
+    using pit::A;
+    using pit::P;
+    // A quarter circle of radius 100 round the origin, counter-clockwise
+    // from (100,0) to (0,100).
+    ODB_PolyGeomIter quarter(&pit::Make({A(100, 0, 0, 0, 100), P(0, 100)})->GetNode());
+    quarter.GetFirst();
+    SP t(0, 0);
+    // From (200,0) the tangents touch at 60 degrees either side of the x
+    // axis; only the upper one lies on the arc.
+    ASSERT_EQ(SGU_Bridge::PointArcTangent(quarter, SP(200, 0), &t), 1);
+    EXPECT_NEAR(t.x, 50, 1);
+    EXPECT_NEAR(t.y, 86.6, 1);
+    EXPECT_EQ(SGU_Bridge::PointArcTangent(quarter, SP(-200, 0), &t), 0);
+
+    // Equal circles 500 apart: only the upper outer tangent touches both.
+    ODB_PolyGeomIter upper(&pit::Make({A(500, 100, 500, 0, 100), P(400, 0)})->GetNode());
+    upper.GetFirst();
+    SP t1(0, 0), t2(0, 0);
+    ASSERT_EQ(SGU_Bridge::ArcArcTangent(quarter, upper, &t1, &t2), 1);
+    EXPECT_EQ(t1, SP(0, 100));
+    EXPECT_EQ(t2, SP(500, 100));
+    // Unequal circles: the tangent touches the upper half of the small one
+    // beyond its top (about (-20,98)), so the quarter misses it; on the
+    // half the touching points lie on both circles and the tangent is
+    // perpendicular to both radii.
+    ODB_PolyGeomIter big(&pit::Make({A(500, 200, 500, 0, 200), P(300, 0)})->GetNode());
+    big.GetFirst();
+    EXPECT_EQ(SGU_Bridge::ArcArcTangent(quarter, big, &t1, &t2), 0);
+    ODB_PolyGeomIter half(&pit::Make({A(100, 0, 0, 0, 100), P(-100, 0)})->GetNode());
+    half.GetFirst();
+    ASSERT_EQ(SGU_Bridge::ArcArcTangent(half, big, &t1, &t2), 1);
+    EXPECT_NEAR(t1.x, -20, 1.5);
+    EXPECT_NEAR(std::hypot(t1.x, t1.y), 100, 1.5);
+    EXPECT_NEAR(std::hypot(t2.x - 500.0, t2.y), 200, 1.5);
+    const double tx = t2.x - t1.x, ty = t2.y - t1.y, len = std::hypot(tx, ty);
+    EXPECT_NEAR((tx * t1.x + ty * t1.y) / len, 0, 1.5);
+    EXPECT_NEAR((tx * (t2.x - 500.0) + ty * t2.y) / len, 0, 1.5);
+    // No tangent touches the lower quarter of the second circle as well.
+    ODB_PolyGeomIter lower(&pit::Make({A(600, 0, 500, 0, -100), P(500, -100)})->GetNode());
+    lower.GetFirst();
+    EXPECT_EQ(SGU_Bridge::ArcArcTangent(quarter, lower, &t1, &t2), 0);
+    EXPECT_EQ(t1, SP(0, 100));
+    EXPECT_EQ(t2, SP(600, 0));
+    // A straight piece has no tangent.
+    ODB_PolyGeomIter line(&pit::Make(pit::Corners({{0, 0}, {10, 0}}))->GetNode());
+    line.GetFirst();
+    EXPECT_EQ(SGU_Bridge::PointArcTangent(line, SP(200, 0), &t), 0);
+}
 
 TEST(PolyBridge, PositionsOnSegmentsAndArcs)
 {
