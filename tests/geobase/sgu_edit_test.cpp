@@ -3,6 +3,9 @@
 // with the corner rules of the replacement point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,91 @@ TEST(PolyEdit, PolyCutTrimsToTheRange)
         SGU::PolyCut(100, 200, g);
         EXPECT_EQ(pit::Read(g), c.want) << c.name;
     }
+}
+
+// The chain (running toward +x) trimmed to x1 < x < x2 by plain segment
+// arithmetic, the limits lying off every vertex: the head first, then the
+// tail on what is left (so a piece cut at both ends is cut again from its
+// moved, rounded start). A chain that never reaches a limit keeps that end.
+std::vector<Pt> EditClipModel(std::vector<Pt> c, long x1, long x2)
+{
+    auto at = [](const Pt& a, const Pt& b, long x) {
+        const double y = b.y + double(b.y - a.y) * double(x - b.x) / double(b.x - a.x);
+        return P(x, std::lround(y));
+    };
+    for (size_t i = 0; c.front().x < x1 && i + 1 < c.size(); ++i)
+        if (c[i].x < x1 && c[i + 1].x > x1) {
+            std::vector<Pt> rest = {at(c[i], c[i + 1], x1)};
+            rest.insert(rest.end(), c.begin() + static_cast<long>(i) + 1, c.end());
+            c = rest;
+            break;
+        }
+    for (size_t j = c.size() - 1; c.back().x > x2 && j > 0; --j)
+        if (c[j - 1].x < x2 && c[j].x > x2) {
+            const Pt end = at(c[j - 1], c[j], x2);
+            c.resize(j);
+            c.push_back(end);
+            break;
+        }
+    return c;
+}
+
+// The same for a chain running toward -x (a void), by mirroring x.
+std::vector<Pt> EditClipModelBack(std::vector<Pt> c, long x1, long x2)
+{
+    for (Pt& p : c)
+        p.x = -p.x;
+    c = EditClipModel(c, -x2, -x1);
+    for (Pt& p : c)
+        p.x = -p.x;
+    return c;
+}
+
+// Random zigzags: the mono parts chain back into the source, each runs
+// toward +x, and each part (and its reverse marked as a void) cut to a
+// random range equals the trimmed chain of the model.
+TEST(PolyEdit, MonoPartsCutToARangeMatchASegmentClip)
+{
+    pit::Scope scope;
+    std::mt19937 rng(143);
+    std::uniform_int_distribution<long> c(0, 500), n(2, 12);
+    int cuts = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::vector<Pt> src;
+        const long k = n(rng);
+        while (static_cast<long>(src.size()) < k) {
+            const Pt p = P(2 * c(rng), 2 * c(rng));  // even: the limits are odd
+            if (src.empty() || p.x != src.back().x)
+                src.push_back(p);
+        }
+        ODB_PolyGeomIter it(&pit::Make(src)->GetNode());
+        std::vector<Pt> joined;
+        for (;;) {
+            DB_Poly* part = pit::Make({});
+            const int sign = SGU::GetMonoPart(&it, part);
+            if (sign == 0)
+                break;
+            std::vector<Pt> pts = pit::Read(part);
+            EXPECT_EQ(SGU::IsMono(ODB_PolyGeomIter(&part->GetNode())), 1);
+            long x1 = 2 * c(rng) - 1, x2 = 2 * c(rng) + 1;
+            if (x1 > x2)
+                std::swap(x1, x2);
+            SGU::PolyCut(x1, x2, part);
+            EXPECT_EQ(pit::Read(part), EditClipModel(pts, x1, x2)) << "round " << round;
+            // The same part reversed as a void.
+            const std::vector<Pt> back(pts.rbegin(), pts.rend());
+            DB_Poly* hole = pit::Make(back);
+            hole->SetClockwiseFlag(1);
+            SGU::PolyCut(x1, x2, hole);
+            EXPECT_EQ(pit::Read(hole), EditClipModelBack(back, x1, x2)) << "round " << round << " as a void";
+            ++cuts;
+            if (sign < 0)
+                std::reverse(pts.begin(), pts.end());
+            joined.insert(joined.end(), pts.begin() + (joined.empty() ? 0 : 1), pts.end());
+        }
+        EXPECT_EQ(joined, src) << "round " << round;
+    }
+    EXPECT_GT(cuts, 300);
 }
 
 TEST(PolyEdit, RangeCopiesAndJoins)
