@@ -140,9 +140,20 @@ void SGU::JoinPoly(const DB_Poly& src, int atEnd, DB_Poly* dst)
         CopyPolyToPoly(had == 0 ? 0 : 1, -1, -1, src, dst);
         return;
     }
-    CopyPolyToPoly(0, had == 0 ? -1 : n - 1, -1, src, dst);
-    if (dst->GetPointCount() > had)
-        dst->Invert(had, -1);
+    if (n < (had == 0 ? 1 : 2))
+        return;
+    // The source is appended whole and reversed, so that the piece ending
+    // at the joint turns round with the others (an arc keeps its circle);
+    // then its copy of the joint gives its arc to the target's last point.
+    CopyPolyToPoly(0, -1, -1, src, dst);
+    dst->Invert(had, -1);
+    if (had == 0)
+        return;
+    if (const DBD_GeomArc* a = dst->GetArc(had)) {
+        const DBD_GeomArc joint = *a;
+        dst->InsertArc(had - 1, SYS_Point(joint.x, joint.y), joint.radius);
+    }
+    dst->Delete(had, 1);
 }
 
 int SGU::GetMonoPart(ODB_PolyGeomIter* it, DB_Poly* target)

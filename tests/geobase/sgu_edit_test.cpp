@@ -216,6 +216,10 @@ TEST(PolyEdit, RangeCopiesAndJoins)
         {"join backward onto an empty target", {P(1, 1), P(5, 5), P(9, 9)}, {}, 2, 0, 0, 0,
          {P(9, 9), P(5, 5), P(1, 1)}},
         {"join backward of one point", {P(9, 9)}, {P(0, 0), P(9, 9)}, 2, 0, 0, 0, {P(0, 0), P(9, 9)}},
+        {"join backward across an arc", {A(0, 100, 0, 0, -100), P(100, 0)}, {P(200, 0), P(100, 0)}, 2, 0, 0, 0,
+         {P(200, 0), A(100, 0, 0, 0, 100), P(0, 100)}},
+        {"join backward of arcs onto an empty target", {A(0, 100, 0, 0, -100), A(100, 0, 150, 0, 50), P(200, 0)},
+         {}, 2, 0, 0, 0, {A(200, 0, 150, 0, -50), A(100, 0, 0, 0, 100), P(0, 100)}},
     };
     for (const Case& c : cases) {
         DB_Poly* s = pit::Make(c.src);
