@@ -180,6 +180,9 @@ int SGU::GetMonoPart(ODB_PolyGeomIter* it, DB_Poly* target)
             break;
     }
     CopyPolyToPoly(start, i + 1, 0, *src, target);
+    // The arc leaving the turning point belongs to the next part.
+    if (target->GetArc(i - start))
+        target->DeleteArc(i - start);
     if (dir < 0)
         target->Invert(0, i - start);
     se_reseat(it, i);

@@ -47,6 +47,16 @@ TEST(PolyEdit, MonoPartsOfAZigzag)
     DB_Poly* rest = pit::Make({});
     EXPECT_EQ(SGU::GetMonoPart(&it, rest), 0);
     EXPECT_EQ(rest->GetPointCount(), 0);
+
+    // An arc goes with the part it lies in, turned round with it.
+    DB_Poly* arcs = pit::Make({P(0, 0), A(100, 0, 50, 0, 50), P(50, 50)});
+    ODB_PolyGeomIter ai(&arcs->GetNode());
+    DB_Poly* first = pit::Make({});
+    DB_Poly* second = pit::Make({});
+    EXPECT_EQ(SGU::GetMonoPart(&ai, first), 1);
+    EXPECT_EQ(pit::Read(first), (std::vector<Pt>{P(0, 0), P(100, 0)}));
+    EXPECT_EQ(SGU::GetMonoPart(&ai, second), -1);
+    EXPECT_EQ(pit::Read(second), (std::vector<Pt>{A(50, 50, 50, 0, -50), P(100, 0)}));
 }
 
 TEST(PolyEdit, MonotonyOfChains)
