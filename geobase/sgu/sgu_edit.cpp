@@ -267,6 +267,8 @@ void SGU::PolyCut(long x1, long x2, DB_Poly* g)
 
 void SGU::PolyGetLeftRight(const DB_Poly& g, SYS_Point* first, SYS_Point* last)
 {
+    if (g.GetPointCount() == 0)  // nothing to read: the points stay as they are
+        return;
     *first = se_pt(&g, 0);
     *last = se_pt(&g, g.GetPointCount() - 1);
 }

@@ -251,6 +251,8 @@ TEST(PolyEdit, Extents)
     SGU::PolyGetLeftRight(*chain, &first, &last);
     EXPECT_EQ(first, SYS_Point(0, 0));
     EXPECT_EQ(last, SYS_Point(0, 200));
+    SGU::PolyGetLeftRight(*pit::Make({}), &first, &last);
+    EXPECT_EQ(first, SYS_Point(0, 0));
 
     const struct {
         const char* name;
