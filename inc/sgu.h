@@ -14,6 +14,7 @@
 class DBD_GeomHdr;
 class DB_Poly;
 struct DBD_GeomArc;
+class SAS_Low_Cross;
 class ODB_GeomIter;
 class SAS_Scan;
 class SAS_YItem;
@@ -153,6 +154,33 @@ public:
     // point (at the start without one), keeping first and last valid; the
     // current point stays on its point, or moves to the last inserted one.
     static void InsertApproxPoints(ODB_PolyGeomIter* it, const SYS_Point* pts, long k, int currentOnLast);
+    // Editing of polygon records (every change recorded for undo).
+    // Mono parts: 1 or -1 (reversed to run toward +x) a part was written
+    // at the front of target, 0 none left; the iterator stays on the turn.
+    static int GetMonoPart(ODB_PolyGeomIter* it, DB_Poly* target);
+    // 1 x never decreases, -1 never increases, 0 otherwise.
+    static int IsMono(const ODB_PolyGeomIter& it);
+    // Trims a mono part (toward -x when it is a void) to x1 <= x <= x2.
+    static void PolyCut(long x1, long x2, DB_Poly* g);
+    // Points first <= i < end (end -1: all) with their arcs, inserted
+    // before index position (-1: appended).
+    static void CopyPolyToPoly(long first, long end, long position, const DB_Poly& src, DB_Poly* dst);
+    // Attaches src at the target's end: forward from its first point
+    // (atEnd non-zero) or backward from its last one.
+    static void JoinPoly(const DB_Poly& src, int atEnd, DB_Poly* dst);
+    static void PolyGetLeftRight(const DB_Poly& g, SYS_Point* first, SYS_Point* last);
+    static void PolyGetMinMax(const DB_Poly& g, long* ymin, long* ymax);
+    // The y range on the vertical x of the first run of pieces meeting it.
+    static void PolyXMinMax(const DB_Poly& g, long x, long* ymin, long* ymax);
+    static void PolyAnimate(const DB_Poly& g);
+    static void PolyReduceAligned(ODB_PolyGeomIter* it);
+    static void RemoveSmallPieces(ODB_PolyGeomIter* it, long d);
+    // 1 with the point that replaces the current one and the one before.
+    static int GetReplacePoint(ODB_PolyGeomIter* it, SYS_Point* p, long d);
+    // The crossing calculator shared by the offset code (tolerances 2 and
+    // 1e-5, never changed).
+    static SAS_Low_Cross& SharedCross();
+
 };
 
 // Order arrays of the scan slices: 192 slots of 16-bit entries.
@@ -336,5 +364,33 @@ private:
 // The area algebra's scanner set-up; 1 on success, 0 on failure.
 int InitScan(SAS_Scan* s, DBD_GeomHdr* list, unsigned long mode);
 void ResetAreaWorkState();
-void ExpandPolyNode(const SYS_GeomNode* source, long dist, SGU_ExpandMode mode, SYS_GeomNode* out0,
-                    SYS_GeomNode* out1);
+// Tangents and line and circle intersections of the polygon utilities
+// (tolerance 4 units); results are truncated toward zero.
+namespace SGU_Bridge {
+// 0 outside, 1 at a, 3 at b, 2 between.
+int PntSegPosition(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b);
+// 0 outside, 1 at a, 3 at b, 2 on the arc's side of the chord.
+int PntArcPosition(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b, const SYS_Point& c, long r);
+// 0 none, 1 the crossing in out, 3 the lines coincide.
+int IntLineLine(const SYS_Point& a1, const SYS_Point& a2, const SYS_Point& b1, const SYS_Point& b2, SYS_Point* out);
+// 0, 1 or 2 crossings (two ordered by x, then y).
+int IntLineCircle(const SYS_Point& p1, const SYS_Point& p2, const SYS_Point& centre, long r, SYS_Point* out1,
+                  SYS_Point* out2);
+// 0, 1 or 2 crossings, 3 the same circle.
+int IntCircleCircle(const SYS_Point& c1, long r1, const SYS_Point& c2, long r2, SYS_Point* out1, SYS_Point* out2);
+// Solutions of the working line against the working circle that the two
+// routines above set, relative to the circle's centre; ordered non-zero
+// sorts two solutions by x, then y.
+int SolveLineCircle(double* x1, double* y1, double* x2, double* y2, int ordered);
+// 1 with the touching point on the arc (starting at the iterator's point)
+// of a tangent from p.
+int PointArcTangent(const ODB_PolyGeomIter& arc, const SYS_Point& p, SYS_Point* out);
+// 1 with the touching points of a common tangent of the two arcs; 0 when
+// none touches both, with the first arc's end and the second's start.
+int ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIter& arc2, SYS_Point* t1, SYS_Point* t2);
+}  // namespace SGU_Bridge
+
+// Offsets the input node with one engine kept for all calls; a result
+// node that is null or holds no record is left to the engine's temporary.
+void ExpandNodeGeom(const SYS_GeomNode* input, long distance, SGU_ExpandMode mode, SYS_GeomNode* result,
+                    SYS_GeomNode* second);

@@ -813,16 +813,19 @@ Bnd_Seg* MinMaxPoly::ExpandBound(Bnd_Seg* chain, long, int)
         return nullptr;
     DBD_GeomHdr* packed = result;
     result = nullptr;
-    ODB_PolyGeomIter out;
+    DB_Poly* grown = DB_Poly::CreateTemp(0, 2 * packed->GetPointCount() + 3);
     Bnd_Seg* widened = nullptr;
-    {
-        // The expander deletes the outline polygon it made when it goes.
-        SGU_Expand ex;
-        ex.ExpandPolyGeom(&src, -(direction * kMmOffset), static_cast<SGU_ExpandMode>(0), &out, nullptr);
-        DeleteTemp(packed);
-        if (out.GetParent())
+    if (grown) {
+        // Only the closed-contour and no-walk-back bits of the expand mode
+        // reach the offset.
+        const SGU_ExpandMode mode = static_cast<SGU_ExpandMode>(GetExpMode() & (8 | 16));
+        ExpandNodeGeom(&packed->GetNode(), -(direction * kMmOffset), mode, &grown->GetNode(), nullptr);
+        ODB_PolyGeomIter out(&grown->GetNode());
+        if (grown->GetPointCount() > 0)
             widened = PolyToBound(out);
+        grown->Delete();
     }
+    DeleteTemp(packed);
     return widened;
 }
 

@@ -140,10 +140,4 @@ void ResetAreaWorkState()
     SGU_MISSING();
 }
 
-void ExpandPolyNode(const SYS_GeomNode*, long, SGU_ExpandMode, SYS_GeomNode*, SYS_GeomNode*)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
 #undef SGU_MISSING
