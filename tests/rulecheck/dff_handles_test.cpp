@@ -234,6 +234,8 @@ TEST(DffHandles, PickPoints)
     EXPECT_EQ(h.GetPickPoint(&out), 1);
     EXPECT_EQ(out.x, 5);
     EXPECT_EQ(out.y, 6);
+    // A null point with a pick point present: still nothing written.
+    EXPECT_EQ(h.GetPickPoint(nullptr), 0);
 }
 
 TEST(DffHandles, DataFields)
