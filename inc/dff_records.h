@@ -325,6 +325,9 @@ constexpr uint32_t DFF_SlotsPerPage(uint32_t slotSize)
     return (DBM_PAGE_SIZE - DBM_PAGE_HEADER) / slotSize;
 }
 
+// Marks every page of both chains of a store as a database page.
+void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map);
+
 // Page type of a data page.
 constexpr long DFF_DATA_PAGE = DBM_TYPE_FIXDATA;
 
@@ -473,6 +476,7 @@ public:
     SYS_Ref GetFreeHead() const { return m_free; }
     long GetPageCount() const { return GetCount(0) + GetCount(1); }
     long CountFreeBlocks() const { return Ops::CountFree(m_free); }
+    void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
     void CollectPass1() { Ops::Pass1(*this); }
     void CollectPass2() { m_free = Ops::FreeAfterRun(*this); }
     void CollectPass3() { Ops::Pass3(*this, m_free); }
@@ -533,6 +537,7 @@ public:
     long GetRecordCount() const { return m_recCount; }
     SYS_Ref GetFreeHead() const { return m_free; }
     long GetHeaderPageCount() const { return GetCount(0) + GetCount(1); }
+    void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
     DB_DFF_Record* GetSelLastRecord() const { return DBM_Addr<DB_DFF_Record>(m_selLast); }
     void SetSelLast(DB_DFF_Record* r) { m_selLast = DBM_Ref(r); }
 
@@ -829,10 +834,12 @@ private:
         if (!db)
             return;
         db->BeginRecordingInterface();
+        // The first entry names the handle by its node name (handles live
+        // outside the record arena); later ones continue its chain.
         if (m_undo)
             m_undo = db->EndRecordingInterface(m_rec, m_undo, nullptr);
         else
-            m_undo = db->EndRecordingInterface(m_rec, this, m_rec ? m_rec->GetCtl() : nullptr);
+            m_undo = db->EndRecordingInterfaceNode(m_rec, GetNodeId(), m_rec ? m_rec->GetCtl() : nullptr);
     }
 
 protected:

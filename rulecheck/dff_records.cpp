@@ -2,6 +2,15 @@
 // thermals and starved thermals, and the graphic flags of the handles.
 #include "dff_records.h"
 
+#include "sdb_integrity.h"
+
+void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map)
+{
+    for (int chain = 0; chain < 2; ++chain)
+        for (DBM_ObjPage* p = pages.GetFirst(chain); p; p = DBM_ObjPageList::GetNext(p))
+            map.AddPage(p);
+}
+
 // ---------------------------------------------------------------------------
 // Undo hooks.
 

@@ -7,6 +7,7 @@
 
 #include "geobase/report_watch.h"
 #include "rc_world.h"
+#include "sdb_poly.h"
 
 namespace {
 
@@ -280,6 +281,93 @@ TEST(DffHandles, DataFields)
     EXPECT_FALSE(h.TestDataFlag(0x4));
     // Setters record the data change once per checkpoint.
     EXPECT_EQ(w.calls.data, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct RcRedrawDB final : DBS_Database {
+    RcRedrawDB() : DBS_Database(10, 4, 1) {}
+    DBS_Database* GetDB() override { return this; }
+    void Redraw(SYS_Box& b) override { boxes.push_back(b); }
+    std::vector<SYS_Box> boxes;
+};
+
+TEST(DffHandles, RedrawAsksTheControlsDatabase)
+{
+    RcWorld w;
+    DB_DFF_Copper* a = w.copper->Create();
+    ODB_DFF_Copper h(a);
+    RcRedrawDB* other = new RcRedrawDB;
+    SDB::SetDefaultDB(other);
+    SYS_Box box(1, 2, 3, 4);
+    h.Redraw(&box, 1);
+    h.Redraw(nullptr, 1);  // no extents: nothing
+    ASSERT_EQ(other->boxes.size(), 1u);
+    EXPECT_EQ(other->boxes[0].upperRight.y, 4);
+    SDB::SetDefaultDB(w.db);
+    delete other;
+}
+
+// Interface undo entries: the first names the record and its control, the
+// next continues the chain; the destroyed handle empties them.
+TEST(DffHandles, InterfaceEntries)
+{
+    RcWorld w;
+    w.db->EnableDBUndo(1);
+    w.db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    DB_DFF_Copper* a = w.copper->Create();
+    DBU_Data* first = nullptr;
+    DBU_Data* second = nullptr;
+    {
+        ODB_DFF_Copper h(a);
+        h.Register();
+        h.OnDeleteInterface();  // nothing recorded yet: nothing
+        EXPECT_EQ(h.GetInterfaceEntry(), nullptr);
+        h.OnRecordHeader();
+        first = h.GetInterfaceEntry();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetObject(), a);
+        EXPECT_EQ(first->GetCtl(), w.copper);
+        EXPECT_EQ(first->GetFlags() & 0x600, 0x200u);
+        EXPECT_EQ(first->GetValue(), h.GetNodeId());
+        EXPECT_NE(first->GetValue(), 0u);
+        h.OnDeleteInterface();
+        second = h.GetInterfaceEntry();
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(second->GetFlags() & 0x600, 0x600u);
+        EXPECT_EQ(second->GetCtl(), w.copper);
+        EXPECT_EQ(second->GetValue(), DBM_Ref(first));
+    }
+    EXPECT_EQ(first->GetFlags() & 0x80, 0x80u);
+    EXPECT_EQ(second->GetFlags() & 0x80, 0x80u);
+    // With recording off a handle keeps no entry.
+    w.db->EnableDBUndo(0);
+    ODB_DFF_Copper h2(a);
+    h2.OnRecordHeader();
+    EXPECT_EQ(h2.GetInterfaceEntry(), nullptr);
+}
+
+TEST(DffHandles, BindByGeometry)
+{
+    RcWorld w;
+    DB_DFF_Copper* a = w.copper->Create();
+    DB_Poly* g = DB_Poly::CreateTemp(0, 4);
+    a->GetGeomParent().SetGeometry(g, 1, 0);
+    DBD_GeomHdr* owned = a->GetGeomParent().GetGeom();
+    ASSERT_NE(owned, nullptr);
+    ODB_DFF_Copper h;
+    EXPECT_EQ(h.SetByGeometry(*owned), 1);
+    EXPECT_EQ(h.GetRecord(), a);
+    ODB_DFF_Mask m;
+    EXPECT_EQ(m.SetByGeometry(*owned), 0);
+    EXPECT_FALSE(m.IsValid());
+    DB_Poly* loose = DB_Poly::CreateTemp(0, 4);
+    EXPECT_EQ(h.SetByGeometry(*loose), 0);
+    EXPECT_EQ(h.GetRecord(), a);
+    loose->Delete();
 }
 
 }  // namespace

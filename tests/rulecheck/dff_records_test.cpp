@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rc_world.h"
+#include "sdb_integrity.h"
 
 namespace {
 
@@ -250,6 +251,15 @@ TEST(DffStores, SlotsAndPages)
     EXPECT_EQ(w.copper->GetAllocatedSize(), 2 * 65536);
     EXPECT_EQ(w.copper->GetUsedSize(), 2 * 16 + 32 * 2048);
     EXPECT_EQ(w.copper->GetObjectCount(), 2048);
+    // Both page chains of both stores enter the page map.
+    auto* map = new DBT_PageMap;
+    w.copper->AddPagesToMap(*map);
+    w.copper->data.AddPagesToMap(*map);
+    EXPECT_TRUE(map->IsDBPage(a));
+    EXPECT_TRUE(map->IsDBPage(w.copper->GetLastRecord()));
+    EXPECT_TRUE(map->IsDBPage(a->GetData()));
+    EXPECT_FALSE(map->IsDBPage(w.tmpl));
+    delete map;
 }
 
 TEST(DffStores, NoPageNoRecord)
@@ -333,6 +343,58 @@ TEST(DffStores, CollectingAnEmptyStoreReleasesEverything)
     EXPECT_EQ(w.copper->GetFreeHead(), 0u);
     EXPECT_EQ(w.copper->data.GetPageCount(), 0);
     EXPECT_EQ(w.copper->data.GetFreeHead(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Re-basing through an address table: links translated by page, the
+// interface list emptied, the undo marks cleared.
+TEST(DffStores, UpdatePagePointersThroughTable)
+{
+    RcWorld w;
+    DB_DFF_Thermal* a = w.thermal->Create();
+    DB_DFF_Thermal* b = w.thermal->Create();
+    ODB_DFF_Thermal h(a);
+    h.Register();
+    a->SetState(a->GetState() | DFF_REC_OBJECT | DFF_REC_TEMP_DATA | DBR_GRA_GLUED);
+    SYS_Ref page = SYS_Arena::PageOf(DBM_Ref(a));
+    SYS_Ref dataPage = SYS_Arena::PageOf(a->GetDataRef());
+    // The saved words named page 0x7ff00000; it came back at the record's page.
+    const SYS_Ref saved = 0x7ff00000u;
+    a->SetNextRef(saved | (DBM_Ref(b) & 0xFFFF));
+    DBM_AddressTable table;
+    ASSERT_TRUE(table.InitAddressTable());
+    table.SetAddressInTable(saved, page);
+    table.SetAddressInTable(page, page);
+    table.SetAddressInTable(dataPage, dataPage);
+    w.thermal->UpdateHeaderPagePointers(&table);
+    EXPECT_EQ(a->GetNextRef(), DBM_Ref(b));
+    EXPECT_EQ(a->GetIntList().GetHead(), nullptr);
+    EXPECT_EQ(a->GetState(), static_cast<uint32_t>(DBR_GRA_GLUED));
+    EXPECT_EQ(w.thermal->GetFirstRecord(), a);
+    EXPECT_EQ(w.thermal->GetLastRecord(), b);
+    // The handle was let go with the list; it still names the record.
+    h.Rebind(nullptr);
+}
+
+TEST(DffRecords, UpdatedPointerFollowsMoves)
+{
+    RcWorld w;
+    DB_DFF_Copper* a = w.copper->Create();
+    DB_DFF_Copper* b = w.copper->Create();
+    DB_DFF_Copper* p = a;
+    a->GetUpdatedPointer(&p);
+    EXPECT_EQ(p, a);
+    uint32_t state = a->GetState();
+    a->SetState(DBM_Ref(b) | DFF_REC_MOVED);
+    a->GetUpdatedPointer(&p);
+    EXPECT_EQ(p, b);
+    DB_DFF_Copper* none = nullptr;
+    a->GetUpdatedPointer(&none);
+    EXPECT_EQ(none, nullptr);
+    a->SetState(state);
 }
 
 }  // namespace
