@@ -398,3 +398,36 @@ TEST(DffRecords, UpdatedPointerFollowsMoves)
 }
 
 }  // namespace
+
+namespace {
+
+// Live slots already at the front: pass 1 moves nothing, pass 3 gives back
+// the pages behind them and threads the tail of the last one.
+TEST(DffStores, CompactStoreOnlyLosesItsEmptyPages)
+{
+    RcWorld w;
+    std::vector<DB_DFF_Copper*> recs;
+    for (int i = 0; i < 2047 * 2 + 5; ++i)
+        recs.push_back(w.copper->Create());
+    EXPECT_EQ(w.copper->GetHeaderPageCount(), 3);
+    for (size_t i = 100; i < recs.size(); ++i)
+        recs[i]->Delete();
+    std::vector<DB_DFF_Copper*> before = RcWorld::List(w.copper);
+    w.copper->Pass1();
+    w.copper->Pass2();
+    w.copper->Pass3();
+    EXPECT_EQ(RcWorld::List(w.copper), before);
+    EXPECT_EQ(w.copper->GetHeaderPageCount(), 1);
+    EXPECT_EQ(w.copper->CountFreeHeaders(), 2047 - 100);
+    EXPECT_EQ(w.copper->GetFreeHead(), DBM_Ref(recs[99]) + 32);
+    // A run ending exactly at a page's end leaves no free head.
+    while (w.copper->GetRecordCount() < 2047)
+        w.copper->Create();
+    w.copper->Pass1();
+    w.copper->Pass2();
+    EXPECT_EQ(w.copper->GetFreeHead(), 0u);
+    w.copper->Pass3();
+    EXPECT_EQ(w.copper->GetHeaderPageCount(), 1);
+}
+
+}  // namespace
