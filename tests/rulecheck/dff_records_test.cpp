@@ -420,9 +420,13 @@ TEST(DffStores, CompactStoreOnlyLosesItsEmptyPages)
     EXPECT_EQ(w.copper->GetHeaderPageCount(), 1);
     EXPECT_EQ(w.copper->CountFreeHeaders(), 2047 - 100);
     EXPECT_EQ(w.copper->GetFreeHead(), DBM_Ref(recs[99]) + 32);
-    // A run ending exactly at a page's end leaves no free head.
-    while (w.copper->GetRecordCount() < 2047)
+    // A run ending exactly at a page's end leaves no free head, though the
+    // next page is still there until pass 3.
+    while (w.copper->GetRecordCount() < 2050)
         w.copper->Create();
+    for (int i = 0; i < 3; ++i)
+        w.copper->GetLastRecord()->Delete();
+    EXPECT_EQ(w.copper->GetHeaderPageCount(), 2);
     w.copper->Pass1();
     w.copper->Pass2();
     EXPECT_EQ(w.copper->GetFreeHead(), 0u);
