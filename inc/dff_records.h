@@ -727,6 +727,301 @@ protected:
     SDB_DRCType m_drc;
 };
 
+// The temporary-flags word of a typed control (no operation reads it).
+class DBC_TempFlags {
+public:
+    DBC_TempFlags() : m_tempFlags(0x7fffffff) {}
+    uint32_t* GetTempFlags() { return &m_tempFlags; }
+
+protected:
+    uint32_t m_tempFlags;
+};
+
+// The typed control of a record type: creation and deletion with undo
+// recording, the replay of created, deleted and modified records, the data
+// store and the pending-notification marks.
+template <class H, class R, class D>
+class DBC_ObjCtl : public DBC_FixHdrCtl<R>, public DBC_TempFlags {
+public:
+    using Hdr = DBC_FixHdrCtl<R>;
+
+    // Enters itself in the controller table of the database most recently
+    // added.
+    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io) : Hdr(scan, drc, io), m_db(SDB::GetDefaultDB())
+    {
+        if (m_db)
+            if (DBC_Ctl** slot = m_db->GetCtlSlot(R::GetType()))
+                *slot = this;
+    }
+    ~DBC_ObjCtl() override
+    {
+        m_data.ReleaseData();
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            r->GetIntList().OnDelete();
+    }
+
+    DBS_Database* GetDB() override { return m_db; }
+    DBM_FixDataList<D>& GetDataList() { return m_data; }
+    long GetGluedCount() const { return this->glue_count; }
+    long GetHighlightedCount() const override { return this->high_count; }
+    long GetLightedCount() const override { return this->light_count; }
+    long GetSelectedCount(int whole) const override { return whole ? this->sel_parent_count : this->sel_count; }
+    int IsSelChanged() const override { return m_selChanged; }
+    void SetSelChanged(int on) override { m_selChanged = on; }
+    void* OnGetFirstHeader() const override { return this->GetFirstRecord(); }
+    void* OnGetLastHeader() const override { return this->GetLastRecord(); }
+    DBR_VariantBase* GetVariantBase(void* object) const override { return static_cast<DBR_VariantBase*>(object); }
+    void GetUpdatedPointer(void** p) const override
+    {
+        if (*p)
+            static_cast<R*>(*p)->GetUpdatedPointer(reinterpret_cast<R**>(p));
+    }
+
+    // Stores.
+    void AddToPageMap(DBT_PageMap& map) const override
+    {
+        this->AddPagesToMap(map);
+        m_data.AddPagesToMap(map);
+    }
+    long GetAllocatedSize() override { return 65536L * (this->GetHeaderPageCount() + m_data.GetPageCount()); }
+    long GetUsedSize() override
+    {
+        return 16L * this->GetHeaderPageCount() + static_cast<long>(sizeof(R)) * this->GetRecordCount() +
+               65536L * m_data.GetPageCount() - static_cast<long>(sizeof(D)) * m_data.CountFreeBlocks();
+    }
+    void CollectGarbagePass1() override
+    {
+        this->CollectHeadersPass1();
+        m_data.CollectPass1();
+    }
+    void CollectGarbagePass2() override
+    {
+        this->CollectHeadersPass2();
+        m_data.CollectPass2();
+    }
+    void CollectGarbagePass3() override
+    {
+        this->CollectHeadersPass3();
+        m_data.CollectPass3();
+    }
+    void UpdatePagePointers(DBM_AddressTable* table) override { this->UpdateHeaderPagePointers(table); }
+
+    // Creation: the record at the tail of the list with a new data block;
+    // null, nothing changed, when a page could not be had.
+    void* OnCreateObject() override
+    {
+        R* r = NewRecord(0);
+        if (!r)
+            return nullptr;
+        if (this->IsUndoEnabled() && m_db) {
+            m_db->SetDBModified(1);
+            if (m_db->GetUndoList().RecordCreateObject(r, this))
+                r->RecordModifyObject();
+        }
+        return r;
+    }
+    void* OnCreateTempObject() override { return NewRecord(1); }
+    void OnConvertFromTemp(void* object) override { this->AppendTemp(static_cast<R*>(object)); }
+
+    void DeleteObject(void* object) override
+    {
+        R* r = static_cast<R*>(object);
+        NotifyObjectDeleted(r);
+        if (r->GetState() & DFF_REC_SEL_MARK)
+            SetSelChanged(1);
+        int undoable = this->IsUndoEnabled() && this->IsCheckpointSet() && !r->IsTemporary() && m_db;
+        D* d = r->GetData();
+        if (undoable) {
+            r->RecordModifyObject();
+            r->GetIntList().OnDeleteInterface();
+        } else if (d) {
+            m_data.FreeBlock(d);
+        }
+        r->SetDataRef(0);
+        uint32_t s = r->GetState();
+        if (s & DFF_REC_SELECTION) {
+            if (this->GetSelLastRecord() == r)
+                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
+            --this->sel_count;
+            if (s & DBR_GRA_SELECTED)
+                --this->sel_parent_count;
+        }
+        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
+            --this->high_count;
+        if (s & DBR_GRA_GLUED)
+            --this->glue_count;
+        if (s & DBR_GRA_LIGHTED)
+            --this->light_count;
+        if (!r->IsTemporary())
+            this->UnlinkRecord(r);
+        r->~R();
+        this->FreeSlot(r);
+        if (undoable) {
+            m_db->SetDBModified(1);
+            // Without an entry nothing keeps the block: it goes back.
+            if (!m_db->GetUndoList().RecordDeleteObject(r, DBM_Ref(d), this) && d)
+                m_data.FreeBlock(d);
+        }
+    }
+
+    // Recording before a change.
+    int RecordModifyObject(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        m_db->SetDBModified(1);
+        return m_db->GetUndoList().RecordModifyObject(object, sizeof(R), this);
+    }
+    int RecordModifyTempObject(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        // The copy for the temporary checkpoint leaves the interface list out.
+        uint32_t* w = static_cast<uint32_t*>(object);
+        uint32_t list = w[3];
+        w[3] = 0;
+        int done = m_db->GetUndoList().RecordModifyTempObject(object, sizeof(R), this);
+        w[3] = list;
+        return done;
+    }
+    int RecordModifyData(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !this->IsCheckpointSet() || !m_db) {
+            if (m_db)
+                m_db->SetDBModified(1);
+            return 0;
+        }
+        return CopyData(static_cast<R*>(object), 0);
+    }
+    int RecordModifyTempData(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        return CopyData(static_cast<R*>(object), 1);
+    }
+
+    // Replay.
+    void UndoCreateObject(DBU_Data* e) override { TakeOut(e); }
+    void RedoDeleteObject(DBU_Data* e) override { TakeOut(e); }
+    void RedoCreateObject(DBU_Data* e) override { BringBack(e); }
+    void UndoDeleteObject(DBU_Data* e) override { BringBack(e); }
+    void UndoModifyObject(DBU_Data* e) override { SwapBody(e); }
+    void RedoModifyObject(DBU_Data* e) override { SwapBody(e); }
+    void UndoModifyData(DBU_Data* e) override { SwapData(e); }
+    void RedoModifyData(DBU_Data* e) override { SwapData(e); }
+    void MarkUndoData(DBU_Data* e, int on) override
+    {
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+            return;
+        if (D* d = DBM_Addr<D>(e->GetValue()))
+            d->SetWord(on ? d->GetWord() | DFF_REC_MOVED : d->GetWord() & ~DFF_REC_MOVED);
+    }
+
+    // Pending notifications: kind 1 added, 3 changed in bits 24-27.
+    void NotifyObjectAdded(void* object) override { Mark(static_cast<R*>(object), 1); }
+    void NotifyDataChanged(void* object) override { Mark(static_cast<R*>(object), 3); }
+    void NotifyObjectDeleted(void* object) override
+    {
+        R* r = static_cast<R*>(object);
+        if (r->GetState() & DFF_REC_NOTIFY_KIND) {
+            r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            --this->pending_count;
+        }
+    }
+
+private:
+    R* NewRecord(int temp)
+    {
+        SYS_Ref self = this->ArenaRef();
+        R* r = temp ? this->AllocateTemp(self) : this->Allocate(self);
+        if (!r)
+            return nullptr;
+        D* d = m_data.AllocateBlock(self);
+        if (!d) {
+            if (!temp)
+                this->UnlinkRecord(r);
+            r->~R();
+            this->FreeSlot(r);
+            return nullptr;
+        }
+        r->SetDataRef(DBM_Ref(d));
+        return r;
+    }
+    int CopyData(R* r, int temp)
+    {
+        D* old = r->GetData();
+        D* copy = m_data.AllocateBlock(this->ArenaRef());
+        if (!old || !copy) {
+            if (copy)
+                m_data.FreeBlock(copy);
+            return 0;
+        }
+        *copy = *old;
+        if (!temp)
+            m_db->SetDBModified(1);
+        r->SetDataRef(DBM_Ref(copy));
+        DBM_UndoPageList& log = m_db->GetUndoList();
+        int done = temp ? log.RecordModifyTempData(r, DBM_Ref(old), this) : log.RecordModifyData(r, DBM_Ref(old), this);
+        if (!done)
+            m_data.FreeBlock(old);
+        return done;
+    }
+    void TakeOut(DBU_Data* e)
+    {
+        R* r = static_cast<R*>(e->GetObject());
+        NotifyObjectDeleted(r);
+        e->SetValue(r->GetDataRef());
+        r->SetDataRef(0);
+        r->GetIntList().OnDelete();
+        this->UnlinkRecord(r);
+        this->FreeSlot(r);
+    }
+    void BringBack(DBU_Data* e)
+    {
+        R* r = this->Allocate(this->ArenaRef());
+        if (!r)
+            return;
+        r->SetDataRef(e->GetValue());
+        e->SetValue(0);
+        NotifyObjectAdded(r);
+    }
+    void SwapBody(DBU_Data* e)
+    {
+        uint32_t* w = static_cast<uint32_t*>(e->GetObject());
+        uint32_t* saved = reinterpret_cast<uint32_t*>(e->GetData());
+        const uint32_t n = sizeof(R) / 4, kept = 0x10b30000;
+        for (uint32_t i = 0; i < n; ++i)
+            this->m_scratch[i] = w[i];
+        for (uint32_t i = 0; i < n; ++i)
+            w[i] = saved[i];
+        for (uint32_t i = 1; i <= 4; ++i)
+            w[i] = this->m_scratch[i];
+        w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
+        for (uint32_t i = 0; i < n; ++i)
+            saved[i] = this->m_scratch[i];
+        NotifyDataChanged(w);
+    }
+    void SwapData(DBU_Data* e)
+    {
+        R* r = static_cast<R*>(e->GetObject());
+        SYS_Ref v = e->GetValue();
+        e->SetValue(r->GetDataRef());
+        r->SetDataRef(v);
+        NotifyDataChanged(r);
+    }
+    void Mark(R* r, uint32_t kind)
+    {
+        if (r->IsTemporary() || (r->GetState() & DFF_REC_NOTIFY_KIND))
+            return;
+        r->SetState(r->GetState() | (kind << 24));
+        ++this->pending_count;
+    }
+
+    int32_t m_selChanged = 0;
+    DBM_FixDataList<D> m_data;
+    DBS_Database* m_db;
+};
+
 // ---------------------------------------------------------------------------
 // Record handles.
 

@@ -1,0 +1,148 @@
+// Typed controls: creation and deletion with undo, replay of created,
+// deleted and modified records, the data copies and the notification marks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "rc_world.h"
+
+namespace {
+
+template <class H, class R, class D>
+struct RcObjCtl final : DBC_ObjCtl<H, R, D> {
+    RcObjCtl() : DBC_ObjCtl<H, R, D>(static_cast<SDB_ScanType>(1), SDB_DRC_NONE, SDB_IO_NONE) {}
+    ~RcObjCtl() override
+    {
+        while (R* r = this->GetFirstRecord())
+            this->DeleteObject(r);
+    }
+    void TestIntegrity(DBT_IntegrityTest&) override {}
+};
+using RcTmplCtl = RcObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>;
+using RcCopperCtl = RcObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
+
+struct RcUndoWorld {
+    RcUndoWorld() : db(new RcDB)
+    {
+        SDB::SetDefaultDB(db);
+        tmpl = new RcTmplCtl;
+        copper = new RcCopperCtl;
+        db->EnableDBUndo(1);
+        db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    }
+    ~RcUndoWorld()
+    {
+        db->EnableDBUndo(0);
+        // The table is cleared first, as the section does.
+        *db->GetCtlSlot(3) = nullptr;
+        *db->GetCtlSlot(1) = nullptr;
+        delete tmpl;
+        delete copper;
+        SDB::SetDefaultDB(nullptr);
+        delete db;
+    }
+    RcDB* db;
+    RcTmplCtl* tmpl;
+    RcCopperCtl* copper;
+};
+
+std::vector<uint32_t> RcBytes(const void* p, size_t n)
+{
+    std::vector<uint32_t> v(n / 4);
+    std::memcpy(v.data(), p, n);
+    return v;
+}
+
+TEST(DffCtl, EntersTheControllerTable)
+{
+    RcUndoWorld w;
+    EXPECT_EQ(w.db->GetCtl(3), w.tmpl);
+    EXPECT_EQ(w.db->GetCtl(1), w.copper);
+    EXPECT_EQ(w.tmpl->GetType(), 3);
+    EXPECT_EQ(*w.tmpl->GetTempFlags(), 0x7fffffffu);
+}
+
+// Create, change and delete under checkpoints; undo gives back every record
+// byte for byte at its address, redo the last state.
+TEST(DffCtl, UndoAndRedoRestoreRecordsAtTheirAddresses)
+{
+    RcUndoWorld w;
+    auto* a = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
+    auto* b = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
+    ASSERT_NE(a, nullptr);
+    w.db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    // State 1: a with id 7 centre (1, 2); b glued.
+    ODB_DFF_ThermalTemplate ha(a), hb(b);
+    a->RecordModifyData();
+    a->GetData()->SetId(7);
+    a->GetData()->SetCenter(SYS_Point(1, 2));
+    hb.SetGlued(1, 3);
+    std::vector<uint32_t> aData1 = RcBytes(a->GetData(), 16);
+    w.db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    // State 2: a's id changed, b deleted.
+    a->RecordModifyData();
+    a->GetData()->SetId(9);
+    b->Delete();
+    EXPECT_EQ(w.tmpl->GetRecordCount(), 1);
+    std::vector<uint32_t> aData2 = RcBytes(a->GetData(), 16);
+
+    w.db->Undo(0);
+    ASSERT_EQ(w.tmpl->GetRecordCount(), 2);
+    EXPECT_EQ(RcBytes(a->GetData(), 16), aData1);
+    EXPECT_EQ(b->GetState() & DBR_GRA_GLUED, static_cast<uint32_t>(DBR_GRA_GLUED));
+    EXPECT_EQ(b->GetData()->GetId(), -1);
+    w.db->Undo(0);
+    EXPECT_EQ(a->GetData()->GetId(), -1);
+    EXPECT_EQ(b->GetState() & DBR_GRA_GLUED, 0u);
+    w.db->Undo(0);
+    EXPECT_EQ(w.tmpl->GetRecordCount(), 0);
+    // Redo to the last state: the records come back at their addresses.
+    w.db->Redo(0);
+    ASSERT_EQ(w.tmpl->GetRecordCount(), 2);
+    EXPECT_EQ(w.tmpl->GetFirstRecord(), a);
+    EXPECT_EQ(w.tmpl->GetLastRecord(), b);
+    w.db->Redo(0);
+    EXPECT_EQ(RcBytes(a->GetData(), 16), aData1);
+    w.db->Redo(0);
+    EXPECT_EQ(RcBytes(a->GetData(), 16), aData2);
+    EXPECT_EQ(w.tmpl->GetRecordCount(), 1);
+    (void)ha;
+}
+
+TEST(DffCtl, DataCopiesWithoutRecording)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    auto* r = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    long freeBefore = w.copper->GetDataList().CountFreeBlocks();
+    // Undo off: no copy, nothing recorded.
+    EXPECT_EQ(w.copper->RecordModifyData(r), 0);
+    EXPECT_EQ(w.copper->GetDataList().CountFreeBlocks(), freeBefore);
+    auto* t = static_cast<DB_DFF_Copper*>(w.copper->OnCreateTempObject());
+    EXPECT_TRUE(t->IsTemporary());
+    EXPECT_EQ(w.copper->GetRecordCount(), 1);
+    w.copper->OnConvertFromTemp(t);
+    EXPECT_EQ(w.copper->GetRecordCount(), 2);
+    EXPECT_EQ(w.copper->GetUsedSize(), 16 + 2 * 32 + 65536 - 4 * w.copper->GetDataList().CountFreeBlocks());
+}
+
+TEST(DffCtl, NotificationMarks)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    auto* r = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    w.copper->NotifyObjectAdded(r);
+    w.copper->NotifyDataChanged(r);
+    EXPECT_EQ(r->GetState() & DFF_REC_NOTIFY_KIND, 0x1000000u);
+    EXPECT_EQ(w.copper->pending_count, 1);
+    w.copper->NotifyObjectDeleted(r);
+    EXPECT_EQ(r->GetState() & DFF_REC_NOTIFY_KIND, 0u);
+    EXPECT_EQ(w.copper->pending_count, 0);
+    auto* t = static_cast<DB_DFF_Copper*>(w.copper->OnCreateTempObject());
+    w.copper->NotifyDataChanged(t);
+    EXPECT_EQ(w.copper->pending_count, 0);
+    w.copper->DeleteObject(t);
+}
+
+}  // namespace
