@@ -110,6 +110,28 @@ TEST(DffCtl, UndoAndRedoRestoreRecordsAtTheirAddresses)
     (void)ha;
 }
 
+// A body change (the template's ring words) comes back with undo, while a
+// selection made since stays.
+TEST(DffCtl, UndoOfABodyKeepsLaterSelection)
+{
+    RcUndoWorld w;
+    auto* t = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
+    w.db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    uint32_t* words = reinterpret_cast<uint32_t*>(t);
+    t->RecordModifyObject();
+    words[9] = 0x123450;  // first thermal word, as a ring change writes it
+    words[10] = 3;        // count
+    ODB_DFF_ThermalTemplate(t).SetSelected(1, 3);
+    w.db->Undo(0);
+    std::vector<uint32_t> after = RcBytes(t, sizeof(*t));
+    EXPECT_EQ(after[9], 0u);
+    EXPECT_EQ(after[10], 0u);
+    EXPECT_EQ(after[0] & 0x830000, 0x810000u);
+    w.db->Redo(0);
+    EXPECT_EQ(words[9], 0x123450u);
+    words[9] = 0, words[10] = 0;
+}
+
 TEST(DffCtl, DataCopiesWithoutRecording)
 {
     RcUndoWorld w;
