@@ -753,8 +753,23 @@ public:
             if (DBC_Ctl** slot = m_db->GetCtlSlot(R::GetType()))
                 *slot = this;
     }
+    // Selection, highlight and light leave the records (state word and
+    // geometry); the records' interface lists are told; no record is
+    // destroyed one by one.
     ~DBC_ObjCtl() override
     {
+        if (m_db && this->sel_count)
+            m_db->SetRedrawBox(nullptr);
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef())) {
+            const uint32_t flags = static_cast<uint32_t>(DFF_REC_SELECTION) | DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED | DBR_GRA_LIGHTED;
+            uint32_t bits = r->GetState() & flags;
+            if (bits & DFF_REC_SELECTION)
+                r->GetIntList().Unregister(DBR_PICKPOINT_KEY);
+            if (bits)
+                ClearBits(r, bits, 0);
+        }
+        this->sel_count = this->sel_parent_count = this->high_count = this->light_count = 0;
+        this->SetSelLast(nullptr);
         m_data.ReleaseData();
         for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
             r->GetIntList().OnDelete();
@@ -917,6 +932,99 @@ public:
             d->SetWord(on ? d->GetWord() | DFF_REC_MOVED : d->GetWord() & ~DFF_REC_MOVED);
     }
 
+    // The log discards an entry: a data block it held goes back.
+    void RemoveUndoData(DBU_Data* e) override
+    {
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+            return;
+        uint32_t kind = e->GetKind();
+        if (kind == DBU_CREATE_OBJECT || kind == DBU_DELETE_OBJECT || kind == DBU_MODIFY_DATA)
+            if (D* d = DBM_Addr<D>(e->GetValue())) {
+                m_data.FreeBlock(d);
+                e->SetValue(0);
+            }
+    }
+    void UndoSelectObject(DBU_Data* e) override { SelectAgain(e); }
+    void RedoSelectObject(DBU_Data* e) override { SelectAgain(e); }
+    // Writes a selection entry for every record of the selected prefix that
+    // is selected as a whole.
+    void RecordSelection() override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return;
+        R* last = this->GetSelLast();
+        for (R* r = this->GetFirstRecord(); r && this->sel_count && this->sel_parent_count;
+             r = DBM_Addr<R>(r->GetNextRef())) {
+            if (r->GetState() & DBR_GRA_SELECTED)
+                m_db->GetUndoList().RecordSelection(r, this);
+            if (r == last)
+                break;
+        }
+    }
+    void UnselectAll() override
+    {
+        if (m_db && this->sel_count)
+            m_db->SetRedrawBox(nullptr);
+        R* last = this->GetSelLast();
+        for (R* r = this->GetFirstRecord(); r && this->sel_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            r->GetIntList().Unregister(DBR_PICKPOINT_KEY);
+            ClearBits(r, DFF_REC_SELECTION, 1);
+            if (r == last)
+                break;
+        }
+        this->sel_count = this->sel_parent_count = 0;
+        this->SetSelLast(nullptr);
+    }
+    void UnhighlightAll() override
+    {
+        const uint32_t bits = DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED;
+        for (R* r = this->GetFirstRecord(); r && this->high_count; r = DBM_Addr<R>(r->GetNextRef()))
+            if (r->GetState() & bits) {
+                ClearBits(r, bits, 1);
+                --this->high_count;
+            }
+        this->high_count = 0;
+    }
+    // Mode non-zero: through a handle, with a redraw per record.
+    void UnlightAll(int mode) override
+    {
+        H h;
+        for (R* r = this->GetFirstRecord(); r && this->light_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            if (!(r->GetState() & DBR_GRA_LIGHTED))
+                continue;
+            if (mode) {
+                h.Rebind(r);
+                h.Unlight(-3);
+            } else {
+                ClearBits(r, DBR_GRA_LIGHTED, 1);
+                --this->light_count;
+            }
+        }
+        this->light_count = 0;
+    }
+    DBR_Group* GetUpdatedPointer(DBR_Group* g) const override
+    {
+        uint32_t w = *reinterpret_cast<const uint32_t*>(g);
+        return (w & DFF_REC_MOVED) ? DBM_Addr<DBR_Group>(w & ~DFF_REC_MOVED) : g;
+    }
+    void RecordGroupObject(DBR_Group* g) override { reinterpret_cast<R*>(g)->RecordModifyObject(); }
+    // A new handle, bound (not registered) to the record given as group or
+    // by its geometry owner, takes the container's place.
+    using DBC_Ctl::GetContainer;
+    void GetContainer(const DBR_Group* g, ODB_Container* c) const override
+    {
+        H* h = new H;
+        h->Rebind(reinterpret_cast<R*>(const_cast<DBR_Group*>(g)));
+        *c = *h;
+    }
+    void GetContainer(const DBD_GeomParent* owner, ODB_Container* c) const override
+    {
+        H* h = new H;
+        if (owner)
+            h->Rebind(reinterpret_cast<R*>(reinterpret_cast<char*>(const_cast<DBD_GeomParent*>(owner)) - 20));
+        *c = *h;
+    }
+
     // Pending notifications: kind 1 added, 3 changed in bits 24-27.
     void NotifyObjectAdded(void* object) override { Mark(static_cast<R*>(object), 1); }
     void NotifyDataChanged(void* object) override { Mark(static_cast<R*>(object), 3); }
@@ -1008,6 +1116,19 @@ private:
         e->SetValue(r->GetDataRef());
         r->SetDataRef(v);
         NotifyDataChanged(r);
+    }
+    void ClearBits(R* r, uint32_t bits, int notify)
+    {
+        r->SetState(r->GetState() & ~bits);
+        r->GetGeomParent().SetGraFlagGeom(bits, 0);
+        if (notify)
+            NotifyDataChanged(r);
+    }
+    void SelectAgain(DBU_Data* e)
+    {
+        H h;
+        h.Rebind(static_cast<R*>(e->GetObject()));
+        h.SetSelected(1, R::GetType());
     }
     void Mark(R* r, uint32_t kind)
     {

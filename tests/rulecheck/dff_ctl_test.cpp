@@ -111,8 +111,8 @@ TEST(DffCtl, UndoAndRedoRestoreRecordsAtTheirAddresses)
 }
 
 // A body change (the template's ring words) comes back with undo, while a
-// selection made since stays.
-TEST(DffCtl, UndoOfABodyKeepsLaterSelection)
+// highlight made since stays.
+TEST(DffCtl, UndoOfABodyKeepsLaterHighlight)
 {
     RcUndoWorld w;
     auto* t = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
@@ -121,15 +121,75 @@ TEST(DffCtl, UndoOfABodyKeepsLaterSelection)
     t->RecordModifyObject();
     words[9] = 0x123450;  // first thermal word, as a ring change writes it
     words[10] = 3;        // count
-    ODB_DFF_ThermalTemplate(t).SetSelected(1, 3);
+    ODB_DFF_ThermalTemplate(t).SetHighlighted(1, 3);
     w.db->Undo(0);
     std::vector<uint32_t> after = RcBytes(t, sizeof(*t));
     EXPECT_EQ(after[9], 0u);
     EXPECT_EQ(after[10], 0u);
-    EXPECT_EQ(after[0] & 0x830000, 0x810000u);
+    EXPECT_EQ(after[0] & 0x300000, 0x100000u);
     w.db->Redo(0);
     EXPECT_EQ(words[9], 0x123450u);
     words[9] = 0, words[10] = 0;
+}
+
+// Clearing all selections, highlights and lights; selections come back
+// through their undo entries.
+TEST(DffCtl, ClearAllAndSelectionEntries)
+{
+    RcUndoWorld w;
+    std::vector<DB_DFF_Copper*> r;
+    for (int i = 0; i < 4; ++i)
+        r.push_back(static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject()));
+    ODB_DFF_Copper h0(r[0]), h1(r[1]), h2(r[2]), h3(r[3]);
+    h1.SetSelected(1, 1);
+    h2.SetPartSelected(1);
+    SYS_Point p(1, 1);
+    h1.SetPickPoint(&p, 1);
+    h0.SetHighlighted(1, 1);
+    h3.SetPartHighlighted(1);
+    h0.SetLighted(1, 1);
+    h2.SetLighted(1, 1);
+    EXPECT_EQ(w.copper->GetSelectedCount(0), 2);
+    EXPECT_EQ(w.copper->GetSelectedCount(1), 2);
+    EXPECT_EQ(w.copper->GetHighlightedCount(), 2);
+    int redraws = w.db->redraws;
+    w.copper->UnselectAll();
+    EXPECT_EQ(w.db->redraws, redraws + 1);
+    EXPECT_EQ(w.copper->GetSelectedCount(0), 0);
+    EXPECT_EQ(w.copper->GetSelectedCount(1), 0);
+    EXPECT_EQ(w.copper->GetSelLast(), nullptr);
+    EXPECT_EQ(r[1]->GetIntList().GetCount(), 0);
+    for (DB_DFF_Copper* x : r)
+        EXPECT_EQ(x->GetState() & DFF_REC_SELECTION, 0u);
+    w.copper->UnhighlightAll();
+    EXPECT_EQ(w.copper->GetHighlightedCount(), 0);
+    EXPECT_EQ(r[0]->GetState() & 0x300000, 0u);
+    EXPECT_EQ(r[3]->GetState() & 0x300000, 0u);
+    w.copper->UnlightAll(1);
+    EXPECT_EQ(w.copper->GetLightedCount(), 0);
+    EXPECT_EQ(r[0]->GetState() & DBR_GRA_LIGHTED, 0u);
+    EXPECT_EQ(r[2]->GetState() & DBR_GRA_LIGHTED, 0u);
+    h2.SetLighted(1, 1);
+    w.copper->UnlightAll(0);
+    EXPECT_EQ(r[2]->GetState() & DBR_GRA_LIGHTED, 0u);
+    EXPECT_EQ(w.copper->GetLightedCount(), 0);
+}
+
+TEST(DffCtl, ContainersAndGroupPointers)
+{
+    RcUndoWorld w;
+    auto* r = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    ODB_Container c;
+    w.copper->GetContainer(reinterpret_cast<const DBR_Group*>(r), &c);
+    ASSERT_TRUE(c.IsValid());
+    EXPECT_EQ(static_cast<ODB_DFF_Copper*>(c.GetPtr())->GetRecord(), r);
+    EXPECT_FALSE(c->IsRegistered());
+    w.copper->GetContainer(&r->GetGeomParent(), &c);
+    EXPECT_EQ(static_cast<ODB_DFF_Copper*>(c.GetPtr())->GetRecord(), r);
+    w.copper->GetContainer(static_cast<const DBD_GeomParent*>(nullptr), &c);
+    EXPECT_FALSE(static_cast<ODB_DFF_Copper*>(c.GetPtr())->IsValid());
+    auto* g = reinterpret_cast<DBR_Group*>(r);
+    EXPECT_EQ(w.copper->GetUpdatedPointer(g), g);
 }
 
 TEST(DffCtl, DataCopiesWithoutRecording)
