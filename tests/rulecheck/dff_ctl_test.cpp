@@ -228,3 +228,40 @@ TEST(DffCtl, NotificationMarks)
 }
 
 }  // namespace
+
+namespace {
+
+// A selection made before a checkpoint comes back when an undo has cleared
+// it; a discarded deletion gives its data block back.
+TEST(DffCtl, SelectionEntriesAndDiscardedBlocks)
+{
+    RcUndoWorld w;
+    auto* a = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    auto* b = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    ODB_DFF_Copper hb(b);
+    hb.SetSelected(1, 1);
+    w.db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
+    w.db->RecordSelection();
+    a->RecordModifyData();
+    w.db->Undo(0);
+    EXPECT_TRUE(hb.IsSelected(-2));
+    EXPECT_EQ(w.copper->GetSelectedCount(1), 1);
+    EXPECT_EQ(w.copper->GetFirstRecord(), b);
+
+    // Deletion entry discarded: its block returns to the free list.
+    long freeBefore = w.copper->GetDataList().CountFreeBlocks();
+    DBU_Data e;
+    std::memset(static_cast<void*>(&e), 0, sizeof(e));
+    DB_DFF_CopperData* block = w.copper->GetDataList().AllocateBlock(w.copper->ArenaRef());
+    e.SetFlags(DBU_DELETE_OBJECT);
+    e.SetValue(DBM_Ref(block));
+    w.copper->MarkUndoData(&e, 1);
+    EXPECT_EQ(block->GetWord(), DFF_REC_MOVED);
+    w.copper->MarkUndoData(&e, 0);
+    EXPECT_EQ(block->GetWord(), 0u);
+    w.copper->RemoveUndoData(&e);
+    EXPECT_EQ(e.GetValue(), 0u);
+    EXPECT_EQ(w.copper->GetDataList().CountFreeBlocks(), freeBefore);
+}
+
+}  // namespace
