@@ -8,7 +8,9 @@
 // store's free and moved mark.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "sdb_ctl.h"
@@ -159,6 +161,8 @@ public:
     DBD_GeomParent& GetGeomParent() { return m_geom; }
     const DBD_GeomParent& GetGeomParent() const { return m_geom; }
 
+    // The record's name; the types without a name field have the empty name.
+    const char* GetNameText() const { return ""; }
     void Delete() { GetCtl()->DeleteObject(this); }
     void NotifyDataAdded() { GetCtl()->NotifyDataChanged(this); }
     void NotifyDataChanged() { GetCtl()->NotifyDataChanged(this); }
@@ -249,6 +253,7 @@ class DB_DFF_ThermalTemplate : public DB_DFF_Record {
     void UpdatePointers(DBM_AddressTable* table);
 
     DBD_NameParent& GetNameParent() { return m_name; }
+    const char* GetNameText() const { return m_name.GetName(); }
     DB_DFF_Thermal* GetFirstThermal() const { return DBM_Addr<DB_DFF_Thermal>(m_first); }
     int32_t GetThermalCount() const { return m_count; }
     // Takes a member out of the ring (undo hooks before each change).
@@ -727,6 +732,15 @@ protected:
     SDB_DRCType m_drc;
 };
 
+// Equal texts without regard to (ASCII) case.
+inline int DFF_SameNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return 0;
+    return *a == *b;
+}
+
 // The temporary-flags word of a typed control (no operation reads it).
 class DBC_TempFlags {
 public:
@@ -1023,6 +1037,32 @@ public:
         if (owner)
             h->Rebind(reinterpret_cast<R*>(reinterpret_cast<char*>(const_cast<DBD_GeomParent*>(owner)) - 20));
         *c = *h;
+    }
+
+    // The first record of the list whose name equals the text exactly; 0
+    // when none does.
+    int GetHandleByName(SYS_String name) override
+    {
+        const char* text = name;
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            if (std::strcmp(r->GetNameText(), text ? text : "") == 0)
+                return static_cast<int>(DBM_Ref(r));
+        return 0;
+    }
+    // A new handle bound to the first record whose name equals the text
+    // without regard to case takes the container's place; 0 (container
+    // unchanged) when none matches.
+    int GetContainer(SYS_String name, ODB_Container* c) const override
+    {
+        const char* text = name;
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            if (DFF_SameNoCase(r->GetNameText(), text ? text : "")) {
+                H* h = new H;
+                h->Rebind(r);
+                *c = *h;
+                return 1;
+            }
+        return 0;
     }
 
     // Pending notifications: kind 1 added, 3 changed in bits 24-27.

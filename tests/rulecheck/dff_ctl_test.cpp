@@ -265,3 +265,29 @@ TEST(DffCtl, SelectionEntriesAndDiscardedBlocks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DffCtl, RecordsByName)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    auto* a = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
+    auto* b = static_cast<DB_DFF_ThermalTemplate*>(w.tmpl->OnCreateObject());
+    b->GetNameParent().SetName(SYS_String("Relief"));
+    EXPECT_EQ(w.tmpl->GetHandleByName(SYS_String("Relief")), static_cast<int>(DBM_Ref(b)));
+    EXPECT_EQ(w.tmpl->GetHandleByName(SYS_String("relief")), 0);
+    EXPECT_EQ(w.tmpl->GetHandleByName(SYS_String("")), static_cast<int>(DBM_Ref(a)));
+    ODB_Container c;
+    EXPECT_EQ(w.tmpl->GetContainer(SYS_String("RELIEF"), &c), 1);
+    EXPECT_EQ(static_cast<ODB_DFF_ThermalTemplate*>(c.GetPtr())->GetRecord(), b);
+    EXPECT_EQ(w.tmpl->GetContainer(SYS_String("other"), &c), 0);
+    EXPECT_EQ(static_cast<ODB_DFF_ThermalTemplate*>(c.GetPtr())->GetRecord(), b);
+    // A type without names matches only the empty name.
+    auto* k = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    EXPECT_EQ(w.copper->GetContainer(SYS_String(""), &c), 1);
+    EXPECT_EQ(static_cast<ODB_DFF_Copper*>(c.GetPtr())->GetRecord(), k);
+    EXPECT_EQ(w.copper->GetContainer(SYS_String("x"), &c), 0);
+}
+
+}  // namespace
