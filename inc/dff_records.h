@@ -20,6 +20,7 @@
 #include "sdb_owner.h"
 #include "sdb_string.h"
 #include "sdb_undo.h"
+#include "scc.h"
 #include "ssmcheck.h"
 #include "sysgeom.h"
 #include "sysstr.h"
@@ -732,6 +733,20 @@ protected:
     SDB_DRCType m_drc;
 };
 
+// The class-wide event and notification switch of a record type. The
+// check section makes the events when the library loads; until then
+// nothing is sent.
+template <class R>
+struct DFF_ClassEvent {
+    static inline SCC_Notifier* event = nullptr;
+    static inline int notify_switch = 0;
+    static void Send(int code, void* record)
+    {
+        if (event)
+            event->Notify(code, static_cast<int*>(record));
+    }
+};
+
 // Equal texts without regard to (ASCII) case.
 inline int DFF_SameNoCase(const char* a, const char* b)
 {
@@ -1065,6 +1080,57 @@ public:
         return 0;
     }
 
+    // Events of the record type.
+    SCC_Notifier* GetEvent(int) override { return DFF_ClassEvent<R>::event; }
+    void ReleaseEvent(int) override {}
+    void EnableNotification(int on) override { DFF_ClassEvent<R>::notify_switch = on; }
+    // The type's event takes the notifier's listeners; the notifier is left
+    // empty.
+    void SetEvent(SCC_Notifier* notifier, int) override
+    {
+        if (notifier && DFF_ClassEvent<R>::event)
+            *DFF_ClassEvent<R>::event = *notifier;
+    }
+    void OnDBActivate(int on) override
+    {
+        if (on) {
+            DFF_ClassEvent<R>::Send(5, nullptr);
+        } else {
+            DFF_ClassEvent<R>::Send(6, nullptr);
+            ReleaseEvent(0);
+        }
+    }
+    // Sends the pending notifications; a selection bit that differs from its
+    // last notified state is sent as a change.
+    void Notify() override
+    {
+        for (R* r = this->GetFirstRecord(); r && this->pending_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            uint32_t st = r->GetState();
+            if (((st & DBR_GRA_SELECT) != 0) != ((st & DFF_REC_SEL_MARK) != 0)) {
+                st ^= DFF_REC_SEL_MARK;
+                st = (st & ~DFF_REC_NOTIFY_KIND) | (3u << 24);
+                r->SetState(st);
+                SetSelChanged(1);
+            }
+            if (uint32_t kind = (st & DFF_REC_NOTIFY_KIND) >> 24) {
+                r->SetState(st & ~DFF_REC_NOTIFY_KIND);
+                --this->pending_count;
+                DFF_ClassEvent<R>::Send(static_cast<int>(kind), r);
+            }
+        }
+    }
+    void Notify(int code) override
+    {
+        if (code == 5) {
+            for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+                r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            this->pending_count = 0;
+            DFF_ClassEvent<R>::Send(5, nullptr);
+        } else if (code == 6 || code == 7) {
+            DFF_ClassEvent<R>::Send(code, nullptr);
+        }
+    }
+
     // Pending notifications: kind 1 added, 3 changed in bits 24-27.
     void NotifyObjectAdded(void* object) override { Mark(static_cast<R*>(object), 1); }
     void NotifyDataChanged(void* object) override { Mark(static_cast<R*>(object), 3); }
@@ -1075,6 +1141,7 @@ public:
             r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
             --this->pending_count;
         }
+        DFF_ClassEvent<R>::Send(2, r);
     }
 
 private:

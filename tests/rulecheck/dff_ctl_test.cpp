@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rc_world.h"
@@ -288,6 +289,66 @@ TEST(DffCtl, RecordsByName)
     EXPECT_EQ(w.copper->GetContainer(SYS_String(""), &c), 1);
     EXPECT_EQ(static_cast<ODB_DFF_Copper*>(c.GetPtr())->GetRecord(), k);
     EXPECT_EQ(w.copper->GetContainer(SYS_String("x"), &c), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct RcListener : SCC_EventNode<int> {
+    int OnNotification(int code, int* p) override
+    {
+        got.push_back({code, p});
+        return 0;
+    }
+    std::vector<std::pair<int, void*>> got;
+};
+
+TEST(DffCtl, NotificationsThroughTheTypeEvent)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    SCC_Notifier event;
+    DFF_ClassEvent<DB_DFF_Copper>::event = &event;
+    SCC_Notifier source;
+    RcListener l;
+    l.Append(&source);
+    w.copper->SetEvent(&source, 0);
+    EXPECT_EQ(w.copper->GetEvent(0), &event);
+
+    auto* a = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    auto* b = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    w.copper->Notify();  // nothing pending: nothing sent
+    EXPECT_TRUE(l.got.empty());
+    w.copper->NotifyObjectAdded(a);
+    w.copper->NotifyDataChanged(a);  // sent once, as added
+    w.copper->NotifyDataChanged(b);
+    w.copper->Notify();
+    ASSERT_EQ(l.got.size(), 2u);
+    EXPECT_EQ(l.got[0], (std::pair<int, void*>(1, a)));
+    EXPECT_EQ(l.got[1], (std::pair<int, void*>(3, b)));
+    EXPECT_EQ(w.copper->pending_count, 0);
+    // A selection is sent as a change and marks the selection changed.
+    ODB_DFF_Copper(b).SetSelected(1, 1);
+    l.got.clear();
+    w.copper->Notify();
+    ASSERT_EQ(l.got.size(), 1u);
+    EXPECT_EQ(l.got[0], (std::pair<int, void*>(3, b)));
+    EXPECT_TRUE(w.copper->IsSelChanged());
+    EXPECT_EQ(b->GetState() & DFF_REC_SEL_MARK, DFF_REC_SEL_MARK);
+    // A deletion is sent at once; codes 5 to 7.
+    l.got.clear();
+    a->Delete();
+    w.copper->Notify(5);
+    w.copper->Notify(6);
+    w.copper->Notify(4);
+    w.copper->OnDBActivate(0);
+    ASSERT_EQ(l.got.size(), 4u);
+    EXPECT_EQ(l.got[0], (std::pair<int, void*>(2, a)));
+    EXPECT_EQ(l.got[1].first, 5);
+    EXPECT_EQ(l.got[2].first, 6);
+    EXPECT_EQ(l.got[3].first, 6);
+    DFF_ClassEvent<DB_DFF_Copper>::event = nullptr;
 }
 
 }  // namespace
