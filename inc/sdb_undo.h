@@ -185,6 +185,9 @@ public:
     int RecordUser(void* object, long size, uint32_t temp);
     DBU_Data* BeginRecordingInterface();
     DBU_Data* EndRecordingInterface(void* object, void* previous, DBU_Ctl* ctl);
+    // The first entry of an interface node that lives outside the arena: the
+    // data field holds the node's 32-bit name (DBR_IntNode::GetNodeId).
+    DBU_Data* EndRecordingInterfaceNode(void* object, uint32_t nodeName, DBU_Ctl* ctl);
 
     long RecordCheckpoint(const SYS_String* name);
     long RecordTempCheckpoint();
@@ -288,6 +291,7 @@ public:
     int RecordTemp(void* object, long size);
     DBU_Data* BeginRecordingInterface();
     DBU_Data* EndRecordingInterface(void* object, void* previous, DBU_Ctl* ctl);
+    DBU_Data* EndRecordingInterfaceNode(void* object, uint32_t nodeName, DBU_Ctl* ctl);
     void DestroyInterfaceRecords(DBU_Data* record);
     // These four mark the default database modified before they write.
     int OnRecordCreateObject(void* object, DBU_Ctl* ctl);

@@ -511,6 +511,15 @@ DBU_Data* DBM_UndoPageList::EndRecordingInterface(void* object, void* previous, 
     return r;
 }
 
+DBU_Data* DBM_UndoPageList::EndRecordingInterfaceNode(void* object, uint32_t nodeName, DBU_Ctl* ctl)
+{
+    if (!IsActive() || !nameable(object, ctl))
+        return nullptr;
+    DBU_Data* r = Rec(m_position);
+    Fill(r, object, nodeName, ctl, DBU_MODIFY_INTERFACE);
+    return r;
+}
+
 // ---------------------------------------------------------------------------
 // Walks over the log.
 
@@ -994,6 +1003,11 @@ DBU_Data* DBC_UndoCtl::BeginRecordingInterface()
 DBU_Data* DBC_UndoCtl::EndRecordingInterface(void* object, void* previous, DBU_Ctl* ctl)
 {
     return IsUndoEnabled() ? m_log.EndRecordingInterface(object, previous, ctl) : nullptr;
+}
+
+DBU_Data* DBC_UndoCtl::EndRecordingInterfaceNode(void* object, uint32_t nodeName, DBU_Ctl* ctl)
+{
+    return IsUndoEnabled() ? m_log.EndRecordingInterfaceNode(object, nodeName, ctl) : nullptr;
 }
 
 void DBC_UndoCtl::DestroyInterfaceRecords(DBU_Data* record)

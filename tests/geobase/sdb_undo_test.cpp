@@ -617,6 +617,32 @@ TEST(UndoLog, InterfaceRecordsChainAndDie)
     DBM_ArenaHeap::Free(other, 16);
 }
 
+// A node outside the arena is named by its 32-bit name in the first entry;
+// a continuation names the older entry.
+TEST(UndoLog, InterfaceRecordOfANodeByName)
+{
+    History h;
+    h.Checkpoint();
+    auto* object = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(16));
+    h.log.BeginRecordingInterface();
+    DBU_Data* r1 = h.log.EndRecordingInterfaceNode(object, 77, h.ctl);
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->GetFlags(), DBU_MODIFY_INTERFACE);
+    EXPECT_EQ(r1->GetValue(), 77u);
+    EXPECT_EQ(r1->GetObject(), object);
+    EXPECT_EQ(r1->GetCtl(), h.ctl);
+    h.log.BeginRecordingInterface();
+    DBU_Data* r2 = h.log.EndRecordingInterface(object, r1, nullptr);
+    EXPECT_EQ(r2->GetValue(), DBM_Ref(r1));
+    h.log.DestroyInterfaceRecords(r2);
+    EXPECT_EQ(r1->GetFlags(), DBU_NOP);
+    // An object outside the arena cannot be named: no entry.
+    uint32_t local[4] = {};
+    h.log.BeginRecordingInterface();
+    EXPECT_EQ(h.log.EndRecordingInterfaceNode(local, 1, h.ctl), nullptr);
+    DBM_ArenaHeap::Free(object, 16);
+}
+
 TEST(UndoLog, DumpPrintsTheLog)
 {
     History h;

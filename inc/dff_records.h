@@ -1,0 +1,1490 @@
+// Fabrication-rule records: the nine record types with their data blocks,
+// the fixed-slot stores that hold them (records and data blocks in 64 KB
+// pages of the record arena whose first word names the owning control), the
+// fixed-header control base that owns a store, and the record handles.
+//
+// Every word inside a record is 32 bits; links are arena references
+// (sysarena.h). Bit 31 of a record's or data block's first word is the
+// store's free and moved mark.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "sdb_ctl.h"
+#include "sdb_database.h"
+#include "sdb_intnode.h"
+#include "sdb_memory.h"
+#include "sdb_owner.h"
+#include "sdb_string.h"
+#include "sdb_undo.h"
+#include "scc.h"
+#include "ssmcheck.h"
+#include "sysgeom.h"
+#include "sysstr.h"
+
+class ODB_GeomGroupIter;
+
+// Record type ids: the index of the type's control in the controller table.
+enum : long {
+    DFF_TYPE_COPPER = 1,
+    DFF_TYPE_MASK = 2,
+    DFF_TYPE_THERMALTEMPLATE = 3,
+    DFF_TYPE_THERMAL = 4,
+    DFF_TYPE_ACIDTRAP = 5,
+    DFF_TYPE_SLIVER = 6,
+    DFF_TYPE_SOLDERBRIDGE = 7,
+    DFF_TYPE_STARVEDTHERMAL = 8,
+    DFF_TYPE_PINHOLE = 9,
+};
+
+// Bits of a record's state word.
+enum : uint32_t {
+    DFF_REC_TEMP_OBJECT = 0x1,     // object recorded for the temporary checkpoint
+    DFF_REC_TEMP_DATA = 0x2,       // data recorded for the temporary checkpoint
+    DFF_REC_OBJECT = 0x4,          // object recorded for the checkpoint
+    DFF_REC_DATA = 0x8,            // data recorded for the checkpoint
+    DFF_REC_UNDO_BITS = 0xF,
+    DFF_REC_TEMPORARY = 0x10,      // never recorded for undo
+    DFF_REC_GRA_MASK = 0xffc000,   // graphic flags
+    DFF_REC_SELECTION = 0x830000,  // whole, part and plain selection bits
+    DFF_REC_NOTIFY_KIND = 0xf000000,
+    DFF_REC_SEL_MARK = 0x10000000,  // selected bit as last notified
+    DFF_REC_MOVED = 0x80000000u,    // moved: low 31 bits are the new address
+};
+
+// Whether the default database keeps a temporary checkpoint now.
+inline int DFF_TempCheckpointEnabled()
+{
+    DBS_Database* db = SDB::GetDefaultDB();
+    return db && db->IsTempCheckpointEnabled();
+}
+
+// ---------------------------------------------------------------------------
+// Data blocks. Word 0 is the block's state word: bits 0-30 a flag word the
+// caller may use, bit 31 the store's mark.
+
+class DB_DFF_Data : public DBD_FixData {
+public:
+    DB_DFF_Data() = default;
+    uint32_t GetWord() const { return m_flags; }
+    void SetWord(uint32_t w) { m_flags = w; }
+    int IsMoved() const { return (m_flags & DFF_REC_MOVED) != 0; }
+    SYS_Ref GetMovedRef() const { return m_flags & ~DFF_REC_MOVED; }
+};
+
+#define DFF_PLAIN_DATA(Name)                                                     \
+    class Name : public DB_DFF_Data {                                            \
+    public:                                                                      \
+        Name() = default;                                                        \
+    };                                                                           \
+    static_assert(sizeof(Name) == 4)
+
+DFF_PLAIN_DATA(DB_DFF_CopperData);
+DFF_PLAIN_DATA(DB_DFF_MaskData);
+DFF_PLAIN_DATA(DB_DFF_AcidTrapData);
+DFF_PLAIN_DATA(DB_DFF_SliverData);
+DFF_PLAIN_DATA(DB_DFF_SolderBridgeData);
+DFF_PLAIN_DATA(DB_DFF_PinHoleData);
+
+class DB_DFF_ThermalTemplateData : public DB_DFF_Data {
+public:
+    DB_DFF_ThermalTemplateData() : m_id(-1), m_cx(0), m_cy(0) {}
+    int32_t GetId() const { return m_id; }
+    void SetId(int32_t id) { m_id = id; }
+    SYS_Point GetCenter() const { return SYS_Point(m_cx, m_cy); }
+    void SetCenter(const SYS_Point& p) { m_cx = p.x, m_cy = p.y; }
+
+private:
+    int32_t m_id;
+    int32_t m_cx, m_cy;
+};
+static_assert(sizeof(DB_DFF_ThermalTemplateData) == 16);
+
+class DB_DFF_ThermalData : public DB_DFF_Data {
+public:
+    DB_DFF_ThermalData() : m_x(0), m_y(0), m_angle(0) {}
+    SYS_Location GetLocation() const
+    {
+        SYS_Location l;
+        l.origin = SYS_Point(m_x, m_y);
+        l.orientation = m_angle;
+        return l;
+    }
+    void SetLocation(const SYS_Location& l) { m_x = l.origin.x, m_y = l.origin.y, m_angle = l.orientation; }
+
+private:
+    int32_t m_x, m_y, m_angle;
+};
+static_assert(sizeof(DB_DFF_ThermalData) == 16);
+
+class DB_DFF_StarvedThermalData : public DB_DFF_Data {
+public:
+    DB_DFF_StarvedThermalData() : m_ties(0) {}
+    int32_t GetTieCount() const { return m_ties; }
+    void SetTieCount(int32_t n) { m_ties = n; }
+
+private:
+    int32_t m_ties;
+};
+static_assert(sizeof(DB_DFF_StarvedThermalData) == 8);
+
+#undef DFF_PLAIN_DATA
+
+// ---------------------------------------------------------------------------
+// Records: a five-word header {state, next, previous, interface list, data
+// block}, the geometry owner and one spare word (the owner is two words of
+// arena references), then the type's own words.
+
+class DB_DFF_Record : public DBD_VirtHdr {
+public:
+    DB_DFF_Record() : m_state(0), m_next(0), m_prev(0), m_data(0), m_spare(0) {}
+    DB_DFF_Record(const DB_DFF_Record&) = delete;
+    DB_DFF_Record& operator=(const DB_DFF_Record&) = delete;
+    // The geometry owner deletes the geometry, then the interface list tells
+    // its nodes (pick points are deleted, handles let go).
+    ~DB_DFF_Record() { m_next = m_prev = 0; }
+
+    uint32_t GetState() const { return m_state; }
+    void SetState(uint32_t s) { m_state = s; }
+    int IsTemporary() const { return (m_state & DFF_REC_TEMPORARY) != 0; }
+    int IsMoved() const { return (m_state & DFF_REC_MOVED) != 0; }
+    SYS_Ref GetNextRef() const { return m_next; }
+    SYS_Ref GetPrevRef() const { return m_prev; }
+    void SetNextRef(SYS_Ref r) { m_next = r; }
+    void SetPrevRef(SYS_Ref r) { m_prev = r; }
+    SYS_Ref GetDataRef() const { return m_data; }
+    void SetDataRef(SYS_Ref r) { m_data = r; }
+    DB_DFF_Data* GetDataBlock() const { return DBM_Addr<DB_DFF_Data>(m_data); }
+    DBR_IntList& GetIntList() { return m_intList; }
+    DBD_GeomParent& GetGeomParent() { return m_geom; }
+    const DBD_GeomParent& GetGeomParent() const { return m_geom; }
+
+    // The record's name; the types without a name field have the empty name.
+    const char* GetNameText() const { return ""; }
+    void Delete() { GetCtl()->DeleteObject(this); }
+    void NotifyDataAdded() { GetCtl()->NotifyDataChanged(this); }
+    void NotifyDataChanged() { GetCtl()->NotifyDataChanged(this); }
+    void RecordModifyObject()
+    {
+        if (!IsTemporary())
+            RecordObjectStep();
+    }
+    void RecordModifyData();
+
+    // Re-bases a 32-bit link: through the table, or by the forwarding word
+    // of a moved target.
+    static SYS_Ref UpdatedRef(SYS_Ref r, DBM_AddressTable* table)
+    {
+        if (!r)
+            return 0;
+        if (table)
+            return table->GetAddressFromTable(r);
+        uint32_t w = *DBM_Addr<uint32_t>(r);
+        return (w & DFF_REC_MOVED) ? (w & ~DFF_REC_MOVED) : r;
+    }
+
+protected:
+    void RecordObjectStep();
+    // Data block, list links (with a table the interface list empties) and
+    // geometry owner.
+    void UpdateHeaderPointers(DBM_AddressTable* table);
+
+    uint32_t m_state;
+    SYS_Ref m_next;
+    SYS_Ref m_prev;
+    DBR_IntList m_intList;
+    SYS_Ref m_data;
+    DBD_GeomParent m_geom;
+    uint32_t m_spare;
+};
+static_assert(sizeof(DB_DFF_Record) == 32);
+
+// Common members of a record class: its type, title, data class and the
+// forwarding of pointers to records of the class.
+#define DFF_RECORD_COMMON(Name, Type, Title)                                    \
+public:                                                                          \
+    using Data = Name##Data;                                                     \
+    static constexpr long kType = Type;                                          \
+    static long GetType() { return Type; }                                       \
+    static SYS_String GetTypeTitle() { return SYS_String(Title); }               \
+    Data* GetData() const { return DBM_Addr<Data>(m_data); }                     \
+    void GetUpdatedPointer(Name** p) const                                       \
+    {                                                                            \
+        if (*p && (m_state & DFF_REC_MOVED))                                     \
+            *p = DBM_Addr<Name>(m_state & ~DFF_REC_MOVED);                       \
+    }
+
+#define DFF_PLAIN_RECORD(Name, Type, Title)                                     \
+    class Name : public DB_DFF_Record {                                          \
+        DFF_RECORD_COMMON(Name, Type, Title)                                     \
+        Name() = default;                                                        \
+        void UpdatePointers(DBM_AddressTable* table) { UpdateHeaderPointers(table); } \
+    };                                                                           \
+    static_assert(sizeof(Name) == 32)
+
+DFF_PLAIN_RECORD(DB_DFF_Copper, DFF_TYPE_COPPER, "DFF_Copper");
+DFF_PLAIN_RECORD(DB_DFF_Mask, DFF_TYPE_MASK, "DFF_Mask");
+DFF_PLAIN_RECORD(DB_DFF_AcidTrap, DFF_TYPE_ACIDTRAP, "DFF_AcidTrap");
+DFF_PLAIN_RECORD(DB_DFF_Sliver, DFF_TYPE_SLIVER, "DFF_Sliver");
+DFF_PLAIN_RECORD(DB_DFF_SolderBridge, DFF_TYPE_SOLDERBRIDGE, "DFF_SolderBridge");
+DFF_PLAIN_RECORD(DB_DFF_PinHole, DFF_TYPE_PINHOLE, "DFF_PinHole");
+
+#undef DFF_PLAIN_RECORD
+
+class DB_DFF_Thermal;
+class DB_DFF_StarvedThermal;
+
+// Ring operations over the link words of templates, thermals and starved
+// thermals (defined with the records).
+struct DFF_Ring {
+    template <class P, class M>
+    static void Exclude(P* parent, M* m);
+    template <class P, class M>
+    static void Include(P* parent, M* m);
+};
+
+class DB_DFF_ThermalTemplate : public DB_DFF_Record {
+    DFF_RECORD_COMMON(DB_DFF_ThermalTemplate, DFF_TYPE_THERMALTEMPLATE, "DFF_ThermalTemplate")
+    DB_DFF_ThermalTemplate() : m_first(0), m_count(0) {}
+    // Deletes the ring's thermals (each recorded), then the name.
+    ~DB_DFF_ThermalTemplate();
+    void UpdatePointers(DBM_AddressTable* table);
+
+    DBD_NameParent& GetNameParent() { return m_name; }
+    const char* GetNameText() const { return m_name.GetName(); }
+    DB_DFF_Thermal* GetFirstThermal() const { return DBM_Addr<DB_DFF_Thermal>(m_first); }
+    int32_t GetThermalCount() const { return m_count; }
+    // Takes a member out of the ring (undo hooks before each change).
+    void ExcludeThermal(DB_DFF_Thermal* m);
+
+private:
+    friend class DB_DFF_Thermal;
+    friend struct DFF_Ring;
+    DBD_NameParent m_name;
+    SYS_Ref m_first;
+    int32_t m_count;
+};
+static_assert(sizeof(DB_DFF_ThermalTemplate) == 44);
+
+class DB_DFF_Thermal : public DB_DFF_Record {
+    DFF_RECORD_COMMON(DB_DFF_Thermal, DFF_TYPE_THERMAL, "DFF_Thermal")
+    DB_DFF_Thermal() : m_first(0), m_count(0), m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
+    // Leaves its template's ring, deletes its starved thermals.
+    ~DB_DFF_Thermal();
+    void UpdatePointers(DBM_AddressTable* table);
+
+    DB_DFF_StarvedThermal* GetFirstStarved() const { return DBM_Addr<DB_DFF_StarvedThermal>(m_first); }
+    int32_t GetStarvedCount() const { return m_count; }
+    DB_DFF_Thermal* GetRingNext() const { return DBM_Addr<DB_DFF_Thermal>(m_ringNext); }
+    DB_DFF_Thermal* GetRingPrev() const { return DBM_Addr<DB_DFF_Thermal>(m_ringPrev); }
+    DB_DFF_ThermalTemplate* GetTemplate() const { return DBM_Addr<DB_DFF_ThermalTemplate>(m_owner); }
+    void ExcludeStarved(DB_DFF_StarvedThermal* m);
+
+private:
+    friend class DB_DFF_ThermalTemplate;
+    friend class DB_DFF_StarvedThermal;
+    friend struct DFF_Ring;
+    SYS_Ref m_first;
+    int32_t m_count;
+    SYS_Ref m_ringNext;
+    SYS_Ref m_ringPrev;
+    SYS_Ref m_owner;
+};
+static_assert(sizeof(DB_DFF_Thermal) == 52);
+
+class DB_DFF_StarvedThermal : public DB_DFF_Record {
+    DFF_RECORD_COMMON(DB_DFF_StarvedThermal, DFF_TYPE_STARVEDTHERMAL, "DFF_StarvedThermal")
+    DB_DFF_StarvedThermal() : m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
+    // Leaves its thermal's ring.
+    ~DB_DFF_StarvedThermal();
+    void UpdatePointers(DBM_AddressTable* table);
+
+    DB_DFF_StarvedThermal* GetRingNext() const { return DBM_Addr<DB_DFF_StarvedThermal>(m_ringNext); }
+    DB_DFF_StarvedThermal* GetRingPrev() const { return DBM_Addr<DB_DFF_StarvedThermal>(m_ringPrev); }
+    DB_DFF_Thermal* GetThermal() const { return DBM_Addr<DB_DFF_Thermal>(m_owner); }
+
+private:
+    friend class DB_DFF_Thermal;
+    friend struct DFF_Ring;
+    SYS_Ref m_ringNext;
+    SYS_Ref m_ringPrev;
+    SYS_Ref m_owner;
+};
+static_assert(sizeof(DB_DFF_StarvedThermal) == 44);
+
+#undef DFF_RECORD_COMMON
+
+// Joins a member to the tail of a parent's ring (the link words of the
+// record classes above; used by the check section and by tests).
+void DFF_IncludeThermal(DB_DFF_ThermalTemplate* parent, DB_DFF_Thermal* m);
+void DFF_IncludeStarved(DB_DFF_Thermal* parent, DB_DFF_StarvedThermal* m);
+
+// ---------------------------------------------------------------------------
+// Fixed-slot stores.
+
+// Slots of a page: 16 header bytes, then floor(65,520 / size) slots.
+constexpr uint32_t DFF_SlotsPerPage(uint32_t slotSize)
+{
+    return (DBM_PAGE_SIZE - DBM_PAGE_HEADER) / slotSize;
+}
+
+// Marks every page of both chains of a store as a database page.
+void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map);
+
+// Page type of a data page.
+constexpr long DFF_DATA_PAGE = DBM_TYPE_FIXDATA;
+
+// Fixed slots of one size in a page chain with a free head: allocation
+// from a LIFO free list and compaction in three passes. A new page's kind
+// word is set once its slots are threaded.
+template <uint32_t Size>
+struct DBM_FixSlotOps {
+    static constexpr uint32_t kPerPage = DFF_SlotsPerPage(Size);
+
+    // A slot with its mark cleared; null (nothing changed) when no page
+    // could be had.
+    static void* Take(DBM_ObjPageList& pages, SYS_Ref& head, SYS_Ref ctl, long kind)
+    {
+        if (!head) {
+            DBM_ObjPage* page = ctl ? pages.AddPage(ctl, DBM_PAGE_SIZE) : nullptr;
+            if (!page)
+                return nullptr;
+            head = DBM_ThreadFixSlots(page, Size);
+            page->SetType(kind);
+        }
+        return DBM_PopFixSlot(head);
+    }
+    static void Push(SYS_Ref& head, void* slot)
+    {
+        static_cast<DBM_FixBase*>(slot)->SetNextFreeSlotAndMark(head);
+        head = DBM_Ref(slot);
+    }
+    static long CountFree(SYS_Ref head)
+    {
+        long n = 0;
+        for (SYS_Ref r = head; r; r = *DBM_Addr<uint32_t>(r) & ~DFF_REC_MOVED)
+            ++n;
+        return n;
+    }
+    static uint32_t* FirstSlot(DBM_ObjPage* p)
+    {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(p) + DBM_PAGE_HEADER);
+    }
+    static uint32_t* SlotAt(DBM_ObjPage* p, uint32_t i)
+    {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(FirstSlot(p)) + i * Size);
+    }
+
+    // Pass 1: moves live slots from the back into free slots at the front,
+    // leaving forwarding words behind.
+    static void Pass1(DBM_ObjPageList& pages)
+    {
+        DBM_ObjPage* fp = pages.GetFirst(0);
+        DBM_ObjPage* bp = pages.GetLast(0);
+        if (!fp)
+            return;
+        uint32_t fi = 0, bi = kPerPage - 1;
+        for (;;) {
+            if (fp == bp && fi == bi)
+                return;
+            uint32_t* f = SlotAt(fp, fi);
+            if (*f & DFF_REC_MOVED) {
+                for (;;) {
+                    uint32_t* b = SlotAt(bp, bi);
+                    if (!(*b & DFF_REC_MOVED)) {
+                        for (uint32_t k = 0; k < Size / 4; ++k)
+                            f[k] = b[k];
+                        *b = DBM_Ref(f) | DFF_REC_MOVED;
+                        break;
+                    }
+                    if (bi == 0) {
+                        bp = DBM_Addr<DBM_ObjPage>(bp->GetPrevRef());
+                        bi = kPerPage - 1;
+                    } else {
+                        --bi;
+                    }
+                    if (fp == bp && fi == bi)
+                        return;
+                }
+            }
+            if (++fi == kPerPage) {
+                fp = DBM_ObjPageList::GetNext(fp);
+                fi = 0;
+            }
+        }
+    }
+    // After pass 1: the first slot after the live run when it lies in the
+    // page of the run's last live slot, else none.
+    static SYS_Ref FreeAfterRun(DBM_ObjPageList& pages)
+    {
+        for (DBM_ObjPage* p = pages.GetFirst(0); p; p = DBM_ObjPageList::GetNext(p))
+            for (uint32_t i = 0; i < kPerPage; ++i)
+                if (*SlotAt(p, i) & DFF_REC_MOVED)
+                    return i ? DBM_Ref(SlotAt(p, i)) : 0;
+        return 0;
+    }
+    // Pass 3: a fresh free list of the last page's tail; the pages from the
+    // first one that starts with a free slot are given back.
+    static void Pass3(DBM_ObjPageList& pages, SYS_Ref& head)
+    {
+        if (head) {
+            DBM_ObjPage* p = DBM_Addr<DBM_ObjPage>(SYS_Arena::PageOf(head));
+            uint32_t i = static_cast<uint32_t>((DBM_Addr<char>(head) - reinterpret_cast<char*>(FirstSlot(p))) / Size);
+            if (i == 0) {
+                *FirstSlot(p) = DFF_REC_MOVED;
+                head = 0;
+            } else {
+                for (; i < kPerPage; ++i)
+                    *SlotAt(p, i) = i + 1 < kPerPage ? (DBM_Ref(SlotAt(p, i + 1)) | DFF_REC_MOVED) : DFF_REC_MOVED;
+            }
+        }
+        DBM_ObjPage* p = pages.GetFirst(0);
+        while (p && !(*FirstSlot(p) & DFF_REC_MOVED))
+            p = DBM_ObjPageList::GetNext(p);
+        while (p) {
+            DBM_ObjPage* next = DBM_ObjPageList::GetNext(p);
+            pages.RemovePage(p);
+            p = next;
+        }
+    }
+};
+
+// The data store of a record type: a page chain of data slots and the
+// data free head (seven words).
+template <class D>
+class DBM_FixDataList : public DBM_ObjPageList {
+public:
+    using Ops = DBM_FixSlotOps<sizeof(D)>;
+    static constexpr uint32_t kSlotSize = sizeof(D);
+    static constexpr uint32_t kPerPage = Ops::kPerPage;
+
+    DBM_FixDataList() = default;
+    DBM_FixDataList(const DBM_FixDataList&) = delete;
+    DBM_FixDataList& operator=(const DBM_FixDataList&) = delete;
+    ~DBM_FixDataList() { ReleaseData(); }
+
+    // A new data block initialised as its class constructs it; null
+    // without a page.
+    D* AllocateBlock(SYS_Ref ctl)
+    {
+        void* s = Ops::Take(*this, m_free, ctl, DFF_DATA_PAGE);
+        return s ? new (s) D : nullptr;
+    }
+    void FreeBlock(D* block) { Ops::Push(m_free, block); }
+    void ReleaseData()
+    {
+        m_free = 0;
+        DeleteAllPages();
+    }
+    SYS_Ref GetFreeHead() const { return m_free; }
+    long GetPageCount() const { return GetCount(0) + GetCount(1); }
+    long CountFreeBlocks() const { return Ops::CountFree(m_free); }
+    void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
+    void CollectPass1() { Ops::Pass1(*this); }
+    void CollectPass2() { m_free = Ops::FreeAfterRun(*this); }
+    void CollectPass3() { Ops::Pass3(*this, m_free); }
+
+private:
+    SYS_Ref m_free = 0;
+};
+static_assert(sizeof(DBM_FixDataList<DB_DFF_CopperData>) == 28);
+
+// The record list and selection counters of a header store (the words
+// after the page chains), shared by the nine record types.
+class DBM_FixHdrBase : public DBM_ObjPageList {
+public:
+    DBM_FixHdrBase() = default;
+    DBM_FixHdrBase(const DBM_FixHdrBase&) = delete;
+    DBM_FixHdrBase& operator=(const DBM_FixHdrBase&) = delete;
+
+    void AppendRecord(DB_DFF_Record* r)
+    {
+        SYS_Ref ref = DBM_Ref(r);
+        r->SetNextRef(0);
+        r->SetPrevRef(m_lastRec);
+        if (m_lastRec)
+            DBM_Addr<DB_DFF_Record>(m_lastRec)->SetNextRef(ref);
+        else
+            m_firstRec = ref;
+        m_lastRec = ref;
+        ++m_recCount;
+    }
+    // Puts a record at the head of the list.
+    void PrependRecord(DB_DFF_Record* r)
+    {
+        SYS_Ref ref = DBM_Ref(r);
+        r->SetPrevRef(0);
+        r->SetNextRef(m_firstRec);
+        if (m_firstRec)
+            DBM_Addr<DB_DFF_Record>(m_firstRec)->SetPrevRef(ref);
+        else
+            m_lastRec = ref;
+        m_firstRec = ref;
+        ++m_recCount;
+    }
+    void UnlinkRecord(DB_DFF_Record* r)
+    {
+        SYS_Ref next = r->GetNextRef(), prev = r->GetPrevRef();
+        if (prev)
+            DBM_Addr<DB_DFF_Record>(prev)->SetNextRef(next);
+        else
+            m_firstRec = next;
+        if (next)
+            DBM_Addr<DB_DFF_Record>(next)->SetPrevRef(prev);
+        else
+            m_lastRec = prev;
+        r->SetNextRef(0);
+        r->SetPrevRef(0);
+        --m_recCount;
+    }
+    long GetRecordCount() const { return m_recCount; }
+    SYS_Ref GetFreeHead() const { return m_free; }
+    long GetHeaderPageCount() const { return GetCount(0) + GetCount(1); }
+    void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
+    DB_DFF_Record* GetSelLastRecord() const { return DBM_Addr<DB_DFF_Record>(m_selLast); }
+    void SetSelLast(DB_DFF_Record* r) { m_selLast = DBM_Ref(r); }
+
+protected:
+    void ClearList()
+    {
+        m_free = 0;
+        m_firstRec = m_lastRec = m_selLast = 0;
+        m_recCount = 0;
+    }
+    void RebaseListWords(DBM_AddressTable* table)
+    {
+        m_firstRec = DB_DFF_Record::UpdatedRef(m_firstRec, table);
+        m_lastRec = DB_DFF_Record::UpdatedRef(m_lastRec, table);
+        m_selLast = DB_DFF_Record::UpdatedRef(m_selLast, table);
+    }
+
+    SYS_Ref m_firstRec = 0;
+    SYS_Ref m_lastRec = 0;
+    int32_t m_recCount = 0;
+    SYS_Ref m_free = 0;
+    SYS_Ref m_selLast = 0;
+
+public:
+    int32_t sel_count = 0;         // selected prefix length
+    int32_t sel_parent_count = 0;  // selected as a whole (0x800000)
+    int32_t high_count = 0;        // highlighted (0x300000 set)
+    int32_t glue_count = 0;        // glued
+    int32_t light_count = 0;       // lighted
+};
+
+// The header store of a record type: the page chains, the record list, the
+// free head and the selection counters (sixteen words).
+template <class R>
+class DBM_FixHdrList : public DBM_FixHdrBase {
+public:
+    static constexpr uint32_t kSlotSize = sizeof(R);
+    static constexpr uint32_t kPerPage = DFF_SlotsPerPage(sizeof(R));
+    using Ops = DBM_FixSlotOps<sizeof(R)>;
+
+    DBM_FixHdrList() = default;
+    ~DBM_FixHdrList() { ReleaseHeaders(); }
+
+    // A new record at the tail of the record list; null without a page.
+    R* Allocate(SYS_Ref ctl)
+    {
+        R* r = AllocateTemp(ctl);
+        if (r) {
+            r->SetState(0);
+            AppendRecord(r);
+        }
+        return r;
+    }
+    // A temporary record: not in the list, state bit 0x10.
+    R* AllocateTemp(SYS_Ref ctl)
+    {
+        void* s = Ops::Take(*this, m_free, ctl, R::kType);
+        if (!s)
+            return nullptr;
+        R* r = new (s) R;
+        r->SetState(DFF_REC_TEMPORARY);
+        return r;
+    }
+    // A temporary record becomes permanent.
+    void AppendTemp(R* r)
+    {
+        r->SetState(r->GetState() & ~DFF_REC_TEMPORARY);
+        AppendRecord(r);
+    }
+    // Pushes a slot whose record has been destroyed.
+    void FreeSlot(R* r) { Ops::Push(m_free, r); }
+    // Gives every page back; records are not destroyed.
+    void ReleaseHeaders()
+    {
+        ClearList();
+        DeleteAllPages();
+    }
+
+    R* GetFirstRecord() const { return DBM_Addr<R>(m_firstRec); }
+    R* GetLastRecord() const { return DBM_Addr<R>(m_lastRec); }
+    R* GetSelLast() const { return DBM_Addr<R>(m_selLast); }
+    long CountFreeHeaders() const { return Ops::CountFree(m_free); }
+
+    // Garbage collection of the headers: pass 1 compacts, pass 2 re-bases
+    // the records and list words, pass 3 trims.
+    void CollectHeadersPass1() { Ops::Pass1(*this); }
+    void CollectHeadersPass2()
+    {
+        for (DBM_ObjPage* p = GetFirst(0); p; p = GetNext(p)) {
+            uint32_t i = 0;
+            for (; i < kPerPage; ++i) {
+                uint32_t* w = Ops::SlotAt(p, i);
+                if (*w & DFF_REC_MOVED)
+                    break;
+                R* r = reinterpret_cast<R*>(w);
+                r->UpdatePointers(nullptr);
+                r->GetIntList().OnUpdatePointers();
+            }
+            if (i < kPerPage)
+                break;
+        }
+        RebaseListWords(nullptr);
+        m_free = Ops::FreeAfterRun(*this);
+    }
+    void CollectHeadersPass3() { Ops::Pass3(*this, m_free); }
+
+    // Re-bases every live record after its pages were read back (or, without
+    // a table, after moves) and clears its undo marks.
+    void UpdateHeaderPagePointers(DBM_AddressTable* table)
+    {
+        for (DBM_ObjPage* p = GetFirst(0); p; p = GetNext(p)) {
+            for (uint32_t i = 0; i < kPerPage; ++i) {
+                R* r = reinterpret_cast<R*>(Ops::SlotAt(p, i));
+                if (r->GetState() & DFF_REC_MOVED)
+                    continue;
+                r->UpdatePointers(table);
+                if (!(r->GetState() & DFF_REC_MOVED))
+                    r->SetState(r->GetState() & ~DFF_REC_UNDO_BITS);
+            }
+        }
+        RebaseListWords(table);
+    }
+};
+static_assert(sizeof(DBM_FixHdrList<DB_DFF_Copper>) == 64);
+
+// ---------------------------------------------------------------------------
+// The fixed-header control: the abstract control over a record class's
+// header store. The typed control (created objects, undo replay, the data
+// store and notification) derives from it.
+template <class R>
+class DBC_FixHdrCtl : public DBC_Ctl, public DBM_FixHdrList<R> {
+public:
+    DBC_FixHdrCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io)
+        : m_scratch(new uint32_t[sizeof(R) / 4]()), m_scan(scan), m_io(io), m_drc(drc)
+    {
+        SetUndoState(0);
+    }
+    DBC_FixHdrCtl(const DBC_FixHdrCtl&) = delete;
+    DBC_FixHdrCtl& operator=(const DBC_FixHdrCtl&) = delete;
+    ~DBC_FixHdrCtl() override
+    {
+        delete[] m_scratch;
+        m_scratch = nullptr;
+        this->ReleaseHeaders();
+    }
+
+    // A live record's undo marks are cleared so that its next change is
+    // recorded again; a moved slot is left alone.
+    void EnableRecording(void* r) override { ClearMarks(r, DFF_REC_UNDO_BITS); }
+    void EnableTempRecording(void* r) override { ClearMarks(r, DFF_REC_TEMP_OBJECT | DFF_REC_TEMP_DATA); }
+    int GetUndoInfo(void*, SYS_String* text) override
+    {
+        *text = R::GetTypeTitle();
+        return 1;
+    }
+    void CollectGarbagePass1() override {}
+    void CollectGarbagePass2() override {}
+    void CollectGarbagePass3() override {}
+    long GetAllocatedSize() override { return 65536L * this->GetHeaderPageCount(); }
+    long GetUsedSize() override
+    {
+        return 16L * this->GetHeaderPageCount() + static_cast<long>(sizeof(R)) * this->GetRecordCount();
+    }
+    SDB_DRCType GetDRCType() override { return m_drc; }
+    SDB_IOType GetIOType() override { return m_io; }
+    SDB_ScanType GetScanType() override { return m_scan; }
+    int IsDRCOn() const override { return m_drc == 1; }
+    long GetObjectCount() const override { return this->GetRecordCount(); }
+    long GetType() override { return R::GetType(); }
+    SYS_String GetTypeTitle() override { return R::GetTypeTitle(); }
+
+    // Records with a notification not yet sent; the handles' selection
+    // changes count here too.
+    int32_t pending_count = 0;
+
+protected:
+    static void ClearMarks(void* r, uint32_t bits)
+    {
+        uint32_t& w = *static_cast<uint32_t*>(r);
+        if (!(w & DFF_REC_MOVED))
+            w &= ~bits;
+    }
+
+    uint32_t* m_scratch;  // one record, for swapping bodies in undo
+    SDB_ScanType m_scan;
+    SDB_IOType m_io;
+    SDB_DRCType m_drc;
+};
+
+// The class-wide event and notification switch of a record type. The
+// check section makes the events when the library loads; until then
+// nothing is sent.
+template <class R>
+struct DFF_ClassEvent {
+    static inline SCC_Notifier* event = nullptr;
+    static inline int notify_switch = 0;
+    static void Send(int code, void* record)
+    {
+        if (event)
+            event->Notify(code, static_cast<int*>(record));
+    }
+};
+
+// Equal texts without regard to (ASCII) case.
+inline int DFF_SameNoCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return 0;
+    return *a == *b;
+}
+
+// The temporary-flags word of a typed control (no operation reads it).
+class DBC_TempFlags {
+public:
+    DBC_TempFlags() : m_tempFlags(0x7fffffff) {}
+    uint32_t* GetTempFlags() { return &m_tempFlags; }
+
+protected:
+    uint32_t m_tempFlags;
+};
+
+// The typed control of a record type: creation and deletion with undo
+// recording, the replay of created, deleted and modified records, the data
+// store and the pending-notification marks.
+template <class H, class R, class D>
+class DBC_ObjCtl : public DBC_FixHdrCtl<R>, public DBC_TempFlags {
+public:
+    using Hdr = DBC_FixHdrCtl<R>;
+
+    // Enters itself in the controller table of the database most recently
+    // added.
+    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io) : Hdr(scan, drc, io), m_db(SDB::GetDefaultDB())
+    {
+        if (m_db)
+            if (DBC_Ctl** slot = m_db->GetCtlSlot(R::GetType()))
+                *slot = this;
+    }
+    // Selection, highlight and light leave the records (state word and
+    // geometry); the records' interface lists are told; no record is
+    // destroyed one by one.
+    ~DBC_ObjCtl() override
+    {
+        if (m_db && this->sel_count)
+            m_db->SetRedrawBox(nullptr);
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef())) {
+            const uint32_t flags = static_cast<uint32_t>(DFF_REC_SELECTION) | DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED | DBR_GRA_LIGHTED;
+            uint32_t bits = r->GetState() & flags;
+            if (bits & DFF_REC_SELECTION)
+                r->GetIntList().Unregister(DBR_PICKPOINT_KEY);
+            if (bits)
+                ClearBits(r, bits, 0);
+        }
+        this->sel_count = this->sel_parent_count = this->high_count = this->light_count = 0;
+        this->SetSelLast(nullptr);
+        m_data.ReleaseData();
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            r->GetIntList().OnDelete();
+    }
+
+    DBS_Database* GetDB() override { return m_db; }
+    DBM_FixDataList<D>& GetDataList() { return m_data; }
+    long GetGluedCount() const { return this->glue_count; }
+    long GetHighlightedCount() const override { return this->high_count; }
+    long GetLightedCount() const override { return this->light_count; }
+    long GetSelectedCount(int whole) const override { return whole ? this->sel_parent_count : this->sel_count; }
+    int IsSelChanged() const override { return m_selChanged; }
+    void SetSelChanged(int on) override { m_selChanged = on; }
+    void* OnGetFirstHeader() const override { return this->GetFirstRecord(); }
+    void* OnGetLastHeader() const override { return this->GetLastRecord(); }
+    DBR_VariantBase* GetVariantBase(void* object) const override { return static_cast<DBR_VariantBase*>(object); }
+    void GetUpdatedPointer(void** p) const override
+    {
+        if (*p)
+            static_cast<R*>(*p)->GetUpdatedPointer(reinterpret_cast<R**>(p));
+    }
+
+    // Stores.
+    void AddToPageMap(DBT_PageMap& map) const override
+    {
+        this->AddPagesToMap(map);
+        m_data.AddPagesToMap(map);
+    }
+    long GetAllocatedSize() override { return 65536L * (this->GetHeaderPageCount() + m_data.GetPageCount()); }
+    long GetUsedSize() override
+    {
+        return 16L * this->GetHeaderPageCount() + static_cast<long>(sizeof(R)) * this->GetRecordCount() +
+               65536L * m_data.GetPageCount() - static_cast<long>(sizeof(D)) * m_data.CountFreeBlocks();
+    }
+    void CollectGarbagePass1() override
+    {
+        this->CollectHeadersPass1();
+        m_data.CollectPass1();
+    }
+    void CollectGarbagePass2() override
+    {
+        this->CollectHeadersPass2();
+        m_data.CollectPass2();
+    }
+    void CollectGarbagePass3() override
+    {
+        this->CollectHeadersPass3();
+        m_data.CollectPass3();
+    }
+    void UpdatePagePointers(DBM_AddressTable* table) override { this->UpdateHeaderPagePointers(table); }
+
+    // Creation: the record at the tail of the list with a new data block;
+    // null, nothing changed, when a page could not be had.
+    void* OnCreateObject() override
+    {
+        R* r = NewRecord(0);
+        if (!r)
+            return nullptr;
+        if (this->IsUndoEnabled() && m_db) {
+            m_db->SetDBModified(1);
+            if (m_db->GetUndoList().RecordCreateObject(r, this))
+                r->RecordModifyObject();
+        }
+        return r;
+    }
+    void* OnCreateTempObject() override { return NewRecord(1); }
+    void OnConvertFromTemp(void* object) override { this->AppendTemp(static_cast<R*>(object)); }
+
+    void DeleteObject(void* object) override
+    {
+        R* r = static_cast<R*>(object);
+        NotifyObjectDeleted(r);
+        if (r->GetState() & DFF_REC_SEL_MARK)
+            SetSelChanged(1);
+        int undoable = this->IsUndoEnabled() && this->IsCheckpointSet() && !r->IsTemporary() && m_db;
+        D* d = r->GetData();
+        if (undoable) {
+            r->RecordModifyObject();
+            r->GetIntList().OnDeleteInterface();
+        } else if (d) {
+            m_data.FreeBlock(d);
+        }
+        r->SetDataRef(0);
+        uint32_t s = r->GetState();
+        if (s & DFF_REC_SELECTION) {
+            if (this->GetSelLastRecord() == r)
+                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
+            --this->sel_count;
+            if (s & DBR_GRA_SELECTED)
+                --this->sel_parent_count;
+        }
+        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
+            --this->high_count;
+        if (s & DBR_GRA_GLUED)
+            --this->glue_count;
+        if (s & DBR_GRA_LIGHTED)
+            --this->light_count;
+        if (!r->IsTemporary())
+            this->UnlinkRecord(r);
+        r->~R();
+        this->FreeSlot(r);
+        if (undoable) {
+            m_db->SetDBModified(1);
+            // Without an entry nothing keeps the block: it goes back.
+            if (!m_db->GetUndoList().RecordDeleteObject(r, DBM_Ref(d), this) && d)
+                m_data.FreeBlock(d);
+        }
+    }
+
+    // Recording before a change.
+    int RecordModifyObject(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        m_db->SetDBModified(1);
+        return m_db->GetUndoList().RecordModifyObject(object, sizeof(R), this);
+    }
+    int RecordModifyTempObject(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        // The copy for the temporary checkpoint leaves the interface list out.
+        uint32_t* w = static_cast<uint32_t*>(object);
+        uint32_t list = w[3];
+        w[3] = 0;
+        int done = m_db->GetUndoList().RecordModifyTempObject(object, sizeof(R), this);
+        w[3] = list;
+        return done;
+    }
+    int RecordModifyData(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !this->IsCheckpointSet() || !m_db) {
+            if (m_db)
+                m_db->SetDBModified(1);
+            return 0;
+        }
+        return CopyData(static_cast<R*>(object), 0);
+    }
+    int RecordModifyTempData(void* object) override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return 0;
+        return CopyData(static_cast<R*>(object), 1);
+    }
+
+    // Replay.
+    void UndoCreateObject(DBU_Data* e) override { TakeOut(e); }
+    void RedoDeleteObject(DBU_Data* e) override { TakeOut(e); }
+    void RedoCreateObject(DBU_Data* e) override { BringBack(e); }
+    void UndoDeleteObject(DBU_Data* e) override { BringBack(e); }
+    void UndoModifyObject(DBU_Data* e) override { SwapBody(e); }
+    void RedoModifyObject(DBU_Data* e) override { SwapBody(e); }
+    void UndoModifyData(DBU_Data* e) override { SwapData(e); }
+    void RedoModifyData(DBU_Data* e) override { SwapData(e); }
+    void MarkUndoData(DBU_Data* e, int on) override
+    {
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+            return;
+        if (D* d = DBM_Addr<D>(e->GetValue()))
+            d->SetWord(on ? d->GetWord() | DFF_REC_MOVED : d->GetWord() & ~DFF_REC_MOVED);
+    }
+
+    // The log discards an entry: a data block it held goes back.
+    void RemoveUndoData(DBU_Data* e) override
+    {
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+            return;
+        uint32_t kind = e->GetKind();
+        if (kind == DBU_CREATE_OBJECT || kind == DBU_DELETE_OBJECT || kind == DBU_MODIFY_DATA)
+            if (D* d = DBM_Addr<D>(e->GetValue())) {
+                m_data.FreeBlock(d);
+                e->SetValue(0);
+            }
+    }
+    void UndoSelectObject(DBU_Data* e) override { SelectAgain(e); }
+    void RedoSelectObject(DBU_Data* e) override { SelectAgain(e); }
+    // Writes a selection entry for every record of the selected prefix that
+    // is selected as a whole.
+    void RecordSelection() override
+    {
+        if (!this->IsUndoEnabled() || !m_db)
+            return;
+        R* last = this->GetSelLast();
+        for (R* r = this->GetFirstRecord(); r && this->sel_count && this->sel_parent_count;
+             r = DBM_Addr<R>(r->GetNextRef())) {
+            if (r->GetState() & DBR_GRA_SELECTED)
+                m_db->GetUndoList().RecordSelection(r, this);
+            if (r == last)
+                break;
+        }
+    }
+    void UnselectAll() override
+    {
+        if (m_db && this->sel_count)
+            m_db->SetRedrawBox(nullptr);
+        R* last = this->GetSelLast();
+        for (R* r = this->GetFirstRecord(); r && this->sel_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            r->GetIntList().Unregister(DBR_PICKPOINT_KEY);
+            ClearBits(r, DFF_REC_SELECTION, 1);
+            if (r == last)
+                break;
+        }
+        this->sel_count = this->sel_parent_count = 0;
+        this->SetSelLast(nullptr);
+    }
+    void UnhighlightAll() override
+    {
+        const uint32_t bits = DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED;
+        for (R* r = this->GetFirstRecord(); r && this->high_count; r = DBM_Addr<R>(r->GetNextRef()))
+            if (r->GetState() & bits) {
+                ClearBits(r, bits, 1);
+                --this->high_count;
+            }
+        this->high_count = 0;
+    }
+    // Mode non-zero: through a handle, with a redraw per record.
+    void UnlightAll(int mode) override
+    {
+        H h;
+        for (R* r = this->GetFirstRecord(); r && this->light_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            if (!(r->GetState() & DBR_GRA_LIGHTED))
+                continue;
+            if (mode) {
+                h.Rebind(r);
+                h.Unlight(-3);
+            } else {
+                ClearBits(r, DBR_GRA_LIGHTED, 1);
+                --this->light_count;
+            }
+        }
+        this->light_count = 0;
+    }
+    DBR_Group* GetUpdatedPointer(DBR_Group* g) const override
+    {
+        uint32_t w = *reinterpret_cast<const uint32_t*>(g);
+        return (w & DFF_REC_MOVED) ? DBM_Addr<DBR_Group>(w & ~DFF_REC_MOVED) : g;
+    }
+    void RecordGroupObject(DBR_Group* g) override { reinterpret_cast<R*>(g)->RecordModifyObject(); }
+    // A new handle, bound (not registered) to the record given as group or
+    // by its geometry owner, takes the container's place.
+    using DBC_Ctl::GetContainer;
+    void GetContainer(const DBR_Group* g, ODB_Container* c) const override
+    {
+        H* h = new H;
+        h->Rebind(reinterpret_cast<R*>(const_cast<DBR_Group*>(g)));
+        *c = *h;
+    }
+    void GetContainer(const DBD_GeomParent* owner, ODB_Container* c) const override
+    {
+        H* h = new H;
+        if (owner)
+            h->Rebind(reinterpret_cast<R*>(reinterpret_cast<char*>(const_cast<DBD_GeomParent*>(owner)) - 20));
+        *c = *h;
+    }
+
+    // The first record of the list whose name equals the text exactly; 0
+    // when none does.
+    int GetHandleByName(SYS_String name) override
+    {
+        const char* text = name;
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            if (std::strcmp(r->GetNameText(), text ? text : "") == 0)
+                return static_cast<int>(DBM_Ref(r));
+        return 0;
+    }
+    // A new handle bound to the first record whose name equals the text
+    // without regard to case takes the container's place; 0 (container
+    // unchanged) when none matches.
+    int GetContainer(SYS_String name, ODB_Container* c) const override
+    {
+        const char* text = name;
+        for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+            if (DFF_SameNoCase(r->GetNameText(), text ? text : "")) {
+                H* h = new H;
+                h->Rebind(r);
+                *c = *h;
+                return 1;
+            }
+        return 0;
+    }
+
+    // Events of the record type.
+    SCC_Notifier* GetEvent(int) override { return DFF_ClassEvent<R>::event; }
+    void ReleaseEvent(int) override {}
+    void EnableNotification(int on) override { DFF_ClassEvent<R>::notify_switch = on; }
+    // The type's event takes the notifier's listeners; the notifier is left
+    // empty.
+    void SetEvent(SCC_Notifier* notifier, int) override
+    {
+        if (notifier && DFF_ClassEvent<R>::event)
+            *DFF_ClassEvent<R>::event = *notifier;
+    }
+    void OnDBActivate(int on) override
+    {
+        if (on) {
+            DFF_ClassEvent<R>::Send(5, nullptr);
+        } else {
+            DFF_ClassEvent<R>::Send(6, nullptr);
+            ReleaseEvent(0);
+        }
+    }
+    // Sends the pending notifications; a selection bit that differs from its
+    // last notified state is sent as a change.
+    void Notify() override
+    {
+        for (R* r = this->GetFirstRecord(); r && this->pending_count; r = DBM_Addr<R>(r->GetNextRef())) {
+            uint32_t st = r->GetState();
+            if (((st & DBR_GRA_SELECT) != 0) != ((st & DFF_REC_SEL_MARK) != 0)) {
+                st ^= DFF_REC_SEL_MARK;
+                st = (st & ~DFF_REC_NOTIFY_KIND) | (3u << 24);
+                r->SetState(st);
+                SetSelChanged(1);
+            }
+            if (uint32_t kind = (st & DFF_REC_NOTIFY_KIND) >> 24) {
+                r->SetState(st & ~DFF_REC_NOTIFY_KIND);
+                --this->pending_count;
+                DFF_ClassEvent<R>::Send(static_cast<int>(kind), r);
+            }
+        }
+    }
+    void Notify(int code) override
+    {
+        if (code == 5) {
+            for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+                r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            this->pending_count = 0;
+            DFF_ClassEvent<R>::Send(5, nullptr);
+        } else if (code == 6 || code == 7) {
+            DFF_ClassEvent<R>::Send(code, nullptr);
+        }
+    }
+
+    // Pending notifications: kind 1 added, 3 changed in bits 24-27.
+    void NotifyObjectAdded(void* object) override { Mark(static_cast<R*>(object), 1); }
+    void NotifyDataChanged(void* object) override { Mark(static_cast<R*>(object), 3); }
+    void NotifyObjectDeleted(void* object) override
+    {
+        R* r = static_cast<R*>(object);
+        if (r->GetState() & DFF_REC_NOTIFY_KIND) {
+            r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            --this->pending_count;
+        }
+        DFF_ClassEvent<R>::Send(2, r);
+    }
+
+private:
+    R* NewRecord(int temp)
+    {
+        SYS_Ref self = this->ArenaRef();
+        R* r = temp ? this->AllocateTemp(self) : this->Allocate(self);
+        if (!r)
+            return nullptr;
+        D* d = m_data.AllocateBlock(self);
+        if (!d) {
+            if (!temp)
+                this->UnlinkRecord(r);
+            r->~R();
+            this->FreeSlot(r);
+            return nullptr;
+        }
+        r->SetDataRef(DBM_Ref(d));
+        return r;
+    }
+    int CopyData(R* r, int temp)
+    {
+        D* old = r->GetData();
+        D* copy = m_data.AllocateBlock(this->ArenaRef());
+        if (!old || !copy) {
+            if (copy)
+                m_data.FreeBlock(copy);
+            return 0;
+        }
+        *copy = *old;
+        if (!temp)
+            m_db->SetDBModified(1);
+        r->SetDataRef(DBM_Ref(copy));
+        DBM_UndoPageList& log = m_db->GetUndoList();
+        int done = temp ? log.RecordModifyTempData(r, DBM_Ref(old), this) : log.RecordModifyData(r, DBM_Ref(old), this);
+        if (!done)
+            m_data.FreeBlock(old);
+        return done;
+    }
+    void TakeOut(DBU_Data* e)
+    {
+        R* r = static_cast<R*>(e->GetObject());
+        NotifyObjectDeleted(r);
+        e->SetValue(r->GetDataRef());
+        r->SetDataRef(0);
+        r->GetIntList().OnDelete();
+        this->UnlinkRecord(r);
+        this->FreeSlot(r);
+    }
+    void BringBack(DBU_Data* e)
+    {
+        R* r = this->Allocate(this->ArenaRef());
+        if (!r)
+            return;
+        r->SetDataRef(e->GetValue());
+        e->SetValue(0);
+        NotifyObjectAdded(r);
+    }
+    void SwapBody(DBU_Data* e)
+    {
+        uint32_t* w = static_cast<uint32_t*>(e->GetObject());
+        uint32_t* saved = reinterpret_cast<uint32_t*>(e->GetData());
+        const uint32_t n = sizeof(R) / 4, kept = 0x10b30000;
+        for (uint32_t i = 0; i < n; ++i)
+            this->m_scratch[i] = w[i];
+        for (uint32_t i = 0; i < n; ++i)
+            w[i] = saved[i];
+        for (uint32_t i = 1; i <= 4; ++i)
+            w[i] = this->m_scratch[i];
+        w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
+        for (uint32_t i = 0; i < n; ++i)
+            saved[i] = this->m_scratch[i];
+        NotifyDataChanged(w);
+    }
+    void SwapData(DBU_Data* e)
+    {
+        R* r = static_cast<R*>(e->GetObject());
+        SYS_Ref v = e->GetValue();
+        e->SetValue(r->GetDataRef());
+        r->SetDataRef(v);
+        NotifyDataChanged(r);
+    }
+    void ClearBits(R* r, uint32_t bits, int notify)
+    {
+        r->SetState(r->GetState() & ~bits);
+        r->GetGeomParent().SetGraFlagGeom(bits, 0);
+        if (notify)
+            NotifyDataChanged(r);
+    }
+    void SelectAgain(DBU_Data* e)
+    {
+        H h;
+        h.Rebind(static_cast<R*>(e->GetObject()));
+        h.SetSelected(1, R::GetType());
+    }
+    void Mark(R* r, uint32_t kind)
+    {
+        if (r->IsTemporary() || (r->GetState() & DFF_REC_NOTIFY_KIND))
+            return;
+        r->SetState(r->GetState() | (kind << 24));
+        ++this->pending_count;
+    }
+
+    int32_t m_selChanged = 0;
+    DBM_FixDataList<D> m_data;
+    DBS_Database* m_db;
+};
+
+// ---------------------------------------------------------------------------
+// Record handles.
+
+// Sets graphic flags on a record of a fixed-header control; validates the
+// request before anything changes. `whole` involves the whole-object
+// selection bit. Returns what the geometry answered, 0 on a refused request.
+int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
+                     int on, int whole);
+
+template <class H, class R, class D>
+class DBI_FixHnd : public DBR_IntNode {
+public:
+    DBI_FixHnd() = default;
+    // A copy is bound to the same record, unregistered, without undo entry.
+    DBI_FixHnd(const DBI_FixHnd& o) : DBR_IntNode(), m_rec(o.m_rec) {}
+    // Rebinds; registration and undo entry of the target stay.
+    DBI_FixHnd& operator=(const DBI_FixHnd& o)
+    {
+        Rebind(o.m_rec);
+        return *this;
+    }
+    ~DBI_FixHnd() override
+    {
+        if (IsRegistered() && m_rec)
+            m_rec->GetIntList().Unregister(this);
+        DBS_Database* db = SDB::GetDefaultDB();
+        if (m_undo && db && db->IsDBUndoEnabled())
+            db->DestroyInterfaceRecords(m_undo);
+        m_undo = nullptr;
+    }
+
+    R* GetRecord() const { return m_rec; }
+    int IsValid() const { return m_rec != nullptr; }
+    DBU_Data* GetInterfaceEntry() const { return m_undo; }
+
+    // Moves the handle to r; a registered handle stays registered with its
+    // new record. 1 when bound.
+    int Rebind(R* r)
+    {
+        int registered = 0;
+        if (m_rec && IsRegistered()) {
+            m_rec->GetIntList().Unregister(this);
+            registered = 1;
+        }
+        m_rec = r;
+        if (registered && r)
+            r->GetIntList().Register(this);
+        return r != nullptr;
+    }
+
+    DBR_Group* GetGroupHandle() override { return nullptr; }
+    long GetType() const override { return R::GetType(); }
+    int OnDelete() override
+    {
+        m_rec = nullptr;
+        return 0;
+    }
+    void OnDeleteInterface() override
+    {
+        if (m_undo)
+            RecordInterfaceEntry();
+    }
+    void OnRecordHeader() override { RecordInterfaceEntry(); }
+    void OnUpdatePointers() override
+    {
+        if (m_rec && m_rec->IsMoved())
+            m_rec = DBM_Addr<R>(m_rec->GetState() & ~DFF_REC_MOVED);
+    }
+    virtual int SetByGeometry(const DBD_GeomHdr& g);
+    virtual SYS_String GetTypeTitle() { return R::GetTypeTitle(); }
+
+private:
+    unsigned long ProcessGetGraFlag(long layer) override
+    {
+        return layer == -2 && m_rec ? (m_rec->GetState() & DFF_REC_GRA_MASK) : 0;
+    }
+    int ProcessGraFlag(unsigned long flags, int on, long layer) override { return Flags(flags, on, layer != -2); }
+    int ProcessPartFlag(unsigned long flags, int on) override { return Flags(flags, on, 1); }
+    void ProcessPickPoint(SYS_Point* p, long) override
+    {
+        if (!SSM_Check(p != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 543))
+            return;
+        SDB_PickPoint::SetRecordPickPoint(m_rec->GetIntList(), *p);
+    }
+    void ProcessRedraw(long, SYS_Box* box) override
+    {
+        if (box) {
+            if (DBS_Database* db = m_rec->GetCtl()->GetDB())
+                db->Redraw(*box);
+            return;
+        }
+        SYS_Box b(1066800000, 1066800000, -1066800000, -1066800000);
+        if (GetExtents(&b, 0))
+            if (DBS_Database* db = m_rec->GetCtl()->GetDB())
+                db->Redraw(b);
+    }
+    int Flags(unsigned long flags, int on, int whole)
+    {
+        auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
+        return DFF_ProcessFlags(m_rec, ctl, ctl, &ctl->pending_count, flags, on, whole);
+    }
+    void RecordInterfaceEntry()
+    {
+        DBS_Database* db = SDB::GetDefaultDB();
+        if (!db)
+            return;
+        db->BeginRecordingInterface();
+        // The first entry names the handle by its node name (handles live
+        // outside the record arena); later ones continue its chain.
+        if (m_undo)
+            m_undo = db->EndRecordingInterface(m_rec, m_undo, nullptr);
+        else
+            m_undo = db->EndRecordingInterfaceNode(m_rec, GetNodeId(), m_rec ? m_rec->GetCtl() : nullptr);
+    }
+
+protected:
+    R* m_rec = nullptr;
+    DBU_Data* m_undo = nullptr;
+};
+
+template <class H, class R, class D>
+int DBI_FixHnd<H, R, D>::SetByGeometry(const DBD_GeomHdr& g)
+{
+    SYS_GeomNode* owner = g.GetOwnerNode();
+    if (!owner || DBM_Page::Of(owner)->GetKindWord() != R::GetType())
+        return 0;
+    // The owner is the record's geometry-owner field.
+    R* r = reinterpret_cast<R*>(reinterpret_cast<char*>(owner) - 20);
+    return Rebind(r);
+}
+
+// A data flag field: mask, shift and (signed fields) the left shift that
+// brings the field's top bit to bit 31.
+struct DFF_DataField {
+    uint32_t mask;
+    int shift;
+    int lead;
+};
+
+// The handle template with the record-access operations.
+template <class H, class R, class D>
+class ODB_Obj : public DBI_FixHnd<H, R, D> {
+public:
+    using Base = DBI_FixHnd<H, R, D>;
+    ODB_Obj() = default;
+    ODB_Obj(const ODB_Obj&) = default;
+    ODB_Obj& operator=(const ODB_Obj&) = default;
+
+    int operator==(const ODB_Obj& o) const { return this->m_rec == o.m_rec; }
+    int operator!=(const ODB_Obj& o) const { return this->m_rec != o.m_rec; }
+    D* GetData() const { return this->m_rec->GetData(); }
+    DBC_Ctl* GetControl() const { return this->m_rec->GetCtl(); }
+    unsigned long GetGraFlags() const { return this->m_rec->GetState() & DFF_REC_GRA_MASK; }
+    void RecordModifyData() { this->m_rec->RecordModifyData(); }
+    void Register()
+    {
+        if (this->m_rec)
+            this->m_rec->GetIntList().Register(this);
+    }
+    void Unregister()
+    {
+        if (this->m_rec && this->IsRegistered())
+            this->m_rec->GetIntList().Unregister(this);
+    }
+    int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
+
+    // Word 0 of the data block below bit 31; bit 31 is the store's mark and
+    // no setter touches it.
+    uint32_t GetDataFlags() const
+    {
+        D* d = GetData();
+        return d ? d->GetWord() & ~DFF_REC_MOVED : 0;
+    }
+    D* SetDataFlags(uint32_t v)
+    {
+        D* d = GetData();
+        d->SetWord((d->GetWord() & DFF_REC_MOVED) | (v & ~DFF_REC_MOVED));
+        return d;
+    }
+    int TestDataFlag(uint32_t mask) const { return (GetData()->GetWord() & mask) != 0; }
+    D* SetDataFlag(uint32_t mask, int on)
+    {
+        RecordModifyData();
+        D* d = GetData();
+        mask &= ~DFF_REC_MOVED;
+        d->SetWord(on ? d->GetWord() | mask : d->GetWord() & ~mask);
+        return d;
+    }
+    uint32_t GetDataField(const DFF_DataField& f) const { return (GetData()->GetWord() & f.mask) >> f.shift; }
+    int32_t GetSignedDataField(const DFF_DataField& f) const
+    {
+        uint32_t up = (GetData()->GetWord() & f.mask) << f.lead;
+        return static_cast<int32_t>(up) >> (f.shift + f.lead);
+    }
+    // The value is kept to the field: it never spills into the neighbouring
+    // bits or the store's mark.
+    D* SetDataField(const DFF_DataField& f, uint32_t v) { return SetDataFieldMasked(f, v); }
+    D* SetDataFieldMasked(const DFF_DataField& f, uint32_t v)
+    {
+        RecordModifyData();
+        D* d = GetData();
+        uint32_t mask = f.mask & ~DFF_REC_MOVED;
+        d->SetWord((d->GetWord() & ~mask) | ((v << f.shift) & mask));
+        return d;
+    }
+
+    // The record's pick point; 0 without one, and for a null point (reported,
+    // nothing written).
+    int GetPickPoint(SYS_Point* p) const
+    {
+        if (!SSM_Check(p != nullptr, "Invalid parameter(s)", "SDB_Interface_Inline", 529))
+            return 0;
+        auto* q = static_cast<SYS_Point*>(this->m_rec->GetIntList().GetUserData(DBR_PICKPOINT_KEY));
+        if (!q)
+            return 0;
+        *p = *q;
+        return 1;
+    }
+};
+
+#define DFF_HANDLE(Name)                                                        \
+    class ODB_##Name : public ODB_Obj<ODB_##Name, DB_##Name, DB_##Name##Data> { \
+    public:                                                                      \
+        ODB_##Name() = default;                                                  \
+        explicit ODB_##Name(DB_##Name* r) { Rebind(r); }                         \
+    }
+
+DFF_HANDLE(DFF_Copper);
+DFF_HANDLE(DFF_Mask);
+DFF_HANDLE(DFF_ThermalTemplate);
+DFF_HANDLE(DFF_Thermal);
+DFF_HANDLE(DFF_AcidTrap);
+DFF_HANDLE(DFF_Sliver);
+DFF_HANDLE(DFF_SolderBridge);
+DFF_HANDLE(DFF_StarvedThermal);
+DFF_HANDLE(DFF_PinHole);
+
+#undef DFF_HANDLE
