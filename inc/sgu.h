@@ -248,7 +248,6 @@ public:
     void GetJoinPolyGeomIter(ODB_PolyGeomIter* it, int side);
     void ExpandPolyGeom(ODB_PolyGeomIter* source, long dist, SGU_ExpandMode mode, ODB_PolyGeomIter* out0,
                         ODB_PolyGeomIter* out1);
-    static void ExpandFile();
     static int GetStartXDir(ODB_PolyGeomIter* it);
     static int GetWalkXDir(ODB_PolyGeomIter* it, int dir);
     // 1 when piece 1 lies above piece 2 over their common x range, -1 below,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sdb_geomiter.h"
 #include "sdb_poly.h"
@@ -587,23 +588,29 @@ void SGU_Expand::ExpandPolyGeom(ODB_PolyGeomIter* input, long d, SGU_ExpandMode 
         input->Invalidate();
         return;
     }
-    SYS_Point prev = input->GetPoint();
-    AddCorner(prev);
-    while (input->GetNext()) {
-        const SYS_Point p = input->GetPoint();
-        if (p.x < prev.x)
-            xDir = 1;
-        else if (p.x > prev.x)
-            xDir = 0;
+    // The corners, each with the arc of the segment ending at it.
+    std::vector<SYS_Arc> pts;
+    do {
+        SYS_Arc q(input->GetPoint(), input->GetPoint(), Pt(0, 0), 0);
         if (input->IsPrevArc()) {
-            SYS_Point c;
             long r = 0;
-            input->GetPrevArc(&c, &r);
-            AddArc(c, r);
+            input->GetPrevArc(&q.circle.center, &r);
+            q.circle.radius = static_cast<int32_t>(r);
         }
+        pts.push_back(q);
+    } while (input->GetNext());
+    auto feed = [&](const SYS_Point& p, const SYS_Arc* arcTo, const SYS_Point& from) {
+        if (p.x < from.x)
+            xDir = 1;
+        else if (p.x > from.x)
+            xDir = 0;
+        if (arcTo && Radius(*arcTo))
+            AddArc(Centre(*arcTo), Radius(*arcTo));
         AddCorner(p);
-        prev = p;
-    }
+    };
+    AddCorner(pts[0].start);
+    for (size_t k = 1; k < pts.size(); ++k)
+        feed(pts[k].start, &pts[k], pts[k - 1].start);
     Finish();
     rebind();
 }

@@ -151,8 +151,16 @@ inline void InsertAt(ODB_PolyGeomIter& it, long i, const SYS_Point& p)
 // Appends p at the tail; the current point ends on the last segment's start.
 inline void Append(ODB_PolyGeomIter& it, const SYS_Point& p)
 {
-    if (!it.GetParent())
+    DBD_GeomHdr* g = it.GetParent();
+    if (!g)
         return;
+    // The record grows to the exact size asked: the result grows by
+    // doubling, so that appending stays linear.
+    DBD_GeomData* d = g->GetData();
+    if (d->GetUsedSize() + 12 > d->GetAllocSize()) {
+        g->RecordModifyData(2 * d->GetAllocSize() + 12 * 16);
+        it.SetParent(&g->GetNode());
+    }
     it.GetFirst();
     it.AddCrnToTail(p);
     ToLastSeg(it);

@@ -465,3 +465,152 @@ TEST(Expand, SharpOffsetsOfRandomPolygonsMatchClipperMitres)
         }
     }
 }
+
+namespace {
+
+// Largest distance from a vertex of a to the boundary of b, and back.
+double ExpHausdorff(const oracle::Paths& a, const oracle::Paths& b)
+{
+    auto rings = [](const oracle::Paths& ps) {
+        std::vector<oracle::Ring> v;
+        for (const oracle::Path& p : ps) {
+            oracle::Ring r;
+            for (const oracle::IntPoint& q : p)
+                r.push_back({double(q.X), double(q.Y)});
+            if (!r.empty())
+                r.push_back(r.front());
+            v.push_back(r);
+        }
+        return v;
+    };
+    const std::vector<oracle::Ring> ra = rings(a), rb = rings(b);
+    auto oneWay = [](const std::vector<oracle::Ring>& from, const std::vector<oracle::Ring>& to) {
+        double worst = 0;
+        for (const oracle::Ring& r : from)
+            for (size_t i = 0; i < r.size(); i += 1 + r.size() / 40) {
+                double best = 1e300;
+                for (const oracle::Ring& t : to)
+                    best = std::min(best, oracle::DistanceToLine(r[i], t));
+                worst = std::max(worst, best);
+            }
+        return worst;
+    };
+    return std::max(oneWay(ra, rb), oneWay(rb, ra));
+}
+
+// Both sides of an open path joined into one outline, as Clipper's path.
+oracle::Path ExpBand(const ExpRun& r)
+{
+    std::vector<Pt> outline = r.side[0];
+    for (auto it = r.side[1].rbegin(); it != r.side[1].rend(); ++it) {
+        Pt q = P(it->x, it->y);
+        // The reversed arc runs the other way about the same centre.
+        if (it + 1 != r.side[1].rend() && (it + 1)->r)
+            q = A(it->x, it->y, (it + 1)->cx, (it + 1)->cy, -(it + 1)->r);
+        outline.push_back(q);
+    }
+    return ExpPath(outline);
+}
+
+}  // namespace
+
+TEST(Expand, ArcPolygonsAndBandsMatchClipper)
+{
+    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    pit::Scope scope;
+    std::mt19937 rng(4321);
+    int simple = 0;
+    for (int t = 0; t < 60; ++t) {
+        // Closed polygons with arcs, grown and shrunk.
+        const std::vector<Pt> poly = pit::RandomArcs(rng, 0);
+        // Inward bulges may cross each other: only simple outlines.
+        oracle::Polygon shape{pit::Densify(poly, 0.25), {}};
+        oracle::Correct(shape);
+        if (!oracle::IsValid(shape))
+            continue;
+        ++simple;
+        for (long delta : {20000L, -15000L}) {
+            SCOPED_TRACE(testing::Message() << "polygon " << t << " delta " << delta);
+            const ExpRun r = ExpandPts(poly, -delta, ExpClosed);
+            oracle::Path input = ExpPath(poly);
+            input.pop_back();
+            const oracle::Paths want =
+                oracle::Offset({input}, double(delta), oracle::JoinRound, oracle::EndClosedPolygon, 2, 0.25);
+            const oracle::Paths ours = oracle::Clip({ExpPath(r.side[0])}, {}, oracle::Union);
+            double per = 0;
+            for (const oracle::Path& p : want)
+                per += ExpPerimeter(p);
+            EXPECT_LE(ExpArea(oracle::Clip(ours, want, oracle::Xor)), per * 4.5 + 100);
+            EXPECT_LE(ExpHausdorff(ours, want), 6.0)
+                << testing::PrintToString(poly) << " result " << testing::PrintToString(r.side[0]);
+            ExpectMonoArcs(r.side[0]);
+        }
+        // The same outline as an open path: both sides make the band.
+        std::vector<Pt> path(poly.begin(), poly.end() - 1);
+        path.back().r = 0;
+        const long d = 3000;
+        SCOPED_TRACE(testing::Message() << "path " << t);
+        const ExpRun two = ExpandPts(path, d, ExpTwoSides);
+        oracle::Path line = ExpPath(path);
+        const oracle::Paths want = oracle::Offset({line}, double(d), oracle::JoinRound, oracle::EndOpenRound, 2, 0.25);
+        const oracle::Paths ours = oracle::Clip({ExpBand(two)}, {}, oracle::Union);
+        double per = 0;
+        for (const oracle::Path& p : want)
+            per += ExpPerimeter(p);
+        EXPECT_LE(ExpArea(oracle::Clip(ours, want, oracle::Xor)), per * 4.5 + 100);
+        EXPECT_LE(ExpHausdorff(ours, want), 6.0)
+            << testing::PrintToString(path) << " result " << testing::PrintToString(two.side[0])
+            << testing::PrintToString(two.side[1]);
+    }
+    EXPECT_GE(simple, 20);
+}
+
+TEST(Expand, ShrinkingASawtoothMatchesClipper)
+{
+    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+    pit::Scope scope;
+    // Shrinks stay below half the outline's width (an outline shrunk to
+    // nothing is not emptied by the engine) and near the teeth's size.
+    const struct {
+        long teeth, delta;
+    } cases[] = {{3, -12}, {3, -25}, {3, 30}, {60, -12}, {60, -40}, {60, 30}, {60, 400}};
+    for (const auto& [teeth, delta] : cases) {
+        {
+            SCOPED_TRACE(testing::Message() << "teeth " << teeth << " delta " << delta);
+            std::vector<Pt> v;
+            const long pitch = 20;
+            for (long i = 0; i < teeth; ++i) {
+                v.push_back(P(i * pitch, 0));
+                v.push_back(P(i * pitch + pitch / 2, -15));
+            }
+            const long w = teeth * pitch;
+            v.push_back(P(w, 0));
+            v.push_back(P(w, 3000));
+            v.push_back(P(0, 3000));
+            v.push_back(P(0, 0));
+            ExpCompareWithClipper(v, delta, 0, oracle::JoinRound);
+        }
+    }
+}
+
+TEST(Expand, ShrinkingALongSawtoothTrimsInALoop)
+{
+    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
+    pit::Scope scope;
+    // A counter-clockwise plane outline whose bottom edge is a sawtooth of
+    // 20,000 points, shrunk by more than the teeth are deep: nearly every
+    // piece of that edge is trimmed again.
+    std::vector<Pt> v;
+    const long teeth = 10000, pitch = 20;
+    for (long i = 0; i < teeth; ++i) {
+        v.push_back(P(i * pitch, 0));
+        v.push_back(P(i * pitch + pitch / 2, -15));
+    }
+    const long w = teeth * pitch;
+    v.push_back(P(w, 0));
+    v.push_back(P(w, 3000));
+    v.push_back(P(0, 3000));
+    v.push_back(P(0, 0));
+    ExpCompareWithClipper(v, -40, 0, oracle::JoinRound);
+}
