@@ -316,49 +316,99 @@ private:
     AreaData* m_data = nullptr;
 };
 
-enum SGU_ExpandMode : int {};
+// Mode bits of the offset engine.
+enum SGU_ExpandMode : int {
+    ExpSharpMitre = 1,   // outer joins and caps of straight pieces are sharp mitres (implies ExpOctagon)
+    ExpTwoSides = 2,     // also build side 1, offset by the negated distance
+    ExpOctagon = 4,      // joins and caps are straight pieces on the octagon round the corner
+    ExpClosed = 8,       // the contour is closed: no caps, the last segment joins the first
+    ExpNoWalkBack = 16,  // overlap removal never looks behind the result's last piece
+};
 
-// Builds, corner by corner, the outlines of a band of half-width dist
-// around a centre line (outline 0 offset by +dist, outline 1 by -dist).
+// The offset engine: grows or shrinks one contour (polygon, polyline,
+// circle or single point) by a signed distance, positive to the left of
+// travel, into one result polygon per side. Corners come one by one
+// (Initiate, AddArc before the corner ending an arc, AddCorner, Finish), or
+// a whole geometry goes through ExpandPolyGeom.
 class SGU_Expand {
 public:
     SGU_Expand() = default;
-    // A copy works on the source's outlines but does not own them: only
-    // the expander that made an outline polygon deletes it.
-    SGU_Expand(const SGU_Expand& o) : m_dist(o.m_dist), m_mode(o.m_mode), m_third(o.m_third)
-    {
-        for (int k = 0; k < 2; ++k)
-            m_out[k] = o.m_out[k];
-    }
-    // Each outline iterator is bound anew to the source's outline polygon
-    // at the source's current position.
-    SGU_Expand& operator=(const SGU_Expand& o)
-    {
-        for (int k = 0; k < 2; ++k)
-            m_out[k] = o.m_out[k];
-        m_dist = o.m_dist;
-        m_mode = o.m_mode;
-        m_third = o.m_third;
-        return *this;
-    }
-    // Deletes the outline polygons the expander made itself.
+    // A copy shares the source's result polygons but owns none of them.
+    SGU_Expand(const SGU_Expand& o);
+    SGU_Expand& operator=(const SGU_Expand& o);
+    // Deletes the result polygons the engine made itself.
     ~SGU_Expand();
 
-    void Initiate(long dist, SGU_ExpandMode mode, int third, ODB_PolyGeomIter* out0, ODB_PolyGeomIter* out1);
+    void Initiate(long dist, SGU_ExpandMode mode, int xDirFlag, ODB_PolyGeomIter* out0, ODB_PolyGeomIter* out1);
     void AddCorner(const SYS_Point& p);
     void AddArc(const SYS_Point& centre, long radius);
     void Finish();
-    void GetGeomIter(ODB_GeomIter* it, int k);
+    void GetGeomIter(ODB_GeomIter* it, int side);
+    void GetPolyGeomIter(ODB_PolyGeomIter* it, int side);
+    void GetJoinPolyGeomIter(ODB_PolyGeomIter* it, int side);
     void ExpandPolyGeom(ODB_PolyGeomIter* source, long dist, SGU_ExpandMode mode, ODB_PolyGeomIter* out0,
                         ODB_PolyGeomIter* out1);
-    int GetOrder();
+    static int GetStartXDir(ODB_PolyGeomIter* it);
+    static int GetWalkXDir(ODB_PolyGeomIter* it, int dir);
+    // 1 when piece 1 lies above piece 2 over their common x range, -1 below,
+    // 0 undecided.
+    static int GetOrder(const SYS_Arc& p1, const SYS_Arc& p2);
+    // 1 with x when the pieces cross or touch (within 2 units), else 0.
+    int GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x);
+    // Turn at the joint of a's current segment end and b's current segment
+    // start: 1, -1 (against sign, or doubling back) or 0 (straight on).
+    static int GetJointTurn(ODB_PolyGeomIter* a, ODB_PolyGeomIter* b, int sign);
 
-private:
-    ODB_PolyGeomIter m_out[2];             // the two outline iterators
-    DBD_GeomHdr* m_own[2] = {nullptr, nullptr};  // outline polygons made by the expander
-    long m_dist = 0;
-    int m_mode = 0;
-    int m_third = 0;
+protected:
+    // Offset geometry and corner classification.
+    static void GetOffset(const SYS_Point& dir, long d, long lengthHint, SYS_Point* out);
+    void GetStartOffset(const SYS_Arc& piece);
+    static int GetExpandSegment(const SYS_Arc& piece, long d, SYS_Point* offset, SYS_Arc* out);
+    static int IsNeedsReduceAngle(const SYS_Arc& a, const SYS_Arc& b, long d, double* cross);
+    void TryToClose(int side);
+    void TryToCloseStart();
+    void TryToCloseEnd();
+    // Joins and caps.
+    void AddMitre(int side);
+    static void GetMitreCorner(const SYS_Arc& a, const SYS_Arc& b, long d, SYS_Point* offset, SYS_Arc* arc);
+    int GetApproxMitreCorner(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* buf);
+    int ApproxMitre(const SYS_Point& f1, const SYS_Point& f2, const SYS_Point& p1, const SYS_Point& p2,
+                    const SYS_Point& c, long d, SYS_Point* buf, int sharp);
+    static int GetNumberOfPart(const SYS_Point& v, const SYS_Point& p, const SYS_Point& c);
+    void AddExpandFirstCorner(int closed);
+    int AddExpandSegment();
+    void AddLastCorner(int side);
+    void AddLastCornerTang(int side);
+    void GetExpandLastCorner(const SYS_Arc& last, SYS_Arc* arc);
+    int GetAppoxLastCorner(const SYS_Arc& last, SYS_Point* buf);
+    int GetAppoxLastCornerTang(const SYS_Arc& last, SYS_Point* buf);
+    void GetExpandLastCornerTang(const SYS_Arc& last, SYS_Arc* arc);
+    // Pieces and overlap removal.
+    void AddSegment(int side);
+    int AddWithReduceSegment(const SYS_Point& s, const SYS_Point& e, const SYS_Point& c, long r, long d,
+                             ODB_PolyGeomIter* result);
+    int CompareExpandSegments(ODB_PolyGeomIter* result, const SYS_Point& s, const SYS_Point& e, const SYS_Point& c,
+                              long r, long d, SYS_Point* x);
+    // Writing into a result.
+    void AddJoinArc(int side, const SYS_Arc& arc);
+    void AddJoinPoints(int side, const SYS_Point* buf, int n);
+    void CloseAtFirst(int side);
+    // Side-1 work runs on the negated distance and offset: called on entry
+    // and again on return.
+    void FlipSide(int side);
+
+    SGU_ExpandMode mode = static_cast<SGU_ExpandMode>(0);  // mode bits as given (sharp adds octagon)
+    long distance = 0;                // signed offset distance of side 0
+    int sideState[2] = {0, 0};        // per side: 0 appending, 1 trimming, -1 last piece vanished
+    SYS_Point offset{0, 0};           // running offset vector of side 0 at the current position
+    int xDir = 0;                     // 1 when the current input segment runs toward smaller x
+    int commonXDir = -2;              // -2 no segment yet, 0/1 all segments one x way, -1 mixed
+    SYS_Arc prevSeg;                  // previous input segment
+    SYS_Arc curSeg;                   // current input segment (its radius set by AddArc)
+    SYS_Arc firstSeg;                 // first input segment, kept for closing
+    long cornerCount = 0;             // corners taken so far
+    int ownsResult[2] = {0, 0};       // per side: the result polygon is the engine's temporary
+    ODB_PolyGeomIter result[2];       // per side: result polygon, current point on its last segment's start
 };
 
 // The area algebra's scanner set-up; 1 on success, 0 on failure.

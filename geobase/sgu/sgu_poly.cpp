@@ -31,16 +31,7 @@ short* ScanOrds::GetOrdPtr(int n, int slot)
 }
 
 // ---------------------------------------------------------------------------
-// Expander and area handle bookkeeping.
-
-SGU_Expand::~SGU_Expand()
-{
-    for (DBD_GeomHdr*& g : m_own)
-        if (g) {
-            g->Delete();
-            g = nullptr;
-        }
-}
+// Area handle bookkeeping.
 
 int AreaData::AddGeomCent(DBD_GeomHdr* g, short mode)
 {

@@ -84,49 +84,6 @@ int AreaData::CalculateMultiArea()
     return 0;
 }
 
-void SGU_Expand::Initiate(long, SGU_ExpandMode, int, ODB_PolyGeomIter*, ODB_PolyGeomIter*)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void SGU_Expand::AddCorner(const SYS_Point&)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void SGU_Expand::AddArc(const SYS_Point&, long)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void SGU_Expand::Finish()
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void SGU_Expand::GetGeomIter(ODB_GeomIter*, int)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void SGU_Expand::ExpandPolyGeom(ODB_PolyGeomIter*, long, SGU_ExpandMode, ODB_PolyGeomIter*, ODB_PolyGeomIter*)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-int SGU_Expand::GetOrder()
-{
-    STANDIN();
-    SGU_MISSING();
-    return 0;
-}
-
 int InitScan(SAS_Scan*, DBD_GeomHdr*, unsigned long)
 {
     STANDIN();

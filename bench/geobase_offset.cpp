@@ -1,0 +1,235 @@
+// Offset of a board-sized layer (pads, tracks with arcs, a plane outline)
+// by the offset engine, side by side with Clipper's offset (round joins at
+// the same arc tolerance, arcs given as chords) and the GEOS buffer of the
+// same outlines. Sizes: 10^4, 10^5 and 10^6 vertices.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "sdb_database.h"
+#include "sdb_poly.h"
+#include "sdb_polyiter.h"
+#include "sgu.h"
+
+#ifdef KORVEL_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+#ifdef KORVEL_HAVE_GEOS
+#include <geos_c.h>
+#endif
+
+namespace {
+
+struct OffsetDb final : DBS_Database {
+    OffsetDb() : DBS_Database(2, 3, 1) {}
+    DBS_Database* GetDB() override { return this; }
+};
+
+// A contour point; the arc (radius non-zero) runs from it to the next one.
+struct OffsetPt {
+    long x, y;
+    long cx = 0, cy = 0, r = 0;
+};
+struct OffsetContour {
+    std::vector<OffsetPt> pts;
+    bool closed;
+};
+
+constexpr long kOffsetDist = 2000;
+constexpr double kOffsetArcTol = 25;
+
+// Pads (closed rectangles), tracks (open paths with a quarter arc at every
+// bend) and one plane outline (a closed wavy ring) of about n vertices in
+// all: a quarter each for pads and tracks, half for the plane.
+std::vector<OffsetContour> OffsetLayer(long n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<OffsetContour> out;
+    const long pads = n / 20, side = static_cast<long>(std::sqrt(double(pads))) + 1;
+    for (long i = 0; i < pads; ++i) {
+        const long x = (i % side) * 20000, y = (i / side) * 20000;
+        const long w = 2000 + static_cast<long>(3000 * u(rng)), h = 2000 + static_cast<long>(3000 * u(rng));
+        out.push_back({{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}, true});
+    }
+    const long tracks = n / 4 / 12;
+    for (long i = 0; i < tracks; ++i) {
+        long x = (i % side) * 20000 + 10000, y = (i / side) * 20000 + 10000;
+        OffsetContour t{{}, false};
+        t.pts.push_back({x, y});
+        for (int k = 0; k < 5; ++k) {
+            x += 6000;
+            t.pts.push_back({x, y, x, y + 3000, 3000});  // quarter arc turning left
+            x += 3000;
+            y += 3000;
+            t.pts.push_back({x, y});
+            y += 4000;
+            t.pts.push_back({x, y, x + 3000, y, -3000});  // and back right
+            x += 3000;
+            y += 3000;
+            t.pts.push_back({x, y});
+        }
+        out.push_back(t);
+    }
+    const long ring = n / 2;
+    OffsetContour plane{{}, true};
+    const double R = 40.0 * double(ring);
+    for (long k = 0; k < ring; ++k) {
+        const double a = 2 * M_PI * double(k) / double(ring);
+        const double rr = R + 300.0 * std::sin(double(k) * 0.37) + 100 * u(rng);
+        plane.pts.push_back({std::lround(rr * std::cos(a)) - 5000000, std::lround(rr * std::sin(a))});
+    }
+    plane.pts.push_back(plane.pts.front());
+    out.push_back(plane);
+    return out;
+}
+
+long OffsetVertices(const std::vector<OffsetContour>& layer)
+{
+    long v = 0;
+    for (const OffsetContour& c : layer)
+        v += static_cast<long>(c.pts.size());
+    return v;
+}
+
+// The contour with its arcs as chords within the arc tolerance.
+std::vector<OffsetPt> OffsetChords(const OffsetContour& c)
+{
+    std::vector<OffsetPt> out;
+    for (size_t i = 0; i < c.pts.size(); ++i) {
+        const OffsetPt& p = c.pts[i];
+        out.push_back({p.x, p.y});
+        if (!p.r || i + 1 == c.pts.size())
+            continue;
+        const OffsetPt& q = c.pts[i + 1];
+        const double R = std::fabs(double(p.r));
+        const double s = std::atan2(double(p.y - p.cy), double(p.x - p.cx));
+        const double e = std::atan2(double(q.y - p.cy), double(q.x - p.cx));
+        double w = e - s;
+        if (p.r > 0 && w < 0)
+            w += 2 * M_PI;
+        if (p.r < 0 && w > 0)
+            w -= 2 * M_PI;
+        const int k = static_cast<int>(std::fabs(w) / (2 * std::acos(1 - kOffsetArcTol / R))) + 1;
+        for (int j = 1; j < k; ++j)
+            out.push_back({std::lround(p.cx + R * std::cos(s + w * j / k)), std::lround(p.cy + R * std::sin(s + w * j / k))});
+    }
+    return out;
+}
+
+void BM_OffsetEngine(benchmark::State& state)
+{
+    OffsetDb* db = new OffsetDb;
+    SDB::SetDefaultDB(db);
+    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
+    std::vector<DB_Poly*> polys;
+    for (const OffsetContour& c : layer) {
+        std::vector<SYS_Point> raw;
+        for (const OffsetPt& p : c.pts)
+            raw.emplace_back(p.x, p.y);
+        DB_Poly* g = DB_Poly::Create(static_cast<long>(raw.size()), 1, raw.data(), 0, 0);
+        for (size_t i = 0; i < c.pts.size(); ++i)
+            if (c.pts[i].r)
+                g->InsertArc(static_cast<long>(i), SYS_Point(c.pts[i].cx, c.pts[i].cy), c.pts[i].r);
+        polys.push_back(g);
+    }
+    long outPoints = 0;
+    for (auto _ : state) {
+        SGU_Expand e;
+        outPoints = 0;
+        for (size_t i = 0; i < polys.size(); ++i) {
+            ODB_PolyGeomIter in(&polys[i]->GetNode());
+            const int mode = layer[i].closed ? ExpClosed : ExpTwoSides;
+            // The closed contours run counter-clockwise: a negative distance grows them.
+            e.ExpandPolyGeom(&in, layer[i].closed ? -kOffsetDist : kOffsetDist, static_cast<SGU_ExpandMode>(mode),
+                             nullptr, nullptr);
+            ODB_PolyGeomIter out;
+            e.GetPolyGeomIter(&out, 0);
+            outPoints += out.GetPointCount();
+        }
+        benchmark::DoNotOptimize(outPoints);
+    }
+    state.counters["vertices"] = double(OffsetVertices(layer));
+    state.counters["out"] = double(outPoints);
+    for (DB_Poly* g : polys)
+        g->Delete();
+    delete db;
+}
+
+#ifdef KORVEL_HAVE_CLIPPER
+void BM_OffsetClipper(benchmark::State& state)
+{
+    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
+    ClipperLib::Paths closed, open;
+    for (const OffsetContour& c : layer) {
+        ClipperLib::Path p;
+        for (const OffsetPt& q : OffsetChords(c))
+            p.emplace_back(q.x, q.y);
+        if (c.closed) {
+            p.pop_back();
+            closed.push_back(p);
+        } else {
+            open.push_back(p);
+        }
+    }
+    size_t outPaths = 0;
+    for (auto _ : state) {
+        outPaths = 0;
+        // One offset per contour, as the engine runs.
+        for (const ClipperLib::Path& p : closed) {
+            ClipperLib::ClipperOffset co(2, kOffsetArcTol);
+            co.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths out;
+            co.Execute(out, double(kOffsetDist));
+            outPaths += out.size();
+        }
+        for (const ClipperLib::Path& p : open) {
+            ClipperLib::ClipperOffset co(2, kOffsetArcTol);
+            co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
+            ClipperLib::Paths out;
+            co.Execute(out, double(kOffsetDist));
+            outPaths += out.size();
+        }
+        benchmark::DoNotOptimize(outPaths);
+    }
+    state.counters["vertices"] = double(OffsetVertices(layer));
+}
+BENCHMARK(BM_OffsetClipper)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef KORVEL_HAVE_GEOS
+void BM_OffsetGeos(benchmark::State& state)
+{
+    GEOSContextHandle_t h = GEOS_init_r();
+    const std::vector<OffsetContour> layer = OffsetLayer(state.range(0), 7);
+    std::vector<GEOSGeometry*> geoms;
+    for (const OffsetContour& c : layer) {
+        const std::vector<OffsetPt> pts = OffsetChords(c);
+        GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(pts.size()), 2);
+        for (size_t i = 0; i < pts.size(); ++i)
+            GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), double(pts[i].x), double(pts[i].y));
+        geoms.push_back(c.closed ? GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0)
+                                 : GEOSGeom_createLineString_r(h, seq));
+    }
+    // Quarter circles in as many segments as the arc tolerance needs at
+    // the offset distance.
+    const int quad = static_cast<int>(std::ceil(M_PI / 2 / (2 * std::acos(1 - kOffsetArcTol / kOffsetDist))));
+    for (auto _ : state) {
+        for (GEOSGeometry* g : geoms) {
+            GEOSGeometry* b = GEOSBuffer_r(h, g, double(kOffsetDist), quad);
+            GEOSGeom_destroy_r(h, b);
+        }
+    }
+    state.counters["vertices"] = double(OffsetVertices(layer));
+    for (GEOSGeometry* g : geoms)
+        GEOSGeom_destroy_r(h, g);
+    GEOS_finish_r(h);
+}
+BENCHMARK(BM_OffsetGeos)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_OffsetEngine)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,541 @@
+// The offset engine's pieces: writing an offset piece into a side's
+// result, removing the overlap after inner corners, collapsed arcs and
+// reversals, the crossing and vertical order of two pieces, and the turn at
+// the joint of two polygons.
+#include <algorithm>
+#include <cmath>
+
+#include "sas_order.h"
+#include "sgu.h"
+#include "sgu_expand_work.h"
+
+using namespace sgu_exp;
+
+namespace {
+
+// Squared distance below which an end point counts as lying on a piece.
+constexpr double kExpTouchSq = 4.0;
+
+// The decisions of one step of CompareExpandSegments that are not final.
+enum ExpStep { kExpFinal, kExpWalk, kExpWalkEnd };
+
+long ExpMin(long a, long b) { return a < b ? a : b; }
+long ExpMax(long a, long b) { return a > b ? a : b; }
+
+// The x range of a piece, widened to the arc's x-extreme point when the
+// arc's centre lies strictly between its ends in y.
+void ExpXRange(const SYS_Arc& p, long* lo, long* hi)
+{
+    *lo = ExpMin(p.start.x, p.end.x);
+    *hi = ExpMax(p.start.x, p.end.x);
+    const long r = Radius(p);
+    const SYS_Point& c = Centre(p);
+    if (r && ExpMin(p.start.y, p.end.y) < c.y && c.y < ExpMax(p.start.y, p.end.y)) {
+        const long x = c.y > p.start.y ? long(c.x) + r : long(c.x) - r;
+        *lo = ExpMin(*lo, x);
+        *hi = ExpMax(*hi, x);
+    }
+}
+
+SYS_Point ExpRotate(const SYS_Point& p) { return Pt(-long(p.y), p.x); }
+
+SYS_Arc ExpRotate(const SYS_Arc& a)
+{
+    return Piece(ExpRotate(a.start), ExpRotate(a.end), ExpRotate(Centre(a)), Radius(a));
+}
+
+// The x-monotone state of two pieces in the current frame: -1 both
+// vertical, 0 both non-decreasing in x, 1 both non-increasing, 2 neither.
+int ExpRunState(const SYS_Arc& o, const SYS_Arc& n)
+{
+    if (o.start.x == o.end.x && n.start.x == n.end.x)
+        return -1;
+    if (o.start.x <= o.end.x && n.start.x <= n.end.x)
+        return 0;
+    if (o.start.x >= o.end.x && n.start.x >= n.end.x)
+        return 1;
+    return 2;
+}
+
+// A frame whose y axis runs along u (unit), origin at org.
+struct ExpFrame {
+    SYS_Point org;
+    double ux, uy;
+    SYS_Point Map(const SYS_Point& p) const
+    {
+        const double dx = double(p.x) - org.x, dy = double(p.y) - org.y;
+        return Pt(Round(dx * uy - dy * ux), Round(dx * ux + dy * uy));
+    }
+    SYS_Arc Map(const SYS_Arc& a) const { return Piece(Map(a.start), Map(a.end), Map(Centre(a)), Radius(a)); }
+};
+
+// Splits a piece at its x-extreme point when it is an arc whose centre lies
+// strictly between its ends in y; returns the number of pieces (1 or 2).
+int ExpSplit(const SYS_Arc& p, SYS_Arc* out)
+{
+    const long r = Radius(p);
+    const SYS_Point& c = Centre(p);
+    if (!r || !(ExpMin(p.start.y, p.end.y) < c.y && c.y < ExpMax(p.start.y, p.end.y))) {
+        out[0] = p;
+        return 1;
+    }
+    const SYS_Point t = Pt(c.y > p.start.y ? long(c.x) + r : long(c.x) - r, c.y);
+    out[0] = Piece(p.start, t, c, r);
+    out[1] = Piece(t, p.end, c, r);
+    return 2;
+}
+
+int ExpPairOrder(const SYS_Arc& a, const SYS_Arc& b)
+{
+    return PieceOrder(a.start, a.end, Centre(a), Radius(a), b.start, b.end, Centre(b), Radius(b));
+}
+
+// Nearest points of two arcs when they lie on the line of centres and on
+// both arcs, closer than 2 units: their midpoint.
+int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
+{
+    const double cx = double(Centre(b).x) - Centre(a).x, cy = double(Centre(b).y) - Centre(a).y;
+    const double dc = std::sqrt(cx * cx + cy * cy);
+    if (dc == 0)
+        return 0;
+    const double ra = std::fabs(double(Radius(a))), rb = std::fabs(double(Radius(b)));
+    const double ux = cx / dc, uy = cy / dc;
+    // Candidate pairs along the centre line: outside each other, or one
+    // inside the other.
+    const double sa[2] = {ra, -ra}, sb[2] = {-rb, rb};
+    SAS_Low_Cross& lc = Crosser();
+    for (double ka : sa)
+        for (double kb : sb) {
+            const double px = Centre(a).x + ux * ka, py = Centre(a).y + uy * ka;
+            const double qx = Centre(b).x + ux * kb, qy = Centre(b).y + uy * kb;
+            if ((px - qx) * (px - qx) + (py - qy) * (py - qy) >= kExpTouchSq)
+                continue;
+            const SYS_Point p = Pt(Round(px), Round(py)), q = Pt(Round(qx), Round(qy));
+            if (!lc.PntPosition(&p, &a.start, &a.end, &Centre(a), Radius(a)) ||
+                !lc.PntPosition(&q, &b.start, &b.end, &Centre(b), Radius(b)))
+                continue;
+            *x = Pt((long(p.x) + q.x) / 2, (long(p.y) + q.y) / 2);
+            return 1;
+        }
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Crossing, order and turn.
+
+int SGU_Expand::GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
+{
+    SAS_Low_Cross& lc = Crosser();
+    SYS_Point cand[2];
+    int n = 0;
+    auto take = [&](const SYS_Point& p) {
+        if (n < 2)
+            cand[n++] = p;
+    };
+    const long ra = Radius(a), rb = Radius(b);
+    if (!ra && !rb) {
+        const long ax0 = ExpMin(a.start.x, a.end.x), ax1 = ExpMax(a.start.x, a.end.x);
+        const long ay0 = ExpMin(a.start.y, a.end.y), ay1 = ExpMax(a.start.y, a.end.y);
+        const long bx0 = ExpMin(b.start.x, b.end.x), bx1 = ExpMax(b.start.x, b.end.x);
+        const long by0 = ExpMin(b.start.y, b.end.y), by1 = ExpMax(b.start.y, b.end.y);
+        if (bx0 - ax1 > 10 || ax0 - bx1 > 10 || by0 - ay1 > 10 || ay0 - by1 > 10)
+            return 0;
+        SYS_Point out[2];
+        if (lc.IntRayRay(&a.start, &a.end, &b.start, &b.end, out) == 1 && out[0].x >= ax0 - 50 &&
+            out[0].x <= ax1 + 50 && out[0].y >= ay0 - 50 && out[0].y <= ay1 + 50) {
+            *x = out[0];
+            return 1;
+        }
+        struct {
+            const SYS_Point* p;
+            const SYS_Arc* on;
+        } ends[4] = {{&a.end, &b}, {&a.start, &b}, {&b.start, &a}, {&b.end, &a}};
+        for (const auto& e : ends) {
+            double lim = kExpTouchSq;
+            SYS_Point q;
+            if (SGU::SQCheckDistP_L(*e.p, e.on->start, e.on->end, &lim, &q)) {
+                *x = q;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (!ra || !rb) {
+        const SYS_Arc& arc = ra ? a : b;
+        const SYS_Arc& seg = ra ? b : a;
+        SYS_Point out[2];
+        const int k = lc.IntArcSeg(&arc.start, &arc.end, &Centre(arc), Radius(arc), &seg.start, &seg.end, 2, out);
+        for (int i = 0; i < k && i < 2; ++i)
+            take(out[i]);
+        if (!n) {
+            for (const SYS_Point* p : {&arc.start, &arc.end}) {
+                double lim = kExpTouchSq;
+                SYS_Point q;
+                if (SGU::SQCheckDistP_L(*p, seg.start, seg.end, &lim, &q))
+                    take(q);
+            }
+            const double R = std::fabs(double(Radius(arc)));
+            for (const SYS_Point* p : {&seg.start, &seg.end}) {
+                const double dx = double(p->x) - Centre(arc).x, dy = double(p->y) - Centre(arc).y;
+                const double dist = std::sqrt(dx * dx + dy * dy);
+                if (dist >= R - 4 && dist <= R + 4 &&
+                    lc.PntPosition(p, &arc.start, &arc.end, &Centre(arc), Radius(arc)))
+                    take(*p);
+            }
+        }
+    } else {
+        SYS_Point out[2];
+        const int k = lc.IntArcArc(&a.start, &a.end, &Centre(a), ra, &b.start, &b.end, &Centre(b), rb, 2, out);
+        for (int i = 0; i < k && i < 2; ++i)
+            take(out[i]);
+        if (!n) {
+            struct {
+                const SYS_Point* p;
+                const SYS_Arc* on;
+            } ends[4] = {{&a.end, &b}, {&a.start, &b}, {&b.start, &a}, {&b.end, &a}};
+            for (const auto& e : ends)
+                if (lc.IntPntArc(e.p, &e.on->start, &e.on->end, &Centre(*e.on), Radius(*e.on)))
+                    take(*e.p);
+        }
+        if (!n) {
+            SYS_Point q;
+            if (ExpArcsNear(a, b, &q))
+                take(q);
+        }
+    }
+    if (!n)
+        return 0;
+    if (n == 2) {
+        const SYS_Point va = EndBackDir(Piece(a.start, cand[1], Centre(a), ra));
+        const SYS_Point vb = StartDir(Piece(cand[1], b.end, Centre(b), rb));
+        *x = (Cross(va, vb) > 0) == (distance < 0) ? cand[1] : cand[0];
+        return 1;
+    }
+    *x = cand[0];
+    return 1;
+}
+
+int SGU_Expand::GetOrder(const SYS_Arc& p1, const SYS_Arc& p2)
+{
+    SYS_Arc h1[2], h2[2];
+    const int n1 = ExpSplit(p1, h1), n2 = ExpSplit(p2, h2);
+    if (n1 == 1 && n2 == 1)
+        return ExpPairOrder(p1, p2);
+    if (n1 == 2 && n2 == 2) {
+        int common = 0;
+        for (const SYS_Arc& a : h1)
+            for (const SYS_Arc& b : h2) {
+                const int v = ExpPairOrder(a, b);
+                if (!v)
+                    continue;
+                if (common && common != v)
+                    return 0;
+                common = v;
+            }
+        return common;
+    }
+    const int u = n1 == 2 ? ExpPairOrder(h1[0], p2) : ExpPairOrder(p1, h2[0]);
+    const int v = n1 == 2 ? ExpPairOrder(h1[1], p2) : ExpPairOrder(p1, h2[1]);
+    return u == v ? u : u + v;
+}
+
+int SGU_Expand::GetJointTurn(ODB_PolyGeomIter* a, ODB_PolyGeomIter* b, int sign)
+{
+    auto seg = [](ODB_PolyGeomIter* it) {
+        SYS_Arc s(it->GetPoint(), it->GetNextPoint(), Pt(0, 0), 0);
+        if (it->IsArc()) {
+            s.circle.center = it->GetArcCenter();
+            s.circle.radius = it->GetArcRadius();
+        }
+        return s;
+    };
+    const SYS_Point va = EndBackDir(seg(a)), vb = StartDir(seg(b));
+    const double cross = Cross(va, vb);
+    const double size = 4.0 * (double(Abs(va.x)) + Abs(va.y) + Abs(vb.x) + Abs(vb.y));
+    if (std::fabs(cross) > size)
+        return (cross < 0) != (sign > 0) ? -1 : 1;
+    return Dot(va, vb) > 0 ? -1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Writing a piece.
+
+void SGU_Expand::AddSegment(int side)
+{
+    FlipSide(side);
+    ODB_PolyGeomIter& it = result[side];
+    SYS_Arc p;
+    const int got = GetExpandSegment(curSeg, distance, &offset, &p);
+    if (!it.GetParent()) {
+        FlipSide(side);
+        return;
+    }
+    const long n = Count(it);
+    if (!got || (Abs(long(p.start.x) - p.end.x) <= 1 &&
+                 (Abs(long(p.start.y) - p.end.y) <= 1 || (n > 0 && Same(Last(it), p.end))))) {
+        sideState[side] = got ? 1 : -1;
+        FlipSide(side);
+        return;
+    }
+    const long r = Radius(p);
+    if (sideState[side] != 0) {
+        sideState[side] = AddWithReduceSegment(p.start, p.end, Centre(p), r, distance, &it);
+        FlipSide(side);
+        return;
+    }
+    // Reconciles an arc piece's start with the result's last point before
+    // the end is appended.
+    auto reconcile = [&]() {
+        const long m = Count(it);
+        const SYS_Point last = At(it, m - 1);
+        if (!r || Same(last, p.start))
+            return;
+        if (m >= 2 && SegAt(it, m - 2).circle.radius != 0)
+            Append(it, p.start);
+        else if (m >= 2 && Same(At(it, m - 2), p.start))
+            DeleteAt(it, m - 1);
+        else
+            SetAt(it, m - 1, p.start);
+    };
+    auto appendEnd = [&](const SYS_Point& e) {
+        reconcile();
+        Append(it, e);
+        if (r)
+            MakeCleanArc(it, Count(it) - 2, Centre(p), r);
+        else
+            ToLastSeg(it);
+    };
+    if (n < 2) {
+        if (n == 0)
+            Append(it, p.start);
+        appendEnd(p.end);
+        FlipSide(side);
+        return;
+    }
+    SYS_Point e = p.end;
+    const SYS_Arc lastSeg = SegAt(it, n - 2);
+    const SYS_Point last = lastSeg.end;
+    if (commonXDir == 0 || commonXDir == 1) {
+        const bool behind = commonXDir == 0 ? e.x < last.x : e.x > last.x;
+        const bool vertRun = !r && !Radius(lastSeg) && lastSeg.start.x == last.x && e.x == last.x;
+        if (behind || vertRun) {
+            if (!Radius(lastSeg) && last.x != e.x) {
+                const bool startBefore = commonXDir == 0 ? lastSeg.start.x <= e.x : lastSeg.start.x >= e.x;
+                if (startBefore && lastSeg.start.x != e.x)
+                    InsertAt(it, n - 1, Pt(e.x, last.y));
+                else
+                    e.x = last.x;
+            } else {
+                e.x = last.x;
+            }
+            const long m = Count(it);
+            if (!Radius(SegAt(it, m - 2)) && !Radius(prevSeg)) {
+                SetAt(it, m - 1, e);
+                ToLastSeg(it);
+                FlipSide(side);
+                return;
+            }
+        }
+    }
+    if (!Same(Last(it), e))
+        appendEnd(e);
+    ToLastSeg(it);
+    FlipSide(side);
+}
+
+// ---------------------------------------------------------------------------
+// Overlap removal.
+
+int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, const SYS_Point& c, long r, long d,
+                                     ODB_PolyGeomIter* res)
+{
+    ODB_PolyGeomIter& it = *res;
+    SYS_Point e = eIn;
+    // Appends s (unless the result ends there) and e (unless at s), with
+    // the arc on s -> e.
+    auto appendBoth = [&]() {
+        if (!Count(it) || !Same(Last(it), s))
+            Append(it, s);
+        if (!Same(e, s)) {
+            Append(it, e);
+            if (r)
+                MakeCleanArc(it, Count(it) - 2, c, r);
+        }
+        ToLastSeg(it);
+    };
+    for (;;) {
+        if (Count(it) < 2) {
+            if (Count(it) == 1)
+                DeleteAt(it, 0);
+            appendBoth();
+            return 0;
+        }
+        SYS_Point x;
+        const int k = CompareExpandSegments(res, s, e, c, r, d, &x);
+        const long n = Count(it);
+        if (k == -1) {
+            DropArcAt(it, n - 2);
+            DeleteAt(it, n - 1);
+            ToLastSeg(it);
+            continue;
+        }
+        if (k == 1) {
+            ToLastSeg(it);
+            return 1;
+        }
+        if (k == 0) {
+            const SYS_Point os = At(it, n - 2);
+            if (Near(x, os, 4)) {
+                DropArcAt(it, n - 2);
+                DeleteAt(it, n - 1);
+                const bool behind = commonXDir == 0 ? os.x < x.x : commonXDir == 1 ? os.x > x.x : os.x != x.x;
+                if (behind && n - 2 != 0) {
+                    SetAt(it, n - 2, x);
+                } else if (commonXDir == 0 || commonXDir == 1) {
+                    if (commonXDir == 0 ? e.x < os.x : e.x > os.x)
+                        e.x = os.x;
+                }
+                x = Last(it);
+            } else {
+                SetAt(it, n - 1, x);
+                Seat(it, n - 2);
+                if (it.IsArc() && Abs(long(x.x) - os.x) < 5)
+                    it.DelArc();
+            }
+            if (!Near(e, x, 4)) {
+                Append(it, e);
+                if (r)
+                    MakeCleanArc(it, Count(it) - 2, c, r);
+            }
+            ToLastSeg(it);
+            return 0;
+        }
+        if (k == 2) {
+            const SYS_Point l = Last(it);
+            if (!Same(l, s)) {
+                Append(it, s);
+                const SYS_Point m = Pt(Round((double(l.x) + s.x) / 2), Round((double(l.y) + s.y) / 2));
+                const double mx = double(m.x) - s.x, my = double(m.y) - s.y;
+                long R = static_cast<long>(std::sqrt(mx * mx + my * my));
+                if (Cross(Sub(s, e), Sub(m, s)) > 0)
+                    R = -R;
+                if (R != 0 && !Near(l, s, 4))
+                    MakeCleanArc(it, Count(it) - 2, m, R);
+            }
+            if (!Same(e, s)) {
+                Append(it, e);
+                if (r)
+                    MakeCleanArc(it, Count(it) - 2, c, r);
+            }
+            ToLastSeg(it);
+            return 0;
+        }
+        appendBoth();
+        return 0;
+    }
+}
+
+int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s, const SYS_Point& e,
+                                      const SYS_Point& c, long r, long d, SYS_Point* x)
+{
+    ODB_PolyGeomIter& it = *res;
+    const long n = Count(it);
+    const bool noWalk = (mode & ExpNoWalkBack) != 0;
+    const SYS_Arc nIn = Piece(s, e, c, r);
+    // The walk back over the result's segments runs as a loop: a decision
+    // made after going back is returned as 2 or 1 as it is, anything else
+    // as -1 (the last piece is then removed and the caller asks again).
+    long j = n - 2;
+    auto finish = [&](int v) {
+        Seat(it, j);
+        if (j == n - 2)
+            return v;
+        return v == 2 ? 2 : v == 1 ? 1 : -1;
+    };
+    const SYS_Point lastDir = Sub(At(it, n - 2), At(it, n - 1));
+    for (;;) {
+        const SYS_Arc oIn = SegAt(it, j);
+        if (GetCross(oIn, nIn, x))
+            return finish(0);
+        if (j != n - 2 && Dot(Sub(oIn.start, oIn.end), lastDir) < 0)
+            return finish(2);
+        SYS_Arc o = oIn, nw = nIn;
+        int state = ExpRunState(o, nw);
+        if (state == 2) {
+            o = ExpRotate(oIn);
+            nw = ExpRotate(nIn);
+            state = ExpRunState(o, nw);
+        }
+        if (state == 2) {
+            const double nl = double(Abs(long(s.x) - e.x)) + Abs(long(s.y) - e.y);
+            const double ol = double(Abs(long(oIn.start.x) - oIn.end.x)) + Abs(long(oIn.start.y) - oIn.end.y);
+            ExpFrame f;
+            SYS_Point ref;
+            if ((Radius(oIn) && !r) || nl > ol) {
+                f.org = e;
+                ref = Sub(s, e);
+            } else {
+                f.org = oIn.end;
+                ref = Sub(oIn.start, oIn.end);
+            }
+            const double len = std::sqrt(Dot(ref, ref));
+            if (len == 0)
+                return finish(2);
+            f.ux = ref.x / len;
+            f.uy = ref.y / len;
+            o = f.Map(oIn);
+            nw = f.Map(nIn);
+            state = ExpRunState(o, nw);
+            if (state == 2)
+                return finish(2);
+        }
+        long minO, maxO, minN, maxN;
+        ExpXRange(o, &minO, &maxO);
+        ExpXRange(nw, &minN, &maxN);
+        ExpStep step = kExpFinal;
+        bool order = false;
+        if (state == 0) {
+            if (minO > maxN)
+                step = kExpWalk;
+            else if (minN <= maxO)
+                order = true;
+            else
+                step = kExpWalkEnd;
+        } else if (state == 1) {
+            if (minO > maxN)
+                step = kExpWalkEnd;
+            else if (minN <= maxO)
+                order = true;
+            else
+                step = kExpWalk;
+        } else {
+            if (o.start.x == nw.start.x && (minO >= maxN || maxO <= minN))
+                order = true;
+            else
+                step = kExpWalk;
+        }
+        if (order) {
+            const int v = GetOrder(nw, o);
+            const bool up = (state == 0 || state == -1) == (d > 0);
+            if (commonXDir != -1) {
+                if (v == 1 && up)
+                    return finish(-1);
+                if ((v == 1 && !up) || (v == -1 && up))
+                    return finish(1);
+            }
+            step = kExpWalk;
+        }
+        if (step == kExpWalkEnd) {
+            // The end rule: N lies entirely beyond O.
+            if (commonXDir != -1)
+                return finish(1);
+        }
+        if (noWalk)
+            return finish(3);
+        if (j == 0)
+            return finish(step == kExpWalkEnd ? 1 : 2);
+        --j;
+    }
+}
