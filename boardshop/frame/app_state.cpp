@@ -563,6 +563,9 @@ void reset_design(AppState* state)
     if (d) {
         lib_fp_clear_part_editor(state);
         d->anchor_set = d->anchor_x = d->anchor_y = 0;
+        // the one-up border read with the database settings goes with them
+        vtx_list_free(static_cast<ListHead*>(d->words[33]), 1);
+        d->words[33] = nullptr;
         cap_delete_all(state, static_cast<CapRec*>(d->words[21]));
         // the design's own custom apertures (the other two lists are libraries)
         cap_list_free_all(state, dsn_cap_list(state, 0));

@@ -525,6 +525,9 @@ TEST_F(DesignIo, DbSettingsBorderLinesOfFourVertices)
     EXPECT_EQ(written(dsn_write_db_settings), "*DB_SETTINGS\nANCHOR 5 -6\n"
                                               "LINE 9 0 0 1 1 2 2 3 3\n 4 4 5 5 6 6 7 7\n 8 8 0\n"
                                               "*END_DB_SETTINGS\n\n");
+    // a new job starts without the last design's anchor and border
+    app_job_reset(state);
+    EXPECT_EQ(written(dsn_write_db_settings), "*DB_SETTINGS\n*END_DB_SETTINGS\n\n");
 }
 
 TEST_F(DesignIo, FilesRecordsKeepPositionsAndFlagRules)
