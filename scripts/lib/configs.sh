@@ -4,14 +4,16 @@
 #
 # CI builds two configurations, each in its own folder under build/:
 #   release  the optimised build that scripts/demo builds (Release, no
-#            sanitizers), with every test program and the benchmarks; the
-#            product at -O3, the test programs' own code at -O0 (it drives
-#            the product and compares; -O1 took twice the compile time);
+#            sanitizers), with the benchmarks and the test programs whose
+#            results can depend on the optimisation (KORVEL_TEST_SET=optimised,
+#            tests/CMakeLists.txt: geometry, numeric code, the end-to-end
+#            runs); the product at -O3, the test programs' own code at -O0 (it
+#            drives the product and compares; -O1 took twice the compile time);
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer with line tables
-#            (enough for the sanitizers' stack traces): the libraries at -O1,
-#            as their compute-bound tests need; the program's own code and
-#            the test programs' at -O0, which the sanitizers check as well
-#            and which compiles in half the time.
+#            (enough for the sanitizers' stack traces), with every test
+#            program: the libraries at -O1, as their compute-bound tests need;
+#            the program's own code and the test programs' at -O0, which the
+#            sanitizers check as well and which compiles in half the time.
 # release is built first: the asan build links its oracle units (the
 # compile units that wrap the test oracles' libraries, tests/oracles/)
 # instead of compiling them a second time.
@@ -33,13 +35,13 @@ korvel_configure() {
   local args=(-S "$src" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DKORVEL_TESTS=ON)
   case "$name" in
     release)
-      args+=(-DCMAKE_BUILD_TYPE=Release -DKORVEL_TEST_OPT=-O0)
+      args+=(-DCMAKE_BUILD_TYPE=Release -DKORVEL_TEST_OPT=-O0 -DKORVEL_TEST_SET=optimised)
       ;;
     asan)
       local g=-g1
       [[ $cxx == *clang* ]] && g=-gline-tables-only
       args+=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 $g" -DKORVEL_TEST_OPT=-O0 -DKORVEL_APP_OPT=-O0 -DKORVEL_SANITIZE=ON
-        -DKORVEL_BENCH=OFF)
+        -DKORVEL_BENCH=OFF -DKORVEL_TEST_SET=all)
       local units
       units=$(dirname "$build")/release/lib/libkorvel_oracle_units.a
       args+=(-DKORVEL_ORACLE_UNITS_LIBRARY="$units")

@@ -18,14 +18,14 @@ using plat::ui::mouse;
 
 std::vector<std::string> g_events;
 
-int recording_switch(AppState* s, int, int, int event)
+int floating_switch(AppState* s, int, int, int event)
 {
     if (s->command->id)
         g_events.push_back(std::to_string(s->command->id) + ":" + std::to_string(event));
     return 1;
 }
 
-void recording_switch_b(AppState*, int, int) {}
+void floating_switch_b(AppState*, int, int) {}
 
 void floating_trace_macro(AppState* s, int id, int a1, const char*)
 {
@@ -233,7 +233,7 @@ TEST_F(FrameFloating, StatusBarToggleGoesThroughTheMacroCommandWithTheCommandSet
     plat::expect_dialog("STATBAR_DLG", {click(1310), click(1311)});
     ui_statbar_toggle(state, 0);
     ASSERT_NE(state->window->status_bar, nullptr);
-    cmd_route_set_switches(recording_switch, recording_switch_b);
+    cmd_route_set_switches(floating_switch, floating_switch_b);
     cmd_dispatch_reset();
     cmd_macro_set_trace(floating_trace_macro);
     state->command->id = 211;

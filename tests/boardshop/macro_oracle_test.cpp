@@ -22,7 +22,7 @@ bool have_bwbasic()
     return std::string(KORVEL_BWBASIC).size() > 0;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
+std::vector<std::string> oracle_lines_of(const std::string& text)
 {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -39,11 +39,11 @@ void run_both(const Sandbox& box, const std::vector<std::string>& statements, st
     std::string body;
     for (const std::string& s : statements)
         body += s + "\n";
-    *ours = lines_of(mac_test::output_of(box, body));
+    *ours = oracle_lines_of(mac_test::output_of(box, body));
     box.write("oracle.bas", "OPEN \"oracle.txt\" FOR OUTPUT AS #1\n" + body + "CLOSE #1\nSYSTEM\n");
     std::string cmd = "cd '" + box.path("") + "' && '" KORVEL_BWBASIC "' oracle.bas < /dev/null > /dev/null 2>&1";
     ASSERT_EQ(frame_test::run(cmd), 0);
-    *theirs = lines_of(box.read("oracle.txt"));
+    *theirs = oracle_lines_of(box.read("oracle.txt"));
 }
 
 std::string real_text(double v, int decimals)

@@ -20,12 +20,12 @@ struct Event {
     int x, y, event;
     bool operator==(const Event& o) const { return x == o.x && y == o.y && event == o.event; }
 };
-std::vector<Event> g_events;
+std::vector<Event> player_events;
 bool g_interrupt_on_point = false;
 
 int fake_switch_a(AppState*, int x, int y, int event)
 {
-    g_events.push_back(Event{x, y, event});
+    player_events.push_back(Event{x, y, event});
     if (event == kEventPoint && g_interrupt_on_point)
         mac_request_interrupt();
     return 1;
@@ -55,7 +55,7 @@ protected:
         app = mac_test::state();
         cmd_token_table_select(kRows);
         cmd_route_set_switches(fake_switch_a, fake_switch_b);
-        g_events.clear();
+        player_events.clear();
         g_interrupt_on_point = false;
         app->command->id = 201;
         app->command->done = 0;
@@ -72,7 +72,7 @@ protected:
     std::vector<Event> points() const
     {
         std::vector<Event> out;
-        for (const Event& e : g_events)
+        for (const Event& e : player_events)
             if (e.event == kEventPoint)
                 out.push_back(e);
         return out;
@@ -127,11 +127,11 @@ TEST_F(MacroPlayer, AddTextLineFeedsBecomeCarriageReturns)
 TEST_F(MacroPlayer, SpecialTokensSendEventsAndOthersOfVariantMinusOnePlayNothing)
 {
     mac_test::run(box, "back@\noffset@\ncmd_undo@\ncmd_redo@\nend@\nopen \"after.txt\" for output as #1\n");
-    ASSERT_GE(g_events.size(), 4u);
-    EXPECT_EQ(g_events[0], (Event{0, 0, kEventBack}));
-    EXPECT_EQ(g_events[1], (Event{0, 0, kEventUndoStep}));
-    EXPECT_EQ(g_events[2], (Event{0, 0, kEventRedoStep}));
-    EXPECT_EQ(g_events[3], (Event{0, 0, kEventEnd}));
+    ASSERT_GE(player_events.size(), 4u);
+    EXPECT_EQ(player_events[0], (Event{0, 0, kEventBack}));
+    EXPECT_EQ(player_events[1], (Event{0, 0, kEventUndoStep}));
+    EXPECT_EQ(player_events[2], (Event{0, 0, kEventRedoStep}));
+    EXPECT_EQ(player_events[3], (Event{0, 0, kEventEnd}));
     EXPECT_TRUE(box.exists("after.txt"));
 }
 
@@ -204,8 +204,8 @@ TEST_F(MacroSettings, EscapeWithoutQuestionStopsBeforeTheNextStatement)
     mac_test::run(box, "axy@ 1, 1\nopen \"after.txt\" for output as #1\n");
     EXPECT_FALSE(box.exists("after.txt"));
     // The running command was ended.
-    ASSERT_FALSE(g_events.empty());
-    EXPECT_EQ(g_events.back().event, kEventEnd);
+    ASSERT_FALSE(player_events.empty());
+    EXPECT_EQ(player_events.back().event, kEventEnd);
 }
 
 TEST_F(MacroSettings, ObsoleteTokenSkippedOrStoppingByTheSettings)
@@ -234,8 +234,8 @@ TEST_F(MacroPlayer, PostedRunRequestPlaysIntoTheRoad)
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1], "fake_text@ 5 x");
     EXPECT_EQ(log[2], "back@ ");
-    ASSERT_FALSE(g_events.empty());
-    EXPECT_EQ(g_events.front(), (Event{0, 0, kEventBack}));
+    ASSERT_FALSE(player_events.empty());
+    EXPECT_EQ(player_events.front(), (Event{0, 0, kEventBack}));
     EXPECT_EQ(app->deferred_run->code, 0);
     app_deferred_destroy(app);
 }

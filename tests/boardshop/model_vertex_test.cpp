@@ -73,18 +73,18 @@ VertexNode* nth(ListHead* list, int i)
     return v;
 }
 
-struct Case {
+struct VertexCase {
     const char* name;
     Points start;
     std::function<void(ListHead*)> op;
     Points expect;
 };
 
-class VertexListCase : public ::testing::TestWithParam<Case> {};
+class VertexListCase : public ::testing::TestWithParam<VertexCase> {};
 
 TEST_P(VertexListCase, KeepsTheRingAndGivesThePoints)
 {
-    const Case& c = GetParam();
+    const VertexCase& c = GetParam();
     long cells = mem_cell_bytes();
     ListHead* list = make(c.start);
     ASSERT_EQ(ring_fault(list), "");
@@ -95,7 +95,7 @@ TEST_P(VertexListCase, KeepsTheRingAndGivesThePoints)
     EXPECT_EQ(mem_cell_bytes(), cells) << c.name;
 }
 
-const Case kCases[] = {
+const VertexCase kCases[] = {
     {"append equal point, type 0, adds nothing", {{0, 0}, {5, 5}},
      [](ListHead* l) { vtx_append(l, 5, 5, 0); }, {{0, 0}, {5, 5}}},
     {"append equal point, type 3, adds it", {{0, 0}, {5, 5}},

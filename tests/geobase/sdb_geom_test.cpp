@@ -21,14 +21,14 @@
 
 namespace {
 
-struct TestDB final : DBS_Database {
-    TestDB(long types, long layers) : DBS_Database(types, layers, 1) {}
+struct GeomTestDB final : DBS_Database {
+    GeomTestDB(long types, long layers) : DBS_Database(types, layers, 1) {}
     DBS_Database* GetDB() override { return this; }
 };
 
 // A default database, optionally with undo on and a first checkpoint.
 struct Fixture {
-    explicit Fixture(int undo = 0) : db(new TestDB(2, 3))
+    explicit Fixture(int undo = 0) : db(new GeomTestDB(2, 3))
     {
         SDB::SetDefaultDB(db);
         if (undo) {
@@ -41,7 +41,7 @@ struct Fixture {
         db->EnableDBUndo(0);
         delete db;
     }
-    TestDB* db;
+    GeomTestDB* db;
 };
 
 std::vector<SYS_Point> Points(const DBD_GeomHdr* g)

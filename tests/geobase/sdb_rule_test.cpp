@@ -10,16 +10,16 @@
 
 namespace {
 
-struct TestDB final : DBS_Database {
-    TestDB() : DBS_Database(2, 3, 1) {}
+struct RuleTestDB final : DBS_Database {
+    RuleTestDB() : DBS_Database(2, 3, 1) {}
     DBS_Database* GetDB() override { return this; }
     long GetRuleClear(const DBD_GeomHdr&, const DBD_GeomHdr&) const override { return 77; }
 };
 
-struct Fixture {
-    Fixture() : db(new TestDB) { SDB::SetDefaultDB(db); }
-    ~Fixture() { delete db; }
-    TestDB* db;
+struct RuleFixture {
+    RuleFixture() : db(new RuleTestDB) { SDB::SetDefaultDB(db); }
+    ~RuleFixture() { delete db; }
+    RuleTestDB* db;
 };
 
 std::string Thrown(SDB_Convert& c, const char* text)
@@ -34,7 +34,7 @@ std::string Thrown(SDB_Convert& c, const char* text)
 
 TEST(UnitConverters, OriginAppliesToXAndYOnly)
 {
-    Fixture f;
+    RuleFixture f;
     f.db->SetOrigin(SYS_Point(1000000, 2000000));
     const std::string zero = static_cast<const char*>(SYS_Convert(f.db->GetUnitType()).Base2Str(0L));
     SDB_ConvertX x;
@@ -56,7 +56,7 @@ TEST(UnitConverters, OriginAppliesToXAndYOnly)
 
 TEST(UnitConverters, RejectedTextsThrowTheMessage)
 {
-    Fixture f;
+    RuleFixture f;
     SDB_ConvertX x;
     SDB_ConvertY y;
     SDB_CoordConvert c;
@@ -87,7 +87,7 @@ TEST(RuleTable, VectorsGrowByAQuarter)
 
 TEST(RuleTable, ClearanceCases)
 {
-    Fixture f;
+    RuleFixture f;
     SDB_Rule t;
     int ownerA = 0, ownerB = 0;
     long c1[8] = {}, c2[8] = {}, mx[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -130,7 +130,7 @@ TEST(RuleTable, ClearanceCases)
 
 TEST(RuleTable, GroupsTakeTheNumberThroughTheirTree)
 {
-    Fixture f;
+    RuleFixture f;
     SDB_Rule t;
     DBD_GeomHdr* g1 = DBD_GeomHdr::Create(12, 0, SGN_POLYGON, 0);
     DBD_GeomHdr* g2 = DBD_GeomHdr::Create(12, 0, SGN_CIRCLE, 0);
@@ -151,7 +151,7 @@ TEST(RuleTable, GroupsTakeTheNumberThroughTheirTree)
 
 TEST(RuleTable, DeleteAllDataResetsThePrimeStackOfOneLayer)
 {
-    Fixture f;
+    RuleFixture f;
     SDB_Rule t;
     const long cl[8] = {}, mx[9] = {};
     t.CreateRuleVector(cl, mx, nullptr, nullptr, nullptr, 1);

@@ -200,11 +200,11 @@ private:
 // The database side of checkpoints: temp checkpoints switch the temp
 // recording on until the next user checkpoint, and the controls learn
 // whether a checkpoint is set.
-struct History {
+struct UndoHistory {
     DBC_UndoCtl log;
     RecCtl* ctl;
 
-    explicit History(long ringBytes = 0)
+    explicit UndoHistory(long ringBytes = 0)
     {
         ctl = new RecCtl(&log);
         if (ringBytes)
@@ -212,7 +212,7 @@ struct History {
         log.EnableUndo(1);
         ctl->EnableUndo(1);
     }
-    ~History()
+    ~UndoHistory()
     {
         log.EnableUndo(0);  // releases the data the log still owns
         ctl->FreeAllLive();
@@ -290,7 +290,7 @@ TEST(UndoLog, RingLifeCycleAndSizes)
 
 TEST(UndoLog, RecordsWalkBackwardsThroughTheirTrailers)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint("start");
     uint32_t* r = h.ctl->Create(1, 2);
     DBM_UndoPageList& l = h.List();
@@ -321,7 +321,7 @@ TEST(UndoLog, RecordsWalkBackwardsThroughTheirTrailers)
 
 TEST(UndoLog, RecordsThatDoNotFitStartOnTheNextPage)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     DBM_UndoPageList& l = h.List();
     DBM_UndoPage* first = l.GetFirstPage();
@@ -341,7 +341,7 @@ TEST(UndoLog, RecordsThatDoNotFitStartOnTheNextPage)
 
 TEST(UndoLog, UserRecordsNeedArenaMemory)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     ReportWatch watch;
     uint32_t outside = 5;
@@ -351,7 +351,7 @@ TEST(UndoLog, UserRecordsNeedArenaMemory)
 
 TEST(UndoLog, CheckpointsReplaceAndNumber)
 {
-    History h;
+    UndoHistory h;
     DBM_UndoPageList& l = h.List();
     EXPECT_EQ(h.Checkpoint(), 1);
     EXPECT_EQ(h.Checkpoint(), 1);  // nothing between: replaced, same number
@@ -384,7 +384,7 @@ TEST(UndoLog, CheckpointsReplaceAndNumber)
 
 TEST(UndoLog, StepUndoAndRedo)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     uint32_t* a = h.ctl->Create(1, 1);
     h.Checkpoint();
@@ -419,7 +419,7 @@ TEST(UndoLog, StepUndoAndRedo)
 
 TEST(UndoLog, StepModePassesOverUserRecordsNumberedModeAppliesThem)
 {
-    History h;
+    UndoHistory h;
     auto* mem = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(32));
     mem[0] = 1, mem[1] = 10, mem[2] = 20;
     h.Checkpoint();
@@ -454,7 +454,7 @@ TEST(UndoLog, StepModePassesOverUserRecordsNumberedModeAppliesThem)
 
 TEST(UndoLog, UserCheckpointKillsTheTempSpan)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     uint32_t* a = h.ctl->Create(1, 1);
     long t = h.TempCheckpoint();
@@ -476,7 +476,7 @@ TEST(UndoLog, UserCheckpointKillsTheTempSpan)
 
 TEST(UndoLog, RecordingAfterUndoDropsTheRedoTail)
 {
-    History h;
+    UndoHistory h;
     long base = DBM_ArenaHeap::LiveBytes();
     h.Checkpoint();
     uint32_t* a = h.ctl->Create(1, 1);
@@ -496,7 +496,7 @@ TEST(UndoLog, RecordingAfterUndoDropsTheRedoTail)
 
 TEST(UndoLog, CheckpointLists)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint("one");
     h.ctl->Create(1, 1);
     h.Checkpoint();
@@ -530,7 +530,7 @@ TEST(UndoLog, CheckpointLists)
     n = h.log.GetRedoCheckpointArray(list);
     EXPECT_EQ(numbers(n), (std::vector<std::string>{"1one", "3three"}));
     // An empty name at this level is a name.
-    History e;
+    UndoHistory e;
     SYS_String empty("");
     e.log.RecordCheckpoint(&empty);
     e.ctl->Create(1, 1);
@@ -540,7 +540,7 @@ TEST(UndoLog, CheckpointLists)
 
 TEST(UndoLog, ReplacedFirstCheckpointWithALongerNameOpensOnTheNextPage)
 {
-    History h(1);  // a ring of one page
+    UndoHistory h(1);  // a ring of one page
     DBM_UndoPageList& l = h.List();
     std::string fill(65400, 'x');
     SYS_String shortName("a"), longName(fill.c_str());
@@ -569,7 +569,7 @@ TEST(UndoLog, ReplacedFirstCheckpointWithALongerNameOpensOnTheNextPage)
 
 TEST(UndoLog, SmallRingRecyclesOldStepsOrGrows)
 {
-    History h(1);
+    UndoHistory h(1);
     DBM_UndoPageList& l = h.List();
     EXPECT_EQ(l.GetPageCount(), 1);
     auto* block = static_cast<char*>(DBM_ArenaHeap::Alloc(20000));
@@ -597,7 +597,7 @@ TEST(UndoLog, SmallRingRecyclesOldStepsOrGrows)
 
 TEST(UndoLog, InterfaceRecordsChainAndDie)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     auto* node = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(16));
     auto* other = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(16));
@@ -645,7 +645,7 @@ TEST(UndoLog, InterfaceRecordOfANodeByName)
 
 TEST(UndoLog, DumpPrintsTheLog)
 {
-    History h;
+    UndoHistory h;
     SYS_String name("first");
     h.log.RecordCheckpoint(&name);
     uint32_t* a = h.ctl->Create(1, 2);
@@ -688,7 +688,7 @@ TEST(UndoLog, RandomHistoriesReplayExactly)
     long base = DBM_ArenaHeap::LiveBytes();
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 rng(seed);
-        History h;
+        UndoHistory h;
         auto* mem = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(64));
         std::vector<uint32_t*> live;
         using Snap = std::map<SYS_Ref, std::array<uint32_t, 5>>;
