@@ -316,7 +316,7 @@ TEST_F(ModelCadShapes, LayerDcodeVariantKeepsTheName)
 
 TEST_F(ModelCadShapes, LayerSetFindOrAddTakesANewNumberOnce)
 {
-    LayerSetList* sets = state->design->layer_sets;
+    LayerSetList* sets = dsn_layer_sets(state);
     ASSERT_NE(sets, nullptr);
     lyr_set_clear_list(sets);
     auto detached = [&]() {

@@ -752,6 +752,8 @@ TEST_F(GbrComposite, MacroExportMarksTheCompositeAndRs274dChainsItsFiles)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(comp_export_flag(c), 0);
     state->settings->formats.type[0] = 0;
+    // the warning log opens in the editor, which here does nothing
+    pref_set_editor(state, "true");
     std::string out = home.file("chain.gbr");
     cmd_macro_exec(state, 11072, lyr_number(dark_), 0, 0, 0, 0, out.c_str());
     EXPECT_EQ(comp_export_flag(c), 1);

@@ -216,6 +216,14 @@ TEST_F(SfmTest, SmallOpenFileLimitClosesTheLeastRecentlyUsedFile)
         int used = 0;
         for (int fd = 0; fd < 1024; ++fd)
             if (::fcntl(fd, F_GETFD) != -1) ++used;
+        // The sanitizers' dynamic type check opens a pipe the first time it
+        // meets a type: push and pop a position once (what closing a file
+        // for a while does) before the limit leaves no descriptor for it.
+        {
+            SFM_File warm(Path("warm").c_str(), "w+b");
+            if (!warm.PushPosition(0, SFM_File::Current)) ::_exit(11);
+            warm.PopPosition();
+        }
         lim.rlim_cur = static_cast<rlim_t>(used + 3);
         if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) ::_exit(10);
         std::vector<SFM_File*> files;
