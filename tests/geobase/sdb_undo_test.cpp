@@ -621,7 +621,7 @@ TEST(UndoLog, InterfaceRecordsChainAndDie)
 // a continuation names the older entry.
 TEST(UndoLog, InterfaceRecordOfANodeByName)
 {
-    History h;
+    UndoHistory h;
     h.Checkpoint();
     auto* object = static_cast<uint32_t*>(DBM_ArenaHeap::Alloc(16));
     h.log.BeginRecordingInterface();
