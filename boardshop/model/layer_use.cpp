@@ -19,29 +19,24 @@
 #include "model/walk_records.h"
 #include "poly/poly.h"
 
-namespace {
-
-struct LuTarget {
-    LayerRec* layer;
-    std::uint8_t used;
-};
-
-// A layer of the current list and the slot of its mirror partner (-1 when
-// the partner is not asked about): a mirrored component's data on this
-// layer counts for the partner, as the walks' partner lists say.
-struct LuMember {
-    LayerRec* layer;
-    int partner_slot;
-};
-
-}  // namespace
-
 struct LayerUse {
+    struct Target {
+        LayerRec* layer;
+        std::uint8_t used;
+    };
+    // A layer of the current list and the slot of its mirror partner (-1 when
+    // the partner is not asked about): a mirrored component's data on this
+    // layer counts for the partner, as the walks' partner lists say.
+    struct Member {
+        LayerRec* layer;
+        int partner_slot;
+    };
+
     AppState* app = nullptr;
-    std::vector<LuTarget> targets;  // the layers asked about, by address
-    std::vector<LuMember> members;  // the current list's layers, by address
-    int left = 0;                   // targets not yet found in use
-    LayerRec* cached = nullptr;     // the last layer looked up and its slot
+    std::vector<Target> targets;  // the layers asked about, by address
+    std::vector<Member> members;  // the current list's layers, by address
+    int left = 0;                 // targets not yet found in use
+    LayerRec* cached = nullptr;   // the last layer looked up and its slot
     int cached_slot = -1;
     // surface pins of one side, mirrored or not, all mark the same layers:
     // the first with an aperture does it for the rest
@@ -49,6 +44,9 @@ struct LayerUse {
 };
 
 namespace {
+
+using LuTarget = LayerUse::Target;
+using LuMember = LayerUse::Member;
 
 constexpr int kLuPinPadstack = 2;
 

@@ -80,8 +80,6 @@ protected:
 // marker size 14,142: the arms reach d = 10,000 units (10 pixels) aside
 FixtureRule mkt_settings() { return FixtureRule{{2, 3, 4}, 14142}; }
 
-}  // namespace
-
 TEST_F(MarksView, TestPointsAreAVUpwardAVDownwardAndAnXForThru)
 {
     FixtureRule s = mkt_settings();
@@ -365,8 +363,6 @@ TEST_F(MarksView, GoldenImagesOfTheMarks)
     mkt_golden("stop");
 }
 
-namespace {
-
 // The bounding rows and columns of the pixels of one colour; false for none.
 bool mkt_colour_box(const std::vector<plat::COLORREF>& shot, plat::COLORREF c, int* x0, int* y0, int* x1, int* y1)
 {
@@ -382,8 +378,6 @@ bool mkt_colour_box(const std::vector<plat::COLORREF>& shot, plat::COLORREF c, i
             }
     return *x1 >= 0;
 }
-
-}  // namespace
 
 class FootprintMarks : public MarksView {
 protected:
@@ -521,8 +515,6 @@ TEST_F(FootprintMarks, GoldenImageOfALibraryPreview)
     a->status = 0;
 }
 
-namespace {
-
 // A mill path: a plunge, a move, a counter-clockwise half circle below
 // (250,000 .. 150,000 about 200,000, 200,000 when clockwise is 0) and an
 // extraction straight down.
@@ -534,8 +526,6 @@ struct MktMillPath {
     NcLoc plunge{&move, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
     NcPath path{nullptr, 1, 1, 0, 0, &plunge, nullptr, 0, 0, nullptr};
 };
-
-}  // namespace
 
 TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
 {
@@ -687,3 +677,5 @@ TEST_F(MarksView, ASymbolDrillHitIsACircleOfItsSizeAndErasedInModeSix)
     draw_sym_hit_mode(state, &hit, 6);
     EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
 }
+
+}  // namespace

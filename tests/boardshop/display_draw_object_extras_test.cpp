@@ -78,8 +78,6 @@ protected:
     std::vector<ListHead*> lists;
 };
 
-}  // namespace
-
 TEST(OxtComposite, ModeIsEraseOnlyForAClearEntryOfTheShownComposite)
 {
     AppState* s = design_test::design_state("OxtComposites");
@@ -331,3 +329,5 @@ TEST_F(OxtView, ApertureHighlightFillsASimpleShapeInTheForegroundColour)
     apt_delete(r);
     apt_delete(q);
 }
+
+}  // namespace

@@ -674,8 +674,6 @@ TEST_F(RedrawView, FarPointsAndZeroSizeAperturesDrawWithinTheLimits)
     }
 }
 
-}  // namespace
-
 // ---- references drawn in a mode -------------------------------------------------------------------
 
 TEST_F(RedrawView, AReferenceListOfSeveralKindsTwiceInModeTwoLeavesTheWindowUnchanged)
@@ -888,3 +886,5 @@ TEST_F(RedrawView, ANetInAReferenceListBringsItsTestPoints)
     shown[2] = saved_shown;
     state->design->words[25] = saved_rule;
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DrillDialogTest, EmptyThresholdWithSetMinCommitsFlagOffAndZero)
 {
     drill_spec_smallest(rec_self(state->sym_drill), 1, 20 * kDdtMil, 2);
@@ -172,3 +170,5 @@ TEST_F(DrillDialogTest, RankListSuffixesAndLargestTexts)
     });
     EXPECT_EQ(drill_dialog_open(state, 0), 0);
 }
+
+}  // namespace

@@ -349,10 +349,6 @@ TEST_F(PrintDialogTest, PrintCommandRecordsTheChosenSettings)
     EXPECT_EQ(all.find("PlotLayerComposite@"), std::string::npos) << all;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(PrintDialogPath, LongPortsKeepTheirFirstAndLastParts)
 {
     const std::string whole46(46, 'p');
@@ -408,8 +404,6 @@ TEST_F(PrintDialogTest, HeaderShrinksThePrintableAreaFromTheTop)
     EXPECT_EQ(after.bottom, before.bottom);
 }
 
-}  // namespace
-
 TEST_F(PrintDialogTest, PrintCommandWaitsWhileAnotherCommandIsBusy)
 {
     pdt_layer_with_line(46, kPdtInch);
@@ -426,3 +420,5 @@ TEST_F(PrintDialogTest, PrintCommandWaitsWhileAnotherCommandIsBusy)
     EXPECT_EQ(cmd_print_plot(state), 1);
     *state->command = saved;
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelCadExportNames, LayerNamesAreCutToTheTargetAndKeptApart)
 {
     cad_export_begin(state, &context, 2, 10);
@@ -288,3 +286,5 @@ TEST(ModelCadExportNamesPlain, TemporaryFilesAreNewAndOpen)
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(cad_temp_file(nullptr, 10, &out), 2);
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelCadExport, ShapeNamesFitTheTarget)
 {
     cad_export_begin(state, &context, 2, 21);
@@ -336,3 +334,5 @@ TEST_F(ModelCadExport, ConnectingAnUnknownPinChangesNothing)
     EXPECT_EQ(cad_connect_pin(state, before, "u1", "1"), 0);  // already in that net
     EXPECT_EQ(first->net, before);
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelCadFinish, ViaOnATrackSplitsIt)
 {
     LayerRec* top = layer(0, 0);
@@ -267,3 +265,5 @@ TEST_F(ModelCadFinish, NegativePlanesAreCountedInTheStatusLine)
     EXPECT_STREQ(state->settings->prompt, "Processing Plane layer 10 - 3 of 3");
     state->ready = ready;
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(ModelCadGeometryPlain, OpenPolylineDropsPointsWithinTolerance)
 {
     ListHead* in = cadgt_list({{0, 0}, {5, 3}, {100, 0}, {104, 8}});
@@ -214,3 +212,5 @@ TEST_F(ModelCadGeometry, OpenBorderLinesGiveTheirRectangle)
     cadgt_expect(out, {{-500, 0}, {-500, 4000}, {1000, 4000}, {1000, 0}, {-500, 0}});
     vtx_list_free(out, 1);
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ CadstLine cadst_line(Item* item)
     return CadstLine{vtx_location(vtx_first(v)), vtx_location(vtx_last(v)), item->width, item->flags};
 }
 
-}  // namespace
-
 TEST_F(ModelCadShapes, SquareRequestMakesOneOffsetLineAndReusesItsDcode)
 {
     const int dcode = cad_shape_dcode(state, 2, 100, 0, nullptr, 50, 0, 0.0, 0);
@@ -346,3 +344,5 @@ TEST_F(ModelCadShapes, DrillSizeWithoutAToolTableChangesNothing)
     EXPECT_EQ(p->drill_tool, 4);
     EXPECT_EQ(cad_padstack_drill_size(state, p), 0);  // no "Pad Stack Drill Tools" table
 }
+
+}  // namespace
