@@ -6,24 +6,15 @@
 // (written here) to PNG at the same size.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
-#include "display/display.h"
-#include "frame/frame.h"
-#include "model/model.h"
-#include "model/records.h"
-#include "plat/plat.h"
-#include "plat/testdriver.h"
-#include "ZemPE.h"
-
-using namespace plat;
+#include "headless_view.h"
 
 namespace {
 
@@ -63,70 +54,22 @@ DenseScene dense_scene()
     return s;
 }
 
-LRESULT dense_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-// The program's state headless with its design: one displayed layer holds
-// the scene, the view shows the whole board at one pixel per 2,540 units.
-struct DenseApp {
-    HWND main = nullptr;
-    AppState* state = nullptr;
+// The design's one displayed layer holds the scene; the view shows the
+// whole board at one pixel per 2,540 units.
+struct DenseApp : HeadlessView {
     LayerRec* layer = nullptr;
-    std::string home;
 
-    explicit DenseApp(const DenseScene& scene)
+    explicit DenseApp(const DenseScene& scene) : HeadlessView(kDenseSize, kDenseSize * kDensePx)
     {
-        char dir[] = "/tmp/korvel-bench-dense-XXXXXX";
-        if (!mkdtemp(dir))
-            return;
-        home = dir;
-        setenv("KORVEL", home.c_str(), 1);
-        batch_begin();
-        ZemPE_StartZemPE();
-        path_init_program((home + "/boardshop").c_str());
-        app_register_templates();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = dense_proc;
-        wc.cbWndExtra = 8;
-        wc.lpszClassName = "DenseLayerBench";
-        RegisterClass(&wc);
-        main = CreateWindow("DenseLayerBench", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kDenseSize, kDenseSize,
-                            nullptr, nullptr, nullptr, nullptr);
-        state = app_job_create(main, nullptr, nullptr, 0, 0xFFFFFF);
         if (!state)
             return;
-        SetWindowLongPtr(main, 0, reinterpret_cast<LONG_PTR>(state));
-        app_state_set_current(state);
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = GetDC(main);
-        state->window->background = 0xFFFFFF;
         state->settings->fill_mode = 1;
         state->settings->transparent = 0;
-        state->settings->top_layer = nullptr;
-        state->settings->negate_layer = 0;
-        state->settings->composite_view = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        const std::int32_t side = kDenseSize * kDensePx;
-        v.cx = v.cy = side / 2;
-        v.width = v.height = side;
-        v.area_cx = v.area_cy = kDenseSize / 2;
-        v.area_w = v.area_h = kDenseSize;
-        const std::int32_t box[4] = {0, side, side, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
-        layer = lyr_find(state->current_list, 0);
+        layer = show_layer(0);
         if (!layer)
             return;
-        layer->status = 0;
-        layer->draw_visible = layer->flash_visible = 1;
         state->attr->layer = layer;
+        const std::int32_t side = kDenseSize * kDensePx;
 
         Aperture* round = apt_create(kAptRound);
         apt_set_size_x(round, scene.pad);
@@ -157,23 +100,6 @@ struct DenseApp {
             itm_poly_append(itm_poly_void_list(plane), v, &area, -1, 0);
         }
     }
-    ~DenseApp()
-    {
-        if (state) {
-            ReleaseDC(main, state->window->dc);
-            state->window->dc = nullptr;
-            app_job_reset(state);
-        }
-        if (main)
-            DestroyWindow(main);
-        app_state_set_current(nullptr);
-        if (!home.empty()) {
-            const int removed = std::system(("rm -rf '" + home + "'").c_str());
-            (void)removed;
-        }
-    }
-    DenseApp(const DenseApp&) = delete;
-    DenseApp& operator=(const DenseApp&) = delete;
 };
 
 void BM_DisplayDenseLayer(benchmark::State& state)

@@ -6,21 +6,11 @@
 // where little is drawn (argument 1).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
+#include <cstdint>
 
 #include "aperture/aperture.h"
 #include "aperture/apt_shape.h"
-#include "display/display.h"
-#include "frame/frame.h"
-#include "model/model.h"
-#include "model/records.h"
-#include "plat/plat.h"
-#include "plat/testdriver.h"
-#include "ZemPE.h"
-
-using namespace plat;
+#include "headless_view.h"
 
 namespace {
 
@@ -31,69 +21,19 @@ constexpr int kEmptyVias = 2000;
 constexpr int kEmptyDataLayers = 2;
 constexpr int kEmptyLayers = 40;
 
-LRESULT empty_layers_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-// The program's state headless with the design; the view shows the whole
-// board or a corner of 1/50 of its side.
-struct EmptyLayersApp {
-    HWND main = nullptr;
-    AppState* state = nullptr;
+// The design in a view of the whole board or of a corner of 1/50 of its side.
+struct EmptyLayersApp : HeadlessView {
     bool ready = false;
-    std::string home;
 
-    explicit EmptyLayersApp(int corner)
+    explicit EmptyLayersApp(int corner) : HeadlessView(kEmptyWindow, corner ? kEmptyBoard / 50 : kEmptyBoard)
     {
-        char dir[] = "/tmp/korvel-bench-empty-XXXXXX";
-        if (!mkdtemp(dir))
-            return;
-        home = dir;
-        setenv("KORVEL", home.c_str(), 1);
-        batch_begin();
-        ZemPE_StartZemPE();
-        path_init_program((home + "/boardshop").c_str());
-        app_register_templates();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = empty_layers_proc;
-        wc.cbWndExtra = 8;
-        wc.lpszClassName = "EmptyLayersBench";
-        RegisterClass(&wc);
-        main = CreateWindow("EmptyLayersBench", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kEmptyWindow,
-                            kEmptyWindow, nullptr, nullptr, nullptr, nullptr);
-        state = app_job_create(main, nullptr, nullptr, 0, 0xFFFFFF);
         if (!state)
             return;
-        SetWindowLongPtr(main, 0, reinterpret_cast<LONG_PTR>(state));
-        app_state_set_current(state);
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        state->current_editor = kEditorCam;
-        state->window->dc = GetDC(main);
-        state->window->background = 0xFFFFFF;
-        state->settings->top_layer = nullptr;
-        state->settings->negate_layer = 0;
-        state->settings->composite_view = 0;
-        EditorView& v = state->session->views[kEditorCam];
-        const std::int32_t side = corner ? kEmptyBoard / 50 : kEmptyBoard;
-        v.cx = v.cy = side / 2;
-        v.width = v.height = side;
-        v.area_cx = v.area_cy = kEmptyWindow / 2;
-        v.area_w = v.area_h = kEmptyWindow;
-        const std::int32_t box[4] = {0, side, side, 0};
-        for (int i = 0; i < 4; ++i)
-            state->session->view_box[i] = box[i];
-        for (LayerRec* l = lyr_first(state->current_list); l; l = l->next)
-            l->status = 1;
         LayerRec* data[kEmptyDataLayers] = {};
         for (int i = 0; i < kEmptyDataLayers + kEmptyLayers; ++i) {
-            LayerRec* l = lyr_find(state->current_list, i);
+            LayerRec* l = show_layer(i);
             if (!l)
                 return;
-            l->status = 0;
-            l->draw_visible = l->flash_visible = 1;
             if (i < kEmptyDataLayers)
                 data[i] = l;
         }
@@ -123,23 +63,6 @@ struct EmptyLayersApp {
             via_create(state, dsn_via_list(state), rnd(kEmptyBoard), rnd(kEmptyBoard), through, nullptr);
         ready = true;
     }
-    ~EmptyLayersApp()
-    {
-        if (state) {
-            ReleaseDC(main, state->window->dc);
-            state->window->dc = nullptr;
-            app_job_reset(state);
-        }
-        if (main)
-            DestroyWindow(main);
-        app_state_set_current(nullptr);
-        if (!home.empty()) {
-            const int removed = std::system(("rm -rf '" + home + "'").c_str());
-            (void)removed;
-        }
-    }
-    EmptyLayersApp(const EmptyLayersApp&) = delete;
-    EmptyLayersApp& operator=(const EmptyLayersApp&) = delete;
 };
 
 void BM_DisplayEmptyLayers(benchmark::State& state)
