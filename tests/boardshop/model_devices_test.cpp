@@ -76,7 +76,8 @@ TEST(ModelDeviceRecords, CopyIsDeepAndFindIsExact)
     EXPECT_NE(pin, static_cast<DevicePin*>(r1->pins.first));
     ASSERT_NE(att_find(dev_attributes(c), "Cat", "Key"), nullptr);
 
-    EXPECT_EQ(dev_remove(&b, c), static_cast<DeviceRec*>(b.first));
+    DeviceRec* after = dev_remove(&b, c);  // read the list only once the removal is done
+    EXPECT_EQ(after, static_cast<DeviceRec*>(b.first));
     EXPECT_EQ(dev_test_names(&b), (std::vector<std::string>{"r1"}));
     EXPECT_EQ(b.last, b.first);
     EXPECT_EQ(dev_str_compare(nullptr, ""), -1);
