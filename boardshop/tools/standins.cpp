@@ -96,7 +96,6 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
     return 0;
 }
 
-double sel_angle_normalize(double) { STANDIN(); return 0.0; }
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
 int drill_seq_extents(Box*, AppState*, SymDrillSeq*) { STANDIN(); return 0; }
 int drill_hit_extents(Box*, AppState*, SymDrillHit*) { STANDIN(); return 0; }

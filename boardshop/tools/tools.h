@@ -11,6 +11,7 @@ struct AppState;
 
 // Records of other subsystems.
 struct Box;
+struct Component;
 
 // marks of the last check; mode 4 when printing
 int check_marks_draw(AppState* app, int mode);
@@ -159,8 +160,83 @@ int mc_teardrops(AppState* app);
 // The edit engine run again on one journalled record (undo and redo).
 int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record);
 
-// an angle brought into 0..360 degrees
+// ---- placement transforms ----
+// Mirror (code 1 negates y, 2 negates x of the offset from the base point;
+// other codes none), then rotate about (ox, oy) by angle degrees
+// counter-clockwise, then offset by (dx, dy). Quarter and half turns within
+// 0.001 degree are exact; other angles truncate toward zero.
+struct DbPoint;
+struct SymbolInst;
+struct PlacementTransform {
+    std::int32_t dx, dy;  // offset
+    std::int32_t ox, oy;  // base point of mirror and rotation
+    double angle;         // degrees, counter-clockwise
+    std::int32_t mirror;  // mirror code
+};
+// the new y
+std::int32_t sel_transform_point(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                                 std::int32_t mirror, DbPoint* point);
+// the inverse (trigonometric for every angle)
+void sel_untransform_point(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                           std::int32_t mirror, DbPoint* point);
+// transforms the corners (left, bottom) and (right, top) in place, not
+// re-ordered; the new top
+std::int32_t sel_transform_box(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                               std::int32_t mirror, Box* box);
+// an angle brought into [-0.000001, 360 - 0.000001) degrees
 double sel_angle_normalize(double angle);
+// about (0, 0)
+void sel_mirror_point(DbPoint* point, std::int32_t mirror);
+// footprint coordinates of a placed component to board coordinates
+void sel_component_place_point(Component* component, DbPoint* point);
+void sel_component_place_xy(Component* component, std::int32_t* x, std::int32_t* y);
+// the placement of a component (all zero, the identity, without one or its
+// footprint) or of a symbol instance (never mirrored)
+PlacementTransform* sel_placement_of_component(Component* component, PlacementTransform* out);
+PlacementTransform* sel_placement_of_symbol(SymbolInst* instance, PlacementTransform* out);
+PlacementTransform* sel_placement_clear(PlacementTransform* out);
+std::int32_t sel_placement_apply(const PlacementTransform* t, DbPoint* point);
+std::int32_t sel_symbol_place_point(SymbolInst* instance, DbPoint* point);
+// the placed corners, normalised; the new left
+std::int32_t sel_symbol_place_box(SymbolInst* instance, Box* box);
+// ---- turned and mirrored apertures ----
+// The table aperture at index, cloned and turned by angle degrees (its
+// rotation wrapped into [-0.001, 360.001)); null for an index without one.
+// The caller deletes the copy.
+struct Aperture;
+Aperture* apt_rotated_copy(AppState* app, int index, double angle);
+// the index of the turned aperture, found or added; -1 when there is none or
+// the table is full (the caller keeps the object's own D-code then)
+int apt_rotated_index(AppState* app, int index, double angle);
+// the index of an equal aperture already in the table, else -1
+int apt_rotated_index_existing(AppState* app, int index, double angle);
+// op 6 mirrors as code 1, op 7 as code 2 (found or added; -1 for a full
+// table); another op or an invalid index gives the index back
+int apt_mirrored_index(AppState* app, int index, int op);
+// mirrored first (code 0 none, 1, 2), then turned
+int apt_transformed_index(AppState* app, int index, double angle, int mirror);
+// Makes the name (a 36-byte buffer) unique in the custom-aperture list: a
+// digit 0..9 after it (in its last place from 32 characters on), then "OVF",
+// then "OVF0".."OVF9999". The CAP that still bears the name, null once free.
+struct CapRec;
+struct LibList;
+CapRec* cap_unique_name(LibList* list, char* name);
+// a new CAP in the design's list named after the shape type, its sizes in
+// the current units and its angle ("ReX10Y20A45")
+CapRec* cap_new_for_shape(AppState* app, int type, std::int32_t size_x, std::int32_t size_y, double angle);
+
+// ---- polygon outline test ----
+// 0 fine, 4 the outline crosses itself, 5 a void does, 1 for no polygon or a
+// polygon without a void list; the crossing is left in the session's
+// crossing point. Pattern fills pass once their outline does.
+struct Item;
+int sel_poly_outline_test(AppState* app, Item* item);
+// 1 after the "Copy Polygon" box that names where the outline or a void
+// crosses itself; 0 (nothing shown) for a valid polygon or another item
+int sel_poly_outline_refuse(AppState* app, Item* item);
+// the session's crossing point as "x:y" in the current units
+char* sel_point_text(AppState* app, char* buffer, int size);
+
 // Placed extents of a component (pins, pads, texts and outline in place).
 struct Component;
 Box* sel_component_extents(Box* out, AppState* app, Component* component);
