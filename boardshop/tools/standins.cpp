@@ -42,7 +42,6 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
 int cmd_nc_change_explode_merge(AppState*) { STANDIN(); return 0; }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_settings_arc_circle(AppState*) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_padremoval(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -82,10 +81,8 @@ int mc_remove_covered_data_window(AppState*, int, int, int, int)
 int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
-int mc_set_polygon_sectorize_angle(AppState*, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
 int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
-int mc_setsectorize(AppState*, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
@@ -104,14 +101,6 @@ Box* sel_component_extents(Box*, AppState*, Component*)
     STANDIN();
     return nullptr;
 }
-int sect_method(AppState*) { STANDIN(); return 0; }
-double sect_value(AppState*) { STANDIN(); return 0.0; }
 int sel_data_extents(AppState*, Box*) { STANDIN(); return 0; }
 int sel_visible_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }
-ListHead* sel_arc_to_points(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double,
-                            int, ListHead*, int)
-{
-    STANDIN();
-    return nullptr;
-}

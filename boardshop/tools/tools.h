@@ -92,8 +92,6 @@ int cmd_nc_change_explode_merge(AppState* app);
 int cmd_nc_change_explode_sr(AppState* app);
 // command 1005
 int cmd_pinholedetect(AppState* app, int x, int y, int event);
-// command 858
-int cmd_settings_arc_circle(AppState* app);
 // command 701
 int cmd_tables_padstacks(AppState* app);
 // command 618
@@ -142,14 +140,10 @@ int mc_set_over_under(int a1, int a2, int a3, int a4);
 int mc_set_over_under_percent(int a1, int a2, int a3);
 // macro command 11190
 int mc_set_over_under_percent1(int a1, int a2, int a3);
-// macro command 10535
-int mc_set_polygon_sectorize_angle(AppState* app, int a1);
 // macro command 10608
 int mc_set_SMTOnly(AppState* app, int a1);
 // macro command 11064
 int mc_setpinholeparms(int a1, int a2, int a3, int a4);
-// macro command 10030
-int mc_setsectorize(AppState* app, int a1, int a2);
 // macro command 10157
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // macro command 10331
@@ -262,17 +256,51 @@ struct GeoTrapezoids {
 GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
 void geo_trapezoids_free(GeoTrapezoids* list);
 
-// A closed outline of an ellipse with the width and height as its axes, one
-// point every |step| degrees starting at (width / 2, 0) and turning the way
-// the sign of step says; coordinates truncated toward zero, repeated and
-// collinear points merged. A new vertex list the caller frees; null when the
-// width or height is 0.
+// ---- arc sectorization ----
+// Steps are degrees, counter-clockwise when positive. A zero or undefined
+// step gives no list (callers keep the arc); steps under 0.01 degree are
+// widened to it. Points go through the collinear-merging append.
 struct ListHead;
-ListHead* ellipse_vertices(std::int32_t width, std::int32_t height, double step);
-
-// An arc sectorized into points a step apart, counter-clockwise from the
-// start to the end about the centre for a positive step (degrees); the
-// start left out with `skip_start`; appended to `list`, or to a new list when
-// none is given; the list, or 0 when the start or end lies on the centre.
+// A closed outline of an ellipse about (0, 0) with the width and height as
+// its axes, starting at (width / 2, 0); the ring is not closed. A new vertex
+// list; null when the width or height is 0.
+ListHead* sel_ellipse_to_points(std::int32_t width, std::int32_t height, double step);
+// An arc sectorized into points a step apart from the start to the end about
+// the centre (equal ends: a whole circle); the start left out with
+// `skip_start`; circumscribe puts the inner points outside the arc so that the
+// chain encloses it. Appended to `list`, or to a new list when none is given;
+// the list, or 0 when the start or end lies on the centre.
 ListHead* sel_arc_to_points(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t cx,
                             std::int32_t cy, double step, int skip_start, ListHead* list, int circumscribe);
+// 1 while the angle still to go toward end (radians, in the step's
+// direction) exceeds an eighth of the step
+int sel_arc_step_left(double angle, double end, double step);
+// a chain counter-clockwise from start to end whose segments touch the arc
+// from outside
+ListHead* sel_arc_circumscribed(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t cx,
+                                std::int32_t cy, double step, int skip_start, ListHead* list);
+// an elliptical arc of the given axes about the centre; a new list
+ListHead* sel_ellipse_arc_to_points(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                                    std::int32_t cx, std::int32_t cy, double step, std::int32_t width,
+                                    std::int32_t height);
+// the point that distance from (x1, y1) toward (x2, y2)
+DbPoint sel_point_toward(std::int32_t x1, std::int32_t y1, std::int32_t distance, std::int32_t x2, std::int32_t y2);
+// the "Arc_Deviation" and "Aper_Arc_Deviation" preferences (inches) in
+// database units; 6350 and 635 when missing or not a positive number
+double sel_arc_deviation();
+double sel_aper_arc_deviation();
+// the step (degrees) whose chord stays within the deviation of an arc of
+// that radius
+double sel_step_for_deviation(double deviation, std::int32_t radius);
+// SECTORIZE_DLG, modal; 1 when a setting was posted
+int sel_sectorize_dialog(AppState* app);
+// command 858 (Settings > Arc/Circle)
+int sel_sectorize_settings_cmd(AppState* app);
+// "setsectorize@" (10030): the flag and the step in hundredths of a degree;
+// a step outside 0.01..179.99 is not stored (result 0)
+int sel_set_sectorize(AppState* app, int flag, int hundredths);
+// "set_polygon_sectorize_angle@" (10535): the circular-void step, the same
+// range
+int sel_set_void_sectorize_angle(AppState* app, int hundredths);
+// SECTORIZE_DLG's template
+void res_register_tools_templates();
