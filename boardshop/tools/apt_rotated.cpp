@@ -119,12 +119,14 @@ CapRec* cap_new_for_shape(AppState* app, int type, std::int32_t size_x, std::int
     LibList* list = cap_library(app, 0);
     if (!list)
         return nullptr;
-    char name[kCapNameBytes];
     char sx[48], sy[48];
     str_copy_n(sx, unit_format_db_cur(app, size_x), sizeof sx);
     str_copy_n(sy, unit_format_db_cur(app, size_y), sizeof sy);
-    // the name is cut at its record's room; the angle rounds half up
-    std::snprintf(name, sizeof name, "%.2sX%sY%sA%d", apt_type_short_name(type), sx, sy, int(angle + 0.5));
+    // the angle rounds half up; the name is cut at its record's room
+    char full[160];
+    std::snprintf(full, sizeof full, "%.2sX%sY%sA%d", apt_type_short_name(type), sx, sy, int(angle + 0.5));
+    char name[kCapNameBytes];
+    str_copy_n(name, full, sizeof name);
     cap_unique_name(list, name);
     return cap_add(list, name);
 }

@@ -8,10 +8,7 @@ int check_marks_draw(AppState*, int) { STANDIN(); return 0; }
 void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
-int sel_all_extents(AppState*, Box*) { STANDIN(); return 0; }
 int sel_apply_current(AppState*, int, int) { STANDIN(); return 0; }
-int sel_displayed_extents(AppState*, Box*) { STANDIN(); return 0; }
-int sel_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -94,13 +91,4 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
 }
 
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
-int drill_seq_extents(Box*, AppState*, SymDrillSeq*) { STANDIN(); return 0; }
-int drill_hit_extents(Box*, AppState*, SymDrillHit*) { STANDIN(); return 0; }
-Box* sel_component_extents(Box*, AppState*, Component*)
-{
-    STANDIN();
-    return nullptr;
-}
-int sel_data_extents(AppState*, Box*) { STANDIN(); return 0; }
-int sel_visible_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }

@@ -25,24 +25,42 @@ int qpart_rename_pattern_dialog(AppState* app);
 struct Via;
 struct Padstack;
 int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
-// boxes of symbol drill sequences and hits; 0 when none
+// the edit engine over the current selection; mode 2 moved in exclusive-or, 4
+// highlighted
+int sel_apply_current(AppState* app, int mode, int operation);
+
+// ---- data extents ----
+// Boxes {left, top, right, bottom} in database units; the empty box is
+// {715000000, -715000000, -715000000, 715000000}, which any union replaces.
+// Results: 1 when data was found, 0 when none was.
+constexpr std::int32_t kSelEmptyCoord = 715000000;
+Box* sel_box_empty(Box* box);
+// Extends the box (the caller empties it first) by one layer's data in the
+// current editor: the panel's in the Panel editor (and the NC editor on the
+// panel), the design's with flashes grown in the CAM, probe, nails and NC
+// editors, nothing in the others. copy_out, when given, gets the box.
+struct LayerRec;
+struct LayerSet;
+struct NetRec;
+int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, Box* copy_out = nullptr);
+// every displayed (On or Ref) layer, or every layer, of the current editor;
+// the Part, Cap and Symbol editors give their documents (the Symbol editor's
+// all-layer extents are none). _bare: flashes and widths not grown.
+int sel_displayed_extents(AppState* app, Box* box);
+int sel_all_extents(AppState* app, Box* box);
+int sel_displayed_extents_bare(AppState* app, Box* box);
+int sel_all_extents_bare(AppState* app, Box* box);
+// the layers of a layer set
+int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_out = nullptr);
+// a net's items, pads, vias and pins
+int sel_net_extents(AppState* app, NetRec* net, Box* out);
+// every reference of the current selection
+int sel_selection_extents(AppState* app, Box* out);
+// boxes of symbol drill sequences (both ends) and hits, 635000 each way
 struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
-// extends the box by one layer's data in the current editor (copy: the box
-// starts from that data); 1 when the layer holds data
-struct LayerRec;
-int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, int copy);
-// extents of all layers' data of the current editor; 0 when none
-int sel_all_extents(AppState* app, Box* box);
-// the edit engine over the current selection; mode 2 moved in exclusive-or, 4
-// highlighted
-int sel_apply_current(AppState* app, int mode, int operation);
-// extents of the displayed layers' data; 1 when there is data
-int sel_displayed_extents(AppState* app, Box* box);
-// world extents of the current selection
-int sel_extents(AppState* app, Box* box);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -231,17 +249,13 @@ int sel_poly_outline_refuse(AppState* app, Item* item);
 // the session's crossing point as "x:y" in the current units
 char* sel_point_text(AppState* app, char* buffer, int size);
 
-// Placed extents of a component (pins, pads, texts and outline in place).
-struct Component;
+// Placed extents of a component (pins, pads, texts and outline in place);
+// the empty box without one.
 Box* sel_component_extents(Box* out, AppState* app, Component* component);
 // The sectorize method and value that setsectorize@ sets (the macro
 // recorder's settings block reads them).
 int sect_method(AppState* app);
 double sect_value(AppState* app);
-// Extents of the current editor's data over all layers and over the
-// displayed layers; the box stays empty when there is no data.
-int sel_data_extents(AppState* app, Box* box);
-int sel_visible_extents(AppState* app, Box* box);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
 
