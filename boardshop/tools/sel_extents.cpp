@@ -407,14 +407,8 @@ void ext_net(AppState* app, NetRec* net, Box* box)
     for (Via* v = net->vias ? static_cast<Via*>(net->vias->first) : nullptr; v; v = v->next)
         ext_via(app, v, box);
     for (PinRefNode* r = net->pin_refs ? static_cast<PinRefNode*>(net->pin_refs->first) : nullptr; r; r = r->next) {
-        if (!r->pin)
-            continue;
-        // the footprint pin's square and pads, placed by its component
-        Box b;
-        ext_pin_box(app, r->pin, r->pin->x, r->pin->y, 0, 0, &b);
-        PlacementTransform t;
-        sel_placement_of_component(r->component, &t);
-        ext_add_placed(box, t, b);
+        if (r->pin)
+            ext_placed_pin(app, r->component, r->pin, box);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "design/footprint.h"
 #include "display/symbols/symbols.h"
 #include "model/records.h"
@@ -219,6 +220,23 @@ TEST_F(ToolsExtents, SymbolEditorAndDrillBoxes)
     ext_expect_box(b, -635000, 635000, 1635000, -1135000, "drill sequence ends");
     EXPECT_EQ(drill_hit_extents(&b, state, &hit), 1);
     ext_expect_box(b, 10 - 635000, 20 + 635000, 10 + 635000, 20 - 635000, "drill hit");
+}
+
+TEST_F(ToolsExtents, NetExtentsTakeItsItemsAndPads)
+{
+    NetRec* net = net_create(state, net_list(state), "N1");
+    ASSERT_NE(net, nullptr);
+    Box b;
+    EXPECT_EQ(sel_net_extents(state, net, &b), 0);
+    EXPECT_TRUE(ext_empty(b));
+    ListHead* v = vtx_list_new();
+    vtx_append(v, -1000, 0, 0);
+    vtx_append(v, 2000, 3000, 0);
+    DrawAttr attr{l1, -1, 0, 0};
+    ASSERT_NE(itm_add_line(state, net_items(net), v, &attr, net, 1), nullptr);
+    pad_create(state, net_pads(net), 0, -500000, l1, round10, net, 1);
+    EXPECT_EQ(sel_net_extents(state, net, &b), 1);
+    ext_expect_box(b, -63500, 3000, 63500, -563500, "a line's stored box and a grown pad");
 }
 
 TEST_F(ToolsExtents, SelectionExtentsAddEveryReference)
