@@ -249,7 +249,7 @@ void hot_key(AppState* s, unsigned key)
         p->extents_flag = !p->extents_flag;
         if (p->extents_flag) {
             Box box{};
-            sel_extents(s, &box);
+            sel_selection_extents(s, &box);
             p->extents[0] = box.minx;
             p->extents[1] = box.maxy;
             p->extents[2] = box.maxx;

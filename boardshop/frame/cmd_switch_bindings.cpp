@@ -516,7 +516,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {853, [](AppState* s) { (cmd_unit_dialog)(s); }},
     {855, [](AppState* s) { (cmd_snap_style)(s); }},
     {857, [](AppState* s) { (cmd_cap_settings_line)(s); }},
-    {858, [](AppState* s) { (cmd_settings_arc_circle)(s); }},
+    {858, [](AppState* s) { (sel_sectorize_settings_cmd)(s); }},
     {859, [](AppState* s) { (cmd_settings_text)(s); }},
     {900, [](AppState* s) { (help_contents)(s); }},
     {902, [](AppState* s) { (help_search)(s); }},

@@ -760,7 +760,7 @@ int ui_drag_active(AppState* s)
 void ui_drag_begin(AppState* s)
 {
     Box b{};
-    sel_extents(s, &b);
+    sel_selection_extents(s, &b);
     std::int32_t* d = s->pointer->drag_box;
     d[0] = b.minx;
     d[1] = b.maxy;

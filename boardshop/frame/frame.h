@@ -276,6 +276,7 @@ struct SessionState {
     char filter_texts[3][80];           // D-code, tool reference, tab id range lists
     std::int32_t picked_segment[4];     // x1, y1, x2, y2: where the last item hit test met the box
     ListHead* plot_outline;             // the plot-stream builder's pending outline (vertices), none
+    std::int32_t cross_x, cross_y;      // where the last outline test found its ring crossing itself
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
@@ -330,6 +331,7 @@ struct OutputOptions {
     std::int32_t filmbox_origin;        // 1 to 5
     std::int32_t sectorize;
     double sect_angle;
+    double void_sect_angle;             // degrees: circular voids ("set_polygon_sectorize_angle@")
     std::int32_t gbr_use_sr;
     std::int32_t drill_tool[7];
     std::int32_t mill_tool[7];

@@ -192,11 +192,11 @@ Box sv_box(AppState* app, int which)
     switch (which) {
     case 0:
         if (!sv_symbol_editor(app))
-            sel_data_extents(app, &box);
+            sel_all_extents(app, &box);
         break;
     case 1:
         if (!sv_symbol_editor(app))
-            sel_visible_extents(app, &box);
+            sel_displayed_extents(app, &box);
         break;
     case 2:
         sel_displayed_extents(app, &box);

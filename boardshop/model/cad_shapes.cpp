@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "pads/pads.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -256,6 +257,8 @@ int pst_rotated_dcode(AppState* app, int dcode, double angle, int mode)
     ApertureTable* table = app ? app->apertures : nullptr;
     if (!apt_table_valid_index(table, dcode))
         return dcode;
+    if (mode == 0)
+        return apt_rotated_index(app, dcode, angle);
     if (mode == 2) {
         angle = cad_angle_reduce(180.0 - angle);
         mode = 1;
@@ -288,6 +291,11 @@ Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode)
         if (dcode == -1)
             continue;
         const int turned = pst_rotated_dcode(app, dcode, angle, mode);
+        if (turned == -1) {
+            // a full D-code table: no turned padstack; the caller keeps its own
+            pst_release(&temp);
+            return nullptr;
+        }
         if (turned != dcode)
             changed = true;
         pst_set_layer_dcode(&temp, layer, turned);
@@ -322,7 +330,7 @@ int cad_rotate_component_pads(AppState* app, Component* component, double angle,
             if (mode == 0 && cadsh_unturned(angle))
                 continue;
             const int turned = pst_rotated_dcode(app, pin->smt_dcode, angle, mode);
-            if (turned != pin->smt_dcode)
+            if (turned != -1 && turned != pin->smt_dcode)
                 pin_set_smt_dcode(pin, turned);
         }
     }

@@ -3043,7 +3043,9 @@ int cad_shape_dcode(AppState* app, int type, std::int32_t s1, std::int32_t s2, C
 // both free the entries and set the shape counter to 0
 void cad_shape_cache_reset();
 void cad_shape_cache_free();
-// mode 0 turn, 1 turn and mirror, 2 mirror after a half turn
+// mode 0 turn (as apt_rotated_index), 1 turn and mirror, 2 mirror after a
+// half turn; pst_rotated is null when the turned padstack or one of its
+// apertures cannot be stored (full tables)
 int pst_rotated_dcode(AppState* app, int dcode, double angle, int mode);
 Padstack* pst_rotated(AppState* app, Padstack* padstack, double angle, int mode);
 int cad_rotate_component_pads(AppState* app, Component* component, double angle, int mode);

@@ -12,6 +12,7 @@
 #include "display/text/vartext.h"
 #include "display/display.h"
 #include "res/dialog_items.h"
+#include "tools/tools.h"
 
 using namespace plat;
 
@@ -98,4 +99,5 @@ void app_register_templates()
     res_register_text_templates();
     res_register_photoplot_templates();
     res_register_prn_templates();
+    res_register_tools_templates();
 }

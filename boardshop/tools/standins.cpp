@@ -8,10 +8,7 @@ int check_marks_draw(AppState*, int) { STANDIN(); return 0; }
 void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
-int sel_all_extents(AppState*, Box*) { STANDIN(); return 0; }
 int sel_apply_current(AppState*, int, int) { STANDIN(); return 0; }
-int sel_displayed_extents(AppState*, Box*) { STANDIN(); return 0; }
-int sel_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -42,7 +39,6 @@ int cmd_explode_vector_polygon(AppState*, int, int, int)
 int cmd_nc_change_explode_merge(AppState*) { STANDIN(); return 0; }
 int cmd_nc_change_explode_sr(AppState*) { STANDIN(); return 0; }
 int cmd_pinholedetect(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_settings_arc_circle(AppState*) { STANDIN(); return 0; }
 int cmd_tables_padstacks(AppState*) { STANDIN(); return 0; }
 int cmd_util_over_under(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_padremoval(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -82,10 +78,8 @@ int mc_remove_covered_data_window(AppState*, int, int, int, int)
 int mc_set_over_under(int, int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent(int, int, int) { STANDIN(); return 0; }
 int mc_set_over_under_percent1(int, int, int) { STANDIN(); return 0; }
-int mc_set_polygon_sectorize_angle(AppState*, int) { STANDIN(); return 0; }
 int mc_set_SMTOnly(AppState*, int) { STANDIN(); return 0; }
 int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
-int mc_setsectorize(AppState*, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
@@ -96,23 +90,5 @@ int edit_engine_replay(AppState*, int, int, void*, void*)
     return 0;
 }
 
-double sel_angle_normalize(double) { STANDIN(); return 0.0; }
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
-int drill_seq_extents(Box*, AppState*, SymDrillSeq*) { STANDIN(); return 0; }
-int drill_hit_extents(Box*, AppState*, SymDrillHit*) { STANDIN(); return 0; }
-Box* sel_component_extents(Box*, AppState*, Component*)
-{
-    STANDIN();
-    return nullptr;
-}
-int sect_method(AppState*) { STANDIN(); return 0; }
-double sect_value(AppState*) { STANDIN(); return 0.0; }
-int sel_data_extents(AppState*, Box*) { STANDIN(); return 0; }
-int sel_visible_extents(AppState*, Box*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }
-ListHead* sel_arc_to_points(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double,
-                            int, ListHead*, int)
-{
-    STANDIN();
-    return nullptr;
-}

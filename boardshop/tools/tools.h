@@ -11,6 +11,7 @@ struct AppState;
 
 // Records of other subsystems.
 struct Box;
+struct Component;
 
 // marks of the last check; mode 4 when printing
 int check_marks_draw(AppState* app, int mode);
@@ -24,24 +25,42 @@ int qpart_rename_pattern_dialog(AppState* app);
 struct Via;
 struct Padstack;
 int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
-// boxes of symbol drill sequences and hits; 0 when none
+// the edit engine over the current selection; mode 2 moved in exclusive-or, 4
+// highlighted
+int sel_apply_current(AppState* app, int mode, int operation);
+
+// ---- data extents ----
+// Boxes {left, top, right, bottom} in database units; the empty box is
+// {715000000, -715000000, -715000000, 715000000}, which any union replaces.
+// Results: 1 when data was found, 0 when none was.
+constexpr std::int32_t kSelEmptyCoord = 715000000;
+Box* sel_box_empty(Box* box);
+// Extends the box (the caller empties it first) by one layer's data in the
+// current editor: the panel's in the Panel editor (and the NC editor on the
+// panel), the design's with flashes grown in the CAM, probe, nails and NC
+// editors, nothing in the others. copy_out, when given, gets the box.
+struct LayerRec;
+struct LayerSet;
+struct NetRec;
+int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, Box* copy_out = nullptr);
+// every displayed (On or Ref) layer, or every layer, of the current editor;
+// the Part, Cap and Symbol editors give their documents (the Symbol editor's
+// all-layer extents are none). _bare: flashes and widths not grown.
+int sel_displayed_extents(AppState* app, Box* box);
+int sel_all_extents(AppState* app, Box* box);
+int sel_displayed_extents_bare(AppState* app, Box* box);
+int sel_all_extents_bare(AppState* app, Box* box);
+// the layers of a layer set
+int sel_layer_set_extents(AppState* app, LayerSet* layers, Box* box, Box* copy_out = nullptr);
+// a net's items, pads, vias and pins
+int sel_net_extents(AppState* app, NetRec* net, Box* out);
+// every reference of the current selection
+int sel_selection_extents(AppState* app, Box* out);
+// boxes of symbol drill sequences (both ends) and hits, 635000 each way
 struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
-// extends the box by one layer's data in the current editor (copy: the box
-// starts from that data); 1 when the layer holds data
-struct LayerRec;
-int sel_layer_extents(AppState* app, LayerRec* layer, Box* box, int copy);
-// extents of all layers' data of the current editor; 0 when none
-int sel_all_extents(AppState* app, Box* box);
-// the edit engine over the current selection; mode 2 moved in exclusive-or, 4
-// highlighted
-int sel_apply_current(AppState* app, int mode, int operation);
-// extents of the displayed layers' data; 1 when there is data
-int sel_displayed_extents(AppState* app, Box* box);
-// world extents of the current selection
-int sel_extents(AppState* app, Box* box);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -91,8 +110,6 @@ int cmd_nc_change_explode_merge(AppState* app);
 int cmd_nc_change_explode_sr(AppState* app);
 // command 1005
 int cmd_pinholedetect(AppState* app, int x, int y, int event);
-// command 858
-int cmd_settings_arc_circle(AppState* app);
 // command 701
 int cmd_tables_padstacks(AppState* app);
 // command 618
@@ -141,14 +158,10 @@ int mc_set_over_under(int a1, int a2, int a3, int a4);
 int mc_set_over_under_percent(int a1, int a2, int a3);
 // macro command 11190
 int mc_set_over_under_percent1(int a1, int a2, int a3);
-// macro command 10535
-int mc_set_polygon_sectorize_angle(AppState* app, int a1);
 // macro command 10608
 int mc_set_SMTOnly(AppState* app, int a1);
 // macro command 11064
 int mc_setpinholeparms(int a1, int a2, int a3, int a4);
-// macro command 10030
-int mc_setsectorize(AppState* app, int a1, int a2);
 // macro command 10157
 int mc_teardrop(AppState* app, int a1, int percent, int flag);
 // macro command 10331
@@ -159,19 +172,90 @@ int mc_teardrops(AppState* app);
 // The edit engine run again on one journalled record (undo and redo).
 int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void* record);
 
-// an angle brought into 0..360 degrees
+// ---- placement transforms ----
+// Mirror (code 1 negates y, 2 negates x of the offset from the base point;
+// other codes none), then rotate about (ox, oy) by angle degrees
+// counter-clockwise, then offset by (dx, dy). Quarter and half turns within
+// 0.001 degree are exact; other angles truncate toward zero.
+struct DbPoint;
+struct SymbolInst;
+struct PlacementTransform {
+    std::int32_t dx, dy;  // offset
+    std::int32_t ox, oy;  // base point of mirror and rotation
+    double angle;         // degrees, counter-clockwise
+    std::int32_t mirror;  // mirror code
+};
+// the new y
+std::int32_t sel_transform_point(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                                 std::int32_t mirror, DbPoint* point);
+// the inverse (trigonometric for every angle)
+void sel_untransform_point(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                           std::int32_t mirror, DbPoint* point);
+// transforms the corners (left, bottom) and (right, top) in place, not
+// re-ordered; the new top
+std::int32_t sel_transform_box(std::int32_t dx, std::int32_t dy, std::int32_t ox, std::int32_t oy, double angle,
+                               std::int32_t mirror, Box* box);
+// an angle brought into [-0.000001, 360 - 0.000001) degrees
 double sel_angle_normalize(double angle);
-// Placed extents of a component (pins, pads, texts and outline in place).
-struct Component;
+// about (0, 0)
+void sel_mirror_point(DbPoint* point, std::int32_t mirror);
+// footprint coordinates of a placed component to board coordinates
+void sel_component_place_point(Component* component, DbPoint* point);
+void sel_component_place_xy(Component* component, std::int32_t* x, std::int32_t* y);
+// the placement of a component (all zero, the identity, without one or its
+// footprint) or of a symbol instance (never mirrored)
+PlacementTransform* sel_placement_of_component(Component* component, PlacementTransform* out);
+PlacementTransform* sel_placement_of_symbol(SymbolInst* instance, PlacementTransform* out);
+PlacementTransform* sel_placement_clear(PlacementTransform* out);
+std::int32_t sel_placement_apply(const PlacementTransform* t, DbPoint* point);
+std::int32_t sel_symbol_place_point(SymbolInst* instance, DbPoint* point);
+// the placed corners, normalised; the new left
+std::int32_t sel_symbol_place_box(SymbolInst* instance, Box* box);
+// ---- turned and mirrored apertures ----
+// The table aperture at index, cloned and turned by angle degrees (its
+// rotation wrapped into [-0.001, 360.001)); null for an index without one.
+// The caller deletes the copy.
+struct Aperture;
+Aperture* apt_rotated_copy(AppState* app, int index, double angle);
+// the index of the turned aperture, found or added; -1 when there is none or
+// the table is full (the caller keeps the object's own D-code then)
+int apt_rotated_index(AppState* app, int index, double angle);
+// the index of an equal aperture already in the table, else -1
+int apt_rotated_index_existing(AppState* app, int index, double angle);
+// op 6 mirrors as code 1, op 7 as code 2 (found or added; -1 for a full
+// table); another op or an invalid index gives the index back
+int apt_mirrored_index(AppState* app, int index, int op);
+// mirrored first (code 0 none, 1, 2), then turned
+int apt_transformed_index(AppState* app, int index, double angle, int mirror);
+// Makes the name (a 36-byte buffer) unique in the custom-aperture list: a
+// digit 0..9 after it (in its last place from 32 characters on), then "OVF",
+// then "OVF0".."OVF9999". The CAP that still bears the name, null once free.
+struct CapRec;
+struct LibList;
+CapRec* cap_unique_name(LibList* list, char* name);
+// a new CAP in the design's list named after the shape type, its sizes in
+// the current units and its angle ("ReX10Y20A45")
+CapRec* cap_new_for_shape(AppState* app, int type, std::int32_t size_x, std::int32_t size_y, double angle);
+
+// ---- polygon outline test ----
+// 0 fine, 4 the outline crosses itself, 5 a void does, 1 for no polygon or a
+// polygon without a void list; the crossing is left in the session's
+// crossing point. Pattern fills pass once their outline does.
+struct Item;
+int sel_poly_outline_test(AppState* app, Item* item);
+// 1 after the "Copy Polygon" box that names where the outline or a void
+// crosses itself; 0 (nothing shown) for a valid polygon or another item
+int sel_poly_outline_refuse(AppState* app, Item* item);
+// the session's crossing point as "x:y" in the current units
+char* sel_point_text(AppState* app, char* buffer, int size);
+
+// Placed extents of a component (pins, pads, texts and outline in place);
+// the empty box without one.
 Box* sel_component_extents(Box* out, AppState* app, Component* component);
 // The sectorize method and value that setsectorize@ sets (the macro
 // recorder's settings block reads them).
 int sect_method(AppState* app);
 double sect_value(AppState* app);
-// Extents of the current editor's data over all layers and over the
-// displayed layers; the box stays empty when there is no data.
-int sel_data_extents(AppState* app, Box* box);
-int sel_visible_extents(AppState* app, Box* box);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
 
@@ -186,17 +270,51 @@ struct GeoTrapezoids {
 GeoTrapezoids* geo_trapezoids(const plat::POINT* points, const int* counts, int rings, int total);
 void geo_trapezoids_free(GeoTrapezoids* list);
 
-// A closed outline of an ellipse with the width and height as its axes, one
-// point every |step| degrees starting at (width / 2, 0) and turning the way
-// the sign of step says; coordinates truncated toward zero, repeated and
-// collinear points merged. A new vertex list the caller frees; null when the
-// width or height is 0.
+// ---- arc sectorization ----
+// Steps are degrees, counter-clockwise when positive. A zero or undefined
+// step gives no list (callers keep the arc); steps under 0.01 degree are
+// widened to it. Points go through the collinear-merging append.
 struct ListHead;
-ListHead* ellipse_vertices(std::int32_t width, std::int32_t height, double step);
-
-// An arc sectorized into points a step apart, counter-clockwise from the
-// start to the end about the centre for a positive step (degrees); the
-// start left out with `skip_start`; appended to `list`, or to a new list when
-// none is given; the list, or 0 when the start or end lies on the centre.
+// A closed outline of an ellipse about (0, 0) with the width and height as
+// its axes, starting at (width / 2, 0); the ring is not closed. A new vertex
+// list; null when the width or height is 0.
+ListHead* sel_ellipse_to_points(std::int32_t width, std::int32_t height, double step);
+// An arc sectorized into points a step apart from the start to the end about
+// the centre (equal ends: a whole circle); the start left out with
+// `skip_start`; circumscribe puts the inner points outside the arc so that the
+// chain encloses it. Appended to `list`, or to a new list when none is given;
+// the list, or 0 when the start or end lies on the centre.
 ListHead* sel_arc_to_points(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t cx,
                             std::int32_t cy, double step, int skip_start, ListHead* list, int circumscribe);
+// 1 while the angle still to go toward end (radians, in the step's
+// direction) exceeds an eighth of the step
+int sel_arc_step_left(double angle, double end, double step);
+// a chain counter-clockwise from start to end whose segments touch the arc
+// from outside
+ListHead* sel_arc_circumscribed(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t cx,
+                                std::int32_t cy, double step, int skip_start, ListHead* list);
+// an elliptical arc of the given axes about the centre; a new list
+ListHead* sel_ellipse_arc_to_points(std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                                    std::int32_t cx, std::int32_t cy, double step, std::int32_t width,
+                                    std::int32_t height);
+// the point that distance from (x1, y1) toward (x2, y2)
+DbPoint sel_point_toward(std::int32_t x1, std::int32_t y1, std::int32_t distance, std::int32_t x2, std::int32_t y2);
+// the "Arc_Deviation" and "Aper_Arc_Deviation" preferences (inches) in
+// database units; 6350 and 635 when missing or not a positive number
+double sel_arc_deviation();
+double sel_aper_arc_deviation();
+// the step (degrees) whose chord stays within the deviation of an arc of
+// that radius
+double sel_step_for_deviation(double deviation, std::int32_t radius);
+// SECTORIZE_DLG, modal; 1 when a setting was posted
+int sel_sectorize_dialog(AppState* app);
+// command 858 (Settings > Arc/Circle)
+int sel_sectorize_settings_cmd(AppState* app);
+// "setsectorize@" (10030): the flag and the step in hundredths of a degree;
+// a step outside 0.01..179.99 is not stored (result 0)
+int sel_set_sectorize(AppState* app, int flag, int hundredths);
+// "set_polygon_sectorize_angle@" (10535): the circular-void step, the same
+// range
+int sel_set_void_sectorize_angle(AppState* app, int hundredths);
+// SECTORIZE_DLG's template
+void res_register_tools_templates();

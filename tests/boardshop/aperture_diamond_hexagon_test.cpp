@@ -230,7 +230,7 @@ TEST(AptEllipse, ThirtySixPointsClockwiseFromTheRightEnd)
     EXPECT_EQ(e->is_polygonal(), 0);
     EXPECT_EQ(e->nc_tool_size(), 10000);
     EXPECT_EQ(e->touches_box(100, 0, 0, 100, 0, 0), 1);
-    ListHead* v = ellipse_vertices(20000, 10000, -10.0);
+    ListHead* v = sel_ellipse_to_points(20000, 10000, -10.0);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(vtx_count(v), 36);
     VertexNode* first = vtx_first(v);
@@ -242,11 +242,11 @@ TEST(AptEllipse, ThirtySixPointsClockwiseFromTheRightEnd)
     EXPECT_EQ(second.y, -868);
     vtx_list_free(v, 1);
     // tiny axes: repeated and collinear points merge
-    ListHead* small = ellipse_vertices(4, 2, -10.0);
+    ListHead* small = sel_ellipse_to_points(4, 2, -10.0);
     ASSERT_NE(small, nullptr);
     EXPECT_LT(vtx_count(small), 36);
     vtx_list_free(small, 1);
-    EXPECT_EQ(ellipse_vertices(0, 100, -10.0), nullptr);
+    EXPECT_EQ(sel_ellipse_to_points(0, 100, -10.0), nullptr);
     // the engine outline holds the same 36 points, turned by the rotation
     e->set_rotation(90);
     int corners = 0;

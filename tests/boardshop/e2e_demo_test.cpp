@@ -88,10 +88,11 @@ protected:
     // left corner); 0 when there is nothing.
     int page_extents(int number, Box* box)
     {
+        sel_box_empty(box);
         int any = 0;
         for (LayerRec* l = lyr_first(state->current_list); l; l = lyr_next(l))
-            if ((number < 0 || lyr_number(l) == number) && sel_layer_extents(state, l, box, !any))
-                any = 1;
+            if (number < 0 || lyr_number(l) == number)
+                any |= sel_layer_extents(state, l, box);
         return any;
     }
     void open_board()

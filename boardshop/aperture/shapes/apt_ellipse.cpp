@@ -22,7 +22,7 @@ PEGeom* AptEllipse::pe_outline()
 {
     if (pe_cache)
         return pe_cache;
-    ListHead* vertices = ellipse_vertices(width, height, kAptEllipseStep);
+    ListHead* vertices = sel_ellipse_to_points(width, height, kAptEllipseStep);
     if (!vertices)
         return nullptr;
     PEGeom* poly = pe_new_poly();

@@ -67,18 +67,19 @@ void pm_add(std::int32_t id, const char* name, const Box& box)
 
 void pm_add_layer(AppState* app, LayerRec* layer)
 {
-    Box box{};
-    if (layer && sel_layer_extents(app, layer, &box, 1))
+    Box box;
+    sel_box_empty(&box);
+    if (layer && sel_layer_extents(app, layer, &box))
         pm_add(lyr_number(layer), lyr_name(layer), box);
 }
 
 // The extents of every layer's data together; 0 when there is none.
 int pm_all_extents(AppState* app, Box* box)
 {
+    sel_box_empty(box);
     int any = 0;
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-        if (sel_layer_extents(app, l, box, !any))
-            any = 1;
+        any |= sel_layer_extents(app, l, box);
     return any;
 }
 

@@ -321,12 +321,13 @@ int pd_entry_extents(const PlotEntry* e, Box* box)
         return 0;
     if (e->id >= 0) {
         LayerRec* l = lyr_find_existing(app->current_list, e->id);
-        return l && sel_layer_extents(app, l, box, 1);
+        sel_box_empty(box);
+        return l && sel_layer_extents(app, l, box);
     }
+    sel_box_empty(box);
     int any = 0;
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-        if (sel_layer_extents(app, l, box, !any))
-            any = 1;
+        any |= sel_layer_extents(app, l, box);
     return any;
 }
 
@@ -1102,18 +1103,19 @@ int prn_command(AppState* app)
     prn_all_black_load();
     prn_pen_colours_from_palette();
     PlotList list{nullptr, nullptr};
-    Box all{};
+    Box all;
+    sel_box_empty(&all);
     int any_data = 0;
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
-        if (sel_layer_extents(app, l, &all, !any_data))
-            any_data = 1;
+        any_data |= sel_layer_extents(app, l, &all);
     const std::int32_t aw = any_data ? all.maxx - all.minx : 0, ah = any_data ? all.maxy - all.miny : 0;
     const int composite_view = app->settings && app->settings->composite_view;
     std::int32_t current = -1;
     int added = 0;
     for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l)) {
-        Box box{};
-        if (!sel_layer_extents(app, l, &box, 1))
+        Box box;
+        sel_box_empty(&box);
+        if (!sel_layer_extents(app, l, &box))
             continue;
         const int selected = lyr_status(l) != 1 && !composite_view;
         if (plot_list_add(&list, lyr_number(l), lyr_name(l), selected ? kPlotOn : kPlotOff, box.maxx - box.minx,

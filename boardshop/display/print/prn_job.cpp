@@ -46,7 +46,7 @@ void pj_box_empty(Box* b)
 int pj_layer_extents(AppState* app, std::int32_t number, Box* box)
 {
     LayerRec* layer = app ? lyr_find_existing(app->current_list, number) : nullptr;
-    return layer ? sel_layer_extents(app, layer, box, 0) : 0;
+    return layer ? sel_layer_extents(app, layer, box) : 0;
 }
 
 int pj_all_layers_extents(AppState* app, Box* box)
@@ -54,7 +54,7 @@ int pj_all_layers_extents(AppState* app, Box* box)
     pj_box_empty(box);
     int any = 0;
     for (LayerRec* l = app ? lyr_first(app->current_list) : nullptr; l; l = lyr_next(l))
-        any |= sel_layer_extents(app, l, box, 0);
+        any |= sel_layer_extents(app, l, box);
     return any;
 }
 
