@@ -38,6 +38,149 @@ struct SelectionFilter {
     void* accept_data;            // handed to the callback
 };
 
+// ==== selection list (edit/select/sel_list.cpp)
+// The selection is AppState::selection, ItemRefs in picking order; a selected
+// object carries its highlight mark. Null references and lists are ignored.
+struct CompPin;
+struct NetRec;
+struct Padstack;
+// appends the reference and marks its object (drawn items of kinds 1, 9,
+// 15-17; pins; components; nets; pads; vias; drill sequences and hits)
+int edit_sel_add(AppState* app, ItemRef* ref);
+// 0 when already empty; unhighlight 1 clears the objects' marks first
+int edit_sel_clear(AppState* app, int unhighlight);
+// unlinks, unmarks and releases; the reference that followed, null when absent
+ItemRef* edit_sel_remove(ListHead* list, ItemRef* ref);
+void edit_sel_unhighlight(ItemRef* ref);
+// draws the dropped references normally and removes them
+int edit_sel_purge_dropped(AppState* app);
+// the selection copied into the editor's previous list (not for the vertex
+// operations 9-12)
+int edit_sel_save_previous(int operation, ListHead* selection, ListHead* previous);
+// when armed (mode bit 0x02): the previous selection's objects not yet
+// selected join the selection; follow adds their line ends (move, rotate, mirror)
+int edit_sel_add_previous(AppState* app, int follow);
+// drops the line and polygon vertex and segment references (9, 10, 30, 31)
+int edit_sel_drop_vertex_refs(ListHead* list);
+int edit_sel_has_merged_design(AppState* app);
+// the net's line ends at a component's pins, a pad or a via follow it
+// (add) or stop following it (marked dropped)
+int edit_sel_follow_ends(AppState* app, ListHead* list, ItemRef* ref, int add);
+int edit_sel_follow_ends_at(ListHead* list, NetRec* net, std::int32_t x, std::int32_t y, LayerRec* layer, int add);
+// before a transform: parts of selected components go, one vertex
+// reference per edited outline stays
+int edit_sel_normalize(ListHead* selection);
+int edit_sel_ref_aperture(AppState* app, ItemRef* ref);
+Padstack* edit_sel_ref_padstack(AppState* app, ItemRef* ref);
+// 0 and the D-code and location of the pin, pad or via on the layer; 1 when none
+int edit_sel_flash_on_layer(AppState* app, ItemRef* ref, LayerRec* layer, int* dcode, DbPoint* location);
+// 1 when a reference of the same kind and first two words is in the list
+int edit_sel_ref_in_list(ListHead* list, ItemRef* ref);
+// the polygons of the list's void references drawn once each in the mode
+int edit_sel_redraw_voids(AppState* app, ListHead* list, int mode);
+int edit_sel_unmark_vias(AppState* app);
+int edit_sel_unmark_vias_of(ListHead* vias);
+// the modify commands' transform parameters (angle in degrees, database units)
+int edit_xform_params_set(AppState* app, double angle, int mirror, std::int32_t dx, std::int32_t dy,
+                          std::int32_t base_x, std::int32_t base_y, std::int32_t b_x, std::int32_t b_y,
+                          std::int32_t a_x, std::int32_t a_y);
+// eleven words: angle (two), mirror, offset x, y, point A, point B, base point
+int edit_xform_params_save(AppState* app, std::int32_t* words);
+int edit_xform_params_load(AppState* app, const std::int32_t* words);
+// ==== end of selection list
+
+// ==== selection filter (edit/select/sel_filter.cpp)
+// Bits of the session's edit-class mask (kind_masks[0]) and NC path mask
+// (kind_masks[1]).
+constexpr int kEditClassTextStroked = 0x001, kEditClassTextTrueType = 0x002, kEditClassDraws = 0x004,
+              kEditClassFlashes = 0x008, kEditClassComponents = 0x010, kEditClassVias = 0x020,
+              kEditClassPolyRaster = 0x040, kEditClassPolyVector = 0x080, kEditClassPolyOutline = 0x100,
+              kEditClassDrill = 0x200, kEditClassMill = 0x400;
+constexpr int kNcPathMill = 0x001, kNcPathMilledSlot = 0x002, kNcPathMilledCircle = 0x004,
+              kNcPathPlatedDrill = 0x008, kNcPathUnplatedDrill = 0x010, kNcPathDrilledText = 0x020,
+              kNcPathDrilledSlot = 0x040, kNcPathDrilledCircle = 0x080, kNcPathOperatorMsg = 0x100,
+              kNcPathOptionalStop = 0x200;
+// Every operation accepts a null filter and then does nothing (0). The
+// setters take on 0 or 1 and ignore other values.
+// all on (every layer of the design), pick cursor cleared; null without memory
+SelectionFilter* edit_filter_new(AppState* app);
+int edit_filter_free(AppState* app, SelectionFilter* filter);
+// zeroes the pick cursor so that the next pick starts with the first kind
+SelectionFilter* edit_filter_range_reset(SelectionFilter* filter);
+// everything but the pick cursor
+int edit_filter_copy(AppState* app, SelectionFilter* source, SelectionFilter* destination);
+// the filter of picks that pass none of their own
+SelectionFilter* edit_filter_current(AppState* app);
+int edit_filter_reset(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_kinds(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_dcodes(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_tools(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_tabs(AppState* app, SelectionFilter* filter, int on);
+// groups: draws 1-11, 27-29, 35; flashes 12-14, 23-26, 32-34; vertices
+// 18-21; NC paths 45-55; mill 46-48 and drills 49-53 (with 45 when on); NC
+// locations 56-64; drill hits 66 and mill tabs 59 (with 56 when on)
+int edit_filter_set_draws(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_flashes(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_vertices(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_nc_paths(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_mill(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_drills(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_nc_locations(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_drill_hits(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_mill_tabs(AppState* app, SelectionFilter* filter, int on);
+// every kind off but the pads 12, 14, 24, 32, 34
+int edit_filter_pads_only(AppState* app, SelectionFilter* filter);
+// turning 11, 29 or 35 on turns 1-10, 27, 28 on; 45 turns 46-55 on; 56 turns
+// 57-64 on; turning a kind off leaves the others
+int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind, int on);
+int edit_filter_set_dcode(AppState* app, SelectionFilter* filter, int dcode, int on);
+// empties both layer lists; mode 1 then puts every layer of the design in both
+int edit_filter_reset_layers(AppState* app, SelectionFilter* filter, int mode);
+int edit_filter_set_draw_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+int edit_filter_set_flash_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+// the layers that are on, by their draw and flash display switches
+int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
+int edit_filter_add_shown_layer(AppState* app, SelectionFilter* filter, LayerRec* layer);
+// only the NC data layers that are on; 1 when there was one
+int edit_filter_nc_layers_only(AppState* app, SelectionFilter* filter);
+// the NC data layers that are on, added while drill or mill editing is on,
+// removed otherwise
+int edit_filter_set_nc_layers(AppState* app, SelectionFilter* filter);
+// the item's object kind (1 line ... 10 by polygon class) is enabled
+int edit_filter_item_ok(SelectionFilter* filter, Item* item);
+// the path's tool and its NC kind (object kinds 46..55) are enabled
+int edit_filter_nc_path_ok(AppState* app, SelectionFilter* filter, NcPath* path);
+// the path's tool and the location's kind (57..66, tabs by id) are enabled
+int edit_filter_nc_location_ok(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* location);
+// the accept callback, its data and (on) its enable byte 255
+int edit_filter_set_accept(SelectionFilter* filter, FilterAcceptFn callback, void* data, int on);
+int edit_filter_accept_enable(SelectionFilter* filter, int on);
+void* edit_filter_accept_data(SelectionFilter* filter);
+// Range lists ("70, 11:20, -15, 22"; empty or 0 all): 0 parsed, 1 rejected
+// (the table then all on). D-code mode maps numbers through the aperture table.
+int edit_range_list_parse(std::uint8_t* flags, int count, const char* text, int dcode_mode);
+int edit_filter_parse_dcodes(AppState* app, SelectionFilter* filter, const char* text);
+int edit_filter_parse_tools(AppState* app, SelectionFilter* filter, const char* text);
+int edit_filter_parse_tabs(AppState* app, SelectionFilter* filter, const char* text);
+// ==== end of selection filter
+
+// ==== pick filters of the modify commands (edit/modify/mod_filters.cpp)
+// fills the select filter (null: nothing) and the snap filter for the
+// current editor and the operation from the session's switches and texts
+int edit_modify_filters_setup(AppState* app, SelectionFilter* select, SelectionFilter* snap, int operation);
+// the session's D-code, tool and tab texts into the select filter (a text that
+// does not parse is emptied; not in the Cap editor), both filters' layers
+// from the display
+int edit_filter_apply_session_texts(AppState* app, SelectionFilter* select, SelectionFilter* snap);
+// every kind but vertices, segments, components, per-layer forms, nets,
+// fixture kinds and symbol drills
+int edit_filter_snap_preset(AppState* app, SelectionFilter* filter);
+// 1 when the cursor snapped to an object at the point that is not selected
+int edit_pick_snap_other(AppState* app, std::int32_t x, std::int32_t y);
+// 0 when the cursor was moved to the object's snap point within the tolerance
+int edit_pick_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
+// ==== end of pick filters
+
 // sets or clears (null) the Add Part command's second remembered name
 int addcomp_name2_reset(const char* name);
 // sets or clears (null) the Add Part command's remembered part name
@@ -108,21 +251,10 @@ int coord_window_refresh(AppState* app);
 int current_probe_id();
 // the current D-code's (NC: tool's) data highlighted
 int dcode_highlight_draw(AppState* app, int mode);
-// refills the layer lists from the layers that are on
-int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
-// new zeroed selection filter
-SelectionFilter* edit_filter_new(AppState* app);
-// clears the range-parser state; null-safe
-SelectionFilter* edit_filter_range_reset(SelectionFilter* filter);
-int edit_filter_set_all_kinds(AppState* app, SelectionFilter* filter, int on);
-int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind,
-                         int on);
 // leaves selection mode 128
 int edit_leave_pick_mode(AppState* app);
 // markers of the current drawing attributes; 0 when nothing to draw
 int edit_overlay_draw(AppState* app);
-// empties the current selection list
-int edit_sel_clear(AppState* app, int unhighlight);
 // macro command 10165 "setbydcode@": D-code range text (empty clears)
 int filter_set_dcodes(AppState* app, const char* text);
 // "setbytoolref@"
@@ -150,13 +282,8 @@ int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
                           int mode);
 // moves the relative-origin marker
 int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
-// the eleven words of the session's selection settings
-int sel_mode_words_set(AppState* app, int w0, int w1, int w2, int w3, int w4,
-                       int w5, int w6, int w7, int w8, int w9, int w10);
 // resets the current selection filter
 int selfilter_reset(AppState* app);
-// snaps the cursor to the nearest data point
-int snap_to_data(AppState* app, std::int32_t x, std::int32_t y, int a, int b);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274
@@ -542,8 +669,6 @@ int sym_inst_map_point(SymInst* instance, DbPoint* point);
 // transformation) to every Item of a list
 int sel_edit_list_items(AppState* app, ListHead* list, int operation);
 // Selection filter services the pick handlers and the attribute command use.
-// frees a filter made by edit_filter_new; null-safe
-int edit_filter_free(AppState* app, SelectionFilter* filter);
 // The filter's tests and layer lists (edit/filter_query.cpp).
 // the enable byte of kind 1..70, 0 outside
 int edit_filter_kind_flag(AppState* app, SelectionFilter* filter, int kind);
@@ -551,8 +676,6 @@ int edit_filter_kind_flag(AppState* app, SelectionFilter* filter, int kind);
 int edit_filter_kind_enabled(AppState* app, SelectionFilter* filter, int kind);
 // 1 for a D-code without a valid aperture-table index, else its flag is 1
 int edit_filter_dcode_selected(AppState* app, SelectionFilter* filter, int dcode);
-// the item's object kind (1 line ... 10 by polygon class) is enabled
-int edit_filter_item_ok(SelectionFilter* filter, Item* item);
 // the draw-layer list (filled from the displayed layers) and the flash-layer
 // list (pads, vias, pins, NC data); null or 0 for a null filter or layer
 LayerRec* edit_filter_first_draw_layer(SelectionFilter* filter);
@@ -563,10 +686,6 @@ LayerRec* edit_filter_next_flash_layer(SelectionFilter* filter, LayerRec* layer)
 int edit_filter_has_flash_layer(SelectionFilter* filter, LayerRec* layer);
 // adds (on) or removes a layer in both lists
 int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
-// the filter enables the path's NC kind (object kinds 46..55) and its tool
-int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
-// the filter accepts the location of the path
-int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);
 
 // ---- read by the macro language's system variables ----------------------------
 // The area of the last copper-area calculation.

@@ -31,30 +31,8 @@ int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
 int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int dcode_highlight_draw(AppState*, int) { STANDIN(); return 0; }
-int edit_filter_layers_from_display(AppState*, SelectionFilter*)
-{
-    STANDIN();
-    return 0;
-}
-SelectionFilter* edit_filter_new(AppState*) { STANDIN(); return nullptr; }
-SelectionFilter* edit_filter_range_reset(SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-int edit_filter_set_all_kinds(AppState*, SelectionFilter*, int)
-{
-    STANDIN();
-    return 0;
-}
-int edit_filter_set_kind(AppState*, SelectionFilter*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int edit_leave_pick_mode(AppState*) { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
-int edit_sel_clear(AppState*, int) { STANDIN(); return 0; }
 int filter_set_dcodes(AppState*, const char*) { STANDIN(); return 0; }
 int filter_set_toolrefs(AppState*, const char*) { STANDIN(); return 0; }
 int filter_set_tabids(AppState*, const char*) { STANDIN(); return 0; }
@@ -90,18 +68,7 @@ int relorigin_set(AppState*, std::int32_t, std::int32_t)
     STANDIN();
     return 0;
 }
-int sel_mode_words_set(AppState*, int, int, int, int, int, int, int, int, int,
-                       int, int)
-{
-    STANDIN();
-    return 0;
-}
 int selfilter_reset(AppState*) { STANDIN(); return 0; }
-int snap_to_data(AppState*, std::int32_t, std::int32_t, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 {
@@ -383,10 +350,6 @@ int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
 int sel_edit_list_items(AppState*, ListHead*, int) { STANDIN(); return 0; }
-int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
-int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
-int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
-int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }
 double copper_area_last() { STANDIN(); return 0.0; }
 int analysis_result(int, AnalysisResult* out)
 {
