@@ -181,15 +181,74 @@ int edit_pick_snap_other(AppState* app, std::int32_t x, std::int32_t y);
 int edit_pick_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
 // ==== end of pick filters
 
+// ==== selection modes and edit settings (edit/select/sel_modes.cpp)
+// Mode commands 350-354 (state, finish): finish 1 erases and redraws the
+// feedback around the change and ends the command.
+int edit_mode_group_toggle(AppState* app, int finish);     // 350 edit_group@
+int edit_mode_multiple_toggle(AppState* app, int finish);  // 351 edit_multiple@
+int edit_mode_cross_toggle(AppState* app, int finish);     // 352 edit_cross@
+int edit_mode_outside(AppState* app, int finish);          // 353 edit_outside@
+int edit_mode_inside(AppState* app, int finish);           // 354 edit_inside@
+// one bit each, changed only when it differs
+int edit_mode_multiple_on(AppState* app);
+int edit_mode_multiple_off(AppState* app);
+int edit_mode_cross_on(AppState* app);
+int edit_mode_cross_off(AppState* app);
+int edit_mode_group_on(AppState* app);
+int edit_group_mode_off(AppState* app);
+// leaves window mode when the mode bits are exactly the window bit
+int edit_mode_group_only_off(AppState* app);
+// macro commands of the edit switches (on 1 or 0), set with the running
+// command set aside: seteditdraw@, seteditflash@, seteditvia@, seteditcmp@,
+// seteditdrill@, seteditmill@
+int mc_seteditdraw(AppState* app, int on);
+int mc_seteditflash(AppState* app, int on);
+int mc_seteditvia(AppState* app, int on);
+int mc_seteditcmp(AppState* app, int on);
+int mc_seteditdrill(AppState* app, int on);
+int mc_seteditmill(AppState* app, int on);
+// polygon and text bits of the edit-class mask, NC path mask bits
+int filter_set_object_bit(AppState* app, int mask, int on);
+int filter_set_path_bit(AppState* app, int mask, int on);
+// setbydcode@, setbytoolref@, setbytabid@: the range texts (79 characters kept)
+int filter_set_dcodes(AppState* app, const char* text);
+int filter_set_toolrefs(AppState* app, const char* text);
+int filter_set_tabids(AppState* app, const char* text);
+// addprevious@: arms add-previous for the resumed modify command
+int mc_addprevious(AppState* app);
+// setcopies@; setrotationangle@ and setrot100angle@ (hundredths of a degree);
+// setturn100angle@; setmirroraxis@ (1 vertical); setmovecontrol@
+int mc_setcopies(AppState* app, int count);
+int mc_setrotationangle(AppState* app, int hundredths);
+int mc_setturn100angle(AppState* app, int hundredths);
+int mc_setmirroraxis(AppState* app, int axis);
+int mc_setmovecontrol(AppState* app, int value);
+// select all of the editor's data extents (edit_selectall@) or of the whole
+// coordinate space (edit_selectall2@, key A) for the running command
+int edit_select_all(AppState* app);
+int edit_select_all_space(AppState* app);
+int mc_edit_selectall(AppState* app);
+int mc_edit_selectall2(AppState* app);
+// the current D-code's objects (NC editor: the current tool's data of the
+// current layer) drawn in a mode: 4 highlighted, 0 normal
+void edit_hilite_dcode_draw(AppState* app, int mode);
+// the highlight switch: hilite_dcode@, Hilite_dcode_on@, Hilite_dcode_off@
+int edit_hilite_dcode_toggle(AppState* app);
+int edit_hilite_dcode_on(AppState* app);
+int edit_hilite_dcode_off(AppState* app);
+int mc_hilite_dcode(AppState* app);
+int mc_Hilite_dcode_on(AppState* app);
+// Panel editor: the current step image highlighted
+int edit_hilite_step_image(AppState* app);
+// ==== end of selection modes
+
+
 // sets or clears (null) the Add Part command's second remembered name
 int addcomp_name2_reset(const char* name);
 // sets or clears (null) the Add Part command's remembered part name
 int addcomp_name_reset(const char* name);
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
-// draws every object of the current aperture (NC editor: the current
-// tool's data) in a mode: 4 highlighted, 0 normal
-void edit_hilite_dcode_draw(AppState* app, int mode);
 // arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
 int arc_conv_type();
 int chamfer_set_backoff(AppState* app, std::int32_t value);
@@ -249,22 +308,8 @@ int coord_last_point_set(AppState* app, std::int32_t x, std::int32_t y);
 int coord_window_refresh(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
-// the current D-code's (NC: tool's) data highlighted
-int dcode_highlight_draw(AppState* app, int mode);
-// leaves selection mode 128
-int edit_leave_pick_mode(AppState* app);
 // markers of the current drawing attributes; 0 when nothing to draw
 int edit_overlay_draw(AppState* app);
-// macro command 10165 "setbydcode@": D-code range text (empty clears)
-int filter_set_dcodes(AppState* app, const char* text);
-// "setbytoolref@"
-int filter_set_toolrefs(AppState* app, const char* text);
-// "setbytabid@"
-int filter_set_tabids(AppState* app, const char* text);
-// object bits of the selection filter
-int filter_set_object_bit(AppState* app, int mask, int on);
-// path bits of the selection filter
-int filter_set_path_bit(AppState* app, int mask, int on);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 int layer_copy_dialog(AppState* app);
 // bend of a 45-degree and an axis-parallel segment
@@ -282,8 +327,6 @@ int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
                           int mode);
 // moves the relative-origin marker
 int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
-// resets the current selection filter
-int selfilter_reset(AppState* app);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274
@@ -399,20 +442,10 @@ int cmd_edit_change_symbol_drill(AppState* app, int x, int y, int event);
 int cmd_edit_chg_grdorgn(AppState* app, int x, int y, int event);
 // command 321
 int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
-// command 352
-int cmd_edit_cross(AppState* app, int arg);
-// command 350
-int cmd_edit_group(AppState* app, int arg);
-// command 354
-int cmd_edit_inside(AppState* app, int arg);
 // command 325
 int cmd_edit_layers_remove(AppState* app, int event);
 // command 327
 int cmd_edit_layers_scale(AppState* app, int event);
-// command 351
-int cmd_edit_multiple(AppState* app, int arg);
-// command 353
-int cmd_edit_outside(AppState* app, int arg);
 // commands 220, 221, 222, 226, 302, 303, 304, 305, 306, 307, 308, 309, 1128,
 // 1129, 1130, 1153, 1154, 1155, 1156
 int cmd_edit_selection(AppState* app, int x, int y, int event, int arg);
@@ -470,8 +503,6 @@ int mc_addcomp_refdes(AppState* app, const char* text);
 int mc_addcomp_setpart(AppState* app, const char* text);
 // macro command 10364
 int mc_addcomp_turn(AppState* app);
-// macro command 10164
-int mc_addprevious(AppState* app);
 // macro command 10354
 int mc_AddVia_Cancel(AppState* app);
 // macro command 10355
@@ -568,10 +599,6 @@ int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
 int mc_edit_sectorize(AppState* app);
 // macro command 10299
 int mc_edit_segments_to_arcs(AppState* app, int a1);
-// macro command 10486
-int mc_edit_selectall(AppState* app);
-// macro command 10751
-int mc_edit_selectall2(AppState* app);
 // macro command 10108
 int mc_findcpin(AppState* app);
 // macro command 10298
@@ -582,10 +609,6 @@ int mc_findnet(AppState* app, const char* text);
 int mc_findpart(AppState* app, int a1, const char* text);
 // macro command 11169
 int mc_findsymbol(AppState* app, const char* text);
-// macro command 10166
-int mc_hilite_dcode(AppState* app);
-// macro command 10420
-int mc_Hilite_dcode_on(AppState* app);
 // macro command 10707
 int mc_join_cancel(AppState* app);
 // macro command 10706
@@ -628,32 +651,10 @@ int mc_set_ipc_cr(AppState* app, int a1);
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038
 int mc_setcompo(AppState* app, int a1);
-// macro command 10126
-int mc_setcopies(AppState* app, int a1);
 // macro command 10129
 int mc_setcoplayer(AppState* app, int a1, int a2);
-// macro command 10303
-int mc_seteditcmp(AppState* app, int a1);
-// macro command 10162
-int mc_seteditdraw(AppState* app, int a1);
-// macro command 10236
-int mc_seteditdrill(AppState* app, int a1);
-// macro command 10163
-int mc_seteditflash(AppState* app, int a1);
-// macro command 10237
-int mc_seteditmill(AppState* app, int a1);
-// macro command 10302
-int mc_seteditvia(AppState* app, int a1);
-// macro command 10127
-int mc_setmirroraxis(AppState* app, int a1);
-// macro command 10131
-int mc_setmovecontrol(AppState* app, int a1);
 // macro command 10169
 int mc_setnetname(const char* text);
-// macro command 10128
-int mc_setrotationangle(AppState* app, int a1);
-// macro command 10504
-int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093
 int mc_SymDrillEditDo(AppState* app);
 
