@@ -242,6 +242,26 @@ int mc_Hilite_dcode_on(AppState* app);
 int edit_hilite_step_image(AppState* app);
 // ==== end of selection modes
 
+// ==== vertex edit trials (edit/modify/vertex_trials.cpp)
+struct VertexNode;
+// kind, owner list (word 1) and item (word 2) of kinds 1, 9, 10, 30-34; the
+// vertex and its ring (for void kinds also the void); 0 for other kinds
+int edit_vertex_ref_decode(ItemRef* ref, int* kind, ListHead** layer, Item** item, Item** hole, ListHead** ring,
+                           VertexNode** vertex);
+// a reference to a polygon (kind 1) or to its outline, vertices or voids (30-34)
+int edit_vertex_ref_is_polygon(ItemRef* ref);
+// replaces *ref by a reference into a scratch copy of its polygon (a list of
+// its own, the same marks); nothing for other references; 0 when a step fails
+int edit_vertex_trial_copy(AppState* app, ItemRef** ref);
+// removes the marked vertices from the ring (journalled); with fewer than two
+// left the item is deleted
+int edit_vertex_delete_marked(AppState* app, ListHead* layer, Item* item, Item* hole, ListHead* ring);
+// 1 when deleting the marked vertices (or inserting a vertex at the command's
+// current point after the selected one) leaves a valid polygon; the checks'
+// message otherwise; nothing of the trial is journalled
+int edit_vertex_delete_check(AppState* app);
+int edit_vertex_add_check(AppState* app);
+// ==== end of vertex edit trials
 
 // sets or clears (null) the Add Part command's second remembered name
 int addcomp_name2_reset(const char* name);

@@ -95,16 +95,18 @@ TEST_F(EditSelList, AddMarksTheObjectAndClearUnmarksIt)
     for (const Case& k : cases) {
         ASSERT_EQ(edit_sel_add(state, k.ref), 1) << k.name;
         EXPECT_EQ(state->selection->last, k.ref) << k.name;
-        if (k.mark)
+        if (k.mark) {
             EXPECT_EQ(*k.mark & 0x80, 0x80) << k.name;
+        }
     }
     EXPECT_EQ(pin, 0);
     EXPECT_EQ(ref_list_count(state->selection), 5);
     EXPECT_EQ(edit_sel_clear(state, 1), 1);
     EXPECT_TRUE(lst_is_empty(state->selection));
     for (const Case& k : cases)
-        if (k.mark)
+        if (k.mark) {
             EXPECT_EQ(*k.mark & 0x80, 0) << k.name;
+        }
     // remove gives the following reference and unmarks only its own object
     ItemRef* a = ref_make_pad(pad);
     ItemRef* b = ref_make_via(dsn_via_list(state), via);
@@ -201,8 +203,9 @@ TEST_F(EditSelList, NormalizeKeepsOneReferencePerOutline)
             got.push_back(r->kind);
         EXPECT_EQ(got, c.out) << c.name;
         auto* first = static_cast<ItemRef*>(list.first);
-        if (first->kind == 30 || first->kind == 9)
+        if (first->kind == 30 || first->kind == 9) {
             EXPECT_EQ(first->w4, nullptr) << c.name;  // a vertex reference names one vertex
+        }
         ref_release_list(&list);
     }
     EXPECT_EQ(objects[0], 0);
