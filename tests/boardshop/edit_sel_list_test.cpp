@@ -291,3 +291,29 @@ TEST_F(EditSelList, FlashOnLayerOfAPadAndAVia)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditSelList, PreviousPartsBringTheirLineEndsForMoveOnly)
+{
+    NetRec* net = net_create(state, net_list(state), "N2");
+    Component* c = part(0, net);
+    Item* line = track(net_items(net), 1000, 3000);
+    ListHead* prev = state->session->selections[state->current_editor];
+    struct Case {
+        int command, follow;
+        std::vector<int> kinds;
+    } cases[] = {{302, 1, {4, 9}}, {307, 1, {4, 9}}, {303, 1, {4}}, {302, 0, {4}}};
+    for (const Case& k : cases) {
+        ref_append_new(prev, ref_make_component(c));
+        state->session->select_mode |= 0x02;
+        state->command->id = k.command;
+        EXPECT_EQ(edit_sel_add_previous(state, k.follow), 1);
+        EXPECT_EQ(kinds(), k.kinds) << k.command << " " << k.follow;
+        EXPECT_EQ(vtx_is_marked(vtx_first(line->u.line.vertices)), k.kinds.size() == 2 ? 1 : 0) << k.command;
+        edit_sel_clear(state, 1);
+    }
+    state->command->id = 0;
+}
+
+}  // namespace

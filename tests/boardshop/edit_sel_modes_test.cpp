@@ -220,3 +220,31 @@ TEST_F(EditSelModes, HighlightSwitchTurnsOnceEachWay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditSelModes, KeysSwitchModesWhileAModifyCommandRuns)
+{
+    CommandState* c = state->command;
+    c->id = 302;
+    c->done = 0;
+    struct Step {
+        unsigned key;
+        int mode_after;
+    } steps[] = {
+        {'W', 0xC1},  // window and multiple
+        {'C', 0xE1},  // crossing, in window mode
+        {'I', 0xF1},  // outside
+        {'I', 0xE1},  // inside again
+        {'C', 0xC1},
+        {'W', 0x01},  // W twice: single mode, multiple off
+    };
+    for (const Step& s : steps) {
+        cmd_input_dispatch(state, plat::WM_KEYDOWN, s.key);
+        cmd_input_dispatch(state, plat::WM_KEYUP, s.key);
+        EXPECT_EQ(mode(), s.mode_after) << char(s.key);
+        EXPECT_EQ(c->id, 302) << char(s.key);  // the modify command runs on
+    }
+}
+
+}  // namespace
