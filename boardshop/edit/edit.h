@@ -38,15 +38,237 @@ struct SelectionFilter {
     void* accept_data;            // handed to the callback
 };
 
+// ==== selection list (edit/select/sel_list.cpp)
+// The selection is AppState::selection, ItemRefs in picking order; a selected
+// object carries its highlight mark. Null references and lists are ignored.
+struct CompPin;
+struct NetRec;
+struct Padstack;
+// appends the reference and marks its object (drawn items of kinds 1, 9,
+// 15-17; pins; components; nets; pads; vias; drill sequences and hits)
+int edit_sel_add(AppState* app, ItemRef* ref);
+// 0 when already empty; unhighlight 1 clears the objects' marks first
+int edit_sel_clear(AppState* app, int unhighlight);
+// unlinks, unmarks and releases; the reference that followed, null when absent
+ItemRef* edit_sel_remove(ListHead* list, ItemRef* ref);
+void edit_sel_unhighlight(ItemRef* ref);
+// draws the dropped references normally and removes them
+int edit_sel_purge_dropped(AppState* app);
+// the selection copied into the editor's previous list (not for the vertex
+// operations 9-12)
+int edit_sel_save_previous(int operation, ListHead* selection, ListHead* previous);
+// when armed (mode bit 0x02): the previous selection's objects not yet
+// selected join the selection; follow adds their line ends (move, rotate, mirror)
+int edit_sel_add_previous(AppState* app, int follow);
+// drops the line and polygon vertex and segment references (9, 10, 30, 31)
+int edit_sel_drop_vertex_refs(ListHead* list);
+int edit_sel_has_merged_design(AppState* app);
+// the net's line ends at a component's pins, a pad or a via follow it
+// (add) or stop following it (marked dropped)
+int edit_sel_follow_ends(AppState* app, ListHead* list, ItemRef* ref, int add);
+int edit_sel_follow_ends_at(ListHead* list, NetRec* net, std::int32_t x, std::int32_t y, LayerRec* layer, int add);
+// before a transform: parts of selected components go, one vertex
+// reference per edited outline stays
+int edit_sel_normalize(ListHead* selection);
+int edit_sel_ref_aperture(AppState* app, ItemRef* ref);
+Padstack* edit_sel_ref_padstack(AppState* app, ItemRef* ref);
+// 0 and the D-code and location of the pin, pad or via on the layer; 1 when none
+int edit_sel_flash_on_layer(AppState* app, ItemRef* ref, LayerRec* layer, int* dcode, DbPoint* location);
+// 1 when a reference of the same kind and first two words is in the list
+int edit_sel_ref_in_list(ListHead* list, ItemRef* ref);
+// the polygons of the list's void references drawn once each in the mode
+int edit_sel_redraw_voids(AppState* app, ListHead* list, int mode);
+int edit_sel_unmark_vias(AppState* app);
+int edit_sel_unmark_vias_of(ListHead* vias);
+// the modify commands' transform parameters (angle in degrees, database units)
+int edit_xform_params_set(AppState* app, double angle, int mirror, std::int32_t dx, std::int32_t dy,
+                          std::int32_t base_x, std::int32_t base_y, std::int32_t b_x, std::int32_t b_y,
+                          std::int32_t a_x, std::int32_t a_y);
+// eleven words: angle (two), mirror, offset x, y, point A, point B, base point
+int edit_xform_params_save(AppState* app, std::int32_t* words);
+int edit_xform_params_load(AppState* app, const std::int32_t* words);
+// ==== end of selection list
+
+// ==== selection filter (edit/select/sel_filter.cpp)
+// Bits of the session's edit-class mask (kind_masks[0]) and NC path mask
+// (kind_masks[1]).
+constexpr int kEditClassTextStroked = 0x001, kEditClassTextTrueType = 0x002, kEditClassDraws = 0x004,
+              kEditClassFlashes = 0x008, kEditClassComponents = 0x010, kEditClassVias = 0x020,
+              kEditClassPolyRaster = 0x040, kEditClassPolyVector = 0x080, kEditClassPolyOutline = 0x100,
+              kEditClassDrill = 0x200, kEditClassMill = 0x400;
+constexpr int kNcPathMill = 0x001, kNcPathMilledSlot = 0x002, kNcPathMilledCircle = 0x004,
+              kNcPathPlatedDrill = 0x008, kNcPathUnplatedDrill = 0x010, kNcPathDrilledText = 0x020,
+              kNcPathDrilledSlot = 0x040, kNcPathDrilledCircle = 0x080, kNcPathOperatorMsg = 0x100,
+              kNcPathOptionalStop = 0x200;
+// Every operation accepts a null filter and then does nothing (0). The
+// setters take on 0 or 1 and ignore other values.
+// all on (every layer of the design), pick cursor cleared; null without memory
+SelectionFilter* edit_filter_new(AppState* app);
+int edit_filter_free(AppState* app, SelectionFilter* filter);
+// zeroes the pick cursor so that the next pick starts with the first kind
+SelectionFilter* edit_filter_range_reset(SelectionFilter* filter);
+// everything but the pick cursor
+int edit_filter_copy(AppState* app, SelectionFilter* source, SelectionFilter* destination);
+// the filter of picks that pass none of their own
+SelectionFilter* edit_filter_current(AppState* app);
+int edit_filter_reset(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_kinds(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_dcodes(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_tools(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_all_tabs(AppState* app, SelectionFilter* filter, int on);
+// groups: draws 1-11, 27-29, 35; flashes 12-14, 23-26, 32-34; vertices
+// 18-21; NC paths 45-55; mill 46-48 and drills 49-53 (with 45 when on); NC
+// locations 56-64; drill hits 66 and mill tabs 59 (with 56 when on)
+int edit_filter_set_draws(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_flashes(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_vertices(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_nc_paths(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_mill(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_drills(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_nc_locations(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_drill_hits(AppState* app, SelectionFilter* filter, int on);
+int edit_filter_set_mill_tabs(AppState* app, SelectionFilter* filter, int on);
+// every kind off but the pads 12, 14, 24, 32, 34
+int edit_filter_pads_only(AppState* app, SelectionFilter* filter);
+// turning 11, 29 or 35 on turns 1-10, 27, 28 on; 45 turns 46-55 on; 56 turns
+// 57-64 on; turning a kind off leaves the others
+int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind, int on);
+int edit_filter_set_dcode(AppState* app, SelectionFilter* filter, int dcode, int on);
+// empties both layer lists; mode 1 then puts every layer of the design in both
+int edit_filter_reset_layers(AppState* app, SelectionFilter* filter, int mode);
+int edit_filter_set_draw_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+int edit_filter_set_flash_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
+// the layers that are on, by their draw and flash display switches
+int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
+int edit_filter_add_shown_layer(AppState* app, SelectionFilter* filter, LayerRec* layer);
+// only the NC data layers that are on; 1 when there was one
+int edit_filter_nc_layers_only(AppState* app, SelectionFilter* filter);
+// the NC data layers that are on, added while drill or mill editing is on,
+// removed otherwise
+int edit_filter_set_nc_layers(AppState* app, SelectionFilter* filter);
+// the item's object kind (1 line ... 10 by polygon class) is enabled
+int edit_filter_item_ok(SelectionFilter* filter, Item* item);
+// the path's tool and its NC kind (object kinds 46..55) are enabled
+int edit_filter_nc_path_ok(AppState* app, SelectionFilter* filter, NcPath* path);
+// the path's tool and the location's kind (57..66, tabs by id) are enabled
+int edit_filter_nc_location_ok(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* location);
+// the accept callback, its data and (on) its enable byte 255
+int edit_filter_set_accept(SelectionFilter* filter, FilterAcceptFn callback, void* data, int on);
+int edit_filter_accept_enable(SelectionFilter* filter, int on);
+void* edit_filter_accept_data(SelectionFilter* filter);
+// Range lists ("70, 11:20, -15, 22"; empty or 0 all): 0 parsed, 1 rejected
+// (the table then all on). D-code mode maps numbers through the aperture table.
+int edit_range_list_parse(std::uint8_t* flags, int count, const char* text, int dcode_mode);
+int edit_filter_parse_dcodes(AppState* app, SelectionFilter* filter, const char* text);
+int edit_filter_parse_tools(AppState* app, SelectionFilter* filter, const char* text);
+int edit_filter_parse_tabs(AppState* app, SelectionFilter* filter, const char* text);
+// ==== end of selection filter
+
+// ==== pick filters of the modify commands (edit/modify/mod_filters.cpp)
+// fills the select filter (null: nothing) and the snap filter for the
+// current editor and the operation from the session's switches and texts
+int edit_modify_filters_setup(AppState* app, SelectionFilter* select, SelectionFilter* snap, int operation);
+// the session's D-code, tool and tab texts into the select filter (a text that
+// does not parse is emptied; not in the Cap editor), both filters' layers
+// from the display
+int edit_filter_apply_session_texts(AppState* app, SelectionFilter* select, SelectionFilter* snap);
+// every kind but vertices, segments, components, per-layer forms, nets,
+// fixture kinds and symbol drills
+int edit_filter_snap_preset(AppState* app, SelectionFilter* filter);
+// 1 when the cursor snapped to an object at the point that is not selected
+int edit_pick_snap_other(AppState* app, std::int32_t x, std::int32_t y);
+// 0 when the cursor was moved to the object's snap point within the tolerance
+int edit_pick_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
+// ==== end of pick filters
+
+// ==== selection modes and edit settings (edit/select/sel_modes.cpp)
+// Mode commands 350-354 (state, finish): finish 1 erases and redraws the
+// feedback around the change and ends the command.
+int edit_mode_group_toggle(AppState* app, int finish);     // 350 edit_group@
+int edit_mode_multiple_toggle(AppState* app, int finish);  // 351 edit_multiple@
+int edit_mode_cross_toggle(AppState* app, int finish);     // 352 edit_cross@
+int edit_mode_outside(AppState* app, int finish);          // 353 edit_outside@
+int edit_mode_inside(AppState* app, int finish);           // 354 edit_inside@
+// one bit each, changed only when it differs
+int edit_mode_multiple_on(AppState* app);
+int edit_mode_multiple_off(AppState* app);
+int edit_mode_cross_on(AppState* app);
+int edit_mode_cross_off(AppState* app);
+int edit_mode_group_on(AppState* app);
+int edit_group_mode_off(AppState* app);
+// leaves window mode when the mode bits are exactly the window bit
+int edit_mode_group_only_off(AppState* app);
+// macro commands of the edit switches (on 1 or 0), set with the running
+// command set aside: seteditdraw@, seteditflash@, seteditvia@, seteditcmp@,
+// seteditdrill@, seteditmill@
+int mc_seteditdraw(AppState* app, int on);
+int mc_seteditflash(AppState* app, int on);
+int mc_seteditvia(AppState* app, int on);
+int mc_seteditcmp(AppState* app, int on);
+int mc_seteditdrill(AppState* app, int on);
+int mc_seteditmill(AppState* app, int on);
+// polygon and text bits of the edit-class mask, NC path mask bits
+int filter_set_object_bit(AppState* app, int mask, int on);
+int filter_set_path_bit(AppState* app, int mask, int on);
+// setbydcode@, setbytoolref@, setbytabid@: the range texts (79 characters kept)
+int filter_set_dcodes(AppState* app, const char* text);
+int filter_set_toolrefs(AppState* app, const char* text);
+int filter_set_tabids(AppState* app, const char* text);
+// addprevious@: arms add-previous for the resumed modify command
+int mc_addprevious(AppState* app);
+// setcopies@; setrotationangle@ and setrot100angle@ (hundredths of a degree);
+// setturn100angle@; setmirroraxis@ (1 vertical); setmovecontrol@
+int mc_setcopies(AppState* app, int count);
+int mc_setrotationangle(AppState* app, int hundredths);
+int mc_setturn100angle(AppState* app, int hundredths);
+int mc_setmirroraxis(AppState* app, int axis);
+int mc_setmovecontrol(AppState* app, int value);
+// select all of the editor's data extents (edit_selectall@) or of the whole
+// coordinate space (edit_selectall2@, key A) for the running command
+int edit_select_all(AppState* app);
+int edit_select_all_space(AppState* app);
+int mc_edit_selectall(AppState* app);
+int mc_edit_selectall2(AppState* app);
+// the current D-code's objects (NC editor: the current tool's data of the
+// current layer) drawn in a mode: 4 highlighted, 0 normal
+void edit_hilite_dcode_draw(AppState* app, int mode);
+// the highlight switch: hilite_dcode@, Hilite_dcode_on@, Hilite_dcode_off@
+int edit_hilite_dcode_toggle(AppState* app);
+int edit_hilite_dcode_on(AppState* app);
+int edit_hilite_dcode_off(AppState* app);
+int mc_hilite_dcode(AppState* app);
+int mc_Hilite_dcode_on(AppState* app);
+// Panel editor: the current step image highlighted
+int edit_hilite_step_image(AppState* app);
+// ==== end of selection modes
+
+// ==== vertex edit trials (edit/modify/vertex_trials.cpp)
+struct VertexNode;
+// kind, owner list (word 1) and item (word 2) of kinds 1, 9, 10, 30-34; the
+// vertex and its ring (for void kinds also the void); 0 for other kinds
+int edit_vertex_ref_decode(ItemRef* ref, int* kind, ListHead** layer, Item** item, Item** hole, ListHead** ring,
+                           VertexNode** vertex);
+// a reference to a polygon (kind 1) or to its outline, vertices or voids (30-34)
+int edit_vertex_ref_is_polygon(ItemRef* ref);
+// replaces *ref by a reference into a scratch copy of its polygon (a list of
+// its own, the same marks); nothing for other references; 0 when a step fails
+int edit_vertex_trial_copy(AppState* app, ItemRef** ref);
+// removes the marked vertices from the ring (journalled); with fewer than two
+// left the item is deleted
+int edit_vertex_delete_marked(AppState* app, ListHead* layer, Item* item, Item* hole, ListHead* ring);
+// 1 when deleting the marked vertices (or inserting a vertex at the command's
+// current point after the selected one) leaves a valid polygon; the checks'
+// message otherwise; nothing of the trial is journalled
+int edit_vertex_delete_check(AppState* app);
+int edit_vertex_add_check(AppState* app);
+// ==== end of vertex edit trials
+
 // sets or clears (null) the Add Part command's second remembered name
 int addcomp_name2_reset(const char* name);
 // sets or clears (null) the Add Part command's remembered part name
 int addcomp_name_reset(const char* name);
 // resets the eleven result records of Analyze Data
 void anl_results_reset();
-// draws every object of the current aperture (NC editor: the current
-// tool's data) in a mode: 4 highlighted, 0 normal
-void edit_hilite_dcode_draw(AppState* app, int mode);
 // arc conversion type: 0 circumscribed, 1 inscribed, 2 closest
 int arc_conv_type();
 int chamfer_set_backoff(AppState* app, std::int32_t value);
@@ -106,33 +328,8 @@ int coord_last_point_set(AppState* app, std::int32_t x, std::int32_t y);
 int coord_window_refresh(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
-// the current D-code's (NC: tool's) data highlighted
-int dcode_highlight_draw(AppState* app, int mode);
-// refills the layer lists from the layers that are on
-int edit_filter_layers_from_display(AppState* app, SelectionFilter* filter);
-// new zeroed selection filter
-SelectionFilter* edit_filter_new(AppState* app);
-// clears the range-parser state; null-safe
-SelectionFilter* edit_filter_range_reset(SelectionFilter* filter);
-int edit_filter_set_all_kinds(AppState* app, SelectionFilter* filter, int on);
-int edit_filter_set_kind(AppState* app, SelectionFilter* filter, int kind,
-                         int on);
-// leaves selection mode 128
-int edit_leave_pick_mode(AppState* app);
 // markers of the current drawing attributes; 0 when nothing to draw
 int edit_overlay_draw(AppState* app);
-// empties the current selection list
-int edit_sel_clear(AppState* app, int unhighlight);
-// macro command 10165 "setbydcode@": D-code range text (empty clears)
-int filter_set_dcodes(AppState* app, const char* text);
-// "setbytoolref@"
-int filter_set_toolrefs(AppState* app, const char* text);
-// "setbytabid@"
-int filter_set_tabids(AppState* app, const char* text);
-// object bits of the selection filter
-int filter_set_object_bit(AppState* app, int mask, int on);
-// path bits of the selection filter
-int filter_set_path_bit(AppState* app, int mask, int on);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 int layer_copy_dialog(AppState* app);
 // bend of a 45-degree and an axis-parallel segment
@@ -150,13 +347,6 @@ int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
                           int mode);
 // moves the relative-origin marker
 int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
-// the eleven words of the session's selection settings
-int sel_mode_words_set(AppState* app, int w0, int w1, int w2, int w3, int w4,
-                       int w5, int w6, int w7, int w8, int w9, int w10);
-// resets the current selection filter
-int selfilter_reset(AppState* app);
-// snaps the cursor to the nearest data point
-int snap_to_data(AppState* app, std::int32_t x, std::int32_t y, int a, int b);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274
@@ -272,20 +462,10 @@ int cmd_edit_change_symbol_drill(AppState* app, int x, int y, int event);
 int cmd_edit_chg_grdorgn(AppState* app, int x, int y, int event);
 // command 321
 int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
-// command 352
-int cmd_edit_cross(AppState* app, int arg);
-// command 350
-int cmd_edit_group(AppState* app, int arg);
-// command 354
-int cmd_edit_inside(AppState* app, int arg);
 // command 325
 int cmd_edit_layers_remove(AppState* app, int event);
 // command 327
 int cmd_edit_layers_scale(AppState* app, int event);
-// command 351
-int cmd_edit_multiple(AppState* app, int arg);
-// command 353
-int cmd_edit_outside(AppState* app, int arg);
 // commands 220, 221, 222, 226, 302, 303, 304, 305, 306, 307, 308, 309, 1128,
 // 1129, 1130, 1153, 1154, 1155, 1156
 int cmd_edit_selection(AppState* app, int x, int y, int event, int arg);
@@ -343,8 +523,6 @@ int mc_addcomp_refdes(AppState* app, const char* text);
 int mc_addcomp_setpart(AppState* app, const char* text);
 // macro command 10364
 int mc_addcomp_turn(AppState* app);
-// macro command 10164
-int mc_addprevious(AppState* app);
 // macro command 10354
 int mc_AddVia_Cancel(AppState* app);
 // macro command 10355
@@ -441,10 +619,6 @@ int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
 int mc_edit_sectorize(AppState* app);
 // macro command 10299
 int mc_edit_segments_to_arcs(AppState* app, int a1);
-// macro command 10486
-int mc_edit_selectall(AppState* app);
-// macro command 10751
-int mc_edit_selectall2(AppState* app);
 // macro command 10108
 int mc_findcpin(AppState* app);
 // macro command 10298
@@ -455,10 +629,6 @@ int mc_findnet(AppState* app, const char* text);
 int mc_findpart(AppState* app, int a1, const char* text);
 // macro command 11169
 int mc_findsymbol(AppState* app, const char* text);
-// macro command 10166
-int mc_hilite_dcode(AppState* app);
-// macro command 10420
-int mc_Hilite_dcode_on(AppState* app);
 // macro command 10707
 int mc_join_cancel(AppState* app);
 // macro command 10706
@@ -501,32 +671,10 @@ int mc_set_ipc_cr(AppState* app, int a1);
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038
 int mc_setcompo(AppState* app, int a1);
-// macro command 10126
-int mc_setcopies(AppState* app, int a1);
 // macro command 10129
 int mc_setcoplayer(AppState* app, int a1, int a2);
-// macro command 10303
-int mc_seteditcmp(AppState* app, int a1);
-// macro command 10162
-int mc_seteditdraw(AppState* app, int a1);
-// macro command 10236
-int mc_seteditdrill(AppState* app, int a1);
-// macro command 10163
-int mc_seteditflash(AppState* app, int a1);
-// macro command 10237
-int mc_seteditmill(AppState* app, int a1);
-// macro command 10302
-int mc_seteditvia(AppState* app, int a1);
-// macro command 10127
-int mc_setmirroraxis(AppState* app, int a1);
-// macro command 10131
-int mc_setmovecontrol(AppState* app, int a1);
 // macro command 10169
 int mc_setnetname(const char* text);
-// macro command 10128
-int mc_setrotationangle(AppState* app, int a1);
-// macro command 10504
-int mc_setturn100angle(AppState* app, int a1);
 // macro command 11093
 int mc_SymDrillEditDo(AppState* app);
 
@@ -542,8 +690,6 @@ int sym_inst_map_point(SymInst* instance, DbPoint* point);
 // transformation) to every Item of a list
 int sel_edit_list_items(AppState* app, ListHead* list, int operation);
 // Selection filter services the pick handlers and the attribute command use.
-// frees a filter made by edit_filter_new; null-safe
-int edit_filter_free(AppState* app, SelectionFilter* filter);
 // The filter's tests and layer lists (edit/filter_query.cpp).
 // the enable byte of kind 1..70, 0 outside
 int edit_filter_kind_flag(AppState* app, SelectionFilter* filter, int kind);
@@ -551,8 +697,6 @@ int edit_filter_kind_flag(AppState* app, SelectionFilter* filter, int kind);
 int edit_filter_kind_enabled(AppState* app, SelectionFilter* filter, int kind);
 // 1 for a D-code without a valid aperture-table index, else its flag is 1
 int edit_filter_dcode_selected(AppState* app, SelectionFilter* filter, int dcode);
-// the item's object kind (1 line ... 10 by polygon class) is enabled
-int edit_filter_item_ok(SelectionFilter* filter, Item* item);
 // the draw-layer list (filled from the displayed layers) and the flash-layer
 // list (pads, vias, pins, NC data); null or 0 for a null filter or layer
 LayerRec* edit_filter_first_draw_layer(SelectionFilter* filter);
@@ -563,10 +707,6 @@ LayerRec* edit_filter_next_flash_layer(SelectionFilter* filter, LayerRec* layer)
 int edit_filter_has_flash_layer(SelectionFilter* filter, LayerRec* layer);
 // adds (on) or removes a layer in both lists
 int edit_filter_set_layer(AppState* app, SelectionFilter* filter, LayerRec* layer, int on);
-// the filter enables the path's NC kind (object kinds 46..55) and its tool
-int edit_filter_nc_kind_enabled(AppState* app, SelectionFilter* filter, NcPath* path);
-// the filter accepts the location of the path
-int edit_filter_nc_loc_enabled(AppState* app, SelectionFilter* filter, NcPath* path, NcLoc* loc);
 
 // ---- read by the macro language's system variables ----------------------------
 // The area of the last copper-area calculation.

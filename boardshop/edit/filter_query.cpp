@@ -141,3 +141,38 @@ int edit_filter_set_layer(AppState*, SelectionFilter* f, LayerRec* layer, int on
     }
     return 1;
 }
+
+int edit_filter_set_draw_layer(AppState*, SelectionFilter* f, LayerRec* layer, int on)
+{
+    if (!f || !layer)
+        return 0;
+    if (on)
+        list_insert(&f->draw_layers, layer);
+    else
+        list_remove(&f->draw_layers, layer);
+    return 1;
+}
+
+int edit_filter_set_flash_layer(AppState*, SelectionFilter* f, LayerRec* layer, int on)
+{
+    if (!f || !layer)
+        return 0;
+    if (on)
+        list_insert(&f->flash_layers, layer);
+    else
+        list_remove(&f->flash_layers, layer);
+    return 1;
+}
+
+int edit_filter_reset_layers(AppState* app, SelectionFilter* f, int mode)
+{
+    if (!f)
+        return 0;
+    for (ListHead* list : {&f->draw_layers, &f->flash_layers})
+        while (list->first)
+            list_remove(list, static_cast<FilterLayerNode*>(list->first)->layer);
+    if (mode == 1 && app)
+        for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
+            edit_filter_set_layer(app, f, l, 1);
+    return 1;
+}

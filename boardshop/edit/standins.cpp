@@ -8,7 +8,6 @@
 int addcomp_name2_reset(const char*) { STANDIN(); return 0; }
 int addcomp_name_reset(const char*) { STANDIN(); return 0; }
 void anl_results_reset() { STANDIN(); }
-void edit_hilite_dcode_draw(AppState*, int) { STANDIN(); }
 int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int clr_choose_dialog(AppState*, plat::HWND, int, int, int) { STANDIN(); return -1; }
@@ -30,36 +29,7 @@ int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
 }
 int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
-int dcode_highlight_draw(AppState*, int) { STANDIN(); return 0; }
-int edit_filter_layers_from_display(AppState*, SelectionFilter*)
-{
-    STANDIN();
-    return 0;
-}
-SelectionFilter* edit_filter_new(AppState*) { STANDIN(); return nullptr; }
-SelectionFilter* edit_filter_range_reset(SelectionFilter*)
-{
-    STANDIN();
-    return nullptr;
-}
-int edit_filter_set_all_kinds(AppState*, SelectionFilter*, int)
-{
-    STANDIN();
-    return 0;
-}
-int edit_filter_set_kind(AppState*, SelectionFilter*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int edit_leave_pick_mode(AppState*) { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
-int edit_sel_clear(AppState*, int) { STANDIN(); return 0; }
-int filter_set_dcodes(AppState*, const char*) { STANDIN(); return 0; }
-int filter_set_toolrefs(AppState*, const char*) { STANDIN(); return 0; }
-int filter_set_tabids(AppState*, const char*) { STANDIN(); return 0; }
-int filter_set_object_bit(AppState*, int, int) { STANDIN(); return 0; }
-int filter_set_path_bit(AppState*, int, int) { STANDIN(); return 0; }
 int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
 int ortho_bend_45(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                   DbPoint*)
@@ -86,18 +56,6 @@ int relorigin_marker_draw(AppState*, std::int32_t, std::int32_t, int)
     return 0;
 }
 int relorigin_set(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-int sel_mode_words_set(AppState*, int, int, int, int, int, int, int, int, int,
-                       int, int)
-{
-    STANDIN();
-    return 0;
-}
-int selfilter_reset(AppState*) { STANDIN(); return 0; }
-int snap_to_data(AppState*, std::int32_t, std::int32_t, int, int)
 {
     STANDIN();
     return 0;
@@ -205,13 +163,8 @@ int cmd_edit_change_symbol_drill(AppState*, int, int, int)
 }
 int cmd_edit_chg_grdorgn(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_chg_orgn(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_cross(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_group(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_inside(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_multiple(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_outside(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_selection(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
@@ -244,7 +197,6 @@ int mc_addcomp_ok(AppState*) { STANDIN(); return 0; }
 int mc_addcomp_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_setpart(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_turn(AppState*) { STANDIN(); return 0; }
-int mc_addprevious(AppState*) { STANDIN(); return 0; }
 int mc_AddVia_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_AddVia_Ok(AppState*, int, int) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
@@ -312,15 +264,11 @@ int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_selectall(AppState*) { STANDIN(); return 0; }
-int mc_edit_selectall2(AppState*) { STANDIN(); return 0; }
 int mc_findcpin(AppState*) { STANDIN(); return 0; }
 int mc_findfpin(AppState*, const char*) { STANDIN(); return 0; }
 int mc_findnet(AppState*, const char*) { STANDIN(); return 0; }
 int mc_findpart(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_findsymbol(AppState*, const char*) { STANDIN(); return 0; }
-int mc_hilite_dcode(AppState*) { STANDIN(); return 0; }
-int mc_Hilite_dcode_on(AppState*) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }
 int mc_join_reject(AppState*) { STANDIN(); return 0; }
@@ -365,28 +313,13 @@ int mc_set_filledellipsesize(AppState*, int, int, int)
 int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
-int mc_setcopies(AppState*, int) { STANDIN(); return 0; }
 int mc_setcoplayer(AppState*, int, int) { STANDIN(); return 0; }
-int mc_seteditcmp(AppState*, int) { STANDIN(); return 0; }
-int mc_seteditdraw(AppState*, int) { STANDIN(); return 0; }
-int mc_seteditdrill(AppState*, int) { STANDIN(); return 0; }
-int mc_seteditflash(AppState*, int) { STANDIN(); return 0; }
-int mc_seteditmill(AppState*, int) { STANDIN(); return 0; }
-int mc_seteditvia(AppState*, int) { STANDIN(); return 0; }
-int mc_setmirroraxis(AppState*, int) { STANDIN(); return 0; }
-int mc_setmovecontrol(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
-int mc_setrotationangle(AppState*, int) { STANDIN(); return 0; }
-int mc_setturn100angle(AppState*, int) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
 int sel_edit_list_items(AppState*, ListHead*, int) { STANDIN(); return 0; }
-int edit_filter_free(AppState*, SelectionFilter*) { STANDIN(); return 0; }
-int edit_filter_item_ok(SelectionFilter*, Item*) { STANDIN(); return 0; }
-int edit_filter_nc_kind_enabled(AppState*, SelectionFilter*, NcPath*) { STANDIN(); return 0; }
-int edit_filter_nc_loc_enabled(AppState*, SelectionFilter*, NcPath*, NcLoc*) { STANDIN(); return 0; }
 double copper_area_last() { STANDIN(); return 0.0; }
 int analysis_result(int, AnalysisResult* out)
 {

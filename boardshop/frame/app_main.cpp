@@ -387,11 +387,11 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
     // 17.
     SessionState* ss = s->session;
     if (ss->select_mode & 0x80)
-        cmd_edit_group(s, 1);
+        edit_mode_group_toggle(s, 1);
     if (ss->select_mode & 0x20)
-        cmd_edit_cross(s, 1);
+        edit_mode_cross_toggle(s, 1);
     if (ss->select_mode & 0x40)
-        cmd_edit_multiple(s, 1);
+        edit_mode_multiple_toggle(s, 1);
 
     // 18-19.
     s->settings->grid_visible[kEditorCam] = 0;

@@ -640,7 +640,7 @@ void reset_design(AppState* state)
         fp_rules_reset(static_cast<FpRule*>(d->words[24]));
         tf_settings_reset(state, static_cast<FixtureRule*>(d->words[25]));
     }
-    selfilter_reset(state);
+    edit_hilite_dcode_off(state);
     // 8.
     s->reset_in_progress = 0;
     undo_set_recording(s->undo_on);

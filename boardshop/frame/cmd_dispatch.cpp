@@ -635,7 +635,7 @@ void cmd_point_at_cursor(AppState* s)
     ui_cursor_refresh(s);
     if (s->settings->object_snap[s->current_editor] && cmd_snap_applies(c->id)) {
         ui_feedback_erase(s);
-        snap_to_data(s, ss->cursor_x, ss->cursor_y, 0, 0);
+        edit_pick_snap_other(s, ss->cursor_x, ss->cursor_y);
         ui_feedback_redraw(s);
         ui_status_cursor_xy(s);
     }

@@ -429,7 +429,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10415, [](AppState* s, const MacroArgs& a) { (mc_edit_aperture_ex)(s->apertures, (apt_index_of_dcode)(a.a1), a.a2, a.a3, a.a4, a.a5 / 100.0, a.text, (dsn_custom_apertures)(s)); }},
     {10416, [](AppState* s, const MacroArgs& a) { (mc_padrem_redund)(s, 0, a.text); }},
     {10420, [](AppState* s, const MacroArgs&) { (mc_Hilite_dcode_on)(s); }},
-    {10421, [](AppState* s, const MacroArgs&) { (selfilter_reset)(s); }},
+    {10421, [](AppState* s, const MacroArgs&) { (edit_hilite_dcode_off)(s); }},
     {10425, [](AppState* s, const MacroArgs& a) { (filter_set_object_bit)(s, 64, a.a1); }},
     {10426, [](AppState* s, const MacroArgs& a) { (filter_set_object_bit)(s, 128, a.a1); }},
     {10427, [](AppState* s, const MacroArgs& a) { (filter_set_object_bit)(s, 256, a.a1); }},

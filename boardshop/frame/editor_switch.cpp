@@ -192,11 +192,11 @@ int ed_switch(AppState* s, int to)
     } else if (to == kEditorNc) {
         save_cam_state(s);
         rec_set_word15(nc_add_settings(s), from == kEditorPanel);
-        selfilter_reset(s);
+        edit_hilite_dcode_off(s);
         if (!g_nc_compensation && app_nc_compensation(s))
             nc_toggle_compensation_view(s);
     } else if (to == kEditorPanel) {
-        selfilter_reset(s);
+        edit_hilite_dcode_off(s);
     } else if (to == kEditorSymbol) {
         g_cam_layer = s->attr->layer;
         g_symbol_layer_ref = view_layer_ref(s);
@@ -213,7 +213,7 @@ int ed_switch(AppState* s, int to)
 
     // Step 5: the new editor's menu bar and journal.
     ui_menu_select_editor(s, kMenuOf[to]);
-    edit_leave_pick_mode(s);
+    edit_mode_group_only_off(s);
     app_previous_editor_set(s, from);
     s->current_editor = to;
     undo_switch_editor(s, from, to);

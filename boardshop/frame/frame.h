@@ -238,6 +238,8 @@ struct EditTransform {
 
 struct SessionState {
     EditTransform edit_transform;
+    std::int32_t xform_a[2], xform_b[2];  // points A and B of the modify commands' transform
+    std::int32_t not_affected;          // move or copy to layer skipped voids, vias or components
     std::int32_t feedback_kind;
     std::int32_t feedback_x, feedback_y;
     std::int32_t cursor_x, cursor_y;    // world units

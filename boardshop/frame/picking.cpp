@@ -15,12 +15,13 @@ const PickRow* rows()
 
 bool kind_enabled(SelectionFilter* filter, int kind)
 {
-    return kind >= 1 && kind <= 70 && filter->kinds[kind] != 0;
+    return edit_filter_kind_enabled(nullptr, filter, kind) != 0;
 }
 
+// the filter stores 255 when its callback is on
 bool accept_on(SelectionFilter* filter)
 {
-    return filter->accept && filter->accept_enabled == 1;
+    return filter->accept && filter->accept_enabled != 0;
 }
 
 bool accepted(AppState* state, SelectionFilter* filter, ItemRef* ref)

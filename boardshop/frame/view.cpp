@@ -410,7 +410,7 @@ void view_paint(AppState* s)
         else if (e == kEditorPanel)
             pnl_find_step_highlight_draw(s);
         else
-            dcode_highlight_draw(s, 4);
+            edit_hilite_dcode_draw(s, 4);
     }
     if (ss->pending_item)
         draw_pending_item(s, ss->pending_item, s->attr, 0);

@@ -237,7 +237,7 @@ ItemRef* pick_find_nc_locations(AppState* app, std::int32_t minx, std::int32_t m
             return each_path(app, f, [&](LayerRec* layer, NcPath* path) {
                 for (NcLoc* loc = nc_loc_first(path); loc; loc = nc_loc_next(loc)) {
                     DbPoint p = nc_loc_point(loc);
-                    if (edit_filter_nc_loc_enabled(app, f, path, loc) && geo_point_in_box(p.x, p.y, &box) &&
+                    if (edit_filter_nc_location_ok(app, f, path, loc) && geo_point_in_box(p.x, p.y, &box) &&
                         offer(NcMark{layer, path, loc}))
                         return true;
                 }
@@ -259,7 +259,7 @@ int pick_collect_nc_locations(AppState* app, std::int32_t minx, std::int32_t max
         std::int32_t grow = nc_path_tool_size(app, path) / 2;
         for (NcLoc* loc = nc_loc_first(path); loc; loc = nc_loc_next(loc)) {
             Box b{};
-            if (nc_loc_is_highlighted(loc) || !edit_filter_nc_loc_enabled(app, f, path, loc) ||
+            if (nc_loc_is_highlighted(loc) || !edit_filter_nc_location_ok(app, f, path, loc) ||
                 !nc_loc_extents(loc, &b))
                 continue;
             b = Box{b.minx - grow, b.maxy + grow, b.maxx + grow, b.miny - grow};
@@ -280,7 +280,7 @@ ItemRef* pick_find_nc_paths(AppState* app, std::int32_t minx, std::int32_t maxy,
         [&](auto offer) {
             return each_path(app, f, [&](LayerRec* layer, NcPath* path) {
                 Box e = path_extents(path);
-                return edit_filter_nc_kind_enabled(app, f, path) && geo_boxes_overlap(&e, &box) &&
+                return edit_filter_nc_path_ok(app, f, path) && geo_boxes_overlap(&e, &box) &&
                        path_hit(app, path, box, e) && offer(NcMark{layer, path, nullptr});
             });
         },
@@ -295,7 +295,7 @@ int pick_collect_nc_paths(AppState* app, std::int32_t minx, std::int32_t maxy, s
     Box area{minx, maxy, maxx, miny};
     int n = 0;
     each_path(app, f, [&](LayerRec* layer, NcPath* path) {
-        if (nc_path_is_highlighted(path) || !edit_filter_nc_kind_enabled(app, f, path))
+        if (nc_path_is_highlighted(path) || !edit_filter_nc_path_ok(app, f, path))
             return false;
         Box e = path_extents(path);
         bool selected;

@@ -61,6 +61,13 @@ struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
+// the polygon's validity code: 0 valid, 1 not a polygon (or no void list),
+// 2 and 3 too few outline or void vertices, 4 and 5 the outline or a void
+// crosses itself, 6 a void outside the outline, -1 two voids overlap
+struct Item;
+int poly_check(AppState* app, Item* polygon);
+// shows the message of a positive validity code
+int poly_check_message(AppState* app, int code);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.

@@ -135,14 +135,14 @@ TEST_F(FramePicking, RejectingCallbackLeavesNothingAllocated)
 {
     g_pickt_present = 0b1111;
     filter->accept = pickt_reject;
-    filter->accept_enabled = 1;
+    filter->accept_enabled = 255;
     EXPECT_EQ(pick_item_near(nullptr, 0, 0, 1, filter.get()), nullptr);
     EXPECT_EQ(g_pickt_count, 4);
     EXPECT_EQ(pick_items_collect(nullptr, 0, 10, 10, 0, 1, 0, filter.get()), nullptr);
     EXPECT_EQ(g_pickt_count, 7);
     expect_all_released();
-    // another enable value leaves the callback out
-    filter->accept_enabled = 255;
+    // enable 0 leaves the callback out
+    filter->accept_enabled = 0;
     ItemRef* r = pick_item_near(nullptr, 0, 0, 1, filter.get());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->kind, 38);
@@ -154,7 +154,7 @@ TEST_F(FramePicking, CollectPassesModeAndExtraAndKeepsAccepted)
     g_pickt_present = 0b0111;
     filter->kinds[39] = 0;
     filter->accept = pickt_only_40;
-    filter->accept_enabled = 1;
+    filter->accept_enabled = 255;
     ListHead* list = pick_items_collect(nullptr, 0, 10, 10, 0, 1, 1, filter.get());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(g_pickt_calls, (std::vector<std::string>{"collect 38 1 1", "collect 40 1 1"}));

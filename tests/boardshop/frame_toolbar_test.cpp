@@ -82,7 +82,8 @@ TEST_F(ToolbarTest, ZeroRotationBecomesNinety)
 {
     state->session->angles[0] = 45;
     type_and_leave(1111, "0", kTbListFocusLost);
-    EXPECT_EQ(frame_ui::item_text(tb, 1111), "90");
+    // the posted setter ran and showed its value again
+    EXPECT_EQ(frame_ui::item_text(tb, 1111), "90.00");
     ASSERT_EQ(tb_posted().size(), 1u);
     EXPECT_EQ(tb_posted()[0].id, tb_test_id("setrot100angle@"));
     EXPECT_EQ(tb_posted()[0].a1, 9000);
