@@ -774,9 +774,11 @@ class DBC_ObjCtl : public DBC_FixHdrCtl<R>, public DBC_TempFlags {
 public:
     using Hdr = DBC_FixHdrCtl<R>;
 
-    // Enters itself in the controller table of the database most recently
-    // added.
-    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io) : Hdr(scan, drc, io), m_db(SDB::GetDefaultDB())
+    // Belongs to the database most recently added to the database list (the
+    // list's current element), whichever is the default, and enters itself
+    // in its controller table.
+    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io)
+        : Hdr(scan, drc, io), m_db(SDB::GetDBList().GetLast())
     {
         if (m_db)
             if (DBC_Ctl** slot = m_db->GetCtlSlot(R::GetType()))

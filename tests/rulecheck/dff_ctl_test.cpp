@@ -64,6 +64,24 @@ TEST(DffCtl, EntersTheControllerTable)
     EXPECT_EQ(*w.tmpl->GetTempFlags(), 0x7fffffffu);
 }
 
+// A new control belongs to the database added last, not to the default one.
+TEST(DffCtl, TakesTheDatabaseAddedLast)
+{
+    RcDB* first = new RcDB;
+    RcDB* last = new RcDB;
+    SDB::SetDefaultDB(first);
+    {
+        RcCopperCtl c;
+        EXPECT_EQ(c.GetDB(), last);
+        EXPECT_EQ(last->GetCtl(1), &c);
+        EXPECT_EQ(first->GetCtl(1), nullptr);
+        *last->GetCtlSlot(1) = nullptr;
+    }
+    SDB::SetDefaultDB(nullptr);
+    delete last;
+    delete first;
+}
+
 // Create, change and delete under checkpoints; undo gives back every record
 // byte for byte at its address, redo the last state.
 TEST(DffCtl, UndoAndRedoRestoreRecordsAtTheirAddresses)
