@@ -963,11 +963,28 @@ public:
             d->SetWord(on ? d->GetWord() | DFF_REC_MOVED : d->GetWord() & ~DFF_REC_MOVED);
     }
 
-    // The log discards an entry: a data block it held goes back.
+    // Interface entries: the handle the chain names swaps its record with
+    // the entry's object (a handle gone since does nothing).
+    void UndoModifyInterface(DBU_Data* e) override { SwapInterface(e); }
+    void RedoModifyInterface(DBU_Data* e) override { SwapInterface(e); }
+    // The database goes: its handles forget their entries.
+    void OnBeforeDeleteDB(DBU_Data* e) override
+    {
+        if (auto* h = H::FromInterfaceEntry(e))
+            h->ForgetInterfaceEntry();
+    }
+
+    // The log discards an entry: an interface entry leaves its handle's
+    // chain; a data block the entry held goes back.
     void RemoveUndoData(DBU_Data* e) override
     {
-        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE) {
+            if (auto* h = H::FromInterfaceEntry(e))
+                h->RemoveInterfaceEntry(e);
+            else
+                e->SetFlags(DBU_NOP);
             return;
+        }
         uint32_t kind = e->GetKind();
         if (kind == DBU_CREATE_OBJECT || kind == DBU_DELETE_OBJECT || kind == DBU_MODIFY_DATA)
             if (D* d = DBM_Addr<D>(e->GetValue())) {
@@ -1218,6 +1235,11 @@ private:
             saved[i] = this->m_scratch[i];
         NotifyDataChanged(w);
     }
+    void SwapInterface(DBU_Data* e)
+    {
+        if (auto* h = H::FromInterfaceEntry(e))
+            h->SwapInterfaceRecord(e);
+    }
     void SwapData(DBU_Data* e)
     {
         R* r = static_cast<R*>(e->GetObject());
@@ -1261,6 +1283,10 @@ private:
 int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
                      int on, int whole);
 
+// The last (oldest) entry of an interface entry's chain: the one whose data
+// field names the handle.
+DBU_Data* DFF_InterfaceChainLast(DBU_Data* e);
+
 template <class H, class R, class D>
 class DBI_FixHnd : public DBR_IntNode {
 public:
@@ -1286,6 +1312,53 @@ public:
     R* GetRecord() const { return m_rec; }
     int IsValid() const { return m_rec != nullptr; }
     DBU_Data* GetInterfaceEntry() const { return m_undo; }
+
+    // Interface undo entries. The handle's chain runs from its newest entry
+    // through the continuation links to the oldest, which names the handle
+    // by its undo name (the handle lives outside the record arena).
+
+    // The living handle that an interface chain names; null when it is gone.
+    static DBI_FixHnd* FromInterfaceEntry(DBU_Data* e)
+    {
+        DBU_Data* last = DFF_InterfaceChainLast(e);
+        return last ? dynamic_cast<DBI_FixHnd*>(DBR_IntNode::FromUndoName(last->GetValue())) : nullptr;
+    }
+    // Replay of an entry (undo and redo alike): the handle's record and the
+    // entry's object change places; the handle leaves its old record's
+    // interface list and ends registered with its new record.
+    void SwapInterfaceRecord(DBU_Data* e)
+    {
+        R* to = static_cast<R*>(e->GetObject());
+        if (m_rec && IsRegistered())
+            m_rec->GetIntList().Unregister(this);
+        e->SetObjectRef(DBM_Ref(m_rec));
+        m_rec = to;
+        if (to)
+            to->GetIntList().Register(this);
+    }
+    // The log discards entry e of this handle's chain: the chain closes over
+    // it, and e becomes an empty entry.
+    void RemoveInterfaceEntry(DBU_Data* e)
+    {
+        DBU_Data* successor = (e->GetFlags() & DBU_CHAINED) ? DBM_Addr<DBU_Data>(e->GetValue()) : nullptr;
+        if (m_undo == e) {
+            m_undo = successor;
+        } else {
+            for (DBU_Data* p = m_undo; p && (p->GetFlags() & DBU_CHAINED); p = DBM_Addr<DBU_Data>(p->GetValue()))
+                if (DBM_Addr<DBU_Data>(p->GetValue()) == e) {
+                    // The predecessor takes e's link, and becomes the chain's
+                    // last entry (naming the handle) when e was.
+                    p->SetValue(e->GetValue());
+                    if (!successor)
+                        p->SetFlags(p->GetFlags() & ~DBU_CHAINED);
+                    break;
+                }
+        }
+        e->SetFlags(DBU_NOP);
+    }
+    // Drops the interface entry without touching the log.
+    void ForgetInterfaceEntry() { m_undo = nullptr; }
+    int IsInterfaceRecorded() const { return m_undo != nullptr; }
 
     // Moves the handle to r; a registered handle stays registered with its
     // new record. 1 when bound.
@@ -1353,21 +1426,28 @@ private:
         auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
         return DFF_ProcessFlags(m_rec, ctl, ctl, &ctl->pending_count, flags, on, whole);
     }
+protected:
+    // Records the handle's binding: a continuation of its chain, or a first
+    // entry naming the handle by its undo name and handled by the control
+    // of the handle's type. Null when the log does not record.
     void RecordInterfaceEntry()
     {
         DBS_Database* db = SDB::GetDefaultDB();
         if (!db)
             return;
-        db->BeginRecordingInterface();
-        // The first entry names the handle by its node name (handles live
-        // outside the record arena); later ones continue its chain.
-        if (m_undo)
+        if (m_undo) {
+            db->BeginRecordingInterface();
             m_undo = db->EndRecordingInterface(m_rec, m_undo, nullptr);
-        else
-            m_undo = db->EndRecordingInterfaceNode(m_rec, GetNodeId(), m_rec ? m_rec->GetCtl() : nullptr);
+            return;
+        }
+        DBC_Ctl* ctl = m_rec ? m_rec->GetCtl() : db->GetCtl(R::GetType());
+        uint32_t name = TakeUndoName();
+        if (!ctl || !name)
+            return;
+        db->BeginRecordingInterface();
+        m_undo = db->EndRecordingInterfaceNode(m_rec, name, ctl);
     }
 
-protected:
     R* m_rec = nullptr;
     DBU_Data* m_undo = nullptr;
 };
@@ -1417,6 +1497,22 @@ public:
             this->m_rec->GetIntList().Unregister(this);
     }
     int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
+
+    // Records the handle's binding for undo; with `others` non-zero every
+    // other node of the record's interface list records its own.
+    void RecordInterface(int others)
+    {
+        this->RecordInterfaceEntry();
+        if (!others || !this->m_rec)
+            return;
+        DBR_IntNode* head = this->m_rec->GetIntList().GetHead();
+        for (DBR_IntNode* n = head; n;) {
+            DBR_IntNode* next = n->GetNextNode();
+            if (n != this)
+                n->OnRecordHeader();
+            n = next == head ? nullptr : next;
+        }
+    }
 
     // Word 0 of the data block below bit 31; bit 31 is the store's mark and
     // no setter touches it.
