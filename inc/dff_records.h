@@ -13,8 +13,10 @@
 #include <cstring>
 #include <new>
 
+#include "sdb_archive.h"
 #include "sdb_ctl.h"
 #include "sdb_database.h"
+#include "sdb_integrity.h"
 #include "sdb_intnode.h"
 #include "sdb_memory.h"
 #include "sdb_owner.h"
@@ -26,6 +28,7 @@
 #include "sysstr.h"
 
 class ODB_GeomGroupIter;
+class SFM_File;
 
 // Record type ids: the index of the type's control in the controller table.
 enum : long {
@@ -204,9 +207,11 @@ static_assert(sizeof(DB_DFF_Record) == 32);
 
 // Common members of a record class: its type, title, data class and the
 // forwarding of pointers to records of the class.
-#define DFF_RECORD_COMMON(Name, Type, Title)                                    \
+#define DFF_RECORD_COMMON(Name, Type, Title, RefWords)                          \
 public:                                                                          \
     using Data = Name##Data;                                                     \
+    /* words after the geometry owner that hold arena references */             \
+    static constexpr uint32_t kRefWords = RefWords;                              \
     static constexpr long kType = Type;                                          \
     static long GetType() { return Type; }                                       \
     static SYS_String GetTypeTitle() { return SYS_String(Title); }               \
@@ -219,7 +224,7 @@ public:                                                                         
 
 #define DFF_PLAIN_RECORD(Name, Type, Title)                                     \
     class Name : public DB_DFF_Record {                                          \
-        DFF_RECORD_COMMON(Name, Type, Title)                                     \
+        DFF_RECORD_COMMON(Name, Type, Title, 0)                                  \
         Name() = default;                                                        \
         void UpdatePointers(DBM_AddressTable* table) { UpdateHeaderPointers(table); } \
     };                                                                           \
@@ -247,7 +252,7 @@ struct DFF_Ring {
 };
 
 class DB_DFF_ThermalTemplate : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_ThermalTemplate, DFF_TYPE_THERMALTEMPLATE, "DFF_ThermalTemplate")
+    DFF_RECORD_COMMON(DB_DFF_ThermalTemplate, DFF_TYPE_THERMALTEMPLATE, "DFF_ThermalTemplate", (1u << 8) | (1u << 9))
     DB_DFF_ThermalTemplate() : m_first(0), m_count(0) {}
     // Deletes the ring's thermals (each recorded), then the name.
     ~DB_DFF_ThermalTemplate();
@@ -270,7 +275,7 @@ private:
 static_assert(sizeof(DB_DFF_ThermalTemplate) == 44);
 
 class DB_DFF_Thermal : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_Thermal, DFF_TYPE_THERMAL, "DFF_Thermal")
+    DFF_RECORD_COMMON(DB_DFF_Thermal, DFF_TYPE_THERMAL, "DFF_Thermal", (1u << 8) | (1u << 10) | (1u << 11) | (1u << 12))
     DB_DFF_Thermal() : m_first(0), m_count(0), m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
     // Leaves its template's ring, deletes its starved thermals.
     ~DB_DFF_Thermal();
@@ -296,7 +301,7 @@ private:
 static_assert(sizeof(DB_DFF_Thermal) == 52);
 
 class DB_DFF_StarvedThermal : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_StarvedThermal, DFF_TYPE_STARVEDTHERMAL, "DFF_StarvedThermal")
+    DFF_RECORD_COMMON(DB_DFF_StarvedThermal, DFF_TYPE_STARVEDTHERMAL, "DFF_StarvedThermal", (1u << 8) | (1u << 9) | (1u << 10))
     DB_DFF_StarvedThermal() : m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
     // Leaves its thermal's ring.
     ~DB_DFF_StarvedThermal();
@@ -336,6 +341,30 @@ void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map);
 
 // Page type of a data page.
 constexpr long DFF_DATA_PAGE = DBM_TYPE_FIXDATA;
+
+// Raw pages of a fixed-slot store (dff_store_io.cpp).
+// The end marker a store's pages are written with: with keep undo the slot
+// after the last live slot of the last page; else the free head when it
+// is the free tail of the last page (a collected store), the slot after the
+// last live slot when it is not, null when the store has no free slot.
+SYS_Ref DFF_WriteEnd(const DBM_ObjPageList& pages, SYS_Ref freeHead, uint32_t size, int keepUndo);
+// Page records of both chains; 0 when one could not be written.
+int DFF_WritePages(CArchive& ar, const DBM_ObjPageList& pages, SYS_Ref end);
+// Reads `count` page records of `kind` into new pages of the chain and
+// rebuilds the free list (the tail of the last page; with keep undo also
+// every free slot written). 0 on a short, oversized or inconsistent record.
+int DFF_ReadPages(CArchive& ar, DBM_ObjPageList& pages, SYS_Ref ctl, uint32_t count, uint32_t size, long kind,
+                  int keepUndo, SYS_Ref* freeHead);
+// Takes the pages of a chain out of the address table.
+void DFF_ForgetPages(DBM_AddressTable& table, const DBM_ObjPageList& pages);
+// Where a stored reference leads once relocated, when that is a slot of a
+// page of `kind` owned by `ctl`; else null.
+void* DFF_ReadTarget(const DBM_AddressTable& table, SYS_Ref ref, SYS_Ref ctl, long kind, uint32_t size);
+// The page dump of a control's stores: the title, then the header and the
+// data pages, each page as its runs of used and free slots with its
+// fragmentation (free runs followed by a used run, per used slot).
+void DFF_PrintStores(SFM_File* file, const SYS_String& title, const DBM_ObjPageList& headers, uint32_t headerSize,
+                     const DBM_ObjPageList& data, uint32_t dataSize);
 
 // Fixed slots of one size in a page chain with a free head: allocation
 // from a LIFO free list and compaction in three passes. A new page's kind
@@ -480,6 +509,7 @@ public:
         DeleteAllPages();
     }
     SYS_Ref GetFreeHead() const { return m_free; }
+    void SetFreeHead(SYS_Ref r) { m_free = r; }
     long GetPageCount() const { return GetCount(0) + GetCount(1); }
     long CountFreeBlocks() const { return Ops::CountFree(m_free); }
     void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
@@ -852,6 +882,122 @@ public:
     }
     void UpdatePagePointers(DBM_AddressTable* table) override { this->UpdateHeaderPagePointers(table); }
 
+    // Archive: the title, the header pages with the list words and counters,
+    // then the data pages. Stored addresses are those at writing time.
+    int Write(CArchive& ar, int keepUndo) override
+    {
+        ar.WriteTitle(R::GetTypeTitle());
+        const uint32_t n = static_cast<uint32_t>(this->GetHeaderPageCount());
+        ar.WriteU32(n);
+        if (!n)
+            return ar.IsOK();
+        for (uint32_t v : {this->m_firstRec, this->m_lastRec, static_cast<uint32_t>(this->m_recCount), this->m_selLast,
+                           static_cast<uint32_t>(this->sel_count), static_cast<uint32_t>(this->high_count),
+                           static_cast<uint32_t>(this->glue_count)})
+            ar.WriteU32(v);
+        const int ok = DFF_WritePages(ar, *this, DFF_WriteEnd(*this, this->m_free, sizeof(R), keepUndo));
+        ar.WriteI32(this->sel_parent_count);
+        ar.WriteI32(this->light_count);
+        if (!ok)
+            return 0;
+        const uint32_t m = static_cast<uint32_t>(m_data.GetPageCount());
+        ar.WriteU32(m);
+        if (!m)
+            return ar.IsOK();
+        return DFF_WritePages(ar, m_data, DFF_WriteEnd(m_data, m_data.GetFreeHead(), sizeof(D), keepUndo));
+    }
+    // Reads a control's archive into this empty control; revision bits 0-13
+    // are the layout (0 to 5), bit 15 says free slots were written. Nothing
+    // read is trusted: a failed or inconsistent read gives every page back
+    // and leaves the control empty. The stored addresses are relocated
+    // afterwards (UpdatePagePointers with the database's address table).
+    int Read(CArchive& ar, unsigned short revision) override
+    {
+        SYS_String title;
+        if (!ar.ReadTitle(&title) || std::strcmp(title, R::GetTypeTitle()) != 0)
+            return 0;
+        uint32_t n = 0;
+        if (!ar.ReadU32(&n))
+            return 0;
+        if (!n)
+            return 1;
+        if ((revision & 0x3fff) > 5 || this->GetHeaderPageCount() || m_data.GetPageCount() || !m_db ||
+            !m_db->GetAddressTable().IsInUse())
+            return 0;
+        if (ReadStores(ar, revision, n))
+            return 1;
+        DiscardRead();
+        return 0;
+    }
+    // Takes back what a read brought in (a read refused afterwards, before
+    // relocation): the pages leave the address table and go, and the
+    // control is empty again.
+    void DiscardRead()
+    {
+        if (m_db) {
+            DFF_ForgetPages(m_db->GetAddressTable(), *this);
+            DFF_ForgetPages(m_db->GetAddressTable(), m_data);
+        }
+        this->ReleaseHeaders();
+        m_data.ReleaseData();
+        this->sel_count = this->sel_parent_count = this->high_count = this->glue_count = this->light_count = 0;
+    }
+    // After every control was read and before the addresses are relocated:
+    // 1 when the references into other controls' pages (geometry, names,
+    // rings) lead into pages read from the archive.
+    int CheckPagePointers(const DBM_AddressTable& t) const
+    {
+        for (DBM_ObjPage* p = this->GetFirst(0); p; p = this->GetNext(p))
+            for (uint32_t i = 0; i < Hdr::kPerPage; ++i) {
+                const uint32_t* w = Hdr::Ops::SlotAt(p, i);
+                if (*w & DFF_REC_MOVED)
+                    continue;
+                if (!w[5] || !t.IsEntered(w[5]))
+                    return 0;
+                for (uint32_t k = 8; k < sizeof(R) / 4; ++k)
+                    if (((R::kRefWords >> k) & 1) && w[k] && !t.IsEntered(w[k]))
+                        return 0;
+            }
+        return 1;
+    }
+    void PrintFragmentation(SFM_File* file) override;
+    // Records of the list (with their data blocks and back links), then the
+    // free lists, and every slot of every page accounted for.
+    void TestIntegrity(DBT_IntegrityTest& test) override
+    {
+        test.SetCurrentCtl(this);
+        const long type = R::GetType();
+        const int headerPages = static_cast<int>(this->GetHeaderPageCount());
+        const int dataPages = static_cast<int>(m_data.GetPageCount());
+        // Walks are bounded by the slots of the pages, so that a planted
+        // cycle cannot hold them.
+        const long headerBound = static_cast<long>(Hdr::kPerPage) * headerPages;
+        const long dataBound = static_cast<long>(DBM_FixDataList<D>::kPerPage) * dataPages;
+        int headers = 0, blocks = 0;
+        long steps = 0;
+        for (R* r = this->GetFirstRecord(); r && steps++ < headerBound; r = DBM_Addr<R>(r->GetNextRef())) {
+            if (!test.TestHeader(reinterpret_cast<DBM_FixBase*>(r), type, sizeof(R), DBT_IntegrityTest::FixHeader))
+                break;  // nothing to read the next link from
+            ++headers;
+            if (D* d = r->GetData()) {
+                if (test.TestFixData(reinterpret_cast<DBM_FixBase*>(d), type, sizeof(D)))
+                    ++blocks;
+            } else {
+                DBT_RepObjWithoutData p(this, DBM_Ref(r), DBT_IntegrityTest::FixHeader);
+                test.Report(p);
+            }
+            R* next = DBM_Addr<R>(r->GetNextRef());
+            if (next && next->GetPrevRef() != DBM_Ref(r)) {
+                DBT_RepObjBadPrev p(this, DBM_Ref(next), DBT_IntegrityTest::FixHeader);
+                test.Report(p);
+            }
+        }
+        CountFree(test, this->m_free, type, sizeof(R), headerBound, DBT_IntegrityTest::FixHeader, headers);
+        test.CheckFixSlotLeaks(headerPages, sizeof(R), headers, DBT_IntegrityTest::FixHeader);
+        CountFree(test, m_data.GetFreeHead(), type, sizeof(D), dataBound, DBT_IntegrityTest::FixData, blocks);
+        test.CheckFixSlotLeaks(dataPages, sizeof(D), blocks, DBT_IntegrityTest::FixData);
+    }
+
     // Creation: the record at the tail of the list with a new data block;
     // null, nothing changed, when a page could not be had.
     void* OnCreateObject() override
@@ -1164,6 +1310,100 @@ public:
     }
 
 private:
+    static void CountFree(DBT_IntegrityTest& test, SYS_Ref head, long type, uint32_t size, long bound,
+                          DBT_IntegrityTest::Context context, int& counted)
+    {
+        long steps = 0;
+        for (SYS_Ref s = head; s && steps++ < bound;) {
+            auto* slot = DBM_Addr<DBM_FixBase>(s);
+            if (test.TestFreeSlot(slot, type, size, context))
+                ++counted;
+            else if (!test.GetPageMap().IsInDBPage(slot))
+                break;
+            s = *reinterpret_cast<const uint32_t*>(slot) & ~DFF_REC_MOVED;
+        }
+    }
+    // The stores' part of Read, after the title and the page count.
+    int ReadStores(CArchive& ar, unsigned short revision, uint32_t n)
+    {
+        // First, last, count, last selected, prefix, highlighted, glued.
+        uint32_t w[7] = {};
+        for (uint32_t& x : w)
+            if (!ar.ReadU32(&x))
+                return 0;
+        const int keep = (revision & 0x8000) != 0;
+        const uint32_t layout = revision & 0x3fff;
+        SYS_Ref head = 0, dataHead = 0;
+        if (!DFF_ReadPages(ar, *this, this->ArenaRef(), n, sizeof(R), R::GetType(), keep, &head))
+            return 0;
+        uint32_t selected = 0, lighted = 0, m = 0;
+        if (layout >= 1 && !ar.ReadU32(&selected))
+            return 0;
+        if (layout >= 2 && !ar.ReadU32(&lighted))
+            return 0;
+        if (!ar.ReadU32(&m))
+            return 0;
+        if (m && !DFF_ReadPages(ar, m_data, this->ArenaRef(), m, sizeof(D), DFF_DATA_PAGE, keep, &dataHead))
+            return 0;
+        // Counters within the records there can be.
+        const uint32_t most = n * Hdr::kPerPage;
+        if (w[2] > most)
+            return 0;
+        for (uint32_t c : {w[4], w[5], w[6], selected, lighted})
+            if (c > w[2])
+                return 0;
+        if (!CheckReadRefs(w[0], w[1], w[2], w[3]))
+            return 0;
+        this->m_firstRec = w[0];
+        this->m_lastRec = w[1];
+        this->m_recCount = static_cast<int32_t>(w[2]);
+        this->m_selLast = w[3];
+        this->sel_count = static_cast<int32_t>(w[4]);
+        this->high_count = static_cast<int32_t>(w[5]);
+        this->glue_count = static_cast<int32_t>(w[6]);
+        this->sel_parent_count = static_cast<int32_t>(selected);
+        this->light_count = static_cast<int32_t>(lighted);
+        this->m_free = head;
+        m_data.SetFreeHead(dataHead);
+        return 1;
+    }
+    // Within the control, before anything read is relocated: list links and
+    // data blocks lead to live slots of its own pages, and the list runs
+    // from the first record to the last over exactly `count` records.
+    int CheckReadRefs(SYS_Ref first, SYS_Ref last, uint32_t count, SYS_Ref selLast)
+    {
+        const DBM_AddressTable& t = m_db->GetAddressTable();
+        const SYS_Ref self = this->ArenaRef();
+        auto record = [&](SYS_Ref ref) -> uint32_t* {
+            auto* s = static_cast<uint32_t*>(DFF_ReadTarget(t, ref, self, R::GetType(), sizeof(R)));
+            return s && !(*s & DFF_REC_MOVED) ? s : nullptr;
+        };
+        for (DBM_ObjPage* p = this->GetFirst(0); p; p = this->GetNext(p))
+            for (uint32_t i = 0; i < Hdr::kPerPage; ++i) {
+                const uint32_t* w = Hdr::Ops::SlotAt(p, i);
+                if (*w & DFF_REC_MOVED)
+                    continue;
+                if ((w[1] && !record(w[1])) || (w[2] && !record(w[2])))
+                    return 0;
+                if (w[4]) {
+                    auto* d = static_cast<uint32_t*>(DFF_ReadTarget(t, w[4], self, DFF_DATA_PAGE, sizeof(D)));
+                    if (!d || (*d & DFF_REC_MOVED))
+                        return 0;
+                }
+            }
+        if (selLast && !record(selLast))
+            return 0;
+        uint32_t seen = 0;
+        SYS_Ref prev = 0;
+        for (SYS_Ref r = first; r;) {
+            const uint32_t* w = record(r);
+            if (!w || w[2] != prev || ++seen > count)
+                return 0;
+            prev = r;
+            r = w[1];
+        }
+        return seen == count && prev == last;
+    }
     R* NewRecord(int temp)
     {
         SYS_Ref self = this->ArenaRef();
@@ -1273,6 +1513,12 @@ private:
     DBM_FixDataList<D> m_data;
     DBS_Database* m_db;
 };
+
+template <class H, class R, class D>
+void DBC_ObjCtl<H, R, D>::PrintFragmentation(SFM_File* file)
+{
+    DFF_PrintStores(file, R::GetTypeTitle(), *this, sizeof(R), m_data, sizeof(D));
+}
 
 // ---------------------------------------------------------------------------
 // Record handles.

@@ -16,7 +16,6 @@ struct RcObjCtl final : DBC_ObjCtl<H, R, D> {
         while (R* r = this->GetFirstRecord())
             this->DeleteObject(r);
     }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
 };
 using RcTmplCtl = RcObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>;
 using RcCopperCtl = RcObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
