@@ -1717,7 +1717,19 @@ struct DFF_DataField {
     int lead;
 };
 
-// The handle template with the record-access operations.
+// A record's key: its address in both words.
+struct DFF_Key {
+    uint32_t low;
+    uint32_t high;
+};
+
+// The geometry of a record through its owner (dff_handles.cpp): the
+// extents of its geometry group, from the empty box; and a move.
+void DFF_GeomExtents(const DBD_GeomParent& owner, SYS_Box* box);
+void DFF_GeomMove(const DBD_GeomParent& owner, const SYS_Point& offset);
+
+// The handle template with the record-access operations. The control they
+// use is the record type's control in the default database.
 template <class H, class R, class D>
 class ODB_Obj : public DBI_FixHnd<H, R, D> {
 public:
@@ -1730,8 +1742,166 @@ public:
     int operator!=(const ODB_Obj& o) const { return this->m_rec != o.m_rec; }
     D* GetData() const { return this->m_rec->GetData(); }
     DBC_Ctl* GetControl() const { return this->m_rec->GetCtl(); }
+    DBS_Database* GetDB() const { return this->m_rec->GetCtl()->GetDB(); }
     unsigned long GetGraFlags() const { return this->m_rec->GetState() & DFF_REC_GRA_MASK; }
     void RecordModifyData() { this->m_rec->RecordModifyData(); }
+    DFF_Key GetKey() const { return DFF_Key{DBM_Ref(this->m_rec), DBM_Ref(this->m_rec)}; }
+
+    // The type's control in the default database; null without one.
+    static DBC_Ctl* GetTypeCtl()
+    {
+        DBS_Database* db = SDB::GetDefaultDB();
+        return db ? db->GetCtl(R::GetType()) : nullptr;
+    }
+    // Creation moves the handle to the new record (registration kept); 0,
+    // the handle unchanged, when no record could be made.
+    int Create()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        R* r = c ? static_cast<R*>(c->OnCreateObject()) : nullptr;
+        return r ? this->Rebind(r) : 0;
+    }
+    int CreateTemp()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        R* r = c ? static_cast<R*>(c->OnCreateTempObject()) : nullptr;
+        return r ? this->Rebind(r) : 0;
+    }
+    void ConvertFromTemp()
+    {
+        if (DBC_Ctl* c = GetTypeCtl())
+            c->OnConvertFromTemp(this->m_rec);
+    }
+    // Deletes the record (deselected first when selected as a whole) and
+    // moves to its previous record, so that a loop deleting can go on.
+    void Delete()
+    {
+        if (this->GetGraFlag(-2) & DBR_GRA_SELECTED)
+            this->SetSelected(0, R::GetType());
+        R* prev = DBM_Addr<R>(this->m_rec->GetPrevRef());
+        this->m_rec->Delete();
+        this->Rebind(prev);
+    }
+    int GetLast()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return this->Rebind(c ? static_cast<R*>(c->OnGetLastHeader()) : nullptr);
+    }
+    long GetObjectCount() const
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return c ? c->GetObjectCount() : 0;
+    }
+    // The control's temporary-flags word; null without a typed control.
+    uint32_t* GetTempFlags() const
+    {
+        auto* c = dynamic_cast<DBC_ObjCtl<H, R, D>*>(GetTypeCtl());
+        return c ? c->GetTempFlags() : nullptr;
+    }
+    // The record type's event of a database (the default one when null).
+    static SCC_Notifier* GetEvent(DBS_Database* db)
+    {
+        if (!db)
+            db = SDB::GetDefaultDB();
+        DBC_Ctl* c = db ? db->GetCtl(R::GetType()) : nullptr;
+        return c ? c->GetEvent(0) : nullptr;
+    }
+
+    // Geometry. The node's two-argument extents stay those of a node (none).
+    using DBR_IntNode::GetExtents;
+    int GetExtents(SYS_Box* box) const
+    {
+        DFF_GeomExtents(this->m_rec->GetGeomParent(), box);
+        return 1;
+    }
+    void GetGeomIter(ODB_GeomIter& it) const { this->m_rec->GetGeomParent().GetGeomIter(it); }
+    void GetGeomGroupIter(ODB_GeomGroupIter& it) const { this->m_rec->GetGeomParent().GetGeomGroupIter(it); }
+    void GetPolyGeomIter(ODB_PolyGeomIter& it) const { this->m_rec->GetGeomParent().GetPolyGeomIter(it); }
+    long GetLayerDepth() const { return this->m_rec->GetGeomParent().GetLayerDepth(); }
+    long GetLayerNumber() const { return this->m_rec->GetGeomParent().GetLayerNumber(); }
+    double GetLength() const { return this->m_rec->GetGeomParent().GetLength(); }
+    void Move(const SYS_Point& offset) { DFF_GeomMove(this->m_rec->GetGeomParent(), offset); }
+    void SetGeometry(DBD_GeomHdr* g, long layer)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().SetGeometry(g, layer, 0);
+    }
+    void SetGeometry(const DBD_GeomHdr* g, const long& layer, const SYS_Transform& t)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().CopyGeometry(g, layer, t, 0);
+    }
+    void SetLayerNumber(long layer)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().SetLayerNumber(layer);
+    }
+    // Selected segments and corners, while the record is part selected.
+    int GetNextSelectedSeg(ODB_GeomIter* it) const { return PartSelected() ? Owner().GetNextSelectedSeg(it) : 0; }
+    int GetNextSelectedCrn(ODB_GeomIter* it) const { return PartSelected() ? Owner().GetNextSelectedCrn(it) : 0; }
+    int GetNextSelectedSeg(ODB_GeomGroupIter* it) const { return PartSelected() ? Owner().GetNextSelectedSeg(it) : 0; }
+    int GetNextSelectedCrn(ODB_GeomGroupIter* it) const { return PartSelected() ? Owner().GetNextSelectedCrn(it) : 0; }
+
+    // Names: thermal templates have one; the other types the empty name.
+    void GetName(SYS_String* text) const { *text = SYS_String(this->m_rec->GetNameText()); }
+    const char* GetNameText() const
+    {
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE)
+            return this->m_rec->GetNameText();
+        return nullptr;
+    }
+    long GetNameLength() const
+    {
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE) {
+            const DBD_StringHdr* h = this->m_rec->GetNameParent().GetStringHdr();
+            return h ? static_cast<long>(h->GetFlags()) : 0;
+        }
+        return 0;
+    }
+    void SetName(const SYS_String& text) { SetName(text, -2); }
+    void SetName(const SYS_String& text, long value)
+    {
+        this->m_rec->RecordModifyObject();
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE)
+            this->m_rec->GetNameParent().SetString(text, value);
+        this->m_rec->GetCtl()->NotifyDataChanged(this->m_rec);
+    }
+    // Walks the type's records from the first until a name equals the text
+    // without regard to case; unregistered first, unbound when none does.
+    int GetByName(const SYS_String& name)
+    {
+        Unregister();
+        const char* text = name;
+        DBC_Ctl* c = GetTypeCtl();
+        for (R* r = c ? static_cast<R*>(c->OnGetFirstHeader()) : nullptr; r; r = DBM_Addr<R>(r->GetNextRef())) {
+            this->Rebind(r);
+            if (DFF_SameNoCase(r->GetNameText(), text ? text : ""))
+                return 1;
+        }
+        this->Rebind(nullptr);
+        return 0;
+    }
+    // For sorting records by name, numbers in names by value.
+    static int CompareByName(const R* a, const R* b) { return _tcsnumcmp(a->GetNameText(), b->GetNameText()); }
+
+    // Interface nodes of the record.
+    void UnregisterNode(DBR_IntNode* node)
+    {
+        if (node && node->IsRegistered() && this->m_rec)
+            for (DBR_IntNode *head = this->m_rec->GetIntList().GetHead(), *n = head; n;) {
+                if (n == node) {
+                    this->m_rec->GetIntList().Unregister(node);
+                    return;
+                }
+                n = n->GetNextNode() == head ? nullptr : n->GetNextNode();
+            }
+    }
+    static DBR_Group* GetGroupHandleOf(DBR_IntNode* node) { return node->GetGroupHandle(); }
+    void PutTestRecord(const SYS_String& text, SFM_File* file, const SYS_Box& box, int flag) const
+    {
+        if (DBS_Database* db = SDB::GetDefaultDB())
+            db->PutTestRecord(text, file, box, flag);
+    }
     void Register()
     {
         if (this->m_rec)
@@ -1812,6 +1982,10 @@ public:
         *p = *q;
         return 1;
     }
+
+private:
+    const DBD_GeomParent& Owner() const { return this->m_rec->GetGeomParent(); }
+    int PartSelected() const { return (this->m_rec->GetState() & DBR_GRA_PART_SELECTED) != 0; }
 };
 
 #define DFF_HANDLE(Name)                                                        \
@@ -1823,12 +1997,129 @@ public:
 
 DFF_HANDLE(DFF_Copper);
 DFF_HANDLE(DFF_Mask);
-DFF_HANDLE(DFF_ThermalTemplate);
-DFF_HANDLE(DFF_Thermal);
 DFF_HANDLE(DFF_AcidTrap);
 DFF_HANDLE(DFF_Sliver);
 DFF_HANDLE(DFF_SolderBridge);
-DFF_HANDLE(DFF_StarvedThermal);
 DFF_HANDLE(DFF_PinHole);
 
 #undef DFF_HANDLE
+
+// The thermal relations: a template's ring of thermals, a thermal's ring of
+// starved thermals, walked through handles, and the data of the three types.
+
+// One step of a walk over a ring with first member `first`: from nothing to
+// the first (forward) or the last member; null past either end.
+template <class M>
+M* DFF_RingStep(M* first, M* at, int forward)
+{
+    if (!at)
+        return forward || !first ? first : first->GetRingPrev();
+    if (forward) {
+        M* next = at->GetRingNext();
+        return next == first ? nullptr : next;
+    }
+    return at == first ? nullptr : at->GetRingPrev();
+}
+
+class ODB_DFF_Thermal;
+class ODB_DFF_StarvedThermal;
+
+class ODB_DFF_ThermalTemplate
+    : public ODB_Obj<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData> {
+public:
+    ODB_DFF_ThermalTemplate() = default;
+    explicit ODB_DFF_ThermalTemplate(DB_DFF_ThermalTemplate* r) { Rebind(r); }
+
+    // The thermal becomes the ring's last member, out of any ring it was in.
+    void IncludeDFF_Thermal(const ODB_DFF_Thermal& t);
+    // Nothing for a thermal of another template.
+    void ExcludeDFF_Thermal(const ODB_DFF_Thermal& t);
+    int GetNextDFF_Thermal(ODB_DFF_Thermal* h) const;
+    int GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const;
+    long GetDFF_ThermalCount() const { return m_rec->GetThermalCount(); }
+    long GetId() const { return GetData()->GetId(); }
+    void SetId(long id)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetId(static_cast<int32_t>(id));
+        m_rec->NotifyDataChanged();
+    }
+    SYS_Point GetCenter() const { return GetData()->GetCenter(); }
+    void SetCenter(SYS_Point p)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetCenter(p);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+class ODB_DFF_Thermal : public ODB_Obj<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData> {
+public:
+    ODB_DFF_Thermal() = default;
+    explicit ODB_DFF_Thermal(DB_DFF_Thermal* r) { Rebind(r); }
+
+    void IncludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s);
+    void ExcludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s);
+    int GetNextDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
+    int GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
+    long GetDFF_StarvedThermalCount() const { return m_rec->GetStarvedCount(); }
+    int GetOwningDFF_ThermalTemplate(ODB_DFF_ThermalTemplate* h) const { return h->Rebind(m_rec->GetTemplate()); }
+    SYS_Location GetLocation() const { return GetData()->GetLocation(); }
+    void SetLocation(SYS_Location l)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetLocation(l);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+class ODB_DFF_StarvedThermal
+    : public ODB_Obj<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData> {
+public:
+    ODB_DFF_StarvedThermal() = default;
+    explicit ODB_DFF_StarvedThermal(DB_DFF_StarvedThermal* r) { Rebind(r); }
+
+    int GetOwningDFF_Thermal(ODB_DFF_Thermal* h) const { return h->Rebind(m_rec->GetThermal()); }
+    int GetTieCount() const { return GetData()->GetTieCount(); }
+    void SetTieCount(int n)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetTieCount(n);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+inline void ODB_DFF_ThermalTemplate::IncludeDFF_Thermal(const ODB_DFF_Thermal& t)
+{
+    DFF_IncludeThermal(m_rec, t.GetRecord());
+}
+inline void ODB_DFF_ThermalTemplate::ExcludeDFF_Thermal(const ODB_DFF_Thermal& t)
+{
+    if (t.GetRecord()->GetTemplate() == m_rec)
+        m_rec->ExcludeThermal(t.GetRecord());
+}
+inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_ThermalTemplate::GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 0));
+}
+inline void ODB_DFF_Thermal::IncludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s)
+{
+    DFF_IncludeStarved(m_rec, s.GetRecord());
+}
+inline void ODB_DFF_Thermal::ExcludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s)
+{
+    if (s.GetRecord()->GetThermal() == m_rec)
+        m_rec->ExcludeStarved(s.GetRecord());
+}
+inline int ODB_DFF_Thermal::GetNextDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstStarved(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_Thermal::GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstStarved(), h->GetRecord(), 0));
+}
