@@ -1030,20 +1030,7 @@ public:
             m_data.FreeBlock(d);
         }
         r->SetDataRef(0);
-        uint32_t s = r->GetState();
-        if (s & DFF_REC_SELECTION) {
-            if (this->GetSelLastRecord() == r)
-                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
-            --this->sel_count;
-            if (s & DBR_GRA_SELECTED)
-                --this->sel_parent_count;
-        }
-        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
-            --this->high_count;
-        if (s & DBR_GRA_GLUED)
-            --this->glue_count;
-        if (s & DBR_GRA_LIGHTED)
-            --this->light_count;
+        LeaveCounters(r);
         if (!r->IsTemporary())
             this->UnlinkRecord(r);
         r->~R();
@@ -1440,9 +1427,31 @@ private:
             m_data.FreeBlock(old);
         return done;
     }
+    // The selected prefix and the counters let go of a record that leaves
+    // the list.
+    void LeaveCounters(R* r)
+    {
+        const uint32_t s = r->GetState();
+        if (s & DFF_REC_SELECTION) {
+            if (this->GetSelLastRecord() == r)
+                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
+            --this->sel_count;
+            if (s & DBR_GRA_SELECTED)
+                --this->sel_parent_count;
+        }
+        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
+            --this->high_count;
+        if (s & DBR_GRA_GLUED)
+            --this->glue_count;
+        if (s & DBR_GRA_LIGHTED)
+            --this->light_count;
+    }
+    // A record taken out by a replay leaves the counters as a deleted one
+    // does, so that they keep agreeing with the records' state words.
     void TakeOut(DBU_Data* e)
     {
         R* r = static_cast<R*>(e->GetObject());
+        LeaveCounters(r);
         NotifyObjectDeleted(r);
         e->SetValue(r->GetDataRef());
         r->SetDataRef(0);
@@ -1471,6 +1480,12 @@ private:
         for (uint32_t i = 1; i <= 4; ++i)
             w[i] = this->m_scratch[i];
         w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
+        // The glue and light bits come from the copy: their counts follow.
+        const uint32_t changed = w[0] ^ this->m_scratch[0];
+        if (changed & DBR_GRA_GLUED)
+            this->glue_count += (w[0] & DBR_GRA_GLUED) ? 1 : -1;
+        if (changed & DBR_GRA_LIGHTED)
+            this->light_count += (w[0] & DBR_GRA_LIGHTED) ? 1 : -1;
         for (uint32_t i = 0; i < n; ++i)
             saved[i] = this->m_scratch[i];
         NotifyDataChanged(w);

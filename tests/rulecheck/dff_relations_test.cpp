@@ -214,3 +214,37 @@ TEST(DffRelations, TemplateDeletionCascadesAndUndoRestoresTheRings)
 }
 
 }  // namespace
+
+namespace {
+
+// Every link word that a ring change writes is recorded before: undo gives
+// back the ring of four after a member inside it left, and after a member
+// moved to the end.
+TEST(DffRelations, UndoRestoresRingsAfterExcludeAndMove)
+{
+    RcUndoWorld w;
+    ODB_DFF_ThermalTemplate t;
+    ASSERT_EQ(t.Create(), 1);
+    std::vector<ODB_DFF_Thermal> th(4);
+    std::vector<DB_DFF_Thermal*> order;
+    for (ODB_DFF_Thermal& h : th) {
+        ASSERT_EQ(h.Create(), 1);
+        t.IncludeDFF_Thermal(h);
+        order.push_back(h.GetRecord());
+    }
+    w.Checkpoint();
+    t.ExcludeDFF_Thermal(th[2]);
+    w.Checkpoint();
+    t.IncludeDFF_Thermal(th[1]);
+    w.Checkpoint();
+    EXPECT_EQ(RrWalk(t, 1), (std::vector<DB_DFF_Thermal*>{order[0], order[3], order[1]}));
+    w.db->Undo(0);
+    EXPECT_EQ(RrWalk(t, 1), (std::vector<DB_DFF_Thermal*>{order[0], order[1], order[3]}));
+    EXPECT_EQ(RrWalk(t, 0), (std::vector<DB_DFF_Thermal*>{order[3], order[1], order[0]}));
+    w.db->Undo(0);
+    EXPECT_EQ(RrWalk(t, 1), order);
+    EXPECT_EQ(RrWalk(t, 0), (std::vector<DB_DFF_Thermal*>{order[3], order[2], order[1], order[0]}));
+    EXPECT_EQ(t.GetDFF_ThermalCount(), 4);
+}
+
+}  // namespace

@@ -48,7 +48,7 @@ struct RcUndoWorld {
         SDB::SetDefaultDB(nullptr);
         delete db;
     }
-    void Checkpoint() { db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr)); }
+    long Checkpoint() { return db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr)); }
     RcDB* db;
     RcTmplCtl* tmpl;
     RcCopperCtl* copper;
