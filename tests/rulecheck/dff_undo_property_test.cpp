@@ -73,8 +73,9 @@ void UpCheckCounters(const C* c)
         if (inSet) {
             ++sel;
             EXPECT_TRUE(prefix) << "selected record behind the prefix";
-            if (static_cast<int>(i) + 1 == c->sel_count)
+            if (static_cast<int>(i) + 1 == c->sel_count) {
                 EXPECT_EQ(c->GetSelLast(), list[i]);
+            }
         } else {
             prefix = 0;
         }
@@ -107,6 +108,21 @@ void UpCheckRing(P* parent, M* first, int32_t count)
 
 // With `stores`, the integrity test too: only while the undo log holds no
 // data block (it keeps those of deleted records and replaced data).
+// After garbage collection: the records fill the first pages, the free
+// lists hold exactly the last page's tail, no page is empty.
+template <class C>
+void UpCheckCompact(C* c)
+{
+    using R = std::remove_pointer_t<decltype(c->GetFirstRecord())>;
+    const long n = c->GetRecordCount();
+    const long per = DFF_SlotsPerPage(sizeof(R));
+    const long perData = DFF_SlotsPerPage(sizeof(typename R::Data));
+    EXPECT_EQ(c->GetHeaderPageCount(), (n + per - 1) / per);
+    EXPECT_EQ(c->CountFreeHeaders(), c->GetHeaderPageCount() * per - n);
+    EXPECT_EQ(c->GetDataList().GetPageCount(), (n + perData - 1) / perData);
+    EXPECT_EQ(c->GetDataList().CountFreeBlocks(), c->GetDataList().GetPageCount() * perData - n);
+}
+
 void UpCheckAll(RcUndoWorld& w, int stores)
 {
     UpCheckCounters(w.copper);
@@ -117,8 +133,9 @@ void UpCheckAll(RcUndoWorld& w, int stores)
         UpCheckRing(t, t->GetFirstThermal(), t->GetThermalCount());
     for (DB_DFF_Thermal* t : UpRecords(w.thermal)) {
         UpCheckRing(t, t->GetFirstStarved(), t->GetStarvedCount());
-        if (DB_DFF_ThermalTemplate* owner = t->GetTemplate())
+        if (DB_DFF_ThermalTemplate* owner = t->GetTemplate()) {
             EXPECT_NE(owner->GetThermalCount(), 0);
+        }
     }
     if (!stores)
         return;
@@ -275,6 +292,10 @@ TEST(DffUndoProperty, UndoToTheFirstCheckpointAndRedoToTheLast)
         for (DBC_Ctl* c : ctls)
             c->CollectGarbagePass3();
         UpCheckAll(w, 1);
+        UpCheckCompact(w.copper);
+        UpCheckCompact(w.tmpl);
+        UpCheckCompact(w.thermal);
+        UpCheckCompact(w.starved);
         if (heldBefore) {
             ASSERT_TRUE(held.IsValid());
             EXPECT_EQ(RcBytes(held.GetRecord()->GetData(), 16), heldData);
