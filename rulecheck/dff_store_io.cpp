@@ -7,6 +7,8 @@
 #include "sdb_archive.h"
 #include "sfmfile.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint32_t dff_io_body = DBM_PAGE_SIZE - DBM_PAGE_HEADER;  // 65,520 bytes of slots
@@ -121,14 +123,16 @@ void DFF_ForgetPages(DBM_AddressTable& table, const DBM_ObjPageList& pages)
 {
     if (!table.IsInUse())
         return;
+    // One mark per 64 KB unit of the arena for the chain's pages, then one
+    // pass over the table.
+    std::vector<bool> mine(0x10000);
+    for (int chain = 0; chain < 2; ++chain)
+        for (DBM_ObjPage* p = pages.GetFirst(chain); p; p = DBM_ObjPageList::GetNext(p))
+            mine[DBM_Ref(p) >> 16] = true;
     for (uint32_t old = 1; old < 0x10000; ++old) {
         const SYS_Ref to = table.GetAddressFromTable(old << 16);
-        if (!(to >> 16))
-            continue;
-        for (int chain = 0; chain < 2; ++chain)
-            for (DBM_ObjPage* p = pages.GetFirst(chain); p; p = DBM_ObjPageList::GetNext(p))
-                if (DBM_Ref(p) == to)
-                    table.SetAddressInTable(old << 16, 0);
+        if ((to >> 16) && mine[to >> 16])
+            table.SetAddressInTable(old << 16, 0);
     }
 }
 
