@@ -13,8 +13,10 @@
 #include <cstring>
 #include <new>
 
+#include "sdb_archive.h"
 #include "sdb_ctl.h"
 #include "sdb_database.h"
+#include "sdb_integrity.h"
 #include "sdb_intnode.h"
 #include "sdb_memory.h"
 #include "sdb_owner.h"
@@ -26,6 +28,7 @@
 #include "sysstr.h"
 
 class ODB_GeomGroupIter;
+class SFM_File;
 
 // Record type ids: the index of the type's control in the controller table.
 enum : long {
@@ -204,9 +207,11 @@ static_assert(sizeof(DB_DFF_Record) == 32);
 
 // Common members of a record class: its type, title, data class and the
 // forwarding of pointers to records of the class.
-#define DFF_RECORD_COMMON(Name, Type, Title)                                    \
+#define DFF_RECORD_COMMON(Name, Type, Title, RefWords)                          \
 public:                                                                          \
     using Data = Name##Data;                                                     \
+    /* words after the geometry owner that hold arena references */             \
+    static constexpr uint32_t kRefWords = RefWords;                              \
     static constexpr long kType = Type;                                          \
     static long GetType() { return Type; }                                       \
     static SYS_String GetTypeTitle() { return SYS_String(Title); }               \
@@ -219,7 +224,7 @@ public:                                                                         
 
 #define DFF_PLAIN_RECORD(Name, Type, Title)                                     \
     class Name : public DB_DFF_Record {                                          \
-        DFF_RECORD_COMMON(Name, Type, Title)                                     \
+        DFF_RECORD_COMMON(Name, Type, Title, 0)                                  \
         Name() = default;                                                        \
         void UpdatePointers(DBM_AddressTable* table) { UpdateHeaderPointers(table); } \
     };                                                                           \
@@ -247,7 +252,7 @@ struct DFF_Ring {
 };
 
 class DB_DFF_ThermalTemplate : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_ThermalTemplate, DFF_TYPE_THERMALTEMPLATE, "DFF_ThermalTemplate")
+    DFF_RECORD_COMMON(DB_DFF_ThermalTemplate, DFF_TYPE_THERMALTEMPLATE, "DFF_ThermalTemplate", (1u << 8) | (1u << 9))
     DB_DFF_ThermalTemplate() : m_first(0), m_count(0) {}
     // Deletes the ring's thermals (each recorded), then the name.
     ~DB_DFF_ThermalTemplate();
@@ -270,7 +275,7 @@ private:
 static_assert(sizeof(DB_DFF_ThermalTemplate) == 44);
 
 class DB_DFF_Thermal : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_Thermal, DFF_TYPE_THERMAL, "DFF_Thermal")
+    DFF_RECORD_COMMON(DB_DFF_Thermal, DFF_TYPE_THERMAL, "DFF_Thermal", (1u << 8) | (1u << 10) | (1u << 11) | (1u << 12))
     DB_DFF_Thermal() : m_first(0), m_count(0), m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
     // Leaves its template's ring, deletes its starved thermals.
     ~DB_DFF_Thermal();
@@ -296,7 +301,7 @@ private:
 static_assert(sizeof(DB_DFF_Thermal) == 52);
 
 class DB_DFF_StarvedThermal : public DB_DFF_Record {
-    DFF_RECORD_COMMON(DB_DFF_StarvedThermal, DFF_TYPE_STARVEDTHERMAL, "DFF_StarvedThermal")
+    DFF_RECORD_COMMON(DB_DFF_StarvedThermal, DFF_TYPE_STARVEDTHERMAL, "DFF_StarvedThermal", (1u << 8) | (1u << 9) | (1u << 10))
     DB_DFF_StarvedThermal() : m_ringNext(DBM_Ref(this)), m_ringPrev(DBM_Ref(this)), m_owner(0) {}
     // Leaves its thermal's ring.
     ~DB_DFF_StarvedThermal();
@@ -336,6 +341,30 @@ void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map);
 
 // Page type of a data page.
 constexpr long DFF_DATA_PAGE = DBM_TYPE_FIXDATA;
+
+// Raw pages of a fixed-slot store (dff_store_io.cpp).
+// The end marker a store's pages are written with: with keep undo the slot
+// after the last live slot of the last page; else the free head when it
+// is the free tail of the last page (a collected store), the slot after the
+// last live slot when it is not, null when the store has no free slot.
+SYS_Ref DFF_WriteEnd(const DBM_ObjPageList& pages, SYS_Ref freeHead, uint32_t size, int keepUndo);
+// Page records of both chains; 0 when one could not be written.
+int DFF_WritePages(CArchive& ar, const DBM_ObjPageList& pages, SYS_Ref end);
+// Reads `count` page records of `kind` into new pages of the chain and
+// rebuilds the free list (the tail of the last page; with keep undo also
+// every free slot written). 0 on a short, oversized or inconsistent record.
+int DFF_ReadPages(CArchive& ar, DBM_ObjPageList& pages, SYS_Ref ctl, uint32_t count, uint32_t size, long kind,
+                  int keepUndo, SYS_Ref* freeHead);
+// Takes the pages of a chain out of the address table.
+void DFF_ForgetPages(DBM_AddressTable& table, const DBM_ObjPageList& pages);
+// Where a stored reference leads once relocated, when that is a slot of a
+// page of `kind` owned by `ctl`; else null.
+void* DFF_ReadTarget(const DBM_AddressTable& table, SYS_Ref ref, SYS_Ref ctl, long kind, uint32_t size);
+// The page dump of a control's stores: the title, then the header and the
+// data pages, each page as its runs of used and free slots with its
+// fragmentation (free runs followed by a used run, per used slot).
+void DFF_PrintStores(SFM_File* file, const SYS_String& title, const DBM_ObjPageList& headers, uint32_t headerSize,
+                     const DBM_ObjPageList& data, uint32_t dataSize);
 
 // Fixed slots of one size in a page chain with a free head: allocation
 // from a LIFO free list and compaction in three passes. A new page's kind
@@ -480,6 +509,7 @@ public:
         DeleteAllPages();
     }
     SYS_Ref GetFreeHead() const { return m_free; }
+    void SetFreeHead(SYS_Ref r) { m_free = r; }
     long GetPageCount() const { return GetCount(0) + GetCount(1); }
     long CountFreeBlocks() const { return Ops::CountFree(m_free); }
     void AddPagesToMap(DBT_PageMap& map) const { DFF_AddChainPages(*this, map); }
@@ -774,9 +804,11 @@ class DBC_ObjCtl : public DBC_FixHdrCtl<R>, public DBC_TempFlags {
 public:
     using Hdr = DBC_FixHdrCtl<R>;
 
-    // Enters itself in the controller table of the database most recently
-    // added.
-    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io) : Hdr(scan, drc, io), m_db(SDB::GetDefaultDB())
+    // Belongs to the database most recently added to the database list (the
+    // list's current element), whichever is the default, and enters itself
+    // in its controller table.
+    DBC_ObjCtl(SDB_ScanType scan, SDB_DRCType drc, SDB_IOType io)
+        : Hdr(scan, drc, io), m_db(SDB::GetDBList().GetLast())
     {
         if (m_db)
             if (DBC_Ctl** slot = m_db->GetCtlSlot(R::GetType()))
@@ -850,6 +882,122 @@ public:
     }
     void UpdatePagePointers(DBM_AddressTable* table) override { this->UpdateHeaderPagePointers(table); }
 
+    // Archive: the title, the header pages with the list words and counters,
+    // then the data pages. Stored addresses are those at writing time.
+    int Write(CArchive& ar, int keepUndo) override
+    {
+        ar.WriteTitle(R::GetTypeTitle());
+        const uint32_t n = static_cast<uint32_t>(this->GetHeaderPageCount());
+        ar.WriteU32(n);
+        if (!n)
+            return ar.IsOK();
+        for (uint32_t v : {this->m_firstRec, this->m_lastRec, static_cast<uint32_t>(this->m_recCount), this->m_selLast,
+                           static_cast<uint32_t>(this->sel_count), static_cast<uint32_t>(this->high_count),
+                           static_cast<uint32_t>(this->glue_count)})
+            ar.WriteU32(v);
+        const int ok = DFF_WritePages(ar, *this, DFF_WriteEnd(*this, this->m_free, sizeof(R), keepUndo));
+        ar.WriteI32(this->sel_parent_count);
+        ar.WriteI32(this->light_count);
+        if (!ok)
+            return 0;
+        const uint32_t m = static_cast<uint32_t>(m_data.GetPageCount());
+        ar.WriteU32(m);
+        if (!m)
+            return ar.IsOK();
+        return DFF_WritePages(ar, m_data, DFF_WriteEnd(m_data, m_data.GetFreeHead(), sizeof(D), keepUndo));
+    }
+    // Reads a control's archive into this empty control; revision bits 0-13
+    // are the layout (0 to 5), bit 15 says free slots were written. Nothing
+    // read is trusted: a failed or inconsistent read gives every page back
+    // and leaves the control empty. The stored addresses are relocated
+    // afterwards (UpdatePagePointers with the database's address table).
+    int Read(CArchive& ar, unsigned short revision) override
+    {
+        SYS_String title;
+        if (!ar.ReadTitle(&title) || std::strcmp(title, R::GetTypeTitle()) != 0)
+            return 0;
+        uint32_t n = 0;
+        if (!ar.ReadU32(&n))
+            return 0;
+        if (!n)
+            return 1;
+        if ((revision & 0x3fff) > 5 || this->GetHeaderPageCount() || m_data.GetPageCount() || !m_db ||
+            !m_db->GetAddressTable().IsInUse())
+            return 0;
+        if (ReadStores(ar, revision, n))
+            return 1;
+        DiscardRead();
+        return 0;
+    }
+    // Takes back what a read brought in (a read refused afterwards, before
+    // relocation): the pages leave the address table and go, and the
+    // control is empty again.
+    void DiscardRead()
+    {
+        if (m_db) {
+            DFF_ForgetPages(m_db->GetAddressTable(), *this);
+            DFF_ForgetPages(m_db->GetAddressTable(), m_data);
+        }
+        this->ReleaseHeaders();
+        m_data.ReleaseData();
+        this->sel_count = this->sel_parent_count = this->high_count = this->glue_count = this->light_count = 0;
+    }
+    // After every control was read and before the addresses are relocated:
+    // 1 when the references into other controls' pages (geometry, names,
+    // rings) lead into pages read from the archive.
+    int CheckPagePointers(const DBM_AddressTable& t) const
+    {
+        for (DBM_ObjPage* p = this->GetFirst(0); p; p = this->GetNext(p))
+            for (uint32_t i = 0; i < Hdr::kPerPage; ++i) {
+                const uint32_t* w = Hdr::Ops::SlotAt(p, i);
+                if (*w & DFF_REC_MOVED)
+                    continue;
+                if (!w[5] || !t.IsEntered(w[5]))
+                    return 0;
+                for (uint32_t k = 8; k < sizeof(R) / 4; ++k)
+                    if (((R::kRefWords >> k) & 1) && w[k] && !t.IsEntered(w[k]))
+                        return 0;
+            }
+        return 1;
+    }
+    void PrintFragmentation(SFM_File* file) override;
+    // Records of the list (with their data blocks and back links), then the
+    // free lists, and every slot of every page accounted for.
+    void TestIntegrity(DBT_IntegrityTest& test) override
+    {
+        test.SetCurrentCtl(this);
+        const long type = R::GetType();
+        const int headerPages = static_cast<int>(this->GetHeaderPageCount());
+        const int dataPages = static_cast<int>(m_data.GetPageCount());
+        // Walks are bounded by the slots of the pages, so that a planted
+        // cycle cannot hold them.
+        const long headerBound = static_cast<long>(Hdr::kPerPage) * headerPages;
+        const long dataBound = static_cast<long>(DBM_FixDataList<D>::kPerPage) * dataPages;
+        int headers = 0, blocks = 0;
+        long steps = 0;
+        for (R* r = this->GetFirstRecord(); r && steps++ < headerBound; r = DBM_Addr<R>(r->GetNextRef())) {
+            if (!test.TestHeader(reinterpret_cast<DBM_FixBase*>(r), type, sizeof(R), DBT_IntegrityTest::FixHeader))
+                break;  // nothing to read the next link from
+            ++headers;
+            if (D* d = r->GetData()) {
+                if (test.TestFixData(reinterpret_cast<DBM_FixBase*>(d), type, sizeof(D)))
+                    ++blocks;
+            } else {
+                DBT_RepObjWithoutData p(this, DBM_Ref(r), DBT_IntegrityTest::FixHeader);
+                test.Report(p);
+            }
+            R* next = DBM_Addr<R>(r->GetNextRef());
+            if (next && next->GetPrevRef() != DBM_Ref(r)) {
+                DBT_RepObjBadPrev p(this, DBM_Ref(next), DBT_IntegrityTest::FixHeader);
+                test.Report(p);
+            }
+        }
+        CountFree(test, this->m_free, type, sizeof(R), headerBound, DBT_IntegrityTest::FixHeader, headers);
+        test.CheckFixSlotLeaks(headerPages, sizeof(R), headers, DBT_IntegrityTest::FixHeader);
+        CountFree(test, m_data.GetFreeHead(), type, sizeof(D), dataBound, DBT_IntegrityTest::FixData, blocks);
+        test.CheckFixSlotLeaks(dataPages, sizeof(D), blocks, DBT_IntegrityTest::FixData);
+    }
+
     // Creation: the record at the tail of the list with a new data block;
     // null, nothing changed, when a page could not be had.
     void* OnCreateObject() override
@@ -882,20 +1030,7 @@ public:
             m_data.FreeBlock(d);
         }
         r->SetDataRef(0);
-        uint32_t s = r->GetState();
-        if (s & DFF_REC_SELECTION) {
-            if (this->GetSelLastRecord() == r)
-                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
-            --this->sel_count;
-            if (s & DBR_GRA_SELECTED)
-                --this->sel_parent_count;
-        }
-        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
-            --this->high_count;
-        if (s & DBR_GRA_GLUED)
-            --this->glue_count;
-        if (s & DBR_GRA_LIGHTED)
-            --this->light_count;
+        LeaveCounters(r);
         if (!r->IsTemporary())
             this->UnlinkRecord(r);
         r->~R();
@@ -961,11 +1096,28 @@ public:
             d->SetWord(on ? d->GetWord() | DFF_REC_MOVED : d->GetWord() & ~DFF_REC_MOVED);
     }
 
-    // The log discards an entry: a data block it held goes back.
+    // Interface entries: the handle the chain names swaps its record with
+    // the entry's object (a handle gone since does nothing).
+    void UndoModifyInterface(DBU_Data* e) override { SwapInterface(e); }
+    void RedoModifyInterface(DBU_Data* e) override { SwapInterface(e); }
+    // The database goes: its handles forget their entries.
+    void OnBeforeDeleteDB(DBU_Data* e) override
+    {
+        if (auto* h = H::FromInterfaceEntry(e))
+            h->ForgetInterfaceEntry();
+    }
+
+    // The log discards an entry: an interface entry leaves its handle's
+    // chain; a data block the entry held goes back.
     void RemoveUndoData(DBU_Data* e) override
     {
-        if (e->GetFlags() & DBU_MODIFY_INTERFACE)
+        if (e->GetFlags() & DBU_MODIFY_INTERFACE) {
+            if (auto* h = H::FromInterfaceEntry(e))
+                h->RemoveInterfaceEntry(e);
+            else
+                e->SetFlags(DBU_NOP);
             return;
+        }
         uint32_t kind = e->GetKind();
         if (kind == DBU_CREATE_OBJECT || kind == DBU_DELETE_OBJECT || kind == DBU_MODIFY_DATA)
             if (D* d = DBM_Addr<D>(e->GetValue())) {
@@ -1145,6 +1297,100 @@ public:
     }
 
 private:
+    static void CountFree(DBT_IntegrityTest& test, SYS_Ref head, long type, uint32_t size, long bound,
+                          DBT_IntegrityTest::Context context, int& counted)
+    {
+        long steps = 0;
+        for (SYS_Ref s = head; s && steps++ < bound;) {
+            auto* slot = DBM_Addr<DBM_FixBase>(s);
+            if (test.TestFreeSlot(slot, type, size, context))
+                ++counted;
+            else if (!test.GetPageMap().IsInDBPage(slot))
+                break;
+            s = *reinterpret_cast<const uint32_t*>(slot) & ~DFF_REC_MOVED;
+        }
+    }
+    // The stores' part of Read, after the title and the page count.
+    int ReadStores(CArchive& ar, unsigned short revision, uint32_t n)
+    {
+        // First, last, count, last selected, prefix, highlighted, glued.
+        uint32_t w[7] = {};
+        for (uint32_t& x : w)
+            if (!ar.ReadU32(&x))
+                return 0;
+        const int keep = (revision & 0x8000) != 0;
+        const uint32_t layout = revision & 0x3fff;
+        SYS_Ref head = 0, dataHead = 0;
+        if (!DFF_ReadPages(ar, *this, this->ArenaRef(), n, sizeof(R), R::GetType(), keep, &head))
+            return 0;
+        uint32_t selected = 0, lighted = 0, m = 0;
+        if (layout >= 1 && !ar.ReadU32(&selected))
+            return 0;
+        if (layout >= 2 && !ar.ReadU32(&lighted))
+            return 0;
+        if (!ar.ReadU32(&m))
+            return 0;
+        if (m && !DFF_ReadPages(ar, m_data, this->ArenaRef(), m, sizeof(D), DFF_DATA_PAGE, keep, &dataHead))
+            return 0;
+        // Counters within the records there can be.
+        const uint32_t most = n * Hdr::kPerPage;
+        if (w[2] > most)
+            return 0;
+        for (uint32_t c : {w[4], w[5], w[6], selected, lighted})
+            if (c > w[2])
+                return 0;
+        if (!CheckReadRefs(w[0], w[1], w[2], w[3]))
+            return 0;
+        this->m_firstRec = w[0];
+        this->m_lastRec = w[1];
+        this->m_recCount = static_cast<int32_t>(w[2]);
+        this->m_selLast = w[3];
+        this->sel_count = static_cast<int32_t>(w[4]);
+        this->high_count = static_cast<int32_t>(w[5]);
+        this->glue_count = static_cast<int32_t>(w[6]);
+        this->sel_parent_count = static_cast<int32_t>(selected);
+        this->light_count = static_cast<int32_t>(lighted);
+        this->m_free = head;
+        m_data.SetFreeHead(dataHead);
+        return 1;
+    }
+    // Within the control, before anything read is relocated: list links and
+    // data blocks lead to live slots of its own pages, and the list runs
+    // from the first record to the last over exactly `count` records.
+    int CheckReadRefs(SYS_Ref first, SYS_Ref last, uint32_t count, SYS_Ref selLast)
+    {
+        const DBM_AddressTable& t = m_db->GetAddressTable();
+        const SYS_Ref self = this->ArenaRef();
+        auto record = [&](SYS_Ref ref) -> uint32_t* {
+            auto* s = static_cast<uint32_t*>(DFF_ReadTarget(t, ref, self, R::GetType(), sizeof(R)));
+            return s && !(*s & DFF_REC_MOVED) ? s : nullptr;
+        };
+        for (DBM_ObjPage* p = this->GetFirst(0); p; p = this->GetNext(p))
+            for (uint32_t i = 0; i < Hdr::kPerPage; ++i) {
+                const uint32_t* w = Hdr::Ops::SlotAt(p, i);
+                if (*w & DFF_REC_MOVED)
+                    continue;
+                if ((w[1] && !record(w[1])) || (w[2] && !record(w[2])))
+                    return 0;
+                if (w[4]) {
+                    auto* d = static_cast<uint32_t*>(DFF_ReadTarget(t, w[4], self, DFF_DATA_PAGE, sizeof(D)));
+                    if (!d || (*d & DFF_REC_MOVED))
+                        return 0;
+                }
+            }
+        if (selLast && !record(selLast))
+            return 0;
+        uint32_t seen = 0;
+        SYS_Ref prev = 0;
+        for (SYS_Ref r = first; r;) {
+            const uint32_t* w = record(r);
+            if (!w || w[2] != prev || ++seen > count)
+                return 0;
+            prev = r;
+            r = w[1];
+        }
+        return seen == count && prev == last;
+    }
     R* NewRecord(int temp)
     {
         SYS_Ref self = this->ArenaRef();
@@ -1181,9 +1427,31 @@ private:
             m_data.FreeBlock(old);
         return done;
     }
+    // The selected prefix and the counters let go of a record that leaves
+    // the list.
+    void LeaveCounters(R* r)
+    {
+        const uint32_t s = r->GetState();
+        if (s & DFF_REC_SELECTION) {
+            if (this->GetSelLastRecord() == r)
+                this->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
+            --this->sel_count;
+            if (s & DBR_GRA_SELECTED)
+                --this->sel_parent_count;
+        }
+        if (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED))
+            --this->high_count;
+        if (s & DBR_GRA_GLUED)
+            --this->glue_count;
+        if (s & DBR_GRA_LIGHTED)
+            --this->light_count;
+    }
+    // A record taken out by a replay leaves the counters as a deleted one
+    // does, so that they keep agreeing with the records' state words.
     void TakeOut(DBU_Data* e)
     {
         R* r = static_cast<R*>(e->GetObject());
+        LeaveCounters(r);
         NotifyObjectDeleted(r);
         e->SetValue(r->GetDataRef());
         r->SetDataRef(0);
@@ -1212,9 +1480,20 @@ private:
         for (uint32_t i = 1; i <= 4; ++i)
             w[i] = this->m_scratch[i];
         w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
+        // The glue and light bits come from the copy: their counts follow.
+        const uint32_t changed = w[0] ^ this->m_scratch[0];
+        if (changed & DBR_GRA_GLUED)
+            this->glue_count += (w[0] & DBR_GRA_GLUED) ? 1 : -1;
+        if (changed & DBR_GRA_LIGHTED)
+            this->light_count += (w[0] & DBR_GRA_LIGHTED) ? 1 : -1;
         for (uint32_t i = 0; i < n; ++i)
             saved[i] = this->m_scratch[i];
         NotifyDataChanged(w);
+    }
+    void SwapInterface(DBU_Data* e)
+    {
+        if (auto* h = H::FromInterfaceEntry(e))
+            h->SwapInterfaceRecord(e);
     }
     void SwapData(DBU_Data* e)
     {
@@ -1250,6 +1529,12 @@ private:
     DBS_Database* m_db;
 };
 
+template <class H, class R, class D>
+void DBC_ObjCtl<H, R, D>::PrintFragmentation(SFM_File* file)
+{
+    DFF_PrintStores(file, R::GetTypeTitle(), *this, sizeof(R), m_data, sizeof(D));
+}
+
 // ---------------------------------------------------------------------------
 // Record handles.
 
@@ -1258,6 +1543,10 @@ private:
 // selection bit. Returns what the geometry answered, 0 on a refused request.
 int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
                      int on, int whole);
+
+// The last (oldest) entry of an interface entry's chain: the one whose data
+// field names the handle.
+DBU_Data* DFF_InterfaceChainLast(DBU_Data* e);
 
 template <class H, class R, class D>
 class DBI_FixHnd : public DBR_IntNode {
@@ -1284,6 +1573,53 @@ public:
     R* GetRecord() const { return m_rec; }
     int IsValid() const { return m_rec != nullptr; }
     DBU_Data* GetInterfaceEntry() const { return m_undo; }
+
+    // Interface undo entries. The handle's chain runs from its newest entry
+    // through the continuation links to the oldest, which names the handle
+    // by its undo name (the handle lives outside the record arena).
+
+    // The living handle that an interface chain names; null when it is gone.
+    static DBI_FixHnd* FromInterfaceEntry(DBU_Data* e)
+    {
+        DBU_Data* last = DFF_InterfaceChainLast(e);
+        return last ? dynamic_cast<DBI_FixHnd*>(DBR_IntNode::FromUndoName(last->GetValue())) : nullptr;
+    }
+    // Replay of an entry (undo and redo alike): the handle's record and the
+    // entry's object change places; the handle leaves its old record's
+    // interface list and ends registered with its new record.
+    void SwapInterfaceRecord(DBU_Data* e)
+    {
+        R* to = static_cast<R*>(e->GetObject());
+        if (m_rec && IsRegistered())
+            m_rec->GetIntList().Unregister(this);
+        e->SetObjectRef(DBM_Ref(m_rec));
+        m_rec = to;
+        if (to)
+            to->GetIntList().Register(this);
+    }
+    // The log discards entry e of this handle's chain: the chain closes over
+    // it, and e becomes an empty entry.
+    void RemoveInterfaceEntry(DBU_Data* e)
+    {
+        DBU_Data* successor = (e->GetFlags() & DBU_CHAINED) ? DBM_Addr<DBU_Data>(e->GetValue()) : nullptr;
+        if (m_undo == e) {
+            m_undo = successor;
+        } else {
+            for (DBU_Data* p = m_undo; p && (p->GetFlags() & DBU_CHAINED); p = DBM_Addr<DBU_Data>(p->GetValue()))
+                if (DBM_Addr<DBU_Data>(p->GetValue()) == e) {
+                    // The predecessor takes e's link, and becomes the chain's
+                    // last entry (naming the handle) when e was.
+                    p->SetValue(e->GetValue());
+                    if (!successor)
+                        p->SetFlags(p->GetFlags() & ~DBU_CHAINED);
+                    break;
+                }
+        }
+        e->SetFlags(DBU_NOP);
+    }
+    // Drops the interface entry without touching the log.
+    void ForgetInterfaceEntry() { m_undo = nullptr; }
+    int IsInterfaceRecorded() const { return m_undo != nullptr; }
 
     // Moves the handle to r; a registered handle stays registered with its
     // new record. 1 when bound.
@@ -1351,21 +1687,28 @@ private:
         auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
         return DFF_ProcessFlags(m_rec, ctl, ctl, &ctl->pending_count, flags, on, whole);
     }
+protected:
+    // Records the handle's binding: a continuation of its chain, or a first
+    // entry naming the handle by its undo name and handled by the control
+    // of the handle's type. Null when the log does not record.
     void RecordInterfaceEntry()
     {
         DBS_Database* db = SDB::GetDefaultDB();
         if (!db)
             return;
-        db->BeginRecordingInterface();
-        // The first entry names the handle by its node name (handles live
-        // outside the record arena); later ones continue its chain.
-        if (m_undo)
+        if (m_undo) {
+            db->BeginRecordingInterface();
             m_undo = db->EndRecordingInterface(m_rec, m_undo, nullptr);
-        else
-            m_undo = db->EndRecordingInterfaceNode(m_rec, GetNodeId(), m_rec ? m_rec->GetCtl() : nullptr);
+            return;
+        }
+        DBC_Ctl* ctl = m_rec ? m_rec->GetCtl() : db->GetCtl(R::GetType());
+        uint32_t name = TakeUndoName();
+        if (!ctl || !name)
+            return;
+        db->BeginRecordingInterface();
+        m_undo = db->EndRecordingInterfaceNode(m_rec, name, ctl);
     }
 
-protected:
     R* m_rec = nullptr;
     DBU_Data* m_undo = nullptr;
 };
@@ -1389,7 +1732,19 @@ struct DFF_DataField {
     int lead;
 };
 
-// The handle template with the record-access operations.
+// A record's key: its address in both words.
+struct DFF_Key {
+    uint32_t low;
+    uint32_t high;
+};
+
+// The geometry of a record through its owner (dff_handles.cpp): the
+// extents of its geometry group, from the empty box; and a move.
+void DFF_GeomExtents(const DBD_GeomParent& owner, SYS_Box* box);
+void DFF_GeomMove(const DBD_GeomParent& owner, const SYS_Point& offset);
+
+// The handle template with the record-access operations. The control they
+// use is the record type's control in the default database.
 template <class H, class R, class D>
 class ODB_Obj : public DBI_FixHnd<H, R, D> {
 public:
@@ -1402,8 +1757,166 @@ public:
     int operator!=(const ODB_Obj& o) const { return this->m_rec != o.m_rec; }
     D* GetData() const { return this->m_rec->GetData(); }
     DBC_Ctl* GetControl() const { return this->m_rec->GetCtl(); }
+    DBS_Database* GetDB() const { return this->m_rec->GetCtl()->GetDB(); }
     unsigned long GetGraFlags() const { return this->m_rec->GetState() & DFF_REC_GRA_MASK; }
     void RecordModifyData() { this->m_rec->RecordModifyData(); }
+    DFF_Key GetKey() const { return DFF_Key{DBM_Ref(this->m_rec), DBM_Ref(this->m_rec)}; }
+
+    // The type's control in the default database; null without one.
+    static DBC_Ctl* GetTypeCtl()
+    {
+        DBS_Database* db = SDB::GetDefaultDB();
+        return db ? db->GetCtl(R::GetType()) : nullptr;
+    }
+    // Creation moves the handle to the new record (registration kept); 0,
+    // the handle unchanged, when no record could be made.
+    int Create()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        R* r = c ? static_cast<R*>(c->OnCreateObject()) : nullptr;
+        return r ? this->Rebind(r) : 0;
+    }
+    int CreateTemp()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        R* r = c ? static_cast<R*>(c->OnCreateTempObject()) : nullptr;
+        return r ? this->Rebind(r) : 0;
+    }
+    void ConvertFromTemp()
+    {
+        if (DBC_Ctl* c = GetTypeCtl())
+            c->OnConvertFromTemp(this->m_rec);
+    }
+    // Deletes the record (deselected first when selected as a whole) and
+    // moves to its previous record, so that a loop deleting can go on.
+    void Delete()
+    {
+        if (this->GetGraFlag(-2) & DBR_GRA_SELECTED)
+            this->SetSelected(0, R::GetType());
+        R* prev = DBM_Addr<R>(this->m_rec->GetPrevRef());
+        this->m_rec->Delete();
+        this->Rebind(prev);
+    }
+    int GetLast()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return this->Rebind(c ? static_cast<R*>(c->OnGetLastHeader()) : nullptr);
+    }
+    long GetObjectCount() const
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return c ? c->GetObjectCount() : 0;
+    }
+    // The control's temporary-flags word; null without a typed control.
+    uint32_t* GetTempFlags() const
+    {
+        auto* c = dynamic_cast<DBC_ObjCtl<H, R, D>*>(GetTypeCtl());
+        return c ? c->GetTempFlags() : nullptr;
+    }
+    // The record type's event of a database (the default one when null).
+    static SCC_Notifier* GetEvent(DBS_Database* db)
+    {
+        if (!db)
+            db = SDB::GetDefaultDB();
+        DBC_Ctl* c = db ? db->GetCtl(R::GetType()) : nullptr;
+        return c ? c->GetEvent(0) : nullptr;
+    }
+
+    // Geometry. The node's two-argument extents stay those of a node (none).
+    using DBR_IntNode::GetExtents;
+    int GetExtents(SYS_Box* box) const
+    {
+        DFF_GeomExtents(this->m_rec->GetGeomParent(), box);
+        return 1;
+    }
+    void GetGeomIter(ODB_GeomIter& it) const { this->m_rec->GetGeomParent().GetGeomIter(it); }
+    void GetGeomGroupIter(ODB_GeomGroupIter& it) const { this->m_rec->GetGeomParent().GetGeomGroupIter(it); }
+    void GetPolyGeomIter(ODB_PolyGeomIter& it) const { this->m_rec->GetGeomParent().GetPolyGeomIter(it); }
+    long GetLayerDepth() const { return this->m_rec->GetGeomParent().GetLayerDepth(); }
+    long GetLayerNumber() const { return this->m_rec->GetGeomParent().GetLayerNumber(); }
+    double GetLength() const { return this->m_rec->GetGeomParent().GetLength(); }
+    void Move(const SYS_Point& offset) { DFF_GeomMove(this->m_rec->GetGeomParent(), offset); }
+    void SetGeometry(DBD_GeomHdr* g, long layer)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().SetGeometry(g, layer, 0);
+    }
+    void SetGeometry(const DBD_GeomHdr* g, const long& layer, const SYS_Transform& t)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().CopyGeometry(g, layer, t, 0);
+    }
+    void SetLayerNumber(long layer)
+    {
+        this->m_rec->RecordModifyObject();
+        this->m_rec->GetGeomParent().SetLayerNumber(layer);
+    }
+    // Selected segments and corners, while the record is part selected.
+    int GetNextSelectedSeg(ODB_GeomIter* it) const { return PartSelected() ? Owner().GetNextSelectedSeg(it) : 0; }
+    int GetNextSelectedCrn(ODB_GeomIter* it) const { return PartSelected() ? Owner().GetNextSelectedCrn(it) : 0; }
+    int GetNextSelectedSeg(ODB_GeomGroupIter* it) const { return PartSelected() ? Owner().GetNextSelectedSeg(it) : 0; }
+    int GetNextSelectedCrn(ODB_GeomGroupIter* it) const { return PartSelected() ? Owner().GetNextSelectedCrn(it) : 0; }
+
+    // Names: thermal templates have one; the other types the empty name.
+    void GetName(SYS_String* text) const { *text = SYS_String(this->m_rec->GetNameText()); }
+    const char* GetNameText() const
+    {
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE)
+            return this->m_rec->GetNameText();
+        return nullptr;
+    }
+    long GetNameLength() const
+    {
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE) {
+            const DBD_StringHdr* h = this->m_rec->GetNameParent().GetStringHdr();
+            return h ? static_cast<long>(h->GetFlags()) : 0;
+        }
+        return 0;
+    }
+    void SetName(const SYS_String& text) { SetName(text, -2); }
+    void SetName(const SYS_String& text, long value)
+    {
+        this->m_rec->RecordModifyObject();
+        if constexpr (R::kType == DFF_TYPE_THERMALTEMPLATE)
+            this->m_rec->GetNameParent().SetString(text, value);
+        this->m_rec->GetCtl()->NotifyDataChanged(this->m_rec);
+    }
+    // Walks the type's records from the first until a name equals the text
+    // without regard to case; unregistered first, unbound when none does.
+    int GetByName(const SYS_String& name)
+    {
+        Unregister();
+        const char* text = name;
+        DBC_Ctl* c = GetTypeCtl();
+        for (R* r = c ? static_cast<R*>(c->OnGetFirstHeader()) : nullptr; r; r = DBM_Addr<R>(r->GetNextRef())) {
+            this->Rebind(r);
+            if (DFF_SameNoCase(r->GetNameText(), text ? text : ""))
+                return 1;
+        }
+        this->Rebind(nullptr);
+        return 0;
+    }
+    // For sorting records by name, numbers in names by value.
+    static int CompareByName(const R* a, const R* b) { return _tcsnumcmp(a->GetNameText(), b->GetNameText()); }
+
+    // Interface nodes of the record.
+    void UnregisterNode(DBR_IntNode* node)
+    {
+        if (node && node->IsRegistered() && this->m_rec)
+            for (DBR_IntNode *head = this->m_rec->GetIntList().GetHead(), *n = head; n;) {
+                if (n == node) {
+                    this->m_rec->GetIntList().Unregister(node);
+                    return;
+                }
+                n = n->GetNextNode() == head ? nullptr : n->GetNextNode();
+            }
+    }
+    static DBR_Group* GetGroupHandleOf(DBR_IntNode* node) { return node->GetGroupHandle(); }
+    void PutTestRecord(const SYS_String& text, SFM_File* file, const SYS_Box& box, int flag) const
+    {
+        if (DBS_Database* db = SDB::GetDefaultDB())
+            db->PutTestRecord(text, file, box, flag);
+    }
     void Register()
     {
         if (this->m_rec)
@@ -1415,6 +1928,22 @@ public:
             this->m_rec->GetIntList().Unregister(this);
     }
     int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
+
+    // Records the handle's binding for undo; with `others` non-zero every
+    // other node of the record's interface list records its own.
+    void RecordInterface(int others)
+    {
+        this->RecordInterfaceEntry();
+        if (!others || !this->m_rec)
+            return;
+        DBR_IntNode* head = this->m_rec->GetIntList().GetHead();
+        for (DBR_IntNode* n = head; n;) {
+            DBR_IntNode* next = n->GetNextNode();
+            if (n != this)
+                n->OnRecordHeader();
+            n = next == head ? nullptr : next;
+        }
+    }
 
     // Word 0 of the data block below bit 31; bit 31 is the store's mark and
     // no setter touches it.
@@ -1468,6 +1997,10 @@ public:
         *p = *q;
         return 1;
     }
+
+private:
+    const DBD_GeomParent& Owner() const { return this->m_rec->GetGeomParent(); }
+    int PartSelected() const { return (this->m_rec->GetState() & DBR_GRA_PART_SELECTED) != 0; }
 };
 
 #define DFF_HANDLE(Name)                                                        \
@@ -1479,12 +2012,129 @@ public:
 
 DFF_HANDLE(DFF_Copper);
 DFF_HANDLE(DFF_Mask);
-DFF_HANDLE(DFF_ThermalTemplate);
-DFF_HANDLE(DFF_Thermal);
 DFF_HANDLE(DFF_AcidTrap);
 DFF_HANDLE(DFF_Sliver);
 DFF_HANDLE(DFF_SolderBridge);
-DFF_HANDLE(DFF_StarvedThermal);
 DFF_HANDLE(DFF_PinHole);
 
 #undef DFF_HANDLE
+
+// The thermal relations: a template's ring of thermals, a thermal's ring of
+// starved thermals, walked through handles, and the data of the three types.
+
+// One step of a walk over a ring with first member `first`: from nothing to
+// the first (forward) or the last member; null past either end.
+template <class M>
+M* DFF_RingStep(M* first, M* at, int forward)
+{
+    if (!at)
+        return forward || !first ? first : first->GetRingPrev();
+    if (forward) {
+        M* next = at->GetRingNext();
+        return next == first ? nullptr : next;
+    }
+    return at == first ? nullptr : at->GetRingPrev();
+}
+
+class ODB_DFF_Thermal;
+class ODB_DFF_StarvedThermal;
+
+class ODB_DFF_ThermalTemplate
+    : public ODB_Obj<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData> {
+public:
+    ODB_DFF_ThermalTemplate() = default;
+    explicit ODB_DFF_ThermalTemplate(DB_DFF_ThermalTemplate* r) { Rebind(r); }
+
+    // The thermal becomes the ring's last member, out of any ring it was in.
+    void IncludeDFF_Thermal(const ODB_DFF_Thermal& t);
+    // Nothing for a thermal of another template.
+    void ExcludeDFF_Thermal(const ODB_DFF_Thermal& t);
+    int GetNextDFF_Thermal(ODB_DFF_Thermal* h) const;
+    int GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const;
+    long GetDFF_ThermalCount() const { return m_rec->GetThermalCount(); }
+    long GetId() const { return GetData()->GetId(); }
+    void SetId(long id)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetId(static_cast<int32_t>(id));
+        m_rec->NotifyDataChanged();
+    }
+    SYS_Point GetCenter() const { return GetData()->GetCenter(); }
+    void SetCenter(SYS_Point p)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetCenter(p);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+class ODB_DFF_Thermal : public ODB_Obj<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData> {
+public:
+    ODB_DFF_Thermal() = default;
+    explicit ODB_DFF_Thermal(DB_DFF_Thermal* r) { Rebind(r); }
+
+    void IncludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s);
+    void ExcludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s);
+    int GetNextDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
+    int GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
+    long GetDFF_StarvedThermalCount() const { return m_rec->GetStarvedCount(); }
+    int GetOwningDFF_ThermalTemplate(ODB_DFF_ThermalTemplate* h) const { return h->Rebind(m_rec->GetTemplate()); }
+    SYS_Location GetLocation() const { return GetData()->GetLocation(); }
+    void SetLocation(SYS_Location l)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetLocation(l);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+class ODB_DFF_StarvedThermal
+    : public ODB_Obj<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData> {
+public:
+    ODB_DFF_StarvedThermal() = default;
+    explicit ODB_DFF_StarvedThermal(DB_DFF_StarvedThermal* r) { Rebind(r); }
+
+    int GetOwningDFF_Thermal(ODB_DFF_Thermal* h) const { return h->Rebind(m_rec->GetThermal()); }
+    int GetTieCount() const { return GetData()->GetTieCount(); }
+    void SetTieCount(int n)
+    {
+        m_rec->RecordModifyData();
+        GetData()->SetTieCount(n);
+        m_rec->NotifyDataChanged();
+    }
+};
+
+inline void ODB_DFF_ThermalTemplate::IncludeDFF_Thermal(const ODB_DFF_Thermal& t)
+{
+    DFF_IncludeThermal(m_rec, t.GetRecord());
+}
+inline void ODB_DFF_ThermalTemplate::ExcludeDFF_Thermal(const ODB_DFF_Thermal& t)
+{
+    if (t.GetRecord()->GetTemplate() == m_rec)
+        m_rec->ExcludeThermal(t.GetRecord());
+}
+inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_ThermalTemplate::GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 0));
+}
+inline void ODB_DFF_Thermal::IncludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s)
+{
+    DFF_IncludeStarved(m_rec, s.GetRecord());
+}
+inline void ODB_DFF_Thermal::ExcludeDFF_StarvedThermal(const ODB_DFF_StarvedThermal& s)
+{
+    if (s.GetRecord()->GetThermal() == m_rec)
+        m_rec->ExcludeStarved(s.GetRecord());
+}
+inline int ODB_DFF_Thermal::GetNextDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstStarved(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_Thermal::GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const
+{
+    return h->Rebind(DFF_RingStep(m_rec->GetFirstStarved(), h->GetRecord(), 0));
+}

@@ -7,7 +7,9 @@
 // application objects that may live anywhere (on the stack too). A node
 // therefore takes a slot in one process-wide table when it is registered in
 // a list and gives it back when it is unregistered or destroyed; the slot
-// number is the node's 32-bit name.
+// number is the node's 32-bit name in its record's list. Undo entries, which
+// must find the node again after it unregistered and registered anew, name
+// it by a second name that lasts as long as the node.
 #pragma once
 
 #include <cstdint>
@@ -121,6 +123,15 @@ public:
     static DBR_IntNode* FromNodeId(uint32_t id);
     // Slots in use in the process-wide table.
     static long GetRegisteredCount();
+    // The name under which the node's undo entries know it. Unlike the
+    // table slot it stays while the node lives, registered or not, and it
+    // is never handed out again in the process, so that an entry outliving
+    // its node names nothing rather than another node. Taken on first use;
+    // 0 when none could be had.
+    uint32_t TakeUndoName();
+    uint32_t GetUndoName() const { return m_undoName; }
+    // The living node of an undo name; null for 0 or a destroyed node.
+    static DBR_IntNode* FromUndoName(uint32_t name);
 
 private:
     friend class DBR_IntList;
@@ -142,6 +153,7 @@ private:
     DBR_IntNode* m_next = nullptr;  // circular list of the record's nodes
     DBR_IntNode* m_prev = nullptr;
     uint32_t m_id = 0;              // table slot while registered
+    uint32_t m_undoName = 0;        // name in undo entries, for the node's life
 };
 
 // A record's interface list: the head node's 32-bit name, 0 when empty.

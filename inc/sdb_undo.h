@@ -186,7 +186,7 @@ public:
     DBU_Data* BeginRecordingInterface();
     DBU_Data* EndRecordingInterface(void* object, void* previous, DBU_Ctl* ctl);
     // The first entry of an interface node that lives outside the arena: the
-    // data field holds the node's 32-bit name (DBR_IntNode::GetNodeId).
+    // data field holds the node's undo name (DBR_IntNode::TakeUndoName).
     DBU_Data* EndRecordingInterfaceNode(void* object, uint32_t nodeName, DBU_Ctl* ctl);
 
     long RecordCheckpoint(const SYS_String* name);

@@ -11,6 +11,13 @@ void DFF_AddChainPages(const DBM_ObjPageList& pages, DBT_PageMap& map)
             map.AddPage(p);
 }
 
+DBU_Data* DFF_InterfaceChainLast(DBU_Data* e)
+{
+    while (e && (e->GetFlags() & DBU_CHAINED))
+        e = DBM_Addr<DBU_Data>(e->GetValue());
+    return e;
+}
+
 // ---------------------------------------------------------------------------
 // Undo hooks.
 

@@ -4,6 +4,7 @@
 #include "sdb_intnode.h"
 
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,6 +22,19 @@ NodeTable& node_table()
     return t;
 }
 
+// Undo names: a counter that never wraps (0 stays "no name") and the living
+// nodes that took one.
+struct UndoNameTable {
+    std::unordered_map<uint32_t, DBR_IntNode*> nodes;
+    uint32_t last = 0;
+};
+
+UndoNameTable& undo_name_table()
+{
+    static UndoNameTable t;
+    return t;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -29,6 +43,33 @@ NodeTable& node_table()
 DBR_IntNode::~DBR_IntNode()
 {
     ClearLinks();
+    if (m_undoName)
+        undo_name_table().nodes.erase(m_undoName);
+}
+
+uint32_t DBR_IntNode::TakeUndoName()
+{
+    if (m_undoName)
+        return m_undoName;
+    UndoNameTable& t = undo_name_table();
+    if (t.last == 0xFFFFFFFFu)
+        return 0;
+    try {
+        t.nodes.emplace(t.last + 1, this);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    m_undoName = ++t.last;
+    return m_undoName;
+}
+
+DBR_IntNode* DBR_IntNode::FromUndoName(uint32_t name)
+{
+    if (!name)
+        return nullptr;
+    UndoNameTable& t = undo_name_table();
+    auto it = t.nodes.find(name);
+    return it == t.nodes.end() ? nullptr : it->second;
 }
 
 int DBR_IntNode::TakeId()

@@ -133,6 +133,46 @@ TEST(InterfaceNodes, ListKeepsRegistrationOrderAndNames)
     list.Unregister(&a);
 }
 
+// The undo name outlives unregistering and registering again, differs
+// between nodes, and is not handed out again once its node is gone.
+TEST(InterfaceNodes, UndoNameLastsWithTheNode)
+{
+    std::vector<std::string> log;
+    GgProbe a(&log), b(&log);
+    EXPECT_EQ(a.GetUndoName(), 0u);
+    const uint32_t name = a.TakeUndoName();
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(a.TakeUndoName(), name);
+    EXPECT_NE(b.TakeUndoName(), name);
+    DBR_IntList list;
+    list.Register(&b);
+    list.Register(&a);
+    const uint32_t slot = a.GetNodeId();
+    list.Unregister(&b);
+    list.Unregister(&a);
+    list.Register(&b);  // takes a's old slot
+    list.Register(&a);
+    EXPECT_NE(a.GetNodeId(), slot);
+    EXPECT_EQ(a.GetUndoName(), name);
+    EXPECT_EQ(DBR_IntNode::FromUndoName(name), &a);
+    list.Unregister(&a);
+    EXPECT_EQ(DBR_IntNode::FromUndoName(name), &a);
+    // A copy has a name of its own.
+    GgProbe copy(a);
+    EXPECT_EQ(copy.GetUndoName(), 0u);
+    list.Unregister(&b);
+    uint32_t gone;
+    {
+        GgProbe c(&log);
+        gone = c.TakeUndoName();
+        EXPECT_EQ(DBR_IntNode::FromUndoName(gone), &c);
+    }
+    EXPECT_EQ(DBR_IntNode::FromUndoName(gone), nullptr);
+    GgProbe d(&log);
+    EXPECT_GT(d.TakeUndoName(), gone);
+    EXPECT_EQ(DBR_IntNode::FromUndoName(0), nullptr);
+}
+
 TEST(InterfaceNodes, UserDataGoesToTheFirstNodeThatAnswers)
 {
     std::vector<std::string> log;

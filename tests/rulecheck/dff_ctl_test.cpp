@@ -6,54 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "rc_world.h"
+#include "rc_undo_world.h"
 
 namespace {
-
-template <class H, class R, class D>
-struct RcObjCtl final : DBC_ObjCtl<H, R, D> {
-    RcObjCtl() : DBC_ObjCtl<H, R, D>(static_cast<SDB_ScanType>(1), SDB_DRC_NONE, SDB_IO_NONE) {}
-    ~RcObjCtl() override
-    {
-        while (R* r = this->GetFirstRecord())
-            this->DeleteObject(r);
-    }
-    void TestIntegrity(DBT_IntegrityTest&) override {}
-};
-using RcTmplCtl = RcObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>;
-using RcCopperCtl = RcObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
-
-struct RcUndoWorld {
-    RcUndoWorld() : db(new RcDB)
-    {
-        SDB::SetDefaultDB(db);
-        tmpl = new RcTmplCtl;
-        copper = new RcCopperCtl;
-        db->EnableDBUndo(1);
-        db->RecordCheckpoint(static_cast<const SYS_String*>(nullptr));
-    }
-    ~RcUndoWorld()
-    {
-        db->EnableDBUndo(0);
-        // The table is cleared first, as the section does.
-        *db->GetCtlSlot(3) = nullptr;
-        *db->GetCtlSlot(1) = nullptr;
-        delete tmpl;
-        delete copper;
-        SDB::SetDefaultDB(nullptr);
-        delete db;
-    }
-    RcDB* db;
-    RcTmplCtl* tmpl;
-    RcCopperCtl* copper;
-};
-
-std::vector<uint32_t> RcBytes(const void* p, size_t n)
-{
-    std::vector<uint32_t> v(n / 4);
-    std::memcpy(v.data(), p, n);
-    return v;
-}
 
 TEST(DffCtl, EntersTheControllerTable)
 {
@@ -62,6 +17,24 @@ TEST(DffCtl, EntersTheControllerTable)
     EXPECT_EQ(w.db->GetCtl(1), w.copper);
     EXPECT_EQ(w.tmpl->GetType(), 3);
     EXPECT_EQ(*w.tmpl->GetTempFlags(), 0x7fffffffu);
+}
+
+// A new control belongs to the database added last, not to the default one.
+TEST(DffCtl, TakesTheDatabaseAddedLast)
+{
+    RcDB* first = new RcDB;
+    RcDB* last = new RcDB;
+    SDB::SetDefaultDB(first);
+    {
+        RcCopperCtl c;
+        EXPECT_EQ(c.GetDB(), last);
+        EXPECT_EQ(last->GetCtl(1), &c);
+        EXPECT_EQ(first->GetCtl(1), nullptr);
+        *last->GetCtlSlot(1) = nullptr;
+    }
+    SDB::SetDefaultDB(nullptr);
+    delete last;
+    delete first;
 }
 
 // Create, change and delete under checkpoints; undo gives back every record
