@@ -438,6 +438,22 @@ int PointArcTangent(const ODB_PolyGeomIter& arc, const SYS_Point& p, SYS_Point* 
 // 1 with the touching points of a common tangent of the two arcs; 0 when
 // none touches both, with the first arc's end and the second's start.
 int ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIter& arc2, SYS_Point* t1, SYS_Point* t2);
+// Binds the iterator again to its polygon's (possibly moved) points, on
+// the point of the given index (none when out of range).
+void ReseatIter(ODB_PolyGeomIter* it, long index);
+// For a joint that turns against d (GetJointTurn -1) between the pieces
+// starting at a and at b (consecutive on one polygon): a straight piece
+// and an arc meet on the tangent from the straight piece's far end, two
+// arcs on their common tangent; an arc no tangent reaches goes. 1 when the
+// polygon changed; both iterators are reseated on their indices.
+int BridgeJoint(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* b);
+// A straight piece shorter than |d| between two arcs, with a joint turning
+// against d, becomes the arcs' common tangent: 1 when it changed.
+int BridgeArcGap(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* seg, ODB_PolyGeomIter* b);
+// Copies the source into target (arcs turning against d straightened),
+// bridging each joint that turns against d as it comes and stepping back
+// one joint after each change; a closed contour's start joint last.
+void TangentBridge(ODB_PolyGeomIter* source, long d, DB_Poly* target);
 }  // namespace SGU_Bridge
 
 // Offsets the input node with one engine kept for all calls; a result
