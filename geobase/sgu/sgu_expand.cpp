@@ -14,20 +14,6 @@
 
 using namespace sgu_exp;
 
-namespace sgu_exp {
-
-SAS_Low_Cross& Crosser()
-{
-    static SAS_Low_Cross cross = [] {
-        SAS_Low_Cross c;
-        c.SetEps(2L);
-        return c;
-    }();
-    return cross;
-}
-
-}  // namespace sgu_exp
-
 // ---------------------------------------------------------------------------
 // Lifecycle.
 

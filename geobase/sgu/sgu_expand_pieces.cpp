@@ -103,7 +103,7 @@ int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
     // Candidate pairs along the centre line: outside each other, or one
     // inside the other.
     const double sa[2] = {ra, -ra}, sb[2] = {-rb, rb};
-    SAS_Low_Cross& lc = Crosser();
+    SAS_Low_Cross& lc = SGU::SharedCross();
     for (double ka : sa)
         for (double kb : sb) {
             const double px = Centre(a).x + ux * ka, py = Centre(a).y + uy * ka;
@@ -127,7 +127,7 @@ int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
 
 int SGU_Expand::GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
 {
-    SAS_Low_Cross& lc = Crosser();
+    SAS_Low_Cross& lc = SGU::SharedCross();
     SYS_Point cand[2];
     int n = 0;
     auto take = [&](const SYS_Point& p) {
