@@ -393,6 +393,9 @@ protected:
     void AddJoinArc(int side, const SYS_Arc& arc);
     void AddJoinPoints(int side, const SYS_Point* buf, int n);
     void CloseAtFirst(int side);
+    // Empties each result side that shrinks the closed input contour to
+    // nothing (a residue running the other way round).
+    void DropCollapsedShrink(DBD_GeomHdr* input, long d, int two);
     // Side-1 work runs on the negated distance and offset: called on entry
     // and again on return.
     void FlipSide(int side);

@@ -570,11 +570,11 @@ TEST(Expand, ShrinkingASawtoothMatchesClipper)
 {
     KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
     pit::Scope scope;
-    // Shrinks stay below half the outline's width (an outline shrunk to
-    // nothing is not emptied by the engine) and near the teeth's size.
+    // Shrinks near the teeth's size, and beyond half the outline's height
+    // (nothing left).
     const struct {
         long teeth, delta;
-    } cases[] = {{3, -12}, {3, -25}, {3, 30}, {60, -12}, {60, -40}, {60, 30}, {60, 400}};
+    } cases[] = {{3, -12}, {3, -25}, {3, 30}, {60, -12}, {60, -40}, {60, 30}, {60, 400}, {60, -1600}, {3, -3000}};
     for (const auto& [teeth, delta] : cases) {
         {
             SCOPED_TRACE(testing::Message() << "teeth " << teeth << " delta " << delta);
@@ -596,21 +596,108 @@ TEST(Expand, ShrinkingASawtoothMatchesClipper)
 
 TEST(Expand, ShrinkingALongSawtoothTrimsInALoop)
 {
-    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
     pit::Scope scope;
     // A counter-clockwise plane outline whose bottom edge is a sawtooth of
-    // 20,000 points, shrunk by more than the teeth are deep: nearly every
-    // piece of that edge is trimmed again.
+    // 200,000 points (tips at y = 0 every 20 units, valleys at -15),
+    // shrunk by 40, more than the teeth are deep: nearly every piece of
+    // that edge is trimmed again. The true offset's bottom is the upper
+    // envelope of the circles of radius 40 round the tips.
     std::vector<Pt> v;
-    const long teeth = 10000, pitch = 20;
+    const long teeth = 100000, pitch = 20, d = 40, h = 3000;
     for (long i = 0; i < teeth; ++i) {
         v.push_back(P(i * pitch, 0));
         v.push_back(P(i * pitch + pitch / 2, -15));
     }
     const long w = teeth * pitch;
     v.push_back(P(w, 0));
-    v.push_back(P(w, 3000));
-    v.push_back(P(0, 3000));
+    v.push_back(P(w, h));
+    v.push_back(P(0, h));
     v.push_back(P(0, 0));
-    ExpCompareWithClipper(v, -40, 0, oracle::JoinRound);
+    const ExpRun r = ExpandPts(v, d, ExpClosed);
+    const std::vector<Pt>& out = r.side[0];
+    ASSERT_GT(out.size(), size_t(teeth / 2));
+    EXPECT_EQ(out.front().x, out.back().x);
+    EXPECT_EQ(out.front().y, out.back().y);
+    const double lowest = std::sqrt(double(d * d - (pitch / 2) * (pitch / 2)));  // between two tips
+    long bottom = 0;
+    for (const Pt& p : out) {
+        EXPECT_GE(p.x, d - 1);
+        EXPECT_LE(p.x, w - d + 1);
+        EXPECT_LE(p.y, h - d + 1);
+        if (p.y < h / 2) {
+            ++bottom;
+            EXPECT_GE(p.y, lowest - 1.5) << p.x;
+            EXPECT_LE(p.y, d + 1.5) << p.x;
+        }
+    }
+    EXPECT_GT(bottom, teeth / 2);
+    // The area: the envelope's mean height over one pitch.
+    double mean = 0;
+    const int steps = 2000;
+    for (int k = 0; k < steps; ++k) {
+        const double u = -pitch / 2.0 + pitch * (k + 0.5) / steps;
+        mean += std::sqrt(double(d * d) - u * u) / steps;
+    }
+    const double want = double(w - 2 * d) * (h - d - mean);
+    EXPECT_NEAR(std::fabs(oracle::RingArea(pit::Densify(out))), want, 2.0 * w);
+    ExpectMonoArcs(out);
+}
+
+TEST(Expand, ContoursShrunkToNothingAreEmptied)
+{
+    pit::Scope scope;
+    std::vector<Pt> sawtooth;
+    for (long i = 0; i < 50; ++i) {
+        sawtooth.push_back(P(i * 20, 0));
+        sawtooth.push_back(P(i * 20 + 10, -15));
+    }
+    for (const Pt& p : {P(1000, 0), P(1000, 3000), P(0, 3000), P(0, 0)})
+        sawtooth.push_back(p);
+    std::vector<Pt> round;  // a 400-gon of radius 100,000
+    for (int i = 0; i < 400; ++i)
+        round.push_back(P(std::lround(1e5 * std::cos(2 * M_PI * i / 400)), std::lround(1e5 * std::sin(2 * M_PI * i / 400))));
+    round.push_back(round.front());
+    const std::vector<Pt> square = pit::Corners({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
+    const std::vector<Pt> triangle = pit::Corners({{0, 0}, {1000, 0}, {500, 800}, {0, 0}});  // inradius 277
+    std::vector<Pt> clockwise(square.rbegin(), square.rend());
+    const struct {
+        const char* name;
+        std::vector<Pt> poly;
+        long d;  // positive: left of travel
+        int mode;
+        bool side0, side1;  // a result is left
+    } cases[] = {
+        {"square, 450", square, 450, 0, true, false},
+        {"square, 550", square, 550, 0, false, false},
+        {"square, exactly half", square, 500, 0, false, false},
+        {"square grown", square, -550, 0, true, false},
+        {"clockwise square, -550", clockwise, -550, 0, false, false},
+        {"clockwise square grown", clockwise, 550, 0, true, false},
+        {"triangle, 275", triangle, 275, 0, true, false},
+        {"triangle, 290", triangle, 290, 0, false, false},
+        {"triangle, 400", triangle, 400, 0, false, false},
+        {"polygon circle, 90,000", round, 90000, 0, true, false},
+        {"polygon circle, 110,000", round, 110000, 0, false, false},
+        {"polygon circle, 600,000", round, 600000, 0, false, false},
+        {"sawtooth, 520", sawtooth, 520, 0, false, false},
+        // Two sides: side 1 runs on the negated distance.
+        {"square, two sides, 550", square, 550, ExpTwoSides, false, true},
+        {"square, two sides, -550", square, -550, ExpTwoSides, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExpRun r = ExpandPts(c.poly, c.d, c.mode | ExpClosed);
+        EXPECT_EQ(!r.side[0].empty(), c.side0);
+        if (c.mode & ExpTwoSides)
+            EXPECT_EQ(!r.side[1].empty(), c.side1);
+        for (int k = 0; k < 2; ++k)
+            if (!r.side[k].empty()) {
+                // What is left runs the input's way round when it shrinks.
+                const double in = oracle::RingArea(pit::Densify(c.poly));
+                const double out = oracle::RingArea(pit::Densify(r.side[k]));
+                const long dk = k ? -c.d : c.d;
+                if ((in < 0) == (dk > 0))
+                    EXPECT_EQ(in < 0, out < 0);
+            }
+    }
 }
