@@ -358,6 +358,11 @@ public:
     // Turn at the joint of a's current segment end and b's current segment
     // start: 1, -1 (against sign, or doubling back) or 0 (straight on).
     static int GetJointTurn(ODB_PolyGeomIter* a, ODB_PolyGeomIter* b, int sign);
+    // Debugging driver: offsets the first polygon of exp.txt in the debug
+    // folder (GeobaseDebugPath) by its width on both sides, closed, and
+    // writes side 1's result to out1.txt and side 0's to out2.txt there.
+    // Nothing happens without the folder or the file.
+    void ExpandFile();
 
 protected:
     // Offset geometry and corner classification.
@@ -458,6 +463,17 @@ int BridgeArcGap(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* seg, ODB_PolyGeo
 // one joint after each change; a closed contour's start joint last.
 void TangentBridge(ODB_PolyGeomIter* source, long d, DB_Poly* target);
 }  // namespace SGU_Bridge
+
+// The number of faults of a polygon: points outside the coordinate range,
+// equal neighbours, arc ends more than 4 units off their circle, zero
+// radii, arcs whose ends lie within 4 units of each other; 0 for anything
+// but a polygon.
+int CountPolyProblems(const DBD_GeomHdr* g);
+// Makes a faulty polygon's arcs consistent with their ends (equal
+// neighbours removed, each centre moved onto its chord's bisector, arcs
+// that cannot be fixed made straight); the number of changes, 0 when the
+// polygon has no fault.
+int RepairArcs(DBD_GeomHdr* g);
 
 // Offsets the input node with one engine kept for all calls; a result
 // node that is null or holds no record is left to the engine's temporary.
