@@ -10,47 +10,13 @@
 #include "oracles.h"
 #include "polyiter_fixture.h"
 #include "sgu.h"
+#include "sgu_expand_fixture.h"
 
 using pit::A;
 using pit::P;
 using pit::Pt;
 
 namespace {
-
-// Exposes the engine's side states to the tests.
-struct ExpProbe : SGU_Expand {
-    int State(int side) const { return sideState[side]; }
-};
-
-SGU_ExpandMode ExpMode(int bits) { return static_cast<SGU_ExpandMode>(bits); }
-
-// Offsets the polygon or circle g; returns the side's result as points.
-struct ExpRun {
-    std::vector<Pt> side[2];
-};
-
-ExpRun ExpandOf(DBD_GeomHdr* g, long d, int mode)
-{
-    ExpRun r;
-    ODB_PolyGeomIter in(&g->GetNode());
-    SGU_Expand e;
-    e.ExpandPolyGeom(&in, d, ExpMode(mode), nullptr, nullptr);
-    for (int k = 0; k < 2; ++k) {
-        ODB_PolyGeomIter out;
-        e.GetPolyGeomIter(&out, k);
-        if (out.GetParent())
-            r.side[k] = pit::Read(out.GetParent());
-    }
-    return r;
-}
-
-ExpRun ExpandPts(const std::vector<Pt>& pts, long d, int mode)
-{
-    DB_Poly* g = pit::Make(pts);
-    ExpRun r = ExpandOf(g, d, mode);
-    g->Delete();
-    return r;
-}
 
 bool ExpHas(const std::vector<Pt>& v, long x, long y)
 {
@@ -64,30 +30,6 @@ long ExpIndex(const std::vector<Pt>& v, long x, long y)
         if (v[i].x == x && v[i].y == y)
             return static_cast<long>(i);
     return -1;
-}
-
-// Every arc of v is monotone in x: its inside never passes an x-extreme
-// point of its circle.
-void ExpectMonoArcs(const std::vector<Pt>& v)
-{
-    for (size_t i = 0; i + 1 < v.size(); ++i) {
-        const Pt& p = v[i];
-        if (!p.r)
-            continue;
-        const double R = std::fabs(double(p.r)), w = pit::Sweep(p, v[i + 1]);
-        const double s = std::atan2(double(p.y - p.cy), double(p.x - p.cx));
-        int dir = 0;
-        double x0 = double(p.x);
-        for (int k = 1; k <= 64; ++k) {
-            const double x = p.cx + R * std::cos(s + w * k / 64);
-            const int dk = x > x0 + 1.0 ? 1 : x < x0 - 1.0 ? -1 : 0;
-            if (!dk)
-                continue;
-            EXPECT_TRUE(dir == 0 || dk == dir) << "arc " << i << " turns in x";
-            dir = dk;
-            x0 = x;
-        }
-    }
 }
 
 oracle::Path ExpPath(const std::vector<Pt>& v)
@@ -501,15 +443,7 @@ double ExpHausdorff(const oracle::Paths& a, const oracle::Paths& b)
 // Both sides of an open path joined into one outline, as Clipper's path.
 oracle::Path ExpBand(const ExpRun& r)
 {
-    std::vector<Pt> outline = r.side[0];
-    for (auto it = r.side[1].rbegin(); it != r.side[1].rend(); ++it) {
-        Pt q = P(it->x, it->y);
-        // The reversed arc runs the other way about the same centre.
-        if (it + 1 != r.side[1].rend() && (it + 1)->r)
-            q = A(it->x, it->y, (it + 1)->cx, (it + 1)->cy, -(it + 1)->r);
-        outline.push_back(q);
-    }
-    return ExpPath(outline);
+    return ExpPath(ExpBandOutline(r));
 }
 
 }  // namespace
