@@ -1,6 +1,7 @@
 // The offset engine against GEOS's buffer through shapely: random integer
-// polygons with arcs grown and shrunk, and open paths with arcs widened on
-// both sides. Each result is filled by the nonzero rule and compared with
+// polygons with arcs grown and shrunk, open paths with arcs widened on both
+// sides, and sharp (mitred) growth of polygons with edges at 0, 45 and 90
+// degrees. Each result is filled by the nonzero rule and compared with
 // the buffer in area and Hausdorff distance; where the true offset is one
 // piece the result's outline itself must be a valid polygon.
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ for i in range(0, len(lines) - 1, 3):
     ours_ring = ring(lines[i + 2].split())
     if kind == 'P':
         want = Polygon(src).buffer(delta, resolution=256)
+    elif kind == 'M':
+        want = Polygon(src).buffer(delta, join_style=2, mitre_limit=10)
     else:
         want = LineString(src).buffer(delta, resolution=256)
     ours = nonzero(ours_ring)
@@ -145,6 +148,23 @@ TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
             SbfRing(text, cases.back().result);
             ExpectMonoArcs(two.side[0]);
             ExpectMonoArcs(two.side[1]);
+        }
+    }
+    // Sharp mode: mitred corners, as shapely's mitre buffer, on polygons
+    // with edges at 0, 45 and 90 degrees (their mitres stay short).
+    for (int t = 0; t < 12; ++t) {
+        const std::vector<Pt> poly = ExpOctilinear(rng);
+        for (long delta : {1500L, 9000L}) {
+            const ExpRun r = ExpandPts(poly, -delta, ExpSharpMitre | ExpClosed);
+            std::ostringstream what;
+            what << "sharp " << t << " delta " << delta << " " << testing::PrintToString(poly);
+            // Where the growth closes a V notch narrower than it, the trimming
+            // leaves a loop inside the region: filled, but not a valid
+            // outline.
+            cases.push_back({what.str(), r.side[0], false});
+            text << "M " << delta << "\n";
+            SbfRing(text, poly);
+            SbfRing(text, r.side[0]);
         }
     }
     const std::string out = oracle::RunPython(kSbfOracle, text.str());

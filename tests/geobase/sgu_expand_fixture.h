@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "polyiter_fixture.h"
@@ -85,3 +87,41 @@ inline std::vector<pit::Pt> ExpBandOutline(const ExpRun& r)
     return outline;
 }
 
+
+// A random simple counter-clockwise polygon with edges at 0, 45 and 90
+// degrees only: a rectangle with chamfered corners, a rectangular notch in
+// its bottom edge and a 45-degree V notch in its top edge; closed.
+inline std::vector<pit::Pt> ExpOctilinear(std::mt19937& rng)
+{
+    auto pick = [&](long lo, long hi) { return lo + long(rng() % uint32_t(hi - lo + 1)); };
+    const long W = pick(60000, 100000), H = pick(40000, 70000);
+    long c[4];
+    for (long& k : c)
+        k = rng() % 3 ? pick(1000, 8000) : 0;
+    const long nw = pick(4000, 12000), nh = pick(3000, H / 3);
+    const long a = pick(c[0] + 2000, W - c[1] - nw - 2000);
+    const long v = pick(2000, H / 4);
+    const long b = pick(c[3] + 2000, W - c[2] - 2 * v - 2000);
+    std::vector<pit::Pt> p;
+    auto add = [&](long x, long y) {
+        if (p.empty() || p.back().x != x || p.back().y != y)
+            p.push_back(pit::P(x, y));
+    };
+    add(c[0], 0);
+    add(a, 0);
+    add(a, nh);
+    add(a + nw, nh);
+    add(a + nw, 0);
+    add(W - c[1], 0);
+    add(W, c[1]);
+    add(W, H - c[2]);
+    add(W - c[2], H);
+    add(b + 2 * v, H);
+    add(b + v, H - v);
+    add(b, H);
+    add(c[3], H);
+    add(0, H - c[3]);
+    add(0, c[0]);
+    add(c[0], 0);
+    return p;
+}
