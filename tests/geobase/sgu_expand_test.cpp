@@ -622,16 +622,19 @@ TEST(Expand, ContoursShrunkToNothingAreEmptied)
         SCOPED_TRACE(c.name);
         const ExpRun r = ExpandPts(c.poly, c.d, c.mode | ExpClosed);
         EXPECT_EQ(!r.side[0].empty(), c.side0);
-        if (c.mode & ExpTwoSides)
+        if (c.mode & ExpTwoSides) {
             EXPECT_EQ(!r.side[1].empty(), c.side1);
-        for (int k = 0; k < 2; ++k)
-            if (!r.side[k].empty()) {
-                // What is left runs the input's way round when it shrinks.
-                const double in = oracle::RingArea(pit::Densify(c.poly));
-                const double out = oracle::RingArea(pit::Densify(r.side[k]));
-                const long dk = k ? -c.d : c.d;
-                if ((in < 0) == (dk > 0))
-                    EXPECT_EQ(in < 0, out < 0);
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (r.side[k].empty())
+                continue;
+            // What is left runs the input's way round when it shrinks.
+            const double in = oracle::RingArea(pit::Densify(c.poly));
+            const double out = oracle::RingArea(pit::Densify(r.side[k]));
+            const long dk = k ? -c.d : c.d;
+            if ((in < 0) == (dk > 0)) {
+                EXPECT_EQ(in < 0, out < 0);
             }
+        }
     }
 }
