@@ -1,7 +1,8 @@
 // Offset of a board-sized layer (pads, tracks with arcs, a plane outline)
 // by the offset engine, side by side with Clipper's offset (round joins at
 // the same arc tolerance, arcs given as chords) and the GEOS buffer of the
-// same outlines. Sizes: 10^4, 10^5 and 10^6 vertices.
+// same outlines. Sizes: 10^4, 10^5 and 10^6 vertices. Also a long sawtooth
+// outline shrunk, where the overlap removal trims.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -230,6 +231,49 @@ void BM_OffsetGeos(benchmark::State& state)
 BENCHMARK(BM_OffsetGeos)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 #endif
 
+// A plane outline whose bottom edge is a sawtooth of n points (teeth 20
+// units apart, 15 deep), shrunk by 40 (nearly every piece of the edge is
+// trimmed again) and by 1,000 (the trimming walks back over many teeth).
+void BM_ShrinkSawtooth(benchmark::State& state)
+{
+    OffsetDb* db = new OffsetDb;
+    SDB::SetDefaultDB(db);
+    const long teeth = state.range(0) / 2, pitch = 20;
+    std::vector<SYS_Point> pts;
+    for (long i = 0; i < teeth; ++i) {
+        pts.emplace_back(i * pitch, 0);
+        pts.emplace_back(i * pitch + pitch / 2, -15);
+    }
+    const long w = teeth * pitch;
+    for (const SYS_Point& p : {SYS_Point(w, 0), SYS_Point(w, 3000), SYS_Point(0, 3000), SYS_Point(0, 0)})
+        pts.push_back(p);
+    DB_Poly* g = DB_Poly::Create(static_cast<long>(pts.size()), 1, pts.data(), 0, 0);
+    long outPoints = 0;
+    {
+        SGU_Expand engine;  // its results go before the database
+        for (auto _ : state) {
+            ODB_PolyGeomIter in(&g->GetNode());
+            engine.ExpandPolyGeom(&in, state.range(1), static_cast<SGU_ExpandMode>(ExpClosed), nullptr, nullptr);
+            ODB_PolyGeomIter out;
+            engine.GetPolyGeomIter(&out, 0);
+            outPoints = out.GetParent() ? out.GetPointCount() : 0;
+            benchmark::DoNotOptimize(outPoints);
+        }
+    }
+    state.counters["vertices"] = double(pts.size());
+    state.counters["out"] = double(outPoints);
+    g->Delete();
+    delete db;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ShrinkSawtooth)
+    ->Args({20000, 40})
+    ->Args({200000, 40})
+    ->Args({2000000, 40})
+    ->Args({20000, 1000})
+    ->Args({200000, 1000})
+    ->Args({2000000, 1000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetEngine)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -78,7 +78,7 @@ else()
   target_sources(korvel_oracle_units PRIVATE ${boost_units})
 endif()
 if(NOT CGAL_FOUND)
-  target_sources(korvel_oracle_units PRIVATE ${dir}/cgal.cpp)
+  target_sources(korvel_oracle_units PRIVATE ${dir}/cgal.cpp ${dir}/cgal_minkowski.cpp)
   return()
 endif()
 # The CGAL unit (CGAL is header-only) is compiled on its own, with its own
@@ -90,7 +90,7 @@ endif()
 # iterators cast the records it allocated to derived handle types that add
 # no members; the dynamic-type check reports each cast, so that one check is
 # off in this unit.
-add_library(korvel_oracle_cgal OBJECT EXCLUDE_FROM_ALL ${dir}/cgal.cpp)
+add_library(korvel_oracle_cgal OBJECT EXCLUDE_FROM_ALL ${dir}/cgal.cpp ${dir}/cgal_minkowski.cpp)
 target_include_directories(korvel_oracle_cgal PRIVATE ${dir} ${PROJECT_SOURCE_DIR}/inc)
 target_link_libraries(korvel_oracle_cgal PRIVATE korvel_oracles CGAL::CGAL)
 target_compile_definitions(korvel_oracle_cgal PRIVATE KORVEL_HAVE_CGAL=1)

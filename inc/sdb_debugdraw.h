@@ -4,6 +4,8 @@
 // database or surface.
 #pragma once
 
+#include <string>
+
 #include "sysgeom.h"
 
 class DB_GeomGroup;
@@ -58,3 +60,8 @@ void D_ZoomPoly(const ODB_PolyGeomIter& it);
 void D_ZoomPoly(const DBD_GeomHdr* g);
 void D_ZoomPoly(const SYS_GeomNode* n);
 void D_ZoomGroup(const DB_GeomGroup& grp);
+
+// The folder of geobase's debug files, named by the environment setting
+// KORVEL_GEOBASE_DEBUG_DIR: the path of the file name there, or empty when
+// the setting is unset or empty (no debug file is then read or written).
+std::string GeobaseDebugPath(const char* name);

@@ -358,6 +358,11 @@ public:
     // Turn at the joint of a's current segment end and b's current segment
     // start: 1, -1 (against sign, or doubling back) or 0 (straight on).
     static int GetJointTurn(ODB_PolyGeomIter* a, ODB_PolyGeomIter* b, int sign);
+    // Debugging driver: offsets the first polygon of exp.txt in the debug
+    // folder (GeobaseDebugPath) by its width on both sides, closed, and
+    // writes side 1's result to out1.txt and side 0's to out2.txt there.
+    // Nothing happens without the folder or the file.
+    void ExpandFile();
 
 protected:
     // Offset geometry and corner classification.
@@ -393,6 +398,9 @@ protected:
     void AddJoinArc(int side, const SYS_Arc& arc);
     void AddJoinPoints(int side, const SYS_Point* buf, int n);
     void CloseAtFirst(int side);
+    // Empties each result side that shrinks the closed input contour to
+    // nothing (a residue running the other way round).
+    void DropCollapsedShrink(DBD_GeomHdr* input, long d, int two);
     // Side-1 work runs on the negated distance and offset: called on entry
     // and again on return.
     void FlipSide(int side);
@@ -438,7 +446,34 @@ int PointArcTangent(const ODB_PolyGeomIter& arc, const SYS_Point& p, SYS_Point* 
 // 1 with the touching points of a common tangent of the two arcs; 0 when
 // none touches both, with the first arc's end and the second's start.
 int ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIter& arc2, SYS_Point* t1, SYS_Point* t2);
+// Binds the iterator again to its polygon's (possibly moved) points, on
+// the point of the given index (none when out of range).
+void ReseatIter(ODB_PolyGeomIter* it, long index);
+// For a joint that turns against d (GetJointTurn -1) between the pieces
+// starting at a and at b (consecutive on one polygon): a straight piece
+// and an arc meet on the tangent from the straight piece's far end, two
+// arcs on their common tangent; an arc no tangent reaches goes. 1 when the
+// polygon changed; both iterators are reseated on their indices.
+int BridgeJoint(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* b);
+// A straight piece shorter than |d| between two arcs, with a joint turning
+// against d, becomes the arcs' common tangent: 1 when it changed.
+int BridgeArcGap(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* seg, ODB_PolyGeomIter* b);
+// Copies the source into target (arcs turning against d straightened),
+// bridging each joint that turns against d as it comes and stepping back
+// one joint after each change; a closed contour's start joint last.
+void TangentBridge(ODB_PolyGeomIter* source, long d, DB_Poly* target);
 }  // namespace SGU_Bridge
+
+// The number of faults of a polygon: points outside the coordinate range,
+// equal neighbours, arc ends more than 4 units off their circle, zero
+// radii, arcs whose ends lie within 4 units of each other; 0 for anything
+// but a polygon.
+int CountPolyProblems(const DBD_GeomHdr* g);
+// Makes a faulty polygon's arcs consistent with their ends (equal
+// neighbours removed, each centre moved onto its chord's bisector, arcs
+// that cannot be fixed made straight); the number of changes, 0 when the
+// polygon has no fault.
+int RepairArcs(DBD_GeomHdr* g);
 
 // Offsets the input node with one engine kept for all calls; a result
 // node that is null or holds no record is left to the engine's temporary.

@@ -329,3 +329,14 @@ void D_ZoomGroup(const DB_GeomGroup& grp)
     a->FitRectToWindow(box);
     D_Group(grp);
 }
+
+std::string GeobaseDebugPath(const char* name)
+{
+    const char* dir = std::getenv("KORVEL_GEOBASE_DEBUG_DIR");
+    if (!dir || !*dir || !name)
+        return std::string();
+    std::string path(dir);
+    if (path.back() != '/')
+        path += '/';
+    return path + name;
+}

@@ -9,6 +9,7 @@
 #include "sas_lowcross.h"
 #include "sdb_polyiter.h"
 #include "sgu.h"
+#include "sgu_expand_work.h"
 
 namespace {
 
@@ -244,4 +245,195 @@ int SGU_Bridge::ArcArcTangent(const ODB_PolyGeomIter& arc1, const ODB_PolyGeomIt
     *t1 = a.end;
     *t2 = b.start;
     return 0;
+}
+
+void SGU_Bridge::ReseatIter(ODB_PolyGeomIter* it, long index)
+{
+    DBD_GeomHdr* g = it->GetParent();
+    if (!g)
+        return;
+    it->SetParent(&g->GetNode());
+    if (index < 0 || !it->GetFirst() || !it->GoTo(0, index))
+        it->Invalidate();
+}
+
+namespace {
+
+bool sb_same(const SYS_Point& p, const SYS_Point& q)
+{
+    return p.x == q.x && p.y == q.y;
+}
+
+// Whether the pieces starting at a and b follow each other on one polygon.
+bool sb_consecutive(const ODB_PolyGeomIter& a, const ODB_PolyGeomIter& b)
+{
+    return a.IsValid() && b.IsValid() && a.GetParent() == b.GetParent() && !b.IsLast() &&
+           b.GetCurentId() == a.GetCurentId() + 1;
+}
+
+}  // namespace
+
+int SGU_Bridge::BridgeJoint(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* b)
+{
+    using namespace sgu_exp;
+    if (!sb_consecutive(*a, *b) || SGU_Expand::GetJointTurn(a, b, d > 0 ? 1 : -1) != -1)
+        return 0;
+    const long ia = a->GetCurentId(), j = ia + 1;
+    const SYS_Point s = a->GetPoint(), joint = b->GetPoint(), e = b->GetNextPoint();
+    const bool arcA = a->IsArc(), arcB = b->IsArc();
+    ODB_PolyGeomIter w(*a);
+    int changed = 0;
+    if (!arcA && arcB) {
+        // Straight into an arc: the tangent from the segment's start.
+        SYS_Point t;
+        if (!PointArcTangent(*b, s, &t) || sb_same(t, e)) {
+            DeleteAt(w, j);  // the arc goes, the segment runs to its end
+            changed = 1;
+        } else if (!sb_same(t, joint)) {
+            SetAt(w, j, t);
+            if (sb_same(t, s))
+                DeleteAt(w, ia);
+            changed = 1;
+        }
+    } else if (arcA && !arcB) {
+        // An arc into a straight piece: the tangent from the segment's end.
+        SYS_Point t;
+        if (!PointArcTangent(*a, e, &t) || sb_same(t, s)) {
+            DropArcAt(w, ia);  // the arc goes, the segment starts at its start
+            DeleteAt(w, j);
+            changed = 1;
+        } else if (!sb_same(t, joint)) {
+            SetAt(w, j, t);
+            if (sb_same(t, e))
+                DeleteAt(w, j);
+            changed = 1;
+        }
+    } else if (arcA && arcB) {
+        // Two arcs: their common tangent between the touching points.
+        SYS_Point t1, t2;
+        if (ArcArcTangent(*a, *b, &t1, &t2) && !(sb_same(t1, joint) && sb_same(t2, joint))) {
+            const SYS_Point cb = b->GetArcCenter();
+            const long rb = b->GetArcRadius();
+            SetAt(w, j, t1);
+            DropArcAt(w, j);
+            InsertAt(w, j + 1, t2);
+            Seat(w, j + 1);
+            w.CreateArc(cb, rb);
+            if (sb_same(t2, e))
+                DeleteAt(w, j + 1);
+            if (sb_same(t1, s)) {
+                DropArcAt(w, ia);
+                DeleteAt(w, j);
+            }
+            changed = 1;
+        }
+    }
+    if (changed) {
+        ReseatIter(a, ia);
+        ReseatIter(b, j);
+    }
+    return changed;
+}
+
+int SGU_Bridge::BridgeArcGap(long d, ODB_PolyGeomIter* a, ODB_PolyGeomIter* seg, ODB_PolyGeomIter* b)
+{
+    using namespace sgu_exp;
+    if (!sb_consecutive(*a, *seg) || !sb_consecutive(*seg, *b) || !a->IsArc() || seg->IsArc() || !b->IsArc())
+        return 0;
+    const SYS_Point p = seg->GetPoint(), q = seg->GetNextPoint();
+    const long reach = Abs(d);
+    if (Abs(long(q.x) - p.x) >= reach || Abs(long(q.y) - p.y) >= reach)
+        return 0;
+    const int sign = d > 0 ? 1 : -1;
+    if (SGU_Expand::GetJointTurn(a, seg, sign) != -1 && SGU_Expand::GetJointTurn(seg, b, sign) != -1)
+        return 0;
+    SYS_Point t1, t2;
+    if (!ArcArcTangent(*a, *b, &t1, &t2) || (sb_same(t1, p) && sb_same(t2, q)))
+        return 0;
+    const long is = seg->GetCurentId();
+    ODB_PolyGeomIter w(*seg);
+    SetAt(w, is, t1);
+    SetAt(w, is + 1, t2);
+    ReseatIter(a, is - 1);
+    ReseatIter(seg, is);
+    ReseatIter(b, is + 1);
+    return 1;
+}
+
+namespace {
+
+// Bridges the target's joints from joint j (the start of piece j) on,
+// stepping back one joint after each change, until the last joint stands.
+long sb_settle(long d, DBD_GeomHdr* g, long j)
+{
+    long changes = 0;
+    const long cap = 8 * g->GetPointCount() + 64;  // bridging only shortens; a guard all the same
+    while (j >= 1 && j <= g->GetPointCount() - 2 && changes < cap) {
+        ODB_PolyGeomIter a(&g->GetNode()), b(&g->GetNode());
+        SGU_Bridge::ReseatIter(&a, j - 1);
+        SGU_Bridge::ReseatIter(&b, j);
+        int changed = 0;
+        if (j >= 2) {
+            ODB_PolyGeomIter before(&g->GetNode());
+            SGU_Bridge::ReseatIter(&before, j - 2);
+            changed = SGU_Bridge::BridgeArcGap(d, &before, &a, &b);
+        }
+        if (!changed)
+            changed = SGU_Bridge::BridgeJoint(d, &a, &b);
+        if (changed) {
+            ++changes;
+            j = j > 1 ? j - 1 : 1;
+        } else if (j >= g->GetPointCount() - 2) {
+            break;
+        } else {
+            ++j;
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
+void SGU_Bridge::TangentBridge(ODB_PolyGeomIter* source, long d, DB_Poly* target)
+{
+    using namespace sgu_exp;
+    target->DeleteAllData();
+    ODB_PolyGeomIter src(*source);
+    if (!src.GetFirst())
+        return;
+    ODB_PolyGeomIter w(&target->GetNode());
+    const long n = src.GetPointCount();
+    for (long i = 0; i < n; ++i) {
+        ReseatIter(&src, i);
+        Append(w, src.GetPoint());
+        const long k = Count(w);
+        if (i + 1 < n && src.IsArc() && (src.GetArcRadius() > 0) == (d > 0)) {
+            Seat(w, k - 1);
+            w.CreateArc(src.GetArcCenter(), src.GetArcRadius());
+        }
+        if (k >= 3)
+            sb_settle(d, target, k - 2);
+        ReseatIter(&w, Count(w) - 1);
+    }
+    // A closed contour: its start joint is bridged as an inner joint of
+    // the contour extended by a copy of its first piece, which then stands
+    // in for that piece.
+    const long m = Count(w);
+    if (m < 4 || !sb_same(First(w), Last(w)))
+        return;
+    ODB_PolyGeomIter first(&target->GetNode());
+    ReseatIter(&first, 0);
+    const SYS_Point p1 = first.GetNextPoint();
+    SYS_Point c0(0, 0);
+    long r0 = 0;
+    const int arc0 = first.GetArc(&c0, &r0);
+    Append(w, p1);
+    if (arc0) {
+        Seat(w, m - 1);
+        w.CreateArc(c0, r0);
+    }
+    const long changes = sb_settle(d, target, m - 1);
+    ReseatIter(&w, 0);  // the settling moved the points under w
+    DeleteAt(w, changes ? 0 : Count(w) - 1);
+    DropArcAt(w, Count(w) - 1);
 }

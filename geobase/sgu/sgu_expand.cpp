@@ -1,6 +1,7 @@
 // The offset engine: lifecycle, offset vectors and pieces, corner
 // classification, the corner protocol, ending and closing a contour, and
 // whole-geometry offsets.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +14,6 @@
 #include "sgu_expand_work.h"
 
 using namespace sgu_exp;
-
-namespace sgu_exp {
-
-SAS_Low_Cross& Crosser()
-{
-    static SAS_Low_Cross cross = [] {
-        SAS_Low_Cross c;
-        c.SetEps(2L);
-        return c;
-    }();
-    return cross;
-}
-
-}  // namespace sgu_exp
 
 // ---------------------------------------------------------------------------
 // Lifecycle.
@@ -612,7 +599,77 @@ void SGU_Expand::ExpandPolyGeom(ODB_PolyGeomIter* input, long d, SGU_ExpandMode 
     for (size_t k = 1; k < pts.size(); ++k)
         feed(pts[k].start, &pts[k], pts[k - 1].start);
     Finish();
+    if (m & ExpClosed)
+        DropCollapsedShrink(input->GetParent(), d, two);
     rebind();
+}
+
+// A closed contour shrunk by more than it holds leaves, after the local
+// trimming, a residue that runs the other way round (or encloses
+// nothing), most of it nearer the contour than the distance. A side that
+// shrinks the contour is emptied when the distance reaches half the
+// contour's width or height (no disc of that radius fits in), or when its
+// result runs the other way round and most of up to 64 of its points,
+// spread over it, lie nearer the contour than the distance (4 units
+// tolerance).
+void SGU_Expand::DropCollapsedShrink(DBD_GeomHdr* input, long d, int two)
+{
+    const double inArea = input ? SGU::PolyArea(input) : 0;
+    const long n = input ? input->GetPointCount() : 0;
+    if (inArea == 0 || n < 2)
+        return;
+    long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (long i = 0; i < n; ++i) {
+        const SYS_Point p = input->GetPoint(i)->Get();
+        if (!i || p.x < x0)
+            x0 = p.x;
+        if (!i || p.x > x1)
+            x1 = p.x;
+        if (!i || p.y < y0)
+            y0 = p.y;
+        if (!i || p.y > y1)
+            y1 = p.y;
+        if (const DBD_GeomArc* a = input->GetArc(i)) {
+            // Arcs may bulge beyond their ends: the circle's box bounds them.
+            const long R = Abs(a->radius);
+            x0 = std::min(x0, long(a->x) - R), x1 = std::max(x1, long(a->x) + R);
+            y0 = std::min(y0, long(a->y) - R), y1 = std::max(y1, long(a->y) + R);
+        }
+    }
+    // Distance from p to the input contour.
+    auto distance = [&](const SYS_Point& p) {
+        double best = 1e300;
+        for (long i = 0; i + 1 < n; ++i) {
+            const SYS_Point a = input->GetPoint(i)->Get(), b = input->GetPoint(i + 1)->Get();
+            double sq = 0;
+            SYS_Point q(0, 0);
+            if (const DBD_GeomArc* arc = input->GetArc(i))
+                SGU::SQGetDistP_A(p, a, b, SYS_Point(arc->x, arc->y), arc->radius, &sq, &q);
+            else
+                SGU::SQGetDistP_L(p, a, b, &sq, &q);
+            best = std::min(best, sq);
+        }
+        return std::sqrt(best);
+    };
+    for (int side = 0; side < (two ? 2 : 1); ++side) {
+        const long ds = side ? -d : d;
+        DBD_GeomHdr* g = result[side].GetParent();
+        const long m = Count(result[side]);
+        if (!g || !ds || (inArea > 0) != (ds > 0) || !m)
+            continue;
+        const double reach = 2.0 * Abs(ds);
+        bool collapsed = reach >= double(x1) - x0 || reach >= double(y1) - y0;
+        const double outArea = SGU::PolyArea(g);
+        if (!collapsed && (outArea == 0 || (outArea > 0) != (inArea > 0))) {
+            long near = 0, seen = 0;
+            const long step = m > 64 ? m / 64 : 1;
+            for (long i = 0; i < m; i += step, ++seen)
+                near += distance(g->GetPoint(i)->Get()) < double(Abs(ds)) - 4;
+            collapsed = 2 * near > seen;
+        }
+        if (collapsed)
+            Clear(result[side]);
+    }
 }
 
 void SGU_Expand::GetGeomIter(ODB_GeomIter* it, int side)

@@ -4,6 +4,7 @@
 // the joint of two polygons.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "sas_order.h"
 #include "sgu.h"
@@ -90,6 +91,130 @@ int ExpPairOrder(const SYS_Arc& a, const SYS_Arc& b)
     return PieceOrder(a.start, a.end, Centre(a), Radius(a), b.start, b.end, Centre(b), Radius(b));
 }
 
+// Exact products of two directions (their coordinates below 2^32).
+long double ExpCrossL(const SYS_Point& a, const SYS_Point& b)
+{
+    return static_cast<long double>(a.x) * b.y - static_cast<long double>(a.y) * b.x;
+}
+long double ExpDotL(const SYS_Point& a, const SYS_Point& b)
+{
+    return static_cast<long double>(a.x) * b.x + static_cast<long double>(a.y) * b.y;
+}
+
+// The directions of a set of segments as far as the walk back's direction
+// test needs them: the smallest arc that holds them all; zero vectors are
+// left out.
+struct ExpDirArc {
+    enum Kind {
+        kNone,
+        kArc,   // below a half turn, counter-clockwise from lo to hi
+        kLine,  // only lo and its opposite
+        kHalf,  // the closed half turn counter-clockwise from lo to -lo, with both
+        kWide,  // more than a half turn
+    };
+    Kind kind = kNone;
+    SYS_Point lo{0, 0}, hi{0, 0};
+
+    void Add(const SYS_Point& v)
+    {
+        if (!v.x && !v.y)
+            return;
+        switch (kind) {
+        case kNone:
+            kind = kArc;
+            lo = hi = v;
+            return;
+        case kArc: {
+            const long double cl = ExpCrossL(lo, v), ch = ExpCrossL(v, hi);
+            const bool backLo = cl == 0 && ExpDotL(lo, v) < 0, backHi = ch == 0 && ExpDotL(v, hi) < 0;
+            if (cl >= 0 && ch >= 0 && !backLo && !backHi)
+                return;  // inside already
+            if (ExpCrossL(hi, v) > 0 && cl > 0) {
+                hi = v;
+            } else if (ExpCrossL(v, lo) > 0 && ch > 0) {
+                lo = v;
+            } else if (backLo) {
+                kind = ExpCrossL(lo, hi) == 0 ? kLine : kHalf;
+            } else if (backHi) {
+                kind = kHalf;
+                lo = v;
+            } else {
+                kind = kWide;
+            }
+            return;
+        }
+        case kLine: {
+            const long double cl = ExpCrossL(lo, v);
+            if (cl != 0) {
+                kind = kHalf;
+                if (cl < 0)
+                    lo = Neg(lo);
+            }
+            return;
+        }
+        case kHalf:
+            if (ExpCrossL(lo, v) < 0)
+                kind = kWide;
+            return;
+        case kWide:
+            return;
+        }
+    }
+
+    // Whether some direction of the set makes an angle above 90 degrees
+    // with q (not zero).
+    bool Against(const SYS_Point& q) const
+    {
+        switch (kind) {
+        case kArc:
+            return Dot(lo, q) < 0 || Dot(hi, q) < 0;
+        case kLine:
+            return ExpDotL(lo, q) != 0;
+        case kHalf:
+            return !(ExpDotL(lo, q) == 0 && ExpCrossL(lo, q) > 0);
+        case kWide:
+            return true;
+        case kNone:
+            break;
+        }
+        return false;
+    }
+};
+
+// What a walk back of CompareExpandSegments found, kept while
+// AddWithReduceSegment removes the result's last pieces one by one for
+// the same new piece. The walk went back over result segments to segment
+// j, whose decision removes the last piece; asked again after that
+// removal the walk would pass the same segments with the same decisions,
+// except the test of each segment's direction against the new last
+// segment's. The memo answers that test from the covering arcs of the
+// directions, so that a run of removals costs as much as one walk.
+struct ExpWalkMemo {
+    const SGU_Expand* engine = nullptr;
+    SYS_Point s{0, 0}, e{0, 0}, c{0, 0};
+    long r = 0, d = 0;
+    long n = 0;     // the result's point count when the walk was made
+    long j = -1;    // the segment where it decided (-1: no memo)
+    long from = 0;  // first segment whose direction a repeated walk tests
+    std::vector<ExpDirArc> arcs;  // arcs[t]: directions of segments from .. from + t
+
+    bool Fits(const SGU_Expand* eng, const SYS_Point& s1, const SYS_Point& e1, const SYS_Point& c1, long r1,
+              long d1, long count) const
+    {
+        return j >= 0 && engine == eng && Same(s, s1) && Same(e, e1) && Same(c, c1) && r == r1 && d == d1 &&
+               count < n && j < count - 2;
+    }
+};
+
+// The memo of the AddWithReduceSegment call running now (none outside).
+ExpWalkMemo* g_expWalkMemo = nullptr;
+
+// Direction of result segment i, from its end back to its start.
+SYS_Point ExpSegBack(ODB_PolyGeomIter& it, long i)
+{
+    return Sub(At(it, i), At(it, i + 1));
+}
+
 // Nearest points of two arcs when they lie on the line of centres and on
 // both arcs, closer than 2 units: their midpoint.
 int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
@@ -103,7 +228,7 @@ int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
     // Candidate pairs along the centre line: outside each other, or one
     // inside the other.
     const double sa[2] = {ra, -ra}, sb[2] = {-rb, rb};
-    SAS_Low_Cross& lc = Crosser();
+    SAS_Low_Cross& lc = SGU::SharedCross();
     for (double ka : sa)
         for (double kb : sb) {
             const double px = Centre(a).x + ux * ka, py = Centre(a).y + uy * ka;
@@ -127,7 +252,7 @@ int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
 
 int SGU_Expand::GetCross(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
 {
-    SAS_Low_Cross& lc = Crosser();
+    SAS_Low_Cross& lc = SGU::SharedCross();
     SYS_Point cand[2];
     int n = 0;
     auto take = [&](const SYS_Point& p) {
@@ -353,6 +478,14 @@ int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, c
 {
     ODB_PolyGeomIter& it = *res;
     SYS_Point e = eIn;
+    ExpWalkMemo memo;
+    struct Install {
+        ExpWalkMemo* saved;
+        explicit Install(ExpWalkMemo* m) : saved(g_expWalkMemo) { g_expWalkMemo = m; }
+        ~Install() { g_expWalkMemo = saved; }
+        Install(const Install&) = delete;
+        Install& operator=(const Install&) = delete;
+    } install(&memo);
     // Appends s (unless the result ends there) and e (unless at s), with
     // the arc on s -> e.
     auto appendBoth = [&]() {
@@ -444,21 +577,53 @@ int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s,
     const long n = Count(it);
     const bool noWalk = (mode & ExpNoWalkBack) != 0;
     const SYS_Arc nIn = Piece(s, e, c, r);
+    const SYS_Point lastDir = ExpSegBack(it, n - 2);
+    ExpWalkMemo* memo = g_expWalkMemo;
+    if (memo && memo->Fits(this, s, e, c, r, d, n)) {
+        // Asked again after the last piece went: only the directions of
+        // the segments from the memo's start to the one before the new
+        // last segment are tested against the new last segment's.
+        bool against = false;
+        const long top = n - 3;
+        if (top >= memo->from && (lastDir.x || lastDir.y))
+            against = memo->arcs[top - memo->from].Against(lastDir);
+        Seat(it, memo->j);
+        return against ? 2 : -1;
+    }
     // The walk back over the result's segments runs as a loop: a decision
     // made after going back is returned as 2 or 1 as it is, anything else
     // as -1 (the last piece is then removed and the caller asks again).
     long j = n - 2;
+    bool crossed = false;
     auto finish = [&](int v) {
         Seat(it, j);
         if (j == n - 2)
             return v;
-        return v == 2 ? 2 : v == 1 ? 1 : -1;
+        if (v == 2 || v == 1)
+            return v;
+        if (memo) {
+            memo->engine = this;
+            memo->s = s, memo->e = e, memo->c = c, memo->r = r, memo->d = d;
+            memo->n = n;
+            memo->j = j;
+            // At j the crossing is found before the direction test.
+            memo->from = crossed ? j + 1 : j;
+            memo->arcs.clear();
+            ExpDirArc a;
+            for (long i = memo->from; i <= n - 3; ++i) {
+                a.Add(ExpSegBack(it, i));
+                memo->arcs.push_back(a);
+            }
+            Seat(it, j);
+        }
+        return -1;
     };
-    const SYS_Point lastDir = Sub(At(it, n - 2), At(it, n - 1));
     for (;;) {
         const SYS_Arc oIn = SegAt(it, j);
-        if (GetCross(oIn, nIn, x))
+        if (GetCross(oIn, nIn, x)) {
+            crossed = true;
             return finish(0);
+        }
         if (j != n - 2 && Dot(Sub(oIn.start, oIn.end), lastDir) < 0)
             return finish(2);
         SYS_Arc o = oIn, nw = nIn;

@@ -194,7 +194,4 @@ inline void Clear(ODB_PolyGeomIter& it)
     it.SetParent(&g->GetNode());
 }
 
-// The crossing object of the offset engine (integer tolerance 2 units).
-SAS_Low_Cross& Crosser();
-
 }  // namespace sgu_exp

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "polyiter_fixture.h"
+#include "python_oracle.h"
 #include "sas_lowcross.h"
 #include "sas_minmax.h"
 #include "sdb_poly.h"
+#include "test_tools.h"
 
 namespace {
 
@@ -241,6 +244,92 @@ TEST(SasMinMax, ArcRunsKeepTheirArcs)
             EXPECT_NEAR(MmResultY(out, x), want, 2.0) << "dir " << dir << " x " << x;
         }
     }
+}
+
+// The expand mode widens the envelope by 1,143,000 units away from the
+// runs (downward for the lower envelope, direction +1): the result is the
+// lower edge of the band of that half-width round the runs, as shapely's
+// buffer of them gives it, away from the ends.
+TEST(SasMinMax, ExpandModeWidensTheEnvelopeLikeABuffer)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    pit::Scope scope;
+    const long D = 1143000, xmin = 0, xmax = 20000000, ymin = -5000000, ymax = 15000000;
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<long> yd(0, 10000000), step(1000000, 4000000);
+    std::ostringstream text;
+    std::vector<std::vector<double>> got;
+    for (int round = 0; round < 8; ++round) {
+        const int dir = round % 2 ? -1 : 1;
+        // Any non-zero mode widens; its closed and no-walk-back bits reach
+        // the offset (the walk back is what trims the envelope's notches).
+        const int mode = round % 4 < 2 ? 1 : 4;
+        MinMaxPoly m;
+        m.SetMinMaxY(ymin, ymax);
+        m.Initiate(xmin, xmax, dir);
+        m.SetExpMode(mode);
+        text << "E " << dir << " " << (dir > 0 ? ymax : ymin) << "\n";
+        // Runs across the whole range: the envelope has kinks but no
+        // vertical steps.
+        for (int i = 0; i < 3; ++i) {
+            MmRun r;
+            long x = -2000000;
+            r.emplace_back(x, yd(rng));
+            while (x < xmax + 2000000) {
+                x += step(rng);
+                r.emplace_back(x, yd(rng));
+            }
+            DB_Poly* g = pit::Make(pit::Corners(r));
+            ASSERT_EQ(m.Add(&g->GetNode()), 1);
+            text << "R";
+            for (const auto& [px, py] : r)
+                text << " " << px << " " << py;
+            text << "\n";
+        }
+        ODB_PolyGeomIter out;
+        ASSERT_EQ(m.GetRezult(out), 1);
+        std::vector<double> row;
+        for (long x = xmin + 2 * D; x <= xmax - 2 * D; x += 250000)
+            row.push_back(MmResultY(out, x));
+        got.push_back(row);
+    }
+    const std::string answer = oracle::RunPython(R"PY(
+import sys
+from shapely.geometry import LineString, box
+from shapely.ops import unary_union
+D, xmin, xmax = 1143000.0, 0.0, 20000000.0
+rounds = []
+for line in open(sys.argv[1]):
+    t = line.split()
+    if t[0] == 'E':
+        rounds.append((int(t[1]), float(t[2]), []))
+    else:
+        v = [float(a) for a in t[1:]]
+        rounds[-1][2].append(LineString(list(zip(v[0::2], v[1::2]))))
+for d, limit, runs in rounds:
+    keep = box(xmin, -1e12, xmax, 1e12)
+    lines = [r.intersection(keep) for r in runs] + [LineString([(xmin, limit), (xmax, limit)])]
+    band = unary_union(lines).buffer(D, 256)
+    row = []
+    x = xmin + 2 * D
+    while x <= xmax - 2 * D:
+        cut = band.intersection(LineString([(x, -1e12), (x, 1e12)]))
+        row.append('%.3f' % (cut.bounds[1] if d > 0 else cut.bounds[3]))
+        x += 250000
+    print(' '.join(row))
+)PY",
+                                                 text.str());
+    ASSERT_EQ(answer.find("python failed"), std::string::npos) << answer;
+    std::istringstream in(answer);
+    for (size_t k = 0; k < got.size(); ++k)
+        for (size_t i = 0; i < got[k].size(); ++i) {
+            double want = 0;
+            ASSERT_TRUE(in >> want) << answer;
+            // The buffer's quarter circles in 256 chords lie up to 5.4 units
+            // inside the circle; one sample of these rounds lies 9 units
+            // beyond that.
+            EXPECT_NEAR(got[k][i], want, 16.0) << "round " << k << " sample " << i;
+        }
 }
 
 TEST(SasMinMax, PolylineFile)

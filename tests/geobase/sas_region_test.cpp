@@ -316,7 +316,8 @@ TEST(SasRegion, RegionsFromGeometries)
 }
 
 // Random polylines and circles on a grid of 10, box regions with edges
-// between the grid lines (some with rounded corners) and circle regions:
+// between the grid lines (some with rounded corners), circle regions and
+// bands round polylines:
 // the query lists exactly the geometries whose outline meets the region,
 // as shapely says, where the answer does not depend on the tolerances.
 TEST(SasRegion, RandomRegionsMatchShapely)
@@ -351,6 +352,24 @@ TEST(SasRegion, RandomRegionsMatchShapely)
     SAS_Scan s;
     RgLoad(s, geoms);
     std::vector<std::vector<int>> got;
+    // The geometries a query lists, as a row of flags.
+    auto collect = [&](MultiRegion& m, int k) {
+        m.Cross();
+        std::vector<int> row(geoms.size(), 0);
+        std::set<DBD_GeomHdr*> seen;
+        for (DBD_GeomHdr* g = m.GetFirst(); g; g = m.GetNext()) {
+            EXPECT_TRUE(seen.insert(g).second) << "listed twice in region " << k;
+            const auto at = std::find(geoms.begin(), geoms.end(), g);
+            ASSERT_NE(at, geoms.end());
+            row[static_cast<size_t>(at - geoms.begin())] = 1;
+            EXPECT_EQ(g->GetData()->GetFlags() & (SAS_REG_PROCS | SAS_REG_CROSS), 0u);
+        }
+        got.push_back(row);
+        // Marks of geometries that were not listed do not hide them from the
+        // next query.
+        for (DBD_GeomHdr* g : geoms)
+            g->GetData()->dataFlags &= ~SAS_REG_MARKS;
+    };
     for (int k = 0; k < 80; ++k) {
         MultiRegion m;
         m.AddScan(&s);
@@ -380,21 +399,28 @@ TEST(SasRegion, RandomRegionsMatchShapely)
             m.SetBoxRegion(&ll, &ur, r);
             text << "B " << x << " " << y << " " << x + w << " " << y + h << " " << r << "\n";
         }
-        m.Cross();
-        std::vector<int> row(geoms.size(), 0);
-        std::set<DBD_GeomHdr*> seen;
-        for (DBD_GeomHdr* g = m.GetFirst(); g; g = m.GetNext()) {
-            EXPECT_TRUE(seen.insert(g).second) << "listed twice in region " << k;
-            const auto at = std::find(geoms.begin(), geoms.end(), g);
-            ASSERT_NE(at, geoms.end());
-            row[static_cast<size_t>(at - geoms.begin())] = 1;
-            EXPECT_EQ(g->GetData()->GetFlags() & (SAS_REG_PROCS | SAS_REG_CROSS), 0u);
+        collect(m, k);
+    }
+    // Bands of half-width w round x-monotone polylines off the grid (the
+    // offset engine builds their two sides).
+    for (int k = 80; k < 110; ++k) {
+        MultiRegion m;
+        m.AddScan(&s);
+        std::vector<std::pair<long, long>> pts;
+        long x = c(rng) * 10 + 5, y = c(rng) * 10 + 5;
+        const int n = 2 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < n; ++i) {
+            pts.push_back({x, y});
+            x += static_cast<long>(rng() % 30 + 1) * 10;
+            y += d(rng) * 10;
         }
-        got.push_back(row);
-        // Marks of geometries that were not listed do not hide them from the
-        // next query.
-        for (DBD_GeomHdr* g : geoms)
-            g->GetData()->dataFlags &= ~SAS_REG_MARKS;
+        const long w = static_cast<long>(rng() % 8 + 1) * 10 + 3;
+        ASSERT_EQ(m.SetMonoRegion(RgLine(pts), w, 1), 1);
+        text << "Z " << w;
+        for (const auto& [px, py] : pts)
+            text << " " << px << " " << py;
+        text << "\n";
+        collect(m, k);
     }
     const std::string out = oracle::RunPython(R"PY(
 import sys
@@ -409,6 +435,8 @@ for line in open(sys.argv[1]):
         geoms.append(Point(v[0], v[1]).buffer(v[2], 256).exterior)
     elif t[0] == 'C':
         regions.append(Point(v[0], v[1]).buffer(v[2], 256))
+    elif t[0] == 'Z':
+        regions.append(LineString(list(zip(v[1::2], v[2::2]))).buffer(v[0], 256))
     elif t[0] == 'Q':
         regions.append(Polygon([(v[0], v[1]), (v[2], v[3]), (v[2], v[3] + v[4]), (v[0], v[1] + v[4])]))
     else:
@@ -429,7 +457,7 @@ for r in regions:
                                               text.str());
     ASSERT_EQ(out.find("python failed"), std::string::npos) << out;
     std::istringstream in(out);
-    int decided = 0, hits = 0;
+    int decided = 0, hits = 0, bandHits = 0, bandMisses = 0;
     for (size_t k = 0; k < got.size(); ++k) {
         std::string row;
         in >> row;
@@ -439,11 +467,15 @@ for r in regions:
                 continue;
             ++decided;
             hits += row[i] == '1';
+            if (k >= 80)
+                (row[i] == '1' ? bandHits : bandMisses) += 1;
             EXPECT_EQ(got[k][i], row[i] - '0') << "region " << k << " geometry " << i;
         }
     }
     EXPECT_GT(hits, 100);
     EXPECT_GT(decided - hits, 1000);
+    EXPECT_GT(bandHits, 40);
+    EXPECT_GT(bandMisses, 1000);
 }
 
 // A region whose owner installs a node bag of its own.

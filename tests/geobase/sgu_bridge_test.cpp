@@ -267,3 +267,189 @@ TEST(PolyBridge, LineAndCircleCrossingsAgreeWithNumpyRoots)
 }
 
 }  // namespace
+
+namespace {
+
+// The turn of each inner joint of the polygon for the sign of d, and of
+// the start joint when the contour is closed.
+std::vector<int> sbt_turns(DB_Poly* g, long d)
+{
+    std::vector<int> turns;
+    const long n = g->GetPointCount();
+    for (long j = 1; j + 1 < n; ++j) {
+        ODB_PolyGeomIter a(&g->GetNode()), b(&g->GetNode());
+        SGU_Bridge::ReseatIter(&a, j - 1);
+        SGU_Bridge::ReseatIter(&b, j);
+        turns.push_back(SGU_Expand::GetJointTurn(&a, &b, d > 0 ? 1 : -1));
+    }
+    return turns;
+}
+
+}  // namespace
+
+TEST(PolyBridge, JointsTurningAgainstTheDistance)
+{
+    pit::Scope scope;
+    using pit::A;
+    using pit::P;
+    // Each case bridges the joint at index 1; touch is where the joint
+    // should end up (on the tangent), or the whole expected polygon.
+    const struct {
+        const char* name;
+        std::vector<pit::Pt> in;
+        long d;
+        int changed;
+        std::vector<pit::Pt> out;  // exact result, or empty to check the tangent
+        SP from;                   // the tangent's far point
+        SP centre;
+        long r;
+    } cases[] = {
+        // Straight, then the upper half circle r 100 from (100,0): the
+        // joint turns right, so the segment runs on the tangent from its
+        // start.
+        {"straight into arc", {P(300, -50), A(100, 0, 0, 0, 100), P(-100, 0)}, 100, 1, {}, SP(300, -50),
+         SP(0, 0), 100},
+        {"arc into straight", {A(100, 0, 0, 0, 100), P(-100, 0), P(-300, -50)}, 100, 1, {}, SP(-300, -50),
+         SP(0, 0), 100},
+        // The same joint with the other sign turns the right way.
+        {"straight into arc, d < 0", {P(300, -50), A(100, 0, 0, 0, 100), P(-100, 0)}, -100, 0,
+         {P(300, -50), A(100, 0, 0, 0, 100), P(-100, 0)}, SP(0, 0), SP(0, 0), 0},
+        // Straight on into the arc.
+        {"tangent joint", {P(100, -200), A(100, 0, 0, 0, 100), P(-100, 0)}, 100, 0,
+         {P(100, -200), A(100, 0, 0, 0, 100), P(-100, 0)}, SP(0, 0), SP(0, 0), 0},
+        // Neither tangent from (300,300) touches the 53-degree arc: it goes.
+        {"arc out of reach", {P(300, 300), A(100, 0, 0, 0, 100), P(60, 80)}, 100, 1, {P(300, 300), P(60, 80)},
+         SP(0, 0), SP(0, 0), 0},
+        // Two straight pieces are never bridged.
+        {"two straight pieces", {P(0, 0), P(100, 0), P(100, -100)}, 100, 0, {P(0, 0), P(100, 0), P(100, -100)},
+         SP(0, 0), SP(0, 0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DB_Poly* g = pit::Make(c.in);
+        ODB_PolyGeomIter a(&g->GetNode()), b(&g->GetNode());
+        SGU_Bridge::ReseatIter(&a, 0);
+        SGU_Bridge::ReseatIter(&b, 1);
+        ASSERT_EQ(SGU_Bridge::BridgeJoint(c.d, &a, &b), c.changed);
+        const std::vector<pit::Pt> got = pit::Read(g);
+        if (!c.out.empty()) {
+            EXPECT_EQ(got, c.out);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 3u);
+        // The joint lies on the circle, its radius perpendicular to the
+        // tangent from the far point, on the upper half.
+        const double tx = got[1].x - double(c.centre.x), ty = got[1].y - double(c.centre.y);
+        EXPECT_NEAR(std::hypot(tx, ty), c.r, 1.5);
+        const double lx = got[1].x - double(c.from.x), ly = got[1].y - double(c.from.y);
+        EXPECT_NEAR((lx * tx + ly * ty) / std::hypot(lx, ly), 0, 1.5);
+        EXPECT_GT(got[1].y, 0);
+        // The iterators stay on their pieces.
+        EXPECT_EQ(a.GetCurentId(), 0);
+        EXPECT_EQ(b.GetCurentId(), 1);
+        EXPECT_EQ(b.GetPoint(), SP(got[1].x, got[1].y));
+        EXPECT_EQ(sbt_turns(g, c.d), std::vector<int>{0});
+    }
+}
+
+TEST(PolyBridge, TwoArcsMeetOnTheirCommonTangent)
+{
+    pit::Scope scope;
+    using pit::A;
+    using pit::P;
+    // Circles r 250 round (0,0) and (400,0) cross at (200,150); the joint
+    // of their outer arcs there turns right, the upper common tangent y =
+    // 250 replaces it.
+    DB_Poly* g = pit::Make({A(650, 0, 400, 0, 250), A(200, 150, 0, 0, 250), P(-250, 0)});
+    ODB_PolyGeomIter a(&g->GetNode()), b(&g->GetNode());
+    SGU_Bridge::ReseatIter(&a, 0);
+    SGU_Bridge::ReseatIter(&b, 1);
+    ASSERT_EQ(SGU_Bridge::BridgeJoint(250, &a, &b), 1);
+    const std::vector<pit::Pt> got = pit::Read(g);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].r, 250);
+    EXPECT_EQ(got[1].r, 0);
+    EXPECT_EQ(got[2].r, 250);
+    EXPECT_EQ(SP(got[2].cx, got[2].cy), SP(0, 0));
+    EXPECT_NEAR(got[1].x, 400, 1.5);
+    EXPECT_NEAR(got[1].y, 250, 1.5);
+    EXPECT_NEAR(got[2].x, 0, 1.5);
+    EXPECT_NEAR(got[2].y, 250, 1.5);
+    EXPECT_EQ(sbt_turns(g, 250), (std::vector<int>{0, 0}));
+
+    // A short straight piece between arcs of radius 200 round (380,0) and
+    // (0,0) is replaced by their common tangent y = 200.
+    DB_Poly* gap = pit::Make({A(580, 0, 380, 0, 200), P(260, 160), A(120, 160, 0, 0, 200), P(-200, 0)});
+    ODB_PolyGeomIter x(&gap->GetNode()), s(&gap->GetNode()), y(&gap->GetNode());
+    SGU_Bridge::ReseatIter(&x, 0);
+    SGU_Bridge::ReseatIter(&s, 1);
+    SGU_Bridge::ReseatIter(&y, 2);
+    EXPECT_EQ(SGU_Bridge::BridgeArcGap(100, &x, &s, &y), 0);  // 140 is not short against 100
+    ASSERT_EQ(SGU_Bridge::BridgeArcGap(200, &x, &s, &y), 1);
+    const std::vector<pit::Pt> bridged = pit::Read(gap);
+    ASSERT_EQ(bridged.size(), 4u);
+    EXPECT_NEAR(bridged[1].x, 380, 1.5);
+    EXPECT_NEAR(bridged[1].y, 200, 1.5);
+    EXPECT_NEAR(bridged[2].x, 0, 1.5);
+    EXPECT_NEAR(bridged[2].y, 200, 1.5);
+    EXPECT_EQ(bridged[2].r, 200);
+    EXPECT_EQ(SGU_Bridge::BridgeArcGap(200, &x, &s, &y), 0);  // done
+}
+
+TEST(PolyBridge, TangentBridgeMakesTheHullOfTwoCircles)
+{
+    pit::Scope scope;
+    using pit::A;
+    using pit::P;
+    // The outline of two crossing circles r 250 round (0,0) and (400,0),
+    // counter-clockwise from their lower crossing (200,-150), its arcs
+    // split at their x extremes. Bridged for d > 0 both crossings take the
+    // common tangents: the stadium of area pi 250^2 + 400 * 500.
+    DB_Poly* peanut = pit::Make({A(200, -150, 400, 0, 250), A(650, 0, 400, 0, 250), A(200, 150, 0, 0, 250),
+                                 A(-250, 0, 0, 0, 250), P(200, -150)});
+    const double stadium = M_PI * 250 * 250 + 400.0 * 500;
+    ODB_PolyGeomIter src(&peanut->GetNode());
+    src.GetFirst();
+    DB_Poly* out = pit::Make({P(1, 1)});
+    SGU_Bridge::TangentBridge(&src, 250, out);
+    const std::vector<pit::Pt> got = pit::Read(out);
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(SP(got.front().x, got.front().y), SP(got.back().x, got.back().y));
+    EXPECT_NEAR(std::fabs(oracle::RingArea(pit::Densify(got))), stadium, 0.002 * stadium);
+    for (const int t : sbt_turns(out, 250))
+        EXPECT_NE(t, -1);
+    // Two straight tangents, each touching both circles' tops or bottoms.
+    int tangents = 0;
+    for (size_t i = 0; i + 1 < got.size(); ++i)
+        if (!got[i].r && std::labs(got[i].y) > 240) {
+            ++tangents;
+            EXPECT_NEAR(std::fabs(double(got[i].x - got[i + 1].x)), 400, 3);
+        }
+    EXPECT_EQ(tangents, 2);
+
+    // For d < 0 the arcs turn against d: they become straight, and the
+    // straight joints stay as they are.
+    SGU_Bridge::TangentBridge(&src, -250, out);
+    const std::vector<pit::Pt> chords = pit::Read(out);
+    ASSERT_EQ(chords.size(), 5u);
+    for (size_t i = 0; i < chords.size(); ++i) {
+        EXPECT_EQ(chords[i].r, 0);
+        EXPECT_EQ(SP(chords[i].x, chords[i].y), SP(pit::Read(peanut)[i].x, pit::Read(peanut)[i].y));
+    }
+}
+
+TEST(PolyBridge, ReseatKeepsTheIndexAfterThePointsMove)
+{
+    pit::Scope scope;
+    DB_Poly* g = pit::Make(pit::Corners({{0, 0}, {10, 0}, {20, 0}}));
+    ODB_PolyGeomIter keep(&g->GetNode()), edit(&g->GetNode());
+    SGU_Bridge::ReseatIter(&keep, 2);
+    SGU_Bridge::ReseatIter(&edit, 0);
+    for (int k = 0; k < 200; ++k)  // grows the block, which moves it
+        edit.InsBefore(SP(-k - 1, 0));
+    SGU_Bridge::ReseatIter(&keep, 2);
+    ASSERT_TRUE(keep.IsValid());
+    EXPECT_EQ(keep.GetPoint(), SP(-3, 0));  // each went in just before (0,0)
+    SGU_Bridge::ReseatIter(&keep, 500);
+    EXPECT_FALSE(keep.IsValid());
+}

@@ -10,47 +10,13 @@
 #include "oracles.h"
 #include "polyiter_fixture.h"
 #include "sgu.h"
+#include "sgu_expand_fixture.h"
 
 using pit::A;
 using pit::P;
 using pit::Pt;
 
 namespace {
-
-// Exposes the engine's side states to the tests.
-struct ExpProbe : SGU_Expand {
-    int State(int side) const { return sideState[side]; }
-};
-
-SGU_ExpandMode ExpMode(int bits) { return static_cast<SGU_ExpandMode>(bits); }
-
-// Offsets the polygon or circle g; returns the side's result as points.
-struct ExpRun {
-    std::vector<Pt> side[2];
-};
-
-ExpRun ExpandOf(DBD_GeomHdr* g, long d, int mode)
-{
-    ExpRun r;
-    ODB_PolyGeomIter in(&g->GetNode());
-    SGU_Expand e;
-    e.ExpandPolyGeom(&in, d, ExpMode(mode), nullptr, nullptr);
-    for (int k = 0; k < 2; ++k) {
-        ODB_PolyGeomIter out;
-        e.GetPolyGeomIter(&out, k);
-        if (out.GetParent())
-            r.side[k] = pit::Read(out.GetParent());
-    }
-    return r;
-}
-
-ExpRun ExpandPts(const std::vector<Pt>& pts, long d, int mode)
-{
-    DB_Poly* g = pit::Make(pts);
-    ExpRun r = ExpandOf(g, d, mode);
-    g->Delete();
-    return r;
-}
 
 bool ExpHas(const std::vector<Pt>& v, long x, long y)
 {
@@ -64,30 +30,6 @@ long ExpIndex(const std::vector<Pt>& v, long x, long y)
         if (v[i].x == x && v[i].y == y)
             return static_cast<long>(i);
     return -1;
-}
-
-// Every arc of v is monotone in x: its inside never passes an x-extreme
-// point of its circle.
-void ExpectMonoArcs(const std::vector<Pt>& v)
-{
-    for (size_t i = 0; i + 1 < v.size(); ++i) {
-        const Pt& p = v[i];
-        if (!p.r)
-            continue;
-        const double R = std::fabs(double(p.r)), w = pit::Sweep(p, v[i + 1]);
-        const double s = std::atan2(double(p.y - p.cy), double(p.x - p.cx));
-        int dir = 0;
-        double x0 = double(p.x);
-        for (int k = 1; k <= 64; ++k) {
-            const double x = p.cx + R * std::cos(s + w * k / 64);
-            const int dk = x > x0 + 1.0 ? 1 : x < x0 - 1.0 ? -1 : 0;
-            if (!dk)
-                continue;
-            EXPECT_TRUE(dir == 0 || dk == dir) << "arc " << i << " turns in x";
-            dir = dk;
-            x0 = x;
-        }
-    }
 }
 
 oracle::Path ExpPath(const std::vector<Pt>& v)
@@ -501,15 +443,7 @@ double ExpHausdorff(const oracle::Paths& a, const oracle::Paths& b)
 // Both sides of an open path joined into one outline, as Clipper's path.
 oracle::Path ExpBand(const ExpRun& r)
 {
-    std::vector<Pt> outline = r.side[0];
-    for (auto it = r.side[1].rbegin(); it != r.side[1].rend(); ++it) {
-        Pt q = P(it->x, it->y);
-        // The reversed arc runs the other way about the same centre.
-        if (it + 1 != r.side[1].rend() && (it + 1)->r)
-            q = A(it->x, it->y, (it + 1)->cx, (it + 1)->cy, -(it + 1)->r);
-        outline.push_back(q);
-    }
-    return ExpPath(outline);
+    return ExpPath(ExpBandOutline(r));
 }
 
 }  // namespace
@@ -570,11 +504,11 @@ TEST(Expand, ShrinkingASawtoothMatchesClipper)
 {
     KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
     pit::Scope scope;
-    // Shrinks stay below half the outline's width (an outline shrunk to
-    // nothing is not emptied by the engine) and near the teeth's size.
+    // Shrinks near the teeth's size, and beyond half the outline's height
+    // (nothing left).
     const struct {
         long teeth, delta;
-    } cases[] = {{3, -12}, {3, -25}, {3, 30}, {60, -12}, {60, -40}, {60, 30}, {60, 400}};
+    } cases[] = {{3, -12}, {3, -25}, {3, 30}, {60, -12}, {60, -40}, {60, 30}, {60, 400}, {60, -1600}, {3, -3000}};
     for (const auto& [teeth, delta] : cases) {
         {
             SCOPED_TRACE(testing::Message() << "teeth " << teeth << " delta " << delta);
@@ -596,21 +530,111 @@ TEST(Expand, ShrinkingASawtoothMatchesClipper)
 
 TEST(Expand, ShrinkingALongSawtoothTrimsInALoop)
 {
-    KORVEL_NEED_ORACLE(Clipper, "libpolyclipping-dev");
     pit::Scope scope;
     // A counter-clockwise plane outline whose bottom edge is a sawtooth of
-    // 20,000 points, shrunk by more than the teeth are deep: nearly every
-    // piece of that edge is trimmed again.
+    // 200,000 points (tips at y = 0 every 20 units, valleys at -15),
+    // shrunk by 40, more than the teeth are deep: nearly every piece of
+    // that edge is trimmed again. The true offset's bottom is the upper
+    // envelope of the circles of radius 40 round the tips.
     std::vector<Pt> v;
-    const long teeth = 10000, pitch = 20;
+    const long teeth = 100000, pitch = 20, d = 40, h = 3000;
     for (long i = 0; i < teeth; ++i) {
         v.push_back(P(i * pitch, 0));
         v.push_back(P(i * pitch + pitch / 2, -15));
     }
     const long w = teeth * pitch;
     v.push_back(P(w, 0));
-    v.push_back(P(w, 3000));
-    v.push_back(P(0, 3000));
+    v.push_back(P(w, h));
+    v.push_back(P(0, h));
     v.push_back(P(0, 0));
-    ExpCompareWithClipper(v, -40, 0, oracle::JoinRound);
+    const ExpRun r = ExpandPts(v, d, ExpClosed);
+    const std::vector<Pt>& out = r.side[0];
+    ASSERT_GT(out.size(), size_t(teeth / 2));
+    EXPECT_EQ(out.front().x, out.back().x);
+    EXPECT_EQ(out.front().y, out.back().y);
+    const double lowest = std::sqrt(double(d * d - (pitch / 2) * (pitch / 2)));  // between two tips
+    long bottom = 0;
+    for (const Pt& p : out) {
+        EXPECT_GE(p.x, d - 1);
+        EXPECT_LE(p.x, w - d + 1);
+        EXPECT_LE(p.y, h - d + 1);
+        if (p.y < h / 2) {
+            ++bottom;
+            EXPECT_GE(p.y, lowest - 1.5) << p.x;
+            EXPECT_LE(p.y, d + 1.5) << p.x;
+        }
+    }
+    EXPECT_GT(bottom, teeth / 2);
+    // The area: the envelope's mean height over one pitch.
+    double mean = 0;
+    const int steps = 2000;
+    for (int k = 0; k < steps; ++k) {
+        const double u = -pitch / 2.0 + pitch * (k + 0.5) / steps;
+        mean += std::sqrt(double(d * d) - u * u) / steps;
+    }
+    const double want = double(w - 2 * d) * (h - d - mean);
+    EXPECT_NEAR(std::fabs(oracle::RingArea(pit::Densify(out))), want, 2.0 * w);
+    ExpectMonoArcs(out);
+}
+
+TEST(Expand, ContoursShrunkToNothingAreEmptied)
+{
+    pit::Scope scope;
+    std::vector<Pt> sawtooth;
+    for (long i = 0; i < 50; ++i) {
+        sawtooth.push_back(P(i * 20, 0));
+        sawtooth.push_back(P(i * 20 + 10, -15));
+    }
+    for (const Pt& p : {P(1000, 0), P(1000, 3000), P(0, 3000), P(0, 0)})
+        sawtooth.push_back(p);
+    std::vector<Pt> round;  // a 400-gon of radius 100,000
+    for (int i = 0; i < 400; ++i)
+        round.push_back(P(std::lround(1e5 * std::cos(2 * M_PI * i / 400)), std::lround(1e5 * std::sin(2 * M_PI * i / 400))));
+    round.push_back(round.front());
+    const std::vector<Pt> square = pit::Corners({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
+    const std::vector<Pt> triangle = pit::Corners({{0, 0}, {1000, 0}, {500, 800}, {0, 0}});  // inradius 277
+    std::vector<Pt> clockwise(square.rbegin(), square.rend());
+    const struct {
+        const char* name;
+        std::vector<Pt> poly;
+        long d;  // positive: left of travel
+        int mode;
+        bool side0, side1;  // a result is left
+    } cases[] = {
+        {"square, 450", square, 450, 0, true, false},
+        {"square, 550", square, 550, 0, false, false},
+        {"square, exactly half", square, 500, 0, false, false},
+        {"square grown", square, -550, 0, true, false},
+        {"clockwise square, -550", clockwise, -550, 0, false, false},
+        {"clockwise square grown", clockwise, 550, 0, true, false},
+        {"triangle, 275", triangle, 275, 0, true, false},
+        {"triangle, 290", triangle, 290, 0, false, false},
+        {"triangle, 400", triangle, 400, 0, false, false},
+        {"polygon circle, 90,000", round, 90000, 0, true, false},
+        {"polygon circle, 110,000", round, 110000, 0, false, false},
+        {"polygon circle, 600,000", round, 600000, 0, false, false},
+        {"sawtooth, 520", sawtooth, 520, 0, false, false},
+        // Two sides: side 1 runs on the negated distance.
+        {"square, two sides, 550", square, 550, ExpTwoSides, false, true},
+        {"square, two sides, -550", square, -550, ExpTwoSides, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExpRun r = ExpandPts(c.poly, c.d, c.mode | ExpClosed);
+        EXPECT_EQ(!r.side[0].empty(), c.side0);
+        if (c.mode & ExpTwoSides) {
+            EXPECT_EQ(!r.side[1].empty(), c.side1);
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (r.side[k].empty())
+                continue;
+            // What is left runs the input's way round when it shrinks.
+            const double in = oracle::RingArea(pit::Densify(c.poly));
+            const double out = oracle::RingArea(pit::Densify(r.side[k]));
+            const long dk = k ? -c.d : c.d;
+            if ((in < 0) == (dk > 0)) {
+                EXPECT_EQ(in < 0, out < 0);
+            }
+        }
+    }
 }

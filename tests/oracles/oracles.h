@@ -206,6 +206,12 @@ class ArcRegion {
   std::unique_ptr<Impl> impl_;
 };
 
+// The Minkowski sum of two simple polygons with straight edges (either
+// orientation; corners as given, no closing repeat), exactly: its area, and
+// when rings is given its outer boundary (counter-clockwise) and then its
+// holes, each closed.
+double MinkowskiSum(const std::vector<GmPoint>& a, const std::vector<GmPoint>& b, std::vector<Ring>* rings);
+
 // While alive, the oracle's warnings are not printed: its validation warns
 // of each loop that is not simple, and those loops are handled.
 class QuietArcOracle {

@@ -1,0 +1,190 @@
+// The offset engine against GEOS's buffer through shapely: random integer
+// polygons with arcs grown and shrunk, open paths with arcs widened on both
+// sides, and sharp (mitred) growth of polygons with edges at 0, 45 and 90
+// degrees. Each result is filled by the nonzero rule and compared with
+// the buffer in area and Hausdorff distance; where the true offset is one
+// piece the result's outline itself must be a valid polygon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oracles.h"
+#include "polyiter_fixture.h"
+#include "python_oracle.h"
+#include "sgu_expand_fixture.h"
+#include "test_tools.h"
+
+using pit::Pt;
+
+namespace {
+
+// Filled region of a raw outline by the nonzero rule: the faces of its
+// noded linework whose winding number is not zero.
+const char* const kSbfOracle = R"PY(
+import sys
+import numpy as np
+from shapely.geometry import LineString, Polygon
+from shapely.ops import polygonize, unary_union
+
+def ring(words):
+    v = [float(a) for a in words]
+    return list(zip(v[0::2], v[1::2]))
+
+def winding(a, x, y):
+    x0, y0, x1, y1 = a[:-1, 0], a[:-1, 1], a[1:, 0], a[1:, 1]
+    cross = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
+    up = (y0 <= y) & (y1 > y) & (cross > 0)
+    down = (y0 > y) & (y1 <= y) & (cross < 0)
+    return int(up.sum()) - int(down.sum())
+
+def nonzero(r):
+    if len(r) < 4:
+        return Polygon()
+    a = np.array(r)
+    keep = []
+    for f in polygonize(unary_union(LineString(r))):
+        p = f.representative_point()
+        if winding(a, p.x, p.y) != 0:
+            keep.append(f)
+    return unary_union(keep) if keep else Polygon()
+
+lines = open(sys.argv[1]).read().split('\n')
+for i in range(0, len(lines) - 1, 3):
+    kind, delta = lines[i].split()
+    delta = float(delta)
+    src = ring(lines[i + 1].split())
+    ours_ring = ring(lines[i + 2].split())
+    if kind == 'P':
+        want = Polygon(src).buffer(delta, resolution=256)
+    elif kind == 'M':
+        want = Polygon(src).buffer(delta, join_style=2, mitre_limit=10)
+    else:
+        want = LineString(src).buffer(delta, resolution=256)
+    ours = nonzero(ours_ring)
+    diff = ours.symmetric_difference(want).area
+    # Within 6 units of each other both ways (Hausdorff distance at most
+    # 6): what sticks out of the other grown by 6 has no area.
+    if ours.is_empty or want.is_empty:
+        haus = 0.0 if ours.is_empty and want.is_empty else 1e9
+    else:
+        haus = max(ours.difference(want.buffer(6, resolution=16)).area,
+                   want.difference(ours.buffer(6, resolution=16)).area)
+    one = int(want.geom_type == 'Polygon' and not want.is_empty)
+    valid = int(len(ours_ring) >= 4 and Polygon(ours_ring).is_valid)
+    print('%.3f %.3f %.3f %d %d %d' % (diff, haus, want.length, one, valid, int(want.is_empty)))
+)PY";
+
+void SbfRing(std::ostringstream& text, const std::vector<Pt>& v)
+{
+    for (const oracle::DPoint& q : pit::Densify(v, 0.25))
+        text << " " << q.x << " " << q.y;
+    text << "\n";
+}
+
+struct SbfCase {
+    std::string what;
+    std::vector<Pt> result;
+    bool needValid;  // compared for validity where the true offset is one piece
+};
+
+}  // namespace
+
+TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    pit::Scope scope;
+    std::mt19937 rng(20261215);
+    std::vector<SbfCase> cases;
+    std::ostringstream text;
+    text.precision(17);
+    for (int t = 0; t < 16; ++t) {
+        // Polygons of either orientation, grown and shrunk (positive delta
+        // grows: to the right of a counter-clockwise outline).
+        const int clockwise = t % 2;
+        std::vector<Pt> poly;
+        do {
+            poly = pit::RandomArcs(rng, clockwise);
+            // Gentle bulges keep the outlines simple.
+            for (Pt& p : poly)
+                if (p.r && std::fabs(double(p.r)) < 0.8 * std::hypot(double(p.x), double(p.y)))
+                    p.r = 0;
+            oracle::Polygon shape{pit::Densify(poly, 0.25), {}};
+            oracle::Correct(shape);
+            if (!oracle::IsValid(shape))
+                poly.clear();  // bulges that cross the outline: another one
+        } while (poly.size() < 4);
+        for (long delta : {25000L, 4000L, -4000L, -30000L}) {
+            const long d = clockwise ? delta : -delta;
+            const ExpRun r = ExpandPts(poly, d, ExpClosed);
+            std::ostringstream what;
+            what << "polygon " << t << " delta " << delta << " " << testing::PrintToString(poly);
+            cases.push_back({what.str(), r.side[0], true});
+            text << "P " << delta << "\n";
+            SbfRing(text, poly);
+            SbfRing(text, r.side[0]);
+            if (!r.side[0].empty()) {
+                EXPECT_EQ(r.side[0].front().x, r.side[0].back().x) << what.str();
+                EXPECT_EQ(r.side[0].front().y, r.side[0].back().y) << what.str();
+            }
+            ExpectMonoArcs(r.side[0]);
+        }
+        // The same outline as an open path, widened on both sides.
+        std::vector<Pt> path(poly.begin(), poly.end() - 1);
+        path.back().r = 0;
+        for (long d : {3000L, 12000L}) {
+            const ExpRun two = ExpandPts(path, d, ExpTwoSides);
+            std::ostringstream what;
+            what << "path " << t << " d " << d << " " << testing::PrintToString(path);
+            cases.push_back({what.str(), ExpBandOutline(two), false});
+            text << "L " << d << "\n";
+            SbfRing(text, path);
+            SbfRing(text, cases.back().result);
+            ExpectMonoArcs(two.side[0]);
+            ExpectMonoArcs(two.side[1]);
+        }
+    }
+    // Sharp mode: mitred corners, as shapely's mitre buffer, on polygons
+    // with edges at 0, 45 and 90 degrees (their mitres stay short).
+    for (int t = 0; t < 12; ++t) {
+        const std::vector<Pt> poly = ExpOctilinear(rng);
+        for (long delta : {1500L, 9000L}) {
+            const ExpRun r = ExpandPts(poly, -delta, ExpSharpMitre | ExpClosed);
+            std::ostringstream what;
+            what << "sharp " << t << " delta " << delta << " " << testing::PrintToString(poly);
+            // Where the growth closes a V notch narrower than it, the trimming
+            // leaves a loop inside the region: filled, but not a valid
+            // outline.
+            cases.push_back({what.str(), r.side[0], false});
+            text << "M " << delta << "\n";
+            SbfRing(text, poly);
+            SbfRing(text, r.side[0]);
+        }
+    }
+    const std::string out = oracle::RunPython(kSbfOracle, text.str());
+    ASSERT_EQ(out.rfind("python failed", 0), std::string::npos) << out;
+    std::istringstream in(out);
+    int onePiece = 0;
+    for (const SbfCase& c : cases) {
+        double diff = 0, haus = 0, perimeter = 0;  // haus: area farther than 6 units
+        int one = 0, valid = 0, empty = 0;
+        ASSERT_TRUE(in >> diff >> haus >> perimeter >> one >> valid >> empty) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.empty(), empty == 1);
+        // Round joins within 0.25 units on both sides, corners rounded to
+        // the grid: 4 units of area per unit of perimeter at most.
+        EXPECT_LE(diff, perimeter * 4 + 100) << testing::PrintToString(c.result);
+        EXPECT_LE(haus, 1.0) << testing::PrintToString(c.result);
+        if (c.needValid && one) {
+            ++onePiece;
+            EXPECT_EQ(valid, 1) << testing::PrintToString(c.result);
+        }
+    }
+    EXPECT_GT(onePiece, 30);
+}
