@@ -868,7 +868,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10887, [](AppState* s, const MacroArgs& a) { (mc_nc_change_tool)(s, a.a1); }},
     {10888, [](AppState* s, const MacroArgs& a) { (mc_set_drill_tool)(s, (nc_add_settings)(s), a.a1); }},
     {10889, [](AppState* s, const MacroArgs& a) { (mc_set_current_tabid)(s, (nc_add_settings)(s), a.a1); }},
-    {10890, [](AppState* s, const MacroArgs& a) { (mc_delete_error_list)(s, a.a1, a.a2); }},
+    {10890, [](AppState* s, const MacroArgs& a) { (err_clear_list_layer)(s, a.a1, a.a2); }},
     {10893, [](AppState* s, const MacroArgs& a) { (mc_nc_set_FirstOrLast)(s, (nc_add_settings)(s), a.a1); }},
     {10894, [](AppState* s, const MacroArgs& a) { (mc_netextract)(s, a.a1, a.a2, a.a3, a.a4, a.a5); }},
     {10895, [](AppState* s, const MacroArgs& a) { (mc_change_backoff)(s, a.a1); }},

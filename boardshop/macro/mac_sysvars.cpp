@@ -439,7 +439,7 @@ SvValue* sv_aperture_uses(SvValue* v, AppState* app)
 template <int List>
 SvValue* sv_err_list(SvValue* v, AppState*)
 {
-    return sv_int(v, err_list_count(List));
+    return sv_int(v, err_count_all_records(List));
 }
 
 template <int Index>

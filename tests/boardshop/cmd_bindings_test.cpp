@@ -905,7 +905,7 @@ const ExpectedCalls kExpected[] = {
     {10887, {"mc_nc_change_tool(S,11)"}},
     {10888, {"mc_set_drill_tool(S,P,11)"}},
     {10889, {"mc_set_current_tabid(S,P,11)"}},
-    {10890, {"mc_delete_error_list(S,11,22)"}},
+    {10890, {"err_clear_list_layer(S,11,22)"}},
     {10893, {"mc_nc_set_FirstOrLast(S,P,11)"}},
     {10894, {"mc_netextract(S,11,22,33,44,55)"}},
     {10895, {"mc_change_backoff(S,11)"}},
