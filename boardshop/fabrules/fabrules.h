@@ -121,6 +121,14 @@ void err_panel_refresh_fix(AppState* app, int index);
 // the panel's dialog template (boardshop/res/)
 void res_register_fabrules_templates();
 
+// ---- Select all ----
+// gen_selectall@: the selection emptied, then (outside macro playback) the
+// extents of the current editor's data grouped
+int select_all_extents(AppState* app);
+// gen_selectall2@: the whole coordinate range grouped, also during playback,
+// unrecorded
+int select_all_range(AppState* app);
+
 // frees a program-wide list of the error lists
 void err_list_a_free();
 void err_list_b_free();
@@ -142,10 +150,6 @@ int cmd_starved_thermals(AppState* app, int x, int y, int event);
 int cmd_util_silk(AppState* app, int x, int y, int event);
 // macro command 10702
 int mc_acid_trap_layer(AppState* app);
-// macro command 10610
-int mc_gen_selectall(AppState* app);
-// macro command 10752
-int mc_gen_selectall2(AppState* app);
 // macro command 10085
 int mc_set_silk(int a1, int a2, int a3, int a4, const char* text);
 // macro command 10639
