@@ -194,7 +194,7 @@ void put_back(AppState* app, UndoRec* r)
                              static_cast<SymDrillSeq*>(c), static_cast<SymDrillSeq*>(d));
         break;
     case kUndoSymDrillHit:
-        sym_drill_hit_relink(static_cast<ListHead*>(a), static_cast<SymDrillHit*>(b),
+        sym_hit_relink(static_cast<ListHead*>(a), static_cast<SymDrillHit*>(b),
                              static_cast<SymDrillHit*>(c), static_cast<SymDrillHit*>(d));
         break;
     case kUndoStepImage:
