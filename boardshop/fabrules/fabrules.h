@@ -121,6 +121,20 @@ void err_panel_refresh_fix(AppState* app, int index);
 // the panel's dialog template (boardshop/res/)
 void res_register_fabrules_templates();
 
+// ---- Silkscreen and solder mask dialogs ----
+// Clear Silkscreen (command 642): the dialog, then clearsilk1@ posted
+int silk_clear_command(AppState* app);
+// Check Silkscreen and Check Solder Mask: the dialogs, then checksilk@ or
+// checksold2elec@ posted
+int silk_check_dialog(AppState* app);
+int mask_check_dialog(AppState* app);
+// set_silk@ and set_silk1@: the clear-silkscreen settings (database units);
+// no text empties the filter, a longer one is cut to 79 characters
+int silk_clear_settings(int silk_layer, int mask_layer, int clearance, int stub, const char* filter);
+void silk_clear_settings_get(int* silk_layer, int* mask_layer, int* clearance, int* stub, char* filter, int size);
+// the dialogs' remembered settings as at the start of a run
+void silk_settings_reset();
+
 // ---- Select all ----
 // gen_selectall@: the selection emptied, then (outside macro playback) the
 // extents of the current editor's data grouped
@@ -146,12 +160,8 @@ int cmd_acidtrapdetect(AppState* app, int x, int y, int event);
 int cmd_sliverdetect(AppState* app, int x, int y, int event, int arg);
 // command 1004
 int cmd_starved_thermals(AppState* app, int x, int y, int event);
-// command 642
-int cmd_util_silk(AppState* app, int x, int y, int event);
 // macro command 10702
 int mc_acid_trap_layer(AppState* app);
-// macro command 10085
-int mc_set_silk(int a1, int a2, int a3, int a4, const char* text);
 // macro command 10639
 int mc_set_trap_sliver_fix(int a1);
 // macro command 10560

@@ -15,9 +15,7 @@ void err_reset_flag_c() { STANDIN(); }
 int cmd_acidtrapdetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_sliverdetect(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_starved_thermals(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_silk(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_acid_trap_layer(AppState*) { STANDIN(); return 0; }
-int mc_set_silk(int, int, int, int, const char*) { STANDIN(); return 0; }
 int mc_set_trap_sliver_fix(int) { STANDIN(); return 0; }
 int mc_set_trap_sliver_parms(int, int, int, int) { STANDIN(); return 0; }
 int mc_sliver_layer(AppState*) { STANDIN(); return 0; }
