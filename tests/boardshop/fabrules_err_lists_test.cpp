@@ -3,11 +3,13 @@
 // stepping, the zoom to a finding and the journal's kind-42 records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "edit/edit.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
+#include "macro/macro.h"
 #include "model/model.h"
 
 #include "model_journal_util.h"
@@ -241,6 +243,29 @@ TEST_F(ErrLists, CountsAndQueriesOutsideTheListsAreZero)
         EXPECT_EQ(err_count(index) + err_count_all_records(index) + err_append(index, l0, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1),
                   0);
     EXPECT_EQ(err_count_current(), 1);
+}
+
+TEST_F(ErrLists, MacroCountsIncludeDeletedEntries)
+{
+    const char* const names[] = {"number_acid_traps!", "number_slivers!", "number_solder_bridges!",
+                                 "number_layer_compares!", "number_starved_thermals!", "number_drill_errors!",
+                                 "number_mill_errors!", "number_SilkScreen_errors!", "number_ElecSolder_errors!",
+                                 "number_Part2Part_errors!", "number_pin_holes!"};
+    for (int list = 0; list < 11; ++list) {
+        err_free_all(s);
+        err_append(list, l0, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1);
+        err_append(list, l0, 2, 0, 0, 0, 0, 0, 0, 0, 0, -1);
+        err_list_head(list)->first->deleted = 1;
+        for (int i = 0; i < 11; ++i) {
+            SysVarValue v{};
+            int row = sysvar_find(names[i]);
+            ASSERT_GT(row, 0) << names[i];
+            EXPECT_EQ(sysvar_get(s, row, &v), 0) << names[i];  // an integer
+            std::int32_t n = 0;
+            std::memcpy(&n, v.words, sizeof n);
+            EXPECT_EQ(n, i == list ? 2 : 0) << names[i] << ", list " << list;
+        }
+    }
 }
 
 }  // namespace

@@ -175,9 +175,11 @@ TEST_F(ErrSections, OlderFormsFillTheirLists)
         err_free_all(state);
         read_sections(c.text);
         EXPECT_EQ(entries(c.list), std::vector<std::string>{c.entry}) << c.name;
-        for (int i = 0; i < kErrListCount; ++i)
-            if (i != c.list)
+        for (int i = 0; i < kErrListCount; ++i) {
+            if (i != c.list) {
                 EXPECT_EQ(err_count_all_records(i), 0) << c.name << ", list " << i;
+            }
+        }
     }
 }
 
