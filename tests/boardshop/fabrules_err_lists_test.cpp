@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "edit/edit.h"
@@ -243,6 +244,41 @@ TEST_F(ErrLists, CountsAndQueriesOutsideTheListsAreZero)
         EXPECT_EQ(err_count(index) + err_count_all_records(index) + err_append(index, l0, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1),
                   0);
     EXPECT_EQ(err_count_current(), 1);
+}
+
+TEST_F(ErrLists, ReportWalksLiveEntriesAndOwnerRemovalReachesEveryList)
+{
+    add(l0, 0, 0, 10);
+    add(c0, 100, 200, 10);
+    add(l1, 300, 400, 10);
+    nth(0, 2)->deleted = 1;
+    err_set_list(4);
+    add(l0, 0, 0, 10);
+    err_set_list(0);
+    std::vector<std::string> walked;
+    ErrorRec* e = nullptr;
+    int owner = 0, composite = 0, number = 0;
+    std::int32_t minx = 0, maxx = 0, maxy = 0, miny = 0;
+    for (int i = 0; i < err_count_current(); ++i) {
+        ASSERT_EQ(err_report_next(s, &e, &owner, &composite, &number, &minx, &maxx, &maxy, &miny), 1);
+        walked.push_back(std::to_string(owner) + "/" + std::to_string(composite) + " #" + std::to_string(number) +
+                         " " + std::to_string(minx) + " " + std::to_string(maxx) + " " + std::to_string(maxy) + " " +
+                         std::to_string(miny));
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"0/0 #1 0 10 10 0", "0/1 #1 100 110 210 200"}));
+    // the zoom to all of an owner's findings: their union grown by a fifth
+    // of its smaller side
+    add(l0, 1000000, 500000, 10);
+    err_list_head(0)->shown_owner = l0;
+    ASSERT_EQ(err_zoom_owner(s), 1);
+    ViewRecord v{};
+    view_save(s, &v);
+    EXPECT_EQ(v.cx, 500005);
+    EXPECT_EQ(v.cy, 250005);
+    EXPECT_EQ(v.width, 1000010 + 2 * 100002);
+    EXPECT_EQ(err_remove_owner_all_lists(s, l0), 3);
+    EXPECT_EQ(err_count(0), 1);
+    EXPECT_EQ(err_count_all_records(4), 0);
 }
 
 TEST_F(ErrLists, MacroCountsIncludeDeletedEntries)
