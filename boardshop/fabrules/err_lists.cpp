@@ -175,22 +175,25 @@ bool err_owner_is_composite(AppState* app, void* owner)
     return false;
 }
 
+// Unlinks and frees every deleted entry in one pass round the list.
 int err_purge(AppState* app, ErrorListHead* head)
 {
+    int entries = 0;
+    err_walk(head, [&](ErrorRec*) {
+        ++entries;
+        return true;
+    });
     int freed = 0;
-    bool again = true;
-    while (again && head->first) {
-        again = false;
-        err_walk(head, [&](ErrorRec* e) {
-            if (!e->deleted)
-                return true;
+    ErrorRec* e = head->first;
+    for (int i = 0; i < entries; ++i) {
+        ErrorRec* next = e->next;
+        if (e->deleted) {
             err_unlink(head, e);
             mem_free(e, sizeof(ErrorRec));
             app_mark_modified(app);
             ++freed;
-            again = true;
-            return false;
-        });
+        }
+        e = next;
     }
     return freed;
 }
