@@ -425,6 +425,11 @@ int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, List
 int p2p_section_write(std::FILE* stream, ListHead* checks);
 // the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
 int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// the second layer number of the bridge, layer compare, and silkscreen or
+// solder mask check record with that id; -1 when none
+int bridge_pair_layer(std::int32_t detail);
+int compare_pair_layer(std::int32_t detail);
+int layer_check_pair_layer(std::int32_t detail);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 // builds the plane polygons of a layer's data (with the through and span
 // drill layers) and moves them, indexed, into the current editor's Item

@@ -499,6 +499,9 @@ int dsn_write_drc_errors(AppState* app, std::FILE* stream);
 int dsn_write_nc_paths(AppState* app, std::FILE* stream);
 int dsn_write_marker_points(std::FILE* stream, ListHead* markers);
 int dsn_write_error_lists(AppState* app, std::FILE* stream);
+// an older top-level error section after its head (a DK_S_ index): fills
+// the list it names
+int dsn_read_old_error_section(AppState* app, std::FILE* stream, int head);
 int dsn_write_devices(AppState* app, std::FILE* stream);
 // the device records of a *DEVICES section after its head; the word that
 // ended it is read

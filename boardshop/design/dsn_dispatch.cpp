@@ -29,8 +29,8 @@ constexpr int kDsptFixtureBottomWord = 27;
 using DsptReader = int (*)(AppState* app, std::FILE* stream, int head);
 
 // One row: the section heads it takes, the reader, and the reader's result
-// that stops the load (-1 none). A row without reader skips its section:
-// to the end keyword, or, for end < 0, to the next word starting with "*".
+// that stops the load (-1 none). A row without reader skips its section to
+// the end keyword.
 struct DsptRow {
     int heads[kDsptHeadsMax];
     int head_count;
@@ -175,6 +175,8 @@ int dspt_p2p(AppState* app, std::FILE* f, int)
 
 int dspt_error_lists(AppState* app, std::FILE* f, int) { return err_sections_read(app, f); }
 
+int dspt_old_error_list(AppState* app, std::FILE* f, int head) { return dsn_read_old_error_section(app, f, head); }
+
 int dspt_old_errors(AppState* app, std::FILE* f, int head)
 {
     switch (head) {
@@ -235,16 +237,16 @@ const DsptRow kDsptRows[] = {
     {DSPT_H1(DK_S_ERROR_LISTS), dspt_error_lists, -1, 0, 0},
     {DSPT_H3(DK_S_ACID_TRAP_ERROR, DK_S_SLIVER_ERROR, DK_S_STARVED_THERMAL_ERROR), dspt_old_errors, -1, 0, 0},
     {DSPT_H2(DK_S_BRIDGE_ERROR, DK_S_LYR_COMPARE_ERROR), dspt_old_errors, -1, 0, 0},
-    {DSPT_H3(DK_S_ACID_TRAPS2, DK_S_ACID_TRAPS1, DK_S_ACID_TRAPS), nullptr, -1, -1, 0},
-    {DSPT_H3(DK_S_SLIVERS2, DK_S_SLIVERS1, DK_S_SLIVERS), nullptr, -1, -1, 0},
-    {DSPT_H2(DK_S_BRIDGES1, DK_S_BRIDGES), nullptr, -1, -1, 0},
-    {DSPT_H2(DK_S_LYR_COMPARE1, DK_S_LYR_COMPARE), nullptr, -1, -1, 0},
-    {DSPT_H3(DK_S_STARVED_THERMALS2, DK_S_STARVED_THERMALS1, DK_S_STARVED_THERMALS), nullptr, -1, -1, 0},
-    {DSPT_H2(DK_S_DRILL_ERRORS1, DK_S_DRILL_ERRORS), nullptr, -1, -1, 0},
-    {DSPT_H2(DK_S_MILL_ERRORS1, DK_S_MILL_ERRORS), nullptr, -1, -1, 0},
-    {DSPT_H1(DK_S_SILKSCR_ERRORS), nullptr, -1, -1, 0},
-    {DSPT_H1(DK_S_ELECSOLD_ERRORS), nullptr, -1, -1, 0},
-    {DSPT_H1(DK_S_PART2PART_ERRORS), nullptr, -1, -1, 0},
+    {DSPT_H3(DK_S_ACID_TRAPS2, DK_S_ACID_TRAPS1, DK_S_ACID_TRAPS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H3(DK_S_SLIVERS2, DK_S_SLIVERS1, DK_S_SLIVERS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H2(DK_S_BRIDGES1, DK_S_BRIDGES), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H2(DK_S_LYR_COMPARE1, DK_S_LYR_COMPARE), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H3(DK_S_STARVED_THERMALS2, DK_S_STARVED_THERMALS1, DK_S_STARVED_THERMALS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H2(DK_S_DRILL_ERRORS1, DK_S_DRILL_ERRORS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H2(DK_S_MILL_ERRORS1, DK_S_MILL_ERRORS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H1(DK_S_SILKSCR_ERRORS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H1(DK_S_ELECSOLD_ERRORS), dspt_old_error_list, -1, 0, 0},
+    {DSPT_H1(DK_S_PART2PART_ERRORS), dspt_old_error_list, -1, 0, 0},
     {DSPT_H1(DK_S_FUNCTION_KEYS), dspt_function_keys, -1, 0, 0},
     {DSPT_H1(DK_S_ATTRIBUTES), dspt_attributes, -1, 0, 0},
     {DSPT_H1(DK_S_DEVICES), dspt_devices, -1, 0, 0},
@@ -265,16 +267,6 @@ const DsptRow kDsptRows[] = {
 #undef DSPT_H3
 #undef DSPT_H4
 
-// words up to and including the next one that starts with "*"
-int dspt_skip_to_star(std::FILE* f)
-{
-    char word[kDsptWordSize];
-    while (dsn_read_word(f, word, sizeof word))
-        if (word[0] == '*')
-            return 1;
-    return 0;
-}
-
 // The fixture sections and flying-probe rules have heads and ends that are
 // not in the keyword table.
 int dspt_skip_words(std::FILE* f, const char* end)
@@ -293,7 +285,7 @@ int dspt_row_take(AppState* app, std::FILE* f, const DsptRow& row, const char* w
         if (row.exact ? std::strcmp(word, head) != 0 : str_icompare(word, head) != 0)
             continue;
         if (!row.reader) {
-            *result = row.end < 0 ? dspt_skip_to_star(f) : dsn_skip_section(f, row.end);
+            *result = dsn_skip_section(f, row.end);
             return 1;
         }
         *result = row.reader(app, f, row.heads[i]);

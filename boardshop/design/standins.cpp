@@ -155,4 +155,3 @@ int dsn_write_drc_errors(AppState*, std::FILE* stream)
 }
 int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
-int dsn_write_error_lists(AppState*, std::FILE*) { STANDIN(); return 0; }

@@ -205,12 +205,12 @@ int dsn_write_sym_drill_seqs(ListHead* list, std::FILE* stream);
 int dsn_read_drill_spec(std::FILE* stream, DrillSpec* spec);
 int dsn_write_drill_spec(const DrillSpec* spec, std::FILE* stream);
 // single symbol drills
-SymDrillHit* sym_drill_hit_add(AppState* app, ListHead* list, std::int32_t x, std::int32_t y,
+SymDrillHit* sym_hit_add(AppState* app, ListHead* list, std::int32_t x, std::int32_t y,
                                const DrillSpec* spec, int plated);
-SymDrillHit* sym_drill_hit_delete(AppState* app, ListHead* list, SymDrillHit* hit);
-int sym_drill_list_copy(AppState* app, ListHead* from, ListHead* to);
-int sym_drill_list_clear(AppState* app, ListHead* list);
-int sym_drill_list_free(AppState* app, ListHead** list);
+SymDrillHit* sym_hit_remove(AppState* app, ListHead* list, SymDrillHit* hit);
+int sym_hit_copy_all(AppState* app, ListHead* from, ListHead* to);
+int sym_hit_remove_all(AppState* app, ListHead* list);
+int sym_hits_free(AppState* app, ListHead** list);
 // drill specification dialogs: mode 0 the single drill, 1 the sequence; 1
 // when ended with OK
 int drill_dialog_open(AppState* app, int mode);
@@ -542,7 +542,7 @@ inline int draw_sym_drill_hit(AppState* app, SymDrillHit* hit, int mode) { retur
 // flashes and items in the mode's colour)
 int draw_layer(AppState* app, LayerRec* layer, int mode);
 inline int draw_layer(AppState* app, LayerRec* layer) { return draw_layer(app, layer, 0); }
-int sym_drill_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
+int sym_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
 int sym_drill_hit_unlink_at(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next);
 int sym_drill_hit_swap(SymDrillHit* hit, SymDrillHit* copy);
 void sym_drill_hit_free(SymDrillHit* hit);
@@ -550,9 +550,9 @@ void sym_drill_hit_free(SymDrillHit* hit);
 // and last drill points and a hit's location (x, y pairs).
 struct SymbolInst;
 using SymInst = SymbolInst;
-int sym_drill_hit_highlight(SymDrillHit* hit);
-int sym_drill_hit_unhighlight(SymDrillHit* hit);
-int sym_drill_hit_is_highlighted(SymDrillHit* hit);
+int sym_hit_set_highlight(SymDrillHit* hit);
+int sym_hit_clear_highlight(SymDrillHit* hit);
+int sym_hit_highlighted(SymDrillHit* hit);
 int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy);
 ListHead* sym_doc_items(AppState* app);
 ListHead* sym_doc_pads(AppState* app);

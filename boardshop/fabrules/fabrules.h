@@ -10,22 +10,147 @@
 // Records of the frame.
 struct AppState;
 
-// closes the error control panel's open browser
-int err_browser_close(AppState* app);
+struct Box;
+
+// ---- Error lists ----
+// Twelve program-wide lists of findings: 0 acid traps, 1 slivers, 2 solder
+// bridges, 3 layer compare, 4 starved thermals, 5 NC drill errors, 6 NC mill
+// errors, 7 silkscreen to mask, 8 mask to electrical, 9 part to part, 10 pin
+// holes, 11 a scratch list of the NC Gerber-to-mill dialogs. Boxes are in
+// database units.
+constexpr int kErrListCount = 12;
+
+// One finding; the list is circular.
+struct ErrorRec {
+    ErrorRec* next;
+    ErrorRec* prev;
+    std::int32_t min_x, max_y, max_x, min_y;
+    void* owner;              // a LayerRec, or a Composite of the design's list
+    std::int32_t number;      // 1-based among the owner's entries of the list
+    std::int32_t detail;      // the check's value (a pair record's id for lists 2, 3, 7, 8)
+    std::int32_t deleted;     // 1: deleted in the panel or marked for removal
+    std::int32_t fix_state;   // 0 no fix known, 1 possible, 2 applied
+    std::int32_t fix_target;  // the id of what the fix made; 0 none
+    std::int32_t fix_kind;    // 0 none, 1 pad, 2 via, 3 and 4 pin, 5 item, 6 NC drill, 7 NC mill feature
+    std::int32_t fix_extra;   // NC tool number for kinds 6 and 7; -1 none
+};
+
+struct ErrorListHead {
+    ErrorRec* first;
+    ErrorRec* current;   // the entry the panel stands on
+    void* shown_owner;   // the layer or composite the panel shows
+    std::int32_t shown;  // 1 while the panel shows (and highlights) entries
+};
+
+// the head of a list, null outside 0..11
+ErrorListHead* err_list_head(int index);
+// makes a list current (outside 0..11 ignored); the current index, -1 none
+int err_set_list(int index);
+int err_current_index();
+void err_clear_current_index();
+// live entries of a list; of the current list
+int err_count(int index);
+int err_count_current();
+// 1 when one of lists 0..10 holds a live entry
+int err_any_found();
+// entries of a list, deleted ones included (the number_*! variables)
+int err_count_all_records(int index);
+// Adds a finding to the current list unless a matching entry of the owner
+// absorbs it: 1 when new or revived, 0 otherwise. Marks the design modified.
+int err_add(AppState* app, void* owner, std::int32_t detail, std::int32_t fix_state, std::int32_t fix_target,
+            std::int32_t min_x, std::int32_t max_y, std::int32_t max_x, std::int32_t min_y, int grow,
+            std::int32_t fix_kind, std::int32_t fix_extra);
+int err_add_simple(AppState* app, void* owner, std::int32_t detail, std::int32_t fix_state, std::int32_t fix_target,
+                   const Box* box, int grow);
+// also merges a partial overlap of more than half the new box
+int err_add_overlap(AppState* app, void* owner, std::int32_t detail, std::int32_t fix_state, std::int32_t fix_target,
+                    const Box* box, int grow);
+// appends exactly these fields, no duplicate test (the file readers)
+int err_append(int index, void* owner, std::int32_t number, std::int32_t detail, std::int32_t fix_state,
+               std::int32_t fix_target, std::int32_t min_x, std::int32_t max_y, std::int32_t max_x, std::int32_t min_y,
+               std::int32_t fix_kind, std::int32_t fix_extra);
+int err_append_current(void* owner, std::int32_t number, std::int32_t detail, std::int32_t fix_state,
+                       std::int32_t fix_target, std::int32_t min_x, std::int32_t max_y, std::int32_t max_x,
+                       std::int32_t min_y, std::int32_t fix_kind, std::int32_t fix_extra);
+// highest number (detail) of the owner's entries in the current list, 0 none
+int err_next_number(void* owner);
+int err_max_detail(void* owner);
+// removes the owner's entries from the current list and purges every deleted
+// entry; the count of the owner's live entries
+int err_clear_layer(AppState* app, void* owner);
+int err_remove_owner_all_lists(AppState* app, void* owner);
+// frees the deleted entries of a list
+int err_purge_deleted(AppState* app, int index);
+// delete_error_list@: layer -1 removes the entries of every layer
+int err_clear_list_layer(AppState* app, int index, int layer_number);
+// design reset: closes the browsers and empties all twelve lists
+int err_free_all(AppState* app);
+// Stepping through the owner's live entries of the current list; each
+// answers the new current entry's box, or the empty box.
+Box* err_goto_first(Box* out, void* owner);
+Box* err_goto_last(Box* out, void* owner);
+Box* err_goto_next(Box* out);
+Box* err_goto_prev(Box* out);
+// the report writer's iterator over the current list's live entries
+int err_report_next(AppState* app, ErrorRec** entry, int* owner_number, int* is_composite, int* number,
+                    std::int32_t* min_x, std::int32_t* max_x, std::int32_t* max_y, std::int32_t* min_y);
+// 1 when the owner is a composite of the design
+int err_owner_composite(AppState* app, void* owner);
+// inverts the shown entries' highlight (the view's redraw calls it)
+int err_toggle_highlight(AppState* app);
+int err_zoom_to(AppState* app, const Box* box);
+int err_zoom_owner(AppState* app);
+int err_refresh_fix_states(AppState* app, ErrorListHead* head);
+int err_check_fix_targets(AppState* app);
+// Journal records of kind 42: a copy of an entry and a cell with its list.
+int err_undo_restore(AppState* app, void* copy, void* list_cell);
+int err_redo_fixed(AppState* app, void* copy, void* list_cell);
+void err_undo_free(void* copy, void* list_cell);
+
+// ---- Error control panel ----
+// opens the panel of a list (commands 516-524, 1259, 1277)
+int err_show_panel(AppState* app, int index);
+// closes the current list's panel
+int err_close_panel(AppState* app);
+// the panel window of a list, null none
+void* err_panel_window(int index);
+// forgets a list's panel window (design reset)
+void err_panel_forget(int index);
+// refreshes the panel's fix buttons of a list
+void err_panel_refresh_fix(AppState* app, int index);
+// the panel's dialog template (boardshop/res/)
+void res_register_fabrules_templates();
+
+// ---- Silkscreen and solder mask dialogs ----
+// Clear Silkscreen (command 642): the dialog, then clearsilk1@ posted
+int silk_clear_command(AppState* app);
+// Check Silkscreen and Check Solder Mask: the dialogs, then checksilk@ or
+// checksold2elec@ posted
+int silk_check_dialog(AppState* app);
+int mask_check_dialog(AppState* app);
+// set_silk@ and set_silk1@: the clear-silkscreen settings (database units);
+// no text empties the filter, a longer one is cut to 79 characters
+int silk_clear_settings(int silk_layer, int mask_layer, int clearance, int stub, const char* filter);
+void silk_clear_settings_get(int* silk_layer, int* mask_layer, int* clearance, int* stub, char* filter, int size);
+// the dialogs' remembered settings as at the start of a run
+void silk_settings_reset();
+
+// ---- Select all ----
+// gen_selectall@: the selection emptied, then (outside macro playback) the
+// extents of the current editor's data grouped
+int select_all_extents(AppState* app);
+// gen_selectall2@: the whole coordinate range grouped, also during playback,
+// unrecorded
+int select_all_range(AppState* app);
+
 // frees a program-wide list of the error lists
 void err_list_a_free();
 void err_list_b_free();
 void err_list_c_free();
-// entries of error list 0..10
-int err_list_count(int list);
-// resets the twelve error lists and their panel
-int err_lists_reset(AppState* app);
 // sets a program-wide flag of the error lists to 1
 void err_reset_flag_a();
 void err_reset_flag_b();
 void err_reset_flag_c();
-// the highlighted entry of the current error list
-int errlist_highlight_draw(AppState* app);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -35,20 +160,8 @@ int cmd_acidtrapdetect(AppState* app, int x, int y, int event);
 int cmd_sliverdetect(AppState* app, int x, int y, int event, int arg);
 // command 1004
 int cmd_starved_thermals(AppState* app, int x, int y, int event);
-// command 642
-int cmd_util_silk(AppState* app, int x, int y, int event);
-// commands 516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277
-int err_show_panel(AppState* app, int arg);
 // macro command 10702
 int mc_acid_trap_layer(AppState* app);
-// macro command 10890
-int mc_delete_error_list(AppState* app, int a1, int a2);
-// macro command 10610
-int mc_gen_selectall(AppState* app);
-// macro command 10752
-int mc_gen_selectall2(AppState* app);
-// macro command 10085
-int mc_set_silk(int a1, int a2, int a3, int a4, const char* text);
 // macro command 10639
 int mc_set_trap_sliver_fix(int a1);
 // macro command 10560
@@ -62,10 +175,6 @@ int mc_starved_thermals_layer(AppState* app, int a1, int a2, int a3, int a4,
 int mc_starved_thermals_window(AppState* app, int a1, int a2, int a3, int a4,
                                int a5, int flag);
 
-// Error-list entries as the journal marks them deleted and present again.
-int err_undelete(AppState* app, void* entry_copy, void* list_number);
-int err_mark_deleted(AppState* app, void* entry_copy, void* list_number);
-void err_copy_free(void* entry_copy, void* list_number);
 
 // ---- Rule outlines of apertures (the fabrication-rule bridge) ----
 struct ListHead;
@@ -139,12 +248,21 @@ int rul_thermal_template_add_region(int id, RuleDb* db, DbPoint spoke_at, std::i
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.
-// the error-list sections inside "*ERROR_LISTS"; 1 on a write failure
-int err_lists_write(AppState* app, std::FILE* stream);
-// "*ERROR_LISTS"
+// The error-list block's contents between "*ERROR_LISTS" and its end word:
+// each kind's fix-record section, then its list's section when the list has
+// live entries.
+int err_sections_write(AppState* app, std::FILE* stream);
+// one list's section of its live entries; nothing for none
+int err_list_section_write(AppState* app, std::FILE* stream, int index, const char* head, const char* record,
+                           const char* end, int long_form);
+// "*ERROR_LISTS", after its head word, to "*ERROR_LISTS_END" or the end of
+// the file
 int err_sections_read(AppState* app, std::FILE* stream);
-// selects the error list (0..11) the next error section fills
-int err_set_list(int index);
+// A section's lines after its head: while the word is the record keyword,
+// one line of 7, 9, 10 (short) or 12 (long) numbers appended to the list.
+// Words are cut to 79 characters; a line whose numbers do not all convert,
+// or whose owner number is negative or above the layer limit, is skipped.
+int err_list_section_read(AppState* app, std::FILE* stream, int index, const char* record, int numbers);
 // the older "*ACID_TRAP_ERROR", "*SLIVER_ERROR", "*STARVED_THERMAL_ERROR"
 int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);

@@ -6,26 +6,16 @@
 #include "design/design.h"
 #include "model/model.h"
 
-int err_browser_close(AppState*) { STANDIN(); return 0; }
 void err_list_a_free() { STANDIN(); }
 void err_list_b_free() { STANDIN(); }
 void err_list_c_free() { STANDIN(); }
-int err_list_count(int) { STANDIN(); return 0; }
-int err_lists_reset(AppState*) { STANDIN(); return 0; }
 void err_reset_flag_a() { STANDIN(); }
 void err_reset_flag_b() { STANDIN(); }
 void err_reset_flag_c() { STANDIN(); }
-int errlist_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_acidtrapdetect(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_sliverdetect(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_starved_thermals(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_silk(AppState*, int, int, int) { STANDIN(); return 0; }
-int err_show_panel(AppState*, int) { STANDIN(); return 0; }
 int mc_acid_trap_layer(AppState*) { STANDIN(); return 0; }
-int mc_delete_error_list(AppState*, int, int) { STANDIN(); return 0; }
-int mc_gen_selectall(AppState*) { STANDIN(); return 0; }
-int mc_gen_selectall2(AppState*) { STANDIN(); return 0; }
-int mc_set_silk(int, int, int, int, const char*) { STANDIN(); return 0; }
 int mc_set_trap_sliver_fix(int) { STANDIN(); return 0; }
 int mc_set_trap_sliver_parms(int, int, int, int) { STANDIN(); return 0; }
 int mc_sliver_layer(AppState*) { STANDIN(); return 0; }
@@ -38,23 +28,6 @@ int mc_starved_thermals_window(AppState*, int, int, int, int, int, int)
 {
     STANDIN();
     return 0;
-}
-
-int err_undelete(AppState*, void*, void*)
-{
-    STANDIN();
-    return 0;
-}
-
-int err_mark_deleted(AppState*, void*, void*)
-{
-    STANDIN();
-    return 0;
-}
-
-void err_copy_free(void*, void*)
-{
-    STANDIN();
 }
 
 ListHead* rul_outline_from_items(ListHead*) { STANDIN(); return nullptr; }
@@ -86,15 +59,8 @@ RuleGeom* rul_arc_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, s
     return nullptr;
 }
 
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int err_lists_write(AppState*, std::FILE*) { STANDIN(); return 0; }
-int err_sections_read(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_ERROR_LISTS_END);
-}
-int err_set_list(int) { STANDIN(); return 0; }
+// Fix-record sections of the acid trap, sliver and starved thermal checks,
+// not built yet: readers skip their section to its end word.
 int acid_errors_read(AppState*, std::FILE* stream, int)
 {
     STANDIN();

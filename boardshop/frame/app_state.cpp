@@ -176,7 +176,7 @@ AppState* app_state_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC 
     autofilm_reset();
     addcomp_name_reset(nullptr);
     addcomp_name2_reset(nullptr);
-    err_lists_reset(s);
+    err_free_all(s);
     return s;
 }
 
@@ -633,7 +633,7 @@ void reset_design(AppState* state)
     if (state->panel)
         pnl_model_reset(state->panel);
     drc_violations_clear(state);
-    err_lists_reset(state);
+    err_free_all(state);
     if (d) {
         fixture_reset(state, static_cast<Fixture*>(d->words[26]));
         fixture_reset(state, static_cast<Fixture*>(d->words[27]));
@@ -672,7 +672,7 @@ void app_job_reset(AppState* state)
     if (state->window->toolbar)
         ui_toolbar_refresh_later(state);
     anl_results_reset();
-    err_lists_reset(state);
+    err_free_all(state);
     lyr_changed_notify(state);
 }
 

@@ -182,7 +182,10 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {620, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2sym)(s, x, y, ev); }},
     {621, [](AppState* s, int x, int y, int ev) { (cmd_util_draw2border)(s, x, y, ev); }},
     {641, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrop)(s, x, y, ev); }},
-    {642, [](AppState* s, int x, int y, int ev) { (cmd_util_silk)(s, x, y, ev); }},
+    {642, [](AppState* s, int, int, int ev) {
+        if (ev == 0)
+            (silk_clear_command)(s);
+    }},
     {643, [](AppState* s, int x, int y, int ev) { (cmd_util_padremoval)(s, x, y, ev); }},
     {644, [](AppState* s, int x, int y, int ev) { (cmd_util_removeredun)(s, x, y, ev); }},
     {648, [](AppState* s, int x, int y, int ev) { (cmd_util_teardrp1)(s, x, y, ev); }},

@@ -130,7 +130,7 @@ bool gray_rule(AppState* s, int id)
         return true;
     int list = error_list_of(id);
     if (list >= 0)
-        return err_list_count(list) == 0;
+        return err_count(list) == 0;
     const ListHead* composites = s->design ? static_cast<const ListHead*>(s->design->words[22]) : nullptr;
     switch (id) {
     case 300: return undo_count(s) == 0;

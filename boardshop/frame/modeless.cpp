@@ -152,7 +152,7 @@ void ui_dialog_dock_bottom_left(HWND owner, HWND dialog)
 
 void ui_error_browsers_close(AppState* state)
 {
-    err_browser_close(state);
+    err_close_panel(state);
     drc_browser_close(state);
 }
 

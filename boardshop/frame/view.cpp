@@ -402,7 +402,7 @@ void view_paint(AppState* s)
     else
         view_repaint_box_full(s);
     int no_overlays = draw_editor_data(s);
-    errlist_highlight_draw(s);
+    err_toggle_highlight(s);
     tf_align_points_draw(s);
     if (e != kEditorPart && e != kEditorCap && !no_overlays && st->highlight) {
         if (e == kEditorNc)

@@ -439,7 +439,7 @@ SvValue* sv_aperture_uses(SvValue* v, AppState* app)
 template <int List>
 SvValue* sv_err_list(SvValue* v, AppState*)
 {
-    return sv_int(v, err_list_count(List));
+    return sv_int(v, err_count_all_records(List));
 }
 
 template <int Index>
@@ -866,17 +866,17 @@ const SysVarRow sysvar_table[] = {
     SV_F("active_dcode_flashed!", 0, sv_aperture_uses<4>),
     SV_F("active_dcode_drawn!", 0, sv_aperture_uses<5>),
     // check results
-    SV_F("number_slivers!", 0, sv_err_list<0>),
-    SV_F("number_acid_traps!", 0, sv_err_list<1>),
-    SV_F("number_pin_holes!", 0, sv_err_list<2>),
-    SV_F("number_solder_bridges!", 0, sv_err_list<3>),
-    SV_F("number_layer_compares!", 0, sv_err_list<4>),
-    SV_F("number_starved_thermals!", 0, sv_err_list<5>),
+    SV_F("number_slivers!", 0, sv_err_list<1>),
+    SV_F("number_acid_traps!", 0, sv_err_list<0>),
+    SV_F("number_pin_holes!", 0, sv_err_list<10>),
+    SV_F("number_solder_bridges!", 0, sv_err_list<2>),
+    SV_F("number_layer_compares!", 0, sv_err_list<3>),
+    SV_F("number_starved_thermals!", 0, sv_err_list<4>),
     SV_F("number_mill_errors!", 0, sv_err_list<6>),
-    SV_F("number_drill_errors!", 0, sv_err_list<7>),
-    SV_F("number_Part2Part_errors!", 0, sv_err_list<8>),
-    SV_F("number_SilkScreen_errors!", 0, sv_err_list<9>),
-    SV_F("number_ElecSolder_errors!", 0, sv_err_list<10>),
+    SV_F("number_drill_errors!", 0, sv_err_list<5>),
+    SV_F("number_Part2Part_errors!", 0, sv_err_list<9>),
+    SV_F("number_SilkScreen_errors!", 0, sv_err_list<7>),
+    SV_F("number_ElecSolder_errors!", 0, sv_err_list<8>),
     SV_I("number_drc_errors!", drc_violation_count(app, 0)),
     SV_I("drc_CurrentPassId!", drc_current_pass_id(app)),
     SV_F("histo1!", 0, sv_histo<0>),

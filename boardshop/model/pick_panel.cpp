@@ -186,7 +186,7 @@ int pick_collect_drill_hits(AppState* app, std::int32_t minx, std::int32_t maxy,
     int n = 0;
     for (auto* hit = static_cast<SymDrillHit*>(list ? list->first : nullptr); hit; hit = sym_drill_hit_next(hit)) {
         std::int32_t xy[2];
-        if (!sym_drill_hit_is_highlighted(hit) && sym_drill_hit_xy(hit, xy) &&
+        if (!sym_hit_highlighted(hit) && sym_drill_hit_xy(hit, xy) &&
             pick_point_decide(xy[0], xy[1], &area, mode))
             n += pick_put(out, [&] { return ref_make_drill_hit(list, hit); });
     }

@@ -773,9 +773,9 @@ int ref_set_highlight(ItemRef* ref, int on)
     case 52:
         if (auto* hit = static_cast<SymDrillHit*>(ref->w2)) {
             if (on)
-                sym_drill_hit_highlight(hit);
+                sym_hit_set_highlight(hit);
             else
-                sym_drill_hit_unhighlight(hit);
+                sym_hit_clear_highlight(hit);
         }
         return 1;
     case 58:
@@ -847,7 +847,7 @@ int ref_is_highlighted(ItemRef* ref)
     case 51:
         return ref->w2 && sym_drill_seq_is_highlighted(static_cast<SymDrillSeq*>(ref->w2)) ? 1 : 0;
     case 52:
-        return ref->w2 && sym_drill_hit_is_highlighted(static_cast<SymDrillHit*>(ref->w2)) ? 1 : 0;
+        return ref->w2 && sym_hit_highlighted(static_cast<SymDrillHit*>(ref->w2)) ? 1 : 0;
     default:
         return 0;
     }

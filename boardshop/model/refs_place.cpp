@@ -479,7 +479,7 @@ int ref_snap_point(AppState*, std::int32_t x, std::int32_t y, std::int32_t toler
         if (!hit || !sym_drill_hit_xy(hit, xy))
             return kSnapNone;
         *out = DbPoint{xy[0], xy[1]};
-        return mark_result(sym_drill_hit_is_highlighted(hit) != 0);
+        return mark_result(sym_hit_highlighted(hit) != 0);
     }
     default:
         return kSnapNone;

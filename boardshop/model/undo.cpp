@@ -168,7 +168,7 @@ void put_back(AppState* app, UndoRec* r)
                       static_cast<ProbePin*>(d));
         break;
     case kUndoErrorEntry:
-        err_undelete(app, a, b);
+        err_undo_restore(app, a, b);
         break;
     case kUndoCmpAttrs:
         cmp_set_attrs(static_cast<Component*>(a), static_cast<ListHead*>(b));
@@ -194,7 +194,7 @@ void put_back(AppState* app, UndoRec* r)
                              static_cast<SymDrillSeq*>(c), static_cast<SymDrillSeq*>(d));
         break;
     case kUndoSymDrillHit:
-        sym_drill_hit_relink(static_cast<ListHead*>(a), static_cast<SymDrillHit*>(b),
+        sym_hit_relink(static_cast<ListHead*>(a), static_cast<SymDrillHit*>(b),
                              static_cast<SymDrillHit*>(c), static_cast<SymDrillHit*>(d));
         break;
     case kUndoStepImage:
@@ -278,7 +278,7 @@ void take_out(AppState* app, UndoRec* r)
                          static_cast<ProbePin*>(d));
         break;
     case kUndoErrorEntry:
-        err_mark_deleted(app, a, b);
+        err_redo_fixed(app, a, b);
         break;
     case kUndoCmpAttrs:
         if (r->op == kUndoCreated)
@@ -560,7 +560,7 @@ void undo_free_node(AppState* app, UndoNode* node, bool done)
 {
     UndoRec* r = node->rec;
     if (r->kind == kUndoErrorEntry && r->op == kUndoDeleted) {
-        err_copy_free(r->owner, r->record);
+        err_undo_free(r->owner, r->record);
     } else if (r->op == kUndoDeleted && done) {
         free_record(app, r);
     } else if (r->op == kUndoCreated && !done) {

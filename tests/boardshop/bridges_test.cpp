@@ -42,7 +42,7 @@ const StandInCase kStandIns[] = {
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
     {"nc_tbl_find", [] { return nc_tbl_find(nullptr, 1) == nullptr; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
-    {"err_list_count", [] { return err_list_count(0) == 0; }},
+    {"mc_acid_trap_layer", [] { return mc_acid_trap_layer(nullptr) == 0; }},
     {"aoi_job_new", [] { return aoi_job_new() == nullptr; }},
 };
 

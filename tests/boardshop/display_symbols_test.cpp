@@ -424,7 +424,7 @@ TEST(SymbolDef, CopyTakesNameBoxTypeSequencesAndDrills)
     drill_spec_tool(&spec, 5);
     undo_push_recording(0);
     sym_drill_seq_add(nullptr, sym_drill_seqs(from), 0, 0, 100, 0, &spec, &spec, 2, 3);
-    sym_drill_hit_add(nullptr, sym_drills(from), 7, 8, &spec, 3);
+    sym_hit_add(nullptr, sym_drills(from), 7, 8, &spec, 3);
     EXPECT_EQ(sym_copy(nullptr, from, to), 1);
     undo_pop_recording();
     EXPECT_STREQ(sym_name(to), "Coupon");

@@ -180,7 +180,7 @@ int sym_copy(AppState* app, SymbolDef* from, SymbolDef* to)
     itm_list_copy(app, &from->items, &to->items);
     pad_list_copy(app, &to->pads, &from->pads, 0);
     sym_drill_seq_copy_all(app, &from->drill_seqs, &to->drill_seqs);
-    sym_drill_list_copy(app, &from->drills, &to->drills);
+    sym_hit_copy_all(app, &from->drills, &to->drills);
     return 1;
 }
 
@@ -192,7 +192,7 @@ int sym_clear(AppState* app, SymbolDef* symbol)
     itm_list_delete_all(app, &symbol->items, 0);
     pad_list_delete_all(app, &symbol->pads, 0);
     sym_drill_seq_delete_all(app, &symbol->drill_seqs);
-    sym_drill_list_clear(app, &symbol->drills);
+    sym_hit_remove_all(app, &symbol->drills);
     undo_pop_recording();
     std::memset(symbol->box, 0, sizeof symbol->box);
     symbol->type = 0;

@@ -8,7 +8,7 @@
 #include "frame/frame.h"
 #include "model/records.h"
 
-SymDrillHit* sym_drill_hit_add(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, const DrillSpec* spec,
+SymDrillHit* sym_hit_add(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, const DrillSpec* spec,
                                int plated)
 {
     if (!list)
@@ -33,11 +33,11 @@ void sym_drill_hit_free(SymDrillHit* hit)
         mem_free(hit, sizeof(SymDrillHit));
 }
 
-SymDrillHit* sym_drill_hit_delete(AppState* app, ListHead* list, SymDrillHit* hit)
+SymDrillHit* sym_hit_remove(AppState* app, ListHead* list, SymDrillHit* hit)
 {
     if (!list || !hit)
         return nullptr;
-    sym_drill_hit_unhighlight(hit);
+    sym_hit_clear_highlight(hit);
     SymDrillHit* prev = slist_prev_of(list, hit);
     SymDrillHit* next = hit->next;
     slist_unlink_at(list, prev, next);
@@ -46,7 +46,7 @@ SymDrillHit* sym_drill_hit_delete(AppState* app, ListHead* list, SymDrillHit* hi
     return next;
 }
 
-int sym_drill_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next)
+int sym_hit_relink(ListHead* list, SymDrillHit* hit, SymDrillHit* prev, SymDrillHit* next)
 {
     if (!list || !hit)
         return 0;
@@ -86,9 +86,9 @@ int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy)
     return 1;
 }
 
-int sym_drill_hit_is_highlighted(SymDrillHit* hit) { return hit ? rec_flag_high(hit->flags) : 0; }
+int sym_hit_highlighted(SymDrillHit* hit) { return hit ? rec_flag_high(hit->flags) : 0; }
 
-int sym_drill_hit_highlight(SymDrillHit* hit)
+int sym_hit_set_highlight(SymDrillHit* hit)
 {
     if (!hit)
         return 0;
@@ -96,7 +96,7 @@ int sym_drill_hit_highlight(SymDrillHit* hit)
     return 1;
 }
 
-int sym_drill_hit_unhighlight(SymDrillHit* hit)
+int sym_hit_clear_highlight(SymDrillHit* hit)
 {
     if (!hit)
         return 0;
@@ -104,30 +104,30 @@ int sym_drill_hit_unhighlight(SymDrillHit* hit)
     return 1;
 }
 
-int sym_drill_list_copy(AppState* app, ListHead* from, ListHead* to)
+int sym_hit_copy_all(AppState* app, ListHead* from, ListHead* to)
 {
     if (!from || !to)
         return 0;
     for (auto* h = static_cast<SymDrillHit*>(from->first); h; h = h->next)
-        sym_drill_hit_add(app, to, h->x, h->y, &h->spec, h->plated);
+        sym_hit_add(app, to, h->x, h->y, &h->spec, h->plated);
     return 1;
 }
 
-int sym_drill_list_clear(AppState* app, ListHead* list)
+int sym_hit_remove_all(AppState* app, ListHead* list)
 {
     if (!list)
         return 0;
     for (auto* h = static_cast<SymDrillHit*>(list->first); h;)
-        h = sym_drill_hit_delete(app, list, h);
+        h = sym_hit_remove(app, list, h);
     return 1;
 }
 
-int sym_drill_list_free(AppState* app, ListHead** list)
+int sym_hits_free(AppState* app, ListHead** list)
 {
     if (!list || !*list)
         return 0;
     undo_push_recording(0);
-    sym_drill_list_clear(app, *list);
+    sym_hit_remove_all(app, *list);
     undo_pop_recording();
     mem_free(*list, sizeof(ListHead));
     *list = nullptr;

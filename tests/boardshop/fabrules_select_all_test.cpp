@@ -1,0 +1,63 @@
+// The select-all macro commands: the corner points they send to the group
+// command, and what macro playback changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fabrules/fabrules.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+
+#include "cmd_test_util.h"
+
+namespace {
+
+std::vector<std::string> g_sa_events;
+
+int sa_switch(AppState* s, int x, int y, int event)
+{
+    g_sa_events.push_back(std::to_string(x) + "," + std::to_string(y) + " e" + std::to_string(event) + " m" +
+                          std::to_string(s->command->macro_running));
+    return 1;
+}
+
+void sa_switch_b(AppState*, int, int) {}
+
+class SelectAll : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        s = cmd_test::make_state("SelectAllTest");
+        g_sa_events.clear();
+        cmd_route_set_switches(sa_switch, sa_switch_b);
+        s->command->done = 0;
+        s->command->sub_state = 3;
+    }
+    void TearDown() override { cmd_route_set_switches(nullptr, nullptr); }
+    AppState* s = nullptr;
+};
+
+TEST_F(SelectAll, RangeSelectsEverythingAlsoDuringPlayback)
+{
+    for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(0x80)}) {
+        g_sa_events.clear();
+        s->session->select_mode = mode;
+        s->command->macro_running = 1;
+        EXPECT_EQ(select_all_range(s), 1);
+        EXPECT_EQ(g_sa_events, (std::vector<std::string>{"-715000000,-715000000 e1 m0", "715000000,715000000 e1 m0"}))
+            << int(mode);
+        EXPECT_EQ(s->command->macro_running, 1);
+        EXPECT_EQ(s->command->sub_state, 0);
+    }
+}
+
+TEST_F(SelectAll, ExtentsSelectNothingDuringPlayback)
+{
+    s->command->macro_running = 1;
+    EXPECT_EQ(select_all_extents(s), 0);
+    EXPECT_TRUE(g_sa_events.empty());
+    EXPECT_EQ(s->command->sub_state, 0);
+}
+
+}  // namespace
