@@ -21,11 +21,11 @@ void sel_all_group(AppState* app, std::int32_t x0, std::int32_t y0, std::int32_t
 {
     bool area_mode = (app->session->select_mode & kSelAllGroupMode) != 0;
     if (!area_mode)
-        cmd_edit_group(app, 1);
+        edit_mode_group_toggle(app, 1);
     cmd_event(app, x0, y0, kEventPoint);
     cmd_event(app, x1, y1, kEventPoint);
     if (!area_mode)
-        cmd_edit_group(app, 1);
+        edit_mode_group_toggle(app, 1);
 }
 
 }  // namespace
