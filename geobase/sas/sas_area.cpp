@@ -992,7 +992,7 @@ DB_GeomGroup* AreaData::TreeToGroup(AreaTreeNode* roots)
         ++n;
     if (!n)
         return nullptr;
-    DB_GeomGroup* g = DB_GeomGroup::Create(0, n, 0);
+    DB_GeomGroup* g = DB_GeomGroup::CreateTemp(0, n);
     if (!g)
         return nullptr;
     for (AreaTreeNode* r = roots; r; r = r->next) {
@@ -1001,7 +1001,7 @@ DB_GeomGroup* AreaData::TreeToGroup(AreaTreeNode* roots)
         for (AreaTreeNode* c = r->child; c; c = c->next)
             ++k;
         if (k) {
-            sub = DB_GeomGroup::Create(0, k, 0);
+            sub = DB_GeomGroup::CreateTemp(0, k);
             for (AreaTreeNode* c = r->child; c; c = c->next)
                 sub->AddItm(DBD_GGroupData{c->poly ? DBM_Ref(&c->poly->GetNode()) : 0u, 0u, 0u});
         }

@@ -686,7 +686,9 @@ void AreaSweep::TestPair(int lo)
     if (av && bv) {
         if (a->start.x != b->start.x || b->start.y >= a->end.y)
             return;
-        if (a->end.y > b->end.y || (a->end.y == b->end.y && tie[TieCode(a)][TieCode(b)] > 0))
+        // Coincident verticals keep the order of the tie table, as they were
+        // placed when they started.
+        if (tie[TieCode(a)][TieCode(b)] > 0)
             P_Insert(cur.x, cur.y, a, b, 1);
         return;
     }

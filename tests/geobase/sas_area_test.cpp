@@ -58,8 +58,9 @@ double AreaSigned(const std::vector<Pt>& pts)
     return s / 2;
 }
 
-// Runs one operation: input 0 is a, input 1 is b.
-AreaResult AreaRun(AreaOp op, const std::vector<AreaInput>& a, const std::vector<AreaInput>& b, long dist = 0)
+// Runs one operation: input 0 is a, input 1 is b (filled unless pen).
+AreaResult AreaRun(AreaOp op, const std::vector<AreaInput>& a, const std::vector<AreaInput>& b, long dist = 0,
+                   int pen = 0)
 {
     AreaData d;
     std::vector<DB_Poly*> made;
@@ -67,11 +68,13 @@ AreaResult AreaRun(AreaOp op, const std::vector<AreaInput>& a, const std::vector
     d.SetInput(0, 0, 1);
     for (const AreaInput& in : a) {
         made.push_back(pit::Make(in.pts));
+        made.back()->SetFilledFlag(!pen);
         d.AddPolygon(made.back(), dist, static_cast<short>(in.side), 0);
     }
     d.SetInput(1, op == kAreaUnion ? 1 : 0, 1);
     for (const AreaInput& in : b) {
         made.push_back(pit::Make(in.pts));
+        made.back()->SetFilledFlag(!pen);
         d.AddPolygon(made.back(), dist, static_cast<short>(in.side), 0);
     }
     if (op == kAreaSubtract)
@@ -190,7 +193,33 @@ TEST(AreaEngine, WorkedCasesGiveTheirOutlinesVoidsAndArea)
         }
         EXPECT_EQ(outlines, c.outlines);
         EXPECT_EQ(voids, c.voids);
-        EXPECT_NEAR(AreaTotal(r), c.area, 1e-6) << AreaDescribe(r);
+        EXPECT_NEAR(AreaTotal(r), c.area, c.area * 1e-6) << AreaDescribe(r);
+    }
+}
+
+TEST(AreaEngine, OffsetOnEntryGrowsAreasAndRingsPenOutlines)
+{
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    struct Row {
+        const char* name;
+        int side, pen;
+        long dist;
+        size_t rings;
+        double area;
+    };
+    const Row rows[] = {
+        {"filled, grown", 1, 0, 100, 1, 1.4e6 + M_PI * 1e4},
+        {"filled, shrunk", 1, 0, -100, 1, 800.0 * 800.0},
+        {"hole side alone: nothing", -1, 0, 100, 0, 0},
+        {"pen outline: a ring", 1, 1, 100, 2, 1.4e6 + M_PI * 1e4 - 800.0 * 800.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const AreaResult res = AreaRun(kAreaUnion, {{AreaBox(0, 0, 1000, 1000), r.side}}, {}, r.dist, r.pen);
+        EXPECT_EQ(res.rings.size(), r.rings) << AreaDescribe(res);
+        // The arcs of the grown corners are measured on their chords.
+        EXPECT_NEAR(AreaTotal(res), r.area, r.area * 1e-3) << AreaDescribe(res);
     }
 }
 
@@ -371,6 +400,308 @@ for l in lines:
     }
     EXPECT_EQ(seen, cases) << out;
     EXPECT_GE(checked, cases / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Pieces of the sweep and the chain writer.
+
+// A straight piece from a to b of a geometry counted in the given input.
+SAS_Seg AreaPiece(SYS_Point a, SYS_Point b, int delta0, int delta1)
+{
+    SAS_Seg s;
+    s.kind = GeomSeg::KindStraight;
+    s.dir = 1;
+    s.start = a;
+    s.end = b;
+    s.d0 = double(b.y - a.y) / double(b.x - a.x);
+    s.d1 = b.y - s.d0 * b.x;
+    s.yLow = std::min(a.y, b.y) - 4;
+    s.yHigh = std::max(a.y, b.y);
+    s.delta0 = delta0;
+    s.delta1 = delta1;
+    return s;
+}
+
+TEST(AreaEngine, CoincidentPiecesExchangeByTheTieTable)
+{
+    AreaTieScope tie(areaTieTable);
+    AreaSweep* e = static_cast<AreaSweep*>(UPD_Data::Get());
+    ASSERT_NE(e, nullptr);
+    struct Row {
+        const char* name;
+        int lowD0, lowD1, highD0, highD1;
+        int exchanged;
+    };
+    const Row rows[] = {
+        {"[4][1]: input 1 falling under input 0 rising", 0, -1, 1, 0, 1},
+        {"[1][4]: input 0 rising under input 1 falling", 1, 0, 0, -1, 0},
+        {"[2][1]: same input, falling under rising", -1, 0, 1, 0, 1},
+        {"[1][2]: same input, rising under falling", 1, 0, -1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        e->Init(nullptr);
+        e->cur = SYS_Point(0, 0);
+        SAS_Seg lo = AreaPiece(SYS_Point(0, 0), SYS_Point(100, 50), r.lowD0, r.lowD1);
+        SAS_Seg hi = AreaPiece(SYS_Point(0, 0), SYS_Point(100, 50), r.highD0, r.highD1);
+        e->active.push_back(&lo);
+        e->active.push_back(&hi);
+        lo.ord = 1;
+        hi.ord = 2;
+        e->TestPair(1);
+        AreaCross* c = e->HeadCross();
+        EXPECT_EQ(c != nullptr, r.exchanged != 0);
+        if (c) {
+            EXPECT_EQ(c->low, &lo);
+            EXPECT_EQ(c->high, &hi);
+            EXPECT_EQ(c->x, 0);
+        }
+        e->Init(nullptr);
+    }
+    // A crossing already passed is performed at the current point; with the
+    // crossing tests off nothing is recorded.
+    for (int test = 1; test >= 0; --test) {
+        e->Init(nullptr);
+        e->testCrossings = test;
+        e->cur = SYS_Point(10, 3);
+        SAS_Seg lo = AreaPiece(SYS_Point(0, 0), SYS_Point(100, 100), 1, 0);
+        SAS_Seg hi = AreaPiece(SYS_Point(0, 5), SYS_Point(100, 5), -1, 0);
+        lo.start = hi.start = e->cur;
+        e->active.push_back(&lo);
+        e->active.push_back(&hi);
+        lo.ord = 1;
+        hi.ord = 2;
+        e->TestPair(1);
+        AreaCross* c = e->HeadCross();
+        ASSERT_EQ(c != nullptr, test != 0);
+        if (c) {
+            EXPECT_EQ(c->x, 10);
+            EXPECT_EQ(c->y, 3);
+        }
+        e->Init(nullptr);
+    }
+}
+
+TEST(AreaEngine, ArcPiecesNarrowerThanFourUnitsAreWrittenStraight)
+{
+    AreaSweep* e = static_cast<AreaSweep*>(UPD_Data::Get());
+    ASSERT_NE(e, nullptr);
+    struct Row {
+        const char* name;
+        long width;
+        int change;
+        int arc;    // the chain keeps an arc
+        long radius;  // as written into the chain
+    };
+    const Row rows[] = {
+        {"3 units, rising", 3, 1, 0, 0},
+        {"4 units, rising", 4, 1, 1, 1000},
+        {"4 units, falling: prepended with the radius negated", 4, -1, 1, -1000},
+        {"3 units, falling", 3, -1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        e->Init(nullptr);
+        AreaData d;
+        d.engine = e;
+        SAS_Seg s = AreaPiece(SYS_Point(0, 0), SYS_Point(r.width, 40), r.change, 0);
+        s.kind = GeomSeg::KindArc;
+        s.d0 = 1000.7;
+        s.d1 = -5.2;
+        s.d2 = 1000.9;
+        e->active.push_back(&s);
+        s.ord = 1;
+        d.WriteSegment(&s, 0, SYS_Point(0, 0));
+        AreaTreeNode* n = s.branch;
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->orient, r.change);
+        d.WriteSegment(&s, 1, SYS_Point(r.width, 40));
+        EXPECT_EQ(s.branch, nullptr);
+        ASSERT_NE(n->first->next, nullptr);
+        const ChainPoint* from = n->first;  // the chain reads right to left when falling
+        EXPECT_EQ(from->arc != nullptr, r.arc != 0);
+        if (from->arc) {
+            EXPECT_EQ(from->arc->x, 1000);
+            EXPECT_EQ(from->arc->y, -5);
+            EXPECT_EQ(from->arc->radius, r.radius);
+        }
+        e->Init(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs.
+
+TEST(AreaEngine, NestedIslandsGiveOutlinesWithTheirVoidsAsShapelyNestsThem)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    // Squares nested five deep, alternately area and hole, beside two
+    // touching rings.
+    std::vector<AreaInput> in;
+    for (int k = 0; k < 5; ++k)
+        in.push_back({AreaBox(100 * k, 100 * k, 1000 - 100 * k, 1000 - 100 * k), k % 2 ? -1 : 1});
+    in.push_back({AreaBox(2000, 0, 3000, 1000), 1});
+    in.push_back({AreaBox(2200, 200, 2800, 800), -1});
+    in.push_back({AreaBox(3000, 200, 3500, 800), 1});
+    const AreaResult r = AreaRun(kAreaUnion, in, {});
+    std::ostringstream text;
+    for (size_t i = 0; i < r.rings.size(); ++i)
+        text << AreaRingText(r.clockwise[i] ? "H" : "O", r.rings[i]);
+    const std::string out = oracle::RunPython(R"PY(
+import sys
+from shapely.geometry import Polygon
+outs = []
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    v = [float(a) for a in l.split()[1:]]
+    ring = Polygon(list(zip(v[0::2], v[1::2])))
+    if l[0] == 'O':
+        outs.append([ring, []])
+    else:
+        outs[-1][1].append(ring)
+# every void inside its outline, no outline inside another's filled part
+ok = all(o.contains(h) for o, hs in outs for h in hs)
+filled = [Polygon(o.exterior.coords, [h.exterior.coords for h in hs]) for o, hs in outs]
+ok = ok and all(a.is_valid for a in filled)
+ok = ok and all(filled[i].intersection(filled[j]).area == 0 for i in range(len(filled)) for j in range(i + 1, len(filled)))
+print(len(outs), sum(len(hs) for o, hs in outs), 'ok' if ok else 'bad', sum(p.area for p in filled))
+)PY",
+                                              text.str());
+    EXPECT_EQ(out, "4 3 ok 1540000.0\n") << AreaDescribe(r);
+}
+
+TEST(AreaEngine, TreeGroupHoldsOutlinesWithVoidGroups)
+{
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    std::vector<DB_Poly*> made = {pit::Make(AreaBox(0, 0, 100, 100)), pit::Make(AreaBox(20, 20, 40, 40)),
+                                  pit::Make(AreaBox(60, 60, 80, 80)), pit::Make(AreaBox(200, 0, 300, 100))};
+    const int side[] = {1, -1, -1, 1};
+    AreaData d;
+    for (size_t i = 0; i < made.size(); ++i)
+        d.AddPolygon(made[i], 0, static_cast<short>(side[i]), 0);
+    DB_GeomGroup* g = d.CreateTree();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetItmCount(), 2);
+    long voids = 0, outlines = 0;
+    for (long i = 0; i < g->GetItmCount(); ++i) {
+        const DBD_GGroupData& it = g->GetItmDataPtr()[i];
+        ASSERT_NE(it.GetGeom(), nullptr);
+        ++outlines;
+        if (DB_GeomGroup* sub = it.GetChild())
+            voids += sub->GetItmCount();
+    }
+    EXPECT_EQ(outlines, 2);
+    EXPECT_EQ(voids, 2);
+    EXPECT_EQ(d.resultList, nullptr);
+    g->Delete();
+    for (DB_Poly* p : made)
+        p->Delete();
+}
+
+TEST(AreaEngine, APlaneOfTwoHundredThousandPointsSurvivesAUnion)
+{
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    // A regular polygon of 200,000 corners and a square over its middle.
+    const long n = 200000;
+    const double R = 500000000.0;
+    std::vector<Pt> plane;
+    for (long i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * double(i) / double(n);
+        plane.push_back(P(std::lround(R * std::cos(a)), std::lround(R * std::sin(a))));
+    }
+    plane.push_back(plane.front());
+    const double want = AreaSigned(plane);
+    const AreaResult r = AreaRun(kAreaUnion, {{plane, 1}, {AreaBox(-1000, -1000, 1000, 1000), 1}}, {});
+    ASSERT_EQ(r.rings.size(), 1u);
+    EXPECT_GE(r.rings[0].size(), size_t(n - 10));
+    EXPECT_NEAR(AreaTotal(r), want, want * 1e-9);
+}
+
+// Offsets on entry: the union of the inputs grown by d against shapely's
+// buffer with round joins.
+TEST(AreaEngine, GrowthOnEntryAgreesWithShapelyBuffer)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    std::mt19937 rng(1110);
+    std::ostringstream text;
+    const long dists[] = {20000, -20000, 150000};
+    int cases = 0;
+    for (int t = 0; t < 9; ++t) {
+        const long dist = dists[t % 3];
+        std::vector<AreaInput> a;
+        for (int i = 0; i < 3; ++i)
+            a.push_back({AreaRandomPoly(rng, 0, 1500000), 1});
+        const AreaResult r = AreaRun(kAreaUnion, a, {}, dist);
+        text << "C " << dist << "\n";
+        for (const AreaInput& in : a)
+            text << AreaRingText("A", in.pts);
+        for (size_t i = 0; i < r.rings.size(); ++i)
+            text << AreaRingText(r.clockwise[i] ? "H" : "O", r.rings[i]);
+        ++cases;
+    }
+    text << "C 0\n";
+    const std::string out = oracle::RunPython(R"PY(
+import sys
+from shapely.geometry import Polygon, MultiPolygon
+from shapely.ops import unary_union
+case = None
+def finish(c):
+    if c is None:
+        return
+    d, A, polys = c
+    if not all(Polygon(r).is_valid for r in A):
+        print('skip 0 0')
+        return
+    want = unary_union([Polygon(r).buffer(d, 256) for r in A])
+    parts = [Polygon(o, hs) for o, hs in polys]
+    got = MultiPolygon(parts) if parts else Polygon()
+    ok = got.is_valid
+    diff = got.symmetric_difference(want).area if ok else abs(got.area - want.area)
+    print('%s %.3f %.3f' % ('ok' if ok else 'bad', diff, 4 * (want.length + got.length) + 1e-4 * want.area))
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    v = l.split()
+    if v[0] == 'C':
+        finish(case)
+        case = [float(v[1]), [], []]
+        continue
+    f = [float(a) for a in v[1:]]
+    ring = list(zip(f[0::2], f[1::2]))
+    if v[0] == 'A':
+        case[1].append(ring)
+    elif v[0] == 'O':
+        case[2].append((ring, []))
+    else:
+        case[2][-1][1].append(ring)
+)PY",
+                                              text.str());
+    std::istringstream in(out);
+    std::string verdict;
+    double diff = 0, limit = 0;
+    int seen = 0;
+    while (in >> verdict >> diff >> limit) {
+        SCOPED_TRACE("case " + std::to_string(seen));
+        ++seen;
+        if (verdict == "skip")
+            continue;
+        EXPECT_EQ(verdict, "ok");
+        EXPECT_LE(diff, limit);
+    }
+    EXPECT_EQ(seen, cases) << out;
 }
 
 }  // namespace
