@@ -274,7 +274,10 @@ public:
     void DelTreeNode(AreaTreeNode* n);
     ChainPoint* DelChain(ChainPoint* p);
     AreaTreeNode* DelTree(AreaTreeNode* n);
+    // The result polygons of the tree: each outline followed by its voids,
+    // linked from resultHead (resultGroups keeps them for TreeToGroup).
     void MakeResultList(AreaTreeNode* roots);
+    void SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint*>>* loops);
     DB_GeomGroup* TreeToGroup(AreaTreeNode* roots);
 
     int (*chkFunc)(SAS_YItem*, SAS_YItem*) = nullptr;
@@ -310,6 +313,8 @@ public:
     int subtract = 0;
     long lostChains = 0;             // chains of the last run that gave no polygon
     std::vector<char> flushThrough;  // per touched piece: it passes through the point
+    DBD_GeomHdr* resultHead = nullptr;         // first polygon of the last MakeResultList
+    std::vector<DBD_GeomHdr*> resultGroups;    // outline, 0, its voids, 0, ...
 
 private:
     int RunOperation(int sub);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "sas_scan.h"
 #include "sdb_group.h"
@@ -432,8 +433,16 @@ void AreaData::Flush()
 {
     AreaSweep* e = engine;
     const int top = static_cast<int>(e->active.size()) - 1;
-    const int lo = std::max(e->touchLow, 1), hi = std::min(e->touchHigh, top);
+    int lo = std::max(e->touchLow, 1), hi = std::min(e->touchHigh, top);
     const SYS_Point p = e->cur;
+    // Neighbours that pass through the point get a vertex there too, so
+    // that chains meeting at the point all have it.
+    if (lo <= hi) {
+        while (lo > 1 && CmpPntSeg(e->active[lo - 1], p) == 0)
+            --lo;
+        while (hi < top && CmpPntSeg(e->active[hi + 1], p) == 0)
+            ++hi;
+    }
     // Pieces through the point break their chains there; the others only
     // have their counts brought up to date.
     std::vector<char>& through = flushThrough;
@@ -555,7 +564,7 @@ int AreaData::RunOperation(int sub)
     UpdateAlg();
     FlattenTree(treeRoots, 1);
     MakeResultList(treeRoots);
-    resultList = treeRoots ? treeRoots->poly : nullptr;
+    resultList = resultHead;
     inputCount = resultCount = 0;
     subtract = 0;
     if (lostChains) {
@@ -954,58 +963,234 @@ DB_Poly* ChainToPoly(ChainPoint* p)
     return g;
 }
 
+namespace {
+
+// Signed area of a closed chain loop, arcs included.
+double AreaLoopArea(const std::vector<ChainPoint*>& v)
+{
+    double a = 0;
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        const ChainPoint* p = v[i];
+        const ChainPoint* q = v[(i + 1) % n];
+        a += (double(p->x) * q->y - double(q->x) * p->y) / 2;
+        if (const ChainArc* c = p->arc) {
+            const double s = std::atan2(double(p->y) - c->y, double(p->x) - c->x);
+            double w = std::atan2(double(q->y) - c->y, double(q->x) - c->x) - s;
+            if (c->radius > 0 && w <= 0)
+                w += 2 * M_PI;
+            if (c->radius < 0 && w >= 0)
+                w -= 2 * M_PI;
+            const double r = c->radius;
+            a += r * r / 2 * (w - std::sin(w));
+        }
+    }
+    return a;
+}
+
+// A closed temporary polygon of a loop.
+DB_Poly* AreaLoopPoly(const std::vector<ChainPoint*>& v)
+{
+    const long n = static_cast<long>(v.size());
+    DB_Poly* g = DB_Poly::CreateTemp(n + 1, 0);
+    if (!g)
+        return nullptr;
+    DBD_GeomPoint* pts = g->GetFirstPoint();
+    for (long i = 0; i <= n; ++i) {
+        pts[i].x = v[static_cast<size_t>(i % n)]->x;
+        pts[i].y = v[static_cast<size_t>(i % n)]->y;
+        pts[i].misc = 0;
+    }
+    for (long i = 0; i < n; ++i)
+        if (const ChainArc* c = v[static_cast<size_t>(i)]->arc)
+            g->InsertArc(i, SYS_Point(c->x, c->y), c->radius);
+    return g;
+}
+
+// A point of the loop strictly inside the outline, when one is.
+int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outline)
+{
+    for (const ChainPoint* p : loop) {
+        const SYS_Point q(p->x, p->y);
+        const int k = SGU::PtInPoly(&q, outline, 0);
+        if (k != 2)
+            return k == 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Splits a chain where it passes a point twice (chains merge where areas
+// touch at a corner), so that every polygon is a simple ring; loops without
+// area (spikes along coincident pieces) are dropped.
+void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint*>>* loops)
+{
+    ChainPoint* last = node->first;
+    while (last && last->next)
+        last = last->next;
+    if (!last || !AreaNear(node->first, SYS_Point(last->x, last->y)))
+        ++lostChains;
+    std::vector<ChainPoint*> path;
+    std::map<std::pair<int32_t, int32_t>, size_t> at;
+    for (ChainPoint* p = node->first; p; p = p->next) {
+        if (p == last && path.size() > 0 && AreaNear(path.front(), SYS_Point(p->x, p->y)))
+            break;  // the closing repeat of the first point
+        if (!path.empty() && path.back()->x == p->x && path.back()->y == p->y) {
+            path.back()->arc = p->arc;
+            continue;
+        }
+        const auto key = std::make_pair(p->x, p->y);
+        const auto it = at.find(key);
+        if (it == at.end()) {
+            at.emplace(key, path.size());
+            path.push_back(p);
+            continue;
+        }
+        // The stretch since the point's first visit closes a loop.
+        const size_t j = it->second;
+        std::vector<ChainPoint*> loop(path.begin() + static_cast<long>(j), path.end());
+        for (size_t k = j + 1; k < path.size(); ++k)
+            at.erase(std::make_pair(path[k]->x, path[k]->y));
+        path.resize(j + 1);
+        path.back()->arc = p->arc;
+        loops->push_back(std::move(loop));
+    }
+    loops->push_back(std::move(path));
+}
+
 void AreaData::MakeResultList(AreaTreeNode* roots)
 {
-    DBD_GeomHdr* prev = nullptr;
-    const auto append = [&](AreaTreeNode* node, int clockwise) -> int {
-        DB_Poly* p = ChainToPoly(node->first);
-        node->poly = p;
-        ChainPoint* last = node->first;
-        while (last && last->next)
-            last = last->next;
-        if (!p || !last || !AreaNear(node->first, SYS_Point(last->x, last->y)))
-            ++lostChains;
+    struct Group {
+        DBD_GeomHdr* outline;
+        std::vector<DBD_GeomHdr*> voids;
+    };
+    std::vector<Group> groups;
+    std::vector<std::vector<ChainPoint*>> loops;
+    const auto add = [&](std::vector<ChainPoint*>& loop, std::vector<size_t>& outlinesOfNode) {
+        if (loop.size() < 2)
+            return;
+        const double area = AreaLoopArea(loop);
+        if (std::fabs(area) < 1.0)
+            return;  // a spike
+        DB_Poly* p = AreaLoopPoly(loop);
         if (!p)
-            return 0;
+            return;
         p->SetFilledFlag(1);
-        p->SetClockwiseFlag(clockwise);
+        p->SetClockwiseFlag(area < 0);
+        if (area > 0) {
+            outlinesOfNode.push_back(groups.size());
+            groups.push_back(Group{p, {}});
+            return;
+        }
+        // A void: of the outline of its node that holds it, else of the
+        // last outline made.
+        size_t owner = groups.empty() ? 0 : groups.size() - 1;
+        for (size_t g : outlinesOfNode)
+            if (AreaLoopInside(loop, groups[g].outline)) {
+                owner = g;
+                break;
+            }
+        if (groups.empty()) {
+            p->Delete();
+            ++lostChains;
+            return;
+        }
+        groups[owner].voids.push_back(p);
+    };
+    for (AreaTreeNode* r = roots; r; r = r->next) {
+        std::vector<size_t> outlines;
+        loops.clear();
+        SplitChain(r, &loops);
+        // Outlines first, so that the voids find them.
+        for (auto& l : loops)
+            if (l.size() >= 2 && AreaLoopArea(l) > 0)
+                add(l, outlines);
+        for (auto& l : loops)
+            if (l.size() >= 2 && AreaLoopArea(l) <= 0)
+                add(l, outlines);
+        r->poly = outlines.empty() ? nullptr : groups[outlines.front()].outline;
+        if (outlines.empty())
+            continue;
+        for (AreaTreeNode* c = r->child; c; c = c->next) {
+            loops.clear();
+            SplitChain(c, &loops);
+            std::vector<size_t> none;
+            for (auto& l : loops) {
+                if (l.size() < 2)
+                    continue;
+                const double area = AreaLoopArea(l);
+                if (area > 0) {
+                    add(l, none);  // an island touching its void
+                    continue;
+                }
+                if (std::fabs(area) < 1.0)
+                    continue;
+                DB_Poly* p = AreaLoopPoly(l);
+                if (!p)
+                    continue;
+                p->SetFilledFlag(1);
+                p->SetClockwiseFlag(1);
+                size_t owner = outlines.front();
+                for (size_t g : outlines)
+                    if (AreaLoopInside(l, groups[g].outline)) {
+                        owner = g;
+                        break;
+                    }
+                groups[owner].voids.push_back(p);
+                if (!c->poly)
+                    c->poly = p;
+            }
+        }
+    }
+    resultGroups.clear();
+    DBD_GeomHdr* prev = nullptr;
+    const auto link = [&](DBD_GeomHdr* p) {
         SAS_SetListNext(p, nullptr);
         if (prev)
             SAS_SetListNext(prev, p);
         prev = p;
         ++resultCount;
-        return 1;
     };
-    for (AreaTreeNode* r = roots; r; r = r->next) {
-        if (!append(r, r->orient < 1))
-            continue;
-        for (AreaTreeNode* c = r->child; c; c = c->next)
-            append(c, 1);
+    for (Group& g : groups) {
+        link(g.outline);
+        for (DBD_GeomHdr* v : g.voids)
+            link(v);
+        resultGroups.push_back(g.outline);
+        resultGroups.push_back(nullptr);
+        for (DBD_GeomHdr* v : g.voids)
+            resultGroups.push_back(v);
+        resultGroups.push_back(nullptr);
     }
+    resultHead = groups.empty() ? nullptr : groups.front().outline;
 }
 
-DB_GeomGroup* AreaData::TreeToGroup(AreaTreeNode* roots)
+DB_GeomGroup* AreaData::TreeToGroup(AreaTreeNode*)
 {
-    FlattenTree(roots, 1);
-    long n = 0;
-    for (AreaTreeNode* r = roots; r; r = r->next)
-        ++n;
+    // resultGroups: outline, 0, its voids, 0, for each outline.
+    std::vector<std::pair<DBD_GeomHdr*, std::vector<DBD_GeomHdr*>>> outs;
+    for (size_t i = 0; i < resultGroups.size();) {
+        std::pair<DBD_GeomHdr*, std::vector<DBD_GeomHdr*>> o{resultGroups[i], {}};
+        i += 2;
+        while (i < resultGroups.size() && resultGroups[i])
+            o.second.push_back(resultGroups[i++]);
+        ++i;
+        outs.push_back(std::move(o));
+    }
+    const long n = static_cast<long>(outs.size());
     if (!n)
         return nullptr;
     DB_GeomGroup* g = DB_GeomGroup::CreateTemp(0, n);
     if (!g)
         return nullptr;
-    for (AreaTreeNode* r = roots; r; r = r->next) {
+    for (auto& o : outs) {
         DB_GeomGroup* sub = nullptr;
-        long k = 0;
-        for (AreaTreeNode* c = r->child; c; c = c->next)
-            ++k;
-        if (k) {
-            sub = DB_GeomGroup::CreateTemp(0, k);
-            for (AreaTreeNode* c = r->child; c; c = c->next)
-                sub->AddItm(DBD_GGroupData{c->poly ? DBM_Ref(&c->poly->GetNode()) : 0u, 0u, 0u});
+        if (!o.second.empty()) {
+            sub = DB_GeomGroup::CreateTemp(0, static_cast<long>(o.second.size()));
+            for (DBD_GeomHdr* v : o.second)
+                sub->AddItm(DBD_GGroupData{DBM_Ref(&v->GetNode()), 0u, 0u});
         }
-        g->AddItm(DBD_GGroupData{r->poly ? DBM_Ref(&r->poly->GetNode()) : 0u, sub ? DBM_Ref(sub) : 0u, 0u});
+        g->AddItm(DBD_GGroupData{DBM_Ref(&o.first->GetNode()), sub ? DBM_Ref(sub) : 0u, 0u});
     }
     return g;
 }

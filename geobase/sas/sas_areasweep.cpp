@@ -18,6 +18,10 @@ constexpr long kAswFar = 1333500000L;
 // Pieces closer than this in y at the midpoint of a common x range are taken
 // as lying on each other there, not as crossed.
 constexpr double kAswOrderEps = 1e-3;
+// Crossing points this close to the current point or to a piece's end are
+// where the pieces meet already (integer vertices on arcs are off their
+// circles by up to a unit).
+constexpr double kAswSnap = 2.0;
 // Two crossing records of one pair closer than this are one crossing.
 constexpr double kAswSamePoint = 0.5;
 
@@ -744,7 +748,16 @@ void AreaSweep::TestPair(int lo)
     for (int i = 0; i <= k; ++i) {
         double to = xe, toY = 0;
         if (i < k) {
+            // Meetings within the snap of where the pieces are now or of
+            // their common end are no crossings ahead: vertices on arcs are
+            // rounded.
             if (xs[i] <= from || xs[i] >= xe)
+                continue;
+            if (std::fabs(xs[i] - cur.x) <= kAswSnap && std::fabs(ys[i] - cur.y) <= kAswSnap)
+                continue;
+            if (std::fabs(xs[i] - a->end.x) <= kAswSnap && std::fabs(ys[i] - a->end.y) <= kAswSnap)
+                continue;
+            if (std::fabs(xs[i] - b->end.x) <= kAswSnap && std::fabs(ys[i] - b->end.y) <= kAswSnap)
                 continue;
             to = xs[i];
             toY = ys[i];

@@ -112,7 +112,7 @@ std::string AreaDescribe(const AreaResult& r)
         for (const Pt& p : r.rings[i]) {
             o << " (" << p.x << "," << p.y;
             if (p.r)
-                o << " r" << p.r;
+                o << " c" << p.cx << "," << p.cy << " r" << p.r;
             o << ")";
         }
         o << "\n";
@@ -296,6 +296,90 @@ std::vector<Pt> AreaRandomPoly(std::mt19937& rng, int arcs, long scale)
     return v;
 }
 
+// The oracle of the set operations: for each case ("C op", inputs "A" and
+// "B", result outlines "O" each followed by its voids "H") one line with the
+// operation, the area of the symmetric difference with shapely's result,
+// the allowed error (4 units along every boundary) and the faults found.
+const char* const kAreaOracle = R"PY(
+import sys
+from shapely.geometry import Polygon, MultiPolygon
+from shapely.ops import unary_union
+lines = open(sys.argv[1]).read().split('\n')
+def ring(l):
+    v = [float(a) for a in l.split()[1:]]
+    return list(zip(v[0::2], v[1::2]))
+def signed(r):
+    return sum(r[i][0] * r[i + 1][1] - r[i + 1][0] * r[i][1] for i in range(len(r) - 1)) / 2
+case = None
+def finish(c):
+    if c is None:
+        return
+    op, A, B, polys = c
+    if not all(Polygon(r).is_valid for r in A + B):
+        print('%d 0 0 skip' % op)
+        return
+    ua = unary_union([Polygon(r) for r in A])
+    ub = unary_union([Polygon(r) for r in B]) if B else Polygon()
+    want = ua if op == 0 and not B else (unary_union([ua, ub]) if op == 0 else (ua.intersection(ub) if op == 1 else ua.difference(ub)))
+    if op == 0 and B:
+        want = ua
+    parts = []
+    bad = []
+    for o, holes in polys:
+        if signed(o) <= 0:
+            bad.append('outline-not-ccw')
+        for h in holes:
+            if signed(h) >= 0:
+                bad.append('void-not-cw')
+        p = Polygon(o, holes)
+        if not p.is_valid:
+            bad.append('invalid')
+        parts.append(p)
+    got = MultiPolygon(parts) if parts else Polygon()
+    if parts and not got.is_valid:
+        bad.append('overlapping-parts')
+    per = want.length + sum(p.length for p in parts)
+    diff = got.symmetric_difference(want).area if got.is_valid else abs(got.area - want.area)
+    print('%d %.3f %.3f %s' % (op, diff, per * 4 + 1e-6 * want.area, ','.join(bad) or 'ok'))
+for l in lines:
+    if not l:
+        continue
+    k = l[0]
+    if k == 'C':
+        finish(case)
+        case = [int(l.split()[1]), [], [], []]
+    elif k == 'A':
+        case[1].append(ring(l))
+    elif k == 'B':
+        case[2].append(ring(l))
+    elif k == 'O':
+        case[3].append((ring(l), []))
+    elif k == 'H':
+        if not case[3]:
+            case[3].append(([(0, 0), (1, 0), (0, 1), (0, 0)], []))
+        case[3][-1][1].append(ring(l))
+)PY";
+
+void AreaCheckWithShapely(const std::string& cases, int count, int minChecked)
+{
+    const std::string out = oracle::RunPython(kAreaOracle, cases + "C -1\n");
+    std::istringstream in(out);
+    int seen = 0, checked = 0, op = 0;
+    double diff = 0, limit = 0;
+    std::string verdict;
+    while (in >> op >> diff >> limit >> verdict) {
+        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
+        ++seen;
+        if (verdict == "skip")
+            continue;
+        ++checked;
+        EXPECT_LE(diff, limit);
+        EXPECT_EQ(verdict, "ok");
+    }
+    EXPECT_EQ(seen, count) << out;
+    EXPECT_GE(checked, minChecked);
+}
+
 TEST(AreaEngine, RandomSetsAgreeWithShapely)
 {
     if (!oracle::HavePython())
@@ -324,82 +408,52 @@ TEST(AreaEngine, RandomSetsAgreeWithShapely)
             text << AreaRingText(r.clockwise[i] ? "H" : "O", r.rings[i]);
         ++cases;
     }
-    text << "C -1\n";
-    const std::string out = oracle::RunPython(R"PY(
-import sys
-from shapely.geometry import Polygon, MultiPolygon
-from shapely.ops import unary_union
-lines = open(sys.argv[1]).read().split('\n')
-def ring(l):
-    v = [float(a) for a in l.split()[1:]]
-    return list(zip(v[0::2], v[1::2]))
-def signed(r):
-    return sum(r[i][0] * r[i + 1][1] - r[i + 1][0] * r[i][1] for i in range(len(r) - 1)) / 2
-case = None
-def finish(c):
-    if c is None:
-        return
-    op, A, B, polys = c
-    if not all(Polygon(r).is_valid for r in A + B):
-        print('%d 0 0 skip' % op)
-        return
-    ua = unary_union([Polygon(r) for r in A])
-    ub = unary_union([Polygon(r) for r in B]) if B else Polygon()
-    want = ua if op == 0 and not B else (unary_union([ua, ub]) if op == 0 else (ua.intersection(ub) if op == 1 else ua.difference(ub)))
-    if op == 0 and B:
-        want = ua
-    parts = []
-    bad = []
-    for o, holes in polys:
-        if signed(o) <= 0:
-            bad.append('outline not ccw')
-        for h in holes:
-            if signed(h) >= 0:
-                bad.append('void not cw')
-        p = Polygon(o, holes)
-        if not p.is_valid:
-            bad.append('invalid')
-        parts.append(p)
-    got = MultiPolygon(parts) if parts else Polygon()
-    if parts and not got.is_valid:
-        bad.append('overlapping parts')
-    per = want.length + sum(p.length for p in parts)
-    diff = got.symmetric_difference(want).area if got.is_valid else abs(got.area - want.area)
-    print('%d %.3f %.3f %s' % (op, diff, per * 4 + 1e-6 * want.area, ','.join(bad) or 'ok'))
-for l in lines:
-    if not l:
-        continue
-    k = l[0]
-    if k == 'C':
-        finish(case)
-        case = [int(l.split()[1]), [], [], []]
-    elif k == 'A':
-        case[1].append(ring(l))
-    elif k == 'B':
-        case[2].append(ring(l))
-    elif k == 'O':
-        case[3].append((ring(l), []))
-    elif k == 'H':
-        if not case[3]:
-            case[3].append(([(0, 0), (1, 0), (0, 1), (0, 0)], []))
-        case[3][-1][1].append(ring(l))
-)PY",
-                                              text.str());
-    std::istringstream in(out);
-    int seen = 0, checked = 0, op = 0;
-    double diff = 0, limit = 0;
-    std::string verdict;
-    while (in >> op >> diff >> limit >> verdict) {
-        SCOPED_TRACE("case " + std::to_string(seen) + " op " + std::to_string(op));
-        ++seen;
-        if (verdict == "skip")
-            continue;
-        ++checked;
-        EXPECT_LE(diff, limit);
-        EXPECT_EQ(verdict, "ok");
+    AreaCheckWithShapely(text.str(), cases, cases / 2);
+}
+
+// Boxes and triangles on a coarse grid: shared edges, collinear overlaps,
+// touching corners and coincident pieces of both inputs.
+TEST(AreaEngine, GridSetsWithSharedEdgesAgreeWithShapely)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    std::mt19937 rng(4433);
+    std::uniform_int_distribution<long> cell(0, 6), span(1, 3), kind(0, 2);
+    const auto shape = [&]() {
+        const long x = 100 * cell(rng), y = 100 * cell(rng), w = 100 * span(rng), h = 100 * span(rng);
+        switch (kind(rng)) {
+        case 0:
+            return pit::Corners({{x, y}, {x + w, y}, {x, y + h}, {x, y}});
+        case 1:
+            return pit::Corners({{x, y}, {x + w, y}, {x + w, y + h}, {x, y}});
+        default:
+            return AreaBox(x, y, x + w, y + h);
+        }
+    };
+    std::ostringstream text;
+    int cases = 0;
+    for (int t = 0; t < 60; ++t) {
+        const AreaOp op = static_cast<AreaOp>(t % 3);
+        std::vector<AreaInput> a, b;
+        for (int i = 0; i < 2 + t % 4; ++i)
+            a.push_back({shape(), 1});
+        for (int i = 0; i < 1 + t % 3; ++i)
+            b.push_back({shape(), 1});
+        if (op == kAreaUnion)
+            b.clear();
+        const AreaResult r = AreaRun(op, a, b);
+        text << "C " << static_cast<int>(op) << "\n";
+        for (const AreaInput& in : a)
+            text << AreaRingText("A", in.pts);
+        for (const AreaInput& in : b)
+            text << AreaRingText("B", in.pts);
+        for (size_t i = 0; i < r.rings.size(); ++i)
+            text << AreaRingText(r.clockwise[i] ? "H" : "O", r.rings[i]);
+        ++cases;
     }
-    EXPECT_EQ(seen, cases) << out;
-    EXPECT_GE(checked, cases / 2);
+    AreaCheckWithShapely(text.str(), cases, cases);
 }
 
 }  // namespace
