@@ -297,8 +297,11 @@ int AreaData::AddPolygon(DBD_GeomHdr* geom, long dist, short side, short orient)
     }
     side0->SetFilledFlag(1);
     side1->SetFilledFlag(1);
-    AddGeomInt(side0, 1);
-    AddGeomInt(side1, -1);
+    // Side 0 runs left of the travel, side 1 right of it: the track is the
+    // loop out along side 1 and back along side 0, so side 1 counts with its
+    // order and side 0 against it.
+    AddGeomInt(side0, -1);
+    AddGeomInt(side1, 1);
     return 0;
 }
 

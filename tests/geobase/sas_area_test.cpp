@@ -223,6 +223,43 @@ TEST(AreaEngine, OffsetOnEntryGrowsAreasAndRingsPenOutlines)
     }
 }
 
+TEST(AreaEngine, OpenTracksBecomeTheirOutlineWhicheverWayTheyRun)
+{
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    struct Row {
+        const char* name;
+        std::vector<Pt> track;
+        long dist;
+        double area;
+    };
+    // A straight track of length L and half width d: 2 d L plus the two
+    // round caps, pi d^2.
+    const Row rows[] = {
+        {"left to right", pit::Corners({{0, 0}, {10000, 0}}), 1000, 2e7 + M_PI * 1e6},
+        {"right to left", pit::Corners({{10000, 0}, {0, 0}}), 1000, 2e7 + M_PI * 1e6},
+        {"upward", pit::Corners({{0, 0}, {0, 10000}}), 1000, 2e7 + M_PI * 1e6},
+        {"width 0: half width 100", pit::Corners({{0, 0}, {10000, 0}}), 0, 2e6 + M_PI * 1e4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DB_Poly* g = pit::Make(r.track);
+        AreaData d;
+        d.AddPolygon(g, r.dist, 1, 0);
+        d.UniteArea();
+        AreaResult res;
+        for (DBD_GeomHdr* h = d.resultList; h; h = SAS_ListNext(h)) {
+            res.rings.push_back(pit::Read(h));
+            res.clockwise.push_back(h->IsClockwise());
+        }
+        SAS_DeleteList(d.resultList);
+        d.resultList = nullptr;
+        g->Delete();
+        EXPECT_EQ(res.rings.size(), 1u) << AreaDescribe(res);
+        EXPECT_NEAR(AreaTotal(res), r.area, r.area * 2e-3) << AreaDescribe(res);
+    }
+}
+
 TEST(AreaEngine, CirclesGrowAndRingsOfUnfilledCircles)
 {
     pit::Scope s;
