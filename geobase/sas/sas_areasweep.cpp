@@ -18,9 +18,9 @@ constexpr long kAswFar = 1333500000L;
 // Pieces closer than this in y at the midpoint of a common x range are taken
 // as lying on each other there, not as crossed.
 constexpr double kAswOrderEps = 1e-3;
-// Crossing points this close to the current point or to a piece's end are
-// where the pieces meet already (integer vertices on arcs are off their
-// circles by up to a unit).
+// Crossing points this close to the current point are where the pieces
+// meet already (integer vertices on arcs are off their circles by up to a
+// unit).
 constexpr double kAswSnap = 2.0;
 // Two crossing records of one pair closer than this are one crossing.
 constexpr double kAswSamePoint = 0.5;
@@ -755,14 +755,12 @@ void AreaSweep::TestPair(int lo)
                 continue;
             if (std::fabs(xs[i] - cur.x) <= kAswSnap && std::fabs(ys[i] - cur.y) <= kAswSnap)
                 continue;
-            if (std::fabs(xs[i] - a->end.x) <= kAswSnap && std::fabs(ys[i] - a->end.y) <= kAswSnap)
-                continue;
-            if (std::fabs(xs[i] - b->end.x) <= kAswSnap && std::fabs(ys[i] - b->end.y) <= kAswSnap)
-                continue;
             to = xs[i];
             toY = ys[i];
         }
-        const double xm = (from + to) / 2;
+        // A short stretch is judged at its end: at a piece's end point the
+        // order decides where the next piece of its outline goes.
+        const double xm = to - from < 2 * kAswSnap ? to : (from + to) / 2;
         if (SegYAt(a, xm) > SegYAt(b, xm) + kAswOrderEps) {
             if (atCurrent) {
                 // Passed already (or met at this point in the wrong order):
