@@ -10,7 +10,9 @@
 // classes; the stem table is cyclic.
 extern const int areaTieTable[5][5];
 extern const int stemTieTable[5][5];
-extern const int (*curTieTable)[5];
+// The table in force (the shared context's selector; table 1, the stem
+// table, at load and after a reset).
+extern const int (*&curTieTable)[5];
 
 // Operand class 0..4 of a data block's area marks for a chain direction.
 int SAS_AreaClass(uint32_t dataFlags, int dir);

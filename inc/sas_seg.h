@@ -13,8 +13,10 @@
 #include "sdb_geom.h"
 #include "sysgeom.h"
 
+struct AreaCross;
 class DB_Poly;
 class ODB_PolyGeomIter;
+struct AreaTreeNode;
 class SAS_Scan;
 class SAS_Seg;
 class SAS_YSlider;
@@ -276,6 +278,16 @@ public:
     short areaClass = 0;
     short updWord3 = 0;
     short updWord4 = 0;
+    // The area sweep's words: counts of input 0 and 1 just above the piece,
+    // the piece's own change of each when crossed upward, its attribute
+    // code, the chain it extends and its pending crossings.
+    int32_t count0 = 0;
+    int32_t delta0 = 0;
+    int32_t count1 = 0;
+    int32_t delta1 = 0;
+    int attr = 0;
+    AreaTreeNode* branch = nullptr;
+    AreaCross* crossList = nullptr;
 };
 
 // Direction of the step from p to q in (x, then y) order: +1, -1 or 0.

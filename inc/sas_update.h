@@ -35,7 +35,7 @@ public:
     UPD_Data(const UPD_Data&) = delete;
     UPD_Data& operator=(const UPD_Data&) = delete;
 
-    // The process-wide engine; made on first use.
+    // The process-wide engine: the shared area sweep (made when missing).
     static UPD_Data* Get();
 
     void Init(SAS_Scan* scan);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "sas_area.h"
 #include "sdb_polyiter.h"
 #include "sysgeom.h"
 #include "systrans.h"
@@ -31,24 +32,6 @@ enum : uint32_t {
     SGU_LATER_OPERANDS = 0x1c800000,  // masks that pass over the second and
     SGU_LATER_OPERANDS_B = 0x600000,  // later operand lists
     SGU_LATER_OPERANDS_C = 0x3000000,
-};
-
-// A point of a chain; arc (or none) describes the piece to the next point.
-struct ChainPoint {
-    long x;
-    long y;
-    ChainPoint* next;
-    DBD_GeomArc* arc;
-};
-
-// A node of the area tree.
-struct AreaTreeNode {
-    AreaTreeNode* next;     // next sibling
-    AreaTreeNode* child;    // first child
-    ChainPoint* chain;      // point chain of the node's outline
-    DBD_GeomHdr* geometry;  // the geometry it came from
-    int16_t level;
-    int16_t number;
 };
 
 // The plain polygon utilities.
@@ -183,76 +166,6 @@ public:
 
 };
 
-// Order arrays of the scan slices: 192 slots of 16-bit entries.
-class ScanOrds {
-public:
-    static constexpr int kSlots = 192;
-    struct Slot {
-        short* ord;    // the array, or none
-        int count;     // entries in use, kept by the callers
-        int capacity;  // entries allocated
-    };
-
-    ScanOrds() = default;
-    ScanOrds(const ScanOrds&) = default;
-    ScanOrds& operator=(const ScanOrds&) = default;
-
-    short* GetOrdPtr(int n, int slot);
-
-    Slot slots[kSlots] = {};
-};
-extern ScanOrds sas_loc_ord;
-
-// The bar headers of the area decomposition.
-class BarHdrs {
-public:
-    BarHdrs() = default;
-    BarHdrs(const BarHdrs&) = default;
-    BarHdrs& operator=(BarHdrs& o)
-    {
-        transform = o.transform;
-        count = o.count;
-        bars = o.bars;
-        return *this;
-    }
-
-    SYS_Transform transform;  // placement of the bars
-    unsigned count = 0;
-    void* bars = nullptr;
-};
-
-// The work data of one area computation, shared by its handles.
-class AreaData {
-public:
-    AreaData() = default;
-    AreaData(const AreaData&) = default;
-    AreaData& operator=(const AreaData&) = default;
-
-    void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*)) { chkFunc = f; }
-    void SetStaticSl(int s) { staticSl = s; }
-    void SetBars(BarHdrs* b, unsigned n)
-    {
-        bars = b;
-        barCount = n;
-    }
-    int AddGeomCent(DBD_GeomHdr* g, short mode);
-    int AddGeom(DBD_GeomHdr* g, long a, long b, short mode);
-    void Clear();
-    void SetDecMode(int m);
-    int CalculateAreas();
-    int MultiAreas();
-    AreaTreeNode* CreateTree();
-    int CalculateArea2();
-    int CalculateArea3();
-    int CalculateMultiArea();
-
-    int handles = 0;  // SAS_Area handles sharing this data
-    int (*chkFunc)(SAS_YItem*, SAS_YItem*) = nullptr;
-    int staticSl = 0;
-    BarHdrs* bars = nullptr;
-    unsigned barCount = 0;
-};
-
 // A handle to shared area data (none until the first geometry is added).
 class SAS_Area {
 public:
@@ -260,7 +173,7 @@ public:
     SAS_Area(const SAS_Area& o) : m_data(o.m_data)
     {
         if (m_data)
-            ++m_data->handles;
+            ++m_data->refCount;
     }
     SAS_Area& operator=(const SAS_Area& o)
     {
@@ -268,7 +181,7 @@ public:
             return *this;
         AreaData* d = o.m_data;
         if (d)
-            ++d->handles;
+            ++d->refCount;
         Release();
         m_data = d;
         return *this;
@@ -290,10 +203,10 @@ public:
         if (m_data)
             m_data->SetStaticSl(s);
     }
-    void SetBars(BarHdrs* b, unsigned n)
+    void SetBars(BarHdrs* b, unsigned mask)
     {
         if (m_data)
-            m_data->SetBars(b, n);
+            m_data->SetBars(b, mask);
     }
     void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*))
     {
@@ -302,14 +215,14 @@ public:
     }
     int CalculateAreas() { return m_data ? m_data->CalculateAreas() : 0; }
     int MultiAreas() { return m_data ? m_data->MultiAreas() : 0; }
-    AreaTreeNode* CreateTree() { return m_data ? m_data->CreateTree() : nullptr; }
+    DB_GeomGroup* CreateTree() { return m_data ? m_data->CreateTree() : nullptr; }
     int AddGeomCent(DBD_GeomHdr* g, short mode);
     AreaData* GetData() const { return m_data; }
 
 private:
     void Release()
     {
-        if (m_data && --m_data->handles <= 0)
+        if (m_data && --m_data->refCount <= 0)
             delete m_data;
         m_data = nullptr;
     }
@@ -421,7 +334,6 @@ protected:
 
 // The area algebra's scanner set-up; 1 on success, 0 on failure.
 int InitScan(SAS_Scan* s, DBD_GeomHdr* list, unsigned long mode);
-void ResetAreaWorkState();
 // Tangents and line and circle intersections of the polygon utilities
 // (tolerance 4 units); results are truncated toward zero.
 namespace SGU_Bridge {

@@ -12,7 +12,6 @@ const int areaTieTable[5][5] = {
 const int stemTieTable[5][5] = {
     {0, -1, 1, -1, 1}, {1, 0, 1, 1, -1}, {-1, -1, 0, 1, -1}, {1, -1, -1, 0, 1}, {-1, 1, 1, -1, 0},
 };
-const int (*curTieTable)[5] = areaTieTable;
 
 namespace {
 

@@ -72,12 +72,6 @@ SAS_Seg* UPD_Data::Floor()
     return &floor;
 }
 
-UPD_Data* UPD_Data::Get()
-{
-    static UPD_Data* engine = new UPD_Data;
-    return engine;
-}
-
 UPD_Data::UPD_Data()
     : scan(nullptr), evPiece(nullptr), bandLow(nullptr), bandHigh(nullptr), lookAhead(nullptr), segUsedInBlock(0),
       inList(50000),

@@ -1,5 +1,5 @@
-// Stand-ins for the area algebra and the band expander, which are not built
-// yet: each reports once through the assertion manager and fails.
+// Stand-ins for the area calculation, the multi-area sweep and the scanner
+// set-up of the area algebra, which are not built yet: each reports once through the assertion manager and fails.
 #include "plat/standin.h"
 #include "sgu.h"
 #include "ssmcheck.h"
@@ -23,25 +23,6 @@ void sgu_missing(int* reported, const char* what, int line)
 
 }  // namespace
 
-int AreaData::AddGeom(DBD_GeomHdr*, long, long, short)
-{
-    STANDIN();
-    SGU_MISSING();
-    return 0;
-}
-
-void AreaData::Clear()
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
-void AreaData::SetDecMode(int)
-{
-    STANDIN();
-    SGU_MISSING();
-}
-
 int AreaData::CalculateAreas()
 {
     STANDIN();
@@ -54,13 +35,6 @@ int AreaData::MultiAreas()
     STANDIN();
     SGU_MISSING();
     return 0;
-}
-
-AreaTreeNode* AreaData::CreateTree()
-{
-    STANDIN();
-    SGU_MISSING();
-    return nullptr;
 }
 
 int AreaData::CalculateArea2()
@@ -89,12 +63,6 @@ int InitScan(SAS_Scan*, DBD_GeomHdr*, unsigned long)
     STANDIN();
     SGU_MISSING();
     return 0;
-}
-
-void ResetAreaWorkState()
-{
-    STANDIN();
-    SGU_MISSING();
 }
 
 #undef SGU_MISSING

@@ -49,7 +49,10 @@ TEST(SasOrder, EventsAtOnePoint)
     DB_Poly* left = pit::Make(pit::Corners({{-5, 3}, {9, 3}}));
     XItem l = OrdEvent(left, 0, 1), t = OrdEvent(tri, 0, 1);
     EXPECT_EQ(XItemOrder(&l, &t), -1);
-    // coinciding first pieces: the area classes decide under the area table
+    // coinciding first pieces: the area classes decide under the table in
+    // force (the stem table from load, the area table when selected)
+    EXPECT_EQ(curTieTable, stemTieTable);
+    curTieTable = areaTieTable;
     DB_Poly* g3 = pit::Make(pit::Corners({{0, 0}, {10, 5}}));
     DB_Poly* g0 = pit::Make(pit::Corners({{0, 0}, {10, 5}}));
     g3->GetData()->dataFlags |= 0x8000000u;  // class 3 walked forward
@@ -59,7 +62,6 @@ TEST(SasOrder, EventsAtOnePoint)
     EXPECT_EQ(XItemOrder(&e0, &e3), 1);
     curTieTable = stemTieTable;
     EXPECT_EQ(XItemOrder(&e3, &e0), 1);
-    curTieTable = areaTieTable;
 }
 
 TEST(SasOrder, AreaClasses)

@@ -9,7 +9,6 @@
 
 #include "oracles.h"
 #include "polyiter_fixture.h"
-#include "report_watch.h"
 #include "sgu.h"
 
 namespace {
@@ -188,12 +187,12 @@ TEST(PolyUtil, SliceOrderArrays)
 {
     ScanOrds o;
     EXPECT_EQ(o.GetOrdPtr(4, 192), nullptr);
-    short* a = o.GetOrdPtr(10, 3);
+    int32_t* a = o.GetOrdPtr(10, 3);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(o.slots[3].capacity, 10);
     a[9] = 7;
     EXPECT_EQ(o.GetOrdPtr(5, 3), a);
-    short* fresh = o.GetOrdPtr(10, 3);  // at capacity: a new array
+    int32_t* fresh = o.GetOrdPtr(10, 3);  // at capacity: a new array
     EXPECT_EQ(o.slots[3].ord, fresh);
     EXPECT_EQ(o.slots[3].capacity, 10);
     EXPECT_EQ(o.GetOrdPtr(12, 3), o.slots[3].ord);
@@ -203,7 +202,7 @@ TEST(PolyUtil, SliceOrderArrays)
     EXPECT_EQ(o.slots[3].capacity, 0);
     EXPECT_EQ(o.slots[3].count, 0);
     EXPECT_EQ(o.slots[3].ord, nullptr);
-    short* b = o.GetOrdPtr(20, 191);
+    int32_t* b = o.GetOrdPtr(20, 191);
     EXPECT_NE(b, nullptr);
     o.GetOrdPtr(0, 191);
     EXPECT_EQ(sas_loc_ord.GetOrdPtr(1, 200), nullptr);
@@ -224,35 +223,34 @@ TEST(PolyUtil, TransformOfAnEmptyRecordChangesNothing)
 TEST(PolyUtil, AreaHandlesShareTheirDataUntilTheLastGoes)
 {
     pit::Scope s;
-    ReportWatch watch;
     DB_Poly* g = pit::Make(pit::Corners({{0, 0}, {10, 0}, {10, 10}}));
     SAS_Area a;
     EXPECT_EQ(a.CalculateAreas(), 0);  // no data yet: nothing to run
     EXPECT_EQ(a.CreateTree(), nullptr);
-    // Adding runs the area algebra, which is not there yet: it fails,
-    // reported once (the manager raises its exception), but the handle
-    // holds its data and the centre mark is set.
-    EXPECT_TRUE(ReportWatch::Throws([&] { a.AddGeomCent(g, 0); }));
-    EXPECT_EQ(a.AddGeomCent(g, 0), 0);
-    EXPECT_EQ(watch.messages.size(), 1u);
+    // The first geometry makes the data; each queues one more input.
+    EXPECT_EQ(a.AddGeomCent(g, 0), 1);
+    EXPECT_EQ(a.AddGeomCent(g, 0), 2);
     ASSERT_NE(a.GetData(), nullptr);
     EXPECT_NE(g->GetData()->GetFlags() & SGU_CENTRE_MARK, 0u);
     {
         SAS_Area b = a;
         SAS_Area c;
         c = b;
-        EXPECT_EQ(a.GetData()->handles, 3);
+        EXPECT_EQ(a.GetData()->refCount, 3);
         SAS_Area& same = c;
         c = same;  // assignment to itself keeps the share
-        EXPECT_EQ(a.GetData()->handles, 3);
+        EXPECT_EQ(a.GetData()->refCount, 3);
     }
-    EXPECT_EQ(a.GetData()->handles, 1);
+    EXPECT_EQ(a.GetData()->refCount, 1);
     BarHdrs bars;
     a.SetBars(&bars, 2);
     a.SetStaticSl(5);
     EXPECT_EQ(a.GetData()->bars, &bars);
-    EXPECT_EQ(a.GetData()->barCount, 2u);
+    EXPECT_EQ(a.GetData()->barMask, 2u);
     EXPECT_EQ(a.GetData()->staticSl, 5);
+    // A centre geometry is the engine's own: it goes with the data.
+    a.GetData()->tempList = nullptr;
+    SAS_SetListNext(g, nullptr);
 }
 
 }  // namespace

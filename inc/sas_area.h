@@ -1,0 +1,364 @@
+// The area engine: a sweep over two inputs of polygons and circles that
+// keeps, for every piece under the sweep line, how many polygons of each
+// input lie just above it, picks the pieces that bound the result of a
+// union, intersection or difference, and traces them into chains arranged
+// as a tree of outlines and voids. Also the process-wide context of the
+// area machinery (the one sweep engine, the tie table in force, the
+// scanner thresholds), the order-number table of joined scanners and the
+// bar sets that cut a plane into parallel bands.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lcc_coll.h"
+#include "sas_lowcross.h"
+#include "sas_seg.h"
+#include "sas_update.h"
+#include "systrans.h"
+
+class AreaData;
+class DB_GeomGroup;
+class DB_Poly;
+class DBD_GeomHdr;
+class SAS_Scan;
+class SAS_YItem;
+class SAS_YSlider;
+
+// ---------------------------------------------------------------------------
+// Chains and the outline tree.
+
+// An arc of a chain, attached to the point where it starts; the radius sign
+// gives the turn when the chain is read from its first point to its last.
+struct ChainArc {
+    int32_t x, y;    // centre
+    int32_t radius;  // signed radius
+    int32_t refs;    // references (1 when made)
+};
+
+// A point of a chain; arc (or none) describes the piece to the next point.
+struct ChainPoint {
+    int32_t x, y;
+    ChainPoint* next;
+    ChainArc* arc;
+};
+
+// A chain of boundary pieces and its place in the tree: children are the
+// chains nested directly inside it (voids of an outline, islands of a void).
+struct AreaTreeNode {
+    AreaTreeNode* next;    // next sibling
+    AreaTreeNode* parent;  // enclosing chain, none at the top
+    AreaTreeNode* child;   // first nested chain
+    ChainPoint* first;     // first point: the end that negative pieces extend
+    ChainPoint* last;      // last point: the end that positive pieces extend
+    SAS_Seg* lowSeg;       // piece extending the first end, none while it waits
+    SAS_Seg* highSeg;      // piece extending the last end, none while it waits
+    DBD_GeomHdr* poly;     // result polygon once written
+    int16_t level;
+    int16_t orient;        // +1 outline (counter-clockwise), -1 void
+};
+
+// A chain end waiting at the sweep's current point for a piece to extend it.
+struct OpenEnd {
+    OpenEnd* next;
+    AreaTreeNode* node;
+};
+
+// ---------------------------------------------------------------------------
+// The sweep engine.
+
+// A crossing of two neighbouring pieces found ahead of the sweep line. It
+// sits in both pieces' lists, each in the piece's travel order.
+struct AreaCross {
+    double x, y;
+    SAS_Seg* low;         // piece below the crossing, left of it
+    SAS_Seg* high;        // piece above
+    AreaCross* nextLow;   // next record in low's list
+    AreaCross* nextHigh;  // next record in high's list
+    int live;             // 1 while pending
+};
+
+// An entry of the event queue: the end of a piece, or a crossing.
+struct AreaQueueEntry {
+    SAS_Seg* seg;
+    AreaCross* cross;
+};
+
+class AreaSweep : public UPD_Data {
+public:
+    // Kinds that NextEvent reports.
+    enum { EvStart = 0, EvEnd = 1, EvCrossing = 2, EvContinue = 3 };
+
+    AreaSweep();
+    ~AreaSweep();
+
+    // Prepares a run over the scanner's staged events; with none, resets
+    // the engine after a run.
+    void Init(SAS_Scan* scan);
+    // The kind of the next event (the start group, an end, a crossing or a
+    // continuation); its point in `next`, its position in `evPos`; -1 when
+    // the sweep is over.
+    int NextEvent();
+    // The next start group into `group`; its size.
+    int GetSegments();
+    // Inserts the start group at p; the lowest new position.
+    int X_Insert(const SYS_Point& p);
+    // Ends the piece at pos (the queue head).
+    void X_Delete(int pos);
+    // Performs the head crossing, exchanging the pair, or consumes it.
+    void P_Delete();
+    void P_Skip();
+    // Moves the head end's piece on to its next monotonic piece.
+    void ReplaceSeg();
+    // Tests the neighbours at positions lo and lo + 1 for a crossing ahead.
+    void TestPair(int lo);
+    // Records a crossing of low under high at (x, y).
+    void P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int live);
+    void QueueEnd(SAS_Seg* s);
+    void QueueCross(AreaCross* c);
+    // The head crossing of the queue (the one of the current crossing
+    // event).
+    AreaCross* HeadCross() const { return head < static_cast<int>(queue.size()) ? queue[head].cross : nullptr; }
+    // Moves a piece's start to the current point and recomputes its y range.
+    void MoveStart(SAS_Seg* s);
+    // Widens the range of positions whose counts the next pass recomputes.
+    void Touch(int lo, int hi);
+    void ResetTouched();
+
+    AreaData* target;          // output of the current run
+    SAS_Low_Cross cross;       // arc crossings
+    LCC_PageMem crossPool;     // AreaCross records
+    LCC_PageMem segPool;       // pieces
+    std::vector<AreaQueueEntry> queue;
+    int head;                  // live part of the queue is [head, size)
+    int testCrossings;         // 0: no crossing is looked for in this run
+    SAS_Seg bottom;            // sentinel at position 0, below everything
+    SAS_Seg* pending;          // first piece of the following start group
+    SYS_Point nextStart;       // its start point, the far point when none
+    SYS_Point cur;             // the current event point
+    int touchLow, touchHigh;   // positions whose counts must be recomputed
+    int evIndex;               // next unread staged event
+
+private:
+    SAS_Seg* NewPiece(const XItem* e);
+    void FreePiece(SAS_Seg* s);
+    int Ready(const AreaQueueEntry& q) const;
+    SYS_Point EntryPoint(const AreaQueueEntry& q) const;
+    void DropCross(int idx);
+    void UnlinkCross(AreaCross* c);
+    int Continues(const SAS_Seg* s) const;
+    int OrderAtStart(SAS_Seg* a, SAS_Seg* b, const SYS_Point& p) const;
+    int QueueBefore(const AreaQueueEntry& a, const AreaQueueEntry& b) const;
+    void InsertEntry(const AreaQueueEntry& e);
+};
+
+// Counts and attributes of a new piece from its geometry's area bits.
+void InitCounts(SAS_Seg* s);
+// y of a piece at x.
+double SegYAt(const SAS_Seg* s, double x);
+// Position of p against a piece: -1 below, 0 on, 1 above.
+int CmpPntSeg(const SAS_Seg* s, const SYS_Point& p);
+// Tie-table code of a piece: 0 none, 1/2 input 0 +1/-1, 3/4 input 1 +1/-1.
+int TieCode(const SAS_Seg* s);
+// Two pieces on one line or circle.
+int SameCurve(const SAS_Seg* a, const SAS_Seg* b);
+
+// ---------------------------------------------------------------------------
+// Order numbers of joined scanners.
+
+class ScanOrds {
+public:
+    static constexpr int kSlots = 192;
+    struct Slot {
+        int count;     // entries in use, kept by the callers
+        int capacity;  // entries allocated
+        int32_t* ord;  // the array, or none
+    };
+
+    ScanOrds();
+    ~ScanOrds();
+    ScanOrds(const ScanOrds&) = delete;
+    ScanOrds& operator=(const ScanOrds&) = delete;
+
+    void FreeArr();
+    // The slot's array for n entries (a fresh one when n reaches the
+    // capacity); n = 0 releases the slot.
+    int32_t* GetOrdPtr(int n, int slot);
+    // A free slot's array; the slot in *slot.
+    int32_t* NewOrdPtr(int n, int* slot);
+
+    int used = 1;  // slots handed out so far (slot 0 never is)
+    Slot slots[kSlots] = {};
+};
+extern ScanOrds sas_loc_ord;
+
+// ---------------------------------------------------------------------------
+// Bars: parallel bands of equal width.
+
+class BarHdrs {
+public:
+    struct Bar {
+        unsigned flags;  // 1 keeps the main scanner's geometries, 2 the local's
+        int count;       // running count of a join
+    };
+
+    BarHdrs();
+    ~BarHdrs();
+    BarHdrs(const BarHdrs&) = delete;
+    BarHdrs& operator=(const BarHdrs&) = delete;
+
+    int SetBar(double first, double second, long width, const SYS_Point& origin, int n);
+    void SetBarFlag(int i, unsigned flags);
+    void SetBarFlags(int from, int to, unsigned flags);
+    // Bar index + 1 when g lies inside one bar whose flags meet mask; 1
+    // without bars; 0 otherwise.
+    int GeomInBar(DBD_GeomHdr* g, unsigned mask) const;
+
+    int n = 0;                 // bars
+    Bar* bars = nullptr;       // n + 1 entries, entry n closing
+    double second = 0;         // direction (first, second)
+    double first = 1.0;
+    long width = 0;
+    long start = 0;            // bar coordinate where bar 0 begins
+    long end = 0;
+    SYS_Transform rotation;
+};
+
+int GetRangeInDir(DBD_GeomHdr* g, const SYS_Transform& t, long& min, long& max, int xOnly = 0);
+int GetBarsRange(DBD_GeomHdr* g, const SYS_Transform& t, long start, long width, int& first, int& last);
+int GetRangeID(DBD_GeomHdr* g, const SYS_Transform& t, long start, long width);
+
+// ---------------------------------------------------------------------------
+// The area engine.
+
+class AreaData {
+public:
+    AreaData();
+    ~AreaData();
+    AreaData(const AreaData&) = delete;
+    AreaData& operator=(const AreaData&) = delete;
+
+    void Clear();
+    int SetInput(int which, int level, int sign);
+    int AddPolygon(DBD_GeomHdr* geom, long dist, short side, short orient);
+    void AddGeomInt(DBD_GeomHdr* geom, short side);
+    int AddGeom(DBD_GeomHdr* g, short side0, short side1, short second);
+    int AddGeomCent(DBD_GeomHdr* g, short second);
+    int UniteArea();
+    int CrossArea();
+    int SubtrArea();
+    DB_GeomGroup* CreateTree();
+    int UpdateAlg();
+    void CreateHdrList() {}
+
+    void SetChkFunc(int (*f)(SAS_YItem*, SAS_YItem*)) { chkFunc = f; }
+    void SetStaticSl(int s) { staticSl = s; }
+    void SetBars(BarHdrs* b, unsigned mask)
+    {
+        bars = b;
+        barMask = mask;
+    }
+    // The area calculation and the multi-area sweep (built elsewhere).
+    void SetDecMode(int m);
+    int CalculateAreas();
+    int MultiAreas();
+    int CalculateArea2();
+    int CalculateArea3();
+    int CalculateMultiArea();
+
+    // Chains and tree.
+    int WriteSegment(SAS_Seg* seg, int hasBranch, const SYS_Point& pt);
+    int InsertBranch(SAS_Seg* seg, const SYS_Point& pt);
+    int DeleteBranch(SAS_Seg* seg, const SYS_Point& pt);
+    void LinkTreeNodes(AreaTreeNode* a, AreaTreeNode* b, int dir);
+    void DelTreeNode(AreaTreeNode* n);
+    ChainPoint* DelChain(ChainPoint* p);
+    AreaTreeNode* DelTree(AreaTreeNode* n);
+    // The result polygons of the tree: each outline followed by its voids,
+    // linked from resultHead (resultGroups keeps them for TreeToGroup).
+    void MakeResultList(AreaTreeNode* roots);
+    void SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint*>>* loops);
+    DB_GeomGroup* TreeToGroup(AreaTreeNode* roots);
+
+    int (*chkFunc)(SAS_YItem*, SAS_YItem*) = nullptr;
+    SAS_YSlider* slider = nullptr;
+    SAS_Scan* scan = nullptr;        // input scanner, owned
+    SAS_Scan* resultScan = nullptr;  // a caller's result scanner
+    int refCount = 0;                // SAS_Area handles sharing this engine
+    int inputCount = 0;
+    int resultCount = 0;
+    int staticSl = 2000;
+    BarHdrs* bars = nullptr;
+    unsigned barMask = 0;
+    int decMode = 0;
+    int16_t levelBase = 0;
+    DBD_GeomHdr* input0List = nullptr;
+    DBD_GeomHdr* input0SecondList = nullptr;
+    DBD_GeomHdr* input1List = nullptr;
+    DBD_GeomHdr* input1SecondList = nullptr;
+    DBD_GeomHdr* plainList = nullptr;
+    DBD_GeomHdr* tempList = nullptr;
+    DBD_GeomHdr* resultList = nullptr;
+    LCC_PageMem pointMem;            // chain points, arcs, open ends
+    LCC_PageMem nodeMem;             // tree nodes
+    AreaTreeNode* treeRoots = nullptr;
+    OpenEnd* openUp = nullptr;       // last ends waiting
+    OpenEnd* openDown = nullptr;     // first ends waiting
+    AreaSweep* engine = nullptr;
+    int level1 = 1;
+    int level0 = 0;
+    int sign1 = 1;
+    int sign0 = 1;
+    int curInput = 0;
+    int subtract = 0;
+    long lostChains = 0;             // chains of the last run that gave no polygon
+    std::vector<char> flushThrough;  // per touched piece: it passes through the point
+    DBD_GeomHdr* resultHead = nullptr;         // first polygon of the last MakeResultList
+    std::vector<DBD_GeomHdr*> resultGroups;    // outline, 0, its voids, 0, ...
+
+private:
+    int RunOperation(int sub);
+    int IsBoundary(const SAS_Seg* s) const;
+    void SetSegCounts(SAS_Seg* s);
+    void Flush();
+    int Change(const SAS_Seg* s) const;
+    AreaTreeNode* NewNode();
+    ChainPoint* NewPoint(const SYS_Point& p);
+    void Park(OpenEnd** list, AreaTreeNode* n);
+    void AddListEvents(DBD_GeomHdr* list);
+};
+
+// Flattens one level of the tree under roots: afterwards outlines carry only
+// voids as children.
+void FlattenTree(AreaTreeNode* roots, int depth);
+// A temporary polygon of the chain; none for fewer than 2 points.
+DB_Poly* ChainToPoly(ChainPoint* p);
+
+// Removes repeated points and the inner points of runs of equal x, then of
+// equal y, keeping points next to arcs; the number removed.
+int RemoveRedundantPoints(DBD_GeomHdr* g);
+
+// ---------------------------------------------------------------------------
+// The process-wide context of the area machinery.
+
+struct SAS_Shared {
+    BarHdrs* bars;                // bar set of the calculation in progress
+    AreaSweep* engine;            // the shared sweep engine
+    AreaData* area;               // a shared engine nothing else reads
+    int extension;                // always 0
+    int sliceThreshold;           // 500
+    int largeThreshold;           // 300
+    const int (*tieTable)[5];     // the tie table in force
+    unsigned clipFlag;            // 1 at load
+};
+extern SAS_Shared sas_shared;
+
+// Resets the context: no bar set, table 1, thresholds, engine and shared
+// area data reset.
+void ResetAreaWorkState();
+
+// The geometry list link.
+DBD_GeomHdr* SAS_ListNext(const DBD_GeomHdr* g);
+void SAS_SetListNext(DBD_GeomHdr* g, DBD_GeomHdr* next);
+// Deletes every geometry of a list.
+void SAS_DeleteList(DBD_GeomHdr* list);

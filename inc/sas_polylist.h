@@ -1,0 +1,87 @@
+// Polygon lists as the area engine and the checks exchange them (geometry
+// headers linked through their list links, each outline followed by its
+// voids): conversion to and from geometry groups, a box polygon, the
+// simplification of a polygon, a composite layer's lists, and the walk of a
+// result list outline by outline.
+#pragma once
+
+#include "sysgeom.h"
+
+class DB_GeomGroup;
+class DBD_GeomHdr;
+class SAS_Scan;
+
+// Takes every geometry out of g and its sub-groups, in item order (each
+// item's geometry, then its sub-group), into a list; the groups stay with
+// empty slots. The first geometry, or none.
+DBD_GeomHdr* CreateGeomList(DB_GeomGroup* g);
+// An outline followed by voids as a temporary group {outline, group of the
+// voids}; anything else unchanged. List links are kept.
+DBD_GeomHdr* GroupVoids(DBD_GeomHdr* p);
+// A list of several polygons as a temporary group: each polygon followed by
+// polygons of the other clockwise state takes them as its sub-group.
+DBD_GeomHdr* ListToGroup(DBD_GeomHdr* list);
+// A filled counter-clockwise rectangle of the box, clamped in place to the
+// coordinate range; none for an empty box.
+DBD_GeomHdr* BoxToPoly(SYS_Box& box);
+// Straightens arcs that bulge less than tol and removes corners within tol
+// of the line through their neighbours; the number of changes.
+int StraightenPoly(DBD_GeomHdr* poly, double tol);
+
+// The polygons and errors of one composite layer of the check section.
+class ComLayer {
+public:
+    ComLayer() = default;
+    ~ComLayer();
+    ComLayer(const ComLayer&) = delete;
+    ComLayer& operator=(const ComLayer&) = delete;
+
+    void InitComLayer();
+    void ClearComLayer();
+    void ClearComErrors();
+    void ClearScan();
+    void DelAll();
+    // Copies of the list's polygons go in front of geomList (a group is
+    // flattened and deleted first); the new head.
+    DBD_GeomHdr* CopyList(DBD_GeomHdr* list);
+    DBD_GeomHdr* CopyList(ComLayer* other);
+    // The list goes in front of geomList and belongs to the layer.
+    DBD_GeomHdr* AddList(DBD_GeomHdr* list);
+    DBD_GeomHdr* AddList(ComLayer* other);
+    void Save(const char* path, int append);
+
+    long id = 0;                   // composite layer number, from 1
+    DBD_GeomHdr* geomList = nullptr;
+    DBD_GeomHdr* errList = nullptr;
+    SAS_Scan* scanner = nullptr;   // built from geomList by the section
+
+private:
+    DBD_GeomHdr* Flatten(DBD_GeomHdr* list);
+};
+
+// Walks a result list outline by outline, each followed by its voids; a
+// temporary list is walked in list order, a list of database polygons
+// through each outline's group of voids.
+class PolyListIter {
+public:
+    PolyListIter() = default;
+    explicit PolyListIter(DBD_GeomHdr* list) { SetParent(list); }
+    PolyListIter(const PolyListIter&) = default;
+    PolyListIter& operator=(const PolyListIter&) = default;
+
+    void SetParent(DBD_GeomHdr* list);
+    DBD_GeomHdr* GetFirstPoly();
+    DBD_GeomHdr* GetNextPoly();
+    DBD_GeomHdr* GetCurrentPoly() const { return current; }
+    void GetGeomExtents(SYS_Box& box, DBD_GeomHdr* poly) const;
+    void Save(const char* path);
+
+protected:
+    int GetGroupRange();
+
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* current = nullptr;
+    long voidCursor = 0;  // next void entry of the outline's voids group
+    long voidEnd = 0;     // one past its last entry
+    DB_GeomGroup* voids = nullptr;
+};
