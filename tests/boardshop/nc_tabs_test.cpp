@@ -2,6 +2,7 @@
 // extents, the opposite-side twin, the record lines of the design file and
 // the tab macro commands.
 #include "design/design.h"
+#include "design_test_util.h"
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -256,6 +257,30 @@ TEST_F(NcTabs, RecordLinesReadBackAsWritten)
     EXPECT_EQ(heap->count, 2);
     nc_tab_list_free(&heap);
     std::fclose(f);
+}
+
+// The design file saves the tabs in their section, and the section's reader
+// brings them back, ending at the section's end word.
+TEST_F(NcTabs, DesignFileSectionRoundTrip)
+{
+    ASSERT_EQ(mc_set_tab(state, 4, 500000, 254000, 1, "EDGE"), 1);
+    ASSERT_EQ(mc_set_tab_angle(state, 9, 0, -30, 100000), 1);
+    const std::string section = design_test::written_by([&](std::FILE* f) {
+        EXPECT_EQ(nc_tabs_write(tabs, f, DK_S_MILL_TABS, DK_MILL_TAB, DK_S_END_MILL_TABS), 0);
+    });
+    const std::string design = design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "a.pcb"); });
+    EXPECT_NE(design.find(section), std::string::npos) << design;
+    nc_tab_list_clear(tabs);
+    std::FILE* f = design_test::stream_of(section + "NEXT\n");
+    int stop = 0;
+    EXPECT_GE(dsn_dispatch_word(state, f, design_test::next_word(f).c_str(), &stop), 0);
+    EXPECT_EQ(design_test::next_word(f), "NEXT");
+    std::fclose(f);
+    ASSERT_EQ(tabs->count, 2);
+    EXPECT_EQ(design_test::written_by([&](std::FILE* g) {
+                  nc_tabs_write(tabs, g, DK_S_MILL_TABS, DK_MILL_TAB, DK_S_END_MILL_TABS);
+              }),
+              section);
 }
 
 // A name longer than its field is read whole and cut, so the next record
