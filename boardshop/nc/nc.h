@@ -140,6 +140,38 @@ inline void nc_design_reset(AppState* app)
 // changed; a blank text leaves the slot empty
 int nc_str_assign(char** slot, const char* text);
 
+// ---- the tool-table section of the design file (nc_sect_tables.cpp) -----------
+// Writers: 0 written, 1 a write failed. Readers start after the section or
+// record keyword and consume the word that ends their loop.
+int nc_sect_write_tool_tables(AppState* app, std::FILE* f, ListHead* tables, const char* head, const char* end,
+                              const char* table_keyword, const char* table_end, const char* tool_keyword);
+int nc_sect_write_tool_table(std::FILE* f, NcToolTable* table, const char* table_keyword, const char* table_end,
+                             const char* tool_keyword);
+int nc_sect_write_comp_values(std::FILE* f, NcToolTable* table);
+int nc_sect_write_tool(std::FILE* f, NcTool* tool, const char* tool_keyword);
+int nc_sect_read_tool_tables(AppState* app, std::FILE* f, ListHead* tables, const char* table_keyword,
+                             const char* tool_keyword);
+// one table block after its keyword, appended (renumbered highest + 1 when
+// its number is taken)
+NcToolTable* nc_sect_read_table(AppState* app, std::FILE* f, ListHead* tables, const char* tool_keyword);
+// three integers and the rest of the line as the name; 0 when either is missing
+int nc_sect_read_table_header(std::FILE* f, int* number, int* kind, int* flag, char* name, int size);
+int nc_sect_read_table_head(std::FILE* f, NcToolTable* table);
+// the block of a table that uses compensation values; a word that is not its
+// keyword is left in pending for the tool lines (1 returned)
+int nc_sect_read_comp_values(std::FILE* f, NcToolTable* table, char* pending, int size);
+int nc_sect_skip_comp_values(std::FILE* f, int flag);
+// tool lines: a tool of the same reference replaced, kept, or the references
+// moved by the offset (tools that then clash or leave 1..100 dropped)
+int nc_sect_read_tools(AppState* app, std::FILE* f, NcToolTable* table, const char* tool_keyword);
+int nc_sect_read_tools_keep(AppState* app, std::FILE* f, NcToolTable* table, const char* tool_keyword);
+int nc_sect_read_tools_offset(AppState* app, std::FILE* f, NcToolTable* table, const char* tool_keyword, int offset);
+// a tool from the fields of a line after its keyword; null when memory runs out
+NcTool* nc_sect_read_tool_line(AppState* app, const char* line);
+int nc_sect_reread_tool_tables(AppState* app, std::FILE* f, ListHead* tables, const char* table_keyword,
+                               const char* tool_keyword);
+int nc_sect_reread_table(AppState* app, std::FILE* f, ListHead* tables, const char* tool_keyword);
+
 // ---- tools (nc_tools.cpp) -----------------------------------------------------
 // the tool with that reference; null for 0 or none
 NcTool* nc_tool_find(NcToolTable* table, int reference);
@@ -439,8 +471,9 @@ int nc_drill_add_hit(AppState* app, NcPath* path, std::int32_t x, std::int32_t y
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.
-// one "*NC_TOOL_TBLS" section into the tool tables; the link pass reads it
-// again and links the tables to the NC layers
+// one "*NC_TOOL_TBLS" section into the tool tables; the link pass, run when
+// some tool shows a custom aperture, reads it again into the tables of the
+// same numbers so that the custom apertures saved after it are found
 int nc_tables_read(AppState* app, std::FILE* stream, ListHead* tables, int table_keyword, int tool_keyword);
 int nc_tables_link(AppState* app, std::FILE* stream, ListHead* tables, int table_keyword, int tool_keyword);
 int nc_tables_need_link(AppState* app);

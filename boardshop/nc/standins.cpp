@@ -164,21 +164,8 @@ int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN()
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-int nc_tables_read(AppState*, std::FILE* stream, ListHead*, int, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
-}
-int nc_tables_link(AppState*, std::FILE* stream, ListHead*, int, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
-}
-int nc_tables_need_link(AppState*) { STANDIN(); return 0; }
-int nc_tables_write(AppState*, std::FILE*, ListHead*, int, int, int, int, int) { STANDIN(); return 0; }
-// Without NC data every path has its tool and every order is valid.
+// Without NC paths every path has its tool.
 int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
-int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }
 void nc_tools_add_apertures(AppState*) { STANDIN(); }
 void nc_tools_release_apertures(AppState*) { STANDIN(); }
 void* nc_data_entry_find(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
