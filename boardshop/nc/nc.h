@@ -172,6 +172,25 @@ int nc_sect_reread_tool_tables(AppState* app, std::FILE* f, ListHead* tables, co
                                const char* tool_keyword);
 int nc_sect_reread_table(AppState* app, std::FILE* f, ListHead* tables, const char* tool_keyword);
 
+// ---- drilled-text glyphs (nc_glyphs.cpp) -------------------------------------------
+// Set 0 is the Excellon glyph set (drill output format 5), set 1 the Sieb &
+// Meyer set (every other format).
+int nc_glyph_set_for_format(int drill_format);
+// a glyph's points in placement order ("column,row ..."), null when the set
+// has no glyph for the byte
+const char* nc_glyph_points(int set, int vertical, int code);
+// column and row pitch and the advance per character for a tool size
+struct NcGlyphPitch {
+    std::int32_t column, row, advance;
+};
+NcGlyphPitch nc_glyph_pitch(int set, std::int32_t size);
+// Hands every hit of the text, in order, to emit: horizontal from (x, y)
+// along +X, vertical along +Y with the baseline on X = x and the glyphs
+// towards -X. A byte without a glyph only advances. 0 for a missing text or
+// when emit refused a hit (the others are still placed), else 1.
+int nc_glyph_layout(int set, int vertical, std::int32_t x, std::int32_t y, std::int32_t size, const char* text,
+                    int (*emit)(void* context, std::int32_t x, std::int32_t y), void* context);
+
 // ---- tools (nc_tools.cpp) -----------------------------------------------------
 // the tool with that reference; null for 0 or none
 NcTool* nc_tool_find(NcToolTable* table, int reference);
