@@ -64,8 +64,9 @@ TEST(NcGlyphs, RepertoiresAndTotals)
                 EXPECT_LT(col, c.columns) << c.set_name << " " << char(code);
                 EXPECT_LE(row, 6) << c.set_name << " " << char(code);
                 // the Excellon grid is a half pitch: no neighbours in one row
-                if (c.set == 0)
+                if (c.set == 0) {
                     EXPECT_EQ(hs.count({col + 1, row}), 0u) << char(code) << " " << col << "," << row;
+                }
             }
         }
         EXPECT_EQ(int(repertoire.size()), c.characters) << c.set_name;
