@@ -454,8 +454,10 @@ struct NcToolFields {
     const char* cap_name;                            // display CAP, null none
 };
 int nc_tool_fields(NcTool* tool, NcToolFields* out);
-// The drill legend symbol's aperture index, -1 when none.
-int nc_tool_legend_symbol(AppState* app, NcTool* tool);
+// The D-code table index of an aperture that shows the tool (an equal one
+// reused, else added); -1 for no tool.
+int nc_tool_aperture(AppState* app, NcTool* tool);
+inline int nc_tool_legend_symbol(AppState* app, NcTool* tool) { return nc_tool_aperture(app, tool); }
 // The first layer with an NC path of that kind, -1 when none.
 int nc_first_layer_with_kind(AppState* app, int kind);
 // Drill-hit counts of a tool on one layer, or over every layer using the
@@ -503,7 +505,8 @@ int nc_tabs_read(AppState* app, ListHead* tabs, std::FILE* stream, int record_ke
 int nc_tabs_write(ListHead* tabs, std::FILE* stream, int head, int record_keyword, int end);
 // 0 when some NC path other than optional stops and operator messages has a
 // tool number outside 1..99
-int nc_paths_tools_defined(AppState* app);
+int nc_check_path_tools(AppState* app);
+inline int nc_paths_tools_defined(AppState* app) { return nc_check_path_tools(app); }
 // 0 when some table's tool export order was invalid (it is then reset)
 int nc_tables_order_ok(AppState* app);
 // A tool's display colour index (0..15) and type (2 mill); -1 for no tool.

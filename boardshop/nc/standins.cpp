@@ -150,7 +150,6 @@ NcLoc* nc_loc_first(NcPath*) { STANDIN(); return nullptr; }
 DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
 int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
 int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
-int nc_tool_legend_symbol(AppState*, NcTool*) { STANDIN(); return -1; }
 int nc_first_layer_with_kind(AppState*, int) { STANDIN(); return -1; }
 long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
 long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
@@ -164,10 +163,6 @@ int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN()
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-// Without NC paths every path has its tool.
-int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
-void nc_tools_add_apertures(AppState*) { STANDIN(); }
-void nc_tools_release_apertures(AppState*) { STANDIN(); }
 void* nc_data_entry_find(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
 ListHead* nc_data_entry_paths(void*) { STANDIN(); return nullptr; }
 LayerRec* nc_data_entry_layer(void*) { STANDIN(); return nullptr; }

@@ -398,3 +398,63 @@ TEST_F(NcTables, ClearingACapLeavesNoToolPointingAtIt)
 }
 
 } // namespace
+
+namespace {
+
+// Between the add and the release every tool has a D-code table entry of its
+// own, also two equal tools; the aperture a tool shows with is shared.
+TEST_F(NcTables, DisplayAperturesOfToolsArePairedAroundADrawing)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 1, 1, "T");
+    NcTool* a = tool(t, 1, 1, 3, 254000);
+    NcTool* b = tool(t, 2, 2, 3, 254000);
+    a->display_size = b->display_size = 254000;
+    NcTool* target = tool(t, 3, 3, 3, 127000);
+    target->shape = 4;
+    target->display_size = 127000;
+    nc_tools_add_apertures(state);
+    ASSERT_GE(a->display_aperture, 0);
+    ASSERT_GE(b->display_aperture, 0);
+    EXPECT_NE(a->display_aperture, b->display_aperture);
+    EXPECT_EQ(apt_table_entry_type(state->apertures, a->display_aperture), 1);
+    EXPECT_EQ(apt_table_entry_size_x(state->apertures, a->display_aperture), 254000);
+    EXPECT_EQ(apt_table_entry_type(state->apertures, target->display_aperture), 4);
+    const int held = a->display_aperture;
+    nc_tools_release_apertures(state);
+    EXPECT_EQ(a->display_aperture, -1);
+    EXPECT_EQ(b->display_aperture, -1);
+    EXPECT_EQ(target->display_aperture, -1);
+    EXPECT_EQ(apt_table_entry_undefined(state->apertures, held), 1);
+
+    const int shown = nc_tool_aperture(state, a);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(nc_tool_aperture(state, b), shown);
+    EXPECT_EQ(nc_tool_aperture(state, nullptr), -1);
+    apt_table_clear(state->apertures, shown);
+}
+
+// Optional stops and operator messages need no tool; every other path does.
+TEST_F(NcTables, EveryPathButStopsAndMessagesNamesATool)
+{
+    NcPath message{};
+    message.kind = 10;
+    NcPath drill{};
+    drill.kind = 2;
+    drill.tool = 5;
+    message.next = &drill;
+    ListHead paths{&message, &drill, 2};
+    LayerRec* l = layers[0];
+    ListHead* saved = l->nc_paths;
+    ListHead* current = state->current_list;
+    state->current_list = state->lists[0];
+    l->nc_paths = &paths;
+    EXPECT_EQ(nc_check_path_tools(state), 1);
+    drill.tool = 100;
+    EXPECT_EQ(nc_check_path_tools(state), 0);
+    drill.tool = 0;
+    EXPECT_EQ(nc_check_path_tools(state), 0);
+    l->nc_paths = saved;
+    state->current_list = current;
+}
+
+} // namespace
