@@ -156,6 +156,17 @@ void dsn_clean_name(char* out, const char* in)
     out[n] = 0;
 }
 
+namespace {
+
+// The design's table of that name; a new one is a mill (2) or drill (3) table.
+NcToolTable* dlyr_default_table(AppState* app, ListHead* tables, const char* name, int kind)
+{
+    NcToolTable* table = nc_tbl_find_by_name(tables, name);
+    return table ? table : nc_tbl_add(app, tables, nc_tbl_max_number(tables) + 1, kind, name);
+}
+
+} // namespace
+
 int dsn_layer_default_tool_tables(AppState* app)
 {
     ListHead* tables = nc_tbl_list(app);
@@ -163,10 +174,10 @@ int dsn_layer_default_tool_tables(AppState* app)
         if (l->tool_table)
             continue;
         if (l->type == kDlyrTypeMill)
-            l->tool_table = nc_tbl_find_or_add(app, tables, "Mill Tools");
+            l->tool_table = dlyr_default_table(app, tables, "Mill Tools", 2);
         else if (l->type == kDlyrTypeDrillPl || l->type == kDlyrTypeDrillUnp)
             l->tool_table =
-                nc_tbl_find_or_add(app, tables, l->fixture ? "Test Fixture Drill Tools" : "Drill Tools");
+                dlyr_default_table(app, tables, l->fixture ? "Test Fixture Drill Tools" : "Drill Tools", 3);
     }
     return 1;
 }

@@ -543,6 +543,8 @@ void app_editor_docs_create(AppState* state)
     notes_reset(state);
     w[36] = lst_new_or_die();
     w[3] = nullptr;
+    d->nc_tool_tables = lst_new_or_die();
+    d->mill_tabs = lst_new_or_die();
 }
 
 // ---- job reset ---------------------------------------------------------------------
@@ -589,7 +591,7 @@ void reset_design(AppState* state)
         dsn_list28_clear(state);
         composite_list_clear(static_cast<CompositeList*>(d->words[22]));
         nc_data_release(state);
-        nc_tool_tables_reset(state);
+        nc_design_reset(state);
     }
     // 4.
     state->spare[0] = state->spare[1] = state->spare[2] = 0;

@@ -474,7 +474,8 @@ struct Design {
     std::int32_t anchor_x;
     std::int32_t anchor_y;
     ListHead* devices;  // the device library, DeviceRec; made on first use (model)
-    ListHead* mill_tabs;  // the mill-tab definitions, MillTab; made by the NC code, null while none
+    ListHead* mill_tabs;       // the mill-tab definitions, MillTab
+    ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
 };
 
 // Named words of the design record: the one place that knows their numbers.

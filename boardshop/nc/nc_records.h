@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "model/model.h"
+
+struct CapRec;
 struct MillTab;
 struct NcLoc;
 struct NcPath;
@@ -34,12 +37,60 @@ struct NcPath {
     std::int32_t mark_x, mark_y;  // optional stops and operator messages
     const char* text;           // operator messages; owned by the path
 };
-// A mill-tab definition of the design's list, as the toolbar's tab list
-// reads it: the id and the name. The layout fields between them come with
-// the NC code that makes and edits tabs.
+// A mill-tab definition: a stretch of a route left uncut, with perforation
+// holes and exit/entry leads by its style. Sizes in database units.
 constexpr int kMillTabNameChars = 32;  // at most 29 characters and the terminator
 struct MillTab {
     MillTab* next;
     std::int32_t id;            // 1..99, unique in the design's list
+    std::int32_t style;         // 1 break, 2 perforated, 3 exit/entry, 4 perforated exit/entry
+    std::int32_t side;          // side of the route the holes and leads lie on: 0 or 1
+    std::int32_t width;         // uncut gap along the route
+    std::int32_t cutter_size;   // router diameter the tab was laid out for
+    std::int32_t hole_count;    // perforation holes
+    std::int32_t hole_size;
+    std::int32_t web;           // material between neighbouring holes, and router to outer holes
+    std::int32_t hole_offset;   // how far the holes' edge stands in from the cut edge
+    std::int32_t lead_angle;    // degrees
+    std::int32_t lead_length;
     char name[kMillTabNameChars];
+};
+
+// One tool of an NC tool table (a drill or a router bit); sizes in database
+// units, feeds in database units per second.
+struct NcTool {
+    NcTool* next;
+    std::int32_t reference;     // key within the table, 1..100; paths name tools by it
+    std::int32_t number;        // the T number written in drill and mill programs
+    std::int32_t type;          // 1 either, 2 mill, 3 drill
+    std::int32_t plating;       // 0 unset, 1 plated, 2 unplated; not saved
+    std::int32_t size;          // cutting diameter
+    std::int32_t infeed;        // plunge feed
+    std::int32_t outfeed;       // retract feed
+    std::int32_t feed_rate;     // cutting feed
+    std::int32_t rpms;
+    std::int32_t max_hits;      // hits before a tool change
+    std::int32_t link_tool;     // reference of a linked tool of the table, 0 none
+    std::int32_t export_order;
+    std::int32_t colour;        // display colour index
+    std::int32_t shape;         // display shape: 1 round, 4 target, 6 custom
+    std::int32_t use_size;      // nonzero: the display size follows the size
+    std::int32_t display_size;  // the size drawn on screen
+    CapRec* cap;                // outline drawn for shape 6
+    // run time only: neither saved, copied nor compared
+    std::int32_t display_aperture;  // aperture-table index of the tool's display aperture, -1 none
+    std::int32_t import_mark;       // set on tools made while a tool-table file is merged
+};
+
+constexpr int kNcCompValues = 100;  // compensation registers 0..99; 0 is never a register
+
+// An NC tool table: its tools in list order and its compensation diameters.
+struct NcToolTable {
+    NcToolTable* next;
+    ListHead tools;             // NcTool, in list order
+    std::int32_t number;        // 0 means no number
+    char* name;                 // owned; null for none
+    std::int32_t kind;          // 1 NC (any tool type), 2 mill, 3 drill
+    std::int32_t use_comp;      // nonzero: offsets come from comp_values
+    std::int32_t comp_values[kNcCompValues];  // compensation diameters, database units
 };

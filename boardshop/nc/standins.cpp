@@ -8,100 +8,18 @@
 
 int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
-int nc_tab_label(MillTab*, char*) { STANDIN(); return 0; }
-int nc_tab_label_parse(const char*) { STANDIN(); return 0; }
-NcToolTable* nc_tbl_add_default(AppState*, ListHead*, int)
-{
-    STANDIN();
-    return nullptr;
-}
-NcToolTable* nc_tbl_find(ListHead*, int) { STANDIN(); return nullptr; }
-NcToolTable* nc_tbl_find_or_add(AppState*, ListHead*, const char*)
-{
-    STANDIN();
-    return nullptr;
-}
-int nc_tbl_label(NcToolTable*, char*, int) { STANDIN(); return 0; }
-ListHead* nc_tbl_list(AppState*) { STANDIN(); return nullptr; }
-NcToolTable* nc_tbl_nth(ListHead*, int) { STANDIN(); return nullptr; }
-NcTool* nc_tool_find(NcToolTable*, int) { STANDIN(); return nullptr; }
-NcTool* nc_tool_find_or_add(NcToolTable*, std::int32_t, int)
-{
-    STANDIN();
-    return nullptr;
-}
 int nc_tool_label(AppState*, NcToolTable*, int, char*)
 {
     STANDIN();
     return 0;
 }
 int nc_tool_label_parse(const char*) { STANDIN(); return 0; }
-int nc_tool_matches(NcTool*, int) { STANDIN(); return 0; }
-int nc_tool_tables_reset(AppState*) { STANDIN(); return 0; }
-int nc_tools_clear_cap(AppState*, CapRec*) { STANDIN(); return 0; }
-int mc_delete_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_drill_out(AppState*, int, const char*, int, int)
 {
     STANDIN();
     return 0;
 }
-int mc_nc_add_tool(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_combine_tool(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_delete_table(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_delete_tool(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_set_comp_val(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_table_name(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_nc_set_table_type(AppState*, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_cap(AppState*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_tool_display_color(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_tool_display_size(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_tool_exportorder(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_tool_feedrate(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_id(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_infeed(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_linktool(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_maxhits(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_outfeed(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_plate(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_rpms(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_shape(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_size(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_type(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_set_tool_usesize(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_sort_table(NcToolTable*, int, int) { STANDIN(); return 0; }
-int mc_nc_use_compensation_tbl(AppState*, int, int) { STANDIN(); return 0; }
-int mc_set_tab(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_tab_angle(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_set_tab_perforation1(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_tab_perforation2(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int nc_path_insert(LayerRec*, NcPath*, ListHead*)
 {
@@ -191,12 +109,6 @@ int nc_layer_has_drills(AppState*, LayerRec*)
     return 0;
 }
 
-int nc_tbl_number(NcToolTable*)
-{
-    STANDIN();
-    return 0;
-}
-
 NcPath* nc_path_next_panel(ListHead*, NcPath*) { STANDIN(); return nullptr; }
 NcPath* nc_path_next_pcb(ListHead*, NcPath*) { STANDIN(); return nullptr; }
 int nc_path_kind(NcPath*) { STANDIN(); return 0; }
@@ -238,63 +150,19 @@ NcLoc* nc_loc_first(NcPath*) { STANDIN(); return nullptr; }
 DbPoint nc_loc_point(NcLoc*) { STANDIN(); return DbPoint{0, 0}; }
 int nc_loc_extents(NcLoc*, Box*) { STANDIN(); return 0; }
 int nc_step_arc(NcLoc*, NcLoc*, ArcGeom*) { STANDIN(); return 0; }
-int nc_tab_box(MillTab*, Box*) { STANDIN(); return 0; }
-int nc_tool_fields(NcTool*, NcToolFields* out)
-{
-    STANDIN();
-    if (out) {
-        *out = NcToolFields{};
-        out->shape = 1;
-        out->use_size = 1;
-    }
-    return 0;
-}
-int nc_tool_legend_symbol(AppState*, NcTool*) { STANDIN(); return -1; }
 int nc_first_layer_with_kind(AppState*, int) { STANDIN(); return -1; }
 long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
 long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
 int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
-int nc_highest_tool_ref(NcToolTable*) { STANDIN(); return 0; }
 int nc_data_clear(AppState*, ListHead*) { STANDIN(); return 0; }
 int nc_data_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
 ListHead* nc_data_layer_entry(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
 NcPath* nc_drill_path_new(AppState*, ListHead*, int, int, int) { STANDIN(); return nullptr; }
 int nc_drill_add_hit(AppState*, NcPath*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
-NcToolTable* nc_tbl_find_by_name(ListHead*, const char*) { STANDIN(); return nullptr; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-int nc_tables_read(AppState*, std::FILE* stream, ListHead*, int, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
-}
-int nc_tables_link(AppState*, std::FILE* stream, ListHead*, int, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_TOOL_TBLS);
-}
-int nc_tables_need_link(AppState*) { STANDIN(); return 0; }
-int nc_tables_write(AppState*, std::FILE*, ListHead*, int, int, int, int, int) { STANDIN(); return 0; }
-int nc_tabs_read(AppState*, ListHead*, std::FILE* stream, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_MILL_TABS);
-}
-int nc_tabs_write(ListHead*, std::FILE*, int, int, int) { STANDIN(); return 0; }
-ListHead* nc_tab_list(AppState*) { STANDIN(); return nullptr; }
-// Without NC data every path has its tool and every order is valid.
-int nc_paths_tools_defined(AppState*) { STANDIN(); return 1; }
-int nc_tables_order_ok(AppState*) { STANDIN(); return 1; }
-int nc_tool_colour_index(NcTool*) { STANDIN(); return -1; }
-int nc_tool_type(NcTool*) { STANDIN(); return -1; }
-int nc_tool_number(NcTool*) { STANDIN(); return 0; }
-std::int32_t nc_tool_size(NcTool*) { STANDIN(); return 0; }
-NcToolTable* nc_tbl_add(AppState*, ListHead*, const char*) { STANDIN(); return nullptr; }
-int nc_tool_display_index(NcTool*) { STANDIN(); return -1; }
-void nc_tools_add_apertures(AppState*) { STANDIN(); }
-void nc_tools_release_apertures(AppState*) { STANDIN(); }
 void* nc_data_entry_find(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
 ListHead* nc_data_entry_paths(void*) { STANDIN(); return nullptr; }
 LayerRec* nc_data_entry_layer(void*) { STANDIN(); return nullptr; }

@@ -30,6 +30,12 @@ struct NcDrillReportSettings {
     ListHead lists;             // released by nc_report_settings_reset
 };
 
+// 1 when every tool of the table has an export order of 1..99 that no
+// earlier tool has; otherwise the others are renumbered with the lowest free
+// orders, in list order, and 0 is returned
+struct NcToolTable;
+int nc_tbl_check_export_order(NcToolTable* table);
+inline int nced_export_order_repair(NcToolTable* table) { return nc_tbl_check_export_order(table); }
 // nonzero when With Compensation may be used
 int nc_compensation_data_flag();
 // deletes the design's NC data

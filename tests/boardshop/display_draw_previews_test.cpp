@@ -90,9 +90,9 @@ TEST_F(DrawPreviews, AFootprintPinIsDrawnWithItsLabelAndErasedAgain)
 
 TEST_F(DrawPreviews, TheHighlightOfAToolDrawsOnlyThatToolsPathsOnLayersOfTheTable)
 {
-    int table_a = 0, table_b = 0;
-    auto* tools = reinterpret_cast<NcToolTable*>(&table_a);
-    auto* other = reinterpret_cast<NcToolTable*>(&table_b);
+    NcToolTable table_a{}, table_b{};  // without tools: the paths draw without tool widths
+    NcToolTable* tools = &table_a;
+    NcToolTable* other = &table_b;
     NcLoc end3{nullptr, 0, 350000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
     NcLoc start3{&end3, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
     NcLoc end4{nullptr, 0, 350000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};

@@ -46,7 +46,6 @@ protected:
             lib_fp_list_clear(state, dsn_footprint_list(state, slot));
         state->part_library_slot = 0;
         state->settings->composite_id = 0;
-        state->design->mill_tabs = nullptr;
         sym_list_clear(state, app_symbol_list(state, 0));
         state->current_editor = kEditorCam;
         if (state->window->toolbar)
@@ -106,6 +105,7 @@ TEST_F(ToolbarListsTest, MillTabsByIdAndNameInTheNcEditor)
     first.next = &second;
     second.next = &third;
     ListHead tabs{&first, &third, 3};
+    ListHead* design_tabs = state->design->mill_tabs;
     state->design->mill_tabs = &tabs;
     plat::SendDlgItemMessage(tb, 1192, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>("stale"));
     ui_toolbar_fill_tabs(state);  // the CAM editor has no tab list
@@ -117,6 +117,7 @@ TEST_F(ToolbarListsTest, MillTabsByIdAndNameInTheNcEditor)
     state->design->mill_tabs = nullptr;
     ui_toolbar_fill_tabs(state);
     EXPECT_TRUE(tbl_test_entries(tb, 1192).empty());
+    state->design->mill_tabs = design_tabs;
 }
 
 TEST_F(ToolbarListsTest, StepImagesByNumberInThePanelEditorFirstSelected)

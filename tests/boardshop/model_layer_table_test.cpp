@@ -3,6 +3,8 @@
 // recording only the differences as layer macro commands.
 #include "frame_ui_fixture.h"
 #include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
 
 #include <cstddef>
 #include <string>
@@ -53,6 +55,7 @@ protected:
         app_editor_docs_create(state);
         state->design = app_design();
         lyr_set_clear_list(dsn_layer_sets(state));
+        nc_tbl_delete_all(state);
         // six plain layers, whatever an earlier test left in the shared design
         for (int i = 0; i < 6; ++i) {
             LayerRec* l = lyr_find(state->current_list, i);
@@ -74,6 +77,9 @@ protected:
     void TearDown() override
     {
         lyr_set_top(state, -1);
+        for (int i = 0; i < 6; ++i)
+            lyr_put_tool_table(lyr_find(state->current_list, i), nullptr);
+        nc_tbl_delete_all(state);
         frame_ui::Fixture::TearDown();
     }
     LayerRec* layer(int n) { return lyr_find_existing(state->current_list, n); }
@@ -209,20 +215,31 @@ TEST_F(ModelLayerTable, NoLayersEndsAtOnceAndRowsBeyondTheListAreBlank)
     state->current_list = layers;
 }
 
-TEST_F(ModelLayerTable, AddNcLayersWithoutAToolTableAsksForOneAndStops)
+// Without a tool table one is made first (by macro command, so a recording
+// keeps it); when it cannot be made nothing else happens.
+TEST_F(ModelLayerTable, AddNcLayersWithoutAToolTableMakesOneFirst)
 {
-    plat::expect_box("Unable to create default mill table!", plat::IDOK);
     const std::size_t from = plat::ui_log().size();
+    plat::expect_dialog("ADD_NCDATA_LYR_DLG", {click(plat::IDCANCEL)});
     EXPECT_EQ(lyr_add_nc_layers(state), 0);
     EXPECT_EQ(ltbl_posted(from), (std::vector<std::string>{"nc_add_table@ 1"}));
+    ASSERT_EQ(nc_tbl_list(state)->count, 1);
     EXPECT_EQ(lyr_count(state->current_list), 6);
+    nc_tbl_delete_all(state);
+    plat::expect_box("Unable to create default mill table!", plat::IDOK);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(lyr_add_nc_layers(state), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_EQ(nc_tbl_list(state)->count, 0);
 }
 
-TEST_F(ModelLayerTable, NcTypeWithoutAToolTableChangesNothing)
+TEST_F(ModelLayerTable, NcTypeWithoutAToolTableMakesOne)
 {
     const std::size_t from = plat::ui_log().size();
-    EXPECT_EQ(lyr_change_type_with_rules(state, main, state->current_list, layer(2), 21, state->current_list, 0), 13);
-    EXPECT_EQ(lyr_type(layer(2)), 4);
+    plat::expect_box("Created NC Tool Table 1: NCTable_1 and assigned to layer L3:Layer_3.", plat::IDOK);
+    EXPECT_EQ(lyr_change_type_with_rules(state, main, state->current_list, layer(2), 21, state->current_list, 0), 0);
+    EXPECT_EQ(lyr_type(layer(2)), 21);
+    EXPECT_EQ(layer(2)->tool_table, nc_tbl_find(nc_tbl_list(state), 1));
     EXPECT_EQ(ltbl_posted(from), (std::vector<std::string>{"nc_add_table@ 1"}));
     lyr_put_type(layer(2), 21);
     lyr_put_nc_subtype(layer(2), 0);
