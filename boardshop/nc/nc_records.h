@@ -94,3 +94,38 @@ struct NcToolTable {
     std::int32_t use_comp;      // nonzero: offsets come from comp_values
     std::int32_t comp_values[kNcCompValues];  // compensation diameters, database units
 };
+
+// The NC lists are singly linked through each record's `next`, with first,
+// last and count in a ListHead.
+template <class Rec>
+void nc_list_append(ListHead* list, Rec* rec)
+{
+    rec->next = nullptr;
+    if (list->last)
+        static_cast<Rec*>(list->last)->next = rec;
+    else
+        list->first = rec;
+    list->last = rec;
+    ++list->count;
+}
+
+// Takes the record out of the list; false when it is not in it.
+template <class Rec>
+bool nc_list_unlink(ListHead* list, Rec* rec)
+{
+    Rec* prev = nullptr;
+    Rec* t = static_cast<Rec*>(list->first);
+    for (; t && t != rec; t = t->next)
+        prev = t;
+    if (!t)
+        return false;
+    if (prev)
+        prev->next = t->next;
+    else
+        list->first = t->next;
+    if (list->last == t)
+        list->last = prev;
+    --list->count;
+    t->next = nullptr;
+    return true;
+}

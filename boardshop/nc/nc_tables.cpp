@@ -102,13 +102,7 @@ void nctbl_menu_rebuild(AppState* app)
 
 void nctbl_append(ListHead* tables, NcToolTable* table)
 {
-    table->next = nullptr;
-    if (tables->last)
-        static_cast<NcToolTable*>(tables->last)->next = table;
-    else
-        tables->first = table;
-    tables->last = table;
-    ++tables->count;
+    nc_list_append(tables, table);
 }
 
 } // namespace
@@ -281,21 +275,7 @@ namespace {
 // Takes the table out of the list, keeping first, last and count right.
 int nctbl_unlink(ListHead* tables, NcToolTable* table)
 {
-    NcToolTable* prev = nullptr;
-    auto* t = static_cast<NcToolTable*>(tables->first);
-    for (; t && t != table; t = t->next)
-        prev = t;
-    if (!t)
-        return 0;
-    if (prev)
-        prev->next = t->next;
-    else
-        tables->first = t->next;
-    if (tables->last == t)
-        tables->last = prev;
-    --tables->count;
-    t->next = nullptr;
-    return 1;
+    return nc_list_unlink(tables, table) ? 1 : 0;
 }
 
 // Leaves every layer and the padstack drill binding that use the table

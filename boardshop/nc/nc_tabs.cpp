@@ -89,13 +89,7 @@ int nc_tab_append(ListHead* list, MillTab* tab)
 {
     if (!list || !tab)
         return 0;
-    tab->next = nullptr;
-    if (list->last)
-        static_cast<MillTab*>(list->last)->next = tab;
-    else
-        list->first = tab;
-    list->last = tab;
-    ++list->count;
+    nc_list_append(list, tab);
     return 1;
 }
 
@@ -103,20 +97,9 @@ int nc_tab_remove(ListHead* list, MillTab* tab)
 {
     if (!list || !tab)
         return 0;
-    MillTab* prev = nullptr;
-    MillTab* t = nctab_first(list);
-    for (; t && t != tab; t = t->next)
-        prev = t;
-    if (!t)
+    if (!nc_list_unlink(list, tab))
         return 0;
-    if (prev)
-        prev->next = t->next;
-    else
-        list->first = t->next;
-    if (list->last == t)
-        list->last = prev;
-    --list->count;
-    mem_free(t, sizeof *t);
+    mem_free(tab, sizeof *tab);
     return 1;
 }
 

@@ -166,13 +166,7 @@ int nc_tool_append(NcToolTable* table, NcTool* tool)
 {
     if (!table || !tool)
         return 0;
-    tool->next = nullptr;
-    if (table->tools.last)
-        static_cast<NcTool*>(table->tools.last)->next = tool;
-    else
-        table->tools.first = tool;
-    table->tools.last = tool;
-    ++table->tools.count;
+    nc_list_append(&table->tools, tool);
     return 1;
 }
 
@@ -274,20 +268,9 @@ int nc_tool_remove(NcToolTable* table, NcTool** tool)
 {
     if (!table || !tool || !*tool)
         return 0;
-    NcTool* prev = nullptr;
-    NcTool* t = nctool_first(table);
-    for (; t && t != *tool; t = t->next)
-        prev = t;
-    if (!t)
+    if (!nc_list_unlink(&table->tools, *tool))
         return 0;
-    if (prev)
-        prev->next = t->next;
-    else
-        table->tools.first = t->next;
-    if (table->tools.last == t)
-        table->tools.last = prev;
-    --table->tools.count;
-    mem_free(t, sizeof *t);
+    mem_free(*tool, sizeof **tool);
     *tool = nullptr;
     return 1;
 }
