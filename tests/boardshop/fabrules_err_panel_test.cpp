@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 
+#include "fabrules_err_fixture.h"
 #include "frame_ui_fixture.h"
 
 namespace {
@@ -22,25 +23,8 @@ using plat::ui::select;
 
 constexpr int kAcid = 0;
 
-class ErrPanel : public frame_ui::Fixture {
+class ErrPanel : public fabrules_test::ErrFixture {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        err_free_all(state);
-        composite_list_clear(comp_list(state));
-        l0 = lyr_find(state->lists[0], 0);
-        l1 = lyr_find(state->lists[0], 1);
-    }
-    void TearDown() override
-    {
-        err_close_panel(state);
-        err_free_all(state);
-        composite_list_clear(comp_list(state));
-        frame_ui::Fixture::TearDown();
-    }
     void finding(int list, void* owner, std::int32_t x)
     {
         err_set_list(list);
@@ -77,8 +61,6 @@ protected:
         return out;
     }
 
-    LayerRec* l0 = nullptr;
-    LayerRec* l1 = nullptr;
 };
 
 TEST_F(ErrPanel, EmptyListShowsItsMessageEachTime)

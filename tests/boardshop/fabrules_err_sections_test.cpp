@@ -14,6 +14,7 @@
 #include "model/model.h"
 
 #include "design_test_util.h"
+#include "fabrules_err_fixture.h"
 #include "frame_ui_fixture.h"
 
 namespace {
@@ -22,24 +23,8 @@ using design_test::next_word;
 using design_test::stream_of;
 using design_test::written_by;
 
-class ErrSections : public frame_ui::Fixture {
+class ErrSections : public fabrules_test::ErrFixture {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        err_free_all(state);
-        composite_list_clear(comp_list(state));
-        l0 = lyr_find(state->lists[0], 0);
-        l1 = lyr_find(state->lists[0], 1);
-    }
-    void TearDown() override
-    {
-        err_free_all(state);
-        composite_list_clear(comp_list(state));
-        frame_ui::Fixture::TearDown();
-    }
     std::string block() { return written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_error_lists(state, f), 0); }); }
     // reads top-level sections through the design's dispatcher
     void read_sections(const std::string& text)
@@ -96,8 +81,6 @@ protected:
         err_append(11, l0, 1, 0, 0, 0, 1, 2, 3, 4, 0, -1);
     }
 
-    LayerRec* l0 = nullptr;
-    LayerRec* l1 = nullptr;
 };
 
 TEST_F(ErrSections, LiveEntriesWriteTheGoldenBlock)
