@@ -61,13 +61,64 @@ struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
+// ---- vertex and segment editing ----
+// Ops (the edit engine's codes): 2 move, 3 copy, 4 delete, 5 rotate, 6 and 7
+// mirror, 10 vertex move, 11 vertex delete, 12 segment delete; the edit
+// transform of the session, its angle truncated to whole degrees. Marked
+// vertices are those with the data model's selected mark (vtx_is_marked).
 // the polygon's validity code: 0 valid, 1 not a polygon (or no void list),
 // 2 and 3 too few outline or void vertices, 4 and 5 the outline or a void
-// crosses itself, 6 a void outside the outline, -1 two voids overlap
+// crosses itself (the crossing in the session's crossing point), 6 a void
+// outside the outline, -1 two voids overlap (a warning)
 struct Item;
+struct ListHead;
+struct VertexNode;
 int poly_check(AppState* app, Item* polygon);
-// shows the message of a positive validity code
+// shows message 149/code of a positive validity code
 int poly_check_message(AppState* app, int code);
+// Moves one vertex of a line, polygon or void item (ops 2, 5, 6, 7, 10); in
+// a ring the other end of the closing pair follows unless it is marked.
+int sel_vertex_transform(AppState* app, Item* item, VertexNode* vertex, int op);
+// Journals every marked vertex of the ring (record op = op + 10, a vertex
+// move as a move; the words: the ring's item, the vertex, the layer list,
+// the drawn item); the closing vertex is left to the first when both are
+// marked. The number journalled.
+int sel_marked_vertices_journal(AppState* app, ListHead* layer, ListHead* ring, Item* item, Item* hole, int op,
+                                int kind);
+int sel_marked_vertices_transform(AppState* app, Item* item, ListHead* ring, int op);
+// every vertex of the void moved once, its box recomputed
+int sel_void_transform(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// reference kinds 9 and 10: moves (journalled) or deletes (op 11) the
+// marked vertices
+int sel_line_vertex_apply(AppState* app, ListHead* layer, Item* line, int op);
+// op 12: removes the segment between the first two marked neighbours; an
+// inner segment splits the line in two
+int sel_line_segment_delete(AppState* app, ListHead* layer, Item* line, int op);
+// Kinds 30 to 33: the edit is tried on a scratch copy first; an invalid
+// result is refused with its message and the command's current point set
+// back. 1 when the real polygon was changed.
+int sel_poly_vertex_apply(AppState* app, ListHead* layer, Item* polygon, int op);
+int sel_void_vertex_apply(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+int sel_poly_segment_delete(AppState* app, ListHead* layer, Item* polygon, int op);
+int sel_void_segment_delete(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// kind 34, a whole void: moved (then merged), copied (op 3) or deleted (op 4)
+int sel_void_apply(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// a transformed copy of the void added to the polygon's void list; null
+// when none was made
+Item* sel_void_copy_transformed(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// unlinks the void, journalled as deleted or freed
+int sel_void_delete(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// Unites the void with the voids it overlaps: the united void is added
+// first and the others deleted only then (all journalled). 1 when merged;
+// the session's void-merged flag takes the result.
+int sel_void_merge(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// Undo's replay of a journalled vertex or void transform (record kinds 9,
+// 30, 32 with the ring's item and the vertex; 34 with the polygon and the
+// void); the closing pair of a ring moves together.
+int sel_vertex_replay(AppState* app, int op, int kind, void* owner, void* record);
+// 1 when the closed ring has 3 or more points and does not cross or touch
+// itself; else 0 with the failing point in the session's crossing point
+int sel_ring_valid(AppState* app, ListHead* ring);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
