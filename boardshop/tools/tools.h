@@ -61,6 +61,50 @@ struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
+// ---- item transforms ----
+// One edit operation (2 move, 3 copy, 4 delete, 5 rotate, 6 and 7 mirror)
+// on one drawn item through the session's edit transform (_apply) or the
+// given one (_transform). Rotating or mirroring an aperture-drawn item takes
+// the turned aperture of its D-code (kept when the table is full). Copies
+// are journalled, have no owner and keep the group byte (a line's only in
+// the CAM editor); a rectangle copy is a line along its long side. The new
+// item for op 3, else null.
+struct Item;
+struct ListHead;
+struct PadNode;
+Item* sel_item_apply(AppState* app, ListHead* owner, Item* item, int op);
+Item* sel_item_transform(AppState* app, ListHead* owner, Item* item, int op, std::int32_t dx, std::int32_t dy,
+                         std::int32_t ox, std::int32_t oy, double angle, int mirror);
+// every item of the list; 1 at the first that gives a new item
+int sel_item_list_apply(AppState* app, ListHead* list, int op);
+// every vertex in place, types kept; the list
+ListHead* sel_vertex_list_transform(ListHead* list, std::int32_t dx, std::int32_t dy, std::int32_t ox,
+                                    std::int32_t oy, double angle, int mirror);
+// outlines (1 + voids), all their vertices and the largest one's count
+int sel_poly_vertex_counts(Item* polygon, int* outlines, int* total, int* largest);
+// the source's layer scope and type binding onto the copy (its own layer)
+int sel_item_copy_ext_attr(Item* source, Item* copy);
+// A component's refdes or device-name text selected without its component
+// (highlighted, the component not): placed, transformed by the edit
+// transform (mirrored: the mirror flag toggled and its points swapped;
+// turned: the angle by the component's side), and stored back in footprint
+// coordinates. 1 when changed. The list form runs from the given text (the
+// list's first when none) to the end.
+int sel_component_text_apply(AppState* app, Component* component, Item* text, int op);
+int sel_component_texts_apply(AppState* app, Component* component, ListHead* texts, Item* first, int op);
+// custom-aperture geometry about (0, 0); texts are left alone
+int sel_cap_item_rotate(Item* item, double angle);
+int sel_cap_item_scale(Item* item, double factor);
+int sel_cap_item_mirror_y(Item* item);  // negates y
+int sel_cap_item_mirror_x(Item* item);  // negates x
+// ---- placed-object operations ----
+// A pad relocated (2), copied without net (3, the new pad), deleted with its
+// net when that is left empty (4), or relocated with its D-code turned (5)
+// or mirrored (6, 7).
+PadNode* sel_pad_apply(AppState* app, ListHead* list, PadNode* pad, int op);
+PadNode* sel_pad_transform(AppState* app, ListHead* list, PadNode* pad, int op, std::int32_t dx, std::int32_t dy,
+                           std::int32_t ox, std::int32_t oy, double angle, int mirror);
+int sel_pad_list_apply(AppState* app, ListHead* list, int op);
 // ---- vertex and segment editing ----
 // Ops (the edit engine's codes): 2 move, 3 copy, 4 delete, 5 rotate, 6 and 7
 // mirror, 10 vertex move, 11 vertex delete, 12 segment delete; the edit
