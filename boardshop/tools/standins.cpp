@@ -84,11 +84,5 @@ int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
 
-int edit_engine_replay(AppState*, int, int, void*, void*)
-{
-    STANDIN();
-    return 0;
-}
-
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }

@@ -110,21 +110,6 @@ public:
     {
         state->session->edit_transform = EditTransform{dx, dy, cx, cy, angle, mirror};
     }
-    // What undo does with a vertex record: the engine's op with the
-    // transform negated.
-    void replay_back(Item* ring_item, const std::vector<int>& indices, int op)
-    {
-        EditTransform t = state->session->edit_transform;
-        set_transform(-t.dx, -t.dy, t.cx, t.cy, -t.angle, t.mirror);
-        std::vector<VertexNode*> vs;
-        for (int n : indices)
-            vs.push_back(nth(ring_item, n));
-        for (VertexNode* v : vs)
-            EXPECT_EQ(sel_vertex_replay(state, op, itm_kind(ring_item) == kItemLine ? kUndoVertexLine : kUndoVertexPoly,
-                                        ring_item, v),
-                      1);
-        state->session->edit_transform = t;
-    }
     std::vector<Item*> voids()
     {
         std::vector<Item*> out;
@@ -159,15 +144,20 @@ TEST_F(ToolsVertexEdit, MarkedVerticesMoveByTheTransformInWholeDegrees)
         Item* target = c.on_polygon ? poly : line;
         const std::string before = vte_ring(itm_vertices(target));
         state->session->edit_transform = c.t;
+        // the transform goes into the journal before and after the records,
+        // as the edit engine puts it, for redo and for undo to find first
+        undo_record_transform_params(state);
         mark(target, c.marked);
         const int journal = undo_journal_length(2);
         const int done = c.on_polygon ? sel_poly_vertex_apply(state, items, poly, c.op)
                                       : sel_line_vertex_apply(state, items, line, c.op);
+        const int records = undo_journal_length(2) - journal;
+        undo_record_transform_params(state);
         EXPECT_EQ(done, 1) << c.name;
         EXPECT_EQ(vte_ring(itm_vertices(target)), c.after) << c.name;
         // one record per moved vertex; the closing pair counts once
         const int expected_records = int(c.marked.size()) - (c.marked.size() == 2 && c.marked[1] == 4 ? 1 : 0);
-        EXPECT_EQ(undo_journal_length(2) - journal, expected_records) << c.name;
+        EXPECT_EQ(records, expected_records) << c.name;
         Box box = itm_box(target);
         Box fresh{};
         geo_vertex_list_extents(itm_vertices(target), &fresh);
@@ -176,12 +166,12 @@ TEST_F(ToolsVertexEdit, MarkedVerticesMoveByTheTransformInWholeDegrees)
             << c.name;
         unmark_all();
         if (c.t.angle == 0) {
-            // undo's replay of the records gives the data back exactly
-            std::vector<int> recorded = c.marked;
-            if (recorded.size() == 2 && recorded[1] == 4)
-                recorded.pop_back();
-            replay_back(target, recorded, c.op == 10 ? 2 : c.op);
+            // undo replays the records with the transform negated: the
+            // data come back exactly, and redo gives the edit again
+            undo_replay_back(state);
             EXPECT_EQ(vte_ring(itm_vertices(target)), before) << c.name;
+            undo_replay_forward(state);
+            EXPECT_EQ(vte_ring(itm_vertices(target)), c.after) << c.name;
         }
         undo_clear_editor(state, 2);
         undo_begin_step(state);
@@ -328,7 +318,9 @@ TEST_F(ToolsVertexEdit, AVoidMovedOntoAnotherUnitesWithItAndUndoRestoresBoth)
         const bool overlap = oracle::Intersects(moved, other) &&
                              oracle::OverlayArea(moved, other, oracle::Intersection) > 0;
         state->session->edit_transform = c.t;
+        undo_record_transform_params(state);
         EXPECT_EQ(sel_void_apply(state, items, poly, hole_a, c.op), 1) << c.name;
+        undo_record_transform_params(state);
         EXPECT_EQ(state->session->void_merged, overlap ? 1 : 0) << c.name;
         const std::vector<Item*> after = voids();
         ASSERT_EQ(after.size(), c.voids_after) << c.name;
@@ -340,28 +332,21 @@ TEST_F(ToolsVertexEdit, AVoidMovedOntoAnotherUnitesWithItAndUndoRestoresBoth)
             EXPECT_NEAR(oracle::Area(united), oracle::OverlayArea(moved, other, oracle::Union), 1.0) << c.name;
         }
         EXPECT_GE(poly_check(state, poly), 0) << c.name;
+        const std::string after_text = vte_ring(itm_vertices(after.back()));
         undo_replay_back(state);
-        // a moved void comes back through the engine's replay; put it back
-        // here the way that replay does when nothing was merged
-        if (c.op == 2 && !overlap) {
-            state->session->edit_transform = EditTransform{-c.t.dx, -c.t.dy, 0, 0, 0, 0};
-            sel_vertex_replay(state, 2, kUndoVoid, poly, hole_a);
-        }
         const std::vector<Item*> restored = voids();
         ASSERT_EQ(restored.size(), 2u) << c.name;
         EXPECT_EQ(restored[0], hole_a) << c.name;
         EXPECT_EQ(restored[1], hole_b) << c.name;
         EXPECT_EQ(vte_ring(itm_vertices(hole_b)), b_before) << c.name;
-        if (c.op == 3 || !overlap) {
-            EXPECT_EQ(vte_ring(itm_vertices(hole_a)), a_before) << c.name;
-        }
-        if (c.op == 2 && overlap) {
-            // the merge's records came back; the move itself is the
-            // engine's replay of the transform record
-            state->session->edit_transform = EditTransform{-c.t.dx, -c.t.dy, 0, 0, 0, 0};
-            sel_vertex_replay(state, 2, kUndoVoid, poly, hole_a);
-            EXPECT_EQ(vte_ring(itm_vertices(hole_a)), a_before) << c.name;
-        }
+        EXPECT_EQ(vte_ring(itm_vertices(hole_a)), a_before) << c.name;
+        // redo: the edit again, merged as before
+        undo_replay_forward(state);
+        ASSERT_EQ(voids().size(), c.voids_after) << c.name;
+        EXPECT_EQ(vte_ring(itm_vertices(voids().back())), after_text) << c.name;
+        // and undo once more: the fixture's voids for the next case
+        undo_replay_back(state);
+        ASSERT_EQ(voids().size(), 2u) << c.name;
         undo_clear_editor(state, 2);
         undo_begin_step(state);
     }
