@@ -392,4 +392,68 @@ TEST_F(ToolsItemTransform, AComponentTextSelectedAloneFollowsInFootprintCoordina
     }
 }
 
+TEST_F(ToolsItemTransform, PadsRelocateWithTheirApertureAndCopiesAndDeletionsAreUndone)
+{
+    Aperture* a = apt_create(3);
+    apt_set_size_x(a, 100000);
+    apt_set_size_y(a, 300000);
+    const int rect = apt_table_find_or_add(state->apertures, a);
+    apt_delete(a);
+    ASSERT_GE(rect, 0);
+    ListHead pads{};
+    undo_push_recording(0);
+    PadNode* pad = pad_create_plain(state, &pads, 1000, 0, nullptr, rect);
+    undo_pop_recording();
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+        double rotation;
+    } cases[] = {
+        {"moved", {5, 7, 0, 0, 0, 0}, 2, 0.0},
+        {"turned 30 about the origin", {0, 0, 0, 0, 30.0, 0}, 5, 30.0},
+        {"turned back", {0, 0, 0, 0, -30.0, 0}, 5, 0.0},
+        {"mirrored code 2 about (100, 0)", {0, 0, 100, 0, 0, 2}, 7, 0.0},
+    };
+    for (const Case& c : cases) {
+        set(c.t);
+        const DbPoint at = sitt_expected({pad->x, pad->y}, c.t);
+        EXPECT_EQ(sel_pad_apply(state, &pads, pad, c.op), nullptr) << c.name;
+        EXPECT_NEAR(pad->x, at.x, 1) << c.name;
+        EXPECT_NEAR(pad->y, at.y, 1) << c.name;
+        EXPECT_NEAR(apt_rotation(apt_table_get(state->apertures, pad->dcode)), c.rotation, 1e-9) << c.name;
+    }
+    // a copy goes into the given list without net and is undone
+    undo_begin_step(state);
+    set({0, 100, 0, 0, 0, 0});
+    PadNode* copy = sel_pad_apply(state, &pads, pad, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->y, pad->y + 100);
+    EXPECT_EQ(copy->dcode, pad->dcode);
+    EXPECT_EQ(copy->net, nullptr);
+    EXPECT_EQ(pads.count, 2);
+    undo_replay_back(state);
+    EXPECT_EQ(pads.count, 1);
+    // a move journalled as the engine does comes back through undo
+    undo_begin_step(state);
+    set({300, 0, 0, 0, 0, 0});
+    undo_record_transform_params(state);
+    undo_record(state, 12, kUndoPad, &pads, pad, nullptr, nullptr);
+    sel_pad_apply(state, &pads, pad, 2);
+    undo_record_transform_params(state);
+    const std::int32_t moved_from = pad->x - 300;
+    undo_replay_back(state);
+    EXPECT_EQ(pad->x, moved_from);
+    // deleted and put back
+    undo_begin_step(state);
+    sel_pad_apply(state, &pads, pad, 4);
+    EXPECT_EQ(pads.count, 0);
+    undo_replay_back(state);
+    EXPECT_EQ(pads.count, 1);
+    undo_clear_editor(state, 2);
+    undo_push_recording(0);
+    pad_delete(state, &pads, pad, 0);
+    undo_pop_recording();
+}
+
 }  // namespace
