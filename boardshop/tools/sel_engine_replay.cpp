@@ -17,6 +17,12 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     case kUndoPad:
         sel_pad_apply(app, static_cast<ListHead*>(owner), static_cast<PadNode*>(record), operation);
         return 1;
+    case kUndoVia:
+        sel_via_apply(app, static_cast<ListHead*>(owner), static_cast<Via*>(record), nullptr, operation);
+        return 1;
+    case kUndoCompPin:
+        sel_pin_apply(app, static_cast<ListHead*>(owner), static_cast<CompPin*>(record), operation);
+        return 1;
     case kUndoVertexLine:
     case kUndoVertexPoly:
     case kUndoVertexVoid:
@@ -31,7 +37,7 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
         return sel_component_texts_apply(app, component, texts, static_cast<Item*>(record), operation) > 0;
     }
     default:
-        // the placed objects' kinds (pins, components, nets, vias, tooling
+        // the placed objects' kinds (components, nets, tooling
         // and fixture points, NC paths, symbols, step images) are journalled
         // only by their own operations, which are not part of the program yet
         return 0;

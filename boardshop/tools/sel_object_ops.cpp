@@ -70,3 +70,99 @@ int sel_pad_list_apply(AppState* app, ListHead* list, int op)
     }
     return 0;
 }
+
+// Vias: relocated, turned with their padstack, copied without net, or
+// deleted; a delete on one layer only takes that layer's pad away.
+Via* sel_via_apply(AppState* app, ListHead* list, Via* via, LayerRec* layer, int op)
+{
+    if (!app || !app->session || !via)
+        return nullptr;
+    const EditTransform& t = app->session->edit_transform;
+    DbPoint p{via->x, via->y};
+    sel_transform_point(t.dx, t.dy, t.cx, t.cy, t.angle, t.mirror, &p);
+    switch (op) {
+    case 5: {
+        // none (full tables): the via keeps its padstack
+        if (Padstack* turned = pst_rotated(app, via->padstack, t.angle, 0))
+            via->padstack = turned;
+        via_set(via, p.x, p.y, via->padstack, via->net);
+        return nullptr;
+    }
+    case 2:
+    case 6:
+    case 7:
+        via_set(via, p.x, p.y, via->padstack, via->net);
+        return nullptr;
+    case 3: {
+        if (app->current_editor == kEditorCam) {
+            Via* made = via_create(app, dsn_via_list(app), p.x, p.y, via->padstack, nullptr);
+            if (made)
+                made->flags = via->flags;
+            return made;
+        }
+        return via_create(app, list, p.x, p.y, via->padstack, nullptr);
+    }
+    case 4: {
+        NetRec* net = via->net;
+        Padstack* without = layer ? pst_find_or_add_without_layer(app, via->padstack, layer) : nullptr;
+        if (without && !pst_is_undefined(without)) {
+            Padstack* old = via->padstack;
+            via->padstack = without;
+            undo_record(app, kUndoChanged, kUndoVia, list, via, old, nullptr);
+        } else {
+            via_delete(app, list, via);
+        }
+        if (net)
+            net_remove_if_empty(app, net);
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int sel_via_list_apply(AppState* app, ListHead* list, int op)
+{
+    for (Via* via = list ? static_cast<Via*>(list->first) : nullptr; via;) {
+        Via* next = via->next;
+        sel_via_apply(app, list, via, nullptr, op);
+        via = next;
+    }
+    return 0;
+}
+
+// Footprint and component pins: relocated (a turn also turns the pin's pad:
+// the surface pin's aperture or the padstack), copied, or deleted.
+CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op)
+{
+    if (!app || !app->session || !pin)
+        return nullptr;
+    const EditTransform& t = app->session->edit_transform;
+    DbPoint p{pin->x, pin->y};
+    sel_transform_point(t.dx, t.dy, t.cx, t.cy, t.angle, t.mirror, &p);
+    switch (op) {
+    case 5:
+        // none (full tables): the pin keeps its pad
+        if (pin->kind == 1) {
+            const int dcode = apt_rotated_index(app, pin->smt_dcode, t.angle);
+            if (dcode >= 0)
+                pin_set_smt_dcode(pin, dcode);
+        } else if (Padstack* turned = pst_rotated(app, pin->padstack, t.angle, 0)) {
+            pin_set_padstack(pin, turned);
+        }
+        [[fallthrough]];
+    case 2:
+    case 6:
+    case 7:
+        pin->x = p.x;
+        pin->y = p.y;
+        return nullptr;
+    case 3:
+        return pin_create(app, list, pin->padstack, p.x, p.y, pin->kind, pin->smt_dcode, pin->side, nullptr);
+    case 4:
+        pin_delete(app, list, pin);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}

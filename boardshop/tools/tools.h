@@ -105,6 +105,19 @@ PadNode* sel_pad_apply(AppState* app, ListHead* list, PadNode* pad, int op);
 PadNode* sel_pad_transform(AppState* app, ListHead* list, PadNode* pad, int op, std::int32_t dx, std::int32_t dy,
                            std::int32_t ox, std::int32_t oy, double angle, int mirror);
 int sel_pad_list_apply(AppState* app, ListHead* list, int op);
+// A via relocated (2, 6, 7), turned with its padstack (5), copied without net
+// (3, the new via), or deleted (4): with a layer given, only that layer's pad
+// goes (a padstack without it, journalled as a change) unless none would be
+// left; its net goes when left empty.
+struct Via;
+struct LayerRec;
+Via* sel_via_apply(AppState* app, ListHead* list, Via* via, LayerRec* layer, int op);
+int sel_via_list_apply(AppState* app, ListHead* list, int op);
+// A footprint or component pin relocated (2, 6, 7; a turn (5) also turns its
+// pad: the surface pin's aperture or its padstack), copied into the list
+// with the next free name (3, the new pin), or deleted (4).
+struct CompPin;
+CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op);
 // ---- vertex and segment editing ----
 // Ops (the edit engine's codes): 2 move, 3 copy, 4 delete, 5 rotate, 6 and 7
 // mirror, 10 vertex move, 11 vertex delete, 12 segment delete; the edit

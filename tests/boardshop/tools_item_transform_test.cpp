@@ -456,4 +456,103 @@ TEST_F(ToolsItemTransform, PadsRelocateWithTheirApertureAndCopiesAndDeletionsAre
     undo_pop_recording();
 }
 
+TEST_F(ToolsItemTransform, ViasTurnTheirPadstackAndLoseOneLayerAtATime)
+{
+    pst_reset_all(state->padstack_tables[0]);
+    LayerRec* top = lyr_find(state->current_list, 0);
+    LayerRec* bottom = lyr_find(state->current_list, 1);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    Aperture* a = apt_create(3);
+    apt_set_size_x(a, 100000);
+    apt_set_size_y(a, 300000);
+    const int rect = apt_table_find_or_add(state->apertures, a);
+    apt_delete(a);
+    Padstack* both = pst_nth(state->padstack_tables[0], 0);
+    pst_set_layer_dcode(both, top, rect);
+    pst_set_layer_dcode(both, bottom, rect);
+    pst_set_name(both, "TWO");
+    ListHead vias{};
+    undo_push_recording(0);
+    Via* via = via_create(state, &vias, 1000, 0, both, nullptr);
+    undo_pop_recording();
+    // turned: relocated, with the turned padstack
+    set({0, 0, 0, 0, 90.0, 0});
+    sel_via_apply(state, &vias, via, nullptr, 5);
+    EXPECT_EQ(via->x, 0);
+    EXPECT_EQ(via->y, 1000);
+    ASSERT_NE(via->padstack, both);
+    EXPECT_NEAR(apt_rotation(apt_table_get(state->apertures, pst_dcode_of_layer(via->padstack, top))), 90.0, 1e-9);
+    set({0, 0, 0, 0, -90.0, 0});
+    sel_via_apply(state, &vias, via, nullptr, 5);
+    EXPECT_EQ(via->padstack, both);
+    // deleted on the top layer: the via stays with the bottom pad only
+    undo_begin_step(state);
+    sel_via_apply(state, &vias, via, top, 4);
+    ASSERT_EQ(vias.count, 1);
+    EXPECT_EQ(pst_dcode_of_layer(via->padstack, top), -1);
+    EXPECT_EQ(pst_dcode_of_layer(via->padstack, bottom), rect);
+    Padstack* bottom_only = via->padstack;
+    // then on the bottom one: nothing is left, the via goes
+    sel_via_apply(state, &vias, via, bottom, 4);
+    EXPECT_EQ(vias.count, 0);
+    undo_replay_back(state);
+    ASSERT_EQ(vias.count, 1);
+    EXPECT_EQ(via->padstack, both);
+    EXPECT_NE(bottom_only, both);
+    // a copy goes into the given list without net
+    set({0, 500, 0, 0, 0, 0});
+    Via* copy = sel_via_apply(state, &vias, via, nullptr, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->y, via->y + 500);
+    EXPECT_EQ(copy->padstack, both);
+    EXPECT_EQ(vias.count, 2);
+    undo_clear_editor(state, 2);
+    undo_push_recording(0);
+    via_list_delete_all(state, &vias);
+    undo_pop_recording();
+}
+
+TEST_F(ToolsItemTransform, PinsMoveTurnTheirPadCopyAndDelete)
+{
+    Aperture* a = apt_create(3);
+    apt_set_size_x(a, 100000);
+    apt_set_size_y(a, 300000);
+    const int rect = apt_table_find_or_add(state->apertures, a);
+    apt_delete(a);
+    ListHead* pins = pin_list_new();
+    undo_push_recording(0);
+    CompPin* smt = pin_create(state, pins, nullptr, 1000, 0, 1, rect, 0, "1");
+    undo_pop_recording();
+    ASSERT_NE(smt, nullptr);
+    set({0, 0, 0, 0, 90.0, 0});
+    EXPECT_EQ(sel_pin_apply(state, pins, smt, 5), nullptr);
+    EXPECT_EQ(smt->x, 0);
+    EXPECT_EQ(smt->y, 1000);
+    ASSERT_NE(smt->smt_dcode, rect);
+    EXPECT_NEAR(apt_rotation(apt_table_get(state->apertures, smt->smt_dcode)), 90.0, 1e-9);
+    set({-5, 5, 0, 0, 0, 0});
+    sel_pin_apply(state, pins, smt, 2);
+    EXPECT_EQ(smt->x, -5);
+    EXPECT_EQ(smt->y, 1005);
+    undo_begin_step(state);
+    set({100, 0, 0, 0, 0, 0});
+    CompPin* copy = sel_pin_apply(state, pins, smt, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->x, 95);
+    EXPECT_EQ(copy->smt_dcode, smt->smt_dcode);
+    EXPECT_EQ(copy->kind, 1);
+    EXPECT_STRNE(copy->name, smt->name);
+    sel_pin_apply(state, pins, smt, 4);
+    EXPECT_EQ(pin_nth(pins, 0), copy);
+    undo_replay_back(state);
+    EXPECT_EQ(pin_nth(pins, 0), smt);
+    EXPECT_EQ(pin_nth(pins, 1), nullptr);
+    undo_clear_editor(state, 2);
+    undo_push_recording(0);
+    pin_delete(state, pins, smt);
+    undo_pop_recording();
+    lst_free_head(pins);
+}
+
 }  // namespace
