@@ -1,6 +1,7 @@
 // Undo's and redo's replay of a journalled edit-engine operation: the
 // operation runs again on the recorded object through its kind's handler,
 // with the transform the journal has put back into the session.
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -23,6 +24,12 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     case kUndoCompPin:
         sel_pin_apply(app, static_cast<ListHead*>(owner), static_cast<CompPin*>(record), operation);
         return 1;
+    case kUndoSymDrillHit:
+        sel_drill_hit_apply(app, static_cast<ListHead*>(owner), static_cast<SymDrillHit*>(record), operation);
+        return 1;
+    case kUndoSymDrillSeq:
+        sel_drill_seq_apply(app, static_cast<ListHead*>(owner), static_cast<SymDrillSeq*>(record), operation);
+        return 1;
     case kUndoVertexLine:
     case kUndoVertexPoly:
     case kUndoVertexVoid:
@@ -38,7 +45,7 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     }
     default:
         // the placed objects' kinds (components, nets, tooling
-        // and fixture points, NC paths, symbols, step images) are journalled
+        // and fixture points, NC paths, symbol instances, step images) are journalled
         // only by their own operations, which are not part of the program yet
         return 0;
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "checks/checks.h"
+#include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -161,6 +163,71 @@ CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op)
         return pin_create(app, list, pin->padstack, p.x, p.y, pin->kind, pin->smt_dcode, pin->side, nullptr);
     case 4:
         pin_delete(app, list, pin);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+DbPoint soo_point(AppState* app, std::int32_t x, std::int32_t y)
+{
+    const EditTransform& t = app->session->edit_transform;
+    DbPoint p{x, y};
+    sel_transform_point(t.dx, t.dy, t.cx, t.cy, t.angle, t.mirror, &p);
+    return p;
+}
+
+}  // namespace
+
+// Symbol drill hits: relocated by every moving op, copied, or deleted.
+SymDrillHit* sel_drill_hit_apply(AppState* app, ListHead* list, SymDrillHit* hit, int op)
+{
+    if (!app || !app->session || !hit)
+        return nullptr;
+    const DbPoint p = soo_point(app, hit->x, hit->y);
+    switch (op) {
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+        hit->x = p.x;
+        hit->y = p.y;
+        return nullptr;
+    case 3:
+        return sym_hit_add(app, list, p.x, p.y, &hit->spec, hit->plated);
+    case 4:
+        sym_hit_remove(app, list, hit);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// Symbol drill sequences: both ends relocated, copied with their drills,
+// plating and hit count, or deleted.
+SymDrillSeq* sel_drill_seq_apply(AppState* app, ListHead* list, SymDrillSeq* seq, int op)
+{
+    if (!app || !app->session || !seq)
+        return nullptr;
+    const DbPoint a = soo_point(app, seq->x1, seq->y1);
+    const DbPoint b = soo_point(app, seq->x2, seq->y2);
+    switch (op) {
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+        seq->x1 = a.x;
+        seq->y1 = a.y;
+        seq->x2 = b.x;
+        seq->y2 = b.y;
+        return nullptr;
+    case 3:
+        return sym_drill_seq_add(app, list, a.x, a.y, b.x, b.y, &seq->first_spec, &seq->last_spec, seq->plated,
+                                 seq->hits);
+    case 4:
+        sym_drill_seq_delete(app, list, seq);
         return nullptr;
     default:
         return nullptr;

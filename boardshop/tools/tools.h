@@ -118,6 +118,12 @@ int sel_via_list_apply(AppState* app, ListHead* list, int op);
 // with the next free name (3, the new pin), or deleted (4).
 struct CompPin;
 CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op);
+// Symbol drill hits and sequences (both ends): relocated (2, 5, 6, 7),
+// copied with their drills (3, the new one), or deleted (4).
+struct SymDrillHit;
+struct SymDrillSeq;
+SymDrillHit* sel_drill_hit_apply(AppState* app, ListHead* list, SymDrillHit* hit, int op);
+SymDrillSeq* sel_drill_seq_apply(AppState* app, ListHead* list, SymDrillSeq* seq, int op);
 // ---- vertex and segment editing ----
 // Ops (the edit engine's codes): 2 move, 3 copy, 4 delete, 5 rotate, 6 and 7
 // mirror, 10 vertex move, 11 vertex delete, 12 segment delete; the edit

@@ -13,6 +13,7 @@
 #include "aperture/aperture.h"
 #include "aperture/table/apt_table.h"
 #include "design/footprint.h"
+#include "display/symbols/symbols.h"
 #include "display/text/text_style.h"
 #include "model/records.h"
 #include "poly/poly.h"
@@ -553,6 +554,53 @@ TEST_F(ToolsItemTransform, PinsMoveTurnTheirPadCopyAndDelete)
     pin_delete(state, pins, smt);
     undo_pop_recording();
     lst_free_head(pins);
+}
+
+TEST_F(ToolsItemTransform, SymbolDrillsMoveCopyAndDeleteWithTheirDrills)
+{
+    ListHead hits{};
+    ListHead seqs{};
+    DrillSpec spec{};
+    DrillSpec last{};
+    undo_push_recording(0);
+    SymDrillHit* hit = sym_hit_add(state, &hits, 1000, 0, &spec, 2);
+    SymDrillSeq* seq = sym_drill_seq_add(state, &seqs, 0, 0, 1000, 0, &spec, &last, 3, 5);
+    undo_pop_recording();
+    ASSERT_NE(hit, nullptr);
+    ASSERT_NE(seq, nullptr);
+    const EditTransform t{10, 20, 0, 0, 90.0, 0};
+    set(t);
+    sel_drill_hit_apply(state, &hits, hit, 5);
+    sel_drill_seq_apply(state, &seqs, seq, 5);
+    const DbPoint h = sitt_expected({1000, 0}, t);
+    EXPECT_EQ(std::vector<int>({hit->x, hit->y}), std::vector<int>({h.x, h.y}));
+    const DbPoint s0 = sitt_expected({0, 0}, t);
+    EXPECT_EQ(std::vector<int>({seq->x1, seq->y1, seq->x2, seq->y2}), std::vector<int>({s0.x, s0.y, h.x, h.y}));
+    undo_begin_step(state);
+    set({0, 100, 0, 0, 0, 0});
+    SymDrillHit* hit_copy = sel_drill_hit_apply(state, &hits, hit, 3);
+    SymDrillSeq* seq_copy = sel_drill_seq_apply(state, &seqs, seq, 3);
+    ASSERT_NE(hit_copy, nullptr);
+    ASSERT_NE(seq_copy, nullptr);
+    EXPECT_EQ(hit_copy->y, hit->y + 100);
+    EXPECT_EQ(hit_copy->plated, 2);
+    EXPECT_EQ(seq_copy->y2, seq->y2 + 100);
+    EXPECT_EQ(seq_copy->hits, 5);
+    EXPECT_EQ(seq_copy->plated, 3);
+    sel_drill_hit_apply(state, &hits, hit, 4);
+    sel_drill_seq_apply(state, &seqs, seq, 4);
+    EXPECT_EQ(hits.first, hit_copy);
+    EXPECT_EQ(seqs.first, seq_copy);
+    undo_replay_back(state);
+    EXPECT_EQ(hits.first, hit);
+    EXPECT_EQ(seqs.first, seq);
+    EXPECT_EQ(hit->next, nullptr);
+    EXPECT_EQ(seq->next, nullptr);
+    undo_clear_editor(state, 2);
+    undo_push_recording(0);
+    sym_hit_remove_all(state, &hits);
+    sym_drill_seq_delete_all(state, &seqs);
+    undo_pop_recording();
 }
 
 }  // namespace
