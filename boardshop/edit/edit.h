@@ -686,9 +686,6 @@ using SymInst = SymbolInst;
 int sym_inst_transform(SymInst* instance, EditTransform* out);
 // maps a point through the instance's placement
 int sym_inst_map_point(SymInst* instance, DbPoint* point);
-// applies the selection edit engine's operation (the session's edit
-// transformation) to every Item of a list
-int sel_edit_list_items(AppState* app, ListHead* list, int operation);
 // Selection filter services the pick handlers and the attribute command use.
 // The filter's tests and layer lists (edit/filter_query.cpp).
 // the enable byte of kind 1..70, 0 outside

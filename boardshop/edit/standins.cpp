@@ -319,7 +319,6 @@ int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }
-int sel_edit_list_items(AppState*, ListHead*, int) { STANDIN(); return 0; }
 double copper_area_last() { STANDIN(); return 0.0; }
 int analysis_result(int, AnalysisResult* out)
 {

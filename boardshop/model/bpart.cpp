@@ -653,9 +653,9 @@ void bp_turn_to_top(AppState* app, FootprintDef* fp)
     const EditTransform saved = t;
     t = EditTransform{0, 0, 0, 0, 0.0, 2};
     ListHead* texts[] = {lib_fp_refdes_graphics(fp), lib_fp_devname_graphics(fp)};
-    sel_edit_list_items(app, lib_fp_graphics(fp), 7);
+    sel_item_list_apply(app, lib_fp_graphics(fp), 7);
     for (ListHead* l : texts)
-        sel_edit_list_items(app, l, 7);
+        sel_item_list_apply(app, l, 7);
     t = saved;
     for (auto* pad = static_cast<PadNode*>(lib_fp_pads(fp) ? lib_fp_pads(fp)->first : nullptr); pad; pad = pad->next)
         pad->x = -pad->x;

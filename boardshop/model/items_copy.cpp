@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "model/walk_records.h"
 #include "poly/poly.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ ListHead* itm_list_copy_mirrored(AppState* app, ListHead* list, int flag)
     EditTransform& t = app->session->edit_transform;
     const EditTransform saved = t;
     t = EditTransform{0, 0, 0, 0, 0, flag ? 1 : 2};
-    sel_edit_list_items(app, copy, flag ? 6 : 7);
+    sel_item_list_apply(app, copy, flag ? 6 : 7);
     t = saved;
     return copy;
 }

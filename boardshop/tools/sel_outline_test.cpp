@@ -132,6 +132,11 @@ int outline_ring_valid(AppState* app, ListHead* list)
 
 }  // namespace
 
+int sel_ring_valid(AppState* app, ListHead* ring)
+{
+    return outline_ring_valid(app, ring);
+}
+
 int sel_poly_outline_test(AppState* app, Item* item)
 {
     if (!item || itm_kind(item) != kItemPoly)

@@ -9,8 +9,6 @@ void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
 int sel_apply_current(AppState*, int, int) { STANDIN(); return 0; }
-int poly_check(AppState*, Item*) { STANDIN(); return 1; }
-int poly_check_message(AppState*, int) { STANDIN(); return 0; }
 int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -85,12 +83,6 @@ int mc_setpinholeparms(int, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
-
-int edit_engine_replay(AppState*, int, int, void*, void*)
-{
-    STANDIN();
-    return 0;
-}
 
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }

@@ -61,13 +61,127 @@ struct SymDrillSeq;
 struct SymDrillHit;
 int drill_seq_extents(Box* out, AppState* app, SymDrillSeq* seq);
 int drill_hit_extents(Box* out, AppState* app, SymDrillHit* hit);
+// ---- item transforms ----
+// One edit operation (2 move, 3 copy, 4 delete, 5 rotate, 6 and 7 mirror)
+// on one drawn item through the session's edit transform (_apply) or the
+// given one (_transform). Rotating or mirroring an aperture-drawn item takes
+// the turned aperture of its D-code (kept when the table is full). Copies
+// are journalled, have no owner and keep the group byte (a line's only in
+// the CAM editor); a rectangle copy is a line along its long side. The new
+// item for op 3, else null.
+struct Item;
+struct ListHead;
+struct PadNode;
+Item* sel_item_apply(AppState* app, ListHead* owner, Item* item, int op);
+Item* sel_item_transform(AppState* app, ListHead* owner, Item* item, int op, std::int32_t dx, std::int32_t dy,
+                         std::int32_t ox, std::int32_t oy, double angle, int mirror);
+// every item of the list; 1 at the first that gives a new item
+int sel_item_list_apply(AppState* app, ListHead* list, int op);
+// every vertex in place, types kept; the list
+ListHead* sel_vertex_list_transform(ListHead* list, std::int32_t dx, std::int32_t dy, std::int32_t ox,
+                                    std::int32_t oy, double angle, int mirror);
+// outlines (1 + voids), all their vertices and the largest one's count
+int sel_poly_vertex_counts(Item* polygon, int* outlines, int* total, int* largest);
+// the source's layer scope and type binding onto the copy (its own layer)
+int sel_item_copy_ext_attr(Item* source, Item* copy);
+// A component's refdes or device-name text selected without its component
+// (highlighted, the component not): placed, transformed by the edit
+// transform (mirrored: the mirror flag toggled and its points swapped;
+// turned: the angle by the component's side), and stored back in footprint
+// coordinates. 1 when changed. The list form runs from the given text (the
+// list's first when none) to the end.
+int sel_component_text_apply(AppState* app, Component* component, Item* text, int op);
+int sel_component_texts_apply(AppState* app, Component* component, ListHead* texts, Item* first, int op);
+// custom-aperture geometry about (0, 0); texts are left alone
+int sel_cap_item_rotate(Item* item, double angle);
+int sel_cap_item_scale(Item* item, double factor);
+int sel_cap_item_mirror_y(Item* item);  // negates y
+int sel_cap_item_mirror_x(Item* item);  // negates x
+// ---- placed-object operations ----
+// A pad relocated (2), copied without net (3, the new pad), deleted with its
+// net when that is left empty (4), or relocated with its D-code turned (5)
+// or mirrored (6, 7).
+PadNode* sel_pad_apply(AppState* app, ListHead* list, PadNode* pad, int op);
+PadNode* sel_pad_transform(AppState* app, ListHead* list, PadNode* pad, int op, std::int32_t dx, std::int32_t dy,
+                           std::int32_t ox, std::int32_t oy, double angle, int mirror);
+int sel_pad_list_apply(AppState* app, ListHead* list, int op);
+// A via relocated (2, 6, 7), turned with its padstack (5), copied without net
+// (3, the new via), or deleted (4): with a layer given, only that layer's pad
+// goes (a padstack without it, journalled as a change) unless none would be
+// left; its net goes when left empty.
+struct Via;
+struct LayerRec;
+Via* sel_via_apply(AppState* app, ListHead* list, Via* via, LayerRec* layer, int op);
+int sel_via_list_apply(AppState* app, ListHead* list, int op);
+// A footprint or component pin relocated (2, 6, 7; a turn (5) also turns its
+// pad: the surface pin's aperture or its padstack), copied into the list
+// with the next free name (3, the new pin), or deleted (4).
+struct CompPin;
+CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op);
+// Symbol drill hits and sequences (both ends): relocated (2, 5, 6, 7),
+// copied with their drills (3, the new one), or deleted (4).
+struct SymDrillHit;
+struct SymDrillSeq;
+SymDrillHit* sel_drill_hit_apply(AppState* app, ListHead* list, SymDrillHit* hit, int op);
+SymDrillSeq* sel_drill_seq_apply(AppState* app, ListHead* list, SymDrillSeq* seq, int op);
+// ---- vertex and segment editing ----
+// Ops (the edit engine's codes): 2 move, 3 copy, 4 delete, 5 rotate, 6 and 7
+// mirror, 10 vertex move, 11 vertex delete, 12 segment delete; the edit
+// transform of the session, its angle truncated to whole degrees. Marked
+// vertices are those with the data model's selected mark (vtx_is_marked).
 // the polygon's validity code: 0 valid, 1 not a polygon (or no void list),
 // 2 and 3 too few outline or void vertices, 4 and 5 the outline or a void
-// crosses itself, 6 a void outside the outline, -1 two voids overlap
+// crosses itself (the crossing in the session's crossing point), 6 a void
+// outside the outline, -1 two voids overlap (a warning)
 struct Item;
+struct ListHead;
+struct VertexNode;
 int poly_check(AppState* app, Item* polygon);
-// shows the message of a positive validity code
+// shows message 149/code of a positive validity code
 int poly_check_message(AppState* app, int code);
+// Moves one vertex of a line, polygon or void item (ops 2, 5, 6, 7, 10); in
+// a ring the other end of the closing pair follows unless it is marked.
+int sel_vertex_transform(AppState* app, Item* item, VertexNode* vertex, int op);
+// Journals every marked vertex of the ring (record op = op + 10, a vertex
+// move as a move; the words: the ring's item, the vertex, the layer list,
+// the drawn item); the closing vertex is left to the first when both are
+// marked. The number journalled.
+int sel_marked_vertices_journal(AppState* app, ListHead* layer, ListHead* ring, Item* item, Item* hole, int op,
+                                int kind);
+int sel_marked_vertices_transform(AppState* app, Item* item, ListHead* ring, int op);
+// every vertex of the void moved once, its box recomputed
+int sel_void_transform(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// reference kinds 9 and 10: moves (journalled) or deletes (op 11) the
+// marked vertices
+int sel_line_vertex_apply(AppState* app, ListHead* layer, Item* line, int op);
+// op 12: removes the segment between the first two marked neighbours; an
+// inner segment splits the line in two
+int sel_line_segment_delete(AppState* app, ListHead* layer, Item* line, int op);
+// Kinds 30 to 33: the edit is tried on a scratch copy first; an invalid
+// result is refused with its message and the command's current point set
+// back. 1 when the real polygon was changed.
+int sel_poly_vertex_apply(AppState* app, ListHead* layer, Item* polygon, int op);
+int sel_void_vertex_apply(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+int sel_poly_segment_delete(AppState* app, ListHead* layer, Item* polygon, int op);
+int sel_void_segment_delete(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// kind 34, a whole void: moved (then merged), copied (op 3) or deleted (op 4)
+int sel_void_apply(AppState* app, ListHead* layer, Item* polygon, Item* hole, int op);
+// a transformed copy of the void added to the polygon's void list; null
+// when none was made
+Item* sel_void_copy_transformed(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// unlinks the void, journalled as deleted or freed
+int sel_void_delete(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// Unites the void with the voids it overlaps: the united void is added
+// first and the others deleted only then (all journalled). 1 when merged;
+// the session's void-merged flag takes the result.
+int sel_void_merge(AppState* app, ListHead* layer, Item* polygon, Item* hole);
+// Undo's replay of a journalled vertex or void transform (record kinds 9,
+// 30, 32 with the ring's item and the vertex; 34 with the polygon and the
+// void); the closing pair of a ring moves together.
+int sel_vertex_replay(AppState* app, int op, int kind, void* owner, void* record);
+// 1 when the closed ring has 3 or more points and does not cross or touch
+// itself; else 0 with the failing point in the session's crossing point
+int sel_ring_valid(AppState* app, ListHead* ring);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
