@@ -181,6 +181,67 @@ int edit_pick_snap_other(AppState* app, std::int32_t x, std::int32_t y);
 int edit_pick_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
 // ==== end of pick filters
 
+// ==== select-and-modify frame (edit/modify/mod_frame.cpp)
+// Commands 220, 221, 222, 226, 302-309 and the tester editors' 1128-1130,
+// 1153-1156 (state, x, y, event, operation): 2 move, 3 copy, 4 delete, 5
+// rotate, 6 and 7 mirror, 9 move vertex, 10 add vertex, 11 delete vertex, 12
+// delete segment. Makes the command's two filters and runs edit_modify.
+int edit_modify_command(AppState* app, int x, int y, int event, int operation);
+// the sub-state machine with the caller's select and snap filters
+int edit_modify(AppState* app, int x, int y, int event, int operation, SelectionFilter* select,
+                SelectionFilter* snap);
+// frees the filters (the pointers nulled) and puts the switches back
+int edit_modify_end(AppState* app, SelectionFilter** select, SelectionFilter** snap, int saved_snap);
+// the status-line prompt "[name: mode] prompt hint" and the feedback of the sub-state
+int edit_select_engine(AppState* app, int operation, int window, int multiple, const char* name);
+int edit_modify_prompt(AppState* app, int operation, int window, int multiple);
+int edit_modify_feedback(AppState* app, int operation);
+int edit_modify_toolbar(AppState* app);
+// one object at (x, y) (null filter: the session's); with add it joins the
+// selection, or a selected one is marked dropped; 1 when something was hit
+int edit_pick_toggle(AppState* app, std::int32_t x, std::int32_t y, SelectionFilter* filter, int add);
+// the cursor to a vertex or segment of the Add commands' open polyline
+int edit_pick_snap_polyline(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance);
+// the objects in (or, in outside mode, out of) the box; crossing mode adds those across its edge
+int edit_pick_window(AppState* app, const Box* box, SelectionFilter* filter, int add);
+// "Delete %d currently selected objects ?": posts delete_edits@ (operation, 1 or 0); 1 on yes
+int edit_confirm_delete(AppState* app, int operation);
+// the rotation angle's symbol and non-round graphic warnings: 1 to rotate
+int edit_rotate_check(AppState* app);
+// ==== end of select-and-modify frame
+
+// ==== delete, move to layer, copy to layers (edit/modify/mod_layers.cpp)
+// delete_edits@ (operation 4 or 11, apply 1 or 0): a confirmed deletion
+// carried out, or a cancelled one turned into the previous selection
+int edit_delete_selection(AppState* app, int operation, int apply);
+// movetolayer@: the selection moved to the layer of that number
+int edit_move_to_layer(AppState* app, int layer_number);
+// setcoplayer@ (layer number, on): the copy-target list, ascending, repeats kept
+struct CopyTarget {
+    CopyTarget* next;
+    std::int32_t layer;  // layer number
+};
+int edit_copy_target_set(AppState* app, int layer_number, int on);
+int edit_copy_targets_clear(AppState* app);
+// copy_to_layer@: the selection copied to every layer of the copy-target list
+int edit_copy_to_layers(AppState* app);
+// ==== end of delete, move to layer, copy to layers
+
+// ==== find (edit/find/)
+// the view widened and centred to show the whole selection; 1 when it changed
+int edit_find_show_selection(AppState* app);
+// Each find draws the old result normal, selects every match highlighted
+// and shows them. findpart@ (1 by designator, 0 by device name; blank ones
+// read NOREFDES and NODEVNAME), findnet@ (an unknown net keeps the old
+// result), findcpin@ (vias and pins of the current padstack), findfpin@ (the
+// Part editor's footprint), findsymbol@ (the panel's instances of a symbol)
+int edit_find_part(AppState* app, int by_refdes, const char* text);
+int edit_find_net(AppState* app, const char* name);
+int edit_find_padstack(AppState* app);
+int edit_find_footprint_pin(AppState* app, const char* name);
+int edit_find_symbol(AppState* app, const char* name);
+// ==== end of find
+
 // ==== selection modes and edit settings (edit/select/sel_modes.cpp)
 // Mode commands 350-354 (state, finish): finish 1 erases and redraws the
 // feedback around the change and ends the command.
@@ -466,9 +527,6 @@ int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
 int cmd_edit_layers_remove(AppState* app, int event);
 // command 327
 int cmd_edit_layers_scale(AppState* app, int event);
-// commands 220, 221, 222, 226, 302, 303, 304, 305, 306, 307, 308, 309, 1128,
-// 1129, 1130, 1153, 1154, 1155, 1156
-int cmd_edit_selection(AppState* app, int x, int y, int event, int arg);
 // command 389
 int cmd_edit_spin_image(AppState* app, int x, int y, int event);
 // command 166
@@ -560,10 +618,6 @@ int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 int mc_conv_composite2layer(AppState* app, int a1, int a2);
 // macro command 10159
 int mc_copper(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10130
-int mc_copy_to_layer(AppState* app);
-// macro command 10109
-int mc_delete_edits(AppState* app, int a1, int a2);
 // macro command 11176
 int mc_Draw2Border_Cancel(AppState* app);
 // macro command 11175
@@ -619,16 +673,6 @@ int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
 int mc_edit_sectorize(AppState* app);
 // macro command 10299
 int mc_edit_segments_to_arcs(AppState* app, int a1);
-// macro command 10108
-int mc_findcpin(AppState* app);
-// macro command 10298
-int mc_findfpin(AppState* app, const char* text);
-// macro command 10107
-int mc_findnet(AppState* app, const char* text);
-// macro command 10106
-int mc_findpart(AppState* app, int a1, const char* text);
-// macro command 11169
-int mc_findsymbol(AppState* app, const char* text);
 // macro command 10707
 int mc_join_cancel(AppState* app);
 // macro command 10706
@@ -639,8 +683,6 @@ int mc_join_reject(AppState* app);
 int mc_layer_align_end(AppState* app, int ok);
 // macro command 10440
 int mc_loadcolors(const char* text);
-// macro command 10132
-int mc_movetolayer(AppState* app, int a1);
 // macro command 10377
 int mc_panelcopper(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10161
@@ -671,8 +713,6 @@ int mc_set_ipc_cr(AppState* app, int a1);
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038
 int mc_setcompo(AppState* app, int a1);
-// macro command 10129
-int mc_setcoplayer(AppState* app, int a1, int a2);
 // macro command 10169
 int mc_setnetname(const char* text);
 // macro command 11093

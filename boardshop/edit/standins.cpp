@@ -165,7 +165,6 @@ int cmd_edit_chg_grdorgn(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_chg_orgn(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_selection(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
 int cmd_find_item(AppState*, int, int, int, int) { STANDIN(); return 0; }
@@ -227,8 +226,6 @@ int mc_clearsilk(AppState*, int, int, int, int, const char*)
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_copy_to_layer(AppState*) { STANDIN(); return 0; }
-int mc_delete_edits(AppState*, int, int) { STANDIN(); return 0; }
 int mc_Draw2Border_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_Draw2Border_Set_Border(AppState*, int) { STANDIN(); return 0; }
 int mc_draw2raster_cancel(AppState*) { STANDIN(); return 0; }
@@ -264,17 +261,11 @@ int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
-int mc_findcpin(AppState*) { STANDIN(); return 0; }
-int mc_findfpin(AppState*, const char*) { STANDIN(); return 0; }
-int mc_findnet(AppState*, const char*) { STANDIN(); return 0; }
-int mc_findpart(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_findsymbol(AppState*, const char*) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }
 int mc_join_reject(AppState*) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_loadcolors(const char*) { STANDIN(); return 0; }
-int mc_movetolayer(AppState*, int) { STANDIN(); return 0; }
 int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_report_copper_print(AppState*, int, int, int, int)
 {
@@ -313,7 +304,6 @@ int mc_set_filledellipsesize(AppState*, int, int, int)
 int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
-int mc_setcoplayer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 

@@ -279,6 +279,9 @@ struct SessionState {
     std::int32_t picked_segment[4];     // x1, y1, x2, y2: where the last item hit test met the box
     ListHead* plot_outline;             // the plot-stream builder's pending outline (vertices), none
     std::int32_t cross_x, cross_y;      // where the last outline test found its ring crossing itself
+    std::int32_t vertex_restart;        // a vertex edit rebuilt its polygon: the modify command picks anew
+    LayerRec* move_to_layer;            // destination of the edit engine's move and copy to layer
+    struct CopyTarget* copy_targets;    // copy_to_layer@'s layer numbers, ascending
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.
