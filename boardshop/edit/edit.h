@@ -393,15 +393,17 @@ int current_probe_id();
 int edit_overlay_draw(AppState* app);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 int layer_copy_dialog(AppState* app);
-// bend of a 45-degree and an axis-parallel segment
-int ortho_bend_45(std::int32_t x1, std::int32_t y1, std::int32_t x0,
-                  std::int32_t y0, DbPoint* out);
-// corner (x0, y1) or (x1, y0)
-int ortho_bend_90(std::int32_t x1, std::int32_t y1, std::int32_t x0,
-                  std::int32_t y0, DbPoint* out);
-// end point after the angle lock
-int ortho_end(AppState* app, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-              std::int32_t y1);
+// The angle lock (the session's ortho mode: 0 "L90", 1 "L45", 2 "L0"):
+// the point (x, y) held to the lines through the anchor. 90: the vertical
+// point when the point is farther vertically, else (ties too) the horizontal
+// one; 45: the diagonal of the point's quadrant unless the axis is nearer.
+int angle_lock_90(std::int32_t x, std::int32_t y, std::int32_t anchor_x, std::int32_t anchor_y, DbPoint* out);
+int angle_lock_45(std::int32_t x, std::int32_t y, std::int32_t anchor_x, std::int32_t anchor_y, DbPoint* out);
+// by the session's lock; kept as the session's constrained point
+DbPoint angle_lock_point(AppState* app, std::int32_t anchor_x, std::int32_t anchor_y, std::int32_t x,
+                         std::int32_t y);
+// an X at the database origin when it is in sight
+void draw_origin_cross(AppState* app);
 // 1 (after telling the user) when the reference designator exists
 int refdes_exists_check(AppState* app, const char* text);
 int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,

@@ -31,24 +31,6 @@ int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
-int ortho_bend_45(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  DbPoint*)
-{
-    STANDIN();
-    return 0;
-}
-int ortho_bend_90(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  DbPoint*)
-{
-    STANDIN();
-    return 0;
-}
-int ortho_end(AppState*, std::int32_t, std::int32_t, std::int32_t,
-              std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
 int relorigin_marker_draw(AppState*, std::int32_t, std::int32_t, int)
 {
