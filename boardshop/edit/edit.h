@@ -240,6 +240,17 @@ int edit_find_net(AppState* app, const char* name);
 int edit_find_padstack(AppState* app);
 int edit_find_footprint_pin(AppState* app, const char* name);
 int edit_find_symbol(AppState* app, const char* name);
+// the Find command (510-514, 572, 573): the find kind 1 D-code, 2 pin, 3
+// padstack, 4 part, 5 net, 50 symbol, 58 step image
+int edit_find_command(AppState* app, int x, int y, int event, int kind);
+// the current D-code's objects selected and highlighted; show moves the view
+int edit_find_dcode(AppState* app, int show);
+// the modeless choosers FINDPART_DLG and FPINSELECT_DLG (window, null when
+// not opened) and FINDSYMBOL_DLG (1 when opened)
+plat::HWND edit_find_part_dialog(AppState* app);
+plat::HWND edit_find_pin_dialog(AppState* app);
+int edit_find_symbol_dialog(AppState* app);
+void edit_find_symbol_dialog_close(AppState* app);
 // ==== end of find
 
 // ==== selection modes and edit settings (edit/select/sel_modes.cpp)
@@ -533,8 +544,6 @@ int cmd_edit_layers_scale(AppState* app, int event);
 int cmd_edit_spin_image(AppState* app, int x, int y, int event);
 // command 166
 int cmd_file_setup_colors(AppState* app);
-// commands 510, 511, 512, 513, 514, 572, 573
-int cmd_find_item(AppState* app, int x, int y, int event, int arg);
 // command 341
 int cmd_join_segs(AppState* app, int x, int y, int event);
 // command 324

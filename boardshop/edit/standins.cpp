@@ -149,7 +149,6 @@ int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
-int cmd_find_item(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -1,6 +1,7 @@
 // The find commands' searches on a small design: parts by designator and by
 // device name (blank ones as NOREFDES and NODEVNAME), an unknown net that
-// keeps the last result, a net found, and the view moved onto the matches.
+// keeps the last result, a net found, and the view moved onto the matches;
+// the D-code search; the Find Parts chooser and the Find command around it.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frame/cmd.h"
 #include "model/records.h"
 #include "tools/tools.h"
+#include "plat/plat.h"
 
 #include "design_fixture.h"
 
@@ -123,6 +125,91 @@ TEST_F(EditFind, UnknownNetKeepsTheLastResult)
         cmd_macro_exec(state, 10107, 0, 0, 0, 0, 0, k.text);  // findnet@
         EXPECT_EQ(selected(), k.found) << k.text;
     }
+}
+
+TEST_F(EditFind, DcodeFindsItsUsersOrSaysItIsUnused)
+{
+    LayerRec* top = lyr_find(state->current_list, 0);
+    top->status = 0;
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 1270000, 0, 0);
+    DrawAttr attr{top, 3, 0, -1};
+    Item* line = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+    ASSERT_NE(line, nullptr);
+    line->aperture = 3;
+    struct Case {
+        const char* name;
+        int dcode, layer_status;
+        std::size_t found;
+    } cases[] = {
+        {"used", 3, 0, 1},
+        {"unused", 4, 0, 0},
+        {"only on a layer that is off", 3, 1, 0},
+    };
+    for (const Case& k : cases) {
+        state->attr->dcode = k.dcode;
+        top->status = std::uint8_t(k.layer_status);
+        if (!k.found)
+            plat::expect_box("Dcode not used!", plat::IDOK);
+        edit_find_dcode(state, 1);
+        EXPECT_EQ(selected().size(), k.found) << k.name;
+    }
+    top->status = 0;
+}
+
+std::string efd_entry(plat::HWND dialog, int at)
+{
+    char text[64] = "";
+    plat::SendDlgItemMessage(dialog, 1995, plat::CB_GETLBTEXT, plat::WPARAM(at), reinterpret_cast<plat::LPARAM>(text));
+    return text;
+}
+
+TEST_F(EditFind, FindPartsListsBlankDesignatorsOnceAndRefusesUnknownOnes)
+{
+    part(0, "", "cap");
+    part(12700000, "R7", "Cap");
+    part(25400000, "", "res");
+    part(38100000, "", "cap");
+    cmd_start(state, 510);
+    ASSERT_EQ(state->command->id, 510);
+    plat::HWND dialog = plat::FindWindow(nullptr, "Find Parts");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, 1995, plat::CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(efd_entry(dialog, 0), "NOREFDES");
+    EXPECT_EQ(efd_entry(dialog, 1), "R7");
+    // by device name: names differing in case once
+    plat::CheckRadioButton(dialog, 1993, 1994, 1994);
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(1994, plat::BN_CLICKED), 0);
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, 1995, plat::CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(efd_entry(dialog, 0), "cap");
+    EXPECT_EQ(efd_entry(dialog, 1), "res");
+    plat::CheckRadioButton(dialog, 1993, 1994, 1993);
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(1993, plat::BN_CLICKED), 0);
+    // a typed designator that exists: findpart@ posted, all three blank ones found
+    plat::SetDlgItemText(dialog, 1995, "norefdes");
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(1998, plat::BN_CLICKED), 0);
+    ui_pump_messages(state);
+    EXPECT_EQ(selected().size(), 3u);
+    // one that does not: the message, the dialog stays
+    plat::expect_box("Reference designator X9 does not exist.", plat::IDOK);
+    plat::SetDlgItemText(dialog, 1995, "X9");
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(1998, plat::BN_CLICKED), 0);
+    EXPECT_TRUE(plat::IsWindow(dialog));
+    EXPECT_EQ(selected().size(), 3u);
+    // Close ends the command, which closes the dialog and drops the result
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(1999, plat::BN_CLICKED), 0);
+    ui_pump_messages(state);
+    EXPECT_FALSE(plat::IsWindow(dialog));
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(state->command->done, 1);
+}
+
+TEST_F(EditFind, FindPartsWithoutPartsEndsTheCommand)
+{
+    plat::expect_box("No Parts in this PCB!", plat::IDOK);
+    cmd_start(state, 510);
+    EXPECT_EQ(state->command->done, 1);
 }
 
 }  // namespace
