@@ -253,6 +253,16 @@ int edit_find_symbol_dialog(AppState* app);
 void edit_find_symbol_dialog_close(AppState* app);
 // ==== end of find
 
+// ==== origin changes (edit/origin/origin.cpp)
+// change_origin@ (CAM and NC editors): all data moved by (-dx, -dy), the
+// journal cleared; refused with a message when data would leave the space
+int mc_change_origin(AppState* app, int dx, int dy);
+// change_gridorg@: the current editor's grid origin
+int mc_change_gridorg(AppState* app, int x, int y);
+// CHANGEORIGINDATUMDLG: 1 and the typed pair on OK
+int origin_datum_dialog(AppState* app, DbPoint* point);
+// ==== end of origin changes
+
 // ==== selection modes and edit settings (edit/select/sel_modes.cpp)
 // Mode commands 350-354 (state, finish): finish 1 erases and redraws the
 // feedback around the change and ends the command.
@@ -616,10 +626,6 @@ int mc_analyze_data_out_box(AppState* app, int a1, int a2, int a3, int a4);
 int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
 // macro command 10607
 int mc_change_font(AppState* app, int a1, int a2, const char* text);
-// macro command 10082
-int mc_change_gridorg(AppState* app, int a1, int a2);
-// macro command 10081
-int mc_change_origin(AppState* app, int a1, int a2);
 // macro command 10325
 int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4,
                  const char* text);

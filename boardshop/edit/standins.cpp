@@ -133,18 +133,11 @@ int cmd_edit_change_drill_seq(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_edit_change_origin_datum_coordinate(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_edit_change_symbol_drill(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
 }
-int cmd_edit_chg_grdorgn(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_chg_orgn(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -197,8 +190,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
 }
 int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
 int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
-int mc_change_gridorg(AppState*, int, int) { STANDIN(); return 0; }
-int mc_change_origin(AppState*, int, int) { STANDIN(); return 0; }
 int mc_clearsilk(AppState*, int, int, int, int, const char*)
 {
     STANDIN();

@@ -1,5 +1,6 @@
-// The find commands' modeless choosers: parts by designator or device
-// name, the Part editor's pins, the panel's symbols.
+// The find commands' modeless choosers (parts by designator or device
+// name, the Part editor's pins, the panel's symbols) and the origin
+// datum dialog.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "plat/plat.h"
@@ -46,4 +47,20 @@ void res_register_find_templates()
         res_item(1999, "BUTTON", "Close", 82, 78, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(symbol);
+
+    DialogTemplate datum;
+    datum.name = "CHANGEORIGINDATUMDLG";
+    datum.caption = "Change Origin Datum";
+    datum.cx = 180;
+    datum.cy = 100;
+    datum.items = {
+        res_item(-1, "STATIC", "Enter the new coordinate for the", 8, 8, 164, 9),
+        res_item(-1, "STATIC", "point you selected.", 8, 18, 164, 9),
+        res_item(600, "EDIT", "", 8, 32, 120, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(603, "STATIC", "", 134, 34, 38, 9),
+        res_item(-1, "STATIC", "This operation is not undoable:", 8, 54, 164, 9),
+        res_item(1998, "BUTTON", "OK", 8, 78, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 112, 78, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(datum);
 }
