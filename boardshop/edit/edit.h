@@ -263,6 +263,26 @@ int mc_change_gridorg(AppState* app, int x, int y);
 int origin_datum_dialog(AppState* app, DbPoint* point);
 // ==== end of origin changes
 
+// ==== coordinate entry (edit/coord/coord_entry.cpp)
+// COORD_DLG opened (or raised) with the X field focused
+int coord_window_open(AppState* app);
+// the texts of the open window shown again for its mode
+int coord_window_refresh(AppState* app);
+// the session's current point moved (the relative-origin marker follows)
+int coord_set_current_point(AppState* app, std::int32_t x, std::int32_t y);
+// the current point becomes the previous one, then the point the current one
+int coord_new_point(AppState* app, std::int32_t x, std::int32_t y);
+// the relative-origin marker drawn (4) or erased (6) while the window is relative
+int coord_marker(AppState* app, std::int32_t x, std::int32_t y, int mode);
+// a field's text: [blanks] ['@'] [sign] digits with one '.' [blanks]
+int coord_syntax_ok(const char* text);
+// the field's value (plus the current point when relative) within +-1430 mm
+int coord_range_ok(AppState* app, int field, const char* text);
+int coord_validate_field(AppState* app, int field);
+// both fields in database units; the failing field's id when one fails
+int coord_read_point(AppState* app, DbPoint* out, int* failed);
+// ==== end of coordinate entry
+
 // ==== selection modes and edit settings (edit/select/sel_modes.cpp)
 // Mode commands 350-354 (state, finish): finish 1 erases and redraws the
 // feedback around the change and ends the command.
@@ -402,12 +422,6 @@ CompositeList* composite_list_new();
 void composite_selection_reset();
 // clears the view state and unchecks menu item 408
 int composite_view_off(AppState* app);
-// opens or raises the modeless "COORD_DLG" and focuses it
-int coord_entry_open(AppState* app);
-// the former last point becomes the one before
-int coord_last_point_set(AppState* app, std::int32_t x, std::int32_t y);
-// refreshes the open coordinate entry window
-int coord_window_refresh(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
 // markers of the current drawing attributes; 0 when nothing to draw
@@ -427,10 +441,6 @@ DbPoint angle_lock_point(AppState* app, std::int32_t anchor_x, std::int32_t anch
 void draw_origin_cross(AppState* app);
 // 1 (after telling the user) when the reference designator exists
 int refdes_exists_check(AppState* app, const char* text);
-int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
-                          int mode);
-// moves the relative-origin marker
-int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274

@@ -21,27 +21,10 @@ int comp_view_end(AppState*) { STANDIN(); return 0; }
 int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
 void composite_selection_reset() { STANDIN(); }
 int composite_view_off(AppState*) { STANDIN(); return 0; }
-int coord_entry_open(AppState*) { STANDIN(); return 0; }
-int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
 int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
-int relorigin_marker_draw(AppState*, std::int32_t, std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
-int relorigin_set(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 {

@@ -705,7 +705,7 @@ void ui_cursor_move_world(AppState* s, std::int32_t x, std::int32_t y)
     s->session->moved_x = x;
     s->session->moved_y = y;
     ui_feedback_erase(s);
-    relorigin_set(s, x, y);
+    coord_set_current_point(s, x, y);
     ui_cursor_set_world(s, x, y);
 }
 
