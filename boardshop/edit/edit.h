@@ -227,6 +227,13 @@ int edit_copy_targets_clear(AppState* app);
 int edit_copy_to_layers(AppState* app);
 // ==== end of delete, move to layer, copy to layers
 
+// ==== spin image, CAP to polygons (edit/modify/mod_spin.cpp)
+// command 389: each click turns a step image by 90 degrees
+int edit_spin_image(AppState* app, int x, int y, int event);
+// command 378: the Cap editor's custom aperture into polygons
+int edit_cap_to_polygons(AppState* app);
+// ==== end of spin image
+
 // ==== find (edit/find/)
 // the view widened and centred to show the whole selection; 1 when it changed
 int edit_find_show_selection(AppState* app);
@@ -543,8 +550,6 @@ int cmd_change_text_font(AppState* app, int x, int y, int event);
 int cmd_change_text_style(AppState* app, int x, int y, int event);
 // command 349
 int cmd_change_variable_text(AppState* app, int x, int y, int event);
-// command 378
-int cmd_edit_cap_convert_to_polygons(AppState* app);
 // command 383
 int cmd_edit_change_drill_seq(AppState* app, int x, int y, int event);
 // command 323
@@ -560,8 +565,6 @@ int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
 int cmd_edit_layers_remove(AppState* app, int event);
 // command 327
 int cmd_edit_layers_scale(AppState* app, int event);
-// command 389
-int cmd_edit_spin_image(AppState* app, int x, int y, int event);
 // command 166
 int cmd_file_setup_colors(AppState* app);
 // command 341

@@ -110,7 +110,6 @@ int cmd_change_variable_text(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_edit_cap_convert_to_polygons(AppState*) { STANDIN(); return 0; }
 int cmd_edit_change_drill_seq(AppState*, int, int, int)
 {
     STANDIN();
@@ -123,7 +122,6 @@ int cmd_edit_change_symbol_drill(AppState*, int, int, int)
 }
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -125,7 +125,7 @@ const SwitchABinding cmd_switch_a_bindings[] = {
     {384, [](AppState* s, int x, int y, int ev) { (cmd_edit_change_symbol_drill)(s, x, y, ev); }},
     {387, [](AppState* s, int x, int y, int ev) { (cmd_explode_symbol)(s, x, y, ev); }},
     {388, [](AppState* s, int, int, int) { (cmd_explode_flattenpanel)(s); }},
-    {389, [](AppState* s, int x, int y, int ev) { (cmd_edit_spin_image)(s, x, y, ev); }},
+    {389, [](AppState* s, int x, int y, int ev) { (edit_spin_image)(s, x, y, ev); }},
     {400, [](AppState* s, int x, int y, int ev) { (cmd_view_redraw)(s, x, y, ev); }},
     {401, [](AppState* s, int x, int y, int ev) { (cmd_view_zoomin)(s, x, y, ev); }},
     {402, [](AppState* s, int x, int y, int ev) { (cmd_view_zoomout)(s, x, y, ev); }},
@@ -406,7 +406,7 @@ const SwitchBBinding cmd_switch_b_bindings[] = {
     {354, [](AppState* s) { (edit_mode_inside)(s, 1); }},
     {357, [](AppState* s) { (cmd_obsolete_message)(s, "change_drill@"); }},
     {358, [](AppState* s) { (cmd_edit_layers_add_layers)(s); }},
-    {378, [](AppState* s) { (cmd_edit_cap_convert_to_polygons)(s); }},
+    {378, [](AppState* s) { (edit_cap_to_polygons)(s); }},
     {385, [](AppState* s) {
         (pnl_attr_prepare)(s, "Panel");
         (cmd_attribute_table)(s, "Panel");
