@@ -160,6 +160,58 @@ TEST_F(EditModFrame, SingleMovePicksMovesAndDropsIntoThePreviousSelection)
     EXPECT_EQ(c->done, 1);
 }
 
+TEST_F(EditModFrame, SubStatesOfEventSequences)
+{
+    struct Ev {
+        int event;
+        std::int32_t x, y;
+        int sub_state;  // after the event
+        int selected;
+    };
+    struct Case {
+        const char* name;
+        int command;
+        bool preselect;
+        int start_sub_state;
+        std::vector<Ev> events;
+        int done;
+    } cases[] = {
+        {"a preselected move asks for the base point", 302, true, 0,
+         {{kEventPoint, 600000, 500000000, 4, 2}, {kEventPoint, 10, 10, 5, 2}, {kEventBack, 0, 0, 0, 0}}, 0},
+        {"rotate picks, then the rotation point", 307, false, 0, {{kEventPoint, 600000, 0, 4, 1}}, 0},
+        {"mirror picks, then the axis", 309, false, 0, {{kEventPoint, 600000, 0, 7, 1}}, 0},
+        {"window: the right button in the second corner drops the window", 302, false, 2,
+         {{kEventPoint, -100000, -100000, 3, 0}, {kEventBack, 0, 0, 2, 0}, {kEventBack, 0, 0, 2, 0}}, 1},
+        {"window: both corners select, the right button asks for the base point", 302, false, 2,
+         {{kEventPoint, -100000, -100000, 3, 0}, {kEventPoint, 1400000, 100000, 2, 1}, {kEventBack, 0, 0, 4, 1}},
+         0},
+        {"an empty right button ends the command", 306, false, 0, {{kEventBack, 0, 0, 0, 0}}, 1},
+    };
+    state->settings->snap_pixels[kEditorCam] = 1;
+    Item* a = track(0);
+    Item* b = track(500000000);
+    for (const Case& k : cases) {
+        edit_sel_clear(state, 1);
+        cmd_start(state, k.command);
+        CommandState* c = state->command;
+        ASSERT_EQ(c->id, k.command) << k.name;
+        if (k.preselect)
+            edit_sel_add(state, ref_make_item(dsn_item_list(state), a));
+        c->sub_state = k.start_sub_state;
+        for (const Ev& e : k.events) {
+            state->session->cursor_x = e.x;
+            state->session->cursor_y = e.y;
+            cmd_event(state, e.x, e.y, e.event);
+            EXPECT_EQ(c->sub_state, e.sub_state) << k.name << " after " << e.event;
+            EXPECT_EQ(count(state->selection), e.selected) << k.name << " after " << e.event;
+        }
+        EXPECT_EQ(c->done, k.done) << k.name;
+        if (!c->done)
+            cmd_event(state, 0, 0, kEventEnd);
+    }
+    (void)b;
+}
+
 TEST_F(EditModFrame, SecondClickInMultipleModeDeselects)
 {
     state->settings->snap_pixels[kEditorCam] = 1;

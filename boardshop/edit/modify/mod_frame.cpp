@@ -385,7 +385,7 @@ void mfr_left(AppState* app, std::int32_t x, std::int32_t y, int operation)
         c->p1y = wy;
         EditTransform& t = ss->edit_transform;
         mfr_offset(app, wx - t.cx, wy - t.cy);
-        sel_apply_current(app, 4, operation == 10 ? 2 : operation);
+        sel_apply_current(app, 4, 2);  // a move of objects, of a vertex or of the new vertex
         mfr_offset(app, 0, 0);
         mfr_base(app, wx, wy);
         if (ui_drag_active(app))
