@@ -212,6 +212,46 @@ TEST_F(EditModFrame, SubStatesOfEventSequences)
     (void)b;
 }
 
+TEST_F(EditModFrame, WindowPicksInsideCrossingAndOutside)
+{
+    Item* inside = track(0);            // 0..1270000 on y 0
+    Item* outside = track(100000000);   // far above the box
+    ListHead* v = vtx_list_new();       // crossing the box's right edge
+    vtx_append(v, 1000000, 500000, 0);
+    vtx_append(v, 3000000, 500000, 0);
+    DrawAttr attr{top, -1, 0, 0};
+    Item* crossing = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+    const Box box{-100000, 1000000, 2000000, -100000};  // {minx, maxy, maxx, miny}
+    struct Case {
+        const char* name;
+        int command;
+        std::uint8_t mode;
+        bool in, cross, out;
+    } cases[] = {
+        {"inside", 302, 0x81, true, false, false},
+        {"crossing adds what crosses the edge", 302, 0xA1, true, true, false},
+        {"outside", 302, 0x91, false, false, true},
+        {"outside mode only for the modify commands", 220, 0x91, true, false, false},
+    };
+    for (const Case& k : cases) {
+        edit_sel_clear(state, 1);
+        state->command->id = k.command;
+        state->session->select_mode = k.mode;
+        SelectionFilter* select = edit_filter_new(state);
+        SelectionFilter* snap = edit_filter_new(state);
+        state->session->kind_masks[0] = 0x7FF;
+        edit_modify_filters_setup(state, select, snap, 2);
+        edit_pick_window(state, &box, select, 1);
+        edit_filter_free(state, select);
+        edit_filter_free(state, snap);
+        EXPECT_EQ(itm_is_highlighted(inside) != 0, k.in) << k.name;
+        EXPECT_EQ(itm_is_highlighted(crossing) != 0, k.cross) << k.name;
+        EXPECT_EQ(itm_is_highlighted(outside) != 0, k.out) << k.name;
+    }
+    edit_sel_clear(state, 1);
+    state->command->id = 0;
+}
+
 TEST_F(EditModFrame, SecondClickInMultipleModeDeselects)
 {
     state->settings->snap_pixels[kEditorCam] = 1;

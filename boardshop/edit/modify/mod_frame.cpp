@@ -634,7 +634,8 @@ int edit_pick_window(AppState* app, const Box* box, SelectionFilter* filter, int
     const int crossing = mfr_mode(app) & kMfrCross;
     const bool outside_cmd = id == 302 || id == 303 || (id >= 306 && id <= 309);
     const int outside = outside_cmd && (mfr_mode(app) & kMfrOutside) ? 1 : 0;
-    ListHead* found = pick_items_collect(app, box->minx, box->maxy, box->maxx, box->miny, outside, crossing, filter);
+    // the collectors take the crossing switch first, then inside (0) or outside (1)
+    ListHead* found = pick_items_collect(app, box->minx, box->maxy, box->maxx, box->miny, crossing, outside, filter);
     if (!found)
         return 0;
     if (!add) {
