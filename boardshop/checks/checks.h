@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include "plat/types.h"
 
 // Records of the frame.
 struct AppState;
@@ -357,6 +358,9 @@ int net_negplane_conflicts();
 // Nets as the design file reads and writes them.
 // the design's net list {first, last}
 ListHead* net_list(AppState* app);
+// the modeless net chooser NETSELECT_DLG with its caption; a choice posts
+// findnet@. The window, null when it did not open.
+plat::HWND net_select_dialog(AppState* app, const char* caption);
 // the design's net of that name (case-insensitive), or null
 NetRec* net_find(AppState* app, const char* name);
 // a new net of that name (at most 15 characters) appended, journalled

@@ -332,3 +332,4 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
 int net_extract_planes(AppState*, LayerRec*) { STANDIN(); return 0; }
+plat::HWND net_select_dialog(AppState*, const char*) { STANDIN(); return nullptr; }

@@ -609,6 +609,8 @@ int vtext_section_write(AppState* app, std::FILE* stream);
 // erases it; nothing when it would be denser than 8 pixels (result 0). A
 // world point to device pixels of the current view, outside a drawing pass.
 int grid_draw(AppState* app, int kind);
+// the coordinate entry's relative-origin marker at a world point: mode 4 drawn, 6 erased
+int draw_origin_marker(AppState* app, std::int32_t x, std::int32_t y, int mode);
 int grid_point_to_device(AppState* app, std::int32_t x, std::int32_t y, int* px, int* py);
 inline int draw_grid(AppState* app, int kind) { return grid_draw(app, kind); }
 inline int disp_grid_draw(AppState* app, int kind) { return grid_draw(app, kind); }

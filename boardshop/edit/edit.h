@@ -181,6 +181,115 @@ int edit_pick_snap_other(AppState* app, std::int32_t x, std::int32_t y);
 int edit_pick_snap_point(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance, ItemRef* ref);
 // ==== end of pick filters
 
+// ==== select-and-modify frame (edit/modify/mod_frame.cpp)
+// Commands 220, 221, 222, 226, 302-309 and the tester editors' 1128-1130,
+// 1153-1156 (state, x, y, event, operation): 2 move, 3 copy, 4 delete, 5
+// rotate, 6 and 7 mirror, 9 move vertex, 10 add vertex, 11 delete vertex, 12
+// delete segment. Makes the command's two filters and runs edit_modify.
+int edit_modify_command(AppState* app, int x, int y, int event, int operation);
+// the sub-state machine with the caller's select and snap filters
+int edit_modify(AppState* app, int x, int y, int event, int operation, SelectionFilter* select,
+                SelectionFilter* snap);
+// frees the filters (the pointers nulled) and puts the switches back
+int edit_modify_end(AppState* app, SelectionFilter** select, SelectionFilter** snap, int saved_snap);
+// the status-line prompt "[name: mode] prompt hint" and the feedback of the sub-state
+int edit_select_engine(AppState* app, int operation, int window, int multiple, const char* name);
+int edit_modify_prompt(AppState* app, int operation, int window, int multiple);
+int edit_modify_feedback(AppState* app, int operation);
+int edit_modify_toolbar(AppState* app);
+// one object at (x, y) (null filter: the session's); with add it joins the
+// selection, or a selected one is marked dropped; 1 when something was hit
+int edit_pick_toggle(AppState* app, std::int32_t x, std::int32_t y, SelectionFilter* filter, int add);
+// the cursor to a vertex or segment of the Add commands' open polyline
+int edit_pick_snap_polyline(AppState* app, std::int32_t x, std::int32_t y, std::int32_t tolerance);
+// the objects in (or, in outside mode, out of) the box; crossing mode adds those across its edge
+int edit_pick_window(AppState* app, const Box* box, SelectionFilter* filter, int add);
+// "Delete %d currently selected objects ?": posts delete_edits@ (operation, 1 or 0); 1 on yes
+int edit_confirm_delete(AppState* app, int operation);
+// the rotation angle's symbol and non-round graphic warnings: 1 to rotate
+int edit_rotate_check(AppState* app);
+// ==== end of select-and-modify frame
+
+// ==== delete, move to layer, copy to layers (edit/modify/mod_layers.cpp)
+// delete_edits@ (operation 4 or 11, apply 1 or 0): a confirmed deletion
+// carried out, or a cancelled one turned into the previous selection
+int edit_delete_selection(AppState* app, int operation, int apply);
+// movetolayer@: the selection moved to the layer of that number
+int edit_move_to_layer(AppState* app, int layer_number);
+// setcoplayer@ (layer number, on): the copy-target list, ascending, repeats kept
+struct CopyTarget {
+    CopyTarget* next;
+    std::int32_t layer;  // layer number
+};
+int edit_copy_target_set(AppState* app, int layer_number, int on);
+int edit_copy_targets_clear(AppState* app);
+// copy_to_layer@: the selection copied to every layer of the copy-target list
+int edit_copy_to_layers(AppState* app);
+// ==== end of delete, move to layer, copy to layers
+
+// ==== spin image, CAP to polygons (edit/modify/mod_spin.cpp)
+// command 389: each click turns a step image by 90 degrees
+int edit_spin_image(AppState* app, int x, int y, int event);
+// command 378: the Cap editor's custom aperture into polygons
+int edit_cap_to_polygons(AppState* app);
+// ==== end of spin image
+
+// ==== find (edit/find/)
+// the view widened and centred to show the whole selection; 1 when it changed
+int edit_find_show_selection(AppState* app);
+// Each find draws the old result normal, selects every match highlighted
+// and shows them. findpart@ (1 by designator, 0 by device name; blank ones
+// read NOREFDES and NODEVNAME), findnet@ (an unknown net keeps the old
+// result), findcpin@ (vias and pins of the current padstack), findfpin@ (the
+// Part editor's footprint), findsymbol@ (the panel's instances of a symbol)
+int edit_find_part(AppState* app, int by_refdes, const char* text);
+int edit_find_net(AppState* app, const char* name);
+int edit_find_padstack(AppState* app);
+int edit_find_footprint_pin(AppState* app, const char* name);
+int edit_find_symbol(AppState* app, const char* name);
+// the Find command (510-514, 572, 573): the find kind 1 D-code, 2 pin, 3
+// padstack, 4 part, 5 net, 50 symbol, 58 step image
+int edit_find_command(AppState* app, int x, int y, int event, int kind);
+// the current D-code's objects selected and highlighted; show moves the view
+int edit_find_dcode(AppState* app, int show);
+// the modeless choosers FINDPART_DLG and FPINSELECT_DLG (window, null when
+// not opened) and FINDSYMBOL_DLG (1 when opened)
+plat::HWND edit_find_part_dialog(AppState* app);
+plat::HWND edit_find_pin_dialog(AppState* app);
+int edit_find_symbol_dialog(AppState* app);
+void edit_find_symbol_dialog_close(AppState* app);
+// ==== end of find
+
+// ==== origin changes (edit/origin/origin.cpp)
+// change_origin@ (CAM and NC editors): all data moved by (-dx, -dy), the
+// journal cleared; refused with a message when data would leave the space
+int mc_change_origin(AppState* app, int dx, int dy);
+// change_gridorg@: the current editor's grid origin
+int mc_change_gridorg(AppState* app, int x, int y);
+// CHANGEORIGINDATUMDLG: 1 and the typed pair on OK
+int origin_datum_dialog(AppState* app, DbPoint* point);
+// ==== end of origin changes
+
+// ==== coordinate entry (edit/coord/coord_entry.cpp)
+// COORD_DLG opened (or raised) with the X field focused
+int coord_window_open(AppState* app);
+// the texts of the open window shown again for its mode
+int coord_window_refresh(AppState* app);
+// the session's current point moved (the relative-origin marker follows)
+int coord_set_current_point(AppState* app, std::int32_t x, std::int32_t y);
+// the current point becomes the previous one, then the point the current one
+int coord_new_point(AppState* app, std::int32_t x, std::int32_t y);
+// the relative-origin marker drawn (4) or erased (6) while the window is relative
+int coord_marker(AppState* app, std::int32_t x, std::int32_t y, int mode);
+// a field's text: [blanks] ['@'] [sign] digits with one '.' [blanks]
+int coord_syntax_ok(const char* text);
+// the field's value (plus the current point when relative) within +-1430 mm
+int coord_range_ok(AppState* app, int field, const char* text);
+int coord_validate_field(AppState* app, int field);
+// both fields in database units; the failing field's id when one fails
+int coord_read_point(AppState* app, DbPoint* out, int* failed);
+// ==== end of coordinate entry
+
 // ==== selection modes and edit settings (edit/select/sel_modes.cpp)
 // Mode commands 350-354 (state, finish): finish 1 erases and redraws the
 // feedback around the change and ends the command.
@@ -320,33 +429,25 @@ CompositeList* composite_list_new();
 void composite_selection_reset();
 // clears the view state and unchecks menu item 408
 int composite_view_off(AppState* app);
-// opens or raises the modeless "COORD_DLG" and focuses it
-int coord_entry_open(AppState* app);
-// the former last point becomes the one before
-int coord_last_point_set(AppState* app, std::int32_t x, std::int32_t y);
-// refreshes the open coordinate entry window
-int coord_window_refresh(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
 // markers of the current drawing attributes; 0 when nothing to draw
 int edit_overlay_draw(AppState* app);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
 int layer_copy_dialog(AppState* app);
-// bend of a 45-degree and an axis-parallel segment
-int ortho_bend_45(std::int32_t x1, std::int32_t y1, std::int32_t x0,
-                  std::int32_t y0, DbPoint* out);
-// corner (x0, y1) or (x1, y0)
-int ortho_bend_90(std::int32_t x1, std::int32_t y1, std::int32_t x0,
-                  std::int32_t y0, DbPoint* out);
-// end point after the angle lock
-int ortho_end(AppState* app, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-              std::int32_t y1);
+// The angle lock (the session's ortho mode: 0 "L90", 1 "L45", 2 "L0"):
+// the point (x, y) held to the lines through the anchor. 90: the vertical
+// point when the point is farther vertically, else (ties too) the horizontal
+// one; 45: the diagonal of the point's quadrant unless the axis is nearer.
+int angle_lock_90(std::int32_t x, std::int32_t y, std::int32_t anchor_x, std::int32_t anchor_y, DbPoint* out);
+int angle_lock_45(std::int32_t x, std::int32_t y, std::int32_t anchor_x, std::int32_t anchor_y, DbPoint* out);
+// by the session's lock; kept as the session's constrained point
+DbPoint angle_lock_point(AppState* app, std::int32_t anchor_x, std::int32_t anchor_y, std::int32_t x,
+                         std::int32_t y);
+// an X at the database origin when it is in sight
+void draw_origin_cross(AppState* app);
 // 1 (after telling the user) when the reference designator exists
 int refdes_exists_check(AppState* app, const char* text);
-int relorigin_marker_draw(AppState* app, std::int32_t x, std::int32_t y,
-                          int mode);
-// moves the relative-origin marker
-int relorigin_set(AppState* app, std::int32_t x, std::int32_t y);
 // the current step image highlighted
 int stepimage_highlight_draw(AppState* app);
 // commands 1271-1274
@@ -449,8 +550,6 @@ int cmd_change_text_font(AppState* app, int x, int y, int event);
 int cmd_change_text_style(AppState* app, int x, int y, int event);
 // command 349
 int cmd_change_variable_text(AppState* app, int x, int y, int event);
-// command 378
-int cmd_edit_cap_convert_to_polygons(AppState* app);
 // command 383
 int cmd_edit_change_drill_seq(AppState* app, int x, int y, int event);
 // command 323
@@ -466,15 +565,8 @@ int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
 int cmd_edit_layers_remove(AppState* app, int event);
 // command 327
 int cmd_edit_layers_scale(AppState* app, int event);
-// commands 220, 221, 222, 226, 302, 303, 304, 305, 306, 307, 308, 309, 1128,
-// 1129, 1130, 1153, 1154, 1155, 1156
-int cmd_edit_selection(AppState* app, int x, int y, int event, int arg);
-// command 389
-int cmd_edit_spin_image(AppState* app, int x, int y, int event);
 // command 166
 int cmd_file_setup_colors(AppState* app);
-// commands 510, 511, 512, 513, 514, 572, 573
-int cmd_find_item(AppState* app, int x, int y, int event, int arg);
 // command 341
 int cmd_join_segs(AppState* app, int x, int y, int event);
 // command 324
@@ -547,10 +639,6 @@ int mc_analyze_data_out_box(AppState* app, int a1, int a2, int a3, int a4);
 int mc_bn_change_pin_def(AppState* app, void* rec, int a1);
 // macro command 10607
 int mc_change_font(AppState* app, int a1, int a2, const char* text);
-// macro command 10082
-int mc_change_gridorg(AppState* app, int a1, int a2);
-// macro command 10081
-int mc_change_origin(AppState* app, int a1, int a2);
 // macro command 10325
 int mc_clearsilk(AppState* app, int a1, int a2, int a3, int a4,
                  const char* text);
@@ -560,10 +648,6 @@ int mc_composite2layer(AppState* app, int a1, int a2, int a3);
 int mc_conv_composite2layer(AppState* app, int a1, int a2);
 // macro command 10159
 int mc_copper(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10130
-int mc_copy_to_layer(AppState* app);
-// macro command 10109
-int mc_delete_edits(AppState* app, int a1, int a2);
 // macro command 11176
 int mc_Draw2Border_Cancel(AppState* app);
 // macro command 11175
@@ -619,16 +703,6 @@ int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
 int mc_edit_sectorize(AppState* app);
 // macro command 10299
 int mc_edit_segments_to_arcs(AppState* app, int a1);
-// macro command 10108
-int mc_findcpin(AppState* app);
-// macro command 10298
-int mc_findfpin(AppState* app, const char* text);
-// macro command 10107
-int mc_findnet(AppState* app, const char* text);
-// macro command 10106
-int mc_findpart(AppState* app, int a1, const char* text);
-// macro command 11169
-int mc_findsymbol(AppState* app, const char* text);
 // macro command 10707
 int mc_join_cancel(AppState* app);
 // macro command 10706
@@ -639,8 +713,6 @@ int mc_join_reject(AppState* app);
 int mc_layer_align_end(AppState* app, int ok);
 // macro command 10440
 int mc_loadcolors(const char* text);
-// macro command 10132
-int mc_movetolayer(AppState* app, int a1);
 // macro command 10377
 int mc_panelcopper(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10161
@@ -671,8 +743,6 @@ int mc_set_ipc_cr(AppState* app, int a1);
 int mc_set_pintype(AppState* app, int a1);
 // macro command 10038
 int mc_setcompo(AppState* app, int a1);
-// macro command 10129
-int mc_setcoplayer(AppState* app, int a1, int a2);
 // macro command 10169
 int mc_setnetname(const char* text);
 // macro command 11093

@@ -21,45 +21,10 @@ int comp_view_end(AppState*) { STANDIN(); return 0; }
 int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
 void composite_selection_reset() { STANDIN(); }
 int composite_view_off(AppState*) { STANDIN(); return 0; }
-int coord_entry_open(AppState*) { STANDIN(); return 0; }
-int coord_last_point_set(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
-int coord_window_refresh(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
-int ortho_bend_45(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  DbPoint*)
-{
-    STANDIN();
-    return 0;
-}
-int ortho_bend_90(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                  DbPoint*)
-{
-    STANDIN();
-    return 0;
-}
-int ortho_end(AppState*, std::int32_t, std::int32_t, std::int32_t,
-              std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
-int relorigin_marker_draw(AppState*, std::int32_t, std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
-int relorigin_set(AppState*, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 0;
-}
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
 {
@@ -145,13 +110,7 @@ int cmd_change_variable_text(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_edit_cap_convert_to_polygons(AppState*) { STANDIN(); return 0; }
 int cmd_edit_change_drill_seq(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_change_origin_datum_coordinate(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
@@ -161,14 +120,9 @@ int cmd_edit_change_symbol_drill(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_edit_chg_grdorgn(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_chg_orgn(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
-int cmd_edit_selection(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_spin_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
-int cmd_find_item(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -217,8 +171,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
 }
 int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
 int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
-int mc_change_gridorg(AppState*, int, int) { STANDIN(); return 0; }
-int mc_change_origin(AppState*, int, int) { STANDIN(); return 0; }
 int mc_clearsilk(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
@@ -227,8 +179,6 @@ int mc_clearsilk(AppState*, int, int, int, int, const char*)
 int mc_composite2layer(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_conv_composite2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_copper(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_copy_to_layer(AppState*) { STANDIN(); return 0; }
-int mc_delete_edits(AppState*, int, int) { STANDIN(); return 0; }
 int mc_Draw2Border_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_Draw2Border_Set_Border(AppState*, int) { STANDIN(); return 0; }
 int mc_draw2raster_cancel(AppState*) { STANDIN(); return 0; }
@@ -264,17 +214,11 @@ int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
-int mc_findcpin(AppState*) { STANDIN(); return 0; }
-int mc_findfpin(AppState*, const char*) { STANDIN(); return 0; }
-int mc_findnet(AppState*, const char*) { STANDIN(); return 0; }
-int mc_findpart(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_findsymbol(AppState*, const char*) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }
 int mc_join_reject(AppState*) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
 int mc_loadcolors(const char*) { STANDIN(); return 0; }
-int mc_movetolayer(AppState*, int) { STANDIN(); return 0; }
 int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_report_copper_print(AppState*, int, int, int, int)
 {
@@ -313,7 +257,6 @@ int mc_set_filledellipsesize(AppState*, int, int, int)
 int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
-int mc_setcoplayer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 

@@ -30,6 +30,10 @@ void res_register_padstack_templates();
 void res_register_view_templates();
 void res_register_toolbar_template();
 void res_register_filter_template();
+// the find commands' choosers
+void res_register_find_templates();
+// the coordinate entry window
+void res_register_coord_template();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

@@ -151,7 +151,7 @@ DbPoint fb_bend(AppState* s, std::int32_t x0, std::int32_t y0, std::int32_t cx, 
         else
             b = DbPoint{cx, y0};
     } else if (lock == 1) {
-        ortho_bend_45(cx, cy, x0, y0, &b);
+        angle_lock_45(cx, cy, x0, y0, &b);
     }
     return b;
 }
@@ -502,9 +502,9 @@ void ui_feedback_toggle(AppState* s)
         if (id == 302 || id == 303 || id == 220 || id == 221) {
             DbPoint b{cx, cy};
             if (ss->ortho_mode == 0)
-                ortho_bend_90(cx, cy, ss->p1x, ss->p1y, &b);
+                angle_lock_90(cx, cy, ss->p1x, ss->p1y, &b);
             else if (ss->ortho_mode == 1)
-                ortho_bend_45(cx, cy, ss->p1x, ss->p1y, &b);
+                angle_lock_45(cx, cy, ss->p1x, ss->p1y, &b);
             cx = b.x;
             cy = b.y;
         }
@@ -705,7 +705,7 @@ void ui_cursor_move_world(AppState* s, std::int32_t x, std::int32_t y)
     s->session->moved_x = x;
     s->session->moved_y = y;
     ui_feedback_erase(s);
-    relorigin_set(s, x, y);
+    coord_set_current_point(s, x, y);
     ui_cursor_set_world(s, x, y);
 }
 

@@ -280,6 +280,10 @@ struct SessionState {
     ListHead* plot_outline;             // the plot-stream builder's pending outline (vertices), none
     std::int32_t cross_x, cross_y;      // where the last outline test found its ring crossing itself
     std::int32_t void_merged;           // 1 after a void edit united voids
+    std::int32_t vertex_restart;        // a vertex edit rebuilt its polygon: the modify command picks anew
+    LayerRec* move_to_layer;            // destination of the edit engine's move and copy to layer
+    struct CopyTarget* copy_targets;    // copy_to_layer@'s layer numbers, ascending
+    std::int32_t lock_x, lock_y;        // the angle lock's constrained point
 };
 
 // Output format block; kind 0 photoplot, 1 and 2 the two NC outputs.

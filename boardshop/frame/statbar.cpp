@@ -75,7 +75,7 @@ void on_command(HWND bar, int id)
     int e = s->current_editor & 7;
     switch (id) {
     case kCoordinates:
-        coord_entry_open(s);
+        coord_window_open(s);
         break;
     case 1310:
         toggle(s, 10008, 1 - st->object_snap[e], true);

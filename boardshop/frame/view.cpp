@@ -431,7 +431,7 @@ void view_paint(AppState* s)
     ui_end_paint(s);
     tf_tooling_points_draw(s);
     if (ss->relative_mode)
-        relorigin_marker_draw(s, ss->rel_origin[e][0], ss->rel_origin[e][1], 0);
+        coord_marker(s, ss->rel_origin[e][0], ss->rel_origin[e][1], 4);
     ui_cursor_arrow();
     view_repaint_box_full(s);
     ui_pointer_world_snapped(s, &ss->cursor_x, &ss->cursor_y);

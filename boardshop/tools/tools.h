@@ -28,6 +28,8 @@ int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
 // the edit engine over the current selection; mode 2 moved in exclusive-or, 4
 // highlighted
 int sel_apply_current(AppState* app, int mode, int operation);
+// every object of the design moved by (dx, dy), not journalled (CAM and NC editors)
+int sel_offset_all(AppState* app, std::int32_t dx, std::int32_t dy);
 
 // ---- data extents ----
 // Boxes {left, top, right, bottom} in database units; the empty box is
