@@ -891,6 +891,14 @@ TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
           A(-22754771, 9210071, -22755043, 9210071, 272), P(-22754991, 9210339),
           A(-22755083, 9210104, -22753686, 9209557, 1500), P(-22755169, 9209783), P(-22754880, 9210843)},
          0},
+        // A rounded crossing one unit off a large arc at the sharp tip of a
+        // sliver: the nearly flat arc is written straight, so that it cannot
+        // cross the piece it meets.
+        {"a flat arc at a sliver's tip",
+         {P(-5348747, 19998117), A(-5383279, 19997607, -5382746, 19996205, 1500), P(-5383402, 19997554),
+          A(-5383651, 19997433, -5383281, 19997508, 377), P(-5382904, 19997508), P(-5396023, 19997417),
+          P(-5348747, 19998117)},
+         0},
     };
     std::ostringstream text;
     for (const Row& r : rows) {
