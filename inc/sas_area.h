@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "lcc_coll.h"
@@ -110,8 +111,9 @@ public:
     void P_Skip();
     // Moves the head end's piece on to its next monotonic piece.
     void ReplaceSeg();
-    // Tests the neighbours at positions lo and lo + 1 for a crossing ahead.
-    void TestPair(int lo);
+    // Tests the neighbours at positions lo and lo + 1 for a crossing ahead;
+    // exchanged: the pair was exchanged at the current point just now.
+    void TestPair(int lo, int exchanged = 0);
     // Records a crossing of low under high at (x, y).
     void P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int live);
     void QueueEnd(SAS_Seg* s);
@@ -138,6 +140,9 @@ public:
     SYS_Point cur;             // the current event point
     int touchLow, touchHigh;   // positions whose counts must be recomputed
     int evIndex;               // next unread staged event
+    // Pairs exchanged at the current point: none is exchanged there twice,
+    // so that pieces through one point settle their order.
+    std::vector<std::pair<const SAS_Seg*, const SAS_Seg*>> exchangedHere;
 
 private:
     SAS_Seg* NewPiece(const XItem* e);

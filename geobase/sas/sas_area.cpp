@@ -24,6 +24,9 @@ constexpr long kAreaEndSnap = 4;
 constexpr long kAreaMinRadius = 4;
 // Half width of a polyline drawn without one.
 constexpr long kAreaMinHalfWidth = 100;
+// Arcs of a result bulging less than this off their chords are written
+// straight.
+constexpr double kAreaFlatArc = 0.5;
 // The area bits every input path clears.
 constexpr uint32_t kAreaBitsKeep = 0xf09fffffu;
 
@@ -991,6 +994,22 @@ double AreaLoopArea(const std::vector<ChainPoint*>& v)
     return a;
 }
 
+// An arc from p to q that bulges less than half a unit off its chord. Its
+// ends are rounded points, up to a unit off the circle, so such an arc can
+// cross a neighbouring piece that meets it at a sharp angle: it is written
+// straight.
+bool AreaFlatArc(const ChainPoint& p, const ChainPoint& q, const ChainArc& c)
+{
+    const double r = std::fabs(double(c.radius));
+    const double s = std::atan2(double(p.y) - c.y, double(p.x) - c.x);
+    double w = std::atan2(double(q.y) - c.y, double(q.x) - c.x) - s;
+    if (c.radius > 0 && w <= 0)
+        w += 2 * M_PI;
+    if (c.radius < 0 && w >= 0)
+        w -= 2 * M_PI;
+    return std::fabs(w) < M_PI && r * (1 - std::cos(w / 2)) < kAreaFlatArc;
+}
+
 // A closed temporary polygon of a loop.
 DB_Poly* AreaLoopPoly(const std::vector<ChainPoint*>& v)
 {
@@ -1006,7 +1025,8 @@ DB_Poly* AreaLoopPoly(const std::vector<ChainPoint*>& v)
     }
     for (long i = 0; i < n; ++i)
         if (const ChainArc* c = v[static_cast<size_t>(i)]->arc)
-            g->InsertArc(i, SYS_Point(c->x, c->y), c->radius);
+            if (!AreaFlatArc(*v[static_cast<size_t>(i)], *v[static_cast<size_t>((i + 1) % n)], *c))
+                g->InsertArc(i, SYS_Point(c->x, c->y), c->radius);
     return g;
 }
 

@@ -30,11 +30,6 @@ bool AswSame(const SYS_Point& a, const SYS_Point& b)
     return a.x == b.x && a.y == b.y;
 }
 
-bool AswBefore(double ax, double ay, double bx, double by)
-{
-    return ax < bx || (ax == bx && ay < by);
-}
-
 long AswRound(double v)
 {
     return static_cast<long>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
@@ -273,6 +268,7 @@ void AreaSweep::ResetTouched()
 {
     touchLow = static_cast<int>(active.size());
     touchHigh = 0;
+    exchangedHere.clear();
 }
 
 void AreaSweep::Touch(int lo, int hi)
@@ -409,10 +405,10 @@ void AreaSweep::P_Delete()
     SAS_Seg* lowSeg = c->low;
     SAS_Seg* highSeg = c->high;
     const int l = static_cast<int>(lowSeg->ord), u = static_cast<int>(highSeg->ord);
-    const double cx = c->x;
     crossPool.DelItem(c);
     if (u != l + 1)
         return;
+    exchangedHere.emplace_back(lowSeg, highSeg);
     active[l] = highSeg;
     active[u] = lowSeg;
     highSeg->ord = l;
@@ -420,35 +416,9 @@ void AreaSweep::P_Delete()
     Touch(l, u);
     TestPair(l - 1);
     TestPair(u);
-    // Two arcs may meet again further right.
-    if (lowSeg->kind == GeomSeg::KindArc || highSeg->kind == GeomSeg::KindArc) {
-        const int keep = testCrossings;
-        SAS_Seg* a = active[l];
-        SAS_Seg* b = active[u];
-        if (testCrossings && a->kind != GeomSeg::KindVertical && b->kind != GeomSeg::KindVertical) {
-            // Only crossings clearly right of this one.
-            double xs[2], ys[2];
-            int k = 0;
-            if (a->kind == GeomSeg::KindArc && b->kind == GeomSeg::KindArc)
-                k = AswCircleCircle(a->d0, a->d1, std::fabs(a->d2), b->d0, b->d1, std::fabs(b->d2), xs, ys);
-            else if (a->kind == GeomSeg::KindArc)
-                k = AswLineCircle(b->d0, b->d1, a->d0, a->d1, std::fabs(a->d2), xs, ys);
-            else
-                k = AswLineCircle(a->d0, a->d1, b->d0, b->d1, std::fabs(b->d2), xs, ys);
-            const double xe = std::min(a->end.x, b->end.x);
-            for (int i = 0; i < k; ++i) {
-                if (xs[i] <= cx + 1.0 || xs[i] >= xe)
-                    continue;
-                const double t = std::min(xe, (i == 0 && k == 2 && xs[1] > xs[0] && xs[1] < xe) ? xs[1] : xe);
-                const double xm = (xs[i] + t) / 2;
-                if (SegYAt(a, xm) > SegYAt(b, xm) + kAswOrderEps) {
-                    P_Insert(xs[i], ys[i], a, b, 1);
-                    break;
-                }
-            }
-        }
-        testCrossings = keep;
-    }
+    // The pair may meet again further right (arcs), or its order at the
+    // common end may show a crossing the exchange has not settled.
+    TestPair(l, 1);
 }
 
 void AreaSweep::P_Skip()
@@ -568,6 +538,7 @@ int AreaSweep::NextEvent()
         }
         const AreaQueueEntry& q = queue[head];
         SYS_Point p = EntryPoint(q);
+        // A crossing found behind the current point is performed there.
         if (q.cross && p.x < cur.x)
             p.x = cur.x;
         if (!group.empty() && (nextStart.x < p.x || (nextStart.x == p.x && nextStart.y < p.y))) {
@@ -595,7 +566,7 @@ int AreaSweep::QueueBefore(const AreaQueueEntry& a, const AreaQueueEntry& b) con
     const double ax = a.seg ? a.seg->end.x : a.cross->x, ay = a.seg ? a.seg->end.y : a.cross->y;
     const double bx = b.seg ? b.seg->end.x : b.cross->x, by = b.seg ? b.seg->end.y : b.cross->y;
     if (ax != bx || ay != by)
-        return AswBefore(ax, ay, bx, by);
+        return ax < bx || (ax == bx && ay < by);
     if (a.seg && b.seg)
         return a.seg->ord < b.seg->ord;
     if (a.seg) {
@@ -650,6 +621,28 @@ void AreaSweep::QueueCross(AreaCross* c)
 
 void AreaSweep::P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int live)
 {
+    // The crossing is performed at its rounded point. Where that point
+    // falls on the end x of a piece that goes on downwards, the rest of the
+    // piece would run straight down from it, against the sweep: the
+    // crossing is taken one unit to the left instead (it stays within about
+    // a unit of both pieces).
+    for (const SAS_Seg* s : {low, high}) {
+        const long rx = AswRound(x);
+        if (rx >= s->end.x && rx - 1 >= cur.x && s->end.y < AswRound(y) &&
+            !(rx == s->end.x && AswRound(y) == s->end.y))
+            x = static_cast<double>(s->end.x - 1);
+    }
+    // A crossing at or behind the current point is performed at it (the
+    // sweep never steps back), and a pair exchanged there already stays.
+    if (AswRound(x) <= cur.x) {
+        x = cur.x;
+        if (AswRound(y) <= cur.y) {
+            y = cur.y;
+            for (const auto& e : exchangedHere)
+                if ((e.first == low && e.second == high) || (e.first == high && e.second == low))
+                    return;
+        }
+    }
     for (AreaCross* r = low->crossList; r; r = r->low == low ? r->nextLow : r->nextHigh)
         if (r->low == low && r->high == high && std::fabs(r->x - x) < kAswSamePoint &&
             std::fabs(r->y - y) < kAswSamePoint)
@@ -673,7 +666,7 @@ void AreaSweep::P_Insert(double x, double y, SAS_Seg* low, SAS_Seg* high, int li
 // ---------------------------------------------------------------------------
 // Crossing tests of neighbours.
 
-void AreaSweep::TestPair(int lo)
+void AreaSweep::TestPair(int lo, int exchanged)
 {
     if (!testCrossings || lo < 1 || lo + 1 >= static_cast<int>(active.size()))
         return;
@@ -687,6 +680,10 @@ void AreaSweep::TestPair(int lo)
     }
     const int (*tie)[5] = sas_shared.tieTable;
     const bool av = a->kind == GeomSeg::KindVertical, bv = b->kind == GeomSeg::KindVertical;
+    // A pair just exchanged at this point meets again only where two
+    // curves or a curve and a line can.
+    if (exchanged && (av || bv || SameCurve(a, b)))
+        return;
     if (av && bv) {
         if (a->start.x != b->start.x || b->start.y >= a->end.y)
             return;
@@ -713,8 +710,15 @@ void AreaSweep::TestPair(int lo)
     }
     const double x0 = cur.x;
     const double xe = std::min(a->end.x, b->end.x);
-    if (xe <= x0)
+    if (xe <= x0) {
+        // A piece that ends at the current x (a steep remainder after a
+        // crossing) lies where its end is: an end below the other piece
+        // there puts it below.
+        if (xe == x0 && !exchanged && !SameCurve(a, b) && SegYAt(a, x0) > SegYAt(b, x0) + kAswOrderEps &&
+            !AswSame(a->end, b->start) && !AswSame(b->end, a->start))
+            P_Insert(cur.x, cur.y, a, b, 1);
         return;
+    }
     if (SameCurve(a, b)) {
         if (tie[TieCode(a)][TieCode(b)] > 0)
             P_Insert(cur.x, cur.y, a, b, 1);
@@ -758,14 +762,25 @@ void AreaSweep::TestPair(int lo)
             to = xs[i];
             toY = ys[i];
         }
-        // A short stretch is judged at its end: at a piece's end point the
-        // order decides where the next piece of its outline goes.
-        const double xm = to - from < 2 * kAswSnap ? to : (from + to) / 2;
+        // A short last stretch is judged at its end: at a piece's end point
+        // the order decides where the next piece of its outline goes. (At a
+        // meeting point the two are equal, so a stretch that ends there is
+        // judged in its middle.)
+        const double xm = i == k && to - from < 2 * kAswSnap ? to : (from + to) / 2;
         if (SegYAt(a, xm) > SegYAt(b, xm) + kAswOrderEps) {
             if (atCurrent) {
                 // Passed already (or met at this point in the wrong order):
                 // exchanged here, unless one piece merely ends where the
-                // other starts.
+                // other starts, or the pair was exchanged here just now
+                // (then only a meeting further on counts).
+                if (exchanged) {
+                    if (i == k)
+                        break;
+                    from = to;
+                    fromY = toY;
+                    atCurrent = 0;
+                    continue;
+                }
                 if (AswSame(a->end, b->start) || AswSame(b->end, a->start))
                     return;
                 P_Insert(cur.x, cur.y, a, b, 1);
@@ -774,8 +789,24 @@ void AreaSweep::TestPair(int lo)
             }
             return;
         }
-        if (i == k)
+        if (i == k) {
+            // In order over the last stretch but not at the common end: the
+            // crossing lies between (arcs are fitted through their integer
+            // end points, so the two halves of one circle differ slightly
+            // and the computed meeting may fall just beyond a piece's end).
+            if (xm < xe && SegYAt(a, xe) > SegYAt(b, xe) + kAswOrderEps) {
+                double left = xm, right = xe;
+                for (int it = 0; it < 60 && right - left > 1e-6; ++it) {
+                    const double mid = (left + right) / 2;
+                    if (SegYAt(a, mid) > SegYAt(b, mid) + kAswOrderEps)
+                        right = mid;
+                    else
+                        left = mid;
+                }
+                P_Insert(left, (SegYAt(a, left) + SegYAt(b, left)) / 2, a, b, 1);
+            }
             break;
+        }
         from = to;
         fromY = toY;
         atCurrent = 0;

@@ -796,3 +796,143 @@ for l in open(sys.argv[1]).read().split('\n'):
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Self-overlapping outlines, cut down from grown board planes that once lost
+// chains or overlapped: each against the area where the winding of the
+// swept input (the grown copy, as the engine queued it) is at least 1.
+
+const char* const kAreaWindingOracle = R"PY(
+import sys
+from shapely.geometry import Polygon, MultiPolygon, LineString
+from shapely.ops import unary_union, polygonize
+def wn(p, ring):
+    x, y = p
+    w = 0
+    for i in range(len(ring) - 1):
+        x0, y0 = ring[i]
+        x1, y1 = ring[i + 1]
+        c = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
+        if y0 <= y < y1 and c > 0:
+            w += 1
+        elif y1 <= y < y0 and c < 0:
+            w -= 1
+    return w
+def parts(g):
+    gs = [g] if g.geom_type == 'Polygon' else list(g.geoms)
+    gs = [p for p in gs if p.area > 0.5]
+    return len(gs), sum(1 for p in gs for h in p.interiors if Polygon(h).area > 0.5)
+def finish(c):
+    if c is None:
+        return
+    ins, outs = c
+    faces = polygonize(unary_union([LineString(r) for r, s in ins]))
+    faces = faces.geoms if hasattr(faces, 'geoms') else faces
+    keep = [f for f in faces if sum(s * wn(f.representative_point().coords[0], r) for r, s in ins) >= 1]
+    want = unary_union(keep)
+    got = MultiPolygon([Polygon(o, h) for o, h in outs]) if outs else Polygon()
+    ok = got.is_valid and (want.is_empty or parts(want) == parts(got))
+    diff = got.symmetric_difference(want).area if got.is_valid else abs(got.area - want.area)
+    print('%s %.1f %.1f' % ('ok' if ok else 'bad', diff, 4 * (want.length + got.length)))
+case = None
+for l in open(sys.argv[1]).read().split('\n'):
+    if not l:
+        continue
+    v = l.split()
+    if v[0] == 'C':
+        finish(case)
+        case = [[], []]
+        continue
+    f = [float(a) for a in v[1:]]
+    if v[0] in 'PN':
+        case[0].append((list(zip(f[0::2], f[1::2])), 1 if v[0] == 'P' else -1))
+    elif v[0] == 'O':
+        case[1].append((list(zip(f[0::2], f[1::2])), []))
+    else:
+        case[1][-1][1].append(list(zip(f[0::2], f[1::2])))
+)PY";
+
+TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3 with shapely";
+    pit::Scope s;
+    struct Row {
+        const char* name;
+        std::vector<Pt> outline;
+        long dist;
+    };
+    const Row rows[] = {
+        // Two arcs of one grown corner whose fitted halves meet just beyond
+        // the end of one of them.
+        {"grown zigzag: a meeting just past an arc's end",
+         pit::Corners({{-3506, 979}, {-3472, 1229}, {-3482, 3790}, {-3305, 4013}, {-35, 36230}, {-197, 36485},
+                       {-285, 36737}, {-250, 36988}, {-284, 37239}, {-3506, 979}}),
+         1500},
+        // A crossing rounded onto the end x of a piece that goes on
+        // downwards from there.
+        {"grown zigzag far out: a crossing on a steep piece's end x",
+         pit::Corners({{13478436, -7651570}, {13478800, -7651177}, {13479396, -7648976}, {13479381, -7648697},
+                       {13479482, -7648467}, {13479547, -7648222}, {13479724, -7648024}, {13479908, -7647828},
+                       {13478436, -7651570}}),
+         1500},
+        // An arc crossing a line two units right of where both are: the
+        // stretch up to the meeting is judged in its middle.
+        {"an arc crossing a line just right of the current point",
+         {P(14798486, -2844223), A(14798553, -2841699, 14797068, -2841911, 1500), P(14798449, -2841325),
+          P(14798452, -2841174), P(14798486, -2844223)},
+         0},
+        // Two arcs starting near their vertical tangents meet five units
+        // below the current point: the exchange happens once, at the point.
+        {"arcs meeting below the current point",
+         {A(-22754880, 9210843, -22753592, 9210074, 1500), P(-22755092, 9210085),
+          A(-22754771, 9210071, -22755043, 9210071, 272), P(-22754991, 9210339),
+          A(-22755083, 9210104, -22753686, 9209557, 1500), P(-22755169, 9209783), P(-22754880, 9210843)},
+         0},
+        // A rounded crossing one unit off a large arc at the sharp tip of a
+        // sliver: the nearly flat arc is written straight, so that it cannot
+        // cross the piece it meets.
+        {"a flat arc at a sliver's tip",
+         {P(-5348747, 19998117), A(-5383279, 19997607, -5382746, 19996205, 1500), P(-5383402, 19997554),
+          A(-5383651, 19997433, -5383281, 19997508, 377), P(-5382904, 19997508), P(-5396023, 19997417),
+          P(-5348747, 19998117)},
+         0},
+    };
+    std::ostringstream text;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DB_Poly* g = pit::Make(r.outline);
+        g->SetFilledFlag(1);
+        AreaData d;
+        d.SetInput(1, 1, 1);
+        d.SetInput(0, 0, 1);
+        d.AddPolygon(g, r.dist, 1, 0);
+        text << "C\n";
+        for (DBD_GeomHdr* h = d.tempList; h; h = SAS_ListNext(h))
+            text << AreaRingText((h->GetData()->GetFlags() & 0x400000u) ? "P" : "N", pit::Read(h));
+        d.UniteArea();
+        EXPECT_EQ(d.lostChains, 0);
+        for (DBD_GeomHdr* h = d.resultList; h; h = SAS_ListNext(h))
+            text << AreaRingText(h->IsClockwise() ? "H" : "O", pit::Read(h));
+        SAS_DeleteList(d.resultList);
+        d.resultList = nullptr;
+        g->Delete();
+    }
+    text << "C\n";
+    const std::string out = oracle::RunPython(kAreaWindingOracle, text.str());
+    std::istringstream in(out);
+    std::string verdict;
+    double diff = 0, limit = 0;
+    size_t seen = 0;
+    while (in >> verdict >> diff >> limit) {
+        SCOPED_TRACE(rows[seen].name);
+        ++seen;
+        EXPECT_EQ(verdict, "ok");
+        EXPECT_LE(diff, limit);
+    }
+    EXPECT_EQ(seen, std::size(rows)) << out;
+}
+
+}  // namespace
