@@ -611,7 +611,7 @@ void SGU_Expand::ExpandPolyGeom(ODB_PolyGeomIter* input, long d, SGU_ExpandMode 
 // contour's width or height (no disc of that radius fits in), or when its
 // result runs the other way round and most of up to 64 of its points,
 // spread over it, lie nearer the contour than the distance (4 units
-// tolerance).
+// tolerance) while none of them lies inside it at the distance.
 void SGU_Expand::DropCollapsedShrink(DBD_GeomHdr* input, long d, int two)
 {
     const double inArea = input ? SGU::PolyArea(input) : 0;
@@ -661,11 +661,21 @@ void SGU_Expand::DropCollapsedShrink(DBD_GeomHdr* input, long d, int two)
         bool collapsed = reach >= double(x1) - x0 || reach >= double(y1) - y0;
         const double outArea = SGU::PolyArea(g);
         if (!collapsed && (outArea == 0 || (outArea > 0) != (inArea > 0))) {
+            // A sampled point inside the contour at the full distance from
+            // it shows that a disc of that radius fits: the true result is
+            // not empty, however wrong the residue, and is never dropped.
             long near = 0, seen = 0;
+            bool fits = false;
+            const long eps = SGU::GetEps();  // PtInPoly sets it
             const long step = m > 64 ? m / 64 : 1;
-            for (long i = 0; i < m; i += step, ++seen)
-                near += distance(g->GetPoint(i)->Get()) < double(Abs(ds)) - 4;
-            collapsed = 2 * near > seen;
+            for (long i = 0; i < m && !fits; i += step, ++seen) {
+                const SYS_Point p = g->GetPoint(i)->Get();
+                const double dist = distance(p);
+                near += dist < double(Abs(ds)) - 4;
+                fits = dist >= double(Abs(ds)) - 2 && SGU::PtInPoly(&p, input, 0) == 1;
+            }
+            SGU::SetEps(eps);
+            collapsed = !fits && 2 * near > seen;
         }
         if (collapsed)
             Clear(result[side]);

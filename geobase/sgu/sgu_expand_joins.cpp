@@ -222,7 +222,7 @@ void SGU_Expand::AddExpandFirstCorner(int closed)
         q = len > 0 ? Pt(long(s.x) - Round(ad * f.x / len), long(s.y) - Round(ad * f.y / len)) : s;
         f1 = off;
     } else {
-        const bool left = firstSeg.end.x != s.x ? firstSeg.end.x > s.x : xDir == 0;
+        const bool left = RunsRightAt(firstSeg, 0, xDir);
         q = left ? Pt(long(s.x) - ad, s.y) : Pt(long(s.x) + ad, s.y);
         f1 = Pt(0, left ? d : -d);
     }
@@ -294,7 +294,7 @@ void SGU_Expand::GetExpandLastCorner(const SYS_Arc& last, SYS_Arc* arc)
     const SYS_Point& e = last.end;
     if (Radius(last))
         GetOffset(EndBackDir(last), distance, Radius(last), &offset);
-    const bool right = last.start.x != e.x ? e.x > last.start.x : xDir == 0;
+    const bool right = RunsRightAt(last, 1, xDir);
     const long ad = Abs(distance);
     *arc = Piece(Add(e, offset), right ? Pt(long(e.x) + ad, e.y) : Pt(long(e.x) - ad, e.y), e, -distance);
 }

@@ -570,6 +570,19 @@ int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, c
     }
 }
 
+// Whether the result piece o lies wholly ahead of the new piece n in the
+// input's x direction (0: toward larger x, 1: toward smaller x): the walk
+// back must go on past such a piece to reach the part of the result over n,
+// even where it runs against the result's last piece (a short wiggle left
+// by an earlier trim).
+static bool ExpWhollyAhead(const SYS_Arc& o, const SYS_Arc& n, int xDir)
+{
+    long minO, maxO, minN, maxN;
+    ExpXRange(o, &minO, &maxO);
+    ExpXRange(n, &minN, &maxN);
+    return xDir == 0 ? minO > maxN : xDir == 1 ? maxO < minN : false;
+}
+
 int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s, const SYS_Point& e,
                                       const SYS_Point& c, long r, long d, SYS_Point* x)
 {
@@ -611,7 +624,9 @@ int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s,
             memo->arcs.clear();
             ExpDirArc a;
             for (long i = memo->from; i <= n - 3; ++i) {
-                a.Add(ExpSegBack(it, i));
+                // Pieces wholly ahead of N never stop the walk (see below).
+                if (!ExpWhollyAhead(SegAt(it, i), nIn, commonXDir))
+                    a.Add(ExpSegBack(it, i));
                 memo->arcs.push_back(a);
             }
             Seat(it, j);
@@ -624,7 +639,7 @@ int SGU_Expand::CompareExpandSegments(ODB_PolyGeomIter* res, const SYS_Point& s,
             crossed = true;
             return finish(0);
         }
-        if (j != n - 2 && Dot(Sub(oIn.start, oIn.end), lastDir) < 0)
+        if (j != n - 2 && Dot(Sub(oIn.start, oIn.end), lastDir) < 0 && !ExpWhollyAhead(oIn, nIn, commonXDir))
             return finish(2);
         SYS_Arc o = oIn, nw = nIn;
         int state = ExpRunState(o, nw);

@@ -78,6 +78,18 @@ inline SYS_Point EndBackDir(const SYS_Arc& s)
     return SnapTangent(s, Radius(s) > 0 ? Pt(v.y, -long(v.x)) : Pt(-long(v.y), v.x));
 }
 
+// Whether the piece travels toward larger x at its start (atEnd 0) or its
+// end (atEnd 1): by its tangent there, which for an arc passing an x-extreme
+// differs from its chord; a vertical tangent (an arc ending on its extreme)
+// decides by the chord, a vertical chord by xDir (0: toward larger x).
+inline bool RunsRightAt(const SYS_Arc& s, int atEnd, int xDir)
+{
+    const long tx = atEnd ? -long(EndBackDir(s).x) : long(StartDir(s).x);
+    if (tx)
+        return tx > 0;
+    return s.end.x != s.start.x ? s.end.x > s.start.x : xDir == 0;
+}
+
 // ---------------------------------------------------------------------------
 // Result polygon edits. The iterator's current point is left where each
 // helper says; ToLastSeg puts it on the start of the last segment.

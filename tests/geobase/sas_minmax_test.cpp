@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
@@ -259,7 +260,7 @@ TEST(SasMinMax, ExpandModeWidensTheEnvelopeLikeABuffer)
     std::uniform_int_distribution<long> yd(0, 10000000), step(1000000, 4000000);
     std::ostringstream text;
     std::vector<std::vector<double>> got;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 16; ++round) {
         const int dir = round % 2 ? -1 : 1;
         // Any non-zero mode widens; its closed and no-walk-back bits reach
         // the offset (the walk back is what trims the envelope's notches).
@@ -269,13 +270,16 @@ TEST(SasMinMax, ExpandModeWidensTheEnvelopeLikeABuffer)
         m.Initiate(xmin, xmax, dir);
         m.SetExpMode(mode);
         text << "E " << dir << " " << (dir > 0 ? ymax : ymin) << "\n";
-        // Runs across the whole range: the envelope has kinks but no
-        // vertical steps.
+        // Runs across the whole range: the envelope has kinks, and in the
+        // later rounds vertical steps lower than twice the widening
+        // (upward, as a run in x-then-y order goes).
         for (int i = 0; i < 3; ++i) {
             MmRun r;
             long x = -2000000;
             r.emplace_back(x, yd(rng));
             while (x < xmax + 2000000) {
+                if (round >= 8 && rng() % 2)
+                    r.emplace_back(x, r.back().second + yd(rng) / 5);
                 x += step(rng);
                 r.emplace_back(x, yd(rng));
             }
@@ -292,21 +296,27 @@ TEST(SasMinMax, ExpandModeWidensTheEnvelopeLikeABuffer)
         for (long x = xmin + 2 * D; x <= xmax - 2 * D; x += 250000)
             row.push_back(MmResultY(out, x));
         got.push_back(row);
+        text << "G";
+        for (double y : row)
+            text << " " << std::fixed << std::setprecision(3) << (std::isnan(y) ? 0.0 : y) << std::defaultfloat;
+        text << "\n";
     }
     const std::string answer = oracle::RunPython(R"PY(
 import sys
-from shapely.geometry import LineString, box
+from shapely.geometry import LineString, Point, box
 from shapely.ops import unary_union
 D, xmin, xmax = 1143000.0, 0.0, 20000000.0
 rounds = []
 for line in open(sys.argv[1]):
     t = line.split()
     if t[0] == 'E':
-        rounds.append((int(t[1]), float(t[2]), []))
+        rounds.append((int(t[1]), float(t[2]), [], []))
+    elif t[0] == 'G':
+        rounds[-1][3].extend(float(a) for a in t[1:])
     else:
         v = [float(a) for a in t[1:]]
         rounds[-1][2].append(LineString(list(zip(v[0::2], v[1::2]))))
-for d, limit, runs in rounds:
+for d, limit, runs, ours in rounds:
     keep = box(xmin, -1e12, xmax, 1e12)
     lines = [r.intersection(keep) for r in runs] + [LineString([(xmin, limit), (xmax, limit)])]
     band = unary_union(lines).buffer(D, 256)
@@ -314,7 +324,11 @@ for d, limit, runs in rounds:
     x = xmin + 2 * D
     while x <= xmax - 2 * D:
         cut = band.intersection(LineString([(x, -1e12), (x, 1e12)]))
-        row.append('%.3f' % (cut.bounds[1] if d > 0 else cut.bounds[3]))
+        want = cut.bounds[1] if d > 0 else cut.bounds[3]
+        # Distance of our sample from the band's edge: where the edge is
+        # steep a small offset along it is a large one in y.
+        edge = Point(x, ours[len(row)]).distance(band.boundary)
+        row.append('%.3f %.3f' % (want, edge))
         x += 250000
     print(' '.join(row))
 )PY",
@@ -323,12 +337,17 @@ for d, limit, runs in rounds:
     std::istringstream in(answer);
     for (size_t k = 0; k < got.size(); ++k)
         for (size_t i = 0; i < got[k].size(); ++i) {
-            double want = 0;
-            ASSERT_TRUE(in >> want) << answer;
+            double want = 0, edge = 0;
+            ASSERT_TRUE(in >> want >> edge) << answer;
+            SCOPED_TRACE(testing::Message() << "round " << k << " sample " << i);
+            ASSERT_FALSE(std::isnan(got[k][i]));
             // The buffer's quarter circles in 256 chords lie up to 5.4 units
-            // inside the circle; one sample of these rounds lies 9 units
-            // beyond that.
-            EXPECT_NEAR(got[k][i], want, 16.0) << "round " << k << " sample " << i;
+            // inside the circle, our points lie on the grid: within 6.5
+            // units of the band's edge (a distance, not a difference in y,
+            // which grows where the edge is steep), and in y near the
+            // edge's lowest (highest) point at that x.
+            EXPECT_LE(edge, 6.5) << got[k][i] << " against " << want;
+            EXPECT_NEAR(got[k][i], want, 200.0);
         }
 }
 

@@ -25,9 +25,10 @@ namespace {
 // Filled region of a raw outline by the nonzero rule: the faces of its
 // noded linework whose winding number is not zero.
 const char* const kSbfOracle = R"PY(
+import math
 import sys
 import numpy as np
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import polygonize, unary_union
 
 def ring(words):
@@ -54,17 +55,61 @@ def nonzero(r):
 
 lines = open(sys.argv[1]).read().split('\n')
 for i in range(0, len(lines) - 1, 3):
-    kind, delta = lines[i].split()
-    delta = float(delta)
+    head = lines[i].split()
+    kind, delta = head[0], float(head[1])
+    mask = None
     src = ring(lines[i + 1].split())
     ours_ring = ring(lines[i + 2].split())
     if kind == 'P':
         want = Polygon(src).buffer(delta, resolution=256)
+    elif kind == 'S':
+        # One side of an open path: the single-sided buffer, with the
+        # sectors the round caps add. A cap runs from the point of the
+        # circle round the end that is extreme in x away from the path to
+        # the offset of the end point.
+        want = LineString(src).buffer(delta, single_sided=True, resolution=256)
+        r = abs(delta)
+        for a, b, start in ((src[0], src[1], True), (src[-1], src[-2], False)):
+            # The path's direction of travel at this end.
+            fx, fy = (b[0] - a[0], b[1] - a[1]) if start else (a[0] - b[0], a[1] - b[1])
+            n = math.hypot(fx, fy)
+            fx, fy = fx / n, fy / n
+            off = math.atan2(fx, -fy) if delta > 0 else math.atan2(-fx, fy)
+            away = (fx > 0) == start
+            ext = math.pi if away else 0.0
+            # The sweep from the extreme point to the offset that stays
+            # behind the path (never through its forward direction).
+            sweep = (off - ext) % (2 * math.pi)
+            inward = math.atan2(fy, fx) if start else math.atan2(-fy, -fx)
+            if (inward - ext) % (2 * math.pi) < sweep:
+                sweep -= 2 * math.pi
+            pts = [a] + [(a[0] + r * math.cos(ext + sweep * k / 256),
+                          a[1] + r * math.sin(ext + sweep * k / 256)) for k in range(257)]
+            want = want.union(Polygon(pts).buffer(0))
+        # Where a joint turns toward the offset, GEOS keeps each piece's
+        # own strip up to its end, past the next piece, while the offset
+        # stops where the two offset pieces cross: both regions are
+        # compared outside a disc round such joints reaching beyond that
+        # crossing (|d| / sin(half the angle between the pieces), doubled
+        # for the arcs bending away).
+        corners = [float(a) for a in head[2:]]
+        for cx, cy in zip(corners[0::2], corners[1::2]):
+            k = min(range(1, len(src) - 1), key=lambda j: math.hypot(src[j][0] - cx, src[j][1] - cy))
+            ax, ay = src[k][0] - src[k - 1][0], src[k][1] - src[k - 1][1]
+            bx, by = src[k + 1][0] - src[k][0], src[k + 1][1] - src[k][1]
+            if (ax * by - ay * bx) * delta > 0:
+                turn = abs(math.atan2(ax * by - ay * bx, ax * bx + ay * by))
+                reach = 2 * r / max(math.sin((math.pi - turn) / 2), 0.01) + 2 * r
+                disc = Point(cx, cy).buffer(reach, resolution=32)
+                mask = disc if mask is None else mask.union(disc)
     elif kind == 'M':
         want = Polygon(src).buffer(delta, join_style=2, mitre_limit=10)
     else:
         want = LineString(src).buffer(delta, resolution=256)
     ours = nonzero(ours_ring)
+    if mask is not None:
+        ours = ours.difference(mask)
+        want = want.difference(mask)
     diff = ours.symmetric_difference(want).area
     # Within 6 units of each other both ways (Hausdorff distance at most
     # 6): what sticks out of the other grown by 6 has no area.
@@ -91,6 +136,53 @@ struct SbfCase {
     bool needValid;  // compared for validity where the true offset is one piece
 };
 
+// A random simple polygon with arcs of the given orientation, closed.
+std::vector<Pt> SbfRandomPoly(std::mt19937& rng, int clockwise)
+{
+    std::vector<Pt> poly;
+    do {
+        poly = pit::RandomArcs(rng, clockwise);
+        // Gentle bulges keep the outlines simple.
+        for (Pt& p : poly)
+            if (p.r && std::fabs(double(p.r)) < 0.8 * std::hypot(double(p.x), double(p.y)))
+                p.r = 0;
+        oracle::Polygon shape{pit::Densify(poly, 0.25), {}};
+        oracle::Correct(shape);
+        if (!oracle::IsValid(shape))
+            poly.clear();  // bulges that cross the outline: another one
+    } while (poly.size() < 4);
+    return poly;
+}
+
+// Runs the oracle on the cases written to text and checks each result;
+// returns how many cases were one piece and checked for validity.
+int SbfCheck(const std::vector<SbfCase>& cases, const std::string& text)
+{
+    const std::string out = oracle::RunPython(kSbfOracle, text);
+    EXPECT_EQ(out.rfind("python failed", 0), std::string::npos) << out;
+    std::istringstream in(out);
+    int onePiece = 0;
+    for (const SbfCase& c : cases) {
+        double diff = 0, haus = 0, perimeter = 0;  // haus: area farther than 6 units
+        int one = 0, valid = 0, empty = 0;
+        if (!(in >> diff >> haus >> perimeter >> one >> valid >> empty)) {
+            ADD_FAILURE() << "no oracle answer for " << c.what;
+            return onePiece;
+        }
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.empty(), empty == 1);
+        // Round joins within 0.25 units on both sides, corners rounded to
+        // the grid: 4 units of area per unit of perimeter at most.
+        EXPECT_LE(diff, perimeter * 4 + 100) << testing::PrintToString(c.result);
+        EXPECT_LE(haus, 1.0) << testing::PrintToString(c.result);
+        if (c.needValid && one) {
+            ++onePiece;
+            EXPECT_EQ(valid, 1) << testing::PrintToString(c.result);
+        }
+    }
+    return onePiece;
+}
+
 }  // namespace
 
 TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
@@ -108,18 +200,7 @@ TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
         // Polygons of either orientation, grown and shrunk (positive delta
         // grows: to the right of a counter-clockwise outline).
         const int clockwise = t % 2;
-        std::vector<Pt> poly;
-        do {
-            poly = pit::RandomArcs(rng, clockwise);
-            // Gentle bulges keep the outlines simple.
-            for (Pt& p : poly)
-                if (p.r && std::fabs(double(p.r)) < 0.8 * std::hypot(double(p.x), double(p.y)))
-                    p.r = 0;
-            oracle::Polygon shape{pit::Densify(poly, 0.25), {}};
-            oracle::Correct(shape);
-            if (!oracle::IsValid(shape))
-                poly.clear();  // bulges that cross the outline: another one
-        } while (poly.size() < 4);
+        const std::vector<Pt> poly = SbfRandomPoly(rng, clockwise);
         for (long delta : {25000L, 4000L, -4000L, -30000L}) {
             const long d = clockwise ? delta : -delta;
             const ExpRun r = ExpandPts(poly, d, ExpClosed);
@@ -167,24 +248,51 @@ TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
             SbfRing(text, r.side[0]);
         }
     }
-    const std::string out = oracle::RunPython(kSbfOracle, text.str());
-    ASSERT_EQ(out.rfind("python failed", 0), std::string::npos) << out;
-    std::istringstream in(out);
-    int onePiece = 0;
-    for (const SbfCase& c : cases) {
-        double diff = 0, haus = 0, perimeter = 0;  // haus: area farther than 6 units
-        int one = 0, valid = 0, empty = 0;
-        ASSERT_TRUE(in >> diff >> haus >> perimeter >> one >> valid >> empty) << c.what;
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.result.empty(), empty == 1);
-        // Round joins within 0.25 units on both sides, corners rounded to
-        // the grid: 4 units of area per unit of perimeter at most.
-        EXPECT_LE(diff, perimeter * 4 + 100) << testing::PrintToString(c.result);
-        EXPECT_LE(haus, 1.0) << testing::PrintToString(c.result);
-        if (c.needValid && one) {
-            ++onePiece;
-            EXPECT_EQ(valid, 1) << testing::PrintToString(c.result);
+    EXPECT_GT(SbfCheck(cases, text.str()), 30);
+}
+
+// One side of open paths with arcs, to the left (positive) and to the
+// right: the region between the path and its offset, closed through the
+// path itself, is the single-sided buffer plus the quarter discs of the
+// round caps.
+TEST(ExpandBuffer, OneSidedOpenPathsMatchSingleSidedBuffers)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    pit::Scope scope;
+    std::mt19937 rng(20261216);
+    std::vector<SbfCase> cases;
+    std::ostringstream text;
+    text.precision(17);
+    for (int t = 0; t < 16; ++t) {
+        const std::vector<Pt> poly = SbfRandomPoly(rng, t % 2);
+        std::vector<Pt> path(poly.begin(), poly.end() - 1);
+        path.back().r = 0;
+        for (long d : {3000L, -3000L, 12000L, -12000L}) {
+            const ExpRun r = ExpandPts(path, d, 0);
+            std::ostringstream what;
+            what << "path " << t << " d " << d << " " << testing::PrintToString(path);
+            EXPECT_FALSE(r.side[0].empty()) << what.str();
+            EXPECT_TRUE(r.side[1].empty()) << what.str();
+            ExpectMonoArcs(r.side[0]);
+            // The result, then the path backwards, back to the start.
+            ExpRun band;
+            band.side[0] = r.side[0];
+            band.side[1] = path;
+            std::vector<Pt> ring = ExpBandOutline(band);
+            if (!r.side[0].empty())
+                ring.push_back(pit::P(r.side[0].front().x, r.side[0].front().y));
+            cases.push_back({what.str(), ring, false});
+            // The path's inner joints, for the oracle to leave out.
+            text << "S " << d;
+            for (size_t k = 1; k + 1 < path.size(); ++k)
+                text << " " << path[k].x << " " << path[k].y;
+            text << "\n";
+            SbfRing(text, path);
+            SbfRing(text, ring);
         }
     }
-    EXPECT_GT(onePiece, 30);
+    SbfCheck(cases, text.str());
 }

@@ -637,4 +637,8 @@ TEST(Expand, ContoursShrunkToNothingAreEmptied)
             }
         }
     }
+    // The sawtooth shrunk by 450 still holds a 100 x 2100 strip (discs of
+    // radius 450 fit): the emptying must keep the result. (Its residue is
+    // not that strip yet: the trimming leaves gap arcs there.)
+    EXPECT_FALSE(ExpandPts(sawtooth, 450, ExpClosed).side[0].empty());
 }
