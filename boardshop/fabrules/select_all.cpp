@@ -14,18 +14,20 @@ namespace {
 
 constexpr std::int32_t kSelAllRange = 715000000;  // the coordinate range's magnitude
 constexpr std::uint8_t kSelAllGroupMode = 0x80;    // the cursor selects areas
+constexpr int kSelAllGroupCommand = 350;          // edit_group@
 
-// The group command round two corners: started unless the cursor already
-// selects areas, and ended again the same way.
+// The group command (edit_group@) round two corners: started unless the
+// cursor already selects areas, and started again afterwards. It runs over
+// the current command, which then takes the two points as a window.
 void sel_all_group(AppState* app, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
 {
     bool area_mode = (app->session->select_mode & kSelAllGroupMode) != 0;
     if (!area_mode)
-        edit_mode_group_toggle(app, 1);
+        cmd_start(app, kSelAllGroupCommand);
     cmd_event(app, x0, y0, kEventPoint);
     cmd_event(app, x1, y1, kEventPoint);
     if (!area_mode)
-        edit_mode_group_toggle(app, 1);
+        cmd_start(app, kSelAllGroupCommand);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/edit.h"
+#include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "model/records.h"
 
@@ -250,6 +251,26 @@ TEST_F(EditModFrame, WindowPicksInsideCrossingAndOutside)
     }
     edit_sel_clear(state, 1);
     state->command->id = 0;
+}
+
+// The two select-all macro commands through a running Move: the whole
+// coordinate space groups every object, also during playback; the data's
+// extents group nothing during playback.
+TEST_F(EditModFrame, SelectAllMacrosGroupThroughTheRunningCommand)
+{
+    Item* near = track(0);
+    Item* far = track(600000000);
+    cmd_start(state, 302);
+    ASSERT_EQ(state->command->id, 302);
+    state->command->macro_running = 1;
+    EXPECT_EQ(select_all_extents(state), 0);
+    EXPECT_EQ(count(state->selection), 0);
+    EXPECT_EQ(select_all_range(state), 1);
+    EXPECT_EQ(state->command->macro_running, 1);
+    state->command->macro_running = 0;
+    EXPECT_EQ(count(state->selection), 2);
+    EXPECT_TRUE(itm_is_highlighted(near));
+    EXPECT_TRUE(itm_is_highlighted(far));
 }
 
 TEST_F(EditModFrame, SecondClickInMultipleModeDeselects)

@@ -40,13 +40,23 @@ protected:
 
 TEST_F(SelectAll, RangeSelectsEverythingAlsoDuringPlayback)
 {
-    for (std::uint8_t mode : {std::uint8_t(0), std::uint8_t(0x80)}) {
+    const std::string lo = "-715000000,-715000000 e1 m0", hi = "715000000,715000000 e1 m0";
+    struct Case {
+        std::uint8_t mode;
+        std::vector<std::string> events;
+    } cases[] = {
+        // the group command is started before and after the corners: the
+        // switch also sees the events of those starts
+        {0, {"0,0 e0 m0", lo, hi, "0,0 e5 m0", "0,0 e0 m0"}},
+        // the cursor already selects areas: the corners alone
+        {0x80, {lo, hi}},
+    };
+    for (const Case& k : cases) {
         g_sa_events.clear();
-        s->session->select_mode = mode;
+        s->session->select_mode = k.mode;
         s->command->macro_running = 1;
         EXPECT_EQ(select_all_range(s), 1);
-        EXPECT_EQ(g_sa_events, (std::vector<std::string>{"-715000000,-715000000 e1 m0", "715000000,715000000 e1 m0"}))
-            << int(mode);
+        EXPECT_EQ(g_sa_events, k.events) << int(k.mode);
         EXPECT_EQ(s->command->macro_running, 1);
         EXPECT_EQ(s->command->sub_state, 0);
     }
