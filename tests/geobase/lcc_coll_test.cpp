@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <list>
@@ -162,6 +163,16 @@ TEST(LccPageMem, UsageReport)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
+    // Objects that live for the whole run (the area engine's shared pools)
+    // are in the report too: this test's two come on top of what stood before,
+    // the newest first.
+    const std::string count_line = "\n  *** All objects = ";
+    LCC_PageMem::PutStateAll(path, "w", "Run 1");
+    const std::string before = read_file(path);
+    const std::size_t head_end = before.find('\n', before.find("Report All")) + 1;
+    const std::size_t count_at = before.find(count_line);
+    ASSERT_NE(count_at, std::string::npos);
+    const int before_count = std::atoi(before.c_str() + count_at + count_line.size());
     LCC_PageMem empty;  // no pages: no block of its own, but counted
     LCC_PageMem m;
     m.Init(12, 100);
@@ -173,10 +184,11 @@ TEST(LccPageMem, UsageReport)
               "  52.96 percents used.  All items=338  Used=179  Free=159\n");
     LCC_PageMem::PutStateAll(path, "w", "Run 1");
     EXPECT_EQ(read_file(path),
-              "\n--------------------------------------\nRun 1  *** Report All LCC_PageMem objects\n"
-              "  * LCC_PageMem.  Item size=12.  Items in page=169.  Pages count=2\n"
-              "  52.96 percents used.  All items=338  Used=179  Free=159\n"
-              "\n  *** All objects = 2\n--------------------------------------\n");
+              before.substr(0, head_end) +
+                  "  * LCC_PageMem.  Item size=12.  Items in page=169.  Pages count=2\n"
+                  "  52.96 percents used.  All items=338  Used=179  Free=159\n" +
+                  before.substr(head_end, count_at - head_end) + count_line + std::to_string(before_count + 2) +
+                  "\n--------------------------------------\n");
     std::remove(path);
 }
 
