@@ -20,6 +20,7 @@
 #include "tools/tools.h"
 
 #include "design_fixture.h"
+#include "tools_journal_fixture.h"
 
 namespace {
 
@@ -56,33 +57,10 @@ DbPoint sitt_expected(DbPoint p, const EditTransform& t)
     return DbPoint{std::int32_t(std::trunc(rx + t.cx + t.dx)), std::int32_t(std::trunc(ry + t.cy + t.dy))};
 }
 
-class ToolsItemTransform : public design_test::StartedDesign {
+class ToolsItemTransform : public tools_test::JournalledItems {
 public:
-    ListHead* items = nullptr;
     DrawAttr attr{nullptr, -1, 0, 500};
 
-    void SetUp() override
-    {
-        design_test::StartedDesign::SetUp();
-        state->settings->undo_on = 1;
-        undo_init(state);
-        undo_switch_editor(state, state->current_editor, 2);
-        state->current_editor = 2;
-        items = lst_new_counted();
-        undo_set_recording(1);
-        undo_begin_step(state);
-    }
-    void TearDown() override
-    {
-        undo_clear_editor(state, 2);
-        undo_set_recording(0);
-        itm_list_delete_all(state, items, 0);
-        lst_free_head(items);
-        undo_set_recording(1);
-        undo_switch_editor(state, 2, 0);
-        state->current_editor = 0;
-        design_test::StartedDesign::TearDown();
-    }
     void set(const EditTransform& t) { state->session->edit_transform = t; }
     Item* text(double angle, bool mirrored, bool fitted = false)
     {

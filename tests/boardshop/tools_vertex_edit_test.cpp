@@ -16,6 +16,7 @@
 #include "tools/tools.h"
 
 #include "design_fixture.h"
+#include "tools_journal_fixture.h"
 #include "test_tools.h"
 
 namespace {
@@ -52,42 +53,24 @@ const VteRing kVteOutline = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
 const VteRing kVteHoleA = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
 const VteRing kVteHoleB = {{500, 500}, {700, 500}, {700, 700}, {500, 700}};
 
-class ToolsVertexEdit : public design_test::StartedDesign {
+class ToolsVertexEdit : public tools_test::JournalledItems {
 public:
-    ListHead* items = nullptr;
     Item* line = nullptr;
     Item* poly = nullptr;
     Item* hole_a = nullptr;
     Item* hole_b = nullptr;
 
-    void SetUp() override
+protected:
+    void fill() override
     {
-        design_test::StartedDesign::SetUp();
-        state->settings->undo_on = 1;
-        undo_init(state);
-        undo_switch_editor(state, state->current_editor, 2);
-        state->current_editor = 2;
-        items = lst_new_counted();
         DrawAttr a{nullptr, -1, 0, 5};
-        undo_set_recording(0);
         line = itm_add_line(state, items, vte_list({{0, 0}, {10, 0}, {20, 0}, {30, 0}}, false), &a, nullptr, 0);
         poly = itm_poly_append(items, vte_list(kVteOutline, true), &a, 1, 0);
         hole_a = itm_poly_append(itm_poly_void_list(poly), vte_list(kVteHoleA, true), &a, -1, 0);
         hole_b = itm_poly_append(itm_poly_void_list(poly), vte_list(kVteHoleB, true), &a, -1, 0);
-        undo_set_recording(1);
-        undo_begin_step(state);
     }
-    void TearDown() override
-    {
-        undo_clear_editor(state, 2);
-        undo_set_recording(0);
-        itm_list_delete_all(state, items, 0);
-        lst_free_head(items);
-        undo_set_recording(1);
-        undo_switch_editor(state, 2, 0);
-        state->current_editor = 0;
-        design_test::StartedDesign::TearDown();
-    }
+
+public:
     VertexNode* nth(Item* item, int n)
     {
         VertexNode* v = vtx_first(itm_vertices(item));
