@@ -1103,14 +1103,14 @@ void pick_set_table(const PickRow* table);
 ItemRef* pick_item_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
                         SelectionFilter* filter);
 ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             int mode, int extra, SelectionFilter* filter);
+                             int crossing, int outside, SelectionFilter* filter);
 ListHead* pick_items_in_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             int mode, SelectionFilter* filter);
+                             int crossing, SelectionFilter* filter);
 int pick_toggle(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap, int highlight,
                 SelectionFilter* filter, ListHead* selection);
 int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap,
                      SelectionFilter* filter, ListHead* selection);
-int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int mode,
+int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int crossing,
                   SelectionFilter* filter, ListHead* selection);
 int pick_snap_point_near(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius,
                          SelectionFilter* filter, DbPoint* point);

@@ -78,7 +78,7 @@ ItemRef* pick_item_near(AppState* state, std::int32_t x, std::int32_t y, std::in
 }
 
 ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             int mode, int extra, SelectionFilter* filter)
+                             int crossing, int outside, SelectionFilter* filter)
 {
     if (!filter)
         return nullptr;
@@ -88,7 +88,7 @@ ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, 
     int count = 0;
     for (const PickRow* row = rows(); row->kind != 0; ++row)
         if (kind_enabled(filter, row->kind) && row->collect)
-            count += row->collect(state, a1, a2, a3, a4, mode, extra, filter, list);
+            count += row->collect(state, a1, a2, a3, a4, crossing, outside, filter, list);
     if (accept_on(filter)) {
         for (auto* ref = static_cast<ItemRef*>(list->first); ref;) {
             ItemRef* next = ref->next;
@@ -110,9 +110,9 @@ ListHead* pick_items_collect(AppState* state, std::int32_t a1, std::int32_t a2, 
 }
 
 ListHead* pick_items_in_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4,
-                             int mode, SelectionFilter* filter)
+                             int crossing, SelectionFilter* filter)
 {
-    return pick_items_collect(state, a1, a2, a3, a4, mode, 0, filter);
+    return pick_items_collect(state, a1, a2, a3, a4, crossing, 0, filter);
 }
 
 int pick_toggle(AppState* state, std::int32_t x, std::int32_t y, std::int32_t radius, int snap, int highlight,
@@ -145,12 +145,12 @@ int pick_toggle_near(AppState* state, std::int32_t x, std::int32_t y, std::int32
     return pick_toggle(state, x, y, radius, snap, 1, filter, selection);
 }
 
-int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int mode,
+int pick_add_area(AppState* state, std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, int crossing,
                   SelectionFilter* filter, ListHead* selection)
 {
     if (!selection)
         return 0;
-    ListHead* found = pick_items_collect(state, a1, a2, a3, a4, mode, 0, filter);
+    ListHead* found = pick_items_collect(state, a1, a2, a3, a4, crossing, 0, filter);
     if (!found)
         return 0;
     for (auto* ref = static_cast<ItemRef*>(found->first); ref; ref = ref->next)
