@@ -1,0 +1,291 @@
+// The matrix file: STEP and LAYER blocks, layer types, and the mapping of
+// rows onto design layer types with the outer layers fixed last.
+#include <cctype>
+#include <initializer_list>
+#include <cstring>
+#include <strings.h>
+
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "odb/odb_matrix.h"
+
+namespace {
+
+// row type → keyword, in type order
+const int kOdbLayerTypeKeywords[] = {
+    kKwCOMPONENT, kKwDOCUMENT, kKwDRILL, kKwMIXED, kKwPOWER_GROUND, kKwROUT, kKwSIGNAL,
+    kKwSILK_SCREEN, kKwSOLDER_MASK, kKwSOLDER_PASTE,
+};
+
+// Design layer type codes of the data model.
+enum {
+    kLyrTop = 0, kLyrInternal = 1, kLyrNegPlane = 2, kLyrBottom = 3, kLyrGraphic = 4, kLyrBorder = 6,
+    kLyrSilkTop = 7, kLyrSilkBot = 8, kLyrMaskTop = 11, kLyrMaskBot = 12, kLyrTemporary = 13,
+    kLyrPosPlane = 14, kLyrRefdesTop = 16, kLyrRefdesBot = 17, kLyrInsulator = 18, kLyrPasteTop = 19,
+    kLyrPasteBot = 20, kLyrNc = 21,
+};
+
+}  // namespace
+
+void OdbMatrixStep::Clear()
+{
+    col = 0;
+    name.clear();
+}
+
+int OdbMatrixStep::WriteBlock(OdbBlockFile* file)
+{
+    file->begin_block(kKwSTEP);
+    file->put_short(kKwCOL, col);
+    OdbName lower(name);
+    char* text = const_cast<char*>(lower.c_str());
+    for (; *text; ++text)
+        *text = char(std::tolower(static_cast<unsigned char>(*text)));
+    file->put_text(kKwNAME, lower);
+    file->end_block();
+    return 1;
+}
+
+int OdbMatrixStep::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
+{
+    if (kw_is(key, kKwCOL))
+        return file->get_short(value, &col);
+    if (kw_is(key, kKwNAME))
+        return file->get_text(value, &name);
+    file->unknown_record(key);
+    return 0;
+}
+
+OdbMatrixLayer::OdbMatrixLayer(int row_number, const char* layer_name, bool is_negative, void* design_composite,
+                               LayerRec* layer)
+    : row(std::int16_t(row_number)), negative(is_negative), composite(design_composite), design_layer(layer)
+{
+    set_name(layer_name);
+}
+
+OdbMatrixLayer::OdbMatrixLayer(int row_number, const char* layer_name)
+    : row(std::int16_t(row_number)), type(kOdbComponent)
+{
+    set_name(layer_name);
+}
+
+void OdbMatrixLayer::set_name(const char* text)
+{
+    name.assign(text);
+    for (char* p = const_cast<char*>(name.c_str()); *p; ++p)
+        *p = char(std::tolower(static_cast<unsigned char>(*p)));
+}
+
+void OdbMatrixLayer::Clear()
+{
+    row = 0;
+    board = 1;
+    type = kOdbDocument;
+    name.clear();
+    negative = 0;
+    start_name.clear();
+    end_name.clear();
+    old_name.clear();
+    mapping = nullptr;
+    tools = nullptr;
+    composite = nullptr;
+    design_layer = nullptr;
+}
+
+int OdbMatrixLayer::WriteBlock(OdbBlockFile* file)
+{
+    file->begin_block(kKwLAYER);
+    file->put_short(kKwROW, row);
+    file->put_text(kKwCONTEXT, odb_keyword(board ? kKwBOARD : kKwMISC));
+    const int keyword = type >= kOdbComponent && type <= kOdbSolderPaste ? kOdbLayerTypeKeywords[type] : kKwDOCUMENT;
+    file->put_text(kKwTYPE, odb_keyword(keyword));
+    file->put_text(kKwNAME, name);
+    file->put_text(kKwPOLARITY, odb_keyword(negative ? kKwNEGATIVE : kKwPOSITIVE));
+    file->put_text(kKwSTART_NAME, start_name);
+    file->put_text(kKwEND_NAME, end_name);
+    file->put_text(kKwOLD_NAME, old_name);
+    file->end_block();
+    return 1;
+}
+
+int OdbMatrixLayer::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value)
+{
+    if (kw_is(key, kKwROW))
+        return file->get_short(value, &row);
+    if (kw_is(key, kKwCONTEXT)) {
+        if (kw_is(value, kKwBOARD) || kw_is(value, kKwMISC)) {
+            board = kw_is(value, kKwBOARD);
+            return 1;
+        }
+        file->report_error("Invalid context data value");
+        return 0;
+    }
+    if (kw_is(key, kKwTYPE)) {
+        for (int t = kOdbComponent; t <= kOdbSolderPaste; ++t)
+            if (kw_is(value, kOdbLayerTypeKeywords[t])) {
+                type = t;
+                return 1;
+            }
+        return 0;
+    }
+    if (kw_is(key, kKwNAME)) {
+        set_name(value.c_str());
+        return 1;
+    }
+    if (kw_is(key, kKwPOLARITY)) {
+        if (kw_is(value, kKwNEGATIVE) || kw_is(value, kKwPOSITIVE)) {
+            negative = kw_is(value, kKwNEGATIVE);
+            return 1;
+        }
+        file->report_error("Invalid polarity name");
+        return 0;
+    }
+    if (kw_is(key, kKwSTART_NAME))
+        return file->get_text(value, &start_name);
+    if (kw_is(key, kKwEND_NAME))
+        return file->get_text(value, &end_name);
+    if (kw_is(key, kKwOLD_NAME))
+        return file->get_text(value, &old_name);
+    file->unknown_record(key);
+    return 0;
+}
+
+void OdbMatrixFile::Clear()
+{
+    steps.Clear();
+    layers.Clear();
+}
+
+int OdbMatrixFile::WriteBlock(OdbBlockFile* file)
+{
+    for (const OdbRecordList* list : {&steps, &layers}) {
+        OdbEach<OdbBlockRecord> each(*list);
+        while (OdbBlockRecord* record = each.Next()) {
+            file->blank_line();
+            record->WriteBlock(file);
+        }
+    }
+    return 1;
+}
+
+int OdbMatrixFile::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName&)
+{
+    file->unknown_record(key);
+    return 0;
+}
+
+// An unknown block is reported and its contents offered to the root, which
+// refuses them one by one.
+OdbBlockRecord* OdbMatrixFile::OpenChild(OdbBlockFile* file, const OdbName& keyword)
+{
+    OdbBlockRecord* record = nullptr;
+    if (keyword.empty())
+        return this;
+    if (kw_is(keyword, kKwSTEP)) {
+        record = new OdbMatrixStep;
+        if (record)
+            steps.Add(record);
+    } else if (kw_is(keyword, kKwLAYER)) {
+        record = new OdbMatrixLayer;
+        if (record)
+            layers.Add(record);
+    } else {
+        file->unknown_record(keyword);
+        return this;
+    }
+    if (!record)
+        file->report_error(msg_status_text(7));
+    return record;
+}
+
+// ---- rows and design layers ---------------------------------------------------------
+
+int odb_is_top_components(const OdbMatrixLayer* row)
+{
+    return row && row->name.equals("comp_+_top");
+}
+
+void odb_type_from_design(OdbMatrixLayer* row, int design_type)
+{
+    switch (design_type) {
+    case kLyrNegPlane: row->type = kOdbPowerGround; row->negative = 1; break;
+    case kLyrPosPlane: row->type = kOdbPowerGround; row->negative = 0; break;
+    case kLyrGraphic:
+    case kLyrBorder:
+    case kLyrTemporary:
+    case kLyrInsulator: row->type = kOdbDocument; break;
+    case kLyrSilkTop:
+    case kLyrSilkBot:
+    case kLyrRefdesTop:
+    case kLyrRefdesBot: row->type = kOdbSilkScreen; break;
+    case kLyrMaskTop:
+    case kLyrMaskBot: row->type = kOdbSolderMask; break;
+    case kLyrPasteTop:
+    case kLyrPasteBot: row->type = kOdbSolderPaste; break;
+    case kLyrNc: row->type = kOdbRout; break;
+    default: row->type = kOdbSignal; break;
+    }
+}
+
+int odb_design_type(const OdbMatrixLayer* row, bool* top_side)
+{
+    switch (row->type) {
+    case kOdbDrill:
+    case kOdbRout: return kLyrNc;
+    case kOdbMixed:
+    case kOdbPowerGround: *top_side = true; return row->negative ? kLyrNegPlane : kLyrPosPlane;
+    case kOdbSignal: *top_side = true; return kLyrInternal;
+    case kOdbSilkScreen: return *top_side ? kLyrSilkBot : kLyrSilkTop;
+    case kOdbSolderMask: return *top_side ? kLyrMaskBot : kLyrMaskTop;
+    case kOdbSolderPaste: return *top_side ? kLyrPasteBot : kLyrPasteTop;
+    default: return kLyrGraphic;
+    }
+}
+
+int odb_maps_to(const OdbMatrixLayer* row, const LayerRec* layer)
+{
+    return row && layer && row->design_layer == layer;
+}
+
+void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context)
+{
+    OdbMatrixLayer* first_signal = nullptr;
+    OdbMatrixLayer* last_signal = nullptr;
+    OdbMatrixLayer* pending = nullptr;
+    OdbEach<OdbMatrixLayer> each(matrix->layers);
+    while (OdbMatrixLayer* row = each.Next()) {
+        if (map_row && !row->design_layer && row->type != kOdbComponent)
+            map_row(context, row);
+        if (!row->board) {
+            row->type = kOdbDocument;
+            if (row->design_layer)
+                row->design_layer->type = kLyrGraphic;
+            continue;
+        }
+        if (row->type == kOdbComponent) {
+            pending = row;
+        } else if (row->type == kOdbMixed || row->type == kOdbSignal) {
+            if (!first_signal) {
+                first_signal = row;
+                if (row->design_layer)
+                    row->design_layer->type = kLyrTop;
+                if (pending) {
+                    pending->mapping = row->mapping;
+                    pending = nullptr;
+                }
+            }
+            last_signal = row;
+        }
+    }
+    if (last_signal) {
+        if (last_signal->design_layer)
+            last_signal->design_layer->type = kLyrBottom;
+        if (pending)
+            pending->mapping = last_signal->mapping;
+    }
+    if (first_signal && last_signal && first_signal->design_layer && last_signal->design_layer) {
+        lyr_put_partner(first_signal->design_layer, last_signal->design_layer);
+        lyr_put_partner(last_signal->design_layer, first_signal->design_layer);
+    }
+}
