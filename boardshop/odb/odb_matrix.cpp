@@ -20,10 +20,10 @@ const int kOdbLayerTypeKeywords[] = {
 
 // Design layer type codes of the data model.
 enum {
-    kLyrTop = 0, kLyrInternal = 1, kLyrNegPlane = 2, kLyrBottom = 3, kLyrGraphic = 4, kLyrBorder = 6,
-    kLyrSilkTop = 7, kLyrSilkBot = 8, kLyrMaskTop = 11, kLyrMaskBot = 12, kLyrTemporary = 13,
-    kLyrPosPlane = 14, kLyrRefdesTop = 16, kLyrRefdesBot = 17, kLyrInsulator = 18, kLyrPasteTop = 19,
-    kLyrPasteBot = 20, kLyrNc = 21,
+    kOdbLyrTop = 0, kOdbLyrInternal = 1, kOdbLyrNegPlane = 2, kOdbLyrBottom = 3, kOdbLyrGraphic = 4, kOdbLyrBorder = 6,
+    kOdbLyrSilkTop = 7, kOdbLyrSilkBot = 8, kOdbLyrMaskTop = 11, kOdbLyrMaskBot = 12, kOdbLyrTemporary = 13,
+    kOdbLyrPosPlane = 14, kOdbLyrRefdesTop = 16, kOdbLyrRefdesBot = 17, kOdbLyrInsulator = 18, kOdbLyrPasteTop = 19,
+    kOdbLyrPasteBot = 20, kOdbLyrNc = 21,
 };
 
 }  // namespace
@@ -209,21 +209,21 @@ int odb_is_top_components(const OdbMatrixLayer* row)
 void odb_type_from_design(OdbMatrixLayer* row, int design_type)
 {
     switch (design_type) {
-    case kLyrNegPlane: row->type = kOdbPowerGround; row->negative = 1; break;
-    case kLyrPosPlane: row->type = kOdbPowerGround; row->negative = 0; break;
-    case kLyrGraphic:
-    case kLyrBorder:
-    case kLyrTemporary:
-    case kLyrInsulator: row->type = kOdbDocument; break;
-    case kLyrSilkTop:
-    case kLyrSilkBot:
-    case kLyrRefdesTop:
-    case kLyrRefdesBot: row->type = kOdbSilkScreen; break;
-    case kLyrMaskTop:
-    case kLyrMaskBot: row->type = kOdbSolderMask; break;
-    case kLyrPasteTop:
-    case kLyrPasteBot: row->type = kOdbSolderPaste; break;
-    case kLyrNc: row->type = kOdbRout; break;
+    case kOdbLyrNegPlane: row->type = kOdbPowerGround; row->negative = 1; break;
+    case kOdbLyrPosPlane: row->type = kOdbPowerGround; row->negative = 0; break;
+    case kOdbLyrGraphic:
+    case kOdbLyrBorder:
+    case kOdbLyrTemporary:
+    case kOdbLyrInsulator: row->type = kOdbDocument; break;
+    case kOdbLyrSilkTop:
+    case kOdbLyrSilkBot:
+    case kOdbLyrRefdesTop:
+    case kOdbLyrRefdesBot: row->type = kOdbSilkScreen; break;
+    case kOdbLyrMaskTop:
+    case kOdbLyrMaskBot: row->type = kOdbSolderMask; break;
+    case kOdbLyrPasteTop:
+    case kOdbLyrPasteBot: row->type = kOdbSolderPaste; break;
+    case kOdbLyrNc: row->type = kOdbRout; break;
     default: row->type = kOdbSignal; break;
     }
 }
@@ -232,14 +232,14 @@ int odb_design_type(const OdbMatrixLayer* row, bool* top_side)
 {
     switch (row->type) {
     case kOdbDrill:
-    case kOdbRout: return kLyrNc;
+    case kOdbRout: return kOdbLyrNc;
     case kOdbMixed:
-    case kOdbPowerGround: *top_side = true; return row->negative ? kLyrNegPlane : kLyrPosPlane;
-    case kOdbSignal: *top_side = true; return kLyrInternal;
-    case kOdbSilkScreen: return *top_side ? kLyrSilkBot : kLyrSilkTop;
-    case kOdbSolderMask: return *top_side ? kLyrMaskBot : kLyrMaskTop;
-    case kOdbSolderPaste: return *top_side ? kLyrPasteBot : kLyrPasteTop;
-    default: return kLyrGraphic;
+    case kOdbPowerGround: *top_side = true; return row->negative ? kOdbLyrNegPlane : kOdbLyrPosPlane;
+    case kOdbSignal: *top_side = true; return kOdbLyrInternal;
+    case kOdbSilkScreen: return *top_side ? kOdbLyrSilkBot : kOdbLyrSilkTop;
+    case kOdbSolderMask: return *top_side ? kOdbLyrMaskBot : kOdbLyrMaskTop;
+    case kOdbSolderPaste: return *top_side ? kOdbLyrPasteBot : kOdbLyrPasteTop;
+    default: return kOdbLyrGraphic;
     }
 }
 
@@ -260,7 +260,7 @@ void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* con
         if (!row->board) {
             row->type = kOdbDocument;
             if (row->design_layer)
-                row->design_layer->type = kLyrGraphic;
+                row->design_layer->type = kOdbLyrGraphic;
             continue;
         }
         if (row->type == kOdbComponent) {
@@ -269,7 +269,7 @@ void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* con
             if (!first_signal) {
                 first_signal = row;
                 if (row->design_layer)
-                    row->design_layer->type = kLyrTop;
+                    row->design_layer->type = kOdbLyrTop;
                 if (pending) {
                     pending->mapping = row->mapping;
                     pending = nullptr;
@@ -280,7 +280,7 @@ void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* con
     }
     if (last_signal) {
         if (last_signal->design_layer)
-            last_signal->design_layer->type = kLyrBottom;
+            last_signal->design_layer->type = kOdbLyrBottom;
         if (pending)
             pending->mapping = last_signal->mapping;
     }

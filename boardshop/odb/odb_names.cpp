@@ -343,19 +343,19 @@ void odb_set_temp_variable(const char* value, bool set)
 namespace {
 
 enum OdbVarKind {
-    kVarDateDdmmyyyy,
-    kVarDateDdmmyy,
-    kVarDateMmddyyyy,
-    kVarDate,
-    kVarTime,
-    kVarJob,
-    kVarStep,
-    kVarLayer,
-    kVarXmm,
-    kVarX,
-    kVarYmm,
-    kVarY,
-    kVarUser,
+    kOdbVarDateDdmmyyyy,
+    kOdbVarDateDdmmyy,
+    kOdbVarDateMmddyyyy,
+    kOdbVarDate,
+    kOdbVarTime,
+    kOdbVarJob,
+    kOdbVarStep,
+    kOdbVarLayer,
+    kOdbVarXmm,
+    kOdbVarX,
+    kOdbVarYmm,
+    kOdbVarY,
+    kOdbVarUser,
 };
 
 // Longer names first, so that "$$date-ddmmyy" is never taken for "$$date".
@@ -363,11 +363,11 @@ const struct {
     const char* name;
     OdbVarKind kind;
 } kOdbTextVars[] = {
-    {"$$date-ddmmyyyy", kVarDateDdmmyyyy}, {"$$date-ddmmyy", kVarDateDdmmyy}, {"$$date-mmddyyyy", kVarDateMmddyyyy},
-    {"$$date", kVarDate},                  {"$$time", kVarTime},              {"$$job", kVarJob},
-    {"$$step", kVarStep},                  {"$$layer", kVarLayer},            {"$$x_mm", kVarXmm},
-    {"$$x", kVarX},                        {"$$y_mm", kVarYmm},               {"$$y", kVarY},
-    {"$$", kVarUser},
+    {"$$date-ddmmyyyy", kOdbVarDateDdmmyyyy}, {"$$date-ddmmyy", kOdbVarDateDdmmyy}, {"$$date-mmddyyyy", kOdbVarDateMmddyyyy},
+    {"$$date", kOdbVarDate},                  {"$$time", kOdbVarTime},              {"$$job", kOdbVarJob},
+    {"$$step", kOdbVarStep},                  {"$$layer", kOdbVarLayer},            {"$$x_mm", kOdbVarXmm},
+    {"$$x", kOdbVarX},                        {"$$y_mm", kOdbVarYmm},               {"$$y", kOdbVarY},
+    {"$$", kOdbVarUser},
 };
 
 // "%2d %2d %4d" with the blanks at 2 and 5 made "/" and the others "0"
@@ -412,24 +412,24 @@ int odb_expand(const char* text, const OdbTextVarContext& context, OdbName* out)
             char value[kOdbNameMax + 1] = "";
             const int year = now.tm_year + 1900, month = now.tm_mon + 1;
             switch (var.kind) {
-            case kVarDateDdmmyyyy: odb_format_date(value, sizeof value, now.tm_mday, month, year, true); break;
-            case kVarDateDdmmyy: odb_format_date(value, sizeof value, now.tm_mday, month, year % 100, false); break;
-            case kVarDateMmddyyyy: odb_format_date(value, sizeof value, month, now.tm_mday, year, true); break;
-            case kVarDate: odb_format_date(value, sizeof value, month, now.tm_mday, year % 100, false); break;
-            case kVarTime: std::snprintf(value, sizeof value, "%2d:%2d", now.tm_hour, now.tm_min); break;
-            case kVarJob: std::snprintf(value, sizeof value, "%s", context.job ? context.job : ""); break;
-            case kVarStep: std::snprintf(value, sizeof value, "%s", context.step ? context.step : ""); break;
-            case kVarLayer: std::snprintf(value, sizeof value, "%s", context.layer ? context.layer : ""); break;
-            case kVarXmm:
-            case kVarX:
-            case kVarYmm:
-            case kVarY: {
-                const std::int32_t v = (var.kind == kVarXmm || var.kind == kVarX) ? context.x : context.y;
-                const bool mm = var.kind == kVarXmm || var.kind == kVarYmm;
+            case kOdbVarDateDdmmyyyy: odb_format_date(value, sizeof value, now.tm_mday, month, year, true); break;
+            case kOdbVarDateDdmmyy: odb_format_date(value, sizeof value, now.tm_mday, month, year % 100, false); break;
+            case kOdbVarDateMmddyyyy: odb_format_date(value, sizeof value, month, now.tm_mday, year, true); break;
+            case kOdbVarDate: odb_format_date(value, sizeof value, month, now.tm_mday, year % 100, false); break;
+            case kOdbVarTime: std::snprintf(value, sizeof value, "%2d:%2d", now.tm_hour, now.tm_min); break;
+            case kOdbVarJob: std::snprintf(value, sizeof value, "%s", context.job ? context.job : ""); break;
+            case kOdbVarStep: std::snprintf(value, sizeof value, "%s", context.step ? context.step : ""); break;
+            case kOdbVarLayer: std::snprintf(value, sizeof value, "%s", context.layer ? context.layer : ""); break;
+            case kOdbVarXmm:
+            case kOdbVarX:
+            case kOdbVarYmm:
+            case kOdbVarY: {
+                const std::int32_t v = (var.kind == kOdbVarXmm || var.kind == kOdbVarX) ? context.x : context.y;
+                const bool mm = var.kind == kOdbVarXmm || var.kind == kOdbVarYmm;
                 std::snprintf(value, sizeof value, "%.*f", context.decimals, odb_to_inches(v) * (mm ? 25.4 : 1.0));
                 break;
             }
-            case kVarUser: {
+            case kOdbVarUser: {
                 // the name runs to the next blank
                 const char* name = p + 2;
                 const char* end = name;

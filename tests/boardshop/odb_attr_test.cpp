@@ -71,8 +71,9 @@ TEST(OdbAttrDefs, OptionDefaultsAndDeletedFlags)
         EXPECT_EQ(c.def, def->def);
         const std::string written = odb_test::write_block(&file);
         EXPECT_EQ(c.written_def != nullptr, written.find("DEF=") != std::string::npos) << written;
-        if (c.written_def)
+        if (c.written_def) {
             EXPECT_NE(std::string::npos, written.find(c.written_def));
+        }
         EXPECT_NE(std::string::npos, written.find(c.deleted)) << written;
     }
 }

@@ -148,8 +148,9 @@ TEST(OdbMatrix, DesignTypesOfRows)
         OdbMatrixLayer row(1, "L", true, nullptr, nullptr);
         odb_type_from_design(&row, b.design);
         EXPECT_EQ(b.type, row.type);
-        if (b.type == kOdbPowerGround)
+        if (b.type == kOdbPowerGround) {
             EXPECT_EQ(b.negative, row.negative);
+        }
     }
     OdbMatrixLayer comp(5, "COMP_+_TOP");
     EXPECT_EQ(kOdbComponent, comp.type);
