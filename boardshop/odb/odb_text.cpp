@@ -604,19 +604,26 @@ int OdbRecordFile::get_flag(std::uint8_t* flag, char yes, char no)
 }
 
 // Numbers are converted from a bounded copy of the field, as sscanf would
-// read them: a field that is not a number leaves the value as it was.
-int OdbRecordFile::get_long_field(long* value)
+// read them: a field that is not a number leaves the value as it was; a
+// missing field is 0. The error is only counted: the result is always 1.
+template <class T>
+int OdbRecordFile::number_field(T* value, const char* format, const char* message)
 {
     const char *start, *end;
     if (!field(&start, &end)) {
-        report_error("Missing integer value");
+        report_error(message);
         *value = 0;
         return 1;
     }
     std::snprintf(scratch_, sizeof scratch_, "%.*s", int(end - start), start);
-    if (std::sscanf(scratch_, "%ld", value) == EOF)
-        report_error("Missing integer value");
+    if (std::sscanf(scratch_, format, value) == EOF)
+        report_error(message);
     return 1;
+}
+
+int OdbRecordFile::get_long_field(long* value)
+{
+    return number_field(value, "%ld", "Missing integer value");
 }
 
 int OdbRecordFile::get_int_field(std::int32_t* value)
@@ -629,16 +636,7 @@ int OdbRecordFile::get_int_field(std::int32_t* value)
 
 int OdbRecordFile::get_real_field(double* value)
 {
-    const char *start, *end;
-    if (!field(&start, &end)) {
-        report_error("Missing floating point value");
-        *value = 0;
-        return 1;
-    }
-    std::snprintf(scratch_, sizeof scratch_, "%.*s", int(end - start), start);
-    if (std::sscanf(scratch_, "%lf", value) == EOF)
-        report_error("Missing floating point value");
-    return 1;
+    return number_field(value, "%lf", "Missing floating point value");
 }
 
 int OdbRecordFile::get_point_field(double* x, double* y)

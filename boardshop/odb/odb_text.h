@@ -206,6 +206,8 @@ public:
     }
 
 protected:
+    template <class T>
+    int number_field(T* value, const char* format, const char* message);
     OdbRecord* root_;
     char scratch_[kOdbTokenMax + 1] = "";
     const char* single_ = nullptr;
