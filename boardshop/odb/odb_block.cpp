@@ -228,10 +228,13 @@ void OdbBlockFile::put_real(const char* key, double value)
 
 int OdbBlockFile::get_text(const OdbName& value, OdbName* text)
 {
-    if (!text->assign(value.c_str()) && !value.empty() && text->empty()) {
+    if (text->assign(value.c_str()))
+        return 1;
+    if (text->empty()) {  // no memory for the copy
         report_error("Invalid string value");
         return 0;
     }
+    report_cut();
     return 1;
 }
 

@@ -421,10 +421,16 @@ void OdbTextFile::report_error(const char* text)
 
 void OdbTextFile::copy_bounded(OdbName* into, const char* begin, const char* end)
 {
-    if (!into->assign(begin, end) && !cut_reported_) {
-        cut_reported_ = true;
-        report_error("Text value too long");
-    }
+    if (!into->assign(begin, end))
+        report_cut();
+}
+
+void OdbTextFile::report_cut()
+{
+    if (cut_reported_)
+        return;
+    cut_reported_ = true;
+    report_error("Text value too long");
 }
 
 // ---- writer --------------------------------------------------------------------------

@@ -128,6 +128,8 @@ public:
     void report_error(const char* text);
     // copies field text into a bounded name; a cut is reported once per file
     void copy_bounded(OdbName* into, const char* begin, const char* end);
+    // the first cut of a file's text is reported, later ones are not
+    void report_cut();
     void set_reporting(bool on) { reporting_ = on; }
     bool reporting() const { return reporting_; }
 

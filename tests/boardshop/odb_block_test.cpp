@@ -130,6 +130,25 @@ TEST(OdbBlockFile, MalformedInputsTable)
     }
 }
 
+// Tokens keep their 512 characters: a longer value is cut, and the first cut
+// of a file is reported.
+TEST(OdbBlockFile, LongValuesAreCutAndReportedOnce)
+{
+    OdbProbeRoot root;
+    OdbErrorLog log;
+    const std::string value(600, 'v');
+    odb_test::read_block(&root, "T=" + value + "\nT=" + value + "\nA=1\n", &log);
+    EXPECT_EQ(std::vector<std::string>{"LINE: 1; Text value too long"}, odb_test::log_errors(log));
+    ASSERT_EQ(3u, root.got.size());
+    EXPECT_EQ("top:T=" + value.substr(0, 255), root.got[0]);  // and the record's own name cuts it to 255
+    EXPECT_EQ("top:A=1", root.got[2]);
+
+    OdbProbeRoot shorter;  // within a token, beyond a name
+    OdbErrorLog log2;
+    odb_test::read_block(&shorter, "A=1\nT=" + std::string(300, 'w') + "\n", &log2);
+    EXPECT_EQ(std::vector<std::string>{"LINE: 2; Text value too long"}, odb_test::log_errors(log2));
+}
+
 TEST(OdbBlockFile, FailedCopyIsAnInvalidString)
 {
     OdbProbeRoot root;

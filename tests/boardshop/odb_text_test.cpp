@@ -198,6 +198,18 @@ TEST(OdbTextFile, LongRecordNameIsReportedAndDispatched)
     EXPECT_EQ(std::vector<std::string>{"LINE: 1; Invalid name"}, odb_test::log_errors(log));
 }
 
+TEST(OdbTextFile, LongRecordNamesAreCutToTheScratch)
+{
+    const std::string name(100, 'N');
+    OdbProbeFile probe;
+    OdbErrorLog log;
+    odb_test::read_lines(&probe, name + "\n" + name + "\n", &log);
+    EXPECT_EQ((std::vector<std::string>{name.substr(0, 80), name.substr(0, 80)}), probe.names);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 1; Text value too long", "LINE: 1; Invalid name",
+                                        "LINE: 2; Invalid name"}),
+              odb_test::log_errors(log));
+}
+
 TEST(OdbTextFile, QuotedFields)
 {
     OdbProbeFile probe;
@@ -302,6 +314,7 @@ TEST(OdbTextFile, WriterPrimitives)
         {"int", [](OdbTextFile& f) { f.write_int(-7); }, " -7"},
         {"real four decimals", [](OdbTextFile& f) { f.write_real(1.23456); f.write_real(-2.5); }, " 1.2346 -2.5000"},
         {"point", [](OdbTextFile& f) { f.write_point(1, -2.5); }, " 1.0000 -2.5000"},
+        {"half of the last decimal", [](OdbTextFile& f) { f.write_point(0.00005, -0.00005); }, " 0.0001 -0.0001"},
         {"comments", [](OdbTextFile& f) { f.write_comment("Netlist points"); f.write_comment(""); f.write_comment(nullptr); },
          "#Netlist points\n#\n#\n"},
         {"line end", [](OdbTextFile& f) { f.line_end(); }, "\n"},
