@@ -7,6 +7,7 @@
 
 #include "frame/frame.h"
 #include "model/model.h"
+#include "edit/edit.h"
 #include "model/records.h"
 #include "odb/odb_matrix.h"
 
@@ -57,7 +58,7 @@ int OdbMatrixStep::ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbN
     return 0;
 }
 
-OdbMatrixLayer::OdbMatrixLayer(int row_number, const char* layer_name, bool is_negative, void* design_composite,
+OdbMatrixLayer::OdbMatrixLayer(int row_number, const char* layer_name, bool is_negative, Composite* design_composite,
                                LayerRec* layer)
     : row(std::int16_t(row_number)), negative(is_negative), composite(design_composite), design_layer(layer)
 {
@@ -243,9 +244,63 @@ int odb_design_type(const OdbMatrixLayer* row, bool* top_side)
     }
 }
 
-int odb_maps_to(const OdbMatrixLayer* row, const LayerRec* layer)
+LayerRec* OdbRowLayerIter::Next(bool* clear)
 {
-    return row && layer && row->design_layer == layer;
+    *clear = false;
+    if (!row_)
+        return nullptr;
+    if (!row_->composite) {
+        if (started_)
+            return nullptr;
+        started_ = true;
+        return row_->design_layer;
+    }
+    entry_ = started_ ? comp_layer_next(entry_) : comp_layer_first(row_->composite);
+    started_ = true;
+    for (; entry_; entry_ = comp_layer_next(entry_)) {
+        LayerRec* layer = app_ ? lyr_find_existing(app_->lists[0], comp_layer_number(entry_)) : nullptr;
+        if (layer) {
+            *clear = comp_layer_polarity(entry_) < 0;
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+int odb_maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer)
+{
+    if (!row || !layer)
+        return 0;
+    if (row->design_layer == layer)
+        return 1;
+    if (!row->composite)
+        return 0;
+    OdbRowLayerIter it(app, row);
+    bool clear;
+    while (LayerRec* l = it.Next(&clear))
+        if (l == layer)
+            return 1;
+    return 0;
+}
+
+int odb_is_copper_like(AppState* app, const OdbMatrixLayer* row)
+{
+    LayerRec* layer = row->design_layer;
+    if (!layer && row->composite) {
+        OdbRowLayerIter it(app, row);
+        bool clear;
+        layer = it.Next(&clear);
+    }
+    if (!layer)
+        return 1;
+    switch (layer->type) {
+    case kOdbLyrTop:
+    case kOdbLyrInternal:
+    case kOdbLyrNegPlane:
+    case kOdbLyrBottom:
+    case kOdbLyrPosPlane: return 1;
+    default: return 0;
+    }
 }
 
 void odb_assign_outer_layers(OdbMatrixFile* matrix, OdbMapRow map_row, void* context)

@@ -6,6 +6,9 @@
 
 #include "odb/odb_block.h"
 
+struct AppState;
+struct Composite;
+struct CompositeLayer;
 struct LayerRec;
 struct OdbLayerMapEntry;
 
@@ -28,7 +31,7 @@ class OdbMatrixLayer : public OdbCloneable<OdbMatrixLayer, OdbBlockRecord> {
 public:
     OdbMatrixLayer() = default;
     // the export form: context BOARD, type DOCUMENT, the name lower-cased
-    OdbMatrixLayer(int row, const char* name, bool negative, void* composite, LayerRec* design_layer);
+    OdbMatrixLayer(int row, const char* name, bool negative, Composite* composite, LayerRec* design_layer);
     // the component-layer form: type COMPONENT
     OdbMatrixLayer(int row, const char* name);
     const char* NodeName() const override { return name.c_str(); }
@@ -45,7 +48,7 @@ public:
     OdbName start_name, end_name, old_name;
     OdbLayerMapEntry* mapping = nullptr;  // not owned
     OdbRecord* tools = nullptr;           // the layer's drill tools file, not owned
-    void* composite = nullptr;            // export: the design composite the row stands for
+    Composite* composite = nullptr;       // export: the design composite the row stands for
     LayerRec* design_layer = nullptr;     // export: the design layer; import: the layer made for the row
 };
 
@@ -63,8 +66,25 @@ int odb_is_top_components(const OdbMatrixLayer* row);
 void odb_type_from_design(OdbMatrixLayer* row, int design_type);
 // the design layer type a row becomes; top_side carries across the rows
 int odb_design_type(const OdbMatrixLayer* row, bool* top_side);
-// 1 when the row's design layer is layer
-int odb_maps_to(const OdbMatrixLayer* row, const LayerRec* layer);
+// The design layers a row stands for on export: its composite's layers in
+// composite order, each with its clear flag, or its single design layer.
+class OdbRowLayerIter {
+public:
+    OdbRowLayerIter(AppState* app, const OdbMatrixLayer* row) : app_(app), row_(row) {}
+    // the next layer, null after the last
+    LayerRec* Next(bool* clear);
+
+private:
+    AppState* app_;
+    const OdbMatrixLayer* row_;
+    CompositeLayer* entry_ = nullptr;
+    bool started_ = false;
+};
+// 1 when the design layer is the row's own or one of its composite's
+int odb_maps_to(AppState* app, const OdbMatrixLayer* row, const LayerRec* layer);
+// 1 when the row's layer (or its composite's first) is copper: Top,
+// Internal, a plane or Bottom; also when it has none
+int odb_is_copper_like(AppState* app, const OdbMatrixLayer* row);
 // Makes a row's design layer through the layer mapping (rows that have one
 // and COMPONENT rows are left alone); supplied by the layer translators.
 using OdbMapRow = int (*)(void* context, OdbMatrixLayer* row);

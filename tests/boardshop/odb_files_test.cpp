@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
@@ -16,6 +17,7 @@
 #include "odb/odb_netlist.h"
 #include "odb/odb_stephdr.h"
 #include "odb/odb_tools.h"
+#include "design_test_util.h"
 #include "odb_test_util.h"
 
 namespace {
@@ -211,7 +213,13 @@ TEST(OdbMatrix, OneSignalRowEndsAsBottom)
     auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
     EXPECT_EQ(3, row->design_layer->type);
     EXPECT_EQ(row->design_layer, row->design_layer->partner);
-    EXPECT_EQ(1, odb_maps_to(row, row->design_layer));
+    EXPECT_EQ(1, odb_maps_to(nullptr, row, row->design_layer));
+    EXPECT_EQ(0, odb_maps_to(nullptr, row, nullptr));
+    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // Bottom
+    row->design_layer->type = 7;
+    EXPECT_EQ(0, odb_is_copper_like(nullptr, row));
+    row->design_layer = nullptr;
+    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // no layer yet
 }
 
 // ---- step header ---------------------------------------------------------------------------
@@ -397,4 +405,40 @@ TEST(OdbNetlist, MissingHeaderIsReportedAndTheRestRead)
 
     OdbNetlistFile empty;  // a step not read from a job writes the header and comments
     EXPECT_EQ("H optimize n staggered n\n#\n#Netlist points\n#\n", odb_test::write_lines(&empty));
+}
+
+// ---- rows standing for composites -----------------------------------------------------------
+
+TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
+{
+    AppState* app = design_test::design_state("OdbMatrixComposite");
+    undo_set_recording(0);
+    composite_list_clear(comp_list(app));
+    LayerRec* first = lyr_find(app->lists[0], 1);
+    LayerRec* second = lyr_find(app->lists[0], 2);
+    LayerRec* other = lyr_find(app->lists[0], 3);
+    ASSERT_TRUE(first && second && other);
+    first->type = 8;   // Silk bot
+    second->type = 0;  // Top
+    comp_set_entry(app, 0, 0, 1, 1, "stack");
+    comp_set_entry(app, 0, 1, 2, -1, "");
+    OdbMatrixLayer row(1, "stack", false, comp_get_or_create(comp_list(app), 0), nullptr);
+    OdbRowLayerIter it(app, &row);
+    bool clear = true;
+    EXPECT_EQ(first, it.Next(&clear));
+    EXPECT_FALSE(clear);
+    EXPECT_EQ(second, it.Next(&clear));
+    EXPECT_TRUE(clear);
+    EXPECT_EQ(nullptr, it.Next(&clear));
+    EXPECT_EQ(1, odb_maps_to(app, &row, second));
+    EXPECT_EQ(0, odb_maps_to(app, &row, other));
+    EXPECT_EQ(0, odb_is_copper_like(app, &row));  // its first layer is silkscreen
+
+    OdbMatrixLayer single(2, "top", false, nullptr, second);
+    OdbRowLayerIter one(app, &single);
+    EXPECT_EQ(second, one.Next(&clear));
+    EXPECT_FALSE(clear);
+    EXPECT_EQ(nullptr, one.Next(&clear));
+    EXPECT_EQ(1, odb_is_copper_like(app, &single));
+    composite_list_clear(comp_list(app));
 }
