@@ -519,6 +519,7 @@ int OdbRecordFile::read_contents()
         set_sets(file->TokenChars(), file->Separators());
     if (read_record_name(&name) && root_)
         root_->Read(this, &name);
+    ui_cursor_wait();
     return errors_ == 0;
 }
 
