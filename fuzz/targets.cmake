@@ -18,5 +18,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_font_shp font_shp boardshop_core"
   "fuzz_font_shx font_shx boardshop_core"
   "fuzz_font_ttf font_ttf boardshop_core"
+  "fuzz_odb_lines odb boardshop_core"
+  "fuzz_odb_block odb boardshop_core"
   "fuzz_bmp bmp platform"
   "fuzz_profile profile platform")

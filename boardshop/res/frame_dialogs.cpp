@@ -78,6 +78,9 @@ DialogTemplate info()
 
 }  // namespace
 
+// the ODB++ exchange's dialogs (odb_dialogs.cpp)
+void res_register_odb_templates();
+
 void app_register_templates()
 {
     register_dialog_template(three_buttons());
@@ -104,4 +107,5 @@ void app_register_templates()
     res_register_prn_templates();
     res_register_tools_templates();
     res_register_fabrules_templates();
+    res_register_odb_templates();
 }

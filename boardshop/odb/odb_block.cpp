@@ -1,0 +1,307 @@
+// Block files: the token reader and its state machine, the block stack, the
+// indenting writer and the value readers of assignments.
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "frame/frame.h"
+#include "odb/odb_block.h"
+
+int OdbBlockRecord::Write(OdbRecordFile* file)
+{
+    // the frame gives block records block files only
+    return WriteBlock(static_cast<OdbBlockFile*>(file));
+}
+
+// ---- reader -----------------------------------------------------------------------
+
+// The next token into the current string (the two strings swap first). A
+// value is the rest of its line; otherwise "=", "{" and "}" stand alone and
+// blanks, tabs and line ends separate. 0 at the end of the file.
+int OdbBlockFile::read_token()
+{
+    std::swap(current_, previous_);
+    current_->clear();
+    const char *start, *end;
+    if (state_ == kExpectValue && cursor_) {
+        rest_of_line(&start, &end, " \t");
+        copy_bounded(current_, start, end);
+        return 1;
+    }
+    for (;;) {
+        skip_delimiters(" \t");
+        if (!at_line_end())
+            break;
+        if (!next_line(&start, &end))
+            return 0;
+    }
+    next_field(&start, &end, "={}", " \t");
+    copy_bounded(current_, start, end);
+    return 1;
+}
+
+OdbBlockRecord* OdbBlockFile::innermost() const
+{
+    return top_ ? static_cast<OdbBlockRecord*>(top_->pointer) : nullptr;
+}
+
+int OdbBlockFile::open_block(const OdbName& keyword)
+{
+    OdbBlockRecord* record = block_root_->OpenChild(this, keyword);
+    if (!record) {
+        report_error("Unexpected keyword");
+        return 0;
+    }
+    if (top_ == stack_.last()) {
+        OdbPtrNode* node = new OdbPtrNode;
+        if (!node) {
+            report_error(msg_status_text(7));
+            return 0;
+        }
+        stack_.Add(node);
+    }
+    top_ = static_cast<OdbPtrNode*>(top_ ? top_->next() : stack_.first());
+    top_->pointer = record;
+    ++depth_;
+    return 1;
+}
+
+void OdbBlockFile::close_block()
+{
+    top_->pointer = nullptr;
+    top_ = static_cast<OdbPtrNode*>(top_->prev());
+    --depth_;
+}
+
+int OdbBlockFile::read_contents()
+{
+    depth_ = -1;
+    skip_depth_ = 0;
+    state_ = kExpectName;
+    OdbName empty;
+    open_block(empty);
+    while (read_token()) {
+        switch (state_) {
+        case kExpectName:
+            if (odb_is_legal_name(*current_)) {
+                state_ = kExpectAssignOrOpen;
+            } else {
+                report_error("Invalid name");
+                skip_line();
+            }
+            break;
+        case kExpectAssignOrOpen:
+            if (current_->is_assign()) {
+                std::swap(current_, previous_);  // the value's read makes the name the previous token
+                state_ = kExpectValue;
+            } else if (current_->is_open()) {
+                if (open_block(*previous_)) {
+                    state_ = kInBlock;
+                } else {
+                    report_error("Invalid record identifier");
+                    skip_depth_ = 1;
+                    state_ = kSkipping;
+                }
+            } else {
+                report_error("Missing assignment");
+                skip_line();
+                state_ = after_statement();
+            }
+            break;
+        case kExpectValue:
+            if (OdbBlockRecord* record = innermost())
+                if (!record->ReadAssign(this, *previous_, *current_))
+                    skip_line();
+            state_ = after_statement();
+            break;
+        case kInBlock:
+            if (current_->is_close() && depth_ > 0) {
+                close_block();
+                state_ = after_statement();
+            } else if (odb_is_legal_name(*current_)) {
+                state_ = kExpectAssignOrOpen;
+            } else {
+                report_error("Invalid name");
+                skip_line();
+                state_ = after_statement();
+            }
+            break;
+        case kSkipping:
+            if (current_->is_close()) {
+                if (--skip_depth_ == 0)
+                    state_ = after_statement();
+            } else if (current_->is_open()) {
+                ++skip_depth_;
+            }
+            break;
+        default:
+            break;
+        }
+        ui_cursor_wait();  // reading can take long
+    }
+    switch (state_) {
+    case kExpectAssignOrOpen:
+        report_error("Missing assignment");
+        break;
+    case kExpectValue: {
+        OdbName value;
+        if (OdbBlockRecord* record = innermost())
+            record->ReadAssign(this, *current_, value);
+        if (depth_ > 0)
+            report_error("Missing block end");
+        break;
+    }
+    case kInBlock:
+    case kSkipping:
+        report_error("Missing block end");
+        break;
+    default:
+        break;
+    }
+    state_ = kFinished;
+    stack_.Clear();
+    top_ = nullptr;
+    return errors_ == 0;
+}
+
+// ---- writer ------------------------------------------------------------------------
+
+void OdbBlockFile::indent()
+{
+    for (int i = 0; i < depth_; ++i)
+        printf("    ");
+}
+
+void OdbBlockFile::begin_block(int keyword)
+{
+    if (keyword < 1 || keyword > kOdbKeywordCount)
+        return;
+    if (depth_ < 0)
+        depth_ = 0;
+    indent();
+    printf("%s {\n", odb_keyword(keyword));
+    ++depth_;
+}
+
+void OdbBlockFile::end_block()
+{
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    indent();
+    printf("}\n\n");
+}
+
+void OdbBlockFile::blank_line()
+{
+    printf("\n");
+}
+
+void OdbBlockFile::put_text(const char* key, const char* text)
+{
+    indent();
+    if (text && *text)
+        printf("%s=%s\n", key, text);
+    else
+        printf("%s=\n", key);
+}
+
+void OdbBlockFile::put_long(const char* key, long value)
+{
+    indent();
+    printf("%s=%ld\n", key, value);
+}
+
+void OdbBlockFile::put_short(int keyword, int value)
+{
+    indent();
+    printf("%s=%d\n", odb_keyword(keyword), value);
+}
+
+void OdbBlockFile::put_real(const char* key, double value)
+{
+    indent();
+    printf("%s=%lg\n", key, value);
+}
+
+// ---- value readers -----------------------------------------------------------------
+
+int OdbBlockFile::get_text(const OdbName& value, OdbName* text)
+{
+    if (text->assign(value.c_str()))
+        return 1;
+    if (text->empty()) {  // no memory for the copy
+        report_error("Invalid string value");
+        return 0;
+    }
+    report_cut();
+    return 1;
+}
+
+// A value that does not begin with a number is taken and leaves the target
+// as it was; only an empty value fails.
+template <class T>
+static int odb_scan_value(OdbBlockFile* file, const OdbName& value, const char* format, T* out, const char* message)
+{
+    T v = *out;
+    if (std::sscanf(value.c_str(), format, &v) == EOF) {
+        file->report_error(message);
+        return 0;
+    }
+    *out = v;
+    return 1;
+}
+
+int OdbBlockFile::get_short(const OdbName& value, std::int16_t* out)
+{
+    int v = *out;
+    if (!odb_scan_value(this, value, "%d", &v, "Invalid short value"))
+        return 0;
+    *out = std::int16_t(v);
+    return 1;
+}
+
+int OdbBlockFile::get_int(const OdbName& value, std::int32_t* out)
+{
+    long v = *out;
+    if (!odb_scan_value(this, value, "%ld", &v, "Invalid int value"))
+        return 0;
+    *out = std::int32_t(v);
+    return 1;
+}
+
+int OdbBlockFile::get_long(const OdbName& value, long* out)
+{
+    return odb_scan_value(this, value, "%ld", out, "Invalid long value");
+}
+
+int OdbBlockFile::get_real(const OdbName& value, double* out)
+{
+    return odb_scan_value(this, value, "%lf", out, "Invalid double value");
+}
+
+void OdbBlockFile::unknown_record(const OdbName& token)
+{
+    char text[kOdbLogEntryMax + 1];
+    std::snprintf(text, sizeof text, "Unknown record type \"%s\"", token.c_str());
+    report_error(text);
+}
+
+int odb_split_list(const char* text, int (*visit)(void* context, const char* begin, const char* end), void* context)
+{
+    if (!text || !*text)
+        return 0;
+    int count = 0;
+    const char* begin = text;
+    for (;;) {
+        const char* end = std::strchr(begin, ';');
+        if (!end)
+            end = begin + std::strlen(begin);
+        ++count;
+        if (visit && !visit(context, begin, end))
+            return count;
+        if (!*end)
+            return count;
+        begin = end + 1;
+    }
+}

@@ -1,0 +1,272 @@
+// Name tables, the symbol numbering of a layer export, the attribute values
+// of feature and component lines, and property lines.
+#include <cctype>
+#include <cstring>
+
+#include "aperture/aperture.h"
+#include "frame/frame.h"
+#include "odb/odb_attr.h"
+#include "odb/odb_nametab.h"
+
+namespace {
+constexpr char kOdbPropertyQuote = char(0x92);
+constexpr int kOdbSymbolNameMax = 100;
+constexpr int kOdbUnitMils = 0;   // symbol sizes: mils, or millimetres for metric output
+constexpr int kOdbUnitMm = 1;
+constexpr int kOdbSymbolDecimals = 3;
+}  // namespace
+
+// ---- entries and tables --------------------------------------------------------------
+
+void OdbNameEntry::Clear()
+{
+    index = 0;
+    name.clear();
+}
+
+int OdbNameEntry::Write(OdbRecordFile* file)
+{
+    file->printf("%c%ld %s\n", lead, long(index), name.c_str());
+    return 1;
+}
+
+int OdbNameEntry::Read(OdbRecordFile* file, OdbName* token)
+{
+    lead = token->first();
+    long n = 0;
+    file->get_long_field(&n);
+    index = std::int32_t(n);
+    file->read_rest(&name);
+    return file->read_record_name(token);
+}
+
+OdbNameTable::OdbNameTable(const OdbNameTable& other) : OdbRecord(other), lead(other.lead)
+{
+    for (OdbNameEntry* e : other.entries)
+        if (OdbNameEntry* copy = e ? static_cast<OdbNameEntry*>(e->Clone()) : nullptr)
+            entries.push_back(copy);
+}
+
+OdbNameTable::~OdbNameTable()
+{
+    Clear();
+}
+
+void OdbNameTable::Clear()
+{
+    for (OdbNameEntry* e : entries)
+        delete e;
+    entries.clear();
+}
+
+int OdbNameTable::Write(OdbRecordFile* file)
+{
+    for (OdbNameEntry* e : entries)
+        if (e)
+            e->Write(file);
+    return 1;
+}
+
+int OdbNameTable::Read(OdbRecordFile* file, OdbName* token)
+{
+    while (token->is_char(lead)) {
+        OdbNameEntry* entry = new OdbNameEntry;
+        if (!entry) {
+            file->report_error(msg_status_text(7));
+            file->skip_line();
+            file->read_record_name(token);
+            continue;
+        }
+        entries.push_back(entry);
+        entry->Read(file, token);
+    }
+    return 1;
+}
+
+OdbNameEntry* OdbNameTable::lookup(long number) const
+{
+    return number >= 0 && number < long(entries.size()) ? entries[size_t(number)] : nullptr;
+}
+
+// ---- builder --------------------------------------------------------------------------
+
+OdbNameTableBuilder::OdbNameTableBuilder(ApertureTable* apertures, char lead, int capacity, int metric)
+    : apertures_(apertures), lead_(lead), entries_(size_t(capacity > 0 ? capacity : 0), nullptr),
+      capacity_(capacity), metric_(metric)
+{
+}
+
+OdbNameTableBuilder::~OdbNameTableBuilder()
+{
+    for (OdbNameEntry* e : entries_)
+        delete e;
+}
+
+int OdbNameTableBuilder::IndexOf(int aperture_index)
+{
+    if (aperture_index < 0 || aperture_index >= capacity_)
+        return -1;
+    if (OdbNameEntry* known = entries_[size_t(aperture_index)])
+        return known->index;
+    Aperture* aperture = apt_table_get(apertures_, aperture_index);
+    if (!aperture || !apt_table_entry_defined(apertures_, aperture_index))
+        return -1;
+    char name[4 * kOdbSymbolNameMax] = "";
+    apt_symbol_name(aperture, name, metric_ ? kOdbUnitMm : kOdbUnitMils, kOdbSymbolDecimals);
+    name[kOdbSymbolNameMax] = '\0';
+    for (char* p = name; *p; ++p)
+        *p = char(std::tolower(static_cast<unsigned char>(*p)));
+    OdbNameEntry* entry = new OdbNameEntry;
+    if (!entry)
+        return -1;
+    entry->lead = lead_;
+    entry->index = next_index_++;
+    entry->name.assign(name);
+    entries_[size_t(aperture_index)] = entry;
+    return entry->index;
+}
+
+void OdbNameTableBuilder::MoveInto(OdbNameTable* table)
+{
+    table->Clear();
+    table->lead = lead_;
+    table->entries.assign(size_t(next_index_), nullptr);
+    for (OdbNameEntry*& e : entries_)
+        if (e) {
+            table->entries[size_t(e->index)] = e;
+            e = nullptr;
+        }
+}
+
+// ---- attribute values ------------------------------------------------------------------
+
+OdbAttrValue::OdbAttrValue(const OdbAttrValue& other) : OdbRecord(other), number(other.number)
+{
+    value = other.value ? static_cast<OdbAttrData*>(other.value->Clone()) : nullptr;
+}
+
+OdbAttrValue::~OdbAttrValue()
+{
+    delete value;
+}
+
+void OdbAttrValue::Clear()
+{
+    number = 0;
+    delete value;
+    value = nullptr;
+}
+
+int OdbAttrValue::Write(OdbRecordFile* file)
+{
+    file->printf("%ld", long(number));
+    if (value) {
+        char text[kOdbNameMax + 1];
+        value->to_text(text, sizeof text);
+        file->printf("=%s", text);
+    }
+    return 1;
+}
+
+int OdbAttrValue::read_attribute(OdbRecordFile* reader, OdbFile* owner, OdbName* token)
+{
+    const bool was_reporting = reader->reporting();
+    reader->set_reporting(false);
+    long n = -1;
+    reader->get_long_field(&n);
+    number = std::int32_t(n);
+    OdbNameTable* names = owner ? owner->AttributeNames() : nullptr;
+    OdbNameEntry* entry = names ? names->lookup(n) : nullptr;
+    int more = entry != nullptr;
+    if (entry && reader->peek_char(" ,") == '=') {
+        reader->take_char();
+        OdbName text;
+        reader->read_text(&text);
+        OdbAttrDictionary* dictionary = odb_attr_dictionary();
+        OdbAttrData* data = dictionary ? dictionary->make_value(reader, entry->name.c_str()) : nullptr;
+        if (data && data->from_text(text.c_str()))
+            value = data;
+        else
+            delete data;
+    }
+    const char next = reader->peek_char(" ,");
+    token->assign(&next, next ? &next + 1 : &next);
+    reader->set_reporting(was_reporting);
+    return more;
+}
+
+void OdbAttrHolder::WriteAttributes(OdbRecordFile* writer, OdbFile*)
+{
+    if (attributes.is_empty())
+        return;
+    writer->printf(";");
+    bool first = true;
+    OdbEach<OdbAttrValue> each(attributes);
+    while (OdbAttrValue* value = each.Next()) {
+        if (!first)
+            writer->printf(",");
+        first = false;
+        value->Write(writer);
+    }
+}
+
+int OdbAttrHolder::ReadAttributes(OdbRecordFile* reader, OdbFile* file, OdbName* token)
+{
+    token->clear();
+    const char c = reader->peek_char(nullptr);
+    if (!c)
+        return 1;
+    if (c != ';') {
+        reader->report_error("Missing ';' to signal start of attributes");
+        return 0;
+    }
+    reader->take_char();
+    if (!reader->peek_char(" ,"))
+        return 1;
+    while (!reader->at_line_end()) {
+        OdbAttrValue* value = new OdbAttrValue;
+        if (!value) {
+            reader->report_error(msg_status_text(7));
+            return 0;
+        }
+        AddAttribute(value);
+        if (!value->read_attribute(reader, file, token)) {
+            // a number outside the name table names nothing: the list ends here
+            delete attributes.Remove(value);
+            break;
+        }
+    }
+    return 1;
+}
+
+// ---- properties ---------------------------------------------------------------------------
+
+void OdbProperty::Clear()
+{
+    name.clear();
+    value.clear();
+    numbers.clear();
+}
+
+int OdbProperty::Write(OdbRecordFile* file)
+{
+    file->write_keyword(kKwPRP);
+    file->write_text(name);
+    file->write_quoted(value, kOdbPropertyQuote);
+    for (double n : numbers)
+        file->write_real(n);
+    file->line_end();
+    return 1;
+}
+
+int OdbProperty::Read(OdbRecordFile* file, OdbName* token)
+{
+    file->read_text(&name);
+    file->read_quoted_text(&value);
+    while (file->peek_char(file->delimiters())) {
+        double n = 0;
+        file->get_real_field(&n);
+        numbers.push_back(n);
+    }
+    return file->read_record_name(token);
+}

@@ -1,0 +1,53 @@
+// The drill tools file of a drill or rout layer: one TOOLS block per tool,
+// sizes in mils; made into NC tools and drill paths of the design layer on
+// import and rebuilt from the layer's tool table on export.
+#pragma once
+
+#include <cstdint>
+
+#include "odb/odb_block.h"
+
+struct AppState;
+struct LayerRec;
+struct NcPath;
+
+enum OdbToolType { kOdbToolPlated = 0, kOdbToolNonPlated = 1, kOdbToolVia = 2 };
+
+class OdbTool : public OdbCloneable<OdbTool, OdbBlockRecord> {
+public:
+    void Clear() override;
+    int WriteBlock(OdbBlockFile* file) override;
+    int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+
+    std::int16_t num = 0;
+    std::int32_t type = kOdbToolPlated;
+    double min_tol = 0, max_tol = 0;
+    OdbName bit;
+    double finish_size = 0, drill_size = 0;  // mils
+    NcPath* path = nullptr;                  // made on import, not owned
+    std::int32_t reference = 0;              // the NC tool made on import (0 none)
+};
+
+class OdbToolsFile : public OdbCloneable<OdbToolsFile, OdbBlockRoot> {
+public:
+    void Clear() override;
+    int WriteBlock(OdbBlockFile* file) override;
+    int ReadAssign(OdbBlockFile* file, const OdbName& key, const OdbName& value) override;
+    OdbBlockRecord* OpenChild(OdbBlockFile* file, const OdbName& keyword) override;
+
+    double thickness = 0;
+    OdbName user_params;
+    OdbRecordList tools;
+};
+
+// mils to database units, rounded half away from zero as symbol sizes are,
+// so that a pad's hit finds its tool (5.1 mil is 64,770)
+std::int32_t odb_mils_to_db(double mils);
+// Every tool becomes a drill tool of the layer's tool table (one per size)
+// and a drill path of that tool: plated for PLATED and VIA, tented for
+// NON_PLATED. 0 when the layer has no tool table or a tool cannot be made.
+int odb_tools_to_design(OdbToolsFile* file, AppState* app, LayerRec* layer, int panel);
+// the first tool of that size (database units), null when none
+OdbTool* odb_tools_find_by_size(OdbToolsFile* file, std::int32_t size);
+// one tool per NC tool of the layer's table, in table order
+int odb_tools_from_design(OdbToolsFile* file, AppState* app, LayerRec* layer);

@@ -1,0 +1,444 @@
+// The hand-written matrix, stephdr, tools, attribute and netlist files: read,
+// written and read again to the same text, written as the goldens; and the
+// cases of each file kind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edit/edit.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "odb/odb_attr.h"
+#include "odb/odb_matrix.h"
+#include "odb/odb_netlist.h"
+#include "odb/odb_stephdr.h"
+#include "odb/odb_tools.h"
+#include "design_test_util.h"
+#include "odb_test_util.h"
+
+namespace {
+
+struct OdbFileKind {
+    const char* fixture;
+    bool block;
+    std::function<OdbRecord*()> make;
+};
+
+std::string odb_files_write(OdbRecord* root, bool block)
+{
+    return block ? odb_test::write_block(static_cast<OdbBlockRoot*>(root)) : odb_test::write_lines(root);
+}
+
+int odb_files_read(OdbRecord* root, bool block, const std::string& text, OdbErrorLog* log)
+{
+    return block ? odb_test::read_block(static_cast<OdbBlockRoot*>(root), text, log)
+                 : odb_test::read_lines(root, text, log);
+}
+
+// The job's dictionary from the fixtures, for the attribute lists.
+struct OdbFilesDictionary {
+    OdbFilesDictionary()
+    {
+        odb_test::read_block(&dictionary.system_defs, odb_test::fixture("SysAttr.att"));
+        odb_test::read_block(&dictionary.user_defs, odb_test::fixture("userattr"));
+        odb_set_attr_dictionary(&dictionary);
+    }
+    ~OdbFilesDictionary() { odb_set_attr_dictionary(nullptr); }
+    OdbAttrDictionary dictionary;
+};
+
+}  // namespace
+
+TEST(OdbFiles, ReadWriteReadAgainEqualsTheGoldens)
+{
+    OdbFilesDictionary dictionary;
+    const OdbFileKind kinds[] = {
+        {"matrix", true, [] { return new OdbMatrixFile; }},
+        {"stephdr", true, [] { return new OdbStepHeader; }},
+        {"tools", true, [] { return new OdbToolsFile; }},
+        {"SysAttr.att", true, [] { return new OdbAttrDefFile; }},
+        {"userattr", true, [] { return new OdbAttrDefFile; }},
+        {"attrlist", true, [] { return new OdbAttrList; }},
+        {"netlist", false, [] { return new OdbNetlistFile; }},
+    };
+    for (const OdbFileKind& kind : kinds) {
+        SCOPED_TRACE(kind.fixture);
+        std::unique_ptr<OdbRecord> first(kind.make());
+        OdbErrorLog log;
+        EXPECT_EQ(1, odb_files_read(first.get(), kind.block, odb_test::fixture(kind.fixture), &log));
+        EXPECT_EQ(0, log.error_count()) << odb_test::joined(odb_test::log_errors(log));
+        const std::string written = odb_files_write(first.get(), kind.block);
+        EXPECT_EQ(odb_test::golden(kind.fixture), written);
+        std::unique_ptr<OdbRecord> second(kind.make());
+        EXPECT_EQ(1, odb_files_read(second.get(), kind.block, written, &log));
+        EXPECT_EQ(written, odb_files_write(second.get(), kind.block));
+        std::unique_ptr<OdbRecord> copy(first->Clone());
+        ASSERT_NE(nullptr, copy);
+        EXPECT_EQ(written, odb_files_write(copy.get(), kind.block));
+    }
+}
+
+// ---- matrix ------------------------------------------------------------------------------
+
+TEST(OdbMatrix, RowsAndColumns)
+{
+    OdbMatrixFile matrix;
+    OdbErrorLog log;
+    odb_test::read_block(&matrix,
+                         "STEP {\n COL=abc\n NAME=Panel\n}\n"
+                         "LAYER {\n NAME=*TOP_Layer*\n CONTEXT=SIDEWAYS\n POLARITY=UP\n TYPE=GLUE\n FOO=1\n}\n"
+                         "WHATEVER {\n ROW=3\n}\n",
+                         &log);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 7; Invalid context data value", "LINE: 8; Invalid polarity name",
+                                        "LINE: 10; Unknown record type \"FOO\"",
+                                        "LINE: 12; Unknown record type \"WHATEVER\"",
+                                        "LINE: 13; Unknown record type \"ROW\""}),
+              odb_test::log_errors(log));
+    auto* step = static_cast<OdbMatrixStep*>(matrix.steps.first());
+    EXPECT_EQ(0, step->col);  // a non-numeric column keeps its value
+    auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
+    EXPECT_STREQ("*top_layer*", row->name.c_str());
+    EXPECT_EQ(1, row->board);
+    EXPECT_EQ(kOdbDocument, row->type);
+    EXPECT_EQ(0, row->negative);
+    EXPECT_EQ(1, matrix.layers.count());
+    const std::string written = odb_test::write_block(&matrix);
+    EXPECT_NE(std::string::npos, written.find("    NAME=panel\n"));
+    EXPECT_NE(std::string::npos, written.find("    NAME=*top_layer*\n"));
+    EXPECT_NE(std::string::npos, written.find("    START_NAME=\n"));
+}
+
+TEST(OdbMatrix, DesignTypesOfRows)
+{
+    const struct {
+        int type;
+        bool negative;
+        bool top_before;
+        int design;
+        bool top_after;
+    } cases[] = {
+        {kOdbComponent, false, false, 4, false}, {kOdbDocument, false, true, 4, true},
+        {kOdbDrill, false, false, 21, false},    {kOdbRout, false, false, 21, false},
+        {kOdbMixed, true, false, 2, true},       {kOdbPowerGround, false, false, 14, true},
+        {kOdbSignal, false, false, 1, true},     {kOdbSilkScreen, false, false, 7, false},
+        {kOdbSilkScreen, false, true, 8, true},  {kOdbSolderMask, false, false, 11, false},
+        {kOdbSolderMask, false, true, 12, true}, {kOdbSolderPaste, false, false, 19, false},
+        {kOdbSolderPaste, false, true, 20, true}, {42, false, false, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        OdbMatrixLayer row;
+        row.type = c.type;
+        row.negative = c.negative;
+        bool top = c.top_before;
+        EXPECT_EQ(c.design, odb_design_type(&row, &top));
+        EXPECT_EQ(c.top_after, top);
+    }
+    const struct {
+        int design;
+        int type;
+        int negative;
+    } back[] = {{0, kOdbSignal, 0},       {5, kOdbSignal, 0},      {2, kOdbPowerGround, 1}, {14, kOdbPowerGround, 0},
+                {6, kOdbDocument, 0},     {17, kOdbSilkScreen, 0}, {12, kOdbSolderMask, 0}, {19, kOdbSolderPaste, 0},
+                {21, kOdbRout, 0},        {9, kOdbSignal, 0}};
+    for (const auto& b : back) {
+        SCOPED_TRACE(b.design);
+        OdbMatrixLayer row(1, "L", true, nullptr, nullptr);
+        odb_type_from_design(&row, b.design);
+        EXPECT_EQ(b.type, row.type);
+        if (b.type == kOdbPowerGround) {
+            EXPECT_EQ(b.negative, row.negative);
+        }
+    }
+    OdbMatrixLayer comp(5, "COMP_+_TOP");
+    EXPECT_EQ(kOdbComponent, comp.type);
+    EXPECT_EQ(1, odb_is_top_components(&comp));
+}
+
+namespace {
+
+// Gives each mapped row a design layer and a mapping of its own.
+struct OdbRowMapper {
+    std::vector<std::unique_ptr<LayerRec>> layers;
+    static int map(void* context, OdbMatrixLayer* row)
+    {
+        auto* self = static_cast<OdbRowMapper*>(context);
+        self->layers.push_back(std::make_unique<LayerRec>());
+        LayerRec* layer = self->layers.back().get();
+        layer->partner = layer;
+        layer->type = 99;
+        row->design_layer = layer;
+        row->mapping = reinterpret_cast<OdbLayerMapEntry*>(layer);
+        return 1;
+    }
+};
+
+}  // namespace
+
+TEST(OdbMatrix, OuterLayersAndComponentLayers)
+{
+    OdbMatrixFile matrix;
+    ASSERT_EQ(1, odb_test::read_block(&matrix, odb_test::fixture("matrix")));
+    OdbRowMapper mapper;
+    odb_assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
+    std::vector<OdbMatrixLayer*> rows;
+    OdbEach<OdbMatrixLayer> each(matrix.layers);
+    while (OdbMatrixLayer* row = each.Next())
+        rows.push_back(row);
+    ASSERT_EQ(9u, rows.size());
+    OdbMatrixLayer* top = rows[2];
+    OdbMatrixLayer* bottom = rows[4];
+    EXPECT_EQ(0, top->design_layer->type);
+    EXPECT_EQ(3, bottom->design_layer->type);
+    EXPECT_EQ(99, rows[3]->design_layer->type);  // the plane keeps its type
+    EXPECT_EQ(top->mapping, rows[0]->mapping);     // comp_+_top
+    EXPECT_EQ(bottom->mapping, rows[6]->mapping);  // comp_+_bot
+    EXPECT_EQ(nullptr, rows[0]->design_layer);     // component rows are not mapped
+    EXPECT_EQ(bottom->design_layer, top->design_layer->partner);
+    EXPECT_EQ(top->design_layer, bottom->design_layer->partner);
+    EXPECT_EQ(kOdbDocument, rows[8]->type);  // MISC
+    EXPECT_EQ(4, rows[8]->design_layer->type);
+}
+
+TEST(OdbMatrix, OneSignalRowEndsAsBottom)
+{
+    OdbMatrixFile matrix;
+    odb_test::read_block(&matrix, "LAYER {\n ROW=1\n TYPE=SIGNAL\n NAME=only\n}\n");
+    OdbRowMapper mapper;
+    odb_assign_outer_layers(&matrix, &OdbRowMapper::map, &mapper);
+    auto* row = static_cast<OdbMatrixLayer*>(matrix.layers.first());
+    EXPECT_EQ(3, row->design_layer->type);
+    EXPECT_EQ(row->design_layer, row->design_layer->partner);
+    EXPECT_EQ(1, odb_maps_to(nullptr, row, row->design_layer));
+    EXPECT_EQ(0, odb_maps_to(nullptr, row, nullptr));
+    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // Bottom
+    row->design_layer->type = 7;
+    EXPECT_EQ(0, odb_is_copper_like(nullptr, row));
+    row->design_layer = nullptr;
+    EXPECT_EQ(1, odb_is_copper_like(nullptr, row));  // no layer yet
+}
+
+// ---- step header ---------------------------------------------------------------------------
+
+TEST(OdbStepHeader, Cases)
+{
+    OdbStepHeader header;
+    OdbErrorLog log;
+    odb_test::read_block(&header,
+                         "X_DATUM=1\nY_DATUM=2\n"
+                         "STEP-REPEAT {\n NAME=pcb\n ANGLE=-90\n MIRROR=maybe\n SPIN=1\n}\n"
+                         "ONLINE_DRC_MODE=SOMETIMES\nCOLOUR=blue\nODD {\n X_ORIGIN=3\n}\n",
+                         &log);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 6; Value not valid", "LINE: 7; Unknown record type \"SPIN\"",
+                                        "LINE: 10; Unknown record type \"COLOUR\"",
+                                        "LINE: 11; Unknown record type \"ODD\""}),
+              odb_test::log_errors(log));
+    EXPECT_EQ(3.0, header.x_origin);  // an unknown block's keys go to the header
+    ASSERT_EQ(1, header.repeats.count());
+    auto* repeat = static_cast<OdbStepRepeat*>(header.repeats.first());
+    EXPECT_EQ(0, repeat->mirror);
+    EXPECT_EQ(0, header.drc.mode);
+    const std::string written = odb_test::write_block(&header);
+    EXPECT_NE(std::string::npos, written.find("    ANGLE=270\n"));
+    EXPECT_NE(std::string::npos, written.find("ONLINE_DRC_STAT=GREEN\n"));
+    EXPECT_NE(std::string::npos, written.find("ONLINE_DRC_MODE=DISABLED\n"));
+    EXPECT_EQ(std::string::npos, written.find("AFFECTING_BOM"));
+
+    OdbStepHeader plain;
+    EXPECT_EQ(1, odb_test::read_block(&plain, "X_DATUM=0.5\nY_DATUM=0.25\n"));
+    EXPECT_EQ(0.0, plain.x_origin);
+    EXPECT_EQ(0.0, plain.y_origin);
+    EXPECT_TRUE(plain.repeats.is_empty());
+}
+
+// A metric tree would be read 25.4 times too large: its UNITS fail the file.
+TEST(OdbStepHeader, MetricUnitsFailTheRead)
+{
+    const struct {
+        const char* text;
+        int ok;
+    } cases[] = {{"UNITS=INCH\nX_DATUM=1\n", 1}, {"UNITS=inch\n", 1}, {"UNITS=MM\nX_DATUM=25.4\n", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OdbStepHeader header;
+        OdbErrorLog log;
+        EXPECT_EQ(c.ok, odb_test::read_block(&header, c.text, &log));
+        EXPECT_EQ(c.ok ? 0 : 1, log.error_count());
+        OdbToolsFile tools;
+        OdbErrorLog tools_log;
+        EXPECT_EQ(c.ok, odb_test::read_block(&tools, c.text[7] == 'M' ? "UNITS=MM\n" : "UNITS=INCH\n", &tools_log));
+    }
+    OdbStepHeader header;
+    OdbErrorLog log;
+    odb_test::read_block(&header, "UNITS=MM\n", &log);
+    EXPECT_EQ(std::vector<std::string>{"LINE: 1; Units \"MM\" not supported: only INCH data are read"},
+              odb_test::log_errors(log));
+}
+
+// ---- drill tools -------------------------------------------------------------------------
+
+TEST(OdbTools, SizesRoundAsSymbolSizesDo)
+{
+    EXPECT_EQ(171450, odb_mils_to_db(13.5));
+    EXPECT_EQ(64770, odb_mils_to_db(5.1));  // truncating gave 64,769: no pad found its tool
+    EXPECT_EQ(254000, odb_mils_to_db(20));
+    OdbToolsFile file;
+    ASSERT_EQ(1, odb_test::read_block(&file, odb_test::fixture("tools")));
+    ASSERT_NE(nullptr, odb_tools_find_by_size(&file, 64770));
+    EXPECT_EQ(2, odb_tools_find_by_size(&file, 64770)->num);
+    EXPECT_EQ(1, odb_tools_find_by_size(&file, 171450)->num);
+    EXPECT_EQ(nullptr, odb_tools_find_by_size(&file, 64769));
+}
+
+TEST(OdbTools, ToolsBecomeOneNcToolPerSize)
+{
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(nullptr, &tables, 1, 3, "DrillTable_1");
+    ASSERT_NE(nullptr, table);
+    ListHead paths{};
+    LayerRec layer{};
+    layer.tool_table = table;
+    layer.nc_paths = &paths;
+    OdbToolsFile file;
+    odb_test::read_block(&file,
+                         "TOOLS {\n NUM=1\n TYPE=PLATED\n DRILL_SIZE=13.5\n}\n"
+                         "TOOLS {\n NUM=2\n TYPE=PLATED\n DRILL_SIZE=13.5\n}\n"
+                         "TOOLS {\n NUM=3\n TYPE=VIA\n DRILL_SIZE=5.1\n}\n");
+    odb_tools_to_design(&file, nullptr, &layer, 0);
+    std::vector<OdbTool*> tools;
+    OdbEach<OdbTool> each(file.tools);
+    while (OdbTool* t = each.Next())
+        tools.push_back(t);
+    ASSERT_EQ(3u, tools.size());
+    EXPECT_NE(0, tools[0]->reference);
+    EXPECT_EQ(tools[0]->reference, tools[1]->reference);
+    EXPECT_NE(tools[0]->reference, tools[2]->reference);
+    EXPECT_EQ(171450, nc_tool_size(nc_tool_find(table, tools[0]->reference)));
+    EXPECT_EQ(64770, nc_tool_size(nc_tool_find(table, tools[2]->reference)));
+    EXPECT_EQ(nullptr, nc_tool_find(table, 3));  // two tools only
+    EXPECT_EQ(tools[0]->path, tools[1]->path);
+
+    LayerRec bare{};
+    EXPECT_EQ(0, odb_tools_to_design(&file, nullptr, &bare, 0));  // no tool table
+    nc_tbl_free(&table);
+}
+
+TEST(OdbTools, ExportedFromTheToolTable)
+{
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(nullptr, &tables, 1, 3, "DrillTable_1");
+    ASSERT_NE(nullptr, table);
+    NcTool* tented = nc_tool_find_or_add(table, 254000, 3);  // 20 mil, used by no plated path
+    ASSERT_NE(nullptr, tented);
+    LayerRec layer{};
+    layer.tool_table = table;
+    OdbToolsFile file;
+    ASSERT_EQ(1, odb_tools_from_design(&file, nullptr, &layer));
+    ASSERT_EQ(1, file.tools.count());
+    const std::string written = odb_test::write_block(&file);
+    EXPECT_NE(std::string::npos, written.find("    TYPE=NON_PLATED\n"));
+    EXPECT_NE(std::string::npos, written.find("    DRILL_SIZE=20\n"));
+    EXPECT_NE(std::string::npos, written.find("    MIN_TOL=0\n    MAX_TOL=0\n    BIT=\n"));
+    nc_tbl_free(&table);
+}
+
+// ---- netlist ---------------------------------------------------------------------------------
+
+TEST(OdbNetlist, SampleLines)
+{
+    OdbNetlistFile netlist;
+    OdbErrorLog log;
+    odb_test::read_lines(&netlist,
+                         "H optimize y staggered n\n"
+                         "0 0.01 1 1 T e e\n"
+                         "3 0 1 1 B 0.02 0.03 M c staggered 1.1 1.1 0.005 v by=s\n"
+                         "3 0.01 1 1 X e e\n"
+                         "4 0.01 1 1 T e q by=z bogus by\n",
+                         &log);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 4; Value not valid", "LINE: 5; Value not valid",
+                                        "LINE: 5; Value not valid", "LINE: 5; Extraneous data on input line"}),
+              odb_test::log_errors(log));
+    EXPECT_EQ(1, netlist.optimize);
+    EXPECT_EQ(0, netlist.staggered);
+    std::vector<OdbNetPoint*> points;
+    OdbEach<OdbNetPoint> each(netlist.points);
+    while (OdbNetPoint* p = each.Next())
+        points.push_back(p);
+    ASSERT_EQ(4u, points.size());
+    const OdbNetPoint& first = *points[0];
+    EXPECT_EQ(0, first.net);
+    EXPECT_EQ(0.01, first.radius);
+    EXPECT_EQ(0, first.side);
+    EXPECT_EQ(1, first.end_point);
+    EXPECT_EQ(0, first.exposure);
+    EXPECT_EQ(4, first.access);
+    const OdbNetPoint& second = *points[1];
+    EXPECT_EQ(3, second.net);
+    EXPECT_EQ(2, second.side);
+    EXPECT_EQ(0.02, second.width);
+    EXPECT_EQ(0.03, second.height);
+    EXPECT_EQ(0, second.end_point);
+    EXPECT_EQ(1, second.exposure);  // the "c" after M is the exposure letter
+    EXPECT_EQ(1.1, second.sx);
+    EXPECT_EQ(0.005, second.sr);
+    EXPECT_EQ(1, second.flags[0]);
+    EXPECT_EQ(1, second.access);
+    EXPECT_EQ(0, points[2]->side);  // X is refused
+    EXPECT_EQ(4, points[3]->access);
+}
+
+TEST(OdbNetlist, MissingHeaderIsReportedAndTheRestRead)
+{
+    OdbNetlistFile netlist;
+    OdbErrorLog log;
+    odb_test::read_lines(&netlist, "$0 gnd\n$1 vcc\n1 0.01 0 0 T e e\nx 0.01 0 0 T e e\n", &log);
+    EXPECT_EQ((std::vector<std::string>{"LINE: 1; Invalid netlist file header record",
+                                        "LINE: 4; Missing net number in netlist record"}),
+              odb_test::log_errors(log));
+    EXPECT_EQ(2, netlist.nets.count());
+    EXPECT_STREQ("vcc", netlist.nets.lookup(1)->name.c_str());
+    EXPECT_EQ(2, netlist.points.count());
+
+    OdbNetlistFile empty;  // a step not read from a job writes the header and comments
+    EXPECT_EQ("H optimize n staggered n\n#\n#Netlist points\n#\n", odb_test::write_lines(&empty));
+}
+
+// ---- rows standing for composites -----------------------------------------------------------
+
+TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
+{
+    AppState* app = design_test::design_state("OdbMatrixComposite");
+    undo_set_recording(0);
+    composite_list_clear(comp_list(app));
+    LayerRec* first = lyr_find(app->lists[0], 1);
+    LayerRec* second = lyr_find(app->lists[0], 2);
+    LayerRec* other = lyr_find(app->lists[0], 3);
+    ASSERT_TRUE(first && second && other);
+    first->type = 8;   // Silk bot
+    second->type = 0;  // Top
+    comp_set_entry(app, 0, 0, 1, 1, "stack");
+    comp_set_entry(app, 0, 1, 2, -1, "");
+    OdbMatrixLayer row(1, "stack", false, comp_get_or_create(comp_list(app), 0), nullptr);
+    OdbRowLayerIter it(app, &row);
+    bool clear = true;
+    EXPECT_EQ(first, it.Next(&clear));
+    EXPECT_FALSE(clear);
+    EXPECT_EQ(second, it.Next(&clear));
+    EXPECT_TRUE(clear);
+    EXPECT_EQ(nullptr, it.Next(&clear));
+    EXPECT_EQ(1, odb_maps_to(app, &row, second));
+    EXPECT_EQ(0, odb_maps_to(app, &row, other));
+    EXPECT_EQ(0, odb_is_copper_like(app, &row));  // its first layer is silkscreen
+
+    OdbMatrixLayer single(2, "top", false, nullptr, second);
+    OdbRowLayerIter one(app, &single);
+    EXPECT_EQ(second, one.Next(&clear));
+    EXPECT_FALSE(clear);
+    EXPECT_EQ(nullptr, one.Next(&clear));
+    EXPECT_EQ(1, odb_is_copper_like(app, &single));
+    composite_list_clear(comp_list(app));
+}
