@@ -156,6 +156,49 @@ TEST_F(EditModifyUndo, CopyToLayersCopiesOncePerTarget)
     EXPECT_EQ(saved(), before);
 }
 
+TEST_F(EditModifyUndo, MoveToLayerLeavesViasAndSaysSoOutsidePlayback)
+{
+    LayerRec* bottom = lyr_find(state->current_list, 1);
+    lyr_put_type(bottom, 0);
+    struct Case {
+        const char* name;
+        int macro_running;
+        bool box;
+    } cases[] = {{"interactive", 0, true}, {"playback", 1, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Item* line = track(0);
+        undo_push_recording(0);
+        Via* via = via_create(state, dsn_via_list(state), 5000, 5000, nullptr, nullptr);
+        undo_pop_recording();
+        const std::string before = saved();
+        edit_sel_add(state, ref_make_item_on_layer(dsn_item_list(state), line, top));
+        edit_sel_add(state, ref_make_via(dsn_via_list(state), via));
+        if (k.box)
+            plat::expect_box("Polygon Voids, Vias and Components are not affected", plat::IDOK);
+        state->command->macro_running = k.macro_running;
+        cmd_macro_exec(state, 10132, 1, 0, 0, 0, 0, nullptr);  // movetolayer@
+        state->command->macro_running = 0;
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        ASSERT_NE(itm_first(dsn_item_list(state)), nullptr);
+        EXPECT_EQ(itm_first(dsn_item_list(state))->layer, bottom);
+        EXPECT_EQ(via->x, 5000);
+        EXPECT_EQ(state->session->not_affected, 0) << "reported once, then cleared";
+        cmd_start(state, 300);
+        EXPECT_EQ(saved(), before);
+        edit_sel_clear(state, 1);
+        ref_release_list(state->session->selections[kEditorCam]);
+        undo_clear_current(state);
+        undo_set_recording(1);
+        undo_push_recording(0);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        while (dsn_via_list(state)->first)
+            via_delete(state, dsn_via_list(state), static_cast<Via*>(dsn_via_list(state)->first));
+        undo_pop_recording();
+    }
+}
+
 TEST_F(EditModifyUndo, SpaceOriginMovesPadsWithoutJournal)
 {
     undo_push_recording(0);

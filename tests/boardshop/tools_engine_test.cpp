@@ -217,13 +217,18 @@ TEST_F(ToolsEngine, CancelledMeterLeavesTheFirstObjectsChangedInOneUndoStep)
     EXPECT_EQ(saved(), before);
 }
 
-TEST_F(ToolsEngine, ShortRunsShowNoMeter)
+TEST_F(ToolsEngine, TheMeterOpensOnlyAfterFiveSeconds)
 {
     unrecorded([&] { select_item(line(0, 0, 100, 0)); });
     sel_progress(state, &selection, 0);
-    plat::clock_advance(4000);
+    plat::clock_advance(5000);
     EXPECT_EQ(sel_progress(state, &selection, 1), 1);
+    EXPECT_EQ(state->window->progress, nullptr) << "no meter within five seconds";
+    plat::clock_advance(1);
+    EXPECT_EQ(sel_progress(state, &selection, 1), 1);
+    EXPECT_NE(state->window->progress, nullptr);
     sel_progress(state, &selection, 2);
+    EXPECT_EQ(state->window->progress, nullptr);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
