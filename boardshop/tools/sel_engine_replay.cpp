@@ -35,6 +35,9 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
     case kUndoAlignPin:
         sel_tooling_apply(app, static_cast<ListHead*>(owner), static_cast<AlignPin*>(record), operation);
         return 1;
+    case kUndoSymInst:
+        sel_symbol_inst_apply(app, static_cast<ListHead*>(owner), static_cast<SymInst*>(record), operation);
+        return 1;
     case kUndoCompPin:
         sel_pin_apply(app, static_cast<ListHead*>(owner), static_cast<CompPin*>(record), operation);
         return 1;

@@ -8,10 +8,13 @@
 #include <cstring>
 
 #include "checks/checks.h"
+#include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "design/footprint.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nced/nced.h"
 #include "testfix/testfix.h"
 #include "tools/tools.h"
 
@@ -266,4 +269,40 @@ int sel_tooling_list_offset(ListHead* list, std::int32_t dx, std::int32_t dy)
         pin->y = std::int32_t(std::int64_t(pin->y) + dy);
     }
     return 0;
+}
+
+// Placed symbols: moved (2), copied with their drill data put onto the NC
+// layers (3), deleted (4) or turned in place about the base point (5);
+// mirrors leave them.
+SymbolInst* sel_symbol_inst_apply(AppState* app, ListHead* list, SymbolInst* instance, int op)
+{
+    if (!app || !app->session || !instance)
+        return nullptr;
+    const DbPoint p = spo_point(app, instance->x, instance->y);
+    switch (op) {
+    case 2:
+        instance->x = p.x;
+        instance->y = p.y;
+        return nullptr;
+    case 3: {
+        SymInst* copy = sym_inst_copy(app, instance, list);
+        if (!copy)
+            return nullptr;
+        copy->x = p.x;
+        copy->y = p.y;
+        if (copy->nc_data)
+            nced_add_symbol_drills(app, copy);
+        return copy;
+    }
+    case 4:
+        sym_inst_delete(app, list, instance);
+        return nullptr;
+    case 5:
+        instance->angle = sel_angle_normalize(instance->angle + app->session->edit_transform.angle);
+        instance->x = p.x;
+        instance->y = p.y;
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }

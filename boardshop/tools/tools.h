@@ -197,6 +197,10 @@ int sel_tooling_list_apply(AppState* app, ListHead* list, int op);
 // data takes tooling points with it (the move above would put them at the
 // cursor and ask about the machine positions)
 int sel_tooling_list_offset(ListHead* list, std::int32_t dx, std::int32_t dy);
+// Placed symbol instances: moved (2), copied (3, the new one, its drill
+// data onto the NC layers), deleted (4), turned (5: angle and position)
+struct SymbolInst;
+SymbolInst* sel_symbol_inst_apply(AppState* app, ListHead* list, SymbolInst* instance, int op);
 // Symbol drill hits and sequences (both ends): relocated (2, 5, 6, 7),
 // copied with their drills (3, the new one), or deleted (4).
 struct SymDrillHit;

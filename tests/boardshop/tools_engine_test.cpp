@@ -11,6 +11,8 @@
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "display/display.h"
+#include "display/symbols/symbols.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/frame.h"
@@ -369,6 +371,56 @@ TEST_F(ToolsEngine, ComponentMirrorsChangeSideAndRotation)
     set_transform({0, 0, 0, 0, 300.0, 0});
     sel_component_apply(state, nullptr, c, 5);
     EXPECT_NEAR(c->rotation, 90.0, 1e-9);
+}
+
+TEST_F(ToolsEngine, SymbolInstancesMoveTurnCopyAndDeleteUndone)
+{
+    ListHead* placed = lst_new_counted();
+    SymInst* inst = nullptr;
+    unrecorded([&] { inst = sym_inst_add(state, placed, nullptr, 1000, 0, 350.0, nullptr); });
+    ref_make_symbol_to(&selection, placed, inst);
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+        DbPoint at;
+        double angle;
+        int count;
+    } cases[] = {
+        {"move", {500, 700, 0, 0, 0.0, 0}, 2, {1500, 700}, 350.0, 1},
+        {"turn by 20 about the origin: the angle wraps", {0, 0, 0, 0, 20.0, 0}, 5, {939, 342}, 10.0, 1},
+        {"mirror leaves it", {0, 0, 0, 0, 0.0, 1}, 6, {1000, 0}, 350.0, 1},
+        {"copy", {0, 5000, 0, 0, 0.0, 0}, 3, {1000, 0}, 350.0, 2},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4, {1000, 0}, 350.0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        EXPECT_EQ(placed->first ? inst->x : k.at.x, k.at.x);
+        EXPECT_EQ(placed->first ? inst->y : k.at.y, k.at.y);
+        EXPECT_NEAR(inst->angle, k.angle, 1e-9);
+        int count = 0;
+        for (auto* i = static_cast<SymInst*>(placed->first); i; i = i->next)
+            ++count;
+        EXPECT_EQ(count, k.count);
+        if (k.op == 3) {
+            auto* copy = static_cast<SymInst*>(placed->last);
+            EXPECT_EQ(copy->y, 5000);
+        }
+        // a turn is undone by the opposite turn: within one unit
+        undo_replay_back(state);
+        EXPECT_NEAR(inst->x, 1000, 1);
+        EXPECT_NEAR(inst->y, 0, 1);
+        EXPECT_NEAR(inst->angle, 350.0, 1e-9);
+        inst->x = 1000;
+        inst->y = 0;
+        EXPECT_EQ(placed->first, inst);
+        EXPECT_EQ(inst->next, nullptr);
+    }
+    ref_release_list(&selection);
+    unrecorded([&] { sym_inst_delete(state, placed, inst); });
+    lst_free_head(placed);
 }
 
 TEST_F(ToolsEngine, NetDeleteRemovesTheNetAndItsMembers)
