@@ -318,6 +318,10 @@ int sel_apply_ref(AppState* app, ItemRef* r, int op)
         return 0;
     const bool vertex_move = app->command && app->command->id == 220;
     auto* list = static_cast<ListHead*>(r->w1);
+    // the vertex (or segment ends) a reference names carries the selected
+    // mark the vertex edits work on
+    if ((r->kind >= 9 && r->kind <= 10) || (r->kind >= 30 && r->kind <= 33))
+        ref_set_highlight(r, 1);
     switch (r->kind) {
     case 1:
         sel_journal_ref(app, op, 1, r->w1, r->w2, nullptr, nullptr);

@@ -199,6 +199,93 @@ TEST_F(EditModifyUndo, MoveToLayerLeavesViasAndSaysSoOutsidePlayback)
     }
 }
 
+TEST_F(EditModifyUndo, VertexCommandsOnLinesAndPolygonsUndoToTheSavedDesign)
+{
+    constexpr std::int32_t m = kEmuMil;
+    struct Case {
+        const char* name;
+        int command;
+        std::vector<DbPoint> line;    // a polygon when closed
+        std::vector<DbPoint> clicks;  // the pick, then the destination
+        std::vector<DbPoint> after;
+    } cases[] = {
+        {"move a polygon corner: the closing vertex follows", 220,
+         {{0, 0}, {0, 100 * m}, {100 * m, 100 * m}, {100 * m, 0}, {0, 0}}, {{0, 0}, {-50 * m, 0}},
+         {{-50 * m, 0}, {0, 100 * m}, {100 * m, 100 * m}, {100 * m, 0}, {-50 * m, 0}}},
+        {"move the end vertex", 220, {{0, 0}, {100 * m, 0}}, {{100 * m, 0}, {100 * m, 50 * m}},
+         {{0, 0}, {100 * m, 50 * m}}},
+        {"delete the middle vertex", 222, {{0, 0}, {50 * m, 20 * m}, {100 * m, 0}}, {{50 * m, 20 * m}},
+         {{0, 0}, {100 * m, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ListHead* v = vtx_list_new();
+        for (DbPoint p : k.line)
+            vtx_append(v, p.x, p.y, 0);
+        DrawAttr attr{top, -1, 0, 0};
+        const bool closed = k.line.front().x == k.line.back().x && k.line.front().y == k.line.back().y;
+        undo_push_recording(0);
+        if (closed)
+            itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1);
+        else
+            itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        undo_pop_recording();
+        const std::string before = saved();
+        cmd_start(state, k.command);
+        for (DbPoint p : k.clicks)
+            click(p.x, p.y);
+        cmd_event(state, 0, 0, kEventEnd);
+        std::vector<DbPoint> got;
+        Item* now = itm_first(dsn_item_list(state));
+        for (VertexNode* n = now ? vtx_first(itm_vertices(now)) : nullptr; n; n = vtx_next(n))
+            got.push_back({n->x, n->y});
+        ASSERT_EQ(got.size(), k.after.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x, k.after[i].x) << i;
+            EXPECT_EQ(got[i].y, k.after[i].y) << i;
+        }
+        const std::string edited = saved();
+        EXPECT_NE(edited, before);
+        cmd_start(state, 300);
+        EXPECT_EQ(saved(), before);
+        cmd_start(state, 301);
+        EXPECT_EQ(saved(), edited);
+        edit_sel_clear(state, 1);
+        ref_release_list(state->session->selections[kEditorCam]);
+        undo_clear_current(state);
+        undo_set_recording(1);
+        undo_push_recording(0);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        undo_pop_recording();
+    }
+}
+
+TEST_F(EditModifyUndo, AddedVertexCrossingTheOutlineIsRefused)
+{
+    constexpr std::int32_t m = kEmuMil;
+    ListHead* v = vtx_list_new();
+    for (DbPoint p : std::vector<DbPoint>{{0, 0}, {0, 100 * m}, {100 * m, 100 * m}, {100 * m, 0}, {0, 0}})
+        vtx_append(v, p.x, p.y, 0);
+    DrawAttr attr{top, -1, 0, 0};
+    undo_push_recording(0);
+    itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1);
+    undo_pop_recording();
+    const std::string before = saved();
+    // the new vertex would make the outline cross its left edge at 66.6666 mil
+    plat::expect_box("Polygon outline is invalid at 0.0000:66.6666\nOperation Cancelled", plat::IDOK);
+    cmd_start(state, 221);
+    click(100 * m, 50 * m);
+    click(-50 * m, 50 * m);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(saved(), before);
+    // nothing of it was journalled: an Undo changes nothing
+    cmd_start(state, 300);
+    EXPECT_EQ(saved(), before);
+}
+
 TEST_F(EditModifyUndo, SpaceOriginMovesPadsWithoutJournal)
 {
     undo_push_recording(0);
