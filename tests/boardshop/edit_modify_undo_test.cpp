@@ -88,19 +88,28 @@ protected:
 
 TEST_F(EditModifyUndo, CommandsUndoToTheSavedDesignAndRedoTheEdit)
 {
+    constexpr std::int32_t m = kEmuMil;
     struct Case {
         const char* name;
         int command;
         std::function<void(AppState*)> settings;
-        // clicks after the pick, relative to the base point the pick left
+        // clicks after the pick: relative to the base point the pick left,
+        // or where they are for the rotation centre and the mirror axis
         std::vector<DbPoint> clicks;
+        bool absolute;
         std::vector<std::int32_t> xs;  // first x of every line afterwards
+        DbPoint last;                  // the first line's last vertex
     } cases[] = {
-        {"move by 100 mil", 302, [](AppState*) {}, {{100 * kEmuMil, 0}}, {100 * kEmuMil}},
-        {"three copies at 100 mil", 303, [](AppState* s) { s->session->copies = 3; }, {{100 * kEmuMil, 0}},
-         {0, 100 * kEmuMil, 200 * kEmuMil, 300 * kEmuMil}},
-        {"rotate 180 about the start", 307, [](AppState* s) { s->session->angles[0] = 180.0; }, {{0, 0}}, {0}},
-        {"delete at the pick", 306, [](AppState*) {}, {}, {}},
+        {"move by 100 mil", 302, [](AppState*) {}, {{100 * m, 0}}, false, {100 * m}, {200 * m, 0}},
+        {"three copies at 100 mil", 303, [](AppState* s) { s->session->copies = 3; }, {{100 * m, 0}}, false,
+         {0, 100 * m, 200 * m, 300 * m}, {100 * m, 0}},
+        {"rotate 180 about the start", 307, [](AppState* s) { s->session->angles[0] = 180.0; }, {{0, 0}}, true,
+         {0}, {-100 * m, 0}},
+        {"mirror about the vertical axis through the start", 308, [](AppState* s) { s->session->mirror_axis = 1; },
+         {{0, 0}}, true, {0}, {-100 * m, 0}},
+        {"mirror about the horizontal axis at 500 mil", 309, [](AppState* s) { s->session->mirror_axis = 2; },
+         {{-500 * m, 500 * m}}, true, {0}, {100 * m, 1000 * m}},
+        {"delete at the pick", 306, [](AppState*) {}, {}, false, {}, {0, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -111,11 +120,12 @@ TEST_F(EditModifyUndo, CommandsUndoToTheSavedDesignAndRedoTheEdit)
         click(50 * kEmuMil, 0);
         const DbPoint base{state->session->edit_transform.cx, state->session->edit_transform.cy};
         for (DbPoint p : k.clicks)
-            click(k.command == 307 ? p.x : base.x + p.x, k.command == 307 ? p.y : base.y + p.y);
+            click(k.absolute ? p.x : base.x + p.x, k.absolute ? p.y : base.y + p.y);
         cmd_event(state, 0, 0, kEventEnd);
         EXPECT_EQ(first_xs(), k.xs);
-        if (k.command == 307) {
-            EXPECT_EQ(vtx_last(itm_vertices(line))->x, -100 * kEmuMil);
+        if (!k.xs.empty()) {
+            EXPECT_EQ(vtx_last(itm_vertices(line))->x, k.last.x);
+            EXPECT_EQ(vtx_last(itm_vertices(line))->y, k.last.y);
         }
         EXPECT_EQ(state->session->copies, k.command == 303 ? 1 : state->session->copies);
         const std::string edited = saved();
