@@ -423,6 +423,32 @@ TEST_F(ToolsEngine, SymbolInstancesMoveTurnCopyAndDeleteUndone)
     lst_free_head(placed);
 }
 
+TEST_F(ToolsEngine, LayerOperationReachesThatLayersPadsAndIndexedItemsOnly)
+{
+    Item* on_top = nullptr;
+    Item* on_bottom = nullptr;
+    PadNode* top_pad = nullptr;
+    unrecorded([&] {
+        on_top = line(0, 0, 1000, 0);
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 1000, 0, 0);
+        DrawAttr attr{bottom, round, 0, -1};
+        on_bottom = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        top_pad = pad(3000, 0);
+    });
+    set_transform({500, 0, 0, 0, 0.0, 0});
+    EXPECT_EQ(sel_apply_layer(state, top, 2), 0);
+    EXPECT_EQ(vtx_first(itm_vertices(on_top))->x, 500);
+    EXPECT_EQ(top_pad->x, 3500);
+    EXPECT_EQ(vtx_first(itm_vertices(on_bottom))->x, 0);
+    // other editors: nothing
+    state->current_editor = kEditorPart;
+    sel_apply_layer(state, top, 2);
+    state->current_editor = kEditorCam;
+    EXPECT_EQ(top_pad->x, 3500);
+}
+
 TEST_F(ToolsEngine, NetDeleteRemovesTheNetAndItsMembers)
 {
     NetRec* net = nullptr;
