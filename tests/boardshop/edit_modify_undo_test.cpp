@@ -78,6 +78,27 @@ protected:
             out.push_back(vtx_first(itm_vertices(i))->x);
         return out;
     }
+    // Undo (300) gives the data back, Redo (301) the edit
+    void undo_and_redo(const std::string& before)
+    {
+        const std::string edited = saved();
+        EXPECT_NE(edited, before);
+        cmd_start(state, 300);
+        EXPECT_EQ(saved(), before);
+        cmd_start(state, 301);
+        EXPECT_EQ(saved(), edited);
+    }
+    // no selection, items or journal left for the next case
+    void start_over()
+    {
+        edit_sel_clear(state, 1);
+        ref_release_list(state->session->selections[kEditorCam]);
+        undo_clear_current(state);
+        undo_set_recording(1);
+        undo_push_recording(0);
+        itm_list_delete_all(state, dsn_item_list(state), 1);
+        undo_pop_recording();
+    }
     void click(std::int32_t x, std::int32_t y)
     {
         state->session->cursor_x = x;
@@ -128,19 +149,8 @@ TEST_F(EditModifyUndo, CommandsUndoToTheSavedDesignAndRedoTheEdit)
             EXPECT_EQ(vtx_last(itm_vertices(line))->y, k.last.y);
         }
         EXPECT_EQ(state->session->copies, k.command == 303 ? 1 : state->session->copies);
-        const std::string edited = saved();
-        EXPECT_NE(edited, before);
-        cmd_start(state, 300);
-        EXPECT_EQ(saved(), before);
-        cmd_start(state, 301);
-        EXPECT_EQ(saved(), edited);
-        edit_sel_clear(state, 1);
-        ref_release_list(state->session->selections[kEditorCam]);
-        undo_push_recording(0);
-        itm_list_delete_all(state, dsn_item_list(state), 1);
-        undo_pop_recording();
-        undo_clear_current(state);
-        undo_set_recording(1);
+        undo_and_redo(before);
+        start_over();
     }
 }
 
@@ -254,19 +264,8 @@ TEST_F(EditModifyUndo, VertexCommandsOnLinesAndPolygonsUndoToTheSavedDesign)
             EXPECT_EQ(got[i].x, k.after[i].x) << i;
             EXPECT_EQ(got[i].y, k.after[i].y) << i;
         }
-        const std::string edited = saved();
-        EXPECT_NE(edited, before);
-        cmd_start(state, 300);
-        EXPECT_EQ(saved(), before);
-        cmd_start(state, 301);
-        EXPECT_EQ(saved(), edited);
-        edit_sel_clear(state, 1);
-        ref_release_list(state->session->selections[kEditorCam]);
-        undo_clear_current(state);
-        undo_set_recording(1);
-        undo_push_recording(0);
-        itm_list_delete_all(state, dsn_item_list(state), 1);
-        undo_pop_recording();
+        undo_and_redo(before);
+        start_over();
     }
 }
 
