@@ -126,6 +126,7 @@ struct AppState {
     struct PointerState* pointer;
     struct CommandState* command;
     ListHead* drc_violations;
+    struct DrcViolation* drc_current;   // the violation the browser stands on, none
     DrcState* drc;                      // null until a DRC runs
     NcDrillReportSettings* nc_drill_report;
     SymDrillSettings* sym_drill;

@@ -171,7 +171,7 @@ void print_draw_editor(AppState* s)
     if (hilite_list_active)
         hilite_list_draw(s);
     if (check_marks_shown(s))
-        check_marks_draw(s, 0);
+        sel_draw_check_markers(s, 0);
 }
 
 }  // namespace

@@ -423,7 +423,7 @@ void view_paint(AppState* s)
         sel_apply_current(s, 4, 0);
     view_draw_filmbox_if_shown(s);
     if (!no_overlays && e == kEditorCam && check_marks_shown(s))
-        check_marks_draw(s, 0);
+        sel_draw_check_markers(s, 0);
     if (st->show_origin)
         ui_draw_origin_cross(s);
     if (st->grid_visible[e])

@@ -1,6 +1,7 @@
 // Undo's and redo's replay of a journalled edit-engine operation: the
 // operation runs again on the recorded object through its kind's handler,
 // with the transform the journal has put back into the session.
+#include "design/design.h"
 #include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -20,6 +21,22 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
         return 1;
     case kUndoVia:
         sel_via_apply(app, static_cast<ListHead*>(owner), static_cast<Via*>(record), nullptr, operation);
+        return 1;
+    case 2:  // a footprint pin, journalled with its footprint
+        sel_pin_apply(app, owner ? lib_fp_pins(static_cast<FootprintDef*>(owner)) : nullptr,
+                      static_cast<CompPin*>(record), operation);
+        return 1;
+    case kUndoComponent:
+        sel_component_apply(app, nullptr, static_cast<Component*>(record), operation);
+        return 1;
+    case kUndoNet:
+        sel_net_apply(app, nullptr, static_cast<NetRec*>(record), operation);
+        return 1;
+    case kUndoAlignPin:
+        sel_tooling_apply(app, static_cast<ListHead*>(owner), static_cast<AlignPin*>(record), operation);
+        return 1;
+    case kUndoSymInst:
+        sel_symbol_inst_apply(app, static_cast<ListHead*>(owner), static_cast<SymInst*>(record), operation);
         return 1;
     case kUndoCompPin:
         sel_pin_apply(app, static_cast<ListHead*>(owner), static_cast<CompPin*>(record), operation);
@@ -44,9 +61,6 @@ int edit_engine_replay(AppState* app, int operation, int kind, void* owner, void
         return sel_component_texts_apply(app, component, texts, static_cast<Item*>(record), operation) > 0;
     }
     default:
-        // the placed objects' kinds (components, nets, tooling
-        // and fixture points, NC paths, symbol instances, step images) are journalled
-        // only by their own operations, which are not part of the program yet
         return 0;
     }
 }

@@ -4,12 +4,9 @@
 
 #include "plat/standin.h"
 
-int check_marks_draw(AppState*, int) { STANDIN(); return 0; }
 void cln_list_a_free() { STANDIN(); }
 void cln_reset_flag() { STANDIN(); }
 int qpart_rename_pattern_dialog(AppState*) { STANDIN(); return 0; }
-int sel_apply_current(AppState*, int, int) { STANDIN(); return 0; }
-int sel_offset_all(AppState*, std::int32_t, std::int32_t) { STANDIN(); return 0; }
 int cln_pad_snap(AppState*, int, int, int) { STANDIN(); return 0; }
 int cln_query_command(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int cln_quickpart_command(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -12,9 +12,10 @@ struct AppState;
 // Records of other subsystems.
 struct Box;
 struct Component;
+struct LayerRec;
+struct ListHead;
+struct NetRec;
 
-// marks of the last check; mode 4 when printing
-int check_marks_draw(AppState* app, int mode);
 // frees a program-wide list of the cleanup tools
 void cln_list_a_free();
 // sets a program-wide flag of the cleanup tools to 1
@@ -25,11 +26,69 @@ int qpart_rename_pattern_dialog(AppState* app);
 struct Via;
 struct Padstack;
 int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
-// the edit engine over the current selection; mode 2 moved in exclusive-or, 4
-// highlighted
+// ---- the selection edit engine ----
+// Operations: 0, 1, 8 redraw only; 2 move, 3 copy, 4 delete, 5 rotate, 6 and
+// 7 mirror (code 1, 2), 10 vertex move, 11 vertex delete, 12 segment delete,
+// 13 move to layer, 14 copy to layer; the session's edit transform. Draw
+// modes: the list is drawn in the mode at the end (15: not drawn).
+// The engine over a list: one undo step with the transform journalled on
+// both sides, a meter after 5 seconds (Cancel stops; what was done stays),
+// the drilled-text warning, bulk pad deletion. Returns 0.
+struct ItemRef;
+int sel_apply_list(AppState* app, ListHead* list, int mode, int operation);
 int sel_apply_current(AppState* app, int mode, int operation);
-// every object of the design moved by (dx, dy), not journalled (CAM and NC editors)
+// the same dispatch inside the caller's undo step: no journal of the
+// transform, no meter and no warning
+int sel_apply_list_plain(AppState* app, ListHead* list, int mode, int operation);
+int sel_apply_current_plain(AppState* app, int mode, int operation);
+// one reference through its kind's handler (journalled first for ops 2, 5, 6, 7)
+int sel_apply_ref(AppState* app, ItemRef* ref, int operation);
+// journals (op + 10, kind, a, b, c, d) for ops 2, 5, 6 and 7; else nothing
+int sel_journal_ref(AppState* app, int op, int kind, void* a, void* b, void* c, void* d);
+// the meter: mode 0 starts, 1 steps (0 after Cancel), 2 ends
+int sel_progress(AppState* app, ListHead* list, int mode);
+// count copies of the current selection, the k-th k x (dx, dy) away; the new
+// objects' references appended to out. 0 without out or selection. The
+// session's offset is left at count x (dx, dy).
+int sel_copy_repeat(AppState* app, ListHead* out, std::int32_t dx, std::int32_t dy, int count);
+// every object of the design moved by (dx, dy), not journalled (CAM and NC
+// editors); tooling points move by the offset too
 int sel_offset_all(AppState* app, std::int32_t dx, std::int32_t dy);
+// the operation on every pad, indexed item and board NC path of a layer
+// (CAM editor)
+int sel_apply_layer(AppState* app, LayerRec* layer, int operation);
+// design-check markers in a mode (CAM editor): one, or all of the list and
+// then the current one highlighted
+struct DrcViolation;
+int sel_draw_check_marker(AppState* app, DrcViolation* marker, int mode);
+int sel_draw_check_markers(AppState* app, int mode);
+// ---- move and copy to layer ----
+// The target is the session's move-to layer. Ops 13 and 14 inside the
+// engine; the final draw mode.
+int sel_layer_engine(AppState* app, ListHead* list, int op, int mode);
+// 0 for every kind but NC references: 1 for a path of a non-zero kind, else 2
+int sel_ref_class(ItemRef* ref);
+// -1 without a target; 1 when the reference may go there (NC references
+// always, others only to a layer that is not an NC data layer); else 0
+int sel_layer_target_allowed(AppState* app, ItemRef* ref);
+int sel_list_target_allowed(AppState* app, ListHead* list);
+int sel_list_has_nc(ListHead* list);
+// 1 to go on: a macro runs, no NC reference, or OK to the conversion question
+int sel_nc_convert_confirm(AppState* app, ListHead* list, int op);
+// "Some data can not be moved" (op 13) or "... copied!" (op 14)
+int sel_refused_message(AppState* app, int op);
+// one item or pad re-created on the target, the reference repointed; 1 when
+// done. A target that is Off is switched On.
+int sel_item_to_layer(AppState* app, ItemRef* ref);
+int sel_pad_to_layer(AppState* app, ItemRef* ref);
+// the copy on the target, or null; a drawn width becomes a Round aperture
+struct Item;
+struct PadNode;
+Item* sel_item_copy_to_layer(AppState* app, ItemRef* ref);
+PadNode* sel_pad_copy_to_layer(AppState* app, ItemRef* ref);
+// the loops: pins, components, vias and voids set the not-affected flag
+int sel_list_to_layer(AppState* app, ListHead* list);
+int sel_list_copy_to_layer(AppState* app, ListHead* list, ListHead* out);
 
 // ---- data extents ----
 // Boxes {left, top, right, bottom} in database units; the empty box is
@@ -120,6 +179,28 @@ int sel_via_list_apply(AppState* app, ListHead* list, int op);
 // with the next free name (3, the new pin), or deleted (4).
 struct CompPin;
 CompPin* sel_pin_apply(AppState* app, ListHead* list, CompPin* pin, int op);
+// Components: relocated (2), copied with the next free reference designator
+// (3, the new one), deleted (4), turned (5: pins' pads, rotation, own pads of
+// a symbol footprint) or mirrored (6, 7: side and rotation).
+Component* sel_component_apply(AppState* app, ListHead* list, Component* component, int op);
+int sel_component_all_apply(AppState* app, int op);
+// Nets: the op on their items, pads and vias (1, 2, 5, 6, 7); deleted with
+// their members (4).
+NetRec* sel_net_apply(AppState* app, ListHead* list, NetRec* net, int op);
+int sel_net_all_apply(AppState* app, int op);
+// Alignment pins and tooling origins: moved to the session's cursor point
+// (2) or deleted (4).
+struct AlignPin;
+AlignPin* sel_tooling_apply(AppState* app, ListHead* list, AlignPin* pin, int op);
+int sel_tooling_list_apply(AppState* app, ListHead* list, int op);
+// every point of the list moved by (dx, dy), silently: the offset of all
+// data takes tooling points with it (the move above would put them at the
+// cursor and ask about the machine positions)
+int sel_tooling_list_offset(ListHead* list, std::int32_t dx, std::int32_t dy);
+// Placed symbol instances: moved (2), copied (3, the new one, its drill
+// data onto the NC layers), deleted (4), turned (5: angle and position)
+struct SymbolInst;
+SymbolInst* sel_symbol_inst_apply(AppState* app, ListHead* list, SymbolInst* instance, int op);
 // Symbol drill hits and sequences (both ends): relocated (2, 5, 6, 7),
 // copied with their drills (3, the new one), or deleted (4).
 struct SymDrillHit;

@@ -312,10 +312,10 @@ TEST_F(EditModFrame, DeleteConfirmationPostsTheAnswer)
         {"OK", plat::IDOK, 1, "delete_edits@ 4 1"},
         {"Cancel", plat::IDCANCEL, 0, "delete_edits@ 4 0"},
     };
-    Item* lines[] = {track(0), track(1270000), track(2540000)};
     for (const Case& k : cases) {
-        // an OK carries the deletion out through the posted command: select anew
+        // an OK carries the deletion out through the posted command: new data
         edit_sel_clear(state, 1);
+        Item* lines[] = {track(0), track(1270000), track(2540000)};
         for (Item* line : lines)
             edit_sel_add(state, ref_make_item(dsn_item_list(state), line));
         const std::size_t from = plat::ui_log().size();

@@ -210,8 +210,9 @@ TEST_F(EditVertexTrials, TrialsReachNeitherTheJournalNorTheData)
     vtx_mark(nth(itm_vertices(hole), 1), 1);
     undo_begin_step(s);
     const int journal = undo_count(s);
-    s->command->p2x = 50;
-    s->command->p2y = 200;
+    // the new vertex goes where the command's current point is
+    s->command->p1x = 50;
+    s->command->p1y = 200;
     struct Case {
         const char* name;
         ItemRef ref;

@@ -159,11 +159,15 @@ void mfr_copy_at(AppState* app, std::int32_t x, std::int32_t y)
     const std::int32_t dx = x - saved.cx, dy = y - saved.cy;
     edit_sel_redraw_voids(app, app->selection, 6);
     const int count = ss->copies > 0 ? ss->copies : 1;
-    for (int k = 1; k <= count; ++k) {
-        mfr_offset(app, dx * k, dy * k);
-        sel_apply_current(app, 0, 3);
-    }
+    ListHead* made = lst_new_counted();
+    sel_copy_repeat(app, made, dx, dy, count);
+    view_transparency_push(app);
+    app->settings->transparent = 0;
+    draw_ref_list(app, made, 0);
+    view_transparency_pop(app);
     edit_sel_redraw_voids(app, app->selection, 4);
+    ref_release_list(made);
+    lst_free_head(made);
     ss->edit_transform = saved;
     app_mark_modified(app);
 }

@@ -241,7 +241,7 @@ int edit_vertex_add_check(AppState* app)
     return vt_trial(app, [&](int kind, ListHead*, Item* item, Item* hole, ListHead* ring, VertexNode* vertex) {
         if ((kind != 31 && kind != 33) || !vertex)
             return 0;
-        if (!vtx_insert_after(ring, vertex, c->p2x, c->p2y, vertex->type))
+        if (!vtx_insert_after(ring, vertex, c->p1x, c->p1y, vertex->type))
             return 0;
         vt_store_box(hole ? hole : item, ring);
         return 1;

@@ -1,0 +1,615 @@
+// The selection edit engine on a small CAM design: every operation on lines,
+// pads, vias, components and nets undone to the saved design byte for byte
+// and redone to the edited one; repeated copies at multiples of the offset;
+// the meter's Cancel leaving the first objects changed with one undo step;
+// bulk pad deletion; the drilled-text warnings; component copies' reference
+// designators and mirrors; the offset of all data; move and copy to layer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "display/display.h"
+#include "display/symbols/symbols.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc_records.h"
+#include "plat/testdriver.h"
+#include "plat/timer.h"
+#include "testfix/testfix.h"
+#include "tools/tools.h"
+
+#include "design_fixture.h"
+#include "design_snapshot.h"
+
+namespace {
+
+using plat::ui::advance;
+using plat::ui::click;
+
+class ToolsEngine : public design_test::StartedDesign {
+protected:
+    LayerRec* top = nullptr;
+    LayerRec* bottom = nullptr;
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
+    FootprintDef* footprint = nullptr;
+    int round = -1;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        saved_selection = state->selection;
+        state->selection = &selection;
+        state->current_editor = kEditorCam;
+        state->settings->undo_on = 1;
+        undo_init(state);
+        undo_set_recording(1);
+        top = lyr_find(state->current_list, 0);
+        bottom = lyr_find(state->current_list, 1);
+        lyr_put_type(top, 0);
+        lyr_put_type(bottom, 0);
+        top->status = bottom->status = 0;
+        state->attr->layer = top;
+        round = apt_table_find_or_add_shape(state->apertures, 1, 25400, 25400, 0.0, nullptr, nullptr);
+        footprint = lib_fp_create(dsn_footprint_list(state, 0), "RES");
+    }
+    void TearDown() override
+    {
+        ref_list_unhighlight(&selection);
+        ref_release_list(&selection);
+        state->selection = saved_selection;
+        undo_clear_current(state);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    std::string saved()
+    {
+        return design_test::data_snapshot(state);
+    }
+    Item* line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ListHead* list = nullptr)
+    {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x1, y1, 0);
+        vtx_append(v, x2, y2, 0);
+        DrawAttr attr{top, round, 0, -1};
+        return itm_add_line(state, list ? list : dsn_item_list(state), v, &attr, nullptr, 1);
+    }
+    PadNode* pad(std::int32_t x, std::int32_t y, NetRec* net = nullptr)
+    {
+        return pad_create(state, net ? net_pads(net) : design_pads(state), x, y, top, round, net, 1);
+    }
+    Component* component(const char* refdes, std::int32_t x, std::int32_t y, double rotation = 0, int side = 0)
+    {
+        Component* c = cmp_create(state, dsn_component_list(state), footprint, x, y, rotation, side, nullptr, nullptr);
+        cmp_set_refdes(c, refdes);
+        return c;
+    }
+    void select_item(Item* item) { ref_make_item_on_layer_to(&selection, dsn_item_list(state), item, top); }
+    void select_pad(PadNode* p) { ref_make_pad_on_layer_to(&selection, p, top); }
+    void set_transform(const EditTransform& t) { state->session->edit_transform = t; }
+    // the data the test sets up is no part of the step under test
+    template <class Fn>
+    void unrecorded(Fn fn)
+    {
+        undo_push_recording(0);
+        fn();
+        undo_pop_recording();
+    }
+};
+
+TEST_F(ToolsEngine, EveryOperationUndoesToTheSavedDesignAndRedoesTheEdit)
+{
+    NetRec* net = nullptr;
+    Component* r1 = nullptr;
+    unrecorded([&] {
+        select_item(line(0, 0, 1270000, 0));
+        select_pad(pad(2540000, 0));
+        net = net_create(state, net_list(state), "GND");
+        line(0, 500000, 500000, 500000, net_items(net));
+        pad(500000, 500000, net);
+        ref_make_net_to(&selection, net);
+        r1 = component("R1", 100000, 900000, 30.0, 0);
+        ref_make_component_to(&selection, r1);
+    });
+    const std::string before = saved();
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+    } cases[] = {
+        {"move", {100000, -50000, 0, 0, 0.0, 0}, 2},
+        {"rotate a quarter about a point", {0, 0, 254000, 127000, 90.0, 0}, 5},
+        {"mirror code 1", {0, 0, 1000, 2000, 0.0, 1}, 6},
+        {"mirror code 2", {0, 0, 1000, 2000, 0.0, 2}, 7},
+        {"copy", {0, 2540000, 0, 0, 0.0, 0}, 3},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        const std::string edited = saved();
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(undo_replay_back(state), 1);
+        EXPECT_EQ(saved(), before);
+        undo_replay_forward(state);
+        EXPECT_EQ(saved(), edited);
+        undo_replay_back(state);
+        ASSERT_EQ(saved(), before);
+    }
+}
+
+TEST_F(ToolsEngine, RepeatedCopyPlacesTheKthCopyKTimesTheOffsetAway)
+{
+    Item* source = nullptr;
+    PadNode* p = nullptr;
+    unrecorded([&] {
+        source = line(0, 0, 1000, 0);
+        p = pad(5000, 5000);
+        select_item(source);
+        select_pad(p);
+    });
+    ListHead* out = lst_new_counted();
+    EXPECT_EQ(sel_copy_repeat(state, nullptr, 100, 0, 3), 0);
+    ASSERT_EQ(sel_copy_repeat(state, out, 100, 0, 3), 1);
+    std::vector<std::int32_t> item_x, pad_x;
+    for (auto* r = static_cast<ItemRef*>(out->first); r; r = r->next) {
+        if (r->kind == 1)
+            item_x.push_back(vtx_first(itm_vertices(static_cast<Item*>(r->w2)))->x);
+        if (r->kind == 6)
+            pad_x.push_back(ref_pad(r)->x);
+    }
+    EXPECT_EQ(item_x, (std::vector<std::int32_t>{100, 200, 300}));
+    EXPECT_EQ(pad_x, (std::vector<std::int32_t>{5100, 5200, 5300}));
+    EXPECT_EQ(state->session->edit_transform.dx, 300);
+    EXPECT_EQ(dsn_item_list(state)->count, 4);
+    // one undo step takes every copy back
+    undo_replay_back(state);
+    EXPECT_EQ(dsn_item_list(state)->count, 1);
+    EXPECT_EQ(pad_first(design_pads(state)), p);
+    EXPECT_EQ(pad_next(p), nullptr);
+    ref_release_list(out);
+    lst_free_head(out);
+    ref_release_list(&selection);
+    EXPECT_EQ(sel_copy_repeat(state, out = lst_new_counted(), 100, 0, 3), 0) << "empty selection";
+    lst_free_head(out);
+}
+
+TEST_F(ToolsEngine, EmptySelectionIsNotJournalled)
+{
+    const int length = undo_journal_length(kEditorCam);
+    sel_apply_current(state, 4, 2);
+    EXPECT_EQ(undo_journal_length(kEditorCam), length);
+}
+
+// A rotation whose drilled-text warning keeps the user past the meter's
+// delay: the meter opens on the first step and its Cancel stops the loop.
+TEST_F(ToolsEngine, CancelledMeterLeavesTheFirstObjectsChangedInOneUndoStep)
+{
+    std::vector<Item*> lines;
+    NcPath text{};
+    text.kind = 4;
+    unrecorded([&] {
+        for (int i = 0; i < 30; ++i) {
+            lines.push_back(line(0, i * 10000, 5000, i * 10000));
+            select_item(lines.back());
+        }
+    });
+    ref_make_nc_path_to(&selection, top, &text);
+    const std::string before = saved();
+    set_transform({0, 0, 0, 0, 180.0, 0});
+    ini_write("Show Messages", "NC_Edit_Rotate_Drilled_Text_Warning", "YES");
+    plat::expect_dialog("ZemMessageBox", {advance(6000), plat::ui::key(plat::VK_RETURN)});
+    plat::expect_dialog("MeterDlgBox", {click(plat::IDCANCEL)});
+    sel_apply_current(state, 15, 5);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    int turned = 0;
+    for (Item* l : lines)
+        turned += vtx_first(itm_vertices(l))->x == 0 && vtx_last(itm_vertices(l))->x == -5000;
+    EXPECT_GE(turned, 1);
+    EXPECT_LT(turned, 30);
+    EXPECT_EQ(vtx_last(itm_vertices(lines.back()))->x, 5000) << "the last line was not reached";
+    undo_replay_back(state);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ToolsEngine, TheMeterOpensOnlyAfterFiveSeconds)
+{
+    unrecorded([&] { select_item(line(0, 0, 100, 0)); });
+    sel_progress(state, &selection, 0);
+    plat::clock_advance(5000);
+    EXPECT_EQ(sel_progress(state, &selection, 1), 1);
+    EXPECT_EQ(state->window->progress, nullptr) << "no meter within five seconds";
+    plat::clock_advance(1);
+    EXPECT_EQ(sel_progress(state, &selection, 1), 1);
+    EXPECT_NE(state->window->progress, nullptr);
+    sel_progress(state, &selection, 2);
+    EXPECT_EQ(state->window->progress, nullptr);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(ToolsEngine, DrilledTextWarningsByAngleAndKey)
+{
+    NcPath text{};
+    text.kind = 4;
+    ref_make_nc_path_to(&selection, top, &text);
+    struct Case {
+        const char* name;
+        const char* key_value;
+        double angle;
+        int op;
+        const char* expected;  // text of the box, null: none
+    } cases[] = {
+        {"quarter turn", "YES", 90.0, 5,
+         "Drilled text is always right reading, rotating drilled text will change\nlocation and orientation!"},
+        {"minus 270", "YES", -270.0005, 5,
+         "Drilled text is always right reading, rotating drilled text will change\nlocation and orientation!"},
+        {"45 degrees", "YES", 45.0, 5,
+         "Drilled text is always right reading, rotating drilled text will change\nlocation but NOT orientation!"},
+        {"switched off", "NO", 90.0, 5, nullptr},
+        {"any other value", "Yes", 90.0, 5, nullptr},
+        {"mirror", "YES", 0.0, 6,
+         "Drilled text is always right reading, mirroring will change location but not orientation!"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ini_write("Show Messages",
+                  k.op == 5 ? "NC_Edit_Rotate_Drilled_Text_Warning" : "NC_Edit_Mirror_Drilled_Text_Warning",
+                  k.key_value);
+        set_transform({0, 0, 0, 0, k.angle, k.op == 6 ? 1 : 0});
+        std::string shown;
+        if (k.expected)
+            plat::expect_dialog("ZemMessageBox", {plat::ui::call([&](plat::HWND dlg) {
+                                                      shown = frame_ui::item_text(dlg, 1000);
+                                                  }),
+                                                  plat::ui::key(plat::VK_RETURN)});
+        sel_apply_current(state, 15, k.op);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_EQ(shown, k.expected ? k.expected : "");
+        undo_replay_back(state);
+    }
+    // a macro never shows it
+    ini_write("Show Messages", "NC_Edit_Rotate_Drilled_Text_Warning", "YES");
+    state->command->macro_running = 1;
+    set_transform({0, 0, 0, 0, 90.0, 0});
+    sel_apply_current(state, 15, 5);
+    state->command->macro_running = 0;
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Pads deleted one by one take a net they leave empty with them; the bulk
+// purge only unlinks them, so the net stays: that tells the two paths apart.
+TEST_F(ToolsEngine, ManyPadsAreDeletedByFlagAndOnePurge)
+{
+    struct Case {
+        const char* name;
+        int pads;
+        bool net_stays;
+    } cases[] = {{"501 pads purged", 501, true}, {"500 pads one by one", 500, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        NetRec* net = nullptr;
+        unrecorded([&] {
+            net = net_create(state, net_list(state), "LONE");
+            select_pad(pad(-1000, 0, net));
+            for (int i = 1; i < k.pads; ++i)
+                select_pad(pad(i * 1000, 0));
+        });
+        const std::string before = saved();
+        sel_apply_current(state, 15, 4);
+        EXPECT_EQ(pad_first(design_pads(state)), nullptr);
+        EXPECT_EQ(design_pads(state)->count, 0);
+        EXPECT_EQ(net_first(state) == net, k.net_stays);
+        for (auto* r = static_cast<ItemRef*>(selection.first); r; r = r->next)
+            EXPECT_EQ(r->drop, 0) << "drop marks are cleared by the loop";
+        undo_replay_back(state);
+        EXPECT_EQ(saved(), before);
+        ref_release_list(&selection);
+        unrecorded([&] {
+            pad_list_delete_all(state, design_pads(state), 1);
+            net_remove_all(state, net_list(state), 1);
+        });
+    }
+}
+
+TEST_F(ToolsEngine, ComponentCopiesTakeTheNextFreeDesignator)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> existing;
+        const char* expected;
+    } cases[] = {
+        {"R9", {"R9"}, "R10"},
+        {"R9 with R10 taken", {"R9", "R10"}, "R11"},
+        {"J1A", {"J1A"}, "J2A"},
+        {"leading zero dropped", {"R09"}, "R10"},
+        {"no digits", {"TP"}, "TP"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Component* source = nullptr;
+        unrecorded([&] {
+            for (const char* name : k.existing)
+                if (!source)
+                    source = component(name, 0, 0);
+                else
+                    component(name, 1000, 0);
+        });
+        set_transform({254000, 0, 0, 0, 0.0, 0});
+        Component* copy = sel_component_apply(state, nullptr, source, 3);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(cmp_refdes(copy), k.expected);
+        EXPECT_EQ(copy->x, 254000);
+        unrecorded([&] { cmp_list_delete_all(state, dsn_component_list(state), 1); });
+    }
+}
+
+TEST_F(ToolsEngine, ComponentMirrorsChangeSideAndRotation)
+{
+    Component* c = nullptr;
+    unrecorded([&] { c = component("U1", 1000, 0, 30.0); });
+    set_transform({0, 0, 0, 0, 0.0, 2});
+    sel_component_apply(state, nullptr, c, 7);
+    EXPECT_EQ(c->mirror, 2);
+    EXPECT_NEAR(c->rotation, 330.0, 1e-9);
+    EXPECT_EQ(c->x, -1000);
+    sel_component_apply(state, nullptr, c, 7);
+    EXPECT_EQ(c->mirror, 0);
+    EXPECT_NEAR(c->rotation, 30.0, 1e-9);
+    // flipped the other way: back to the top at 540 - rotation
+    c->mirror = 1;
+    sel_component_apply(state, nullptr, c, 7);
+    EXPECT_EQ(c->mirror, 0);
+    EXPECT_NEAR(c->rotation, 150.0, 1e-9);
+    // rotation normalised
+    set_transform({0, 0, 0, 0, 300.0, 0});
+    sel_component_apply(state, nullptr, c, 5);
+    EXPECT_NEAR(c->rotation, 90.0, 1e-9);
+}
+
+TEST_F(ToolsEngine, SymbolInstancesMoveTurnCopyAndDeleteUndone)
+{
+    ListHead* placed = lst_new_counted();
+    SymInst* inst = nullptr;
+    unrecorded([&] { inst = sym_inst_add(state, placed, nullptr, 1000, 0, 350.0, nullptr); });
+    ref_make_symbol_to(&selection, placed, inst);
+    struct Case {
+        const char* name;
+        EditTransform t;
+        int op;
+        DbPoint at;
+        double angle;
+        int count;
+    } cases[] = {
+        {"move", {500, 700, 0, 0, 0.0, 0}, 2, {1500, 700}, 350.0, 1},
+        {"turn by 20 about the origin: the angle wraps", {0, 0, 0, 0, 20.0, 0}, 5, {939, 342}, 10.0, 1},
+        {"mirror leaves it", {0, 0, 0, 0, 0.0, 1}, 6, {1000, 0}, 350.0, 1},
+        {"copy", {0, 5000, 0, 0, 0.0, 0}, 3, {1000, 0}, 350.0, 2},
+        {"delete", {0, 0, 0, 0, 0.0, 0}, 4, {1000, 0}, 350.0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        set_transform(k.t);
+        sel_apply_current(state, 15, k.op);
+        EXPECT_EQ(placed->first ? inst->x : k.at.x, k.at.x);
+        EXPECT_EQ(placed->first ? inst->y : k.at.y, k.at.y);
+        EXPECT_NEAR(inst->angle, k.angle, 1e-9);
+        int count = 0;
+        for (auto* i = static_cast<SymInst*>(placed->first); i; i = i->next)
+            ++count;
+        EXPECT_EQ(count, k.count);
+        if (k.op == 3) {
+            auto* copy = static_cast<SymInst*>(placed->last);
+            EXPECT_EQ(copy->y, 5000);
+        }
+        // a turn is undone by the opposite turn: within one unit
+        undo_replay_back(state);
+        EXPECT_NEAR(inst->x, 1000, 1);
+        EXPECT_NEAR(inst->y, 0, 1);
+        EXPECT_NEAR(inst->angle, 350.0, 1e-9);
+        inst->x = 1000;
+        inst->y = 0;
+        EXPECT_EQ(placed->first, inst);
+        EXPECT_EQ(inst->next, nullptr);
+    }
+    ref_release_list(&selection);
+    unrecorded([&] { sym_inst_delete(state, placed, inst); });
+    lst_free_head(placed);
+}
+
+TEST_F(ToolsEngine, LayerOperationReachesThatLayersPadsAndIndexedItemsOnly)
+{
+    Item* on_top = nullptr;
+    Item* on_bottom = nullptr;
+    PadNode* top_pad = nullptr;
+    unrecorded([&] {
+        on_top = line(0, 0, 1000, 0);
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 1000, 0, 0);
+        DrawAttr attr{bottom, round, 0, -1};
+        on_bottom = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        top_pad = pad(3000, 0);
+    });
+    set_transform({500, 0, 0, 0, 0.0, 0});
+    EXPECT_EQ(sel_apply_layer(state, top, 2), 0);
+    EXPECT_EQ(vtx_first(itm_vertices(on_top))->x, 500);
+    EXPECT_EQ(top_pad->x, 3500);
+    EXPECT_EQ(vtx_first(itm_vertices(on_bottom))->x, 0);
+    // other editors: nothing
+    state->current_editor = kEditorPart;
+    sel_apply_layer(state, top, 2);
+    state->current_editor = kEditorCam;
+    EXPECT_EQ(top_pad->x, 3500);
+}
+
+TEST_F(ToolsEngine, NetDeleteRemovesTheNetAndItsMembers)
+{
+    NetRec* net = nullptr;
+    unrecorded([&] {
+        net = net_create(state, net_list(state), "N1");
+        line(0, 0, 1000, 0, net_items(net));
+        pad(0, 0, net);
+        ref_make_net_to(&selection, net);
+    });
+    const std::string before = saved();
+    sel_apply_current(state, 15, 4);
+    EXPECT_EQ(net_first(state), nullptr);
+    undo_replay_back(state);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ToolsEngine, OffsetOfAllDataMovesEveryObjectWithoutJournal)
+{
+    Item* l = nullptr;
+    PadNode* p = nullptr;
+    Component* c = nullptr;
+    unrecorded([&] {
+        l = line(0, 0, 1000, 0);
+        p = pad(5000, 5000);
+        c = component("R1", 7000, 7000);
+    });
+    const int length = undo_journal_length(kEditorCam);
+    ASSERT_EQ(sel_offset_all(state, -1000, -2000), 1);
+    EXPECT_EQ(vtx_first(itm_vertices(l))->x, -1000);
+    EXPECT_EQ(p->x, 4000);
+    EXPECT_EQ(p->y, 3000);
+    EXPECT_EQ(c->x, 6000);
+    EXPECT_EQ(state->session->edit_transform.dx, 0);
+    EXPECT_EQ(undo_journal_length(kEditorCam), length) << "nothing journalled";
+    // other editors: nothing
+    state->current_editor = kEditorPart;
+    EXPECT_EQ(sel_offset_all(state, 5, 5), 0);
+    state->current_editor = kEditorCam;
+    EXPECT_EQ(p->x, 4000);
+}
+
+TEST_F(ToolsEngine, ToolingPointsFollowTheOffsetButMoveToTheCursor)
+{
+    AlignPin mill{nullptr, 2, 0, 1000, 2000};
+    AlignPin drill{nullptr, 3, 0, -5, 7};
+    mill.next = &drill;
+    ListHead pins{&mill, &drill, 2};
+    state->session->cursor_x = 99999;
+    state->session->cursor_y = 88888;
+    sel_tooling_list_offset(&pins, -1000, -2000);
+    EXPECT_EQ(mill.x, 0);
+    EXPECT_EQ(mill.y, 0);
+    EXPECT_EQ(drill.x, -1005);
+    EXPECT_EQ(drill.y, -1993);
+    EXPECT_EQ(plat::unexpected_report(), "") << "no question asked";
+    // the tooling move puts the point where the command picked
+    sel_tooling_apply(state, &pins, &mill, 2);
+    EXPECT_EQ(mill.x, 99999);
+    EXPECT_EQ(mill.y, 88888);
+}
+
+class ToolsToLayer : public ToolsEngine {
+protected:
+    LayerRec* nc = nullptr;
+    void SetUp() override
+    {
+        ToolsEngine::SetUp();
+        nc = lyr_find(state->current_list, 5);
+        lyr_put_type(nc, 21);
+        nc->status = 0;
+    }
+};
+
+TEST_F(ToolsToLayer, WideLineCopiesAsARoundApertureOnAnOffLayerSwitchedOn)
+{
+    Item* source = nullptr;
+    unrecorded([&] {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, 0, 0);
+        vtx_append(v, 10000, 0, 0);
+        DrawAttr attr{top, -1, 0x80, 254000};  // 10 mil
+        source = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        select_item(source);
+    });
+    bottom->status = 1;
+    state->session->move_to_layer = bottom;
+    sel_apply_current(state, 0, 14);
+    EXPECT_EQ(bottom->status, 0) << "switched On";
+    auto* copy = static_cast<Item*>(dsn_item_list(state)->last);
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->layer, bottom);
+    EXPECT_EQ(copy->width, -1);
+    EXPECT_EQ(copy->flags & 0x80, 0);
+    Aperture* a = apt_table_get(state->apertures, copy->aperture);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(apt_type(a), 1);
+    EXPECT_EQ(apt_size_x(a), 254000);
+    EXPECT_EQ(source->layer, top);
+}
+
+TEST_F(ToolsToLayer, MovesItemsAndPadsAndPassesOverComponents)
+{
+    Item* l = nullptr;
+    PadNode* p = nullptr;
+    unrecorded([&] {
+        l = line(0, 0, 1000, 0);
+        select_item(l);
+        p = pad(3000, 0);
+        select_pad(p);
+        ref_make_component_to(&selection, component("R1", 0, 0));
+    });
+    const std::string before = saved();
+    state->session->move_to_layer = bottom;
+    state->session->not_affected = 0;
+    sel_apply_current(state, 0, 13);
+    EXPECT_EQ(state->session->not_affected, 1);
+    auto* r = static_cast<ItemRef*>(selection.first);
+    EXPECT_EQ(static_cast<Item*>(r->w2)->layer, bottom);
+    EXPECT_NE(r->w2, l) << "re-created on the target";
+    EXPECT_EQ(ref_pad(r->next)->layer, bottom);
+    EXPECT_EQ(ref_pad(r->next)->x, 3000);
+    undo_replay_back(state);
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(ToolsToLayer, LinesToAnNcLayerAreRefused)
+{
+    Item* l = nullptr;
+    unrecorded([&] {
+        l = line(0, 0, 1000, 0);
+        select_item(l);
+    });
+    state->session->move_to_layer = nc;
+    plat::expect_box("Some data can not be moved", plat::IDOK);
+    sel_apply_current(state, 0, 13);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(static_cast<ItemRef*>(selection.first)->w2, l);
+    EXPECT_EQ(l->layer, top);
+    // no target: nothing at all
+    state->session->move_to_layer = nullptr;
+    EXPECT_EQ(sel_list_target_allowed(state, &selection), -1);
+    sel_apply_current(state, 0, 13);
+    EXPECT_EQ(l->layer, top);
+}
+
+TEST_F(ToolsToLayer, NcConversionIsAskedOnceAndCancelChangesNothing)
+{
+    NcPath drill{};
+    drill.kind = 2;
+    unrecorded([&] {
+        select_item(line(0, 0, 1000, 0));
+        select_item(line(0, 5000, 1000, 5000));
+    });
+    ref_make_nc_path_to(&selection, nc, &drill);
+    const std::string before = saved();
+    state->session->move_to_layer = bottom;
+    plat::expect_box("Move To Layer", plat::IDCANCEL);
+    sel_apply_current(state, 0, 13);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(sel_ref_class(static_cast<ItemRef*>(selection.last)), 1);
+}
+
+}  // namespace
