@@ -738,3 +738,34 @@ int nc_sect_path_keyword(const char* word, int* version);
 // after the section word: records up to and including "*END_NC_PATHS";
 // other words are skipped one at a time
 int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers);
+
+// ---- drilled-text hits (nc_text_hits.cpp) ------------------------------------------
+// Rebuilds a drilled text's hit list (recording off) with the glyph set of
+// the drill output format: 1 rebuilt, 0 without a text or when a hit could
+// not be made. The path list is where the old hits' path is marked changed.
+int nc_text_make_hits(AppState* app, ListHead* paths, NcPath* text, std::int32_t x, std::int32_t y,
+                      std::int32_t size);
+// one set and orientation: the list emptied, then the text's glyphs appended
+int nc_glyphs_exc_h(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                    std::int32_t size, const char* text);
+int nc_glyphs_exc_v(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                    std::int32_t size, const char* text);
+int nc_glyphs_sm_h(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                   std::int32_t size, const char* text);
+int nc_glyphs_sm_v(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                   std::int32_t size, const char* text);
+
+// ---- combining tools (nc_tool_combine.cpp) -----------------------------------------
+// Folds the removed tool into the kept one on every layer using the table
+// and in the NC data of placed symbols; the kept tool's plating becomes 0
+// when the two differed; the removed tool is deleted. Refused (0) for one
+// tool into itself.
+int nc_tool_combine(AppState* app, int table, int kept, int removed);
+int nc_tool_combine_paths(AppState* app, int table, int kept, int removed);
+// paths of the removed tool take the kept one; then its drill paths merge
+int nc_paths_retool(AppState* app, ListHead* list, int kept, int removed);
+// later plated (unplated) drill paths of the tool give their hits to the
+// first one and are deleted (journalled)
+int nc_paths_merge_drills(AppState* app, ListHead* list, int tool);
+// the path's signed compensation offset in the table
+std::int32_t nc_path_comp_offset(AppState* app, NcToolTable* table, NcPath* path);

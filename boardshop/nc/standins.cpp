@@ -19,7 +19,6 @@ int mc_drill_out(AppState*, int, const char*, int, int)
     STANDIN();
     return 0;
 }
-int mc_nc_combine_tool(AppState*, int, int, int) { STANDIN(); return 0; }
 
 int nc_expand_dirty(AppState*)
 {
