@@ -2,6 +2,8 @@
 // derived holes and their links, walks that skip tabs, the position and
 // extent rules, arc consistency, a route's plunge and extraction ends and the
 // test whether a route closes.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,13 @@
 namespace {
 
 constexpr std::int32_t kNclEmpty = 715000000;  // the empty box's bound
+
+// a square of half side h about a point, saturated
+Box ncl_square(std::int32_t x, std::int32_t y, std::int64_t h)
+{
+    auto c = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return Box{c(x - h), c(y + h), c(x + h), c(y - h)};
+}
 
 bool ncl_is_real(const NcLoc* l)
 {
@@ -624,9 +633,11 @@ Box* nc_loc_extents(Box* out, AppState* app, NcLoc* loc, std::int32_t size)
         DbPoint s{}, e{}, c{};
         if (nc_arc_points(loc, &s, &e, &c)) {
             geo_arc_extents(out, c.x, c.y, nc_arc_radius(loc), s.x, s.y, e.x, e.y);
-            *out = Box{out->minx - h, out->maxy + h, out->maxx + h, out->miny - h};
+            const Box arc = *out;
+            const Box low = ncl_square(arc.minx, arc.miny, h), high = ncl_square(arc.maxx, arc.maxy, h);
+            *out = Box{low.minx, high.maxy, high.maxx, low.miny};
         } else {
-            *out = Box{loc->x - h, loc->y + h, loc->x + h, loc->y - h};
+            *out = ncl_square(loc->x, loc->y, h);
         }
         return out;
     }
@@ -636,7 +647,7 @@ Box* nc_loc_extents(Box* out, AppState* app, NcLoc* loc, std::int32_t size)
         return out;
     }
     const DbPoint p = ncl_pos(loc);
-    *out = Box{p.x - h, p.y + h, p.x + h, p.y - h};
+    *out = ncl_square(p.x, p.y, h);
     return out;
 }
 

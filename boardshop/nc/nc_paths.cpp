@@ -2,6 +2,8 @@
 // tool order through the undo journal, lookup, transformed and scaled copies,
 // freeing and deletion, the walks over board and panel paths, tool sizes and
 // extents.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +22,12 @@ using namespace plat;
 namespace {
 
 constexpr std::int32_t kNcpEmpty = 715000000;  // the empty box's bound
+
+// saturates a value computed in 64 bits
+std::int32_t ncp_c32(std::int64_t v)
+{
+    return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 std::uint32_t ncp_ext_size(int kind)
 {
@@ -86,15 +94,17 @@ struct NcpMap {
     double sx, sy;
 };
 
-std::int32_t ncp_round(double v)
+// half away from zero, saturated to 32 bits
+std::int64_t ncp_round(double v)
 {
-    return std::int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    return std::int64_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
 }
 
 DbPoint ncp_map_point(const NcpMap& m, std::int32_t x, std::int32_t y)
 {
     if (m.scaled)
-        return DbPoint{ncp_round(x * m.sx) + m.ox, ncp_round(y * m.sy) + m.oy};
+        return DbPoint{ncp_c32(ncp_round(x * m.sx) + m.ox), ncp_c32(ncp_round(y * m.sy) + m.oy)};
     DbPoint p{x, y};
     nc_xform_point(&p, m.rx, m.ry, m.ox, m.oy, m.mx, m.my, m.swap);
     return p;
@@ -102,7 +112,7 @@ DbPoint ncp_map_point(const NcpMap& m, std::int32_t x, std::int32_t y)
 
 std::int32_t ncp_map_radius(const NcpMap& m, std::int32_t r)
 {
-    return m.scaled ? ncp_round(r * m.sx) : r;
+    return m.scaled ? ncp_c32(ncp_round(r * m.sx)) : r;
 }
 
 int ncp_map_dir(const NcpMap& m, int direction)
@@ -211,9 +221,15 @@ void ncp_screen_text(AppState* app, const char* text, std::int32_t* width, std::
     *height = std::int32_t(std::min(size.cy / scale, double(kNcpEmpty)));
 }
 
+Box ncp_box_about(std::int32_t x, std::int32_t y, std::int64_t half_w, std::int64_t half_h)
+{
+    return Box{ncp_c32(x - half_w), ncp_c32(y + half_h), ncp_c32(x + half_w), ncp_c32(y - half_h)};
+}
+
 void ncp_grow(Box* b, std::int32_t by)
 {
-    *b = Box{b->minx - by, b->maxy + by, b->maxx + by, b->miny - by};
+    *b = Box{ncp_c32(std::int64_t(b->minx) - by), ncp_c32(std::int64_t(b->maxy) + by),
+             ncp_c32(std::int64_t(b->maxx) + by), ncp_c32(std::int64_t(b->miny) - by)};
 }
 
 void ncp_add_point(Box* b, std::int32_t x, std::int32_t y)
@@ -864,9 +880,9 @@ Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int
         const std::int64_t h = std::int64_t(s * 7.199999999999999);
         const std::int64_t pitch = std::int64_t((nc_drill_format_excellon(app) ? 5 : 6) * double(s) * 1.2);
         if (t->vertical)
-            b = Box{std::int32_t(t->x - h), std::int32_t(t->y + n * pitch), t->x, t->y};
+            b = Box{ncp_c32(t->x - h), ncp_c32(t->y + n * pitch), t->x, t->y};
         else
-            b = Box{t->x, std::int32_t(t->y + h), std::int32_t(t->x + n * pitch), t->y};
+            b = Box{t->x, ncp_c32(t->y + h), ncp_c32(t->x + n * pitch), t->y};
         break;
     }
     case 5:
@@ -879,7 +895,7 @@ Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int
     case 7:
     case 8: {
         NcCircleExt* c = ncp_circle(path);
-        b = Box{c->cx - c->radius, c->cy + c->radius, c->cx + c->radius, c->cy - c->radius};
+        b = ncp_box_about(c->cx, c->cy, c->radius, c->radius);
         if (c->outside)
             ncp_grow(&b, centre_only ? s / 2 : s);
         else if (centre_only)
@@ -893,9 +909,9 @@ Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int
         std::int32_t w = 0, h = 0;
         ncp_screen_text(app, path->kind == 9 ? "STOP" : m->text ? m->text : "", &w, &h);
         if (path->kind == 9)
-            b = Box{m->x - w / 2, m->y + w / 2, m->x + w / 2, m->y - w / 2};
+            b = ncp_box_about(m->x, m->y, w / 2, w / 2);
         else
-            b = Box{m->x - w / 2, m->y + h / 2, m->x + w / 2, m->y - h / 2};
+            b = ncp_box_about(m->x, m->y, w / 2, h / 2);
         *out = b;
         return out;
     }
