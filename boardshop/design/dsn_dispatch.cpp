@@ -203,7 +203,10 @@ int dspt_tool_tables(AppState* app, std::FILE* f, int)
     return nc_tables_read(app, f, nc_tbl_list(app), DK_NC_TOOL_TBL, DK_NC_TOOL);
 }
 
-int dspt_nc_paths(AppState* app, std::FILE* f, int) { return nc_paths_read(app, f, dsn_read_layers(app)); }
+int dspt_nc_paths(AppState* app, std::FILE* f, int)
+{
+    return nc_paths_read(app, f, app ? dsn_read_layers(app) : nullptr);
+}
 
 int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
 
