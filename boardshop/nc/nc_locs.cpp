@@ -655,7 +655,7 @@ const char* nc_loc_kind_name(LayerRec* layer, NcLoc* loc, int path_kind)
 {
     if (!loc || loc->kind < 0 || loc->kind > 11)
         return nullptr;
-    const char* unplated = lyr_nc_subtype(layer) == 1 ? "Tented Drill Hole" : "Unplated Drill Hole";
+    const char* unplated = lyr_nc_subtype(layer) == 0 ? "Tented Drill Hole" : "Unplated Drill Hole";
     switch (loc->kind) {
     case 0:
         if (path_kind == 1 || path_kind == 5 || path_kind == 7)

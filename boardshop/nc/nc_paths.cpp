@@ -753,7 +753,7 @@ const char* nc_path_kind_name(LayerRec* layer, NcPath* path)
     if (!path || path->kind < 1 || path->kind > 10)
         return nullptr;
     if (path->kind == 3)
-        return lyr_nc_subtype(layer) == 1 ? "Tented Drill Path" : "Unplated Drill Path";
+        return lyr_nc_subtype(layer) == 0 ? "Tented Drill Path" : "Unplated Drill Path";
     return names[path->kind];
 }
 

@@ -459,4 +459,85 @@ TEST_F(NcPaths, RestoreRelinksAfterChangedNeighbours)
     nc_loc_free(s, nullptr, &outsider);
 }
 
+
+TEST_F(NcPaths, WrapWalksCopiesAndNames)
+{
+    NcPath* route = add(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(route);
+    NcLoc* a = nc_loc_append_point(s, drawn, 0, 0);
+    NcLoc* b = nc_loc_append_point(s, drawn, 5, 0);
+    NcLoc* c = nc_loc_append_point(s, drawn, 5, 5);
+    NcLoc* d = nc_loc_append_point(s, drawn, 0, 0);
+    // backwards round a route whose last location repeats its first
+    EXPECT_EQ(nc_loc_prev_wrap(drawn, a), c);
+    EXPECT_EQ(nc_loc_prev_wrap(drawn, b), a);
+    // forwards: never the last location; from one standing on the first, the first
+    EXPECT_EQ(nc_loc_next_wrap(drawn, a), b);
+    EXPECT_EQ(nc_loc_next_wrap(drawn, c), nullptr);
+    nc_loc_set_xy(c, 0, 0);
+    EXPECT_EQ(nc_loc_next_wrap(drawn, c), a);
+    nc_loc_set_xy(d, 1, 0);
+    EXPECT_EQ(nc_loc_prev_wrap(drawn, a), nullptr);
+
+    // a list copy stops at a derived hole, keeping what it appended; a
+    // duplicate of such a list is not made
+    NcPath* drill = add(2, 2);
+    ListHead* hits = nc_path_locs(drill);
+    nc_loc_append_hit(s, hits, 1, 1);
+    nc_loc_append_pilot(s, hits, a);
+    nc_loc_append_hit(s, hits, 2, 2);
+    ListHead target{nullptr, nullptr, 0};
+    EXPECT_EQ(nc_loc_list_copy_into(s, &target, hits), 0);
+    EXPECT_EQ(ncpt_xy(&target), "1@1,1;");
+    EXPECT_EQ(nc_loc_list_dup(s, hits), nullptr);
+    ListHead* copy = nc_loc_list_dup(s, drawn);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ncpt_xy(copy), ncpt_xy(drawn));
+    // concatenation moves everything and empties the source
+    nc_loc_list_concat(&target, copy);
+    EXPECT_EQ(target.count, 5);
+    EXPECT_EQ(copy->count, 0);
+    EXPECT_EQ(copy->first, nullptr);
+    nc_loc_list_free(s, nullptr, &copy);
+    nc_loc_delete_list(s, nullptr, &target);
+
+    // a symbol-drill copy detached: a plain hit where it stood
+    NcLoc* symbol = nc_loc_append_symbol_drill(s, drawn, 10, 20, nullptr);
+    NcLoc* twin = nc_loc_append_copy(s, hits, symbol);
+    ASSERT_EQ(nc_loc_detach_copy(twin), 1);
+    EXPECT_EQ(twin->kind, 1);
+    EXPECT_EQ(twin->x, 10);
+    EXPECT_EQ(twin->y, 20);
+    EXPECT_EQ(symbol->link, nullptr);
+
+    // names by kind and by the layer's NC subtype (0 primary, 1 secondary)
+    const int saved_type = lyr_type(layer);
+    lyr_put_type(layer, 21);
+    struct Name {
+        int subtype, path_kind, loc_kind;
+        const char *path_name, *loc_name;
+    } names[] = {
+        {0, 1, 0, "Mill Path", "Mill Vertex"},
+        {0, 2, 1, "Plated Drill Path", "Plated Drill Hole"},
+        {0, 3, 1, "Tented Drill Path", "Tented Drill Hole"},
+        {1, 3, 0, "Unplated Drill Path", "Unplated Drill Hole"},
+        {1, 1, 6, "Mill Path", "Plunge/Mill Arc"},
+        {0, 2, 9, "Plated Drill Path", "Tab Perforation Hole"},
+    };
+    NcLoc* probe = nc_loc_new(0, 0, 0);
+    for (const Name& n : names) {
+        lyr_put_nc_subtype(layer, n.subtype);
+        NcPath* p = nc_path_new(s, n.path_kind, 1, 0, 0, 0, 0, 0);
+        probe->kind = n.loc_kind;
+        EXPECT_STREQ(nc_path_kind_name(layer, p), n.path_name);
+        EXPECT_STREQ(nc_loc_kind_name(layer, probe, n.path_kind), n.loc_name);
+        nc_path_free(s, nullptr, &p);
+    }
+    probe->kind = 12;
+    EXPECT_EQ(nc_loc_kind_name(layer, probe, 1), nullptr);
+    nc_loc_free(s, nullptr, &probe);
+    lyr_put_nc_subtype(layer, 0);
+    lyr_put_type(layer, saved_type);
+}
+
 }  // namespace
