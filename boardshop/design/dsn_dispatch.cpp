@@ -3,6 +3,7 @@
 // order; a head calls its reader, any other word is passed over. Sections
 // whose subsystem has no reader yet are skipped to their end word.
 #include "design/design.h"
+#include "design/dsn_items.h"
 
 #include <cstring>
 
@@ -202,6 +203,11 @@ int dspt_tool_tables(AppState* app, std::FILE* f, int)
     return nc_tables_read(app, f, nc_tbl_list(app), DK_NC_TOOL_TBL, DK_NC_TOOL);
 }
 
+int dspt_nc_paths(AppState* app, std::FILE* f, int)
+{
+    return nc_paths_read(app, f, app ? dsn_read_layers(app) : nullptr);
+}
+
 int dspt_park_positions(AppState*, std::FILE* f, int) { return park_positions_read(f, nullptr); }
 
 #define DSPT_H1(a) {a}, 1
@@ -258,7 +264,7 @@ const DsptRow kDsptRows[] = {
     {DSPT_H1(DK_S_TESTFIXTURE_RULE), dspt_fixture_rules, -1, 0, 0},
     {DSPT_H1(DK_S_MILL_TABS), dspt_mill_tabs, -1, 0, 0},
     {DSPT_H1(DK_S_NC_TOOL_TBLS), dspt_tool_tables, -1, 0, 0},
-    {DSPT_H1(DK_S_NC_PATHS), nullptr, -1, DK_S_END_NC_PATHS, 0},
+    {DSPT_H1(DK_S_NC_PATHS), dspt_nc_paths, -1, 0, 0},
     {DSPT_H1(DK_S_PARK_POSITIONS), dspt_park_positions, -1, 0, 0},
 };
 

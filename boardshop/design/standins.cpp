@@ -153,5 +153,4 @@ int dsn_write_drc_errors(AppState*, std::FILE* stream)
     STANDIN();
     return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
 }
-int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }

@@ -346,7 +346,7 @@ int lyr_delete(AppState* app, ListHead* list, LayerRec* l)
     poly_free_ref_chain(l->pad_refs);
     lst_free_head(l->pad_refs);
     if (l->nc_paths->first)
-        nc_path_list_free(app, l->nc_paths);
+        nc_path_list_release(app, l, l->nc_paths);
     lst_free_head(l->nc_paths);
     mem_free(l, sizeof(LayerRec));
     layers_notify();

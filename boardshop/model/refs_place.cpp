@@ -326,7 +326,7 @@ int ref_extents(AppState* app, ItemRef* ref, Box* out)
         LayerRec* layer = ref_stored_layer(ref);
         if (!ref->w3)
             return 0;
-        nc_loc_extents(out, app, layer, static_cast<NcLoc*>(ref->w3), nc_path_tool_size(layer, path));
+        nc_loc_extents(out, app, static_cast<NcLoc*>(ref->w3), nc_path_tool_size(layer, path));
         return 1;
     }
     case 51:

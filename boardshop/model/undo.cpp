@@ -177,13 +177,12 @@ void put_back(AppState* app, UndoRec* r)
         net_set_attrs(static_cast<NetRec*>(a), static_cast<ListHead*>(b));
         break;
     case kUndoNcPath:
-        nc_path_insert(static_cast<LayerRec*>(a), static_cast<NcPath*>(b), static_cast<ListHead*>(c));
-        nc_path_set_changed(static_cast<NcPath*>(b));
+        nc_path_restore(static_cast<ListHead*>(a), static_cast<NcPath*>(c), static_cast<NcPath*>(b));
         break;
     case kUndoNcLoc:
-        nc_loc_insert(static_cast<NcPath*>(a), static_cast<NcLoc*>(b), static_cast<ListHead*>(c),
-                      static_cast<NcLoc*>(d));
-        nc_path_set_changed(static_cast<NcPath*>(a));
+        nc_loc_restore(static_cast<ListHead*>(a), static_cast<NcLoc*>(c), static_cast<NcLoc*>(b),
+                       static_cast<NcLoc*>(d));
+        nc_path_set_changed(nc_loc_list_owner(app, static_cast<ListHead*>(a)));
         break;
     case kUndoSymInst:
         sym_inst_relink(app, static_cast<ListHead*>(a), static_cast<SymInst*>(b), static_cast<SymInst*>(c),
@@ -289,13 +288,11 @@ void take_out(AppState* app, UndoRec* r)
             net_set_attrs(static_cast<NetRec*>(a), nullptr);
         break;
     case kUndoNcPath:
-        nc_path_drop_expansion(static_cast<NcPath*>(b));
-        nc_path_unlink(static_cast<LayerRec*>(a), static_cast<NcPath*>(b), static_cast<ListHead*>(c));
+        nc_path_withdraw(app, static_cast<ListHead*>(a), static_cast<NcPath*>(b));
         break;
     case kUndoNcLoc:
-        nc_loc_unlink(static_cast<NcPath*>(a), static_cast<NcLoc*>(b), static_cast<ListHead*>(c),
-                      static_cast<NcLoc*>(d));
-        nc_path_set_changed(static_cast<NcPath*>(a));
+        nc_loc_withdraw(static_cast<ListHead*>(a), static_cast<NcLoc*>(c), static_cast<NcLoc*>(b));
+        nc_path_set_changed(nc_loc_list_owner(app, static_cast<ListHead*>(a)));
         break;
     case kUndoSymInst:
         sym_inst_unlink_at(app, static_cast<ListHead*>(a), static_cast<SymInst*>(b), static_cast<SymInst*>(c),
@@ -490,12 +487,16 @@ void free_record(AppState* app, UndoRec* r)
     case kUndoNetAttrs:
         att_list_free(static_cast<ListHead*>(b));
         break;
-    case kUndoNcPath:
-        nc_path_free(static_cast<NcPath*>(b));
+    case kUndoNcPath: {
+        auto* path = static_cast<NcPath*>(b);
+        nc_path_free(app, nullptr, &path);
         break;
-    case kUndoNcLoc:
-        nc_loc_free(static_cast<NcLoc*>(b));
+    }
+    case kUndoNcLoc: {
+        auto* loc = static_cast<NcLoc*>(b);
+        nc_loc_free(app, nc_loc_list_paths(app, static_cast<ListHead*>(r->owner)), &loc);
         break;
+    }
     case kUndoSymInst: {
         auto* inst = static_cast<SymInst*>(b);
         sym_inst_free(app, &inst);
@@ -538,9 +539,11 @@ void free_copy(UndoRec* r)
     case kUndoFixturePinOwn:
         mem_free(r->before, sizeof(std::int32_t));
         break;
-    case kUndoNcPath:
-        nc_path_free(static_cast<NcPath*>(r->before));
+    case kUndoNcPath: {
+        auto* copy = static_cast<NcPath*>(r->before);
+        nc_path_free(nullptr, nullptr, &copy);
         break;
+    }
     case kUndoSymDrillSeq:
         sym_drill_seq_free(static_cast<SymDrillSeq*>(r->before));
         break;
@@ -947,11 +950,11 @@ int undo_record_pad_dcode(AppState* app, PadNode* pad)
 
 int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path)
 {
-    NcPath* copy = nc_path_copy(path);
+    NcPath* copy = nc_path_copy(app, path, 0, 0, 0, 0, 0, 0, 0);
     if (!copy)
         return 0;
     if (!undo_record(app, kUndoChanged, kUndoNcPath, layer, path, copy, nullptr)) {
-        nc_path_free(copy);
+        nc_path_free(app, nullptr, &copy);
         return 0;
     }
     return 1;

@@ -343,29 +343,12 @@ int mc_set_tab_perforation2(AppState* app, int a1, int a2, int a3, int a4);
 struct LayerRec;
 struct NcLoc;
 struct NcPath;
-// NC paths and locations as the data model and its journal reach them.
-int nc_path_insert(LayerRec* layer, NcPath* path, ListHead* paths);
-int nc_path_unlink(LayerRec* layer, NcPath* path, ListHead* paths);
-int nc_path_drop_expansion(NcPath* path);
-int nc_path_set_changed(NcPath* path);
-void nc_path_free(NcPath* path);
-NcPath* nc_path_copy(NcPath* path);
-int nc_path_swap(NcPath* path, NcPath* copy);
-// frees the paths of a layer, leaving its head empty
-int nc_path_list_free(AppState* app, ListHead* paths);
-int nc_loc_insert(NcPath* path, NcLoc* loc, ListHead* locs, NcLoc* prev);
-int nc_loc_unlink(NcPath* path, NcLoc* loc, ListHead* locs, NcLoc* prev);
-void nc_loc_free(NcLoc* loc);
-MillTab* nc_loc_tab(NcLoc* loc);
-int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
 int nc_expand_dirty(AppState* app);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
 // the use of a tool number by the layer's paths of a drill kind (1 any
 // drill, 2 plated), summed over the paths; 0 when unused
 int nc_tool_use(AppState* app, LayerRec* layer, int tool, int drill_kind);
-// a copy of a path moved by (dx, dy), null when it cannot be made; the
-// rebuilding of a path's machine locations (slots, circles, drilled text)
-NcPath* nc_path_copy_at(NcPath* path, std::int32_t dx, std::int32_t dy);
+// the rebuilding of a path's derived locations (slots, circles, drilled text)
 int nc_path_expand(AppState* app, LayerRec* layer, NcPath* path);
 // the number of the NC layer used for drill data, -1 when none
 int nc_drill_layer_find(AppState* app, int value);
@@ -373,13 +356,13 @@ int nc_drill_layer_find(AppState* app, int value);
 // each: x in the low half, y in the high half.
 struct Box;
 int nc_path_kind(NcPath* path);
+// a mill path's drawn route, the location list of the other kinds
 NcLoc* nc_path_first_loc(NcPath* path);
 NcLoc* nc_loc_next(NcLoc* loc);
 int nc_loc_kind(NcLoc* loc);
+// the position by the position rule
 std::int64_t nc_loc_xy(NcLoc* loc);
-// the next location that is no tab or perforation hole, null when none
-NcLoc* nc_loc_next_real(NcLoc* loc);
-// start, end (swapped for a clockwise arc) and centre; 0 for no arc
+// start, end (swapped for a nonzero direction) and centre; 0 for no arc
 int nc_arc_points(NcLoc* loc, std::int64_t* start, std::int64_t* end, std::int64_t* centre);
 NcLoc* nc_drill_hits(NcPath* path);
 NcLoc* nc_circle_locs(NcPath* path);
@@ -387,41 +370,15 @@ std::int64_t nc_slot_start(NcPath* path);
 std::int64_t nc_slot_end(NcPath* path);
 std::int64_t nc_mark_xy(NcPath* path);
 std::int64_t nc_text_xy(NcPath* path);
-NcPath* nc_layer_first_pcb_path(LayerRec* layer);
 NcPath* nc_path_next_pcb(NcPath* path);
 NcPath* nc_path_next_of_kind(NcPath* path, int kind);
-std::int32_t nc_path_tool_size(LayerRec* layer, NcPath* path);
-Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int flag);
-Box* nc_loc_extents(Box* out, AppState* app, LayerRec* layer, NcLoc* loc, std::int32_t tool_size);
 int nc_path_highlight(NcPath* path, int on);
 int nc_path_is_highlighted(NcPath* path);
 int nc_loc_highlight(NcLoc* loc, int on);
 int nc_loc_is_highlighted(NcLoc* loc);
 int nc_tbl_number(NcToolTable* table);
 
-// NC paths and locations as the data model's walks read them.
-struct DbPoint;
-struct LayerRec;
-struct NcLoc;
-struct NcPath;
-// the path after path (the first of the list for null) whose panel flag is
-// set, or clear
-NcPath* nc_path_next_panel(ListHead* list, NcPath* path);
-NcPath* nc_path_next_pcb(ListHead* list, NcPath* path);
-// 1 mill path, 2 plated drill, 3 unplated drill, 4 drilled text, 5 milled
-// slot, 6 drilled slot, 7 milled circle, 8 drilled circle, 9 stop, 10 message
 int nc_path_tool(NcPath* path);
-// the path after path (the first for null), whatever its flag
-NcPath* nc_path_next(ListHead* list, NcPath* path);
-// the location's kind 0..11 (3 a tab, 8 a perforation hole)
-// the next location that is not a tab or a perforation hole, null for none
-// an arc location's start, end and centre; 0 when it is no arc
-int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
-// the location's position as one point value (low half x, high half y)
-// the size of the tool in the layer's tool table, 0 when none
-std::int32_t nc_layer_tool_size(LayerRec* layer, int tool);
-// unlinks a path and journals or frees it; clears the pointer
-int nc_path_delete(AppState* app, LayerRec* layer, ListHead* paths, NcPath** path);
 // NC paths and locations as the pick rows read them: the panel-level paths
 // of a layer, a path's next, NC kind (1..10), extents, tool size, slot ends
 // and circle; a location's next, kind, position, box and the arc of the
@@ -432,10 +389,10 @@ struct DbPoint;
 struct LayerRec;
 ListHead* nc_panel_paths(AppState* app, LayerRec* layer);
 NcPath* nc_path_next(NcPath* path);
+// centre-line extents without a tool; 0 when empty
 int nc_path_extents(NcPath* path, Box* out);
+// the tool size in the table of the layer that holds the path
 std::int32_t nc_path_tool_size(AppState* app, NcPath* path);
-int nc_path_slot(NcPath* path, DbPoint* start, DbPoint* end);
-int nc_path_circle(NcPath* path, DbPoint* centre, std::int32_t* radius);
 NcLoc* nc_loc_first(NcPath* path);
 DbPoint nc_loc_point(NcLoc* loc);
 int nc_loc_extents(NcLoc* loc, Box* out);
@@ -484,11 +441,9 @@ int nc_data_clear(AppState* app, ListHead* data);
 int nc_data_copy(AppState* app, ListHead* destination, ListHead* source);
 // the path list of a footprint's NC data for a layer, made when missing
 ListHead* nc_data_layer_entry(ListHead* data, LayerRec* layer);
-// a new drill path (kind 2 plated, 3 unplated) with the tool and the
-// step-and-repeat number appended to the path list
+// the drill path (kind 2 plated, 3 unplated) of the tool in the path list,
+// added when missing; a nonzero step-and-repeat number makes it a panel path
 NcPath* nc_drill_path_new(AppState* app, ListHead* paths, int kind, int tool, int sr);
-// appends a hit to a drill path
-int nc_drill_add_hit(AppState* app, NcPath* path, std::int32_t x, std::int32_t y);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.
@@ -539,3 +494,278 @@ ListHead* nc_data_entry_paths(void* entry);
 LayerRec* nc_data_entry_layer(void* entry);
 int nc_data_entry_names_layer(void* entry);
 int nc_data_link_instance(ListHead* data, SymbolInst* instance);
+
+// ---- NC paths (nc_paths.cpp) ---------------------------------------------------
+// Paths live in doubly linked lists (a layer's path list, a symbol's NC data);
+// creation and deletion are journalled as record kind 45 (list, path,
+// previous). Every function accepts missing records: 0, null or the empty
+// box {715,000,000, -715,000,000, -715,000,000, 715,000,000}.
+struct ArcGeom;
+struct Box;
+struct DbPoint;
+struct NcArcData;
+struct SymbolInst;
+// a path of the kind (1..10) with an empty extension, not linked; a tool
+// outside 1..99 is stored as 0
+NcPath* nc_path_new(AppState* app, int kind, int tool, std::int32_t feed_rate, int side, int index, int sequence,
+                    int panel);
+// after "after", at the head for none; journalled as created
+int nc_path_insert_after(AppState* app, ListHead* list, NcPath* after, NcPath* path);
+int nc_path_append(AppState* app, ListHead* list, NcPath* path);
+// behind the first run of paths of its tool, after those of a sequence at
+// least its own; appended when the tool has no path yet
+int nc_path_insert_sorted(AppState* app, ListHead* list, NcPath* path);
+NcPath* nc_path_find_or_add(AppState* app, ListHead* list, int kind, int tool, int panel);
+// equal in everything but the sequence, else a new one inserted sorted
+NcPath* nc_path_find_or_add_full(AppState* app, ListHead* list, int kind, int tool, std::int32_t feed_rate,
+                                 int side, int index, int sequence, int panel);
+// (x - rx, y - ry) mirrored, swapped, then moved to the reference plus the offset
+void nc_xform_point(DbPoint* p, std::int32_t rx, std::int32_t ry, std::int32_t ox, std::int32_t oy, int mirror_x,
+                    int mirror_y, int swap);
+// a transformed copy of the saved geometry, not linked; derived holes left out
+NcPath* nc_path_copy(AppState* app, NcPath* path, std::int32_t rx, std::int32_t ry, std::int32_t ox,
+                     std::int32_t oy, int mirror_x, int mirror_y, int swap);
+NcPath* nc_path_copy_into(AppState* app, ListHead* list, NcPath* path, std::int32_t rx, std::int32_t ry,
+                          std::int32_t ox, std::int32_t oy, int mirror_x, int mirror_y, int swap);
+// coordinates and radii scaled (half away from zero) and moved
+NcPath* nc_path_copy_scaled(AppState* app, NcPath* path, double scale_x, double scale_y, std::int32_t ox,
+                            std::int32_t oy);
+NcPath* nc_path_copy_scaled_into(AppState* app, ListHead* list, NcPath* path, double scale_x, double scale_y,
+                                 std::int32_t ox, std::int32_t oy);
+// a copy moved by (dx, dy)
+NcPath* nc_path_copy_at(NcPath* path, std::int32_t dx, std::int32_t dy);
+// frees an unlinked path, its locations (and their derived holes in the
+// layer's drill paths) and texts; clears the pointer
+void nc_path_free(AppState* app, LayerRec* layer, NcPath** path);
+int nc_path_unlink(ListHead* list, NcPath* path);
+// unlinks, withdraws the derived geometry and journals the path (freed at
+// once when recording is off); clears the pointer
+int nc_path_delete(AppState* app, LayerRec* layer, ListHead* list, NcPath** path);
+int nc_path_delete_all(AppState* app, LayerRec* layer, ListHead* list);
+int nc_path_list_free(AppState* app, LayerRec* layer, ListHead** list);
+// frees every path of a list without the journal, keeping the head (a layer
+// being freed)
+int nc_path_list_release(AppState* app, LayerRec* layer, ListHead* list);
+int nc_delete_panel_paths(AppState* app);
+// empties the derived route of mill paths, milled slots and milled circles,
+// with the derived holes of its locations in the drill paths of the list
+int nc_withdraw_derived(AppState* app, ListHead* paths, NcPath* path);
+inline int nc_path_drop_expansion(NcPath* path) { return nc_withdraw_derived(nullptr, nullptr, path); }
+// The journal's replays: a deleted path back after its recorded previous (at
+// the head when that is gone), changed flag set; a created one taken out.
+int nc_path_restore(ListHead* list, NcPath* previous, NcPath* path);
+int nc_path_withdraw(AppState* app, ListHead* list, NcPath* path);
+// exchanges contents with a changed-record copy; links and mark stay
+int nc_path_swap(NcPath* path, NcPath* copy);
+int nc_path_set_changed(NcPath* path);
+// kind 1 the expanded list, 2 and 3 the hits, 4 the text hits, 5 to 8 the
+// slot or circle list; null for 9 and 10
+ListHead* nc_path_locs(NcPath* path);
+ListHead* nc_mill_drawn_locs(NcPath* path);
+ListHead* nc_mill_expanded(NcPath* path);
+ListHead* nc_mill_compensated(NcPath* path);
+// what the NC view shows: a mill path's drawn list while compensation is
+// suppressed for editing, the compensated list with the view's compensation
+// on, else the expanded list (the drawn one before the path is expanded)
+ListHead* nc_mill_shown_locs(AppState* app, NcPath* path);
+int nc_comp_suppressed();
+void nc_comp_set_suppressed(int on);
+// drilled text, stop and message: position, text; drilled text: direction
+int nc_path_text_xy(NcPath* path, DbPoint* out);
+int nc_path_set_xy(NcPath* path, std::int32_t x, std::int32_t y);
+const char* nc_path_text(NcPath* path);
+int nc_path_set_text(NcPath* path, const char* text);
+int nc_path_vertical(NcPath* path);
+int nc_path_set_vertical(NcPath* path, int vertical);
+int nc_path_slot(NcPath* path, DbPoint* start, DbPoint* end);
+int nc_path_set_slot(NcPath* path, std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey);
+int nc_path_circle(NcPath* path, DbPoint* centre, std::int32_t* radius);
+int nc_path_circle_flags(NcPath* path, int* outside, int* direction);
+int nc_path_set_circle(NcPath* path, std::int32_t cx, std::int32_t cy, std::int32_t radius, int outside,
+                       int direction);
+// sets the pilot tool and the pilot-holes flag with it
+int nc_path_set_pilot_tool(NcPath* path, int tool);
+// a hit appended to a drill path (kinds 2, 3)
+NcLoc* nc_drill_add_hit(AppState* app, NcPath* path, std::int32_t x, std::int32_t y);
+const char* nc_path_kind_name(LayerRec* layer, NcPath* path);
+// the layer whose path list holds the path
+LayerRec* nc_path_owner_layer(AppState* app, NcPath* path);
+// Walks: the next path after path (the list's first for null) that matches.
+NcPath* nc_layer_first_path(LayerRec* layer);
+NcPath* nc_path_next(ListHead* list, NcPath* path);
+NcPath* nc_path_next_pcb(ListHead* list, NcPath* path);
+NcPath* nc_path_next_panel(ListHead* list, NcPath* path);
+NcPath* nc_path_next_of_kind(ListHead* list, NcPath* path, int kind);
+NcPath* nc_path_next_pcb_of_kind(ListHead* list, NcPath* path, int kind);
+NcPath* nc_layer_first_pcb_path(LayerRec* layer);
+NcPath* nc_layer_first_panel_path(LayerRec* layer);
+// the size of a tool of the layer's table, 0 when the table or tool is missing
+std::int32_t nc_layer_tool_size(LayerRec* layer, int reference);
+std::int32_t nc_path_tool_size(LayerRec* layer, NcPath* path);
+// 1 when the drill output is Excellon (format 5)
+int nc_drill_format_excellon(AppState* app);
+// the cut's box, or the tool centre's with centre_only
+Box* nc_path_extents(Box* out, AppState* app, LayerRec* layer, NcPath* path, int centre_only);
+// every path of the layer; which 0 all, 1 board paths, 2 panel paths
+Box* nc_layer_extents(Box* out, AppState* app, LayerRec* layer, int centre_only, int which);
+
+// ---- NC locations (nc_locs.cpp) -------------------------------------------------
+// Locations live in doubly linked lists of a path's extension; creation and
+// deletion are journalled as record kind 46 (list, location, previous, next).
+// The path list passed to deleting functions is where derived holes are
+// looked for (null: none).
+NcLoc* nc_loc_new(int kind, std::int32_t x, std::int32_t y);
+// a new location after "after" (at the head for none), journalled
+NcLoc* nc_loc_insert_after(AppState* app, ListHead* list, NcLoc* after, int kind, std::int32_t x, std::int32_t y);
+// the same with the kind's data; refresh runs the arc rule on the real
+// location before it
+NcLoc* nc_loc_insert_data(AppState* app, ListHead* list, NcLoc* after, int kind, std::int32_t x, std::int32_t y,
+                          void* data, int refresh);
+// kind 2 or 6 with new arc data; nothing made when either allocation fails
+NcLoc* nc_loc_insert_arc(AppState* app, ListHead* list, NcLoc* after, int kind, std::int32_t x, std::int32_t y,
+                         std::int32_t cx, std::int32_t cy, std::int32_t radius, int direction, int refresh);
+// a derived hole (7, 9, 11) at (0, 0) linked both ways with its source
+NcLoc* nc_loc_insert_derived(AppState* app, ListHead* list, NcLoc* after, int kind, NcLoc* source);
+NcLoc* nc_loc_append_point(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+NcLoc* nc_loc_append_point_plain(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+NcLoc* nc_loc_append_hit(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+NcLoc* nc_loc_append_arc(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, std::int32_t cx,
+                         std::int32_t cy, std::int32_t radius, int direction);
+NcLoc* nc_loc_append_tab(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, MillTab* tab);
+NcLoc* nc_loc_append_extract(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+NcLoc* nc_loc_append_plunge(AppState* app, ListHead* list, std::int32_t x, std::int32_t y);
+NcLoc* nc_loc_append_plunge_arc(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, std::int32_t cx,
+                                std::int32_t cy, std::int32_t radius, int direction);
+NcLoc* nc_loc_append_plunge_arc_plain(AppState* app, ListHead* list, std::int32_t x, std::int32_t y,
+                                      std::int32_t cx, std::int32_t cy, std::int32_t radius, int direction);
+NcLoc* nc_loc_append_pilot(AppState* app, ListHead* list, NcLoc* plunge);
+NcLoc* nc_loc_append_perforation(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, MillTab* tab);
+NcLoc* nc_loc_append_tab_perf(AppState* app, ListHead* list, NcLoc* perforation);
+NcLoc* nc_loc_append_symbol_drill(AppState* app, ListHead* list, std::int32_t x, std::int32_t y,
+                                  SymbolInst* instance);
+NcLoc* nc_loc_append_copy(AppState* app, ListHead* list, NcLoc* symbol_drill);
+// links an unlinked location, journalled as created
+int nc_loc_link_after(AppState* app, ListHead* list, NcLoc* after, NcLoc* loc);
+int nc_loc_move_to_end(AppState* app, ListHead* list, NcLoc* loc);
+int nc_loc_unlink(ListHead* list, NcLoc* loc);
+// unlinks and journals (freed at once, the owning path marked changed, when
+// recording is off); clears the pointer
+int nc_loc_delete(AppState* app, LayerRec* layer, ListHead* list, NcLoc** loc);
+int nc_loc_delete_list(AppState* app, ListHead* paths, ListHead* list);
+int nc_loc_list_free(AppState* app, ListHead* paths, ListHead** list);
+// frees an unlinked location: its arc data, its derived hole (deleted from
+// the drill paths of the path list), its source's link to it
+void nc_loc_free(AppState* app, ListHead* paths, NcLoc** loc);
+// the nearest following or preceding location that is no tab (3) or
+// perforation hole (8)
+NcLoc* nc_loc_next_real(NcLoc* loc);
+NcLoc* nc_loc_prev_real(NcLoc* loc);
+int nc_loc_next_real_xy(NcLoc* loc, DbPoint* out);
+// the previous location, round a route whose last location repeats its first
+NcLoc* nc_loc_prev_wrap(ListHead* list, NcLoc* loc);
+// the next location round such a route; never the last one
+NcLoc* nc_loc_next_wrap(ListHead* list, NcLoc* loc);
+int nc_loc_is_arc(const NcLoc* loc);
+int nc_loc_is_plunge(const NcLoc* loc);
+int nc_loc_is_vertex(const NcLoc* loc);
+// the position: pilot and tab perforation holes at their source's, symbol
+// drill copies at their source's placed by the instance
+int nc_loc_pos(const NcLoc* loc, DbPoint* out);
+int nc_loc_set_xy(NcLoc* loc, std::int32_t x, std::int32_t y);
+NcArcData* nc_arc_data(NcLoc* loc);
+int nc_arc_center(NcLoc* loc, DbPoint* out);
+std::int32_t nc_arc_radius(NcLoc* loc);
+int nc_arc_dir(NcLoc* loc);
+int nc_arc_set_center(NcLoc* loc, std::int32_t x, std::int32_t y);
+int nc_arc_set_radius(NcLoc* loc, std::int32_t radius);
+int nc_arc_set_dir(NcLoc* loc, int direction);
+// start, end (swapped for a nonzero direction) and centre; 0 for no arc
+int nc_arc_points(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
+MillTab* nc_loc_tab_ref(NcLoc* loc);
+inline MillTab* nc_loc_tab(NcLoc* loc) { return nc_loc_tab_ref(loc); }
+int nc_loc_set_tab_ref(NcLoc* loc, MillTab* tab);
+int nc_loc_swap_tab(NcLoc* loc, MillTab** tab);
+SymbolInst* nc_loc_symbol_ref(NcLoc* loc);
+int nc_loc_set_symbol_ref(NcLoc* loc, SymbolInst* instance);
+// the derived hole of a source or the source of a derived hole (kinds 5..11)
+NcLoc* nc_loc_link_of(NcLoc* loc);
+// a location of the same kind and data appended (kinds 0..6, 8, 10)
+NcLoc* nc_loc_append_copy_of(AppState* app, ListHead* list, NcLoc* loc);
+// stops with 0 at a derived hole; what was appended stays
+int nc_loc_list_copy_into(AppState* app, ListHead* target, ListHead* source);
+ListHead* nc_loc_list_dup(AppState* app, ListHead* source);
+// moves the source's locations to the target's end
+int nc_loc_list_concat(ListHead* target, ListHead* source);
+// a symbol-drill copy becomes a plain hit where it stands
+int nc_loc_detach_copy(NcLoc* loc);
+Box* nc_loc_extents(Box* out, AppState* app, NcLoc* loc, std::int32_t size);
+const char* nc_loc_kind_name(LayerRec* layer, NcLoc* loc, int path_kind);
+// the path of the path list (any layer's) owning the location list
+NcPath* nc_loc_owner_path(ListHead* paths, ListHead* list);
+NcPath* nc_loc_list_owner(AppState* app, ListHead* list);
+// the path list of the layer one of whose paths owns the location list
+ListHead* nc_loc_list_paths(AppState* app, ListHead* list);
+NcPath* nc_layer_loc_path(LayerRec* layer, NcLoc* loc);
+// The journal's replays of record kind 46.
+int nc_loc_restore(ListHead* list, NcLoc* previous, NcLoc* loc, NcLoc* next);
+int nc_loc_withdraw(ListHead* list, NcLoc* previous, NcLoc* loc);
+// keeps an arc consistent with its end: radius, centre or end points
+int nc_arc_refresh(NcLoc* loc);
+// a mill path's drawn list starts with a plunge and ends with an extraction
+int nc_mill_mark_ends(AppState* app, NcPath* path);
+// how a route closes: 1 end on start, 2 start on the last element, 3 end on
+// the first element, 0 open
+int nc_mill_closure(NcPath* path, std::int32_t tolerance);
+
+// ---- the "*NC_PATHS" section of the design file (nc_sect_paths.cpp) --------------
+// Writers: 0 written (or nothing to write), 1 a write failed.
+// the keyword (kind + 528) and the nine integers, each followed by a blank
+int nc_sect_write_path_head(std::FILE* f, int layer_number, NcPath* path);
+// "NC_LOCS", the saved locations, "END_NC_LOCS"
+int nc_sect_write_locs(std::FILE* f, ListHead* list);
+// one record; a drill path without a saved hit is left out
+int nc_sect_write_path(AppState* app, std::FILE* f, int layer_number, NcPath* path);
+// the section over every layer of the list, when some layer has a path
+int nc_paths_write(AppState* app, std::FILE* f, ListHead* layers);
+// after "NC_LOCS": location lines up to and including the word that ends them
+int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list);
+// one record after its keyword (version 1: nine integers, 0: eight, no panel
+// flag); the path is added to its layer (through the load's layer and tool
+// maps) in tool order; null when none was made
+NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kind, int version);
+// the kind of a record keyword (and its version), 0 for another word
+int nc_sect_path_keyword(const char* word, int* version);
+// after the section word: records up to and including "*END_NC_PATHS";
+// other words are skipped one at a time
+int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers);
+
+// ---- drilled-text hits (nc_text_hits.cpp) ------------------------------------------
+// Rebuilds a drilled text's hit list (recording off) with the glyph set of
+// the drill output format: 1 rebuilt, 0 without a text or when a hit could
+// not be made. The path list is where the old hits' path is marked changed.
+int nc_text_make_hits(AppState* app, ListHead* paths, NcPath* text, std::int32_t x, std::int32_t y,
+                      std::int32_t size);
+// one set and orientation: the list emptied, then the text's glyphs appended
+int nc_glyphs_exc_h(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                    std::int32_t size, const char* text);
+int nc_glyphs_exc_v(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                    std::int32_t size, const char* text);
+int nc_glyphs_sm_h(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                   std::int32_t size, const char* text);
+int nc_glyphs_sm_v(AppState* app, ListHead* paths, ListHead* hits, std::int32_t x, std::int32_t y,
+                   std::int32_t size, const char* text);
+
+// ---- combining tools (nc_tool_combine.cpp) -----------------------------------------
+// Folds the removed tool into the kept one on every layer using the table
+// and in the NC data of placed symbols; the kept tool's plating becomes 0
+// when the two differed; the removed tool is deleted. Refused (0) for one
+// tool into itself.
+int nc_tool_combine(AppState* app, int table, int kept, int removed);
+int nc_tool_combine_paths(AppState* app, int table, int kept, int removed);
+// paths of the removed tool take the kept one; then its drill paths merge
+int nc_paths_retool(AppState* app, ListHead* list, int kept, int removed);
+// later plated (unplated) drill paths of the tool give their hits to the
+// first one and are deleted (journalled)
+int nc_paths_merge_drills(AppState* app, ListHead* list, int tool);
+// the path's signed compensation offset in the table
+std::int32_t nc_path_comp_offset(AppState* app, NcToolTable* table, NcPath* path);

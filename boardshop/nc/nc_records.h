@@ -11,32 +11,77 @@ struct CapRec;
 struct MillTab;
 struct NcLoc;
 struct NcPath;
+struct SymbolInst;
 
-// An NC location; points are database units.
+// The arc of an arc or plunge-and-arc location, owned by it. The arc runs
+// counter-clockwise from the location to the next real location, or the
+// other way round with a nonzero direction.
+struct NcArcData {
+    std::int32_t cx, cy;        // centre, database units
+    std::int32_t radius;
+    std::int32_t direction;
+};
+
+// One point of NC geometry, in a doubly linked location list.
 struct NcLoc {
     NcLoc* next;
-    std::int32_t kind;          // 0 point, 1 hit, 2 arc, 3 mill tab, 4 extraction, 5 plunge, 6 plunge with
-                                // arc, 7 pilot hole, 8 perforation, 9 tab perforation, 10 symbol drill, 11 copy
-    std::int32_t x, y;          // an arc's start; it ends at the next location
-    std::int32_t centre_x, centre_y;  // arcs (2, 6)
-    std::int32_t direction;     // arcs: 1 clockwise
-    NcLoc* link;                // pilot holes and tab perforations: the linked location; symbol drills and
-                                // plunges of a path with pilot holes: the location referred to
-    NcPath* owner;              // perforations: the path they belong to
-    MillTab* tab;               // mill tabs
+    NcLoc* prev;
+    std::int32_t kind;          // 0 point, 1 hit, 2 arc, 3 mill tab, 4 extraction, 5 plunge, 6 plunge-and-arc,
+                                // 7 pilot hole, 8 perforation, 9 tab perforation, 10 symbol drill, 11 its copy
+    std::int32_t x, y;          // as stored; derived holes (7, 9, 11) take their source's place
+    std::uint8_t mark;          // selection mark
+    void* data;                 // NcArcData (2, 6, owned), MillTab (3, 8), SymbolInst (10, 11)
+    NcLoc* link;                // plunges, perforations and symbol drills: their derived hole;
+                                // derived holes: their source
 };
-// An NC path of a layer.
+
+// A mill path's three location lists: as drawn (saved), the tool centre's
+// route built from it, and the cut contour; the last two are derived.
+struct NcMillLists {
+    ListHead drawn, expanded, compensated;
+};
+struct NcDrillExt {             // kinds 2, 3
+    ListHead hits;
+};
+struct NcTextExt {              // kind 4
+    std::int32_t x, y;
+    std::int32_t vertical;      // 0 horizontal
+    char* text;                 // owned
+    ListHead hits;              // derived
+};
+struct NcSlotExt {              // kinds 5, 6
+    std::int32_t sx, sy, ex, ey;
+    ListHead locs;              // derived
+};
+struct NcCircleExt {            // kinds 7, 8
+    std::int32_t cx, cy, radius;
+    std::int32_t outside;       // 0 inside, 1 outside
+    std::int32_t direction;
+    ListHead locs;              // derived
+};
+struct NcMarkExt {              // kinds 9, 10
+    std::int32_t x, y;
+    char* text;                 // owned; empty (null) for a stop
+};
+
+// One machining feature of an NC layer, in the layer's doubly linked path list.
 struct NcPath {
     NcPath* next;
+    NcPath* prev;
     std::int32_t kind;          // 1 mill path .. 10 operator message
-    std::int32_t tool;          // tool number in the layer's tool table
-    std::int32_t panel;         // 1: panel-level data
-    std::int32_t pilot_holes;   // 1: plunges refer to pilot-hole locations
-    NcLoc* locs;                // as the NC editor shows them: a mill path's moves, a drill path's hits
-    NcLoc* machine;             // slots, circles and drilled text: the locations built from them
-    std::int32_t mark_x, mark_y;  // optional stops and operator messages
-    const char* text;           // operator messages; owned by the path
+    std::int32_t tool;          // reference in the layer's tool table, 1..99, else 0
+    std::int32_t feed_rate;     // database units per second
+    std::int32_t comp_side;     // 0 none, 1 left, 2 right
+    std::int32_t comp_index;    // compensation register 1..99, 0: the tool number
+    std::int32_t panel;         // nonzero: panel-level data
+    std::int32_t sequence;      // order among paths of one tool
+    std::int32_t pilot_holes;   // nonzero: plunges get pilot holes
+    std::int32_t pilot_tool;    // tool reference of the pilot holes, 0 none
+    std::uint8_t mark;          // selection mark
+    std::uint8_t changed;       // derived geometry must be rebuilt
+    void* ext;                  // per-kind record above, owned
 };
+
 // A mill-tab definition: a stretch of a route left uncut, with perforation
 // holes and exit/entry leads by its style. Sizes in database units.
 constexpr int kMillTabNameChars = 32;  // at most 29 characters and the terminator

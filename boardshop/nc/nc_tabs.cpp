@@ -417,9 +417,11 @@ int nc_tab_in_use_path(NcPath* path, MillTab* tab)
 {
     if (!path || !tab || path->kind != 1)
         return 0;
-    for (NcLoc* loc = path->locs; loc; loc = loc->next)
-        if (loc->kind == 3 && loc->tab == tab)
-            return 1;
+    // tab locations of the drawn route, perforation holes of the derived ones
+    for (ListHead* list : {nc_mill_drawn_locs(path), nc_mill_expanded(path), nc_mill_compensated(path)})
+        for (auto* loc = static_cast<NcLoc*>(list->first); loc; loc = loc->next)
+            if (nc_loc_tab_ref(loc) == tab)
+                return 1;
     return 0;
 }
 

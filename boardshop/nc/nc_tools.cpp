@@ -467,7 +467,7 @@ NcPath* nctool_drill_path_with(AppState* app, NcToolTable* table, int reference,
             continue;
         ListHead* paths = lyr_nc_paths(l);
         for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
-            if (p->kind == kind && p->tool == reference && p->locs)
+            if (p->kind == kind && p->tool == reference && nc_path_locs(p)->first)
                 return p;
     }
     return nullptr;

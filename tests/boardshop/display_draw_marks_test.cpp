@@ -519,12 +519,18 @@ TEST_F(FootprintMarks, GoldenImageOfALibraryPreview)
 // (250,000 .. 150,000 about 200,000, 200,000 when clockwise is 0) and an
 // extraction straight down.
 struct MktMillPath {
-    NcLoc out{nullptr, 4, 250000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc after{&out, 0, 250000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc arc{&after, 2, 150000, 200000, 200000, 200000, 0, nullptr, nullptr, nullptr};
-    NcLoc move{&arc, 0, 150000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc plunge{&move, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcPath path{nullptr, 1, 1, 0, 0, &plunge, nullptr, 0, 0, nullptr};
+    NcPath* path = nc_path_new(nullptr, 1, 1, 0, 0, 0, 0, 0);
+    NcLoc* arc = nullptr;
+    MktMillPath()
+    {
+        ListHead* drawn = nc_mill_drawn_locs(path);
+        nc_loc_append_plunge(nullptr, drawn, 50000, 100000);
+        nc_loc_append_point(nullptr, drawn, 150000, 100000);
+        arc = nc_loc_append_arc(nullptr, drawn, 150000, 200000, 200000, 200000, 50000, 0);
+        nc_loc_append_point(nullptr, drawn, 250000, 200000);
+        nc_loc_append_extract(nullptr, drawn, 250000, 100000);
+    }
+    ~MktMillPath() { nc_path_free(nullptr, nullptr, &path); }
 };
 
 TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
@@ -533,7 +539,7 @@ TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
     state->settings->fill_mode = 0;
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
-    EXPECT_EQ(draw_nc_path_entry(state, a, &m.path, h->ctx, h->table), 1);
+    EXPECT_EQ(draw_nc_path_entry(state, a, m.path, h->ctx, h->table), 1);
     draw_mode_close(state, h);
     const plat::COLORREF c = clr_palette_color(a->draw_color);
     EXPECT_EQ(px(100, 200), c);   // the move
@@ -541,10 +547,10 @@ TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
     EXPECT_EQ(px(200, 50), kMktWhite);
     EXPECT_EQ(px(250, 150), c);   // the extraction
     // clockwise: the half circle above instead
-    m.arc.direction = 1;
+    nc_arc_set_dir(m.arc, 1);
     clear();
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
-    draw_nc_path_entry(state, a, &m.path, h->ctx, h->table);
+    draw_nc_path_entry(state, a, m.path, h->ctx, h->table);
     draw_mode_close(state, h);
     EXPECT_EQ(px(200, 50), c);
     EXPECT_EQ(px(200, 150), kMktWhite);
@@ -552,12 +558,15 @@ TEST_F(MarksView, AMillPathDrawsItsMovesArcAndExtraction)
 
 TEST_F(MarksView, StopAndMessagePathsDrawTheirMarks)
 {
-    NcPath stop{nullptr, 9, 0, 0, 0, nullptr, nullptr, 100000, 150000, nullptr};
-    NcPath message{nullptr, 10, 0, 0, 0, nullptr, nullptr, 300000, 150000, "Hello"};
+    NcPath* stop = nc_path_new(state, 9, 0, 0, 0, 0, 0, 0);
+    NcPath* message = nc_path_new(state, 10, 0, 0, 0, 0, 0, 0);
+    nc_path_set_xy(stop, 100000, 150000);
+    nc_path_set_xy(message, 300000, 150000);
+    nc_path_set_text(message, "Hello");
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
-    EXPECT_EQ(draw_nc_path_entry(state, a, &stop, h->ctx, h->table), 1);
-    EXPECT_EQ(draw_nc_path_entry(state, a, &message, h->ctx, h->table), 1);
+    EXPECT_EQ(draw_nc_path_entry(state, a, stop, h->ctx, h->table), 1);
+    EXPECT_EQ(draw_nc_path_entry(state, a, message, h->ctx, h->table), 1);
     draw_mode_close(state, h);
     int red = 0, black = 0;
     for (int y = 130; y < 170; ++y)
@@ -571,9 +580,11 @@ TEST_F(MarksView, StopAndMessagePathsDrawTheirMarks)
     // erased in mode 6: black octagon and a black box
     clear();
     ASSERT_EQ(draw_mode_open(state, 6, &h), 0);
-    draw_nc_path_entry(state, a, &stop, h->ctx, h->table);
+    draw_nc_path_entry(state, a, stop, h->ctx, h->table);
     draw_mode_close(state, h);
     EXPECT_EQ(px(100, 150), 0u);
+    nc_path_free(state, nullptr, &stop);
+    nc_path_free(state, nullptr, &message);
 }
 
 TEST_F(MarksView, GoldenImageOfAMillPathInCentreLineMode)
@@ -584,7 +595,7 @@ TEST_F(MarksView, GoldenImageOfAMillPathInCentreLineMode)
     state->settings->fill_mode = 0;
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
-    draw_nc_path_entry(state, a, &m.path, h->ctx, h->table);
+    draw_nc_path_entry(state, a, m.path, h->ctx, h->table);
     draw_mode_close(state, h);
     mkt_golden("nc_mill_fill0");
 }

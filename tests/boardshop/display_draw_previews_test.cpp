@@ -14,6 +14,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "plat/gdi.h"
 
@@ -93,13 +94,14 @@ TEST_F(DrawPreviews, TheHighlightOfAToolDrawsOnlyThatToolsPathsOnLayersOfTheTabl
     NcToolTable table_a{}, table_b{};  // without tools: the paths draw without tool widths
     NcToolTable* tools = &table_a;
     NcToolTable* other = &table_b;
-    NcLoc end3{nullptr, 0, 350000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc start3{&end3, 5, 50000, 100000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc end4{nullptr, 0, 350000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcLoc start4{&end4, 5, 50000, 200000, 0, 0, 0, nullptr, nullptr, nullptr};
-    NcPath path4{nullptr, 1, 4, 0, 0, &start4, nullptr, 0, 0, nullptr};
-    NcPath path3{&path4, 1, 3, 0, 0, &start3, nullptr, 0, 0, nullptr};
-    ListHead paths{&path3, &path4, 2};
+    ListHead paths{nullptr, nullptr, 0};
+    for (int tool : {3, 4}) {
+        NcPath* path = nc_path_new(state, 1, tool, 0, 0, 0, 0, 0);
+        const std::int32_t y = tool == 3 ? 100000 : 200000;
+        nc_loc_append_plunge(state, nc_mill_drawn_locs(path), 50000, y);
+        nc_loc_append_point(state, nc_mill_drawn_locs(path), 350000, y);
+        nc_path_append(state, &paths, path);
+    }
     lyr_put_type(b, 21);
     b->nc_paths = &paths;
     b->tool_table = tools;
@@ -122,6 +124,7 @@ TEST_F(DrawPreviews, TheHighlightOfAToolDrawsOnlyThatToolsPathsOnLayersOfTheTabl
     EXPECT_EQ(draw_nc_tool_highlight(state, tools, 3), 0);
     state->settings->graphics_off = 0;
     EXPECT_EQ(prv_not_white(), 0);
+    nc_path_list_release(state, nullptr, &paths);
 }
 
 TEST_F(DrawPreviews, WithoutACurrentPadstackThePreviewDrawsNothing)

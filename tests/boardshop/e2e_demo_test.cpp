@@ -161,6 +161,11 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved.find("\nDATABASE demo-saved.pcb\n"), std::string::npos);
+    // the NC data come back as they were read: tables, tabs and every path kind the board has
+    for (const char* record : {"*NC_TOOL_TBLS\n", "*MILL_TABS\n", "\n*NC_PATHS\n", "PLATED_DRILL_PATH1 7 1 ",
+                               "PLATED_DRILL_PATH1 7 2 ", "UNPLATED_DRILL_PATH1 8 ", "DRILL_SLOT1 7 ",
+                               "DRILL_CIRCLE1 7 ", "DRILL_TEXT1 7 ", "MILL_PATH1 8 ", "NC_LOC TAB ", "NC_LOC ARC "})
+        EXPECT_NE(saved.find(record), std::string::npos) << record;
     std::vector<std::string> files;
     const std::vector<std::string> want = e2e_design_lines(input, nullptr);
     const std::vector<std::string> got = e2e_design_lines(saved, &files);

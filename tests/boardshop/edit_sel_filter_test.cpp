@@ -315,7 +315,7 @@ TEST_F(EditSelFilter, ItemKindsAndNcTests)
         path.kind = c.path_kind;
         path.tool = c.tool;
         loc.kind = c.loc_kind;
-        loc.tab = &tab;
+        loc.data = &tab;
         if (c.off_kind > 0)
             f->kinds[c.off_kind] = 0;
         if (c.off_kind < 0)

@@ -6,6 +6,8 @@
 #include "design/design.h"
 #include "design_test_util.h"
 #include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 
@@ -245,6 +247,9 @@ TEST_F(NcSectTables, SeedDesignSavesTheSameNcSectionsTwice)
         std::string::npos)
         << tabs1;
 
+    // the seed's NC paths name its tabs: they go first
+    for (LayerRec* l = lyr_first(state->lists[0]); l; l = l->next)
+        nc_path_list_release(state, l, lyr_nc_paths(l));
     nc_tbl_delete_all(state);
     nc_tab_list_clear(nc_tab_list(state));
     f = stream_of(first);
@@ -253,6 +258,8 @@ TEST_F(NcSectTables, SeedDesignSavesTheSameNcSectionsTwice)
     const std::string second = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
     EXPECT_EQ(ncsect_test_section(second, "*NC_TOOL_TBLS", "*END_NC_TOOL_TBLS"), tables1);
     EXPECT_EQ(ncsect_test_section(second, "*MILL_TABS", "*END_MILL_TABS"), tabs1);
+    for (LayerRec* l = lyr_first(state->lists[0]); l; l = l->next)
+        nc_path_list_release(state, l, lyr_nc_paths(l));
     nc_tab_list_clear(nc_tab_list(state));
 }
 

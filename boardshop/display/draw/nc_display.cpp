@@ -87,27 +87,27 @@ Box ncd_mark_box(const DrawCtx* ctx, std::int32_t grow)
                ncd_clamp32(std::int64_t(v[2]) + grow), ncd_clamp32(std::int64_t(v[3]) - grow)};
 }
 
-// The position a hit is drawn at: its own, the linked location's for pilot
-// holes and tab perforations, the referred location's for symbol drills.
+// The first location of what the view shows of a path.
+const NcLoc* ncd_first(AppState* app, NcPath* path)
+{
+    ListHead* list = nc_mill_shown_locs(app, path);
+    return list ? static_cast<const NcLoc*>(list->first) : nullptr;
+}
+
+// The position a hit is drawn at, by the position rule: derived holes stand
+// at their source.
 bool nc_hit_xy(const NcLoc* loc, std::int32_t* x, std::int32_t* y)
 {
-    switch (loc->kind) {
-    case 0:
-    case 1:
-    case 11:
-        *x = loc->x;
-        *y = loc->y;
-        return true;
-    case 7:
-    case 9:
-    case 10:
-        if (!loc->link)
-            return false;
-        *x = loc->link->x;
-        *y = loc->link->y;
-        return true;
-    default: return false;
-    }
+    if (loc->kind != 0 && loc->kind != 1 && loc->kind != 7 && loc->kind != 9 && loc->kind != 10 &&
+        loc->kind != 11)
+        return false;
+    if ((loc->kind == 7 || loc->kind == 9 || loc->kind == 11) && !loc->link)
+        return false;
+    DbPoint p{};
+    nc_loc_pos(loc, &p);
+    *x = p.x;
+    *y = p.y;
+    return true;
 }
 
 // A second context over the same window, transform and step state, drawing
@@ -168,8 +168,9 @@ void nc_list_flush(AppState* app, const DrawAttr* attr, ListHead* list, DrawCtx*
 void nc_draw_arc_loc(AppState* app, const NcLoc* loc, const DrawAttr* attr, int tool_px, DrawCtx* ctx,
                      FlashImage* table)
 {
-    const NcLoc* end = loc->next;
-    if (!end)
+    NcArcData* arc = nc_arc_data(const_cast<NcLoc*>(loc));
+    const NcLoc* end = nc_loc_next_real(const_cast<NcLoc*>(loc));
+    if (!end || !arc)
         return;
     std::int32_t width = attr->width;
     if (width < 0) {
@@ -178,23 +179,23 @@ void nc_draw_arc_loc(AppState* app, const NcLoc* loc, const DrawAttr* attr, int 
     }
     std::int32_t sx = loc->x, sy = loc->y, ex = end->x, ey = end->y;
     // drawn counter-clockwise from start to end
-    bool swap = loc->direction == 1;
+    bool swap = arc->direction == 1;
     if (ctx->xform->placement_on && ctx->xform->place_mirror)
         swap = !swap;
     if (swap) {
         std::swap(sx, ex);
         std::swap(sy, ey);
     }
-    const double radius = std::hypot(double(loc->x) - loc->centre_x, double(loc->y) - loc->centre_y);
-    draw_arc_item(width, loc->centre_x, loc->centre_y, ncd_clamp32(std::llround(radius)), sx, sy, ex, ey, ctx);
+    const double radius = std::hypot(double(loc->x) - arc->cx, double(loc->y) - arc->cy);
+    draw_arc_item(width, arc->cx, arc->cy, ncd_clamp32(std::llround(radius)), sx, sy, ex, ey, ctx);
     if (nc_arc_annotated(app, ctx, tool_px) && xform_scale_clamp(ncd_clamp32(std::llround(radius)),
                                                                  ctx->xform->scale_x) > 5) {
         // the tangent at the end: the centre turned about the end by 90 degrees
         // (270 for a clockwise arc)
-        std::int32_t px = end->x, py = end->y, cx = loc->centre_x, cy = loc->centre_y;
+        std::int32_t px = end->x, py = end->y, cx = arc->cx, cy = arc->cy;
         draw_place_point(ctx->xform, &px, &py);
         draw_place_point(ctx->xform, &cx, &cy);
-        const double a = (loc->direction == 1 ? 270.0 : 90.0) * kNcdPi / 180.0;
+        const double a = (arc->direction == 1 ? 270.0 : 90.0) * kNcdPi / 180.0;
         const double dx = double(cx) - px, dy = double(cy) - py;
         const std::int64_t tx = std::llround(px + dx * std::cos(a) - dy * std::sin(a));
         const std::int64_t ty = std::llround(py + dx * std::sin(a) + dy * std::cos(a));
@@ -329,11 +330,12 @@ void nc_draw_flash(AppState* app, std::int32_t x, std::int32_t y, const DrawAttr
 void nc_draw_annotation(AppState* app, LayerRec* layer, const NcPath* path, const NcLoc* loc, DrawCtx* ctx,
                         FlashImage* table)
 {
-    const NcPath* tool_path = loc->kind == 8 && loc->owner ? loc->owner : path;
-    NcTool* tool = ncd_tool(layer, tool_path);
+    // a perforation hole is drilled by its tab's perforation tool
+    NcTool* tool = loc->kind == 8 ? nc_tab_perf_tool_of_layer(layer, nc_loc_tab_ref(const_cast<NcLoc*>(loc)))
+                                  : ncd_tool(layer, path);
     const DrawAttr attr = nc_draw_attr(layer, tool);
-    const int tool_px = ncd_tool_px(layer, tool_path, ctx);
-    const std::int32_t size = nc_layer_tool_size(layer, tool_path->tool);
+    const std::int32_t size = nc_tool_size(tool);
+    const int tool_px = xform_scale_clamp(size, ctx->xform->scale_y);
     const bool chevron = nc_drill_annotated(app, ctx, tool_px);
     draw_use_nc_colour(app, layer, tool, ctx);
     switch (loc->kind) {
@@ -353,7 +355,8 @@ void nc_draw_annotation(AppState* app, LayerRec* layer, const NcPath* path, cons
         break;
     case 3: {
         Box b{};
-        if (loc->tab && nc_tab_box(loc->tab, &b))
+        MillTab* tab = nc_loc_tab_ref(const_cast<NcLoc*>(loc));
+        if (tab && nc_tab_box(tab, &b))
             draw_inverted_rect(app, b.minx + loc->x, b.miny + loc->y, b.maxx + loc->x, b.maxy + loc->y);
         break;
     }
@@ -361,9 +364,11 @@ void nc_draw_annotation(AppState* app, LayerRec* layer, const NcPath* path, cons
     case 7:
     case 9:
         if (loc->link) {
-            nc_draw_flash(app, loc->link->x, loc->link->y, &attr, ctx, table);
+            DbPoint at{};
+            nc_loc_pos(loc, &at);
+            nc_draw_flash(app, at.x, at.y, &attr, ctx, table);
             if (chevron)
-                nc_draw_chevron(app, loc->link->x, loc->link->y, size, ctx);
+                nc_draw_chevron(app, at.x, at.y, size, ctx);
         }
         break;
     case 8:
@@ -381,7 +386,7 @@ void nc_draw_annotations(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* 
 {
     if (!app || !layer || !path || !nc_annotation_visible(layer, path, ctx))
         return;
-    for (const NcLoc* l = path->locs; l && !ctx->aborted; l = l->next) {
+    for (const NcLoc* l = ncd_first(app, path); l && !ctx->aborted; l = l->next) {
         if (l->kind == 8)
             nc_draw_annotation(app, layer, path, l, ctx, table);
         else if ((l->kind == 5 || l->kind == 6) && path->pilot_holes && l->link)
@@ -396,14 +401,15 @@ void draw_nc_vertex_obj(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc
     nc_draw_annotation(app, layer, path, loc, ctx, table);
 }
 
-void nc_mark_tool_hits(AppState*, NcPath* path, DrawCtx* ctx, FlashImage* entry)
+void nc_mark_tool_hits(AppState* app, NcPath* path, DrawCtx* ctx, FlashImage* entry)
 {
     if (!path || !entry)
         return;
+    const NcLoc* first = ncd_first(app, path);
     const Box box = ncd_mark_box(ctx, entry->line_width);
     HGDIOBJ ob = SelectObject(ctx->dc, GetStockObject(HOLLOW_BRUSH));
     HDC dc = ctx->dc;
-    for (const NcLoc* l = path->locs; l; l = l->next) {
+    for (const NcLoc* l = first; l; l = l->next) {
         const bool plunge = l->kind == 5 || l->kind == 6;
         if (!plunge && l->kind != 4)
             continue;
@@ -411,7 +417,7 @@ void nc_mark_tool_hits(AppState*, NcPath* path, DrawCtx* ctx, FlashImage* entry)
         draw_place_point(ctx->xform, &x, &y);
         if (!geo_point_in_box(x, y, &box))
             continue;
-        const bool end = l == path->locs || !l->next;
+        const bool end = l == first || !l->next;
         const int r = end ? entry->line_width_px : entry->line_width_px / 2;
         const POINT p = ncd_dev(ctx, x, y);
         MoveToEx(dc, dev_add_clamp(p.x, -r), p.y, nullptr);
@@ -419,7 +425,7 @@ void nc_mark_tool_hits(AppState*, NcPath* path, DrawCtx* ctx, FlashImage* entry)
         MoveToEx(dc, p.x, dev_add_clamp(p.y, -r), nullptr);
         LineTo(dc, p.x, dev_add_clamp(p.y, r));
         if (plunge) {
-            if (l == path->locs) {
+            if (l == first) {
                 Ellipse(dc, dev_add_clamp(p.x, -r), dev_add_clamp(p.y, -r), dev_add_clamp(p.x, r + 1),
                         dev_add_clamp(p.y, r + 1));
                 const int k = int(std::sqrt(double(r) * r / 2.0));
@@ -451,7 +457,8 @@ void nc_mark_mill_tabs(AppState* app, NcPath* path, DrawCtx* ctx, FlashImage* en
     HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
     HGDIOBJ ob = SelectObject(ctx->dc, brush ? static_cast<HGDIOBJ>(ToObj(brush)) : GetStockObject(HOLLOW_BRUSH));
     const int r = entry->line_width_px / 2;
-    for (const NcLoc* l = path->locs; l; l = l->next)
+    const NcLoc* first = ncd_first(app, path);
+    for (const NcLoc* l = first; l; l = l->next)
         if (l->kind == 3) {
             const DbPoint at{l->x, l->y};
             nc_mark_circle(&at, ctx, &box, r);
@@ -468,7 +475,7 @@ void nc_mark_mill_tabs(AppState* app, NcPath* path, DrawCtx* ctx, FlashImage* en
         return;
     HPEN tee = CreatePen(PS_SOLID, 3, draw_contrast_colour(app, ctx));
     HGDIOBJ ot = tee ? SelectObject(ctx->dc, tee) : nullptr;
-    for (const NcLoc* l = path->locs; l; l = l->next)
+    for (const NcLoc* l = first; l; l = l->next)
         if (l->kind == 3) {
             const DbPoint at{l->x, l->y};
             nc_mark_tee(&at, ctx, &box, t);
@@ -479,7 +486,7 @@ void nc_mark_mill_tabs(AppState* app, NcPath* path, DrawCtx* ctx, FlashImage* en
     }
 }
 
-void nc_mark_drill_chevrons(AppState*, NcPath* path, std::int32_t size, COLORREF colour, DrawCtx* ctx)
+void nc_mark_drill_chevrons(AppState* app, NcPath* path, std::int32_t size, COLORREF colour, DrawCtx* ctx)
 {
     if (!path)
         return;
@@ -488,8 +495,10 @@ void nc_mark_drill_chevrons(AppState*, NcPath* path, std::int32_t size, COLORREF
     HPEN pen = CreatePen(PS_SOLID, pw, colour);
     HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
     const double scale = ctx->xform->scale_x > 0 ? ctx->xform->scale_x : 1.0;
-    for (const NcLoc* l = path->locs; l; l = l->next) {
-        std::int32_t x = l->x, y = l->y;
+    for (const NcLoc* l = ncd_first(app, path); l; l = l->next) {
+        std::int32_t x = 0, y = 0;
+        if (!nc_hit_xy(l, &x, &y))
+            continue;
         draw_place_point(ctx->xform, &x, &y);
         if (geo_point_in_box(x, y, &box))
             nc_chevron_lines(x, y, size, std::int32_t(pw / scale), ctx);
@@ -512,7 +521,7 @@ int draw_nc_path_body(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ctx
     case 1:
     case 5:
     case 7: {
-        const NcLoc* locs = path->kind == 1 ? path->locs : path->machine;
+        const NcLoc* locs = ncd_first(app, path);
         draw_use_nc_draw_colour(app, layer, tool, ctx);
         nc_draw_loc_list(app, locs, &attr, tool_px, ctx, table, ctx->fill_mode == 0);
         gdi_batch_flush(ctx->cache, ctx->dc);
@@ -521,17 +530,13 @@ int draw_nc_path_body(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ctx
             ncd_second_begin(app, ctx, 1, &s);
             nc_draw_loc_list(app, locs, &attr, tool_px, &s.ctx, table, 1);
             gdi_batch_flush(&s.cache, s.ctx.dc);
-            NcPath view = *path;
-            view.locs = const_cast<NcLoc*>(locs);
-            nc_mark_tool_hits(app, &view, &s.ctx, image);
+            nc_mark_tool_hits(app, path, &s.ctx, image);
             ncd_second_end(ctx, &s);
         } else if (nc_is_coloured(app, ctx)) {
             nc_draw_end_marks(app, locs, image, ctx);
         }
         if (ctx->nc_editor && nced_view_flag(app)) {
-            NcPath view = *path;
-            view.locs = const_cast<NcLoc*>(locs);
-            nc_mark_mill_tabs(app, &view, ctx, image);
+            nc_mark_mill_tabs(app, path, ctx, image);
         }
         if (!(ctx->annotate_gate && !layer->flash_visible))
             nc_draw_annotations(app, layer, path, ctx, table);
@@ -542,7 +547,7 @@ int draw_nc_path_body(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ctx
     case 4:
     case 6:
     case 8: {
-        const NcLoc* hits = path->kind == 2 || path->kind == 3 ? path->locs : path->machine;
+        const NcLoc* hits = ncd_first(app, path);
         draw_use_nc_colour(app, layer, tool, ctx);
         nc_draw_hits(app, hits, &attr, ctx, table);
         if (path->kind == 3 && nc_drill_annotated(app, ctx, tool_px)) {
@@ -554,8 +559,13 @@ int draw_nc_path_body(AppState* app, LayerRec* layer, NcPath* path, DrawCtx* ctx
         }
         return 1;
     }
-    case 9: return draw_nc_stop_mark(app, path->mark_x, path->mark_y, ctx);
-    case 10: return draw_nc_message_mark(app, path->mark_x, path->mark_y, path->text, ctx);
+    case 9:
+    case 10: {
+        DbPoint at{};
+        nc_path_text_xy(path, &at);
+        return path->kind == 9 ? draw_nc_stop_mark(app, at.x, at.y, ctx)
+                               : draw_nc_message_mark(app, at.x, at.y, nc_path_text(path), ctx);
+    }
     default: return 0;
     }
 }

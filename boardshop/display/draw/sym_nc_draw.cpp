@@ -60,13 +60,8 @@ int draw_symbol_nc(AppState* app, Component* c, int filter, LayerRec* layer, Dra
         if (turned)
             nced_path_edit(app, layer, copy, kSncTransformInPlace);
         nc_path_expand(app, layer, copy);
-        if (copy->kind == 9)
-            draw_nc_stop_mark(app, copy->mark_x, copy->mark_y, ctx);
-        else if (copy->kind == 10)
-            draw_nc_message_mark(app, copy->mark_x, copy->mark_y, copy->text, ctx);
-        else
-            draw_nc_path_entry(app, layer, copy, ctx, table);
-        nc_path_free(copy);
+        draw_nc_path_entry(app, layer, copy, ctx, table);
+        nc_path_free(app, layer, &copy);
     }
     *t = saved;
     return 1;

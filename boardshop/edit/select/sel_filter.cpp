@@ -12,6 +12,7 @@
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "poly/poly.h"
 
@@ -362,7 +363,8 @@ int edit_filter_nc_location_ok(AppState* app, SelectionFilter* filter, NcPath* p
         return (app->session->kind_masks[1] & bit) ? 1 : 0;
     }
     if (location->kind == 3) {
-        int id = location->tab ? location->tab->id : -1;
+        MillTab* tab = nc_loc_tab_ref(location);
+        int id = tab ? tab->id : -1;
         return id >= 0 && id < int(sizeof filter->tabs) && filter->tabs[id] == 1 ? 1 : 0;
     }
     return 1;

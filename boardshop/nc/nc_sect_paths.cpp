@@ -1,0 +1,319 @@
+// The "*NC_PATHS" section of the design file: one record per NC path of every
+// layer with the saved locations of its lists. Derived locations (pilot and
+// perforation holes, symbol-drill copies, expanded and compensated routes)
+// are never written; expansion rebuilds them after reading.
+#include <cstdio>
+#include <cstring>
+
+#include "design/design.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+
+namespace {
+
+constexpr int kNcsLineChars = 512;  // rest-of-line texts: at most 511 characters
+
+// Location kinds that are saved: not the derived holes 7, 9 and 11.
+bool ncs_saved_kind(int kind)
+{
+    return (kind >= 0 && kind <= 6) || kind == 8 || kind == 10;
+}
+
+// Kinds 7 and 8 are written neither: perforation holes are derived too.
+bool ncs_written_kind(int kind)
+{
+    return (kind >= 0 && kind <= 6) || kind == 10;
+}
+
+bool ncs_has_saved_hit(ListHead* hits)
+{
+    for (auto* l = hits ? static_cast<NcLoc*>(hits->first) : nullptr; l; l = l->next)
+        if (ncs_saved_kind(l->kind))
+            return true;
+    return false;
+}
+
+int ncs_write_loc(std::FILE* f, NcLoc* l)
+{
+    const char* record = dsn_keyword(DK_NC_LOC);
+    const long x = l->x, y = l->y;
+    NcArcData* a = nc_arc_data(l);
+    switch (l->kind) {
+    case 0: return std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_POINT), x, y) < 0;
+    case 1: return std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_POINT + 1), x, y) < 0;
+    case 2:
+    case 6:
+        if (l->kind == 6 && std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_POINT + 5), x, y) < 0)
+            return 1;
+        return std::fprintf(f, "%s %s %ld %ld %ld %ld %ld %d\n", record, dsn_keyword(DK_POINT + 2), x, y,
+                            long(a ? a->cx : 0), long(a ? a->cy : 0), long(a ? a->radius : 0),
+                            a ? a->direction : 0) < 0;
+    case 3: {
+        MillTab* tab = nc_loc_tab_ref(l);
+        return std::fprintf(f, "%s %s %ld %ld %d\n", record, dsn_keyword(DK_POINT + 3), x, y,
+                            tab ? tab->id : 0) < 0;
+    }
+    case 4: return std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_POINT + 4), x, y) < 0;
+    case 5: return std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_POINT + 5), x, y) < 0;
+    case 10: return std::fprintf(f, "%s %s %ld %ld \n", record, dsn_keyword(DK_SYMBDRL_DEF), x, y) < 0;
+    default: return 0;
+    }
+}
+
+// The rest of the line without leading white space and trailing
+// non-printable characters.
+void ncs_read_rest(std::FILE* f, char* text, int size)
+{
+    char line[kNcsLineChars];
+    if (!dsn_read_line(line, sizeof line, f))
+        line[0] = '\0';
+    const char* from = line;
+    while (*from == ' ' || *from == '\t')
+        ++from;
+    str_copy_n(text, from, size);
+    for (int n = int(std::strlen(text)); n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' '; --n)
+        text[n - 1] = '\0';
+}
+
+// The location kind a word names; a point for any other word.
+int ncs_loc_kind(const char* word)
+{
+    static const struct {
+        int keyword, kind;
+    } kinds[] = {{DK_POINT + 1, 1}, {DK_POINT + 2, 2}, {DK_POINT + 3, 3},
+                 {DK_POINT + 4, 4}, {DK_POINT + 5, 5}, {DK_SYMBDRL_DEF, 10}};
+    for (const auto& k : kinds)
+        if (std::strcmp(word, dsn_keyword(k.keyword)) == 0)
+            return k.kind;
+    return 0;
+}
+
+int ncs_read_loc(AppState* app, std::FILE* f, ListHead* list)
+{
+    char word[32];
+    std::int32_t xy[2] = {0, 0};
+    if (!dsn_read_word(f, word, sizeof word) || dsn_read_ints(f, xy, 2) != 2)
+        return 0;
+    switch (const int kind = ncs_loc_kind(word)) {
+    case 0: return nc_loc_append_point(app, list, xy[0], xy[1]) != nullptr;
+    case 1: return nc_loc_append_hit(app, list, xy[0], xy[1]) != nullptr;
+    case 2: {
+        std::int32_t v[4] = {0, 0, 0, 0};
+        if (dsn_read_ints(f, v, 4) != 4)
+            return 0;
+        return nc_loc_append_arc(app, list, xy[0], xy[1], v[0], v[1], v[2], v[3]) != nullptr;
+    }
+    case 3: {
+        std::int32_t id = 0;
+        if (!dsn_read_int(f, &id))
+            return 0;
+        MillTab* tab = nc_tab_find(nc_tab_list(app), dsn_map_mill_tab(id));
+        return nc_loc_append_tab(app, list, xy[0], xy[1], tab) != nullptr;
+    }
+    case 4: return nc_loc_append_extract(app, list, xy[0], xy[1]) != nullptr;
+    case 5: return nc_loc_append_plunge(app, list, xy[0], xy[1]) != nullptr;
+    default: return kind == 10 && nc_loc_append_symbol_drill(app, list, xy[0], xy[1], nullptr) != nullptr;
+    }
+}
+
+// Plain points followed by a location at the same place (no mill tab) go.
+void ncs_drop_duplicate_points(AppState* app, ListHead* list)
+{
+    for (auto* l = static_cast<NcLoc*>(list->first); l;) {
+        NcLoc* next = l->next;
+        if (l->kind == 0 && next && next->kind != 3 && next->x == l->x && next->y == l->y)
+            nc_loc_delete(app, nullptr, list, &l);
+        l = next;
+    }
+}
+
+}  // namespace
+
+// ---- writing ------------------------------------------------------------------------
+
+int nc_sect_write_path_head(std::FILE* f, int layer_number, NcPath* path)
+{
+    return std::fprintf(f, "%s %d %d %d %d %d %d %d %d %d ", dsn_keyword(DK_OPERATOR_MSG + path->kind),
+                        layer_number, path->tool, path->feed_rate, path->comp_side, path->comp_index,
+                        path->sequence, path->pilot_holes, path->pilot_tool, path->panel) < 0;
+}
+
+int nc_sect_write_locs(std::FILE* f, ListHead* list)
+{
+    if (std::fprintf(f, "%s\n", dsn_keyword(DK_NC_LOCS)) < 0)
+        return 1;
+    for (auto* l = list ? static_cast<NcLoc*>(list->first) : nullptr; l; l = l->next)
+        if (ncs_written_kind(l->kind) && ncs_write_loc(f, l))
+            return 1;
+    return std::fprintf(f, "%s\n", dsn_keyword(DK_NC_LOCS + 1)) < 0;
+}
+
+int nc_sect_write_path(AppState*, std::FILE* f, int layer_number, NcPath* path)
+{
+    if (!f || !path || path->kind < 1 || path->kind > 10)
+        return 0;
+    if ((path->kind == 2 || path->kind == 3) && !ncs_has_saved_hit(nc_path_locs(path)))
+        return 0;
+    if (nc_sect_write_path_head(f, layer_number, path))
+        return 1;
+    DbPoint at{}, end{};
+    const char* text = nc_path_text(path);
+    switch (path->kind) {
+    case 1:
+    case 2:
+    case 3: {
+        ListHead* list = path->kind == 1 ? nc_mill_drawn_locs(path) : nc_path_locs(path);
+        return std::fprintf(f, "\n") < 0 || nc_sect_write_locs(f, list);
+    }
+    case 4:
+        nc_path_text_xy(path, &at);
+        return std::fprintf(f, "%ld %ld %d %s\n", long(at.x), long(at.y), nc_path_vertical(path),
+                            text ? text : "") < 0;
+    case 5:
+    case 6:
+        nc_path_slot(path, &at, &end);
+        return std::fprintf(f, "%ld %ld %ld %ld\n", long(at.x), long(at.y), long(end.x), long(end.y)) < 0;
+    case 7:
+    case 8: {
+        std::int32_t radius = 0;
+        int outside = 0, direction = 0;
+        nc_path_circle(path, &at, &radius);
+        nc_path_circle_flags(path, &outside, &direction);
+        return std::fprintf(f, "%ld %ld %ld %d %d\n", long(at.x), long(at.y), long(radius), outside, direction) <
+               0;
+    }
+    case 9:
+        nc_path_text_xy(path, &at);
+        return std::fprintf(f, "%ld %ld\n", long(at.x), long(at.y)) < 0;
+    default:
+        nc_path_text_xy(path, &at);
+        return std::fprintf(f, "%ld %ld %s\n", long(at.x), long(at.y), text ? text : "") < 0;
+    }
+}
+
+int nc_paths_write(AppState* app, std::FILE* f, ListHead* layers)
+{
+    bool any = false;
+    for (LayerRec* l = layers ? lyr_first(layers) : nullptr; l && !any; l = l->next)
+        any = nc_layer_first_path(l) != nullptr;
+    if (!any)
+        return 0;
+    if (std::fprintf(f, "%s\n", dsn_keyword(DK_S_NC_PATHS)) < 0)
+        return 1;
+    for (LayerRec* l = lyr_first(layers); l; l = l->next)
+        for (NcPath* p = nc_layer_first_path(l); p; p = p->next)
+            if (nc_sect_write_path(app, f, lyr_number(l), p))
+                return 1;
+    return std::fprintf(f, "%s\n\n", dsn_keyword(DK_S_END_NC_PATHS)) < 0;
+}
+
+int dsn_write_nc_paths(AppState* app, std::FILE* stream)
+{
+    return app ? nc_paths_write(app, stream, app->lists[0]) : 0;
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list)
+{
+    char word[32];
+    if (!dsn_read_word(f, word, sizeof word) || std::strcmp(word, dsn_keyword(DK_NC_LOCS)) != 0)
+        return 0;
+    while (dsn_read_word(f, word, sizeof word) && std::strcmp(word, dsn_keyword(DK_NC_LOC)) == 0)
+        ncs_read_loc(app, f, list);
+    return 1;
+}
+
+NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kind, int version)
+{
+    std::int32_t v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int n = version ? 9 : 8;
+    if (kind < 1 || kind > 10 || dsn_read_ints(f, v, n) != n)
+        return nullptr;
+    LayerRec* layer = dsn_map_layer_or_create(layers, v[0]);
+    if (!layer)
+        return nullptr;
+    const int tool = dsn_map_tool_table(v[1], v[0]);
+    const int index = v[4] < 0 ? 0 : v[4];
+    NcPath* path = nc_path_new(app, kind, tool, v[2], v[3], index, v[5], v[8]);
+    if (!path)
+        return nullptr;
+    if (kind == 1 || kind == 5 || kind == 7) {
+        path->pilot_holes = v[6];
+        path->pilot_tool = v[7];
+    }
+    std::int32_t b[5] = {0, 0, 0, 0, 0};
+    char text[kNcsLineChars];
+    switch (kind) {
+    case 1:
+        nc_sect_read_locs(app, f, nc_mill_drawn_locs(path));
+        nc_mill_mark_ends(app, path);
+        ncs_drop_duplicate_points(app, nc_mill_drawn_locs(path));
+        break;
+    case 2:
+    case 3: nc_sect_read_locs(app, f, nc_path_locs(path)); break;
+    case 4:
+    case 10:
+        dsn_read_ints(f, b, kind == 4 ? 3 : 2);
+        ncs_read_rest(f, text, sizeof text);
+        nc_path_set_xy(path, b[0], b[1]);
+        if (kind == 4)
+            nc_path_set_vertical(path, b[2]);
+        nc_path_set_text(path, text);
+        break;
+    case 5:
+    case 6:
+        dsn_read_ints(f, b, 4);
+        nc_path_set_slot(path, b[0], b[1], b[2], b[3]);
+        break;
+    case 7:
+    case 8:
+        dsn_read_ints(f, b, 5);
+        nc_path_set_circle(path, b[0], b[1], b[2], b[3], b[4]);
+        break;
+    default:
+        dsn_read_ints(f, b, 2);
+        nc_path_set_xy(path, b[0], b[1]);
+        break;
+    }
+    nc_path_insert_sorted(app, lyr_nc_paths(layer), path);
+    return path;
+}
+
+// The record keyword's kind and version; 0 for a word that is no record.
+int nc_sect_path_keyword(const char* word, int* version)
+{
+    for (int kind = 1; kind <= 10; ++kind)
+        if (std::strcmp(word, dsn_keyword(DK_OPERATOR_MSG + kind)) == 0) {
+            *version = 1;
+            return kind;
+        }
+    // the older records: DRILL_PATH is a plated drill path
+    static const struct {
+        int keyword, kind;
+    } old[] = {{DK_MILL_PATH, 1},     {DK_DRILL_PATH, 2},      {DK_DRILL_PATH + 1, 2}, {DK_DRILL_PATH + 2, 3},
+               {DK_DRILL_PATH + 3, 4}, {DK_DRILL_PATH + 4, 5}, {DK_DRILL_PATH + 5, 6}, {DK_DRILL_PATH + 6, 7},
+               {DK_DRILL_PATH + 7, 8}, {DK_DRILL_PATH + 8, 9}, {DK_OPERATOR_MSG, 10}};
+    for (const auto& o : old)
+        if (std::strcmp(word, dsn_keyword(o.keyword)) == 0) {
+            *version = 0;
+            return o.kind;
+        }
+    return 0;
+}
+
+int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers)
+{
+    char word[64];
+    while (dsn_read_word(f, word, sizeof word)) {
+        if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
+            return 1;
+        int version = 0;
+        if (const int kind = nc_sect_path_keyword(word, &version))
+            nc_sect_read_path(app, f, layers, kind, version);
+    }
+    return 0;
+}

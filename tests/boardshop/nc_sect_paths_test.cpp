@@ -1,0 +1,190 @@
+// The design file's NC path section: every path and location kind written as
+// read, the older keywords, derived holes left out, and a seed design that
+// saves the same section twice.
+#include "design/design.h"
+#include "design_test_util.h"
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using design_test::next_word;
+using design_test::stream_of;
+using design_test::written_by;
+
+class NcSectPaths : public frame_ui::Fixture {
+  protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        ncsp_clear();
+    }
+    void TearDown() override
+    {
+        ncsp_clear();
+        frame_ui::Fixture::TearDown();
+    }
+    void ncsp_clear()
+    {
+        for (LayerRec* l = lyr_first(state->lists[0]); l; l = l->next)
+            nc_path_list_release(state, l, lyr_nc_paths(l));
+        nc_tab_list_clear(nc_tab_list(state));
+        nc_tbl_delete_all(state);
+    }
+    std::string section()
+    {
+        return written_by([&](std::FILE* f) { EXPECT_EQ(nc_paths_write(state, f, state->lists[0]), 0); });
+    }
+    // reads a section text after its head word; the word after it is returned
+    std::string read(const std::string& text)
+    {
+        std::FILE* f = stream_of(text + "NEXT\n");
+        EXPECT_EQ(next_word(f), "*NC_PATHS");
+        EXPECT_EQ(nc_paths_read(state, f, state->lists[0]), 1);
+        std::string after = next_word(f);
+        std::fclose(f);
+        return after;
+    }
+    LayerRec* layer(int number) { return lyr_find(state->lists[0], number); }
+};
+
+// Every record kind as the writer writes it, in tool order; a second read and
+// write gives the same bytes.
+const char kNcspAllKinds[] = "*NC_PATHS\n"
+                             "MILL_PATH1 9 1 24000 1 0 0 1 3 0 \n"
+                             "NC_LOCS\n"
+                             "NC_LOC PLUNGE 0 0 \n"
+                             "NC_LOC ARC 0 0 500000 0 500000 0\n"
+                             "NC_LOC POINT 1000000 0 \n"
+                             "NC_LOC TAB 1000000 500000 1\n"
+                             "NC_LOC POINT 1000000 1000000 \n"
+                             "NC_LOC EXTRACT 0 1000000 \n"
+                             "END_NC_LOCS\n"
+                             "MILL_PATH1 9 1 0 2 0 0 0 0 0 \n"
+                             "NC_LOCS\n"
+                             "NC_LOC PLUNGE 0 0 \n"
+                             "NC_LOC EXTRACT 100 0 \n"
+                             "END_NC_LOCS\n"
+                             "PLATED_DRILL_PATH1 9 1 0 0 0 0 0 0 0 \n"
+                             "NC_LOCS\n"
+                             "NC_LOC HIT 100000 100000 \n"
+                             "NC_LOC HIT 200000 100000 \n"
+                             "NC_LOC SYMBDRL_DEF 300000 100000 \n"
+                             "END_NC_LOCS\n"
+                             "DRILL_TEXT1 9 1 0 0 0 0 0 0 0 100000 400000 1 AB-12\n"
+                             "MILL_SLOT1 9 1 0 0 0 0 0 0 0 0 500000 300000 500000\n"
+                             "DRILL_SLOT1 9 1 0 0 0 0 0 0 0 0 600000 300000 600000\n"
+                             "MILL_CIRCLE1 9 1 0 2 5 0 0 0 0 700000 700000 100000 1 1\n"
+                             "DRILL_CIRCLE1 9 1 0 0 0 0 0 0 0 800000 800000 50000 0 0\n"
+                             "PLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 0 \n"
+                             "NC_LOCS\n"
+                             "NC_LOC HIT 100000 200000 \n"
+                             "END_NC_LOCS\n"
+                             "UNPLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 1 \n"
+                             "NC_LOCS\n"
+                             "NC_LOC HIT 100000 300000 \n"
+                             "END_NC_LOCS\n"
+                             "OPTIONAL_STOP1 9 0 0 0 0 0 0 0 0 900000 900000\n"
+                             "OPERATOR_MSG1 9 0 0 0 0 0 0 0 0 950000 950000 Change the drill  bit\n"
+                             "*END_NC_PATHS\n"
+                             "\n";
+
+std::string ncsp_section_of(const std::string& design)
+{
+    const std::size_t from = design.find("*NC_PATHS");
+    const std::size_t to = design.find("*END_NC_PATHS", from == std::string::npos ? 0 : from);
+    if (from == std::string::npos || to == std::string::npos)
+        return std::string();
+    return design.substr(from, to + std::strlen("*END_NC_PATHS") + 2 - from);
+}
+
+// The seed design: older records, a negative compensation index, a plunge
+// and arc given as two lines, a repeated point, mixed tool order.
+TEST_F(NcSectPaths, SeedDesignSavesEveryKindTheSameTwice)
+{
+    const std::string seed = std::string(KORVEL_SOURCE_DIR) + "tests/data/design/nc_sections.pcb";
+    std::FILE* f = std::fopen(seed.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    const std::string first = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
+    EXPECT_EQ(ncsp_section_of(first), kNcspAllKinds);
+    NcPath* route = nc_layer_first_path(layer(9));
+    ASSERT_NE(route, nullptr);
+    auto* start = static_cast<NcLoc*>(nc_mill_drawn_locs(route)->first);
+    EXPECT_EQ(start->kind, 6);
+    NcLoc* tab = start->next->next;
+    ASSERT_EQ(tab->kind, 3);
+    EXPECT_EQ(nc_loc_tab_ref(tab), nc_tab_find(nc_tab_list(state), 1));
+
+    ncsp_clear();
+    f = stream_of(first);
+    dsn_read(state, 0, f);
+    std::fclose(f);
+    const std::string second = written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); });
+    EXPECT_EQ(ncsp_section_of(second), kNcspAllKinds);
+}
+
+TEST_F(NcSectPaths, OlderRecordsAndOddFieldsAreRead)
+{
+    struct Case {
+        const char* name;
+        const char* record;
+        int kind, tool, index, panel;
+    } cases[] = {
+        {"DRILL_PATH is plated, panel 0", "DRILL_PATH 9 4 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n", 2, 4,
+         0, 0},
+        {"negative compensation index", "MILL_SLOT1 9 5 0 1 -3 0 0 0 1 0 0 10 10\n", 5, 5, 0, 1},
+        {"tool 100 is none", "DRILL_CIRCLE1 9 100 0 0 7 0 0 0 0 5 5 5 0 0\n", 8, 0, 7, 0},
+        {"older unplated", "UNPLATED_DRILL_PATH 9 3 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n", 3, 3, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        ncsp_clear();
+        EXPECT_EQ(read(std::string("*NC_PATHS\nJUNK ") + c.record + "*END_NC_PATHS\n"), "NEXT") << c.name;
+        NcPath* p = nc_layer_first_path(layer(9));
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->kind, c.kind) << c.name;
+        EXPECT_EQ(p->tool, c.tool) << c.name;
+        EXPECT_EQ(p->comp_index, c.index) << c.name;
+        EXPECT_EQ(p->panel, c.panel) << c.name;
+        EXPECT_EQ(p->next, nullptr) << c.name;
+    }
+}
+
+TEST_F(NcSectPaths, DerivedHolesAreNeverWritten)
+{
+    EXPECT_EQ(section(), "");  // no path, no section
+    read("*NC_PATHS\nMILL_PATH1 9 1 0 0 0 0 1 2 0 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \nNC_LOC EXTRACT 5 0 \n"
+         "END_NC_LOCS\n*END_NC_PATHS\n");
+    NcPath* route = nc_layer_first_path(layer(9));
+    ASSERT_NE(route, nullptr);
+    auto* plunge = static_cast<NcLoc*>(nc_mill_drawn_locs(route)->first);
+    NcPath* holes = nc_path_find_or_add(state, lyr_nc_paths(layer(9)), 2, 2, 0);
+    nc_loc_append_pilot(state, nc_path_locs(holes), plunge);
+    nc_loc_append_perforation(state, nc_mill_drawn_locs(route), 3, 0, nullptr);
+    nc_loc_append_point(state, nc_mill_expanded(route), 7, 7);
+    const std::string text = section();
+    EXPECT_EQ(text, "*NC_PATHS\n"
+                    "MILL_PATH1 9 1 0 0 0 0 1 2 0 \n"
+                    "NC_LOCS\n"
+                    "NC_LOC PLUNGE 0 0 \n"
+                    "NC_LOC EXTRACT 5 0 \n"
+                    "END_NC_LOCS\n"
+                    "*END_NC_PATHS\n\n");
+    // the written section reads back without the holes
+    ncsp_clear();
+    read(text);
+    EXPECT_EQ(nc_layer_first_path(layer(9))->next, nullptr);
+}
+
+}  // namespace
