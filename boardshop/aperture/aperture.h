@@ -776,6 +776,44 @@ int shp_add_thermal_ring(AppState* state, ListHead* list, std::int32_t outer, st
 int cap_add_thermal(AppState* app, ListHead* items, std::int32_t outer, std::int32_t inner, std::int32_t gap,
                     std::int32_t cx, std::int32_t cy);
 
+// ---- Drawn data to custom apertures (Draw->Custom) ----
+// Everything here does nothing (0) outside the CAM editor. Geometry goes to
+// the CAP's list relative to the centre (cx, cy), on the current layer.
+struct ItemRef;
+struct Component;
+int app_in_main_editor(AppState* state);
+// the box of a selected object (Items grown by their width or aperture,
+// pins, pads and vias by their aperture on the current layer); 0 for none
+int dc_ref_box(AppState* state, ItemRef* ref, Box* out);
+// the union over the selection and its middle; 0 when nothing has a box
+int dc_selection_extents(AppState* state, Box* box, DbPoint* centre);
+// the aperture's outline Items at (x, y)
+int dc_flash_to_cap(AppState* state, CapRec* cap, int index, std::int32_t x, std::int32_t y, std::int32_t cx,
+                    std::int32_t cy);
+int dc_pads_to_cap(AppState* state, CapRec* cap, ListHead* pads, std::int32_t cx, std::int32_t cy);
+// one Item, its points mapped by the component when one is given; lines and
+// arcs become round-ended and dark, polygon voids clear polygons
+int dc_item_to_cap(AppState* state, CapRec* cap, Component* comp, Item* item, std::int32_t cx, std::int32_t cy);
+// stops at the first Item that fails
+int dc_items_to_cap(AppState* state, CapRec* cap, Component* comp, ListHead* items, std::int32_t cx,
+                    std::int32_t cy);
+// the two passes: polygons with voids first, then everything else in order
+int dc_convert_voided_polygons(AppState* state, CapRec* cap, std::int32_t cx, std::int32_t cy);
+int dc_convert_selection(AppState* state, CapRec* cap, std::int32_t cx, std::int32_t cy);
+// a non-empty name under 32 characters, without blanks, not in CAP list 0
+// in any case of letters
+int cap_name_usable(AppState* state, const char* name);
+// the first usable "acap%04d" into the buffer (33 bytes); 0 when none
+int dc_default_name(AppState* state, char* buffer);
+// the D-code of the table's first free entry (of index 10 when none)
+int apt_suggest_dcode(AppState* state);
+// 1 to go on: extents up to half an inch, or the user's Yes
+int dc_size_ok(AppState* state, const Box* extents);
+// add_draw2custom@: a CAP of the selection (polygons only when convert is
+// set) under the name, or a default name with a timed warning; the
+// selection is cleared
+int dc_make_custom(AppState* state, int convert, const char* name);
+
 // ---- Pad-shape recogniser ----
 // The first n points of a vertex list, turned to start at the smallest x
 // (then y); out holds n.

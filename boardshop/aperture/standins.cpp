@@ -17,7 +17,6 @@ int cmd_tables_apertures(AppState*) { STANDIN(); return 0; }
 int cmd_util_autodraw2flash(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2flash(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2flash1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_add_draw2custom(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_D2fDlg_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_dcodescale(AppState*, ApertureTable*, int, double)
 {
