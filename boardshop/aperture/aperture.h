@@ -203,8 +203,16 @@ CapRec* cap_doc(AppState* app);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
-// command 609
-int cmd_begin_draw2custom(AppState* app, int x, int y, int event);
+// command 609, Draw->Custom: windows collect data of the current layer, the
+// right button posts add_draw2custom1@ and edit_aperture_ex@
+int cmd_draw_to_custom(AppState* app, int x, int y, int event);
+inline int cmd_begin_draw2custom(AppState* app, int x, int y, int event)
+{
+    return cmd_draw_to_custom(app, x, y, event);
+}
+// the window's objects of the current layer join the selection (highlighted);
+// none: "No data found on active layer"; the number added
+int dc_select_window(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // command 144, the Export Aperture Table command: asks for a file name and
 // records save_gapfile@ with it
 int apt_export_table_cmd(AppState* app);

@@ -7,7 +7,6 @@
 void anl_current_dcode_reset() { STANDIN(); }
 void anl_refresh_flag_a() { STANDIN(); }
 void anl_refresh_flag_b() { STANDIN(); }
-int cmd_begin_draw2custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
 {
     STANDIN();

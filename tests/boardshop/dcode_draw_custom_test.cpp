@@ -261,4 +261,49 @@ TEST_F(DrawCustom, SizeQuestionAboveHalfAnInchAndTheSuggestedDcode)
     EXPECT_EQ(made("DCNONE"), nullptr);
 }
 
+// The interactive command: the right button first only drops a pending
+// corner; two corners collect the layer's data; the right button then asks
+// for the options (the D-code through its chooser) and posts the macro
+// commands, which make the CAP and define the D-code as it.
+TEST_F(DrawCustom, CommandCollectsWindowsAndPostsTheMacroCommands)
+{
+    using namespace plat::ui;
+    select(line({{0, 0}, {10 * kDcMil, 0}}, 1, -1));
+    edit_sel_clear(state, 1);
+    ASSERT_EQ(cmd_draw_to_custom(state, 0, 0, 0), 1);
+    cmd_draw_to_custom(state, -kDcMil, -kDcMil, 1);
+    cmd_draw_to_custom(state, 0, 0, 4);
+    EXPECT_EQ(state->selection->first, nullptr) << "only the pending corner went";
+    EXPECT_EQ(state->command->done, 0) << "the command goes on";
+    cmd_draw_to_custom(state, -5 * kDcMil, -5 * kDcMil, 1);
+    cmd_draw_to_custom(state, 20 * kDcMil, 5 * kDcMil, 1);
+    ASSERT_NE(state->selection->first, nullptr);
+    plat::expect_dialog("AutobuildCustomDlg", {type(1000, "DCCMD"), click(1002), click(1005)});
+    plat::expect_dialog("ACChooseDlg", {call([](plat::HWND dlg) {
+                                            char first[16] = "";
+                                            plat::GetDlgItemText(dlg, 1003, first, sizeof first);
+                                            EXPECT_STREQ(first, "14") << "the first unassigned entry";
+                                        }),
+                                        select_text(1003, "15"), click(1005)});
+    cmd_draw_to_custom(state, 0, 0, 4);
+    CapRec* cap = made("DCCMD");
+    ASSERT_NE(cap, nullptr);
+    // D15 is index 5
+    EXPECT_EQ(apt_cap(apt_table_get(state->apertures, 5)), cap);
+    bool posted = false;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        posted = posted || (e.kind == "macro" && e.text.find("DCCMD") != std::string::npos);
+    EXPECT_TRUE(posted) << plat::ui_log_text();
+    cmd_draw_to_custom(state, 0, 0, 3);
+    EXPECT_EQ(state->command->done, 1);
+    apt_table_clear(state->apertures, 5);
+}
+
+TEST_F(DrawCustom, WindowWithNothingOnTheLayerWarns)
+{
+    plat::expect_box("Draw->Custom Warning", plat::IDOK);
+    EXPECT_EQ(dc_select_window(state, 500 * kDcMil, 500 * kDcMil, 600 * kDcMil, 600 * kDcMil), 0);
+    EXPECT_EQ(state->selection->first, nullptr);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "aperture/aperture.h"
 #include "frame/file_cmds.h"
 #include "frame/cmd.h"
 #include "frame_ui_fixture.h"
