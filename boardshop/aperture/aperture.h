@@ -83,13 +83,50 @@ int apt_table_set_from_params(ApertureTable* table, int index, int type, std::in
 // CAP name not in the list, or a full table
 int apt_table_find_or_add_shape(ApertureTable* table, int type, std::int32_t size_x, std::int32_t size_y,
                                 double angle, const char* cap_name, LibList* caps);
+// an aperture of an ODB++ standard symbol (code 1..27, up to six values in
+// the current unit; counts and masks truncated, angles in degrees), stored at
+// the D-code when its entry is unassigned, else found or added; -1 for none
+int apt_table_add_std_symbol(ApertureTable* table, AppState* state, int code, const double* params, double angle,
+                             int mirror, int dcode);
+// an aperture of a universal shape code (47..86, integer database units,
+// spoke angles in hundredths); the index, or -1 with the message (kAptTextBytes)
+int apt_table_add_universal(ApertureTable* table, AppState* state, int code, const std::int32_t* params,
+                            double angle, int index, char* message);
+int apt_add_universal(AppState* state, ApertureTable* table, int code, const std::int32_t* params, double angle,
+                      int index, char* message);
+// set_aperture@: the line text (display unit) stored at the D-code; the index
+// or -1
+int apt_table_set_from_text(AppState* state, ApertureTable* table, int dcode, const char* text);
+// edit_aperture@ (only while a macro runs): types 0 and 29 clear the entry,
+// 1..9 set it keeping the entry's rotation, 10..28 ask whether to stop
+int apt_edit_aperture_cmd(AppState* state, int index, int type, std::int32_t size_x, std::int32_t size_y,
+                          const char* name, LibList* caps);
 // current in both drawing-attribute records; widths to -1
 int apt_set_current(AppState* app, int index);
 // nominal X size, unrotated; 0 for none
 std::int32_t apt_size_x(Aperture* aperture);
-// the backup-files flag of the preferences
-int backup_files_flag();
-int backup_files_flag_set(int value);
+// The backup switch (nonzero: an overwritten file is first moved to the
+// backup folder) and the backup folder (empty: "backup" beside the file);
+// the folder answered is the program-wide buffer itself.
+int backup_get_enabled();
+void backup_set_enabled(std::int32_t value);
+const char* backup_get_dir();
+void backup_set_dir(const char* text);
+
+// Remove Covered Data: the choices the dialog remembers, and its first-use
+// defaults, armed at start and by every job reset.
+struct CvdChoices {
+    std::int32_t tolerance;        // database units
+    std::int32_t delete_pads;      // "Delete Pads Covered by Graphics"
+    std::int32_t delete_graphics;  // "Delete Graphics Covered by Pads"
+    std::int32_t move_to_layer;    // 1 "Move to New Layer", 0 "Delete"
+    std::int32_t window_area;      // 1 "Window Area to Process", 0 "Process Entire Layer"
+};
+void cvd_rearm_defaults();
+int cvd_defaults_armed();
+// while armed: the defaults into the choices (tolerance by the display unit),
+// disarmed, 1; else the choices untouched, 0
+int cvd_load_defaults(AppState* state, CvdChoices* choices);
 // deletes every custom aperture of the document
 int cap_delete_all(AppState* app, CapRec* document);
 // deletes every item of the Cap editor's geometry list
@@ -166,8 +203,16 @@ CapRec* cap_doc(AppState* app);
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
-// command 609
-int cmd_begin_draw2custom(AppState* app, int x, int y, int event);
+// command 609, Draw->Custom: windows collect data of the current layer, the
+// right button posts add_draw2custom1@ and edit_aperture_ex@
+int cmd_draw_to_custom(AppState* app, int x, int y, int event);
+inline int cmd_begin_draw2custom(AppState* app, int x, int y, int event)
+{
+    return cmd_draw_to_custom(app, x, y, event);
+}
+// the window's objects of the current layer join the selection (highlighted);
+// none: "No data found on active layer"; the number added
+int dc_select_window(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 // command 144, the Export Aperture Table command: asks for a file name and
 // records save_gapfile@ with it
 int apt_export_table_cmd(AppState* app);
@@ -194,12 +239,11 @@ int mc_del_aperture(ApertureTable* table, int a1);
 // macro command 10634
 int mc_draw2flashautoentirelayer(AppState* app);
 // macro command 10023
-int mc_edit_aperture(AppState* app, int index, int a2, int a3, int a4,
-                     const char* text, ListHead* caps);
-// macro command 10296
-int mc_edit_aperture_ex(ApertureTable* table, int index, int a2, int a3,
-                        int a4, double value, const char* text,
-                        ListHead* caps);
+int mc_edit_aperture(AppState* app, int index, int type, int size_x, int size_y, const char* name, LibList* caps);
+// macro commands 10296, 10415 and 10900: apt_table_set_from_params with the
+// angle in degrees
+int mc_edit_aperture_ex(ApertureTable* table, int index, int type, int size_x, int size_y, double angle,
+                        const char* name, LibList* caps);
 // macro command 11005
 int mc_set_aperture(AppState* app, ApertureTable* table, int a1,
                     const char* text);
@@ -635,7 +679,23 @@ Aperture* apt_for_table(Aperture* aperture);
 // polygon engine closes)
 void apt_undefined_release_caches();
 
-// Aperture text entries (0 when written, else the writer's status).
+// ---- Barco DPF photoplot writer ----
+// One writer per export: a header (which starts it), per layer the frame of
+// a negative image when wanted and the body, then dpf_end. Each answers 0 or
+// the first write error's code (reported once); 2 when the writer's buffers
+// cannot be had.
+struct Composite;
+int dpf_begin(AppState* state, std::FILE* stream);
+int dpf_header_layer(AppState* state, std::FILE* stream, LayerRec* layer, int panel);
+int dpf_header_composite(AppState* state, std::FILE* stream, Composite* composite, int panel);
+int dpf_frame_layer(AppState* state, LayerRec* layer, int panel);
+// polarity 1 dark, -1 clear; panel: the panel-mode walks, the design block
+// and the step images
+int dpf_write_layer(AppState* state, LayerRec* layer, int polarity, int mirror, int panel);
+void dpf_end();
+
+// Aperture definition texts of the DPF writer, written into its state by
+// the shapes' write_dpf operation (0 when written, else the writer's status).
 int aptxt_write_circle(std::int32_t diameter);
 int aptxt_write_square(std::int32_t side, double rotation);
 int aptxt_write_rect(std::int32_t width, std::int32_t height, double rotation);
@@ -667,7 +727,108 @@ inline int gap_read_line(AppState* app, std::FILE* stream, int* dcode)
 // angle, flags and custom-aperture name (looked up in the list)
 int apt_table_define(ApertureTable* table, int index, int type, std::int32_t size_x, std::int32_t size_y,
                      double angle, int flags, const char* cap_name, LibList* caps);
-// adds a thermal's geometry (outer and inner size, spoke gap) centred at
-// (cx, cy) to an Item list; 0, or 2 when memory runs out
+// ---- Standard shapes as drawn Items ----
+// Appended Items take the current drawing layer, D-code 0, no owner and no
+// layer index; polygons and circles flags 1 (3 clear), lines 1 and arcs 0
+// with 0x02 when clear and 0x80 for round ends. Vertex lists are taken over.
+Item* geo_add_polygon(AppState* state, ListHead* list, int clear, ListHead* vertices);
+Item* geo_add_circle(AppState* state, ListHead* list, int clear, std::int32_t radius, std::int32_t unused1,
+                     std::int32_t unused2, std::int32_t cx, std::int32_t cy);
+Item* geo_add_line(AppState* state, ListHead* list, int clear, ListHead* vertices, std::int32_t width,
+                   int round_ends);
+Item* geo_add_arc(AppState* state, ListHead* list, int clear, int round_ends, std::int32_t width,
+                  std::int32_t radius, std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy,
+                  std::int32_t ex, std::int32_t ey);
+// Builders: 0 done, 2 out of memory, unless said. Arcs become points 10
+// degrees apart.
+// a closed vertex list (adds nothing): two half circles joined; null on failure
+ListHead* shp_oblong_outline(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy);
+// 36 points about the origin; 1 when w or h is 0
+int shp_add_ellipse(AppState* state, ListHead* list, std::int32_t w, std::int32_t h);
+// four quarter arcs about the origin; corners that meet give the oblong
+// outline (a circle when square)
+int shp_add_rounded_rect(AppState* state, ListHead* list, std::int32_t w, std::int32_t h, std::int32_t r);
+// one round-ended line along the longer side
+int shp_add_oblong(AppState* state, ListHead* list, std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy);
+// one square-ended line along the longer side
+int shp_add_rect_line(AppState* state, ListHead* list, std::int32_t w, std::int32_t h, std::int32_t cx,
+                      std::int32_t cy);
+// two half-circle arcs of radius r and a cross, all of width t, round ends
+int shp_add_target(AppState* state, ListHead* list, std::int32_t r, std::int32_t cx, std::int32_t cy,
+                   std::int32_t t);
+// (0, 0), (l, b/2), (l, -b/2); 1 when l or b is below 1
+int shp_add_triangle(AppState* state, ListHead* list, std::int32_t l, std::int32_t b);
+// appends the eight corners of an octagon of across-flats d and closes the
+// list; the closing result
+int shp_octagon_outline(std::int32_t d, std::int32_t cx, std::int32_t cy, ListHead* list);
+// a ring (dark d/4, clear d/6) and a cross of width d/12
+int shp_add_ring_cross(AppState* state, ListHead* list, std::int32_t d, std::int32_t cx, std::int32_t cy);
+// corners relative to the centre: the arc P1..P2 counter-clockwise, then
+// P3..P0 clockwise, closed; null on failure
+ListHead* shp_ring_sector(const DbPoint corners[4], std::int32_t cx, std::int32_t cy);
+// four ring sectors with the gaps on the diagonals (third size: the hole)
+int shp_add_thermal_diag(AppState* state, ListHead* list, std::int32_t outer, std::int32_t gap, std::int32_t third,
+                         std::int32_t cx, std::int32_t cy);
+// four quadrant sectors (gaps on the axes), and the first and third or the
+// second and fourth of them
+int shp_add_thermal_axis(AppState* state, ListHead* list, std::int32_t outer, std::int32_t gap, std::int32_t third,
+                         std::int32_t cx, std::int32_t cy);
+int shp_add_butterfly_13(AppState* state, ListHead* list, std::int32_t outer, std::int32_t gap, std::int32_t third,
+                         std::int32_t cx, std::int32_t cy);
+int shp_add_butterfly_24(AppState* state, ListHead* list, std::int32_t outer, std::int32_t gap, std::int32_t third,
+                         std::int32_t cx, std::int32_t cy);
+// the diagonal thermal with the hole (outer - gap) / 2
+int shp_add_thermal_ring(AppState* state, ListHead* list, std::int32_t outer, std::int32_t gap, std::int32_t cx,
+                         std::int32_t cy);
+// a thermal's geometry (outer size, hole, spoke gap): the diagonal thermal
 int cap_add_thermal(AppState* app, ListHead* items, std::int32_t outer, std::int32_t inner, std::int32_t gap,
                     std::int32_t cx, std::int32_t cy);
+
+// ---- Drawn data to custom apertures (Draw->Custom) ----
+// Everything here does nothing (0) outside the CAM editor. Geometry goes to
+// the CAP's list relative to the centre (cx, cy), on the current layer.
+struct ItemRef;
+struct Component;
+int app_in_main_editor(AppState* state);
+// the box of a selected object (Items grown by their width or aperture,
+// pins, pads and vias by their aperture on the current layer); 0 for none
+int dc_ref_box(AppState* state, ItemRef* ref, Box* out);
+// the union over the selection and its middle; 0 when nothing has a box
+int dc_selection_extents(AppState* state, Box* box, DbPoint* centre);
+// the aperture's outline Items at (x, y)
+int dc_flash_to_cap(AppState* state, CapRec* cap, int index, std::int32_t x, std::int32_t y, std::int32_t cx,
+                    std::int32_t cy);
+int dc_pads_to_cap(AppState* state, CapRec* cap, ListHead* pads, std::int32_t cx, std::int32_t cy);
+// one Item, its points mapped by the component when one is given; lines and
+// arcs become round-ended and dark, polygon voids clear polygons
+int dc_item_to_cap(AppState* state, CapRec* cap, Component* comp, Item* item, std::int32_t cx, std::int32_t cy);
+// stops at the first Item that fails
+int dc_items_to_cap(AppState* state, CapRec* cap, Component* comp, ListHead* items, std::int32_t cx,
+                    std::int32_t cy);
+// the two passes: polygons with voids first, then everything else in order
+int dc_convert_voided_polygons(AppState* state, CapRec* cap, std::int32_t cx, std::int32_t cy);
+int dc_convert_selection(AppState* state, CapRec* cap, std::int32_t cx, std::int32_t cy);
+// a non-empty name under 32 characters, without blanks, not in CAP list 0
+// in any case of letters
+int cap_name_usable(AppState* state, const char* name);
+// the first usable "acap%04d" into the buffer (33 bytes); 0 when none
+int dc_default_name(AppState* state, char* buffer);
+// the D-code of the table's first free entry (of index 10 when none)
+int apt_suggest_dcode(AppState* state);
+// 1 to go on: extents up to half an inch, or the user's Yes
+int dc_size_ok(AppState* state, const Box* extents);
+// add_draw2custom@: a CAP of the selection (polygons only when convert is
+// set) under the name, or a default name with a timed warning; the
+// selection is cleared
+int dc_make_custom(AppState* state, int convert, const char* name);
+
+// ---- Pad-shape recogniser ----
+// The first n points of a vertex list, turned to start at the smallest x
+// (then y); out holds n.
+void vtx_points_from_lowest(ListHead* list, int n, DbPoint* out);
+// a rectangle becomes a square and an oblong a round when both sizes agree
+int pad_code_normalise(DbPoint size, int type);
+// the type (0 none, 1 Round, 2 Square, 3 Rectangle, 5 Thermal, 7 Donut,
+// 8 Octagon, 9 Oblong) of the pad the Items draw, with its centre and size
+// ({outer, inner} for Donut and Thermal); outlines are read clockwise
+int pad_recognise(AppState* state, ListHead* items, DbPoint* centre, DbPoint* size);

@@ -63,7 +63,11 @@ int gapr_store(AppState* app, const ApertureLineRec* rec, int dcode, int show)
             ui_message_box(app, gapr_message(message, dcode).c_str(), "Error Creating Dcode");
         return 1;
     }
-    apt_table_set(table, index, &aperture);
+    // the set owns the aperture once it succeeds
+    if (apt_table_set(table, index, &aperture) != 1) {
+        apt_delete(aperture);
+        return 1;
+    }
     return 0;
 }
 

@@ -7,9 +7,6 @@
 void anl_current_dcode_reset() { STANDIN(); }
 void anl_refresh_flag_a() { STANDIN(); }
 void anl_refresh_flag_b() { STANDIN(); }
-int backup_files_flag() { STANDIN(); return 0; }
-int backup_files_flag_set(int) { STANDIN(); return 0; }
-int cmd_begin_draw2custom(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
 {
     STANDIN();
@@ -19,31 +16,13 @@ int cmd_tables_apertures(AppState*) { STANDIN(); return 0; }
 int cmd_util_autodraw2flash(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2flash(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2flash1(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_add_draw2custom(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_D2fDlg_Cancel(AppState*) { STANDIN(); return 0; }
 int mc_dcodescale(AppState*, ApertureTable*, int, double)
 {
     STANDIN();
     return 0;
 }
-int mc_del_aperture(ApertureTable*, int) { STANDIN(); return 0; }
 int mc_draw2flashautoentirelayer(AppState*) { STANDIN(); return 0; }
-int mc_edit_aperture(AppState*, int, int, int, int, const char*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_aperture_ex(ApertureTable*, int, int, int, int, double,
-                        const char*, ListHead*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_aperture(AppState*, ApertureTable*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_set_draw2flashautoparm1(int, int, int) { STANDIN(); return 0; }
 int mc_set_draw2flashautoparm2(int, int, int, int, const char*)
 {
@@ -59,15 +38,3 @@ int mc_setd2foptparm(AppState*, int, int, int, const char*)
 int mc_setd2fparm(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 
 
-int aptxt_write_circle(std::int32_t) { STANDIN(); return 1; }
-int aptxt_write_square(std::int32_t, double) { STANDIN(); return 1; }
-int aptxt_write_rect(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
-int aptxt_write_items(ListHead*) { STANDIN(); return 1; }
-int aptxt_write_oblong(std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
-int aptxt_write_octagon(std::int32_t, double) { STANDIN(); return 1; }
-int aptxt_write_donut(std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int cap_add_thermal(AppState*, ListHead*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return 2;
-}

@@ -655,6 +655,7 @@ void app_job_reset(AppState* state)
     if (!state || state->current_editor != kEditorCam)
         return;
     reset_design(state);
+    cvd_rearm_defaults();
     addcomp_name_reset(nullptr);
     addcomp_name2_reset(nullptr);
     Settings* s = state->settings;

@@ -101,7 +101,6 @@ ListHead* dsn_pad_list(AppState* state);
 ListHead* dsn_p2p_rules(AppState* state);
 LibList* dsn_footprints(AppState* state);
 LayerSetList* dsn_layer_sets(AppState* state);
-ListHead* dsn_custom_apertures(AppState* state);
 // "update_layerbar@"
 int mc_update_layerbar();
 

@@ -16,11 +16,6 @@ ListHead* dsn_p2p_rules(AppState*)
     return nullptr;
 }
 
-ListHead* dsn_custom_apertures(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 
 

@@ -67,7 +67,7 @@ int pref_dialog_apply(AppState* state, plat::HWND dlg)
         plat::MessageBox(dlg, "Cannot find Editor!", "Preferences", plat::MB_OK | plat::MB_ICONSTOP);
         return 0;
     }
-    backup_files_flag_set(pref_dialog_checked(dlg, kBackupFiles));
+    backup_set_enabled(pref_dialog_checked(dlg, kBackupFiles));
     if (path[0] && strcasecmp(path, pref_editor()) != 0)
         pref_dialog_post(state, 10401, 0, path);
     pref_write_keys();
@@ -110,7 +110,7 @@ plat::LRESULT pref_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::L
     Settings* st = state->settings;
     if (msg == plat::WM_INITDIALOG) {
         ui_window_center(dlg);
-        pref_dialog_check(dlg, kBackupFiles, backup_files_flag());
+        pref_dialog_check(dlg, kBackupFiles, backup_get_enabled());
         pref_dialog_check(dlg, kUndo, st->undo_on);
         pref_dialog_check(dlg, kIpcCr, st->ipc_cr);
         pref_dialog_check(dlg, kRefreshFonts, st->refresh_fonts);

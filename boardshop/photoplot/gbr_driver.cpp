@@ -231,7 +231,7 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             apt_mark_used_layer(app->apertures, app, layer);
         }
     }
-    if (type != 0 && type != 1) {
+    if (type != 0 && type != 1 && type != 3) {
         int r = gbr_export_other_format(app, layer, file_name, mode);
         ui_cursor_arrow();
         return r;
@@ -243,7 +243,15 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     char log_name[kPathSize] = "";
     int error = 0;
     for (int first = 1; layer; first = 0) {
-        if (type == 1 && first) {
+        if (type == 3 && first) {
+            stream = gbr_open_write(app, file_name);
+            if (!stream) {
+                error = 1;
+                break;
+            }
+            error = comp ? dpf_header_composite(app, stream, comp, mode != 1)
+                         : dpf_header_layer(app, stream, layer, mode != 1);
+        } else if (type == 1 && first) {
             stream = gbr_open_write(app, file_name);
             if (!stream) {
                 error = 1;
@@ -305,6 +313,10 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     if (type == 1 && stream) {
         if (!error)
             error = gbr_write_m02(app, stream);
+        error = gdrv_close(stream, error);
+    }
+    if (type == 3 && stream) {
+        dpf_end();
         error = gdrv_close(stream, error);
     }
     g_gbr_writer.g75_pending = 1;

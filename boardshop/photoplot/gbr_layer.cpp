@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "aperture/aperture.h"
 #include "display/display.h"
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
@@ -220,6 +222,25 @@ int glyr_base_polarity(AppState* app, LayerRec* layer, int composite)
     return lyr_negative_flag(layer) ? -1 : 1;
 }
 
+// The Barco DPF body: a layer of its own whose image is negative gets the
+// frame first; the body takes the base polarity, the mirror and the panel
+// flag (the panel modes).
+int glyr_dpf_layer(AppState* app, LayerRec* layer, int composite, int mode)
+{
+    Composite* comp = nullptr;
+    for (comp = composite >= 0 ? comp_first(app) : nullptr; comp && comp_number(comp) != composite;
+         comp = comp_next(comp)) {
+    }
+    int mirror = comp ? comp_mirror(comp) : lyr_mirror_flag(layer);
+    int panel = mode != 1;
+    int error = 0;
+    if (composite < 0 && lyr_negative_flag(layer))
+        error = dpf_frame_layer(app, layer, panel);
+    if (!error)
+        error = dpf_write_layer(app, layer, glyr_base_polarity(app, layer, composite), mirror ? 1 : 0, panel);
+    return error;
+}
+
 }  // namespace
 
 int gbr_set_polarity(AppState* app, std::FILE* stream, int* state, int request)
@@ -328,7 +349,7 @@ int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* 
         r = f9_write_layer(app, layer, composite, file_name, stream, trapezoid, mode);
         break;
     case 3:
-        r = dpf_write_layer(app, layer, composite, file_name, stream, mode);
+        r = glyr_dpf_layer(app, layer, composite, mode);
         break;
     default: {
         char text[120];

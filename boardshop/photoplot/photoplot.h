@@ -337,8 +337,6 @@ int gbr_composite_layer_polarity(AppState* app, int composite, int layer_number)
 int nc_layer_gerber_items(AppState* app, LayerRec* layer, int on);
 int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
                    int trapezoid, int mode);
-int dpf_write_layer(AppState* app, LayerRec* layer, int composite, const char* file_name, std::FILE* stream,
-                    int mode);
 // ---- Export driver ----
 // "Cannot open file for write: " and the name
 void gbr_open_error(AppState* app, const char* file_name);

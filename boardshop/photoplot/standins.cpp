@@ -58,7 +58,6 @@ int nc_export(AppState*, int) { STANDIN(); return 0; }
 
 int nc_layer_gerber_items(AppState*, LayerRec*, int) { STANDIN(); return 0; }
 int f9_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int, int) { STANDIN(); return 1; }
-int dpf_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int) { STANDIN(); return 1; }
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
 int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }
 int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }

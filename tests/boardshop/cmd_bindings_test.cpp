@@ -1692,7 +1692,7 @@ const ExpectedCalls kExpectedB[] = {
 bool is_record_accessor(const std::string& call)
 {
     for (const char* n : {"nc_add_settings(", "dsn_test_point_record(", "dsn_pad_list(", "dsn_p2p_rules(",
-                          "dsn_footprints(", "dsn_layer_sets(", "dsn_custom_apertures(", "tf_align_pin_list("})
+                          "dsn_footprints(", "dsn_layer_sets(", "cap_library(", "tf_align_pin_list("})
         if (call.rfind(n, 0) == 0)
             return true;
     return false;

@@ -13,9 +13,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,7 +129,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 22);
+    EXPECT_EQ(named, 24);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -187,15 +189,16 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
 }
 
 // A written file with what changes from run to run masked: the lines that
-// carry the program's version, build and date, the design's name, and the
-// date the export log opens with.
-std::string e2e_masked(const std::string& text, bool log)
+// carry the program's version, build and date, the design's name, the date
+// the export log opens with, and a DPF file's comment lines.
+std::string e2e_masked(const std::string& text, bool log, bool dpf = false)
 {
     std::string out;
     bool first = true;
     for (const std::string& line : e2e_lines(text)) {
         const bool varying = line.find("(Build ") != std::string::npos || line.find("Date:") != std::string::npos ||
-                             line.find("Database:") != std::string::npos || (log && first);
+                             line.find("Database:") != std::string::npos || (log && first) ||
+                             (dpf && line.rfind(";", 0) == 0);
         out += varying ? std::string("(masked)") : line;
         out += '\n';
         first = false;
@@ -209,17 +212,19 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     const char* const names[] = {"top.gbr",        "bottom.gbr",       "silktop.gbr",        "masktop.gbr",
                                  "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
-                                 "composite-274d.err"};
+                                 "composite-274d.err", "top.dpf",          "composite.dpf"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
             frame_test::write_file(std::string(keep) + "/" + name,
                                    e2e_masked(frame_test::read_file(out(name)),
-                                              std::string(name).find(".err") != std::string::npos));
+                                              std::string(name).find(".err") != std::string::npos,
+                                              std::string(name).find(".dpf") != std::string::npos));
     for (const char* name : names) {
         const std::string file = name;
         const bool log = file.size() > 4 && file.compare(file.size() - 4, 4, ".err") == 0;
-        const std::string got = e2e_masked(frame_test::read_file(out(file)), log);
+        const bool dpf = file.size() > 4 && file.compare(file.size() - 4, 4, ".dpf") == 0;
+        const std::string got = e2e_masked(frame_test::read_file(out(file)), log, dpf);
         const std::string want = frame_test::read_file(e2e_source(("tests/golden/demo/" + file).c_str()));
         ASSERT_FALSE(want.empty()) << file;
         if (got == want)
@@ -230,6 +235,32 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
             ++i;
         ADD_FAILURE() << file << ": line " << i + 1 << " is \"" << (i < b.size() ? b[i] : "(end)")
                       << "\", the golden text has \"" << (i < a.size() ? a[i] : "(end)") << "\"";
+    }
+}
+
+// Every aperture a Barco DPF file selects ("A%d " on a line of its own) was
+// defined ("A%d=") before in the same layer body or an earlier one.
+TEST_F(E2eDemo, DpfFilesDefineEveryApertureBeforeItsUse)
+{
+    ASSERT_EQ(status_, 0) << err();
+    for (const char* name : {"top.dpf", "composite.dpf"}) {
+        std::set<std::string> defined;
+        int selections = 0;
+        for (const std::string& line : e2e_lines(frame_test::read_file(out(name)))) {
+            if (line.size() < 2 || line[0] != 'A' || !std::isdigit(static_cast<unsigned char>(line[1])))
+                continue;
+            std::size_t end = 1;
+            while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+                ++end;
+            std::string number = line.substr(1, end - 1);
+            if (end < line.size() && line[end] == '=') {
+                defined.insert(number);
+            } else {
+                ++selections;
+                EXPECT_TRUE(defined.count(number)) << name << ": A" << number << " selected before it is defined";
+            }
+        }
+        EXPECT_GT(selections, 0) << name;
     }
 }
 

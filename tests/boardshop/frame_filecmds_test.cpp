@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "aperture/aperture.h"
 #include "frame/file_cmds.h"
 #include "frame/cmd.h"
 #include "frame_ui_fixture.h"
@@ -190,6 +191,35 @@ TEST_F(FrameFileCmds, BackupDirectoryPreferenceIsUsedWithoutItsTrailingSlash)
     std::string a = make_job("b.pcb", "one\n");
     fcmd_write_through_backup(a, "two\n");
     EXPECT_EQ(read_file(home.file("saved/b.pcb")), "one\n");
+}
+
+// The backup accessors decide where an overwritten file goes: backup/
+// beside it, or the folder set.
+TEST_F(FrameFileCmds, BackupAccessorsChooseTheFolder)
+{
+    backup_set_enabled(1);
+    backup_set_dir("");
+    std::string a = make_job("c.pcb", "first\n");
+    fcmd_write_through_backup(a, "second\n");
+    EXPECT_EQ(read_file(dir() + "backup/c.pcb"), "first\n");
+    backup_set_dir((home.path() + "kept").c_str());
+    fcmd_write_through_backup(a, "third\n");
+    EXPECT_EQ(read_file(home.file("kept/c.pcb")), "second\n");
+    EXPECT_EQ(read_file(a), "third\n");
+    backup_set_enabled(0);
+    fcmd_write_through_backup(a, "fourth\n");
+    EXPECT_EQ(read_file(home.file("kept/c.pcb")), "second\n");
+    EXPECT_EQ(read_file(a), "fourth\n");
+}
+
+// Clearing the job for another design arms the covered-data defaults again.
+TEST_F(FrameFileCmds, JobResetArmsTheCoveredDataDefaults)
+{
+    CvdChoices c{};
+    cvd_load_defaults(state, &c);
+    ASSERT_EQ(cvd_defaults_armed(), 0);
+    app_job_reset(state);
+    EXPECT_EQ(cvd_defaults_armed(), 1);
 }
 
 // ---- saving -----------------------------------------------------------------------------

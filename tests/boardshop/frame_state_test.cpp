@@ -1,6 +1,7 @@
 // Application state records: creation with their defaults, the resets,
 // settings-file preferences, the memory size text and the autosave count,
 // and the job reset emptying the layer lists.
+#include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/plat.h"
@@ -278,6 +279,60 @@ TEST_F(FrameStatePrefs, PreferenceKeysOfThePathSetUp)
     EXPECT_STREQ(value, "On");
     ini_read("Preferences", "BackupDirectory", "", value, sizeof value);
     EXPECT_STREQ(value, "/backups");
+}
+
+// The backup switch as the settings file gives it: only "Off", in any case
+// of letters, turns backups off.
+TEST_F(FrameStatePrefs, BackupSwitchIsOffOnlyForOff)
+{
+    pref_read_keys();
+    EXPECT_EQ(backup_get_enabled(), 1) << "key missing";
+    const struct {
+        const char* value;
+        int on;
+    } cases[] = {{"", 1}, {"0", 1}, {"oFF", 0}, {"On", 1}, {"OFF", 0}, {"Offline", 1}};
+    for (const auto& c : cases) {
+        ini_write("Preferences", "BackupFiles", c.value);
+        pref_read_keys();
+        EXPECT_EQ(backup_get_enabled(), c.on) << '"' << c.value << '"';
+    }
+    ini_write("Preferences", "BackupDirectory", "/keep/here/");
+    pref_read_keys();
+    EXPECT_STREQ(backup_get_dir(), "/keep/here/");
+    // switching keeps the folder
+    backup_set_enabled(0);
+    EXPECT_EQ(backup_get_enabled(), 0);
+    EXPECT_STREQ(backup_get_dir(), "/keep/here/");
+    backup_set_dir("");
+    EXPECT_STREQ(backup_get_dir(), "");
+    EXPECT_EQ(backup_get_enabled(), 0);
+    backup_set_enabled(1);
+}
+
+// Remove Covered Data starts from its defaults once per job: the tolerance
+// follows the display unit in force when the dialog opens.
+TEST_F(FrameStatePrefs, CoveredDataDefaultsComeBackWithEveryJob)
+{
+    AppState* s = make_state();
+    cvd_rearm_defaults();
+    CvdChoices c{7, 1, 1, 1, 1};
+    s->settings->unit_system = 0;
+    ASSERT_EQ(cvd_load_defaults(s, &c), 1);
+    EXPECT_EQ(c.tolerance, 1270);
+    EXPECT_EQ(c.delete_pads, 0);
+    EXPECT_EQ(c.delete_graphics, 0);
+    EXPECT_EQ(c.move_to_layer, 0);
+    EXPECT_EQ(c.window_area, 0);
+    // the user's choices stay until the next job
+    c = CvdChoices{5000, 1, 0, 1, 1};
+    EXPECT_EQ(cvd_load_defaults(s, &c), 0);
+    EXPECT_EQ(c.tolerance, 5000);
+    EXPECT_EQ(c.delete_pads, 1);
+    cvd_rearm_defaults();
+    s->settings->unit_system = 1;
+    ASSERT_EQ(cvd_load_defaults(s, &c), 1);
+    EXPECT_EQ(c.tolerance, 1000);
+    EXPECT_EQ(c.delete_pads, 0);
 }
 
 // Timer ticks of the autosave count: with a one-minute interval and the

@@ -27,8 +27,13 @@ int apt_table_define(ApertureTable* table, int index, int type, std::int32_t siz
     if (std::fabs(angle) > 1e-6)
         apt_set_rotation(a, angle);
     // the entry's used mark is the only flag an entry keeps
+    // the set owns the aperture once it succeeds
     int result = apt_table_set(table, index, &a);
-    if (result >= 0 && flags)
+    if (result != 1) {
+        apt_delete(a);
+        return 0;
+    }
+    if (flags)
         apt_table_set_used(table, index, 1);
     return result;
 }

@@ -90,14 +90,13 @@ int apt_table_set_from_params(ApertureTable* table, int index, int type, std::in
     Aperture* built = apt_from_params(type, size_x, size_y, angle, cap_name, caps);
     if (!built)
         return -1;
+    // The set owns what it is given once it succeeds: a table that keeps an
+    // equal aperture it already held has deleted the built one itself.
     Aperture* held = built;
     if (apt_table_set(table, index, &held) != 1) {
         apt_delete(built);
         return -1;
     }
-    // a table that kept another aperture leaves the built one to us
-    if (held != built)
-        apt_delete(built);
     return index;
 }
 
