@@ -320,10 +320,19 @@ TEST(OdbTools, ToolsBecomeOneNcToolPerSize)
     EXPECT_EQ(171450, nc_tool_size(nc_tool_find(table, tools[0]->reference)));
     EXPECT_EQ(64770, nc_tool_size(nc_tool_find(table, tools[2]->reference)));
     EXPECT_EQ(nullptr, nc_tool_find(table, 3));  // two tools only
+    // one drill path per tool and kind: the two 13.5 mil tools share theirs
+    ASSERT_NE(nullptr, tools[0]->path);
+    ASSERT_NE(nullptr, tools[2]->path);
     EXPECT_EQ(tools[0]->path, tools[1]->path);
+    EXPECT_NE(tools[0]->path, tools[2]->path);
+    int path_count = 0;
+    for (auto* p = static_cast<NcPath*>(paths.first); p; p = p->next)
+        ++path_count;
+    EXPECT_EQ(2, path_count);
 
     LayerRec bare{};
     EXPECT_EQ(0, odb_tools_to_design(&file, nullptr, &bare, 0));  // no tool table
+    nc_path_list_release(nullptr, &layer, &paths);
     nc_tbl_free(&table);
 }
 
