@@ -424,3 +424,56 @@ PEGeom* pe_poly_from_box(const Box* box)
     const DbPoint p[4] = {{box->minx, box->maxy}, {box->maxx, box->maxy}, {box->maxx, box->miny}, {box->minx, box->miny}};
     return pe_poly_from_points(p, 4);
 }
+
+int poly_merge_item_list(AppState* app, ListHead* items)
+{
+    if (!items || !itm_first(items))
+        return 0;
+    undo_push_recording(0);
+    DrawAttr attr{};
+    itm_get_attr(itm_first(items), &attr);
+    PEGeom* list = pe_new_list();
+    for (Item* item = itm_first(items); item && list; item = itm_next(item))
+        if (PEGeom* part = pe_from_item(item, app ? app->apertures : nullptr))
+            pe_add_geom(list, part);
+    itm_list_delete_all(app, items, 0);
+    PEGeom* merged = nullptr;
+    if (list && pe_first_geom(list))
+        merged = pe_merge(list, 1);
+    else
+        pe_delete_geom(list);
+    if (merged) {
+        pe_geom_to_items(merged, &attr, 1, items);
+        pe_delete_geom(merged);
+    }
+    // only the outer outlines remain
+    for (Item* p = itm_first(items); p; p = itm_next(p))
+        if (itm_kind(p) == kItemPoly)
+            itm_list_delete_all(app, p->u.poly.voids, 0);
+    undo_pop_recording();
+    return 1;
+}
+
+int poly_item_union_items(AppState* app, Item* polygon, ListHead* out)
+{
+    if (!polygon || itm_kind(polygon) != kItemPoly || !out)
+        return 0;
+    itm_list_delete_all(app, out, 0);
+    PEGeom* poly = pfi_raster_polygon(polygon, nullptr);
+    if (!poly)
+        return 0;
+    PEGeom* list = pe_new_list();
+    if (!list) {
+        pe_delete_geom(poly);
+        return 0;
+    }
+    pe_add_geom(list, poly);
+    PEGeom* merged = pe_merge(list, 1);
+    if (!merged)
+        return 0;
+    DrawAttr attr{};
+    itm_get_attr(polygon, &attr);
+    pe_geom_to_items(merged, &attr, 0, out);
+    pe_delete_geom(merged);
+    return 1;
+}

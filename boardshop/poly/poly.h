@@ -385,6 +385,12 @@ PEGeom* pe_from_item_list(AppState* app, ListHead* items);
 // a closed poly of the points in direction 1; null when refused
 PEGeom* pe_poly_from_points(const DbPoint* points, int count);
 PEGeom* pe_poly_from_box(const Box* box);
+// the Items of the list replaced (recording suspended) by the outer outlines
+// of their union, with the first Item's attributes
+int poly_merge_item_list(AppState* app, ListHead* items);
+// the polygon's outline and voids (whatever its fill) through the engine's
+// union, written as Items into `out` after its previous Items are freed
+int poly_item_union_items(AppState* app, Item* polygon, ListHead* out);
 // the deviations in database units, read from the settings file each time
 double pe_arc_deviation();
 double pe_aper_arc_deviation();

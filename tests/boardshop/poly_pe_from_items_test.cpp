@@ -174,3 +174,48 @@ TEST_F(PolyPeFromItems, FlatConversionAndBoxes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolyPeFromItems, MergingAListKeepsOuterOutlinesOnly)
+{
+    const DrawAttr a = attr();
+    undo_push_recording(0);
+    Item* holed = poly_add_from_vertices(state, items, box_ring(0, 0, 1000 * kMil, 1000 * kMil), &a, 1, 0);
+    poly_add_from_vertices(state, itm_poly_void_list(holed), box_ring(100 * kMil, 100 * kMil, 300 * kMil, 300 * kMil),
+                           &a, -1, 0);
+    poly_add_from_vertices(state, items, box_ring(500 * kMil, 500 * kMil, 1500 * kMil, 1500 * kMil), &a, 1, 0);
+    poly_add_from_vertices(state, items, box_ring(3000 * kMil, 0, 3100 * kMil, 100 * kMil), &a, 1, 0);
+    undo_pop_recording();
+    ASSERT_EQ(poly_merge_item_list(state, items), 1);
+    ASSERT_EQ(items->count, 2);
+    double area = 0;
+    for (Item* p = itm_first(items); p; p = itm_next(p)) {
+        EXPECT_EQ(itm_kind(p), kItemPoly);
+        EXPECT_EQ(itm_poly_voids(p)->count, 0);
+        area += poly_item_area(p);
+    }
+    const double mil2 = double(kMil) * kMil / 1e6;
+    EXPECT_NEAR(area, (1000.0 * 1000 + 1000.0 * 1000 - 500.0 * 500 + 100.0 * 100) * mil2, 1e-6 * area);
+
+    // a polygon with a void through the engine's union: the same area, the void kept
+    ListHead* out = lst_new_counted();
+    Item* q = itm_first(items);
+    poly_add_from_vertices(state, itm_poly_void_list(q), box_ring(600 * kMil, 600 * kMil, 700 * kMil, 700 * kMil), &a,
+                           -1, 0);
+    ASSERT_EQ(poly_item_union_items(state, q, out), 1);
+    double out_area = 0;
+    int voids = 0;
+    for (Item* p = itm_first(out); p; p = itm_next(p)) {
+        out_area += poly_item_area(p);
+        voids += itm_poly_voids(p)->count;
+    }
+    EXPECT_NEAR(out_area, poly_item_area(q), 1e-6 * out_area);
+    EXPECT_EQ(voids, 1);
+    undo_push_recording(0);
+    itm_list_delete_all(state, out, 0);
+    undo_pop_recording();
+    lst_free_head(out);
+}
+
+}  // namespace
