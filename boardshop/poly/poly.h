@@ -400,6 +400,25 @@ int poly_close_item_outlines(ListHead* items);
 // the first appended; 0 for fewer
 int poly_close_vertices(ListHead* vertices);
 
+// ---- Raster polygons to vector-filled polygons ----
+struct ItemRef;
+// the lowest table index whose aperture is round; -1 for none
+int apt_first_round_index(ApertureTable* table);
+// type solid, method vector, the layer number and D-code, every other word 0
+int fill_settings_solid_vector(FillSettings* settings, int layer, int dcode);
+// the polygon shrunk by the radius of the aperture at the table index (-1:
+// not shrunk) as a new list of polygon Items, possibly empty (the polygon
+// vanished, or the user cancelled in the meter shown with `show`); null when
+// no list could be made. *attr: the polygon's with that D-code, width -1.
+ListHead* poly_r2v_shrink(AppState* app, Item* polygon, int index, DrawAttr* attr, int show);
+// vector-filled copies of the converted polygons in the target list, filled
+// solid with their border and drawn unless the mode is 15; how many were made
+int poly_r2v_make_filled(AppState* app, const DrawAttr* attr, ListHead* converted, ListHead* target, void* owner,
+                         int index, int draw_mode);
+// every picked polygon converted with the D-code (number); the pick list emptied
+int poly_r2v_convert_selection(AppState* app, int dcode);
+int poly_r2v_convert_one(AppState* app, ItemRef* ref, int index);
+
 // ---- Ring offset with round joins ----
 // The ring (closed first when it is not: the input changes) with every edge
 // moved by d to its left, inner corners cut, outer corners rounded by arcs of

@@ -29,7 +29,6 @@ int pnl_model_release(PanelModel*) { STANDIN(); return 0; }
 int pnl_model_reset(PanelModel*) { STANDIN(); return 0; }
 int pnl_take_fit_request(PanelModel*) { STANDIN(); return 0; }
 int cmd_panelize(AppState*, int) { STANDIN(); return 0; }
-int cmd_util_raster2vect(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_image(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_symbol(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_add_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
@@ -67,8 +66,6 @@ int mc_panel_spread(int, int) { STANDIN(); return 0; }
 int mc_panelization(AppState*) { STANDIN(); return 0; }
 int mc_place_panel_symbol(AppState*, int) { STANDIN(); return 0; }
 int mc_place_panel_symbols(AppState*) { STANDIN(); return 0; }
-int mc_raster2vect_cancel(AppState*) { STANDIN(); return 0; }
-int mc_raster2vect_dcode(AppState*, int) { STANDIN(); return 0; }
 int mc_set_bitmap1_forcompare(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_bitmap2_forcompare(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_minimum_image_spacing(AppState*, int, int) { STANDIN(); return 0; }
