@@ -39,5 +39,6 @@ struct PolyFillState {
     int fill_to_border;
     int delete_islands;
     std::int32_t area_fill_resolution;  // -1 by view, 1 by clearance, else >= 12,700
+    int active_layer;     // 1: new polygons go to the active layer (word 1 is -1)
     int defaults_set;     // the Polygon Settings dialog set the defaults once
 };

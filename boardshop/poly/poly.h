@@ -18,8 +18,8 @@ struct ListHead;
 struct StepImage;
 struct PanelModel;
 
-// area fill settings dialog "AFSettingsDlg"
-int afsettings_dialog(AppState* app);
+// the Area Fill Settings dialog "AFSettingsDlg": 1 OK, 0 left
+int fill_area_settings_dialog(AppState* app);
 // refreshes autofilm's cached value when autofilm data exists
 void autofilm_refresh();
 // clears the autofilm state

@@ -7,7 +7,6 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int afsettings_dialog(AppState*) { STANDIN(); return 0; }
 void autofilm_refresh() { STANDIN(); }
 void autofilm_reset() { STANDIN(); }
 int pnl_find_step_highlight_draw(AppState*) { STANDIN(); return 0; }
