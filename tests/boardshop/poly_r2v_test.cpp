@@ -37,9 +37,11 @@ TEST_F(PolyR2v, FirstRoundApertureIndex)
     const int index = apt_first_round_index(state->apertures);
     ASSERT_GE(index, 0);
     EXPECT_EQ(apt_type(apt_table_get(state->apertures, index)), 1);
-    for (int i = 0; i < index; ++i)
-        if (apt_table_valid_index(state->apertures, i) && apt_table_get(state->apertures, i))
+    for (int i = 0; i < index; ++i) {
+        if (apt_table_valid_index(state->apertures, i) && apt_table_get(state->apertures, i)) {
             EXPECT_NE(apt_type(apt_table_get(state->apertures, i)), 1) << i;
+        }
+    }
     EXPECT_EQ(apt_first_round_index(nullptr), -1);
 }
 
