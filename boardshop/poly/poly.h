@@ -508,6 +508,9 @@ int poly_is_simple(ListHead* outline);
 int poly_find_self_crossing(ListHead* outline, DbPoint* at);
 // 1 when the closed outline has 3 or more vertices and does not cross itself
 int poly_outline_valid(ListHead* vertices);
+// inserts a crossing vertex (type 0x04) wherever two segments of the outline
+// cross, and at both ends of every stretch two segments run along; 1
+int poly_split_self_crossings(ListHead* outline);
 // removes vertices on the segment between their neighbours (types cleared)
 int poly_remove_collinear(ListHead* vertices);
 // removes out-and-back spikes (5 or more vertices)

@@ -436,3 +436,88 @@ std::int32_t poly_outline_distance(AppState* app, ListHead* a, ListHead* b, DbPo
         }
     return best;
 }
+
+namespace {
+
+// the points to insert into each segment of a ring, by segment index
+using PolyItemsCuts = std::vector<std::vector<DbPoint>>;
+
+bool poly_items_collinear(const DbPoint& a, const DbPoint& b, const DbPoint& c)
+{
+    return std::int64_t(b.x - a.x) * (std::int64_t(c.y) - a.y) - std::int64_t(b.y - a.y) * (std::int64_t(c.x) - a.x) ==
+           0;
+}
+
+// strictly between a and b on the segment a-b (c on its line)
+bool poly_items_strictly_on(const DbPoint& a, const DbPoint& b, const DbPoint& c)
+{
+    if (poly_items_same(a, c) || poly_items_same(b, c))
+        return false;
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y &&
+           c.y <= std::max(a.y, b.y);
+}
+
+void poly_items_cut_pair(const std::vector<DbPoint>& p, int i, int j, PolyItemsCuts& cuts)
+{
+    const DbPoint &a = p[std::size_t(i)], &b = p[std::size_t(i) + 1], &c = p[std::size_t(j)],
+                  &d = p[std::size_t(j) + 1];
+    if (poly_items_collinear(a, b, c) && poly_items_collinear(a, b, d)) {
+        // a stretch run twice: both ends of the common part become vertices of both
+        for (const DbPoint& e : {c, d})
+            if (poly_items_strictly_on(a, b, e))
+                cuts[std::size_t(i)].push_back(e);
+        for (const DbPoint& e : {a, b})
+            if (poly_items_strictly_on(c, d, e))
+                cuts[std::size_t(j)].push_back(e);
+        return;
+    }
+    DbPoint at{0, 0};
+    if (poly_items_cross(a, b, c, d, &at)) {
+        cuts[std::size_t(i)].push_back(at);
+        cuts[std::size_t(j)].push_back(at);
+    }
+}
+
+}  // namespace
+
+int poly_split_self_crossings(ListHead* outline)
+{
+    const std::vector<DbPoint> p = poly_items_points(outline);
+    if (p.size() < 3)
+        return 1;
+    const std::vector<PolyRun> runs = poly_items_runs(p);
+    PolyItemsCuts cuts(p.size());
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        for (std::size_t q = r; q < runs.size(); ++q) {
+            if (!poly_items_boxes_meet(runs[r].box, runs[q].box))
+                continue;
+            for (int i = runs[r].first; i < runs[r].first + runs[r].count; ++i) {
+                const Box si = poly_items_seg_box(p[std::size_t(i)], p[std::size_t(i) + 1]);
+                const int from = q == r ? i + 2 : runs[q].first;
+                for (int j = from; j < runs[q].first + runs[q].count; ++j)
+                    if (poly_items_boxes_meet(si, poly_items_seg_box(p[std::size_t(j)], p[std::size_t(j) + 1])))
+                        poly_items_cut_pair(p, i, j, cuts);
+            }
+        }
+    // inserted from the last segment back, so earlier nodes stay where they were
+    std::vector<VertexNode*> nodes;
+    for (VertexNode* v = vtx_first(outline); v; v = vtx_next(v))
+        nodes.push_back(v);
+    for (std::size_t i = cuts.size(); i-- > 0;) {
+        std::vector<DbPoint>& c = cuts[i];
+        if (c.empty() || i + 1 >= nodes.size())
+            continue;
+        const DbPoint a = p[i];
+        std::sort(c.begin(), c.end(), [&](const DbPoint& u, const DbPoint& v) {
+            const double du = std::hypot(double(u.x) - a.x, double(u.y) - a.y);
+            const double dv = std::hypot(double(v.x) - a.x, double(v.y) - a.y);
+            return du < dv;
+        });
+        c.erase(std::unique(c.begin(), c.end(), poly_items_same), c.end());
+        VertexNode* after = nodes[i];
+        for (const DbPoint& q : c)
+            if (!poly_items_same(q, p[i]) && !poly_items_same(q, p[i + 1]))
+                after = vtx_insert_after(outline, after, q.x, q.y, 0x04);
+    }
+    return 1;
+}

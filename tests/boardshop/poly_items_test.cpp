@@ -210,3 +210,30 @@ TEST(PolyItems, OutlineDistanceOfTwoSquares)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PolyItems, SelfCrossingsAndSharedStretchesGetCrossingVertices)
+{
+    ListHead* eight = ring({{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}});
+    EXPECT_EQ(poly_split_self_crossings(eight), 1);
+    EXPECT_EQ(poly_test::coords(eight), " 0 0 500 500 1000 1000 1000 0 500 500 0 1000 0 0");
+    int marked = 0;
+    for (VertexNode* v = vtx_first(eight); v; v = vtx_next(v))
+        marked += (vtx_type(v) & 0x04) ? 1 : 0;
+    EXPECT_EQ(marked, 2);
+    // the bottom edge runs back along itself between x 400 and 600
+    ListHead* along =
+        ring({{0, 0}, {1000, 0}, {1000, 500}, {600, 500}, {600, 0}, {400, 0}, {400, -300}, {0, -300}});
+    poly_split_self_crossings(along);
+    EXPECT_EQ(poly_test::coords(along),
+              " 0 0 400 0 600 0 1000 0 1000 500 600 500 600 0 400 0 400 -300 0 -300 0 0");
+    ListHead* square = box_ring(0, 0, 1000, 1000);
+    poly_split_self_crossings(square);
+    EXPECT_EQ(vtx_count(square), 5);
+    vtx_list_free(eight, 1);
+    vtx_list_free(along, 1);
+    vtx_list_free(square, 1);
+}
+
+}  // namespace
