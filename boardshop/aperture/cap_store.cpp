@@ -534,11 +534,11 @@ CapRec* cap_add_unique(AppState* app, LibList* list, CapRec* record)
 
 // ---- polygons ---------------------------------------------------------------------
 
-ListHead* cap_geometry_polygons(AppState*, ListHead* items)
+ListHead* cap_geometry_polygons(AppState* app, ListHead* items)
 {
     if (!items || !itm_first(items))
         return nullptr;
-    PEGeom* merged = pe_geom_from_items(items);
+    PEGeom* merged = pe_from_item_list(app, items);
     if (!merged)
         return nullptr;
     ListHead* out = lst_new_counted();

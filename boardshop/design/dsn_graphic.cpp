@@ -266,7 +266,7 @@ int gr_read_poly_params(GrTarget& t, std::FILE* stream, int current_form)
     std::int32_t v[kPolyParamFields] = {};
     int n = current_form ? 21 : 19;
     dsn_read_ints(stream, v, n);
-    PolyFillSettings* settings = poly_params_new();
+    FillSettings* settings = poly_params_new();
     if (!settings)
         return 2;
     if (current_form) {
@@ -281,11 +281,11 @@ int gr_read_poly_params(GrTarget& t, std::FILE* stream, int current_form)
         poly_params_default(settings, 2, 1);
     }
     if (!t.last_poly) {
-        poly_fill_settings_free(settings);
+        fill_settings_free(settings);
         return 0;
     }
-    if (PolyFillSettings* old = itm_poly_set_fill_settings(t.last_poly, settings))
-        poly_fill_settings_free(old);
+    if (FillSettings* old = itm_poly_set_fill_settings(t.last_poly, settings))
+        fill_settings_free(old);
     return 0;
 }
 
@@ -464,7 +464,7 @@ int gr_write_polygon(AppState* app, std::FILE* stream, Item* item)
     int subtype = itm_poly_subtype(item);
     if (dsn_printf(stream, "\n%s %d\n", dsn_keyword(DK_POLYTYPE), subtype))
         return 1;
-    if (PolyFillSettings* s = itm_poly_fill_settings(item)) {
+    if (FillSettings* s = itm_poly_fill_settings(item)) {
         if (dsn_printf(stream, "%s", dsn_keyword(DK_POLYPARMS1)))
             return 1;
         for (int field = 1; field <= kPolyParamFields; ++field)

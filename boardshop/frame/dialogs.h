@@ -34,6 +34,7 @@ void res_register_filter_template();
 void res_register_find_templates();
 // the coordinate entry window
 void res_register_coord_template();
+void res_register_poly_templates();
 
 // ---- DialogWindow: an object bound to a dialog made from a template ---------
 

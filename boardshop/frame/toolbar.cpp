@@ -840,7 +840,7 @@ void tb_click(AppState* s, HWND tb, int id)
     case 1187: tb_post(s, "nc_set_drill_text_cmd@", !nc_drill_text_vertical(s), nullptr, true); break;
     case 1190: tb_post(s, "nc_set_circ_inout@", !nc_circle_outside(s), nullptr, true); break;
     case 1191: tb_post(s, "nc_set_circ_dir@", nc_circle_clockwise(s) == 1 ? 0 : 1, nullptr, true); break;
-    case 1196: afsettings_dialog(s); break;
+    case 1196: fill_area_settings_dialog(s); break;
     case 1197: case 1198: tb_post(s, "nc_set_mill_path_seg_type@", id - 1197, nullptr, true); break;
     case 1199: tb_post(s, "nc_set_mill_path_tang_arc@", tb_checked(tb, id) ? 0 : 1, nullptr, true); break;
     case 1200: case 1201: tb_post(s, "nc_set_operator_msg_pos@", id == 1200, nullptr, true); break;

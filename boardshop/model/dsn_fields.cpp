@@ -22,15 +22,15 @@ Item* itm_poly_set_subtype(Item* item, int subtype)
         item->u.poly.subtype = subtype;
     return item;
 }
-PolyFillSettings* itm_poly_fill_settings(Item* item)
+FillSettings* itm_poly_fill_settings(Item* item)
 {
     return item && (item->kind & 0x3F) == kItemPoly ? item->u.poly.fill_settings : nullptr;
 }
-PolyFillSettings* itm_poly_set_fill_settings(Item* item, PolyFillSettings* settings)
+FillSettings* itm_poly_set_fill_settings(Item* item, FillSettings* settings)
 {
     if (!item || (item->kind & 0x3F) != kItemPoly)
         return settings;
-    PolyFillSettings* old = item->u.poly.fill_settings;
+    FillSettings* old = item->u.poly.fill_settings;
     item->u.poly.fill_settings = settings;
     return old;
 }

@@ -496,7 +496,7 @@ void itm_free(Item* item)
         break;
     case kItemPoly: {
         ItemPoly& p = item->u.poly;
-        poly_fill_settings_free(p.fill_settings);
+        fill_settings_free(p.fill_settings);
         itm_list_free(p.fill_lines);
         pad_list_free_plain(p.fill_pads);
         itm_list_free(p.voids);

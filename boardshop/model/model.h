@@ -2579,14 +2579,14 @@ int lyr_move_current(AppState* app, int position);
 // ==== Fields the design file stores (model/dsn_fields.cpp): step-and-repeat
 // ==== numbers (1..255, 0 none), identifiers, pin padstack numbers and nets,
 // ==== placements and polygon fill parameters. Null records read as 0.
-struct PolyFillSettings;
+struct FillSettings;
 int itm_sr(Item* item);
 Item* itm_set_sr(Item* item, int number);
 Item* itm_set_id(Item* item, std::int32_t id);
 Item* itm_poly_set_subtype(Item* item, int subtype);
-PolyFillSettings* itm_poly_fill_settings(Item* item);
+FillSettings* itm_poly_fill_settings(Item* item);
 // returns the record it replaced (the caller frees it)
-PolyFillSettings* itm_poly_set_fill_settings(Item* item, PolyFillSettings* settings);
+FillSettings* itm_poly_set_fill_settings(Item* item, FillSettings* settings);
 // the polygon's void, fill-line and fill-pad lists, made when missing
 ListHead* itm_poly_void_list(Item* item);
 ListHead* itm_poly_fill_line_list(Item* item);

@@ -352,7 +352,8 @@ bool poly_in_play(AppState* app, const PickSpot& s, const Box& area, int kind)
         return false;
     if (kind != 19)
         return true;
-    return s.item->u.poly.voids && s.item->u.poly.voids->first && poly_fill_voids(s.item);
+    ListHead* voids = nullptr;
+    return poly_fill_voids(s.item, &voids) == 0 && voids->first;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "model/model.h"
 
 struct TextStyle;
-struct PolyFillSettings;
+struct FillSettings;
 struct NcToolTable;
 struct LayerIndexNode;
 
@@ -63,7 +63,7 @@ struct ItemPoly {
     std::int32_t sense;  // 1 outer boundary, -1 void
     std::int32_t poly_flags;
     std::int32_t subtype;  // 0 plain, 1 pattern-filled, 2 plane area
-    PolyFillSettings* fill_settings;
+    FillSettings* fill_settings;
     ListHead* fill_lines;  // line Items
     ListHead* fill_pads;   // PadNodes
     ListHead* voids;       // polygon Items

@@ -297,3 +297,35 @@ PEGeom* pe_sectorize(PEGeom* geom, double deviation)
 {
     return geom ? ZemPE_Sectorize(geom, deviation) : nullptr;
 }
+
+// Strokes and shapes appended to a list.
+void pe_line_to_poly(PEGeom* list, PEGeom* line, std::int32_t width, int style)
+{
+    if (list && line)
+        ZemPE_LineToPoly(list, line, width, style);
+}
+
+void pe_add_line_as_panels(PEGeom* list, PEGeom* line, std::int32_t width)
+{
+    if (list && line)
+        ZemPE_AddLineAsPanels(list, line, width);
+}
+
+void pe_add_line_with_rect(PEGeom* list, PEGeom* line, std::int32_t width, std::int32_t height)
+{
+    if (list && line)
+        ZemPE_AddLineWithRect(list, line, width, height);
+}
+
+void pe_add_rect(PEGeom* list, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t width,
+                 std::int32_t height, int square, int solid)
+{
+    if (list)
+        ZemPE_AddRect(list, x1, y1, x2, y2, width, height, square, solid);
+}
+
+void pe_add_circle(PEGeom* list, std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t width, int solid)
+{
+    if (list)
+        ZemPE_AddCircle(list, cx, cy, radius, width, solid);
+}

@@ -18,8 +18,8 @@ struct ListHead;
 struct StepImage;
 struct PanelModel;
 
-// area fill settings dialog "AFSettingsDlg"
-int afsettings_dialog(AppState* app);
+// the Area Fill Settings dialog "AFSettingsDlg": 1 OK, 0 left
+int fill_area_settings_dialog(AppState* app);
 // refreshes autofilm's cached value when autofilm data exists
 void autofilm_refresh();
 // clears the autofilm state
@@ -234,7 +234,7 @@ int mc_setfilmboxorigin(AppState* app, int a1);
 int mc_write_bitmap(AppState* app, int a1, int a2, int a3, int a4, int a5,
                     const char* text);
 
-struct PolyFillSettings;
+struct FillSettings;
 // Panel records and polygon fill settings as the data model and its
 // journal reach them.
 int pnl_image_relink(ListHead* list, StepImage* image, StepImage* prev);
@@ -245,7 +245,8 @@ int pnl_image_highlight(StepImage* image, int on);
 int pnl_element_set_symbol(void* element, void* instance);
 ListHead* pnl_items(PanelModel* panel);
 ListHead* pnl_pads(PanelModel* panel);
-void poly_fill_settings_free(PolyFillSettings* settings);
+// frees a polygon's fill-settings record (null allowed)
+void fill_settings_free(FillSettings* settings);
 
 // ---- Polygon-engine binding ----
 // One thin function per engine call. Geometries are opaque handles owned by
@@ -326,6 +327,15 @@ PEGeom* pe_delete_voids(PEGeom* geom);
 DbPoint pe_extreme_pt(PEGeom* geom);
 // a copy of the geometry cut into straight sectors within the deviation
 PEGeom* pe_sectorize(PEGeom* geom, double deviation);
+// strokes and shapes appended to a list: the whole line with its joins
+// (style 4 round), each segment with flat ends, a rectangular pen swept along
+// the line, a rectangle (solid or stroked by the pen), a circle or ring
+void pe_line_to_poly(PEGeom* list, PEGeom* line, std::int32_t width, int style);
+void pe_add_line_as_panels(PEGeom* list, PEGeom* line, std::int32_t width);
+void pe_add_line_with_rect(PEGeom* list, PEGeom* line, std::int32_t width, std::int32_t height);
+void pe_add_rect(PEGeom* list, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t width,
+                 std::int32_t height, int square, int solid);
+void pe_add_circle(PEGeom* list, std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t width, int solid);
 inline int pe_distance_to_point(PEGeom* geom, std::int32_t x, std::int32_t y, DbPoint* nearest,
                                 std::int32_t* distance)
 {
@@ -342,9 +352,45 @@ inline PEGeom* pe_moved_copy(PEGeom* geom, std::int32_t dx, std::int32_t dy)
 // ("Arc_Deviation") or the aperture ("Aper_Arc_Deviation") deviation.
 int pe_geom_to_items(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
 int pe_geom_to_items_aper(PEGeom* geom, const DrawAttr* attr, int void_flag, ListHead* items);
-// the Items merged into one geometry in list order, clear Items cutting
-// what lies before them; null when the engine cannot
-PEGeom* pe_geom_from_items(ListHead* items);
+// ---- Design geometry to engine geometry ----
+// Every call returns a new geometry the caller owns; null when nothing was made.
+struct ApertureTable;
+struct Component;
+// a closed poly or an open line of the list's vertices (collinear middle
+// vertices are removed from the list first)
+PEGeom* pe_from_vertices(ListHead* vertices, int closed);
+// a full ring when start and end lie within max(width, 1) of each other
+void pe_add_arc_or_circle(PEGeom* list, std::int32_t cx, std::int32_t cy, std::int32_t radius, std::int32_t sx,
+                          std::int32_t sy, std::int32_t ex, std::int32_t ey, std::int32_t width);
+// the item with the given width and flags as they stand: 1 added, 0 for a
+// kind it cannot convert (or a void that failed)
+int pe_add_item_flat(Item* item, PEGeom* list, std::int32_t width, int negative, int square_end, int solid);
+// 1, or 0 when an item failed; *out null for an empty list
+int pe_from_item_list_flat(ListHead* items, PEGeom** out);
+// an aperture's shape (first form, or the second with _solid) at a point
+int pe_add_aperture_at(AppState* app, ApertureTable* table, std::int32_t x, std::int32_t y, int index, PEGeom* list);
+int pe_add_aperture_solid_at(AppState* app, ApertureTable* table, std::int32_t x, std::int32_t y, int index,
+                             PEGeom* list);
+PEGeom* pe_aperture_at(AppState* app, ApertureTable* table, std::int32_t x, std::int32_t y, int index);
+struct PadNode;
+int pe_add_pad(AppState* app, PadNode* pad, PEGeom* list);
+int pe_add_pad_solid(AppState* app, PadNode* pad, PEGeom* list);
+// the item resolved through the aperture table, mapped through the
+// component's placement (none: unmapped); a new list
+PEGeom* pe_from_item(Item* item, ApertureTable* table);
+PEGeom* pe_from_item_placed(Item* item, Component* component, ApertureTable* table);
+// the union of the list's Items in list order, a clear Item cutting only
+// what lies before it; null when nothing is left or the engine cannot
+PEGeom* pe_from_item_list(AppState* app, ListHead* items);
+// a closed poly of the points in direction 1; null when refused
+PEGeom* pe_poly_from_points(const DbPoint* points, int count);
+PEGeom* pe_poly_from_box(const Box* box);
+// the Items of the list replaced (recording suspended) by the outer outlines
+// of their union, with the first Item's attributes
+int poly_merge_item_list(AppState* app, ListHead* items);
+// the polygon's outline and voids (whatever its fill) through the engine's
+// union, written as Items into `out` after its previous Items are freed
+int poly_item_union_items(AppState* app, Item* polygon, ListHead* out);
 // the deviations in database units, read from the settings file each time
 double pe_arc_deviation();
 double pe_aper_arc_deviation();
@@ -353,6 +399,37 @@ int poly_close_item_outlines(ListHead* items);
 // 3 or more vertices: a last vertex within 1 unit moved onto the first, else
 // the first appended; 0 for fewer
 int poly_close_vertices(ListHead* vertices);
+
+// ---- Raster polygons to vector-filled polygons ----
+struct ItemRef;
+// the lowest table index whose aperture is round; -1 for none
+int apt_first_round_index(ApertureTable* table);
+// type solid, method vector, the layer number and D-code, every other word 0
+int fill_settings_solid_vector(FillSettings* settings, int layer, int dcode);
+// the polygon shrunk by the radius of the aperture at the table index (-1:
+// not shrunk) as a new list of polygon Items, possibly empty (the polygon
+// vanished, or the user cancelled in the meter shown with `show`); null when
+// no list could be made. *attr: the polygon's with that D-code, width -1.
+ListHead* poly_r2v_shrink(AppState* app, Item* polygon, int index, DrawAttr* attr, int show);
+// vector-filled copies of the converted polygons in the target list, filled
+// solid with their border and drawn unless the mode is 15; how many were made
+int poly_r2v_make_filled(AppState* app, const DrawAttr* attr, ListHead* converted, ListHead* target, void* owner,
+                         int index, int draw_mode);
+// every picked polygon converted with the D-code (number); the pick list emptied
+int poly_r2v_convert_selection(AppState* app, int dcode);
+int poly_r2v_convert_one(AppState* app, ItemRef* ref, int index);
+
+// ---- Ring offset with round joins ----
+// The ring (closed first when it is not: the input changes) with every edge
+// moved by d to its left, inner corners cut, outer corners rounded by arcs of
+// the design's sectorize angle; a new closed list in *out. Style 4 (0 is 4).
+struct RingOffsetArgs {
+    ListHead* ring;
+    ListHead** out;
+    double d;
+    int style;
+};
+int ring_offset(AppState* app, const RingOffsetArgs* args);
 
 // ---- Raster engine: aperture stamps ----
 struct Aperture;
@@ -414,38 +491,146 @@ DbPoint pnl_image_offset(StepImage* image);
 double pnl_image_angle(StepImage* image);
 // the design's origin on the panel
 DbPoint pnl_design_origin(PanelModel* panel);
-// Polygon Items and their fills as the data model's copies use them.
+// ---- Polygon Items ----
+// A polygon Item (kind 32) owns its closed outline (orientation word 1), its
+// voids (polygon Items, orientation word -1), its fill-settings record and its
+// fill strokes (line Items) and flashes (pads). The creators give it D-code
+// -1, width 0 and flag 0x01 with the caller's layer and flags.
 struct DrawAttr;
 struct Item;
-struct PolyFillSettings;
-// adds a polygon Item from the vertex list to the list (journalled) after
-// testing the list; frees it and returns 0 when the test fails
-int poly_add_checked(AppState* app, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int flag);
+struct VertexNode;
+struct FillSettings;
+int poly_reverse_vertices(ListHead* vertices);
+// 1 when no two segments of the outline properly cross (segments sharing an
+// end and collinear ones do not); 0 for fewer than 3 vertices
+int poly_is_simple(ListHead* outline);
+// 1 and the first crossing found in *at when the outline crosses itself
+int poly_find_self_crossing(ListHead* outline, DbPoint* at);
 // 1 when the closed outline has 3 or more vertices and does not cross itself
 int poly_outline_valid(ListHead* vertices);
+// inserts a crossing vertex (type 0x04) wherever two segments of the outline
+// cross, and at both ends of every stretch two segments run along; 1
+int poly_split_self_crossings(ListHead* outline);
+// removes vertices on the segment between their neighbours (types cleared)
+int poly_remove_collinear(ListHead* vertices);
+// removes out-and-back spikes (5 or more vertices)
+int poly_remove_spikes(ListHead* vertices);
+// spikes, then collinear vertices, removed in place
+int poly_cleanup(ListHead* vertices);
+// the clean-up of a polygon's rings (class 0) or fill strokes (classes 1, 2);
+// rings left too short are deleted with journalling
+int poly_clean_item(AppState* app, Item* polygon);
+int poly_clean_item_list(AppState* app, ListHead* items, int kind, int minimum);
 // a polygon Item of the vertex list in the wanted orientation (the list
 // reversed when needed), appended with journalling and, with `reg`, indexed
 // in its layer; the Item takes the list; 0 (the list freed) when degenerate
 Item* poly_add_from_vertices(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr,
                              int orientation, int reg);
-// polygon Items, each with its voids, of an outline whose holes are joined to
-// it by zero-width cut lines, appended to `out`; the outline is not consumed
-int poly_split_cutlines(AppState* app, const DrawAttr* attr, ListHead* vertices, ListHead* out, int mode,
-                        double scale, int flags);
+// the same after the self-crossing test: 1 added, 0 refused (list freed)
+int poly_add_checked(AppState* app, ListHead* items, ListHead* vertices, const DrawAttr* attr, int sense, int reg);
+// as above without journal and index, for lists outside the design
+Item* poly_append_oriented(ListHead* items, ListHead* vertices, const DrawAttr* attr, int orientation);
+Item* poly_append_checked(ListHead* items, ListHead* vertices, const DrawAttr* attr, int orientation);
+// a rectangle through poly_add_checked with the current drawing attributes
+int poly_add_box(AppState* app, ListHead* items, const Box* box, int orientation);
+// area of a closed ring in millions of square units (signed by direction)
+double poly_outline_area(ListHead* vertices);
+// outline less voids, millions of square units; 0 for other Items
+double poly_item_area(Item* polygon);
+// the least distance between two polylines (715,000,000 when nothing was
+// measured), the nearest points and the first vertex of each nearest segment
+std::int32_t poly_outline_distance(AppState* app, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
+                                   VertexNode** vertex_a, VertexNode** vertex_b);
+// Polygon Items, each with its voids, of an outline whose holes are joined to
+// it by zero-width cut lines (t: the pairing tolerance, 1.0), appended to
+// `out`; the outline is only read. The number of polygon Items made.
+int poly_split_cut_lines(AppState* app, const DrawAttr* attr, ListHead* vertices, ListHead* out, double t,
+                         int index);
+// the plot stream's form of it
+inline int poly_split_cutlines(AppState* app, const DrawAttr* attr, ListHead* vertices, ListHead* out, int,
+                               double t, int index)
+{
+    return poly_split_cut_lines(app, attr, vertices, out, t, index);
+}
 // the same without journal and test
 int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense);
-// a copy of a fill-settings record (null for null)
-int fill_settings_dup(PolyFillSettings** out, PolyFillSettings* settings);
+// ---- Fill settings and fill classes ----
+// Fill class: 0 raster polygon, 1 solid vector fill, 2 outline or hatched,
+// 3 D-code filled, 4 plane area.
+// a new zeroed record; null when memory runs out
+FillSettings* fill_settings_new();
+// the defaults with the method (full: every word, else the pattern words)
+int fill_settings_defaults(FillSettings* settings, int method, int full);
+// all 22 words from or to the current settings of the run
+int fill_settings_get_current(FillSettings* out);
+int fill_settings_set_current(const FillSettings* settings);
+// a copy of a fill-settings record in *out (null for null); 0 when memory runs out
+int fill_settings_dup(FillSettings** out, FillSettings* settings);
+// the larger nominal size of the D-code's aperture; 0 without one
+std::int32_t fill_dcode_max_dimension(AppState* app, int dcode);
+// word 3 recomputed and returned; its size (3,175 when below 1), 0 for raster
+int fill_settings_update_largest(AppState* app, FillSettings* settings);
+std::int32_t fill_settings_largest_size(AppState* app, FillSettings* settings);
+// 0 and the class; 1 for no polygon or no class
+int poly_fill_class(Item* polygon, int* fill_class);
+// The lists of a polygon by its class: 0 and the list; 1 no class or no list,
+// 2 the class does not carry that list (*out cleared first).
+int poly_fill_outline(Item* polygon, ListHead** out);         // classes 0, 4
+int poly_fill_stroke_outline(Item* polygon, ListHead** out);  // classes 1, 2
+int poly_fill_strokes(Item* polygon, ListHead** out);         // classes 1, 2
+int poly_fill_voids(Item* polygon, ListHead** out);           // classes 0, 4
+int poly_fill_flashes(Item* polygon, ListHead** out);         // class 3
+// the D-code standing for a filled polygon in writers and its larger size
+// (3,175 when not positive): 0; 2 for classes 0 and 4; 1 without a class
+int poly_fill_dcode(AppState* app, Item* polygon, int* dcode, std::int32_t* size);
+FillSettings* poly_fill_settings(Item* item);
+int poly_fill_dcode_get(AppState* app, Item* polygon);
+int poly_fill_dcode_set(AppState* app, Item* polygon, int dcode);
+// i 0..2; others read 0 and change nothing
+int poly_fill_line_dcode_get(Item* polygon, int i);
+int poly_fill_line_dcode_set(AppState* app, Item* polygon, int i, int dcode);
+int poly_fill_layer_set(Item* polygon, int layer);
+// Fill pattern files (.pat). Reading first sets the pattern defaults
+// (method vector, not full); 0 when the file cannot be opened, else 1 (also
+// for content it does not recognise). Hatch patterns carry line widths in
+// words 6-8 when written; read, those become round D-codes (found or added).
+int fill_pattern_read(AppState* app, const char* path, FillSettings* settings);
+int fill_pattern_read_stream(AppState* app, std::FILE* stream, FillSettings* settings);
+// 0 when the file cannot be created
+int fill_pattern_write(AppState* app, const char* path, const FillSettings* settings);
+// The current fill state of the run (poly/fill_settings.h) and its reset to
+// the start-up state (zeroed settings, area-fill resolution 1).
+struct PolyFillState;
+PolyFillState* poly_fill_state();
+void poly_fill_state_reset();
 // 1 when the point lies inside the polygon's outline and in no void
 int poly_point_in_item(std::int32_t x, std::int32_t y, Item* polygon);
 // the panel's refresh after the design outline changed
 int pnl_outline_changed(PanelModel* panel);
-// fills a polygon Item again from its fill settings
+// fills a polygon Item again from its fill settings (its fill strokes and
+// flashes replaced)
 int poly_fill_from_settings(AppState* app, Item* polygon);
+// Filling: every polygon of the chain (through the next links) gets its own
+// copy of the settings, its attributes and fill word, and its strokes,
+// flashes and border. 0 done, 1 cancelled in the meter (what was made stays),
+// -1 when a list or item could not be made or a D-code fill step is below 1.
+int poly_fill_list(AppState* app, Item* first, FillSettings* settings);
+int poly_fill_list_head(AppState* app, ListHead* list, FillSettings* settings);
+// Nesting of a flat list of polygon Items by containment (first two outline
+// vertices strictly inside): outlines take what they contain as voids,
+// even-odd; holes no outline contains are deleted (journalled); the list is
+// rebuilt largest first.
+int poly_nest_list(AppState* app, ListHead* list);
+// polygons inside another are deleted (journalled); survivors smallest first
+int poly_delete_islands(AppState* app, ListHead* list, int flag);
+// nesting and island removal when asked, then the fill of the list
+int poly_fill_list_nested(AppState* app, ListHead* list, FillSettings* settings, int nest, int islands);
+// sets first, the previous links, the last and the count from the next links
+int poly_list_relink(ListHead* list, Item* first);
+// a solid fill and the border of a polygon whose attributes are already set
+int poly_fill_solid_and_border(AppState* app, Item* polygon, FillSettings* settings);
 // The panel model's attribute list, null without a panel model.
 ListHead* pnl_attributes(AppState* app);
-// 1 when the polygon's fill class keeps its voids
-int poly_fill_voids(Item* item);
 // Step images as the pick rows read them.
 struct Box;
 int pnl_image_box(StepImage* image, Box* out);
@@ -455,13 +640,13 @@ int pnl_image_is_highlighted(StepImage* image);
 // field numbers 1..22.
 constexpr int kPolyParamFields = 22;
 // a new record, not cleared; null when memory runs out
-PolyFillSettings* poly_params_new();
+FillSettings* poly_params_new();
 // the defaults with the fill style (full: every field, else the style only)
-int poly_params_default(PolyFillSettings* settings, int style, int full);
-std::int32_t poly_params_get(PolyFillSettings* settings, int field);
-int poly_params_set(PolyFillSettings* settings, int field, std::int32_t value);
-// rebuilds a pattern-filled polygon's derived data after its fill lines or
-// voids were read; other polygons unchanged
+int poly_params_default(FillSettings* settings, int style, int full);
+std::int32_t poly_params_get(FillSettings* settings, int field);
+int poly_params_set(FillSettings* settings, int field, std::int32_t value);
+// the derived data of a polygon read from a design file: its box and its
+// voids' boxes, and its largest fill D-code; never fills again
 int poly_fill_rebuild(AppState* app, Item* polygon);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
@@ -473,10 +658,6 @@ int pnl_sections_write(PanelModel* panel, std::FILE* stream);
 int pnl_has_panel(AppState* app);
 // the panel editor's model refreshed after a load
 int pnl_refresh_model(AppState* app);
-// the polygon engine's clean-up of a vertex list, in place
-int poly_cleanup(ListHead* vertices);
-// 0 and the fill class 0..4 of a polygon Item; 1 for any other Item
-int poly_fill_class(Item* polygon, int* fill_class);
 // The panel's list of placed symbol instances, and the panel element that
 // refers to an instance (null when none).
 ListHead* pnl_symbol_inst_list(PanelModel* panel);

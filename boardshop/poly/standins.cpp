@@ -7,7 +7,6 @@
 #include "frame/frame.h"
 #include "design/design.h"
 
-int afsettings_dialog(AppState*) { STANDIN(); return 0; }
 void autofilm_refresh() { STANDIN(); }
 void autofilm_reset() { STANDIN(); }
 int pnl_find_step_highlight_draw(AppState*) { STANDIN(); return 0; }
@@ -29,7 +28,6 @@ int pnl_model_release(PanelModel*) { STANDIN(); return 0; }
 int pnl_model_reset(PanelModel*) { STANDIN(); return 0; }
 int pnl_take_fit_request(PanelModel*) { STANDIN(); return 0; }
 int cmd_panelize(AppState*, int) { STANDIN(); return 0; }
-int cmd_util_raster2vect(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_image(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_symbol(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_add_panel_vent(AppState*, const char*) { STANDIN(); return 0; }
@@ -67,20 +65,6 @@ int mc_panel_spread(int, int) { STANDIN(); return 0; }
 int mc_panelization(AppState*) { STANDIN(); return 0; }
 int mc_place_panel_symbol(AppState*, int) { STANDIN(); return 0; }
 int mc_place_panel_symbols(AppState*) { STANDIN(); return 0; }
-int mc_polyaddtype(AppState*, const char*) { STANDIN(); return 0; }
-int mc_polyclearance(AppState*, int) { STANDIN(); return 0; }
-int mc_polydeleteislands(const char*) { STANDIN(); return 0; }
-int mc_polyfilldcode(AppState*, int) { STANDIN(); return 0; }
-int mc_polyfillmethod(AppState*, const char*) { STANDIN(); return 0; }
-int mc_polyfillpattern(AppState*, const char*) { STANDIN(); return 0; }
-int mc_polyfilltoborder(const char*) { STANDIN(); return 0; }
-int mc_polylayer(AppState*, int) { STANDIN(); return 0; }
-int mc_polypatangle(AppState*, int, int) { STANDIN(); return 0; }
-int mc_polypatdcode(AppState*, int, int) { STANDIN(); return 0; }
-int mc_polypatoffset(AppState*, int, int) { STANDIN(); return 0; }
-int mc_polypatstep(AppState*, int, int) { STANDIN(); return 0; }
-int mc_raster2vect_cancel(AppState*) { STANDIN(); return 0; }
-int mc_raster2vect_dcode(AppState*, int) { STANDIN(); return 0; }
 int mc_set_bitmap1_forcompare(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_bitmap2_forcompare(AppState*, const char*) { STANDIN(); return 0; }
 int mc_set_minimum_image_spacing(AppState*, int, int) { STANDIN(); return 0; }
@@ -173,11 +157,6 @@ int pnl_element_set_symbol(void*, void*)
     return 0;
 }
 
-void poly_fill_settings_free(PolyFillSettings*)
-{
-    STANDIN();
-}
-
 int rst_comp_enabled() { STANDIN(); return 0; }
 std::int32_t rst_comp_shrink(std::int32_t) { STANDIN(); return 0; }
 std::int32_t rst_comp_grow(std::int32_t) { STANDIN(); return 0; }
@@ -202,25 +181,9 @@ int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }
 DbPoint pnl_image_offset(StepImage*) { STANDIN(); return DbPoint{0, 0}; }
 double pnl_image_angle(StepImage*) { STANDIN(); return 0; }
 DbPoint pnl_design_origin(PanelModel*) { STANDIN(); return DbPoint{0, 0}; }
-int poly_add_checked(AppState*, ListHead*, ListHead* vertices, const DrawAttr*, int, int)
-{
-    STANDIN();
-    vtx_list_free(vertices, 1);  // a refused list is the callee's to free
-    return 0;
-}
-int fill_settings_dup(PolyFillSettings** out, PolyFillSettings*)
-{
-    STANDIN();
-    if (out)
-        *out = nullptr;
-    return 0;
-}
-int poly_point_in_item(std::int32_t, std::int32_t, Item*) { STANDIN(); return 0; }
 int pnl_outline_changed(PanelModel*) { STANDIN(); return 0; }
-int poly_fill_from_settings(AppState*, Item*) { STANDIN(); return 0; }
 int pnl_image_highlight(StepImage*, int) { STANDIN(); return 0; }
 ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
-int poly_fill_voids(Item*) { STANDIN(); return 0; }
 int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
 int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }
 int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
@@ -228,11 +191,6 @@ int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_diamond(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
-PolyFillSettings* poly_params_new() { STANDIN(); return nullptr; }
-int poly_params_default(PolyFillSettings*, int, int) { STANDIN(); return 0; }
-std::int32_t poly_params_get(PolyFillSettings*, int) { STANDIN(); return 0; }
-int poly_params_set(PolyFillSettings*, int, std::int32_t) { STANDIN(); return 0; }
-int poly_fill_rebuild(AppState*, Item*) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
@@ -247,20 +205,4 @@ int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
 int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
 int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
-int poly_cleanup(ListHead*) { STANDIN(); return 0; }
-PEGeom* pe_geom_from_items(ListHead*) { STANDIN(); return nullptr; }
-int poly_fill_class(Item*, int*) { STANDIN(); return 1; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }
-
-int poly_outline_valid(ListHead*) { STANDIN(); return 0; }
-Item* poly_add_from_vertices(AppState*, ListHead*, ListHead* vertices, const DrawAttr*, int, int)
-{
-    STANDIN();
-    vtx_list_free(vertices, 1);
-    return nullptr;
-}
-int poly_split_cutlines(AppState*, const DrawAttr*, ListHead*, ListHead*, int, double, int)
-{
-    STANDIN();
-    return 0;
-}

@@ -94,6 +94,7 @@ void app_register_templates()
     res_register_filter_template();
     res_register_find_templates();
     res_register_coord_template();
+    res_register_poly_templates();
     res_register_attribute_templates();
     res_register_device_templates();
     res_register_bpart_templates();

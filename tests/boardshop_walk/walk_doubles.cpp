@@ -163,12 +163,6 @@ std::int32_t apt_distance_to_point(std::int32_t px, std::int32_t py, Aperture* a
     return geo_point_toward(px, py, fx, fy, wd_tool(a)->w / 2, closest);
 }
 
-// a void polygon appended as given (the polygon subsystem tests the ring)
-int poly_add_checked(AppState*, ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense, int)
-{
-    return itm_poly_append(voids, vertices, attr, sense, 0) ? 1 : 0;
-}
-
 // Runs a journalled operation again on an Item, under the session's edit
 // transform as undo and redo leave it.
 int edit_engine_replay(AppState* app, int operation, int kind, void*, void* record)

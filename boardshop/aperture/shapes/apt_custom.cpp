@@ -180,7 +180,7 @@ PEGeom* AptCustom::pe_outline()
     if (merged) {
         if (back != 1.0)
             cap_geometry_scale(merged, back);
-        pe_cache = pe_geom_from_items(merged);
+        pe_cache = pe_from_item_list(app_state_current(), merged);
         itm_list_free(merged);
     }
     dff_db_release(db);

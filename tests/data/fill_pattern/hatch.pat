@@ -1,0 +1,6 @@
+FillPattern 1.00
+FillType Hatch
+Outline 63500
+Row 1 127000 0 254000
+Row 2 0 45 254000
+Row 3 63500 90 254000
