@@ -354,8 +354,13 @@ void SGU_Expand::Finish()
     const int t = IsNeedsReduceAngle(prevSeg, curSeg, distance, &cross);
     if (t == 1) {
         if (oct) {
+            // The octagon start cap's pieces lie before the first offset
+            // piece: the crossing of the last pieces with the first ones
+            // closes the result where it exists, else the closing segment
+            // is trimmed in.
+            TryToClose(0);
             sideState[0] = 1;
-            if (Count(result[0]) > 1)
+            if (Count(result[0]) > 1 && !Same(Last(result[0]), First(result[0])))
                 sideState[0] = AddWithReduceSegment(Last(result[0]), First(result[0]), Pt(0, 0), 0, distance,
                                                     &result[0]);
         } else {
