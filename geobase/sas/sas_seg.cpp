@@ -677,7 +677,13 @@ int GeomSeg::FitArcPiece()
         cy = ocy + t * uy;
     }
     const bool sideOk = (oldR > 0 && s.y <= cy && e.y <= cy) || (oldR < 0 && s.y >= cy && e.y >= cy);
-    if (sideOk) {
+    // One end at the circle's height is the arc's x-extreme point (a half
+    // of an arc split there): the circle keeps its vertical tangent at
+    // that end, so that the other half, fitted the same way, cannot cross
+    // it next to their common point. (A half circle with both ends there
+    // keeps it on the bisector.)
+    const bool atTangent = (std::fabs(ocy - s.y) < 4) != (std::fabs(ocy - e.y) < 4);
+    if (sideOk && !atTangent) {
         d0 = cx;
         d1 = cy;
         const double r = std::hypot(cx - s.x, cy - s.y);

@@ -899,6 +899,23 @@ TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
           A(-5383651, 19997433, -5383281, 19997508, 377), P(-5382904, 19997508), P(-5396023, 19997417),
           P(-5348747, 19998117)},
          0},
+        // Joins of radius 1500 split at their circles' vertical tangents:
+        // the two halves of one circle, each fitted through its rounded
+        // ends, must keep the vertical tangent at their common point
+        // (shrunk from the 10^6-vertex benchmark's plane ring).
+        {"grown spike: arc halves at a vertical tangent",
+         pit::Corners({{-24532550, 4298055}, {-24533421, 4295931}, {-24533354, 4295658}, {-24533390, 4295409},
+                       {-24532550, 4298055}}),
+         1500},
+        {"grown wiggle: arc halves at a vertical tangent",
+         pit::Corners({{-22565402, 9563736}, {-22565390, 9563444}, {-22565464, 9563198}, {-22565438, 9562898},
+                       {-22565536, 9562665}, {-22565575, 9562400}, {-22571174, 9553429}, {-22588034, 9521116},
+                       {-22565402, 9563736}}),
+         1500},
+        {"grown wiggle far left: arc halves at a vertical tangent",
+         pit::Corners({{-24903915, -1955440}, {-24894081, -2053214}, {-24894125, -2053472}, {-24894079, -2053720},
+                       {-24894155, -2053980}, {-24766755, -3043723}, {-24766825, -3043988}, {-24903915, -1955440}}),
+         1500},
     };
     std::ostringstream text;
     for (const Row& r : rows) {
