@@ -314,6 +314,12 @@ TEST(AreaEngine, CirclesGrowAndRingsOfUnfilledCircles)
         {"filled, grown by 5", 1, 10000, 5000, M_PI * 15000.0 * 15000.0},
         {"ring of radii 15 and 5", 0, 10000, 5000, M_PI * (15000.0 * 15000.0 - 5000.0 * 5000.0)},
         {"ring whose inner radius is 3", 0, 10000, 9997, M_PI * 19997.0 * 19997.0},
+        // Small circles keep their halves as arcs (not their chords).
+        {"filled, radius 10", 1, 10, 0, M_PI * 100.0},
+        {"filled, radius 15", 1, 15, 0, M_PI * 225.0},
+        {"filled, radius 19", 1, 19, 0, M_PI * 361.0},
+        {"filled, radius 30", 1, 30, 0, M_PI * 900.0},
+        {"filled, radius 12 grown by 4", 1, 12, 4, M_PI * 256.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -335,7 +341,10 @@ TEST(AreaEngine, CirclesGrowAndRingsOfUnfilledCircles)
         }
         SAS_DeleteList(list);
         c->Delete();
-        EXPECT_NEAR(area, row.area, row.area * 1e-4) << AreaDescribe(r);
+        // Large circles within their arcs' rounding; small ones within
+        // half a unit of their outline.
+        const double circumference = 2 * M_PI * std::sqrt(row.area / M_PI);
+        EXPECT_NEAR(area, row.area, std::max(row.area * 1e-4, circumference * 0.5)) << AreaDescribe(r);
     }
 }
 
