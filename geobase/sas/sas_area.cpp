@@ -1082,7 +1082,6 @@ void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint
     if (!last || !AreaNear(node->first, SYS_Point(last->x, last->y)))
         ++lostChains;
     std::vector<ChainPoint*> path;
-    std::map<std::pair<int32_t, int32_t>, size_t> at;
     for (ChainPoint* p = node->first; p; p = p->next) {
         if (p == last && path.size() > 0 && AreaNear(path.front(), SYS_Point(p->x, p->y)))
             break;  // the closing repeat of the first point
@@ -1090,23 +1089,9 @@ void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint
             path.back()->arc = p->arc;
             continue;
         }
-        const auto key = std::make_pair(p->x, p->y);
-        const auto it = at.find(key);
-        if (it == at.end()) {
-            at.emplace(key, path.size());
-            path.push_back(p);
-            continue;
-        }
-        // The stretch since the point's first visit closes a loop.
-        const size_t j = it->second;
-        std::vector<ChainPoint*> loop(path.begin() + static_cast<long>(j), path.end());
-        for (size_t k = j + 1; k < path.size(); ++k)
-            at.erase(std::make_pair(path[k]->x, path[k]->y));
-        path.resize(j + 1);
-        path.back()->arc = p->arc;
-        loops->push_back(std::move(loop));
+        path.push_back(p);
     }
-    loops->push_back(std::move(path));
+    AreaSimpleRings(path, loops);
 }
 
 void AreaData::MakeResultList(AreaTreeNode* roots)
