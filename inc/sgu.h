@@ -330,6 +330,16 @@ protected:
     long cornerCount = 0;             // corners taken so far
     int ownsResult[2] = {0, 0};       // per side: the result polygon is the engine's temporary
     ODB_PolyGeomIter result[2];       // per side: result polygon, current point on its last segment's start
+    // Pieces and joins being trimmed: a piece lying wholly within |d| of
+    // one of the input segments taken so far is no part of the offset.
+    int bandTest = 0;
+    static constexpr int kPastSegs = 48;
+    SYS_Arc pastSegs[kPastSegs];      // the last input segments taken (a ring)
+    long pastCount = 0;               // input segments taken since Initiate
+    void KeepPastSeg(const SYS_Arc& seg) { pastSegs[pastCount++ % kPastSegs] = seg; }
+    // Whether the piece lies wholly within |distance| of an input segment
+    // kept in pastSegs, or of curSeg too when withCur is set.
+    bool InInputBand(const SYS_Arc& piece, int withCur) const;
 };
 
 // The area algebra's scanner set-up; 1 on success, 0 on failure.

@@ -1030,6 +1030,33 @@ DB_Poly* AreaLoopPoly(const std::vector<ChainPoint*>& v)
     return g;
 }
 
+// Splits a closed loop that passes a point more than once into simple
+// rings, appended to rings.
+void AreaSimpleRings(const std::vector<ChainPoint*>& loop, std::vector<std::vector<ChainPoint*>>* rings)
+{
+    std::vector<ChainPoint*> path;
+    std::map<std::pair<int32_t, int32_t>, size_t> at;
+    for (ChainPoint* p : loop) {
+        const auto key = std::make_pair(p->x, p->y);
+        const auto it = at.find(key);
+        if (it == at.end()) {
+            at.emplace(key, path.size());
+            path.push_back(p);
+            continue;
+        }
+        // The stretch since the point's first visit closes a ring; the
+        // point goes on from its second visit (with that visit's arc).
+        const size_t j = it->second;
+        rings->push_back(std::vector<ChainPoint*>(path.begin() + static_cast<long>(j), path.end()));
+        for (size_t k = j; k < path.size(); ++k)
+            at.erase(std::make_pair(path[k]->x, path[k]->y));
+        path.resize(j);
+        at.emplace(key, path.size());
+        path.push_back(p);
+    }
+    rings->push_back(std::move(path));
+}
+
 // A point of the loop strictly inside the outline, when one is.
 int AreaLoopInside(const std::vector<ChainPoint*>& loop, const DBD_GeomHdr* outline)
 {
@@ -1055,7 +1082,6 @@ void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint
     if (!last || !AreaNear(node->first, SYS_Point(last->x, last->y)))
         ++lostChains;
     std::vector<ChainPoint*> path;
-    std::map<std::pair<int32_t, int32_t>, size_t> at;
     for (ChainPoint* p = node->first; p; p = p->next) {
         if (p == last && path.size() > 0 && AreaNear(path.front(), SYS_Point(p->x, p->y)))
             break;  // the closing repeat of the first point
@@ -1063,23 +1089,9 @@ void AreaData::SplitChain(AreaTreeNode* node, std::vector<std::vector<ChainPoint
             path.back()->arc = p->arc;
             continue;
         }
-        const auto key = std::make_pair(p->x, p->y);
-        const auto it = at.find(key);
-        if (it == at.end()) {
-            at.emplace(key, path.size());
-            path.push_back(p);
-            continue;
-        }
-        // The stretch since the point's first visit closes a loop.
-        const size_t j = it->second;
-        std::vector<ChainPoint*> loop(path.begin() + static_cast<long>(j), path.end());
-        for (size_t k = j + 1; k < path.size(); ++k)
-            at.erase(std::make_pair(path[k]->x, path[k]->y));
-        path.resize(j + 1);
-        path.back()->arc = p->arc;
-        loops->push_back(std::move(loop));
+        path.push_back(p);
     }
-    loops->push_back(std::move(path));
+    AreaSimpleRings(path, loops);
 }
 
 void AreaData::MakeResultList(AreaTreeNode* roots)
@@ -1087,6 +1099,8 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
     struct Group {
         DBD_GeomHdr* outline;
         std::vector<DBD_GeomHdr*> voids;
+        std::vector<ChainPoint*> loop;                    // the outline's points
+        std::vector<std::vector<ChainPoint*>> voidLoops;  // each void's points
     };
     std::vector<Group> groups;
     std::vector<std::vector<ChainPoint*>> loops;
@@ -1103,7 +1117,7 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
         p->SetClockwiseFlag(area < 0);
         if (area > 0) {
             outlinesOfNode.push_back(groups.size());
-            groups.push_back(Group{p, {}});
+            groups.push_back(Group{p, {}, loop, {}});
             return;
         }
         // A void: of the outline of its node that holds it, else of the
@@ -1120,6 +1134,7 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
             return;
         }
         groups[owner].voids.push_back(p);
+        groups[owner].voidLoops.push_back(loop);
     };
     for (AreaTreeNode* r = roots; r; r = r->next) {
         std::vector<size_t> outlines;
@@ -1161,9 +1176,105 @@ void AreaData::MakeResultList(AreaTreeNode* roots)
                         break;
                     }
                 groups[owner].voids.push_back(p);
+                groups[owner].voidLoops.push_back(l);
                 if (!c->poly)
                     c->poly = p;
             }
+        }
+    }
+    // A void touching its outline at two or more points parts the area:
+    // the outline from one touching point to the next with the void from
+    // there back makes one outline, the rest of both the other; voids of
+    // the group go to the part that holds them.
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        for (size_t vi = 0; vi < groups[gi].voids.size();) {
+            const std::vector<ChainPoint*>& o = groups[gi].loop;
+            const std::vector<ChainPoint*>& v = groups[gi].voidLoops[vi];
+            std::map<std::pair<int32_t, int32_t>, size_t> onVoid;
+            for (size_t k = 0; k < v.size(); ++k)
+                onVoid.emplace(std::make_pair(v[k]->x, v[k]->y), k);
+            size_t at[2] = {0, 0}, in[2] = {0, 0};
+            int shared = 0;
+            for (size_t k = 0; k < o.size() && shared < 2; ++k) {
+                const auto f = onVoid.find(std::make_pair(o[k]->x, o[k]->y));
+                if (f == onVoid.end() || (shared == 1 && f->second == in[0]))
+                    continue;
+                at[shared] = k;
+                in[shared] = f->second;
+                ++shared;
+            }
+            if (shared < 2) {
+                ++vi;
+                continue;
+            }
+            std::vector<ChainPoint*> part[2];
+            for (int h = 0; h < 2; ++h) {
+                const size_t oa = at[h], ob = at[1 - h], va = in[h], vb = in[1 - h];
+                for (size_t k = oa; k != ob; k = (k + 1) % o.size())
+                    part[h].push_back(o[k]);
+                for (size_t k = vb; k != va; k = (k + 1) % v.size())
+                    part[h].push_back(v[k]);
+            }
+            if (AreaLoopArea(part[0]) < 1.0 || AreaLoopArea(part[1]) < 1.0) {
+                ++vi;
+                continue;
+            }
+            // Each part passes a further touching point twice: simple rings.
+            std::vector<std::vector<ChainPoint*>> rings;
+            for (const std::vector<ChainPoint*>& q : part)
+                AreaSimpleRings(q, &rings);
+            std::vector<DBD_GeomHdr*> keepVoids;
+            std::vector<std::vector<ChainPoint*>> keepLoops;
+            for (size_t k = 0; k < groups[gi].voids.size(); ++k) {
+                if (k == vi) {
+                    groups[gi].voids[k]->Delete();
+                    continue;
+                }
+                keepVoids.push_back(groups[gi].voids[k]);
+                keepLoops.push_back(groups[gi].voidLoops[k]);
+            }
+            groups[gi].outline->Delete();
+            std::vector<size_t> made;
+            for (std::vector<ChainPoint*>& q : rings) {
+                const double area = AreaLoopArea(q);
+                if (std::fabs(area) < 1.0)
+                    continue;
+                DB_Poly* p = AreaLoopPoly(q);
+                if (!p)
+                    continue;
+                p->SetFilledFlag(1);
+                p->SetClockwiseFlag(area < 0);
+                if (area < 0) {
+                    keepVoids.push_back(p);
+                    keepLoops.push_back(q);
+                    continue;
+                }
+                const size_t g = made.empty() ? gi : groups.size();
+                if (g == gi)
+                    groups[gi] = Group{p, {}, q, {}};
+                else
+                    groups.push_back(Group{p, {}, q, {}});
+                made.push_back(g);
+            }
+            if (made.empty()) {
+                // Nothing of area left: the group's voids go with it.
+                for (DBD_GeomHdr* k : keepVoids)
+                    k->Delete();
+                groups.erase(groups.begin() + static_cast<long>(gi));
+                --gi;
+                break;
+            }
+            for (size_t k = 0; k < keepVoids.size(); ++k) {
+                size_t owner = made.front();
+                for (size_t g : made)
+                    if (AreaLoopInside(keepLoops[k], groups[g].outline)) {
+                        owner = g;
+                        break;
+                    }
+                groups[owner].voids.push_back(keepVoids[k]);
+                groups[owner].voidLoops.push_back(keepLoops[k]);
+            }
+            vi = 0;
         }
     }
     resultGroups.clear();

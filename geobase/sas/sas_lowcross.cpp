@@ -126,8 +126,31 @@ int SAS_Low_Cross::PntRayPosition(const SYS_Point* p, const SYS_Point* a, const 
 
 // Does p lie on the counter-clockwise arc from s to t about c (p assumed on
 // the circle)? Decided by sides and halves, without angles.
+// The same by angles from s about c, for ends that the halves cannot
+// order: two ends rounded to one height on one half of the circle (a short
+// arc over its top or bottom), or to one x on one half.
+static int on_ccw_arc_by_angle(const SYS_Point& p, const SYS_Point& s, const SYS_Point& t, const SYS_Point& c)
+{
+    const I64 ux = I64{s.x} - c.x, uy = I64{s.y} - c.y;
+    // 0 for a turn from u below a half turn, 1 from a half turn on.
+    auto half = [&](I64 x, I64 y) {
+        const I64 cr = ux * y - uy * x, dt = ux * x + uy * y;
+        return cr > 0 || (cr == 0 && dt > 0) ? 0 : 1;
+    };
+    const I64 px = I64{p.x} - c.x, py = I64{p.y} - c.y, tx = I64{t.x} - c.x, ty = I64{t.y} - c.y;
+    const int hp = half(px, py), ht = half(tx, ty);
+    if (hp != ht)
+        return hp < ht;
+    return px * ty - py * tx >= 0;
+}
+
 static int on_ccw_arc(const SYS_Point& p, const SYS_Point& s, const SYS_Point& t, const SYS_Point& c)
 {
+    if (s != t) {
+        const bool sLeft = s.x <= c.x, tLeft = t.x <= c.x, sLow = s.y <= c.y, tLow = t.y <= c.y;
+        if ((s.y == t.y && sLeft == tLeft) || (s.x == t.x && sLow == tLow))
+            return on_ccw_arc_by_angle(p, s, t, c);
+    }
     if (abs64(I64{p.x} - c.x) >= abs64(I64{p.y} - c.y)) {
         bool sLeft = s.x <= c.x;
         bool tLeft = sLeft ? !(t.x > c.x) : t.x < c.x;

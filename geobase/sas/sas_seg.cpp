@@ -647,7 +647,13 @@ int GeomSeg::FitArcPiece()
     const SYS_Point s = start, e = end;
     const double ex = static_cast<double>(e.x) - s.x;
     const double ey = static_cast<double>(e.y) - s.y;
-    if (yHigh - yLow < 8 || e.x - static_cast<long>(s.x) < 4 || std::fabs(ex) + std::fabs(ey) < 40) {
+    // A short arc is written straight, except one bulging off its chord by
+    // a quarter of the chord or more (the halves of a small circle, which
+    // would otherwise lose all their area).
+    const double r0 = std::fabs(d2), half = std::sqrt(ex * ex + ey * ey) / 2;
+    const double bulge = half < r0 ? r0 - std::sqrt(r0 * r0 - half * half) : r0;
+    const bool round = bulge >= 1.5 && bulge >= half / 2;
+    if (yHigh - yLow < 8 || e.x - static_cast<long>(s.x) < 4 || (std::fabs(ex) + std::fabs(ey) < 40 && !round)) {
         if (s.x == e.x) {
             kind = KindVertical;
             d0 = s.y;
@@ -677,7 +683,13 @@ int GeomSeg::FitArcPiece()
         cy = ocy + t * uy;
     }
     const bool sideOk = (oldR > 0 && s.y <= cy && e.y <= cy) || (oldR < 0 && s.y >= cy && e.y >= cy);
-    if (sideOk) {
+    // One end at the circle's height is the arc's x-extreme point (a half
+    // of an arc split there): the circle keeps its vertical tangent at
+    // that end, so that the other half, fitted the same way, cannot cross
+    // it next to their common point. (A half circle with both ends there
+    // keeps it on the bisector.)
+    const bool atTangent = (std::fabs(ocy - s.y) < 4) != (std::fabs(ocy - e.y) < 4);
+    if (sideOk && !atTangent) {
         d0 = cx;
         d1 = cy;
         const double r = std::hypot(cx - s.x, cy - s.y);

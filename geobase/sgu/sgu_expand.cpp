@@ -20,8 +20,9 @@ using namespace sgu_exp;
 
 SGU_Expand::SGU_Expand(const SGU_Expand& o)
     : mode(o.mode), distance(o.distance), offset(o.offset), xDir(o.xDir), commonXDir(o.commonXDir),
-      prevSeg(o.prevSeg), curSeg(o.curSeg), firstSeg(o.firstSeg), cornerCount(o.cornerCount)
+      prevSeg(o.prevSeg), curSeg(o.curSeg), firstSeg(o.firstSeg), cornerCount(o.cornerCount), pastCount(o.pastCount)
 {
+    std::copy(o.pastSegs, o.pastSegs + kPastSegs, pastSegs);
     for (int k = 0; k < 2; ++k) {
         sideState[k] = o.sideState[k];
         result[k] = o.result[k];
@@ -49,6 +50,8 @@ SGU_Expand& SGU_Expand::operator=(const SGU_Expand& o)
     curSeg = o.curSeg;
     firstSeg = o.firstSeg;
     cornerCount = o.cornerCount;
+    pastCount = o.pastCount;
+    std::copy(o.pastSegs, o.pastSegs + kPastSegs, pastSegs);
     return *this;
 }
 
@@ -78,6 +81,7 @@ void SGU_Expand::Initiate(long d, SGU_ExpandMode m, int xDirFlag, ODB_PolyGeomIt
     mode = static_cast<SGU_ExpandMode>(bits);
     distance = d;
     cornerCount = 0;
+    pastCount = 0;
     sideState[0] = sideState[1] = 0;
     xDir = xDirFlag;
     commonXDir = -2;
@@ -206,6 +210,7 @@ void SGU_Expand::AddCorner(const SYS_Point& p)
             xDir = commonXDir = 0;
         prevSeg.end = firstSeg.end = curSeg.start = p;
         curSeg.circle.radius = 0;
+        KeepPastSeg(prevSeg);
         AddExpandFirstCorner((mode & ExpClosed) != 0);
         const int vanished = AddExpandSegment();
         if (vanished == -1)
@@ -308,6 +313,7 @@ void SGU_Expand::AddCorner(const SYS_Point& p)
     }
     }
     prevSeg = curSeg;
+    KeepPastSeg(prevSeg);
     curSeg.start = curSeg.end;
     curSeg.circle.radius = 0;
     ++cornerCount;
@@ -348,8 +354,13 @@ void SGU_Expand::Finish()
     const int t = IsNeedsReduceAngle(prevSeg, curSeg, distance, &cross);
     if (t == 1) {
         if (oct) {
+            // The octagon start cap's pieces lie before the first offset
+            // piece: the crossing of the last pieces with the first ones
+            // closes the result where it exists, else the closing segment
+            // is trimmed in.
+            TryToClose(0);
             sideState[0] = 1;
-            if (Count(result[0]) > 1)
+            if (Count(result[0]) > 1 && !Same(Last(result[0]), First(result[0])))
                 sideState[0] = AddWithReduceSegment(Last(result[0]), First(result[0]), Pt(0, 0), 0, distance,
                                                     &result[0]);
         } else {
@@ -404,6 +415,19 @@ void SGU_Expand::CloseAtFirst(int side)
     Append(it, First(it));
 }
 
+// Box of a piece, an arc by its whole circle.
+static void ExpPieceBox(const SYS_Arc& p, long* x0, long* y0, long* x1, long* y1)
+{
+    const long r = Abs(Radius(p));
+    if (r) {
+        *x0 = long(Centre(p).x) - r, *x1 = long(Centre(p).x) + r;
+        *y0 = long(Centre(p).y) - r, *y1 = long(Centre(p).y) + r;
+        return;
+    }
+    *x0 = std::min<long>(p.start.x, p.end.x), *x1 = std::max<long>(p.start.x, p.end.x);
+    *y0 = std::min<long>(p.start.y, p.end.y), *y1 = std::max<long>(p.start.y, p.end.y);
+}
+
 void SGU_Expand::TryToClose(int side)
 {
     ODB_PolyGeomIter& it = result[side];
@@ -411,28 +435,94 @@ void SGU_Expand::TryToClose(int side)
         return;
     FlipSide(side);
     const long n = Count(it);
-    bool closed = false;
-    for (long i = 0; i < 3 && i < n - 3 && !closed; ++i) {
-        const SYS_Arc a = SegAt(it, i);
-        for (long j = n - 2; j > i + 1 && j >= n - 4; --j) {
-            const SYS_Arc b = SegAt(it, j);
-            SYS_Point x;
-            if (!GetCross(a, b, &x))
-                continue;
-            for (long k = n - 1; k > j + 1; --k)
-                DeleteAt(it, k);
+    // Box of the segments from..to (arcs by their circles).
+    auto boxOf = [&](long from, long to, long* b) {
+        b[0] = b[1] = 0, b[2] = b[3] = -1;
+        for (long k = from; k <= to; ++k) {
+            long x0, y0, x1, y1;
+            ExpPieceBox(SegAt(it, k), &x0, &y0, &x1, &y1);
+            if (b[2] < b[0]) {
+                b[0] = x0, b[1] = y0, b[2] = x1, b[3] = y1;
+            } else {
+                b[0] = std::min(b[0], x0), b[1] = std::min(b[1], y0);
+                b[2] = std::max(b[2], x1), b[3] = std::max(b[3], y1);
+            }
+        }
+    };
+    // Whether segment k lies apart from the box b by more than a
+    // crossing reaches.
+    auto apart = [&](long k, const long* b) {
+        long x0, y0, x1, y1;
+        ExpPieceBox(SegAt(it, k), &x0, &y0, &x1, &y1);
+        return x0 > b[2] + 60 || x1 < b[0] - 60 || y0 > b[3] + 60 || y1 < b[1] - 60;
+    };
+    // Cuts the result to segment i from the crossing x to segment j.
+    auto cut = [&](long i, long j, const SYS_Arc& a, const SYS_Arc& b, const SYS_Point& x) {
+        DBD_GeomHdr* g = it.GetParent();
+        if (n - 1 > j + 1) {
+            g->Delete(j + 2, n - 2 - j);
+            it.SetParent(&g->GetNode());
+        }
+        // A crossing on a segment's far end drops that segment instead
+        // of leaving it with no length.
+        if (Same(x, b.start) && j > i + 2) {
+            DropArcAt(it, j);
+            DeleteAt(it, j + 1);
+        } else {
             SetAt(it, j + 1, x);
             Seat(it, j);
             if (it.IsArc() && Abs(long(x.x) - b.start.x) < 5)
                 it.DelArc();
-            for (long k = 0; k < i; ++k)
-                DeleteAt(it, 0);
+        }
+        const long drop = Same(x, a.end) ? i + 1 : i;
+        if (drop > 0) {
+            g->Delete(0, drop);
+            it.SetParent(&g->GetNode());
+        }
+        if (drop == i) {
             SetAt(it, 0, x);
             Seat(it, 0);
             if (it.IsArc() && Abs(long(x.x) - a.end.x) < 5)
                 it.DelArc();
-            closed = true;
-            break;
+        }
+    };
+    // The first crossing of a start segment i with an end segment j
+    // closes the result: first the first three start segments against the
+    // last three segments; then, where the offset cuts deep into the
+    // contour's beginning or end (a shrink that trims away a whole stretch
+    // of it next to the start), any later start segment against the last
+    // three, and the first three against any earlier end segment.
+    bool closed = false;
+    auto tryPair = [&](long i, long j) {
+        const SYS_Arc a = SegAt(it, i), b = SegAt(it, j);
+        SYS_Point x;
+        if (!GetCross(a, b, &x))
+            return false;
+        cut(i, j, a, b, x);
+        closed = true;
+        return true;
+    };
+    for (long i = 0; i < 3 && i < n - 3 && !closed; ++i)
+        for (long j = n - 2; j > i + 1 && j >= n - 4; --j)
+            if (tryPair(i, j))
+                break;
+    if (!closed && n > 7) {
+        long endBox[4], startBox[4];
+        boxOf(n - 4, n - 2, endBox);
+        boxOf(0, 2, startBox);
+        for (long i = 3; i < n - 3 && !closed; ++i) {
+            if (apart(i, endBox))
+                continue;
+            for (long j = n - 2; j > i + 1 && j >= n - 4; --j)
+                if (tryPair(i, j))
+                    break;
+        }
+        for (long j = n - 5; j > 3 && !closed; --j) {
+            if (apart(j, startBox))
+                continue;
+            for (long i = 0; i < 3 && i + 1 < j; ++i)
+                if (tryPair(i, j))
+                    break;
         }
     }
     const long m = Count(it);

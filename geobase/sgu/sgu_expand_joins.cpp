@@ -134,8 +134,11 @@ void SGU_Expand::AddJoinPoints(int side, const SYS_Point* buf, int n)
 {
     ODB_PolyGeomIter& it = result[side];
     for (int i = 1; i < n; ++i) {
-        if (sideState[side] != 0)
+        if (sideState[side] != 0) {
+            bandTest = 1;
             sideState[side] = AddWithReduceSegment(buf[i - 1], buf[i], Pt(0, 0), 0, distance, &it);
+            bandTest = 0;
+        }
         else if (!Count(it) || !Same(Last(it), buf[i]))
             Append(it, buf[i]);
     }
@@ -147,7 +150,9 @@ void SGU_Expand::AddJoinArc(int side, const SYS_Arc& arc)
     if (!it.GetParent())
         return;
     if (sideState[side] != 0) {
+        bandTest = 1;
         sideState[side] = AddWithReduceSegment(arc.start, arc.end, Centre(arc), Radius(arc), distance, &it);
+        bandTest = 0;
         return;
     }
     const long n = Count(it);

@@ -4,6 +4,7 @@
 // the joint of two polygons.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "sas_order.h"
@@ -245,7 +246,77 @@ int ExpArcsNear(const SYS_Arc& a, const SYS_Arc& b, SYS_Point* x)
     return 0;
 }
 
+// Squared distance from p to an input piece (straight or arc).
+double ExpSqDistTo(const SYS_Point& p, const SYS_Arc& seg)
+{
+    double sq = 0;
+    SYS_Point near;
+    if (Radius(seg))
+        SGU::SQGetDistP_A(p, seg.start, seg.end, Centre(seg), Radius(seg), &sq, &near);
+    else
+        SGU::SQGetDistP_L(p, seg.start, seg.end, &sq, &near);
+    return sq;
+}
+
+// The point at fraction t of a piece, along its arc when it has one.
+SYS_Point ExpPointAt(const SYS_Arc& p, double t)
+{
+    const long r = Radius(p);
+    if (!r)
+        return Pt(Round(p.start.x + t * (double(p.end.x) - p.start.x)),
+                  Round(p.start.y + t * (double(p.end.y) - p.start.y)));
+    const SYS_Point& c = Centre(p);
+    const double a0 = std::atan2(double(p.start.y) - c.y, double(p.start.x) - c.x);
+    double w = std::atan2(double(p.end.y) - c.y, double(p.end.x) - c.x) - a0;
+    if (r > 0 && w <= 0)
+        w += 2 * std::numbers::pi;
+    if (r < 0 && w >= 0)
+        w -= 2 * std::numbers::pi;
+    const double R = std::fabs(double(r));
+    return Pt(Round(c.x + R * std::cos(a0 + t * w)), Round(c.y + R * std::sin(a0 + t * w)));
+}
+
+// Whether the whole piece lies nearer than ad to the input piece seg: no
+// point of it can be on the offset, which keeps exactly ad from the
+// contour. Its ends may lie at ad (where it joins the offset of seg
+// itself), its inner points must lie clearly nearer.
+bool ExpInBand(const SYS_Arc& piece, const SYS_Arc& seg, long ad)
+{
+    // Boxes first: the piece's start must lie within ad of seg's box (an
+    // arc's by its circle).
+    const long sr = Abs(Radius(seg));
+    const long x0 = sr ? long(Centre(seg).x) - sr : std::min<long>(seg.start.x, seg.end.x);
+    const long x1 = sr ? long(Centre(seg).x) + sr : std::max<long>(seg.start.x, seg.end.x);
+    const long y0 = sr ? long(Centre(seg).y) - sr : std::min<long>(seg.start.y, seg.end.y);
+    const long y1 = sr ? long(Centre(seg).y) + sr : std::max<long>(seg.start.y, seg.end.y);
+    if (piece.start.x < x0 - ad - 1 || piece.start.x > x1 + ad + 1 || piece.start.y < y0 - ad - 1 ||
+        piece.start.y > y1 + ad + 1)
+        return false;
+    const double endLim = double(ad + 1) * (ad + 1), inLim = double(ad - 2) * (ad - 2);
+    if (ad <= 2 || ExpSqDistTo(piece.start, seg) > endLim || ExpSqDistTo(piece.end, seg) > endLim)
+        return false;
+    // The distance to a segment along a straight piece is convex: its
+    // middle decides; otherwise samples.
+    const int steps = !Radius(piece) && !Radius(seg) ? 2 : 8;
+    for (int k = 1; k < steps; ++k)
+        if (ExpSqDistTo(ExpPointAt(piece, double(k) / steps), seg) >= inLim)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool SGU_Expand::InInputBand(const SYS_Arc& piece, int withCur) const
+{
+    const long ad = Abs(distance);
+    if (withCur && ExpInBand(piece, curSeg, ad))
+        return true;
+    const long kept = std::min<long>(pastCount, kPastSegs);
+    for (long k = 1; k <= kept; ++k)
+        if (ExpInBand(piece, pastSegs[(pastCount - k) % kPastSegs], ad))
+            return true;
+    return false;
+}
 
 // ---------------------------------------------------------------------------
 // Crossing, order and turn.
@@ -406,7 +477,9 @@ void SGU_Expand::AddSegment(int side)
     }
     const long r = Radius(p);
     if (sideState[side] != 0) {
+        bandTest = 1;
         sideState[side] = AddWithReduceSegment(p.start, p.end, Centre(p), r, distance, &it);
+        bandTest = 0;
         FlipSide(side);
         return;
     }
@@ -498,10 +571,21 @@ int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, c
         }
         ToLastSeg(it);
     };
+    // For a piece or join being trimmed: whether it lies wholly within |d|
+    // of an input segment taken before (0 no, 1 yes, -1 not tested yet).
+    // Such a piece is no part of the offset.
+    int nInBand = bandTest ? -1 : 0;
+    auto newInBand = [&]() {
+        if (nInBand < 0)
+            nInBand = InInputBand(Piece(s, eIn, c, r), 0);
+        return nInBand == 1;
+    };
     for (;;) {
         if (Count(it) < 2) {
             if (Count(it) == 1)
                 DeleteAt(it, 0);
+            if (newInBand())
+                return 1;
             appendBoth();
             return 0;
         }
@@ -544,6 +628,22 @@ int SGU_Expand::AddWithReduceSegment(const SYS_Point& s, const SYS_Point& eIn, c
             }
             ToLastSeg(it);
             return 0;
+        }
+        if (k == 2 && bandTest) {
+            // Undecided against the result: a last piece wholly within |d|
+            // of an input segment goes (and the new piece is judged
+            // again), a new piece wholly within |d| of one is dropped; no
+            // gap arc joins pieces that are no part of the offset.
+            if (InInputBand(SegAt(it, n - 2), 1)) {
+                DropArcAt(it, n - 2);
+                DeleteAt(it, n - 1);
+                ToLastSeg(it);
+                continue;
+            }
+            if (newInBand()) {
+                ToLastSeg(it);
+                return 1;
+            }
         }
         if (k == 2) {
             const SYS_Point l = Last(it);

@@ -170,6 +170,46 @@ TEST(AreaEngine, WorkedCasesGiveTheirOutlinesVoidsAndArea)
          0, 7500},
         {"difference making a hole", kAreaSubtract, {{AreaBox(0, 0, 100, 100), 1}}, {{AreaBox(25, 25, 75, 75), 1}}, 1,
          1, 7500},
+        // A void touching its outline at two points parts the area: two
+        // outlines (an outline with such a void is no valid polygon).
+        {"void touching its outline twice",
+         kAreaUnion,
+         {{pit::Corners({{0, 0}, {50, 0}, {20, 50}, {50, 100}, {0, 100}, {0, 0}}), 1},
+          {pit::Corners({{50, 0}, {100, 0}, {100, 100}, {50, 100}, {80, 50}, {50, 0}}), 1}},
+         {},
+         2,
+         0,
+         7000},
+        {"void touching its outline three times",
+         kAreaUnion,
+         {{pit::Corners({{0, 0}, {50, 0}, {0, 60}, {0, 0}}), 1},
+          {pit::Corners({{50, 0}, {100, 0}, {100, 60}, {50, 0}}), 1},
+          {pit::Corners({{0, 60}, {100, 60}, {100, 100}, {0, 100}, {0, 60}}), 1}},
+         {},
+         3,
+         0,
+         7000},
+        // A void whose corners touch the outline twice: the area is two
+        // parts (the triangle on the left meets the rest at two points).
+        {"void touching its outline twice",
+         kAreaUnion,
+         {{pit::Corners({{400, 100}, {600, 100}, {600, 300}, {400, 100}}), 1},
+          {pit::Corners({{100, 100}, {400, 100}, {400, 200}, {100, 100}}), 1},
+          {pit::Corners({{400, 200}, {600, 200}, {600, 500}, {400, 200}}), 1}},
+         {},
+         2,
+         0,
+         60000},
+        {"void touching its outline three times",
+         kAreaUnion,
+         {{pit::Corners({{0, 0}, {50, 0}, {0, 60}, {0, 0}}), 1},
+          {pit::Corners({{50, 0}, {100, 0}, {100, 60}, {50, 0}}), 1},
+          {pit::Corners({{0, 60}, {100, 60}, {100, 100}, {0, 100}, {0, 60}}), 1},
+          {pit::Corners({{30, 70}, {30, 90}, {70, 90}, {70, 70}, {30, 70}}), -1}},
+         {},
+         3,
+         1,
+         6200},
         {"input 1 alone", kAreaUnion, {}, {{AreaBox(0, 0, 100, 100), 1}}, 0, 0, 0},
         {"disjoint intersection", kAreaCross, {{AreaBox(0, 0, 100, 100), 1}}, {{AreaBox(200, 0, 300, 100), 1}}, 0, 0,
          0},
@@ -274,6 +314,12 @@ TEST(AreaEngine, CirclesGrowAndRingsOfUnfilledCircles)
         {"filled, grown by 5", 1, 10000, 5000, M_PI * 15000.0 * 15000.0},
         {"ring of radii 15 and 5", 0, 10000, 5000, M_PI * (15000.0 * 15000.0 - 5000.0 * 5000.0)},
         {"ring whose inner radius is 3", 0, 10000, 9997, M_PI * 19997.0 * 19997.0},
+        // Small circles keep their halves as arcs (not their chords).
+        {"filled, radius 10", 1, 10, 0, M_PI * 100.0},
+        {"filled, radius 15", 1, 15, 0, M_PI * 225.0},
+        {"filled, radius 19", 1, 19, 0, M_PI * 361.0},
+        {"filled, radius 30", 1, 30, 0, M_PI * 900.0},
+        {"filled, radius 12 grown by 4", 1, 12, 4, M_PI * 256.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -295,7 +341,10 @@ TEST(AreaEngine, CirclesGrowAndRingsOfUnfilledCircles)
         }
         SAS_DeleteList(list);
         c->Delete();
-        EXPECT_NEAR(area, row.area, row.area * 1e-4) << AreaDescribe(r);
+        // Large circles within their arcs' rounding; small ones within
+        // half a unit of their outline.
+        const double circumference = 2 * M_PI * std::sqrt(row.area / M_PI);
+        EXPECT_NEAR(area, row.area, std::max(row.area * 1e-4, circumference * 0.5)) << AreaDescribe(r);
     }
 }
 
@@ -899,6 +948,23 @@ TEST(AreaEngine, SelfOverlappingOutlinesKeepEveryChainAndAgreeWithTheirWinding)
           A(-5383651, 19997433, -5383281, 19997508, 377), P(-5382904, 19997508), P(-5396023, 19997417),
           P(-5348747, 19998117)},
          0},
+        // Joins of radius 1500 split at their circles' vertical tangents:
+        // the two halves of one circle, each fitted through its rounded
+        // ends, must keep the vertical tangent at their common point
+        // (shrunk from the 10^6-vertex benchmark's plane ring).
+        {"grown spike: arc halves at a vertical tangent",
+         pit::Corners({{-24532550, 4298055}, {-24533421, 4295931}, {-24533354, 4295658}, {-24533390, 4295409},
+                       {-24532550, 4298055}}),
+         1500},
+        {"grown wiggle: arc halves at a vertical tangent",
+         pit::Corners({{-22565402, 9563736}, {-22565390, 9563444}, {-22565464, 9563198}, {-22565438, 9562898},
+                       {-22565536, 9562665}, {-22565575, 9562400}, {-22571174, 9553429}, {-22588034, 9521116},
+                       {-22565402, 9563736}}),
+         1500},
+        {"grown wiggle far left: arc halves at a vertical tangent",
+         pit::Corners({{-24903915, -1955440}, {-24894081, -2053214}, {-24894125, -2053472}, {-24894079, -2053720},
+                       {-24894155, -2053980}, {-24766755, -3043723}, {-24766825, -3043988}, {-24903915, -1955440}}),
+         1500},
     };
     std::ostringstream text;
     for (const Row& r : rows) {

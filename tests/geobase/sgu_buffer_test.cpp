@@ -239,10 +239,7 @@ TEST(ExpandBuffer, OffsetsMatchShapelyBuffers)
             const ExpRun r = ExpandPts(poly, -delta, ExpSharpMitre | ExpClosed);
             std::ostringstream what;
             what << "sharp " << t << " delta " << delta << " " << testing::PrintToString(poly);
-            // Where the growth closes a V notch narrower than it, the trimming
-            // leaves a loop inside the region: filled, but not a valid
-            // outline.
-            cases.push_back({what.str(), r.side[0], false});
+            cases.push_back({what.str(), r.side[0], true});
             text << "M " << delta << "\n";
             SbfRing(text, poly);
             SbfRing(text, r.side[0]);
@@ -295,4 +292,89 @@ TEST(ExpandBuffer, OneSidedOpenPathsMatchSingleSidedBuffers)
         }
     }
     SbfCheck(cases, text.str());
+}
+
+// Offsets that cut away whole pieces of the contour: a sawtooth outline
+// shrunk by far more than its teeth (the first stretch of the contour
+// vanishes, and the result runs both ways in x), teeth on two sides, and V
+// notches narrower than twice the growth, closed with round and sharp
+// joins (the notch sides' offsets lie wholly inside the grown region).
+// Each result must be the one valid outline of the buffer.
+TEST(ExpandBuffer, OffsetsThatCutAwayWholePiecesAreValidOutlines)
+{
+    if (!oracle::HavePython())
+        GTEST_SKIP() << "no python3";
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    KORVEL_NEED_ORACLE(BoostGeometry, "libboost-dev");
+    pit::Scope scope;
+    // Counter-clockwise: a 1000 x 3000 outline whose bottom (and with
+    // `top` also its top) is a sawtooth of pitch 20 and depth 15.
+    auto sawtooth = [](bool top) {
+        std::vector<Pt> v;
+        for (long i = 0; i < 50; ++i) {
+            v.push_back(pit::P(i * 20, 0));
+            v.push_back(pit::P(i * 20 + 10, -15));
+        }
+        v.push_back(pit::P(1000, 0));
+        v.push_back(pit::P(1000, 3000));
+        for (long i = 50; top && i > 0; --i) {
+            if (i < 50)
+                v.push_back(pit::P(i * 20, 3000));
+            v.push_back(pit::P(i * 20 - 10, 3015));
+        }
+        v.push_back(pit::P(0, 3000));
+        v.push_back(pit::P(0, 0));
+        return v;
+    };
+    // A 10,000 square with a V notch in its top edge, w wide and h deep.
+    auto notched = [](long w, long h) {
+        return pit::Corners({{0, 0},
+                             {10000, 0},
+                             {10000, 10000},
+                             {5000 + w / 2, 10000},
+                             {5000, 10000 - h},
+                             {5000 - w / 2, 10000},
+                             {0, 10000},
+                             {0, 0}});
+    };
+    const struct {
+        const char* name;
+        std::vector<Pt> poly;
+        long delta;  // positive grows
+        int sharp;
+    } table[] = {
+        {"sawtooth, shrunk 300", sawtooth(false), -300, 0},
+        {"sawtooth, shrunk 400", sawtooth(false), -400, 0},
+        {"sawtooth, shrunk 450 (a 100 x 2100 strip)", sawtooth(false), -450, 0},
+        {"sawtooth, shrunk 120", sawtooth(false), -120, 0},
+        {"sawtooth top and bottom, shrunk 300", sawtooth(true), -300, 0},
+        {"sawtooth top and bottom, shrunk 470", sawtooth(true), -470, 0},
+        {"notch 2000 x 1000, grown 1500", notched(2000, 1000), 1500, 0},
+        {"notch 2000 x 1000, grown 1500, sharp", notched(2000, 1000), 1500, 1},
+        {"notch 1000 x 2000, grown 1500", notched(1000, 2000), 1500, 0},
+        {"notch 1000 x 2000, grown 1500, sharp", notched(1000, 2000), 1500, 1},
+        {"notch 3000 x 1500, grown 1200, sharp", notched(3000, 1500), 1200, 1},
+    };
+    std::vector<SbfCase> cases;
+    std::ostringstream text;
+    text.precision(17);
+    for (const auto& c : table) {
+        for (int clockwise = 0; clockwise < 2; ++clockwise) {
+            std::vector<Pt> poly = c.poly;
+            if (clockwise)
+                poly.assign(c.poly.rbegin(), c.poly.rend());
+            // Positive d: to the left of travel, into a counter-clockwise
+            // outline.
+            const long d = clockwise ? c.delta : -c.delta;
+            const ExpRun r = ExpandPts(poly, d, (c.sharp ? ExpSharpMitre : 0) | ExpClosed);
+            std::ostringstream what;
+            what << c.name << (clockwise ? ", clockwise" : "");
+            cases.push_back({what.str(), r.side[0], true});
+            text << (c.sharp ? "M " : "P ") << c.delta << "\n";
+            SbfRing(text, poly);
+            SbfRing(text, r.side[0]);
+            ExpectMonoArcs(r.side[0]);
+        }
+    }
+    EXPECT_EQ(SbfCheck(cases, text.str()), int(cases.size()));
 }

@@ -638,7 +638,10 @@ TEST(Expand, ContoursShrunkToNothingAreEmptied)
         }
     }
     // The sawtooth shrunk by 450 still holds a 100 x 2100 strip (discs of
-    // radius 450 fit): the emptying must keep the result. (Its residue is
-    // not that strip yet: the trimming leaves gap arcs there.)
-    EXPECT_FALSE(ExpandPts(sawtooth, 450, ExpClosed).side[0].empty());
+    // radius 450 fit): the emptying must keep it.
+    const std::vector<Pt> strip = ExpandPts(sawtooth, 450, ExpClosed).side[0];
+    ASSERT_FALSE(strip.empty());
+    for (const Pt& p : strip) {
+        EXPECT_TRUE(p.x >= 449 && p.x <= 551 && p.y >= 449 && p.y <= 2551) << p.x << "," << p.y;
+    }
 }
