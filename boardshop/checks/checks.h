@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include "model/model.h"
 #include "plat/types.h"
 
 // Records of the frame.
@@ -458,3 +459,181 @@ struct DrcViolation {
     std::int32_t distance;          // measured, database units
     std::int32_t filter;            // filter number
 };
+
+// ---- shape records and the distance engine ---------------------------------------
+// Any pickable object as one primitive the distance engine measures. The
+// record owns nothing: its aperture belongs to the D-code table or to the
+// application's temporary apertures, its vertex list to the object.
+struct Aperture;
+struct NcLoc;
+struct NcPath;
+struct StepImage;
+struct ShapeRec {
+    Item* object;            // the drawn item (items, component texts and graphics)
+    ListHead* vertices;      // a line's or polygon's vertices; a step image's border
+    PadNode* pad;            // pad shapes
+    NcPath* nc_path;         // NC shapes
+    NcLoc* nc_loc;           // NC vertex shapes
+    Aperture* aperture;      // drawn or flashed with; may be none
+    Box box;                 // {minx, maxy, maxx, miny}
+    DbPoint centre;          // arcs and circles
+    DbPoint point;           // flash, pin, first drill of a pair, NC vertex
+    DbPoint start;           // arc start; last drill of a pair; rectangle's lower left
+    DbPoint end;             // arc end; rectangle's upper right
+    std::int32_t radius;     // arcs and circles
+    std::int32_t size_x;     // aperture X size; first drill; NC tool
+    std::int32_t size_y;     // aperture Y size; last drill; NC tool
+    StepImage* step_image;   // step-image shapes
+    std::int32_t kind;       // kShape...
+};
+// Shape kinds; the number orders the pair in chk_shape_distance.
+enum : std::int32_t {
+    kShapeNone = 100,       // nothing measurable
+    kShapeRect = 101,       // rectangle item outside the Cap editor
+    kShapePoint = 102,      // footprint pin
+    kShapeArc = 104,        // arc; circle items as full arcs
+    kShapeDrillPair = 105,  // symbol drill sequence: two round holes
+    kShapeHole = 106,       // symbol drill hit
+    kShapeStepImage = 107,  // panel step-and-repeat image
+    kShapeBox = 108,        // symbol instance
+    kShapeFlash = 109,      // an aperture at a point
+    kShapeText = 110,       // text, measured by its box
+    kShapeLine = 111,       // polyline drawn with an aperture
+    kShapePoly = 112,       // polygon item
+    kShapeComponent = 113,  // placed component, measured by its box
+    kShapeNcVertex = 114,   // NC vertex: a round hole of the tool
+    kShapeNcPath = 115,     // NC path
+};
+// Distances are database units: above 0 a gap; 0 touching, overlapping or
+// not measured; kChkNothing when nothing could be measured.
+constexpr std::int32_t kChkNothing = 715000000;
+
+void chk_shape_clear(ShapeRec* shape);
+// the reference's kind (0 for none) and, for kind 1, its item's kind
+void chk_ref_kinds(ItemRef* ref, int* kind, int* item_kind);
+int chk_shape_kind(int ref_kind, int item_kind);
+// 1 when built; after a failure `kind` still holds the kind the reference
+// maps to. A null reference clears the record (kind 100).
+int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* shape);
+// the table aperture of the index (a 10-unit round one for an index outside
+// the table) with its nominal sizes; 0 when there is none
+int chk_dcode_shape(AppState* app, ShapeRec* shape, int index);
+// a circle's start and end as a full arc: the side of the centre toward x = 0
+DbPoint chk_circle_start(std::int32_t cx, std::int32_t cy, std::int32_t r);
+
+// Edge-to-edge distance with one point on each shape; both points (0, 0)
+// when the result is 0; kChkNothing leaves them untouched.
+std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint* on_a, DbPoint* on_b);
+// the shape against the aperture flashed at (x, y)
+std::int32_t chk_shape_flash_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      Aperture* aperture, DbPoint* on_shape, DbPoint* on_flash);
+// the shape against a 10-unit round flash at (x, y)
+std::int32_t chk_shape_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      DbPoint* on_shape);
+// the running minimum: a negative d counts as 0; kept (with both points)
+// only when strictly smaller in magnitude, so equal candidates keep the first
+int chk_dist_keep_min(std::int32_t d, DbPoint on_a, DbPoint on_b, std::int32_t* best, DbPoint* best_a,
+                      DbPoint* best_b);
+// the second of two complete measurements replaces the first when smaller
+int chk_dist_better(std::int32_t d1, DbPoint* a1, DbPoint* b1, std::int32_t d2, DbPoint a2, DbPoint b2,
+                     std::int32_t* out);
+// Polygon routines called directly by other subsystems (signed: negative
+// inside the polygon's copper).
+std::int32_t chk_flash_polygon_distance(AppState* app, Aperture* flash, std::int32_t x, std::int32_t y,
+                                        Item* polygon, DbPoint* on_flash, DbPoint* on_poly);
+std::int32_t chk_line_polygon_distance(AppState* app, ListHead* vertices, Aperture* aperture, Item* polygon,
+                                       DbPoint* on_line, DbPoint* on_poly);
+std::int32_t chk_arc_polygon_distance(AppState* app, const ArcGeom* arc, Aperture* aperture, Item* polygon,
+                                      DbPoint* on_arc, DbPoint* on_poly);
+std::int32_t chk_circle_polygon_distance(AppState* app, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                         Aperture* aperture, Item* polygon, DbPoint* on_circle, DbPoint* on_poly);
+std::int32_t chk_polygon_polygon_distance(AppState* app, Item* h, Item* l, DbPoint* on_h, DbPoint* on_l);
+std::int32_t chk_flash_line_distance(AppState* app, Aperture* flash, std::int32_t x, std::int32_t y,
+                                     ListHead* vertices, Aperture* line, DbPoint* on_flash, DbPoint* on_line);
+std::int32_t chk_line_line_distance(AppState* app, ListHead* a, Aperture* aa, ListHead* b, Aperture* ab,
+                                    DbPoint* on_a, DbPoint* on_b);
+std::int32_t chk_arc_arc_distance(const ArcGeom* h, Aperture* ha, const ArcGeom* l, Aperture* la, DbPoint* on_h,
+                                  DbPoint* on_l);
+std::int32_t chk_line_arc_distance(ListHead* vertices, Aperture* line, const ArcGeom* arc, Aperture* arc_aperture,
+                                   DbPoint* on_line, DbPoint* on_arc);
+std::int32_t chk_arc_flash_distance(const ArcGeom* arc, Aperture* arc_aperture, Aperture* flash, std::int32_t x,
+                                    std::int32_t y, DbPoint* on_arc, DbPoint* on_flash);
+// the centre-line distance of two polylines with the closest points and the
+// first vertex of each closest segment
+std::int32_t chk_centreline_distance(AppState* app, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
+                                     VertexNode** seg_a, VertexNode** seg_b);
+
+// One piece of an NC path as the engine measures it.
+enum : int { kNcPiecePoint = 0, kNcPieceMove = 1, kNcPieceArc = 2, kNcPieceSkip = 3, kNcPieceEnd = 4 };
+struct NcPiece {
+    int type;
+    DbPoint first, second, centre;
+    std::int32_t radius;
+};
+// the piece of the location (the path's first to begin) and where to go on
+int chk_nc_path_next_piece(NcPath* path, std::int32_t tool, NcLoc* loc, NcLoc** next, NcPiece* piece);
+
+// The polygon and NC services the engine reads, settable for tests (null
+// restores the real ones); answers the table used before.
+struct ChkShapeServices {
+    int (*fill_class)(Item* polygon, int* fill_class);
+    int (*nc_path_kind)(NcPath* path);
+    NcLoc* (*nc_first)(NcPath* path);
+    NcLoc* (*nc_next)(NcLoc* loc);
+    NcLoc* (*nc_next_real)(NcLoc* loc);
+    int (*nc_loc_kind)(NcLoc* loc);
+    DbPoint (*nc_loc_point)(NcLoc* loc);
+    NcLoc* (*nc_loc_link)(NcLoc* loc);  // the location a pilot or tab hole stands for
+    int (*nc_arc)(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
+    int (*nc_slot)(NcPath* path, DbPoint* start, DbPoint* end);
+    int (*nc_circle)(NcPath* path, DbPoint* centre, std::int32_t* radius);
+    DbPoint (*nc_mark)(NcPath* path);
+    std::int32_t (*nc_tool_size)(LayerRec* layer, NcPath* path);
+    int (*nc_extents)(NcPath* path, Box* out);
+};
+const ChkShapeServices* chk_set_shape_services(const ChkShapeServices* services);
+const ChkShapeServices* chk_shape_services();
+
+// Names other pieces give these routines.
+inline std::int32_t chk_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                       DbPoint* on_shape)
+{
+    return chk_shape_point_distance(app, shape, x, y, on_shape);
+}
+inline std::int32_t chk_pad_polygon_distance(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash,
+                                             Item* polygon, DbPoint* on_flash, DbPoint* on_poly)
+{
+    return chk_flash_polygon_distance(app, flash, x, y, polygon, on_flash, on_poly);
+}
+inline std::int32_t chk_polygon_distance(AppState* app, Item* h, Item* l, DbPoint* on_h, DbPoint* on_l)
+{
+    return chk_polygon_polygon_distance(app, h, l, on_h, on_l);
+}
+inline std::int32_t chk_flash_polyline_distance(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash,
+                                                ListHead* vertices, Aperture* line, int, DbPoint* on_flash,
+                                                DbPoint* on_line)
+{
+    return chk_flash_line_distance(app, flash, x, y, vertices, line, on_flash, on_line);
+}
+inline std::int32_t chk_flash_arc_distance(AppState*, std::int32_t x, std::int32_t y, Aperture* flash,
+                                           const ArcGeom* arc, Aperture* arc_aperture, DbPoint* on_flash,
+                                           DbPoint* on_arc)
+{
+    return chk_arc_flash_distance(arc, arc_aperture, flash, x, y, on_arc, on_flash);
+}
+inline std::int32_t shape_distance_arc_arc(const ArcGeom* h, Aperture* ha, const ArcGeom* l, Aperture* la,
+                                           DbPoint* on_h, DbPoint* on_l)
+{
+    return chk_arc_arc_distance(h, ha, l, la, on_h, on_l);
+}
+inline std::int32_t shape_distance_polyline_arc(AppState*, ListHead* vertices, Aperture* line, const ArcGeom* arc,
+                                                Aperture* arc_aperture, DbPoint* on_line, DbPoint* on_arc)
+{
+    return chk_line_arc_distance(vertices, line, arc, arc_aperture, on_line, on_arc);
+}
+// the centre-line distance of two vertex lists (their kinds do not matter)
+inline std::int32_t chk_vertex_list_distance(AppState* app, ListHead* a, int, ListHead* b, int, DbPoint* on_a,
+                                             DbPoint* on_b)
+{
+    return chk_centreline_distance(app, a, b, on_a, on_b, nullptr, nullptr);
+}
