@@ -63,10 +63,22 @@ int cmd_analysis_part_to_part_spacing(AppState* app);
 int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event);
 // command 515
 int cmd_find_drc(AppState* app);
-// command 531
-int cmd_info_measure_obj(AppState* app, int x, int y, int event);
-// command 530
-int cmd_info_measure_pt(AppState* app, int x, int y, int event);
+// Measure Point-Point (command 530) and Object-Object (command 531).
+int chk_measure_points(AppState* app, int x, int y, int event);
+int chk_measure_objects(AppState* app, int x, int y, int event);
+inline int cmd_info_measure_pt(AppState* app, int x, int y, int event) { return chk_measure_points(app, x, y, event); }
+inline int cmd_info_measure_obj(AppState* app, int x, int y, int event)
+{
+    return chk_measure_objects(app, x, y, event);
+}
+// The Query window's result fields: two points with dx, dy, the distance
+// and the angle (labels only when asked); an object distance (no points
+// for 0); the objects without data (a type of 0 has none).
+void chk_measure_show_points(AppState* app, DbPoint p1, DbPoint p2, int labels_only);
+void chk_measure_show_objects(AppState* app, std::int32_t d, DbPoint p1, DbPoint p2);
+void chk_measure_show_no_data(AppState* app, int type1, int type2);
+struct SelectionFilter;
+void chk_measure_filter_setup(AppState* app, SelectionFilter* filter);
 // command 1024
 int cmd_layer_compare(AppState* app, int x, int y, int event);
 // command 1025

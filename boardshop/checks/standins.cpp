@@ -14,12 +14,6 @@ int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
 int drc_violations_clear(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
-int measure_window_update(AppState*, std::int32_t, std::int32_t, std::int32_t,
-                          std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
@@ -27,8 +21,6 @@ int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
 int cmd_dfm_solder_bridges(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
-int cmd_info_measure_obj(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_info_measure_pt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_neg_plane_thermal_conflict(AppState*) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
