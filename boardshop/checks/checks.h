@@ -649,3 +649,37 @@ inline std::int32_t chk_vertex_list_distance(AppState* app, ListHead* a, int, Li
 {
     return chk_centreline_distance(app, a, b, on_a, on_b, nullptr, nullptr);
 }
+
+// ---- part-to-part spacing rules ---------------------------------------------------
+struct FootprintDef;
+// One rule of the design's numbered list.
+struct PartSpacingCheck {
+    PartSpacingCheck* next;
+    std::int32_t number;     // 1 or more, unique in the list
+    std::int32_t kind;       // 0 O2O outlines, 1 P2P pads, 2 O2P outline 1 to pads 2, 3 P2O
+    FootprintDef* part1;     // null for every footprint ("All")
+    std::uint32_t angles1;   // bits 1 0 degrees, 2 90, 4 180, 8 270; 0 any angle
+    FootprintDef* part2;
+    std::uint32_t angles2;
+    std::int32_t clearance;  // database units
+};
+// a new rule numbered above the highest, appended; null without memory
+PartSpacingCheck* drc_part_spacing_new(ListHead* list);
+PartSpacingCheck* drc_part_spacing_find(ListHead* list, std::int32_t number);
+void drc_part_spacing_remove(ListHead* list, PartSpacingCheck* rule);
+void drc_part_spacing_clear(ListHead* list);
+void drc_part_spacing_list_free(ListHead* list);
+ListHead* drc_part_spacing_list_copy(ListHead* list);
+// null for a blank name, "All" and names the library does not hold
+FootprintDef* drc_part_spacing_footprint(LibList* library, const char* name);
+const char* drc_part_spacing_kind_text(int kind);
+char* drc_part_spacing_angle_text(std::uint32_t bits, char* out, int size);
+// the file line and the dialog's display line of a rule
+char* drc_part_spacing_text(PartSpacingCheck* rule, char* out, int size);
+char* drc_part_spacing_display(AppState* app, PartSpacingCheck* rule, char* out, int size);
+// 0 when written, 1 when a write failed; nothing for no list
+int drc_part_spacing_write(std::FILE* f, ListHead* list);
+// after the opening keyword; 0 when a rule could not be made
+int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHead* list, int merge);
+int drc_part_spacing_save(AppState* app, plat::HWND dialog, ListHead* list);
+int drc_part_spacing_load(AppState* app, plat::HWND dialog, LibList* library, ListHead* list, int merge);

@@ -30,48 +30,6 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_analysis_add_part2part_check(AppState*, ListHead*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_del_part2part_check(AppState*, ListHead*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_ang1(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_ang2(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_clear(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_fp1(AppState*, LibList*, ListHead*, int,
-                                  const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_fp2(AppState*, LibList*, ListHead*, int,
-                                  const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_type(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_checkpart2part(AppState*, int) { STANDIN(); return 0; }
 int mc_checksilk(AppState*, int, int, int, int, const char*)
 {
@@ -306,13 +264,6 @@ int layer_check_pair_layer(std::int32_t) { STANDIN(); return -1; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-int p2p_section_read(AppState*, std::FILE* stream, LibList*, ListHead*, int)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PART2PART_CHECKS);
-    return 1;
-}
-int p2p_section_write(std::FILE*, ListHead*) { STANDIN(); return 0; }
 int bridge_errors_read(AppState*, std::FILE* stream, int)
 {
     STANDIN();
