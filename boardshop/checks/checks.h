@@ -683,3 +683,14 @@ int drc_part_spacing_write(std::FILE* f, ListHead* list);
 int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHead* list, int merge);
 int drc_part_spacing_save(AppState* app, plat::HWND dialog, ListHead* list);
 int drc_part_spacing_load(AppState* app, plat::HWND dialog, LibList* library, ListHead* list, int merge);
+
+// ---- the part-to-part spacing check (error list 9) ---------------------------------
+// the command "checkpart2part@": old errors cleared, the result told; the
+// number of new errors
+int drc_part_spacing_command(AppState* app);
+int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, LayerRec* top, LayerRec* bottom);
+// the component's outline on the board: its lines on the outline layer, else
+// its extents as a closed rectangle; the caller frees it
+ListHead* drc_part_outline(AppState* app, Component* component, LayerRec* outline_layer);
+// 1 when error list 9 took the error as a new one
+int drc_part_spacing_error(AppState* app, LayerRec* layer, DbPoint p1, DbPoint p2, std::int32_t growth);
