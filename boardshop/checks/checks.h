@@ -440,13 +440,10 @@ int net_pin_ref_take_out(AppState* app, ListHead* list, PinRefNode* node, PinRef
 // "*DRC_PART2PART_CHECKS"; 0 on failure
 int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
 int p2p_section_write(std::FILE* stream, ListHead* checks);
-// the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
-int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// the older "*LYR_COMPARE_ERROR" section
 // the second layer number of the bridge, layer compare, and silkscreen or
 // solder mask check record with that id; -1 when none
-int bridge_pair_layer(std::int32_t detail);
 int compare_pair_layer(std::int32_t detail);
-int layer_check_pair_layer(std::int32_t detail);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 // builds the plane polygons of a layer's data (with the through and span
 // drill layers) and moves them, indexed, into the current editor's Item
@@ -694,3 +691,36 @@ int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, L
 ListHead* drc_part_outline(AppState* app, Component* component, LayerRec* outline_layer);
 // 1 when error list 9 took the error as a new one
 int drc_part_spacing_error(AppState* app, LayerRec* layer, DbPoint p1, DbPoint p2, std::int32_t growth);
+
+// ---- check-parameter tables ("*LYR_LYRCH_ERROR", "*BRIDGE_ERROR") ------------------
+// {id, layer, value} records of the silkscreen and mask-to-trace checks
+// (layer compared with, clearance) and of the solder-bridge check (layer
+// checked against, bridge distance); new records at the head.
+struct CheckParamRec {
+    CheckParamRec* next;
+    std::int32_t id;     // 1, 2, 3 ... unique in its table
+    std::int32_t layer;  // layer number
+    std::int32_t value;  // database units
+};
+// the id of the record with this layer and clearance, pushed when missing
+std::int32_t chk_lyrch_id(std::int32_t layer, std::int32_t clearance);
+// the layer of the record with that id, -1 when none
+int chk_lyrch_layer(std::int32_t id);
+void chk_lyrch_free();
+CheckParamRec* chk_lyrch_first();
+// nothing for an empty table; 1 when a write failed
+int chk_lyrch_write(std::FILE* f, const char* begin, const char* record, const char* end);
+// after the begin keyword; the first word other than the record keyword
+// ends the section
+int chk_lyrch_read(std::FILE* f, const char* record);
+// the same for the bridge table; an id of 0 when no record could be made
+std::int32_t chk_bridge_id(std::int32_t distance, std::int32_t layer);
+int chk_bridge_layer(std::int32_t id);
+void chk_bridge_free();
+CheckParamRec* chk_bridge_first();
+int chk_bridge_write(std::FILE* f);
+int chk_bridge_read(std::FILE* f, const char* record);
+// Names the error lists use.
+inline int bridge_pair_layer(std::int32_t detail) { return chk_bridge_layer(detail); }
+inline int layer_check_pair_layer(std::int32_t detail) { return chk_lyrch_layer(detail); }
+inline int bridge_errors_read(AppState*, std::FILE* stream, int) { return chk_bridge_read(stream, "BRIDGE_ERROR"); }

@@ -257,17 +257,10 @@ int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 int net_negplane_conflicts() { STANDIN(); return 0; }
 
-int bridge_pair_layer(std::int32_t) { STANDIN(); return -1; }
 int compare_pair_layer(std::int32_t) { STANDIN(); return -1; }
-int layer_check_pair_layer(std::int32_t) { STANDIN(); return -1; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-int bridge_errors_read(AppState*, std::FILE* stream, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_BRIDGE_ERROR_END);
-}
 int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 {
     STANDIN();
