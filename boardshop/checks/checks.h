@@ -58,7 +58,8 @@ int tester_export_check(AppState* app, int kind);
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // command 1026
-int cmd_analysis_part_to_part_spacing(AppState* app);
+int drc_part_spacing_dialog_open(AppState* app);
+inline int cmd_analysis_part_to_part_spacing(AppState* app) { return drc_part_spacing_dialog_open(app); }
 // command 1003
 int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event);
 // command 515
@@ -724,3 +725,10 @@ int chk_bridge_read(std::FILE* f, const char* record);
 inline int bridge_pair_layer(std::int32_t detail) { return chk_bridge_layer(detail); }
 inline int layer_check_pair_layer(std::int32_t detail) { return chk_lyrch_layer(detail); }
 inline int bridge_errors_read(AppState*, std::FILE* stream, int) { return chk_bridge_read(stream, "BRIDGE_ERROR"); }
+
+// ---- the part-to-part spacing dialog DRC_FP_DLG (command 1026) ------------------
+int drc_part_spacing_dialog_open(AppState* app);
+// posts the macro commands that make the design's rules equal the working list
+void drc_part_spacing_apply(AppState* app, ListHead* working);
+// the checks' dialog templates (boardshop/res/)
+void res_register_checks_templates();

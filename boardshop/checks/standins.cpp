@@ -18,7 +18,6 @@ void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
-int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
 int cmd_dfm_solder_bridges(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "checks/checks.h"
 #include "design/design.h"
+#include "design_fixture.h"
 #include "frame_ui_fixture.h"
 #include "plat/testdriver.h"
 
@@ -166,6 +168,74 @@ TEST_F(ChkP2p, LoadingAWrongFileKeepsTheRules)
     EXPECT_EQ(drc_part_spacing_load(state, main, library, rules, 0), 1);
     EXPECT_EQ(rules->count, 1);
     EXPECT_NE(drc_part_spacing_find(rules, 9), nullptr);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// ---- the dialog --------------------------------------------------------------------
+
+class ChkP2pDialog : public design_test::StartedDesign {
+protected:
+    void TearDown() override
+    {
+        drc_part_spacing_clear(dsn_p2p_rules(state));
+        design_test::StartedDesign::TearDown();
+    }
+};
+
+std::vector<std::string> chk_p2p_posted()
+{
+    std::vector<std::string> out;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            out.push_back(e.text);
+    return out;
+}
+
+TEST_F(ChkP2pDialog, DialogCloseDeletesThenSetsTheClearance)
+{
+    ListHead* design = dsn_p2p_rules(state);
+    drc_part_spacing_new(design);
+    drc_part_spacing_new(design);
+    using namespace plat::ui;
+    plat::expect_dialog("DRC_FP_DLG", {select(1000, 1), click(1002), select(1000, 0), type(1034, "20"),
+                                       key(plat::VK_TAB), click(1041)});
+    EXPECT_EQ(drc_part_spacing_dialog_open(state), 1041);
+    EXPECT_EQ(chk_p2p_posted(),
+              (std::vector<std::string>{"analysis_del_part2part_check@ 2", "analysis_set_part2part_clear@ 1 254000"}));
+    EXPECT_EQ(design->count, 1);
+    EXPECT_EQ(drc_part_spacing_find(design, 1)->clearance, 254000);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(ChkP2pDialog, DialogCancelPostsNothingAndZeroIsRefused)
+{
+    ListHead* design = dsn_p2p_rules(state);
+    drc_part_spacing_new(design);
+    using namespace plat::ui;
+    // the refused text stays in the field: a good one is typed before Cancel
+    plat::expect_dialog("DRC_FP_DLG", {click(1001), select(1000, 0), type(1034, "0"), key(plat::VK_TAB),
+                                       type(1034, "10"), key(plat::VK_TAB), click(1042)});
+    plat::expect_box("Clearance value must be greater then 0!", plat::kDefaultButton);
+    EXPECT_EQ(drc_part_spacing_dialog_open(state), 1042);
+    EXPECT_TRUE(chk_p2p_posted().empty());
+    EXPECT_EQ(design->count, 1);
+    EXPECT_EQ(drc_part_spacing_find(design, 1)->clearance, 127000);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(ChkP2pDialog, DialogWithoutRulesDisablesTheRuleControls)
+{
+    using namespace plat::ui;
+    bool part_enabled = true;
+    std::string clearance;
+    plat::expect_dialog("DRC_FP_DLG", {call([&](plat::HWND dlg) {
+                                           part_enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1010));
+                                           clearance = frame_ui::item_text(dlg, 1034);
+                                       }),
+                                       click(1001), click(1001), click(1042)});
+    drc_part_spacing_dialog_open(state);
+    EXPECT_FALSE(part_enabled);
+    EXPECT_EQ(clearance, "10.0") << "10 mil in the current unit";
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 

@@ -52,8 +52,9 @@ TEST(ChkShapeCases, WorkedNumbers)
             EXPECT_EQ(pa.x, 0) << r.c.name;
             EXPECT_EQ(pb.y, 0) << r.c.name;
         }
-        if (r.c.distance == kChkNothing)
+        if (r.c.distance == kChkNothing) {
             EXPECT_EQ(pa.x, -1) << r.c.name << ": points untouched";
+        }
         // the order of the two shapes does not matter
         EXPECT_EQ(chk_shape_distance(app.ptr(), &r.b, &r.a, &pb, &pa), r.c.distance) << r.c.name << " reversed";
     }
