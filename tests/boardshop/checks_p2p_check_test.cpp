@@ -8,6 +8,7 @@
 #include "design/footprint.h"
 #include "fabrules/fabrules.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
 
 #include "design_fixture.h"
 
@@ -129,6 +130,25 @@ TEST_F(ChkP2pCheck, WithoutOutlineLinesTheExtentsAreTheOutline)
     EXPECT_EQ(v->x, -10 * kPcTestMil);
     EXPECT_EQ(v->y, -10 * kPcTestMil);
     vtx_list_free(o, 1);
+}
+
+TEST_F(ChkP2pCheck, TheMeterShowsAboveFiftyParts)
+{
+    drc_part_spacing_new(dsn_p2p_rules(state));
+    auto meters = [] {
+        int n = 0;
+        for (const plat::UiLogEntry& e : plat::ui_log())
+            if (e.name == "MeterDlgBox")
+                ++n;
+        return n;
+    };
+    for (int i = 0; i < 50; ++i)
+        part(i * 100 * kPcTestMil, 0.0);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(meters(), 0) << "50 parts";
+    part(50 * 100 * kPcTestMil, 0.0);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(meters(), 1) << "51 parts";
 }
 
 }  // namespace
