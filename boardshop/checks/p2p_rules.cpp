@@ -219,51 +219,85 @@ int drc_part_spacing_write(std::FILE* f, ListHead* list)
     return std::fprintf(f, "%s\n", kP2pEnd) < 0 ? 1 : 0;
 }
 
+namespace {
+
+// The rest of the record's line, at most size - 1 characters kept; false at
+// the end of the file with nothing read.
+bool p2p_line(std::FILE* f, char* out, int size)
+{
+    int n = 0, c = std::fgetc(f);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(f))
+        if (n < size - 1)
+            out[n++] = char(c);
+    out[n] = '\0';
+    return true;
+}
+
+// The fields of a file line: number, part 1, angles 1, part 2, angles 2,
+// kind and clearance; the brackets, "<->" and "-" between them. A missing
+// kind text (a kind outside 0..3) leaves "-" right after the angles.
+struct P2pFields {
+    const char* word[16];
+    int count = 0;
+};
+
+P2pFields p2p_split(char* line)
+{
+    P2pFields f;
+    char* save = nullptr;
+    for (char* w = strtok_r(line, " \t\r", &save); w && f.count < 16; w = strtok_r(nullptr, " \t\r", &save))
+        f.word[f.count++] = w;
+    return f;
+}
+
+// a field over its bound matches nothing
+const char* p2p_bounded(const char* w, std::size_t limit) { return std::strlen(w) > limit ? nullptr : w; }
+
+}  // namespace
+
 int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHead* list, int merge)
 {
-    // Words are read with bounds: an over-long footprint name matches no
-    // footprint ("All"), an over-long angle or kind text matches nothing.
-    // The end of the file ends the section.
+    // One rule a line. Over-long fields match nothing: a footprint name is
+    // then every footprint ("All"), an angle or kind text no angle or kind.
+    // A line that lacks fields is skipped; the end of the file ends the
+    // section.
     char word[64];
     bool longer = false;
     bool failed = false;
-    if (!p2p_word(f, word, 63, &longer) || std::strcmp(word, kP2pRecord) != 0)
-        return 1;
-    for (;;) {
-        char number[16], name1[kP2pNameChars + 1], ang1[kP2pAngleChars + 1], name2[kP2pNameChars + 1],
-            ang2[kP2pAngleChars + 1], kind[kP2pKindChars + 1], clearance[24];
-        bool l_num = false, l_n1 = false, l_a1 = false, l_n2 = false, l_a2 = false, l_kind = false, l_cl = false;
-        bool ok = p2p_word(f, number, 15, &l_num) && p2p_word(f, name1, kP2pNameChars, &l_n1) &&
-                  p2p_word(f, word, 63, &longer) /* ( */ && p2p_word(f, ang1, kP2pAngleChars, &l_a1) &&
-                  p2p_word(f, word, 63, &longer) /* ) */ && p2p_word(f, word, 63, &longer) /* <-> */ &&
-                  p2p_word(f, name2, kP2pNameChars, &l_n2) && p2p_word(f, word, 63, &longer) /* ( */ &&
-                  p2p_word(f, ang2, kP2pAngleChars, &l_a2) && p2p_word(f, word, 63, &longer) /* ) */ &&
-                  p2p_word(f, kind, kP2pKindChars, &l_kind);
-        if (ok && std::strcmp(kind, "-") == 0 && !l_kind)
-            kind[0] = '\0';  // a kind without text
-        else if (ok)
-            ok = p2p_word(f, word, 63, &longer);  // -
-        ok = ok && p2p_word(f, clearance, 23, &l_cl);
-        if (!ok)
-            return 1;
+    while (p2p_word(f, word, 63, &longer) && !longer && std::strcmp(word, kP2pRecord) == 0) {
+        char line[512];
+        if (!p2p_line(f, line, sizeof line))
+            break;
+        const P2pFields w = p2p_split(line);
+        // number ( name ( angles ) <-> name ( angles ) kind - clearance
+        const bool no_kind = w.count == 12;
+        if (w.count != 13 && !no_kind)
+            continue;
+        const char* kind = no_kind ? "" : w.word[10];
+        const char* clearance = w.word[w.count - 1];
         PartSpacingCheck* rule = drc_part_spacing_new(list);
         if (!rule) {
             if (!failed)
                 ui_message_box_style(app, "An error occurred while reading Part to Part Spacing check records!",
                                      kP2pTitle, plat::MB_OK | plat::MB_ICONWARNING);
             failed = true;
-        } else {
-            if (!merge)
-                rule->number = std::int32_t(std::strtol(number, nullptr, 10));
-            rule->part1 = l_n1 ? nullptr : drc_part_spacing_footprint(library, name1);
-            rule->part2 = l_n2 ? nullptr : drc_part_spacing_footprint(library, name2);
-            rule->angles1 = l_a1 ? 0 : p2p_angle_bits(ang1);
-            rule->angles2 = l_a2 ? 0 : p2p_angle_bits(ang2);
-            rule->kind = l_kind ? 0 : p2p_kind_of(kind);
-            rule->clearance = std::int32_t(std::strtol(clearance, nullptr, 10));
+            continue;
         }
-        if (!p2p_word(f, word, 63, &longer) || std::strcmp(word, kP2pRecord) != 0)
-            break;
+        if (!merge)
+            rule->number = std::int32_t(std::strtol(w.word[0], nullptr, 10));
+        const char* name1 = p2p_bounded(w.word[1], kP2pNameChars);
+        const char* name2 = p2p_bounded(w.word[6], kP2pNameChars);
+        const char* ang1 = p2p_bounded(w.word[3], kP2pAngleChars);
+        const char* ang2 = p2p_bounded(w.word[8], kP2pAngleChars);
+        const char* kind_text = p2p_bounded(kind, kP2pKindChars);
+        rule->part1 = name1 ? drc_part_spacing_footprint(library, name1) : nullptr;
+        rule->part2 = name2 ? drc_part_spacing_footprint(library, name2) : nullptr;
+        rule->angles1 = ang1 ? p2p_angle_bits(ang1) : 0;
+        rule->angles2 = ang2 ? p2p_angle_bits(ang2) : 0;
+        rule->kind = kind_text ? p2p_kind_of(kind_text) : 0;
+        rule->clearance = std::int32_t(std::strtol(clearance, nullptr, 10));
     }
     return failed ? 0 : 1;
 }

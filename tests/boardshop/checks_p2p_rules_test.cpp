@@ -116,14 +116,19 @@ TEST_F(ChkP2p, ReadingMergesAndBoundsItsWords)
     EXPECT_EQ(seven->kind, 0) << "an over-long kind text matches nothing";
     EXPECT_EQ(seven->part2, soic);
     EXPECT_EQ(seven->clearance, 6);
-    // a section cut short keeps what was read
+    // a section cut short keeps what was read; a line cut short is skipped
+    // without taking the lines after it
     ListHead* cut = lst_new_counted();
     EXPECT_EQ(read("*DRC_PART2PART_CHECKS\nDRC_PART2PART_CHECK 4:  All ( ANY ) <-> All ( ANY )  O2O - 9\n"
-                   "DRC_PART2PART_CHECK 5:  All ( AN",
+                   "DRC_PART2PART_CHECK 5:  All ( AN\n"
+                   "DRC_PART2PART_CHECK 6:  All ( ANY ) <-> All ( ANY )   - 7\n"
+                   "DRC_PART2PART_CHECK 7:  All ( 90",
                    cut, 0),
               1);
-    EXPECT_EQ(cut->count, 1);
+    EXPECT_EQ(cut->count, 2);
     EXPECT_NE(drc_part_spacing_find(cut, 4), nullptr);
+    ASSERT_NE(drc_part_spacing_find(cut, 6), nullptr) << "a rule without kind text";
+    EXPECT_EQ(drc_part_spacing_find(cut, 6)->clearance, 7);
     drc_part_spacing_list_free(cut);
 }
 
