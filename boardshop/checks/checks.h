@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <cstdint>
+#include "model/model.h"
 #include "plat/types.h"
 
 // Records of the frame.
@@ -57,15 +58,28 @@ int tester_export_check(AppState* app, int kind);
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // command 1026
-int cmd_analysis_part_to_part_spacing(AppState* app);
+int drc_part_spacing_dialog_open(AppState* app);
+inline int cmd_analysis_part_to_part_spacing(AppState* app) { return drc_part_spacing_dialog_open(app); }
 // command 1003
 int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event);
 // command 515
 int cmd_find_drc(AppState* app);
-// command 531
-int cmd_info_measure_obj(AppState* app, int x, int y, int event);
-// command 530
-int cmd_info_measure_pt(AppState* app, int x, int y, int event);
+// Measure Point-Point (command 530) and Object-Object (command 531).
+int chk_measure_points(AppState* app, int x, int y, int event);
+int chk_measure_objects(AppState* app, int x, int y, int event);
+inline int cmd_info_measure_pt(AppState* app, int x, int y, int event) { return chk_measure_points(app, x, y, event); }
+inline int cmd_info_measure_obj(AppState* app, int x, int y, int event)
+{
+    return chk_measure_objects(app, x, y, event);
+}
+// The Query window's result fields: two points with dx, dy, the distance
+// and the angle (labels only when asked); an object distance (no points
+// for 0); the objects without data (a type of 0 has none).
+void chk_measure_show_points(AppState* app, DbPoint p1, DbPoint p2, int labels_only);
+void chk_measure_show_objects(AppState* app, std::int32_t d, DbPoint p1, DbPoint p2);
+void chk_measure_show_no_data(AppState* app, int type1, int type2);
+struct SelectionFilter;
+void chk_measure_filter_setup(AppState* app, SelectionFilter* filter);
 // command 1024
 int cmd_layer_compare(AppState* app, int x, int y, int event);
 // command 1025
@@ -427,13 +441,10 @@ int net_pin_ref_take_out(AppState* app, ListHead* list, PinRefNode* node, PinRef
 // "*DRC_PART2PART_CHECKS"; 0 on failure
 int p2p_section_read(AppState* app, std::FILE* stream, LibList* footprints, ListHead* checks, int mode);
 int p2p_section_write(std::FILE* stream, ListHead* checks);
-// the older "*BRIDGE_ERROR" and "*LYR_COMPARE_ERROR" sections
-int bridge_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+// the older "*LYR_COMPARE_ERROR" section
 // the second layer number of the bridge, layer compare, and silkscreen or
 // solder mask check record with that id; -1 when none
-int bridge_pair_layer(std::int32_t detail);
 int compare_pair_layer(std::int32_t detail);
-int layer_check_pair_layer(std::int32_t detail);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 // builds the plane polygons of a layer's data (with the through and span
 // drill layers) and moves them, indexed, into the current editor's Item
@@ -458,3 +469,266 @@ struct DrcViolation {
     std::int32_t distance;          // measured, database units
     std::int32_t filter;            // filter number
 };
+
+// ---- shape records and the distance engine ---------------------------------------
+// Any pickable object as one primitive the distance engine measures. The
+// record owns nothing: its aperture belongs to the D-code table or to the
+// application's temporary apertures, its vertex list to the object.
+struct Aperture;
+struct NcLoc;
+struct NcPath;
+struct StepImage;
+struct ShapeRec {
+    Item* object;            // the drawn item (items, component texts and graphics)
+    ListHead* vertices;      // a line's or polygon's vertices; a step image's border
+    PadNode* pad;            // pad shapes
+    NcPath* nc_path;         // NC shapes
+    NcLoc* nc_loc;           // NC vertex shapes
+    Aperture* aperture;      // drawn or flashed with; may be none
+    Box box;                 // {minx, maxy, maxx, miny}
+    DbPoint centre;          // arcs and circles
+    DbPoint point;           // flash, pin, first drill of a pair, NC vertex
+    DbPoint start;           // arc start; last drill of a pair; rectangle's lower left
+    DbPoint end;             // arc end; rectangle's upper right
+    std::int32_t radius;     // arcs and circles
+    std::int32_t size_x;     // aperture X size; first drill; NC tool
+    std::int32_t size_y;     // aperture Y size; last drill; NC tool
+    StepImage* step_image;   // step-image shapes
+    std::int32_t kind;       // kShape...
+};
+// Shape kinds; the number orders the pair in chk_shape_distance.
+enum : std::int32_t {
+    kShapeNone = 100,       // nothing measurable
+    kShapeRect = 101,       // rectangle item outside the Cap editor
+    kShapePoint = 102,      // footprint pin
+    kShapeArc = 104,        // arc; circle items as full arcs
+    kShapeDrillPair = 105,  // symbol drill sequence: two round holes
+    kShapeHole = 106,       // symbol drill hit
+    kShapeStepImage = 107,  // panel step-and-repeat image
+    kShapeBox = 108,        // symbol instance
+    kShapeFlash = 109,      // an aperture at a point
+    kShapeText = 110,       // text, measured by its box
+    kShapeLine = 111,       // polyline drawn with an aperture
+    kShapePoly = 112,       // polygon item
+    kShapeComponent = 113,  // placed component, measured by its box
+    kShapeNcVertex = 114,   // NC vertex: a round hole of the tool
+    kShapeNcPath = 115,     // NC path
+};
+// Distances are database units: above 0 a gap; 0 touching, overlapping or
+// not measured; kChkNothing when nothing could be measured.
+constexpr std::int32_t kChkNothing = 715000000;
+
+void chk_shape_clear(ShapeRec* shape);
+// the reference's kind (0 for none) and, for kind 1, its item's kind
+void chk_ref_kinds(ItemRef* ref, int* kind, int* item_kind);
+int chk_shape_kind(int ref_kind, int item_kind);
+// 1 when built; after a failure `kind` still holds the kind the reference
+// maps to. A null reference clears the record (kind 100).
+int chk_item_to_shapes(AppState* app, ItemRef* ref, ShapeRec* shape);
+// the table aperture of the index (a 10-unit round one for an index outside
+// the table) with its nominal sizes; 0 when there is none
+int chk_dcode_shape(AppState* app, ShapeRec* shape, int index);
+// a circle's start and end as a full arc: the side of the centre toward x = 0
+DbPoint chk_circle_start(std::int32_t cx, std::int32_t cy, std::int32_t r);
+
+// Edge-to-edge distance with one point on each shape; both points (0, 0)
+// when the result is 0; kChkNothing leaves them untouched.
+std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint* on_a, DbPoint* on_b);
+// the shape against the aperture flashed at (x, y)
+std::int32_t chk_shape_flash_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      Aperture* aperture, DbPoint* on_shape, DbPoint* on_flash);
+// the shape against a 10-unit round flash at (x, y)
+std::int32_t chk_shape_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      DbPoint* on_shape);
+// the running minimum: a negative d counts as 0; kept (with both points)
+// only when strictly smaller in magnitude, so equal candidates keep the first
+int chk_dist_keep_min(std::int32_t d, DbPoint on_a, DbPoint on_b, std::int32_t* best, DbPoint* best_a,
+                      DbPoint* best_b);
+// the second of two complete measurements replaces the first when smaller
+int chk_dist_better(std::int32_t d1, DbPoint* a1, DbPoint* b1, std::int32_t d2, DbPoint a2, DbPoint b2,
+                     std::int32_t* out);
+// Polygon routines called directly by other subsystems (signed: negative
+// inside the polygon's copper).
+std::int32_t chk_flash_polygon_distance(AppState* app, Aperture* flash, std::int32_t x, std::int32_t y,
+                                        Item* polygon, DbPoint* on_flash, DbPoint* on_poly);
+std::int32_t chk_line_polygon_distance(AppState* app, ListHead* vertices, Aperture* aperture, Item* polygon,
+                                       DbPoint* on_line, DbPoint* on_poly);
+std::int32_t chk_arc_polygon_distance(AppState* app, const ArcGeom* arc, Aperture* aperture, Item* polygon,
+                                      DbPoint* on_arc, DbPoint* on_poly);
+std::int32_t chk_circle_polygon_distance(AppState* app, std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                         Aperture* aperture, Item* polygon, DbPoint* on_circle, DbPoint* on_poly);
+std::int32_t chk_polygon_polygon_distance(AppState* app, Item* h, Item* l, DbPoint* on_h, DbPoint* on_l);
+std::int32_t chk_flash_line_distance(AppState* app, Aperture* flash, std::int32_t x, std::int32_t y,
+                                     ListHead* vertices, Aperture* line, DbPoint* on_flash, DbPoint* on_line);
+std::int32_t chk_line_line_distance(AppState* app, ListHead* a, Aperture* aa, ListHead* b, Aperture* ab,
+                                    DbPoint* on_a, DbPoint* on_b);
+std::int32_t chk_arc_arc_distance(const ArcGeom* h, Aperture* ha, const ArcGeom* l, Aperture* la, DbPoint* on_h,
+                                  DbPoint* on_l);
+std::int32_t chk_line_arc_distance(ListHead* vertices, Aperture* line, const ArcGeom* arc, Aperture* arc_aperture,
+                                   DbPoint* on_line, DbPoint* on_arc);
+std::int32_t chk_arc_flash_distance(const ArcGeom* arc, Aperture* arc_aperture, Aperture* flash, std::int32_t x,
+                                    std::int32_t y, DbPoint* on_arc, DbPoint* on_flash);
+// the centre-line distance of two polylines with the closest points and the
+// first vertex of each closest segment
+std::int32_t chk_centreline_distance(AppState* app, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
+                                     VertexNode** seg_a, VertexNode** seg_b);
+
+// One piece of an NC path as the engine measures it.
+enum : int { kNcPiecePoint = 0, kNcPieceMove = 1, kNcPieceArc = 2, kNcPieceSkip = 3, kNcPieceEnd = 4 };
+struct NcPiece {
+    int type;
+    DbPoint first, second, centre;
+    std::int32_t radius;
+};
+// the piece of the location (the path's first to begin) and where to go on
+int chk_nc_path_next_piece(NcPath* path, std::int32_t tool, NcLoc* loc, NcLoc** next, NcPiece* piece);
+
+// The polygon and NC services the engine reads, settable for tests (null
+// restores the real ones); answers the table used before.
+struct ChkShapeServices {
+    int (*fill_class)(Item* polygon, int* fill_class);
+    int (*nc_path_kind)(NcPath* path);
+    NcLoc* (*nc_first)(NcPath* path);
+    NcLoc* (*nc_next)(NcLoc* loc);
+    NcLoc* (*nc_next_real)(NcLoc* loc);
+    int (*nc_loc_kind)(NcLoc* loc);
+    DbPoint (*nc_loc_point)(NcLoc* loc);
+    NcLoc* (*nc_loc_link)(NcLoc* loc);  // the location a pilot or tab hole stands for
+    int (*nc_arc)(NcLoc* loc, DbPoint* start, DbPoint* end, DbPoint* centre);
+    int (*nc_slot)(NcPath* path, DbPoint* start, DbPoint* end);
+    int (*nc_circle)(NcPath* path, DbPoint* centre, std::int32_t* radius);
+    DbPoint (*nc_mark)(NcPath* path);
+    std::int32_t (*nc_tool_size)(LayerRec* layer, NcPath* path);
+    int (*nc_extents)(NcPath* path, Box* out);
+};
+const ChkShapeServices* chk_set_shape_services(const ChkShapeServices* services);
+const ChkShapeServices* chk_shape_services();
+
+// Names other pieces give these routines.
+inline std::int32_t chk_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                       DbPoint* on_shape)
+{
+    return chk_shape_point_distance(app, shape, x, y, on_shape);
+}
+inline std::int32_t chk_pad_polygon_distance(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash,
+                                             Item* polygon, DbPoint* on_flash, DbPoint* on_poly)
+{
+    return chk_flash_polygon_distance(app, flash, x, y, polygon, on_flash, on_poly);
+}
+inline std::int32_t chk_polygon_distance(AppState* app, Item* h, Item* l, DbPoint* on_h, DbPoint* on_l)
+{
+    return chk_polygon_polygon_distance(app, h, l, on_h, on_l);
+}
+inline std::int32_t chk_flash_polyline_distance(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash,
+                                                ListHead* vertices, Aperture* line, int, DbPoint* on_flash,
+                                                DbPoint* on_line)
+{
+    return chk_flash_line_distance(app, flash, x, y, vertices, line, on_flash, on_line);
+}
+inline std::int32_t chk_flash_arc_distance(AppState*, std::int32_t x, std::int32_t y, Aperture* flash,
+                                           const ArcGeom* arc, Aperture* arc_aperture, DbPoint* on_flash,
+                                           DbPoint* on_arc)
+{
+    return chk_arc_flash_distance(arc, arc_aperture, flash, x, y, on_arc, on_flash);
+}
+inline std::int32_t shape_distance_arc_arc(const ArcGeom* h, Aperture* ha, const ArcGeom* l, Aperture* la,
+                                           DbPoint* on_h, DbPoint* on_l)
+{
+    return chk_arc_arc_distance(h, ha, l, la, on_h, on_l);
+}
+inline std::int32_t shape_distance_polyline_arc(AppState*, ListHead* vertices, Aperture* line, const ArcGeom* arc,
+                                                Aperture* arc_aperture, DbPoint* on_line, DbPoint* on_arc)
+{
+    return chk_line_arc_distance(vertices, line, arc, arc_aperture, on_line, on_arc);
+}
+// the centre-line distance of two vertex lists (their kinds do not matter)
+inline std::int32_t chk_vertex_list_distance(AppState* app, ListHead* a, int, ListHead* b, int, DbPoint* on_a,
+                                             DbPoint* on_b)
+{
+    return chk_centreline_distance(app, a, b, on_a, on_b, nullptr, nullptr);
+}
+
+// ---- part-to-part spacing rules ---------------------------------------------------
+struct FootprintDef;
+// One rule of the design's numbered list.
+struct PartSpacingCheck {
+    PartSpacingCheck* next;
+    std::int32_t number;     // 1 or more, unique in the list
+    std::int32_t kind;       // 0 O2O outlines, 1 P2P pads, 2 O2P outline 1 to pads 2, 3 P2O
+    FootprintDef* part1;     // null for every footprint ("All")
+    std::uint32_t angles1;   // bits 1 0 degrees, 2 90, 4 180, 8 270; 0 any angle
+    FootprintDef* part2;
+    std::uint32_t angles2;
+    std::int32_t clearance;  // database units
+};
+// a new rule numbered above the highest, appended; null without memory
+PartSpacingCheck* drc_part_spacing_new(ListHead* list);
+PartSpacingCheck* drc_part_spacing_find(ListHead* list, std::int32_t number);
+void drc_part_spacing_remove(ListHead* list, PartSpacingCheck* rule);
+void drc_part_spacing_clear(ListHead* list);
+void drc_part_spacing_list_free(ListHead* list);
+ListHead* drc_part_spacing_list_copy(ListHead* list);
+// null for a blank name, "All" and names the library does not hold
+FootprintDef* drc_part_spacing_footprint(LibList* library, const char* name);
+const char* drc_part_spacing_kind_text(int kind);
+char* drc_part_spacing_angle_text(std::uint32_t bits, char* out, int size);
+// the file line and the dialog's display line of a rule
+char* drc_part_spacing_text(PartSpacingCheck* rule, char* out, int size);
+char* drc_part_spacing_display(AppState* app, PartSpacingCheck* rule, char* out, int size);
+// 0 when written, 1 when a write failed; nothing for no list
+int drc_part_spacing_write(std::FILE* f, ListHead* list);
+// after the opening keyword; 0 when a rule could not be made
+int drc_part_spacing_read(AppState* app, std::FILE* f, LibList* library, ListHead* list, int merge);
+int drc_part_spacing_save(AppState* app, plat::HWND dialog, ListHead* list);
+int drc_part_spacing_load(AppState* app, plat::HWND dialog, LibList* library, ListHead* list, int merge);
+
+// ---- the part-to-part spacing check (error list 9) ---------------------------------
+// the command "checkpart2part@": old errors cleared, the result told; the
+// number of new errors
+int drc_part_spacing_command(AppState* app);
+int drc_part_spacing_check(AppState* app, ListHead* components, int clear_old, LayerRec* top, LayerRec* bottom);
+// the component's outline on the board: its lines on the outline layer, else
+// its extents as a closed rectangle; the caller frees it
+ListHead* drc_part_outline(AppState* app, Component* component, LayerRec* outline_layer);
+// 1 when error list 9 took the error as a new one
+int drc_part_spacing_error(AppState* app, LayerRec* layer, DbPoint p1, DbPoint p2, std::int32_t growth);
+
+// ---- check-parameter tables ("*LYR_LYRCH_ERROR", "*BRIDGE_ERROR") ------------------
+// {id, layer, value} records of the silkscreen and mask-to-trace checks
+// (layer compared with, clearance) and of the solder-bridge check (layer
+// checked against, bridge distance); new records at the head.
+struct CheckParamRec {
+    CheckParamRec* next;
+    std::int32_t id;     // 1, 2, 3 ... unique in its table
+    std::int32_t layer;  // layer number
+    std::int32_t value;  // database units
+};
+// the id of the record with this layer and clearance, pushed when missing
+std::int32_t chk_lyrch_id(std::int32_t layer, std::int32_t clearance);
+// the layer of the record with that id, -1 when none
+int chk_lyrch_layer(std::int32_t id);
+void chk_lyrch_free();
+CheckParamRec* chk_lyrch_first();
+// nothing for an empty table; 1 when a write failed
+int chk_lyrch_write(std::FILE* f, const char* begin, const char* record, const char* end);
+// after the begin keyword; the first word other than the record keyword
+// ends the section
+int chk_lyrch_read(std::FILE* f, const char* record);
+// the same for the bridge table; an id of 0 when no record could be made
+std::int32_t chk_bridge_id(std::int32_t distance, std::int32_t layer);
+int chk_bridge_layer(std::int32_t id);
+void chk_bridge_free();
+CheckParamRec* chk_bridge_first();
+int chk_bridge_write(std::FILE* f);
+int chk_bridge_read(std::FILE* f, const char* record);
+// Names the error lists use.
+inline int bridge_pair_layer(std::int32_t detail) { return chk_bridge_layer(detail); }
+inline int layer_check_pair_layer(std::int32_t detail) { return chk_lyrch_layer(detail); }
+inline int bridge_errors_read(AppState*, std::FILE* stream, int) { return chk_bridge_read(stream, "BRIDGE_ERROR"); }
+
+// ---- the part-to-part spacing dialog DRC_FP_DLG (command 1026) ------------------
+int drc_part_spacing_dialog_open(AppState* app);
+// posts the macro commands that make the design's rules equal the working list
+void drc_part_spacing_apply(AppState* app, ListHead* working);
+// the checks' dialog templates (boardshop/res/)
+void res_register_checks_templates();

@@ -14,21 +14,12 @@ int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
 int drc_violations_clear(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
-int measure_window_update(AppState*, std::int32_t, std::int32_t, std::int32_t,
-                          std::int32_t, int)
-{
-    STANDIN();
-    return 0;
-}
 void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
-int cmd_analysis_part_to_part_spacing(AppState*) { STANDIN(); return 0; }
 int cmd_dfm_solder_bridges(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
-int cmd_info_measure_obj(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_info_measure_pt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_neg_plane_thermal_conflict(AppState*) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
@@ -38,49 +29,6 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_analysis_add_part2part_check(AppState*, ListHead*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_del_part2part_check(AppState*, ListHead*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_ang1(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_ang2(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_clear(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_fp1(AppState*, LibList*, ListHead*, int,
-                                  const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_fp2(AppState*, LibList*, ListHead*, int,
-                                  const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_analysis_set_part2part_type(AppState*, ListHead*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_checkpart2part(AppState*, int) { STANDIN(); return 0; }
 int mc_checksilk(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
@@ -308,24 +256,10 @@ int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 int net_negplane_conflicts() { STANDIN(); return 0; }
 
-int bridge_pair_layer(std::int32_t) { STANDIN(); return -1; }
 int compare_pair_layer(std::int32_t) { STANDIN(); return -1; }
-int layer_check_pair_layer(std::int32_t) { STANDIN(); return -1; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.
-int p2p_section_read(AppState*, std::FILE* stream, LibList*, ListHead*, int)
-{
-    STANDIN();
-    dsn_skip_section(stream, DK_S_END_PART2PART_CHECKS);
-    return 1;
-}
-int p2p_section_write(std::FILE*, ListHead*) { STANDIN(); return 0; }
-int bridge_errors_read(AppState*, std::FILE* stream, int)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_BRIDGE_ERROR_END);
-}
 int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
 {
     STANDIN();

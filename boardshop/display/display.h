@@ -554,6 +554,8 @@ int sym_hit_set_highlight(SymDrillHit* hit);
 int sym_hit_clear_highlight(SymDrillHit* hit);
 int sym_hit_highlighted(SymDrillHit* hit);
 int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy);
+// the hit's drill specification, null for none
+DrillSpec* sym_drill_hit_spec(SymDrillHit* hit);
 ListHead* sym_doc_items(AppState* app);
 ListHead* sym_doc_pads(AppState* app);
 int sym_docs_use_layer(AppState* app, LayerRec* layer);

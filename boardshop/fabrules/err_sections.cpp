@@ -42,6 +42,7 @@ int err_read_sliver(AppState* app, std::FILE* f, int k) { return sliver_errors_r
 int err_read_bridge(AppState* app, std::FILE* f, int k) { return bridge_errors_read(app, f, k); }
 int err_read_lyrcmp(AppState* app, std::FILE* f, int k) { return lyrcmp_errors_read(app, f, k); }
 int err_read_starved(AppState* app, std::FILE* f, int k) { return starved_errors_read(app, f, k); }
+int err_read_lyrch(AppState*, std::FILE* f, int) { return chk_lyrch_read(f, "LYR_LYRCH_ERROR"); }
 
 const ErrSectionKind kErrKinds[kErrListCount - 1] = {
     {"*ACID_TRAP_ERROR", nullptr, err_read_acid, DK_ACID_TRAP_ERROR, "*ACID_TRAPS2", "ACID_TRAP",
@@ -54,7 +55,7 @@ const ErrSectionKind kErrKinds[kErrListCount - 1] = {
      "STARVED_THERMAL", "*END_STARVED_THERMAL", 12},
     {nullptr, nullptr, nullptr, 0, "*DRILL_ERRORS1", "DRILL_ERROR", "*END_DRILL_ERRORS", 10},
     {nullptr, nullptr, nullptr, 0, "*MILL_ERRORS1", "MILL_ERROR", "*END_MILL_ERRORS", 10},
-    {"*LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END", nullptr, 0, "*SILKSCR_ERRORS", "SILKSCR_ERROR",
+    {"*LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END", err_read_lyrch, 0, "*SILKSCR_ERRORS", "SILKSCR_ERROR",
      "*END_SILKSCR_ERRORS", 10},
     {nullptr, nullptr, nullptr, 0, "*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS", 10},
     {nullptr, nullptr, nullptr, 0, "*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS", 10},
@@ -153,8 +154,11 @@ int err_sections_write(AppState* app, std::FILE* f)
     err_check_fix_targets(app);
     for (int kind = 0; kind < kErrListCount - 1; ++kind) {
         const ErrSectionKind& k = kErrKinds[kind];
-        // The checks' fix-record sections are written by their owners; none
-        // of them writes one yet.
+        // The checks' parameter tables go right before their lists.
+        if (kind == 2 && chk_bridge_write(f))
+            return 1;
+        if (kind == 7 && chk_lyrch_write(f, "*LYR_LYRCH_ERROR", "LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END"))
+            return 1;
         if (err_list_section_write(app, f, kind, k.head, k.record, k.end, k.numbers == 12))
             return 1;
     }

@@ -636,6 +636,10 @@ void reset_design(AppState* state)
         pnl_model_reset(state->panel);
     drc_violations_clear(state);
     err_free_all(state);
+    if (d && d->part_spacing_checks)
+        drc_part_spacing_clear(d->part_spacing_checks);  // the rules name the design's footprints
+    chk_lyrch_free();
+    chk_bridge_free();
     if (d) {
         fixture_reset(state, static_cast<Fixture*>(d->words[26]));
         fixture_reset(state, static_cast<Fixture*>(d->words[27]));

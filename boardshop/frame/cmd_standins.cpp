@@ -10,12 +10,6 @@ NcEditorState* nc_add_settings(AppState*)
     return nullptr;
 }
 
-ListHead* dsn_p2p_rules(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 
 
 

@@ -482,6 +482,7 @@ struct Design {
     ListHead* devices;  // the device library, DeviceRec; made on first use (model)
     ListHead* mill_tabs;       // the mill-tab definitions, MillTab
     ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
+    ListHead* part_spacing_checks;  // part-to-part spacing rules, PartSpacingCheck; made on first use (checks)
 };
 
 // Named words of the design record: the one place that knows their numbers.

@@ -19,10 +19,15 @@ void put(DbPoint* out, DbPoint p)
 
 std::int32_t abs32(std::int32_t v) { return v < 0 ? -v : v; }
 
-// The point of the circle (c, r) toward p; |p - c| - r.
+// The point of the circle (c, r) toward p; |p - c| - r. From the centre
+// every point of the circle is r away: the one on the positive x side.
 std::int32_t circle_toward(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t px, std::int32_t py,
                            DbPoint* out)
 {
+    if (px == cx && py == cy) {
+        put(out, DbPoint{cx + r, cy});
+        return -r;
+    }
     return geo_point_toward(px, py, cx, cy, r, out);
 }
 

@@ -1,6 +1,7 @@
 // Dialog templates of the frame: the three-button question and the
 // information dialog.
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
 #include "photoplot/gbr_export.h"
@@ -109,4 +110,5 @@ void app_register_templates()
     res_register_tools_templates();
     res_register_fabrules_templates();
     res_register_odb_templates();
+    res_register_checks_templates();
 }

@@ -84,3 +84,5 @@ int mc_teardrops(AppState*) { STANDIN(); return 0; }
 
 int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }
+int qry_window_open(AppState*) { STANDIN(); return 0; }
+int qry_window_close(AppState*) { STANDIN(); return 0; }

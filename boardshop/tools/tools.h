@@ -462,6 +462,10 @@ int sect_method(AppState* app);
 double sect_value(AppState* app);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
+// The modeless Query window (QueryDlgBox, in the window record's query1):
+// opened unless open or a macro plays; closed and forgotten.
+int qry_window_open(AppState* app);
+int qry_window_close(AppState* app);
 
 // Trapezoids covering filled device rings (the boundary first, voids after,
 // alternate filling); rings of fewer than 3 points are passed over. Each

@@ -77,6 +77,8 @@ int sym_drill_hit_swap(SymDrillHit* hit, SymDrillHit* copy)
 
 SymDrillHit* sym_drill_hit_next(SymDrillHit* hit) { return hit ? hit->next : nullptr; }
 
+DrillSpec* sym_drill_hit_spec(SymDrillHit* hit) { return hit ? &hit->spec : nullptr; }
+
 int sym_drill_hit_xy(SymDrillHit* hit, std::int32_t* xy)
 {
     if (!hit || !xy)

@@ -1,0 +1,503 @@
+// The distance engine: the edge-to-edge distance of two ShapeRecs with one
+// point on each. chk_shape_distance orders the pair by kind and picks the
+// routine of that pair; this file holds the dispatch and the pairs of
+// points, holes, drill pairs, flashes, boxes, lines, arcs and step images.
+// Polygon pairs are in shape_poly.cpp, NC path pairs in shape_nc.cpp.
+#include "checks/checks.h"
+#include "checks/shape_internal.h"
+
+#include <cmath>
+
+#include "aperture/aperture.h"
+#include "frame/frame.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "poly/poly.h"
+
+namespace {
+
+std::int32_t sd_abs(std::int32_t v) { return v < 0 ? -v : v; }
+
+void sd_put(DbPoint* out, DbPoint p)
+{
+    if (out)
+        *out = p;
+}
+
+// H's point against L's point, both their own closest points.
+std::int32_t sd_point_point(const ShapeRec& h, const ShapeRec& l, DbPoint* ph, DbPoint* pl)
+{
+    sd_put(ph, h.point);
+    sd_put(pl, l.point);
+    return geo_distance(h.point.x, h.point.y, l.point.x, l.point.y);
+}
+
+std::int32_t sd_box_box(const Box& a, const Box& b, bool overlap_test, DbPoint* pa, DbPoint* pb)
+{
+    if (overlap_test && geo_boxes_overlap(&a, &b))
+        return 0;
+    return geo_box_box_distance(&a, &b, pa, pb);
+}
+
+// Each hole of a drill pair as a round flash: its centre and diameter.
+struct SdHole {
+    DbPoint at;
+    std::int32_t size;
+};
+SdHole sd_pair_hole(const ShapeRec& s, int which)
+{
+    return which == 0 ? SdHole{s.point, s.size_x} : SdHole{s.start, s.size_y};
+}
+
+}  // namespace
+
+// ---- shared helpers -------------------------------------------------------------
+
+int chk_dist_keep_min(std::int32_t d, DbPoint on_a, DbPoint on_b, std::int32_t* best, DbPoint* best_a,
+                      DbPoint* best_b)
+{
+    if (d < 0)
+        d = 0;
+    if (sd_abs(d) >= sd_abs(*best))
+        return 0;
+    *best = d;
+    sd_put(best_a, on_a);
+    sd_put(best_b, on_b);
+    return 1;
+}
+
+int chk_dist_better(std::int32_t d1, DbPoint* a1, DbPoint* b1, std::int32_t d2, DbPoint a2, DbPoint b2,
+                    std::int32_t* out)
+{
+    *out = d1;
+    if (d2 >= d1)
+        return 0;
+    *out = d2;
+    sd_put(a1, a2);
+    sd_put(b1, b2);
+    return 1;
+}
+
+ArcGeom chk_shape_arc(const ShapeRec& s) { return ArcGeom{s.centre.x, s.centre.y, s.start.x, s.start.y, s.end.x, s.end.y}; }
+
+Aperture* chk_temp_round(AppState* app, std::int32_t diameter)
+{
+    return apt_temp_round(app ? app->temp_apertures : nullptr, diameter);
+}
+
+std::int32_t chk_centreline_distance(AppState*, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
+                                     VertexNode** seg_a, VertexNode** seg_b)
+{
+    // Every pair of segments; the polyline engine's fast search, where it
+    // exists, must agree with this one on the minimum, points and segments.
+    VertexNode* a0 = vtx_first(a);
+    VertexNode* b0 = vtx_first(b);
+    if (!a0 || !vtx_next(a0) || !b0 || !vtx_next(b0))
+        return kChkNothing;
+    std::int32_t best = kChkNothing;
+    for (VertexNode* u = a0; vtx_next(u) && best > 0; u = vtx_next(u)) {
+        VertexNode* un = vtx_next(u);
+        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v)) {
+            VertexNode* vn = vtx_next(v);
+            DbPoint pa{}, pb{};
+            const std::int32_t d = geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y,
+                                                                &pa, &pb);
+            if (chk_dist_keep_min(d, pa, pb, &best, on_a, on_b)) {
+                if (seg_a)
+                    *seg_a = u;
+                if (seg_b)
+                    *seg_b = v;
+            }
+        }
+    }
+    return best;
+}
+
+// ---- flash, hole and box routines ---------------------------------------------------
+// Each measures the solid pieces the shapes are made of (shape_prims.cpp):
+// the routine of a pair only decides which pieces meet.
+
+std::int32_t chk_flash_flash_distance(Aperture* a, DbPoint at_a, Aperture* b, DbPoint at_b, DbPoint* on_a,
+                                      DbPoint* on_b)
+{
+    if (!a || !b)
+        return kChkNothing;
+    return chk_prim_distance(chk_prim_flash(a, at_a), chk_prim_flash(b, at_b), on_a, on_b);
+}
+
+std::int32_t chk_box_flash_distance(const Box& box, Aperture* aperture, DbPoint at, DbPoint* on_box,
+                                    DbPoint* on_flash)
+{
+    if (!aperture)
+        return kChkNothing;
+    return chk_prim_distance(chk_prim_box(box), chk_prim_flash(aperture, at), on_box, on_flash);
+}
+
+std::int32_t chk_box_arc_distance(const Box& box, const ArcGeom& arc, Aperture* aperture, DbPoint* on_box,
+                                  DbPoint* on_arc)
+{
+    if (!aperture)
+        return kChkNothing;
+    return chk_prim_distance(chk_prim_box(box), chk_prim_arc(aperture, arc), on_box, on_arc);
+}
+
+// every segment of the vertex list drawn with the aperture against a piece
+static std::int32_t sd_strokes_prim(ListHead* vertices, Aperture* aperture, const ChkPrim& p, DbPoint* on_line,
+                                    DbPoint* on_p)
+{
+    VertexNode* v = vtx_first(vertices);
+    if (!v || !vtx_next(v) || !aperture)
+        return kChkNothing;
+    std::int32_t best = kChkNothing;
+    for (VertexNode* n = vtx_next(v); n && best > 0; v = n, n = vtx_next(n)) {
+        DbPoint a{}, b{};
+        const std::int32_t d =
+            chk_prim_distance(chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), p, &a, &b);
+        chk_dist_keep_min(d, a, b, &best, on_line, on_p);
+    }
+    return best;
+}
+
+std::int32_t chk_box_line_distance(const Box& box, ListHead* vertices, Aperture* aperture, DbPoint* on_box,
+                                   DbPoint* on_line)
+{
+    return sd_strokes_prim(vertices, aperture, chk_prim_box(box), on_line, on_box);
+}
+
+std::int32_t chk_flash_line_distance(AppState*, Aperture* flash, std::int32_t x, std::int32_t y,
+                                     ListHead* vertices, Aperture* line, DbPoint* on_flash, DbPoint* on_line)
+{
+    if (!flash)
+        return kChkNothing;
+    return sd_strokes_prim(vertices, line, chk_prim_flash(flash, DbPoint{x, y}), on_line, on_flash);
+}
+
+std::int32_t chk_line_line_distance(AppState* app, ListHead* a, Aperture* aa, ListHead* b, Aperture* ab,
+                                    DbPoint* on_a, DbPoint* on_b)
+{
+    DbPoint ca{}, cb{};
+    const std::int32_t c = chk_centreline_distance(app, a, b, &ca, &cb, nullptr, nullptr);
+    if (c == kChkNothing || !aa || !ab)
+        return kChkNothing;
+    if (c <= 0)
+        return 0;
+    std::int32_t best = kChkNothing;
+    VertexNode* v = vtx_first(a);
+    for (VertexNode* n = vtx_next(v); n && best > 0; v = n, n = vtx_next(n)) {
+        DbPoint pa{}, pb{};
+        const std::int32_t d =
+            sd_strokes_prim(b, ab, chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &pb, &pa);
+        chk_dist_keep_min(d, pa, pb, &best, on_a, on_b);
+    }
+    return best;
+}
+
+std::int32_t chk_line_arc_distance(ListHead* vertices, Aperture* line, const ArcGeom* arc, Aperture* arc_aperture,
+                                   DbPoint* on_line, DbPoint* on_arc)
+{
+    if (!arc_aperture)
+        return kChkNothing;
+    return sd_strokes_prim(vertices, line, chk_prim_arc(arc_aperture, *arc), on_line, on_arc);
+}
+
+std::int32_t chk_arc_arc_distance(const ArcGeom* h, Aperture* ha, const ArcGeom* l, Aperture* la, DbPoint* on_h,
+                                  DbPoint* on_l)
+{
+    if (!ha || !la)
+        return kChkNothing;
+    return chk_prim_distance(chk_prim_arc(ha, *h), chk_prim_arc(la, *l), on_h, on_l);
+}
+
+std::int32_t chk_arc_flash_distance(const ArcGeom* arc, Aperture* arc_aperture, Aperture* flash, std::int32_t x,
+                                    std::int32_t y, DbPoint* on_arc, DbPoint* on_flash)
+{
+    if (!arc_aperture || !flash)
+        return kChkNothing;
+    return chk_prim_distance(chk_prim_arc(arc_aperture, *arc), chk_prim_flash(flash, DbPoint{x, y}), on_arc,
+                             on_flash);
+}
+
+// ---- step images ---------------------------------------------------------------------
+
+// The step image as the shape it is measured as: its border placed in the
+// image (a line of its 10-unit aperture), or its box. The caller frees
+// *copy with vtx_list_free.
+static ShapeRec sd_step_image_as(const ShapeRec& s, ListHead** copy)
+{
+    ShapeRec t = s;
+    *copy = nullptr;
+    if (s.vertices && s.aperture) {
+        *copy = geo_vertex_list_copy(s.vertices);
+        for (VertexNode* v = vtx_first(*copy); v; v = vtx_next(v)) {
+            DbPoint p{v->x, v->y};
+            pnl_image_apply(s.step_image, &p);
+            v->x = p.x;
+            v->y = p.y;
+        }
+        t.vertices = *copy;
+        t.kind = kShapeLine;
+    } else {
+        t.vertices = nullptr;
+        t.kind = kShapeBox;
+    }
+    return t;
+}
+
+// ---- dispatch ----------------------------------------------------------------------------
+
+namespace {
+
+// 1 when the pair (H, L) with H's kind the higher is measured at all.
+bool sd_measured(int h, int l)
+{
+    if (l == kShapeRect)
+        return false;
+    switch (h) {
+    case kShapePoint: return l == kShapePoint;
+    case kShapeArc: return l == kShapeArc;
+    case kShapeDrillPair: return l == kShapeArc || l == kShapeDrillPair;
+    case kShapeHole: return l >= kShapeArc;
+    case kShapeStepImage: return l == kShapeArc || l == kShapeStepImage;
+    case kShapeBox: return l == kShapeArc || l == kShapeStepImage || l == kShapeBox;
+    case kShapeFlash: return l >= kShapeArc;
+    case kShapeText:
+    case kShapeLine:
+    case kShapePoly: return l >= kShapePoint;
+    case kShapeComponent:
+        return l == kShapeArc || l == kShapeFlash || l == kShapeText || l == kShapeLine || l == kShapePoly ||
+               l == kShapeComponent;
+    case kShapeNcVertex:
+    case kShapeNcPath: return true;
+    default: return false;
+    }
+}
+
+std::int32_t sd_flash_like(AppState* app, const ShapeRec& h, const ShapeRec& l, DbPoint* ph, DbPoint* pl);
+
+// H against each hole of the drill pair L; the better of the two.
+template <class Fn>
+std::int32_t sd_each_hole(const ShapeRec& pair, Fn measure, DbPoint* ph, DbPoint* pl)
+{
+    DbPoint a{}, b{};
+    std::int32_t d = measure(sd_pair_hole(pair, 0), ph, pl);
+    std::int32_t d2 = measure(sd_pair_hole(pair, 1), &a, &b);
+    chk_dist_better(d, ph, pl, d2, a, b, &d);
+    return d;
+}
+
+// The component test: an item whose box lies inside the component's box is
+// not measured against it.
+bool sd_inside_component(const ShapeRec& comp, const ShapeRec& l)
+{
+    const Box b = l.object ? itm_box(l.object) : l.box;
+    return geo_box_containment(&b, &comp.box) == 1;
+}
+
+}  // namespace
+
+std::int32_t chk_shape_pair(AppState* app, const ShapeRec& h, const ShapeRec& l, DbPoint* ph, DbPoint* pl)
+{
+    if (!sd_measured(h.kind, l.kind))
+        return 0;
+    if (h.kind == kShapeStepImage || (l.kind == kShapeStepImage && h.kind != kShapeNcVertex)) {
+        ListHead* copy = nullptr;
+        const bool high = h.kind == kShapeStepImage;
+        ShapeRec t = sd_step_image_as(high ? h : l, &copy);
+        std::int32_t d;
+        if (high)
+            d = t.kind >= l.kind ? chk_shape_pair(app, t, l, ph, pl) : chk_shape_pair(app, l, t, pl, ph);
+        else
+            d = h.kind >= t.kind ? chk_shape_pair(app, h, t, ph, pl) : chk_shape_pair(app, t, h, pl, ph);
+        vtx_list_free(copy, 1);
+        return d;
+    }
+    const ArcGeom la = chk_shape_arc(l);
+    switch (h.kind) {
+    case kShapePoint:
+        return sd_point_point(h, l, ph, pl);
+    case kShapeArc: {
+        const ArcGeom ha = chk_shape_arc(h);
+        return chk_arc_arc_distance(&ha, h.aperture, &la, l.aperture, ph, pl);
+    }
+    case kShapeDrillPair:
+    case kShapeHole:
+    case kShapeFlash:
+        return sd_flash_like(app, h, l, ph, pl);
+    case kShapeBox:
+        if (l.kind == kShapeArc)
+            return chk_box_arc_distance(h.box, la, l.aperture, ph, pl);
+        return sd_box_box(h.box, l.box, true, ph, pl);
+    case kShapeText:
+        switch (l.kind) {
+        case kShapePoint: {
+            DbPoint n{};
+            const std::int32_t d = geo_point_box_distance(l.point.x, l.point.y, &h.box, &n);
+            sd_put(ph, n);
+            sd_put(pl, l.point);
+            return d;
+        }
+        case kShapeArc: return chk_box_arc_distance(h.box, la, l.aperture, ph, pl);
+        case kShapeDrillPair:
+            return sd_each_hole(
+                l,
+                [&](SdHole hole, DbPoint* a, DbPoint* b) {
+                    return chk_box_flash_distance(h.box, chk_temp_round(app, hole.size), hole.at, a, b);
+                },
+                ph, pl);
+        case kShapeHole: return chk_box_flash_distance(h.box, chk_temp_round(app, l.size_x), l.point, ph, pl);
+        case kShapeFlash: return chk_box_flash_distance(h.box, l.aperture, l.point, ph, pl);
+        default: return sd_box_box(h.box, l.box, true, ph, pl);
+        }
+    case kShapeLine:
+        switch (l.kind) {
+        case kShapePoint: {
+            DbPoint n{};
+            const std::int32_t d = geo_point_polyline_distance(l.point.x, l.point.y, h.vertices, &n);
+            if (d != kChkNothing) {
+                sd_put(ph, n);
+                sd_put(pl, l.point);
+            }
+            return d;
+        }
+        case kShapeArc: return chk_line_arc_distance(h.vertices, h.aperture, &la, l.aperture, ph, pl);
+        case kShapeDrillPair:
+            return sd_each_hole(
+                l,
+                [&](SdHole hole, DbPoint* a, DbPoint* b) {
+                    return chk_flash_line_distance(app, chk_temp_round(app, hole.size), hole.at.x, hole.at.y,
+                                                   h.vertices, h.aperture, b, a);
+                },
+                ph, pl);
+        case kShapeHole:
+            return chk_flash_line_distance(app, chk_temp_round(app, l.size_x), l.point.x, l.point.y, h.vertices,
+                                           h.aperture, pl, ph);
+        case kShapeBox:
+        case kShapeText: return chk_box_line_distance(l.box, h.vertices, h.aperture, pl, ph);
+        case kShapeFlash:
+            return chk_flash_line_distance(app, l.aperture, l.point.x, l.point.y, h.vertices, h.aperture, pl, ph);
+        default: return chk_line_line_distance(app, h.vertices, h.aperture, l.vertices, l.aperture, ph, pl);
+        }
+    case kShapePoly:
+        if (l.kind == kShapePoint) {
+            DbPoint n{};
+            const std::int32_t d = geo_point_polyline_distance(l.point.x, l.point.y, h.vertices, &n);
+            if (d != kChkNothing) {
+                sd_put(ph, n);
+                sd_put(pl, l.point);
+            }
+            return d;
+        }
+        return chk_polygon_shape_distance(app, h, l, ph, pl);
+    case kShapeComponent:
+        switch (l.kind) {
+        case kShapeFlash: return chk_box_flash_distance(h.box, l.aperture, l.point, ph, pl);
+        case kShapeComponent: return sd_box_box(h.box, l.box, false, ph, pl);
+        default:
+            if (sd_inside_component(h, l))
+                return 0;
+            if (l.kind == kShapeArc)
+                return chk_box_arc_distance(h.box, la, l.aperture, ph, pl);
+            if (l.kind == kShapePoly)
+                return chk_box_polygon_distance(app, h.box, l.object, ph, pl);
+            return chk_box_line_distance(h.box, l.vertices, l.aperture, ph, pl);
+        }
+    case kShapeNcVertex:
+        return chk_shape_flash_distance(app, const_cast<ShapeRec*>(&l), h.point.x, h.point.y, h.aperture, pl, ph);
+    case kShapeNcPath:
+        return chk_nc_shape_distance(app, h, l, ph, pl);
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// H a flash, a hole or a drill pair; L of a lower kind.
+std::int32_t sd_flash_like(AppState* app, const ShapeRec& h, const ShapeRec& l, DbPoint* ph, DbPoint* pl)
+{
+    // H as one or two round or aperture flashes
+    auto flash_of = [&](int which, Aperture** ap, DbPoint* at) {
+        if (h.kind == kShapeFlash) {
+            *ap = h.aperture;
+            *at = h.point;
+        } else {
+            const SdHole hole = h.kind == kShapeHole ? SdHole{h.point, h.size_x} : sd_pair_hole(h, which);
+            *ap = chk_temp_round(app, hole.size);
+            *at = hole.at;
+        }
+    };
+    auto one = [&](Aperture* ap, DbPoint at, DbPoint* a, DbPoint* b) -> std::int32_t {
+        switch (l.kind) {
+        case kShapeArc: {
+            const ArcGeom arc = chk_shape_arc(l);
+            return chk_arc_flash_distance(&arc, l.aperture, ap, at.x, at.y, b, a);
+        }
+        case kShapeDrillPair:
+            return sd_each_hole(
+                l,
+                [&](SdHole hole, DbPoint* x, DbPoint* y) {
+                    return chk_flash_flash_distance(ap, at, chk_temp_round(app, hole.size), hole.at, x, y);
+                },
+                a, b);
+        case kShapeHole:
+            return chk_flash_flash_distance(ap, at, chk_temp_round(app, l.size_x), l.point, a, b);
+        case kShapeBox: return chk_box_flash_distance(l.box, ap, at, b, a);
+        case kShapeFlash:
+            return chk_flash_flash_distance(ap, at, l.aperture, l.point, a, b);
+        default: return 0;
+        }
+    };
+    Aperture* ap = nullptr;
+    DbPoint at{};
+    flash_of(0, &ap, &at);
+    std::int32_t d = one(ap, at, ph, pl);
+    if (h.kind == kShapeDrillPair) {
+        DbPoint a{}, b{};
+        flash_of(1, &ap, &at);
+        chk_dist_better(d, ph, pl, one(ap, at, &a, &b), a, b, &d);
+    }
+    return d;
+}
+
+}  // namespace
+
+std::int32_t chk_shape_distance(AppState* app, ShapeRec* a, ShapeRec* b, DbPoint* on_a, DbPoint* on_b)
+{
+    if (!a || !b)
+        return 0;
+    DbPoint pa{}, pb{};
+    std::int32_t d;
+    if (a->kind >= b->kind)
+        d = chk_shape_pair(app, *a, *b, &pa, &pb);
+    else
+        d = chk_shape_pair(app, *b, *a, &pb, &pa);
+    if (d == kChkNothing)
+        return d;
+    if (d > 0) {
+        sd_put(on_a, pa);
+        sd_put(on_b, pb);
+        return d;
+    }
+    sd_put(on_a, DbPoint{0, 0});
+    sd_put(on_b, DbPoint{0, 0});
+    return 0;
+}
+
+std::int32_t chk_shape_flash_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      Aperture* aperture, DbPoint* on_shape, DbPoint* on_flash)
+{
+    ShapeRec flash{};
+    flash.kind = kShapeFlash;
+    flash.point = DbPoint{x, y};
+    flash.aperture = aperture;
+    flash.size_x = flash.size_y = apt_size_x(aperture);
+    geo_box_around_point(&flash.box, x, y, flash.size_x / 2);
+    return chk_shape_distance(app, shape, &flash, on_shape, on_flash);
+}
+
+std::int32_t chk_shape_point_distance(AppState* app, ShapeRec* shape, std::int32_t x, std::int32_t y,
+                                      DbPoint* on_shape)
+{
+    DbPoint on_flash{};
+    return chk_shape_flash_distance(app, shape, x, y, chk_temp_round(app, 10), on_shape, &on_flash);
+}

@@ -1,0 +1,60 @@
+// Dialog templates of the design checks: the part-to-part spacing dialog.
+#include "checks/checks.h"
+#include "plat/plat.h"
+#include "res/dialog_items.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr DWORD kChkPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kChkRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+constexpr DWORD kChkCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD kChkDrop = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+
+// one part's group: footprint combo, any or specific angle, four angles
+void chk_res_part(DialogTemplate& t, int base, const char* title, int x)
+{
+    t.items.push_back(res_item(-1, "BUTTON", title, x, 96, 110, 70, BS_GROUPBOX));
+    t.items.push_back(res_item(base, "COMBOBOX", "", x + 6, 108, 98, 80, kChkDrop));
+    t.items.push_back(res_item(base + 1, "BUTTON", "Any Angle", x + 6, 126, 98, 10, kChkRadio));
+    t.items.push_back(res_item(base + 2, "BUTTON", "Specific Angle", x + 6, 138, 98, 10, kChkRadio));
+    static const char* const kChkAngles[] = {"0", "90", "180", "270"};
+    for (int i = 0; i < 4; ++i)
+        t.items.push_back(res_item(base + 3 + i, "BUTTON", kChkAngles[i], x + 6 + 25 * i, 152, 24, 10, kChkCheck));
+}
+
+DialogTemplate chk_res_p2p_template()
+{
+    DialogTemplate t;
+    t.name = "DRC_FP_DLG";
+    t.caption = "Part To Part Spacing";
+    t.cx = 240;
+    t.cy = 252;
+    t.items = {
+        res_item(-1, "BUTTON", "Checks", 6, 4, 228, 88, BS_GROUPBOX),
+        res_item(1000, "LISTBOX", "", 12, 16, 170, 70, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1001, "BUTTON", "Add", 188, 16, 40, 14, kChkPush),
+        res_item(1002, "BUTTON", "Delete", 188, 34, 40, 14, kChkPush),
+        res_item(1003, "BUTTON", "Load", 188, 52, 40, 14, kChkPush),
+        res_item(1004, "BUTTON", "Save", 188, 70, 40, 14, kChkPush),
+    };
+    chk_res_part(t, 1010, "Part 1", 6);
+    chk_res_part(t, 1020, "Part 2", 124);
+    t.items.push_back(res_item(-1, "BUTTON", "Check", 6, 170, 228, 56, BS_GROUPBOX));
+    t.items.push_back(res_item(1030, "BUTTON", "Outline to Outline (O2O)", 12, 182, 108, 10, kChkRadio));
+    t.items.push_back(res_item(1031, "BUTTON", "Pad to Pad (P2P)", 12, 194, 108, 10, kChkRadio));
+    t.items.push_back(res_item(1032, "BUTTON", "Outline to Pad (O2P)", 12, 206, 108, 10, kChkRadio));
+    t.items.push_back(res_item(1033, "BUTTON", "Pad to Outline (P2O)", 124, 182, 104, 10, kChkRadio));
+    t.items.push_back(res_item(-1, "STATIC", "Clearance:", 124, 196, 40, 9));
+    t.items.push_back(res_item(1034, "EDIT", "", 166, 194, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+    t.items.push_back(res_item(1035, "STATIC", "", 208, 196, 24, 9));
+    t.items.push_back(res_item(1040, "BUTTON", "Run", 40, 232, 50, 14, kChkPush));
+    t.items.push_back(res_item(1041, "BUTTON", "Close", 95, 232, 50, 14, kChkPush));
+    t.items.push_back(res_item(1042, "BUTTON", "Cancel", 150, 232, 50, 14, kChkPush));
+    return t;
+}
+
+}  // namespace
+
+void res_register_checks_templates() { register_dialog_template(chk_res_p2p_template()); }

@@ -1,0 +1,310 @@
+// The distance engine's worked cases: the numbers of the flash-line and
+// polygon rules, the pairs that are not measured, the running minimum,
+// NC path pieces, and the conversion of item references to shapes.
+#include <vector>
+
+#include "checks_shape_util.h"
+#include "display/display.h"
+
+namespace {
+
+constexpr std::int32_t kMil = 12700;
+
+// ---- distances ------------------------------------------------------------------
+
+struct ChkCase {
+    const char* name;
+    std::int32_t distance;
+};
+
+TEST(ChkShapeCases, WorkedNumbers)
+{
+    chk_test::App app;
+    chk_test::Services services;
+    ListHead* h_line = chk_test::points_list({{0, 0}, {100 * kMil, 0}});
+    ListHead* single = chk_test::points_list({{0, 0}});
+    ListHead* across = chk_test::points_list({{0, -50 * kMil}, {0, 50 * kMil}});
+    ShapeRec line20 = chk_test::line(h_line, app.round(20 * kMil));
+    DbPoint pa{-1, -1}, pb{-1, -1};
+    struct Row {
+        ChkCase c;
+        ShapeRec a, b;
+    };
+    ShapeRec rect_item{};
+    rect_item.kind = kShapeRect;
+    ShapeRec symbol{};
+    symbol.kind = kShapeBox;
+    geo_box_from_corners(&symbol.box, 0, 0, 10 * kMil, 10 * kMil);
+    const std::vector<Row> rows = {
+        {{"10 mil flash 30 mil from a 20 mil line", 15 * kMil}, chk_test::flash(app.round(10 * kMil), 50 * kMil, 30 * kMil), line20},
+        {{"the same flash 15 mil from it", 0}, chk_test::flash(app.round(10 * kMil), 50 * kMil, 15 * kMil), line20},
+        {{"a flash inside the line's width", 0}, chk_test::flash(app.round(4 * kMil), 50 * kMil, 2 * kMil), line20},
+        {{"a line crossing an arc", 0}, chk_test::line(across, app.round(kMil)),
+         chk_test::arc(app.round(kMil), {0, 0}, {20 * kMil, 0}, {0, 20 * kMil})},
+        {{"a one-vertex line", kChkNothing}, chk_test::line(single, app.round(kMil)), chk_test::flash(app.round(kMil), 0, 0)},
+        {{"a rectangle item against a flash", 0}, rect_item, chk_test::flash(app.round(kMil), 0, 0)},
+        {{"a drill hit against a symbol", 0}, chk_test::hole(kMil, 100 * kMil, 0), symbol},
+    };
+    for (Row r : rows) {
+        pa = pb = DbPoint{-1, -1};
+        EXPECT_EQ(chk_shape_distance(app.ptr(), &r.a, &r.b, &pa, &pb), r.c.distance) << r.c.name;
+        if (r.c.distance == 0) {
+            EXPECT_EQ(pa.x, 0) << r.c.name;
+            EXPECT_EQ(pb.y, 0) << r.c.name;
+        }
+        if (r.c.distance == kChkNothing) {
+            EXPECT_EQ(pa.x, -1) << r.c.name << ": points untouched";
+        }
+        // the order of the two shapes does not matter
+        EXPECT_EQ(chk_shape_distance(app.ptr(), &r.b, &r.a, &pb, &pa), r.c.distance) << r.c.name << " reversed";
+    }
+    // the closest points of the 15 mil gap: on the flash's edge and the line's
+    ShapeRec f = chk_test::flash(app.round(10 * kMil), 50 * kMil, 30 * kMil);
+    ASSERT_EQ(chk_shape_distance(app.ptr(), &f, &line20, &pa, &pb), 15 * kMil);
+    EXPECT_EQ(pa.x, 50 * kMil);
+    EXPECT_EQ(pa.y, 25 * kMil);
+    EXPECT_EQ(pb.x, 50 * kMil);
+    EXPECT_EQ(pb.y, 10 * kMil);
+    for (ListHead* l : {h_line, single, across})
+        vtx_list_free(l, 1);
+}
+
+TEST(ChkShapeCases, RunningMinimumKeepsTheFirstOfEqualCandidates)
+{
+    std::int32_t best = kChkNothing;
+    DbPoint a{}, b{};
+    EXPECT_EQ(chk_dist_keep_min(50, {1, 1}, {2, 2}, &best, &a, &b), 1);
+    EXPECT_EQ(chk_dist_keep_min(50, {3, 3}, {4, 4}, &best, &a, &b), 0);
+    EXPECT_EQ(a.x, 1);
+    EXPECT_EQ(b.x, 2);
+    EXPECT_EQ(chk_dist_keep_min(-7, {5, 5}, {6, 6}, &best, &a, &b), 1);
+    EXPECT_EQ(best, 0) << "a negative distance counts as 0";
+    std::int32_t d = 0;
+    DbPoint p1{1, 1}, p2{2, 2};
+    EXPECT_EQ(chk_dist_better(30, &p1, &p2, 30, {9, 9}, {9, 9}, &d), 0);
+    EXPECT_EQ(p1.x, 1);
+    EXPECT_EQ(chk_dist_better(30, &p1, &p2, 20, {9, 9}, {8, 8}, &d), 1);
+    EXPECT_EQ(d, 20);
+    EXPECT_EQ(p2.x, 8);
+}
+
+// A solid square outline of 200 mil with a 100 mil square void in the middle.
+struct ChkPolyFixture {
+    DrawAttr attr{nullptr, -1, 0, 0};
+    Item* poly;
+    ChkPolyFixture(int with_void)
+    {
+        poly = itm_poly_new(chk_test::points_list({{0, 0}, {200 * kMil, 0}, {200 * kMil, 200 * kMil}, {0, 200 * kMil}, {0, 0}}),
+                            &attr, 1, 0);
+        if (with_void)
+            itm_poly_append(itm_poly_void_list(poly),
+                            chk_test::points_list({{50 * kMil, 50 * kMil}, {150 * kMil, 50 * kMil}, {150 * kMil, 150 * kMil},
+                                                   {50 * kMil, 150 * kMil}, {50 * kMil, 50 * kMil}}),
+                            &attr, -1, 0);
+    }
+    ~ChkPolyFixture()
+    {
+        chk_test::fill_classes().erase(poly);
+        itm_free(poly);
+    }
+    ShapeRec shape() const
+    {
+        ShapeRec s{};
+        s.kind = kShapePoly;
+        s.object = poly;
+        s.vertices = itm_vertices(poly);
+        s.box = itm_box(poly);
+        return s;
+    }
+};
+
+TEST(ChkShapeCases, PolygonsByFillClass)
+{
+    chk_test::App app;
+    chk_test::Services services;
+    ChkPolyFixture solid(1);
+    ShapeRec p = solid.shape();
+    DbPoint a{}, b{};
+    // in the copper band, away from the void
+    ShapeRec in_copper = chk_test::flash(app.round(10 * kMil), 20 * kMil, 100 * kMil);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &in_copper, &p, &a, &b), 0);
+    // centred in the void: 50 mil to its edges less the 5 mil radius
+    ShapeRec in_void = chk_test::flash(app.round(10 * kMil), 100 * kMil, 100 * kMil);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &in_void, &p, &a, &b), 45 * kMil);
+    ShapeRec hole_in_void = chk_test::hole(20 * kMil, 100 * kMil, 100 * kMil);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &hole_in_void, &p, &a, &b), 40 * kMil);
+    const DbPoint st = chk_circle_start(100 * kMil, 100 * kMil, 20 * kMil);
+    ShapeRec circle = chk_test::arc(app.round(2 * kMil), {100 * kMil, 100 * kMil}, st, st);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &circle, &p, &a, &b), 29 * kMil) << "a circle inside the void";
+    ShapeRec circle_in_copper = chk_test::arc(app.round(2 * kMil), {25 * kMil, 100 * kMil},
+                                              chk_circle_start(25 * kMil, 100 * kMil, 10 * kMil),
+                                              chk_circle_start(25 * kMil, 100 * kMil, 10 * kMil));
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &circle_in_copper, &p, &a, &b), 0);
+    // a polygon inside a solid polygon without voids
+    ChkPolyFixture plain(0);
+    ShapeRec outer = plain.shape();
+    DrawAttr attr{nullptr, -1, 0, 0};
+    Item* inner = itm_poly_new(chk_test::points_list({{80 * kMil, 80 * kMil}, {90 * kMil, 80 * kMil}, {90 * kMil, 90 * kMil},
+                                                      {80 * kMil, 80 * kMil}}),
+                               &attr, 1, 0);
+    ShapeRec in = p;
+    in.object = inner;
+    in.vertices = itm_vertices(inner);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &in, &outer, &a, &b), 0);
+    // the same small polygon inside the void of the first: 30 mil from its edges
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &in, &p, &a, &b), 30 * kMil);
+    itm_free(inner);
+    // holes only meet solid copper: fill classes 1 to 4 give 0; a flash
+    // against a plane area (class 4) is measured as solid
+    for (int fill_class = 1; fill_class <= 4; ++fill_class) {
+        chk_test::fill_classes()[solid.poly] = fill_class;
+        EXPECT_EQ(chk_shape_distance(app.ptr(), &hole_in_void, &p, &a, &b), 0) << "class " << fill_class;
+    }
+    chk_test::fill_classes()[solid.poly] = 4;
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &in_void, &p, &a, &b), 45 * kMil);
+}
+
+TEST(ChkShapeCases, ComponentAgainstAnItemInsideItsBox)
+{
+    chk_test::App app;
+    ListHead* l = chk_test::points_list({{10, 10}, {90, 90}});
+    ShapeRec line = chk_test::line(l, app.round(4));
+    ShapeRec comp{};
+    comp.kind = kShapeComponent;
+    geo_box_from_corners(&comp.box, 0, 0, 100, 100);
+    DbPoint a{}, b{};
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &comp, &line, &a, &b), 0);
+    // outside the box it is measured: box edge to the line's edge
+    geo_box_from_corners(&comp.box, 200, 0, 300, 100);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &comp, &line, &a, &b), 105);
+    vtx_list_free(l, 1);
+}
+
+// ---- NC paths -------------------------------------------------------------------
+
+TEST(ChkShapeCases, NcPathPieces)
+{
+    chk_test::App app;
+    chk_test::Services services;
+    DbPoint a{}, b{};
+    // a drilled circle is one arc of the radius less half the tool
+    chk_test::FakePath circle;
+    circle.kind = 8;
+    circle.tool = 20 * kMil;
+    circle.centre = {0, 0};
+    circle.radius = 100 * kMil;
+    NcLoc* next = nullptr;
+    NcPiece piece{};
+    ASSERT_EQ(chk_nc_path_next_piece(reinterpret_cast<NcPath*>(&circle), circle.tool,
+                                     chk_test::fake_services().nc_first(reinterpret_cast<NcPath*>(&circle)), &next, &piece),
+              kNcPieceArc);
+    EXPECT_EQ(piece.radius, 90 * kMil);
+    EXPECT_EQ(piece.first.x, -90 * kMil);
+    EXPECT_EQ(next, nullptr);
+    ShapeRec c = chk_test::nc_path(app, &circle);
+    ShapeRec centre_flash = chk_test::flash(app.round(10 * kMil), 0, 0);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &c, &centre_flash, &a, &b), 75 * kMil);
+
+    // a mill path: a move, a vertex equal to the next one (a point), a hole,
+    // a tab and an extraction point (skipped), a last vertex (a point)
+    chk_test::FakePath mill;
+    mill.kind = 1;
+    mill.tool = 2 * kMil;
+    mill.add(0, {0, 0});
+    mill.add(0, {100 * kMil, 0});
+    mill.add(1, {100 * kMil, 0});
+    mill.add(3, {500 * kMil, 500 * kMil});
+    mill.add(4, {600 * kMil, 600 * kMil});
+    mill.add(0, {100 * kMil, 0});
+    std::vector<int> types;
+    NcLoc* loc = chk_test::fake_services().nc_first(reinterpret_cast<NcPath*>(&mill));
+    while (loc) {
+        const int t = chk_nc_path_next_piece(reinterpret_cast<NcPath*>(&mill), mill.tool, loc, &next, &piece);
+        types.push_back(t);
+        loc = next;
+    }
+    EXPECT_EQ(types, (std::vector<int>{kNcPieceMove, kNcPiecePoint, kNcPiecePoint, kNcPieceSkip, kNcPieceSkip,
+                                        kNcPiecePoint}));
+    ShapeRec m = chk_test::nc_path(app, &mill);
+    // the skipped tab lies at (500, 500) mil: a flash there is far from the path
+    ShapeRec at_tab = chk_test::flash(app.round(2 * kMil), 500 * kMil, 500 * kMil);
+    EXPECT_GT(chk_shape_distance(app.ptr(), &m, &at_tab, &a, &b), 400 * kMil);
+
+    // an optional stop measured directly is its tool flashed at the mark; met
+    // while walking another path it is a 10-unit flash
+    chk_test::FakePath stop;
+    stop.kind = 9;
+    stop.tool = 40 * kMil;
+    stop.mark = {0, 100 * kMil};
+    ShapeRec s = chk_test::nc_path(app, &stop);
+    ShapeRec f = chk_test::flash(app.round(10 * kMil), 0, 200 * kMil);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &s, &f, &a, &b), 75 * kMil);
+    EXPECT_EQ(chk_shape_distance(app.ptr(), &m, &s, &a, &b), 100 * kMil - kMil - 5);
+}
+
+// ---- conversion of references ---------------------------------------------------
+
+TEST(ChkShapeRec, KindsOfReferences)
+{
+    const struct {
+        int ref_kind, item_kind, shape;
+    } rows[] = {
+        {1, kItemLine, kShapeLine},  {1, kItemRect, kShapeRect},  {1, kItemCircle, kShapeArc},
+        {1, kItemArc, kShapeArc},    {1, kItemText, kShapeText},  {1, kItemPoly, kShapePoly},
+        {1, 64, kShapeNone},         {2, 0, kShapePoint},         {4, 0, kShapeComponent},
+        {6, 0, kShapeFlash},         {45, 0, kShapeNcPath},       {46, 0, kShapeNcVertex},
+        {50, 0, kShapeBox},          {51, 0, kShapeDrillPair},    {52, 0, kShapeHole},
+        {58, 0, kShapeStepImage},    {3, 0, kShapeNone},          {59, 0, kShapeNone},
+        {0, 0, kShapeNone},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(chk_shape_kind(r.ref_kind, r.item_kind), r.shape) << r.ref_kind << "/" << r.item_kind;
+}
+
+TEST(ChkShapeRec, DrawnItemsInTheMainAndCapEditors)
+{
+    chk_test::App app;
+    ShapeRec s{};
+    EXPECT_EQ(chk_item_to_shapes(app.ptr(), nullptr, &s), 0);
+    EXPECT_EQ(s.kind, kShapeNone);
+
+    DrawAttr attr{nullptr, -1, 0, 5 * kMil};
+    Item* circle = itm_circle_new(100 * kMil, 0, 10 * kMil, &attr);
+    ItemRef* ref = ref_make_item(nullptr, circle);
+    ASSERT_EQ(chk_item_to_shapes(app.ptr(), ref, &s), 1);
+    EXPECT_EQ(s.kind, kShapeArc);
+    EXPECT_EQ(s.start.x, 90 * kMil) << "the side toward x = 0";
+    EXPECT_EQ(s.end.x, 90 * kMil);
+    EXPECT_EQ(chk_circle_start(-100, 0, 10).x, -90);
+    app.base.app.current_editor = kEditorCap;
+    ASSERT_EQ(chk_item_to_shapes(app.ptr(), ref, &s), 1);
+    EXPECT_EQ(s.kind, kShapeFlash);
+    EXPECT_EQ(s.size_x, 20 * kMil);
+    ref_release(ref);
+    itm_free(circle);
+
+    Item* rect = itm_new(kItemRect, &attr);
+    rect->u.rect = ItemRect{0, 30 * kMil, 41 * kMil, 0};
+    ref = ref_make_item(nullptr, rect);
+    ASSERT_EQ(chk_item_to_shapes(app.ptr(), ref, &s), 1);
+    EXPECT_EQ(s.kind, kShapeFlash);
+    EXPECT_EQ(s.point.x, 41 * kMil / 2);
+    EXPECT_EQ(s.point.y, 15 * kMil);
+    EXPECT_EQ(apt_size_x(s.aperture), 41 * kMil);
+    app.base.app.current_editor = kEditorCam;
+    ASSERT_EQ(chk_item_to_shapes(app.ptr(), ref, &s), 1);
+    EXPECT_EQ(s.kind, kShapeRect);
+    EXPECT_EQ(s.end.x, 41 * kMil);
+    ref_release(ref);
+    itm_free(rect);
+
+    Item* text = itm_new(kItemText, &attr);
+    ref = ref_make_item(nullptr, text);
+    ASSERT_EQ(chk_item_to_shapes(app.ptr(), ref, &s), 1);
+    EXPECT_EQ(s.kind, kShapeText);
+    EXPECT_EQ(apt_size_x(s.aperture), 10) << "the smallest round aperture";
+    ref_release(ref);
+    itm_free(text);
+}
+
+}  // namespace
