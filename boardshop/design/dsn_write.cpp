@@ -92,7 +92,7 @@ int dwr_sections(AppState* app, std::FILE* f)
     if (dsn_write_pads(pad_list_of_editor(app, &flag), f) || dsn_write_vias(dsn_via_list(app), f))
         return 1;
     dwr_status(app, "SAVE: Saving Marker Points");
-    if (dsn_write_marker_points(f, nullptr) || park_positions_write(f, nullptr))
+    if (dsn_write_marker_points(f, d ? d->align_pins : nullptr) || park_positions_write(f, nullptr))
         return 1;
     dwr_status(app, "SAVE: Saving Test Fixture Rules");
     if (tf_rules_write(app, dsn_test_point_record(app), f)

@@ -137,16 +137,21 @@ int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
     STANDIN();
     return 0;
 }
+// The same for a symbol instance's drill paths.
+int dsn_read_instance_drill_paths(AppState*, SymbolInst*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
+}
+int dsn_write_owner_nc_paths(AppState*, ListHead*, std::FILE*)
+{
+    STANDIN();
+    return 0;
+}
 
 // Section readers and writers of the sections not built yet: a writer writes
 // nothing and succeeds, a reader skips its section to the end word.
 
-int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_SYMBOL_LIBRARY), "Symbols")
-           || dsn_write_end(stream, DK_S_END_SYMBOL_LIBRARY);
-}
 int dsn_write_drc_rules(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_drc_errors(AppState*, std::FILE* stream)
 {
@@ -154,4 +159,4 @@ int dsn_write_drc_errors(AppState*, std::FILE* stream)
     return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
 }
 int dsn_write_nc_paths(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }
+

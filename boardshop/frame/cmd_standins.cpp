@@ -172,11 +172,6 @@ ListHead* pnl_layer_list(PanelModel*)
     return nullptr;
 }
 
-ListHead* sym_layer_list(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
 
 
 int view_layer_ref(AppState*)

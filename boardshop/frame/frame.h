@@ -481,6 +481,7 @@ struct Design {
     ListHead* devices;  // the device library, DeviceRec; made on first use (model)
     ListHead* mill_tabs;       // the mill-tab definitions, MillTab
     ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
+    ListHead* align_pins;      // alignment pins and tooling origins, AlignPin
 };
 
 // Named words of the design record: the one place that knows their numbers.
