@@ -212,6 +212,23 @@ int mc_startnote(AppState* app, const char* text);
 int mc_SymSetType(AppState* app, int a1);
 
 
+// Library slots (design/lib_cmds.cpp). Kinds: 1 CAP, 2 part, 3 symbol.
+// "saveaslib@": the slot's library written to the path as a library file,
+// through a temporary file (1 written; 0 not, the old file unchanged).
+int mc_saveaslib(AppState* app, int kind, int slot, const char* path);
+int lib_cap_slot();
+int lib_symbol_slot();
+// the symbol library has no unsaved change; a change to it clears that
+int lib_symbols_saved(AppState* app);
+void lib_symbols_changed(AppState* app);
+// the symbol library file: folder + "Symbols" + its extension (both 261
+// bytes); 1 when no folder is chosen
+int lib_symbol_library_path(AppState* app, char* path, char* name);
+// read into the symbol library (replace: same-named symbols read again); 1 read
+int lib_symbols_load(AppState* app, int replace);
+// 0 saved; 1 not (the old file unchanged, "Disk Failure !" shown)
+int lib_symbols_save(AppState* app);
+
 // ==== Footprint definitions and their lists (design/lib_fp.cpp) ============
 struct Box;
 struct DbPoint;
@@ -413,6 +430,10 @@ int dsn_write_step_repeat(AppState* app, std::FILE* stream);
 // Writer road.
 // the "*STATUSB" header section; 0 written, 1 a write failed
 int dsn_write_header(AppState* app, std::FILE* stream, const char* database_name);
+// Writes a file through a temporary file beside it that replaces the old one
+// only once complete: 0 written, 1 the write failed (the old file stays as it
+// was), -1 the temporary file could not be opened.
+int dsn_write_replacing(const char* path, int (*write)(void* context, std::FILE* stream), void* context);
 // "Save Defaults": 0 saved (or not opened, with a message), 1 a write failed
 int dsn_save_defaults(AppState* app);
 // the defaults file's layer section: an empty line after every fourth layer

@@ -11,7 +11,6 @@ int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
     return 1;
 }
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
-int symlib_load_once(AppState*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
 int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save(AppState*) { STANDIN(); return 0; }
@@ -19,7 +18,6 @@ int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
 int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
-int cmd_refresh_symbols(AppState*) { STANDIN(); return 0; }
 int cmd_report_acidtraps(AppState*) { STANDIN(); return 0; }
 int cmd_report_bom(AppState*) { STANDIN(); return 0; }
 int cmd_report_dcode(AppState*) { STANDIN(); return 0; }
@@ -40,18 +38,12 @@ int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
-int mc_11070(AppState*, int) { STANDIN(); return 0; }
 int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
 int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2none(AppState*, int) { STANDIN(); return 0; }
 int mc_external_map_layer_start(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_lib_setextlib(AppState*, int, int, int, const char*)
 {
     STANDIN();
     return 0;
@@ -115,12 +107,6 @@ int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
-int mc_set_caplib(AppState*, int) { STANDIN(); return 0; }
-int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
-int mc_setendcap(AppState*, int) { STANDIN(); return 0; }
-int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
-int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
-int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }
 
 
 

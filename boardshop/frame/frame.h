@@ -411,6 +411,8 @@ struct Settings {
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
     std::int32_t modified[kEditorCount];
+    std::int32_t symbols_loaded;        // the symbol library file was read in this run
+    std::int32_t symbols_unsaved;       // the symbol library has changes not in its file
     std::int32_t autosave_word;
     std::int32_t autosave_on;
     std::int32_t autosave_minutes;
