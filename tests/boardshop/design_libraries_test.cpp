@@ -105,6 +105,7 @@ TEST_F(DesignLibraries, SavedLibraryReadsBackEqual)
     ASSERT_EQ(mc_lib_setextlib(state, 2, 2, 0, first.c_str()), 1);
     EXPECT_EQ(names(2), "P1 P2 ");
     EXPECT_EQ(lib_fp_height(lib_fp_first(parts(2))), 12700);
+    lib_fp_list_clear(state, parts(1));
     ASSERT_EQ(mc_saveaslib(state, 2, 2, second.c_str()), 1);
     std::string text = frame_test::read_file(first);
     EXPECT_NE(text.find("*FP P1\n"), std::string::npos);
