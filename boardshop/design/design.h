@@ -216,7 +216,7 @@ int mc_SymSetType(AppState* app, int a1);
 // "saveaslib@": the slot's library written to the path as a library file,
 // through a temporary file (1 written; 0 not, the old file unchanged).
 int mc_saveaslib(AppState* app, int kind, int slot, const char* path);
-int lib_cap_slot();
+// the current symbol slot (the CAP slot is the aperture store's)
 int lib_symbol_slot();
 // the symbol library has no unsaved change; a change to it clears that
 int lib_symbols_saved(AppState* app);

@@ -24,11 +24,7 @@ constexpr int kLibSymbolFileKind = 1045;
 constexpr int kLibFlagNegative = 0x02;
 constexpr int kLibFlagRoundCap = 0x80;
 
-struct LibState {
-    int cap_slot;
-    int symbol_slot;
-};
-LibState g_lib = {0, 0};
+int g_lib_symbol_slot = 0;  // the current symbol slot
 
 int lib_slot_of(int slot) { return slot < 0 ? 0 : slot > 2 ? 2 : slot; }
 
@@ -137,8 +133,7 @@ int lib_save_file(AppState* app, int kind, int slot, const char* path)
 
 }  // namespace
 
-int lib_cap_slot() { return g_lib.cap_slot; }
-int lib_symbol_slot() { return g_lib.symbol_slot; }
+int lib_symbol_slot() { return g_lib_symbol_slot; }
 int lib_symbols_saved(AppState* app) { return app && app->settings ? !app->settings->symbols_unsaved : 1; }
 void lib_symbols_changed(AppState* app)
 {
@@ -159,7 +154,7 @@ int mc_set_fplib(AppState* app, int slot)
 
 int mc_set_caplib(AppState* app, int slot)
 {
-    g_lib.cap_slot = lib_slot_of(slot);
+    cap_set_current_library(lib_slot_of(slot));
     if (app)
         app_mark_modified(app);
     return 1;
@@ -167,7 +162,7 @@ int mc_set_caplib(AppState* app, int slot)
 
 int mc_11070(AppState* app, int slot)
 {
-    g_lib.symbol_slot = lib_slot_of(slot);
+    g_lib_symbol_slot = lib_slot_of(slot);
     if (app)
         app_mark_modified(app);
     return 1;

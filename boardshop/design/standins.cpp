@@ -38,7 +38,6 @@ int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
-int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
 int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
@@ -53,8 +52,6 @@ int mc_lib_setextpartlib_wmap(AppState*, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_newlibitem(AppState*) { STANDIN(); return 0; }
-int mc_openlibitem(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
@@ -106,7 +103,6 @@ int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
 int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
 
 
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "display/display.h"
@@ -16,6 +17,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/testdriver.h"
+#include "poly/panel_records.h"
 
 #include "design_fixture.h"
 #include "design_test_util.h"
@@ -182,7 +184,7 @@ TEST_F(DesignLibraries, SlotAndAttributeCommands)
     EXPECT_EQ(state->part_library_slot, 1);
     EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
     mc_set_caplib(state, 1);
-    EXPECT_EQ(lib_cap_slot(), 1);
+    EXPECT_EQ(cap_current_library(), 1);
     mc_11070(state, 1);
     EXPECT_EQ(lib_symbol_slot(), 1);
     mc_set_fplib(state, 0);
@@ -204,4 +206,118 @@ TEST_F(DesignLibraries, SlotAndAttributeCommands)
     EXPECT_EQ(mc_SymSetType(state, 3), 1);
     EXPECT_EQ(sym_type(doc), 3);
     mc_SymSetType(state, 0);
+}
+
+// ---- library items ------------------------------------------------------------------
+
+namespace {
+
+// a line of the given length on layer 0 of the design
+void libt_add_line(AppState* s, ListHead* items, std::int32_t length)
+{
+    ListHead* vertices = vtx_list_new();
+    vtx_append(vertices, 0, 0, 0);
+    vtx_append(vertices, length, 0, 0);
+    DrawAttr attr{lyr_find(s->lists[0], 0), 0, 0, 254};
+    itm_add_line(s, items, vertices, &attr, nullptr, 0);
+}
+
+}  // namespace
+
+TEST_F(DesignLibraries, PartEditorSavesOpensAndRebuildsTheComponentsThatUseThePart)
+{
+    state->current_editor = kEditorPart;
+    FootprintDef* doc = dsn_part_footprint(state);
+    FootprintDef* used = lib_fp_create(parts(0), "USED");
+    libt_add_line(state, lib_fp_graphics(used), 100);
+    Component* a = cmp_create(state, dsn_component_list(state), used, 0, 0, 0.0, 0, nullptr, nullptr);
+    Component* b = cmp_create(state, dsn_component_list(state), used, 5000, 0, 0.0, 0, nullptr, nullptr);
+    // made without graphics of their own: a rebuild gives them the part's
+    ASSERT_EQ(cmp_graphics(a)->count, 0);
+
+    // the document with two lines stored over the part: both components follow
+    lib_fp_set_anchor(doc, 3, 4);
+    libt_add_line(state, lib_fp_graphics(doc), 200);
+    libt_add_line(state, lib_fp_graphics(doc), 300);
+    app_clear_modified(state, kEditorCam);
+    ASSERT_EQ(mc_saveaslibitem(state, "USED"), 1);
+    EXPECT_EQ(lib_fp_graphics(used)->count, 2);
+    EXPECT_EQ(lib_fp_anchor(used).x, 3);
+    EXPECT_EQ(cmp_graphics(a)->count, 2);
+    EXPECT_EQ(cmp_graphics(b)->count, 2);
+    EXPECT_STREQ(state->file_names[kEditorPart], "USED");
+    EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
+
+    // a new document, then the part opened into it again
+    ASSERT_EQ(mc_newlibitem(state), 1);
+    EXPECT_EQ(lib_fp_graphics(doc)->count, 0);
+    EXPECT_STREQ(state->file_names[kEditorPart], "");
+    EXPECT_EQ(mc_openlibitem(state, 2, "used"), 0);  // names compare exactly
+    ASSERT_EQ(mc_openlibitem(state, 2, "USED"), 1);
+    EXPECT_EQ(lib_fp_graphics(doc)->count, 2);
+    EXPECT_EQ(lib_fp_anchor(doc).y, 4);
+
+    // a placed part is not deleted; an unplaced one is
+    EXPECT_EQ(mc_deletelibitem(state, 0, "USED"), 0);
+    EXPECT_NE(lib_footprint_find(parts(0), "USED"), nullptr);
+    lib_fp_create(parts(0), "SPARE");
+    EXPECT_EQ(mc_deletelibitem(state, 0, "SPARE"), 1);
+    EXPECT_EQ(lib_footprint_find(parts(0), "SPARE"), nullptr);
+    mc_newlibitem(state);
+    state->current_editor = kEditorCam;
+}
+
+TEST_F(DesignLibraries, SavingIntoTheExternalSlotUpdatesTheProjectPartOfThatName)
+{
+    state->current_editor = kEditorPart;
+    FootprintDef* project = lib_fp_create(parts(0), "BOTH");
+    lib_fp_create(parts(1), "BOTH");
+    lib_fp_set_anchor(dsn_part_footprint(state), 70, 80);
+    mc_set_fplib(state, 1);
+    plat::expect_box("BOTH saved in external library", plat::IDOK);
+    ASSERT_EQ(mc_saveaslibitem(state, "BOTH"), 1);
+    EXPECT_EQ(lib_fp_anchor(lib_footprint_find(parts(1), "BOTH")).x, 70);
+    EXPECT_EQ(lib_fp_anchor(project).x, 70);
+    // a name only the external slot has stays there
+    ASSERT_EQ((plat::expect_box("NEW saved in external library", plat::IDOK), mc_saveaslibitem(state, "NEW")), 1);
+    EXPECT_EQ(lib_footprint_find(parts(0), "NEW"), nullptr);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    mc_set_fplib(state, 0);
+    mc_newlibitem(state);
+    state->current_editor = kEditorCam;
+}
+
+TEST_F(DesignLibraries, CapEditorNewResetsTheAttributesAndSymbolsInUseStay)
+{
+    state->current_editor = kEditorCap;
+    state->attr->flags = 0x02;
+    state->attr->width = 5;
+    ASSERT_EQ(mc_newlibitem(state), 1);
+    EXPECT_EQ(state->attr->flags, 0x80);
+    EXPECT_EQ(state->attr->width, 127000);
+
+    state->current_editor = kEditorSymbol;
+    SymbolDef* doc = symb_editor_symbol(state);
+    sym_set_type(doc, 4);
+    ASSERT_EQ(mc_saveaslibitem(state, "Pin hole"), 1);
+    SymbolDef* stored = sym_find(dsn_symbol_list(state, 0), "Pin hole");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(sym_type(stored), 4);
+    EXPECT_EQ(lib_symbols_saved(state), 0);
+    EXPECT_EQ(mc_openlibitem(state, 3, "Pin hole"), 1);
+    EXPECT_STREQ(sym_name(doc), "Pin hole");
+    // a symbol the panel places is not deleted
+    ListHead placed{};
+    PanelModel panel{};
+    panel.symbol_insts = &placed;
+    state->panel = &panel;
+    SymInst* inst = sym_inst_add(state, &placed, stored, 0, 0, 0.0, nullptr);
+    EXPECT_EQ(mc_deletelibitem(state, 0, "Pin hole"), 0);
+    EXPECT_NE(sym_find(dsn_symbol_list(state, 0), "Pin hole"), nullptr);
+    sym_inst_free(state, &inst);
+    state->panel = nullptr;
+    EXPECT_EQ(mc_deletelibitem(state, 0, "Pin hole"), 1);
+    EXPECT_EQ(sym_find(dsn_symbol_list(state, 0), "Pin hole"), nullptr);
+    mc_newlibitem(state);
+    state->current_editor = kEditorCam;
 }
