@@ -61,9 +61,10 @@ TEST(SegClip, Cases)
         std::int32_t v[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
         int result = clip_segment(v[0], v[1], v[2], v[3]);
         EXPECT_EQ(result, c.result) << c.what;
-        if (result == 1 && c.result == 1)
+        if (result == 1 && c.result == 1) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(v[i], c.out[i]) << c.what << " value " << i;
+        }
     }
 }
 
@@ -135,16 +136,18 @@ TEST(SegClip, RandomSegmentsMatchShapelysIntersection)
         double distance = 0;
         ASSERT_TRUE(lines >> kind >> distance) << result;
         double e[4] = {0, 0, 0, 0};
-        if (kind == "L")
+        if (kind == "L") {
             ASSERT_TRUE(lines >> e[0] >> e[1] >> e[2] >> e[3]) << result;
+        }
         std::int32_t v[4] = {s[0], s[1], s[2], s[3]};
         int got = clip_segment(v[0], v[1], v[2], v[3]);
         std::ostringstream label;
         label << s[0] << ' ' << s[1] << ' ' << s[2] << ' ' << s[3];
         if (kind == "E") {
             // a segment passing within a unit of a corner may keep a point
-            if (distance > 1.0)
+            if (distance > 1.0) {
                 EXPECT_EQ(got, 0) << label.str();
+            }
             continue;
         }
         ++crossing;
