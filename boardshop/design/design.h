@@ -475,6 +475,12 @@ int dsn_write_apertures2(AppState* app, std::FILE* stream);
 int dsn_read_fp_library(AppState* app, int list_index, std::FILE* stream);
 int dsn_write_fp_library(AppState* app, int list_index, int library_file,
                          std::FILE* stream);
+// A library file's settings, text styles, the design's custom apertures
+// (with_caps) and apertures, with the item writer reset first; and the
+// reader of the sections every library file may hold (text styles and
+// apertures, merged): 1 when the word headed one of them.
+int dsn_write_library_preamble(AppState* app, int with_caps, std::FILE* stream);
+int dsn_read_library_common(AppState* app, const char* word, std::FILE* stream);
 // "*CAP_LIBRARY" (its list name already read)
 int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream);
 int dsn_write_cap_library(AppState* app, int list_index, int library_file,

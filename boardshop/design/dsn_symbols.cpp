@@ -248,18 +248,12 @@ int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_symbol_library(app, list_index, replace, stream);
-        } else if (sym_is(word, DK_S_TSTYLE)) {
-            dsn_read_text_styles(app, stream);
-        } else if (sym_is(word, DK_S_APERTURES)) {
-            dsn_read_apertures(app, 1, stream);
-        } else if (sym_is(word, DK_S_APERTURES1)) {
-            dsn_read_apertures1(app, 1, stream);
-        } else if (sym_is(word, DK_S_APERTURES2)) {
-            dsn_read_apertures2(app, 1, stream);
         } else if (sym_is(word, DK_S_CAP_LIBRARY)) {
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_cap_library(app, 0, stream);
+        } else {
+            dsn_read_library_common(app, word, stream);
         }
     }
     dsn_font_map_settle(app);
@@ -337,12 +331,8 @@ int dsn_write_symbol(AppState* app, SymbolDef* symbol, int, std::FILE* stream)
 int dsn_write_symbol_library(AppState* app, int list_index, int library_file, std::FILE* stream)
 {
     SymbolListHead* list = dsn_symbol_list(app, list_index);
-    if (library_file) {
-        dsn_item_writer_reset();
-        if (dsn_write_settings(app, stream) || dsn_write_text_styles(app, stream)
-            || dsn_write_cap_library(app, 0, 0, stream) || dsn_write_apertures2(app, stream))
-            return 1;
-    }
+    if (library_file && dsn_write_library_preamble(app, 1, stream))
+        return 1;
     if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_SYMBOL_LIBRARY), list ? list->name : "Symbols"))
         return 1;
     int layers_written = 0;
