@@ -576,8 +576,13 @@ void reset_design(AppState* state)
         // the design's own custom apertures (the other two lists are libraries)
         cap_list_free_all(state, dsn_cap_list(state, 0));
         symb_doc_reset(state);
-        // the design's own symbols, read with it (the symbol library stays)
-        sym_list_clear(state, app_symbol_list(state, 0));
+        // The symbols lie on the Symbol editor's layers, which go below: the
+        // design's own symbols with the design, the libraries' to be read
+        // again from their file when next needed.
+        for (int i = 0; i < 3; ++i)
+            sym_list_clear(state, static_cast<SymbolListHead*>(d->words[11 + i]));
+        if (state->settings)
+            state->settings->symbols_loaded = 0;
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
         lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
         // loose pads leave their layers' pad references while the layers exist

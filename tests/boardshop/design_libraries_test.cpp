@@ -157,6 +157,13 @@ TEST_F(DesignLibraries, SymbolLibraryFileSavesLoadsAndAFailedWriteKeepsTheOldFil
     EXPECT_EQ(sym_type(back), 1);
     ASSERT_NE(sym_drills(back)->first, nullptr);
     ASSERT_NE(sym_find(library, "Title"), nullptr);
+    // a new job drops the symbols with the Symbol editor's layers they lie
+    // on; the file gives them back when they are next needed
+    app_job_reset(state);
+    EXPECT_EQ(library->first, nullptr);
+    ASSERT_EQ(symlib_load_once(state), 1);
+    ASSERT_NE(sym_find(library, "Coupon 1"), nullptr);
+    EXPECT_EQ(symlib_load_once(state), 1);
 
     // a file-size limit makes the write fail part of the way
     for (int i = 0; i < 200; ++i)
