@@ -636,7 +636,8 @@ struct TextStyle;
 // reset at the start of a save and before each footprint's graphics.
 void dsn_item_reader_reset(AppState* app);
 void dsn_item_writer_reset();
-// symbol layer designation back to none (end of a symbol library)
+// symbol layer designation and symbol layer back to none (the start of a
+// library file, the end of a symbol library)
 void dsn_item_symbol_reset();
 // the Symbol editor's layer of the type (and, for NC data, the subtype),
 // made after the highest when it has none

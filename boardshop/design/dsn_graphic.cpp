@@ -623,6 +623,9 @@ void dsn_item_symbol_reset()
 {
     g_gr_reader.sym_des = 0;
     g_gr_reader.sym_of_type = kGrNoType;
+    // the layer of the last "SYM_LAYER" may have gone with a new job
+    g_gr_reader.sym_type = kGrNoType;
+    g_gr_reader.sym_layer = nullptr;
 }
 
 void dsn_item_writer_reset()
