@@ -14,6 +14,9 @@ struct AppState;
 // Records of this subsystem that only its own code reads.
 struct FootprintDef;
 struct LibList;
+struct SymbolDef;
+struct SymbolInst;
+struct SymbolListHead;
 
 // reads the defaults design file into the settings
 int dsn_defaults_read(AppState* app);
@@ -208,6 +211,23 @@ int mc_startnote(AppState* app, const char* text);
 // macro command 11068
 int mc_SymSetType(AppState* app, int a1);
 
+
+// Library slots (design/lib_cmds.cpp). Kinds: 1 CAP, 2 part, 3 symbol.
+// "saveaslib@": the slot's library written to the path as a library file,
+// through a temporary file (1 written; 0 not, the old file unchanged).
+int mc_saveaslib(AppState* app, int kind, int slot, const char* path);
+// the current symbol slot (the CAP slot is the aperture store's)
+int lib_symbol_slot();
+// the symbol library has no unsaved change; a change to it clears that
+int lib_symbols_saved(AppState* app);
+void lib_symbols_changed(AppState* app);
+// the symbol library file: folder + "Symbols" + its extension (both 261
+// bytes); 1 when no folder is chosen
+int lib_symbol_library_path(AppState* app, char* path, char* name);
+// read into the symbol library (replace: same-named symbols read again); 1 read
+int lib_symbols_load(AppState* app, int replace);
+// 0 saved; 1 not (the old file unchanged, "Disk Failure !" shown)
+int lib_symbols_save(AppState* app);
 
 // ==== Footprint definitions and their lists (design/lib_fp.cpp) ============
 struct Box;
@@ -410,6 +430,10 @@ int dsn_write_step_repeat(AppState* app, std::FILE* stream);
 // Writer road.
 // the "*STATUSB" header section; 0 written, 1 a write failed
 int dsn_write_header(AppState* app, std::FILE* stream, const char* database_name);
+// Writes a file through a temporary file beside it that replaces the old one
+// only once complete: 0 written, 1 the write failed (the old file stays as it
+// was), -1 the temporary file could not be opened.
+int dsn_write_replacing(const char* path, int (*write)(void* context, std::FILE* stream), void* context);
 // "Save Defaults": 0 saved (or not opened, with a message), 1 a write failed
 int dsn_save_defaults(AppState* app);
 // the defaults file's layer section: an empty line after every fourth layer
@@ -451,6 +475,12 @@ int dsn_write_apertures2(AppState* app, std::FILE* stream);
 int dsn_read_fp_library(AppState* app, int list_index, std::FILE* stream);
 int dsn_write_fp_library(AppState* app, int list_index, int library_file,
                          std::FILE* stream);
+// A library file's settings, text styles, the design's custom apertures
+// (with_caps) and apertures, with the item writer reset first; and the
+// reader of the sections every library file may hold (text styles and
+// apertures, merged): 1 when the word headed one of them.
+int dsn_write_library_preamble(AppState* app, int with_caps, std::FILE* stream);
+int dsn_read_library_common(AppState* app, const char* word, std::FILE* stream);
 // "*CAP_LIBRARY" (its list name already read)
 int dsn_read_cap_library(AppState* app, int list_index, std::FILE* stream);
 int dsn_write_cap_library(AppState* app, int list_index, int library_file,
@@ -490,14 +520,55 @@ int dsn_write_attributes(ListHead* attributes, std::FILE* stream);
 // the item-record writers' last written layer, D-code, width, flags, group
 // forgotten, so the next record writes them in full
 void dsn_write_reset_attributes();
-// Sections of subsystems not built yet, as their writers write an empty list:
-// "*SYMBOL_LIBRARY" and "*DRC_ERRORS" head and end, the others nothing.
+// Symbol libraries. List index 0 the design's own symbols, 1 the symbol
+// library, 2 the further list; -1 a merge. "*SYMBOL_LIBRARY" (its list name
+// already read) up to its end word: 1 at the end word or the end of the
+// file, 0 when a symbol or layer table failed or the load was cancelled;
+// replace 0 keeps a symbol of the same name as it is.
+SymbolListHead* dsn_symbol_list(AppState* app, int list_index);
+int dsn_read_symbol_library(AppState* app, int list_index, int replace, std::FILE* stream);
+// one "*SYMBOL" record (head read): the symbol, null on cancel or end of file
+SymbolDef* dsn_read_symbol(AppState* app, int list_index, int replace, std::FILE* stream);
+// "*SYM_LYRS" up to "*END_LAYERS"; 0 when a record failed to parse
+int dsn_read_symbol_layers(AppState* app, std::FILE* stream);
+// "*SYMBOL_PADS" and the older "*SYMBOLPADS": 0, 1 a record failed, 9 cancelled
+int dsn_read_symbol_pads(AppState* app, ListHead* pads, std::FILE* stream, int mode);
+int dsn_read_symbol_pads_old(AppState* app, ListHead* pads, std::FILE* stream, int mode);
+int dsn_read_symbol_drills(AppState* app, ListHead* drills, std::FILE* stream);
+// a whole symbol library file; returns 0
+int dsn_read_symbol_library_file(AppState* app, int list_index, int replace, std::FILE* stream);
+// library_file: the settings, text styles, custom apertures and apertures
+// first, and every symbol; else only the symbols the panel places
 int dsn_write_symbol_library(AppState* app, int list_index, int library_file,
                              std::FILE* stream);
+int dsn_write_symbol(AppState* app, SymbolDef* symbol, int library_file, std::FILE* stream);
+int dsn_write_symbol_layers(ListHead* layers, std::FILE* stream);
+int dsn_write_symbol_pads(ListHead* pads, std::FILE* stream);
+int dsn_write_symbol_drills(ListHead* drills, std::FILE* stream);
+// Sections of subsystems not built yet, as their writers write an empty list:
+// "*DRC_ERRORS" head and end, the others nothing.
 int dsn_write_drc_rules(AppState* app, std::FILE* stream);
 int dsn_write_drc_errors(AppState* app, std::FILE* stream);
 int dsn_write_nc_paths(AppState* app, std::FILE* stream);
+// "*MARKER_POINTS": the section reader returns 0 when the keyword is not that
+// head, else reads the section (1); the records reader reads up to the end
+// word (1, 0 at the end of the file; nothing read into a null list, the
+// section is still passed over). The writer writes nothing for an empty or
+// null list; 1 on a write error.
+int dsn_read_marker_section(AppState* app, std::FILE* stream, const char* keyword, ListHead* markers);
+int dsn_read_marker_points(AppState* app, std::FILE* stream, ListHead* markers);
 int dsn_write_marker_points(std::FILE* stream, ListHead* markers);
+// "*SYMBOLINSTS" of the panel: 0 when the keyword is not that head, else read
+// up to its end word (1). An instance naming a symbol the design's own list
+// lacks is not made. A name with a blank or a quote is written quoted.
+int dsn_read_symbol_instances(AppState* app, std::FILE* stream, const char* keyword, ListHead* instances);
+int dsn_read_symbol_instance(AppState* app, std::FILE* stream, const char* keyword, ListHead* instances);
+int dsn_write_symbol_instances(AppState* app, std::FILE* stream, ListHead* instances);
+int dsn_write_symbol_instance(AppState* app, std::FILE* stream, SymbolInst* instance);
+// an instance's "*NC_PATHS" (drill paths only) and an owner's NC data written
+// as "*NC_PATHS" (nothing without paths)
+int dsn_read_instance_drill_paths(AppState* app, SymbolInst* instance, std::FILE* stream);
+int dsn_write_owner_nc_paths(AppState* app, ListHead* nc_data, std::FILE* stream);
 int dsn_write_error_lists(AppState* app, std::FILE* stream);
 // an older top-level error section after its head (a DK_S_ index): fills
 // the list it names
@@ -565,8 +636,16 @@ struct TextStyle;
 // reset at the start of a save and before each footprint's graphics.
 void dsn_item_reader_reset(AppState* app);
 void dsn_item_writer_reset();
-// symbol layer designation back to none (end of a symbol library)
+// symbol layer designation and symbol layer back to none (the start of a
+// library file, the end of a symbol library)
 void dsn_item_symbol_reset();
+// the Symbol editor's layer of the type (and, for NC data, the subtype),
+// made after the highest when it has none
+LayerRec* dsn_sym_layer_find_or_add(AppState* app, int type, int subtype);
+// the same, and the layer becomes the one of the type-bound items read next
+LayerRec* dsn_sym_layer_take(AppState* app, int type, int subtype);
+// "SYM_LAYER" with the pair, only when it differs from the last one written
+int dsn_write_sym_layer(std::FILE* stream, int type, int subtype);
 // the writer's state reset; every section reader's running values reset at
 // the start of a load (item attributes from the application's drawing
 // attributes, text styles held, font-name map, drill-hole warnings)
@@ -707,3 +786,13 @@ int note_clear(AppState* app, const char* name);
 int note_copy(AppState* app, const char* source_name);
 int note_delete(AppState* app, const char* name);
 // ==== end of the section block
+
+// ==== Segment clipping to a window (the hatch fill's lines at its box) ====
+// the window, kept until the next call
+void clip_set_window(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax);
+// 1 left of, 2 right of, 4 below, 8 above the window; a point on an edge is inside
+int clip_region_code(double x, double y);
+// 1 when part of the segment lies in the window, its end points then moved
+// onto the window's edges (truncated toward zero); 0 when it lies wholly
+// outside (the values may then be partly changed)
+int clip_segment(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2);

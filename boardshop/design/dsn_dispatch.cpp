@@ -83,6 +83,18 @@ int dspt_cap_library(AppState* app, std::FILE* f, int)
     return dsn_read_cap_library(app, 0, f);
 }
 
+int dspt_symbol_library(AppState* app, std::FILE* f, int)
+{
+    char name[kDsptWordSize];
+    dsn_read_word(f, name, sizeof name);  // the design's list keeps its own name
+    return dsn_read_symbol_library(app, 0, 1, f);
+}
+
+int dspt_marker_points(AppState* app, std::FILE* f, int)
+{
+    return dsn_read_marker_points(app, f, tf_align_pin_list(app));
+}
+
 int dspt_component(AppState* app, std::FILE* f, int) { return dsn_read_component(app, 0, f); }
 int dspt_nets(AppState* app, std::FILE* f, int) { return dsn_read_nets(app, 0, nullptr, f); }
 
@@ -224,7 +236,7 @@ const DsptRow kDsptRows[] = {
     {DSPT_H1(DK_S_GRAPHIC), dspt_graphic, 9, 0, 0},
     {DSPT_H3(DK_S_APERTURES, DK_S_APERTURES1, DK_S_APERTURES2), dspt_apertures, -1, 0, 0},
     {DSPT_H1(DK_S_FP_LIBRARY), dspt_fp_library, 0, 0, 0},
-    {DSPT_H1(DK_S_SYMBOL_LIBRARY), nullptr, -1, DK_S_END_SYMBOL_LIBRARY, 0},
+    {DSPT_H1(DK_S_SYMBOL_LIBRARY), dspt_symbol_library, 0, 0, 0},
     {DSPT_H1(DK_S_DRC_PART2PART_CHECKS), dspt_p2p, 0, 0, 0},
     {DSPT_H1(DK_S_CAP_LIBRARY), dspt_cap_library, -1, 0, 0},
     {DSPT_H1(DK_S_CMP), dspt_component, -1, 0, 0},
@@ -260,7 +272,7 @@ const DsptRow kDsptRows[] = {
     // the panel reader is offered the word here, before the DRC rules
     {DSPT_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), nullptr, -1, DK_S_END_DRC_RULES, 0},
     {DSPT_H1(DK_S_DRC_ERRORS), nullptr, -1, DK_S_END_DRC_ERRORS, 0},
-    {DSPT_H1(DK_S_MARKER_POINTS), nullptr, -1, DK_S_END_MARKER_POINTS, 1},
+    {DSPT_H1(DK_S_MARKER_POINTS), dspt_marker_points, -1, 0, 1},
     {DSPT_H1(DK_S_TESTFIXTURE_RULE), dspt_fixture_rules, -1, 0, 0},
     {DSPT_H1(DK_S_MILL_TABS), dspt_mill_tabs, -1, 0, 0},
     {DSPT_H1(DK_S_NC_TOOL_TBLS), dspt_tool_tables, -1, 0, 0},

@@ -153,14 +153,33 @@ int dsn_write_footprint(AppState* app, FootprintDef* fp, int library_file, std::
     return dsn_write_end(stream, DK_S_END_FP);
 }
 
+int dsn_write_library_preamble(AppState* app, int with_caps, std::FILE* stream)
+{
+    dsn_item_writer_reset();
+    return dsn_write_settings(app, stream) || dsn_write_text_styles(app, stream)
+           || (with_caps && dsn_write_cap_library(app, 0, 0, stream)) || dsn_write_apertures2(app, stream);
+}
+
+int dsn_read_library_common(AppState* app, const char* word, std::FILE* stream)
+{
+    if (fp_is(word, DK_S_TSTYLE))
+        dsn_read_text_styles(app, stream);
+    else if (fp_is(word, DK_S_APERTURES))
+        dsn_read_apertures(app, 1, stream);
+    else if (fp_is(word, DK_S_APERTURES1))
+        dsn_read_apertures1(app, 1, stream);
+    else if (fp_is(word, DK_S_APERTURES2))
+        dsn_read_apertures2(app, 1, stream);
+    else
+        return 0;
+    return 1;
+}
+
 int dsn_write_fp_library(AppState* app, int list_index, int library_file, std::FILE* stream)
 {
     LibList* list = fp_list_of_index(app, list_index);
-    if (library_file) {
-        dsn_item_writer_reset();
-        if (dsn_write_settings(app, stream) || dsn_write_text_styles(app, stream) || dsn_write_apertures2(app, stream))
-            return 1;
-    }
+    if (library_file && dsn_write_library_preamble(app, 0, stream))
+        return 1;
     if (dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_FP_LIBRARY), lib_fp_list_name(list)))
         return 1;
     for (FootprintDef* fp = lib_fp_first(list); fp; fp = lib_fp_next(fp))
@@ -180,14 +199,8 @@ int dsn_read_part_library_file(AppState* app, int list_index, std::FILE* stream)
             char name[kLibListNameChars];
             dsn_read_word(stream, name, sizeof name);
             dsn_read_fp_library(app, list_index, stream);
-        } else if (fp_is(word, DK_S_TSTYLE)) {
-            dsn_read_text_styles(app, stream);
-        } else if (fp_is(word, DK_S_APERTURES)) {
-            dsn_read_apertures(app, 1, stream);
-        } else if (fp_is(word, DK_S_APERTURES1)) {
-            dsn_read_apertures1(app, 1, stream);
-        } else if (fp_is(word, DK_S_APERTURES2)) {
-            dsn_read_apertures2(app, 1, stream);
+        } else {
+            dsn_read_library_common(app, word, stream);
         }
     }
     dsn_font_map_settle(app);

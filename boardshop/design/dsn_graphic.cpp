@@ -6,6 +6,7 @@
 
 #include "design/design.h"
 #include "design/dsn_items.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 #include "plat/msgbox.h"
 #include "model/model.h"
@@ -21,6 +22,7 @@ constexpr int kGrText = 16;
 constexpr int kGrPoly = 32;
 constexpr int kGrTeardropVertex = 64;
 constexpr int kGrNoType = 31;
+constexpr int kGrNcType = 21;
 constexpr int kGrUnset = -32767;  // a last-written value no item has
 
 DsnItemReader g_gr_reader = {{nullptr, -1, 0, -1}, 0, 0, kGrNoType, nullptr, kGrNoType, 0};
@@ -110,14 +112,6 @@ LayerRec* gr_layer_of_library_id(AppState* app, int number)
     return layer;
 }
 
-LayerRec* gr_layer_of_type_subtype(AppState* app, int type, int subtype)
-{
-    for (LayerRec* layer = lyr_first_of_type(dsn_read_layers(app), type); layer;
-         layer = lyr_next_of_type_after(layer, type))
-        if (type != 21 || lyr_nc_subtype(layer) == subtype)
-            return layer;
-    return nullptr;
-}
 
 // Applies a modal attribute record; 1 when the word was one.
 int gr_attribute_record(AppState* app, const char* word, std::FILE* stream, int mode, int aperture_geometry)
@@ -153,8 +147,7 @@ int gr_attribute_record(AppState* app, const char* word, std::FILE* stream, int 
     } else if (gr_is(word, DK_SYM_LAYER)) {
         std::int32_t ts[2];
         if (dsn_read_ints(stream, ts, 2) == 2) {
-            r.sym_type = ts[0];
-            r.sym_layer = gr_layer_of_type_subtype(app, ts[0], ts[1]);
+            dsn_sym_layer_take(app, ts[0], ts[1]);
         }
     } else if (gr_is(word, DK_SYMBOL_LAYER_OF_TYPE)) {
         if (dsn_read_int(stream, &v))
@@ -409,12 +402,8 @@ int gr_write_attributes(std::FILE* stream, Item* item, int with_group)
         }
         int type = ex.layer ? lyr_type(ex.layer) : ex.layer_type;
         int subtype = ex.layer ? lyr_nc_subtype(ex.layer) : 0;
-        if (type != w.sym_type || subtype != w.sym_subtype) {
-            if (dsn_printf(stream, "%s %d %d\n", dsn_keyword(DK_SYM_LAYER), type, subtype))
-                return 1;
-            w.sym_type = type;
-            w.sym_subtype = subtype;
-        }
+        if (dsn_write_sym_layer(stream, type, subtype))
+            return 1;
     } else {
         DrawAttr attr{};
         itm_get_attr(item, &attr);
@@ -564,6 +553,42 @@ int gr_write_item_record(AppState* app, std::FILE* stream, Item* item)
 
 // ---- shared with the other item sections ------------------------------------
 
+LayerRec* dsn_sym_layer_find_or_add(AppState* app, int type, int subtype)
+{
+    ListHead* layers = sym_layer_list(app);
+    if (!layers)
+        layers = dsn_read_layers(app);
+    for (LayerRec* layer = lyr_first_of_type(layers, type); layer; layer = lyr_next_of_type_after(layer, type))
+        if (type != kGrNcType || lyr_nc_subtype(layer) == subtype)
+            return layer;
+    LayerRec* layer = lyr_new_last(layers);
+    if (layer) {
+        lyr_put_type(layer, type);
+        if (type == kGrNcType)
+            lyr_put_nc_subtype(layer, subtype);
+    }
+    return layer;
+}
+
+LayerRec* dsn_sym_layer_take(AppState* app, int type, int subtype)
+{
+    g_gr_reader.sym_type = type;
+    g_gr_reader.sym_layer = dsn_sym_layer_find_or_add(app, type, subtype);
+    return g_gr_reader.sym_layer;
+}
+
+int dsn_write_sym_layer(std::FILE* stream, int type, int subtype)
+{
+    GrWriter& w = g_gr_writer;
+    if (type == w.sym_type && subtype == w.sym_subtype)
+        return 0;
+    if (dsn_printf(stream, "%s %d %d\n", dsn_keyword(DK_SYM_LAYER), type, subtype))
+        return 1;
+    w.sym_type = type;
+    w.sym_subtype = subtype;
+    return 0;
+}
+
 DsnItemReader* dsn_item_reader() { return &g_gr_reader; }
 
 void dsn_item_reader_ex(DrawAttrEx* out)
@@ -598,6 +623,9 @@ void dsn_item_symbol_reset()
 {
     g_gr_reader.sym_des = 0;
     g_gr_reader.sym_of_type = kGrNoType;
+    // the layer of the last "SYM_LAYER" may have gone with a new job
+    g_gr_reader.sym_type = kGrNoType;
+    g_gr_reader.sym_layer = nullptr;
 }
 
 void dsn_item_writer_reset()

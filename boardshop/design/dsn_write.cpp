@@ -92,7 +92,7 @@ int dwr_sections(AppState* app, std::FILE* f)
     if (dsn_write_pads(pad_list_of_editor(app, &flag), f) || dsn_write_vias(dsn_via_list(app), f))
         return 1;
     dwr_status(app, "SAVE: Saving Marker Points");
-    if (dsn_write_marker_points(f, nullptr) || park_positions_write(f, nullptr))
+    if (dsn_write_marker_points(f, d ? d->align_pins : nullptr) || park_positions_write(f, nullptr))
         return 1;
     dwr_status(app, "SAVE: Saving Test Fixture Rules");
     if (tf_rules_write(app, dsn_test_point_record(app), f)
@@ -157,23 +157,25 @@ int dsn_write(AppState* app, std::FILE* stream, const char* file_name)
     return result ? 1 : 0;
 }
 
-// The defaults file: header, settings with the composite view off, tool
-// tables, the layer section and the layer maps. Written to a temporary file
-// beside it that replaces the old file only once complete, so a failed
-// write leaves the old defaults as they were.
-int dsn_save_defaults(AppState* app)
+int dsn_write_replacing(const char* path, int (*write)(void* context, std::FILE* stream), void* context)
 {
-    const char* path = path_defaults_file();
-    if (!app || !path || !*path) {
-        ui_message_box(app, "Could Not open defaults file", "Not saved");
-        return 0;
-    }
-    std::string temp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) {
-        ui_message_box(app, "Could Not open defaults file", "Not saved");
-        return 0;
-    }
+    char temp[kPathSize];
+    std::FILE* f = out_file_open(path, "w", temp);
+    if (!f)
+        return -1;
+    int ok = !write(context, f);
+    if (std::fflush(f) != 0 || std::ferror(f))
+        ok = 0;
+    return out_file_close(f, temp, path, ok) ? 0 : 1;
+}
+
+namespace {
+
+// header, settings with the composite view off, tool tables, the layer
+// section and the layer maps
+int dwr_defaults(void* context, std::FILE* f)
+{
+    auto* app = static_cast<AppState*>(context);
     Settings* s = app->settings;
     int view = s ? s->composite_view : 0;
     int id = s ? s->composite_id : 0;
@@ -184,16 +186,22 @@ int dsn_save_defaults(AppState* app)
         s->composite_view = view;
         s->composite_id = id;
     }
-    failed = failed || dwr_nc_tool_tables(app, f) || dsn_write_layers_defaults(app, f)
-             || dsn_write_layermaps(app, f);
-    if (std::fflush(f) != 0 || std::ferror(f))
-        failed = 1;
-    if (std::fclose(f) != 0)
-        failed = 1;
-    if (!failed && std::rename(temp.c_str(), path) != 0)
-        failed = 1;
-    if (failed) {
-        std::remove(temp.c_str());
+    return failed || dwr_nc_tool_tables(app, f) || dsn_write_layers_defaults(app, f) || dsn_write_layermaps(app, f);
+}
+
+}  // namespace
+
+// The defaults file, written so that a failed write leaves the old defaults
+// as they were.
+int dsn_save_defaults(AppState* app)
+{
+    const char* path = path_defaults_file();
+    int result = app ? dsn_write_replacing(path, dwr_defaults, app) : -1;
+    if (result < 0) {
+        ui_message_box(app, "Could Not open defaults file", "Not saved");
+        return 0;
+    }
+    if (result) {
         ui_message_box(app, "Disk Full !", "Save Default");
         return 1;
     }

@@ -11,7 +11,6 @@ int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
     return 1;
 }
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
-int symlib_load_once(AppState*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
 int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save(AppState*) { STANDIN(); return 0; }
@@ -19,7 +18,6 @@ int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
 int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
-int cmd_refresh_symbols(AppState*) { STANDIN(); return 0; }
 int cmd_report_acidtraps(AppState*) { STANDIN(); return 0; }
 int cmd_report_bom(AppState*) { STANDIN(); return 0; }
 int cmd_report_dcode(AppState*) { STANDIN(); return 0; }
@@ -40,8 +38,6 @@ int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
-int mc_11070(AppState*, int) { STANDIN(); return 0; }
-int mc_deletelibitem(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
 int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
 int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
@@ -51,18 +47,11 @@ int mc_external_map_layer_start(AppState*, const char*)
     STANDIN();
     return 0;
 }
-int mc_lib_setextlib(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_lib_setextpartlib_wmap(AppState*, int, int, const char*)
 {
     STANDIN();
     return 0;
 }
-int mc_newlibitem(AppState*) { STANDIN(); return 0; }
-int mc_openlibitem(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
@@ -114,13 +103,6 @@ int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
 int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_saveaslibitem(AppState*, const char*) { STANDIN(); return 0; }
-int mc_set_caplib(AppState*, int) { STANDIN(); return 0; }
-int mc_set_fplib(AppState*, int) { STANDIN(); return 0; }
-int mc_setendcap(AppState*, int) { STANDIN(); return 0; }
-int mc_setpolarity(AppState*, int) { STANDIN(); return 0; }
-int mc_setwidth(AppState*, int) { STANDIN(); return 0; }
-int mc_SymSetType(AppState*, int) { STANDIN(); return 0; }
 
 
 
@@ -137,20 +119,24 @@ int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
     STANDIN();
     return 0;
 }
+// The same for a symbol instance's drill paths.
+int dsn_read_instance_drill_paths(AppState*, SymbolInst*, std::FILE* stream)
+{
+    STANDIN();
+    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
+}
+int dsn_write_owner_nc_paths(AppState*, ListHead*, std::FILE*)
+{
+    STANDIN();
+    return 0;
+}
 
 // Section readers and writers of the sections not built yet: a writer writes
 // nothing and succeeds, a reader skips its section to the end word.
 
-int dsn_write_symbol_library(AppState*, int, int, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_printf(stream, "%s %s\n", dsn_keyword(DK_S_SYMBOL_LIBRARY), "Symbols")
-           || dsn_write_end(stream, DK_S_END_SYMBOL_LIBRARY);
-}
 int dsn_write_drc_rules(AppState*, std::FILE*) { STANDIN(); return 0; }
 int dsn_write_drc_errors(AppState*, std::FILE* stream)
 {
     STANDIN();
     return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
 }
-int dsn_write_marker_points(std::FILE*, ListHead*) { STANDIN(); return 0; }

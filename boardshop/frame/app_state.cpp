@@ -545,7 +545,11 @@ void app_editor_docs_create(AppState* state)
     w[3] = nullptr;
     d->nc_tool_tables = lst_new_or_die();
     d->mill_tabs = lst_new_or_die();
+    d->align_pins = lst_new_or_die();
 }
+
+// The Symbol editor's layer list: the second of the state's two layer lists.
+ListHead* sym_layer_list(AppState* state) { return state ? state->lists[1] : nullptr; }
 
 // ---- job reset ---------------------------------------------------------------------
 
@@ -572,6 +576,13 @@ void reset_design(AppState* state)
         // the design's own custom apertures (the other two lists are libraries)
         cap_list_free_all(state, dsn_cap_list(state, 0));
         symb_doc_reset(state);
+        // The symbols lie on the Symbol editor's layers, which go below: the
+        // design's own symbols with the design, the libraries' to be read
+        // again from their file when next needed.
+        for (int i = 0; i < 3; ++i)
+            sym_list_clear(state, static_cast<SymbolListHead*>(d->words[11 + i]));
+        if (state->settings)
+            state->settings->symbols_loaded = 0;
         lst_delete_all(state, static_cast<ListHead*>(d->words[4]));
         lst_delete_all(state, static_cast<ListHead*>(d->words[9]));
         // loose pads leave their layers' pad references while the layers exist
@@ -587,6 +598,7 @@ void reset_design(AppState* state)
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));
         dev_list_clear(d->devices);
+        align_pin_list_free_points(d->align_pins);
         lyr_set_clear_all(state);
         dsn_list28_clear(state);
         composite_list_clear(static_cast<CompositeList*>(d->words[22]));

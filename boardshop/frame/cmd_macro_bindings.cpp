@@ -142,6 +142,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10041, [](AppState* s, const MacroArgs& a) { (mc_textfitting)(s, a.a1); }},
     {10042, [](AppState* s, const MacroArgs& a) { (mc_textcspace)(s, a.a1); }},
     {10043, [](AppState* s, const MacroArgs& a) { (mc_textlspace)(s, a.a1); }},
+    {10044, [](AppState* s, const MacroArgs& a) { (mc_saveaslib)(s, a.a1, a.a2, a.text); }},
     {10047, [](AppState* s, const MacroArgs& a) { (mc_saveaslibitem)(s, a.text); }},
     {10048, [](AppState* s, const MacroArgs&) { (mc_newlibitem)(s); }},
     {10049, [](AppState* s, const MacroArgs& a) { (mc_openlibitem)(s, a.a1, a.text); }},

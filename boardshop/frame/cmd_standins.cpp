@@ -10,144 +10,11 @@ NcEditorState* nc_add_settings(AppState*)
     return nullptr;
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 int pnl_symbol_count(AppState*)
 {
     STANDIN();
     return 0;
 }
-
 
 int nc_entered_from_panel(AppState*)
 {
@@ -161,13 +28,6 @@ ListHead* pnl_layer_list(PanelModel*)
     return nullptr;
 }
 
-ListHead* sym_layer_list(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
-
 int view_layer_ref(AppState*)
 {
     STANDIN();
@@ -178,14 +38,6 @@ void view_layer_ref_set(AppState*, int)
 {
     STANDIN();
 }
-
-
-
-
-
-
-
-
 
 int cap_entered_from_panel(AppState*)
 {

@@ -412,6 +412,8 @@ struct Settings {
     std::int32_t fill_mode;             // 0, 1, 2
     std::int32_t transparent;
     std::int32_t modified[kEditorCount];
+    std::int32_t symbols_loaded;        // the symbol library file was read in this run
+    std::int32_t symbols_unsaved;       // the symbol library has changes not in its file
     std::int32_t autosave_word;
     std::int32_t autosave_on;
     std::int32_t autosave_minutes;
@@ -483,6 +485,7 @@ struct Design {
     ListHead* mill_tabs;       // the mill-tab definitions, MillTab
     ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
     ListHead* part_spacing_checks;  // part-to-part spacing rules, PartSpacingCheck; made on first use (checks)
+    ListHead* align_pins;      // alignment pins and tooling origins, AlignPin
 };
 
 // Named words of the design record: the one place that knows their numbers.

@@ -35,7 +35,6 @@ KvPair* kv_find(ListHead*, std::intptr_t) { STANDIN(); return nullptr; }
 std::intptr_t kv_value(ListHead*, std::intptr_t) { STANDIN(); return 0; }
 int kv_free(ListHead*) { STANDIN(); return 0; }
 int marker_list_nonempty(AppState*) { STANDIN(); return 0; }
-ListHead* tf_align_pin_list(AppState*) { STANDIN(); return nullptr; }
 int tf_config(AppState*) { STANDIN(); return 0; }
 int tf_generate_test_points(AppState*) { STANDIN(); return 0; }
 int tf_drop_pins(AppState*) { STANDIN(); return 0; }
@@ -191,23 +190,6 @@ int mc_testpt_stagger(AppState*) { STANDIN(); return 0; }
 int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }
 int tf_fixture_set_height(Fixture*, int) { STANDIN(); return 0; }
 int tf_fixture_set_width(Fixture*, int) { STANDIN(); return 0; }
-
-int tf_align_pin_relink(ListHead*, AlignPin*, AlignPin*, AlignPin*)
-{
-    STANDIN();
-    return 0;
-}
-
-int tf_align_pin_unlink_at(ListHead*, AlignPin*, AlignPin*, AlignPin*)
-{
-    STANDIN();
-    return 0;
-}
-
-void tf_align_pin_free(AlignPin*)
-{
-    STANDIN();
-}
 
 int tf_testpt_relink(ListHead*, void*, void*, void*)
 {
@@ -378,13 +360,9 @@ FixtureView* tf_view_set_grid_size(FixtureView*, int)
     STANDIN();
     return nullptr;
 }
-int tf_align_pin_xy(AlignPin*, std::int32_t*) { STANDIN(); return 0; }
 int tf_testpt_xy(void*, std::int32_t*) { STANDIN(); return 0; }
 int tf_pin_location(void*, std::int32_t*) { STANDIN(); return 0; }
 int tf_grid_point_xy(void*, std::int32_t*) { STANDIN(); return 0; }
-AlignPin* tf_align_pin_next(AlignPin*) { STANDIN(); return nullptr; }
-int tf_align_pin_kind(AlignPin*) { STANDIN(); return 0; }
-DbPoint tf_align_pin_xy(AlignPin*) { STANDIN(); return DbPoint{0, 0}; }
 void* tf_grid_point_first(FixtureGrid*) { STANDIN(); return nullptr; }
 void* tf_grid_point_next(void*) { STANDIN(); return nullptr; }
 DbPoint tf_grid_point_xy(void*) { STANDIN(); return DbPoint{0, 0}; }

@@ -67,7 +67,17 @@ int kv_free(ListHead* list);
 // whether the current editor's marker list has an entry
 int marker_list_nonempty(AppState* app);
 // the alignment-pin list in force
+// the point list in force: the design's
 ListHead* tf_align_pin_list(AppState* app);
+// A new point appended to the list (journalled as created); number -1: for
+// kind 1 one more than the largest number of the list's points with that
+// side (1 for the first), for the other kinds 0.
+AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int number, std::int32_t x,
+                        std::int32_t y);
+// all fields at once; any out pointer may be null
+void align_pin_get(AlignPin* pin, int* kind, int* side, int* number, std::int32_t* x, std::int32_t* y);
+// frees every point of the list (not journalled); the list stays
+void align_pin_list_free_points(ListHead* list);
 // toolbar "Config"
 int tf_config(AppState* app);
 // toolbar "Test Pt" / "Create"
@@ -456,7 +466,8 @@ struct TestPoint {
 // An alignment or tooling point.
 struct AlignPin {
     AlignPin* next;
-    std::int32_t kind;
-    std::int32_t size;
+    std::int32_t kind;              // 1 alignment pin, 2 mill and 3 drill tooling origin, 4 marker point
+    std::int32_t size;              // side word: 1 top, 2 bottom, 3 thru; a marker point's size
     std::int32_t x, y;
+    std::int32_t number;            // alignment pins 1, 2, 3 per side; tooling origins 0
 };

@@ -192,6 +192,7 @@ const ExpectedCalls kExpected[] = {
     {10041, {"mc_textfitting(S,11)"}},
     {10042, {"mc_textcspace(S,11)"}},
     {10043, {"mc_textlspace(S,11)"}},
+    {10044, {"mc_saveaslib(S,11,22,txt)"}},
     {10047, {"mc_saveaslibitem(S,txt)"}},
     {10048, {"mc_newlibitem(S)"}},
     {10049, {"mc_openlibitem(S,11,txt)"}},
@@ -1728,8 +1729,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1017);
-    EXPECT_EQ(bound.size(), 1017u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1018);
+    EXPECT_EQ(bound.size(), 1018u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);
