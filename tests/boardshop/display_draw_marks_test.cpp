@@ -119,9 +119,9 @@ TEST_F(MarksView, HidingThruTestPointsHidesOnlyThem)
 
 TEST_F(MarksView, AlignmentPointKindsShowOnlyInTheirEditors)
 {
-    AlignPin probe_pin{nullptr, 1, 0, 200000, 150000};
-    AlignPin nc_pin{nullptr, 2, 0, 200000, 150000};
-    AlignPin plain{nullptr, 4, 0, 200000, 150000};
+    AlignPin probe_pin{nullptr, 1, 0, 200000, 150000, 0};
+    AlignPin nc_pin{nullptr, 2, 0, 200000, 150000, 0};
+    AlignPin plain{nullptr, 4, 0, 200000, 150000, 0};
     // kind 1 only in the flying-probe editor
     EXPECT_EQ(draw_align_point(state, &probe_pin, 4), 0);
     // kinds 2 and 3 need an NC data layer switched on
@@ -328,7 +328,7 @@ TEST_F(MarksView, GoldenImagesOfTheMarks)
     TestPoint tps[] = {{nullptr, 80000, 200000, 1}, {nullptr, 160000, 200000, 2}, {nullptr, 240000, 200000, 3}};
     for (TestPoint& tp : tps)
         draw_test_point(state, &s, &tp, 0);
-    AlignPin pin{nullptr, 4, 0, 320000, 200000};
+    AlignPin pin{nullptr, 4, 0, 320000, 200000, 0};
     state->window->contrast = 0;
     draw_align_point(state, &pin, 4);
     mkt_golden("testpoints");
