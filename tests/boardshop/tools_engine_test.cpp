@@ -610,6 +610,9 @@ TEST_F(ToolsToLayer, NcConversionIsAskedOnceAndCancelChangesNothing)
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(sel_ref_class(static_cast<ItemRef*>(selection.last)), 1);
+    // the path lives on this frame: let its reference go before it does
+    ref_list_unhighlight(&selection);
+    ref_release_list(&selection);
 }
 
 }  // namespace
