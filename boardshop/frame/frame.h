@@ -439,6 +439,7 @@ struct Settings {
     char pin_name[8];                   // at most 7 characters
     std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
     std::int32_t refresh_fonts;         // design reads load every font's glyphs
+    std::int32_t cad_file_kind;         // last CAD import or export: file kind 1020 + format
     // values other subsystems read and write through the accessors
     std::int32_t nc_compensation;       // NC view with compensation
     std::int32_t previous_editor;       // current before the last editor switch

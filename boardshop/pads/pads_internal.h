@@ -1,0 +1,204 @@
+// PADS ASCII import: the line reader, the state of one import and what the
+// LAYER DATA blocks say about each PADS layer, shared by the section readers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/frame.h"
+
+struct LayerRec;
+struct NetRec;
+
+constexpr int kPadsModule = 213;          // message module of the PADS import
+constexpr int kPadsLineChars = 2308;      // longest line kept, line feed excluded
+constexpr int kPadsLineBuffer = 2310;
+constexpr int kPadsMaxTokens = 80;
+constexpr int kPadsLayerCount = 251;      // PADS layers 0 to 250
+constexpr std::int32_t kPadsCoordLimit = 715000000;
+
+// Token kinds.
+constexpr int kPadsTokNone = 0;
+constexpr int kPadsTokWord = 1;
+constexpr int kPadsTokInt = 2;
+constexpr int kPadsTokDecimal = 3;
+
+// Layer type codes the import sets.
+constexpr int kPadsTypeTop = 0;
+constexpr int kPadsTypeInternal = 1;
+constexpr int kPadsTypeBottom = 3;
+constexpr int kPadsTypeGraphic = 4;
+constexpr int kPadsTypeBorder = 6;
+constexpr int kPadsTypeSilkTop = 7;
+constexpr int kPadsTypeSilkBottom = 8;
+constexpr int kPadsTypeMaskTop = 11;
+constexpr int kPadsTypeMaskBottom = 12;
+constexpr int kPadsTypeRefdesTop = 16;
+constexpr int kPadsTypeRefdesBottom = 17;
+constexpr int kPadsTypePasteTop = 19;
+constexpr int kPadsTypePasteBottom = 20;
+
+// Results of the readers.
+constexpr int kPadsOk = 0;
+constexpr int kPadsFailed = 1;
+constexpr int kPadsNoMemory = 2;
+constexpr int kPadsCancelled = 9;
+
+struct PadsReader {
+    AppState* app;
+    std::FILE* file;
+    char* token;                      // current token
+    std::int32_t token_kind;          // 0 end of file, 1 word, 2 integer, 3 decimal
+    std::int32_t token_count;         // tokens of the current line
+    std::int32_t token_kinds[kPadsMaxTokens];
+    char* tokens[kPadsMaxTokens];     // into raw_line
+    char* raw_line;                   // the line as read, cut into tokens
+    char* line;                       // intact copy without its line feed
+    std::int32_t line_number;         // physical lines read so far
+    std::int32_t bytes_since_progress;
+    std::int32_t token_index;         // -1 right after a line was loaded
+    std::int32_t at_end;
+};
+
+struct PadsMark {
+    long position;
+    std::int32_t bytes_since_progress, line_number, token_kind, token_index, token_count, at_end;
+};
+
+struct PadsNetName {
+    char name[32];
+    PadsNetName* next;
+};
+
+// What a LAYER DATA block says about one PADS layer.
+struct PadsLayerInfo {
+    std::int32_t layer_type;   // 0 UNASSIGNED, 1 ROUTING/COMPONENT, 2 PLANE, 3 DRILL, 4 SILK_SCREEN,
+                               // 5 PASTE_MASK, 6 SOLDER_MASK, 7 ASSEMBLY, 8 GENERAL
+    std::int32_t plane_kind;   // 0 NONE, 1 CAM, 2 MIXED
+    char name[32];
+    char assoc_silk[32], assoc_paste[32], assoc_mask[32], assoc_assembly[32];
+    std::int32_t assoc_silk_index, assoc_paste_index, assoc_mask_index, assoc_assembly_index;
+    PadsNetName* nets;         // newest first
+};
+
+// The one import in progress.
+struct PadsImport {
+    std::int32_t read_mode;
+    std::int32_t full_mode;           // optional warnings shown, CAM documents read
+    std::int32_t version;             // 0 unknown, 1 V1 ... 7 V4.0
+    std::int32_t units;               // 0 mils, 1 mm, 2 inches, 3 basic (a third of a database unit)
+    std::int32_t layer_line_tokens;   // 31, or 65 for V4.0
+    double arc_tolerance;             // database units
+    std::int32_t raster_poly;
+    long file_size, bytes_done, progress_step;
+    const char* progress_title;
+    // handed back by *PCB*
+    std::int32_t hatch_angle;         // 0 or 45
+    std::int32_t hatch_grid;          // database units
+    std::int32_t thermal_width;
+    std::int32_t ref_text_height;
+    std::int32_t ref_text_width;      // line width of reference designators
+    std::int32_t teardrop_flags;
+    std::int32_t teardrops_on;
+    std::int32_t max_layer;
+    double scale;
+    std::int32_t origin_x, origin_y;
+    std::int32_t window_centre_x, window_centre_y;
+    std::int32_t refdes_dcode;        // round aperture of the reference designators
+    std::int32_t via_decal_seen;
+    LayerRec* zero_layer;
+    LayerRec* zero_back_layer;
+    LayerRec* silk_top_layer;
+    std::int32_t layer_data_count;
+    std::int32_t mixed_planes;
+    std::int32_t pcb_seen;
+    std::int32_t meter_closed;
+    std::int32_t end_met;
+    std::int32_t first_import = 1;    // kept across imports, as is plane_strip
+    std::int32_t plane_strip = 1;
+    std::int32_t warned[13];
+    PadsLayerInfo pads_layers[kPadsLayerCount];
+};
+
+extern PadsImport g_pads;
+
+// ---- line reader (pads_reader.cpp) ----
+PadsReader* pads_reader_open(AppState* app, std::FILE* file);
+void pads_reader_close(PadsReader* reader);
+int pads_next_line(PadsReader* reader);
+int pads_next_token(PadsReader* reader);
+void pads_skip_line(PadsReader* reader);
+void pads_rewind_file(PadsReader* reader);
+void pads_mark(PadsReader* reader, PadsMark* mark);
+void pads_rewind(PadsReader* reader, const PadsMark* mark);
+int pads_progress(PadsReader* reader);
+
+// Token accessors: 0 when token i was read, 1 when the line has no token i
+// or it is of the wrong kind or out of range (the value is then 0 or empty).
+int pads_tok_int(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_long(PadsReader* reader, int i, long* value);
+// copies token i, cut to size - 1 characters
+int pads_tok_text(PadsReader* reader, int i, char* out, int size);
+int pads_tok_word(PadsReader* reader, int i, char* out, int size);
+// copies token i whole: 1 when it does not fit in size - 1 characters
+int pads_tok_name(PadsReader* reader, int i, char* out, int size);
+int pads_tok_coord(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_coord_pair(PadsReader* reader, int i, std::int32_t* x, std::int32_t* y);
+int pads_tok_double(PadsReader* reader, int i, double* value);
+int pads_tok_int_tn(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_open(PadsReader* reader, int i);
+int pads_tok_close(PadsReader* reader, int i);
+
+// keyword code of a line; header lines set g_pads.version and the units code
+int pads_keyword_code(const char* line);
+// a coordinate text in the import's units, in database units; 1 when not a number
+int pads_coord_from_text(const char* text, int kind, std::int32_t* value);
+
+// ---- messages and shared helpers (pads_import.cpp) ----
+// message n of the PADS module, formatted with the arguments
+void pads_message(int number, int severity, ...);
+// message n quoting the reader's current line and its number
+void pads_line_message(PadsReader* reader, int number, int severity);
+void pads_warn_once(int n);
+LayerRec* pads_layer(AppState* app, int number);
+NetRec* pads_net(AppState* app, const char* name);
+void pads_view_setup(AppState* app, double scale);
+int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode);
+
+// ---- section readers ----
+// LAYER DATA pass (pads_layer_data.cpp): 0, or 1 when the file is refused
+int pads_read_layer_data(PadsReader* reader);
+void pads_layer_info_reset(int n);
+void pads_layer_info_clear();
+int pads_layer_net_add(const char* name, int n);
+// *PCB* (pads_pcb.cpp)
+int pads_read_pcb(PadsReader* reader);
+int pads_after_pcb(AppState* app);
+int pads_require_pcb(PadsReader* reader);
+void pads_add_zero_back(AppState* app);
+void pads_pair_partners(AppState* app);
+// the first Top and the first Bottom layer made partners (when both exist)
+void pads_pair_top_bottom(AppState* app);
+// the PADS colour index 1..15 as a design colour; -1 outside
+int pads_colour(int pads_index);
+// Not yet built: the font, the other sections and the tables.
+int pads_font_load(AppState* app);
+void pads_font_list_free();
+int pads_lines_read(PadsReader* reader);
+int pads_text_read(PadsReader* reader);
+int pads_via_read(PadsReader* reader);
+int pads_pour_read(PadsReader* reader);
+int pads_partdecal_read(PadsReader* reader);
+int pads_parttype_read(PadsReader* reader);
+int pads_part_read(PadsReader* reader);
+int pads_route_read(PadsReader* reader);
+int pads_misc_read(PadsReader* reader);
+int pads_testpoint_read(PadsReader* reader);
+int pads_jumper_read(PadsReader* reader);
+int pads_plane_thermals(AppState* app);
+void pads_tables_reset();
+void pads_tables_free();
+void pads_scratch_reset();
+void pads_decals_free();
+void pads_footprint_pins_clear_nets(AppState* app);
+int pads_cam_documents_run(AppState* app, std::FILE* file);
