@@ -543,6 +543,10 @@ void app_autosave_command(AppState* state);
 void app_arrow_key_move_cursor(AppState* state, int key);
 void app_mouse_move(AppState* state, plat::LPARAM lp);
 int efn_write_simple(const char* dir);
+// The same glyphs as the binary stroke font "ROMANSIM.FNT" of the PADS
+// import, written into dir when missing: 1 when it is there, 0 when it could
+// not be written.
+int romansim_write(const char* dir);
 int app_write_settings_colors(const char* settings_file);
 int app_option_tables_fill();
 // Option-name tables, each ending with a null entry.

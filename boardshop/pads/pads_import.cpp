@@ -196,6 +196,13 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.mixed_planes = 0;
     g_pads.teardrop_flags = 0;
     pads_scratch_reset();
+    // texts: the current style, justified left and on the base line, 125 mil
+    if (app->settings)
+        g_pads.design_text_style = app->settings->text_style;
+    g_pads.design_text_style.prev = g_pads.design_text_style.next = nullptr;
+    g_pads.design_text_style.just = kJustLeft | kJustBase;
+    g_pads.text_style = g_pads.design_text_style;
+    g_pads.text_style.height = 1587500;
     padsi_settings();
 
     // header probe: the first significant line sets the version
@@ -216,7 +223,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
             pads_message(211, kSeverityError);
             result = kPadsFailed;
         } else {
-            const int font = pads_font_load(app);
+            const int font = pads_font_load(app, "ROMANSIM.FNT");
             if (font == 1) {
                 pads_message(212, kSeverityError);
                 result = kPadsFailed;

@@ -7,6 +7,7 @@
 
 #include "frame/frame.h"
 
+struct FontRec;
 struct LayerRec;
 struct NetRec;
 
@@ -105,6 +106,8 @@ struct PadsImport {
     std::int32_t origin_x, origin_y;
     std::int32_t window_centre_x, window_centre_y;
     std::int32_t refdes_dcode;        // round aperture of the reference designators
+    TextStyle text_style;             // the import's working style
+    TextStyle design_text_style;      // the current style as it was before *PCB*
     std::int32_t via_decal_seen;
     LayerRec* zero_layer;
     LayerRec* zero_back_layer;
@@ -181,9 +184,28 @@ void pads_pair_partners(AppState* app);
 void pads_pair_top_bottom(AppState* app);
 // the PADS colour index 1..15 as a design colour; -1 outside
 int pads_colour(int pads_index);
-// Not yet built: the font, the other sections and the tables.
-int pads_font_load(AppState* app);
+// The ROMANSIM font (pads_font.cpp).
+struct PadsFont {
+    char name[64];
+    double width_base, cap_drop, baseline;
+    FontRec* font;   // on the design's font list
+    PadsFont* next;
+};
+// ascent / (2 x width base) of the last font file read; 8/11 at start
+extern double g_pads_font_width_factor;
+// 0 loaded; 1 not found, not read whole or not a font; 2 after message 202
+int pads_font_load(AppState* app, const char* name);
+int pads_font_error(const char* text);
+PadsFont* pads_font_find(const char* name);
+PadsFont* pads_font_entry_add(const char* name, FontRec* font, double width_base, double cap_drop, double baseline);
+void pads_fonts_reset();
 void pads_font_list_free();
+double pads_text_width(const char* text, const TextStyle* style, double width_base);
+// where a text item justified left and bottom stands so that the text shows
+// as the style's justification places it at (x, y)
+void pads_text_origin(const char* text, std::int32_t x, std::int32_t y, const TextStyle* style, std::int32_t* out_x,
+                      std::int32_t* out_y);
+// Not yet built: the other sections and the tables.
 int pads_lines_read(PadsReader* reader);
 int pads_text_read(PadsReader* reader);
 int pads_via_read(PadsReader* reader);

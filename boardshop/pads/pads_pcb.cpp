@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "aperture/aperture.h"
+#include "display/text/font.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -202,6 +203,12 @@ int pads_read_pcb(PadsReader* r)
 
 int pads_after_pcb(AppState* app)
 {
+    TextStyle& style = g_pads.text_style;
+    style.height = g_pads.ref_text_height;
+    const std::int64_t full = style.font ? std::int64_t(style.font->ascent) + style.font->descent : 0;
+    style.char_space = full > 0 ? static_cast<std::int32_t>(std::int64_t(g_pads.ref_text_height) * 5 / full) : 0;
+    style.slant = 0.0;
+    style.x_scale = g_pads_font_width_factor;
     g_pads.refdes_dcode = apt_table_find_or_add_shape(app->apertures, 1, g_pads.ref_text_width,
                                                       g_pads.ref_text_width, 0.0, nullptr, nullptr);
     g_pads.teardrops_on = (g_pads.teardrop_flags >> 19) & 1 ? 0 : 1;

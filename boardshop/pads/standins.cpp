@@ -21,10 +21,8 @@ int cadif_pad_annular(std::int32_t, std::int32_t, int, int, std::FILE*) { STANDI
 int pads_export(AppState*, int, const char*) { STANDIN(); return 0; }
 int cadif_import(AppState*, const char*) { STANDIN(); return 0; }
 int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
-// The import's font, the sections other than *PCB* and LAYER DATA, and the
+// The sections other than *PCB* and LAYER DATA, and the
 // shared tables; each section stand-in refuses its section.
-int pads_font_load(AppState*) { STANDIN(); return 1; }
-void pads_font_list_free() { STANDIN(); }
 int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_via_read(PadsReader*) { STANDIN(); return kPadsFailed; }

@@ -4,10 +4,12 @@
 // design as it was), and the CAD dispatchers.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "design/design.h"
+#include "display/text/font.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "model/model.h"
@@ -410,3 +412,169 @@ TEST_F(PadsImportTest, DispatchersNoteTheFileKindAndReachTheImport)
 }
 
 }  // namespace
+
+namespace {
+
+// A font file in the layout the import reads: header, index, stroke data.
+struct PadsFontBytes {
+    std::string bytes;
+    void put16(std::size_t at, int v)
+    {
+        if (bytes.size() < at + 2)
+            bytes.resize(at + 2, '\0');
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    }
+};
+
+// Characters 'A' (two points, a lift, one point), 'B' (two lifts in a row,
+// then one point between lifts) and the space; width base 10, ascent 14,
+// cap drop 12, base line 2.
+PadsFontBytes pads_hand_font()
+{
+    PadsFontBytes f;
+    f.bytes.assign(28, '\0');
+    f.put16(6, 10);
+    f.put16(8, 14);
+    f.put16(10, 12);
+    f.put16(12, 2);
+    f.put16(20, 32);
+    f.put16(22, 66);
+    f.put16(24, 14);
+    const std::size_t index = 28, count = 66 - 32 + 1, base = index + 4 * count + 4;
+    f.bytes.resize(base, '\0');
+    std::string strokes;
+    auto pair = [&](int x, int y) {
+        strokes += static_cast<char>(x);
+        strokes += static_cast<char>(y);
+    };
+    for (int c = 32; c <= 66; ++c) {
+        const std::size_t e = index + 4 * static_cast<std::size_t>(c - 32);
+        f.put16(e, static_cast<int>(strokes.size()));
+        f.bytes[e + 2] = static_cast<char>(c == 32 ? 9 : 6);
+        f.bytes[e + 3] = static_cast<char>(c == 'A' ? 1 : 0);
+        if (c == 'A') {
+            pair(1, 2), pair(5, 16), pair(0, -2), pair(3, 0), pair(0, -1);
+        } else if (c == 'B') {
+            pair(0, -2), pair(0, -2), pair(2, 5), pair(0, -2), pair(0, -1);
+        } else {
+            pair(0, -1);
+        }
+    }
+    f.bytes += strokes;
+    return f;
+}
+
+int pads_stroke_count(const FontGlyph* g, std::vector<int>* sizes)
+{
+    int n = 0;
+    for (const GlyphStroke* s = g->first_stroke; s; s = s->next, ++n)
+        sizes->push_back(vtx_count(s->vertices));
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PadsImportTest, ProgramFontIsWrittenAndLoads)
+{
+    pads_font_list_free();
+    ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+    EXPECT_TRUE(frame_test::exists(home.file("ROMANSIM.FNT")));
+    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    const PadsFont* e = pads_font_find("ROMANSIM");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(pads_font_find("romansim"), nullptr) << "names compare exactly";
+    const FontGlyph* a = font_glyph(e->font, 'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->first_stroke, nullptr);
+    EXPECT_EQ(e->font->ascent, 21);
+    EXPECT_GT(e->font->descent, 0) << "descenders below the base line";
+    pads_font_list_free();
+}
+
+TEST_F(PadsImportTest, HandMadeFontGlyphsWidthsAndPlacement)
+{
+    frame_test::write_file(home.file("HAND.FNT"), pads_hand_font().bytes);
+    pads_font_list_free();
+    ASSERT_EQ(pads_font_load(state, "HAND.FNT"), 0);
+    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    const PadsFont* e = pads_font_find("ROMANSIM");
+    ASSERT_NE(e, nullptr);
+    std::vector<int> sizes;
+    EXPECT_EQ(pads_stroke_count(font_glyph(e->font, 'A'), &sizes), 2);
+    EXPECT_EQ(sizes, (std::vector<int>{2, 1}));
+    const VertexNode* first = vtx_first(font_glyph(e->font, 'A')->first_stroke->vertices);
+    EXPECT_EQ(first->x, 0) << "x less the origin";
+    EXPECT_EQ(first->y, 0) << "y less the base line";
+    sizes.clear();
+    EXPECT_EQ(pads_stroke_count(font_glyph(e->font, 'B'), &sizes), 1) << "no empty polyline";
+    EXPECT_EQ(sizes, (std::vector<int>{1}));
+    EXPECT_EQ(font_glyph(e->font, ' ')->advance, 4) << "the space's advance less 5";
+    EXPECT_EQ(e->font->descent, 14 - 14 - (-2)) << "largest y - ascent - smallest y";
+
+    TextStyle style{};
+    style.font = e->font;
+    style.height = 1000;
+    style.x_scale = 0.7;
+    EXPECT_DOUBLE_EQ(pads_text_width("", &style, 10), 5 * 1000 / 20.0);
+    EXPECT_DOUBLE_EQ(pads_text_width(" ", &style, 10), (5 + 9) * 1000 / 20.0) << "a space adds its entry's advance";
+    EXPECT_DOUBLE_EQ(pads_text_width("AB", &style, 10), (5 + 11 + 11) * 1000 / 20.0);
+    const double k = 2 * 10 * 0.7, w = pads_text_width("AB", &style, 10);
+    struct Case {
+        std::uint16_t just;
+        double angle;
+        std::uint8_t flags;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {kJustLeft | kJustBottom, 0, 0, 100, 200},
+        {kJustRight | kJustTop, 90, 0, 100 + static_cast<std::int32_t>(1000 * 12 / k), 200 - static_cast<std::int32_t>(w)},
+        {kJustRight | kJustBottom, 0, kStyleMirror, 100 + static_cast<std::int32_t>(w), 200},
+        {kJustCentre, 0, 0, 100 - static_cast<std::int32_t>(w / 2), 200 - static_cast<std::int32_t>(1000 * 6 / k)},
+        {kJustLeft | kJustCentre, 0, 0, 100, 200 - static_cast<std::int32_t>(1000 * 6 / k)},
+    };
+    for (const Case& c : cases) {
+        style.just = c.just;
+        style.angle = c.angle;
+        style.flags = c.flags;
+        std::int32_t x = 0, y = 0;
+        pads_text_origin("AB", 100, 200, &style, &x, &y);
+        EXPECT_EQ(x, c.x) << c.just << " " << c.angle;
+        EXPECT_EQ(y, c.y) << c.just << " " << c.angle;
+    }
+    pads_font_list_free();
+}
+
+TEST_F(PadsImportTest, BadFontFilesAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    PadsFontBytes zero_width = pads_hand_font();
+    zero_width.put16(6, 0);
+    PadsFontBytes zero_ascent = pads_hand_font();
+    zero_ascent.put16(8, -3);
+    PadsFontBytes reversed = pads_hand_font();
+    reversed.put16(20, 70);
+    PadsFontBytes far_offset = pads_hand_font();
+    far_offset.put16(28 + 4 * ('A' - 32), 60000);
+    PadsFontBytes no_end = pads_hand_font();
+    no_end.bytes.resize(no_end.bytes.size() - 1);
+    const Case cases[] = {
+        {"truncated header", pads_hand_font().bytes.substr(0, 20)},
+        {"truncated index", pads_hand_font().bytes.substr(0, 60)},
+        {"width base 0", zero_width.bytes},
+        {"negative ascent", zero_ascent.bytes},
+        {"first above last", reversed.bytes},
+        {"offset past the file", far_offset.bytes},
+        {"no end mark", no_end.bytes},
+    };
+    for (const Case& c : cases) {
+        frame_test::write_file(home.file("BAD.FNT"), c.bytes);
+        pads_font_list_free();
+        EXPECT_EQ(pads_font_load(state, "BAD.FNT"), 1) << c.what;
+        EXPECT_EQ(font_find_by_file(state, "BAD.FNT"), nullptr) << c.what;
+    }
+    EXPECT_EQ(pads_font_load(state, "NONE.FNT"), 1);
+}
