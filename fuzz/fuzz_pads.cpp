@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     AppState* state = fuzz_app::state();
+    fuzz_app::home();  // the program's folder, where the import writes its font
     const int mode = size > 0 && (data[0] & 1) ? 2 : 0;
     std::FILE* f = std::tmpfile();
     if (!f)
