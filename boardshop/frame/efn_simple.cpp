@@ -122,16 +122,15 @@ const Glyph kGlyphs[] = {
 };
 // clang-format on
 
-// Writes one glyph record; false on a write error.
-bool write_glyph(std::FILE* f, const Glyph& g)
+// Walks a glyph's strokes: put(false, x, y) for each point, put(true, 0, 0)
+// where the pen lifts; false as soon as put is.
+template <class Put>
+bool efn_glyph_walk(const Glyph& g, Put put)
 {
-    int origin = g.origin ? g.origin : 64 - g.width / 2;
-    if (std::fprintf(f, "%d  '%c'\nF%d\nW%d\n", g.code, char(g.code), origin, g.width) < 0)
-        return false;
     const char* p = g.strokes;
     while (*p) {
         if (*p == ';') {
-            if (std::fputs("Lift\n", f) < 0)
+            if (!put(true, 0L, 0L))
                 return false;
             ++p;
             continue;
@@ -145,10 +144,42 @@ bool write_glyph(std::FILE* f, const Glyph& g)
         p = end + 1;  // past the comma
         long y = std::strtol(p, &end, 10);
         p = end;
-        if (std::fprintf(f, "X%ldY%ld\n", x, y) < 0)
+        if (!put(false, x, y))
             return false;
     }
-    return std::fputs("EOC\n", f) >= 0;
+    return true;
+}
+
+// Writes one glyph record; false on a write error.
+bool write_glyph(std::FILE* f, const Glyph& g)
+{
+    int origin = g.origin ? g.origin : 64 - g.width / 2;
+    if (std::fprintf(f, "%d  '%c'\nF%d\nW%d\n", g.code, char(g.code), origin, g.width) < 0)
+        return false;
+    const bool ok = efn_glyph_walk(g, [f](bool lift, long x, long y) {
+        return lift ? std::fputs("Lift\n", f) >= 0 : std::fprintf(f, "X%ldY%ld\n", x, y) >= 0;
+    });
+    return ok && std::fputs("EOC\n", f) >= 0;
+}
+
+// Writes dir/name with write unless it is there; a partial file is removed.
+template <class Write>
+int efn_write_beside(const char* dir, const char* name, const char* mode, Write write)
+{
+    char path[kPathSize];
+    str_copy_n(path, dir, kPathSize);
+    str_append_n(path, name, kPathSize);
+    if (path_exists(path))
+        return 1;
+    std::FILE* f = std::fopen(path, mode);
+    if (!f)
+        return 0;  // skipped silently
+    bool ok = write(f);
+    if (std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        std::remove(path);  // a partial font would load wrongly
+    return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -160,23 +191,13 @@ int app_simple_efn_glyph_count()
 
 int efn_write_simple(const char* dir)
 {
-    char path[kPathSize];
-    str_copy_n(path, dir, kPathSize);
-    str_append_n(path, "simple.efn", kPathSize);
-    if (path_exists(path))
-        return 1;
-    std::FILE* f = std::fopen(path, "w");
-    if (!f)
-        return 0;  // skipped silently
-    bool ok = std::fputs("Simple vector font.\n22\n", f) >= 0;
-    for (const Glyph& g : kGlyphs)
-        if (ok)
-            ok = write_glyph(f, g);
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(path);  // a partial font would load wrongly
-    return ok ? 1 : 0;
+    return efn_write_beside(dir, "simple.efn", "w", [](std::FILE* f) {
+        bool ok = std::fputs("Simple vector font.\n22\n", f) >= 0;
+        for (const Glyph& g : kGlyphs)
+            if (ok)
+                ok = write_glyph(f, g);
+        return ok;
+    });
 }
 
 // ---- the same glyphs as the PADS import's stroke font "ROMANSIM.FNT" ----
@@ -210,26 +231,11 @@ const Glyph* rom_glyph(int code)
 
 void rom_strokes(std::vector<unsigned char>& data, const Glyph& g)
 {
-    const char* p = g.strokes;
-    while (*p) {
-        if (*p == ';') {
-            data.push_back(0);
-            data.push_back(static_cast<unsigned char>(-2));
-            ++p;
-            continue;
-        }
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        char* end = nullptr;
-        const long x = std::strtol(p, &end, 10);
-        p = end + 1;
-        const long y = std::strtol(p, &end, 10);
-        p = end;
-        data.push_back(static_cast<unsigned char>(x));
-        data.push_back(static_cast<unsigned char>(y));
-    }
+    efn_glyph_walk(g, [&data](bool lift, long x, long y) {
+        data.push_back(static_cast<unsigned char>(lift ? 0 : x));
+        data.push_back(static_cast<unsigned char>(lift ? -2 : y));
+        return true;
+    });
     data.push_back(0);
     data.push_back(static_cast<unsigned char>(-1));
 }
@@ -270,19 +276,8 @@ std::vector<unsigned char> rom_font_bytes()
 
 int romansim_write(const char* dir)
 {
-    char path[kPathSize];
-    str_copy_n(path, dir, kPathSize);
-    str_append_n(path, "ROMANSIM.FNT", kPathSize);
-    if (path_exists(path))
-        return 1;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return 0;
-    const std::vector<unsigned char> bytes = rom_font_bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(path);
-    return ok ? 1 : 0;
+    return efn_write_beside(dir, "ROMANSIM.FNT", "wb", [](std::FILE* f) {
+        const std::vector<unsigned char> bytes = rom_font_bytes();
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
 }

@@ -190,9 +190,8 @@ TEST_F(PadsImportTest, MarkRewindAndReuseLinesBeforeVersionFive)
 
 TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
 {
-    std::FILE* f = std::fopen(pads_fixture("board_v0.asc").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    PadsReader* r = pads_reader_open(state, f);
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("board_v0.asc")));
+    PadsReader* r = t.reader;
     g_pads.version = 0;
     g_pads.units = 0;
     g_pads.layer_data_count = 0;
@@ -235,8 +234,6 @@ TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
     EXPECT_EQ(pads_after_pcb(state), 0);
     EXPECT_EQ(g_pads.teardrops_on, 0) << "bit 19 of TEARDROP";
     EXPECT_GE(g_pads.refdes_dcode, 0);
-    pads_reader_close(r);
-    std::fclose(f);
 }
 
 TEST_F(PadsImportTest, MaximumLayerOutsideTheLayerCountIsRefused)
@@ -254,9 +251,8 @@ TEST_F(PadsImportTest, MaximumLayerOutsideTheLayerCountIsRefused)
 
 TEST_F(PadsImportTest, LayerDataPassFillsTheLayerRecords)
 {
-    std::FILE* f = std::fopen(pads_fixture("layers_v30.asc").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    PadsReader* r = pads_reader_open(state, f);
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    PadsReader* r = t.reader;
     g_pads.version = 5;
     g_pads.mixed_planes = 0;
     g_pads.layer_data_count = 0;
@@ -282,8 +278,6 @@ TEST_F(PadsImportTest, LayerDataPassFillsTheLayerRecords)
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->draw_color, 2) << "ROUTE 7 through the colour map";
     EXPECT_EQ(top->flash_color, 2);
-    pads_reader_close(r);
-    std::fclose(f);
     pads_layer_info_clear();
 }
 
@@ -306,9 +300,8 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
 
 TEST_F(PadsImportTest, PcbAssociationsTypeTheNamedLayers)
 {
-    std::FILE* f = std::fopen(pads_fixture("layers_v30.asc").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    PadsReader* r = pads_reader_open(state, f);
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    PadsReader* r = t.reader;
     g_pads.version = 5;
     g_pads.layer_data_count = 0;
     ASSERT_EQ(pads_read_layer_data(r), 0);
@@ -322,8 +315,6 @@ TEST_F(PadsImportTest, PcbAssociationsTypeTheNamedLayers)
     EXPECT_EQ(g_pads.pads_layers[1].assoc_silk_index, 26);
     EXPECT_EQ(g_pads.pads_layers[1].assoc_mask_index, 30);
     EXPECT_EQ(g_pads.silk_top_layer, lyr_find_existing(layers(), 25));
-    pads_reader_close(r);
-    std::fclose(f);
     pads_layer_info_clear();
 }
 
