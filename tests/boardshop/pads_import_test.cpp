@@ -569,3 +569,25 @@ TEST_F(PadsImportTest, BadFontFilesAreRefused)
     }
     EXPECT_EQ(pads_font_load(state, "NONE.FNT"), 1);
 }
+
+// A recognised header needs the LAYER DATA block and a good ROMANSIM font:
+// without either the import is refused and the open design stays.
+TEST_F(PadsImportTest, VersionedFileWithoutLayerDataOrFontIsRefused)
+{
+    str_copy_n(lyr_find(layers(), 2)->name, "Kept", sizeof lyr_find(layers(), 2)->name);
+    const std::string before = saved();
+    const std::string no_misc = home.file("no_misc.asc");
+    frame_test::write_file(no_misc, "!PADS-POWERPCB-V3.0-MILS!\n*PCB*\nMAXIMUMLAYER 2\n*END*\n");
+    plat::expect_box("The layer data could not be read", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, no_misc.c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    // a font file beside the program that is no font: it is not replaced
+    frame_test::write_file(home.file("ROMANSIM.FNT"), "not a font");
+    plat::expect_box("ROMANSIM.FNT could not be found", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("layers_v30.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(frame_test::read_file(home.file("ROMANSIM.FNT")), "not a font");
+}
