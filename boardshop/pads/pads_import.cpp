@@ -249,14 +249,14 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     if (result != kPadsOk) {
         app_job_reset(app);
     } else {
-        pads_decals_free();
+        pads_decal_footprints_free();
         padsi_finish(app, process_planes);
     }
     if (g_pads.version != 0)
         pads_font_list_free();
     pads_layer_info_clear();
-    if (g_pads.version >= 5)
-        pads_tables_free();
+    // the tables go whatever the result, so that a refused file leaks nothing
+    pads_tables_free();
     if (result == kPadsOk && g_pads.version >= 5 && g_pads.full_mode)
         result = pads_cam_documents_run(app, file);
     padsi_clear_highlights(dsn_item_list(app));

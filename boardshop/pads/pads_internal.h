@@ -205,7 +205,66 @@ double pads_text_width(const char* text, const TextStyle* style, double width_ba
 // as the style's justification places it at (x, y)
 void pads_text_origin(const char* text, std::int32_t x, std::int32_t y, const TextStyle* style, std::int32_t* out_x,
                       std::int32_t* out_y);
-// Not yet built: the other sections and the tables.
+// Tables of one import (pads_tables.cpp): lines of a pad stack, the decals'
+// pad stacks, the via definitions and the placed parts. Adding a name that
+// does not fit its field is refused (no record).
+struct PadsPadLayer {
+    PadsPadLayer* next;
+    std::int32_t line_count;     // lines of the pad stack this line belongs to
+    std::int32_t pin;            // 0: the default pad stack, and vias
+    std::int32_t level;          // -2 component side, -1 inner, 0 opposite side, n PADS layer n
+    std::int32_t size;
+    std::int32_t shape;          // pads_shape_code
+    std::int32_t inner_diameter;
+    double orientation;          // fingers, degrees
+    std::int32_t length, offset; // fingers
+    std::int32_t drill;
+    std::int32_t thermal[4];
+    std::uint8_t non_plated;
+};
+struct PadsDecalPads {
+    PadsPadLayer* pads;
+    char name[132];
+    PadsDecalPads* next;
+};
+struct PadsViaDef {
+    PadsPadLayer* pads;
+    char name[132];
+    std::int32_t drill, first_layer, last_layer;
+    PadsViaDef* next;
+};
+struct PadsPartRec {
+    char refdes[129];
+    char type[263];              // part type "@" decal
+    double angle;
+    PadsPartRec* next;
+};
+PadsPadLayer* pads_pad_layer_copy(PadsPadLayer line);
+void pads_decals_reset();
+PadsDecalPads* pads_decal_add(const char* name, PadsPadLayer* pads);
+PadsPadLayer* pads_decal_find(const char* name);
+void pads_vias_reset();
+void pads_vias_free();
+PadsViaDef* pads_via_add(const char* name, std::int32_t drill, std::int32_t first_layer, std::int32_t last_layer,
+                         PadsPadLayer* pads);
+PadsViaDef* pads_via_find(const char* name);
+void pads_parts_reset();
+void pads_parts_free();
+PadsPartRec* pads_part_add(const char* refdes, const char* type, double angle);
+const char* pads_part_type(const char* refdes);
+double pads_part_angle(const char* refdes);
+// the first line of the pin's pad stack, else of the default one
+PadsPadLayer* pads_pin_entry(PadsPadLayer* chain, std::int32_t pin);
+// within the pad stack that starts at start: the line of the level (a
+// thermal one with thermal_only)
+PadsPadLayer* pads_level_entry(PadsPadLayer* start, std::int32_t level, int thermal_only);
+int pads_shape_code(const char* word);
+int pads_teardrop_style(const char* word);
+int pads_teardrop_adjust(const char* word);
+void pads_tables_reset();
+void pads_tables_free();
+void pads_decals_free();
+// Not yet built: the other sections.
 int pads_lines_read(PadsReader* reader);
 int pads_text_read(PadsReader* reader);
 int pads_via_read(PadsReader* reader);
@@ -218,9 +277,7 @@ int pads_misc_read(PadsReader* reader);
 int pads_testpoint_read(PadsReader* reader);
 int pads_jumper_read(PadsReader* reader);
 int pads_plane_thermals(AppState* app);
-void pads_tables_reset();
-void pads_tables_free();
 void pads_scratch_reset();
-void pads_decals_free();
+void pads_decal_footprints_free();
 void pads_footprint_pins_clear_nets(AppState* app);
 int pads_cam_documents_run(AppState* app, std::FILE* file);

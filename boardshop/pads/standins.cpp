@@ -35,9 +35,7 @@ int pads_misc_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_testpoint_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_jumper_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_plane_thermals(AppState*) { STANDIN(); return kPadsOk; }
-void pads_tables_reset() { STANDIN(); }
-void pads_tables_free() { STANDIN(); }
 void pads_scratch_reset() { STANDIN(); }
-void pads_decals_free() { STANDIN(); }
+void pads_decal_footprints_free() { STANDIN(); }
 void pads_footprint_pins_clear_nets(AppState*) { STANDIN(); }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }

@@ -591,3 +591,57 @@ TEST_F(PadsImportTest, VersionedFileWithoutLayerDataOrFontIsRefused)
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(frame_test::read_file(home.file("ROMANSIM.FNT")), "not a font");
 }
+
+TEST(PadsTables, DecalsViasPartsAndLookups)
+{
+    pads_tables_reset();
+    // two pins' pad stacks on one chain: pin 1 (two lines), then pin 2 with
+    // a thermal line on level 2
+    auto line = [](std::int32_t pin, std::int32_t count, std::int32_t level, std::int32_t shape) {
+        PadsPadLayer l{};
+        l.pin = pin, l.line_count = count, l.level = level, l.shape = shape;
+        return pads_pad_layer_copy(l);
+    };
+    PadsPadLayer* a = line(1, 2, -2, 1);
+    a->next = line(1, 2, -1, 1);
+    a->next->next = line(2, 2, 2, 9);
+    a->next->next->next = line(2, 2, -2, 2);
+    ASSERT_NE(pads_decal_add("RC05", a), nullptr);
+    PadsPadLayer* b = line(0, 1, -2, 2);
+    ASSERT_NE(pads_decal_add("RC05", b), nullptr);
+    EXPECT_EQ(pads_decal_find("RC05"), b) << "the newest of a name";
+    EXPECT_EQ(pads_decal_find("rc05"), nullptr) << "names compare exactly";
+    EXPECT_EQ(pads_decal_add(std::string(132, 'X').c_str(), nullptr), nullptr) << "a name that does not fit";
+
+    EXPECT_EQ(pads_pin_entry(a, 2), a->next->next);
+    EXPECT_EQ(pads_pin_entry(b, 7), b) << "the default pad stack";
+    EXPECT_EQ(pads_pin_entry(a, 7), nullptr);
+    EXPECT_EQ(pads_level_entry(a, -1, 0), a->next);
+    EXPECT_EQ(pads_level_entry(a, 2, 1), nullptr) << "pin 2's thermal is not pin 1's";
+    EXPECT_EQ(pads_level_entry(a->next->next, 2, 1), a->next->next);
+    EXPECT_EQ(pads_level_entry(a->next->next, -2, 1), nullptr) << "not a thermal shape";
+
+    PadsViaDef* via = pads_via_add("STANDARDVIA", 36 * 12700, 1, 4, line(0, 1, -2, 1));
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(pads_via_find("STANDARDVIA"), via);
+    EXPECT_EQ(pads_via_find("BURIEDVIA"), nullptr);
+    ASSERT_NE(pads_part_add("R1", "RES@RC05", 90.0), nullptr);
+    EXPECT_STREQ(pads_part_type("R1"), "RES@RC05");
+    EXPECT_EQ(pads_part_angle("R1"), 90.0);
+    EXPECT_EQ(pads_part_angle("R2"), 0.0);
+    EXPECT_EQ(pads_part_type("R2"), nullptr);
+    EXPECT_EQ(pads_part_add("R3", std::string(263, 'T').c_str(), 0.0), nullptr);
+
+    const struct {
+        const char* word;
+        int shape, style, adjust;
+    } words[] = {{"R", 1, 0, 0},  {"OF", 5, 0, 0}, {"RF", 6, 0, 0}, {"ST", 10, 0, 0}, {"A", 3, 1, 1},
+                 {"L", 0, 2, 0},  {"LA", 0, 2, 1}, {"CA", 0, 3, 1}, {"C", 0, 3, 0},   {"r", 0, 0, 0}};
+    for (const auto& w : words) {
+        EXPECT_EQ(pads_shape_code(w.word), w.shape) << w.word;
+        EXPECT_EQ(pads_teardrop_style(w.word), w.style) << w.word;
+        EXPECT_EQ(pads_teardrop_adjust(w.word), w.adjust) << w.word;
+    }
+    pads_tables_free();
+    EXPECT_EQ(pads_decal_find("RC05"), nullptr);
+}
