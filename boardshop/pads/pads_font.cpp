@@ -241,6 +241,12 @@ void pads_text_origin(const char* text, std::int32_t x, std::int32_t y, const Te
         dx = -dx;
     const double dy = style->height * v / k;
     const double a = style->angle * 0.017453292519943295;
-    *out_x = x + static_cast<std::int32_t>(std::trunc(dx * std::cos(a) - dy * std::sin(a)));
-    *out_y = y + static_cast<std::int32_t>(std::trunc(dx * std::sin(a) + dy * std::cos(a)));
+    // a font's cap drop or a long text may reach past the design: clamped
+    // like every coordinate
+    const auto padsf_clamp = [](double v) {
+        const double limit = kPadsCoordLimit;
+        return static_cast<std::int32_t>(v > limit ? limit : v < -limit ? -limit : v);
+    };
+    *out_x = padsf_clamp(x + std::trunc(dx * std::cos(a) - dy * std::sin(a)));
+    *out_y = padsf_clamp(y + std::trunc(dx * std::sin(a) + dy * std::cos(a)));
 }
