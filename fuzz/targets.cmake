@@ -21,5 +21,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_font_ttf font_ttf boardshop_core"
   "fuzz_odb_lines odb boardshop_core"
   "fuzz_odb_block odb boardshop_core"
+  "fuzz_pads pads boardshop_core"
+  "fuzz_pads_font pads_font boardshop_core"
   "fuzz_bmp bmp platform"
   "fuzz_profile profile platform")

@@ -13,6 +13,15 @@ struct AppState;
 // Records of other subsystems.
 struct ApertureTable;
 
+// Entries of the CAD dispatchers (model): Board Station directories, GenCAD
+// and Tango PRO / ACCEL ASCII files; the flag is the dispatcher's.
+int mentor_import(AppState* app, int flag, const char* directory);
+int gencad_import_file(AppState* app, const char* path);
+int gencad_export_file(AppState* app, const char* path);
+int tango_import_file(AppState* app, int flag, const char* path);
+// accel: 0 Tango PRO header, 1 ACCEL ASCII header
+int accel_export_file(AppState* app, const char* path, int accel);
+
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // command 145

@@ -318,6 +318,7 @@ int app_run(HINSTANCE instance, HINSTANCE prev, const char* command_line)
 
     // 5.
     efn_write_simple(path_program_dir());
+    romansim_write(path_program_dir());
     if (!path_exists(path_settings_file()))
         app_write_settings_colors(path_settings_file());
 

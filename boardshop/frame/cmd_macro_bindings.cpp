@@ -295,6 +295,8 @@ const MacroBinding cmd_macro_bindings[] = {
     {10217, [](AppState* s, const MacroArgs&) { (mc_find_drcdeleteall)(s); }},
     {10218, [](AppState* s, const MacroArgs& a) { (mc_find_drcmakelayer)(s, a.text); }},
     {10219, [](AppState* s, const MacroArgs&) { (mc_find_drczoom)(s); }},
+    {10220, [](AppState* s, const MacroArgs& a) { (cad_import_dispatch)(s, a.a1, a.a2, a.text); }},
+    {10221, [](AppState* s, const MacroArgs& a) { (cad_export_dispatch)(s, a.a1, a.text); }},
     {10230, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_createdata@"); }},
     {10231, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_addtool@"); }},
     {10232, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_deletetool@"); }},

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -120,16 +122,15 @@ const Glyph kGlyphs[] = {
 };
 // clang-format on
 
-// Writes one glyph record; false on a write error.
-bool write_glyph(std::FILE* f, const Glyph& g)
+// Walks a glyph's strokes: put(false, x, y) for each point, put(true, 0, 0)
+// where the pen lifts; false as soon as put is.
+template <class Put>
+bool efn_glyph_walk(const Glyph& g, Put put)
 {
-    int origin = g.origin ? g.origin : 64 - g.width / 2;
-    if (std::fprintf(f, "%d  '%c'\nF%d\nW%d\n", g.code, char(g.code), origin, g.width) < 0)
-        return false;
     const char* p = g.strokes;
     while (*p) {
         if (*p == ';') {
-            if (std::fputs("Lift\n", f) < 0)
+            if (!put(true, 0L, 0L))
                 return false;
             ++p;
             continue;
@@ -143,10 +144,42 @@ bool write_glyph(std::FILE* f, const Glyph& g)
         p = end + 1;  // past the comma
         long y = std::strtol(p, &end, 10);
         p = end;
-        if (std::fprintf(f, "X%ldY%ld\n", x, y) < 0)
+        if (!put(false, x, y))
             return false;
     }
-    return std::fputs("EOC\n", f) >= 0;
+    return true;
+}
+
+// Writes one glyph record; false on a write error.
+bool write_glyph(std::FILE* f, const Glyph& g)
+{
+    int origin = g.origin ? g.origin : 64 - g.width / 2;
+    if (std::fprintf(f, "%d  '%c'\nF%d\nW%d\n", g.code, char(g.code), origin, g.width) < 0)
+        return false;
+    const bool ok = efn_glyph_walk(g, [f](bool lift, long x, long y) {
+        return lift ? std::fputs("Lift\n", f) >= 0 : std::fprintf(f, "X%ldY%ld\n", x, y) >= 0;
+    });
+    return ok && std::fputs("EOC\n", f) >= 0;
+}
+
+// Writes dir/name with write unless it is there; a partial file is removed.
+template <class Write>
+int efn_write_beside(const char* dir, const char* name, const char* mode, Write write)
+{
+    char path[kPathSize];
+    str_copy_n(path, dir, kPathSize);
+    str_append_n(path, name, kPathSize);
+    if (path_exists(path))
+        return 1;
+    std::FILE* f = std::fopen(path, mode);
+    if (!f)
+        return 0;  // skipped silently
+    bool ok = write(f);
+    if (std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        std::remove(path);  // a partial font would load wrongly
+    return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -158,21 +191,93 @@ int app_simple_efn_glyph_count()
 
 int efn_write_simple(const char* dir)
 {
-    char path[kPathSize];
-    str_copy_n(path, dir, kPathSize);
-    str_append_n(path, "simple.efn", kPathSize);
-    if (path_exists(path))
-        return 1;
-    std::FILE* f = std::fopen(path, "w");
-    if (!f)
-        return 0;  // skipped silently
-    bool ok = std::fputs("Simple vector font.\n22\n", f) >= 0;
+    return efn_write_beside(dir, "simple.efn", "w", [](std::FILE* f) {
+        bool ok = std::fputs("Simple vector font.\n22\n", f) >= 0;
+        for (const Glyph& g : kGlyphs)
+            if (ok)
+                ok = write_glyph(f, g);
+        return ok;
+    });
+}
+
+// ---- the same glyphs as the PADS import's stroke font "ROMANSIM.FNT" ----
+// Binary, little-endian: a 28-byte header (width base at 6, ascent 8, cap
+// drop 10, base line 12, first and last character 20 and 22, metric 24),
+// four bytes per character (stroke offset, advance, x origin), four unused
+// bytes, then each character's (x, y) byte pairs: y -2 lifts the pen, y -1
+// ends the character. Points are in the grid above; the base line is 55.
+
+namespace {
+
+constexpr int kRomFirst = 32;
+constexpr int kRomLast = 126;
+constexpr int kRomAscent = 21;      // capitals from the base line 55 to 76
+constexpr int kRomWidthBase = 15;   // width factor 21 / 30 = 0.7
+constexpr int kRomBaseLine = 55;
+
+void rom_put16(std::vector<unsigned char>& out, std::size_t at, int value)
+{
+    out[at] = static_cast<unsigned char>(value & 0xFF);
+    out[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+const Glyph* rom_glyph(int code)
+{
     for (const Glyph& g : kGlyphs)
-        if (ok)
-            ok = write_glyph(f, g);
-    if (std::fclose(f) != 0)
-        ok = false;
-    if (!ok)
-        std::remove(path);  // a partial font would load wrongly
-    return ok ? 1 : 0;
+        if (g.code == code)
+            return &g;
+    return nullptr;
+}
+
+void rom_strokes(std::vector<unsigned char>& data, const Glyph& g)
+{
+    efn_glyph_walk(g, [&data](bool lift, long x, long y) {
+        data.push_back(static_cast<unsigned char>(lift ? 0 : x));
+        data.push_back(static_cast<unsigned char>(lift ? -2 : y));
+        return true;
+    });
+    data.push_back(0);
+    data.push_back(static_cast<unsigned char>(-1));
+}
+
+std::vector<unsigned char> rom_font_bytes()
+{
+    const int count = kRomLast - kRomFirst + 1;
+    std::vector<unsigned char> out(28 + 4 * static_cast<std::size_t>(count) + 4, 0);
+    rom_put16(out, 6, kRomWidthBase);
+    rom_put16(out, 8, kRomAscent);
+    rom_put16(out, 10, kRomAscent);
+    rom_put16(out, 12, kRomBaseLine);
+    rom_put16(out, 20, kRomFirst);
+    rom_put16(out, 22, kRomLast);
+    rom_put16(out, 24, kRomAscent);
+    std::vector<unsigned char> data;
+    for (int code = kRomFirst; code <= kRomLast; ++code) {
+        const std::size_t entry = 28 + 4 * static_cast<std::size_t>(code - kRomFirst);
+        rom_put16(out, entry, static_cast<int>(data.size()));
+        const Glyph* g = rom_glyph(code);
+        if (!g) {
+            data.push_back(0);
+            data.push_back(static_cast<unsigned char>(-1));
+            continue;
+        }
+        const int origin = g->origin ? g->origin : 64 - g->width / 2;
+        // the reader lowers the space's advance by 5 and adds 5 to every
+        // advance when it measures a text
+        out[entry + 2] = static_cast<unsigned char>(g->code == 32 ? g->width : g->width - 5);
+        out[entry + 3] = static_cast<unsigned char>(origin);
+        rom_strokes(data, *g);
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+}  // namespace
+
+int romansim_write(const char* dir)
+{
+    return efn_write_beside(dir, "ROMANSIM.FNT", "wb", [](std::FILE* f) {
+        const std::vector<unsigned char> bytes = rom_font_bytes();
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
 }

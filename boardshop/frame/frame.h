@@ -442,6 +442,7 @@ struct Settings {
     char pin_name[8];                   // at most 7 characters
     std::int32_t pin_type;              // 0 thru, 1 SMT device side, 2 SMT opposite
     std::int32_t refresh_fonts;         // design reads load every font's glyphs
+    std::int32_t cad_file_kind;         // last CAD import or export: file kind 1020 + format
     // values other subsystems read and write through the accessors
     std::int32_t nc_compensation;       // NC view with compensation
     std::int32_t previous_editor;       // current before the last editor switch
@@ -547,6 +548,10 @@ void app_autosave_command(AppState* state);
 void app_arrow_key_move_cursor(AppState* state, int key);
 void app_mouse_move(AppState* state, plat::LPARAM lp);
 int efn_write_simple(const char* dir);
+// The same glyphs as the binary stroke font "ROMANSIM.FNT" of the PADS
+// import, written into dir when missing: 1 when it is there, 0 when it could
+// not be written.
+int romansim_write(const char* dir);
 int app_write_settings_colors(const char* settings_file);
 int app_option_tables_fill();
 // Option-name tables, each ending with a null entry.

@@ -683,21 +683,4 @@ CadViaRecord* cad_pad_via_record(PadNode* pad, NetRec* net, std::int32_t* counte
     return cadex_via_from(nullptr, record, counter);
 }
 
-// ---- command entry ----
 
-int cad_export_pads(AppState* app, int version, const char* file_name)
-{
-    int variant = 3;
-    if (version == 200)
-        variant = 1;
-    else if (version == 210)
-        variant = 2;
-    else if (version == 300)
-        variant = 3;
-    else if (version < 200)
-        variant = 0;
-    ui_status_message(app, "Writing CAD data...");
-    return pads_export(app, variant, file_name);
-}
-
-int mc_export_cad_pads(AppState* app, int a1, const char* text) { return cad_export_pads(app, a1, text); }

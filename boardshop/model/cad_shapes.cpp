@@ -430,10 +430,3 @@ LayerSet* lyr_set_find_or_add(AppState* app, LayerSet* set)
     return result;
 }
 
-int cad_import_pads(AppState* app, const char* file_name)
-{
-    ui_status_message(app, "Reading CAD data...");
-    return pads_import(app, 1, 2, file_name);
-}
-
-int mc_import_cad_pads(AppState* app, const char* text) { return cad_import_pads(app, text); }

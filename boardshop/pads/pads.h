@@ -27,3 +27,6 @@ int cadif_pad_annular(std::int32_t outer, std::int32_t inner, int pad_id, int in
 struct AppState;
 int pads_import(AppState* app, int variant, int mode, const char* file_name);
 int pads_export(AppState* app, int variant, const char* file_name);
+// CADIF import through the external converter, and the CADIF writer
+int cadif_import(AppState* app, const char* path);
+int cadif_export(AppState* app, const char* path);

@@ -1,6 +1,7 @@
 // Stand-ins until this subsystem is built: each reports itself once and
 // returns what its callers treat as failure.
 #include "pads/pads.h"
+#include "pads/pads_internal.h"
 
 #include "plat/standin.h"
 
@@ -17,5 +18,24 @@ int cadif_pad_oblong(std::int32_t, std::int32_t, int, int, int, std::FILE*) { ST
 int cadif_pad_octagon(std::int32_t, int, int, int, std::FILE*) { STANDIN(); return 1; }
 int pads_pad_annular(std::int32_t, std::int32_t, void*) { STANDIN(); return 1; }
 int cadif_pad_annular(std::int32_t, std::int32_t, int, int, std::FILE*) { STANDIN(); return 1; }
-int pads_import(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int pads_export(AppState*, int, const char*) { STANDIN(); return 0; }
+int cadif_import(AppState*, const char*) { STANDIN(); return 0; }
+int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
+// The sections other than *PCB* and LAYER DATA, and the
+// shared tables; each section stand-in refuses its section.
+int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_via_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_partdecal_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_parttype_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_part_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_misc_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_testpoint_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_jumper_read(PadsReader*) { STANDIN(); return kPadsFailed; }
+int pads_plane_thermals(AppState*) { STANDIN(); return kPadsOk; }
+void pads_scratch_reset() { STANDIN(); }
+void pads_decal_footprints_free() { STANDIN(); }
+void pads_footprint_pins_clear_nets(AppState*) { STANDIN(); }
+int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }

@@ -342,6 +342,8 @@ const ExpectedCalls kExpected[] = {
     {10217, {"mc_find_drcdeleteall(S)"}},
     {10218, {"mc_find_drcmakelayer(S,txt)"}},
     {10219, {"mc_find_drczoom(S)"}},
+    {10220, {"cad_import_dispatch(S,11,22,txt)"}},
+    {10221, {"cad_export_dispatch(S,11,txt)"}},
     {10230, {"cmd_obsolete_message(S,mill_createdata@)"}},
     {10231, {"cmd_obsolete_message(S,mill_addtool@)"}},
     {10232, {"cmd_obsolete_message(S,mill_deletetool@)"}},
@@ -1729,8 +1731,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1018);
-    EXPECT_EQ(bound.size(), 1018u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1020);
+    EXPECT_EQ(bound.size(), 1020u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);

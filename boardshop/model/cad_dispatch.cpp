@@ -1,0 +1,143 @@
+// The CAD data dispatchers: start a translator by its format number, and
+// keep the open design while an import that replaces it runs, so that a
+// refused or cancelled import can bring it back.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cadx/cadx.h"
+#include "design/design.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "pads/pads.h"
+#include "plat/tempfile.h"
+
+namespace {
+
+// The file kind of a CAD format in the file-kind table: PADS 1021, CADIF
+// 1025, Board Station 1026, Tango PRO 1029, ACCEL 1030, GenCAD 1031.
+constexpr int kCadKindBase = 1020;
+static_assert(sizeof CadImportKeep{}.path == kPathSize && sizeof CadImportKeep{}.modified == sizeof(std::int32_t) * kEditorCount);
+
+void cadd_note_kind(AppState* app, int format)
+{
+    if (app->settings)
+        app->settings->cad_file_kind = kCadKindBase + format;
+}
+
+}  // namespace
+
+int cad_import_dispatch(AppState* app, int format, int flag, const char* path)
+{
+    if (!app || !path)
+        return 0;
+    cadd_note_kind(app, format);
+    ui_status_message(app, "Reading CAD data...");
+    switch (format) {
+    case 1: case 2: case 3: case 4:
+        return pads_import(app, flag, 2, path);
+    case 5:
+        return cadif_import(app, path);
+    case 6:
+        return mentor_import(app, flag, path);
+    case 9: case 10:
+        return tango_import_file(app, flag, path);
+    case 11:
+        return gencad_import_file(app, path);
+    default:
+        return 0;
+    }
+}
+
+int cad_export_dispatch(AppState* app, int format, const char* path)
+{
+    if (!app || !path)
+        return 0;
+    cadd_note_kind(app, format);
+    ui_status_message(app, "Writing CAD data...");
+    switch (format) {
+    case 1: case 2: case 3: case 4:
+        return pads_export(app, format - 1, path);
+    case 5:
+        return cadif_export(app, path);
+    case 9:
+        return accel_export_file(app, path, 0);
+    case 10:
+        return accel_export_file(app, path, 1);
+    case 11:
+        return gencad_export_file(app, path);
+    default:
+        return 0;
+    }
+}
+
+int cad_import_pads(AppState* app, const char* file_name) { return cad_import_dispatch(app, 1, 1, file_name); }
+
+int mc_import_cad_pads(AppState* app, const char* text) { return cad_import_pads(app, text); }
+
+int cad_export_pads(AppState* app, int version, const char* file_name)
+{
+    int format = 4;
+    if (version == 200)
+        format = 2;
+    else if (version == 210)
+        format = 3;
+    else if (version < 200)
+        format = 1;
+    return cad_export_dispatch(app, format, file_name);
+}
+
+int mc_export_cad_pads(AppState* app, int a1, const char* text) { return cad_export_pads(app, a1, text); }
+
+// ---- the design kept during an import ----
+
+int cad_import_keep(AppState* app, CadImportKeep* keep)
+{
+    *keep = CadImportKeep{};
+    std::memcpy(keep->file_names, app->file_names, sizeof keep->file_names);
+    if (app->settings)
+        std::memcpy(keep->modified, app->settings->modified, sizeof keep->modified);
+    const std::string path = plat::temp_file("kci");
+    if (path.empty() || path.size() >= sizeof keep->path)
+        return 0;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return 0;
+    char name[kPathSize];
+    path_name_ext(app->file_names[kEditorCam], name);
+    const bool written = dsn_write(app, f, name) == 0;
+    if (std::fclose(f) != 0 || !written) {
+        std::remove(path.c_str());
+        return 0;
+    }
+    std::memcpy(keep->path, path.c_str(), path.size() + 1);
+    keep->kept = 1;
+    return 1;
+}
+
+int cad_import_restore(AppState* app, CadImportKeep* keep)
+{
+    int restored = 0;
+    if (keep->kept) {
+        app_job_reset(app);
+        pref_read_keys();
+        if (std::FILE* f = std::fopen(keep->path, "r")) {
+            restored = dsn_read(app, 0, f) != 0;
+            std::fclose(f);
+        }
+        if (restored) {
+            std::memcpy(app->file_names, keep->file_names, sizeof keep->file_names);
+            if (app->settings)
+                std::memcpy(app->settings->modified, keep->modified, sizeof keep->modified);
+        }
+    }
+    cad_import_forget(keep);
+    return restored;
+}
+
+void cad_import_forget(CadImportKeep* keep)
+{
+    if (keep->kept)
+        std::remove(keep->path);
+    keep->kept = 0;
+}

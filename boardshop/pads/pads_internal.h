@@ -1,0 +1,283 @@
+// PADS ASCII import: the line reader, the state of one import and what the
+// LAYER DATA blocks say about each PADS layer, shared by the section readers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "frame/frame.h"
+
+struct FontRec;
+struct LayerRec;
+struct NetRec;
+
+constexpr int kPadsModule = 213;          // message module of the PADS import
+constexpr int kPadsLineChars = 2308;      // longest line kept, line feed excluded
+constexpr int kPadsLineBuffer = 2310;
+constexpr int kPadsMaxTokens = 80;
+constexpr int kPadsLayerCount = 251;      // PADS layers 0 to 250
+constexpr std::int32_t kPadsCoordLimit = 715000000;
+
+// Token kinds.
+constexpr int kPadsTokNone = 0;
+constexpr int kPadsTokWord = 1;
+constexpr int kPadsTokInt = 2;
+constexpr int kPadsTokDecimal = 3;
+
+// Layer type codes the import sets.
+constexpr int kPadsTypeTop = 0;
+constexpr int kPadsTypeInternal = 1;
+constexpr int kPadsTypeBottom = 3;
+constexpr int kPadsTypeGraphic = 4;
+constexpr int kPadsTypeBorder = 6;
+constexpr int kPadsTypeSilkTop = 7;
+constexpr int kPadsTypeSilkBottom = 8;
+constexpr int kPadsTypeMaskTop = 11;
+constexpr int kPadsTypeMaskBottom = 12;
+constexpr int kPadsTypeRefdesTop = 16;
+constexpr int kPadsTypeRefdesBottom = 17;
+constexpr int kPadsTypePasteTop = 19;
+constexpr int kPadsTypePasteBottom = 20;
+
+// Results of the readers.
+constexpr int kPadsOk = 0;
+constexpr int kPadsFailed = 1;
+constexpr int kPadsNoMemory = 2;
+constexpr int kPadsCancelled = 9;
+
+struct PadsReader {
+    AppState* app;
+    std::FILE* file;
+    char* token;                      // current token
+    std::int32_t token_kind;          // 0 end of file, 1 word, 2 integer, 3 decimal
+    std::int32_t token_count;         // tokens of the current line
+    std::int32_t token_kinds[kPadsMaxTokens];
+    char* tokens[kPadsMaxTokens];     // into raw_line
+    char* raw_line;                   // the line as read, cut into tokens
+    char* line;                       // intact copy without its line feed
+    std::int32_t line_number;         // physical lines read so far
+    std::int32_t bytes_since_progress;
+    std::int32_t token_index;         // -1 right after a line was loaded
+    std::int32_t at_end;
+};
+
+struct PadsMark {
+    long position;
+    std::int32_t bytes_since_progress, line_number, token_kind, token_index, token_count, at_end;
+};
+
+struct PadsNetName {
+    char name[32];
+    PadsNetName* next;
+};
+
+// What a LAYER DATA block says about one PADS layer.
+struct PadsLayerInfo {
+    std::int32_t layer_type;   // 0 UNASSIGNED, 1 ROUTING/COMPONENT, 2 PLANE, 3 DRILL, 4 SILK_SCREEN,
+                               // 5 PASTE_MASK, 6 SOLDER_MASK, 7 ASSEMBLY, 8 GENERAL
+    std::int32_t plane_kind;   // 0 NONE, 1 CAM, 2 MIXED
+    char name[32];
+    char assoc_silk[32], assoc_paste[32], assoc_mask[32], assoc_assembly[32];
+    std::int32_t assoc_silk_index, assoc_paste_index, assoc_mask_index, assoc_assembly_index;
+    PadsNetName* nets;         // newest first
+};
+
+// The one import in progress.
+struct PadsImport {
+    std::int32_t read_mode;
+    std::int32_t full_mode;           // optional warnings shown, CAM documents read
+    std::int32_t version;             // 0 unknown, 1 V1 ... 7 V4.0
+    std::int32_t units;               // 0 mils, 1 mm, 2 inches, 3 basic (a third of a database unit)
+    std::int32_t layer_line_tokens;   // 31, or 65 for V4.0
+    double arc_tolerance;             // database units
+    std::int32_t raster_poly;
+    long file_size, bytes_done, progress_step;
+    const char* progress_title;
+    // handed back by *PCB*
+    std::int32_t hatch_angle;         // 0 or 45
+    std::int32_t hatch_grid;          // database units
+    std::int32_t thermal_width;
+    std::int32_t ref_text_height;
+    std::int32_t ref_text_width;      // line width of reference designators
+    std::int32_t teardrop_flags;
+    std::int32_t teardrops_on;
+    std::int32_t max_layer;
+    double scale;
+    std::int32_t origin_x, origin_y;
+    std::int32_t window_centre_x, window_centre_y;
+    std::int32_t refdes_dcode;        // round aperture of the reference designators
+    TextStyle text_style;             // the import's working style
+    TextStyle design_text_style;      // the current style as it was before *PCB*
+    std::int32_t via_decal_seen;
+    LayerRec* zero_layer;
+    LayerRec* zero_back_layer;
+    LayerRec* silk_top_layer;
+    std::int32_t layer_data_count;
+    std::int32_t mixed_planes;
+    std::int32_t pcb_seen;
+    std::int32_t meter_closed;
+    std::int32_t end_met;
+    std::int32_t first_import = 1;    // kept across imports, as is plane_strip
+    std::int32_t plane_strip = 1;
+    std::int32_t warned[13];
+    PadsLayerInfo pads_layers[kPadsLayerCount];
+};
+
+extern PadsImport g_pads;
+
+// ---- line reader (pads_reader.cpp) ----
+PadsReader* pads_reader_open(AppState* app, std::FILE* file);
+void pads_reader_close(PadsReader* reader);
+int pads_next_line(PadsReader* reader);
+int pads_next_token(PadsReader* reader);
+void pads_skip_line(PadsReader* reader);
+void pads_rewind_file(PadsReader* reader);
+void pads_mark(PadsReader* reader, PadsMark* mark);
+void pads_rewind(PadsReader* reader, const PadsMark* mark);
+int pads_progress(PadsReader* reader);
+
+// Token accessors: 0 when token i was read, 1 when the line has no token i
+// or it is of the wrong kind or out of range (the value is then 0 or empty).
+int pads_tok_int(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_long(PadsReader* reader, int i, long* value);
+// copies token i, cut to size - 1 characters
+int pads_tok_text(PadsReader* reader, int i, char* out, int size);
+int pads_tok_word(PadsReader* reader, int i, char* out, int size);
+// copies token i whole: 1 when it does not fit in size - 1 characters
+int pads_tok_name(PadsReader* reader, int i, char* out, int size);
+int pads_tok_coord(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_coord_pair(PadsReader* reader, int i, std::int32_t* x, std::int32_t* y);
+int pads_tok_double(PadsReader* reader, int i, double* value);
+int pads_tok_int_tn(PadsReader* reader, int i, std::int32_t* value);
+int pads_tok_open(PadsReader* reader, int i);
+int pads_tok_close(PadsReader* reader, int i);
+
+// keyword code of a line; header lines set g_pads.version and the units code
+int pads_keyword_code(const char* line);
+// a coordinate text in the import's units, in database units; 1 when not a number
+int pads_coord_from_text(const char* text, int kind, std::int32_t* value);
+
+// ---- messages and shared helpers (pads_import.cpp) ----
+// message n of the PADS module, formatted with the arguments
+void pads_message(int number, int severity, ...);
+// message n quoting the reader's current line and its number
+void pads_line_message(PadsReader* reader, int number, int severity);
+void pads_warn_once(int n);
+LayerRec* pads_layer(AppState* app, int number);
+NetRec* pads_net(AppState* app, const char* name);
+void pads_view_setup(AppState* app, double scale);
+int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode);
+
+// ---- section readers ----
+// LAYER DATA pass (pads_layer_data.cpp): 0, or 1 when the file is refused
+int pads_read_layer_data(PadsReader* reader);
+void pads_layer_info_reset(int n);
+void pads_layer_info_clear();
+int pads_layer_net_add(const char* name, int n);
+// *PCB* (pads_pcb.cpp)
+int pads_read_pcb(PadsReader* reader);
+int pads_after_pcb(AppState* app);
+int pads_require_pcb(PadsReader* reader);
+void pads_add_zero_back(AppState* app);
+void pads_pair_partners(AppState* app);
+// the first Top and the first Bottom layer made partners (when both exist)
+void pads_pair_top_bottom(AppState* app);
+// the PADS colour index 1..15 as a design colour; -1 outside
+int pads_colour(int pads_index);
+// The ROMANSIM font (pads_font.cpp).
+struct PadsFont {
+    char name[64];
+    double width_base, cap_drop, baseline;
+    FontRec* font;   // on the design's font list
+    PadsFont* next;
+};
+// ascent / (2 x width base) of the last font file read; 8/11 at start
+extern double g_pads_font_width_factor;
+// 0 loaded; 1 not found, not read whole or not a font; 2 after message 202
+int pads_font_load(AppState* app, const char* name);
+int pads_font_error(const char* text);
+PadsFont* pads_font_find(const char* name);
+PadsFont* pads_font_entry_add(const char* name, FontRec* font, double width_base, double cap_drop, double baseline);
+void pads_fonts_reset();
+void pads_font_list_free();
+double pads_text_width(const char* text, const TextStyle* style, double width_base);
+// where a text item justified left and bottom stands so that the text shows
+// as the style's justification places it at (x, y)
+void pads_text_origin(const char* text, std::int32_t x, std::int32_t y, const TextStyle* style, std::int32_t* out_x,
+                      std::int32_t* out_y);
+// Tables of one import (pads_tables.cpp): lines of a pad stack, the decals'
+// pad stacks, the via definitions and the placed parts. Adding a name that
+// does not fit its field is refused (no record).
+struct PadsPadLayer {
+    PadsPadLayer* next;
+    std::int32_t line_count;     // lines of the pad stack this line belongs to
+    std::int32_t pin;            // 0: the default pad stack, and vias
+    std::int32_t level;          // -2 component side, -1 inner, 0 opposite side, n PADS layer n
+    std::int32_t size;
+    std::int32_t shape;          // pads_shape_code
+    std::int32_t inner_diameter;
+    double orientation;          // fingers, degrees
+    std::int32_t length, offset; // fingers
+    std::int32_t drill;
+    std::int32_t thermal[4];
+    std::uint8_t non_plated;
+};
+struct PadsDecalPads {
+    PadsPadLayer* pads;
+    char name[132];
+    PadsDecalPads* next;
+};
+struct PadsViaDef {
+    PadsPadLayer* pads;
+    char name[132];
+    std::int32_t drill, first_layer, last_layer;
+    PadsViaDef* next;
+};
+struct PadsPartRec {
+    char refdes[129];
+    char type[263];              // part type "@" decal
+    double angle;
+    PadsPartRec* next;
+};
+PadsPadLayer* pads_pad_layer_copy(PadsPadLayer line);
+void pads_decals_reset();
+PadsDecalPads* pads_decal_add(const char* name, PadsPadLayer* pads);
+PadsPadLayer* pads_decal_find(const char* name);
+void pads_vias_reset();
+void pads_vias_free();
+PadsViaDef* pads_via_add(const char* name, std::int32_t drill, std::int32_t first_layer, std::int32_t last_layer,
+                         PadsPadLayer* pads);
+PadsViaDef* pads_via_find(const char* name);
+void pads_parts_reset();
+void pads_parts_free();
+PadsPartRec* pads_part_add(const char* refdes, const char* type, double angle);
+const char* pads_part_type(const char* refdes);
+double pads_part_angle(const char* refdes);
+// the first line of the pin's pad stack, else of the default one
+PadsPadLayer* pads_pin_entry(PadsPadLayer* chain, std::int32_t pin);
+// within the pad stack that starts at start: the line of the level (a
+// thermal one with thermal_only)
+PadsPadLayer* pads_level_entry(PadsPadLayer* start, std::int32_t level, int thermal_only);
+int pads_shape_code(const char* word);
+int pads_teardrop_style(const char* word);
+int pads_teardrop_adjust(const char* word);
+void pads_tables_reset();
+void pads_tables_free();
+void pads_decals_free();
+// Not yet built: the other sections.
+int pads_lines_read(PadsReader* reader);
+int pads_text_read(PadsReader* reader);
+int pads_via_read(PadsReader* reader);
+int pads_pour_read(PadsReader* reader);
+int pads_partdecal_read(PadsReader* reader);
+int pads_parttype_read(PadsReader* reader);
+int pads_part_read(PadsReader* reader);
+int pads_route_read(PadsReader* reader);
+int pads_misc_read(PadsReader* reader);
+int pads_testpoint_read(PadsReader* reader);
+int pads_jumper_read(PadsReader* reader);
+int pads_plane_thermals(AppState* app);
+void pads_scratch_reset();
+void pads_decal_footprints_free();
+void pads_footprint_pins_clear_nets(AppState* app);
+int pads_cam_documents_run(AppState* app, std::FILE* file);

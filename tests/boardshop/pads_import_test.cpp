@@ -1,0 +1,647 @@
+// PADS ASCII import: the keyword codes of header and section lines, the
+// tokenizer and token accessors with their units, the *PCB* section and the
+// LAYER DATA pass, the driver's refusals and cancel (which leave the open
+// design as it was), and the CAD dispatchers.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/design.h"
+#include "display/text/font.h"
+#include "design_fixture.h"
+#include "design_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
+#include "pads/pads_internal.h"
+
+namespace {
+
+std::string pads_fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
+
+// A reader on a text; the file is closed with the reader.
+struct PadsTextReader {
+    explicit PadsTextReader(AppState* app, const std::string& text)
+    {
+        file = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        reader = pads_reader_open(app, file);
+    }
+    ~PadsTextReader()
+    {
+        pads_reader_close(reader);
+        std::fclose(file);
+    }
+    std::FILE* file = nullptr;
+    PadsReader* reader = nullptr;
+};
+
+TEST(PadsKeywords, HeaderAndSectionLines)
+{
+    struct Case {
+        const char* line;
+        int code, version, tokens;
+    };
+    const Case cases[] = {
+        {"!PADS-POWERPCB-V1.5-MILS! DESIGN", 2, 2, 31},
+        {"!PADS-POWERPCB-V3.0-MILS! DESIGN DATABASE", 2, 5, 31},
+        {"!PADS-POWERPCB-V1! x", 2, 1, 31},
+        {"*PADS-POWERPCB-V2.0-METRIC*", 4, 3, 31},
+        {"*PADS-POWERPCB-V2.1-INCHES*", 3, 4, 31},
+        {"!PADS-POWERPCB-V3.5-BASIC!", 5, 6, 31},
+        {"!PADS-POWERPCB-V4.0-BASIC! DESIGN", 5, 7, 65},
+        {"!PADS-POWERPCB-V4.0-METRICAL!", 4, 7, 65},
+        {"!PADS-POWERPCB-V4.0!", 2, 7, 65},
+        {"!PADS-OTHER-INCHES!", 3, 0, 31},
+        {"!PADSX!", 2, 0, 31},
+    };
+    for (const Case& c : cases) {
+        g_pads.version = -1;
+        EXPECT_EQ(pads_keyword_code(c.line), c.code) << c.line;
+        EXPECT_EQ(g_pads.version, c.version) << c.line;
+        EXPECT_EQ(g_pads.layer_line_tokens, c.tokens) << c.line;
+    }
+    const struct {
+        const char* line;
+        int code;
+    } sections[] = {
+        {"*REMARK* text", 1}, {"*PCB*   GENERAL", 6}, {"*END*", 7},        {"*LINES* x", 9},
+        {"!LINES! x", 0},     {"*PARTDECAL*", 13},    {"*PART*", 15},       {"*PARTS*", 0},
+        {"*pcb*", 0},         {"*CONNECTION*", 26},   {"*TESTPOINT*", 24},  {"*JUMPER*", 25},
+        {"no marks", 0},      {"*PCB", 0},            {"a*MISC*b*", 20},    {"*ROUTE*", 18},
+    };
+    for (const auto& s : sections)
+        EXPECT_EQ(pads_keyword_code(s.line), s.code) << s.line;
+}
+
+TEST(PadsCoordinates, UnitsRoundingAndKinds)
+{
+    struct Case {
+        int units;
+        const char* text;
+        int kind;
+        int result;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {2, "12.5", kPadsTokDecimal, 0, 158750000},
+        {3, "-7", kPadsTokInt, 0, -2},
+        {3, "7", kPadsTokInt, 0, 2},
+        {0, "1", kPadsTokInt, 0, 12700},
+        {0, "-0.5", kPadsTokDecimal, 0, -6350},
+        {1, "2.5", kPadsTokDecimal, 0, 1250000},
+        {0, "99999999", kPadsTokInt, 0, 715000000},
+        {0, "-99999999", kPadsTokInt, 0, -715000000},
+        {3, "999999999999999999999999", kPadsTokInt, 1, 0},
+        {0, "ABC", kPadsTokWord, 1, 0},
+    };
+    for (const Case& c : cases) {
+        g_pads.units = c.units;
+        std::int32_t v = 99;
+        EXPECT_EQ(pads_coord_from_text(c.text, c.kind, &v), c.result) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    g_pads.units = 0;
+}
+
+class PadsImportTest : public design_test::StartedDesign {
+protected:
+    ListHead* layers() { return state->current_list; }
+    std::string saved()
+    {
+        return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); });
+    }
+};
+
+TEST_F(PadsImportTest, TokensKindsAndLines)
+{
+    std::string many;
+    for (int i = 0; i < 85; ++i)
+        many += std::to_string(i) + " ";
+    g_pads.version = 5;
+    PadsTextReader t(state, "*REMARK* skipped\n\n   \nWORD 12 -3.5 +- . T7 N8 X9\n.REUSE. skipped\n" + many +
+                                "\r\nLAST 1");
+    PadsReader* r = t.reader;
+    ASSERT_EQ(pads_next_line(r), 1);
+    EXPECT_EQ(r->line_number, 4);
+    EXPECT_STREQ(r->line, "WORD 12 -3.5 +- . T7 N8 X9");
+    const int kinds[] = {kPadsTokWord, kPadsTokInt, kPadsTokDecimal, kPadsTokInt, kPadsTokDecimal, kPadsTokWord,
+                         kPadsTokWord, kPadsTokWord};
+    ASSERT_EQ(r->token_count, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(r->token_kinds[i], kinds[i]) << i;
+    std::int32_t v = 0;
+    EXPECT_EQ(pads_tok_int(r, 1, &v), 0);
+    EXPECT_EQ(v, 12);
+    EXPECT_EQ(pads_tok_int(r, 2, &v), 1) << "a decimal is no integer";
+    EXPECT_EQ(pads_tok_int(r, 3, &v), 1) << "signs without digits";
+    EXPECT_EQ(pads_tok_int(r, 8, &v), 1) << "no such token";
+    double d = 0;
+    EXPECT_EQ(pads_tok_double(r, 2, &d), 0);
+    EXPECT_EQ(d, -3.5);
+    EXPECT_EQ(pads_tok_int_tn(r, 5, &v), 0);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(pads_tok_int_tn(r, 6, &v), 0);
+    EXPECT_EQ(v, 8);
+    EXPECT_EQ(pads_tok_int_tn(r, 7, &v), 1);
+    char word[8];
+    EXPECT_EQ(pads_tok_word(r, 0, word, sizeof word), 0);
+    EXPECT_STREQ(word, "WORD");
+    EXPECT_EQ(pads_tok_word(r, 1, word, sizeof word), 1);
+    EXPECT_EQ(pads_tok_name(r, 0, word, 4), 1) << "a name that does not fit is refused";
+    EXPECT_EQ(pads_tok_text(r, 0, word, 4), 0);
+    EXPECT_STREQ(word, "WOR") << "a display text is cut";
+    // the token walk, then the next line
+    EXPECT_EQ(pads_next_token(r), 1);
+    EXPECT_STREQ(r->token, "WORD");
+    EXPECT_EQ(pads_next_token(r), 1);
+    EXPECT_STREQ(r->token, "12");
+    ASSERT_EQ(pads_next_line(r), 1);
+    EXPECT_EQ(r->token_count, kPadsMaxTokens) << "the first 80 tokens are kept";
+    EXPECT_STREQ(r->tokens[79], "79");
+    ASSERT_EQ(pads_next_line(r), 1) << "a last line without line feed is read";
+    EXPECT_STREQ(r->line, "LAST 1");
+    EXPECT_EQ(pads_next_line(r), 0);
+    EXPECT_EQ(r->at_end, 1);
+    g_pads.version = 0;
+}
+
+TEST_F(PadsImportTest, MarkRewindAndReuseLinesBeforeVersionFive)
+{
+    g_pads.version = 3;
+    PadsTextReader t(state, "A 1\n.REUSE. kept\nB 2\n");
+    PadsReader* r = t.reader;
+    ASSERT_EQ(pads_next_line(r), 1);
+    PadsMark mark;
+    pads_mark(r, &mark);
+    ASSERT_EQ(pads_next_line(r), 1);
+    EXPECT_STREQ(r->line, ".REUSE. kept");
+    ASSERT_EQ(pads_next_line(r), 1);
+    EXPECT_STREQ(r->line, "B 2");
+    pads_rewind(r, &mark);
+    ASSERT_EQ(pads_next_line(r), 1);
+    EXPECT_STREQ(r->line, ".REUSE. kept");
+    EXPECT_EQ(r->line_number, 2);
+    g_pads.version = 0;
+}
+
+TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
+{
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("board_v0.asc")));
+    PadsReader* r = t.reader;
+    g_pads.version = 0;
+    g_pads.units = 0;
+    g_pads.layer_data_count = 0;
+    g_pads.plane_strip = 1;
+    ASSERT_EQ(pads_next_line(r), 1) << "the remark line is passed over";
+    ASSERT_EQ(pads_keyword_code(r->line), 6);
+    ASSERT_EQ(pads_read_pcb(r), 0);
+    EXPECT_EQ(pads_keyword_code(r->line), 7) << "left on the next section line";
+    EXPECT_EQ(g_pads.hatch_angle, 45);
+    EXPECT_EQ(g_pads.hatch_grid, 25 * 12700);
+    EXPECT_EQ(g_pads.thermal_width, 15 * 12700);
+    EXPECT_EQ(g_pads.ref_text_height, 60 * 12700);
+    EXPECT_EQ(g_pads.ref_text_width, 8 * 12700);
+    EXPECT_EQ(g_pads.scale, 2.5);
+    EXPECT_EQ(g_pads.origin_x, 100 * 12700);
+    EXPECT_EQ(g_pads.origin_y, -200 * 12700);
+    EXPECT_EQ(g_pads.window_centre_x, 1100 * 12700);
+    EXPECT_EQ(g_pads.plane_strip, 0);
+    EXPECT_EQ(g_pads.max_layer, 4);
+    const int types[] = {kPadsTypeTop, kPadsTypeInternal, kPadsTypeInternal, kPadsTypeBottom, kPadsTypeGraphic};
+    for (int i = 0; i < 5; ++i) {
+        LayerRec* layer = lyr_find_existing(layers(), i);
+        ASSERT_NE(layer, nullptr) << i;
+        EXPECT_EQ(layer->type, types[i]) << i;
+        EXPECT_EQ(layer->status, i < 4 ? 0 : 1) << i;
+    }
+    EXPECT_EQ(lyr_find_existing(layers(), 29)->type, kPadsTypeGraphic);
+    ASSERT_NE(g_pads.zero_layer, nullptr);
+    EXPECT_EQ(g_pads.zero_layer->number, 31);
+    EXPECT_STREQ(g_pads.zero_layer->name, "PadsZeroLyr");
+    EXPECT_EQ(lyr_find_existing(layers(), 0)->partner, lyr_find_existing(layers(), 3));
+    EXPECT_EQ(lyr_find_existing(layers(), 3)->partner, lyr_find_existing(layers(), 0));
+    ASSERT_NE(g_pads.silk_top_layer, nullptr);
+    EXPECT_EQ(g_pads.silk_top_layer->type, kPadsTypeSilkTop);
+    EXPECT_EQ(g_pads.silk_top_layer->number, 32) << "new layers follow the zero layer";
+    EXPECT_NE(lyr_first_of_type(layers(), kPadsTypeSilkBottom), nullptr);
+    LayerRec* border = lyr_first_of_type(layers(), kPadsTypeBorder);
+    ASSERT_NE(border, nullptr);
+    EXPECT_STREQ(border->name, "PadsBorderLyr");
+    EXPECT_EQ(pads_after_pcb(state), 0);
+    EXPECT_EQ(g_pads.teardrops_on, 0) << "bit 19 of TEARDROP";
+    EXPECT_GE(g_pads.refdes_dcode, 0);
+}
+
+TEST_F(PadsImportTest, MaximumLayerOutsideTheLayerCountIsRefused)
+{
+    for (const char* text : {"*PCB*\nMAXIMUMLAYER 32\n*END*\n", "*PCB*\nMAXIMUMLAYER 0\n*END*\n",
+                             "*PCB*\nMAXIMUMLAYER -5\n*END*\n"}) {
+        g_pads.version = 0;
+        PadsTextReader t(state, text);
+        ASSERT_EQ(pads_next_line(t.reader), 1);
+        plat::expect_box("MAXIMUMLAYER out of range", plat::IDOK);
+        EXPECT_EQ(pads_read_pcb(t.reader), kPadsFailed) << text;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << text;
+    }
+}
+
+TEST_F(PadsImportTest, LayerDataPassFillsTheLayerRecords)
+{
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    PadsReader* r = t.reader;
+    g_pads.version = 5;
+    g_pads.mixed_planes = 0;
+    g_pads.layer_data_count = 0;
+    ASSERT_EQ(pads_read_layer_data(r), 0);
+    EXPECT_EQ(r->line_number, 0) << "the file is rewound";
+    const PadsLayerInfo* info = g_pads.pads_layers;
+    EXPECT_STREQ(info[1].name, "Top_Side");
+    EXPECT_EQ(info[1].layer_type, 1);
+    EXPECT_STREQ(info[1].assoc_silk, "Silkscreen_Top");
+    EXPECT_STREQ(info[1].assoc_mask, "Solder_Mask_Top");
+    EXPECT_EQ(info[2].layer_type, 2);
+    EXPECT_EQ(info[2].plane_kind, 2);
+    EXPECT_EQ(g_pads.mixed_planes, 1);
+    ASSERT_NE(info[2].nets, nullptr);
+    EXPECT_STREQ(info[2].nets->name, "AGND") << "newest first";
+    ASSERT_NE(info[2].nets->next, nullptr);
+    EXPECT_STREQ(info[2].nets->next->name, "GND");
+    EXPECT_STREQ(info[4].assoc_silk, "") << "a keyword alone has an empty value";
+    EXPECT_STREQ(info[0].name, "") << "layer 0 is passed over";
+    EXPECT_EQ(std::string(info[29].name), std::string("A_name_much_longer_than_the_thirty-one").substr(0, 31));
+    EXPECT_EQ(g_pads.layer_data_count, 30);
+    LayerRec* top = lyr_find_existing(layers(), 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->draw_color, 2) << "ROUTE 7 through the colour map";
+    EXPECT_EQ(top->flash_color, 2);
+    pads_layer_info_clear();
+}
+
+TEST_F(PadsImportTest, LayerDataPassRefusals)
+{
+    const char* texts[] = {
+        "!PADS-POWERPCB-V3.0-MILS!\n*PCB*\n*END*\n",
+        "!PADS-POWERPCB-V3.0-MILS!\n*MISC*\nNOTHING\n*END*\n",
+        "*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_TYPE SIDEWAYS\n}\n}\n",
+        "*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nPLANE HALF\n}\n}\n",
+        "*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nCOLORS\n{\nKEEPOUT 3\n}\n}\n}\n",
+    };
+    for (const char* text : texts) {
+        g_pads.version = 5;
+        PadsTextReader t(state, text);
+        EXPECT_EQ(pads_read_layer_data(t.reader), 1) << text;
+    }
+    pads_layer_info_clear();
+}
+
+TEST_F(PadsImportTest, PcbAssociationsTypeTheNamedLayers)
+{
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    PadsReader* r = t.reader;
+    g_pads.version = 5;
+    g_pads.layer_data_count = 0;
+    ASSERT_EQ(pads_read_layer_data(r), 0);
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_keyword_code(r->line), 6);
+    ASSERT_EQ(pads_read_pcb(r), 0);
+    EXPECT_STREQ(lyr_find_existing(layers(), 0)->name, "Top_Side");
+    EXPECT_EQ(lyr_find_existing(layers(), 25)->type, kPadsTypeSilkTop);
+    EXPECT_EQ(lyr_find_existing(layers(), 29)->type, kPadsTypeMaskTop);
+    EXPECT_EQ(g_pads.pads_layers[1].assoc_silk_index, 26);
+    EXPECT_EQ(g_pads.pads_layers[1].assoc_mask_index, 30);
+    EXPECT_EQ(g_pads.silk_top_layer, lyr_find_existing(layers(), 25));
+    pads_layer_info_clear();
+}
+
+TEST_F(PadsImportTest, ArcToleranceSetting)
+{
+    const struct {
+        const char* value;
+        double tolerance;
+    } cases[] = {{"0.05", 6350.0}, {"0.001", 12700.0}, {"0", 6350.0}, {"x", 6350.0}, {"0.02", 254000.0}};
+    for (const auto& c : cases) {
+        ini_write("Preferences", "Arc_Approximation_Tolerance", c.value);
+        std::FILE* f = std::fopen(pads_fixture("board_v0.asc").c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(pads_read(state, 0, f, 0), 0);
+        std::fclose(f);
+        EXPECT_DOUBLE_EQ(g_pads.arc_tolerance, c.tolerance) << c.value;
+    }
+}
+
+// A refused file, an unopenable one and a cancel leave the open design, its
+// name and its modified flag as they were.
+TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
+{
+    LayerRec* layer = lyr_find(layers(), 5);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    str_copy_n(state->file_names[kEditorCam], "/boards/kept.pcb", kPathSize);
+    state->settings->modified[kEditorCam] = 1;
+    const std::string before = saved();
+
+    plat::expect_box("This is not a PADS PCB file", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("lines_first.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    plat::expect_box("cannot be opened", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    // a cancel at a meter update
+    std::string big = "*PCB*\nMAXIMUMLAYER 2\n";
+    for (int i = 0; i < 400; ++i)
+        big += "*CONN*\n";
+    big += "*END*\n";
+    const std::string path = home.file("big.asc");
+    frame_test::write_file(path, big);
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(pads_import(state, 1, 2, path.c_str()), 1);
+    EXPECT_EQ(saved(), before);
+    EXPECT_STREQ(state->file_names[kEditorCam], "/boards/kept.pcb");
+    EXPECT_EQ(state->settings->modified[kEditorCam], 1);
+    EXPECT_STREQ(lyr_find_existing(layers(), 5)->name, "Kept");
+}
+
+TEST_F(PadsImportTest, CancelEndsTheReadWithNine)
+{
+    std::string big = "*PCB*\nMAXIMUMLAYER 2\n";
+    for (int i = 0; i < 400; ++i)
+        big += "*CONN*\n";
+    big += "*END*\n";
+    std::FILE* f = design_test::stream_of(big);
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(pads_read(state, 0, f, 0), kPadsCancelled);
+    std::fclose(f);
+}
+
+TEST_F(PadsImportTest, DispatchersNoteTheFileKindAndReachTheImport)
+{
+    const struct {
+        int version, kind;
+    } exports[] = {{100, 1021}, {200, 1022}, {210, 1023}, {300, 1024}, {250, 1024}};
+    for (const auto& e : exports) {
+        cad_export_pads(state, e.version, home.file("x.asc").c_str());
+        EXPECT_EQ(state->settings->cad_file_kind, e.kind) << e.version;
+    }
+    // import_cad@ 1, 1 and import_cad_pads@ reach the same import
+    plat::expect_box("missing.asc\" cannot be opened", plat::IDOK);
+    EXPECT_EQ(cad_import_dispatch(state, 1, 1, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_EQ(state->settings->cad_file_kind, 1021);
+    plat::expect_box("missing.asc\" cannot be opened", plat::IDOK);
+    EXPECT_EQ(cad_import_pads(state, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(cad_import_dispatch(state, 7, 1, "x"), 0) << "no importer of format 7";
+    EXPECT_EQ(state->settings->cad_file_kind, 1027);
+}
+
+}  // namespace
+
+namespace {
+
+// A font file in the layout the import reads: header, index, stroke data.
+struct PadsFontBytes {
+    std::string bytes;
+    void put16(std::size_t at, int v)
+    {
+        if (bytes.size() < at + 2)
+            bytes.resize(at + 2, '\0');
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    }
+};
+
+// Characters 'A' (two points, a lift, one point), 'B' (two lifts in a row,
+// then one point between lifts) and the space; width base 10, ascent 14,
+// cap drop 12, base line 2.
+PadsFontBytes pads_hand_font()
+{
+    PadsFontBytes f;
+    f.bytes.assign(28, '\0');
+    f.put16(6, 10);
+    f.put16(8, 14);
+    f.put16(10, 12);
+    f.put16(12, 2);
+    f.put16(20, 32);
+    f.put16(22, 66);
+    f.put16(24, 14);
+    const std::size_t index = 28, count = 66 - 32 + 1, base = index + 4 * count + 4;
+    f.bytes.resize(base, '\0');
+    std::string strokes;
+    auto pair = [&](int x, int y) {
+        strokes += static_cast<char>(x);
+        strokes += static_cast<char>(y);
+    };
+    for (int c = 32; c <= 66; ++c) {
+        const std::size_t e = index + 4 * static_cast<std::size_t>(c - 32);
+        f.put16(e, static_cast<int>(strokes.size()));
+        f.bytes[e + 2] = static_cast<char>(c == 32 ? 9 : 6);
+        f.bytes[e + 3] = static_cast<char>(c == 'A' ? 1 : 0);
+        if (c == 'A') {
+            pair(1, 2), pair(5, 16), pair(0, -2), pair(3, 0), pair(0, -1);
+        } else if (c == 'B') {
+            pair(0, -2), pair(0, -2), pair(2, 5), pair(0, -2), pair(0, -1);
+        } else {
+            pair(0, -1);
+        }
+    }
+    f.bytes += strokes;
+    return f;
+}
+
+int pads_stroke_count(const FontGlyph* g, std::vector<int>* sizes)
+{
+    int n = 0;
+    for (const GlyphStroke* s = g->first_stroke; s; s = s->next, ++n)
+        sizes->push_back(vtx_count(s->vertices));
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PadsImportTest, ProgramFontIsWrittenAndLoads)
+{
+    pads_font_list_free();
+    ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+    EXPECT_TRUE(frame_test::exists(home.file("ROMANSIM.FNT")));
+    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    const PadsFont* e = pads_font_find("ROMANSIM");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(pads_font_find("romansim"), nullptr) << "names compare exactly";
+    const FontGlyph* a = font_glyph(e->font, 'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->first_stroke, nullptr);
+    EXPECT_EQ(e->font->ascent, 21);
+    EXPECT_GT(e->font->descent, 0) << "descenders below the base line";
+    pads_font_list_free();
+}
+
+TEST_F(PadsImportTest, HandMadeFontGlyphsWidthsAndPlacement)
+{
+    frame_test::write_file(home.file("HAND.FNT"), pads_hand_font().bytes);
+    pads_font_list_free();
+    ASSERT_EQ(pads_font_load(state, "HAND.FNT"), 0);
+    EXPECT_DOUBLE_EQ(g_pads_font_width_factor, 0.7);
+    const PadsFont* e = pads_font_find("ROMANSIM");
+    ASSERT_NE(e, nullptr);
+    std::vector<int> sizes;
+    EXPECT_EQ(pads_stroke_count(font_glyph(e->font, 'A'), &sizes), 2);
+    EXPECT_EQ(sizes, (std::vector<int>{2, 1}));
+    const VertexNode* first = vtx_first(font_glyph(e->font, 'A')->first_stroke->vertices);
+    EXPECT_EQ(first->x, 0) << "x less the origin";
+    EXPECT_EQ(first->y, 0) << "y less the base line";
+    sizes.clear();
+    EXPECT_EQ(pads_stroke_count(font_glyph(e->font, 'B'), &sizes), 1) << "no empty polyline";
+    EXPECT_EQ(sizes, (std::vector<int>{1}));
+    EXPECT_EQ(font_glyph(e->font, ' ')->advance, 4) << "the space's advance less 5";
+    EXPECT_EQ(e->font->descent, 14 - 14 - (-2)) << "largest y - ascent - smallest y";
+
+    TextStyle style{};
+    style.font = e->font;
+    style.height = 1000;
+    style.x_scale = 0.7;
+    EXPECT_DOUBLE_EQ(pads_text_width("", &style, 10), 5 * 1000 / 20.0);
+    EXPECT_DOUBLE_EQ(pads_text_width(" ", &style, 10), (5 + 9) * 1000 / 20.0) << "a space adds its entry's advance";
+    EXPECT_DOUBLE_EQ(pads_text_width("AB", &style, 10), (5 + 11 + 11) * 1000 / 20.0);
+    const double k = 2 * 10 * 0.7, w = pads_text_width("AB", &style, 10);
+    struct Case {
+        std::uint16_t just;
+        double angle;
+        std::uint8_t flags;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {kJustLeft | kJustBottom, 0, 0, 100, 200},
+        {kJustRight | kJustTop, 90, 0, 100 + static_cast<std::int32_t>(1000 * 12 / k), 200 - static_cast<std::int32_t>(w)},
+        {kJustRight | kJustBottom, 0, kStyleMirror, 100 + static_cast<std::int32_t>(w), 200},
+        {kJustCentre, 0, 0, 100 - static_cast<std::int32_t>(w / 2), 200 - static_cast<std::int32_t>(1000 * 6 / k)},
+        {kJustLeft | kJustCentre, 0, 0, 100, 200 - static_cast<std::int32_t>(1000 * 6 / k)},
+    };
+    for (const Case& c : cases) {
+        style.just = c.just;
+        style.angle = c.angle;
+        style.flags = c.flags;
+        std::int32_t x = 0, y = 0;
+        pads_text_origin("AB", 100, 200, &style, &x, &y);
+        EXPECT_EQ(x, c.x) << c.just << " " << c.angle;
+        EXPECT_EQ(y, c.y) << c.just << " " << c.angle;
+    }
+    pads_font_list_free();
+}
+
+TEST_F(PadsImportTest, BadFontFilesAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    PadsFontBytes zero_width = pads_hand_font();
+    zero_width.put16(6, 0);
+    PadsFontBytes zero_ascent = pads_hand_font();
+    zero_ascent.put16(8, -3);
+    PadsFontBytes reversed = pads_hand_font();
+    reversed.put16(20, 70);
+    PadsFontBytes far_offset = pads_hand_font();
+    far_offset.put16(28 + 4 * ('A' - 32), 60000);
+    PadsFontBytes no_end = pads_hand_font();
+    no_end.bytes.resize(no_end.bytes.size() - 1);
+    const Case cases[] = {
+        {"truncated header", pads_hand_font().bytes.substr(0, 20)},
+        {"truncated index", pads_hand_font().bytes.substr(0, 60)},
+        {"width base 0", zero_width.bytes},
+        {"negative ascent", zero_ascent.bytes},
+        {"first above last", reversed.bytes},
+        {"offset past the file", far_offset.bytes},
+        {"no end mark", no_end.bytes},
+    };
+    for (const Case& c : cases) {
+        frame_test::write_file(home.file("BAD.FNT"), c.bytes);
+        pads_font_list_free();
+        EXPECT_EQ(pads_font_load(state, "BAD.FNT"), 1) << c.what;
+        EXPECT_EQ(font_find_by_file(state, "BAD.FNT"), nullptr) << c.what;
+    }
+    EXPECT_EQ(pads_font_load(state, "NONE.FNT"), 1);
+}
+
+// A recognised header needs the LAYER DATA block and a good ROMANSIM font:
+// without either the import is refused and the open design stays.
+TEST_F(PadsImportTest, VersionedFileWithoutLayerDataOrFontIsRefused)
+{
+    str_copy_n(lyr_find(layers(), 2)->name, "Kept", sizeof lyr_find(layers(), 2)->name);
+    const std::string before = saved();
+    const std::string no_misc = home.file("no_misc.asc");
+    frame_test::write_file(no_misc, "!PADS-POWERPCB-V3.0-MILS!\n*PCB*\nMAXIMUMLAYER 2\n*END*\n");
+    plat::expect_box("The layer data could not be read", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, no_misc.c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    // a font file beside the program that is no font: it is not replaced
+    frame_test::write_file(home.file("ROMANSIM.FNT"), "not a font");
+    plat::expect_box("ROMANSIM.FNT could not be found", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("layers_v30.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(frame_test::read_file(home.file("ROMANSIM.FNT")), "not a font");
+}
+
+TEST(PadsTables, DecalsViasPartsAndLookups)
+{
+    pads_tables_reset();
+    // two pins' pad stacks on one chain: pin 1 (two lines), then pin 2 with
+    // a thermal line on level 2
+    auto line = [](std::int32_t pin, std::int32_t count, std::int32_t level, std::int32_t shape) {
+        PadsPadLayer l{};
+        l.pin = pin, l.line_count = count, l.level = level, l.shape = shape;
+        return pads_pad_layer_copy(l);
+    };
+    PadsPadLayer* a = line(1, 2, -2, 1);
+    a->next = line(1, 2, -1, 1);
+    a->next->next = line(2, 2, 2, 9);
+    a->next->next->next = line(2, 2, -2, 2);
+    ASSERT_NE(pads_decal_add("RC05", a), nullptr);
+    PadsPadLayer* b = line(0, 1, -2, 2);
+    ASSERT_NE(pads_decal_add("RC05", b), nullptr);
+    EXPECT_EQ(pads_decal_find("RC05"), b) << "the newest of a name";
+    EXPECT_EQ(pads_decal_find("rc05"), nullptr) << "names compare exactly";
+    EXPECT_EQ(pads_decal_add(std::string(132, 'X').c_str(), nullptr), nullptr) << "a name that does not fit";
+
+    EXPECT_EQ(pads_pin_entry(a, 2), a->next->next);
+    EXPECT_EQ(pads_pin_entry(b, 7), b) << "the default pad stack";
+    EXPECT_EQ(pads_pin_entry(a, 7), nullptr);
+    EXPECT_EQ(pads_level_entry(a, -1, 0), a->next);
+    EXPECT_EQ(pads_level_entry(a, 2, 1), nullptr) << "pin 2's thermal is not pin 1's";
+    EXPECT_EQ(pads_level_entry(a->next->next, 2, 1), a->next->next);
+    EXPECT_EQ(pads_level_entry(a->next->next, -2, 1), nullptr) << "not a thermal shape";
+
+    PadsViaDef* via = pads_via_add("STANDARDVIA", 36 * 12700, 1, 4, line(0, 1, -2, 1));
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(pads_via_find("STANDARDVIA"), via);
+    EXPECT_EQ(pads_via_find("BURIEDVIA"), nullptr);
+    ASSERT_NE(pads_part_add("R1", "RES@RC05", 90.0), nullptr);
+    EXPECT_STREQ(pads_part_type("R1"), "RES@RC05");
+    EXPECT_EQ(pads_part_angle("R1"), 90.0);
+    EXPECT_EQ(pads_part_angle("R2"), 0.0);
+    EXPECT_EQ(pads_part_type("R2"), nullptr);
+    EXPECT_EQ(pads_part_add("R3", std::string(263, 'T').c_str(), 0.0), nullptr);
+
+    const struct {
+        const char* word;
+        int shape, style, adjust;
+    } words[] = {{"R", 1, 0, 0},  {"OF", 5, 0, 0}, {"RF", 6, 0, 0}, {"ST", 10, 0, 0}, {"A", 3, 1, 1},
+                 {"L", 0, 2, 0},  {"LA", 0, 2, 1}, {"CA", 0, 3, 1}, {"C", 0, 3, 0},   {"r", 0, 0, 0}};
+    for (const auto& w : words) {
+        EXPECT_EQ(pads_shape_code(w.word), w.shape) << w.word;
+        EXPECT_EQ(pads_teardrop_style(w.word), w.style) << w.word;
+        EXPECT_EQ(pads_teardrop_adjust(w.word), w.adjust) << w.word;
+    }
+    pads_tables_free();
+    EXPECT_EQ(pads_decal_find("RC05"), nullptr);
+}
