@@ -511,6 +511,31 @@ int poly_outline_valid(ListHead* vertices);
 // inserts a crossing vertex (type 0x04) wherever two segments of the outline
 // cross, and at both ends of every stretch two segments run along; 1
 int poly_split_self_crossings(ListHead* outline);
+// The clipper for two closed outlines. Crossing vertices (type 0x04) are
+// inserted into both where they meet and listed in `crossings` (TouchPoint
+// records, one per meeting point); 1 for two or more. Collinear middle
+// vertices are removed from both first.
+int poly_mark_crossings(ListHead* a, ListHead* b, ListHead* crossings);
+// The union (subtract 0) or a less b (subtract 1) traced along the marked
+// outlines: the loop of orientation -1, or null. Loops of orientation +1
+// become polygon Items in `items` when subtract or keep is set. *changed is
+// set when the trace went over to the other outline, or when the outlines do
+// not meet and differ in orientation. The marks are cleared at the end.
+ListHead* poly_combine(AppState* app, ListHead* crossings, ListHead* a, ListHead* b, int subtract, ListHead* items,
+                       int* changed, int keep);
+// The border line stroked with the aperture at the table index (or, for -1,
+// round with the width): *outline the stroked outline's outer loop
+// (orientation -1), *items a new list of polygon Items of the areas it
+// encloses. Without a stroke size, copies of the line itself. Always 0.
+int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, ListHead** items, int aperture,
+                         std::int32_t width);
+// Cuts the void outline (only read; its box, or null) into the polygon: 1 when
+// the rebuilt polygon, in one or more pieces with their voids, was appended to
+// `out` (journalled) and the caller is to delete the polygon; 0 when nothing
+// changed (outside the polygon, or inside one of its voids).
+int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Box* void_box, ListHead* out);
+// 1 when the vertex belongs to the list
+int poly_vertex_in_list(VertexNode* vertex, ListHead* outline);
 // removes vertices on the segment between their neighbours (types cleared)
 int poly_remove_collinear(ListHead* vertices);
 // removes out-and-back spikes (5 or more vertices)
