@@ -536,6 +536,15 @@ int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, 
 int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Box* void_box, ListHead* out);
 // 1 when the vertex belongs to the list
 int poly_vertex_in_list(VertexNode* vertex, ListHead* outline);
+// The areas the selected objects (pins, pads, vias, drawn Items and component
+// graphics) enclose, inset by the grow distance from their edges (and grown
+// back by half the smallest stroke with fill-to-border set): polygon Items
+// on the current layer in a new list in *out. 1 for an empty selection (*out
+// untouched), else 0; the list is empty when the objects enclose nothing.
+int poly_border_from_objects(AppState* app, ListHead* selection, ListHead** out, std::int32_t grow);
+// 0 and a copy of the outline of the innermost polygon of the list that holds
+// the point strictly inside; 1 when none does
+int poly_innermost_at_point(std::int32_t x, std::int32_t y, ListHead* polygons, ListHead** out);
 // removes vertices on the segment between their neighbours (types cleared)
 int poly_remove_collinear(ListHead* vertices);
 // removes out-and-back spikes (5 or more vertices)
