@@ -534,6 +534,15 @@ int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, 
 // `out` (journalled) and the caller is to delete the polygon; 0 when nothing
 // changed (outside the polygon, or inside one of its voids).
 int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Box* void_box, ListHead* out);
+// clears the clipper's marks (crossing 0x04, visited 0x08) of the ring
+int poly_clear_clip_marks(ListHead* ring);
+// a copy of the ring with its type bytes cleared
+ListHead* poly_plain_copy(ListHead* ring);
+// the same closed and in the orientation; null when it encloses no area
+ListHead* poly_oriented_copy(ListHead* ring, int orientation);
+// 1 and the meeting point of the two segments' lines (each coordinate rounded
+// to the nearest unit); 0 for parallel lines
+int poly_crossing_point(DbPoint a, DbPoint b, DbPoint c, DbPoint d, DbPoint* at);
 // 1 when the vertex belongs to the list
 int poly_vertex_in_list(VertexNode* vertex, ListHead* outline);
 // The areas the selected objects (pins, pads, vias, drawn Items and component

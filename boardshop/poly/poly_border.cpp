@@ -169,12 +169,6 @@ void border_object(BorderWork& w, ItemRef* ref)
     }
 }
 
-bool border_box_inside(const Box& inner, const Box& outer)
-{
-    return inner.minx >= outer.minx && inner.maxx <= outer.maxx && inner.miny >= outer.miny &&
-           inner.maxy <= outer.maxy;
-}
-
 }  // namespace
 
 int poly_border_from_objects(AppState* app, ListHead* selection, ListHead** out, std::int32_t grow)
@@ -214,7 +208,7 @@ int poly_border_from_objects(AppState* app, ListHead* selection, ListHead** out,
     // what touches the frame lies outside the objects
     for (Item* item = itm_first(items); item;) {
         Item* next = itm_next(item);
-        if (!border_box_inside(item->box, w.box))
+        if (geo_box_containment(&item->box, &w.box) != 1)
             itm_delete(app, items, item, 0);
         item = next;
     }

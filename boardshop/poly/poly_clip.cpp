@@ -58,16 +58,6 @@ Box clip_box(ListHead* ring)
     return b;
 }
 
-bool clip_boxes_meet(const Box& a, const Box& b)
-{
-    return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
-
-void clip_clear_marks(ListHead* ring)
-{
-    for (VertexNode* v = vtx_first(ring); v; v = vtx_next(v))
-        vtx_set_type(v, vtx_type(v) & ~(kClipCrossing | kClipVisited));
-}
 
 void clip_mark(ListHead* ring, VertexNode* v, int mark)
 {
@@ -137,17 +127,7 @@ bool clip_touches(DbPoint e, DbPoint q0, DbPoint q1)
 
 bool clip_proper_crossing(DbPoint a, DbPoint b, DbPoint c, DbPoint d, DbPoint* at)
 {
-    if (!geo_segments_cross(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y))
-        return false;
-    const double rx = double(b.x) - a.x, ry = double(b.y) - a.y;
-    const double sx = double(d.x) - c.x, sy = double(d.y) - c.y;
-    const double den = rx * sy - ry * sx;
-    if (den == 0.0)
-        return false;
-    const double t = ((double(c.x) - a.x) * sy - (double(c.y) - a.y) * sx) / den;
-    // the crossing rounded to the nearest unit
-    *at = {std::int32_t(std::lround(a.x + t * rx)), std::int32_t(std::lround(a.y + t * ry))};
-    return true;
+    return geo_segments_cross(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y) && poly_crossing_point(a, b, c, d, at);
 }
 
 void clip_add_hit(std::vector<ClipHit>& hits, ListHead* crossings, DbPoint at, std::size_t i, std::size_t j)
@@ -314,7 +294,16 @@ void clip_classify(ListHead* loop, bool may_be_result, ListHead*& result, ListHe
     }
 }
 
-ListHead* clip_copy_unmarked(ListHead* ring)
+}  // namespace
+
+int poly_clear_clip_marks(ListHead* ring)
+{
+    for (VertexNode* v = vtx_first(ring); v; v = vtx_next(v))
+        vtx_set_type(v, vtx_type(v) & ~(kClipCrossing | kClipVisited));
+    return 1;
+}
+
+ListHead* poly_plain_copy(ListHead* ring)
 {
     ListHead* copy = geo_vertex_list_copy(ring);
     for (VertexNode* v = vtx_first(copy); v; v = vtx_next(v))
@@ -322,7 +311,17 @@ ListHead* clip_copy_unmarked(ListHead* ring)
     return copy;
 }
 
-}  // namespace
+ListHead* poly_oriented_copy(ListHead* ring, int orientation)
+{
+    ListHead* copy = poly_plain_copy(ring);
+    if (!poly_close_vertices(copy) || poly_orientation(copy) == 0) {
+        vtx_list_free(copy, 1);
+        return nullptr;
+    }
+    if (poly_orientation(copy) != orientation)
+        vtx_list_reverse(copy);
+    return copy;
+}
 
 int poly_vertex_in_list(VertexNode* vertex, ListHead* outline)
 {
@@ -367,12 +366,12 @@ int poly_mark_crossings(ListHead* a, ListHead* b, ListHead* crossings)
     for (std::size_t i = 0; i + 1 < pa.size(); ++i) {
         Box si{0, 0, 0, 0};
         geo_box_from_corners(&si, pa[i].x, pa[i].y, pa[i + 1].x, pa[i + 1].y);
-        if (!clip_boxes_meet(si, box_b))
+        if (!geo_boxes_overlap(&si, &box_b))
             continue;
         for (std::size_t j = 0; j + 1 < pb.size(); ++j) {
             Box sj{0, 0, 0, 0};
             geo_box_from_corners(&sj, pb[j].x, pb[j].y, pb[j + 1].x, pb[j + 1].y);
-            if (clip_boxes_meet(si, sj))
+            if (geo_boxes_overlap(&si, &sj))
                 clip_segment_pair(pa, pb, i, j, crossings, hits);
         }
     }
@@ -443,7 +442,7 @@ ListHead* poly_combine(AppState* app, ListHead* crossings, ListHead* a, ListHead
         }
         if (!switched) {
             vtx_list_free(loop, 1);
-            loop = first_pass ? clip_copy_unmarked(cur) : nullptr;
+            loop = first_pass ? poly_plain_copy(cur) : nullptr;
             for (ListHead* c : chain)
                 vtx_list_free(c, 1);
             chain.clear();
@@ -457,8 +456,8 @@ ListHead* poly_combine(AppState* app, ListHead* crossings, ListHead* a, ListHead
     }
     if (crossings->count < 2 && poly_orientation(a) != poly_orientation(b))
         changed_here = 1;
-    clip_clear_marks(a);
-    clip_clear_marks(b);
+    poly_clear_clip_marks(a);
+    poly_clear_clip_marks(b);
     if (changed)
         *changed = changed_here;
     return result;
@@ -508,15 +507,6 @@ ListHead* clip_stroke(DbPoint p, DbPoint q, int shape, std::int32_t size_x, std:
     return out;
 }
 
-ListHead* clip_oriented_copy(ListHead* vertices, int orientation)
-{
-    ListHead* copy = geo_vertex_list_copy(vertices);
-    poly_close_vertices(copy);
-    if (poly_orientation(copy) == -orientation)
-        vtx_list_reverse(copy);
-    return copy;
-}
-
 }  // namespace
 
 int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, ListHead** items, int aperture,
@@ -541,8 +531,8 @@ int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, 
     }
     const DrawAttr* attr = app ? app->attr : nullptr;
     if (size_x == 0 || size_y == 0) {
-        poly_append_oriented(*items, clip_oriented_copy(vertices, 1), attr, 1);
-        *outline = clip_oriented_copy(vertices, -1);
+        poly_append_oriented(*items, poly_oriented_copy(vertices, 1), attr, 1);
+        *outline = poly_oriented_copy(vertices, -1);
         return 0;
     }
     ui_cursor_wait();

@@ -39,31 +39,6 @@ Box void_ring_box(ListHead* ring)
     return b;
 }
 
-bool void_boxes_meet(const Box& a, const Box& b)
-{
-    return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
-
-ListHead* void_oriented_copy(ListHead* ring, int orientation)
-{
-    ListHead* copy = geo_vertex_list_copy(ring);
-    for (VertexNode* v = vtx_first(copy); v; v = vtx_next(v))
-        vtx_set_type(v, 0);
-    if (!poly_close_vertices(copy) || poly_orientation(copy) == 0) {
-        vtx_list_free(copy, 1);
-        return nullptr;
-    }
-    if (poly_orientation(copy) != orientation)
-        vtx_list_reverse(copy);
-    return copy;
-}
-
-void void_clear_marks(ListHead* ring)
-{
-    for (VertexNode* v = vtx_first(ring); v; v = vtx_next(v))
-        vtx_set_type(v, 0);
-}
-
 // 1 when the outlines meet at two or more points; both lists are marked and
 // cleared again
 int void_rings_meet(ListHead* a, ListHead* b, ListHead** crossings)
@@ -71,8 +46,8 @@ int void_rings_meet(ListHead* a, ListHead* b, ListHead** crossings)
     *crossings = lst_new_counted();
     const int meet = poly_mark_crossings(a, b, *crossings);
     if (!meet) {
-        void_clear_marks(a);
-        void_clear_marks(b);
+        poly_clear_clip_marks(a);
+        poly_clear_clip_marks(b);
     }
     return meet;
 }
@@ -103,12 +78,6 @@ bool void_ring_inside(ListHead* ring, ListHead* outline)
     return false;
 }
 
-bool void_box_within(const Box& inner, const Box& outer)
-{
-    return inner.minx >= outer.minx && inner.maxx <= outer.maxx && inner.miny >= outer.miny &&
-           inner.maxy <= outer.maxy;
-}
-
 }  // namespace
 
 int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Box* void_box, ListHead* out)
@@ -116,8 +85,8 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
     if (!polygon || itm_kind(polygon) != kItemPoly || !void_outline || !out)
         return 0;
     ListHead* outline = polygon->u.poly.vertices;
-    ListHead* v = void_oriented_copy(void_outline, -1);
-    ListHead* p_copy = v ? void_oriented_copy(outline, 1) : nullptr;
+    ListHead* v = poly_oriented_copy(void_outline, -1);
+    ListHead* p_copy = v ? poly_oriented_copy(outline, 1) : nullptr;
     if (!v || !p_copy) {
         vtx_list_free(v, 1);
         vtx_list_free(p_copy, 1);
@@ -126,12 +95,12 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
     const Box vb = void_box ? *void_box : void_ring_box(v);
     // outside the polygon, or neither crossing its outline nor inside it
     ListHead* crossings = nullptr;
-    const bool crosses = void_boxes_meet(vb, polygon->box) && void_rings_meet(p_copy, v, &crossings);
+    const bool crosses = geo_boxes_overlap(&vb, &polygon->box) && void_rings_meet(p_copy, v, &crossings);
     touch_list_free(crossings);
     vtx_list_free(p_copy, 1);
-    void_clear_marks(v);
+    poly_clear_clip_marks(v);
     const DbPoint first = vtx_location(vtx_first(v));
-    if (!void_boxes_meet(vb, polygon->box) || (!crosses && !poly_point_inside(first.x, first.y, outline))) {
+    if (!geo_boxes_overlap(&vb, &polygon->box) || (!crosses && !poly_point_inside(first.x, first.y, outline))) {
         vtx_list_free(v, 1);
         return 0;
     }
@@ -140,14 +109,14 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
     const DrawAttr* attr = app && app->attr ? app->attr : &own;
     std::vector<VoidRing> voids;
     for (Item* w = itm_first(itm_poly_voids(polygon)); w; w = itm_next(w))
-        if (ListHead* ring = void_oriented_copy(w->u.poly.vertices, -1))
+        if (ListHead* ring = poly_oriented_copy(w->u.poly.vertices, -1))
             voids.push_back({ring, void_ring_box(ring)});
     ListHead* islands = lst_new_counted();
     // the voids the new one overlaps are united with it, into the first of them
     std::ptrdiff_t merged = -1;
     Box v_box = void_ring_box(v);
     for (std::size_t i = 0; i < voids.size(); ++i) {
-        if (!void_boxes_meet(voids[i].box, v_box))
+        if (!geo_boxes_overlap(&voids[i].box, &v_box))
             continue;
         if (!void_rings_meet(v, voids[i].ring, &crossings)) {
             touch_list_free(crossings);
@@ -192,7 +161,7 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
     }
     ListHead* pieces = lst_new_counted();
     if (crosses) {
-        p_copy = void_oriented_copy(outline, 1);
+        p_copy = poly_oriented_copy(outline, 1);
         if (void_rings_meet(p_copy, v, &crossings)) {
             int changed = 0;
             vtx_list_free(poly_combine(app, crossings, p_copy, v, 1, pieces, &changed, 1), 1);
@@ -202,7 +171,7 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
         touch_list_free(crossings);
         vtx_list_free(p_copy, 1);
     } else {
-        poly_append_oriented(pieces, void_oriented_copy(outline, 1), attr, 1);
+        poly_append_oriented(pieces, poly_oriented_copy(outline, 1), attr, 1);
         if (merged < 0)
             voids.push_back({geo_vertex_list_copy(v), v_box});
     }
@@ -221,7 +190,7 @@ int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Bo
             if (!w.ring)
                 continue;
             if (last || pieces->count == 1 ||
-                (void_box_within(w.box, piece->box) && void_ring_inside(w.ring, piece->u.poly.vertices))) {
+                (geo_box_containment(&w.box, &piece->box) == 1 && void_ring_inside(w.ring, piece->u.poly.vertices))) {
                 poly_void_append(itm_poly_voids(piece), w.ring, attr, -1);
                 w.ring = nullptr;
             }
