@@ -511,6 +511,49 @@ int poly_outline_valid(ListHead* vertices);
 // inserts a crossing vertex (type 0x04) wherever two segments of the outline
 // cross, and at both ends of every stretch two segments run along; 1
 int poly_split_self_crossings(ListHead* outline);
+// The clipper for two closed outlines. Crossing vertices (type 0x04) are
+// inserted into both where they meet and listed in `crossings` (TouchPoint
+// records, one per meeting point); 1 for two or more. Collinear middle
+// vertices are removed from both first.
+int poly_mark_crossings(ListHead* a, ListHead* b, ListHead* crossings);
+// The union (subtract 0) or a less b (subtract 1) traced along the marked
+// outlines: the loop of orientation -1, or null. Loops of orientation +1
+// become polygon Items in `items` when subtract or keep is set. *changed is
+// set when the trace went over to the other outline, or when the outlines do
+// not meet and differ in orientation. The marks are cleared at the end.
+ListHead* poly_combine(AppState* app, ListHead* crossings, ListHead* a, ListHead* b, int subtract, ListHead* items,
+                       int* changed, int keep);
+// The border line stroked with the aperture at the table index (or, for -1,
+// round with the width): *outline the stroked outline's outer loop
+// (orientation -1), *items a new list of polygon Items of the areas it
+// encloses. Without a stroke size, copies of the line itself. Always 0.
+int poly_line_to_outline(AppState* app, ListHead* vertices, ListHead** outline, ListHead** items, int aperture,
+                         std::int32_t width);
+// Cuts the void outline (only read; its box, or null) into the polygon: 1 when
+// the rebuilt polygon, in one or more pieces with their voids, was appended to
+// `out` (journalled) and the caller is to delete the polygon; 0 when nothing
+// changed (outside the polygon, or inside one of its voids).
+int poly_add_void(AppState* app, Item* polygon, ListHead* void_outline, const Box* void_box, ListHead* out);
+// clears the clipper's marks (crossing 0x04, visited 0x08) of the ring
+int poly_clear_clip_marks(ListHead* ring);
+// a copy of the ring with its type bytes cleared
+ListHead* poly_plain_copy(ListHead* ring);
+// the same closed and in the orientation; null when it encloses no area
+ListHead* poly_oriented_copy(ListHead* ring, int orientation);
+// 1 and the meeting point of the two segments' lines (each coordinate rounded
+// to the nearest unit); 0 for parallel lines
+int poly_crossing_point(DbPoint a, DbPoint b, DbPoint c, DbPoint d, DbPoint* at);
+// 1 when the vertex belongs to the list
+int poly_vertex_in_list(VertexNode* vertex, ListHead* outline);
+// The areas the selected objects (pins, pads, vias, drawn Items and component
+// graphics) enclose, inset by the grow distance from their edges (and grown
+// back by half the smallest stroke with fill-to-border set): polygon Items
+// on the current layer in a new list in *out. 1 for an empty selection (*out
+// untouched), else 0; the list is empty when the objects enclose nothing.
+int poly_border_from_objects(AppState* app, ListHead* selection, ListHead** out, std::int32_t grow);
+// 0 and a copy of the outline of the innermost polygon of the list that holds
+// the point strictly inside; 1 when none does
+int poly_innermost_at_point(std::int32_t x, std::int32_t y, ListHead* polygons, ListHead** out);
 // removes vertices on the segment between their neighbours (types cleared)
 int poly_remove_collinear(ListHead* vertices);
 // removes out-and-back spikes (5 or more vertices)

@@ -87,18 +87,14 @@ bool poly_items_cross(const DbPoint& a, const DbPoint& b, const DbPoint& c, cons
         return false;
     if (poly_items_side(c, d, a) == poly_items_side(c, d, b))
         return false;
-    const double rx = double(b.x) - a.x, ry = double(b.y) - a.y;
-    const double sx = double(d.x) - c.x, sy = double(d.y) - c.y;
-    const double den = rx * sy - ry * sx;
-    if (den == 0.0)
+    DbPoint p{0, 0};
+    if (!poly_crossing_point(a, b, c, d, &p))
         return false;
-    const double t = ((double(c.x) - a.x) * sy - (double(c.y) - a.y) * sx) / den;
-    const double x = a.x + t * rx, y = a.y + t * ry;
-    if (!geo_point_in_segment_range(std::int32_t(std::lround(x)), std::int32_t(std::lround(y)), a.x, a.y, b.x, b.y) ||
-        !geo_point_in_segment_range(std::int32_t(std::lround(x)), std::int32_t(std::lround(y)), c.x, c.y, d.x, d.y))
+    if (!geo_point_in_segment_range(p.x, p.y, a.x, a.y, b.x, b.y) ||
+        !geo_point_in_segment_range(p.x, p.y, c.x, c.y, d.x, d.y))
         return false;
     if (at)
-        *at = {std::int32_t(std::lround(x)), std::int32_t(std::lround(y))};
+        *at = p;
     return true;
 }
 
@@ -143,6 +139,19 @@ int poly_items_clean_ring(ListHead* vertices)
 }
 
 }  // namespace
+
+int poly_crossing_point(DbPoint a, DbPoint b, DbPoint c, DbPoint d, DbPoint* at)
+{
+    const double rx = double(b.x) - a.x, ry = double(b.y) - a.y;
+    const double sx = double(d.x) - c.x, sy = double(d.y) - c.y;
+    const double den = rx * sy - ry * sx;
+    if (den == 0.0)
+        return 0;
+    const double t = ((double(c.x) - a.x) * sy - (double(c.y) - a.y) * sx) / den;
+    if (at)
+        *at = {std::int32_t(std::lround(a.x + t * rx)), std::int32_t(std::lround(a.y + t * ry))};
+    return 1;
+}
 
 int poly_reverse_vertices(ListHead* vertices)
 {
