@@ -1,0 +1,330 @@
+// The aperture table dialog driven through its controls: what OK records,
+// the question when Enter was not pressed, clearing an entry, the refused
+// values, Compress refused while a shapeless index is in use, the recorded
+// commands replayed without the dialog, and sizes nobody retyped kept exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "aperture/apt_params.h"
+#include "aperture_table_util.h"
+#include "frame/cmd.h"
+#include "frame_ui_fixture.h"
+#include "model/records.h"
+
+namespace {
+
+using apt_tbl::put;
+
+struct AptDlgCommand {
+    int id;
+    int a1;
+    std::string text;
+};
+std::vector<AptDlgCommand> g_aptdlg_test_commands;
+
+void aptdlg_test_trace(AppState*, int id, int a1, const char* text)
+{
+    g_aptdlg_test_commands.push_back({id, a1, text ? text : ""});
+}
+
+// A design of its own whose one item list on layer 1 decides which indices
+// are used.
+class AptTableDialog : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        undo_set_recording(0);
+        saved_design = state->design;
+        items = lst_new_counted();
+        pads = lst_new_counted();
+        components = lst_new_counted();
+        design.words[4] = items;
+        design.words[5] = components;
+        design.words[8] = pads;
+        state->design = &design;
+        layer = lyr_find(state->current_list, 1);
+        table = state->apertures;
+        apt_table_reset(table);
+        g_aptdlg_test_commands.clear();
+        cmd_macro_set_trace(aptdlg_test_trace);
+    }
+    void TearDown() override
+    {
+        cmd_macro_set_trace(nullptr);
+        itm_index_clear(state, lyr_item_index(layer));
+        itm_list_free(items);
+        lst_free_head(components);
+        pad_list_free_plain(pads);
+        apt_table_reset(table);
+        state->design = saved_design;
+        frame_ui::Fixture::TearDown();
+    }
+    // a line drawn with the aperture at index
+    void use(int index)
+    {
+        DrawAttr attr{};
+        attr.layer = layer;
+        attr.dcode = index;
+        attr.width = -1;
+        Item* item = itm_new(1, &attr);
+        itm_list_append(items, item);
+        itm_index_add(state, item, layer, nullptr);
+    }
+    std::vector<std::string> recorded(int id)
+    {
+        std::vector<std::string> out;
+        for (const AptDlgCommand& c : g_aptdlg_test_commands)
+            if (c.id == id)
+                out.push_back(std::to_string(c.a1) + " " + c.text);
+        return out;
+    }
+    int count(int id) { return int(recorded(id).size()); }
+
+    Design design{};
+    Design* saved_design = nullptr;
+    ListHead* items = nullptr;
+    ListHead* pads = nullptr;
+    ListHead* components = nullptr;
+    LayerRec* layer = nullptr;
+    ApertureTable* table = nullptr;
+};
+
+// moves the focus on, as Tab does, so the field just typed is checked
+plat::UiAction aptdlg_tab() { return plat::ui::key(plat::VK_TAB); }
+
+TEST_F(AptTableDialog, OkWithoutEditsRecordsOnlyTheBarUpdate)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 2, apt_tbl::square(254000));
+    use(0);
+    plat::expect_dialog("IDD_APDIALOG", {plat::ui::click(1010)});
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(count(11005), 0);
+    EXPECT_EQ(count(11006), 0);
+    EXPECT_EQ(count(10061), 1);
+    EXPECT_EQ(g_aptdlg_test_commands.size(), 1u);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(AptTableDialog, OkWithoutEnterAsksAndNoKeepsTheEntry)
+{
+    put(table, 2, apt_tbl::square(254000));  // D12
+    apt_set_current(state, 2);
+    for (int answer : {plat::IDNO, plat::IDYES}) {
+        g_aptdlg_test_commands.clear();
+        plat::expect_dialog("IDD_APDIALOG", {
+                                                plat::ui::call([](plat::HWND dlg) {
+                                                    EXPECT_EQ(frame_ui::item_text(dlg, 1008), "12");
+                                                }),
+                                                plat::ui::type(1101, "30"),
+                                                aptdlg_tab(),
+                                                plat::ui::click(1010),
+                                            });
+        plat::expect_box("Enter not pressed. OK to change Dcode 12 in table?", answer);
+        apt_table_edit_cmd(state);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty()) << plat::ui_log_text();
+        if (answer == plat::IDNO) {
+            EXPECT_EQ(apt_size_x(apt_table_get(table, 2)), 254000);
+            EXPECT_EQ(count(11005), 0);
+        } else {
+            EXPECT_EQ(apt_size_x(apt_table_get(table, 2)), 381000);
+            ASSERT_EQ(count(11005), 1) << plat::ui_log_text();
+            EXPECT_EQ(recorded(11005)[0].substr(0, 3), "12 ");
+        }
+    }
+}
+
+TEST_F(AptTableDialog, NoneOnD15RecordsItsDeletion)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 5, apt_tbl::round(254000));  // D15
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::type(1008, "15"),
+                                            aptdlg_tab(),
+                                            plat::ui::select(1004, 0),
+                                            plat::ui::click(1606),
+                                            plat::ui::click(1010),
+                                        });
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(recorded(11006), std::vector<std::string>{"15 "});
+    EXPECT_EQ(count(11005), 0);
+    EXPECT_TRUE(apt_table_is_undefined(apt_table_get(table, 5)));
+    EXPECT_FALSE(apt_table_is_undefined(apt_table_get(table, 0)));
+}
+
+// The field index of a thermal's spoke count (an integer field).
+int aptdlg_test_count_field()
+{
+    Aperture* thermal = apt_create(kAptThermalRound);
+    ApertureParams p;
+    adp_init(&p);
+    apt_put_params(thermal, &p);
+    int field = -1;
+    for (int i = 0; i < adp_field_count(&p) && field < 0; ++i)
+        if (adp_field_kind(&p, i) == kAdpCount)
+            field = i;
+    apt_delete(thermal);
+    return field;
+}
+
+TEST_F(AptTableDialog, RefusedValues)
+{
+    put(table, 0, apt_tbl::square(254000));
+    put(table, 1, apt_create(kAptThermalRound));
+    put(table, 2, apt_tbl::round(254000));
+    int spokes = aptdlg_test_count_field();
+    ASSERT_GE(spokes, 0);
+    struct Case {
+        const char* what;
+        std::vector<plat::UiAction> actions;
+        const char* box;  // null: no refusal
+    };
+    std::vector<Case> cases = {
+        {"D-code 9", {plat::ui::type(1008, "9"), aptdlg_tab()}, "Dcode must be 10 or greater"},
+        {"D-code 10000 changes nothing", {plat::ui::type(1008, "10000"), aptdlg_tab()}, nullptr},
+        {"a square of 0", {plat::ui::type(1101, "0"), aptdlg_tab()}, "Value must be greater than zero!"},
+        {"a round of 0", {plat::ui::type(1008, "12"), aptdlg_tab(), plat::ui::type(1101, "0"), aptdlg_tab()},
+         nullptr},
+        {"spoke count 2.5",
+         {plat::ui::type(1008, "11"), aptdlg_tab(), plat::ui::type(1101 + spokes, "2.5"), aptdlg_tab(),
+          plat::ui::call([spokes](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, 1101 + spokes), "2"); })},
+         "Value must be an integer!"},
+        {"a negative size", {plat::ui::type(1101, "-3"), aptdlg_tab()}, "Value must be a non-negative number"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_aptdlg_test_commands.clear();
+        apt_set_current(state, 0);
+        std::vector<plat::UiAction> actions = c.actions;
+        actions.push_back(plat::ui::click(1011));
+        plat::expect_dialog("IDD_APDIALOG", actions);
+        if (c.box)
+            plat::expect_box(c.box, plat::kDefaultButton);
+        apt_table_edit_cmd(state);
+        EXPECT_EQ(plat::unexpected_report(), "");
+        EXPECT_TRUE(plat::unused_expectations().empty());
+        EXPECT_TRUE(g_aptdlg_test_commands.empty());
+        EXPECT_EQ(apt_size_x(apt_table_get(table, 0)), 254000);
+        EXPECT_EQ(apt_size_x(apt_table_get(table, 2)), 254000);
+    }
+}
+
+TEST_F(AptTableDialog, CompressRefusedWhileAShapelessIndexIsUsed)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 4, apt_tbl::round(254000));
+    use(0);
+    use(2);  // D12 has no shape
+    plat::expect_dialog("IDD_APDIALOG", {plat::ui::click(1006), plat::ui::click(1011)});
+    plat::expect_box("An aperture in use has no shape", plat::kDefaultButton);
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(g_aptdlg_test_commands.empty());
+    EXPECT_EQ(apt_table_highest(table), 4);
+    EXPECT_EQ(apt_size_x(apt_table_get(table, 4)), 254000);
+}
+
+TEST_F(AptTableDialog, CompressCommitsAndCompressesTheTable)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 2, apt_tbl::square(254000));  // used by nothing
+    put(table, 5, apt_tbl::round(381000));
+    use(0);
+    use(5);
+    apt_set_current(state, 5);
+    std::string shown;
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::click(1006),
+                                            plat::ui::call([&](plat::HWND dlg) { shown = frame_ui::item_text(dlg, 1008); }),
+                                            plat::ui::click(1011),
+                                        });
+    plat::expect_box("Compress commits table changes", plat::IDOK);
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(count(10413), 1);
+    EXPECT_EQ(apt_table_highest(table), 1);
+    EXPECT_EQ(apt_size_x(apt_table_get(table, 1)), 381000);
+    EXPECT_EQ(shown, "11");  // the current aperture followed its move
+}
+
+TEST_F(AptTableDialog, NextUndefinedFindsTheUsedShapelessEntries)
+{
+    put(table, 0, apt_tbl::round(127000));
+    use(0);
+    use(2);
+    use(7);
+    std::vector<std::string> shown;
+    auto look = plat::ui::call([&](plat::HWND dlg) { shown.push_back(frame_ui::item_text(dlg, 1008)); });
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::click(1005), look,
+                                            plat::ui::click(1005), look,
+                                            plat::ui::click(1005), look,  // asks, OK: from the top
+                                            plat::ui::click(1011),
+                                        });
+    plat::expect_box("Last Undefined is dcode 17.", plat::IDOK);
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(shown, (std::vector<std::string>{"12", "17", "12"}));
+}
+
+// Several edits through the dialog; the recorded commands run on the table
+// as it was give the same table, and a size of 12.345 mil whose angle alone
+// was changed keeps its exact size.
+TEST_F(AptTableDialog, RecordedCommandsReplayToTheSameTable)
+{
+    std::int32_t odd = 156782;  // 12.345 mil
+    put(table, 0, apt_tbl::rect(odd, 254000));
+    put(table, 1, apt_tbl::round(127000));
+    put(table, 2, apt_tbl::square(200000));
+    use(0);
+    apt_set_current(state, 0);
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::type(1604, "45"),
+                                            aptdlg_tab(),
+                                            plat::ui::click(1606),
+                                            plat::ui::type(1101, "20"),  // D11, now current
+                                            aptdlg_tab(),
+                                            plat::ui::click(1606),
+                                            plat::ui::select(1004, 0),  // D12 cleared
+                                            plat::ui::click(1606),
+                                            plat::ui::click(1010),
+                                        });
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(count(11005), 2);
+    EXPECT_EQ(count(11006), 1);
+    Aperture* turned = apt_table_get(table, 0);
+    EXPECT_EQ(apt_size_x(turned), odd);
+    EXPECT_EQ(apt_size_y(turned), 254000);
+    EXPECT_DOUBLE_EQ(apt_rotation(turned), 45.0);
+    EXPECT_EQ(apt_size_x(apt_table_get(table, 1)), 254000);
+    EXPECT_TRUE(apt_table_is_undefined(apt_table_get(table, 2)));
+
+    // the table as it was, then the recorded commands without the dialog
+    apt_tbl::Table edited;
+    for (int i = 0; i <= apt_table_highest(table); ++i)
+        if (!apt_table_is_undefined(apt_table_get(table, i)))
+            put(edited.t, i, apt_clone(apt_table_get(table, i)));
+    std::vector<AptDlgCommand> commands = g_aptdlg_test_commands;
+    apt_table_reset(table);
+    put(table, 0, apt_tbl::rect(odd, 254000));
+    put(table, 1, apt_tbl::round(127000));
+    put(table, 2, apt_tbl::square(200000));
+    for (const AptDlgCommand& c : commands)
+        cmd_macro_exec(state, c.id, c.a1, 0, 0, 0, 0, c.text.c_str());
+    ASSERT_EQ(apt_table_highest(table), apt_table_highest(edited.t));
+    for (int i = 0; i <= apt_table_highest(table); ++i) {
+        Aperture* a = apt_table_get(table, i);
+        Aperture* b = apt_table_get(edited.t, i);
+        EXPECT_EQ(apt_table_is_undefined(a), apt_table_is_undefined(b)) << i;
+        if (!apt_table_is_undefined(a) && !apt_table_is_undefined(b))
+            EXPECT_TRUE(apt_equals(a, b)) << i;
+    }
+}
+
+}  // namespace
