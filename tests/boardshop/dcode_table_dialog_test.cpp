@@ -272,6 +272,72 @@ TEST_F(AptTableDialog, NextUndefinedFindsTheUsedShapelessEntries)
     EXPECT_EQ(shown, (std::vector<std::string>{"12", "17", "12"}));
 }
 
+TEST_F(AptTableDialog, GoToCustomFindsACustomByName)
+{
+    put(table, 0, apt_tbl::round(127000));
+    plat::expect_dialog("IDD_APDIALOG", {plat::ui::click(1007), plat::ui::click(1011)});
+    plat::expect_box("No Customs in aperture table!", plat::kDefaultButton);
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+
+    CapRec* cap = cap_new("PADX");
+    Aperture* custom = apt_create(kAptCustom);
+    apt_set_cap(custom, cap);
+    put(table, 6, custom);  // D16
+    std::string shown;
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::click(1007),
+                                            plat::ui::call([&](plat::HWND dlg) { shown = frame_ui::item_text(dlg, 1008); }),
+                                            plat::ui::click(1007),
+                                            plat::ui::click(1011),
+                                        });
+    plat::expect_dialog("CUSTSEL_DLG", {plat::ui::type(1009, "PA"), plat::ui::click(1010)});
+    plat::expect_dialog("CUSTSEL_DLG", {plat::ui::type(1009, "ZZ"), plat::ui::click(1010), plat::ui::click(1011)});
+    plat::expect_box("Custom not referenced in aperture table!", plat::kDefaultButton);
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(shown, "16");
+    apt_table_reset(table);
+    cap_free(state, cap);
+}
+
+// Rows by filter; Enter on the last defined entry makes the next index
+// current with no shape.
+TEST_F(AptTableDialog, FilterRowsAndEnterOnTheLastEntry)
+{
+    put(table, 0, apt_tbl::round(127000));
+    put(table, 2, apt_tbl::square(254000));
+    use(0);
+    use(4);  // used, no shape
+    apt_set_current(state, 2);
+    auto rows = [](plat::HWND dlg) { return int(plat::SendDlgItemMessage(dlg, 1997, plat::LVM_GETITEMCOUNT, 0, 0)); };
+    std::vector<int> counts;
+    std::string dcode;
+    int shape = -1;
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::click(1501),
+                                            plat::ui::call([&](plat::HWND dlg) { counts.push_back(rows(dlg)); }),
+                                            plat::ui::click(1606),
+                                            plat::ui::call([&](plat::HWND dlg) {
+                                                dcode = frame_ui::item_text(dlg, 1008);
+                                                shape = int(plat::SendDlgItemMessage(dlg, 1004, plat::CB_GETCURSEL, 0, 0));
+                                            }),
+                                            plat::ui::click(1502),
+                                            plat::ui::call([&](plat::HWND dlg) { counts.push_back(rows(dlg)); }),
+                                            plat::ui::click(1503),
+                                            plat::ui::call([&](plat::HWND dlg) { counts.push_back(rows(dlg)); }),
+                                            plat::ui::click(1501),
+                                            plat::ui::click(1011),
+                                        });
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // D10, D12, D14 and the row after them; D10 and D14, the used ones (the
+    // current index moved off the shapeless D13 to D10); every index
+    EXPECT_EQ(counts, (std::vector<int>{4, 2, 9990}));
+    EXPECT_EQ(dcode, "13");
+    EXPECT_EQ(shape, 0);
+}
+
 // Several edits through the dialog; the recorded commands run on the table
 // as it was give the same table, and a size of 12.345 mil whose angle alone
 // was changed keeps its exact size.
@@ -322,8 +388,9 @@ TEST_F(AptTableDialog, RecordedCommandsReplayToTheSameTable)
         Aperture* a = apt_table_get(table, i);
         Aperture* b = apt_table_get(edited.t, i);
         EXPECT_EQ(apt_table_is_undefined(a), apt_table_is_undefined(b)) << i;
-        if (!apt_table_is_undefined(a) && !apt_table_is_undefined(b))
+        if (!apt_table_is_undefined(a) && !apt_table_is_undefined(b)) {
             EXPECT_TRUE(apt_equals(a, b)) << i;
+        }
     }
 }
 
