@@ -338,6 +338,57 @@ TEST_F(AptTableDialog, FilterRowsAndEnterOnTheLastEntry)
     EXPECT_EQ(shape, 0);
 }
 
+// The D-code column of each row after a header click.
+std::vector<std::string> aptdlg_test_dcodes(plat::HWND dlg)
+{
+    std::vector<std::string> out;
+    int rows = int(plat::SendDlgItemMessage(dlg, 1997, plat::LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < rows; ++r) {
+        char text[64] = "";
+        plat::LVITEM it;
+        it.iSubItem = 1;
+        it.pszText = text;
+        it.cchTextMax = int(sizeof text);
+        plat::SendDlgItemMessage(dlg, 1997, plat::LVM_GETITEMTEXT, plat::WPARAM(r), reinterpret_cast<plat::LPARAM>(&it));
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST_F(AptTableDialog, HeaderClicksSortAndUnitsSwitchTheShownSizes)
+{
+    Aperture* turned = apt_tbl::square(254000);
+    apt_set_rotation(turned, 90.0);
+    put(table, 0, turned);
+    put(table, 1, apt_tbl::round(127000));
+    Aperture* half = apt_tbl::rect(254000, 127000);
+    apt_set_rotation(half, 45.0);
+    put(table, 2, half);
+    use(2);
+    apt_set_current(state, 1);
+    std::vector<std::vector<std::string>> orders;
+    std::vector<std::string> sizes;
+    auto order = plat::ui::call([&](plat::HWND dlg) { orders.push_back(aptdlg_test_dcodes(dlg)); });
+    auto size = plat::ui::call([&](plat::HWND dlg) { sizes.push_back(frame_ui::item_text(dlg, 1101)); });
+    plat::expect_dialog("IDD_APDIALOG", {
+                                            plat::ui::column_click(1997, 4), order,
+                                            plat::ui::column_click(1997, 0), order,
+                                            plat::ui::column_click(1997, 1), order,
+                                            size, plat::ui::click(1002), size, plat::ui::click(1001), size,
+                                            plat::ui::click(1011),
+                                        });
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    using V = std::vector<std::string>;
+    // by angle (the new-entry row D13 has none); by the used flag, keeping
+    // the order among equals; by D-code
+    EXPECT_EQ(orders, (std::vector<V>{V{"11", "13", "12", "10"}, V{"11", "13", "10", "12"},
+                                      V{"10", "11", "12", "13"}}));
+    int res = state->settings->resolution;
+    EXPECT_EQ(sizes, (V{unit_format_db(127000, 0, res), unit_format_db(127000, 1, res * 10),
+                        unit_format_db(127000, 0, res)}));
+}
+
 // Several edits through the dialog; the recorded commands run on the table
 // as it was give the same table, and a size of 12.345 mil whose angle alone
 // was changed keeps its exact size.

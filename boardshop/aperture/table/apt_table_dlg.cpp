@@ -186,7 +186,14 @@ void aptdlg_add_row(AptdlgState* s, int index)
     it.iItem = int(SendMessage(s->list, LVM_GETITEMCOUNT, 0, 0));
     it.pszText = LPSTR_TEXTCALLBACK;
     it.lParam = index;
-    SendMessage(s->list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
+    int row = int(SendMessage(s->list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it)));
+    // every column's text is asked for when it is shown
+    for (int column = 1; row >= 0 && column < 5; ++column) {
+        LVITEM sub;
+        sub.iSubItem = column;
+        sub.pszText = LPSTR_TEXTCALLBACK;
+        SendMessage(s->list, LVM_SETITEMTEXT, WPARAM(row), reinterpret_cast<LPARAM>(&sub));
+    }
 }
 
 void aptdlg_fill_list(AptdlgState* s)
