@@ -11,6 +11,8 @@
 #include "aperture_table_util.h"
 #include "frame/cmd.h"
 #include "frame_ui_fixture.h"
+#include "edit/edit.h"
+#include "frame/dialogs.h"
 #include "model/records.h"
 
 namespace {
@@ -387,6 +389,33 @@ TEST_F(AptTableDialog, HeaderClicksSortAndUnitsSwitchTheShownSizes)
     int res = state->settings->resolution;
     EXPECT_EQ(sizes, (V{unit_format_db(127000, 0, res), unit_format_db(127000, 1, res * 10),
                         unit_format_db(127000, 0, res)}));
+}
+
+// The preview: the frame black, the flash in the current layer's colour at
+// its centre; none for an entry with no shape.
+TEST_F(AptTableDialog, PreviewDrawsTheFlashInTheFrame)
+{
+    put(table, 0, apt_tbl::round(254000));
+    ASSERT_NE(state->attr, nullptr);
+    LayerRec* saved_layer = state->attr->layer;
+    state->attr->layer = layer;
+    std::vector<plat::COLORREF> seen;
+    auto look = plat::ui::call([&](plat::HWND dlg) {
+        plat::RECT r;
+        ASSERT_TRUE(ui_dlg_item_rect(dlg, 1605, &r));
+        plat::UpdateWindow(dlg);
+        plat::HDC dc = plat::GetDC(dlg);
+        seen.push_back(plat::GetPixel(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        seen.push_back(plat::GetPixel(dc, r.left + 1, r.top + 1));
+        plat::ReleaseDC(dlg, dc);
+    });
+    plat::expect_dialog("IDD_APDIALOG", {look, plat::ui::click(1011)});
+    apt_table_edit_cmd(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    state->attr->layer = saved_layer;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], plat::COLORREF(clr_palette_color(lyr_flash_color(layer))));
+    EXPECT_EQ(seen[1], plat::COLORREF(0));
 }
 
 // Several edits through the dialog; the recorded commands run on the table
