@@ -221,6 +221,12 @@ inline int cmd_file_export_aperture_table(AppState* app) { return apt_export_tab
 int cmd_nced_tables_assign_tool_table_to_layer(AppState* app);
 // command 700
 int cmd_tables_apertures(AppState* app);
+// The aperture table dialog (IDD_APDIALOG) over a copy of the table; OK
+// records set_aperture@/del_aperture@ per changed entry. Always 0.
+int apt_table_dialog(AppState* app);
+int apt_table_edit_cmd(AppState* app);
+// Find Custom (CUSTSEL_DLG) over the aperture table dialog
+int custsel_dialog(AppState* app, plat::HWND owner);
 // command 661
 int cmd_util_autodraw2flash(AppState* app, int x, int y, int event);
 // command 617

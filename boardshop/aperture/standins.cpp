@@ -12,7 +12,6 @@ int cmd_nced_tables_assign_tool_table_to_layer(AppState*)
     STANDIN();
     return 0;
 }
-int cmd_tables_apertures(AppState*) { STANDIN(); return 0; }
 int cmd_util_autodraw2flash(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2flash(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2flash1(AppState*, int, int, int) { STANDIN(); return 0; }

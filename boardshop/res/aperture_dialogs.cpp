@@ -1,5 +1,6 @@
-// Dialog templates of the aperture code: the D-code chooser and the
-// Draw->Custom options with its D-code chooser.
+// Dialog templates of the aperture code: the D-code chooser, the aperture
+// table with its Find Custom chooser, and the Draw->Custom options with its
+// D-code chooser.
 #include "aperture/aperture.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -61,6 +62,89 @@ DialogTemplate ac_choose_dlg()
     return t;
 }
 
+// The aperture table: filter and unit radios, the table list (a list view
+// made over static 1003), the entry's shape, parameters, angle, custom
+// aperture source, variants and options, and a preview frame.
+DialogTemplate ap_dialog()
+{
+    DialogTemplate t;
+    t.name = "IDD_APDIALOG";
+    t.caption = "Aperture Table";
+    t.cx = 470;
+    t.cy = 290;
+    t.items = {
+        res_item(-1, "BUTTON", "Display", 8, 4, 200, 24, BS_GROUPBOX),
+        res_item(1501, "BUTTON", "Used or Defined", 14, 14, 66, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1502, "BUTTON", "Used Only", 84, 14, 50, 10, BS_AUTORADIOBUTTON),
+        res_item(1503, "BUTTON", "Entire Table", 138, 14, 60, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "BUTTON", "Units", 214, 4, 80, 24, BS_GROUPBOX),
+        res_item(1001, "BUTTON", "mil", 220, 14, 30, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1002, "BUTTON", "mm", 254, 14, 30, 10, BS_AUTORADIOBUTTON),
+        res_item(1003, "STATIC", "", 8, 32, 286, 226, SS_LEFT),
+        res_item(1005, "BUTTON", "Next Undefined", 8, 264, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1006, "BUTTON", "Compress", 84, 264, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1007, "BUTTON", "Go To Custom", 150, 264, 64, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dcode", 302, 8, 30, 10),
+        res_item(1008, "EDIT", "", 336, 6, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1605, "STATIC", "", 384, 6, 78, 60, SS_LEFT | WS_BORDER),
+        res_item(-1, "STATIC", "Shape", 302, 24, 30, 10),
+        res_item(1004, "COMBOBOX", "", 302, 34, 76, 150, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+        res_item(1602, "STATIC", "Name", 302, 52, 30, 10),
+        res_item(1601, "COMBOBOX", "", 302, 62, 76, 120, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP),
+        res_item(1201, "STATIC", "", 302, 80, 80, 10),
+        res_item(1101, "EDIT", "", 386, 78, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1202, "STATIC", "", 302, 94, 80, 10),
+        res_item(1102, "EDIT", "", 386, 92, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1203, "STATIC", "", 302, 108, 80, 10),
+        res_item(1103, "EDIT", "", 386, 106, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1204, "STATIC", "", 302, 122, 80, 10),
+        res_item(1104, "EDIT", "", 386, 120, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1205, "STATIC", "", 302, 136, 80, 10),
+        res_item(1105, "EDIT", "", 386, 134, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1206, "STATIC", "", 302, 150, 80, 10),
+        res_item(1106, "EDIT", "", 386, 148, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1207, "STATIC", "", 302, 164, 80, 10),
+        res_item(1107, "EDIT", "", 386, 162, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1603, "STATIC", "Angle", 302, 178, 80, 10),
+        res_item(1604, "EDIT", "", 386, 176, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1608, "BUTTON", "Project Lib", 302, 192, 56, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1609, "BUTTON", "External Lib", 362, 192, 60, 10, BS_AUTORADIOBUTTON),
+        res_item(1610, "BUTTON", "Library", 302, 204, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1611, "EDIT", "", 346, 204, 116, 12, ES_AUTOHSCROLL | WS_BORDER),
+        res_item(1301, "BUTTON", "", 302, 220, 76, 10, BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        res_item(1302, "BUTTON", "", 302, 230, 76, 10, BS_RADIOBUTTON),
+        res_item(1303, "BUTTON", "", 302, 240, 76, 10, BS_RADIOBUTTON),
+        res_item(1304, "BUTTON", "", 302, 250, 76, 10, BS_RADIOBUTTON),
+        res_item(1305, "BUTTON", "", 302, 260, 76, 10, BS_RADIOBUTTON),
+        res_item(1401, "BUTTON", "", 384, 220, 78, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(1402, "BUTTON", "", 384, 230, 78, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(1403, "BUTTON", "", 384, 240, 78, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(1404, "BUTTON", "", 384, 250, 78, 10, BS_CHECKBOX | WS_TABSTOP),
+        res_item(1606, "BUTTON", "Enter", 302, 272, 36, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1607, "BUTTON", "Reset", 342, 272, 36, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1010, "BUTTON", "OK", 384, 272, 36, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1011, "BUTTON", "Cancel", 426, 272, 36, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+// Find Custom: the custom apertures' names in table order.
+DialogTemplate custsel_dlg()
+{
+    DialogTemplate t;
+    t.name = "CUSTSEL_DLG";
+    t.caption = "Find Custom";
+    t.cx = 150;
+    t.cy = 80;
+    t.items = {
+        res_item(-1, "STATIC", "Custom Name:", 8, 8, 60, 10),
+        res_item(1009, "COMBOBOX", "", 8, 20, 134, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
+        res_item(1010, "BUTTON", "OK", 20, 58, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1011, "BUTTON", "Close", 80, 58, 50, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_aperture_templates()
@@ -68,4 +152,6 @@ void res_register_aperture_templates()
     register_dialog_template(dcode_dlg());
     register_dialog_template(autobuild_custom_dlg());
     register_dialog_template(ac_choose_dlg());
+    register_dialog_template(ap_dialog());
+    register_dialog_template(custsel_dlg());
 }

@@ -317,9 +317,11 @@ TEST_F(AptCompress, UndefinedCheckTellsAndOpensTheTableOnlyWhenNeeded)
     EXPECT_EQ(apt_undefined_check(state, table, 1), -1);
     apt_table_mark_used(table, 4);
     plat::expect_box("Undefined Apertures", plat::IDOK);
+    plat::expect_dialog("IDD_APDIALOG", {plat::ui::click(1011)});  // the table opened to enter it
     EXPECT_NE(apt_undefined_check(state, table, 1), -1);
     EXPECT_EQ(plat::unexpected_report(), "");
     // without the report flag no box is shown
+    plat::expect_dialog("IDD_APDIALOG", {plat::ui::click(1011)});
     EXPECT_NE(apt_undefined_check(state, table, 0), -1);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
