@@ -2,10 +2,9 @@
 // hole, a box, a flash, a line or another polygon, measured by its fill
 // class: solid (outline and voids), stroke fill (its fill items) or flash
 // fill (its fill pads). Negative results lie inside the polygon's copper.
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/shape_internal.h"
-
-#include "aperture/aperture.h"
 #include "frame/frame.h"
 #include "model/records.h"
 #include "poly/poly.h"
@@ -19,16 +18,17 @@ struct SpFill {
     SpClassKind kind = kSpNone;
     int fill_class = -1;
     ListHead* outline = nullptr;
-    ListHead* voids = nullptr;    // polygon Items
-    ListHead* strokes = nullptr;  // line, rectangle, circle, arc and text Items
-    ListHead* pads = nullptr;     // PadNodes
+    ListHead* voids = nullptr;   // polygon Items
+    ListHead* strokes = nullptr; // line, rectangle, circle, arc and text Items
+    ListHead* pads = nullptr;    // PadNodes
 };
 
 SpFill sp_fill(Item* polygon)
 {
     SpFill f;
     int fill_class = -1;
-    if (!polygon || itm_kind(polygon) != kItemPoly || chk_shape_services()->fill_class(polygon, &fill_class) != 0)
+    if (!polygon || itm_kind(polygon) != kItemPoly ||
+        chk_shape_services()->fill_class(polygon, &fill_class) != 0)
         return f;
     f.fill_class = fill_class;
     f.outline = itm_vertices(polygon);
@@ -53,9 +53,15 @@ SpFill sp_fill(Item* polygon)
     return f;
 }
 
-Item* sp_first(ListHead* list) { return list ? static_cast<Item*>(list->first) : nullptr; }
+Item* sp_first(ListHead* list)
+{
+    return list ? static_cast<Item*>(list->first) : nullptr;
+}
 
-bool sp_inside(DbPoint p, ListHead* outline) { return outline && poly_point_inside(p.x, p.y, outline); }
+bool sp_inside(DbPoint p, ListHead* outline)
+{
+    return outline && poly_point_inside(p.x, p.y, outline);
+}
 
 // A fill item as a shape: lines keep their vertices, circles become full
 // arcs, texts and rectangles their boxes.
@@ -64,8 +70,8 @@ struct SpItem {
     ListHead* vertices = nullptr;
     Aperture* aperture = nullptr;
     ArcGeom arc{};
-    Box box{};       // the item's own box (rectangle) or extents (text)
-    Box extents{};   // with the line width
+    Box box{};     // the item's own box (rectangle) or extents (text)
+    Box extents{}; // with the line width
 };
 
 SpItem sp_item(AppState* app, Item* it)
@@ -76,9 +82,15 @@ SpItem sp_item(AppState* app, Item* it)
     s.aperture = apt_of_draw_attr(app, &attr);
     itm_extents(&s.extents, app, it);
     switch (s.kind) {
-    case kItemLine: s.vertices = itm_vertices(it); break;
-    case kItemRect: s.box = itm_rect_box(it); break;
-    case kItemText: s.box = s.extents; break;
+    case kItemLine:
+        s.vertices = itm_vertices(it);
+        break;
+    case kItemRect:
+        s.box = itm_rect_box(it);
+        break;
+    case kItemText:
+        s.box = s.extents;
+        break;
     case kItemCircle: {
         DbPoint c{};
         std::int32_t r = 0;
@@ -94,7 +106,8 @@ SpItem sp_item(AppState* app, Item* it)
         s.arc = ArcGeom{c.x, c.y, a.x, a.y, b.x, b.y};
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return s;
 }
@@ -109,8 +122,8 @@ Box sp_grown(Box b, std::int32_t d)
 // and the reference point inside the outline, the voids the other shape
 // can reach are measured too; -D when the point lies in copper.
 template <class Reach, class Measure>
-std::int32_t sp_solid(const SpFill& f, std::int32_t outline_d, DbPoint oa, DbPoint ob, DbPoint ref, Reach reach,
-                      Measure measure, DbPoint* pp, DbPoint* po, bool visit_all = false)
+std::int32_t sp_solid(const SpFill& f, std::int32_t outline_d, DbPoint oa, DbPoint ob, DbPoint ref,
+                      Reach reach, Measure measure, DbPoint* pp, DbPoint* po, bool visit_all = false)
 {
     std::int32_t d = kChkNothing;
     chk_dist_keep_min(outline_d, oa, ob, &d, pp, po);
@@ -134,15 +147,41 @@ std::int32_t sp_solid(const SpFill& f, std::int32_t outline_d, DbPoint oa, DbPoi
     return in_void ? d : -d;
 }
 
+// The fill of a stroke- or flash-filled polygon against another shape:
+// `stroke` measures one fill item, `pad` one fill pad (its aperture and
+// location), each putting the point on the polygon first. Stops at touch.
+template <class Stroke, class Pad>
+std::int32_t sp_fill_items(AppState* app, const SpFill& f, Stroke stroke, Pad pad, DbPoint* on_poly,
+                           DbPoint* on_other)
+{
+    std::int32_t best = kChkNothing;
+    if (f.kind == kSpStroke) {
+        for (Item* it = sp_first(f.strokes); it && best > 0; it = itm_next(it)) {
+            DbPoint p{}, q{};
+            const std::int32_t d = stroke(sp_item(app, it), &p, &q);
+            chk_dist_keep_min(d, p, q, &best, on_poly, on_other);
+        }
+    } else if (f.kind == kSpFlash) {
+        for (PadNode* n = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; n && best > 0;
+             n = n->next) {
+            DbPoint p{}, q{};
+            const std::int32_t d = pad(pad_aperture(app, n), pad_location(n), &p, &q);
+            chk_dist_keep_min(d, p, q, &best, on_poly, on_other);
+        }
+    }
+    return best;
+}
+
 // ---- flash ----------------------------------------------------------------------------
 
 // flash-outline: the flash against the outline's edges.
-std::int32_t sp_flash_outline(Aperture* flash, DbPoint c, ListHead* outline, DbPoint* on_poly, DbPoint* on_flash)
+std::int32_t sp_flash_outline(Aperture* flash, DbPoint c, ListHead* outline, DbPoint* on_poly,
+                              DbPoint* on_flash)
 {
     return chk_prim_polyline_distance(chk_prim_flash(flash, c), outline, on_flash, on_poly);
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t chk_flash_polygon_distance(AppState* app, Aperture* flash, std::int32_t x, std::int32_t y,
                                         Item* polygon, DbPoint* on_flash, DbPoint* on_poly)
@@ -159,43 +198,37 @@ std::int32_t chk_flash_polygon_distance(AppState* app, Aperture* flash, std::int
                 const Box e = sp_grown(itm_box(v), s / 2);
                 return geo_point_in_box(x, y, &e) != 0;
             },
-            [&](ListHead* vs, DbPoint* p, DbPoint* q) { return sp_flash_outline(flash, c, vs, p, q); }, on_poly,
-            on_flash);
+            [&](ListHead* vs, DbPoint* p, DbPoint* q) { return sp_flash_outline(flash, c, vs, p, q); },
+            on_poly, on_flash);
     }
-    std::int32_t best = kChkNothing;
-    if (f.kind == kSpStroke) {
-        for (Item* it = sp_first(f.strokes); it; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, f,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_flash_line_distance(app, flash, x, y, s.vertices, s.aperture, &q, &p); break;
+            case kItemLine:
+                return chk_flash_line_distance(app, flash, x, y, s.vertices, s.aperture, q, p);
             case kItemRect:
-            case kItemText: d = chk_box_flash_distance(s.box, flash, c, &p, &q); break;
+            case kItemText:
+                return chk_box_flash_distance(s.box, flash, c, p, q);
             case kItemCircle:
-            case kItemArc: d = chk_arc_flash_distance(&s.arc, s.aperture, flash, x, y, &p, &q); break;
-            default: break;
+            case kItemArc:
+                return chk_arc_flash_distance(&s.arc, s.aperture, flash, x, y, p, q);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_flash);
-        }
-    } else if (f.kind == kSpFlash) {
-        for (PadNode* pad = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; pad && best > 0;
-             pad = pad->next) {
-            DbPoint p{}, q{};
-            const DbPoint at = pad_location(pad);
-            const std::int32_t d = chk_flash_flash_distance(pad_aperture(app, pad), at, flash, c, &p, &q);
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_flash);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_flash_flash_distance(pad, at, flash, c, p, q);
+        },
+        on_poly, on_flash);
 }
 
 namespace {
 
 // ---- line -----------------------------------------------------------------------------
 
-std::int32_t sp_line_outline(AppState*, ListHead* line, Aperture* aperture, ListHead* outline, DbPoint* on_line,
-                             DbPoint* on_poly)
+std::int32_t sp_line_outline(AppState*, ListHead* line, Aperture* aperture, ListHead* outline,
+                             DbPoint* on_line, DbPoint* on_poly)
 {
     if (vtx_count(line) < 2 || vtx_count(outline) < 2 || !aperture)
         return kChkNothing;
@@ -210,7 +243,7 @@ std::int32_t sp_line_outline(AppState*, ListHead* line, Aperture* aperture, List
     return best;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t chk_line_polygon_distance(AppState* app, ListHead* vertices, Aperture* aperture, Item* polygon,
                                        DbPoint* on_line, DbPoint* on_poly)
@@ -228,8 +261,8 @@ std::int32_t chk_line_polygon_distance(AppState* app, ListHead* vertices, Apertu
             }
             return d0 == kChkNothing ? d0 : 0;
         }
-        const std::int32_t s = (apt_size_x(aperture) > apt_size_y(aperture) ? apt_size_x(aperture)
-                                                                             : apt_size_y(aperture)) / 2;
+        const std::int32_t s =
+            (apt_size_x(aperture) > apt_size_y(aperture) ? apt_size_x(aperture) : apt_size_y(aperture)) / 2;
         Box line_box{};
         geo_vertex_list_extents(vertices, &line_box);
         const Box reach_box = sp_grown(line_box, s);
@@ -249,44 +282,32 @@ std::int32_t chk_line_polygon_distance(AppState* app, ListHead* vertices, Apertu
             },
             on_poly, on_line);
     }
-    std::int32_t best = kChkNothing;
-    if (f.kind == kSpStroke) {
-        for (Item* it = sp_first(f.strokes); it && best > 0; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, f,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_line_line_distance(app, s.vertices, s.aperture, vertices, aperture, &p, &q); break;
+            case kItemLine:
+                return chk_line_line_distance(app, s.vertices, s.aperture, vertices, aperture, p, q);
             case kItemRect:
-            case kItemText: d = chk_box_line_distance(s.box, vertices, aperture, &p, &q); break;
+            case kItemText:
+                return chk_box_line_distance(s.box, vertices, aperture, p, q);
             case kItemCircle:
-            case kItemArc: d = chk_line_arc_distance(vertices, aperture, &s.arc, s.aperture, &q, &p); break;
-            default: break;
+            case kItemArc:
+                return chk_line_arc_distance(vertices, aperture, &s.arc, s.aperture, q, p);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_line);
-        }
-    } else if (f.kind == kSpFlash) {
-        for (PadNode* pad = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; pad && best > 0;
-             pad = pad->next) {
-            DbPoint p{}, q{};
-            const DbPoint at = pad_location(pad);
-            const std::int32_t d =
-                chk_flash_line_distance(app, pad_aperture(app, pad), at.x, at.y, vertices, aperture, &p, &q);
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_line);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_flash_line_distance(app, pad, at.x, at.y, vertices, aperture, p, q);
+        },
+        on_poly, on_line);
 }
-
-namespace {
-
-}  // namespace
 
 std::int32_t chk_arc_polygon_distance(AppState* app, const ArcGeom* arc, Aperture* aperture, Item* polygon,
                                       DbPoint* on_arc, DbPoint* on_poly)
 {
     const SpFill f = sp_fill(polygon);
-    std::int32_t best = kChkNothing;
     if (f.kind == kSpSolid) {
         const ChkPrim band = chk_prim_arc(aperture, *arc);
         DbPoint a{}, b{};
@@ -296,30 +317,26 @@ std::int32_t chk_arc_polygon_distance(AppState* app, const ArcGeom* arc, Apertur
             [&](ListHead* vs, DbPoint* p, DbPoint* q) { return chk_prim_polyline_distance(band, vs, q, p); },
             on_poly, on_arc, true);
     }
-    if (f.kind == kSpStroke) {
-        for (Item* it = sp_first(f.strokes); it; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, f,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_line_arc_distance(s.vertices, s.aperture, arc, aperture, &p, &q); break;
+            case kItemLine:
+                return chk_line_arc_distance(s.vertices, s.aperture, arc, aperture, p, q);
             case kItemRect:
-            case kItemText: d = chk_box_arc_distance(s.box, *arc, aperture, &p, &q); break;
+            case kItemText:
+                return chk_box_arc_distance(s.box, *arc, aperture, p, q);
             case kItemCircle:
-            case kItemArc: d = chk_arc_arc_distance(&s.arc, s.aperture, arc, aperture, &p, &q); break;
-            default: break;
+            case kItemArc:
+                return chk_arc_arc_distance(&s.arc, s.aperture, arc, aperture, p, q);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_arc);
-        }
-    } else if (f.kind == kSpFlash) {
-        for (PadNode* pad = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; pad; pad = pad->next) {
-            DbPoint p{}, q{};
-            const DbPoint at = pad_location(pad);
-            const std::int32_t d = chk_arc_flash_distance(arc, aperture, pad_aperture(app, pad), at.x, at.y, &q, &p);
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_arc);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_arc_flash_distance(arc, aperture, pad, at.x, at.y, q, p);
+        },
+        on_poly, on_arc);
 }
 
 namespace {
@@ -329,55 +346,49 @@ std::int32_t sp_box_outline(const Box& box, ListHead* outline, DbPoint* on_box, 
     return chk_prim_polyline_distance(chk_prim_box(box), outline, on_box, on_poly);
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t chk_box_polygon_distance(AppState* app, const Box& box, Item* polygon, DbPoint* on_box,
                                       DbPoint* on_poly)
 {
     const SpFill f = sp_fill(polygon);
-    std::int32_t best = kChkNothing;
     if (f.kind == kSpSolid) {
         DbPoint a{}, b{};
         const std::int32_t d0 = sp_box_outline(box, f.outline, &a, &b);
         return sp_solid(
             f, d0, b, a, DbPoint{box.minx, box.miny}, [](Item*) { return true; },
-            [&](ListHead* vs, DbPoint* p, DbPoint* q) { return sp_box_outline(box, vs, q, p); }, on_poly, on_box,
-            true);
+            [&](ListHead* vs, DbPoint* p, DbPoint* q) { return sp_box_outline(box, vs, q, p); }, on_poly,
+            on_box, true);
     }
-    if (f.kind == kSpStroke) {
-        for (Item* it = sp_first(f.strokes); it; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, f,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_box_line_distance(box, s.vertices, s.aperture, &q, &p); break;
+            case kItemLine:
+                return chk_box_line_distance(box, s.vertices, s.aperture, q, p);
             case kItemCircle:
-            case kItemArc: d = chk_box_arc_distance(box, s.arc, s.aperture, &q, &p); break;
+            case kItemArc:
+                return chk_box_arc_distance(box, s.arc, s.aperture, q, p);
             case kItemText:
-                d = geo_boxes_overlap(&box, &s.extents) ? 0 : geo_box_box_distance(&box, &s.extents, &q, &p);
-                break;
-            default: continue;
+                return geo_boxes_overlap(&box, &s.extents) ? 0 : geo_box_box_distance(&box, &s.extents, q, p);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_box);
-        }
-    } else if (f.kind == kSpFlash) {
-        for (PadNode* pad = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; pad; pad = pad->next) {
-            DbPoint p{}, q{};
-            const std::int32_t d = chk_box_flash_distance(box, pad_aperture(app, pad), pad_location(pad), &q, &p);
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_box);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_box_flash_distance(box, pad, at, q, p);
+        },
+        on_poly, on_box);
 }
 
 std::int32_t chk_circle_polygon_distance(AppState* app, std::int32_t cx, std::int32_t cy, std::int32_t r,
-                                         Aperture* aperture, Item* polygon, DbPoint* on_circle, DbPoint* on_poly)
+                                         Aperture* aperture, Item* polygon, DbPoint* on_circle,
+                                         DbPoint* on_poly)
 {
     const SpFill f = sp_fill(polygon);
     const DbPoint c{cx, cy};
     const DbPoint st = chk_circle_start(cx, cy, r);
     const ArcGeom full{cx, cy, st.x, st.y, st.x, st.y};
-    std::int32_t best = kChkNothing;
     if (f.kind == kSpSolid) {
         const ChkPrim ring = chk_prim_arc(aperture, full);
         DbPoint a{}, b{};
@@ -387,34 +398,26 @@ std::int32_t chk_circle_polygon_distance(AppState* app, std::int32_t cx, std::in
             [&](ListHead* vs, DbPoint* p, DbPoint* q) { return chk_prim_polyline_distance(ring, vs, q, p); },
             on_poly, on_circle, true);
     }
-    if (f.kind == kSpStroke) {
-        for (Item* it = sp_first(f.strokes); it && best > 0; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, f,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_line_arc_distance(s.vertices, s.aperture, &full, aperture, &p, &q); break;
+            case kItemLine:
+                return chk_line_arc_distance(s.vertices, s.aperture, &full, aperture, p, q);
             case kItemRect:
             case kItemText:
-                d = chk_box_arc_distance(s.extents, full, aperture, &p, &q);
-                break;
+                return chk_box_arc_distance(s.extents, full, aperture, p, q);
             case kItemCircle:
-            case kItemArc: d = chk_arc_arc_distance(&full, aperture, &s.arc, s.aperture, &q, &p); break;
-            default: break;
+            case kItemArc:
+                return chk_arc_arc_distance(&full, aperture, &s.arc, s.aperture, q, p);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_circle);
-        }
-    } else if (f.kind == kSpFlash) {
-        for (PadNode* pad = f.pads ? static_cast<PadNode*>(f.pads->first) : nullptr; pad && best > 0;
-             pad = pad->next) {
-            DbPoint p{}, q{};
-            const DbPoint at = pad_location(pad);
-            const std::int32_t d =
-                chk_arc_flash_distance(&full, aperture, pad_aperture(app, pad), at.x, at.y, &q, &p);
-            chk_dist_keep_min(d, p, q, &best, on_poly, on_circle);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_arc_flash_distance(&full, aperture, pad, at.x, at.y, q, p);
+        },
+        on_poly, on_circle);
 }
 
 namespace {
@@ -434,7 +437,8 @@ std::int32_t sp_contained(AppState* app, ListHead* inner, const Box& inner_box, 
         const Box e = sp_grown(itm_box(v), best);
         if (geo_boxes_overlap(&e, &inner_box)) {
             DbPoint a{}, b{};
-            const std::int32_t d = chk_centreline_distance(app, inner, itm_vertices(v), &a, &b, nullptr, nullptr);
+            const std::int32_t d =
+                chk_centreline_distance(app, inner, itm_vertices(v), &a, &b, nullptr, nullptr);
             chk_dist_keep_min(d, a, b, &best, on_inner, on_outer);
         }
         if (sp_inside(ref, itm_vertices(v))) {
@@ -447,35 +451,31 @@ std::int32_t sp_contained(AppState* app, ListHead* inner, const Box& inner_box, 
 
 // the fill of `fill` (stroke or flash) against the polygon `other`; points
 // on the fill first
-std::int32_t sp_fill_against(AppState* app, const SpFill& fill, Item* other, DbPoint* on_fill, DbPoint* on_other)
+std::int32_t sp_fill_against(AppState* app, const SpFill& fill, Item* other, DbPoint* on_fill,
+                             DbPoint* on_other)
 {
-    std::int32_t best = kChkNothing;
-    if (fill.kind == kSpStroke) {
-        for (Item* it = sp_first(fill.strokes); it && best > 0; it = itm_next(it)) {
-            const SpItem s = sp_item(app, it);
-            DbPoint p{}, q{};
-            std::int32_t d = kChkNothing;
+    return sp_fill_items(
+        app, fill,
+        [&](const SpItem& s, DbPoint* p, DbPoint* q) -> std::int32_t {
             switch (s.kind) {
-            case kItemLine: d = chk_line_polygon_distance(app, s.vertices, s.aperture, other, &p, &q); break;
+            case kItemLine:
+                return chk_line_polygon_distance(app, s.vertices, s.aperture, other, p, q);
             case kItemCircle:
-            case kItemArc: d = chk_arc_polygon_distance(app, &s.arc, s.aperture, other, &p, &q); break;
-            case kItemText: d = chk_box_polygon_distance(app, s.extents, other, &p, &q); break;
-            default: continue;
+            case kItemArc:
+                return chk_arc_polygon_distance(app, &s.arc, s.aperture, other, p, q);
+            case kItemText:
+                return chk_box_polygon_distance(app, s.extents, other, p, q);
+            default:
+                return kChkNothing;
             }
-            chk_dist_keep_min(d, p, q, &best, on_fill, on_other);
-        }
-    } else if (fill.kind == kSpFlash) {
-        for (PadNode* pad = fill.pads ? static_cast<PadNode*>(fill.pads->first) : nullptr; pad; pad = pad->next) {
-            DbPoint p{}, q{};
-            const DbPoint at = pad_location(pad);
-            const std::int32_t d = chk_flash_polygon_distance(app, pad_aperture(app, pad), at.x, at.y, other, &p, &q);
-            chk_dist_keep_min(d, p, q, &best, on_fill, on_other);
-        }
-    }
-    return best;
+        },
+        [&](Aperture* pad, DbPoint at, DbPoint* p, DbPoint* q) {
+            return chk_flash_polygon_distance(app, pad, at.x, at.y, other, p, q);
+        },
+        on_fill, on_other);
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t chk_polygon_polygon_distance(AppState* app, Item* h, Item* l, DbPoint* on_h, DbPoint* on_l)
 {
@@ -528,21 +528,26 @@ std::int32_t chk_polygon_shape_distance(AppState* app, const ShapeRec& h, const 
             return kChkNothing;
         if (f.fill_class != 0)
             return 0;
-        std::int32_t d =
-            chk_flash_polygon_distance(app, chk_temp_round(app, l.size_x), l.point.x, l.point.y, poly, pl, ph);
+        std::int32_t d = chk_flash_polygon_distance(app, chk_temp_round(app, l.size_x), l.point.x, l.point.y,
+                                                    poly, pl, ph);
         if (l.kind == kShapeDrillPair) {
             DbPoint a{}, b{};
-            const std::int32_t d2 =
-                chk_flash_polygon_distance(app, chk_temp_round(app, l.size_y), l.start.x, l.start.y, poly, &b, &a);
+            const std::int32_t d2 = chk_flash_polygon_distance(app, chk_temp_round(app, l.size_y), l.start.x,
+                                                               l.start.y, poly, &b, &a);
             chk_dist_better(d, ph, pl, d2, a, b, &d);
         }
         return d;
     }
     case kShapeBox:
-    case kShapeText: return chk_box_polygon_distance(app, l.box, poly, pl, ph);
-    case kShapeFlash: return chk_flash_polygon_distance(app, l.aperture, l.point.x, l.point.y, poly, pl, ph);
-    case kShapeLine: return chk_line_polygon_distance(app, l.vertices, l.aperture, poly, pl, ph);
-    case kShapePoly: return chk_polygon_polygon_distance(app, poly, l.object, ph, pl);
-    default: return 0;
+    case kShapeText:
+        return chk_box_polygon_distance(app, l.box, poly, pl, ph);
+    case kShapeFlash:
+        return chk_flash_polygon_distance(app, l.aperture, l.point.x, l.point.y, poly, pl, ph);
+    case kShapeLine:
+        return chk_line_polygon_distance(app, l.vertices, l.aperture, poly, pl, ph);
+    case kShapePoly:
+        return chk_polygon_polygon_distance(app, poly, l.object, ph, pl);
+    default:
+        return 0;
     }
 }
