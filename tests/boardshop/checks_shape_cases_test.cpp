@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "checks_shape_util.h"
+#include "design_fixture.h"
 #include "display/display.h"
 
 namespace {
@@ -162,6 +163,48 @@ TEST(ChkShapeCases, PolygonsByFillClass)
     }
     chk_test::fill_classes()[solid.poly] = 4;
     EXPECT_EQ(chk_shape_distance(app.ptr(), &in_void, &p, &a, &b), 45 * kMil);
+}
+
+// Stroke- and pad-filled polygons are measured by their fill items, not by
+// their outline: a flash inside the outline but clear of the fill is apart.
+class ChkFilledPolygons : public design_test::StartedDesign {};
+
+TEST_F(ChkFilledPolygons, StrokeAndPadFillsAreMeasuredByTheirItems)
+{
+    chk_test::Services services;
+    chk_test::App temps;
+    const int d10 = apt_table_find_or_add_shape(state->apertures, 1, 10 * kMil, 10 * kMil, 0.0, nullptr, nullptr);
+    ASSERT_GE(d10, 0);
+    ChkPolyFixture filled(0);
+    const DrawAttr attr{nullptr, d10, 0, -1};
+    itm_list_append(itm_poly_fill_line_list(filled.poly),
+                    itm_line_new(chk_test::points_list({{0, 50 * kMil}, {200 * kMil, 50 * kMil}}), &attr));
+    pad_new_unjournalled(itm_poly_fill_pad_list(filled.poly), 100 * kMil, 20 * kMil, nullptr, d10);
+    ShapeRec p = filled.shape();
+    ShapeRec flash = chk_test::flash(temps.round(10 * kMil), 100 * kMil, 100 * kMil);
+    DbPoint a{}, b{};
+    EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 0) << "solid: inside the copper";
+    // strokes: the line's edge at 55 mil, the flash's at 95 mil
+    chk_test::fill_classes()[filled.poly] = 1;
+    EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 40 * kMil);
+    EXPECT_EQ(b.y, 55 * kMil) << "the point on the polygon lies on its fill line";
+    // fill pads: the pad's edge at 25 mil
+    chk_test::fill_classes()[filled.poly] = 3;
+    EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 70 * kMil);
+    EXPECT_EQ(b.y, 25 * kMil);
+    // a stroke-filled polygon against a solid one: from the fill line's
+    // edge to the solid polygon's outline 20 mil below the square
+    const DrawAttr plain{nullptr, -1, 0, 0};
+    Item* below = itm_poly_new(chk_test::points_list({{0, -220 * kMil}, {200 * kMil, -220 * kMil},
+                                                      {200 * kMil, -20 * kMil}, {0, -20 * kMil}, {0, -220 * kMil}}),
+                               &plain, 1, 0);
+    ShapeRec q = p;
+    q.object = below;
+    q.vertices = itm_vertices(below);
+    q.box = itm_box(below);
+    chk_test::fill_classes()[filled.poly] = 1;
+    EXPECT_EQ(chk_shape_distance(state, &p, &q, &a, &b), 65 * kMil);
+    itm_free(below);
 }
 
 TEST(ChkShapeCases, ComponentAgainstAnItemInsideItsBox)
