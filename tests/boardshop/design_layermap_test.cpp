@@ -253,6 +253,21 @@ TEST_F(DesignLayerMap, ASecondStartReplacesTheMapping)
     EXPECT_STREQ(lyr_nth(dsn_external_layers(), 0)->name, "Only");
 }
 
+TEST_F(DesignLayerMap, AnOpenFreesTheMappingAtItsEnd)
+{
+    ASSERT_EQ(mc_external_map_layer_start(state, path.c_str()), 0);
+    ASSERT_EQ(mc_external_map_layer2layer(state, 0, 1), 0);
+    dsn_layermap_install();
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    dsn_read(state, 0, f);
+    std::fclose(f);
+    EXPECT_EQ(dsn_layermap_active(), 0);
+    EXPECT_EQ(dsn_layermap_count(), 0);
+    EXPECT_EQ(dsn_external_layers(), nullptr);
+    EXPECT_EQ(dsn_map_layer(layers, 0), lyr_find_existing(layers, 0));
+}
+
 // File Merge's probe: step-and-repeat records or panel images before the end
 // of the step-and-repeat section make a file unmergeable.
 TEST_F(DesignLayerMap, StepAndRepeatProbe)
