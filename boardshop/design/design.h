@@ -445,6 +445,10 @@ int dsn_write_files(AppState* app, std::FILE* stream);
 void dsn_read_layer_records(AppState* app, ListHead* layers,
                             ListHead* tool_tables, std::FILE* stream, int form);
 int dsn_layer_default_tool_tables(AppState* app);
+// From the stream's position: every "*NC_TOOL_TBLS" section into the tables
+// and the first layer section into the layers, which ends the pass; the form
+// of that section, -1 when the file had none.
+int dsn_read_tables_and_layers(AppState* app, std::FILE* f, ListHead* layers, ListHead* tables);
 // The name as a layer or layer-set line carries it, one word: only printable
 // non-blank characters, at most 15; out holds 16 bytes.
 void dsn_clean_name(char* out, const char* in);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// the layer section heads, in the reader's form order
-const int kDlmLayerHeads[] = {DK_S_LAYERS, DK_S_LAYERSWDF, DK_S_LAYERSWID, DK_S_LAYERSWID2, DK_S_LAYERSWID3,
-                              DK_S_LAYERSWID4};
 // layer types a design holds once
 const int kDlmOnceTypes[] = {0, 3, 6, 7, 8, 11, 12, 16, 17, 19, 20};
 constexpr int kDlmTypeGraphic = 4;
@@ -72,25 +69,6 @@ int dlm_design_has_type(ListHead* layers, int type, const LayerRec* except)
         if (l != except && l->type == type)
             return 1;
     return 0;
-}
-
-// The tool tables before the first layer section, and that section, which
-// ends the pass.
-void dlm_read_external(AppState* app, std::FILE* f)
-{
-    char word[128];
-    while (dsn_read_word(f, word, sizeof word)) {
-        if (str_icompare(word, dsn_keyword(DK_S_NC_TOOL_TBLS)) == 0) {
-            nc_tables_read(app, f, g_dlm.tools, DK_NC_TOOL_TBL, DK_NC_TOOL);
-            continue;
-        }
-        for (int form = 0; form < 6; ++form) {
-            if (str_icompare(word, dsn_keyword(kDlmLayerHeads[form])) != 0)
-                continue;
-            dsn_read_layer_records(app, g_dlm.layers, g_dlm.tools, f, form);
-            return;
-        }
-    }
 }
 
 // An NC data layer mapped to a new layer shares the table an earlier such
@@ -168,7 +146,7 @@ int dsn_layermap_start(AppState* app, const char* path)
         undo_set_recording(recording);
         return 1;
     }
-    dlm_read_external(app, f);
+    dsn_read_tables_and_layers(app, f, g_dlm.layers, g_dlm.tools);
     std::fclose(f);
     g_dlm.active = true;
     undo_set_recording(recording);
