@@ -332,14 +332,45 @@ char* dsn_read_field(char* buffer, int size, std::FILE* stream);
 // is the name (name_size bytes). 1 when the numbers were found.
 int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size,
                            std::int32_t out[7], int count);
-// the layer the file's layer number stands for (through the merge layer map
-// while one is set), null when none
+// the layer the file's layer number stands for: the load layer map's layer
+// when it has one for the number, else the list's layer of that number; null
+// when none
 LayerRec* dsn_map_layer(ListHead* layers, int number);
 // the layer a layer record names: the merge map's layer when it has one for
 // the number, else the list's layer of that number, created when missing
 LayerRec* dsn_map_layer_or_create(ListHead* layers, int number);
 // Merge layer map of a load: file layer number -> layer; null clears it.
 void dsn_set_load_layer_map(LayerRec* const* map, int count);
+// The layer map of an external file (mapping commands 10544-10547, 10636).
+struct DsnLayerMapEntry {
+    std::int32_t file_layer;  // the file's layer number
+    LayerRec* target;         // the design's layer that takes its data
+    std::int32_t created;     // the target was made by the mapping
+    std::int32_t discard;     // the target's data goes after the load
+    std::int32_t type;        // the file layer's type (4 when the file lacks it)
+};
+// reads the file's tool tables and first layer section as the external
+// layers; 0 started, 1 not (file missing, header refused)
+int dsn_layermap_start(AppState* app, const char* path);
+// 1 (no entry) when no mapping exists or the design lacks that layer
+int dsn_layermap_to_layer(AppState* app, int external_number, int design_number);
+// a new design layer of the type (a type held once that the design has
+// stays the new layer's own); 1 when the file lacks the layer
+int dsn_layermap_to_new(AppState* app, int external_number, int type);
+// a new Graphic layer whose data is removed after the load
+int dsn_layermap_to_none(AppState* app, int external_number);
+// drops the mapping, the external layers and tables, and the load map
+int dsn_free_load_maps(AppState* app);
+int dsn_layermap_active();
+ListHead* dsn_external_layers();
+// the newest entry of that file layer, or null
+const DsnLayerMapEntry* dsn_layermap_find(int external_number);
+int dsn_layermap_count();
+// in the order made
+const DsnLayerMapEntry* dsn_layermap_nth(int index);
+// makes the entries the load's layer map (file layers without an entry keep
+// the design's layer of their number)
+void dsn_layermap_install();
 int dsn_map_tool_table(int tool, int layer_number);
 int dsn_map_mill_tab(int id);
 // the reference when 0 or a defined step-and-repeat number, else 0 (and the
@@ -414,6 +445,10 @@ int dsn_write_files(AppState* app, std::FILE* stream);
 void dsn_read_layer_records(AppState* app, ListHead* layers,
                             ListHead* tool_tables, std::FILE* stream, int form);
 int dsn_layer_default_tool_tables(AppState* app);
+// From the stream's position: every "*NC_TOOL_TBLS" section into the tables
+// and the first layer section into the layers, which ends the pass; the form
+// of that section, -1 when the file had none.
+int dsn_read_tables_and_layers(AppState* app, std::FILE* f, ListHead* layers, ListHead* tables);
 // The name as a layer or layer-set line carries it, one word: only printable
 // non-blank characters, at most 15; out holds 16 bytes.
 void dsn_clean_name(char* out, const char* in);

@@ -16,6 +16,28 @@ namespace {
 const int kDefLayerHeads[] = {DK_S_LAYERS, DK_S_LAYERSWDF, DK_S_LAYERSWID, DK_S_LAYERSWID2, DK_S_LAYERSWID3,
                               DK_S_LAYERSWID4};
 
+} // namespace
+
+int dsn_read_tables_and_layers(AppState* app, std::FILE* f, ListHead* layers, ListHead* tables)
+{
+    char word[128];
+    while (dsn_read_word(f, word, sizeof word)) {
+        if (str_icompare(word, dsn_keyword(DK_S_NC_TOOL_TBLS)) == 0) {
+            nc_tables_read(app, f, tables, DK_NC_TOOL_TBL, DK_NC_TOOL);
+            continue;
+        }
+        for (int form = 0; form < 6; ++form) {
+            if (str_icompare(word, dsn_keyword(kDefLayerHeads[form])) != 0)
+                continue;
+            dsn_read_layer_records(app, layers, tables, f, form);
+            return form;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
 void ddef_show_bars(AppState* app)
 {
     if (!app->window)
@@ -29,21 +51,9 @@ void ddef_show_bars(AppState* app)
 // Tool tables and the first layer section, which ends the pass.
 void ddef_read_tables_and_layers(AppState* app, std::FILE* f)
 {
-    char word[128];
-    while (dsn_read_word(f, word, sizeof word)) {
-        if (str_icompare(word, dsn_keyword(DK_S_NC_TOOL_TBLS)) == 0) {
-            nc_tables_read(app, f, nc_tbl_list(app), DK_NC_TOOL_TBL, DK_NC_TOOL);
-            continue;
-        }
-        for (int form = 0; form < 6; ++form) {
-            if (str_icompare(word, dsn_keyword(kDefLayerHeads[form])) != 0)
-                continue;
-            dsn_read_layer_records(app, app->lists[0], nc_tbl_list(app), f, form);
-            if (form <= 3)
-                dsn_layer_default_tool_tables(app);
-            return;
-        }
-    }
+    const int form = dsn_read_tables_and_layers(app, f, app->lists[0], nc_tbl_list(app));
+    if (form >= 0 && form <= 3)
+        dsn_layer_default_tool_tables(app);
 }
 
 } // namespace

@@ -479,11 +479,9 @@ int dsn_read_named_numbers(std::FILE* stream, char* name, int name_size, std::in
 
 LayerRec* dsn_map_layer(ListHead* layers, int number)
 {
-    if (g_dfmt_load.layer_map) {
-        if (number < 0 || number >= g_dfmt_load.layer_map_count)
-            return nullptr;
+    if (g_dfmt_load.layer_map && number >= 0 && number < g_dfmt_load.layer_map_count
+        && g_dfmt_load.layer_map[number])
         return g_dfmt_load.layer_map[number];
-    }
     return layers ? lyr_find_existing(layers, number) : nullptr;
 }
 

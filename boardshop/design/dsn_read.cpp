@@ -93,7 +93,10 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
     if (app->current_editor == kEditorCam) {
         undo_clear_current(app);
         result = dsn_read_sections(app, stream);
-        dsn_set_load_layer_map(nullptr, 0);
+        if (flags == 0)
+            dsn_free_load_maps(app);
+        else
+            dsn_set_load_layer_map(nullptr, 0);
         dread_post_nc(app, stream);
         dread_complete(app);
     }

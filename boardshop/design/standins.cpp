@@ -4,7 +4,6 @@
 
 #include "plat/standin.h"
 
-int dsn_has_step_repeat(AppState*, const char*) { STANDIN(); return 0; }
 int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
 {
     STANDIN();
@@ -38,15 +37,6 @@ int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
-int mc_external_map_cancel(AppState*) { STANDIN(); return 0; }
-int mc_external_map_layer2layer(AppState*, int, int) { STANDIN(); return 0; }
-int mc_external_map_layer2new(AppState*, int, int) { STANDIN(); return 0; }
-int mc_external_map_layer2none(AppState*, int) { STANDIN(); return 0; }
-int mc_external_map_layer_start(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_lib_setextpartlib_wmap(AppState*, int, int, const char*)
 {
     STANDIN();
