@@ -179,6 +179,58 @@ TEST_F(PolyPeFromRefs, StatusOfEachKind)
     EXPECT_EQ(status, 2);
 }
 
+TEST_F(PolyPeFromRefs, PlacedPinsAndWholeVoids)
+{
+    // a placed pin on a layer is flashed where the component puts it; a
+    // footprint pin where it stands
+    Component part{};
+    part.x = 1000 * kMil;
+    part.y = 2000 * kMil;
+    part.rotation = 90.0;
+    CompPin pin{};
+    pin.x = 100 * kMil;
+    pin.kind = 1;
+    pin.smt_dcode = apt_index_of_dcode(10);
+    struct Case {
+        ItemRef* ref;
+        DbPoint centre;
+    };
+    const Case cases[] = {
+        {ref_make_comp_pin(&part, &pin), {1000 * kMil, 2100 * kMil}},
+        {ref_make_footprint_pin(nullptr, &pin), {100 * kMil, 0}},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        PEGeom* g = pe_from_ref(state, c.ref, &status);
+        ASSERT_NE(g, nullptr) << c.ref->kind;
+        EXPECT_EQ(status, 0);
+        Box b{};
+        pe_get_bounds(g, &b);
+        EXPECT_NEAR((b.minx + b.maxx) / 2.0, c.centre.x, 1) << c.ref->kind;
+        EXPECT_NEAR((b.miny + b.maxy) / 2.0, c.centre.y, 1) << c.ref->kind;
+        EXPECT_NEAR(b.maxx - b.minx, 10.0 * kMil, 2) << c.ref->kind;
+        pe_delete_geom(g);
+        ref_list_append(refs, c.ref);
+    }
+    ref_release_list(refs);
+
+    // a whole void cuts its area out of what the list covers
+    const DrawAttr a = attr();
+    Item* plate = poly_add_from_vertices(state, items, poly_test::box_ring(0, 0, 1000 * kMil, 1000 * kMil), &a, 1, 0);
+    Item* holed = poly_add_from_vertices(state, items, poly_test::box_ring(0, 0, 500 * kMil, 500 * kMil), &a, 1, 0);
+    Item* hole = poly_add_from_vertices(state, itm_poly_void_list(holed),
+                                        poly_test::box_ring(100 * kMil, 100 * kMil, 300 * kMil, 400 * kMil), &a, -1, 0);
+    ref_make_item_to(refs, items, plate);
+    ref_make_void_whole_to(refs, items, holed, hole);
+    int status = -1;
+    PEGeom* g = pe_from_ref_list(state, refs, &status);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(status, 0);
+    const double mil2 = double(kMil) * kMil;
+    EXPECT_NEAR(pfrt_area(state, g), (1000.0 * 1000 - 200.0 * 300) * mil2, 1e-6 * 1e6 * mil2);
+    pe_delete_geom(g);
+}
+
 TEST_F(PolyPeFromRefs, DirectionClassesOfTwoVertexLines)
 {
     struct Case {
