@@ -382,6 +382,44 @@ PEGeom* pe_from_item_placed(Item* item, Component* component, ApertureTable* tab
 // the union of the list's Items in list order, a clear Item cutting only
 // what lies before it; null when nothing is left or the engine cannot
 PEGeom* pe_from_item_list(AppState* app, ListHead* items);
+// a via's padstack shape on the layer at the via: 1 added, 0 for none; the
+// twin makes a new list holding the one shape
+struct Via;
+struct LayerRec;
+int pe_add_via(AppState* app, Via* via, LayerRec* layer, PEGeom* list);
+PEGeom* pe_from_via(AppState* app, Via* via, LayerRec* layer);
+// the referenced object by its reference kind; *status 0 made, 1 a kind that
+// is not converted (a pin or via without a D-code or layer), 2 failed; a kind
+// converted nowhere leaves *status as it was
+struct ItemRef;
+PEGeom* pe_from_ref(AppState* app, ItemRef* ref, int* status);
+// 0 horizontal, 2 vertical, 1 and 3 the diagonals of a two-vertex line
+// Item reference (kinds 1, 12); 4 for everything else
+int pe_line_direction_class(ItemRef* ref);
+// the union of every referenced object, or null; *status the largest met
+// (2: nothing returned)
+PEGeom* pe_from_ref_list(AppState* app, ListHead* refs, int* status);
+// what covers the layer inside the box: the filter (set to the layer alone)
+// picks the objects reaching into the box, their union is cut to the box;
+// the picked references go to *refs (appended, or becoming it) or are
+// released without refs. The _simple and _refs forms pick draws, flashes,
+// pads, vias and voids with a filter of their own.
+struct SelectionFilter;
+PEGeom* pe_layer_area(AppState* app, LayerRec* layer, SelectionFilter* filter, const Box* box, ListHead** refs);
+PEGeom* pe_layer_area_simple(AppState* app, LayerRec* layer, const Box* box);
+PEGeom* pe_layer_area_refs(AppState* app, LayerRec* layer, const Box* box, ListHead** refs);
+// a composite's dark area inside the box: a dark background starts with the
+// box, dark layers are added, clear layers cut away what lies before them
+struct Composite;
+PEGeom* pe_composite_area(AppState* app, Composite* composite, const Box* box);
+// NC data: an engine line along the locations from first up to the end
+// location (its position added last); the area the path's tool cuts, united
+// in a new list; the tool's round flash at a hole location of a drill path
+struct NcLoc;
+struct NcPath;
+PEGeom* pe_from_nc_locs(NcLoc* first, NcLoc* end);
+PEGeom* nc_path_cut_geometry(AppState* app, LayerRec* layer, NcPath* path);
+PEGeom* nc_loc_flash_geometry(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc);
 // a closed poly of the points in direction 1; null when refused
 PEGeom* pe_poly_from_points(const DbPoint* points, int count);
 PEGeom* pe_poly_from_box(const Box* box);

@@ -11,23 +11,7 @@ namespace {
 using poly_test::box_ring;
 using poly_test::kMil;
 
-// the area of an engine geometry in square units: cut into sectors within 50
-// units and converted back to polygon Items (outline less voids)
-double pfi_test_area(AppState* app, PEGeom* geom)
-{
-    ListHead* items = lst_new_counted();
-    undo_push_recording(0);
-    PEGeom* flat = pe_sectorize(geom, 50.0);
-    pe_geom_to_items(flat, nullptr, 0, items);
-    pe_delete_geom(flat);
-    double area = 0;
-    for (Item* p = itm_first(items); p; p = itm_next(p))
-        area += poly_item_area(p) * 1e6;
-    itm_list_delete_all(app, items, 0);
-    undo_pop_recording();
-    lst_free_head(items);
-    return area;
-}
+double pfi_test_area(AppState* app, PEGeom* geom) { return poly_test::engine_area(app, geom, 50.0); }
 
 using PolyPeFromItems = poly_test::Fixture;
 

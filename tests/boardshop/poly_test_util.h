@@ -105,6 +105,24 @@ protected:
     }
 };
 
+// the area of an engine geometry in square units: cut into sectors within
+// the deviation and converted back to polygon Items (outline less voids)
+inline double engine_area(AppState* app, PEGeom* geom, double deviation)
+{
+    ListHead* items = lst_new_counted();
+    undo_push_recording(0);
+    PEGeom* flat = pe_sectorize(geom, deviation);
+    pe_geom_to_items(flat, nullptr, 0, items);
+    pe_delete_geom(flat);
+    double area = 0;
+    for (Item* p = itm_first(items); p; p = itm_next(p))
+        area += poly_item_area(p) * 1e6;
+    itm_list_delete_all(app, items, 0);
+    undo_pop_recording();
+    lst_free_head(items);
+    return area;
+}
+
 // Runs the oracle script on the input text; the numbers it prints.
 inline std::vector<double> oracle(const std::string& script, const std::string& input)
 {
