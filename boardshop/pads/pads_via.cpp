@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "aperture/aperture.h"
+#include "frame/cmd.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "pads/pads_internal.h"
@@ -67,6 +68,7 @@ LayerSet* padsv_span(AppState* app, LayerRec* first, LayerRec* last, int s, int 
         if (LayerRec* layer = lyr_find_existing(app->current_list, n))
             lyr_set_put_member(set, order++, layer);
     lyr_set_put_member(set, order, last);
+    dsn_layer_sets(app);  // the design's list is made on first use
     return lyr_set_find_or_add(app, set);
 }
 

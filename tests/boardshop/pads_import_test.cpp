@@ -11,6 +11,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/text/font.h"
+#include "frame/cmd.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "model/model.h"
@@ -708,7 +709,7 @@ TEST_F(PadsImportTest, ViaSectionMakesPadstacksSpansAndKeepsTheLines)
     ASSERT_EQ(pads_via_padstack("BLIND14", &p), 1);
     ASSERT_NE(p, nullptr);
     ASSERT_GE(p->layer_set, 1);
-    LayerSet* span = lyr_set_find(state->design->layer_sets, p->layer_set);
+    LayerSet* span = lyr_set_find(dsn_layer_sets(state), p->layer_set);
     ASSERT_NE(span, nullptr);
     EXPECT_EQ(span->type, 1);
     EXPECT_EQ(lyr_set_member_count(span), 4);
