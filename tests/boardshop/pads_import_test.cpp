@@ -233,6 +233,8 @@ TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
     LayerRec* border = lyr_first_of_type(layers(), kPadsTypeBorder);
     ASSERT_NE(border, nullptr);
     EXPECT_STREQ(border->name, "PadsBorderLyr");
+    // the import's style as the driver sets it up: an earlier test's font is gone
+    g_pads.text_style = state->settings->text_style;
     EXPECT_EQ(pads_after_pcb(state), 0);
     EXPECT_EQ(g_pads.teardrops_on, 0) << "bit 19 of TEARDROP";
     EXPECT_GE(g_pads.refdes_dcode, 0);
