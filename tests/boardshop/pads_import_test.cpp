@@ -832,3 +832,30 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
     EXPECT_EQ(line.size, 25 * 12700);
     EXPECT_EQ(line.shape, 1);
 }
+
+// A finger pad set off from its pin: a shape of its own, made once and
+// found again for the next pad of the same size, angle and offset.
+TEST_F(PadsImportTest, OffsetFingersShareTheirShape)
+{
+    g_pads.version = 5;
+    cad_shape_cache_reset();
+    PadsTextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n-2 20 RF 0 60 10 0\n0 20 RF 0 60 10 0\n");
+    ASSERT_EQ(pads_next_line(t.reader), 1);
+    ASSERT_EQ(pads_read_pcb(t.reader), 0);
+    int top = 0, bottom = 0;
+    LayerRec* first = lyr_first_of_type(layers(), kPadsTypeTop);
+    LayerRec* last = lyr_first_of_type(layers(), kPadsTypeBottom);
+    Padstack* p = pads_read_stack(t.reader, 2, "OFFSET", 0, first, last, nullptr, &top, &bottom);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(bottom, top);
+    CadShapeCacheEntry* entry = cad_shape_cache_find(3, 0.0, 0, 10 * 12700, 0, 60 * 12700, 20 * 12700, nullptr);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->dcode, top);
+    EXPECT_EQ(cad_shape_cache_first(), entry) << "one shape made";
+    EXPECT_EQ(entry->next, nullptr);
+    EXPECT_EQ(pst_dcode_of_layer(p, first), top);
+    EXPECT_EQ(pst_dcode_of_layer(p, last), top);
+    cad_shape_cache_reset();
+    g_pads.version = 0;
+}
