@@ -666,6 +666,26 @@ int pads_apt(AppState* app, int type, double x_mils, double y_mils, double angle
     return index;
 }
 
+// A two-layer board read from *PCB*, the reader left before the stack lines
+// given; stacks read go from the Top to the Bottom layer without a span.
+struct PadsTwoLayerStack {
+    PadsTwoLayerStack(AppState* app, const std::string& lines) : t(app, "*PCB*\nMAXIMUMLAYER 2\n*END*\n" + lines)
+    {
+        pcb_read = pads_next_line(t.reader) == 1 && pads_read_pcb(t.reader) == 0;
+        first = lyr_first_of_type(app->current_list, kPadsTypeTop);
+        last = lyr_first_of_type(app->current_list, kPadsTypeBottom);
+    }
+    Padstack* read(int count, const char* name)
+    {
+        return pads_read_stack(t.reader, count, name, 0, first, last, nullptr, &top, &bottom);
+    }
+    PadsTextReader t;
+    bool pcb_read = false;
+    LayerRec* first = nullptr;
+    LayerRec* last = nullptr;
+    int top = 0, bottom = 0;
+};
+
 }  // namespace
 
 // A six-layer V3.0 board: through, blind, surface, finger and thermal
@@ -812,21 +832,17 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
     // a surface pad hands its D-code back; a stack line record keeps what
     // was read before a bad token
     g_pads.version = 0;
-    PadsTextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n-2 60 S\n7 25 Q\n");
-    ASSERT_EQ(pads_next_line(t.reader), 1);
-    ASSERT_EQ(pads_read_pcb(t.reader), 0);
-    int top = 0, bottom = 0;
-    LayerRec* first = lyr_first_of_type(layers(), kPadsTypeTop);
-    LayerRec* last = lyr_first_of_type(layers(), kPadsTypeBottom);
-    EXPECT_EQ(pads_read_stack(t.reader, 1, "S", 0, first, last, nullptr, &top, &bottom), nullptr);
-    EXPECT_EQ(top, pads_apt(state, 2, 60, 60, 0));
-    EXPECT_EQ(bottom, -1);
-    ASSERT_EQ(pads_next_line(t.reader), 1);
+    PadsTwoLayerStack b(state, "-2 60 S\n7 25 Q\n");
+    ASSERT_TRUE(b.pcb_read);
+    EXPECT_EQ(b.read(1, "S"), nullptr);
+    EXPECT_EQ(b.top, pads_apt(state, 2, 60, 60, 0));
+    EXPECT_EQ(b.bottom, -1);
+    ASSERT_EQ(pads_next_line(b.t.reader), 1);
     PadsPadLayer line{};
     line.level = -2;
     line.shape = 1;
     plat::expect_box("Invalid pad stack line \"7 25 Q\"", plat::IDOK);
-    EXPECT_EQ(pads_read_stack_line(t.reader, &line), kPadsFailed);
+    EXPECT_EQ(pads_read_stack_line(b.t.reader, &line), kPadsFailed);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(line.level, 7);
     EXPECT_EQ(line.size, 25 * 12700);
@@ -839,23 +855,20 @@ TEST_F(PadsImportTest, OffsetFingersShareTheirShape)
 {
     g_pads.version = 5;
     cad_shape_cache_reset();
-    PadsTextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n-2 20 RF 0 60 10 0\n0 20 RF 0 60 10 0\n");
-    ASSERT_EQ(pads_next_line(t.reader), 1);
-    ASSERT_EQ(pads_read_pcb(t.reader), 0);
-    int top = 0, bottom = 0;
-    LayerRec* first = lyr_first_of_type(layers(), kPadsTypeTop);
-    LayerRec* last = lyr_first_of_type(layers(), kPadsTypeBottom);
-    Padstack* p = pads_read_stack(t.reader, 2, "OFFSET", 0, first, last, nullptr, &top, &bottom);
+    PadsTwoLayerStack b(state, "-2 20 RF 0 60 10 0\n0 20 RF 0 60 10 0\n");
+    ASSERT_TRUE(b.pcb_read);
+    Padstack* p = b.read(2, "OFFSET");
     ASSERT_NE(p, nullptr);
+    const int top = b.top;
     ASSERT_GE(top, 0);
-    EXPECT_EQ(bottom, top);
+    EXPECT_EQ(b.bottom, top);
     CadShapeCacheEntry* entry = cad_shape_cache_find(3, 0.0, 0, 10 * 12700, 0, 60 * 12700, 20 * 12700, nullptr);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->dcode, top);
     EXPECT_EQ(cad_shape_cache_first(), entry) << "one shape made";
     EXPECT_EQ(entry->next, nullptr);
-    EXPECT_EQ(pst_dcode_of_layer(p, first), top);
-    EXPECT_EQ(pst_dcode_of_layer(p, last), top);
+    EXPECT_EQ(pst_dcode_of_layer(p, b.first), top);
+    EXPECT_EQ(pst_dcode_of_layer(p, b.last), top);
     cad_shape_cache_reset();
     g_pads.version = 0;
 }
