@@ -196,6 +196,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.mixed_planes = 0;
     g_pads.teardrop_flags = 0;
     pads_scratch_reset();
+    pads_via_list_free();
     // texts: the current style, justified left and on the base line, 125 mil
     if (app->settings)
         g_pads.design_text_style = app->settings->text_style;
@@ -245,6 +246,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
         result = pads_plane_thermals(app);
     pads_reader_close(r);
     pads_scratch_reset();
+    pads_via_list_free();
     pads_footprint_pins_clear_nets(app);
     if (result != kPadsOk) {
         app_job_reset(app);

@@ -9,6 +9,8 @@
 
 struct FontRec;
 struct LayerRec;
+struct LayerSet;
+struct Padstack;
 struct NetRec;
 
 constexpr int kPadsModule = 213;          // message module of the PADS import
@@ -240,6 +242,7 @@ struct PadsPartRec {
     PadsPartRec* next;
 };
 PadsPadLayer* pads_pad_layer_copy(PadsPadLayer line);
+void pads_pad_layers_free(PadsPadLayer* chain);
 void pads_decals_reset();
 PadsDecalPads* pads_decal_add(const char* name, PadsPadLayer* pads);
 PadsPadLayer* pads_decal_find(const char* name);
@@ -264,10 +267,26 @@ int pads_teardrop_adjust(const char* word);
 void pads_tables_reset();
 void pads_tables_free();
 void pads_decals_free();
+// The VIA section and pad-stack lines (pads_via.cpp). pads_via_read stands
+// on the *VIA* line and returns on the next section line.
+int pads_via_read(PadsReader* reader);
+// the import's vias by name: 1 when listed (the padstack may be null)
+int pads_via_padstack(const char* name, Padstack** padstack);
+void pads_via_list_free();
+// reads count stack lines into a padstack of the name (null for none: a
+// single outer pad, whose D-code comes back in top or bottom, no pad at all,
+// or a fault); -2 lines go on first, 0 lines on last, -1 lines between them
+// (within the span when given)
+Padstack* pads_read_stack(PadsReader* reader, int count, const char* name, std::int32_t drill, LayerRec* first,
+                          LayerRec* last, LayerSet* span, int* top, int* bottom);
+// the aperture of a finger pad of that width and type (3 or 9); -1 for none
+int pads_read_finger(PadsReader* reader, std::int32_t width, int type, std::int32_t* drill);
+// count lines appended to the chain as records (0 and 1 as the readers)
+PadsPadLayer* pads_read_stack_lines(PadsReader* reader, std::int32_t pin, int count, PadsPadLayer* chain);
+int pads_read_stack_line(PadsReader* reader, PadsPadLayer* line);
 // Not yet built: the other sections.
 int pads_lines_read(PadsReader* reader);
 int pads_text_read(PadsReader* reader);
-int pads_via_read(PadsReader* reader);
 int pads_pour_read(PadsReader* reader);
 int pads_partdecal_read(PadsReader* reader);
 int pads_parttype_read(PadsReader* reader);

@@ -13,15 +13,6 @@ PadsPartRec* g_pads_parts = nullptr;
 
 bool padst_fits(const char* name, std::size_t size) { return name && std::strlen(name) < size; }
 
-void padst_chain_free(PadsPadLayer* line)
-{
-    while (line) {
-        PadsPadLayer* next = line->next;
-        mem_free(line, sizeof *line);
-        line = next;
-    }
-}
-
 int padst_code(const char* word, const char* const* words, const int* codes, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -31,6 +22,15 @@ int padst_code(const char* word, const char* const* words, const int* codes, int
 }
 
 }  // namespace
+
+void pads_pad_layers_free(PadsPadLayer* line)
+{
+    while (line) {
+        PadsPadLayer* next = line->next;
+        mem_free(line, sizeof *line);
+        line = next;
+    }
+}
 
 PadsPadLayer* pads_pad_layer_copy(PadsPadLayer line)
 {
@@ -48,7 +48,7 @@ void pads_decals_free()
 {
     while (PadsDecalPads* d = g_pads_decals) {
         g_pads_decals = d->next;
-        padst_chain_free(d->pads);
+        pads_pad_layers_free(d->pads);
         mem_free(d, sizeof *d);
     }
 }
@@ -82,7 +82,7 @@ void pads_vias_free()
 {
     while (PadsViaDef* v = g_pads_vias) {
         g_pads_vias = v->next;
-        padst_chain_free(v->pads);
+        pads_pad_layers_free(v->pads);
         mem_free(v, sizeof *v);
     }
 }

@@ -25,7 +25,6 @@ int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 // shared tables; each section stand-in refuses its section.
 int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_via_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_partdecal_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_parttype_read(PadsReader*) { STANDIN(); return kPadsFailed; }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "display/text/font.h"
+#include "frame/cmd.h"
 #include "design_fixture.h"
 #include "design_test_util.h"
 #include "model/model.h"
@@ -231,6 +233,8 @@ TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
     LayerRec* border = lyr_first_of_type(layers(), kPadsTypeBorder);
     ASSERT_NE(border, nullptr);
     EXPECT_STREQ(border->name, "PadsBorderLyr");
+    // the import's style as the driver sets it up: an earlier test's font is gone
+    g_pads.text_style = state->settings->text_style;
     EXPECT_EQ(pads_after_pcb(state), 0);
     EXPECT_EQ(g_pads.teardrops_on, 0) << "bit 19 of TEARDROP";
     EXPECT_GE(g_pads.refdes_dcode, 0);
@@ -644,4 +648,227 @@ TEST(PadsTables, DecalsViasPartsAndLookups)
     }
     pads_tables_free();
     EXPECT_EQ(pads_decal_find("RC05"), nullptr);
+}
+
+namespace {
+
+// The aperture a padstack puts on design layer n, -1 for none.
+int pads_layer_dcode(AppState* app, Padstack* padstack, int n)
+{
+    return pst_dcode_of_layer(padstack, lyr_find_existing(app->current_list, n));
+}
+
+int pads_apt(AppState* app, int type, double x_mils, double y_mils, double angle)
+{
+    const int index = apt_table_find_params(app->apertures, type, static_cast<std::int32_t>(x_mils * 12700),
+                                            static_cast<std::int32_t>(y_mils * 12700), angle, nullptr, nullptr);
+    EXPECT_GE(index, 0) << "no aperture of type " << type << " " << x_mils << " x " << y_mils;
+    return index;
+}
+
+// A two-layer board read from *PCB*, the reader left before the stack lines
+// given; stacks read go from the Top to the Bottom layer without a span.
+struct PadsTwoLayerStack {
+    PadsTwoLayerStack(AppState* app, const std::string& lines) : t(app, "*PCB*\nMAXIMUMLAYER 2\n*END*\n" + lines)
+    {
+        pcb_read = pads_next_line(t.reader) == 1 && pads_read_pcb(t.reader) == 0;
+        first = lyr_first_of_type(app->current_list, kPadsTypeTop);
+        last = lyr_first_of_type(app->current_list, kPadsTypeBottom);
+    }
+    Padstack* read(int count, const char* name)
+    {
+        return pads_read_stack(t.reader, count, name, 0, first, last, nullptr, &top, &bottom);
+    }
+    PadsTextReader t;
+    bool pcb_read = false;
+    LayerRec* first = nullptr;
+    LayerRec* last = nullptr;
+    int top = 0, bottom = 0;
+};
+
+}  // namespace
+
+// A six-layer V3.0 board: through, blind, surface, finger and thermal
+// stacks, an unknown shape, and a stack cut short by the next section.
+TEST_F(PadsImportTest, ViaSectionMakesPadstacksSpansAndKeepsTheLines)
+{
+    PadsTextReader t(state, frame_test::read_file(pads_fixture("vias_v30.asc")));
+    PadsReader* r = t.reader;
+    g_pads.layer_data_count = 0;
+    pads_warn_once(13);
+    pads_via_list_free();
+    pads_tables_reset();
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_keyword_code(r->line), 2) << "a header line in mils";
+    ASSERT_EQ(g_pads.version, 5);
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_read_pcb(r), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 11);
+    // each fault is met twice: once where the lines are kept, once where
+    // the padstack is made
+    plat::expect_box("Invalid pad stack line \"5 40 X\" (line 21)", plat::IDOK);
+    plat::expect_box("Unknown pad shape \"X\" (line 21)", plat::IDOK);
+    plat::expect_box("A pad stack line was expected instead of \"*END*\"", plat::IDOK);
+    plat::expect_box("A pad stack line was expected instead of \"*END*\"", plat::IDOK);
+    EXPECT_EQ(pads_via_read(r), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_STREQ(r->line, "*END*") << "the reader stays on the section line";
+
+    Padstack* p = nullptr;
+    // through: the 55-mil round pad on every layer, the 36-mil drill
+    ASSERT_EQ(pads_via_padstack("STANDARDVIA", &p), 1);
+    ASSERT_NE(p, nullptr);
+    const int round55 = pads_apt(state, 1, 55, 55, 0);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(pads_layer_dcode(state, p, n), round55) << n;
+    EXPECT_EQ(cad_padstack_drill_size(state, p), 36 * 12700);
+    EXPECT_EQ(p->layer_set, -1);
+    EXPECT_EQ(p->unplated, 0);
+    EXPECT_STREQ(p->name, "STANDARDVIA");
+
+    // blind from layer 1 to 4: a span of the first four layers, the inner
+    // pad only within it, unplated, the larger drill
+    ASSERT_EQ(pads_via_padstack("BLIND14", &p), 1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->layer_set, 1);
+    LayerSet* span = lyr_set_find(dsn_layer_sets(state), p->layer_set);
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(span->type, 1);
+    EXPECT_EQ(lyr_set_member_count(span), 4);
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(lyr_set_order_of(span, lyr_find_existing(layers(), n)) >= 0, n < 4) << n;
+    const int round40 = pads_apt(state, 1, 40, 40, 0);
+    const int round50 = pads_apt(state, 1, 50, 50, 0);
+    const int blind[] = {round40, round50, round50, round40, -1, -1};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(pads_layer_dcode(state, p, n), blind[n]) << n;
+    EXPECT_EQ(p->unplated, 1);
+    EXPECT_EQ(cad_padstack_drill_size(state, p), 30 * 12700);
+
+    // Top to Bottom named by number: no span
+    ASSERT_EQ(pads_via_padstack("THROUGH16", &p), 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->layer_set, -1);
+    const int through[] = {-1, round50, round50, round50, round50, -1};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(pads_layer_dcode(state, p, n), through[n]) << n;
+
+    // a single outer pad makes no padstack, but the via is listed
+    ASSERT_EQ(pads_via_padstack("SURFACE", &p), 1);
+    EXPECT_EQ(p, nullptr);
+    ASSERT_EQ(pads_via_padstack("SHORT", &p), 1);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(pads_via_padstack("NOSUCH", &p), 0);
+
+    // fingers: 20 x 60 at 90 degrees stands upright, 45 degrees keeps the
+    // angle with the length along x, equal sides make a square; the
+    // thermal line gives no pad
+    ASSERT_EQ(pads_via_padstack("FINGERS", &p), 1);
+    ASSERT_NE(p, nullptr);
+    const int fingers[] = {pads_apt(state, 3, 20, 60, 0), pads_apt(state, 9, 60, 20, 45), pads_apt(state, 2, 30, 30, 0),
+                           -1, -1, -1};
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(pads_layer_dcode(state, p, n), fingers[n]) << n;
+    EXPECT_EQ(cad_padstack_drill_size(state, p), 12 * 12700);
+
+    // the lines kept for the teardrops
+    PadsViaDef* def = pads_via_find("FINGERS");
+    ASSERT_NE(def, nullptr);
+    std::vector<PadsPadLayer*> lines;
+    for (PadsPadLayer* line = def->pads; line; line = line->next)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]->line_count, 5);
+    EXPECT_EQ(lines[0]->shape, 6);
+    EXPECT_EQ(lines[0]->orientation, 90.0);
+    EXPECT_EQ(lines[0]->length, 60 * 12700);
+    EXPECT_EQ(lines[0]->drill, 12 * 12700);
+    EXPECT_EQ(lines[3]->shape, 1) << "an unknown shape keeps the default";
+    EXPECT_EQ(lines[3]->level, 5);
+    EXPECT_EQ(lines[4]->shape, 9);
+    const std::int32_t thermal[] = {60 * 12700, 45 * 12700, 20 * 12700, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[4]->thermal[i], thermal[i]) << i;
+    EXPECT_EQ(lines[4]->drill, 10 * 12700);
+    def = pads_via_find("BLIND14");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->first_layer, 1);
+    EXPECT_EQ(def->last_layer, 4);
+    ASSERT_NE(def->pads, nullptr);
+    ASSERT_NE(def->pads->next, nullptr);
+    EXPECT_EQ(def->pads->next->non_plated, 1);
+    EXPECT_EQ(def->pads->next->drill, 30 * 12700);
+    pads_via_list_free();
+    pads_tables_free();
+    g_pads.version = 0;
+}
+
+TEST_F(PadsImportTest, ViaAndStackLineRefusals)
+{
+    struct Case {
+        const char* text;
+        const char* box;  // empty: none
+        int result;
+    };
+    const Case cases[] = {
+        {"*VIA*\nNODRILL X 3\n*END*\n", "Invalid via definition \"NODRILL X 3\" (line 4)", kPadsFailed},
+        {"*VIA*\nNOCOUNT 36\n*END*\n", "Invalid via definition", kPadsFailed},
+        {"*VIA*\nV 36 1\n-2 R 55\n*END*\n", "Invalid pad stack line \"-2 R 55\" (line 5)", kPadsOk},
+        {"*VIA*\n*END*\n", "", kPadsOk},
+    };
+    for (const Case& c : cases) {
+        g_pads.version = 0;
+        pads_via_list_free();
+        PadsTextReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n") + c.text);
+        ASSERT_EQ(pads_next_line(t.reader), 1);
+        ASSERT_EQ(pads_read_pcb(t.reader), 0);
+        if (*c.box)
+            plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(pads_via_read(t.reader), c.result) << c.text;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.text;
+    }
+    pads_via_list_free();
+
+    // a surface pad hands its D-code back; a stack line record keeps what
+    // was read before a bad token
+    g_pads.version = 0;
+    PadsTwoLayerStack b(state, "-2 60 S\n7 25 Q\n");
+    ASSERT_TRUE(b.pcb_read);
+    EXPECT_EQ(b.read(1, "S"), nullptr);
+    EXPECT_EQ(b.top, pads_apt(state, 2, 60, 60, 0));
+    EXPECT_EQ(b.bottom, -1);
+    ASSERT_EQ(pads_next_line(b.t.reader), 1);
+    PadsPadLayer line{};
+    line.level = -2;
+    line.shape = 1;
+    plat::expect_box("Invalid pad stack line \"7 25 Q\"", plat::IDOK);
+    EXPECT_EQ(pads_read_stack_line(b.t.reader, &line), kPadsFailed);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(line.level, 7);
+    EXPECT_EQ(line.size, 25 * 12700);
+    EXPECT_EQ(line.shape, 1);
+}
+
+// A finger pad set off from its pin: a shape of its own, made once and
+// found again for the next pad of the same size, angle and offset.
+TEST_F(PadsImportTest, OffsetFingersShareTheirShape)
+{
+    g_pads.version = 5;
+    cad_shape_cache_reset();
+    PadsTwoLayerStack b(state, "-2 20 RF 0 60 10 0\n0 20 RF 0 60 10 0\n");
+    ASSERT_TRUE(b.pcb_read);
+    Padstack* p = b.read(2, "OFFSET");
+    ASSERT_NE(p, nullptr);
+    const int top = b.top;
+    ASSERT_GE(top, 0);
+    EXPECT_EQ(b.bottom, top);
+    CadShapeCacheEntry* entry = cad_shape_cache_find(3, 0.0, 0, 10 * 12700, 0, 60 * 12700, 20 * 12700, nullptr);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->dcode, top);
+    EXPECT_EQ(cad_shape_cache_first(), entry) << "one shape made";
+    EXPECT_EQ(entry->next, nullptr);
+    EXPECT_EQ(pst_dcode_of_layer(p, b.first), top);
+    EXPECT_EQ(pst_dcode_of_layer(p, b.last), top);
+    cad_shape_cache_reset();
+    g_pads.version = 0;
 }
