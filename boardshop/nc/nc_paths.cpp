@@ -489,6 +489,17 @@ int nc_path_list_release(AppState* app, LayerRec* layer, ListHead* list)
     return 1;
 }
 
+int nc_first_layer_with_kind(AppState* app, int kind)
+{
+    for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {
+        ListHead* paths = lyr_nc_paths(l);
+        for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
+            if (p->kind == kind)
+                return lyr_number(l);
+    }
+    return -1;
+}
+
 int nc_delete_panel_paths(AppState* app)
 {
     for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {

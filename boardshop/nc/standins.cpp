@@ -34,7 +34,6 @@ int nc_layer_has_drills(AppState*, LayerRec*)
 
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
 ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
-int nc_first_layer_with_kind(AppState*, int) { STANDIN(); return -1; }
 long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
 long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
 int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
