@@ -97,30 +97,6 @@ int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
 
 
 
-// The footprints' NC path sections belong to a later part of this subsystem:
-// until then the reader passes over the section and the writer writes nothing.
-int dsn_read_owner_nc_paths(AppState*, FootprintDef*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
-}
-int dsn_write_owner_nc_paths(AppState*, FootprintDef*, std::FILE*)
-{
-    STANDIN();
-    return 0;
-}
-// The same for a symbol instance's drill paths.
-int dsn_read_instance_drill_paths(AppState*, SymbolInst*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_NC_PATHS);
-}
-int dsn_write_owner_nc_paths(AppState*, ListHead*, std::FILE*)
-{
-    STANDIN();
-    return 0;
-}
-
 // Section readers and writers of the sections not built yet: a writer writes
 // nothing and succeeds, a reader skips its section to the end word.
 

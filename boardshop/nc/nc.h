@@ -494,6 +494,9 @@ ListHead* nc_data_entry_paths(void* entry);
 LayerRec* nc_data_entry_layer(void* entry);
 int nc_data_entry_names_layer(void* entry);
 int nc_data_link_instance(ListHead* data, SymbolInst* instance);
+// points the hits of one drill path (kinds 2, 3) at the instance; 0 for
+// another kind
+int nc_data_link_path(NcPath* path, SymbolInst* instance);
 
 // ---- NC paths (nc_paths.cpp) ---------------------------------------------------
 // Paths live in doubly linked lists (a layer's path list, a symbol's NC data);
@@ -738,6 +741,13 @@ int nc_sect_path_keyword(const char* word, int* version);
 // after the section word: records up to and including "*END_NC_PATHS";
 // other words are skipped one at a time
 int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers);
+// The same section inside a footprint or a placed symbol: its records go to
+// the owner's NC data, appended in file order. With an instance only the
+// plated and unplated drill records are read (their hits pointed at the
+// instance); other records are skipped word by word.
+int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead* data, SymbolInst* instance);
+// the owner's section, when some entry holds a path
+int nc_paths_write_owner(AppState* app, std::FILE* f, ListHead* data);
 
 // ---- drilled-text hits (nc_text_hits.cpp) ------------------------------------------
 // Rebuilds a drilled text's hit list (recording off) with the glyph set of

@@ -138,8 +138,9 @@ bool ncp_copy_locs(AppState* app, ListHead* target, ListHead* source, const NcpM
             if (!a)
                 return false;
             const DbPoint c = ncp_map_point(m, a->cx, a->cy);
-            made = nc_loc_append_arc(app, target, p.x, p.y, c.x, c.y, ncp_map_radius(m, a->radius),
-                                     ncp_map_dir(m, a->direction));
+            // a plunge-and-arc stays one
+            made = nc_loc_insert_arc(app, target, static_cast<NcLoc*>(target->last), l->kind, p.x, p.y, c.x, c.y,
+                                     ncp_map_radius(m, a->radius), ncp_map_dir(m, a->direction), 1);
         } else {
             made = nc_loc_insert_data(app, target, static_cast<NcLoc*>(target->last), l->kind, p.x, p.y, l->data,
                                       l->kind == 0 || l->kind == 4);
@@ -486,6 +487,17 @@ int nc_path_list_release(AppState* app, LayerRec* layer, ListHead* list)
         nc_path_free(app, layer, &p);
     }
     return 1;
+}
+
+int nc_first_layer_with_kind(AppState* app, int kind)
+{
+    for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {
+        ListHead* paths = lyr_nc_paths(l);
+        for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
+            if (p->kind == kind)
+                return lyr_number(l);
+    }
+    return -1;
 }
 
 int nc_delete_panel_paths(AppState* app)

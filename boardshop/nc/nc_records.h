@@ -140,6 +140,14 @@ struct NcToolTable {
     std::int32_t comp_values[kNcCompValues];  // compensation diameters, database units
 };
 
+// One layer's NC paths in a footprint's or placed symbol's NC data (a
+// {first, last, count} list of these entries).
+struct NcSymbolNcEntry {
+    LayerRec* layer;            // the NC layer the paths belong to
+    ListHead* paths;            // the entry's NcPath list, owned
+    NcSymbolNcEntry* next;
+};
+
 // The NC lists are singly linked through each record's `next`, with first,
 // last and count in a ListHead.
 template <class Rec>

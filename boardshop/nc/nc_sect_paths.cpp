@@ -1,11 +1,14 @@
 // The "*NC_PATHS" section of the design file: one record per NC path of every
-// layer with the saved locations of its lists. Derived locations (pilot and
+// layer with the saved locations of its lists; the same section inside a
+// footprint or a placed symbol holds the paths of its NC data. Derived locations (pilot and
 // perforation holes, symbol-drill copies, expanded and compensated routes)
 // are never written; expansion rebuilds them after reading.
 #include <cstdio>
 #include <cstring>
 
 #include "design/design.h"
+#include "design/dsn_items.h"
+#include "display/display.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -227,7 +230,10 @@ int nc_sect_read_locs(AppState* app, std::FILE* f, ListHead* list)
     return 1;
 }
 
-NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kind, int version)
+namespace {
+
+// One record after its keyword: the path, not linked, and its layer.
+NcPath* ncs_read_record(AppState* app, std::FILE* f, ListHead* layers, int kind, int version, LayerRec** into)
 {
     std::int32_t v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     const int n = version ? 9 : 8;
@@ -279,7 +285,18 @@ NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kin
         nc_path_set_xy(path, b[0], b[1]);
         break;
     }
-    nc_path_insert_sorted(app, lyr_nc_paths(layer), path);
+    *into = layer;
+    return path;
+}
+
+}  // namespace
+
+NcPath* nc_sect_read_path(AppState* app, std::FILE* f, ListHead* layers, int kind, int version)
+{
+    LayerRec* layer = nullptr;
+    NcPath* path = ncs_read_record(app, f, layers, kind, version, &layer);
+    if (path)
+        nc_path_insert_sorted(app, lyr_nc_paths(layer), path);
     return path;
 }
 
@@ -316,4 +333,67 @@ int nc_paths_read(AppState* app, std::FILE* f, ListHead* layers)
             nc_sect_read_path(app, f, layers, kind, version);
     }
     return 0;
+}
+
+// ---- footprints and placed symbols ----------------------------------------------------
+
+int nc_paths_read_owner(AppState* app, std::FILE* f, ListHead* layers, ListHead* data, SymbolInst* instance)
+{
+    char word[64];
+    while (dsn_read_word(f, word, sizeof word)) {
+        if (str_icompare(word, dsn_keyword(DK_S_END_NC_PATHS)) == 0)
+            return 1;
+        int version = 0;
+        const int kind = nc_sect_path_keyword(word, &version);
+        if (!kind || (instance && kind != 2 && kind != 3))
+            continue;
+        LayerRec* layer = nullptr;
+        NcPath* path = ncs_read_record(app, f, layers, kind, version, &layer);
+        if (!path)
+            continue;
+        ListHead* paths = nc_data_layer_entry(data, layer);
+        if (!paths || !nc_path_append(app, paths, path)) {
+            nc_path_free(app, nullptr, &path);
+            continue;
+        }
+        if (instance)
+            nc_data_link_path(path, instance);
+    }
+    return 0;
+}
+
+int nc_paths_write_owner(AppState* app, std::FILE* f, ListHead* data)
+{
+    bool any = false;
+    for (auto* e = data ? static_cast<NcSymbolNcEntry*>(data->first) : nullptr; e && !any; e = e->next)
+        any = e->paths && e->paths->first;
+    if (!any)
+        return 0;
+    if (std::fprintf(f, "%s\n", dsn_keyword(DK_S_NC_PATHS)) < 0)
+        return 1;
+    for (auto* e = static_cast<NcSymbolNcEntry*>(data->first); e; e = e->next)
+        for (auto* p = e->paths ? static_cast<NcPath*>(e->paths->first) : nullptr; p; p = p->next)
+            if (nc_sect_write_path(app, f, lyr_number(e->layer), p))
+                return 1;
+    return std::fprintf(f, "%s\n\n", dsn_keyword(DK_S_END_NC_PATHS)) < 0;
+}
+
+int dsn_read_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream)
+{
+    return nc_paths_read_owner(app, stream, dsn_read_layers(app), lib_fp_nc_data(footprint), nullptr);
+}
+
+int dsn_write_owner_nc_paths(AppState* app, FootprintDef* footprint, std::FILE* stream)
+{
+    return nc_paths_write_owner(app, stream, lib_fp_nc_data(footprint));
+}
+
+int dsn_read_instance_drill_paths(AppState* app, SymbolInst* instance, std::FILE* stream)
+{
+    return nc_paths_read_owner(app, stream, dsn_read_layers(app), sym_inst_nc_data(instance), instance);
+}
+
+int dsn_write_owner_nc_paths(AppState* app, ListHead* nc_data, std::FILE* stream)
+{
+    return nc_paths_write_owner(app, stream, nc_data);
 }

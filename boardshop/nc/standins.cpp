@@ -34,20 +34,9 @@ int nc_layer_has_drills(AppState*, LayerRec*)
 
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
 ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
-int nc_first_layer_with_kind(AppState*, int) { STANDIN(); return -1; }
 long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
 long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
 int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
-int nc_data_clear(AppState*, ListHead*) { STANDIN(); return 0; }
-int nc_data_copy(AppState*, ListHead*, ListHead*) { STANDIN(); return 0; }
-ListHead* nc_data_layer_entry(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-void* nc_data_entry_find(ListHead*, LayerRec*) { STANDIN(); return nullptr; }
-ListHead* nc_data_entry_paths(void*) { STANDIN(); return nullptr; }
-LayerRec* nc_data_entry_layer(void*) { STANDIN(); return nullptr; }
-int nc_data_entry_names_layer(void*) { STANDIN(); return 0; }
-int nc_data_link_instance(ListHead*, SymbolInst*) { STANDIN(); return 0; }
 int nc_tool_use(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
 int nc_path_expand(AppState*, LayerRec*, NcPath*) { STANDIN(); return 0; }

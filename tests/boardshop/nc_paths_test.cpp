@@ -460,6 +460,22 @@ TEST_F(NcPaths, RestoreRelinksAfterChangedNeighbours)
 }
 
 
+// The first layer holding a path of a kind (the macro language's drill and
+// mill layer queries).
+TEST_F(NcPaths, FirstLayerWithAKind)
+{
+    EXPECT_EQ(nc_first_layer_with_kind(s, 2), -1);
+    add(3, 1);
+    add(1, 2);
+    EXPECT_EQ(nc_first_layer_with_kind(s, 2), -1);
+    add(2, 1);
+    EXPECT_EQ(nc_first_layer_with_kind(s, 2), lyr_number(layer));
+    EXPECT_EQ(nc_first_layer_with_kind(s, 3), lyr_number(layer));
+    EXPECT_EQ(nc_first_layer_with_kind(s, 1), lyr_number(layer));
+    EXPECT_EQ(nc_first_layer_with_kind(s, 7), -1);
+    EXPECT_EQ(nc_first_layer_with_kind(nullptr, 2), -1);
+}
+
 TEST_F(NcPaths, WrapWalksCopiesAndNames)
 {
     NcPath* route = add(1, 1);

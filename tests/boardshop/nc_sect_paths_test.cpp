@@ -3,6 +3,7 @@
 // saves the same section twice.
 #include "design/design.h"
 #include "design_test_util.h"
+#include "display/display.h"
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -98,9 +99,11 @@ const char kNcspAllKinds[] = "*NC_PATHS\n"
                              "*END_NC_PATHS\n"
                              "\n";
 
-std::string ncsp_section_of(const std::string& design)
+// the first "*NC_PATHS" section after the text "after"
+std::string ncsp_section_of(const std::string& design, const std::string& after = std::string())
 {
-    const std::size_t from = design.find("*NC_PATHS");
+    const std::size_t start = design.find(after);
+    const std::size_t from = start == std::string::npos ? start : design.find("*NC_PATHS", start);
     const std::size_t to = design.find("*END_NC_PATHS", from == std::string::npos ? 0 : from);
     if (from == std::string::npos || to == std::string::npos)
         return std::string();
@@ -185,6 +188,164 @@ TEST_F(NcSectPaths, DerivedHolesAreNeverWritten)
     ncsp_clear();
     read(text);
     EXPECT_EQ(nc_layer_first_path(layer(9))->next, nullptr);
+}
+
+// ---- footprints and placed symbols ------------------------------------------------------
+
+// A footprint's section as the writer writes it: paths of two layers grouped
+// by layer, each layer's paths in file order (tool 2 before tool 1), every
+// kind a footprint can hold.
+const char kNcspOwner[] = "*NC_PATHS\n"
+                          "PLATED_DRILL_PATH1 9 2 0 0 0 0 0 0 0 \n"
+                          "NC_LOCS\n"
+                          "NC_LOC HIT 100000 200000 \n"
+                          "NC_LOC SYMBDRL_DEF 300000 100000 \n"
+                          "END_NC_LOCS\n"
+                          "MILL_PATH1 9 1 24000 1 0 0 1 3 0 \n"
+                          "NC_LOCS\n"
+                          "NC_LOC PLUNGE 0 0 \n"
+                          "NC_LOC ARC 0 0 500000 0 500000 0\n"
+                          "NC_LOC POINT 1000000 0 \n"
+                          "NC_LOC TAB 1000000 500000 1\n"
+                          "NC_LOC EXTRACT 0 1000000 \n"
+                          "END_NC_LOCS\n"
+                          "DRILL_TEXT1 9 1 0 0 0 0 0 0 0 100000 400000 1 AB-12\n"
+                          "MILL_SLOT1 9 1 0 0 0 0 0 0 0 0 500000 300000 500000\n"
+                          "DRILL_CIRCLE1 9 1 0 0 0 0 0 0 0 800000 800000 50000 0 0\n"
+                          "OPERATOR_MSG1 9 0 0 0 0 0 0 0 0 950000 950000 Change the drill  bit\n"
+                          "UNPLATED_DRILL_PATH1 10 3 0 0 0 0 0 0 0 \n"
+                          "NC_LOCS\n"
+                          "NC_LOC HIT 1 2 \n"
+                          "END_NC_LOCS\n"
+                          "OPTIONAL_STOP1 10 0 0 0 0 0 0 0 0 900000 900000\n"
+                          "*END_NC_PATHS\n"
+                          "\n";
+
+class NcSectOwnerPaths : public NcSectPaths {
+  protected:
+    void SetUp() override
+    {
+        NcSectPaths::SetUp();
+        ASSERT_NE(layer(9), nullptr);
+        ASSERT_NE(layer(10), nullptr);
+        MillTab* tab = nc_tab_add(state, nc_tab_list(state));
+        ASSERT_NE(tab, nullptr);
+        ASSERT_EQ(tab->id, 1);
+    }
+    void TearDown() override
+    {
+        nc_data_clear(state, &data_);
+        NcSectPaths::TearDown();
+    }
+    // reads a section text (after its head word) into the data; the word
+    // after the section is returned
+    std::string read_owner(const std::string& text, SymbolInst* instance = nullptr)
+    {
+        std::FILE* f = stream_of(text + "NEXT\n");
+        EXPECT_EQ(next_word(f), "*NC_PATHS");
+        EXPECT_EQ(nc_paths_read_owner(state, f, state->lists[0], instance ? sym_inst_nc_data(instance) : &data_,
+                                      instance),
+                  1);
+        std::string after = next_word(f);
+        std::fclose(f);
+        return after;
+    }
+    std::string written(ListHead* data)
+    {
+        return written_by([&](std::FILE* f) { EXPECT_EQ(nc_paths_write_owner(state, f, data), 0); });
+    }
+    ListHead data_{};
+};
+
+TEST_F(NcSectOwnerPaths, FootprintSectionReadsAndSavesByteForByte)
+{
+    EXPECT_EQ(read_owner(kNcspOwner), "NEXT");
+    // nothing went to the design's layers
+    EXPECT_EQ(nc_layer_first_path(layer(9)), nullptr);
+    EXPECT_EQ(data_.count, 2);
+    ListHead* nine = nc_data_entry_paths(nc_data_entry_find(&data_, layer(9)));
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(nine->count, 6);
+    auto* route = static_cast<NcPath*>(nine->first)->next;
+    ASSERT_EQ(route->kind, 1);
+    NcLoc* tab = static_cast<NcLoc*>(nc_mill_drawn_locs(route)->first)->next->next;
+    ASSERT_EQ(tab->kind, 3);
+    EXPECT_EQ(nc_loc_tab_ref(tab), nc_tab_find(nc_tab_list(state), 1));
+    EXPECT_EQ(written(&data_), kNcspOwner);
+
+    // a copy is written alike, and clearing leaves an owner that writes nothing
+    ListHead copy{};
+    EXPECT_EQ(nc_data_copy(state, &copy, &data_), 1);
+    EXPECT_EQ(written(&copy), kNcspOwner);
+    EXPECT_EQ(nc_data_clear(state, &copy), 1);
+    EXPECT_EQ(copy.first, nullptr);
+    EXPECT_EQ(written(&copy), "");
+    EXPECT_EQ(written(nullptr), "");
+}
+
+TEST_F(NcSectOwnerPaths, InstanceReadsOnlyDrillPaths)
+{
+    struct Case {
+        const char* name;
+        const char* records;
+        int kind;         // of the one path read, 0 none
+        const char* out;  // the section written back
+    } cases[] = {
+        {"a mill path is passed over",
+         "MILL_PATH1 9 1 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC PLUNGE 0 0 \nNC_LOC EXTRACT 5 0 \nEND_NC_LOCS\n", 0, ""},
+        {"a drilled text is passed over", "DRILL_TEXT1 9 1 0 0 0 0 0 0 0 1 2 0 HOLES\n", 0, ""},
+        {"DRILL_PATH is plated",
+         "DRILL_PATH 9 4 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n", 2,
+         "*NC_PATHS\nPLATED_DRILL_PATH1 9 4 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nEND_NC_LOCS\n"
+         "*END_NC_PATHS\n\n"},
+        {"unplated, with a symbol drill",
+         "UNPLATED_DRILL_PATH1 10 3 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nNC_LOC SYMBDRL_DEF 3 4 \n"
+         "END_NC_LOCS\n",
+         3,
+         "*NC_PATHS\nUNPLATED_DRILL_PATH1 10 3 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC HIT 1 2 \nNC_LOC SYMBDRL_DEF 3 4 \n"
+         "END_NC_LOCS\n*END_NC_PATHS\n\n"},
+    };
+    for (const Case& c : cases) {
+        SymInst* inst = sym_inst_new(nullptr, 0, 0, 0.0, lst_new());
+        ASSERT_NE(inst, nullptr);
+        EXPECT_EQ(read_owner(std::string("*NC_PATHS\n") + c.records + "*END_NC_PATHS\n", inst), "NEXT") << c.name;
+        ListHead* data = sym_inst_nc_data(inst);
+        EXPECT_EQ(written(data), c.out) << c.name;
+        void* entry = data->first;
+        if (c.kind) {
+            ASSERT_NE(entry, nullptr) << c.name;
+            auto* path = static_cast<NcPath*>(nc_data_entry_paths(entry)->first);
+            EXPECT_EQ(path->kind, c.kind) << c.name;
+            EXPECT_EQ(path->next, nullptr) << c.name;
+            // every hit points at the instance
+            for (auto* l = static_cast<NcLoc*>(nc_path_locs(path)->first); l; l = l->next)
+                EXPECT_EQ(l->data, inst) << c.name;
+        }
+        sym_inst_free(state, &inst);
+    }
+}
+
+// A footprint keeps its NC paths through its library section (as the design
+// file reads and writes it); the seed design tests/data/design/fp_nc_paths.pcb
+// holds the same footprint for the design fuzzer.
+TEST_F(NcSectPaths, FootprintPathsSurviveASave)
+{
+    LibList* footprints = dsn_footprint_list(state, 0);
+    ASSERT_NE(footprints, nullptr);
+    ASSERT_NE(nc_tab_add(state, nc_tab_list(state)), nullptr);  // tab 1
+    const std::string section =
+        std::string("*FP_LIBRARY Footprints\n*FP HOLES\nANCHOR 0 0\n") + kNcspOwner + "*END_FP\n*END_FP_LIBRARY\n";
+    std::FILE* f = stream_of(section);
+    const std::string head = next_word(f);
+    int stop = 0;
+    EXPECT_EQ(dsn_dispatch_word(state, f, head.c_str(), &stop), 1);
+    std::fclose(f);
+    FootprintDef* fp = lib_footprint_find(footprints, "HOLES");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(nc_layer_first_path(layer(9)), nullptr);
+    const std::string saved = written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write_fp_library(state, 0, 0, g), 0); });
+    EXPECT_EQ(ncsp_section_of(saved, "*FP HOLES"), kNcspOwner);
+    lib_fp_list_clear(state, footprints);
 }
 
 }  // namespace
