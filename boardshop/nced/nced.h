@@ -63,6 +63,10 @@ LayerRec* nced_current_layer(AppState* app);
 LayerRec* nced_check_nc_layer(AppState* app);
 LayerRec* nced_check_drill_add(AppState* app, int tool_ref);
 LayerRec* nced_check_mill_add(AppState* app, int tool_ref);
+// one drill hit of the tool at the point on the current layer, in a plated
+// or unplated path as the editor's plating says, with the panel flag; one
+// undo step; 0 after telling the user why not
+int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_ref, int panel);
 
 // Records of other subsystems.
 struct ListHead;

@@ -30,6 +30,7 @@ protected:
         ASSERT_NE(layer, nullptr);
         nc = nc_add_settings(state);
         ASSERT_NE(nc, nullptr);
+        undo_on = state->settings->undo_on;
         ui_toolbar_toggle(state, 0);
         tb = state->window->toolbar;
         ASSERT_NE(tb, nullptr);
@@ -41,6 +42,7 @@ protected:
         state->current_editor = kEditorCam;
         state->attr->layer = nullptr;
         state->settings->highlight = 0;
+        state->settings->undo_on = undo_on;
         for (LayerRec* l = lyr_nth(state->lists[0], 0); l; l = l->next)
             lyr_put_tool_table(l, nullptr);
         while (lyr_count(state->lists[0]) > layer_count)
@@ -75,6 +77,7 @@ protected:
     LayerRec* layer = nullptr;
     NcEditorState* nc = nullptr;
     plat::HWND tb = nullptr;
+    int undo_on = 0;
 };
 
 bool nced_test_at_defaults(const NcEditorState* s)
@@ -345,6 +348,82 @@ TEST_F(NcedState, PanelModeAndViewFlagReadTheirFields)
         nc->edit_suppresses_compensation = c.suppressed;
         EXPECT_EQ(nced_view_flag(state), c.flag) << c.hide << c.suppressed;
     }
+}
+
+// Hits join the first path of their kind, tool and panel flag; two clicks at
+// one point make two hits; each add is one undo step.
+TEST_F(NcedState, DrillHitsJoinThePathOfTheirKindToolAndPanelFlag)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 4, 3, "Drills");
+    tool(t, 1, 3);
+    tool(t, 2, 3);
+    nc_layer_with(t);
+    state->settings->undo_on = 1;
+    undo_init(state);
+    undo_set_recording(1);
+    const int steps = undo_count(state);
+    ListHead* paths = lyr_nc_paths(layer);
+    ASSERT_NE(paths, nullptr);
+
+    struct Hit {
+        int plated, tool, panel;
+        int kind;  // of the path it joins
+    };
+    const Hit hits[] = {{1, 1, 0, 2}, {1, 1, 0, 2}, {0, 1, 0, 3}, {1, 1, 1, 2}, {1, 2, 0, 2}, {0, 1, 0, 3}};
+    for (const Hit& h : hits) {
+        mc_set_nc_plated_add_drill(state, nc, h.plated);
+        EXPECT_EQ(nced_add_drill_hit(state, 1000, 2000, h.tool, h.panel), 1);
+    }
+    EXPECT_EQ(undo_count(state) - steps, 6);
+
+    struct Expected {
+        int kind, tool, panel;
+        int hits;
+    };
+    std::vector<Expected> got;
+    for (auto* p = static_cast<NcPath*>(paths->first); p; p = p->next) {
+        int n = 0;
+        for (auto* l = static_cast<NcLoc*>(nc_path_locs(p)->first); l; l = l->next) {
+            EXPECT_EQ(l->kind, 1);
+            EXPECT_EQ(l->x, 1000);
+            EXPECT_EQ(l->y, 2000);
+            ++n;
+        }
+        got.push_back({p->kind, p->tool, p->panel, n});
+    }
+    ASSERT_EQ(got.size(), 4u);
+    const Expected want[] = {{2, 1, 0, 2}, {3, 1, 0, 2}, {2, 1, 1, 1}, {2, 2, 0, 1}};
+    for (const Expected& w : want) {
+        int found = 0;
+        for (const Expected& g : got)
+            if (g.kind == w.kind && g.tool == w.tool && g.panel == w.panel && g.hits == w.hits)
+                ++found;
+        EXPECT_EQ(found, 1) << w.kind << " " << w.tool << " " << w.panel;
+    }
+    EXPECT_EQ(nced_plated_add(nc), 0u);
+}
+
+TEST_F(NcedState, DrillHitRefusalsSayWhyAndAddNothing)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 4, 3, "Drills");
+    nc_layer_with(t);
+    char layer_label[300] = {};
+    lyr_label(layer, layer_label);
+    plat::expect_box("No drill tools exist in the tool table, 4: Drills, assigned to layer " +
+                         std::string(layer_label) + "!",
+                     plat::kDefaultButton);
+    EXPECT_EQ(nced_add_drill_hit(state, 0, 0, 0, 0), 0);
+    lyr_put_tool_table(layer, nullptr);
+    plat::expect_box("No NC tool table is assigned to the active layer!", plat::kDefaultButton);
+    EXPECT_EQ(nced_add_drill_hit(state, 0, 0, 1, 0), 0);
+    layer->type = 7;
+    plat::expect_box("Current layer is not an NC data layer!", plat::kDefaultButton);
+    EXPECT_EQ(nced_add_drill_hit(state, 0, 0, 1, 0), 0);
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box" && e.text.find("drill tools") != std::string::npos) {
+            EXPECT_EQ(e.caption, "NC Add Drill");
+        }
+    EXPECT_EQ(lyr_nc_paths(layer) ? lyr_nc_paths(layer)->first : nullptr, nullptr);
 }
 
 }  // namespace
