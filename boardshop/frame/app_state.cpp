@@ -85,6 +85,7 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     s->command = zalloc<CommandState>();
     s->nc_drill_report = zalloc<NcDrillReportSettings>();
     s->sym_drill = zalloc<SymDrillSettings>();
+    s->nc_editor = zalloc<NcEditorState>();
     s->aperture_options = zalloc<ApertureOptions>();
     s->drc = nullptr;
     s->panel = pnl_model_new(s);
@@ -122,6 +123,7 @@ AppState* app_job_create(plat::HWND main, plat::HINSTANCE instance, plat::HDC dc
     // 7.
     app_job_defaults(s);
     nc_report_settings_init(s->nc_drill_report);
+    nced_state_reset(s->nc_editor);
     symdrill_reset(s->sym_drill);
     aper_option_record_init(s->aperture_options);
 
@@ -671,6 +673,7 @@ void app_job_reset(AppState* state)
     if (!state || state->current_editor != kEditorCam)
         return;
     reset_design(state);
+    nced_state_clear(state, state->nc_editor);
     cvd_rearm_defaults();
     addcomp_name_reset(nullptr);
     addcomp_name2_reset(nullptr);

@@ -4,19 +4,7 @@
 #include "frame/cmd.h"
 #include "plat/standin.h"
 
-NcEditorState* nc_add_settings(AppState*)
-{
-    STANDIN();
-    return nullptr;
-}
-
 int pnl_symbol_count(AppState*)
-{
-    STANDIN();
-    return 0;
-}
-
-int nc_entered_from_panel(AppState*)
 {
     STANDIN();
     return 0;

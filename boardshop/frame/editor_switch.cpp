@@ -191,7 +191,7 @@ int ed_switch(AppState* s, int to)
         restore_states(s, kMapPart);
     } else if (to == kEditorNc) {
         save_cam_state(s);
-        rec_set_word15(nc_add_settings(s), from == kEditorPanel);
+        nced_set_panel_mode(nc_add_settings(s), from == kEditorPanel);
         edit_hilite_dcode_off(s);
         if (!g_nc_compensation && app_nc_compensation(s))
             nc_toggle_compensation_view(s);

@@ -28,6 +28,7 @@ struct DrcState;          // running DRC
 struct SelectionFilter;   // current selection filter
 struct FontRec;           // stroke, shape or TrueType font
 struct NcDrillReportSettings;
+struct NcEditorState;
 struct LayerRec;          // a layer of the design or of the Symbol editor
 struct PadstackTable;     // padstacks numbered 0..9999 and their tool table
 struct Padstack;
@@ -130,6 +131,7 @@ struct AppState {
     DrcState* drc;                      // null until a DRC runs
     NcDrillReportSettings* nc_drill_report;
     SymDrillSettings* sym_drill;
+    NcEditorState* nc_editor;           // the NC editor's current choices
     ApertureOptions* aperture_options;
     DeferredRun* deferred_run;
     PadstackTable* padstack_tables[2];  // 10,000 padstacks each

@@ -302,7 +302,7 @@ int ui_toolbar_fill_nc_tools(AppState* s, int requested)
         return 0;
     }
     if (selected < 0) {
-        nced_set_current_tool(s, nc_add_settings(s), first);
+        nced_set_current_tool_quiet(s, nc_add_settings(s), first);
         g_nc_tool = first;
         selected = 0;
     } else {

@@ -11,14 +11,62 @@
 // Records of the frame.
 struct AppState;
 
-// The NC editor's add settings, one per program run: the words the frame's
-// toolbar reads (the current tool table, tool and mill tab). The words after
-// them come with the NC editor's code.
+// The NC editor's current choices for adding and editing NC data, one per
+// program run, owned by the application state. The two texts are owned heap
+// copies without leading or trailing white space, null for none.
 struct NcEditorState {
-    std::uint32_t table_number;  // current NC tool table, 0 for none
-    std::uint32_t tool_ref;      // current tool of that table, 0 for none
-    std::uint32_t tab_id;        // current mill-tab definition, 0 for none
+    std::uint32_t table_number;      // current NC tool table, 0 for none
+    std::uint32_t tool_ref;          // current tool of that table, 0 for none
+    std::uint32_t tab_id;            // current mill-tab definition, 0 for none
+    std::uint32_t segment_type;      // new mill segments: 0 line, 1 arc
+    std::uint32_t tangent_arc;       // 1: new segments tangent to the previous one
+    std::uint32_t circle_outside;    // new circles: 0 inside, 1 outside
+    std::uint32_t circle_direction;  // new milled circles: 1 clockwise, else counter-clockwise
+    std::uint32_t plated_add;        // 1: new drill hits are plated
+    std::uint32_t text_vertical;     // new drilled text: 0 horizontal, 1 vertical
+    char* drill_text;                // text of new drilled text
+    std::uint32_t opmsg_before;      // 1: a new operator message goes before the selection
+    char* opmsg_text;                // text of new operator messages
+    std::uint32_t first_last;        // 1: the first/last commands set the first item
+    std::uint32_t hide_compensation; // 1 while mill paths show without compensation
+    std::uint32_t edit_suppresses_compensation;  // 1 while a path edit switched it off
+    std::uint32_t panel_mode;        // 1 while the editor works on the panel's NC data
 };
+
+// The application state's editor record (null before start-up).
+NcEditorState* nc_add_settings(AppState* app);
+// the defaults: everything 0 or none, plated_add 1; nothing drawn
+void nced_state_reset(NcEditorState* state);
+// frees both texts, then the defaults
+void nced_state_clear(AppState* app, NcEditorState* state);
+// makes the table current with its first tool; the toolbar's tool list is
+// refilled and the current tool re-highlighted; equal numbers change nothing
+void nced_set_current_table(AppState* app, NcEditorState* state, int number);
+// makes the tool current; refresh: refill the toolbar's tool list
+void nced_set_current_tool_ex(AppState* app, NcEditorState* state, int reference, int refresh);
+int nced_set_current_tool(AppState* app, NcEditorState* state, int reference);
+// without refilling the toolbar (the toolbar's own fill calls it)
+void nced_set_current_tool_quiet(AppState* app, NcEditorState* state, int reference);
+// the current tool's paths drawn in a mode (4 highlighted, 0 normal) while
+// D-code highlighting is on
+void nced_highlight_current_tool(AppState* app, NcEditorState* state, int mode);
+// the tool filter of a command (1 any, 2 mill, 3 drill); answers the current
+// tool, made the first fitting one when the current tool does not fit
+int nced_tool_filter_begin(AppState* app, NcEditorState* state, int type);
+// plating of new drill hits: 1 plated, also for no record
+std::uint32_t nced_plated_add(NcEditorState* state);
+// set by the editor switch: 1 when the NC editor is entered from the Panel editor
+void nced_set_panel_mode(NcEditorState* state, int on);
+// The checks with which the add commands begin: the current layer, or 0
+// after one message box captioned "NC Add".
+LayerRec* nced_current_layer(AppState* app);
+LayerRec* nced_check_nc_layer(AppState* app);
+LayerRec* nced_check_drill_add(AppState* app, int tool_ref);
+LayerRec* nced_check_mill_add(AppState* app, int tool_ref);
+// one drill hit of the tool at the point on the current layer, in a plated
+// or unplated path as the editor's plating says, with the panel flag; one
+// undo step; 0 after telling the user why not
+int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_ref, int panel);
 
 // Records of other subsystems.
 struct ListHead;
@@ -43,9 +91,9 @@ int nc_data_release(AppState* app);
 // refreshes the NC drill report
 int nc_drill_report_refresh(AppState* app);
 // clears the NC editor's remembered state
-void nc_edit_state_reset();
+inline void nc_edit_state_reset(AppState* app) { nced_state_clear(app, nc_add_settings(app)); }
 // 1 when the NC editor was entered from the Panel editor
-int nc_entered_from_panel(NcEditorState* state);
+int nc_entered_from_panel(AppState* app);
 // the NC editor's menu bar with its tool-table items
 int nc_menu_setup(AppState* app);
 // zeroes it and sets its first option to 1
@@ -54,12 +102,11 @@ int nc_report_settings_init(NcDrillReportSettings* settings);
 int nc_report_settings_reset(AppState* app, NcDrillReportSettings* settings);
 // 1 when the NC editor works on panel-level NC data
 int nced_panel_mode(AppState* app);
-// the NC editor's view flag: mill tabs are marked while it is set
+// the NC editor's view flag: 1 while mill paths show their drawn list (the
+// view without compensation, or a path edit's suppression)
 int nced_view_flag(AppState* app);
 // plating setting of the drill-hit command (1 plated)
-int nced_plated_setting(NcEditorState* state);
-// makes a tool current
-int nced_set_current_tool(AppState* app, NcEditorState* state, int number);
+inline int nced_plated_setting(NcEditorState* state) { return int(nced_plated_add(state)); }
 // the current NC tool's data highlighted in the view
 int nced_tool_highlight_draw(AppState* app);
 // NC context values the toolbar shows: drilled-text direction (1 vertical),
@@ -301,8 +348,12 @@ int mc_set_drill_tool(AppState* app, NcEditorState* nc, int a1);
 int mc_set_nc_plated_add_drill(AppState* app, NcEditorState* nc, int a1);
 
 // The NC editor as the data model asks about it.
-int nc_editor_on_panel(AppState* app);
-int nc_tool_select_table(AppState* app, void* selection, int number);
+inline int nc_editor_on_panel(AppState* app) { return nced_panel_mode(app); }
+inline int nc_tool_select_table(AppState* app, void*, int number)
+{
+    nced_set_current_table(app, nc_add_settings(app), number);
+    return 1;
+}
 
 // applies edit operation op to an NC path with the session's edit
 // transformation; operation 3 returns a transformed copy

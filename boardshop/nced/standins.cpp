@@ -9,22 +9,10 @@
 int nc_compensation_data_flag() { STANDIN(); return 0; }
 int nc_data_release(AppState*) { STANDIN(); return 0; }
 int nced_tool_highlight_draw(AppState*) { STANDIN(); return 0; }
-int nc_drill_text_vertical(AppState*) { STANDIN(); return 0; }
-int nc_circle_outside(AppState*) { STANDIN(); return 0; }
-int nc_circle_clockwise(AppState*) { STANDIN(); return 0; }
 int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
-void nc_edit_state_reset() { STANDIN(); }
-int nc_entered_from_panel(NcEditorState*) { STANDIN(); return 0; }
 int nc_menu_setup(AppState*) { STANDIN(); return 0; }
 int nc_report_settings_init(NcDrillReportSettings*) { STANDIN(); return 0; }
 int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
-{
-    STANDIN();
-    return 0;
-}
-int nced_panel_mode(AppState*) { STANDIN(); return 0; }
-int nced_plated_setting(NcEditorState*) { STANDIN(); return 0; }
-int nced_set_current_tool(AppState*, NcEditorState*, int)
 {
     STANDIN();
     return 0;
@@ -254,52 +242,7 @@ int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_nc_set_circ_dir(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_circ_inout(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_drill_text_cmd(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_drill_text_text(AppState*, NcEditorState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_FirstOrLast(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_set_fix_drill_errors(int, int) { STANDIN(); return 0; }
-int mc_nc_set_mill_path_seg_type(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_mill_path_tang_arc(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_operator_msg_pos(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_set_operator_msg_text(AppState*, NcEditorState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_set_path_circle_radius(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_circle_side(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_compensation(AppState*, int, int) { STANDIN(); return 0; }
@@ -313,33 +256,10 @@ int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_start_end(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_nc_tool_export_refresh(AppState*, void*) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_set_current_tabid(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_drill_tool(AppState*, NcEditorState*, int) { STANDIN(); return 0; }
-int mc_set_nc_plated_add_drill(AppState*, NcEditorState*, int)
-{
-    STANDIN();
-    return 0;
-}
 
-int nc_editor_on_panel(AppState*)
-{
-    STANDIN();
-    return 0;
-}
 
-int nc_tool_select_table(AppState*, void*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 NcPath* nced_path_edit(AppState*, LayerRec*, NcPath*, int) { STANDIN(); return nullptr; }
-int nced_current_table(AppState*) { STANDIN(); return 0; }
-int nced_current_tool_ref(AppState*) { STANDIN(); return 0; }
 int nc_tool_is_used(AppState*, int, int) { STANDIN(); return 0; }
 double nc_feed_for_unit(AppState*, double) { STANDIN(); return 0.0; }
 
@@ -351,7 +271,6 @@ int park_positions_read(std::FILE* stream, void*)
     return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
 }
 int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }
-int nced_view_flag(AppState*) { STANDIN(); return 0; }
 int nced_add_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
 int nced_remove_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
 
