@@ -726,6 +726,36 @@ inline int bridge_pair_layer(std::int32_t detail) { return chk_bridge_layer(deta
 inline int layer_check_pair_layer(std::int32_t detail) { return chk_lyrch_layer(detail); }
 inline int bridge_errors_read(AppState*, std::FILE* stream, int) { return chk_bridge_read(stream, "BRIDGE_ERROR"); }
 
+// ---- silkscreen-to-mask and mask-to-trace checks (macro commands 10995, 10996) ----
+// Every flash of the mask layer that the D-code filter text selects (blank:
+// every flash) against the items of the silkscreen or electrical layer; an
+// opening within the clearance becomes an error of list 7 or 8 with the id
+// of its {layer, clearance} record. A missing layer does nothing. The count
+// of new errors; a message and the error panel unless a macro runs.
+int chk_check_silk(AppState* app, int silk, int mask, std::int32_t clearance, int remove_old, const char* dcodes);
+int chk_check_mask_trace(AppState* app, int electrical, int mask, std::int32_t clearance, int remove_old,
+                         const char* dcodes);
+// the runs without the message: the count of new errors
+int chk_silk_run(AppState* app, LayerRec* silk, LayerRec* mask, std::int32_t id, std::int32_t clearance,
+                 int remove_old, const char* dcodes);
+int chk_mask_trace_run(AppState* app, LayerRec* electrical, LayerRec* mask, std::int32_t id,
+                       std::int32_t clearance, int remove_old, const char* dcodes);
+// One opening (a pad reference of kind 6) against the items the filter
+// collects near it; 1 when an error was recorded. Copper at distance 0 that
+// touches a flash of the electrical layer under the opening is exempt.
+int chk_silk_flash(AppState* app, ItemRef* flash, std::int32_t id, SelectionFilter* filter, std::int32_t clearance,
+                   std::int32_t largest_x, std::int32_t largest_y);
+int chk_mask_trace_flash(AppState* app, LayerRec* electrical, ItemRef* flash, std::int32_t id,
+                         SelectionFilter* filter, std::int32_t clearance, std::int32_t largest_x,
+                         std::int32_t largest_y);
+// 1 when the item touches a pad, via or pin flash of the layer in the box
+int chk_mask_flash_connected(AppState* app, ShapeRec* item, LayerRec* electrical, const Box* opening);
+// distance below 1
+int chk_shapes_touch(AppState* app, ShapeRec* a, ShapeRec* b);
+// the opening's error (the clearance round the pad grown by its aperture)
+// in the current list: 1 when new
+int chk_record_error(AppState* app, PadNode* pad, std::int32_t id, std::int32_t clearance);
+
 // ---- the part-to-part spacing dialog DRC_FP_DLG (command 1026) ------------------
 int drc_part_spacing_dialog_open(AppState* app);
 // posts the macro commands that make the design's rules equal the working list

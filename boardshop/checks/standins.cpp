@@ -29,16 +29,6 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_checksilk(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_checksold2elec(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_drc_Add_Drc_Lyr_To_Pass(AppState*, int, int, int, int)
 {
     STANDIN();

@@ -152,9 +152,12 @@ TEST_F(SilkDialogs, OkPostsTheMacroCommandsWithTheSettings)
                         {type(1004, "0.5"), type(1006, "1"), type(1008, "10,11"), click(1998)});
     EXPECT_EQ(silk_clear_command(state), 1);
     // the remembered pair comes back; an empty clearance runs with 0
+    // the posted commands run the checks: nothing on the mask layer to find
     plat::expect_dialog("CHECK_SILK_DLG", {type(1004, ""), click(1111), click(1998)});
+    plat::expect_box("Found no new Silk to Solder errors!", plat::IDOK);
     EXPECT_EQ(silk_check_dialog(state), 1);
     plat::expect_dialog("CHECK_SOLD_DLG", {type(1001, "L3:Bot"), type(1004, "0.25"), click(1998)});
+    plat::expect_box("Found no new Solder to Trace errors!", plat::IDOK);
     EXPECT_EQ(mask_check_dialog(state), 1);
     EXPECT_EQ(posted(from), (std::vector<std::string>{"clearsilk1@ 0 1 250000 500000 10,11",
                                                       "checksilk@ 0 1 0 0 10,11",
