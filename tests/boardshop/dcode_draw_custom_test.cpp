@@ -3,13 +3,6 @@
 // first, a flipped component's pin on the partner layer, the CAP's copper
 // against shapely's union of the selection, the name rules with the timed
 // warning, the size question and the suggested D-code.
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "aperture_shape_util.h"
 #include "aperture_table_util.h"
 #include "cap_items_oracle.h"
@@ -20,12 +13,19 @@
 #include "model/records.h"
 #include "test_tools.h"
 
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr std::int32_t kDcMil = 12700;
 
 class DrawCustom : public design_test::StartedDesign {
-protected:
+  protected:
     ListHead selection{};
     ListHead* saved_selection = nullptr;
     LayerRec* saved_layer = nullptr;
@@ -133,8 +133,11 @@ TEST_F(DrawCustom, VoidedPolygonComesFirstWhateverTheOrder)
 {
     select(line({{0, 0}, {10 * kDcMil, 0}}, 1, -1));
     select(polygon({{0, 0}, {0, 100 * kDcMil}, {100 * kDcMil, 100 * kDcMil}, {100 * kDcMil, 0}, {0, 0}},
-                   {{40 * kDcMil, 40 * kDcMil}, {40 * kDcMil, 60 * kDcMil}, {60 * kDcMil, 60 * kDcMil},
-                    {60 * kDcMil, 40 * kDcMil}, {40 * kDcMil, 40 * kDcMil}}));
+                   {{40 * kDcMil, 40 * kDcMil},
+                    {40 * kDcMil, 60 * kDcMil},
+                    {60 * kDcMil, 60 * kDcMil},
+                    {60 * kDcMil, 40 * kDcMil},
+                    {40 * kDcMil, 40 * kDcMil}}));
     ASSERT_EQ(mc_add_draw2custom(state, 0, "DCVOID"), 1);
     std::vector<Item*> got = geometry(made("DCVOID"));
     ASSERT_EQ(got.size(), 3u);
@@ -159,8 +162,8 @@ TEST_F(DrawCustom, FlippedComponentsPinTakesThePartnerLayersDcode)
     // a surface pin on the bottom side: index 2 on the bottom layer only
     ListHead pins{};
     pin_create(state, &pins, nullptr, 0, 0, 1, 2, 1, "1");
-    Component* flipped = cmp_create(state, dsn_component_list(state), &footprint, 500 * kDcMil, 0, 0.0, 1, &pins,
-                                    nullptr);
+    Component* flipped =
+        cmp_create(state, dsn_component_list(state), &footprint, 500 * kDcMil, 0, 0.0, 1, &pins, nullptr);
     comps.push_back(flipped);
     while (pins.first)
         pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
@@ -198,29 +201,42 @@ print(sel.area, ours.area, translate(ours, cx, cy).symmetric_difference(sel).are
 TEST_F(DrawCustom, CapCopperEqualsTheSelectionsCopper)
 {
     KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
-    select(line({{0, 0}, {100 * kDcMil, 0}, {100 * kDcMil, 60 * kDcMil}}, 1, -1));
-    select(line({{0, 0}, {50 * kDcMil, 0}}, 0, -1));
-    PadNode* pad = pad_create(state, dsn_pad_list(state), 150 * kDcMil, 30 * kDcMil, top(), 3, nullptr, 1);
-    ref_append_new(state->selection, ref_make_pad(pad));
-    Box box{};
-    DbPoint centre{};
-    ASSERT_EQ(dc_selection_extents(state, &box, &centre), 1);
-    ASSERT_EQ(mc_add_draw2custom(state, 0, "DCAREA"), 1);
-    pad_delete(state, dsn_pad_list(state), pad, 1);
-    apt_test::Dir dir;
-    std::string input = dir.file("cap.txt");
-    {
-        std::ofstream out(input);
-        cap_items_write(out, made("DCAREA")->geometry);
+    // as drawn, and converted to polygons through the polygon engine
+    for (int convert = 0; convert <= 1; ++convert) {
+        SCOPED_TRACE(convert ? "converted to polygons" : "as drawn");
+        const char* name = convert ? "DCAREAP" : "DCAREA";
+        ref_list_unhighlight(state->selection);
+        ref_release_list(state->selection);
+        select(line({{0, 0}, {100 * kDcMil, 0}, {100 * kDcMil, 60 * kDcMil}}, 1, -1));
+        select(line({{0, 0}, {50 * kDcMil, 0}}, 0, -1));
+        PadNode* pad =
+            pad_create(state, dsn_pad_list(state), 150 * kDcMil, 30 * kDcMil, top(), 3, nullptr, 1);
+        ref_append_new(state->selection, ref_make_pad(pad));
+        Box box{};
+        DbPoint centre{};
+        ASSERT_EQ(dc_selection_extents(state, &box, &centre), 1);
+        ASSERT_EQ(mc_add_draw2custom(state, convert, name), 1);
+        if (convert) {
+            for (Item* it = itm_first(made(name)->geometry); it; it = itm_next(it))
+                EXPECT_EQ(itm_kind(it), kItemPoly) << "only polygons once converted";
+        }
+        pad_delete(state, dsn_pad_list(state), pad, 1);
+        apt_test::Dir dir;
+        std::string input = dir.file("cap.txt");
+        {
+            std::ofstream out(input);
+            cap_items_write(out, made(name)->geometry);
+        }
+        std::string script = dir.file("area.py");
+        std::ofstream(script) << kDcAreaScript;
+        std::istringstream result(apt_test::capture(std::string(KORVEL_PYTHON) + " '" + script + "' '" +
+                                                    input + "' " + std::to_string(centre.x) + " " +
+                                                    std::to_string(centre.y) + " 2>&1"));
+        double want = 0, got = 0, diff = 0;
+        ASSERT_TRUE(result >> want >> got >> diff) << result.str();
+        EXPECT_LT(diff, want * 0.01) << "the CAP lies where the selection was, about its middle";
+        EXPECT_NEAR(got, want, want * 0.01);
     }
-    std::string script = dir.file("area.py");
-    std::ofstream(script) << kDcAreaScript;
-    std::istringstream result(apt_test::capture(std::string(KORVEL_PYTHON) + " '" + script + "' '" + input + "' " +
-                                                std::to_string(centre.x) + " " + std::to_string(centre.y) + " 2>&1"));
-    double want = 0, got = 0, diff = 0;
-    ASSERT_TRUE(result >> want >> got >> diff) << result.str();
-    EXPECT_LT(diff, want * 0.01) << "the CAP lies where the selection was, about its middle";
-    EXPECT_NEAR(got, want, want * 0.01);
 }
 
 TEST_F(DrawCustom, BadNameTakesTheFirstDefaultWithATimedWarning)
@@ -306,4 +322,4 @@ TEST_F(DrawCustom, WindowWithNothingOnTheLayerWarns)
     EXPECT_EQ(state->selection->first, nullptr);
 }
 
-}  // namespace
+} // namespace
