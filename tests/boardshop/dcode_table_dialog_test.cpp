@@ -9,6 +9,7 @@
 
 #include "aperture/apt_params.h"
 #include "aperture_table_util.h"
+#include "dcode_design_fixture.h"
 #include "frame/cmd.h"
 #include "frame_ui_fixture.h"
 #include "edit/edit.h"
@@ -31,50 +32,23 @@ void aptdlg_test_trace(AppState*, int id, int a1, const char* text)
     g_aptdlg_test_commands.push_back({id, a1, text ? text : ""});
 }
 
-// A design of its own whose one item list on layer 1 decides which indices
-// are used.
-class AptTableDialog : public frame_ui::Fixture {
+// The design of its own; its one item list on layer 1 decides which indices
+// are used. The commands the dialog posts are recorded.
+class AptTableDialog : public dcode_test::OwnDesign {
 protected:
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        undo_set_recording(0);
-        saved_design = state->design;
-        items = lst_new_counted();
-        pads = lst_new_counted();
-        components = lst_new_counted();
-        design.words[4] = items;
-        design.words[5] = components;
-        design.words[8] = pads;
-        state->design = &design;
-        layer = lyr_find(state->current_list, 1);
-        table = state->apertures;
-        apt_table_reset(table);
+        dcode_test::OwnDesign::SetUp();
         g_aptdlg_test_commands.clear();
         cmd_macro_set_trace(aptdlg_test_trace);
     }
     void TearDown() override
     {
         cmd_macro_set_trace(nullptr);
-        itm_index_clear(state, lyr_item_index(layer));
-        itm_list_free(items);
-        lst_free_head(components);
-        pad_list_free_plain(pads);
-        apt_table_reset(table);
-        state->design = saved_design;
-        frame_ui::Fixture::TearDown();
+        dcode_test::OwnDesign::TearDown();
     }
     // a line drawn with the aperture at index
-    void use(int index)
-    {
-        DrawAttr attr{};
-        attr.layer = layer;
-        attr.dcode = index;
-        attr.width = -1;
-        Item* item = itm_new(1, &attr);
-        itm_list_append(items, item);
-        itm_index_add(state, item, layer, nullptr);
-    }
+    void use(int index) { line(index); }
     std::vector<std::string> recorded(int id)
     {
         std::vector<std::string> out;
@@ -84,14 +58,6 @@ protected:
         return out;
     }
     int count(int id) { return int(recorded(id).size()); }
-
-    Design design{};
-    Design* saved_design = nullptr;
-    ListHead* items = nullptr;
-    ListHead* pads = nullptr;
-    ListHead* components = nullptr;
-    LayerRec* layer = nullptr;
-    ApertureTable* table = nullptr;
 };
 
 // moves the focus on, as Tab does, so the field just typed is checked
