@@ -162,6 +162,16 @@ void nc_list_append(ListHead* list, Rec* rec)
     ++list->count;
 }
 
+// The largest value of a field over a list's records, 0 for none.
+template <class Rec, class Field>
+Field nc_list_max(Rec* first, Field Rec::*field)
+{
+    Field high = 0;
+    for (Rec* t = first; t; t = t->next)
+        high = t->*field > high ? t->*field : high;
+    return high;
+}
+
 // Takes the record out of the list; false when it is not in it.
 template <class Rec>
 bool nc_list_unlink(ListHead* list, Rec* rec)

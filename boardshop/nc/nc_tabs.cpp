@@ -77,13 +77,7 @@ MillTab* nc_tab_find_by_name(ListHead* list, const char* name)
     return nullptr;
 }
 
-int nc_tab_max_id(ListHead* list)
-{
-    int high = 0;
-    for (MillTab* t = nctab_first(list); t; t = t->next)
-        high = t->id > high ? t->id : high;
-    return high;
-}
+int nc_tab_max_id(ListHead* list) { return nc_list_max(nctab_first(list), &MillTab::id); }
 
 int nc_tab_append(ListHead* list, MillTab* tab)
 {

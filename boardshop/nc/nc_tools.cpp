@@ -130,36 +130,15 @@ NcTool* nc_tool_find_by_number(NcToolTable* table, int type, int number)
     return nullptr;
 }
 
-int nc_tool_max_reference(NcToolTable* table)
-{
-    int high = 0;
-    for (NcTool* t = nctool_first(table); t; t = t->next)
-        high = t->reference > high ? t->reference : high;
-    return high;
-}
+int nc_tool_max_reference(NcToolTable* table) { return nc_list_max(nctool_first(table), &NcTool::reference); }
 
-int nc_tool_max_number(NcToolTable* table)
-{
-    int high = 0;
-    for (NcTool* t = nctool_first(table); t; t = t->next)
-        high = t->number > high ? t->number : high;
-    return high;
-}
+int nc_tool_max_number(NcToolTable* table) { return nc_list_max(nctool_first(table), &NcTool::number); }
 
-std::int32_t nc_tool_max_size(NcToolTable* table)
-{
-    std::int32_t high = 0;
-    for (NcTool* t = nctool_first(table); t; t = t->next)
-        high = t->size > high ? t->size : high;
-    return high;
-}
+std::int32_t nc_tool_max_size(NcToolTable* table) { return nc_list_max(nctool_first(table), &NcTool::size); }
 
 int nc_tool_max_export_order(NcToolTable* table)
 {
-    int high = 0;
-    for (NcTool* t = nctool_first(table); t; t = t->next)
-        high = t->export_order > high ? t->export_order : high;
-    return high;
+    return nc_list_max(nctool_first(table), &NcTool::export_order);
 }
 
 int nc_tool_append(NcToolTable* table, NcTool* tool)
