@@ -267,3 +267,19 @@ int err_list_section_read(AppState* app, std::FILE* stream, int index, const cha
 int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+
+// ---- Solder-bridge fix by mask shaving ----
+// One finding of the solder-bridge check with fixing on: the mask flashes
+// around the finding's box are merged into one opening, the opening is cut
+// back where it leaves less than `web` of mask towards neighbouring copper,
+// and the shaved opening replaces them as one flash of a custom aperture.
+// Returns 0 cancelled, 1 not fixed (design unchanged), 2 fixed; the new
+// flash's id and what it replaced (1 pad with its D-code, 2 via with its
+// padstack number, 3 surface and 4 through-hole component pin with the pin's
+// id, 5 several objects, 0 nothing) go to the outputs.
+struct LayerRec;
+constexpr int kBridgeFixCancelled = 0;
+constexpr int kBridgeFixNotFixed = 1;
+constexpr int kBridgeFixMade = 2;
+int bridge_fix(AppState* app, LayerRec* mask, LayerRec* copper, std::int32_t web, const Box* finding,
+               std::int32_t* fix_target, std::int32_t* fix_kind, std::int32_t* fix_extra, int progress);
