@@ -251,7 +251,9 @@ static void rec_settings_block(AppState* state)
     Settings* st = state->settings;
     const TextStyle& ts = st->text_style;
     LayerRec* layer = lyr_current_id(state);
-    mac_record_command(state, 10000, apt_current_dcode(state), 0, 0, 0, 0, nullptr);
+    // setdcode@ takes a D-code number; D0 selects no aperture
+    const int aperture = apt_current_dcode(state);
+    mac_record_command(state, 10000, aperture >= 0 ? apt_dcode_of_index(aperture) : 0, 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10001, layer ? lyr_number(layer) : -1, 0, 0, 0, 0, nullptr);
     mac_record_command(state, 10030, sect_method(state), int(sect_value(state) * 100.0), 0, 0, 0,
                        nullptr);

@@ -273,6 +273,7 @@ TEST_F(MacroRecord, GoldenSettingsBlockByFontType)
     // The full table is not selected here: only the block's tokens that it
     // holds are named, the others write empty lines.
     cmd_token_table_select(nullptr);
+    ASSERT_EQ(apt_current_dcode(app), 0);
     std::string stroke_file_text = record(&stroke, "stroke.scr");
     std::string tt_text = record(&truetype, "tt.scr");
     app->settings->text_style = saved_style;
@@ -280,7 +281,7 @@ TEST_F(MacroRecord, GoldenSettingsBlockByFontType)
         "' Vantorix Macro Revision: 1.0\n"
         "' <id>\n"
         "util_camed@\n"
-        "setdcode@ " + std::to_string(apt_current_dcode(app)) + "\n"
+        "setdcode@ 10\n"  // the current aperture, table index 0, is D10
         "setlayer@ " + std::to_string(lyr_current_id(app) ? lyr_number(lyr_current_id(app)) : -1) + "\n"
         "setsectorize@ 0,0\n"
         "textfullheight@ 10.0000\n"

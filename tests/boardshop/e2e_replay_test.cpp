@@ -1,0 +1,118 @@
+// A modify session on the sample board, driven through the command road
+// while the macro recorder runs, then the recorded file played on a fresh
+// copy of the board: the design it leaves saves byte for byte as the design
+// the session left.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "design/design.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
+#include "macro/macro.h"
+#include "model/model.h"
+#include "model/records.h"
+
+#include "design_fixture.h"
+#include "e2e_util.h"
+#include "frame_test_util.h"
+
+namespace {
+
+using namespace e2e_test;
+
+constexpr std::int32_t kErpMil = 12700;
+
+class E2eReplay : public design_test::StartedDesign {
+protected:
+    frame_test::TempDir dir;
+
+    void open_board(const std::string& path)
+    {
+        // the way the program opens the board named on its command line
+        ASSERT_EQ(file_open_design(state, path.c_str()), 1);
+        state->current_editor = kEditorCam;
+        state->settings->undo_on = 1;
+        undo_init(state);
+        undo_set_recording(1);
+    }
+    void click(std::int32_t x, std::int32_t y)
+    {
+        state->session->cursor_x = x;
+        state->session->cursor_y = y;
+        cmd_event(state, x, y, kEventPoint);
+    }
+    // a two-vertex line of the design: the midpoint picks it
+    DbPoint line_midpoint(int skip)
+    {
+        for (Item* i = itm_first(dsn_item_list(state)); i; i = itm_next(i)) {
+            if (itm_kind(i) != 1 || vtx_count(itm_vertices(i)) != 2 || skip-- > 0)
+                continue;
+            VertexNode* a = vtx_first(itm_vertices(i));
+            VertexNode* b = vtx_next(a);
+            return DbPoint{(a->x + b->x) / 2, (a->y + b->y) / 2};
+        }
+        return DbPoint{0, 0};
+    }
+    std::string save(const std::string& path)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return "";
+        EXPECT_EQ(dsn_write(state, f, "out.pcb"), 0);
+        std::fclose(f);
+        return frame_test::read_file(path);
+    }
+};
+
+TEST_F(E2eReplay, RecordedModifySessionReplaysHeadlessToTheSameDesign)
+{
+    const std::string board = frame_test::read_file(e2e_source("examples/demo.pcb"));
+    ASSERT_FALSE(board.empty());
+    ::mkdir(dir.file("a").c_str(), 0777);
+    ::mkdir(dir.file("b").c_str(), 0777);
+    frame_test::write_file(dir.file("a/board.pcb"), board);
+    frame_test::write_file(dir.file("b/board.pcb"), board);
+    open_board(dir.file("a/board.pcb"));
+    const DbPoint first = line_midpoint(0), second = line_midpoint(3);
+    ASSERT_NE(first.x | first.y, 0);
+
+    const std::string script = dir.file("b/session.mac");
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    // move a line 100 mil right
+    cmd_start(state, 302);
+    click(first.x, first.y);
+    DbPoint base{state->session->edit_transform.cx, state->session->edit_transform.cy};
+    click(base.x + 100 * kErpMil, base.y);
+    cmd_event(state, 0, 0, kEventEnd);
+    // two copies of another, 50 mil up
+    cmd_macro_post(state, 10126, 2, 0, 0, 0, 0, nullptr);  // setcopies@
+    cmd_start(state, 303);
+    click(second.x, second.y);
+    base = DbPoint{state->session->edit_transform.cx, state->session->edit_transform.cy};
+    click(base.x, base.y + 50 * kErpMil);
+    cmd_event(state, 0, 0, kEventEnd);
+    // the moved line deleted, that taken back and done again
+    cmd_start(state, 306);
+    click(first.x + 100 * kErpMil, first.y);
+    cmd_event(state, 0, 0, kEventEnd);
+    cmd_start(state, 300);
+    cmd_start(state, 301);
+    ASSERT_EQ(mac_record_stop(state), 1);
+    const std::string expected = save(dir.file("a/out.pcb"));
+    ASSERT_NE(expected, board);
+
+    // the recorded file played on a fresh copy of the board in the same
+    // window: picks and object snaps see the same view
+    const std::string text = frame_test::read_file(script);
+    ASSERT_NE(text.find("axy@"), std::string::npos) << text;
+    open_board(dir.file("b/board.pcb"));
+    mac_run_file(state, script.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(save(dir.file("b/out.pcb")), expected) << text;
+}
+
+}  // namespace
