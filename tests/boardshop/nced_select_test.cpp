@@ -1,0 +1,247 @@
+// The NC side of the selection edits: paths of every kind moved, turned and
+// mirrored with the session's transform (arcs with their centres and
+// directions, tabs given the other side's definition), drilled text turned
+// by quarter turns and by other angles, copies in tool order, deletion, and
+// single drill hits moved, copied and deleted.
+#include <string>
+
+#include "frame_ui_fixture.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "nced/nced.h"
+
+namespace {
+
+class NcedSelect : public frame_ui::Fixture {
+protected:
+    void SetUp() override
+    {
+        frame_ui::Fixture::SetUp();
+        app_editor_docs_create(state);
+        state->design = app_design();
+        undo_set_recording(0);
+        layer_count = lyr_count(state->lists[0]);
+        layer = lyr_find(state->lists[0], 9200);
+        ASSERT_NE(layer, nullptr);
+        lyr_put_type(layer, 21);
+        paths = lyr_nc_paths(layer);
+        ASSERT_NE(paths, nullptr);
+        tabs = nc_tab_list(state);
+        ASSERT_NE(tabs, nullptr);
+        nc_tab_list_clear(tabs);
+        move(0, 0, 0, 0, 0.0, 0);
+    }
+    void TearDown() override
+    {
+        nc_path_delete_all(state, layer, paths);
+        nc_tab_list_clear(tabs);
+        while (lyr_count(state->lists[0]) > layer_count)
+            lyr_delete(state, state->lists[0], static_cast<LayerRec*>(state->lists[0]->last));
+        app_job_reset(state);
+        undo_set_recording(1);
+        frame_ui::Fixture::TearDown();
+    }
+    void move(int dx, int dy, int cx, int cy, double angle, int mirror)
+    {
+        state->session->edit_transform = EditTransform{dx, dy, cx, cy, angle, mirror};
+    }
+    NcPath* path(int kind, int tool)
+    {
+        NcPath* p = nc_path_new(state, kind, tool, 0, 0, 0, 0, 0);
+        EXPECT_EQ(nc_path_append(state, paths, p), 1);
+        return p;
+    }
+    static std::string locs(ListHead* list)
+    {
+        std::string out;
+        for (NcLoc* l = list ? static_cast<NcLoc*>(list->first) : nullptr; l; l = l->next) {
+            out += std::to_string(l->kind) + "@" + std::to_string(l->x) + "," + std::to_string(l->y);
+            if (NcArcData* a = nc_arc_data(l))
+                out += "c" + std::to_string(a->cx) + "," + std::to_string(a->cy) + "d" + std::to_string(a->direction);
+            out += " ";
+        }
+        return out;
+    }
+    std::string tools() const
+    {
+        std::string out;
+        for (NcPath* p = nc_layer_first_path(layer); p; p = p->next)
+            out += std::to_string(p->tool) + " ";
+        return out;
+    }
+
+    int layer_count = 0;
+    LayerRec* layer = nullptr;
+    ListHead* paths = nullptr;
+    ListHead* tabs = nullptr;
+};
+
+TEST_F(NcedSelect, EveryKindFollowsTheTransform)
+{
+    NcPath* mill = path(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(mill);
+    nc_loc_append_plunge(state, drawn, 0, 0);
+    nc_loc_append_arc(state, drawn, 1000, 0, 1500, 0, 500, 0);
+    nc_loc_append_extract(state, drawn, 2000, 0);
+    NcPath* drill = path(2, 1);
+    nc_drill_add_hit(state, drill, 100, 200);
+    NcPath* slot = path(5, 1);
+    nc_path_set_slot(slot, 0, 0, 300, 0);
+    NcPath* circle = path(7, 1);
+    nc_path_set_circle(circle, 400, 500, 50, 0, 1);
+    NcPath* stop = path(9, 0);
+    nc_path_set_xy(stop, -10, 20);
+
+    // about (1000, 0): a half turn, then up by 100
+    move(0, 100, 1000, 0, 180.0, 0);
+    for (NcPath* p : {mill, drill, slot, circle, stop})
+        EXPECT_EQ(nced_path_edit(state, layer, p, 5), p);
+    EXPECT_EQ(locs(drawn), "5@2000,100 2@1000,100c500,100d0 4@0,100 ");
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@1900,-100 ");
+    DbPoint s{}, e{}, c{};
+    std::int32_t radius = 0;
+    nc_path_slot(slot, &s, &e);
+    EXPECT_EQ(s.x, 2000);
+    EXPECT_EQ(s.y, 100);
+    EXPECT_EQ(e.x, 1700);
+    nc_path_circle(circle, &c, &radius);
+    EXPECT_EQ(c.x, 1600);
+    EXPECT_EQ(c.y, -400);
+    EXPECT_EQ(radius, 50);
+    DbPoint m{};
+    nc_path_text_xy(stop, &m);
+    EXPECT_EQ(m.x, 2010);
+    EXPECT_EQ(m.y, 80);
+
+    // a mirror toggles the arc's direction
+    move(0, 0, 0, 0, 0.0, 2);
+    nced_path_edit(state, layer, mill, 2);
+    EXPECT_EQ(locs(drawn), "5@-2000,100 2@-1000,100c-500,100d1 4@0,100 ");
+    // other operations leave the path alone
+    EXPECT_EQ(nced_path_edit(state, layer, mill, 9), nullptr);
+    EXPECT_EQ(locs(drawn), "5@-2000,100 2@-1000,100c-500,100d1 4@0,100 ");
+}
+
+TEST_F(NcedSelect, DrilledTextTurnsByQuarterTurnsKeepTheirBox)
+{
+    struct Case {
+        double angle;
+        int vertical;
+        std::int32_t x, y;
+    };
+    // text at (500, 200) whose hits span (100..1100, 100..300)
+    const Case cases[] = {
+        {90.0, 1, -100, 100},   // corners (-100, 100), (-300, 1100): rightmost of the lowest
+        {-270.0, 1, -100, 100},
+        {180.0, 0, -1100, -300},
+        {270.0, 1, 300, -1100},
+        {360.0, 0, 100, 100},
+        {90.0004, 1, -100, 100},
+        {45.0, 0, 212, 494},    // only the reference point turns
+    };
+    for (const Case& k : cases) {
+        NcPath* text = path(4, 1);
+        nc_path_set_xy(text, 500, 200);
+        nc_path_set_text(text, "AB");
+        auto* ext = static_cast<NcTextExt*>(text->ext);
+        nc_loc_append_hit(state, &ext->hits, 100, 100);
+        nc_loc_append_hit(state, &ext->hits, 1100, 300);
+        move(0, 0, 0, 0, k.angle, 0);
+        nced_path_edit(state, layer, text, 6);
+        EXPECT_EQ(nc_path_vertical(text), k.vertical) << k.angle;
+        DbPoint at{};
+        nc_path_text_xy(text, &at);
+        EXPECT_EQ(at.x, k.x) << k.angle;
+        EXPECT_EQ(at.y, k.y) << k.angle;
+        nc_path_delete_all(state, layer, paths);
+    }
+}
+
+TEST_F(NcedSelect, MirroredTabsTakeTheOtherSide)
+{
+    MillTab* left = nc_tab_add(state, tabs);
+    ASSERT_NE(left, nullptr);
+    left->style = 2;
+    left->side = 0;
+    left->cutter_size = 100000;
+    left->hole_count = 3;
+    left->hole_size = 25000;
+    nc_tab_set_name(left, "Edge");
+    MillTab* brk = nc_tab_add(state, tabs);
+    brk->style = 1;
+    nc_tab_set_name(brk, "Break");
+
+    NcPath* mill = path(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(mill);
+    nc_loc_append_plunge(state, drawn, 0, 0);
+    NcLoc* t1 = nc_loc_append_tab(state, drawn, 500, 0, left);
+    NcLoc* t2 = nc_loc_append_tab(state, drawn, 700, 0, brk);
+    nc_loc_append_extract(state, drawn, 1000, 0);
+
+    move(0, 0, 0, 0, 0.0, 1);
+    nced_path_edit(state, layer, mill, 2);
+    MillTab* right = nc_loc_tab_ref(t1);
+    ASSERT_NE(right, left);
+    EXPECT_EQ(right->side, 1);
+    EXPECT_STREQ(right->name, "Edge_OppSide");
+    EXPECT_EQ(nc_loc_tab_ref(t2), brk);
+    EXPECT_EQ(tabs->count, 3);
+
+    // back again: the left definition; a second mirror finds the right one
+    nced_path_edit(state, layer, mill, 2);
+    EXPECT_EQ(nc_loc_tab_ref(t1), left);
+    nced_path_edit(state, layer, mill, 2);
+    EXPECT_EQ(nc_loc_tab_ref(t1), right);
+    EXPECT_EQ(tabs->count, 3);
+    // a move alone keeps the definition
+    move(10, 0, 0, 0, 0.0, 0);
+    nced_path_edit(state, layer, mill, 5);
+    EXPECT_EQ(nc_loc_tab_ref(t1), right);
+}
+
+TEST_F(NcedSelect, CopiesGoInToolOrderAndDeletionTakesThePath)
+{
+    path(1, 1);
+    NcPath* three = path(2, 3);
+    nc_drill_add_hit(state, three, 0, 0);
+    NcPath* two = path(2, 2);
+    nc_drill_add_hit(state, two, 50, 50);
+    EXPECT_EQ(tools(), "1 3 2 ");
+    move(1000, 0, 0, 0, 0.0, 0);
+    NcPath* copy = nced_path_edit(state, layer, three, 3);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, three);
+    EXPECT_EQ(tools(), "1 3 3 2 ");
+    EXPECT_EQ(copy->prev, three);
+    EXPECT_EQ(locs(nc_path_locs(copy)), "1@1000,0 ");
+    EXPECT_EQ(locs(nc_path_locs(three)), "1@0,0 ");
+
+    EXPECT_EQ(nced_path_edit(state, layer, three, 4), nullptr);
+    EXPECT_EQ(tools(), "1 3 2 ");
+    EXPECT_EQ(nc_layer_first_path(layer)->next, copy);
+}
+
+TEST_F(NcedSelect, SingleHitsMoveCopyAndDelete)
+{
+    NcPath* drill = path(3, 1);
+    NcLoc* a = nc_drill_add_hit(state, drill, 100, 0);
+    NcLoc* b = nc_drill_add_hit(state, drill, 200, 0);
+    move(0, 0, 0, 0, 90.0, 0);
+    EXPECT_EQ(nced_loc_edit(state, layer, drill, a, 7), a);
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@0,100 1@200,0 ");
+    NcLoc* copy = nced_loc_edit(state, layer, drill, b, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@0,100 1@200,0 1@0,200 ");
+    EXPECT_EQ(nced_loc_edit(state, layer, drill, a, 4), nullptr);
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@200,0 1@0,200 ");
+
+    // a location of another kind is left alone
+    NcPath* mill = path(1, 1);
+    NcLoc* p = nc_loc_append_plunge(state, nc_mill_drawn_locs(mill), 5, 5);
+    EXPECT_EQ(nced_loc_edit(state, layer, mill, p, 5), nullptr);
+    EXPECT_EQ(p->x, 5);
+}
+
+}  // namespace
