@@ -495,3 +495,12 @@ void nced_loc_cleanup(AppState* app, LayerRec* layer, ListHead* list, std::int32
 // every mill path of the design's layers cleaned with a tolerance of 1 mil;
 // answers the number of paths
 int nced_load_cleanup_all(AppState* app);
+// NC data of the selection (paths and drill hits) copied or moved onto an
+// NC data layer, tools carried over by size and type when the layers' tables
+// differ; paths skipped whose tool is missing. Refused with a message when
+// nothing NC is selected or the layer has no tool table; the user is asked
+// when other data is selected too. One undo step; the progress meter's
+// Cancel stops. The copies' references go to made (null: none). Answers the
+// number copied or moved.
+int nced_copy_to_nc_layer(AppState* app, ListHead* selection, ListHead* made, LayerRec* target);
+int nced_move_to_nc_layer(AppState* app, ListHead* selection, LayerRec* target);

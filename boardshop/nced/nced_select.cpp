@@ -1,15 +1,18 @@
 // The NC side of the selection edits: an NC path or a single drill hit
 // moved, turned or mirrored with the session's edit transform, copied or
-// deleted. Mirroring a mill path gives its perforated tabs the definition of
-// the other side.
+// deleted, and NC data copied or moved onto another NC data layer with its
+// tools carried over by size. Mirroring a mill path gives its perforated
+// tabs the definition of the other side.
 #include "nced/nced.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "frame/frame.h"
+#include "model/model.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "plat/plat.h"
 #include "tools/tools.h"
 
 namespace {
@@ -177,4 +180,159 @@ NcLoc* nced_loc_edit(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, i
         return nullptr;
     }
     return nullptr;
+}
+
+// ---- copying and moving NC data onto another NC data layer -----------------------
+
+namespace {
+
+enum SelNcClass { kSelNcNone = 0, kSelNcData = 1, kSelNcOther = 2 };
+
+// A drill hit of a plated or unplated drill path.
+bool selnc_is_hit_ref(ItemRef* r)
+{
+    auto* path = static_cast<NcPath*>(r->w2);
+    auto* loc = static_cast<NcLoc*>(r->w3);
+    return r->kind == 46 && path && loc && (path->kind == 2 || path->kind == 3) && loc->kind == 1;
+}
+
+// bit 1: NC data selected, bit 2: anything else selected
+int selnc_classify(ListHead* selection)
+{
+    int found = kSelNcNone;
+    for (auto* r = selection ? static_cast<ItemRef*>(selection->first) : nullptr; r; r = r->next)
+        found |= r->kind == 45 || r->kind == 46 ? kSelNcData : kSelNcOther;
+    return found;
+}
+
+// The checks before a copy or move; false when nothing is to be done.
+bool selnc_may_go(AppState* app, ListHead* selection, LayerRec* target, bool move)
+{
+    char label[64] = "";
+    lyr_label_with_type(target, label);
+    char text[256];
+    const int found = selnc_classify(selection);
+    if (!(found & kSelNcData)) {
+        str_format(text, int(sizeof text), "There is no NC Data selected, therefore there is nothing to %s to layer %s!\n",
+                   move ? "move" : "copy", label);
+        ui_message_box(app, text, "NC Copy");
+        return false;
+    }
+    if (!lyr_tool_table(target)) {
+        str_format(text, int(sizeof text), "Layer %s has no NC tool table, so NC Data cannot be %s to it!\n", label,
+                   move ? "moved" : "copied");
+        ui_message_box(app, text, "NC Copy");
+        return false;
+    }
+    if (found & kSelNcOther) {
+        str_format(text, int(sizeof text), "There is both NC Data and non-NC Data selected,\nonly NC Data will be %s to layer %s!\n",
+                   move ? "moved" : "copied", label);
+        if (ui_message_box_style(app, text, "NC Copy", plat::MB_OKCANCEL) == plat::IDCANCEL)
+            return false;
+    }
+    return true;
+}
+
+// The target table's tool for the source tool of a reference: the same
+// reference when both layers share a table, else one of the same size and
+// type, found or appended; 0 when there is none.
+int selnc_map_tool(LayerRec* source, LayerRec* target, int reference)
+{
+    NcToolTable* from = lyr_tool_table(source);
+    NcToolTable* to = lyr_tool_table(target);
+    NcTool* tool = nc_tool_find(from, reference);
+    if (!tool || !to)
+        return 0;
+    if (from == to)
+        return reference;
+    NcTool* mapped = nc_tool_find_or_add(to, tool->size, tool->type);
+    return mapped ? mapped->reference : 0;
+}
+
+// A copy of the path with its tools in the target's table, not linked.
+NcPath* selnc_path_for(AppState* app, LayerRec* source, LayerRec* target, NcPath* path)
+{
+    const int tool = selnc_map_tool(source, target, path->tool);
+    if (!tool)
+        return nullptr;
+    int pilot = path->pilot_tool;
+    if (path->pilot_holes && pilot && !(pilot = selnc_map_tool(source, target, pilot)))
+        return nullptr;
+    NcPath* copy = nc_path_copy(app, path, 0, 0, 0, 0, 0, 0, 0);
+    if (copy) {
+        copy->tool = tool;
+        copy->pilot_tool = pilot;
+    }
+    return copy;
+}
+
+// The target's drill path matching the hit's path, with the mapped tool.
+NcPath* selnc_hit_path(AppState* app, LayerRec* source, LayerRec* target, NcPath* path)
+{
+    const int tool = selnc_map_tool(source, target, path->tool);
+    if (!tool)
+        return nullptr;
+    return nc_path_find_or_add_full(app, lyr_nc_paths(target), path->kind, tool, path->feed_rate, path->comp_side,
+                                    path->comp_index, path->sequence, path->panel);
+}
+
+int selnc_to_layer(AppState* app, ListHead* selection, ListHead* made, LayerRec* target, bool move)
+{
+    if (!app || !target || !selnc_may_go(app, selection, target, move))
+        return 0;
+    undo_begin_step(app);
+    sel_progress(app, selection, 0);
+    int count = 0;
+    for (auto* r = static_cast<ItemRef*>(selection->first); r; r = r->next) {
+        if (!sel_progress(app, selection, 1))
+            break;
+        auto* source = static_cast<LayerRec*>(r->w1);
+        auto* path = static_cast<NcPath*>(r->w2);
+        if (r->kind == 45 && path) {
+            NcPath* copy = selnc_path_for(app, source, target, path);
+            if (!copy)
+                continue;
+            if (!nc_path_insert_sorted(app, lyr_nc_paths(target), copy)) {
+                nc_path_free(app, target, &copy);
+                continue;
+            }
+            if (move) {
+                NcPath* gone = path;
+                nc_path_delete(app, source, lyr_nc_paths(source), &gone);
+                r->w2 = nullptr;
+            }
+            nc_path_expand(app, target, copy);
+            if (made)
+                ref_make_nc_path_to(made, target, copy);
+            ++count;
+        } else if (selnc_is_hit_ref(r)) {
+            auto* loc = static_cast<NcLoc*>(r->w3);
+            NcPath* into = selnc_hit_path(app, source, target, path);
+            NcLoc* hit = into ? nc_drill_add_hit(app, into, loc->x, loc->y) : nullptr;
+            if (!hit)
+                continue;
+            if (move) {
+                nc_loc_delete(app, source, nc_path_locs(path), &loc);
+                r->w3 = nullptr;
+            }
+            if (made)
+                ref_make_nc_vertex_to(made, target, into, hit);
+            ++count;
+        }
+    }
+    sel_progress(app, selection, 2);
+    app_mark_modified(app);
+    return count;
+}
+
+}  // namespace
+
+int nced_copy_to_nc_layer(AppState* app, ListHead* selection, ListHead* made, LayerRec* target)
+{
+    return selnc_to_layer(app, selection, made, target, false);
+}
+
+int nced_move_to_nc_layer(AppState* app, ListHead* selection, LayerRec* target)
+{
+    return selnc_to_layer(app, selection, nullptr, target, true);
 }

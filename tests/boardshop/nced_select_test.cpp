@@ -2,8 +2,10 @@
 // mirrored with the session's transform (arcs with their centres and
 // directions, tabs given the other side's definition), drilled text turned
 // by quarter turns and by other angles, copies in tool order, deletion, and
-// single drill hits moved, copied and deleted.
+// single drill hits moved, copied and deleted; NC data copied and moved
+// onto another NC layer with its tools mapped by size, and the refusals.
 #include <string>
+#include <vector>
 
 #include "frame_ui_fixture.h"
 #include "model/model.h"
@@ -242,6 +244,152 @@ TEST_F(NcedSelect, SingleHitsMoveCopyAndDelete)
     NcLoc* p = nc_loc_append_plunge(state, nc_mill_drawn_locs(mill), 5, 5);
     EXPECT_EQ(nced_loc_edit(state, layer, mill, p, 5), nullptr);
     EXPECT_EQ(p->x, 5);
+}
+
+class NcedSelectToLayer : public NcedSelect {
+protected:
+    void SetUp() override
+    {
+        NcedSelect::SetUp();
+        nc_tbl_delete_all(state);
+        source_table = nc_tbl_add(state, nc_tbl_list(state), 1, 1, "Source");
+        target_table = nc_tbl_add(state, nc_tbl_list(state), 2, 1, "Target");
+        tool(source_table, 1, 3, 300000);
+        tool(source_table, 2, 2, 500000);
+        tool(target_table, 1, 3, 100000);
+        lyr_put_tool_table(layer, source_table);
+        target = lyr_find(state->lists[0], 9201);
+        ASSERT_NE(target, nullptr);
+        lyr_put_type(target, 21);
+        lyr_put_tool_table(target, target_table);
+    }
+    void TearDown() override
+    {
+        ref_release_list(&selection);
+        ref_release_list(&made);
+        nc_path_delete_all(state, target, lyr_nc_paths(target));
+        for (LayerRec* l = lyr_first(state->lists[0]); l; l = lyr_next(l))
+            lyr_put_tool_table(l, nullptr);
+        nc_tbl_delete_all(state);
+        NcedSelect::TearDown();
+    }
+    static void tool(NcToolTable* table, int ref, int type, std::int32_t size)
+    {
+        NcTool* t = nc_tool_new();
+        t->reference = ref;
+        t->number = ref;
+        t->type = type;
+        nc_tool_set_size(t, size);
+        nc_tool_append(table, t);
+    }
+    std::string target_paths()
+    {
+        std::string out;
+        for (NcPath* p = nc_layer_first_path(target); p; p = p->next) {
+            NcTool* t = nc_tool_find(target_table, p->tool);
+            out += std::to_string(p->kind) + ":" + std::to_string(p->tool) + "(" +
+                   std::to_string(t ? t->size : -1) + ")" + locs(nc_path_first_loc(p) ? nc_path_locs(p) : nullptr) +
+                   ";";
+        }
+        return out;
+    }
+    std::vector<plat::UiLogEntry> boxes() const
+    {
+        std::vector<plat::UiLogEntry> out;
+        for (const plat::UiLogEntry& e : plat::ui_log())
+            if (e.kind == "box")
+                out.push_back(e);
+        return out;
+    }
+
+    NcToolTable* source_table = nullptr;
+    NcToolTable* target_table = nullptr;
+    LayerRec* target = nullptr;
+    ListHead selection{};
+    ListHead made{};
+};
+
+TEST_F(NcedSelectToLayer, CopiedHitsAndPathsTakeTargetToolsOfTheirSize)
+{
+    NcPath* drill = path(2, 1);
+    NcLoc* hit = nc_drill_add_hit(state, drill, 100, 200);
+    nc_drill_add_hit(state, drill, 300, 400);
+    NcPath* slot = path(5, 2);
+    nc_path_set_slot(slot, 0, 0, 1000, 0);
+    ref_make_nc_vertex_to(&selection, layer, drill, hit);
+    ref_make_nc_path_to(&selection, layer, slot);
+    ASSERT_EQ(nced_copy_to_nc_layer(state, &selection, &made, target), 2);
+    // a drill tool of 300000 and a mill tool of 500000 were added
+    EXPECT_EQ(target_paths(), "2:2(300000)1@100,200 ;5:3(500000);");
+    EXPECT_EQ(target_table->tools.count, 3);
+    EXPECT_EQ(ref_list_count(&made), 2);
+    // the source keeps its data
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@100,200 1@300,400 ");
+    EXPECT_EQ(tools(), "1 2 ");
+    // a second copy finds the tools and the drill path
+    ASSERT_EQ(nced_copy_to_nc_layer(state, &selection, nullptr, target), 2);
+    EXPECT_EQ(target_table->tools.count, 3);
+    EXPECT_EQ(lyr_nc_paths(target)->count, 3);
+}
+
+TEST_F(NcedSelectToLayer, MovesTakeTheDataOffItsLayer)
+{
+    NcPath* drill = path(3, 1);
+    NcLoc* hit = nc_drill_add_hit(state, drill, 100, 200);
+    nc_drill_add_hit(state, drill, 300, 400);
+    NcPath* stop = path(9, 1);
+    nc_path_set_xy(stop, 7, 8);
+    ref_make_nc_vertex_to(&selection, layer, drill, hit);
+    ref_make_nc_path_to(&selection, layer, stop);
+    // one table for both layers: the references stay
+    lyr_put_tool_table(target, source_table);
+    target_table = source_table;
+    ASSERT_EQ(nced_move_to_nc_layer(state, &selection, target), 2);
+    EXPECT_EQ(target_paths(), "3:1(300000)1@100,200 ;9:1(300000);");
+    EXPECT_EQ(locs(nc_path_locs(drill)), "1@300,400 ");
+    EXPECT_EQ(tools(), "1 ");  // the drill path keeps its other hit
+}
+
+TEST_F(NcedSelectToLayer, RefusalsAndTheQuestion)
+{
+    NcPath* drill = path(2, 1);
+    nc_drill_add_hit(state, drill, 100, 200);
+    ref_make_item_to(&selection, dsn_item_list(state), nullptr);
+    char label[64] = "";
+    lyr_label_with_type(target, label);
+    plat::expect_box("NC Copy", plat::kDefaultButton);
+    EXPECT_EQ(nced_copy_to_nc_layer(state, &selection, &made, target), 0);
+    EXPECT_EQ(lyr_nc_paths(target)->count, 0);
+
+    ref_make_nc_path_to(&selection, layer, drill);
+    plat::expect_box("NC Copy", plat::IDCANCEL);
+    EXPECT_EQ(nced_move_to_nc_layer(state, &selection, target), 0);
+    EXPECT_EQ(lyr_nc_paths(target)->count, 0);
+    EXPECT_EQ(tools(), "1 ");
+    plat::expect_box("NC Copy", plat::IDOK);
+    EXPECT_EQ(nced_copy_to_nc_layer(state, &selection, &made, target), 1);
+    EXPECT_EQ(lyr_nc_paths(target)->count, 1);
+
+    // a layer without a tool table takes nothing
+    lyr_put_tool_table(target, nullptr);
+    lyr_label_with_type(target, label);
+    plat::expect_box("NC Copy", plat::kDefaultButton);
+    EXPECT_EQ(nced_copy_to_nc_layer(state, &selection, &made, target), 0);
+    const std::vector<plat::UiLogEntry> shown = boxes();
+    ASSERT_EQ(shown.size(), 4u);
+    const std::string texts[] = {
+        "There is no NC Data selected, therefore there is nothing to copy to layer " + std::string(label) + "!\n",
+        "There is both NC Data and non-NC Data selected,\nonly NC Data will be moved to layer " + std::string(label) +
+            "!\n",
+        "There is both NC Data and non-NC Data selected,\nonly NC Data will be copied to layer " + std::string(label) +
+            "!\n",
+        "Layer " + std::string(label) + " has no NC tool table, so NC Data cannot be copied to it!\n",
+    };
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].caption, "NC Copy");
+        EXPECT_EQ(shown[i].text, texts[i]);
+    }
+    EXPECT_EQ(lyr_nc_paths(target)->count, 1);
 }
 
 }  // namespace
