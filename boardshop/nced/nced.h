@@ -504,3 +504,9 @@ int nced_load_cleanup_all(AppState* app);
 // number copied or moved.
 int nced_copy_to_nc_layer(AppState* app, ListHead* selection, ListHead* made, LayerRec* target);
 int nced_move_to_nc_layer(AppState* app, ListHead* selection, LayerRec* target);
+// 1 for a tab error of the tab location, with its point: no tab of the
+// tool-centre list within the diameter, a tab closer than half the tab
+// length to its segment's ends or closer than the length to the tab before
+// it, a tab at a vertex whose neighbouring segments are not both longer than
+// half the length, or a tab at a vertex on one list only
+int nced_tab_too_close(NcLoc* tab, ListHead* centre, double length, double diameter, DbPoint* point);

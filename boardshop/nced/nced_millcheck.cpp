@@ -199,3 +199,82 @@ double nced_seg_length(NcLoc* loc)
         sweep += 2.0 * M_PI;
     return sweep * std::hypot(double(s.geom.sx) - s.geom.cx, double(s.geom.sy) - s.geom.cy);
 }
+
+namespace {
+
+double millck_dist(DbPoint a, DbPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+// Along the segment that starts at s: from s to p, and from p to the end.
+void millck_along(NcLoc* s, DbPoint p, double* before, double* after)
+{
+    MillckSeg seg{};
+    if (!millck_seg(s, &seg)) {
+        *before = *after = 0.0;
+        return;
+    }
+    if (!seg.arc) {
+        *before = millck_dist(seg.s, p);
+        *after = millck_dist(p, seg.e);
+        return;
+    }
+    // counter-clockwise angles from the geometry's start; a clockwise arc
+    // runs from its geometry's end
+    const ArcGeom& g = seg.geom;
+    const double r = std::hypot(double(g.sx) - g.cx, double(g.sy) - g.cy);
+    auto angle = [&](double x, double y) {
+        double a = std::atan2(y - g.cy, x - g.cx) - std::atan2(double(g.sy) - g.cy, double(g.sx) - g.cx);
+        while (a < 0.0)
+            a += 2.0 * M_PI;
+        return a;
+    };
+    const double sweep = nced_seg_length(s) / (r > 0.0 ? r : 1.0);
+    const double at = angle(p.x, p.y);
+    const bool ccw = nc_arc_dir(s) == 0;
+    *before = r * (ccw ? at : sweep - at);
+    *after = r * (ccw ? sweep - at : at);
+}
+
+bool millck_at_vertex(NcLoc* tab)
+{
+    NcLoc* v = nc_loc_prev_real(tab);
+    return v && v->x == tab->x && v->y == tab->y;
+}
+
+}  // namespace
+
+int nced_tab_too_close(NcLoc* tab, ListHead* centre, double length, double diameter, DbPoint* point)
+{
+    if (!tab || !centre)
+        return 0;
+    NcLoc* twin = nullptr;
+    for (auto* l = static_cast<NcLoc*>(centre->first); l && !twin; l = l->next)
+        if (l->kind == 3 && millck_dist(DbPoint{l->x, l->y}, DbPoint{tab->x, tab->y}) < diameter)
+            twin = l;
+    if (!twin) {
+        *point = DbPoint{tab->x, tab->y};
+        return 1;
+    }
+    *point = DbPoint{twin->x, twin->y};
+    const bool tab_vertex = millck_at_vertex(tab);
+    const bool twin_vertex = millck_at_vertex(twin);
+    if (!tab_vertex && !twin_vertex) {
+        NcLoc* s = nc_loc_prev_real(twin);
+        double before = 0.0, after = 0.0;
+        millck_along(s, *point, &before, &after);
+        if (before < length / 2 || after < length / 2)
+            return 1;
+        NcLoc* just_before = twin->prev;
+        if (just_before && just_before->kind == 3) {
+            double b0 = 0.0, a0 = 0.0;
+            millck_along(s, DbPoint{just_before->x, just_before->y}, &b0, &a0);
+            return before - b0 < length ? 1 : 0;
+        }
+        return 0;
+    }
+    if (tab_vertex && twin_vertex) {
+        NcLoc* v = nc_loc_prev_real(twin);
+        NcLoc* ending = v == centre->first ? nc_loc_prev_real(static_cast<NcLoc*>(centre->last)) : nc_loc_prev_real(v);
+        return nced_seg_length(v) > length / 2 && ending && nced_seg_length(ending) > length / 2 ? 0 : 1;
+    }
+    return 1;
+}

@@ -1,7 +1,8 @@
 // The geometry of the mill-path checks: imploded arcs by side and radius,
 // crossings of lines and arcs without the ends neighbours share (closed
 // paths too), short paths, the first later crossing, segment lengths, and
-// the self-crossings of random polylines against shapely.
+// the self-crossings of random polylines against shapely; tab errors on
+// lines and arcs, at vertices and between neighbouring tabs.
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -236,6 +237,102 @@ TEST_F(NcedMillCheck, RandomPolylinesAgreeWithShapely)
         total += int(n);
     }
     EXPECT_GT(total, 500);
+}
+
+// One route for both lists: the drawn list (tabs from the case) and the
+// tool-centre list (its tabs moved by the case's shift).
+struct NcedTabCase {
+    const char* name;
+    std::vector<DbPoint> route;          // plunge, points, extraction
+    std::vector<DbPoint> tabs;           // after the route's point of the same index
+    std::vector<int> after;              // the route index each tab follows
+    double length;
+    int check;                           // which tab is checked
+    std::int32_t shift;                  // tool-centre tabs moved along y
+    int error;
+    DbPoint point;
+};
+
+TEST_F(NcedMillCheck, TabErrorsTable)
+{
+    const NcedTabCase cases[] = {
+        {"0.4 L from the start", {{0, 0}, {10000, 0}, {10000, 5000}}, {{400, 0}}, {0}, 1000, 0, 0, 1, {400, 0}},
+        {"0.6 L from both ends", {{0, 0}, {1200, 0}, {1200, 5000}}, {{600, 0}}, {0}, 1000, 0, 0, 0, {600, 0}},
+        {"0.4 L from the end", {{0, 0}, {1000, 0}, {1000, 5000}}, {{600, 0}}, {0}, 1000, 0, 0, 1, {600, 0}},
+        {"two tabs closer than L", {{0, 0}, {10000, 0}, {10000, 5000}}, {{3000, 0}, {3800, 0}}, {0, 0}, 1000, 1, 0,
+         1, {3800, 0}},
+        {"the first of two", {{0, 0}, {10000, 0}, {10000, 5000}}, {{3000, 0}, {3800, 0}}, {0, 0}, 1000, 0, 0, 0,
+         {3000, 0}},
+        {"two tabs a length apart", {{0, 0}, {10000, 0}, {10000, 5000}}, {{3000, 0}, {4000, 0}}, {0, 0}, 1000, 1, 0,
+         0, {4000, 0}},
+        {"no tool-centre tab near", {{0, 0}, {10000, 0}, {10000, 5000}}, {{5000, 0}}, {0}, 1000, 0, 300, 1,
+         {5000, 0}},
+        {"at a vertex between long segments", {{0, 0}, {10000, 0}, {10000, 5000}}, {{10000, 0}}, {1}, 1000, 0, 0, 0,
+         {10000, 0}},
+        {"at a vertex beside a short segment", {{0, 0}, {10000, 0}, {10000, 400}}, {{10000, 0}}, {1}, 1000, 0, 0, 1,
+         {10000, 0}},
+        {"at a vertex on one list only", {{0, 0}, {10000, 0}, {10000, 5000}}, {{10000, 0}}, {1}, 1000, 0, 100, 1,
+         {10000, 100}},
+    };
+    for (const NcedTabCase& c : cases) {
+        ListHead drawn{}, centre{};
+        std::vector<NcLoc*> tabs;
+        for (ListHead* l : {&drawn, &centre}) {
+            for (std::size_t i = 0; i < c.route.size(); ++i) {
+                const DbPoint p = c.route[i];
+                if (i == 0)
+                    nc_loc_append_plunge(state, l, p.x, p.y);
+                else if (i + 1 == c.route.size())
+                    nc_loc_append_extract(state, l, p.x, p.y);
+                else
+                    nc_loc_append_point(state, l, p.x, p.y);
+                for (std::size_t t = 0; t < c.tabs.size(); ++t)
+                    if (c.after[t] == int(i)) {
+                        const std::int32_t dy = l == &centre ? c.shift : 0;
+                        NcLoc* tab = nc_loc_append_tab(state, l, c.tabs[t].x, c.tabs[t].y + dy, nullptr);
+                        if (l == &drawn)
+                            tabs.push_back(tab);
+                    }
+            }
+        }
+        DbPoint at{-1, -1};
+        EXPECT_EQ(nced_tab_too_close(tabs[std::size_t(c.check)], &centre, c.length, 200, &at), c.error) << c.name;
+        EXPECT_EQ(at.x, c.point.x) << c.name;
+        EXPECT_EQ(at.y, c.point.y) << c.name;
+        nc_loc_delete_list(state, nullptr, &drawn);
+        nc_loc_delete_list(state, nullptr, &centre);
+    }
+}
+
+TEST_F(NcedMillCheck, TabErrorsOnArcsMeasureAlongTheArc)
+{
+    struct Case {
+        int direction;
+        DbPoint tab;
+        double length;
+        int error;
+    };
+    // a half circle of radius 1000: counter-clockwise from (1000, 0), or
+    // clockwise from (-1000, 0), over the top
+    const Case cases[] = {
+        {0, {0, 1000}, 3000, 0},   // 1571 either way
+        {0, {0, 1000}, 3200, 1},
+        {1, {707, 707}, 1500, 0},  // 2356 from the start, 785 to the end
+        {1, {707, 707}, 2000, 1},
+        {0, {707, 707}, 2000, 1},  // 785 from the start
+    };
+    for (const Case& c : cases) {
+        ListHead drawn{};
+        const std::int32_t from = c.direction ? -1000 : 1000;
+        nc_loc_append_plunge(state, &drawn, from, -3000);
+        nc_loc_append_arc(state, &drawn, from, 0, 0, 0, 1000, c.direction);
+        NcLoc* tab = nc_loc_append_tab(state, &drawn, c.tab.x, c.tab.y, nullptr);
+        nc_loc_append_point(state, &drawn, -from, 0);
+        nc_loc_append_extract(state, &drawn, -from, -3000);
+        DbPoint at{};
+        EXPECT_EQ(nced_tab_too_close(tab, &drawn, c.length, 200, &at), c.error) << c.direction << " " << c.length;
+        nc_loc_delete_list(state, nullptr, &drawn);
+    }
 }
 
 }  // namespace
