@@ -6,41 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "nced_test_util.h"
 
 namespace {
 
-class NcedMillFix : public frame_ui::Fixture {
+class NcedMillFix : public nced_test::NcLayerFixture {
 protected:
+    NcedMillFix() : NcLayerFixture(9300) {}
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        layer_count = lyr_count(state->lists[0]);
-        layer = lyr_find(state->lists[0], 9300);
-        ASSERT_NE(layer, nullptr);
-        lyr_put_type(layer, 21);
+        NcLayerFixture::SetUp();
         mill = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
-        ASSERT_EQ(nc_path_append(state, lyr_nc_paths(layer), mill), 1);
+        ASSERT_EQ(nc_path_append(state, paths, mill), 1);
         list = nc_mill_drawn_locs(mill);
-    }
-    void TearDown() override
-    {
-        undo_set_recording(0);
-        nc_path_delete_all(state, layer, lyr_nc_paths(layer));
-        while (lyr_count(state->lists[0]) > layer_count)
-            lyr_delete(state, state->lists[0], static_cast<LayerRec*>(state->lists[0]->last));
-        undo_clear_all(state);
-        app_job_reset(state);
-        undo_set_recording(1);
-        frame_ui::Fixture::TearDown();
     }
     void route(const std::vector<DbPoint>& pts)
     {
@@ -66,8 +49,6 @@ protected:
         return out;
     }
 
-    int layer_count = 0;
-    LayerRec* layer = nullptr;
     NcPath* mill = nullptr;
     ListHead* list = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "nced/nced.h"
 
 #include "design_fixture.h"
+#include "nced_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,7 @@ protected:
         undo_set_recording(1);
         design_test::StartedDesign::TearDown();
     }
-    void tool(int ref, int number, std::int32_t size)
-    {
-        NcTool* t = nc_tool_new();
-        t->reference = ref;
-        t->number = number;
-        t->type = 3;
-        nc_tool_set_size(t, size);
-        nc_tool_append(table, t);
-    }
+    void tool(int ref, int number, std::int32_t size) { nced_test::add_tool(table, ref, number, 3, size); }
     Component* place(FootprintDef* fp, std::int32_t x, std::int32_t y, double angle, int group)
     {
         ListHead pins{};

@@ -7,29 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "nced_test_util.h"
 
 namespace {
 
-class NcedSelect : public frame_ui::Fixture {
+class NcedSelect : public nced_test::NcLayerFixture {
 protected:
+    NcedSelect() : NcLayerFixture(9200) {}
     void SetUp() override
     {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        undo_set_recording(0);
-        layer_count = lyr_count(state->lists[0]);
-        layer = lyr_find(state->lists[0], 9200);
-        ASSERT_NE(layer, nullptr);
-        lyr_put_type(layer, 21);
-        paths = lyr_nc_paths(layer);
-        ASSERT_NE(paths, nullptr);
+        NcLayerFixture::SetUp();
         tabs = nc_tab_list(state);
         ASSERT_NE(tabs, nullptr);
         nc_tab_list_clear(tabs);
@@ -39,11 +31,7 @@ protected:
     {
         nc_path_delete_all(state, layer, paths);
         nc_tab_list_clear(tabs);
-        while (lyr_count(state->lists[0]) > layer_count)
-            lyr_delete(state, state->lists[0], static_cast<LayerRec*>(state->lists[0]->last));
-        app_job_reset(state);
-        undo_set_recording(1);
-        frame_ui::Fixture::TearDown();
+        NcLayerFixture::TearDown();
     }
     void move(int dx, int dy, int cx, int cy, double angle, int mirror)
     {
@@ -74,9 +62,6 @@ protected:
         return out;
     }
 
-    int layer_count = 0;
-    LayerRec* layer = nullptr;
-    ListHead* paths = nullptr;
     ListHead* tabs = nullptr;
 };
 
@@ -275,12 +260,7 @@ protected:
     }
     static void tool(NcToolTable* table, int ref, int type, std::int32_t size)
     {
-        NcTool* t = nc_tool_new();
-        t->reference = ref;
-        t->number = ref;
-        t->type = type;
-        nc_tool_set_size(t, size);
-        nc_tool_append(table, t);
+        nced_test::add_tool(table, ref, ref, type, size);
     }
     std::string target_paths()
     {

@@ -10,6 +10,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
+#include "nced_test_util.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ protected:
     }
     NcTool* add(int ref, int number, int type, std::int32_t size)
     {
-        NcTool* t = nc_tool_new();
-        t->reference = ref;
-        t->number = number;
-        t->type = type;
-        nc_tool_set_size(t, size);
-        nc_tool_append(table, t);
-        return t;
+        return nced_test::add_tool(table, ref, number, type, size);
     }
     int count() const { return table->tools.count; }
 
