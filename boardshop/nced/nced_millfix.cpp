@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame/frame.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
