@@ -14,6 +14,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_library library boardshop_core"
   "fuzz_defaults defaults boardshop_core"
   "fuzz_apt_line apt_line boardshop_core"
+  "fuzz_nc_words nc_words boardshop_core"
   "fuzz_fill_pattern fill_pattern boardshop_core"
   "fuzz_font_efn font_efn boardshop_core"
   "fuzz_font_shp font_shp boardshop_core"

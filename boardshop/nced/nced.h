@@ -356,7 +356,9 @@ inline int nc_tool_select_table(AppState* app, void*, int number)
 }
 
 // applies edit operation op to an NC path with the session's edit
-// transformation; operation 3 returns a transformed copy
+// transformation: 2, 5, 6, 7 and 15 in place (the path returned, expanded
+// again); 3 returns a transformed copy inserted in tool order; 4 deletes it
+// (journalled; null returned); others nothing
 NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op);
 
 // ---- read by the macro language's system variables ----------------------------
@@ -377,3 +379,134 @@ int park_positions_write(std::FILE* stream, void* selector);
 struct SymbolInst;
 int nced_add_symbol_drills(AppState* app, SymbolInst* instance);
 int nced_remove_symbol_drills(AppState* app, SymbolInst* instance);
+
+// ---- tool maps of imported NC data (nced_toolmap.cpp) -------------------------
+struct NcTool;
+// For one target table, which tool reference each incoming tool number (or
+// reference) was given; entries are appended and looked up from the first.
+struct NcToolMapEntry {
+    int key;                 // incoming tool number or reference
+    int reference;           // the tool's reference in the target table
+    NcToolMapEntry* next;
+};
+struct NcToolMap {
+    NcToolMapEntry* first;
+    NcToolMapEntry* last;
+    NcToolTable* table;      // the target table
+    int reuse;               // 1: size matches are tried for numbers never seen
+};
+// The tool's map mark: set on tools a map made.
+int nc_tool_map_mark(NcTool* tool);
+int nc_tool_set_map_mark(NcTool* tool, int mark);  // 1 when it changed
+void nc_tbl_clear_map_marks(NcToolTable* table);
+// an empty map over the table; every tool's map mark cleared
+void nced_tool_map_init(NcToolMap* map, NcToolTable* table, int reuse);
+// entries freed; the map left empty without a table
+void nced_tool_map_free(NcToolMap* map);
+// the mapped reference, 0 when the key is not mapped
+int nced_tool_map_lookup(const NcToolMap* map, int key);
+// Each answers the reference of the tool the key was given (0 when no tool
+// could be made), deciding and entering it on the key's first mention.
+int nced_tool_map_by_number(NcToolMap* map, int number, int type);
+int nced_tool_map_by_size(NcToolMap* map, int number, std::int32_t size, int type);
+int nced_tool_map_by_ref(NcToolMap* map, int reference, std::int32_t size, int number, int type);
+// the smallest tool number 1, 2, 3 ... that no tool of a matching type has
+int nced_tool_free_number(NcToolTable* table, int type);
+
+// ---- the NC word reader (nced_words.cpp) ----------------------------------------
+// One word of an NC block as read.
+struct NcWord {
+    char letter;             // upper case
+    int kind;                // 0 no number, 1 whole number, 2 decimal number
+    long whole;              // kind 1
+    double decimal;          // kind 2
+    int has_value;           // 1 when a number was read, or an X or Y without digits
+    int zero_hint;           // 1 leading zeros written, 0 trailing zeros written, 2 neither or unknown
+};
+// Reads the word at *position and advances past it: 0 at the end of the block
+// ('*', or the text's end), else 1. A whole number of a letter in padded with
+// fewer digits than digits gets its suppressed trailing zeros back. The
+// number is taken up to 512 characters, its padding included.
+int nced_nc_word_read(const char* text, int* position, const char* padded, int digits, NcWord* out);
+// A value read into database units: kind 2 from millimetres (unit 1) or
+// inches, kind 1 as whole / divisor in the unit (1 mm, 2 inches, 3 database
+// units, else mils); answers 3 for those, else the kind with nothing set.
+int nced_nc_value_to_db(long whole, double decimal, int unit, long divisor, int kind, std::int32_t* out);
+// 1 for the Excellon header versions 3, 4, 7 and 8
+int nc_excellon_ver_flag(int version);
+
+// ---- drill hits from padstacks and the drill report (nced_pst_drills.cpp) -------
+// The layer (created when missing) named by the text as its file name,
+// emptied, given the padstacks' tool table and a hit per assigned drill tool
+// at every loose via, net via and component pin (shared footprints skipped)
+// whose padstack's plating fits; drawn, then reported. 0 when a hit could
+// not be made.
+int nced_drill_create(AppState* app, int layer_number, const char* text, int plated);
+// the same after making the layer an NC data layer, On, named by the text
+int nced_drill_create_layer(AppState* app, int layer_number, const char* text, int plated);
+// Appends the layer's holes per tool to the drill report file; 0 when the
+// file cannot be opened. Tells the user unless a macro runs.
+int nced_drill_report(AppState* app, LayerRec* layer);
+// the report file: the current editor's design name ("drill" without one)
+// with the drill reports' extension, in the working folder
+char* nced_drill_report_name(AppState* app, char* out, int size);
+
+// ---- the NC side of the selection edits (nced_select.cpp) -----------------------
+struct NcLoc;
+// A drill hit (kind 1) of the path edited with the session's edit transform:
+// operations 2, 5, 6, 7 and 15 move it, 3 appends a moved copy to the path's
+// hits (the copy returned), 4 deletes it (journalled). Other kinds and
+// operations: nothing, null.
+NcLoc* nced_loc_edit(AppState* app, LayerRec* layer, NcPath* path, NcLoc* loc, int op);
+
+// ---- mill-path geometry checks (nced_millcheck.cpp) -----------------------------
+// A segment starts at each real location (no tab or perforation hole) and
+// ends at the next real one; vertex lists (optional) receive the crossings.
+struct DbPoint;
+// 1 for an arc (kinds 2, 6) on the cutter's inner side (direction 0 with
+// side 1, 1 with side 2) whose radius is at most the offset's magnitude
+int nced_arc_implodes(NcLoc* arc, int side, std::int32_t offset);
+// the crossing points of the segments starting at a and b; the end that
+// neighbouring segments share (also the closing and the first segment of a
+// closed list) is not a crossing
+int nced_segment_crossings(ListHead* list, NcLoc* a, NcLoc* b, ListHead* vertices);
+// the crossings of every two segments of the list (none below 4 locations;
+// the first and the closing segment are not paired)
+int nced_path_self_crossings(ListHead* list, ListHead* vertices);
+// 1 with the first later segment that crosses a's and the first crossing point
+int nced_path_first_crossing(ListHead* list, NcLoc* a, NcLoc** segment, DbPoint* point);
+// the length of the segment that starts at the location (along an arc)
+double nced_seg_length(NcLoc* loc);
+
+// ---- mill-path clean-up (nced_millfix.cpp) ----------------------------------------
+// Each works on a copy with undo recording off and then replaces the list's
+// contents (journalled as deletions and creations); the layer's path owning
+// the list is flagged for re-expansion.
+// the work done on the copy; 0 when the copy could not be made (list kept)
+int nced_locs_rebuild(AppState* app, LayerRec* layer, ListHead* list,
+                      void (*work)(AppState* app, ListHead* copy, void* context), void* context);
+// straight points on the way between their neighbours dropped, arcs of one
+// circle and direction merged (sweeps below 355 degrees); extractions to the
+// next plunge skipped
+void nced_loc_drop_collinear(AppState* app, LayerRec* layer, ListHead* list);
+// loops whose segments are all shorter than the tolerance cut at their crossing
+void nced_loc_cut_loops(AppState* app, LayerRec* layer, ListHead* list, std::int32_t tolerance);
+void nced_loc_cleanup(AppState* app, LayerRec* layer, ListHead* list, std::int32_t tolerance);
+// every mill path of the design's layers cleaned with a tolerance of 1 mil;
+// answers the number of paths
+int nced_load_cleanup_all(AppState* app);
+// NC data of the selection (paths and drill hits) copied or moved onto an
+// NC data layer, tools carried over by size and type when the layers' tables
+// differ; paths skipped whose tool is missing. Refused with a message when
+// nothing NC is selected or the layer has no tool table; the user is asked
+// when other data is selected too. One undo step; the progress meter's
+// Cancel stops. The copies' references go to made (null: none). Answers the
+// number copied or moved.
+int nced_copy_to_nc_layer(AppState* app, ListHead* selection, ListHead* made, LayerRec* target);
+int nced_move_to_nc_layer(AppState* app, ListHead* selection, LayerRec* target);
+// 1 for a tab error of the tab location, with its point: no tab of the
+// tool-centre list within the diameter, a tab closer than half the tab
+// length to its segment's ends or closer than the length to the tab before
+// it, a tab at a vertex whose neighbouring segments are not both longer than
+// half the length, or a tab at a vertex on one list only
+int nced_tab_too_close(NcLoc* tab, ListHead* centre, double length, double diameter, DbPoint* point);

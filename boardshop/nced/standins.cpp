@@ -161,14 +161,7 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 }
 int cmd_tables_nc_tool_tables(AppState*) { STANDIN(); return 0; }
 int cmd_util_drill_create(AppState*) { STANDIN(); return 0; }
-int mc_drill_create(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_drill_create_unplated(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_drill_firstlast(int) { STANDIN(); return 0; }
-int mc_drill_new_report(AppState*) { STANDIN(); return 0; }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
@@ -259,7 +252,6 @@ int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
 
 
 
-NcPath* nced_path_edit(AppState*, LayerRec*, NcPath*, int) { STANDIN(); return nullptr; }
 int nc_tool_is_used(AppState*, int, int) { STANDIN(); return 0; }
 double nc_feed_for_unit(AppState*, double) { STANDIN(); return 0.0; }
 

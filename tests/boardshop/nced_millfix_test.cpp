@@ -1,0 +1,175 @@
+// Clean-up of mill-path location lists: collinear points dropped (not where
+// the path turns back, not across an extraction), arcs of one circle merged
+// below 355 degrees (not before a tab at their joint), small loops cut at
+// their crossing, the clean-up of every mill path after a design is read,
+// and the list replaced as one undo step.
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "nced/nced.h"
+#include "nced_test_util.h"
+
+namespace {
+
+class NcedMillFix : public nced_test::NcLayerFixture {
+protected:
+    NcedMillFix() : NcLayerFixture(9300) {}
+    void SetUp() override
+    {
+        NcLayerFixture::SetUp();
+        mill = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
+        ASSERT_EQ(nc_path_append(state, paths, mill), 1);
+        list = nc_mill_drawn_locs(mill);
+    }
+    void route(const std::vector<DbPoint>& pts)
+    {
+        nc_loc_delete_list(state, nullptr, list);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            if (i == 0)
+                nc_loc_append_plunge(state, list, pts[i].x, pts[i].y);
+            else if (i + 1 == pts.size())
+                nc_loc_append_extract(state, list, pts[i].x, pts[i].y);
+            else
+                nc_loc_append_point(state, list, pts[i].x, pts[i].y);
+        }
+    }
+    std::string locs() const
+    {
+        std::string out;
+        for (auto* l = static_cast<NcLoc*>(list->first); l; l = l->next) {
+            out += std::to_string(l->kind) + "@" + std::to_string(l->x) + "," + std::to_string(l->y);
+            if (NcArcData* a = nc_arc_data(l))
+                out += "c" + std::to_string(a->cx) + "," + std::to_string(a->cy);
+            out += " ";
+        }
+        return out;
+    }
+
+    NcPath* mill = nullptr;
+    ListHead* list = nullptr;
+};
+
+TEST_F(NcedMillFix, CollinearPointsTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<DbPoint> pts;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"B between A and C", {{0, 0}, {500, 0}, {1000, 0}}, "5@0,0 4@1000,0 "},
+        {"the path turns back", {{0, 0}, {1000, 0}, {500, 0}}, "5@0,0 0@1000,0 4@500,0 "},
+        {"B just off the line", {{0, 0}, {50000, 50}, {100000, 0}}, "5@0,0 4@100000,0 "},
+        {"B off the line by more", {{0, 0}, {50000, 1400}, {100000, 0}}, "5@0,0 0@50000,1400 4@100000,0 "},
+        {"a run of points", {{0, 0}, {10000, 10000}, {20000, 20000}, {30000, 30000}, {30000, 90000}},
+         "5@0,0 0@30000,30000 4@30000,90000 "},
+        // points closer than 1270 count as in line
+        {"a short corner", {{0, 0}, {300, 300}, {300, 900}}, "5@0,0 4@300,900 "},
+    };
+    for (const Case& c : cases) {
+        route(c.pts);
+        nced_loc_drop_collinear(state, layer, list);
+        EXPECT_EQ(locs(), c.after) << c.name;
+    }
+    // an extraction ends the walk until the next plunge
+    nc_loc_delete_list(state, nullptr, list);
+    nc_loc_append_plunge(state, list, 0, 0);
+    nc_loc_append_extract(state, list, 500, 0);
+    nc_loc_append_plunge(state, list, 1000, 0);
+    nc_loc_append_point(state, list, 1500, 0);
+    nc_loc_append_extract(state, list, 2000, 0);
+    nced_loc_drop_collinear(state, layer, list);
+    EXPECT_EQ(locs(), "5@0,0 4@500,0 5@1000,0 4@2000,0 ");
+}
+
+TEST_F(NcedMillFix, ArcsOfOneCircleMergeBelow355Degrees)
+{
+    struct Case {
+        const char* name;
+        DbPoint end;       // of the second arc, which starts at (-1000, 0)
+        int direction2;
+        bool tab;          // a tab at the second arc's start
+        const char* after;
+    };
+    // the first arc sweeps 180 degrees counter-clockwise over the top
+    const Case cases[] = {
+        {"180 and 170", {985, -174}, 0, false, "5@2000,0 2@1000,0c0,0 4@985,-174 "},
+        {"180 and 180", {1000, 0}, 0, false, "5@2000,0 2@1000,0c0,0 2@-1000,0c0,0 4@1000,0 "},
+        {"other direction", {985, 174}, 1, false, "5@2000,0 2@1000,0c0,0 2@-1000,0c0,0 4@985,174 "},
+        {"a tab at the joint", {985, -174}, 0, true, "5@2000,0 2@1000,0c0,0 2@-1000,0c0,0 3@-1000,0 4@985,-174 "},
+    };
+    for (const Case& c : cases) {
+        nc_loc_delete_list(state, nullptr, list);
+        nc_loc_append_plunge(state, list, 2000, 0);
+        nc_loc_append_arc(state, list, 1000, 0, 0, 0, 1000, 0);
+        nc_loc_append_arc(state, list, -1000, 0, 0, 0, 1000, c.direction2);
+        if (c.tab)
+            nc_loc_append_tab(state, list, -1000, 0, nullptr);
+        nc_loc_append_extract(state, list, c.end.x, c.end.y);
+        nced_loc_drop_collinear(state, layer, list);
+        EXPECT_EQ(locs(), c.after) << c.name;
+    }
+}
+
+TEST_F(NcedMillFix, LoopsShorterThanTheToleranceAreCut)
+{
+    struct Case {
+        std::int32_t tolerance;
+        const char* after;
+    };
+    // the first segment (1000 long) is the loop's longest
+    const Case cases[] = {
+        {1001, "5@0,0 0@900,0 0@900,-100 4@3000,-100 "},
+        {1000, "5@0,0 0@1000,0 0@1000,100 0@900,100 0@900,-100 4@3000,-100 "},
+    };
+    for (const Case& c : cases) {
+        route({{0, 0}, {1000, 0}, {1000, 100}, {900, 100}, {900, -100}, {3000, -100}});
+        nced_loc_cut_loops(state, layer, list, c.tolerance);
+        EXPECT_EQ(locs(), c.after) << c.tolerance;
+    }
+    // a loop of short segments after a long one is cut at its own crossing
+    route({{0, 0}, {100000, 0}, {100500, 0}, {100500, 500}, {100200, 500}, {100200, -500}, {200000, -500}});
+    nced_loc_cut_loops(state, layer, list, 12700);
+    EXPECT_EQ(locs(), "5@0,0 0@100000,0 0@100200,0 0@100200,-500 4@200000,-500 ");
+}
+
+TEST_F(NcedMillFix, DesignReadCleansEveryMillPath)
+{
+    // a loop of segments 4000 and 8000 long after a long segment
+    route({{0, 0}, {50000, 0}, {100000, 0}, {100000, 8000}, {96000, 8000}, {96000, 4000}, {104000, 4000},
+           {104000, 100000}});
+    NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), drill);
+    nc_drill_add_hit(state, drill, 0, 0);
+    nc_drill_add_hit(state, drill, 5, 0);
+    nc_drill_add_hit(state, drill, 10, 0);
+    mill->changed = 0;
+    EXPECT_GE(nced_load_cleanup_all(state), 1);
+    EXPECT_EQ(locs(), "5@0,0 0@100000,0 0@100000,4000 0@104000,4000 4@104000,100000 ");
+    EXPECT_EQ(nc_path_locs(drill)->count, 3);
+    EXPECT_EQ(mill->changed, 1);
+}
+
+TEST_F(NcedMillFix, TheCleanUpIsOneUndoStep)
+{
+    route({{0, 0}, {50000, 0}, {100000, 0}, {100000, 70000}});
+    const int undo_on = state->settings->undo_on;
+    state->settings->undo_on = 1;
+    undo_init(state);
+    undo_set_recording(1);
+    undo_begin_step(state);
+    nced_loc_drop_collinear(state, layer, list);
+    EXPECT_EQ(locs(), "5@0,0 0@100000,0 4@100000,70000 ");
+    undo_replay_back(state);
+    EXPECT_EQ(locs(), "5@0,0 0@50000,0 0@100000,0 4@100000,70000 ");
+    undo_replay_forward(state);
+    EXPECT_EQ(locs(), "5@0,0 0@100000,0 4@100000,70000 ");
+    undo_clear_all(state);
+    state->settings->undo_on = undo_on;
+}
+
+}  // namespace
