@@ -266,6 +266,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     if (result == kPadsOk && g_pads.version >= 5 && g_pads.full_mode)
         result = pads_cam_documents_run(app, file);
     padsi_clear_highlights(dsn_item_list(app));
+    for (NetRec* net = net_first(app); net; net = net_next(net))
+        padsi_clear_highlights(net_items(net));
     if (LayerRec* top = lyr_first_of_type(app->current_list, kPadsTypeRefdesTop))
         lyr_put_type(top, kPadsTypeGraphic);
     if (LayerRec* bottom = lyr_first_of_type(app->current_list, kPadsTypeRefdesBottom))

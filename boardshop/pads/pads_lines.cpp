@@ -165,7 +165,11 @@ void padsn_polyline(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p
             pads_line_message(r, 10, kSeverityError);  // the previous point again
         else
             x = px + t->origin_x, y = py + t->origin_y;
-        vtx_append(vertices, x, y, 0);
+        // a point on the last one adds nothing (an arc's end is met again
+        // on the corner after it)
+        const VertexNode* last = vtx_last(vertices);
+        if (!last || last->x != x || last->y != y)
+            vtx_append(vertices, x, y, 0);
         if (r->token_count <= 2)
             continue;
         PadsnArc arc{};
@@ -317,13 +321,15 @@ Item* padsn_copper_polygons(AppState* app, const PadsPieceTarget* t, ListHead* l
     return last;
 }
 
-// A copper outline as a hole of the current copper polygon.
+// A copper outline as a hole of the current copper polygon (the outline is
+// taken).
 void padsn_cutout(AppState* app, Item* polygon, ListHead* outline, const DrawAttr* attr)
 {
     ListHead* voids = itm_poly_voids(polygon);
-    if (!voids || !poly_add_checked(app, voids, outline, attr, -1, 0))
-        return;
-    itm_highlight(static_cast<Item*>(voids->last));
+    if (voids)
+        poly_add_checked(app, voids, outline, attr, -1, 0);
+    else
+        vtx_list_free(outline, 1);
 }
 
 void padsn_skip_lines(PadsReader* r, int count)

@@ -19,6 +19,7 @@
 #include "frame/cmd.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "pads/pads.h"
 #include "pads/pads_internal.h"
 #include "poly/poly.h"
 
@@ -584,4 +585,131 @@ TEST_F(PadsSectionsTest, ThermalSitesMergeNearbyRoutePoints)
     EXPECT_EQ(pads_thermal_site(1, "U1", "N1", 1000, 2000, -1, -1, 0) == a, false) << "another kind";
     EXPECT_EQ(pads_find_thermal_site(0, "u1", 1000, 2000), nullptr) << "names compare exactly";
     EXPECT_EQ(pads_thermal_site_new(0, std::string(129, 'X').c_str(), "", 0, 0, 1), nullptr) << "a name too long";
+}
+
+// Pieces read straight into lists: a decal's styled pieces, the layer
+// check, an arc too short to draw, and the refusals of the piece reader.
+TEST_F(PadsSectionsTest, PiecesForDecalsAndTheirRefusals)
+{
+    g_pads.version = 5;
+    const std::string pcb = "*PCB*\nMAXIMUMLAYER 4\n*END*\n";
+    PadssReader t(state, pcb + "CLOSED 3 10 1 7\n0 0\n10 0\n0 10\nCLOSED 2 10 1\n0 0\n10 0\nCIRCLE 2 10 2\n0 0\n10 0\n"
+                                "OPEN 1 10 26\n0.01 0 0 1 -0.01 -0.01 0.01 0.01\n");
+    ASSERT_EQ(pads_next_line(t.reader), 1);
+    ASSERT_EQ(pads_read_pcb(t.reader), 0);
+    ListHead outline{}, styled{};
+    PadsPieceTarget target{};
+    target.items = &outline;
+    target.decal = 1;
+    target.decal_graphics = &styled;
+    target.origin_x = 1000 * kPadssMil;
+    target.layer_check = 1;
+    g_pads.full_mode = 1;
+    plat::expect_box("(case 234)", plat::IDOK);
+    EXPECT_EQ(pads_read_pieces(t.reader, &target, 4), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // line style 7: the decal's graphics, D-code 7, the width kept, flags 129
+    const std::vector<Item*> with_style = padss_items(&styled);
+    ASSERT_EQ(with_style.size(), 1u);
+    EXPECT_EQ(itm_aperture(with_style[0]), 7);
+    EXPECT_EQ(itm_width(with_style[0]), 10 * kPadssMil);
+    EXPECT_EQ(itm_flags(with_style[0]), 129);
+    EXPECT_EQ(itm_layer(with_style[0]), layer(0)) << "no layer check for styled pieces";
+    // without style on the top copper: moved to the silk; the circle on an
+    // inner layer dropped; the arc of a tenth of a degree too short to draw
+    const std::vector<Item*> plain = padss_items(&outline);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(itm_layer(plain[0]), lyr_first_of_type(layers(), kPadsTypeSilkTop));
+    EXPECT_EQ(padss_points(plain[0]).front().first, 1000) << "the origin added";
+    itm_list_free_items(&outline);
+    itm_list_free_items(&styled);
+
+    struct Case {
+        const char* what;
+        const char* lines;
+        const char* box;
+        int result;
+    };
+    const Case cases[] = {
+        {"no piece type word", "12 2 10 1\n0 0\n", "A piece type was expected in line \"12 2 10 1\" (line 4)", 1},
+        {"no corner count", "OPEN X 10 1\n0 0\n", "Invalid piece header \"OPEN X 10 1\" (line 4)", 1},
+        {"a copper header", "COPCLS 4 10\n", "Invalid copper piece header", 1},
+        {"a missing corner", "OPEN 2 10 1\n0 0\nX\n", "Corner point missing in line \"X\" (line 6)", 0},
+        {"an arc without angles", "OPEN 2 10 1\n0 0\n5 5 X 1 0 0 10 10\n", "Arc without its begin and sweep", 0},
+        {"an arc without box", "OPEN 2 10 1\n0 0\n5 5 0 900 0 0\n", "Arc without its bounding box", 0},
+        {"a copper arc without box", "COPCLS 3 10 1\n0 0\n5 5 0 900\n10 0\n", "Copper outline arc without its bounding box", 0},
+        {"a level of no layer", "OPEN 2 10 -4\n0 0\n1 1\n", "Yikes", 0},
+    };
+    for (const Case& c : cases) {
+        PadssReader u(state, pcb + c.lines);
+        ASSERT_EQ(pads_next_line(u.reader), 1);
+        ASSERT_EQ(pads_read_pcb(u.reader), 0);
+        ListHead list{};
+        PadsPieceTarget plain_target{};
+        plain_target.items = &list;
+        plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(pads_read_pieces(u.reader, &plain_target, 1), c.result) << c.what;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.what;
+        itm_list_free_items(&list);
+    }
+}
+
+TEST_F(PadsSectionsTest, LinesSectionRefusals)
+{
+    struct Case {
+        const char* what;
+        const char* lines;
+        const char* box;
+        int result;
+    };
+    const Case cases[] = {
+        {"a corner where an item was due", "A LINES 0 0 0 0\n10 10\n", "Invalid item header \"10 10\" (line 5)", 1},
+        {"no piece count", "A LINES 0 0 X 0\n", "Invalid item header", 1},
+        {"an unknown item type", "A CURVES 0 0 1\n", "Invalid item header", 1},
+        {"an item word alone is passed over", "LINES\nA LINES 0 0 0 0\n", "", 0},
+        {"a keepout without corner count", "K KEEPOUT 0 0 1\nKPTCLS\n", "Piece header without corner count", 1},
+        {"a keepout is skipped", "K KEEPOUT 0 0 2\nKPTCLS 2 0 1\n0 0\n1 1\nKPTCIR 2 0 1\n0 0\n1 1\n", "", 0},
+    };
+    for (const Case& c : cases) {
+        app_job_reset(state);
+        PadssReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*LINES*\n") + c.lines + "*END*\n");
+        ASSERT_EQ(pads_next_line(t.reader), 1);
+        ASSERT_EQ(pads_read_pcb(t.reader), 0);
+        if (*c.box)
+            plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(pads_lines_read(t.reader), c.result) << c.what;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.what;
+        if (c.result == 0) {
+            EXPECT_STREQ(t.reader->line, "*END*") << c.what;
+            EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << c.what;
+        }
+    }
+}
+
+// A V3.0 file of drawing, texts and a plane imports whole: the board
+// outline, the net's copper, the texts, the named layers and the plane.
+TEST_F(PadsSectionsTest, DrawingFileImports)
+{
+    undo_pop_recording();
+    EXPECT_EQ(pads_import(state, 0, 0, padss_fixture("drawing_v30.asc").c_str()), 1);
+    undo_push_recording(0);
+    LayerRec* plane = lyr_find_existing(layers(), 1);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_STREQ(plane->name, "Ground");
+    EXPECT_EQ(plane->type, 2) << "the CAM plane is a negative plane";
+    NetRec* gnd = net_find(state, "GND");
+    ASSERT_NE(gnd, nullptr);
+    const std::vector<Item*> copper = padss_items(net_items(gnd));
+    ASSERT_EQ(copper.size(), 1u);
+    EXPECT_EQ(itm_layer(copper[0]), plane);
+    EXPECT_FALSE(itm_is_highlighted(copper[0])) << "the copper mark is cleared at the end";
+    const std::vector<Item*> items = padss_items(dsn_item_list(state));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_STREQ(itm_layer(items[0])->name, "PadsBorderLyr");
+    EXPECT_STREQ(items[1]->u.text.string, "TOP COPPER");
+    EXPECT_STREQ(itm_layer(items[1])->name, "Top");
+    EXPECT_STREQ(items[2]->u.text.string, "ASSEMBLY NOTE");
+    EXPECT_DOUBLE_EQ(items[2]->u.text.style->angle, 90.0);
+    EXPECT_EQ(itm_layer(items[2])->number, 25);
+    EXPECT_EQ(pads_plane_nets(), nullptr) << "freed after the import";
 }
