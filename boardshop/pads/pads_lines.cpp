@@ -132,6 +132,15 @@ Item* padsn_mark(Item* item, bool copper)
     return item;
 }
 
+// A point appended unless it is the last one again (an arc's end is met
+// again on the corner after it).
+void padsn_append_new(ListHead* vertices, std::int32_t x, std::int32_t y)
+{
+    const VertexNode* last = vtx_last(vertices);
+    if (!last || last->x != x || last->y != y)
+        vtx_append(vertices, x, y, 0);
+}
+
 // The polyline so far as a line Item (when it has two or more vertices);
 // the list is taken.
 void padsn_flush(AppState* app, const PadsPieceTarget* t, ListHead* list, ListHead* vertices, const DrawAttr* attr,
@@ -165,11 +174,7 @@ void padsn_polyline(PadsReader* r, const PadsPieceTarget* t, const PadsnPiece& p
             pads_line_message(r, 10, kSeverityError);  // the previous point again
         else
             x = px + t->origin_x, y = py + t->origin_y;
-        // a point on the last one adds nothing (an arc's end is met again
-        // on the corner after it)
-        const VertexNode* last = vtx_last(vertices);
-        if (!last || last->x != x || last->y != y)
-            vtx_append(vertices, x, y, 0);
+        padsn_append_new(vertices, x, y);
         if (r->token_count <= 2)
             continue;
         PadsnArc arc{};
@@ -209,9 +214,7 @@ ListHead* padsn_copper_outline(PadsReader* r, const PadsPieceTarget* t, const Pa
             return nullptr;
         }
         x += t->origin_x, y += t->origin_y;
-        VertexNode* last = vtx_last(vertices);
-        if (!last || last->x != x || last->y != y)
-            vtx_append(vertices, x, y, 0);
+        padsn_append_new(vertices, x, y);
         if (r->token_count <= 2)
             continue;
         PadsnArc arc{};

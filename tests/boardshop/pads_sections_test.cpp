@@ -21,31 +21,14 @@
 #include "model/records.h"
 #include "pads/pads.h"
 #include "pads/pads_internal.h"
+#include "pads_test_util.h"
 #include "poly/poly.h"
 
 namespace {
 
 constexpr std::int32_t kPadssMil = 12700;
 
-std::string padss_fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
-
-// A reader on a text; the file is closed with the reader.
-struct PadssReader {
-    PadssReader(AppState* app, const std::string& text)
-    {
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        reader = pads_reader_open(app, file);
-    }
-    ~PadssReader()
-    {
-        pads_reader_close(reader);
-        std::fclose(file);
-    }
-    std::FILE* file = nullptr;
-    PadsReader* reader = nullptr;
-};
+using PadssReader = pads_test::TextReader;
 
 std::vector<Item*> padss_items(ListHead* list)
 {
@@ -70,6 +53,15 @@ int padss_round(AppState* app, double mils)
     const auto size = static_cast<std::int32_t>(mils * kPadssMil);
     return apt_table_find_params(app->apertures, 1, size, size, 0.0, nullptr, nullptr);
 }
+
+// A text that one reader refuses (or reads) after a *PCB* section: the box
+// it shows (empty: none) and its result.
+struct PadssRefusal {
+    const char* what;
+    const char* lines;
+    const char* box;
+    int result;
+};
 
 class PadsSectionsTest : public design_test::StartedDesign {
 protected:
@@ -115,6 +107,18 @@ protected:
         ASSERT_EQ(pads_keyword_code(r->line), 6);
         ASSERT_EQ(pads_read_pcb(r), 0);
     }
+    // reads *PCB* from the head, then runs the read on the case's lines
+    template <class Read>
+    void check_refusal(const std::string& head, const PadssRefusal& c, Read read)
+    {
+        PadssReader t(state, head + c.lines);
+        ASSERT_EQ(pads_next_line(t.reader), 1) << c.what;
+        ASSERT_EQ(pads_read_pcb(t.reader), 0) << c.what;
+        if (*c.box)
+            plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(read(t.reader), c.result) << c.what;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.what;
+    }
     void load_font()
     {
         pads_font_list_free();
@@ -128,7 +132,7 @@ protected:
 // circles and a self-crossing copper outline.
 TEST_F(PadsSectionsTest, LinesSectionDrawsEveryPieceKind)
 {
-    PadssReader t(state, frame_test::read_file(padss_fixture("lines_v30.asc")));
+    PadssReader t(state, frame_test::read_file(pads_test::fixture("lines_v30.asc")));
     PadsReader* r = t.reader;
     read_pcb(r);
     ASSERT_EQ(g_pads.version, 5);
@@ -459,7 +463,7 @@ TEST_F(PadsSectionsTest, MiscSetsAttributeValuesAndListsPlaneNets)
     ListHead* attrs = cmp_own_attributes(board.component);
     att_add(attrs, "", "Value", "1k");
     att_add(attrs, "", "Tolerance", "1%");
-    PadssReader t(state, frame_test::read_file(padss_fixture("misc_v20.asc")));
+    PadssReader t(state, frame_test::read_file(pads_test::fixture("misc_v20.asc")));
     PadsReader* r = t.reader;
     ASSERT_EQ(pads_next_line(r), 1);
     ASSERT_EQ(g_pads.version, 3);
@@ -624,13 +628,7 @@ TEST_F(PadsSectionsTest, PiecesForDecalsAndTheirRefusals)
     itm_list_free_items(&outline);
     itm_list_free_items(&styled);
 
-    struct Case {
-        const char* what;
-        const char* lines;
-        const char* box;
-        int result;
-    };
-    const Case cases[] = {
+    const PadssRefusal cases[] = {
         {"no piece type word", "12 2 10 1\n0 0\n", "A piece type was expected in line \"12 2 10 1\" (line 4)", 1},
         {"no corner count", "OPEN X 10 1\n0 0\n", "Invalid piece header \"OPEN X 10 1\" (line 4)", 1},
         {"a copper header", "COPCLS 4 10\n", "Invalid copper piece header", 1},
@@ -640,49 +638,37 @@ TEST_F(PadsSectionsTest, PiecesForDecalsAndTheirRefusals)
         {"a copper arc without box", "COPCLS 3 10 1\n0 0\n5 5 0 900\n10 0\n", "Copper outline arc without its bounding box", 0},
         {"a level of no layer", "OPEN 2 10 -4\n0 0\n1 1\n", "Yikes", 0},
     };
-    for (const Case& c : cases) {
-        PadssReader u(state, pcb + c.lines);
-        ASSERT_EQ(pads_next_line(u.reader), 1);
-        ASSERT_EQ(pads_read_pcb(u.reader), 0);
-        ListHead list{};
-        PadsPieceTarget plain_target{};
-        plain_target.items = &list;
-        plat::expect_box(c.box, plat::IDOK);
-        EXPECT_EQ(pads_read_pieces(u.reader, &plain_target, 1), c.result) << c.what;
-        EXPECT_TRUE(plat::unused_expectations().empty()) << c.what;
-        itm_list_free_items(&list);
-    }
+    for (const PadssRefusal& c : cases)
+        check_refusal(pcb, c, [](PadsReader* r) {
+            ListHead list{};
+            PadsPieceTarget plain_target{};
+            plain_target.items = &list;
+            const int result = pads_read_pieces(r, &plain_target, 1);
+            itm_list_free_items(&list);
+            return result;
+        });
 }
 
 TEST_F(PadsSectionsTest, LinesSectionRefusals)
 {
-    struct Case {
-        const char* what;
-        const char* lines;
-        const char* box;
-        int result;
+    const PadssRefusal cases[] = {
+        {"a corner where an item was due", "A LINES 0 0 0 0\n10 10\n*END*\n", "Invalid item header \"10 10\" (line 5)", 1},
+        {"no piece count", "A LINES 0 0 X 0\n*END*\n", "Invalid item header", 1},
+        {"an unknown item type", "A CURVES 0 0 1\n*END*\n", "Invalid item header", 1},
+        {"an item word alone is passed over", "LINES\nA LINES 0 0 0 0\n*END*\n", "", 0},
+        {"a keepout without corner count", "K KEEPOUT 0 0 1\nKPTCLS\n*END*\n", "Piece header without corner count", 1},
+        {"a keepout is skipped", "K KEEPOUT 0 0 2\nKPTCLS 2 0 1\n0 0\n1 1\nKPTCIR 2 0 1\n0 0\n1 1\n*END*\n", "", 0},
     };
-    const Case cases[] = {
-        {"a corner where an item was due", "A LINES 0 0 0 0\n10 10\n", "Invalid item header \"10 10\" (line 5)", 1},
-        {"no piece count", "A LINES 0 0 X 0\n", "Invalid item header", 1},
-        {"an unknown item type", "A CURVES 0 0 1\n", "Invalid item header", 1},
-        {"an item word alone is passed over", "LINES\nA LINES 0 0 0 0\n", "", 0},
-        {"a keepout without corner count", "K KEEPOUT 0 0 1\nKPTCLS\n", "Piece header without corner count", 1},
-        {"a keepout is skipped", "K KEEPOUT 0 0 2\nKPTCLS 2 0 1\n0 0\n1 1\nKPTCIR 2 0 1\n0 0\n1 1\n", "", 0},
-    };
-    for (const Case& c : cases) {
+    for (const PadssRefusal& c : cases) {
         app_job_reset(state);
-        PadssReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*LINES*\n") + c.lines + "*END*\n");
-        ASSERT_EQ(pads_next_line(t.reader), 1);
-        ASSERT_EQ(pads_read_pcb(t.reader), 0);
-        if (*c.box)
-            plat::expect_box(c.box, plat::IDOK);
-        EXPECT_EQ(pads_lines_read(t.reader), c.result) << c.what;
-        EXPECT_TRUE(plat::unused_expectations().empty()) << c.what;
-        if (c.result == 0) {
-            EXPECT_STREQ(t.reader->line, "*END*") << c.what;
-            EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << c.what;
-        }
+        check_refusal("*PCB*\nMAXIMUMLAYER 2\n*LINES*\n", c, [&](PadsReader* r) {
+            const int result = pads_lines_read(r);
+            if (result == 0) {
+                EXPECT_STREQ(r->line, "*END*") << c.what;
+                EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr) << c.what;
+            }
+            return result;
+        });
     }
 }
 
@@ -691,7 +677,7 @@ TEST_F(PadsSectionsTest, LinesSectionRefusals)
 TEST_F(PadsSectionsTest, DrawingFileImports)
 {
     undo_pop_recording();
-    EXPECT_EQ(pads_import(state, 0, 0, padss_fixture("drawing_v30.asc").c_str()), 1);
+    EXPECT_EQ(pads_import(state, 0, 0, pads_test::fixture("drawing_v30.asc").c_str()), 1);
     undo_push_recording(0);
     LayerRec* plane = lyr_find_existing(layers(), 1);
     ASSERT_NE(plane, nullptr);
