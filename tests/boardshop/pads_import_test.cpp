@@ -18,28 +18,12 @@
 #include "model/records.h"
 #include "pads/pads.h"
 #include "pads/pads_internal.h"
+#include "pads_test_util.h"
 
 namespace {
 
-std::string pads_fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
-
-// A reader on a text; the file is closed with the reader.
-struct PadsTextReader {
-    explicit PadsTextReader(AppState* app, const std::string& text)
-    {
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        reader = pads_reader_open(app, file);
-    }
-    ~PadsTextReader()
-    {
-        pads_reader_close(reader);
-        std::fclose(file);
-    }
-    std::FILE* file = nullptr;
-    PadsReader* reader = nullptr;
-};
+std::string pads_fixture(const char* name) { return pads_test::fixture(name); }
+using PadsTextReader = pads_test::TextReader;
 
 TEST(PadsKeywords, HeaderAndSectionLines)
 {
