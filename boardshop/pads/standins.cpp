@@ -26,15 +26,23 @@ int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_partdecal_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_parttype_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_part_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_misc_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_testpoint_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_jumper_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_plane_thermals(AppState*) { STANDIN(); return kPadsOk; }
-void pads_scratch_reset() { STANDIN(); }
-void pads_decal_footprints_free() { STANDIN(); }
-void pads_footprint_pins_clear_nets(AppState*) { STANDIN(); }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }
+// Services of the LINES and TEXT readers that decals, parts and jumpers use.
+int pads_read_pieces(PadsReader*, ListHead*, int, ListHead*, NetRec*, std::int32_t, std::int32_t, int, int, int, int,
+                     int, std::int32_t)
+{
+    STANDIN();
+    return kPadsFailed;
+}
+int pads_read_text_lines(PadsReader*, ListHead*, std::int32_t, std::int32_t, int, int, int)
+{
+    STANDIN();
+    return kPadsFailed;
+}
+int pads_skip_labels(PadsReader*, int) { STANDIN(); return kPadsFailed; }
+char* pads_read_label(PadsReader*, PadsLabel*, int) { STANDIN(); return nullptr; }
+// Test points need the test-point records of the fixture subsystem.
+int pads_read_testpoints(PadsReader*) { STANDIN(); return kPadsFailed; }

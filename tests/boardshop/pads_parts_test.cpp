@@ -1,0 +1,192 @@
+// PADS ASCII import of part decals, part types and parts: decals become
+// footprints with pins from their terminals and padstacks or surface pads
+// from their pad stacks, part types copy their decals with their pin names,
+// parts are placed on footprints shared by type and decal, turned and
+// mirrored; the jumper table and the jumper bodies drawn on the silk-screen.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "aperture/aperture.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "display/text/font.h"
+#include "frame/cmd.h"
+#include "design_fixture.h"
+#include "design_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
+#include "pads/pads_internal.h"
+
+namespace {
+
+std::string padspt_fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
+
+// A reader on a text; the file is closed with the reader.
+struct PadsPartsReader {
+    PadsPartsReader(AppState* app, const std::string& text)
+    {
+        file = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        reader = pads_reader_open(app, file);
+    }
+    ~PadsPartsReader()
+    {
+        pads_reader_close(reader);
+        std::fclose(file);
+    }
+    std::FILE* file = nullptr;
+    PadsReader* reader = nullptr;
+};
+
+std::int32_t padspt_mils(double mils) { return static_cast<std::int32_t>(std::lround(mils * 12700)); }
+
+int padspt_apt(AppState* app, int type, double x_mils, double y_mils)
+{
+    const int index = apt_table_find_params(app->apertures, type, padspt_mils(x_mils), padspt_mils(y_mils), 0.0,
+                                            nullptr, nullptr);
+    EXPECT_GE(index, 0) << "no aperture of type " << type << " " << x_mils << " x " << y_mils;
+    return index;
+}
+
+std::vector<std::string> padspt_pin_names(ListHead* pins)
+{
+    std::vector<std::string> names;
+    for (CompPin* pin = pins ? static_cast<CompPin*>(pins->first) : nullptr; pin; pin = pin->next)
+        names.push_back(pin->name);
+    return names;
+}
+
+class PadsPartsTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        pads_scratch_reset(state);
+        pads_tables_reset();
+        pads_via_list_free();
+        pads_warn_once(13);
+        g_pads.version = 0;
+        g_pads.units = 0;
+        g_pads.pcb_seen = 0;
+    }
+    void TearDown() override
+    {
+        pads_scratch_reset(state);
+        pads_tables_free();
+        pads_via_list_free();
+        pads_font_list_free();
+        g_pads.version = 0;
+        g_pads.units = 0;
+        design_test::StartedDesign::TearDown();
+    }
+    ListHead* layers() { return state->current_list; }
+    Component* component(const char* refdes)
+    {
+        return cad_component_by_refdes(dsn_component_list(state), refdes);
+    }
+    // *PCB* of a two-layer board read from the text, the reader left on
+    // the line after it
+    PadsReader* board(PadsPartsReader& t)
+    {
+        EXPECT_EQ(pads_next_line(t.reader), 1);
+        EXPECT_EQ(pads_read_pcb(t.reader), 0);
+        EXPECT_EQ(pads_after_pcb(state), 0);
+        return t.reader;
+    }
+};
+
+}  // namespace
+
+// A file without version: decals, part types and parts imported whole.
+TEST_F(PadsPartsTest, BoardWithoutVersionPlacesItsParts)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, padspt_fixture("parts_v0.asc").c_str()), 1);
+    ListHead* components = dsn_component_list(state);
+    ASSERT_NE(components, nullptr);
+    std::vector<std::string> placed;
+    for (Component* c = static_cast<Component*>(components->first); c; c = c->next)
+        placed.push_back(c->refdes);
+    EXPECT_EQ(placed, (std::vector<std::string>{"R1", "R2", "R3", "R4", "U1", "J1"}));
+
+    // RES with RC05 is the type's own footprint, shared; RC07M the
+    // alternate, reached by name and by its index
+    Component* r1 = component("R1");
+    Component* r2 = component("R2");
+    Component* r3 = component("R3");
+    Component* r4 = component("R4");
+    ASSERT_TRUE(r1 && r2 && r3 && r4);
+    EXPECT_STREQ(r1->footprint->name, "RES");
+    EXPECT_EQ(r2->footprint, r1->footprint);
+    EXPECT_STREQ(r3->footprint->name, "RES/RC07M");
+    EXPECT_EQ(r4->footprint, r3->footprint);
+    EXPECT_STREQ(r1->device_name, "RES");
+    EXPECT_STREQ(r4->device_name, "RES");
+
+    // RC05: a through pad stack for every pin, pin 2 a surface pad of its own
+    const int round60 = padspt_apt(state, 1, 60, 60);
+    const int square50 = padspt_apt(state, 2, 50, 50);
+    std::vector<CompPin*> pins;
+    for (CompPin* pin = static_cast<CompPin*>(r1->footprint->pins->first); pin; pin = pin->next)
+        pins.push_back(pin);
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(pins[0]->x, padspt_mils(-50));
+    EXPECT_EQ(pins[1]->x, padspt_mils(50));
+    ASSERT_EQ(pins[0]->kind, 2);
+    ASSERT_NE(pins[0]->padstack, nullptr);
+    LayerRec* top = lyr_first_of_type(layers(), kPadsTypeTop);
+    LayerRec* bottom = lyr_first_of_type(layers(), kPadsTypeBottom);
+    EXPECT_EQ(pst_dcode_of_layer(pins[0]->padstack, top), round60);
+    EXPECT_EQ(pst_dcode_of_layer(pins[0]->padstack, bottom), round60);
+    EXPECT_EQ(cad_padstack_drill_size(state, pins[0]->padstack), padspt_mils(30));
+    EXPECT_EQ(pins[1]->kind, 1);
+    EXPECT_EQ(pins[1]->smt_dcode, square50);
+
+    // the decal in millimetres: terminals 1.5 mm apart, a 1-mm square
+    CompPin* mm = static_cast<CompPin*>(r3->footprint->pins->first);
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(mm->x, -750000);
+    const int square1mm = apt_table_find_params(state->apertures, 2, 500000, 500000, 0.0, nullptr, nullptr);
+    ASSERT_GE(square1mm, 0);
+    EXPECT_EQ(mm->smt_dcode, square1mm);
+
+    // R3 at 359.9995 degrees keeps the footprint's pad; the bottom part R4
+    // at 0 degrees is mirrored all the same
+    EXPECT_EQ(static_cast<CompPin*>(r3->pins->first)->smt_dcode, square1mm);
+    EXPECT_EQ(r4->mirror, 2);
+    EXPECT_EQ(r4->rotation, 0.0);
+    EXPECT_EQ(r3->mirror, 0);
+    EXPECT_NE(static_cast<CompPin*>(r4->pins->first)->smt_dcode, square1mm) << "the pad is mirrored";
+
+    // pin names of the part type; the default pad stack and pin 3's own
+    Component* u1 = component("U1");
+    ASSERT_NE(u1, nullptr);
+    EXPECT_EQ(padspt_pin_names(u1->footprint->pins), (std::vector<std::string>{"A", "B", "C"}));
+    std::vector<CompPin*> so;
+    for (CompPin* pin = static_cast<CompPin*>(u1->footprint->pins->first); pin; pin = pin->next)
+        so.push_back(pin);
+    ASSERT_EQ(so.size(), 3u);
+    const int square40 = padspt_apt(state, 2, 40, 40);
+    const int round40 = padspt_apt(state, 1, 40, 40);
+    EXPECT_EQ(so[0]->smt_dcode, square40);
+    EXPECT_EQ(so[0]->side, 0);
+    EXPECT_EQ(so[2]->smt_dcode, round40);
+    EXPECT_EQ(so[2]->side, 1) << "pin 3's pad is on the bottom";
+
+    // the pin without pad is gone from the part and its footprint
+    Component* j1 = component("J1");
+    ASSERT_NE(j1, nullptr);
+    EXPECT_EQ(padspt_pin_names(j1->pins), std::vector<std::string>{"1"});
+    EXPECT_EQ(padspt_pin_names(j1->footprint->pins), std::vector<std::string>{"1"});
+
+    // the designator replaces the decal's "Ref" text at the label position
+    Item* ref = itm_first(r1->refdes_items);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_STREQ(itm_text_string(ref), "R1");
+    EXPECT_EQ(ref->u.text.y, padspt_mils(60));
+}
