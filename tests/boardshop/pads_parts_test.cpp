@@ -74,6 +74,10 @@ protected:
         g_pads.version = 0;
         g_pads.units = 0;
         g_pads.pcb_seen = 0;
+        // the import's styles as the driver sets them up
+        g_pads.design_text_style = state->settings->text_style;
+        g_pads.text_style = state->settings->text_style;
+        g_pads.text_style.height = 1587500;
     }
     void TearDown() override
     {
@@ -189,4 +193,139 @@ TEST_F(PadsPartsTest, BoardWithoutVersionPlacesItsParts)
     ASSERT_NE(ref, nullptr);
     EXPECT_STREQ(itm_text_string(ref), "R1");
     EXPECT_EQ(ref->u.text.y, padspt_mils(60));
+}
+
+// V3.0: the decals' pad stacks and the parts are kept for the routes; a
+// part type's alternate decals get footprints of their own.
+TEST_F(PadsPartsTest, VersionThreeKeepsPadStacksPartsAndAlternates)
+{
+    ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+    PadsPartsReader t(state, frame_test::read_file(padspt_fixture("parts_v30.asc")));
+    PadsReader* r = t.reader;
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(g_pads.version, 5);
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_read_pcb(r), 0);
+    ASSERT_EQ(pads_after_pcb(state), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 13);
+    g_pads.via_decal_seen = 0;
+    EXPECT_EQ(pads_read_decals(r), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 14);
+    EXPECT_EQ(pads_read_part_types(r), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 15);
+    EXPECT_EQ(pads_read_parts(r), 0);
+    EXPECT_EQ(pads_keyword_code(r->line), 7) << "left on the END line";
+
+    // the via of the decal section
+    EXPECT_EQ(g_pads.via_decal_seen, 1);
+    Padstack* via = nullptr;
+    ASSERT_EQ(pads_via_padstack("STANDARDVIA", &via), 1);
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(cad_padstack_drill_size(state, via), padspt_mils(36));
+
+    // decal C's two pad stacks, in file order, under the decal's name
+    PadsPadLayer* c = pads_decal_find("C");
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->next, nullptr);
+    EXPECT_EQ(c->pin, 0);
+    EXPECT_EQ(c->shape, 2);
+    EXPECT_EQ(c->next->pin, 2);
+    EXPECT_EQ(c->next->size, padspt_mils(50));
+    EXPECT_EQ(c->next->next, nullptr);
+    EXPECT_EQ(pads_pin_entry(c, 1), c) << "pin 1 has the default pad stack";
+
+    // the parts with their type texts and angles
+    EXPECT_STREQ(pads_part_type("U2"), "ABC@B");
+    EXPECT_DOUBLE_EQ(pads_part_angle("U3"), 45.0) << "the angle as the file gives it";
+
+    // A:B:C give indexes 0, 1 and 2; U1 asks for index 2
+    const PadsPartFootprint* entry = pads_find_part_footprint("ABC", 1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->decal, "B");
+    EXPECT_STREQ(entry->footprint->name, "ABC/B");
+    ASSERT_NE(pads_find_part_footprint("ABC", 0), nullptr);
+    EXPECT_STREQ(pads_find_part_footprint("ABC", 0)->footprint->name, "ABC");
+    Component* u1 = component("U1");
+    Component* u2 = component("U2");
+    Component* u3 = component("U3");
+    ASSERT_TRUE(u1 && u2 && u3);
+    EXPECT_STREQ(u1->footprint->name, "ABC/C");
+    EXPECT_EQ(u2->footprint, entry->footprint);
+    std::vector<CompPin*> pins;
+    for (CompPin* pin = static_cast<CompPin*>(u1->footprint->pins->first); pin; pin = pin->next)
+        pins.push_back(pin);
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(pins[0]->smt_dcode, padspt_apt(state, 2, 40, 40));
+    EXPECT_EQ(pins[1]->smt_dcode, padspt_apt(state, 2, 50, 50)) << "pin 2's block overrides the default";
+    EXPECT_EQ(pins[1]->x, padspt_mils(200));
+
+    // decal B is in millimetres in a file of mils
+    CompPin* b = static_cast<CompPin*>(u2->footprint->pins->first);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->x, -500000);
+    EXPECT_EQ(g_pads.units, 0) << "the file's units come back";
+
+    // a bottom part: mirrored, its angle negated; the type's pin names
+    EXPECT_EQ(u3->mirror, 2);
+    EXPECT_DOUBLE_EQ(u3->rotation, 315.0);
+    EXPECT_EQ(padspt_pin_names(u3->footprint->pins), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_DOUBLE_EQ(u1->rotation, 90.0);
+}
+
+// Each refused line ends the section with its message.
+TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
+{
+    const std::string decal = "*PARTDECAL*\nD I 0 0 0 0 0 0 2 1 0\nT0 0\nT100 0\nPAD 0 1\n-2 60 R\n";
+    const std::string type = "*PARTTYPE*\nT D X Y 0 0 0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* box;
+        int result;
+    };
+    const Case cases[] = {
+        {"decal header without origin", "*PARTDECAL*\nD I 0 0\n*END*\n", "Invalid part decal line \"D I 0 0\" (line 4)",
+         kPadsFailed},
+        {"terminal without y", "*PARTDECAL*\nD I 0 0 0 0 0 0 1 0 0\nT0\n*END*\n", "Invalid part decal line \"T0\"",
+         kPadsFailed},
+        {"no PAD line", "*PARTDECAL*\nD I 0 0 0 0 0 0 1 1 0\nT0 0\n0 60 R\n*END*\n",
+         "The pad stacks of part decal \"D\" were expected", kPadsFailed},
+        {"bad pad stack block", "*PARTDECAL*\nD I 0 0 0 0 0 0 2 1 0\nT0 0\nT100 0\nPAD X\n*END*\n",
+         "A pad stack block was expected instead of \"PAD X\" (line 7)", kPadsFailed},
+        {"first decal missing", decal + "*PARTTYPE*\nT NONE X Y 0 0 0\n*END*\n",
+         "Part type \"T\": its part decal \"NONE\" was not found", kPadsFailed},
+        {"bad gate line", decal + "*PARTTYPE*\nT D X Y 1 0 0\nQ 0 2\n*END*\n", "Invalid gate line \"Q 0 2\"",
+         kPadsFailed},
+        {"bad signal line", decal + "*PARTTYPE*\nT D X Y 0 1 0\nSIGPIN 1.GND\n*END*\n",
+         "Invalid signal pin line \"SIGPIN 1.GND\"", kPadsFailed},
+        {"dotted signal pin", decal + "*PARTTYPE*\nT D X Y 0 1 0\nSIGPIN U.1.GND\n*END*\n", "", kPadsOk},
+        {"too few pin names", decal + "*PARTTYPE*\nT D X Y 0 0 1\nA\n*END*\n",
+         "The pin names of part type \"T\" do not match", kPadsFailed},
+        {"part without type", decal + type + "*PART*\nR1\n*END*\n", "Reference designator or part type missing",
+         kPadsFailed},
+        {"alternate not made", decal + type + "*PART*\nR1 T 0 0 0 G N 0 0 0 3\n*END*\n",
+         "The part type of line \"R1 T 0 0 0 G N 0 0 0 3\" has no footprint", kPadsFailed},
+        {"side missing", decal + type + "*PART*\nR1 T 0 0 0\n*END*\n", "Part side missing", kPadsFailed},
+        {"angle missing", decal + type + "*PART*\nR1 T 0 0 X G N\n*END*\n", "Part angle missing", kPadsFailed},
+        {"decal unknown", decal + type + "*PART*\nR1 T@NOPE 0 0 0 G N 0 0 0\n*END*\n",
+         "Part decal \"NOPE\" not found", kPadsFailed},
+        {"type unknown", decal + type + "*PART*\nR1 Q@D 0 0 0 G N 0 0 0\n*END*\n", "Part type \"Q\" not found",
+         kPadsFailed},
+    };
+    for (const Case& c : cases) {
+        pads_scratch_reset(state);
+        app_job_reset(state);
+        g_pads.version = 0;
+        PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n" + c.text);
+        PadsReader* r = board(t);
+        if (*c.box)
+            plat::expect_box(c.box, plat::IDOK);
+        int result = kPadsOk;
+        while (result == kPadsOk && !r->at_end && pads_keyword_code(r->line) != 7) {
+            const int code = pads_keyword_code(r->line);
+            result = code == 13 ? pads_read_decals(r) : code == 14 ? pads_read_part_types(r) : pads_read_parts(r);
+        }
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.name;
+    }
 }
