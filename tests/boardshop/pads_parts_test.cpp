@@ -329,3 +329,162 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         EXPECT_TRUE(plat::unused_expectations().empty()) << c.name;
     }
 }
+
+// The JUMPER section fills the jumper table: flags, dimensions and vias.
+TEST_F(PadsPartsTest, JumperSectionFillsTheTable)
+{
+    PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\nJ300 VD 250 350 0 0 VIA1\nJ7 V 100 200 5 0 VIA1 "
+                             "VIA2\nJ8 D 100 200 5 0 VIA1 VIA2\n*END*\n");
+    PadsReader* r = board(t);
+    ASSERT_EQ(pads_keyword_code(r->line), 25);
+    EXPECT_EQ(pads_read_jumpers(r), 0);
+    EXPECT_EQ(pads_keyword_code(r->line), 7);
+    const PadsJumperDef* j = pads_jumper_find("J300");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->via_ends, 1);
+    EXPECT_EQ(j->d_flag, 1);
+    EXPECT_EQ(j->dimensions[0], padspt_mils(250));
+    EXPECT_EQ(j->dimensions[1], padspt_mils(350));
+    EXPECT_EQ(j->line_count, 0);
+    EXPECT_STREQ(j->via_name, "VIA1");
+    EXPECT_STREQ(j->via_name_2, "VIA1") << "seven tokens: the same via at both ends";
+    j = pads_jumper_find("J7");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->via_ends, 1);
+    EXPECT_EQ(j->d_flag, 0) << "a one-letter flags word";
+    EXPECT_EQ(j->dimensions[2], padspt_mils(5));
+    EXPECT_STREQ(j->via_name_2, "VIA2");
+    j = pads_jumper_find("J8");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->via_ends, 0);
+    EXPECT_EQ(pads_jumper_find("j8"), nullptr) << "names compare exactly";
+
+    // a line without its via, and a name beyond the field
+    for (const char* line : {"JX V 1 2 3 0\n", "J12345678901234567890123456789012 V 1 2 3 0 VIA1\n"}) {
+        PadsPartsReader bad(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\n") + line + "*END*\n");
+        PadsReader* b = board(bad);
+        plat::expect_box("Invalid jumper definition", plat::IDOK);
+        EXPECT_EQ(pads_read_jumpers(b), kPadsFailed) << line;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << line;
+    }
+}
+
+// Label placement: the rotation rules keep labels readable; justification
+// words combine.
+TEST(PadsLabels, UprightAndJustification)
+{
+    struct Case {
+        int rule;
+        double angle;
+        double turned;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {2, 30, 0, false},   {2, 100, 90, false}, {2, 180, 0, true}, {2, 270, 90, true},
+        {2, 320, 0, false},  {3, 170, 350, true}, {3, 100, 100, false}, {3, 315, 315, false},
+        {1, 170, 170, false},
+    };
+    for (const Case& c : cases) {
+        PadsLabel label{};
+        label.angle = c.angle;
+        label.rotation_rule = c.rule;
+        label.horizontal = 1;
+        label.vertical = 2;
+        pads_label_upright(0.0, &label);
+        EXPECT_DOUBLE_EQ(label.angle, c.turned) << c.rule << " " << c.angle;
+        EXPECT_EQ(label.horizontal, c.flipped ? 3 : 1) << c.rule << " " << c.angle;
+        EXPECT_EQ(label.vertical, 2) << "centre stays centre";
+    }
+    // the part's own angle counts: a label at 100 on a part at 80 reads 180, turned to 360
+    PadsLabel on_part{};
+    on_part.angle = 100;
+    on_part.rotation_rule = 3;
+    on_part.horizontal = 1;
+    on_part.vertical = 1;
+    pads_label_upright(80.0, &on_part);
+    EXPECT_DOUBLE_EQ(on_part.angle, 280.0);
+    EXPECT_EQ(on_part.vertical, 3);
+    EXPECT_EQ(pads_label_justification(1, 1), kJustLeft | kJustBottom);
+    EXPECT_EQ(pads_label_justification(2, 2), kJustCentre);
+    EXPECT_EQ(pads_label_justification(3, 3), kJustRight | kJustTop);
+    EXPECT_EQ(pads_label_justification(0, 0), 0);
+}
+
+// A 300-mil jumper without via ends: the line, the chamfered outline round
+// it and its label, on the silk-screen.
+TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
+{
+    ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+    PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n");
+    PadsReader* r = board(t);
+    LayerRec* silk = lyr_first_of_type(layers(), kPadsTypeSilkTop);
+    ASSERT_NE(silk, nullptr);
+    PadsJumperLabel label{};
+    label.label.display = 2;
+    label.label.kind = 1;
+    label.label.y = padspt_mils(100);
+    label.label.angle = 170;
+    label.label.height = padspt_mils(50);
+    label.label.width = padspt_mils(5);
+    label.label.level = silk->number + 1;
+    label.label.horizontal = 1;
+    label.label.vertical = 3;
+    label.label.rotation_rule = 3;
+    PadsJumperLabel lost = label;
+    lost.label.level = -1;
+    label.next = &lost;
+    PadsJumperDef def{};
+    str_copy_n(def.name, "J300", sizeof def.name);
+    def.d_flag = 1;
+    def.dimensions[1] = padspt_mils(400);
+    def.graphics = &label;
+
+    plat::expect_box("case 238", plat::IDOK);
+    ASSERT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<Item*> items;
+    for (Item* item = itm_first(dsn_item_list(state)); item; item = itm_next(item))
+        items.push_back(item);
+    ASSERT_EQ(items.size(), 3u) << "a line, an outline, one label";
+    const int round10 = padspt_apt(state, 1, 10, 10);
+    for (Item* item : items)
+        EXPECT_EQ(item->layer, silk);
+    DrawAttr attr{};
+    itm_get_attr(items[0], &attr);
+    EXPECT_EQ(attr.dcode, round10);
+    std::vector<std::pair<std::int32_t, std::int32_t>> line, outline;
+    for (VertexNode* v = vtx_first(items[0]->u.line.vertices); v; v = vtx_next(v))
+        line.emplace_back(v->x, v->y);
+    EXPECT_EQ(line, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}, {3810000, 0}}));
+    for (VertexNode* v = vtx_first(items[1]->u.line.vertices); v; v = vtx_next(v))
+        outline.emplace_back(v->x, v->y);
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {
+        {-2108200, 1803400}, {-1854200, 2057400}, {5918200, 2057400},
+        {5918200, -2057400}, {-2108200, -2057400}, {-2108200, 1803400}};
+    EXPECT_EQ(outline, expected);
+
+    // the label: the name after "Ref.Des.=", turned upright and flipped
+    EXPECT_STREQ(itm_text_string(items[2]), "Ref.Des.=J300");
+    EXPECT_EQ(items[2]->u.text.x, 0);
+    EXPECT_EQ(items[2]->u.text.y, padspt_mils(100));
+    ASSERT_NE(items[2]->u.text.style, nullptr);
+    EXPECT_DOUBLE_EQ(items[2]->u.text.style->angle, 350.0);
+    EXPECT_EQ(items[2]->u.text.style->just, kJustRight | kJustBottom);
+    EXPECT_EQ(items[2]->u.text.style->height, padspt_mils(50));
+    EXPECT_EQ(items[2]->u.text.style->font, pads_font_find("ROMANSIM")->font);
+
+    // longer than its longest: no line and no outline, the label all the same
+    itm_list_delete_all(state, dsn_item_list(state), 1);
+    def.dimensions[1] = padspt_mils(299);
+    label.label.display = 1;
+    ASSERT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 0);
+    ASSERT_NE(itm_first(dsn_item_list(state)), nullptr);
+    EXPECT_EQ(itm_next(itm_first(dsn_item_list(state))), nullptr);
+    EXPECT_STREQ(itm_text_string(itm_first(dsn_item_list(state))), "J300");
+
+    // without the font the jumper is skipped
+    pads_font_list_free();
+    plat::expect_box("ROMANSIM is missing", plat::IDOK);
+    EXPECT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
