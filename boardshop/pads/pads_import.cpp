@@ -197,6 +197,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.teardrop_flags = 0;
     pads_scratch_reset();
     pads_via_list_free();
+    pads_plane_nets_free();
+    pads_thermal_sites_free();
     // texts: the current style, justified left and on the base line, 125 mil
     if (app->settings)
         g_pads.design_text_style = app->settings->text_style;
@@ -243,10 +245,12 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     if (!g_pads.meter_closed && result != kPadsCancelled)
         ui_progress_close();
     if (result == kPadsOk)
-        result = pads_plane_thermals(app);
+        result = pads_plane_thermals(app, g_pads.thermal_width);
     pads_reader_close(r);
     pads_scratch_reset();
     pads_via_list_free();
+    pads_plane_nets_free();
+    pads_thermal_sites_free();
     pads_footprint_pins_clear_nets(app);
     if (result != kPadsOk) {
         app_job_reset(app);

@@ -12,6 +12,9 @@ struct LayerRec;
 struct LayerSet;
 struct Padstack;
 struct NetRec;
+struct Component;
+struct DrawAttr;
+struct ListHead;
 
 constexpr int kPadsModule = 213;          // message module of the PADS import
 constexpr int kPadsLineChars = 2308;      // longest line kept, line feed excluded
@@ -251,6 +254,7 @@ void pads_vias_free();
 PadsViaDef* pads_via_add(const char* name, std::int32_t drill, std::int32_t first_layer, std::int32_t last_layer,
                          PadsPadLayer* pads);
 PadsViaDef* pads_via_find(const char* name);
+PadsViaDef* pads_via_first();  // the newest definition; walk by next
 void pads_parts_reset();
 void pads_parts_free();
 PadsPartRec* pads_part_add(const char* refdes, const char* type, double angle);
@@ -284,18 +288,108 @@ int pads_read_finger(PadsReader* reader, std::int32_t width, int type, std::int3
 // count lines appended to the chain as records (0 and 1 as the readers)
 PadsPadLayer* pads_read_stack_lines(PadsReader* reader, std::int32_t pin, int count, PadsPadLayer* chain);
 int pads_read_stack_line(PadsReader* reader, PadsPadLayer* line);
-// Not yet built: the other sections.
-int pads_lines_read(PadsReader* reader);
-int pads_text_read(PadsReader* reader);
+// ---- drawing, texts, MISC and plane thermals ----
+// *LINES* (pads_lines.cpp): items of pieces drawn on the list; the reader
+// stands on the *LINES* line and returns on the next section line.
+int pads_read_lines(PadsReader* reader, ListHead* items, std::int32_t hatch_grid);
+int pads_lines_read(PadsReader* reader);  // the driver's form: the design's items
+// Where the pieces of pads_read_pieces go and how they are drawn.
+struct PadsPieceTarget {
+    ListHead* items;          // receives the items
+    int decal;                // pieces with a line style go to decal_graphics
+    ListHead* decal_graphics;
+    NetRec* owner;            // owner of copper items in the layer index, or none
+    std::int32_t origin_x, origin_y;
+    int index;                // items registered in their layer's index
+    int layer_check;          // copper layers moved to silk, inner ones refused
+    int board;                // pieces on the first Border layer
+    int no_cutout;            // cutouts skipped
+    std::int32_t hatch_grid;
+};
+// 0, 1 failure (shown), 2 out of memory
+int pads_read_pieces(PadsReader* reader, const PadsPieceTarget* target, int count);
+// 0, or 1 (message 48) when the header has no corner count
+int pads_skip_piece(PadsReader* reader);
+// a DrawAttr for a PADS object (square: the D-code as given, flags 129);
+// 1 when it names no layer (after the "Yikes" box)
+int pads_attr_setup(AppState* app, DrawAttr* attr, std::int32_t width, int level, int square, int dcode, int border);
+// the arc from the start to the end about the centre appended to the list
+// in steps within the import's arc tolerance and at most max_step degrees
+void pads_arc_points(ListHead* list, std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                     std::int32_t cx, std::int32_t cy, double max_step, int clockwise);
+// 1 when the layer is refused for drawing by the layer check; *layer moved
+// to the silk layer of its side for outer copper
+int pads_piece_layer_ok(AppState* app, LayerRec** layer);
+// *TEXT* and text pairs (pads_text.cpp); a pair starts on its header line
+// and leaves the reader on the line after its text.
+int pads_read_texts(PadsReader* reader);
+int pads_text_read(PadsReader* reader);  // the driver's form
+int pads_read_text(PadsReader* reader, ListHead* items, std::int32_t ox, std::int32_t oy, int index, int layer_check);
+int pads_read_text_lines(PadsReader* reader, ListHead* items, std::int32_t ox, std::int32_t oy, int count, int index,
+                         int layer_check);
+// A label of a part, decal or jumper; next links jumper label copies.
+struct PadsLabel {
+    PadsLabel* next;
+    std::int32_t display;        // 1 VALUE, 2 FULL_NAME, 3 NAME, 4 FULL_BOTH, 5 BOTH, 6 NONE
+    std::int32_t kind;           // 1 "Ref.Des.", 2 "Part Type", 3 other
+    std::int32_t x, y;           // offset
+    double angle;                // degrees
+    std::int32_t height, width;
+    std::int32_t level;          // PADS layer
+    std::int16_t mirror;         // 1 mirrored
+    std::int32_t h_just;         // 1 left, 2 centre, 3 right
+    std::int32_t v_just;         // 1 down, 2 centre, 3 up
+    std::int32_t rotation;       // 1 NONE, 2 ORTHO, 3 ANGLED
+};
+// The label on the reader's current line and, unless no_text, its text line
+// (which sets the kind); the text (or the header with no_text), null when
+// refused. A refused header still consumes its text line.
+const char* pads_read_label(PadsReader* reader, PadsLabel* label, int no_text);
+// 0 when count labels (header and text) were passed over, 1 at a line that
+// is no label header
+int pads_skip_labels(PadsReader* reader, int count);
+// *MISC* (pads_misc.cpp): part attribute values and the plane layers' nets
+int pads_read_misc(PadsReader* reader);
+int pads_misc_read(PadsReader* reader);  // the driver's form
+int pads_plane_thermals(AppState* app, std::int32_t thermal_width);
+Padstack* pads_plane_thermal_padstack(AppState* app, Padstack* padstack, int n, std::int32_t width, int dcode);
+int pads_thermal_aperture(AppState* app, int index, std::int32_t width);
+// Nets tied to plane layers, and the pins and vias routes reach.
+struct PadsPlaneNet {
+    NetRec* net;                 // none: the layer is a plane without a net
+    LayerRec* layer;
+    PadsPlaneNet* next;
+};
+struct PadsThermalSite {
+    std::int32_t kind;           // 0 pin, 1 via
+    std::int32_t thermal;        // the route point that made it said THERMAL
+    char name[129];              // reference designator or via name
+    char net_name[129];
+    std::int32_t x, y;
+    std::uint8_t layer_flags[256];  // design layers a route point touched here
+    PadsThermalSite* next;
+};
+PadsPlaneNet* pads_plane_nets();
+void pads_plane_nets_free();
+void pads_plane_net_add(AppState* app, NetRec* net, int n);
+PadsThermalSite* pads_find_thermal_site(int kind, const char* name, std::int32_t x, std::int32_t y);
+PadsThermalSite* pads_thermal_site_new(int kind, const char* name, const char* net_name, std::int32_t x,
+                                       std::int32_t y, int thermal);
+PadsThermalSite* pads_thermal_site(int kind, const char* name, const char* net_name, std::int32_t x, std::int32_t y,
+                                   int layer1, int layer2, int thermal);
+void pads_thermal_sites_free();
+// the pad-stack line under a part pin, and the one for a design layer
+PadsPadLayer* pads_pad_for_layer(AppState* app, PadsPadLayer* start, int layer_number, int thermal_only);
+PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_name, int layer_number,
+                           int thermal_only);
+// ---- not yet built: the other sections ----
 int pads_pour_read(PadsReader* reader);
 int pads_partdecal_read(PadsReader* reader);
 int pads_parttype_read(PadsReader* reader);
 int pads_part_read(PadsReader* reader);
 int pads_route_read(PadsReader* reader);
-int pads_misc_read(PadsReader* reader);
 int pads_testpoint_read(PadsReader* reader);
 int pads_jumper_read(PadsReader* reader);
-int pads_plane_thermals(AppState* app);
 void pads_scratch_reset();
 void pads_decal_footprints_free();
 void pads_footprint_pins_clear_nets(AppState* app);

@@ -23,17 +23,13 @@ int cadif_import(AppState*, const char*) { STANDIN(); return 0; }
 int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 // The sections other than *PCB* and LAYER DATA, and the
 // shared tables; each section stand-in refuses its section.
-int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_partdecal_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_parttype_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_part_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_misc_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_testpoint_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_jumper_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_plane_thermals(AppState*) { STANDIN(); return kPadsOk; }
 void pads_scratch_reset() { STANDIN(); }
 void pads_decal_footprints_free() { STANDIN(); }
 void pads_footprint_pins_clear_nets(AppState*) { STANDIN(); }
