@@ -30,6 +30,32 @@ LibList* padsd_list()
     return g_padsd_decals;
 }
 
+// The next line, or the current one when it is still to be read.
+bool padsd_next(PadsReader* r, bool* fresh)
+{
+    if (*fresh) {
+        *fresh = false;
+        return !r->at_end;
+    }
+    return pads_next_line(r) != 0;
+}
+
+// Goes back so that the next line read is the current one again: from a
+// mark taken before it, up to the line before it.
+void padsd_unread(PadsReader* r, const PadsMark* before)
+{
+    const std::int32_t line = r->line_number;
+    pads_rewind(r, before);
+    for (;;) {
+        PadsMark mark;
+        pads_mark(r, &mark);
+        if (!pads_next_line(r) || r->line_number >= line) {
+            pads_rewind(r, &mark);
+            return;
+        }
+    }
+}
+
 // the kind a token would have without its leading letter
 int padsd_token_kind(const char* text)
 {
@@ -142,8 +168,9 @@ void padsd_ref_text(AppState* app, FootprintDef* decal, const PadsDecalHeader& h
     itm_add_text(app, decal->refdes_items, "Ref", h.x, h.y, h.x, h.y, &style, &attr, nullptr, 0);
 }
 
-int padsd_read_decal(PadsReader* r, std::int32_t hatch_grid)
+int padsd_read_decal(PadsReader* r, std::int32_t hatch_grid, bool* next_read)
 {
+    *next_read = false;
     AppState* app = r->app;
     char file_name[64];
     if (pads_tok_name(r, 0, file_name, sizeof file_name)) {
@@ -177,25 +204,41 @@ int padsd_read_decal(PadsReader* r, std::int32_t hatch_grid)
 
     int result = kPadsOk;
     ListHead* pieces = lst_new_counted();
-    if (h.pieces > 0)
-        result = pads_read_pieces(r, decal->graphics, 1, pieces, nullptr, 0, 0, h.pieces, 0, 1, 0, 0, hatch_grid);
-    if (result == kPadsOk && h.texts > 0)
+    if (h.pieces > 0) {
+        const PadsPieceTarget target{decal->graphics, 1, pieces, nullptr, 0, 0, 0, 1, 0, 0, hatch_grid};
+        result = pads_read_pieces(r, &target, h.pieces);
+    }
+    // text pairs leave the reader on the line after them, which is then
+    // still to be read
+    bool fresh = false;
+    PadsMark before_texts;
+    pads_mark(r, &before_texts);
+    if (result == kPadsOk && h.texts > 0) {
+        pads_next_line(r);
         result = pads_read_text_lines(r, decal->graphics, 0, 0, h.texts, 0, 1);
-    if (result == kPadsOk && g_pads.version >= 5 && h.labels > 0 && pads_skip_labels(r, h.labels)) {
-        pads_line_message(r, 210, kSeverityError);
-        result = kPadsFailed;
+        fresh = true;
+    }
+    if (result == kPadsOk && g_pads.version >= 5 && h.labels > 0) {
+        if (fresh)
+            padsd_unread(r, &before_texts);
+        fresh = false;
+        if (pads_skip_labels(r, h.labels)) {
+            pads_line_message(r, 210, kSeverityError);
+            result = kPadsFailed;
+        }
     }
     if (result == kPadsOk)
-        result = pads_read_terminals(r, decal, 0, 0, h.terminals);
+        result = pads_read_terminals(r, decal, 0, 0, h.terminals, &fresh);
     if (result == kPadsOk && h.stacks > 0) {
         char word[8];
-        if (!pads_next_line(r) || pads_tok_word(r, 0, word, sizeof word) || std::strcmp(word, "PAD") != 0) {
+        if (!padsd_next(r, &fresh) || pads_tok_word(r, 0, word, sizeof word) || std::strcmp(word, "PAD") != 0) {
             pads_message(37, kSeverityError, file_name);
             result = kPadsFailed;
         } else {
             result = pads_read_pad_stacks(r, decal, file_name, h.stacks);
         }
     }
+    *next_read = fresh;
     g_pads.units = file_units;
     if (result == kPadsOk) {
         pads_terminal_pieces(app, decal->pins, pieces);
@@ -222,10 +265,11 @@ void pads_decal_footprints_free(AppState* app)
     g_padsd_decals = nullptr;
 }
 
-int pads_read_terminals(PadsReader* r, FootprintDef* decal, std::int32_t origin_x, std::int32_t origin_y, int count)
+int pads_read_terminals(PadsReader* r, FootprintDef* decal, std::int32_t origin_x, std::int32_t origin_y, int count,
+                        bool* fresh)
 {
     for (int i = 0; i < count; ++i) {
-        if (!pads_next_line(r) || padsd_is_section(r)) {
+        if (!padsd_next(r, fresh) || padsd_is_section(r)) {
             pads_line_message(r, 36, kSeverityError);
             return kPadsFailed;
         }
@@ -365,14 +409,14 @@ int pads_read_decals(PadsReader* r)
     if (!pads_next_line(r) || padsd_is_section(r))
         return kPadsOk;
     while (!r->at_end && !padsd_is_section(r)) {
-        int result = padsd_read_decal(r, g_pads.hatch_grid);
+        bool next_read = false;
+        int result = padsd_read_decal(r, g_pads.hatch_grid, &next_read);
         if (result == kPadsOk)
             result = pads_progress(r);
         if (result != kPadsOk)
             return result;
-        if (padsd_is_section(r))
-            break;
-        pads_next_line(r);
+        if (!next_read && !padsd_is_section(r))
+            pads_next_line(r);
     }
     return kPadsOk;
 }

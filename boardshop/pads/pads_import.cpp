@@ -198,6 +198,8 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.teardrop_flags = 0;
     pads_scratch_reset(app);
     pads_via_list_free();
+    pads_plane_nets_free();
+    pads_thermal_sites_free();
     // texts: the current style, justified left and on the base line, 125 mil
     if (app->settings)
         g_pads.design_text_style = app->settings->text_style;
@@ -244,9 +246,11 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     if (!g_pads.meter_closed && result != kPadsCancelled)
         ui_progress_close();
     if (result == kPadsOk)
-        result = pads_plane_thermals(app);
+        result = pads_plane_thermals(app, g_pads.thermal_width);
     pads_reader_close(r);
     pads_via_list_free();
+    pads_plane_nets_free();
+    pads_thermal_sites_free();
     pads_footprint_pins_clear_nets(app);
     pads_scratch_reset(app);
     if (result != kPadsOk)

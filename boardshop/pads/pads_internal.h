@@ -12,6 +12,9 @@ struct LayerRec;
 struct LayerSet;
 struct Padstack;
 struct NetRec;
+struct Component;
+struct DrawAttr;
+struct ListHead;
 
 constexpr int kPadsModule = 213;          // message module of the PADS import
 constexpr int kPadsLineChars = 2308;      // longest line kept, line feed excluded
@@ -251,6 +254,7 @@ void pads_vias_free();
 PadsViaDef* pads_via_add(const char* name, std::int32_t drill, std::int32_t first_layer, std::int32_t last_layer,
                          PadsPadLayer* pads);
 PadsViaDef* pads_via_find(const char* name);
+PadsViaDef* pads_via_first();  // the newest definition; walk by next
 void pads_parts_reset();
 void pads_parts_free();
 PadsPartRec* pads_part_add(const char* refdes, const char* type, double angle);
@@ -284,13 +288,103 @@ int pads_read_finger(PadsReader* reader, std::int32_t width, int type, std::int3
 // count lines appended to the chain as records (0 and 1 as the readers)
 PadsPadLayer* pads_read_stack_lines(PadsReader* reader, std::int32_t pin, int count, PadsPadLayer* chain);
 int pads_read_stack_line(PadsReader* reader, PadsPadLayer* line);
-// Not yet built: the other sections.
-int pads_lines_read(PadsReader* reader);
-int pads_text_read(PadsReader* reader);
+// ---- drawing, texts, MISC and plane thermals ----
+// *LINES* (pads_lines.cpp): items of pieces drawn on the list; the reader
+// stands on the *LINES* line and returns on the next section line.
+int pads_read_lines(PadsReader* reader, ListHead* items, std::int32_t hatch_grid);
+int pads_lines_read(PadsReader* reader);  // the driver's form: the design's items
+// Where the pieces of pads_read_pieces go and how they are drawn.
+struct PadsPieceTarget {
+    ListHead* items;          // receives the items
+    int decal;                // pieces with a line style go to decal_graphics
+    ListHead* decal_graphics;
+    NetRec* owner;            // owner of copper items in the layer index, or none
+    std::int32_t origin_x, origin_y;
+    int index;                // items registered in their layer's index
+    int layer_check;          // copper layers moved to silk, inner ones refused
+    int board;                // pieces on the first Border layer
+    int no_cutout;            // cutouts skipped
+    std::int32_t hatch_grid;
+};
+// 0, 1 failure (shown), 2 out of memory
+int pads_read_pieces(PadsReader* reader, const PadsPieceTarget* target, int count);
+// 0, or 1 (message 48) when the header has no corner count
+int pads_skip_piece(PadsReader* reader);
+// a DrawAttr for a PADS object (square: the D-code as given, flags 129);
+// 1 when it names no layer (after the "Yikes" box)
+int pads_attr_setup(AppState* app, DrawAttr* attr, std::int32_t width, int level, int square, int dcode, int border);
+// the arc from the start to the end about the centre appended to the list
+// in steps within the import's arc tolerance and at most max_step degrees
+void pads_arc_points(ListHead* list, std::int32_t sx, std::int32_t sy, std::int32_t ex, std::int32_t ey,
+                     std::int32_t cx, std::int32_t cy, double max_step, int clockwise);
+// 1 when the layer is refused for drawing by the layer check; *layer moved
+// to the silk layer of its side for outer copper
+int pads_piece_layer_ok(AppState* app, LayerRec** layer);
+// *TEXT* and text pairs (pads_text.cpp); a pair starts on its header line
+// and leaves the reader on the line after its text.
+int pads_read_texts(PadsReader* reader);
+int pads_text_read(PadsReader* reader);  // the driver's form
+int pads_read_text(PadsReader* reader, ListHead* items, std::int32_t ox, std::int32_t oy, int index, int layer_check);
+int pads_read_text_lines(PadsReader* reader, ListHead* items, std::int32_t ox, std::int32_t oy, int count, int index,
+                         int layer_check);
+// A label of a part, decal or jumper; next links jumper label copies.
+struct PadsLabel {
+    PadsLabel* next;
+    std::int32_t display;        // 1 VALUE, 2 FULL_NAME, 3 NAME, 4 FULL_BOTH, 5 BOTH, 6 NONE
+    std::int32_t kind;           // 1 "Ref.Des.", 2 "Part Type", 3 other
+    std::int32_t x, y;           // offset
+    double angle;                // degrees
+    std::int32_t height, width;
+    std::int32_t level;          // PADS layer
+    std::int16_t mirror;         // 1 mirrored
+    std::int32_t h_just;         // 1 left, 2 centre, 3 right
+    std::int32_t v_just;         // 1 down, 2 centre, 3 up
+    std::int32_t rotation;       // 1 NONE, 2 ORTHO, 3 ANGLED
+};
+// The label on the reader's current line and, unless no_text, its text line
+// (which sets the kind); the text (or the header with no_text), null when
+// refused. A refused header still consumes its text line.
+const char* pads_read_label(PadsReader* reader, PadsLabel* label, int no_text);
+// 0 when count labels (header and text) were passed over, 1 at a line that
+// is no label header
+int pads_skip_labels(PadsReader* reader, int count);
+// *MISC* (pads_misc.cpp): part attribute values and the plane layers' nets
+int pads_read_misc(PadsReader* reader);
+int pads_misc_read(PadsReader* reader);  // the driver's form
+int pads_plane_thermals(AppState* app, std::int32_t thermal_width);
+Padstack* pads_plane_thermal_padstack(AppState* app, Padstack* padstack, int n, std::int32_t width, int dcode);
+int pads_thermal_aperture(AppState* app, int index, std::int32_t width);
+// Nets tied to plane layers, and the pins and vias routes reach.
+struct PadsPlaneNet {
+    NetRec* net;                 // none: the layer is a plane without a net
+    LayerRec* layer;
+    PadsPlaneNet* next;
+};
+struct PadsThermalSite {
+    std::int32_t kind;           // 0 pin, 1 via
+    std::int32_t thermal;        // the route point that made it said THERMAL
+    char name[129];              // reference designator or via name
+    char net_name[129];
+    std::int32_t x, y;
+    std::uint8_t layer_flags[256];  // design layers a route point touched here
+    PadsThermalSite* next;
+};
+PadsPlaneNet* pads_plane_nets();
+void pads_plane_nets_free();
+void pads_plane_net_add(AppState* app, NetRec* net, int n);
+PadsThermalSite* pads_find_thermal_site(int kind, const char* name, std::int32_t x, std::int32_t y);
+PadsThermalSite* pads_thermal_site_new(int kind, const char* name, const char* net_name, std::int32_t x,
+                                       std::int32_t y, int thermal);
+PadsThermalSite* pads_thermal_site(int kind, const char* name, const char* net_name, std::int32_t x, std::int32_t y,
+                                   int layer1, int layer2, int thermal);
+void pads_thermal_sites_free();
+// the pad-stack line under a part pin, and the one for a design layer
+PadsPadLayer* pads_pad_for_layer(AppState* app, PadsPadLayer* start, int layer_number, int thermal_only);
+PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_name, int layer_number,
+                           int thermal_only);
+// ---- not yet built: the other sections ----
 int pads_pour_read(PadsReader* reader);
 int pads_route_read(PadsReader* reader);
-int pads_misc_read(PadsReader* reader);
-int pads_plane_thermals(AppState* app);
 int pads_cam_documents_run(AppState* app, std::FILE* file);
 // ---- decals, part types, parts, test points and jumpers ----
 struct ListHead;
@@ -301,33 +395,12 @@ struct Item;
 struct TextStyle;
 // the import's via list: a definition of the PARTDECAL section joins it too
 void pads_via_list_add(const char* name, Padstack* padstack);
-// Services of the LINES and TEXT readers the decals and labels use.
-int pads_read_pieces(PadsReader* reader, ListHead* items, int decal, ListHead* decal_graphics, NetRec* owner,
-                     std::int32_t origin_x, std::int32_t origin_y, int count, int index, int layer_check, int board,
-                     int no_cutouts, std::int32_t hatch_grid);
-int pads_read_text_lines(PadsReader* reader, ListHead* items, std::int32_t origin_x, std::int32_t origin_y, int count,
-                         int index, int layer_check);
-int pads_skip_labels(PadsReader* reader, int count);
-// A label line pair: attribute labels of parts, decals and jumpers.
-struct PadsLabel {
-    std::int32_t display;        // 1 VALUE, 2 FULL_NAME, 3 NAME, 4 FULL_BOTH, 5 BOTH, 6 NONE
-    std::int32_t kind;           // 1 "Ref.Des.", 2 "Part Type", 3 other
-    std::int32_t x, y;           // offset from the owner's anchor
-    double angle;                // degrees
-    std::int32_t height, width;
-    std::int32_t level;          // PADS layer number
-    std::int32_t mirror;
-    std::int32_t horizontal;     // 1 left, 2 centre, 3 right
-    std::int32_t vertical;       // 1 down, 2 centre, 3 up
-    std::int32_t rotation_rule;  // 1 none, 2 orthogonal, 3 angled
-};
-// the label's text line (the header itself with no_text), null when refused
-char* pads_read_label(PadsReader* reader, PadsLabel* label, int no_text);
 // The PARTDECAL section (pads_decal.cpp): decals become footprints of the
 // import's decal list, which the part types and parts copy.
 int pads_read_decals(PadsReader* reader);
+// fresh: the current line is the first terminal's (cleared once read)
 int pads_read_terminals(PadsReader* reader, FootprintDef* decal, std::int32_t origin_x, std::int32_t origin_y,
-                        int count);
+                        int count, bool* fresh);
 int pads_read_pad_stacks(PadsReader* reader, FootprintDef* decal, const char* decal_name, int count);
 void pads_terminal_pieces(AppState* app, ListHead* pins, ListHead* pieces);
 FootprintDef* pads_decal_footprint(const char* name);
@@ -358,10 +431,6 @@ int pads_read_part_labels(PadsReader* reader, Component* component, int count, c
 int pads_read_testpoints(PadsReader* reader);
 int pads_read_jumpers(PadsReader* reader);
 // The jumper table: jumper definitions with their labels.
-struct PadsJumperLabel {
-    PadsJumperLabel* next;
-    PadsLabel label;
-};
 struct PadsJumperDef {
     PadsJumperDef* next;
     char name[32];
@@ -369,7 +438,7 @@ struct PadsJumperDef {
     std::int32_t d_flag;         // a two-character flags word ending in "D"
     std::int32_t dimensions[3];  // the shortest and longest jumper, and a third
     std::int32_t line_count;     // label lines after the header
-    PadsJumperLabel* graphics;   // owned
+    PadsLabel* graphics;         // owned
     char via_name[64];           // the via at the ends
     char via_name_2[64];
 };
@@ -377,7 +446,7 @@ int pads_read_jumper_header(PadsReader* reader, PadsJumperDef* header);
 void pads_jumpers_reset();
 void pads_jumpers_free();
 // copies the header and takes the labels over
-PadsJumperDef* pads_jumper_add(const PadsJumperDef* header, PadsJumperLabel* graphics);
+PadsJumperDef* pads_jumper_add(const PadsJumperDef* header, PadsLabel* graphics);
 PadsJumperDef* pads_jumper_find(const char* name);
 // Jumper bodies and the drawing attributes and label placement the readers
 // share. pads_jumper_body draws from (x1, y1) to (x2, y2): 1 without the
@@ -388,8 +457,6 @@ int pads_jumper_body(PadsReader* reader, const char* name, std::int32_t x1, std:
 // (x0, y0) plus the offset turned by the angle (radians), each part
 // truncated toward zero
 DbPoint pads_rotate_point(std::int32_t x0, std::int32_t y0, double angle, std::int32_t dx, std::int32_t dy);
-void pads_attr_setup(AppState* app, DrawAttr* out, std::int32_t width, int pads_layer_number, int square, int dcode,
-                     int border);
 // turns a label so that it reads from the bottom or the right
 void pads_label_upright(double angle, PadsLabel* label);
 int pads_label_justification(int horizontal, int vertical);

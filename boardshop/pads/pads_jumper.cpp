@@ -20,10 +20,10 @@ PadsJumperDef* g_padsj_jumpers = nullptr;  // newest first
 
 bool padsj_is_section(PadsReader* r) { return pads_keyword_code(r->line) != 0; }
 
-void padsj_labels_free(PadsJumperLabel* label)
+void padsj_labels_free(PadsLabel* label)
 {
     while (label) {
-        PadsJumperLabel* next = label->next;
+        PadsLabel* next = label->next;
         mem_free(label, sizeof *label);
         label = next;
     }
@@ -58,7 +58,7 @@ void pads_jumpers_free()
     }
 }
 
-PadsJumperDef* pads_jumper_add(const PadsJumperDef* header, PadsJumperLabel* graphics)
+PadsJumperDef* pads_jumper_add(const PadsJumperDef* header, PadsLabel* graphics)
 {
     auto* j = static_cast<PadsJumperDef*>(mem_alloc(sizeof(PadsJumperDef)));
     if (!j)
@@ -108,17 +108,18 @@ int pads_read_jumpers(PadsReader* r)
         const int result = pads_read_jumper_header(r, &h);
         if (result != kPadsOk)
             return result;
-        PadsJumperLabel* first = nullptr;
-        PadsJumperLabel** tail = &first;
+        PadsLabel* first = nullptr;
+        PadsLabel** tail = &first;
         for (int i = 0; i < h.line_count; ++i) {
             PadsLabel label{};
+            pads_next_line(r);
             if (!pads_read_label(r, &label, 1))
                 continue;
-            auto* copy = static_cast<PadsJumperLabel*>(mem_alloc(sizeof(PadsJumperLabel)));
+            auto* copy = static_cast<PadsLabel*>(mem_alloc(sizeof(PadsLabel)));
             if (!copy)
                 break;
+            *copy = label;
             copy->next = nullptr;
-            copy->label = label;
             *tail = copy;
             tail = &copy->next;
         }
@@ -139,23 +140,6 @@ DbPoint pads_rotate_point(std::int32_t x0, std::int32_t y0, double angle, std::i
     return DbPoint{x0 + static_cast<std::int32_t>(dx * c - dy * s), y0 + static_cast<std::int32_t>(dy * c + dx * s)};
 }
 
-void pads_attr_setup(AppState* app, DrawAttr* out, std::int32_t width, int pads_layer_number, int square, int dcode,
-                     int border)
-{
-    LayerRec* layer = pads_layer(app, pads_layer_number);
-    if (square && dcode != -1) {
-        *out = DrawAttr{layer, dcode, 129, width};
-    } else {
-        *out = DrawAttr{layer, apt_table_find_or_add_shape(app->apertures, 1, width, width, 0.0, nullptr, nullptr), 0,
-                        -1};
-        if (border)
-            if (LayerRec* outline = lyr_first_of_type(app->current_list, kPadsTypeBorder))
-                out->layer = outline;
-    }
-    if (!out->layer)
-        ui_message_box(app, "Yikes", "Illegal LyrId");
-}
-
 int pads_label_justification(int horizontal, int vertical)
 {
     // the bits combine, so "CENTER" "CENTER" is centred once
@@ -174,7 +158,7 @@ void pads_label_upright(double angle, PadsLabel* label)
     const double b = angle + label->angle;
     double result = b;
     bool flip = false;
-    if (label->rotation_rule == 2) {
+    if (label->rotation == 2) {
         if (b <= 45.0 || b >= 315.0) {
             result = 0.0;
         } else if (b < 135.0) {
@@ -186,7 +170,7 @@ void pads_label_upright(double angle, PadsLabel* label)
             result = 90.0;
             flip = true;
         }
-    } else if (label->rotation_rule == 3) {
+    } else if (label->rotation == 3) {
         if (b > 135.0 && b < 315.0) {
             result = b + 180.0;
             flip = true;
@@ -196,8 +180,8 @@ void pads_label_upright(double angle, PadsLabel* label)
     }
     label->angle = result - angle;
     if (flip) {
-        label->horizontal = 4 - label->horizontal;
-        label->vertical = 4 - label->vertical;
+        label->h_just = 4 - label->h_just;
+        label->v_just = 4 - label->v_just;
     }
 }
 
@@ -251,9 +235,9 @@ int pads_jumper_body(PadsReader* r, const char* name, std::int32_t x1, std::int3
     }
 
     const std::int64_t full = std::int64_t(font->font->ascent) + font->font->descent;
-    for (const PadsJumperLabel* node = def->graphics; node; node = node->next) {
+    for (const PadsLabel* node = def->graphics; node; node = node->next) {
         pads_warn_once(9);
-        PadsLabel label = node->label;
+        PadsLabel label = *node;
         const DbPoint at = pads_rotate_point(ax, ay, a, label.x, label.y);
         LayerRec* layer = pads_layer(app, label.level);
         if (!layer)
@@ -269,7 +253,7 @@ int pads_jumper_body(PadsReader* r, const char* name, std::int32_t x1, std::int3
         style.slant = 0.0;
         style.x_scale = g_pads_font_width_factor;
         pads_label_upright(0.0, &label);
-        style.just = static_cast<std::uint16_t>(pads_label_justification(label.horizontal, label.vertical) & ~0x100);
+        style.just = static_cast<std::uint16_t>(pads_label_justification(label.h_just, label.v_just) & ~0x100);
         style.flags = static_cast<std::uint8_t>(label.mirror == 1 ? style.flags | kStyleMirror
                                                                   : style.flags & ~kStyleMirror);
         style.angle = cad_angle_reduce(label.angle + a_deg);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "design/footprint.h"
@@ -187,24 +188,6 @@ int padsp_read_part(PadsReader* r)
     return result;
 }
 
-// The layer a label may go on: copper layers of the outside move to the
-// silk-screen of their side; inner and plane layers are refused (null).
-LayerRec* padsp_label_layer(AppState* app, LayerRec* layer)
-{
-    switch (layer->type) {
-    case kPadsTypeTop:
-        return lyr_first_of_type(app->current_list, kPadsTypeSilkTop);
-    case kPadsTypeBottom:
-        return lyr_first_of_type(app->current_list, kPadsTypeSilkBottom);
-    case kPadsTypeInternal:
-    case 2:
-    case 14:
-        return nullptr;
-    default:
-        return layer;
-    }
-}
-
 // A free text of a label on the design, at the offset placed with the part.
 void padsp_free_text(AppState* app, Component* c, const char* text, std::int32_t x, std::int32_t y, double angle,
                      TextStyle style, const DrawAttr* attr)
@@ -226,6 +209,7 @@ int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyl
     for (int i = 0; i < count; ++i) {
         // each label consumes its two lines, used or not
         PadsLabel label{};
+        pads_next_line(r);
         const char* text = pads_read_label(r, &label, 0);
         if (!text || !adding)
             continue;
@@ -235,8 +219,7 @@ int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyl
             adding = false;
             continue;
         }
-        layer = padsp_label_layer(app, layer);
-        if (!layer) {
+        if (!pads_piece_layer_ok(app, &layer)) {
             if (!g_padsp_label_warned)
                 pads_message(218, kSeverityWarning);
             g_padsp_label_warned = 1;
@@ -254,7 +237,7 @@ int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyl
         style.angle = cad_angle_reduce(label.angle);
         PadsLabel upright = label;
         pads_label_upright(c->rotation, &upright);
-        style.just = static_cast<std::uint16_t>(pads_label_justification(upright.horizontal, upright.vertical) & ~0x100);
+        style.just = static_cast<std::uint16_t>(pads_label_justification(upright.h_just, upright.v_just) & ~0x100);
 
         if (label.kind == 2)
             continue;

@@ -1,8 +1,12 @@
 // PADS import tables kept while one file is read: the pad stacks of each part
 // decal, the via definitions, and the placed parts with their type and angle;
 // pad-stack lines, their lookups and the keyword codes of the readers.
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
+#include "model/model.h"
+#include "model/records.h"
 #include "pads/pads_internal.h"
 
 namespace {
@@ -177,6 +181,50 @@ PadsPadLayer* pads_level_entry(PadsPadLayer* start, std::int32_t level, int ther
         if (line->level == level && (!thermal_only || line->shape == 9 || line->shape == 10))
             return line;
     return nullptr;
+}
+
+PadsViaDef* pads_via_first() { return g_pads_vias; }
+
+PadsPadLayer* pads_pad_for_layer(AppState* app, PadsPadLayer* start, int layer_number, int thermal_only)
+{
+    LayerRec* top = lyr_first_of_type(app->current_list, kPadsTypeTop);
+    LayerRec* bottom = lyr_first_of_type(app->current_list, kPadsTypeBottom);
+    if (top && top->number == layer_number)
+        return pads_level_entry(start, -2, thermal_only);
+    if (bottom && bottom->number == layer_number)
+        return pads_level_entry(start, 0, thermal_only);
+    PadsPadLayer* line = pads_level_entry(start, layer_number + 1, thermal_only);
+    return line ? line : pads_level_entry(start, -1, thermal_only);
+}
+
+PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_name, int layer_number,
+                           int thermal_only)
+{
+    const char* refdes = component ? cmp_refdes(component) : nullptr;
+    const char* type = refdes ? pads_part_type(refdes) : nullptr;
+    if (!type)
+        return nullptr;
+    const char* at = std::strchr(type, '@');
+    const char* decal = at ? at + 1 : type;
+    const int pin = pin_name && std::isdigit(static_cast<unsigned char>(pin_name[0])) ? std::atoi(pin_name) : 0;
+    PadsPadLayer* entry = pads_pin_entry(pads_decal_find(decal), pin);
+    if (!entry)
+        return nullptr;
+    if (!cmp_is_top(component)) {
+        // a part on the bottom: its component side is the Bottom layer
+        LayerRec* top = lyr_first_of_type(app->current_list, kPadsTypeTop);
+        LayerRec* bottom = lyr_first_of_type(app->current_list, kPadsTypeBottom);
+        if (bottom && layer_number == bottom->number) {
+            if (!top)
+                return nullptr;
+            layer_number = top->number;
+        } else if (top && layer_number == top->number) {
+            if (!bottom)
+                return nullptr;
+            layer_number = bottom->number;
+        }
+    }
+    return pads_pad_for_layer(app, entry, layer_number, thermal_only);
 }
 
 int pads_shape_code(const char* word)

@@ -23,26 +23,8 @@ int cadif_import(AppState*, const char*) { STANDIN(); return 0; }
 int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 // The sections other than *PCB* and LAYER DATA, and the
 // shared tables; each section stand-in refuses its section.
-int pads_lines_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_text_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_misc_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_plane_thermals(AppState*) { STANDIN(); return kPadsOk; }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }
-// Services of the LINES and TEXT readers that decals, parts and jumpers use.
-int pads_read_pieces(PadsReader*, ListHead*, int, ListHead*, NetRec*, std::int32_t, std::int32_t, int, int, int, int,
-                     int, std::int32_t)
-{
-    STANDIN();
-    return kPadsFailed;
-}
-int pads_read_text_lines(PadsReader*, ListHead*, std::int32_t, std::int32_t, int, int, int)
-{
-    STANDIN();
-    return kPadsFailed;
-}
-int pads_skip_labels(PadsReader*, int) { STANDIN(); return kPadsFailed; }
-char* pads_read_label(PadsReader*, PadsLabel*, int) { STANDIN(); return nullptr; }
 // Test points need the test-point records of the fixture subsystem.
 int pads_read_testpoints(PadsReader*) { STANDIN(); return kPadsFailed; }

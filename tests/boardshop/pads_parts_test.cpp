@@ -387,23 +387,23 @@ TEST(PadsLabels, UprightAndJustification)
     for (const Case& c : cases) {
         PadsLabel label{};
         label.angle = c.angle;
-        label.rotation_rule = c.rule;
-        label.horizontal = 1;
-        label.vertical = 2;
+        label.rotation = c.rule;
+        label.h_just = 1;
+        label.v_just = 2;
         pads_label_upright(0.0, &label);
         EXPECT_DOUBLE_EQ(label.angle, c.turned) << c.rule << " " << c.angle;
-        EXPECT_EQ(label.horizontal, c.flipped ? 3 : 1) << c.rule << " " << c.angle;
-        EXPECT_EQ(label.vertical, 2) << "centre stays centre";
+        EXPECT_EQ(label.h_just, c.flipped ? 3 : 1) << c.rule << " " << c.angle;
+        EXPECT_EQ(label.v_just, 2) << "centre stays centre";
     }
     // the part's own angle counts: a label at 100 on a part at 80 reads 180, turned to 360
     PadsLabel on_part{};
     on_part.angle = 100;
-    on_part.rotation_rule = 3;
-    on_part.horizontal = 1;
-    on_part.vertical = 1;
+    on_part.rotation = 3;
+    on_part.h_just = 1;
+    on_part.v_just = 1;
     pads_label_upright(80.0, &on_part);
     EXPECT_DOUBLE_EQ(on_part.angle, 280.0);
-    EXPECT_EQ(on_part.vertical, 3);
+    EXPECT_EQ(on_part.v_just, 3);
     EXPECT_EQ(pads_label_justification(1, 1), kJustLeft | kJustBottom);
     EXPECT_EQ(pads_label_justification(2, 2), kJustCentre);
     EXPECT_EQ(pads_label_justification(3, 3), kJustRight | kJustTop);
@@ -419,19 +419,20 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     PadsReader* r = board(t);
     LayerRec* silk = lyr_first_of_type(layers(), kPadsTypeSilkTop);
     ASSERT_NE(silk, nullptr);
-    PadsJumperLabel label{};
-    label.label.display = 2;
-    label.label.kind = 1;
-    label.label.y = padspt_mils(100);
-    label.label.angle = 170;
-    label.label.height = padspt_mils(50);
-    label.label.width = padspt_mils(5);
-    label.label.level = silk->number + 1;
-    label.label.horizontal = 1;
-    label.label.vertical = 3;
-    label.label.rotation_rule = 3;
-    PadsJumperLabel lost = label;
-    lost.label.level = -1;
+    PadsLabel label{};
+    label.display = 2;
+    label.kind = 1;
+    label.y = padspt_mils(100);
+    label.angle = 170;
+    label.height = padspt_mils(50);
+    label.width = padspt_mils(5);
+    label.level = silk->number + 1;
+    label.h_just = 1;
+    label.v_just = 3;
+    label.rotation = 3;
+    PadsLabel lost = label;
+    lost.level = -1;
+    lost.next = nullptr;
     label.next = &lost;
     PadsJumperDef def{};
     str_copy_n(def.name, "J300", sizeof def.name);
@@ -476,7 +477,7 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     // longer than its longest: no line and no outline, the label all the same
     itm_list_delete_all(state, dsn_item_list(state), 1);
     def.dimensions[1] = padspt_mils(299);
-    label.label.display = 1;
+    label.display = 1;
     ASSERT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 0);
     ASSERT_NE(itm_first(dsn_item_list(state)), nullptr);
     EXPECT_EQ(itm_next(itm_first(dsn_item_list(state))), nullptr);
