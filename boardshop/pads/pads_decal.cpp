@@ -360,7 +360,7 @@ void pads_terminal_pieces(AppState* app, ListHead* pins, ListHead* pieces)
                              apt_table_find_or_add_shape(app->apertures, 1, attr.width, attr.width, 0.0, nullptr,
                                                          nullptr),
                              0, -1};
-        itm_copy_offset(app, item, shape->geometry, &piece, -pin->x, -pin->y, 0);
+        itm_copy_offset(app, item, shape->geometry, &piece, pin->x, pin->y, 0);
         const int dcode = cad_shape_dcode(app, 6, 0, 0, shape, 0, 0, 0.0, 0);
         cap_free(app, shape);
         if (dcode < 0)

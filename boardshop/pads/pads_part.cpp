@@ -202,7 +202,8 @@ void padsp_free_text(AppState* app, Component* c, const char* text, std::int32_t
 int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyle* ref_style)
 {
     AppState* app = r->app;
-    const char* refdes = cmp_refdes(c);
+    char refdes[kPadsLineBuffer];
+    str_copy_n(refdes, cmp_refdes(c), sizeof refdes);
     PadsFont* font = pads_font_find("ROMANSIM");
     const double width_base = font ? font->width_base : 1.0;
     bool first_ref = true, adding = true;

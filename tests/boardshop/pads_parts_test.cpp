@@ -489,3 +489,83 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     EXPECT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
 }
+
+// A V3.0 decal's outline, terminal copper piece, text and label, and a
+// part's labels: the designator, a part-type label, an attribute and one on
+// an inner layer.
+TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
+{
+    ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+    g_pads.full_mode = 0;
+    PadsPartsReader t(state, frame_test::read_file(padspt_fixture("decals_v30.asc")));
+    PadsReader* r = t.reader;
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_next_line(r), 1);
+    ASSERT_EQ(pads_read_pcb(r), 0);
+    ASSERT_EQ(pads_after_pcb(state), 0);
+    // a copper outline narrower than the hatch grid; a terminal piece made a pad
+    plat::expect_box("case 233", plat::IDOK);
+    plat::expect_box("Some items of this file are not supported", plat::IDOK);
+    EXPECT_EQ(pads_read_decals(r), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 14);
+    EXPECT_EQ(pads_read_part_types(r), 0);
+    ASSERT_EQ(pads_keyword_code(r->line), 15);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    plat::expect_box("Labels on inner or plane layers were skipped", plat::IDOK);
+    EXPECT_EQ(pads_read_parts(r), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(pads_keyword_code(r->line), 7);
+
+    // the decal: the outline moved to the silk-screen, the text, two pins
+    FootprintDef* decal = pads_decal_footprint("DIP2");
+    ASSERT_NE(decal, nullptr);
+    LayerRec* silk = lyr_first_of_type(layers(), kPadsTypeSilkTop);
+    std::vector<Item*> drawn;
+    for (Item* item = itm_first(decal->graphics); item; item = itm_next(item))
+        drawn.push_back(item);
+    ASSERT_EQ(drawn.size(), 2u) << "the outline and the text; the terminal piece became a pad";
+    EXPECT_EQ(drawn[0]->layer, silk);
+    EXPECT_EQ(drawn[1]->layer, silk);
+    EXPECT_STREQ(itm_text_string(drawn[1]), "DEVICE");
+    EXPECT_EQ(padspt_pin_names(decal->pins), (std::vector<std::string>{"1", "2"}));
+
+    // pin 1 has the piece as a custom pad on the Top layer; pin 2 keeps the
+    // round pad
+    CompPin* pin1 = static_cast<CompPin*>(decal->pins->first);
+    CompPin* pin2 = pin1->next;
+    LayerRec* top = lyr_first_of_type(layers(), kPadsTypeTop);
+    LayerRec* bottom = lyr_first_of_type(layers(), kPadsTypeBottom);
+    const int round60 = padspt_apt(state, 1, 60, 60);
+    ASSERT_EQ(pin1->kind, 2);
+    const int custom = pst_dcode_of_layer(pin1->padstack, top);
+    ASSERT_GE(custom, 0);
+    EXPECT_NE(custom, round60);
+    EXPECT_EQ(apt_type(apt_table_get(state->apertures, custom)), 6);
+    EXPECT_EQ(pst_dcode_of_layer(pin1->padstack, bottom), round60);
+    EXPECT_EQ(pst_dcode_of_layer(pin2->padstack, top), round60);
+    // the pad about the pin and the piece 10 to 30 mils to its left
+    Box box{};
+    ASSERT_NE(apt_table_entry_box(state->apertures, custom, &box), nullptr);
+    EXPECT_NEAR(box.minx, -padspt_mils(30), 2);
+    EXPECT_NEAR(box.maxx, padspt_mils(30), 2);
+
+    // the part: the designator as its reference text, after the free
+    // "Ref.Des.=" on the board; the attribute label; the part-type label adds
+    // nothing
+    Component* u1 = component("U1");
+    ASSERT_NE(u1, nullptr);
+    Item* ref = itm_first(u1->refdes_items);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(itm_next(ref), nullptr);
+    EXPECT_STREQ(itm_text_string(ref), "U1");
+    EXPECT_GT(ref->u.text.x, 0) << "moved past the prefix";
+    EXPECT_EQ(ref->u.text.y, padspt_mils(100));
+    EXPECT_EQ(ref->layer, silk);
+    Item* prefix = itm_first(dsn_item_list(state));
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_STREQ(itm_text_string(prefix), "Ref.Des.=");
+    EXPECT_EQ(prefix->u.text.x, padspt_mils(1000));
+    EXPECT_EQ(prefix->u.text.y, padspt_mils(1100));
+    EXPECT_EQ(itm_next(prefix), nullptr);
+    EXPECT_NE(att_find(cmp_attributes(u1), "PADS", "COLOR=RED"), nullptr);
+}
