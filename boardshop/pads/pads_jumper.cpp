@@ -112,7 +112,8 @@ int pads_read_jumpers(PadsReader* r)
         PadsLabel** tail = &first;
         for (int i = 0; i < h.line_count; ++i) {
             PadsLabel label{};
-            pads_next_line(r);
+            if (!pads_next_line(r) || padsj_is_section(r))
+                break;  // labels cut short by the next section
             if (!pads_read_label(r, &label, 1))
                 continue;
             auto* copy = static_cast<PadsLabel*>(mem_alloc(sizeof(PadsLabel)));

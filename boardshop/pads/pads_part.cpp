@@ -77,6 +77,12 @@ FootprintDef* padsp_line_footprint(PadsReader* r, const char* text, int alternat
     if (at)
         *at = '\0';
     str_copy_n(device, type, device_size);
+    // names longer than the part-footprint table holds are refused
+    if (std::strlen(type) >= sizeof PadsPartFootprint{}.type ||
+        (at && std::strlen(at + 1) >= sizeof PadsPartFootprint{}.decal)) {
+        pads_line_message(r, 26, kSeverityError);
+        return nullptr;
+    }
     if (!at) {
         char short_type[64];
         str_copy_n(short_type, type, sizeof short_type);
@@ -112,6 +118,12 @@ int padsp_read_part(PadsReader* r)
     PadsPartLine p{};
     char type_text[kPadsLineBuffer];
     if (pads_tok_text(r, 0, p.refdes, sizeof p.refdes) || pads_tok_text(r, 1, type_text, sizeof type_text)) {
+        pads_line_message(r, 26, kSeverityError);
+        return kPadsFailed;
+    }
+    // the part table holds designators of 128 and type texts of 262 characters
+    if (g_pads.version >= 5 &&
+        (std::strlen(p.refdes) >= sizeof PadsPartRec{}.refdes || std::strlen(type_text) >= sizeof PadsPartRec{}.type)) {
         pads_line_message(r, 26, kSeverityError);
         return kPadsFailed;
     }
@@ -210,7 +222,8 @@ int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyl
     for (int i = 0; i < count; ++i) {
         // each label consumes its two lines, used or not
         PadsLabel label{};
-        pads_next_line(r);
+        if (!pads_next_line(r) || padsp_is_section(r))
+            break;  // labels cut short by the next section
         const char* text = pads_read_label(r, &label, 0);
         if (!text || !adding)
             continue;

@@ -110,6 +110,10 @@ int padspt_read_type(PadsReader* r)
         char* colon = std::strchr(part, ':');
         if (colon)
             *colon = '\0';
+        if (std::strlen(part) >= sizeof decal_names[0]) {
+            pads_line_message(r, 38, kSeverityError);
+            return kPadsFailed;
+        }
         str_copy_n(decal_names[decal_count], part, sizeof decal_names[0]);
         cad_short_footprint_name(decal_names[decal_count]);
         part = colon ? colon + 1 : nullptr;

@@ -21,28 +21,9 @@
 #include "model/records.h"
 #include "pads/pads.h"
 #include "pads/pads_internal.h"
+#include "pads_test_util.h"
 
 namespace {
-
-std::string padspt_fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
-
-// A reader on a text; the file is closed with the reader.
-struct PadsPartsReader {
-    PadsPartsReader(AppState* app, const std::string& text)
-    {
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        reader = pads_reader_open(app, file);
-    }
-    ~PadsPartsReader()
-    {
-        pads_reader_close(reader);
-        std::fclose(file);
-    }
-    std::FILE* file = nullptr;
-    PadsReader* reader = nullptr;
-};
 
 std::int32_t padspt_mils(double mils) { return static_cast<std::int32_t>(std::lround(mils * 12700)); }
 
@@ -96,7 +77,7 @@ protected:
     }
     // *PCB* of a two-layer board read from the text, the reader left on
     // the line after it
-    PadsReader* board(PadsPartsReader& t)
+    PadsReader* board(pads_test::TextReader& t)
     {
         EXPECT_EQ(pads_next_line(t.reader), 1);
         EXPECT_EQ(pads_read_pcb(t.reader), 0);
@@ -110,7 +91,7 @@ protected:
 // A file without version: decals, part types and parts imported whole.
 TEST_F(PadsPartsTest, BoardWithoutVersionPlacesItsParts)
 {
-    ASSERT_EQ(pads_import(state, 1, 2, padspt_fixture("parts_v0.asc").c_str()), 1);
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("parts_v0.asc").c_str()), 1);
     ListHead* components = dsn_component_list(state);
     ASSERT_NE(components, nullptr);
     std::vector<std::string> placed;
@@ -200,7 +181,7 @@ TEST_F(PadsPartsTest, BoardWithoutVersionPlacesItsParts)
 TEST_F(PadsPartsTest, VersionThreeKeepsPadStacksPartsAndAlternates)
 {
     ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
-    PadsPartsReader t(state, frame_test::read_file(padspt_fixture("parts_v30.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("parts_v30.asc")));
     PadsReader* r = t.reader;
     ASSERT_EQ(pads_next_line(r), 1);
     ASSERT_EQ(g_pads.version, 5);
@@ -284,6 +265,8 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         int result;
     };
     const Case cases[] = {
+        {"via definition without its count", "*PARTDECAL*\nSTANDARDVIA I 0 0\nG 0 0\nVIA 36\n*END*\n",
+         "Invalid via definition \"VIA 36\" (line 6)", kPadsFailed},
         {"decal header without origin", "*PARTDECAL*\nD I 0 0\n*END*\n", "Invalid part decal line \"D I 0 0\" (line 4)",
          kPadsFailed},
         {"terminal without y", "*PARTDECAL*\nD I 0 0 0 0 0 0 1 0 0\nT0\n*END*\n", "Invalid part decal line \"T0\"",
@@ -301,8 +284,13 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         {"dotted signal pin", decal + "*PARTTYPE*\nT D X Y 0 1 0\nSIGPIN U.1.GND\n*END*\n", "", kPadsOk},
         {"too few pin names", decal + "*PARTTYPE*\nT D X Y 0 0 1\nA\n*END*\n",
          "The pin names of part type \"T\" do not match", kPadsFailed},
-        {"part without type", decal + type + "*PART*\nR1\n*END*\n", "Reference designator or part type missing",
+        {"part without type", decal + type + "*PART*\nR1\n*END*\n", "Invalid reference designator or part type",
          kPadsFailed},
+        {"decal name beyond the table", decal + "*PARTTYPE*\nT D:" + std::string(64, 'L') + " X Y 0 0 0\n*END*\n",
+         "Invalid part type header", kPadsFailed},
+        {"part decal beyond the table",
+         decal + type + "*PART*\nR1 T@" + std::string(64, 'L') + " 0 0 0 G N 0 0 0\n*END*\n",
+         "Invalid reference designator or part type", kPadsFailed},
         {"alternate not made", decal + type + "*PART*\nR1 T 0 0 0 G N 0 0 0 3\n*END*\n",
          "The part type of line \"R1 T 0 0 0 G N 0 0 0 3\" has no footprint", kPadsFailed},
         {"side missing", decal + type + "*PART*\nR1 T 0 0 0\n*END*\n", "Part side missing", kPadsFailed},
@@ -316,7 +304,7 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         pads_scratch_reset(state);
         app_job_reset(state);
         g_pads.version = 0;
-        PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n" + c.text);
+        pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n" + c.text);
         PadsReader* r = board(t);
         if (*c.box)
             plat::expect_box(c.box, plat::IDOK);
@@ -333,7 +321,7 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
 // The JUMPER section fills the jumper table: flags, dimensions and vias.
 TEST_F(PadsPartsTest, JumperSectionFillsTheTable)
 {
-    PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\nJ300 VD 250 350 0 0 VIA1\nJ7 V 100 200 5 0 VIA1 "
+    pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\nJ300 VD 250 350 0 0 VIA1\nJ7 V 100 200 5 0 VIA1 "
                              "VIA2\nJ8 D 100 200 5 0 VIA1 VIA2\n*END*\n");
     PadsReader* r = board(t);
     ASSERT_EQ(pads_keyword_code(r->line), 25);
@@ -361,7 +349,7 @@ TEST_F(PadsPartsTest, JumperSectionFillsTheTable)
 
     // a line without its via, and a name beyond the field
     for (const char* line : {"JX V 1 2 3 0\n", "J12345678901234567890123456789012 V 1 2 3 0 VIA1\n"}) {
-        PadsPartsReader bad(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\n") + line + "*END*\n");
+        pads_test::TextReader bad(state, std::string("*PCB*\nMAXIMUMLAYER 2\n*JUMPER*\n") + line + "*END*\n");
         PadsReader* b = board(bad);
         plat::expect_box("Invalid jumper definition", plat::IDOK);
         EXPECT_EQ(pads_read_jumpers(b), kPadsFailed) << line;
@@ -415,7 +403,7 @@ TEST(PadsLabels, UprightAndJustification)
 TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
 {
     ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
-    PadsPartsReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n");
+    pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n*END*\n");
     PadsReader* r = board(t);
     LayerRec* silk = lyr_first_of_type(layers(), kPadsTypeSilkTop);
     ASSERT_NE(silk, nullptr);
@@ -497,7 +485,7 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
 {
     ASSERT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
     g_pads.full_mode = 0;
-    PadsPartsReader t(state, frame_test::read_file(padspt_fixture("decals_v30.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("decals_v30.asc")));
     PadsReader* r = t.reader;
     ASSERT_EQ(pads_next_line(r), 1);
     ASSERT_EQ(pads_next_line(r), 1);

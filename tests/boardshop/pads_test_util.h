@@ -1,0 +1,33 @@
+// PADS import tests: the fixture folder and a line reader on a text.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "pads/pads_internal.h"
+
+namespace pads_test {
+
+inline std::string fixture(const char* name) { return std::string(KORVEL_TEST_DATA) + "/pads/" + name; }
+
+// A reader on a text; the file is closed with the reader.
+struct TextReader {
+    TextReader(AppState* app, const std::string& text)
+    {
+        file = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        reader = pads_reader_open(app, file);
+    }
+    ~TextReader()
+    {
+        pads_reader_close(reader);
+        std::fclose(file);
+    }
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    std::FILE* file = nullptr;
+    PadsReader* reader = nullptr;
+};
+
+}  // namespace pads_test
