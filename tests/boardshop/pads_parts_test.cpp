@@ -55,6 +55,10 @@ protected:
         g_pads.version = 0;
         g_pads.units = 0;
         g_pads.pcb_seen = 0;
+        // no meter update while the sections are read on their own
+        g_pads.file_size = 1;
+        g_pads.bytes_done = 0;
+        g_pads.progress_step = 1L << 30;
         // the import's styles as the driver sets them up
         g_pads.design_text_style = state->settings->text_style;
         g_pads.text_style = state->settings->text_style;
