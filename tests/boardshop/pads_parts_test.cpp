@@ -561,3 +561,36 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
     EXPECT_EQ(itm_next(prefix), nullptr);
     EXPECT_NE(att_find(cmp_attributes(u1), "PADS", "COLOR=RED"), nullptr);
 }
+
+// A V3.0 file read whole: its LAYER DATA, decals, part types, parts with
+// their labels; the decals go with the import, the parts stay.
+TEST_F(PadsPartsTest, VersionThreeBoardImportsItsParts)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("board_v30.asc").c_str()), 1);
+    EXPECT_EQ(pads_decal_footprint("RC05"), nullptr) << "the decals are freed";
+    Component* r1 = component("R1");
+    Component* r2 = component("R2");
+    ASSERT_TRUE(r1 && r2);
+    EXPECT_STREQ(r1->footprint->name, "RES");
+    EXPECT_EQ(r2->footprint, r1->footprint) << "the type's own decal";
+    EXPECT_DOUBLE_EQ(r1->rotation, 90.0);
+    EXPECT_EQ(r1->x, padspt_mils(1000));
+    EXPECT_EQ(r2->mirror, 2);
+    EXPECT_NE(att_find(cmp_attributes(r1), "PADS", "TOL=5%"), nullptr);
+    Item* ref = itm_first(r1->refdes_items);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_STREQ(itm_text_string(ref), "R1");
+    ASSERT_NE(ref->layer, nullptr);
+    EXPECT_EQ(ref->layer->number, 25) << "PADS layer 26";
+    // the outline of the decal on the part, on the same silk-screen layer
+    Item* outline = itm_first(r1->footprint->graphics);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->layer, ref->layer);
+    // the free "Ref.Des.=" text on the board at the label's placed offset
+    Item* prefix = itm_first(dsn_item_list(state));
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_STREQ(itm_text_string(prefix), "Ref.Des.=");
+    EXPECT_EQ(prefix->u.text.x, padspt_mils(900));
+    EXPECT_EQ(prefix->u.text.y, padspt_mils(2000));
+    EXPECT_DOUBLE_EQ(prefix->u.text.style->angle, 90.0);
+}
