@@ -224,12 +224,16 @@ int pads_read_part_labels(PadsReader* r, Component* c, int count, const TextStyl
         PadsLabel label{};
         if (!pads_next_line(r) || padsp_is_section(r))
             break;  // labels cut short by the next section
+        // messages quote the label's header, not its text line
+        char header[kPadsLineBuffer];
+        str_copy_n(header, r->line, sizeof header);
+        const std::int32_t header_number = r->line_number;
         const char* text = pads_read_label(r, &label, 0);
         if (!text || !adding)
             continue;
         LayerRec* layer = pads_layer(app, label.level);
         if (!layer) {
-            pads_line_message(r, 35, kSeverityError);
+            pads_message(35, kSeverityError, header, header_number);
             adding = false;
             continue;
         }

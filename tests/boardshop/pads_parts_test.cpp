@@ -507,7 +507,11 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
     EXPECT_EQ(pads_read_part_types(r), 0);
     ASSERT_EQ(pads_keyword_code(r->line), 15);
     EXPECT_TRUE(plat::unused_expectations().empty());
+    // a label on an inner layer; one on no layer ends its part's labels,
+    // whose lines are still read; a part line without its label count
     plat::expect_box("Labels on inner or plane layers were skipped", plat::IDOK);
+    plat::expect_box("The text level of line \"VALUE 0 0 0 -1 50 5 N LEFT DOWN\" names no layer", plat::IDOK);
+    plat::expect_box("Label count missing in line \"U3 DIPT 3000 1000 0 U N 0 0 0 0\"", plat::IDOK);
     EXPECT_EQ(pads_read_parts(r), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(pads_keyword_code(r->line), 7);
@@ -564,6 +568,10 @@ TEST_F(PadsPartsTest, DecalPiecesTextsAndPartLabels)
     EXPECT_EQ(prefix->u.text.y, padspt_mils(1100));
     EXPECT_EQ(itm_next(prefix), nullptr);
     EXPECT_NE(att_find(cmp_attributes(u1), "PADS", "COLOR=RED"), nullptr);
+    Component* u2 = component("U2");
+    ASSERT_NE(u2, nullptr);
+    EXPECT_EQ(itm_first(u2->refdes_items), nullptr) << "its labels ended at the one on no layer";
+    EXPECT_NE(component("U3"), nullptr);
 }
 
 // A V3.0 file read whole: its LAYER DATA, decals, part types, parts with
