@@ -267,8 +267,11 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         std::string text;
         const char* box;
         int result;
+        int version = 0;
     };
     const Case cases[] = {
+        {"V3.0 decal label that is none", "*PARTDECAL*\nD I 0 0 0 0 0 0 1\nNOLABEL 0 0\nX\n*END*\n",
+         "Invalid label lines after line \"NOLABEL 0 0\" (line 5)", kPadsFailed, 5},
         {"via definition without its count", "*PARTDECAL*\nSTANDARDVIA I 0 0\nG 0 0\nVIA 36\n*END*\n",
          "Invalid via definition \"VIA 36\" (line 6)", kPadsFailed},
         {"decal header without origin", "*PARTDECAL*\nD I 0 0\n*END*\n", "Invalid part decal line \"D I 0 0\" (line 4)",
@@ -314,6 +317,7 @@ TEST_F(PadsPartsTest, RefusedDecalPartTypeAndPartLines)
         g_pads.version = 0;
         pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n" + c.text);
         PadsReader* r = board(t);
+        g_pads.version = c.version;
         if (*c.box)
             plat::expect_box(c.box, plat::IDOK);
         int result = kPadsOk;
@@ -478,6 +482,28 @@ TEST_F(PadsPartsTest, JumperBodyOutlineAndLabels)
     ASSERT_NE(itm_first(dsn_item_list(state)), nullptr);
     EXPECT_EQ(itm_next(itm_first(dsn_item_list(state))), nullptr);
     EXPECT_STREQ(itm_text_string(itm_first(dsn_item_list(state))), "J300");
+
+    // via ends: the outline fits the via's largest pad, 60 mils
+    itm_list_delete_all(state, dsn_item_list(state), 1);
+    PadsPadLayer pad55{}, pad60{};
+    pad55.size = padspt_mils(55);
+    pad60.size = padspt_mils(60);
+    PadsPadLayer* chain = pads_pad_layer_copy(pad55);
+    chain->next = pads_pad_layer_copy(pad60);
+    ASSERT_NE(pads_via_add("VIA1", 0, 1, 2, chain), nullptr);
+    def.via_ends = 1;
+    str_copy_n(def.via_name, "VIA1", sizeof def.via_name);
+    def.dimensions[1] = padspt_mils(400);
+    def.graphics = nullptr;
+    ASSERT_EQ(pads_jumper_body(r, "J300", 0, 0, padspt_mils(300), 0, 1, &def, padspt_mils(10)), 0);
+    Item* line_item = itm_first(dsn_item_list(state));
+    ASSERT_NE(line_item, nullptr);
+    ASSERT_NE(itm_next(line_item), nullptr);
+    VertexNode* corner = vtx_first(itm_next(line_item)->u.line.vertices);
+    corner = vtx_next(vtx_next(corner));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->x, 3810000 + 533400 + 50800) << "h = 30 mils + 12 mils";
+    EXPECT_EQ(corner->y, 533400);
 
     // without the font the jumper is skipped
     pads_font_list_free();
