@@ -57,9 +57,10 @@ int padsi_section(PadsReader* r, int code, bool* read_next)
         int code;
         Reader read;
     } kReaders[] = {
-        {9, pads_lines_read},      {10, pads_text_read},    {11, pads_via_read},       {12, pads_pour_read},
-        {13, pads_partdecal_read}, {14, pads_parttype_read}, {15, pads_part_read},     {18, pads_route_read},
-        {20, pads_misc_read},      {24, pads_testpoint_read}, {25, pads_jumper_read},
+        {9, pads_lines_read},  {10, pads_text_read}, {11, pads_via_read}, {12, pads_pour_read},
+        {18, pads_route_read}, {20, pads_misc_read},
+        {13, pads_read_decals}, {14, pads_read_part_types}, {15, pads_read_parts},
+        {24, pads_read_testpoints}, {25, pads_read_jumpers},
     };
     if (code >= 2 && code <= 5) {
         padsi_unit_from_code(code);
@@ -195,7 +196,7 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     g_pads.layer_data_count = 0;
     g_pads.mixed_planes = 0;
     g_pads.teardrop_flags = 0;
-    pads_scratch_reset();
+    pads_scratch_reset(app);
     pads_via_list_free();
     pads_plane_nets_free();
     pads_thermal_sites_free();
@@ -247,17 +248,15 @@ int pads_read(AppState* app, int process_planes, std::FILE* file, int read_mode)
     if (result == kPadsOk)
         result = pads_plane_thermals(app, g_pads.thermal_width);
     pads_reader_close(r);
-    pads_scratch_reset();
     pads_via_list_free();
     pads_plane_nets_free();
     pads_thermal_sites_free();
     pads_footprint_pins_clear_nets(app);
-    if (result != kPadsOk) {
+    pads_scratch_reset(app);
+    if (result != kPadsOk)
         app_job_reset(app);
-    } else {
-        pads_decal_footprints_free();
+    else
         padsi_finish(app, process_planes);
-    }
     if (g_pads.version != 0)
         pads_font_list_free();
     pads_layer_info_clear();

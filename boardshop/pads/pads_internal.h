@@ -384,13 +384,86 @@ PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_
                            int thermal_only);
 // ---- not yet built: the other sections ----
 int pads_pour_read(PadsReader* reader);
-int pads_partdecal_read(PadsReader* reader);
-int pads_parttype_read(PadsReader* reader);
-int pads_part_read(PadsReader* reader);
 int pads_route_read(PadsReader* reader);
-int pads_testpoint_read(PadsReader* reader);
-int pads_jumper_read(PadsReader* reader);
-void pads_scratch_reset();
-void pads_decal_footprints_free();
-void pads_footprint_pins_clear_nets(AppState* app);
 int pads_cam_documents_run(AppState* app, std::FILE* file);
+// ---- decals, part types, parts, test points and jumpers ----
+struct ListHead;
+struct FootprintDef;
+struct Component;
+struct CompPin;
+struct Item;
+struct TextStyle;
+// the import's via list: a definition of the PARTDECAL section joins it too
+void pads_via_list_add(const char* name, Padstack* padstack);
+// The PARTDECAL section (pads_decal.cpp): decals become footprints of the
+// import's decal list, which the part types and parts copy.
+int pads_read_decals(PadsReader* reader);
+// fresh: the current line is the first terminal's (cleared once read)
+int pads_read_terminals(PadsReader* reader, FootprintDef* decal, std::int32_t origin_x, std::int32_t origin_y,
+                        int count, bool* fresh);
+int pads_read_pad_stacks(PadsReader* reader, FootprintDef* decal, const char* decal_name, int count);
+void pads_terminal_pieces(AppState* app, ListHead* pins, ListHead* pieces);
+FootprintDef* pads_decal_footprint(const char* name);
+// marks a pin the decal's pad stacks gave no pad (removed when placed)
+constexpr std::uint8_t kPadsDummyPin = 0x01;
+int pads_pin_is_dummy(const CompPin* pin);
+// The PARTTYPE section (pads_parttype.cpp).
+int pads_read_part_types(PadsReader* reader);
+// The PART section and the part footprints (pads_part.cpp).
+struct PadsPartFootprint {
+    char decal[64];
+    char type[64];
+    std::int32_t alternate;      // -1 for footprints the part lines made
+    FootprintDef* footprint;
+    std::int32_t number;         // running number of the type's footprints
+    PadsPartFootprint* next;
+};
+int pads_read_parts(PadsReader* reader);
+FootprintDef* pads_part_footprint(AppState* app, const char* type, const char* decal);
+FootprintDef* pads_make_part_footprint(AppState* app, const char* decal, const char* type, int alternate);
+PadsPartFootprint* pads_find_part_footprint(const char* type, int alternate);
+PadsPartFootprint* pads_part_footprint_add(const char* decal, const char* type, int alternate,
+                                           FootprintDef* footprint, int number);
+int pads_copy_decal(AppState* app, FootprintDef* decal, FootprintDef* footprint);
+void pads_drop_dummy_pins(AppState* app);
+int pads_read_part_labels(PadsReader* reader, Component* component, int count, const TextStyle* style);
+// The TESTPOINT and JUMPER sections (pads_testpoint.cpp, pads_jumper.cpp).
+int pads_read_testpoints(PadsReader* reader);
+int pads_read_jumpers(PadsReader* reader);
+// The jumper table: jumper definitions with their labels.
+struct PadsJumperDef {
+    PadsJumperDef* next;
+    char name[32];
+    std::int32_t via_ends;       // the flags word begins with "V"
+    std::int32_t d_flag;         // a two-character flags word ending in "D"
+    std::int32_t dimensions[3];  // the shortest and longest jumper, and a third
+    std::int32_t line_count;     // label lines after the header
+    PadsLabel* graphics;         // owned
+    char via_name[64];           // the via at the ends
+    char via_name_2[64];
+};
+int pads_read_jumper_header(PadsReader* reader, PadsJumperDef* header);
+void pads_jumpers_reset();
+void pads_jumpers_free();
+// copies the header and takes the labels over
+PadsJumperDef* pads_jumper_add(const PadsJumperDef* header, PadsLabel* graphics);
+PadsJumperDef* pads_jumper_find(const char* name);
+// Jumper bodies and the drawing attributes and label placement the readers
+// share. pads_jumper_body draws from (x1, y1) to (x2, y2): 1 without the
+// ROMANSIM font.
+struct DbPoint;
+int pads_jumper_body(PadsReader* reader, const char* name, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                     std::int32_t y2, int start, const PadsJumperDef* def, std::int32_t trace_width);
+// (x0, y0) plus the offset turned by the angle (radians), each part
+// truncated toward zero
+DbPoint pads_rotate_point(std::int32_t x0, std::int32_t y0, double angle, std::int32_t dx, std::int32_t dy);
+// turns a label so that it reads from the bottom or the right
+void pads_label_upright(double angle, PadsLabel* label);
+int pads_label_justification(int horizontal, int vertical);
+std::int32_t pads_pads_max_size(const PadsPadLayer* chain);
+// The import's decal list and part-footprint table, emptied at the start
+// and the end of an import; the decals' footprints are freed with them.
+void pads_scratch_reset(AppState* app);
+void pads_decal_footprints_free(AppState* app);
+void pads_footprint_pins_clear_nets(AppState* app);
+// ---- end of decals, part types, parts, test points and jumpers ----

@@ -256,4 +256,5 @@ void pads_tables_free()
     pads_decals_free();
     pads_vias_free();
     pads_parts_free();
+    pads_jumpers_free();
 }

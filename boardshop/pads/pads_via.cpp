@@ -21,7 +21,9 @@ struct PadsViaEntry {
 PadsViaEntry* g_padsv_list = nullptr;
 PadsViaEntry* g_padsv_last = nullptr;
 
-void padsv_list_add(const char* name, Padstack* padstack)
+}  // namespace
+
+void pads_via_list_add(const char* name, Padstack* padstack)
 {
     auto* e = static_cast<PadsViaEntry*>(mem_alloc(sizeof(PadsViaEntry)));
     if (!e)
@@ -35,6 +37,8 @@ void padsv_list_add(const char* name, Padstack* padstack)
         g_padsv_list = e;
     g_padsv_last = e;
 }
+
+namespace {
 
 // a round, square or rectangular pad of the table; -1 when it cannot be made
 int padsv_shape(AppState* app, int type, std::int32_t x, std::int32_t y, double angle)
@@ -105,7 +109,7 @@ int padsv_read_via(PadsReader* r)
     }
     int top = -1, bottom = -1;
     Padstack* padstack = pads_read_stack(r, count, name, drill, first, last, span, &top, &bottom);
-    padsv_list_add(name, padstack);
+    pads_via_list_add(name, padstack);
     return kPadsOk;
 }
 

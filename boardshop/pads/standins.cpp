@@ -24,13 +24,7 @@ int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 // The sections other than *PCB* and LAYER DATA, and the
 // shared tables; each section stand-in refuses its section.
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_partdecal_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_parttype_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_part_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_testpoint_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_jumper_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-void pads_scratch_reset() { STANDIN(); }
-void pads_decal_footprints_free() { STANDIN(); }
-void pads_footprint_pins_clear_nets(AppState*) { STANDIN(); }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }
+// Test points need the test-point records of the fixture subsystem.
+int pads_read_testpoints(PadsReader*) { STANDIN(); return kPadsFailed; }

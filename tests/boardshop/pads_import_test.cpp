@@ -22,9 +22,6 @@
 
 namespace {
 
-std::string pads_fixture(const char* name) { return pads_test::fixture(name); }
-using PadsTextReader = pads_test::TextReader;
-
 TEST(PadsKeywords, HeaderAndSectionLines)
 {
     struct Case {
@@ -108,7 +105,7 @@ TEST_F(PadsImportTest, TokensKindsAndLines)
     for (int i = 0; i < 85; ++i)
         many += std::to_string(i) + " ";
     g_pads.version = 5;
-    PadsTextReader t(state, "*REMARK* skipped\n\n   \nWORD 12 -3.5 +- . T7 N8 X9\n.REUSE. skipped\n" + many +
+    pads_test::TextReader t(state, "*REMARK* skipped\n\n   \nWORD 12 -3.5 +- . T7 N8 X9\n.REUSE. skipped\n" + many +
                                 "\r\nLAST 1");
     PadsReader* r = t.reader;
     ASSERT_EQ(pads_next_line(r), 1);
@@ -158,7 +155,7 @@ TEST_F(PadsImportTest, TokensKindsAndLines)
 TEST_F(PadsImportTest, MarkRewindAndReuseLinesBeforeVersionFive)
 {
     g_pads.version = 3;
-    PadsTextReader t(state, "A 1\n.REUSE. kept\nB 2\n");
+    pads_test::TextReader t(state, "A 1\n.REUSE. kept\nB 2\n");
     PadsReader* r = t.reader;
     ASSERT_EQ(pads_next_line(r), 1);
     PadsMark mark;
@@ -176,7 +173,7 @@ TEST_F(PadsImportTest, MarkRewindAndReuseLinesBeforeVersionFive)
 
 TEST_F(PadsImportTest, PcbSectionSetsParametersAndRebuildsTheLayers)
 {
-    PadsTextReader t(state, frame_test::read_file(pads_fixture("board_v0.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("board_v0.asc")));
     PadsReader* r = t.reader;
     g_pads.version = 0;
     g_pads.units = 0;
@@ -229,7 +226,7 @@ TEST_F(PadsImportTest, MaximumLayerOutsideTheLayerCountIsRefused)
     for (const char* text : {"*PCB*\nMAXIMUMLAYER 32\n*END*\n", "*PCB*\nMAXIMUMLAYER 0\n*END*\n",
                              "*PCB*\nMAXIMUMLAYER -5\n*END*\n"}) {
         g_pads.version = 0;
-        PadsTextReader t(state, text);
+        pads_test::TextReader t(state, text);
         ASSERT_EQ(pads_next_line(t.reader), 1);
         plat::expect_box("MAXIMUMLAYER out of range", plat::IDOK);
         EXPECT_EQ(pads_read_pcb(t.reader), kPadsFailed) << text;
@@ -239,7 +236,7 @@ TEST_F(PadsImportTest, MaximumLayerOutsideTheLayerCountIsRefused)
 
 TEST_F(PadsImportTest, LayerDataPassFillsTheLayerRecords)
 {
-    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("layers_v30.asc")));
     PadsReader* r = t.reader;
     g_pads.version = 5;
     g_pads.mixed_planes = 0;
@@ -280,7 +277,7 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
     };
     for (const char* text : texts) {
         g_pads.version = 5;
-        PadsTextReader t(state, text);
+        pads_test::TextReader t(state, text);
         EXPECT_EQ(pads_read_layer_data(t.reader), 1) << text;
     }
     pads_layer_info_clear();
@@ -288,7 +285,7 @@ TEST_F(PadsImportTest, LayerDataPassRefusals)
 
 TEST_F(PadsImportTest, PcbAssociationsTypeTheNamedLayers)
 {
-    PadsTextReader t(state, frame_test::read_file(pads_fixture("layers_v30.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("layers_v30.asc")));
     PadsReader* r = t.reader;
     g_pads.version = 5;
     g_pads.layer_data_count = 0;
@@ -314,7 +311,7 @@ TEST_F(PadsImportTest, ArcToleranceSetting)
     } cases[] = {{"0.05", 6350.0}, {"0.001", 12700.0}, {"0", 6350.0}, {"x", 6350.0}, {"0.02", 254000.0}};
     for (const auto& c : cases) {
         ini_write("Preferences", "Arc_Approximation_Tolerance", c.value);
-        std::FILE* f = std::fopen(pads_fixture("board_v0.asc").c_str(), "r");
+        std::FILE* f = std::fopen(pads_test::fixture("board_v0.asc").c_str(), "r");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(pads_read(state, 0, f, 0), 0);
         std::fclose(f);
@@ -334,12 +331,12 @@ TEST_F(PadsImportTest, RefusedOrCancelledImportKeepsTheOpenDesign)
     const std::string before = saved();
 
     plat::expect_box("This is not a PADS PCB file", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("lines_first.asc").c_str()), 1);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("lines_first.asc").c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
 
     plat::expect_box("cannot be opened", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("missing.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
 
@@ -381,10 +378,10 @@ TEST_F(PadsImportTest, DispatchersNoteTheFileKindAndReachTheImport)
     }
     // import_cad@ 1, 1 and import_cad_pads@ reach the same import
     plat::expect_box("missing.asc\" cannot be opened", plat::IDOK);
-    EXPECT_EQ(cad_import_dispatch(state, 1, 1, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_EQ(cad_import_dispatch(state, 1, 1, pads_test::fixture("missing.asc").c_str()), 0);
     EXPECT_EQ(state->settings->cad_file_kind, 1021);
     plat::expect_box("missing.asc\" cannot be opened", plat::IDOK);
-    EXPECT_EQ(cad_import_pads(state, pads_fixture("missing.asc").c_str()), 0);
+    EXPECT_EQ(cad_import_pads(state, pads_test::fixture("missing.asc").c_str()), 0);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(cad_import_dispatch(state, 7, 1, "x"), 0) << "no importer of format 7";
     EXPECT_EQ(state->settings->cad_file_kind, 1027);
@@ -574,7 +571,7 @@ TEST_F(PadsImportTest, VersionedFileWithoutLayerDataOrFontIsRefused)
     // a font file beside the program that is no font: it is not replaced
     frame_test::write_file(home.file("ROMANSIM.FNT"), "not a font");
     plat::expect_box("ROMANSIM.FNT could not be found", plat::IDOK);
-    EXPECT_EQ(pads_import(state, 1, 2, pads_fixture("layers_v30.asc").c_str()), 1);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("layers_v30.asc").c_str()), 1);
     EXPECT_TRUE(plat::unused_expectations().empty());
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(frame_test::read_file(home.file("ROMANSIM.FNT")), "not a font");
@@ -663,7 +660,7 @@ struct PadsTwoLayerStack {
     {
         return pads_read_stack(t.reader, count, name, 0, first, last, nullptr, &top, &bottom);
     }
-    PadsTextReader t;
+    pads_test::TextReader t;
     bool pcb_read = false;
     LayerRec* first = nullptr;
     LayerRec* last = nullptr;
@@ -676,7 +673,7 @@ struct PadsTwoLayerStack {
 // stacks, an unknown shape, and a stack cut short by the next section.
 TEST_F(PadsImportTest, ViaSectionMakesPadstacksSpansAndKeepsTheLines)
 {
-    PadsTextReader t(state, frame_test::read_file(pads_fixture("vias_v30.asc")));
+    pads_test::TextReader t(state, frame_test::read_file(pads_test::fixture("vias_v30.asc")));
     PadsReader* r = t.reader;
     g_pads.layer_data_count = 0;
     pads_warn_once(13);
@@ -803,7 +800,7 @@ TEST_F(PadsImportTest, ViaAndStackLineRefusals)
     for (const Case& c : cases) {
         g_pads.version = 0;
         pads_via_list_free();
-        PadsTextReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n") + c.text);
+        pads_test::TextReader t(state, std::string("*PCB*\nMAXIMUMLAYER 2\n") + c.text);
         ASSERT_EQ(pads_next_line(t.reader), 1);
         ASSERT_EQ(pads_read_pcb(t.reader), 0);
         if (*c.box)
