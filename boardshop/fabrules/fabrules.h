@@ -267,3 +267,33 @@ int err_list_section_read(AppState* app, std::FILE* stream, int index, const cha
 int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);
+
+// ---- Check runs on database copies of layers (the solder-bridge finder) ----
+struct LayerRec;
+struct ListHead;
+// One found problem's box; the finders' results are ListHeads of these in
+// the order found, or null when nothing was found.
+struct FoundBox {
+    FoundBox* next;
+    std::int32_t min_x, max_y, max_x, min_y;
+};
+// A layer copied into the rule database under a progress title, as mask
+// records or as copper data, whole or only inside a box: the database layer,
+// -1 on failure or cancel.
+int dff_layer_prepare(AppState* app, LayerRec* layer, const char* title);
+int dff_layer_prepare_data(AppState* app, LayerRec* layer, const char* title);
+int dff_layer_prepare_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
+int dff_layer_prepare_data_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
+// The solder bridges between a mask copy and another layer's copy inside the
+// box closer than the distance: the count, the list through `out`; 0 on
+// failure.
+int dff_find_solder_bridges(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
+                            ListHead** out, const char* title);
+// Shaves the mask opening of one bridge (the box may change): 2 fixed, 1 not
+// fixed, 0 cancelled; the new flash's id and the kind and extra of what it
+// replaced for the error record.
+int dff_bridge_fix(AppState* app, LayerRec* mask, LayerRec* other, std::int32_t distance, Box* box,
+                   std::int32_t* fix_target, std::int32_t* fix_kind, std::int32_t* fix_extra, int progress);
+// the entry's box (all zero for none); the list freed and the pointer cleared
+void dff_result_box(const FoundBox* entry, Box* out);
+void dff_result_free(ListHead** list);
