@@ -344,10 +344,58 @@ struct LayerRec;
 struct NcLoc;
 struct NcPath;
 int nc_expand_dirty(AppState* app);
+// ---- hole counts and presence tests ----
+// A hole is a location of the list nc_path_locs gives. Modes of the usage
+// counts: 1 plated drill paths (kind 2) only, 2 unplated drill kinds (3, 4,
+// 6, 8) only, any other every kind; only paths of the tool reference count,
+// each multiplied by the panel's step-and-repeat images when it has two or
+// more.
+// the location count of a drill-kind path (2, 3, 4, 6, 8), else 0
+int nc_path_hole_count(NcPath* path);
+long nc_path_usage(AppState* app, NcPath* path, int reference, int mode);
+// the layer's paths and the placed symbols' paths for the layer (a symbol
+// placed three times counts three times); _board leaves panel paths out
+long nc_tool_usage(AppState* app, LayerRec* layer, int reference, int mode);
+long nc_tool_usage_board(AppState* app, LayerRec* layer, int reference, int mode);
+// nc_tool_usage over every layer whose tool table has the number
+long nc_table_tool_usage(AppState* app, int table, int reference, int mode);
+// Holes without images: the layer's paths of the tool in the NC editor's
+// panel mode, then (off the panel) the placed symbols' paths of the tool.
+long nc_tool_hole_total(AppState* app, LayerRec* layer, int reference);
+// the n-th (from 1) of those holes with its path; a path with fewer holes
+// takes its count off n; 0 (both cleared) when n exceeds them all
+int nc_tool_nth_hole(AppState* app, LayerRec* layer, int reference, long* n, NcPath** path, NcLoc** loc);
+// a path of a drill kind (no location needed), of a mill kind (1, 5, 7);
+// NC data at all (a kind 1..8 path with a location, or a stop or message);
+// a mill-kind path with a compensation side
+int nc_paths_have_drill_kind(ListHead* paths);
+int nc_paths_have_mill_kind(ListHead* paths);
+int nc_paths_have_data(ListHead* paths);
+int nc_paths_have_comp_mill(ListHead* paths);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
-// the use of a tool number by the layer's paths of a drill kind (1 any
-// drill, 2 plated), summed over the paths; 0 when unused
-int nc_tool_use(AppState* app, LayerRec* layer, int tool, int drill_kind);
+// a plated or unplated drill path with a hit
+int nc_layer_has_hits(AppState* app, LayerRec* layer);
+// a drill-kind path with a location
+int nc_layer_has_drill_data(LayerRec* layer);
+// the first layer holding drill data, holding a mill-kind path; -1 none
+int nc_first_drill_data_layer(AppState* app);
+int nc_first_mill_layer(AppState* app);
+// a plated drill path with hits; an unplated drill-kind path with a location
+int nc_layer_has_plated_hits(LayerRec* layer);
+int nc_layer_has_unplated(LayerRec* layer);
+// of one tool: a plated drill path with hits; one holding a plain hit; an
+// unplated drill path holding a plain hit or a kind 4, 6, 8 path with a
+// location
+int nc_tool_has_plated_hits(LayerRec* layer, int reference);
+int nc_tool_has_plated_plain_hit(LayerRec* layer, int reference);
+int nc_tool_has_unplated(LayerRec* layer, int reference);
+// the first path of the kind and tool with a hit on a layer using the table
+NcPath* nc_table_first_path_with_hits(AppState* app, int table, int kind, int reference);
+// a symbol definition placed in the design holds a drill-kind path (mode 3)
+// or a mill-kind path (mode 2)
+int nc_symbols_have_nc(AppState* app, int mode);
+// some path of some layer has a compensation side
+int nc_comp_used(AppState* app);
 // the rebuilding of a path's derived locations (slots, circles, drilled text)
 int nc_path_expand(AppState* app, LayerRec* layer, NcPath* path);
 // the number of the NC layer used for drill data, -1 when none
@@ -550,6 +598,11 @@ int nc_path_list_free(AppState* app, LayerRec* layer, ListHead** list);
 // being freed)
 int nc_path_list_release(AppState* app, LayerRec* layer, ListHead* list);
 int nc_delete_panel_paths(AppState* app);
+// When the panel replaces the design: every path without the panel flag
+// deleted (journalled); then every panel path's symbol-drill copies detached
+// into plain hits and its panel flag cleared.
+int nc_delete_board_paths(AppState* app);
+int nc_flatten_panel_paths(AppState* app);
 // empties the derived route of mill paths, milled slots and milled circles,
 // with the derived holes of its locations in the drill paths of the list
 int nc_withdraw_derived(AppState* app, ListHead* paths, NcPath* path);
@@ -573,6 +626,14 @@ ListHead* nc_mill_compensated(NcPath* path);
 ListHead* nc_mill_shown_locs(AppState* app, NcPath* path);
 int nc_comp_suppressed();
 void nc_comp_set_suppressed(int on);
+// Editing suppresses compensation: the flag is set (with a warning when some
+// path is compensated, unless a macro runs or the user switched it off) and
+// the routes redrawn as drawn; 1 while suppressed. Restoring clears it,
+// re-expands the changed paths and redraws.
+int nc_comp_suppress(AppState* app, void* window);
+int nc_comp_restore(AppState* app);
+// deletes the NC paths of every layer of the design, unjournalled
+int nc_data_release(AppState* app);
 // drilled text, stop and message: position, text; drilled text: direction
 int nc_path_text_xy(NcPath* path, DbPoint* out);
 int nc_path_set_xy(NcPath* path, std::int32_t x, std::int32_t y);
