@@ -130,6 +130,11 @@ protected:
                                                    DbPoint{0, 0}, DbPoint{0, 0}, 0};
         ASSERT_EQ(apt_table_set_from_params(state->apertures, kBrRound, 1, 20 * kBrTestMil, 0, 0.0, nullptr, nullptr),
                   kBrRound);
+        make_layers();
+    }
+    // the two pairs, each layer holding one pad at the origin
+    void make_layers()
+    {
         top = layer(0, 0);
         top_mask = layer(1, 11);
         bottom = layer(2, 3);
@@ -243,7 +248,7 @@ TEST_F(ChkBridge, DialogSetUpAndCheckBoxes)
 }
 
 // A later opening keeps the remembered layers; a job reset sets the dialog
-// up again from the layer types.
+// up again from the layer types of the design it leaves.
 TEST_F(ChkBridge, RemembersLayersUntilAJobReset)
 {
     LayerRec* second_top = layer(4, 0);
@@ -261,11 +266,13 @@ TEST_F(ChkBridge, RemembersLayersUntilAJobReset)
     chk_bridge_dialog(state);
     EXPECT_EQ(shown, "L1:Layer_1  : Top") << "remembered";
 
-    chk_bridge_dialog_reset();
+    app_job_reset(state);
+    make_layers();
+    layer(4, 0);
     plat::expect_dialog("SOLDER_BRIDGE_INIT",
                         {call([&](plat::HWND dlg) { shown = frame_ui::item_text(dlg, 5005); }), click(5017)});
     chk_bridge_dialog(state);
-    EXPECT_EQ(shown, "L5:Layer_5  : Top") << "set up again";
+    EXPECT_EQ(shown, "L5:Layer_5  : Top") << "a job reset sets the dialog up again";
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
