@@ -482,12 +482,30 @@ int nc_hit_nth(AppState* app, int table, LayerRec* layer, int ref, int number, N
 // The reference of the highest-numbered tool of a kind (1 any, 2 mill,
 // 3 drill) that NC data uses (used 1) or the table defines (used 0); 0 none.
 int nc_highest_tool(AppState* app, NcToolTable* table, int kind, int used);
-// A footprint's NC data: a {first, last} list of per-layer entries.
-// deletes every path of the NC data list
-int nc_data_clear(AppState* app, ListHead* data);
-// copies the source's NC data into the destination
-int nc_data_copy(AppState* app, ListHead* destination, ListHead* source);
-// the path list of a footprint's NC data for a layer, made when missing
+// A symbol definition's NC data: a {first, last} list of per-layer entries,
+// each owning its path list.
+struct NcSymbolNcEntry;
+// a new entry appended; null for a missing argument or no memory
+NcSymbolNcEntry* nc_sym_entry_add(ListHead* head, LayerRec* layer, ListHead* paths);
+// the entry of the layer, null when none; made with an empty path list
+NcSymbolNcEntry* nc_symdef_layer_entry(ListHead* head, LayerRec* layer);
+NcSymbolNcEntry* nc_sym_entry_find_or_add(ListHead* head, LayerRec* layer);
+// the entry's paths deleted, the entry unlinked and freed; the pointer cleared
+int nc_sym_entry_remove(AppState* app, ListHead* head, NcSymbolNcEntry** entry);
+// every entry removed
+int nc_sym_entries_free(AppState* app, ListHead* head);
+// for every source entry, plain copies of its paths in tool order in the
+// target's entry of the same layer
+int nc_sym_nc_copy(AppState* app, ListHead* target, ListHead* source);
+// the path list of the design layer with that number (its entry made when
+// missing); null when the layer does not exist
+ListHead* nc_sym_layer_paths(AppState* app, ListHead* head, int layer_number);
+inline int nc_data_clear(AppState* app, ListHead* data) { return nc_sym_entries_free(app, data); }
+inline int nc_data_copy(AppState* app, ListHead* destination, ListHead* source)
+{
+    return nc_sym_nc_copy(app, destination, source);
+}
+// the path list of the layer's entry, made when missing
 ListHead* nc_data_layer_entry(ListHead* data, LayerRec* layer);
 // the drill path (kind 2 plated, 3 unplated) of the tool in the path list,
 // added when missing; a nonzero step-and-repeat number makes it a panel path
@@ -537,7 +555,7 @@ void nc_tools_release_apertures(AppState* app);
 // names that layer (else it stands for every NC primary or secondary layer),
 // and every hit of the data pointed at the instance.
 struct SymbolInst;
-void* nc_data_entry_find(ListHead* data, LayerRec* layer);
+inline void* nc_data_entry_find(ListHead* data, LayerRec* layer) { return nc_symdef_layer_entry(data, layer); }
 ListHead* nc_data_entry_paths(void* entry);
 LayerRec* nc_data_entry_layer(void* entry);
 int nc_data_entry_names_layer(void* entry);

@@ -286,4 +286,43 @@ TEST_F(NcCounts, PerToolPresenceAndFirstLayers)
     lyr_put_tool_table(mill, nullptr);
 }
 
+// A symbol definition's NC data: entries by layer, copies in tool order, and
+// removing the last entry moves the head's last back.
+TEST_F(NcCounts, SymbolNcDataEntries)
+{
+    ListHead head{};
+    LayerRec* second = lyr_find(state->current_list, 1);
+    EXPECT_EQ(nc_sym_layer_paths(state, &head, 42), nullptr) << "no layer 42";
+    ListHead* first_paths = nc_sym_layer_paths(state, &head, 0);
+    ASSERT_NE(first_paths, nullptr);
+    EXPECT_EQ(nc_sym_layer_paths(state, &head, 0), first_paths) << "found again";
+    drill(first_paths, 2, 5, 1);
+    drill(first_paths, 2, 2, 1);
+    drill(first_paths, 3, 5, 1);
+    NcSymbolNcEntry* other = nc_sym_entry_find_or_add(&head, second);
+    ASSERT_NE(other, nullptr);
+    drill(other->paths, 3, 1, 2);
+
+    ListHead copy{};
+    EXPECT_EQ(nc_sym_nc_copy(state, &copy, &head), 1);
+    NcSymbolNcEntry* copied = nc_symdef_layer_entry(&copy, layer);
+    ASSERT_NE(copied, nullptr);
+    auto* p = static_cast<NcPath*>(copied->paths->first);
+    std::string tools;
+    for (; p; p = p->next)
+        tools += std::to_string(p->tool) + ";";
+    EXPECT_EQ(tools, "5;5;2;") << "a path joins the paths of its tool";
+    ASSERT_NE(nc_symdef_layer_entry(&copy, second), nullptr);
+    EXPECT_EQ(nc_path_hole_count(static_cast<NcPath*>(nc_symdef_layer_entry(&copy, second)->paths->first)), 2);
+
+    EXPECT_EQ(nc_sym_entry_remove(state, &head, &other), 1);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(head.last, nc_symdef_layer_entry(&head, layer)) << "the last entry is the one before";
+    EXPECT_EQ(nc_symdef_layer_entry(&head, second), nullptr);
+    nc_sym_entries_free(state, &head);
+    nc_sym_entries_free(state, &copy);
+    EXPECT_EQ(head.first, nullptr);
+    EXPECT_EQ(head.last, nullptr);
+}
+
 }  // namespace
