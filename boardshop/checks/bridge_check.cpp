@@ -134,7 +134,9 @@ int chk_bridge_find(AppState* app, BridgeParams* params, LayerRec* mask, LayerRe
                       mask_label);
         ui_progress_close();
         ui_progress(title, 0);
-        const int count = found ? found->count : 0;
+        int count = 0;
+        for (auto* f = found ? static_cast<FoundBox*>(found->first) : nullptr; f; f = f->next)
+            ++count;
         int i = 0;
         for (auto* f = found ? static_cast<FoundBox*>(found->first) : nullptr; f; f = f->next, ++i) {
             Box box{};
