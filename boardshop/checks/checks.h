@@ -60,8 +60,6 @@ int tester_export_check(AppState* app, int kind);
 // command 1026
 int drc_part_spacing_dialog_open(AppState* app);
 inline int cmd_analysis_part_to_part_spacing(AppState* app) { return drc_part_spacing_dialog_open(app); }
-// command 1003
-int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event);
 // command 515
 int cmd_find_drc(AppState* app);
 // Measure Point-Point (command 530) and Object-Object (command 531).
@@ -311,18 +309,12 @@ int mc_layer_compare_window(AppState* app);
 int mc_netextract(AppState* app, int a1, int a2, int a3, int a4, int a5);
 // macro command 10628
 int mc_set_layercompareparms(int a1, int a2, int a3, int a4, int a5);
-// macro command 10625
-int mc_set_solderbridgeparms(int a1, int a2, int a3);
 // macro command 10194
 int mc_setnetcheckparms(AppState* app, int a1, int a2, int a3);
 // macro command 10193
 int mc_setnetextrparm(int a1);
 // macro command 10537
 int mc_singlenetextract(AppState* app);
-// macro command 10696
-int mc_solder_bridge(AppState* app, int a1, int a2);
-// macro command 10697
-int mc_solder_bridge_layer(AppState* app, int a1, int a2);
 
 struct LayerRec;
 struct PadNode;
@@ -762,3 +754,73 @@ int drc_part_spacing_dialog_open(AppState* app);
 void drc_part_spacing_apply(AppState* app, ListHead* working);
 // the checks' dialog templates (boardshop/res/)
 void res_register_checks_templates();
+
+// ---- the solder-bridge check (command 1003, macro commands 10625, 10696, 10697) ----
+struct FoundBox;
+struct RuleDb;
+// One run of a layer pair.
+struct BridgeParams {
+    std::int32_t distance;  // the smallest allowed distance, database units
+    Box box;                // where to look
+    int use_window;         // 1: only the data inside the box is copied
+    int fix;                // 1: each bridge's mask opening is shaved
+    int fixed;              // bridges fixed by this run
+    int errors;             // bridges recorded unfixed
+};
+// the dialog's answer: 5012 entire layers, 5013 a window, 5015 the control
+// panel, 5017 Cancel
+int chk_bridge_dialog(AppState* app);
+// the interactive command: the dialog, then runs on the whole layers or on
+// windows picked corner by corner
+int chk_bridge_command(AppState* app, int x, int y, int event);
+// set_solderbridgeparms@: bridge distance, fix flag, delete-existing flag
+int chk_bridge_set_params(std::int32_t distance, int fix, int delete_existing);
+// solder_bridge@ (inside the window picked last) and solder_bridge_layer@
+// (the whole layers): one pair, by layer numbers; the bridges found
+int chk_bridge_window(AppState* app, int mask, int against);
+int chk_bridge_layers(AppState* app, int mask, int against);
+int chk_bridge_run_pair(AppState* app, int mask, int against, int use_window);
+// the finder on database copies of the two layers, each bridge recorded in
+// the current error list; fixed + recorded
+int chk_bridge_find(AppState* app, BridgeParams* params, LayerRec* mask, LayerRec* against);
+// one bridge (fixed first when asked) into the current list under the id
+int chk_bridge_record(AppState* app, BridgeParams* params, LayerRec* mask, LayerRec* against, Box box,
+                      std::int32_t id);
+// a job reset: the dialog sets itself up again the next time it opens
+void chk_bridge_dialog_reset();
+// The settings the command and its dialog keep for the program run.
+struct ChkBridgeSettings {
+    std::int32_t distance;
+    int fix, delete_existing, entire_layer;
+    int top_mask, top_against, bottom_mask, bottom_against;  // layer numbers, -1 none
+    int top_check, bottom_check;
+    int run_top[2], run_bottom[2];  // (mask, against) of the pairs to run; -1 none
+    DbPoint corner1, corner2;       // the window picked last
+    int found;                      // a run since the command started found bridges
+};
+ChkBridgeSettings* chk_bridge_settings();
+// The rule-database services the check runs on, settable for tests (null
+// restores the real ones); answers the table used before.
+struct ChkBridgeServices {
+    RuleDb* (*db_acquire)();
+    void (*db_release)(RuleDb* db);
+    int (*prepare_mask)(AppState* app, LayerRec* layer, const char* title);
+    int (*prepare_data)(AppState* app, LayerRec* layer, const char* title);
+    int (*prepare_mask_box)(AppState* app, LayerRec* layer, const Box* box, const char* title);
+    int (*prepare_data_box)(AppState* app, LayerRec* layer, const Box* box, const char* title);
+    int (*find)(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
+                ListHead** out, const char* title);
+    int (*fix)(AppState* app, LayerRec* mask, LayerRec* other, std::int32_t distance, Box* box,
+               std::int32_t* fix_target, std::int32_t* fix_kind, std::int32_t* fix_extra, int progress);
+    void (*result_box)(const FoundBox* entry, Box* out);
+    void (*result_free)(ListHead** list);
+};
+const ChkBridgeServices* chk_set_bridge_services(const ChkBridgeServices* services);
+// Names the command tables use.
+inline int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event)
+{
+    return chk_bridge_command(app, x, y, event);
+}
+inline int mc_set_solderbridgeparms(int a1, int a2, int a3) { return chk_bridge_set_params(a1, a2, a3); }
+inline int mc_solder_bridge(AppState* app, int a1, int a2) { return chk_bridge_window(app, a1, a2); }
+inline int mc_solder_bridge_layer(AppState* app, int a1, int a2) { return chk_bridge_layers(app, a1, a2); }

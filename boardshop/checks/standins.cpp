@@ -18,7 +18,6 @@ void net_list_a_free() { STANDIN(); }
 void net_list_b_free() { STANDIN(); }
 void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
-int cmd_dfm_solder_bridges(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_neg_plane_thermal_conflict(AppState*) { STANDIN(); return 0; }
@@ -228,12 +227,9 @@ int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
 int mc_netextract(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
-int mc_set_solderbridgeparms(int, int, int) { STANDIN(); return 0; }
 int mc_setnetcheckparms(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_setnetextrparm(int) { STANDIN(); return 0; }
 int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
-int mc_solder_bridge(AppState*, int, int) { STANDIN(); return 0; }
-int mc_solder_bridge_layer(AppState*, int, int) { STANDIN(); return 0; }
 
 int net_refresh(AppState*, NetRec*)
 {

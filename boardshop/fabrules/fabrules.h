@@ -268,6 +268,30 @@ int acid_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int sliver_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 int starved_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 
+// ---- Check runs on database copies of layers (the solder-bridge finder) ----
+struct LayerRec;
+struct ListHead;
+// One found problem's box; the finders' results are ListHeads of these in
+// the order found, or null when nothing was found.
+struct FoundBox {
+    FoundBox* next;
+    std::int32_t min_x, max_y, max_x, min_y;
+};
+// A layer copied into the rule database under a progress title, as mask
+// records or as copper data, whole or only inside a box: the database layer,
+// -1 on failure or cancel.
+int dff_layer_prepare(AppState* app, LayerRec* layer, const char* title);
+int dff_layer_prepare_data(AppState* app, LayerRec* layer, const char* title);
+int dff_layer_prepare_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
+int dff_layer_prepare_data_box(AppState* app, LayerRec* layer, const Box* box, const char* title);
+// The solder bridges between a mask copy and another layer's copy inside the
+// box closer than the distance: the count, the list through `out`; 0 on
+// failure.
+int dff_find_solder_bridges(AppState* app, int mask_layer, int other_layer, const Box* box, std::int32_t distance,
+                            ListHead** out, const char* title);
+// the entry's box (all zero for none); the list freed and the pointer cleared
+void dff_result_box(const FoundBox* entry, Box* out);
+void dff_result_free(ListHead** list);
 // ---- Solder-bridge fix by mask shaving ----
 // One finding of the solder-bridge check with fixing on: the mask flashes
 // around the finding's box are merged into one opening, the opening is cut
@@ -283,3 +307,9 @@ constexpr int kBridgeFixNotFixed = 1;
 constexpr int kBridgeFixMade = 2;
 int bridge_fix(AppState* app, LayerRec* mask, LayerRec* copper, std::int32_t web, const Box* finding,
                std::int32_t* fix_target, std::int32_t* fix_kind, std::int32_t* fix_extra, int progress);
+// the name the solder-bridge check calls it by
+inline int dff_bridge_fix(AppState* app, LayerRec* mask, LayerRec* other, std::int32_t distance, Box* box,
+                          std::int32_t* fix_target, std::int32_t* fix_kind, std::int32_t* fix_extra, int progress)
+{
+    return bridge_fix(app, mask, other, distance, box, fix_target, fix_kind, fix_extra, progress);
+}

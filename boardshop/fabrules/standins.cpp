@@ -105,3 +105,27 @@ ListHead* dff_expand_poly(ListHead*, std::int32_t, int)
     STANDIN();
     return nullptr;
 }
+
+int dff_layer_prepare(AppState*, LayerRec*, const char*) { STANDIN(); return -1; }
+int dff_layer_prepare_data(AppState*, LayerRec*, const char*) { STANDIN(); return -1; }
+int dff_layer_prepare_box(AppState*, LayerRec*, const Box*, const char*) { STANDIN(); return -1; }
+int dff_layer_prepare_data_box(AppState*, LayerRec*, const Box*, const char*) { STANDIN(); return -1; }
+int dff_find_solder_bridges(AppState*, int, int, const Box*, std::int32_t, ListHead** out, const char*)
+{
+    STANDIN();
+    if (out)
+        *out = nullptr;
+    return 0;
+}
+void dff_result_box(const FoundBox*, Box* out)
+{
+    STANDIN();
+    if (out)
+        *out = Box{};
+}
+void dff_result_free(ListHead** list)
+{
+    STANDIN();
+    if (list)
+        *list = nullptr;
+}

@@ -654,6 +654,7 @@ void reset_design(AppState* state)
         drc_part_spacing_clear(d->part_spacing_checks);  // the rules name the design's footprints
     chk_lyrch_free();
     chk_bridge_free();
+    chk_bridge_dialog_reset();
     if (d) {
         fixture_reset(state, static_cast<Fixture*>(d->words[26]));
         fixture_reset(state, static_cast<Fixture*>(d->words[27]));

@@ -344,10 +344,58 @@ struct LayerRec;
 struct NcLoc;
 struct NcPath;
 int nc_expand_dirty(AppState* app);
+// ---- hole counts and presence tests ----
+// A hole is a location of the list nc_path_locs gives. Modes of the usage
+// counts: 1 plated drill paths (kind 2) only, 2 unplated drill kinds (3, 4,
+// 6, 8) only, any other every kind; only paths of the tool reference count,
+// each multiplied by the panel's step-and-repeat images when it has two or
+// more.
+// the location count of a drill-kind path (2, 3, 4, 6, 8), else 0
+int nc_path_hole_count(NcPath* path);
+long nc_path_usage(AppState* app, NcPath* path, int reference, int mode);
+// the layer's paths and the placed symbols' paths for the layer (a symbol
+// placed three times counts three times); _board leaves panel paths out
+long nc_tool_usage(AppState* app, LayerRec* layer, int reference, int mode);
+long nc_tool_usage_board(AppState* app, LayerRec* layer, int reference, int mode);
+// nc_tool_usage over every layer whose tool table has the number
+long nc_table_tool_usage(AppState* app, int table, int reference, int mode);
+// Holes without images: the layer's paths of the tool in the NC editor's
+// panel mode, then (off the panel) the placed symbols' paths of the tool.
+long nc_tool_hole_total(AppState* app, LayerRec* layer, int reference);
+// the n-th (from 1) of those holes with its path; a path with fewer holes
+// takes its count off n; 0 (both cleared) when n exceeds them all
+int nc_tool_nth_hole(AppState* app, LayerRec* layer, int reference, long* n, NcPath** path, NcLoc** loc);
+// a path of a drill kind (no location needed), of a mill kind (1, 5, 7);
+// NC data at all (a kind 1..8 path with a location, or a stop or message);
+// a mill-kind path with a compensation side
+int nc_paths_have_drill_kind(ListHead* paths);
+int nc_paths_have_mill_kind(ListHead* paths);
+int nc_paths_have_data(ListHead* paths);
+int nc_paths_have_comp_mill(ListHead* paths);
 int nc_layer_has_drills(AppState* app, LayerRec* layer);
-// the use of a tool number by the layer's paths of a drill kind (1 any
-// drill, 2 plated), summed over the paths; 0 when unused
-int nc_tool_use(AppState* app, LayerRec* layer, int tool, int drill_kind);
+// a plated or unplated drill path with a hit
+int nc_layer_has_hits(AppState* app, LayerRec* layer);
+// a drill-kind path with a location
+int nc_layer_has_drill_data(LayerRec* layer);
+// the first layer holding drill data, holding a mill-kind path; -1 none
+int nc_first_drill_data_layer(AppState* app);
+int nc_first_mill_layer(AppState* app);
+// a plated drill path with hits; an unplated drill-kind path with a location
+int nc_layer_has_plated_hits(LayerRec* layer);
+int nc_layer_has_unplated(LayerRec* layer);
+// of one tool: a plated drill path with hits; one holding a plain hit; an
+// unplated drill path holding a plain hit or a kind 4, 6, 8 path with a
+// location
+int nc_tool_has_plated_hits(LayerRec* layer, int reference);
+int nc_tool_has_plated_plain_hit(LayerRec* layer, int reference);
+int nc_tool_has_unplated(LayerRec* layer, int reference);
+// the first path of the kind and tool with a hit on a layer using the table
+NcPath* nc_table_first_path_with_hits(AppState* app, int table, int kind, int reference);
+// a symbol definition placed in the design holds a drill-kind path (mode 3)
+// or a mill-kind path (mode 2)
+int nc_symbols_have_nc(AppState* app, int mode);
+// some path of some layer has a compensation side
+int nc_comp_used(AppState* app);
 // the rebuilding of a path's derived locations (slots, circles, drilled text)
 int nc_path_expand(AppState* app, LayerRec* layer, NcPath* path);
 // the number of the NC layer used for drill data, -1 when none
@@ -434,12 +482,30 @@ int nc_hit_nth(AppState* app, int table, LayerRec* layer, int ref, int number, N
 // The reference of the highest-numbered tool of a kind (1 any, 2 mill,
 // 3 drill) that NC data uses (used 1) or the table defines (used 0); 0 none.
 int nc_highest_tool(AppState* app, NcToolTable* table, int kind, int used);
-// A footprint's NC data: a {first, last} list of per-layer entries.
-// deletes every path of the NC data list
-int nc_data_clear(AppState* app, ListHead* data);
-// copies the source's NC data into the destination
-int nc_data_copy(AppState* app, ListHead* destination, ListHead* source);
-// the path list of a footprint's NC data for a layer, made when missing
+// A symbol definition's NC data: a {first, last} list of per-layer entries,
+// each owning its path list.
+struct NcSymbolNcEntry;
+// a new entry appended; null for a missing argument or no memory
+NcSymbolNcEntry* nc_sym_entry_add(ListHead* head, LayerRec* layer, ListHead* paths);
+// the entry of the layer, null when none; made with an empty path list
+NcSymbolNcEntry* nc_symdef_layer_entry(ListHead* head, LayerRec* layer);
+NcSymbolNcEntry* nc_sym_entry_find_or_add(ListHead* head, LayerRec* layer);
+// the entry's paths deleted, the entry unlinked and freed; the pointer cleared
+int nc_sym_entry_remove(AppState* app, ListHead* head, NcSymbolNcEntry** entry);
+// every entry removed
+int nc_sym_entries_free(AppState* app, ListHead* head);
+// for every source entry, plain copies of its paths in tool order in the
+// target's entry of the same layer
+int nc_sym_nc_copy(AppState* app, ListHead* target, ListHead* source);
+// the path list of the design layer with that number (its entry made when
+// missing); null when the layer does not exist
+ListHead* nc_sym_layer_paths(AppState* app, ListHead* head, int layer_number);
+inline int nc_data_clear(AppState* app, ListHead* data) { return nc_sym_entries_free(app, data); }
+inline int nc_data_copy(AppState* app, ListHead* destination, ListHead* source)
+{
+    return nc_sym_nc_copy(app, destination, source);
+}
+// the path list of the layer's entry, made when missing
 ListHead* nc_data_layer_entry(ListHead* data, LayerRec* layer);
 // the drill path (kind 2 plated, 3 unplated) of the tool in the path list,
 // added when missing; a nonzero step-and-repeat number makes it a panel path
@@ -489,7 +555,7 @@ void nc_tools_release_apertures(AppState* app);
 // names that layer (else it stands for every NC primary or secondary layer),
 // and every hit of the data pointed at the instance.
 struct SymbolInst;
-void* nc_data_entry_find(ListHead* data, LayerRec* layer);
+inline void* nc_data_entry_find(ListHead* data, LayerRec* layer) { return nc_symdef_layer_entry(data, layer); }
 ListHead* nc_data_entry_paths(void* entry);
 LayerRec* nc_data_entry_layer(void* entry);
 int nc_data_entry_names_layer(void* entry);
@@ -550,6 +616,11 @@ int nc_path_list_free(AppState* app, LayerRec* layer, ListHead** list);
 // being freed)
 int nc_path_list_release(AppState* app, LayerRec* layer, ListHead* list);
 int nc_delete_panel_paths(AppState* app);
+// When the panel replaces the design: every path without the panel flag
+// deleted (journalled); then every panel path's symbol-drill copies detached
+// into plain hits and its panel flag cleared.
+int nc_delete_board_paths(AppState* app);
+int nc_flatten_panel_paths(AppState* app);
 // empties the derived route of mill paths, milled slots and milled circles,
 // with the derived holes of its locations in the drill paths of the list
 int nc_withdraw_derived(AppState* app, ListHead* paths, NcPath* path);
@@ -573,6 +644,14 @@ ListHead* nc_mill_compensated(NcPath* path);
 ListHead* nc_mill_shown_locs(AppState* app, NcPath* path);
 int nc_comp_suppressed();
 void nc_comp_set_suppressed(int on);
+// Editing suppresses compensation: the flag is set (with a warning when some
+// path is compensated, unless a macro runs or the user switched it off) and
+// the routes redrawn as drawn; 1 while suppressed. Restoring clears it,
+// re-expands the changed paths and redraws.
+int nc_comp_suppress(AppState* app, void* window);
+int nc_comp_restore(AppState* app);
+// deletes the NC paths of every layer of the design, unjournalled
+int nc_data_release(AppState* app);
 // drilled text, stop and message: position, text; drilled text: direction
 int nc_path_text_xy(NcPath* path, DbPoint* out);
 int nc_path_set_xy(NcPath* path, std::int32_t x, std::int32_t y);

@@ -12,27 +12,90 @@ NcSymbolNcEntry* ncsd_first(ListHead* data)
     return data ? static_cast<NcSymbolNcEntry*>(data->first) : nullptr;
 }
 
-NcSymbolNcEntry* ncsd_add(ListHead* data, LayerRec* layer, ListHead* paths)
+}  // namespace
+
+NcSymbolNcEntry* nc_sym_entry_add(ListHead* head, LayerRec* layer, ListHead* paths)
 {
-    if (!data || !layer || !paths)
+    if (!head || !layer || !paths)
         return nullptr;
     auto* e = static_cast<NcSymbolNcEntry*>(mem_alloc(sizeof(NcSymbolNcEntry)));
     if (!e)
         return nullptr;
     e->layer = layer;
     e->paths = paths;
-    nc_list_append(data, e);
+    nc_list_append(head, e);
     return e;
 }
 
-}  // namespace
-
-void* nc_data_entry_find(ListHead* data, LayerRec* layer)
+NcSymbolNcEntry* nc_symdef_layer_entry(ListHead* head, LayerRec* layer)
 {
-    for (NcSymbolNcEntry* e = ncsd_first(data); e && layer; e = e->next)
+    for (NcSymbolNcEntry* e = ncsd_first(head); e && layer; e = e->next)
         if (e->layer == layer)
             return e;
     return nullptr;
+}
+
+NcSymbolNcEntry* nc_sym_entry_find_or_add(ListHead* head, LayerRec* layer)
+{
+    if (NcSymbolNcEntry* found = nc_symdef_layer_entry(head, layer))
+        return found;
+    if (!head || !layer)
+        return nullptr;
+    ListHead* paths = lst_new();
+    if (!paths)
+        return nullptr;
+    NcSymbolNcEntry* e = nc_sym_entry_add(head, layer, paths);
+    if (!e)
+        lst_free_head(paths);
+    return e;
+}
+
+int nc_sym_entry_remove(AppState* app, ListHead* head, NcSymbolNcEntry** entry)
+{
+    if (!head || !entry || !*entry)
+        return 0;
+    NcSymbolNcEntry* e = *entry;
+    nc_path_list_free(app, e->layer, &e->paths);
+    nc_list_unlink(head, e);
+    mem_free(e, sizeof(NcSymbolNcEntry));
+    *entry = nullptr;
+    return 1;
+}
+
+int nc_sym_entries_free(AppState* app, ListHead* head)
+{
+    if (!head)
+        return 0;
+    while (NcSymbolNcEntry* e = ncsd_first(head))
+        nc_sym_entry_remove(app, head, &e);
+    head->first = head->last = nullptr;
+    head->count = 0;
+    return 1;
+}
+
+int nc_sym_nc_copy(AppState* app, ListHead* target, ListHead* source)
+{
+    if (!target || !source || target == source)
+        return 0;
+    int ok = 1;
+    for (NcSymbolNcEntry* e = ncsd_first(source); e; e = e->next) {
+        NcSymbolNcEntry* into = nc_sym_entry_find_or_add(target, e->layer);
+        if (!into) {
+            ok = 0;
+            continue;
+        }
+        for (auto* p = e->paths ? static_cast<NcPath*>(e->paths->first) : nullptr; p; p = p->next)
+            if (!nc_path_copy_into(app, into->paths, p, 0, 0, 0, 0, 0, 0, 0))
+                ok = 0;
+    }
+    return ok;
+}
+
+ListHead* nc_sym_layer_paths(AppState* app, ListHead* head, int layer_number)
+{
+    LayerRec* layer = app ? lyr_find_existing(app->current_list, layer_number) : nullptr;
+    NcSymbolNcEntry* e = layer ? nc_sym_entry_find_or_add(head, layer) : nullptr;
+    return e ? e->paths : nullptr;
 }
 
 ListHead* nc_data_entry_paths(void* entry) { return entry ? static_cast<NcSymbolNcEntry*>(entry)->paths : nullptr; }
@@ -44,50 +107,8 @@ int nc_data_entry_names_layer(void* entry) { return nc_data_entry_layer(entry) ?
 
 ListHead* nc_data_layer_entry(ListHead* data, LayerRec* layer)
 {
-    if (void* found = nc_data_entry_find(data, layer))
-        return nc_data_entry_paths(found);
-    if (!data || !layer)
-        return nullptr;
-    ListHead* paths = lst_new();
-    if (!paths)
-        return nullptr;
-    if (!ncsd_add(data, layer, paths)) {
-        lst_free_head(paths);
-        return nullptr;
-    }
-    return paths;
-}
-
-int nc_data_clear(AppState* app, ListHead* data)
-{
-    if (!data)
-        return 0;
-    while (NcSymbolNcEntry* e = ncsd_first(data)) {
-        nc_list_unlink(data, e);
-        nc_path_list_free(app, e->layer, &e->paths);
-        mem_free(e, sizeof(NcSymbolNcEntry));
-    }
-    data->first = data->last = nullptr;
-    data->count = 0;
-    return 1;
-}
-
-int nc_data_copy(AppState* app, ListHead* destination, ListHead* source)
-{
-    if (!destination || !source || destination == source)
-        return 0;
-    int ok = 1;
-    for (NcSymbolNcEntry* e = ncsd_first(source); e; e = e->next) {
-        ListHead* paths = nc_data_layer_entry(destination, e->layer);
-        if (!paths) {
-            ok = 0;
-            continue;
-        }
-        for (auto* p = e->paths ? static_cast<NcPath*>(e->paths->first) : nullptr; p; p = p->next)
-            if (!nc_path_copy_into(app, paths, p, 0, 0, 0, 0, 0, 0, 0))
-                ok = 0;
-    }
-    return ok;
+    NcSymbolNcEntry* e = nc_sym_entry_find_or_add(data, layer);
+    return e ? e->paths : nullptr;
 }
 
 int nc_data_link_path(NcPath* path, SymbolInst* instance)

@@ -26,17 +26,7 @@ int nc_expand_dirty(AppState*)
     return 0;
 }
 
-int nc_layer_has_drills(AppState*, LayerRec*)
-{
-    STANDIN();
-    return 0;
-}
-
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
 ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
-long nc_hit_count(AppState*, int, LayerRec*, int, int) { STANDIN(); return 0; }
-long nc_hit_total(AppState*, int, LayerRec*, int) { STANDIN(); return 0; }
-int nc_hit_nth(AppState*, int, LayerRec*, int, int, NcHit*) { STANDIN(); return 0; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
-int nc_tool_use(AppState*, LayerRec*, int, int) { STANDIN(); return 0; }
 int nc_path_expand(AppState*, LayerRec*, NcPath*) { STANDIN(); return 0; }

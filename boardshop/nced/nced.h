@@ -86,8 +86,6 @@ int nc_tbl_check_export_order(NcToolTable* table);
 inline int nced_export_order_repair(NcToolTable* table) { return nc_tbl_check_export_order(table); }
 // nonzero when With Compensation may be used
 int nc_compensation_data_flag();
-// deletes the design's NC data
-int nc_data_release(AppState* app);
 // refreshes the NC drill report
 int nc_drill_report_refresh(AppState* app);
 // clears the NC editor's remembered state

@@ -7,7 +7,6 @@
 #include "design/design.h"
 
 int nc_compensation_data_flag() { STANDIN(); return 0; }
-int nc_data_release(AppState*) { STANDIN(); return 0; }
 int nced_tool_highlight_draw(AppState*) { STANDIN(); return 0; }
 int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
 int nc_menu_setup(AppState*) { STANDIN(); return 0; }

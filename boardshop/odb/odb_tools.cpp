@@ -177,7 +177,7 @@ int odb_tools_from_design(OdbToolsFile* file, AppState* app, LayerRec* layer)
         if (!tool)
             return 0;
         tool->num = std::int16_t(fields.number);
-        tool->type = nc_tool_use(app, layer, nc->reference, 2) > 0 ? kOdbToolPlated : kOdbToolNonPlated;
+        tool->type = nc_tool_usage(app, layer, nc->reference, 1) > 0 ? kOdbToolPlated : kOdbToolNonPlated;
         tool->drill_size = fields.size / kOdbDbPerMil;
         tool->finish_size = fields.use_size == 0 ? fields.display_size / kOdbDbPerMil : tool->drill_size;
         file->tools.Add(tool);

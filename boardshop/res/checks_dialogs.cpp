@@ -1,4 +1,5 @@
-// Dialog templates of the design checks: the part-to-part spacing dialog.
+// Dialog templates of the design checks: the part-to-part spacing dialog and
+// the solder-bridge dialog.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -55,6 +56,49 @@ DialogTemplate chk_res_p2p_template()
     return t;
 }
 
+// The check boxes are plain: the dialog toggles them only when both layers
+// of their pair are named.
+DialogTemplate chk_res_bridge_template()
+{
+    constexpr DWORD kChkPlainCheck = BS_CHECKBOX | WS_TABSTOP;
+    DialogTemplate t;
+    t.name = "SOLDER_BRIDGE_INIT";
+    t.caption = "Solder Bridging";
+    t.cx = 280;
+    t.cy = 214;
+    t.items = {
+        res_item(-1, "STATIC", "Mask Layer", 70, 6, 100, 9),
+        res_item(-1, "STATIC", "Check Against", 176, 6, 100, 9),
+        res_item(5001, "BUTTON", "Top Check:", 6, 20, 60, 10, kChkPlainCheck | WS_GROUP),
+        res_item(5003, "COMBOBOX", "", 70, 18, 100, 80, kChkDrop),
+        res_item(5005, "COMBOBOX", "", 176, 18, 100, 80, kChkDrop),
+        res_item(5002, "BUTTON", "Bottom Check:", 6, 38, 60, 10, kChkPlainCheck),
+        res_item(5004, "COMBOBOX", "", 70, 36, 100, 80, kChkDrop),
+        res_item(5006, "COMBOBOX", "", 176, 36, 100, 80, kChkDrop),
+        res_item(-1, "STATIC", "Bridge Distance:", 6, 58, 60, 9),
+        res_item(5007, "EDIT", "", 70, 56, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(5008, "STATIC", "mils", 124, 58, 30, 9),
+        res_item(5014, "BUTTON", "Delete Existing Errors:", 176, 58, 100, 10, kChkCheck),
+        res_item(-1, "BUTTON", "Repair Control", 6, 76, 268, 54, BS_GROUPBOX),
+        res_item(5010, "BUTTON", "Build Error List", 12, 88, 100, 10, kChkRadio | WS_GROUP),
+        res_item(5009, "BUTTON", "Fix Mask Layer", 12, 100, 100, 10, kChkRadio),
+        res_item(5011, "STATIC",
+                 "Only pad to trace errors can be fixed, the fix will be made by shaving the mask opening.", 118,
+                 88, 150, 36),
+        res_item(-1, "BUTTON", "Search Control", 6, 136, 268, 40, BS_GROUPBOX),
+        res_item(5012, "BUTTON", "Process Entire Layer", 12, 148, 120, 10, kChkRadio | WS_GROUP),
+        res_item(5013, "BUTTON", "Window Area to Process", 12, 160, 120, 10, kChkRadio),
+        res_item(5015, "BUTTON", "Control Panel", 6, 188, 70, 14, kChkPush | WS_GROUP),
+        res_item(5016, "BUTTON", "OK", 150, 188, 56, 14, kChkPush),
+        res_item(5017, "BUTTON", "Cancel", 212, 188, 56, 14, kChkPush),
+    };
+    return t;
+}
+
 }  // namespace
 
-void res_register_checks_templates() { register_dialog_template(chk_res_p2p_template()); }
+void res_register_checks_templates()
+{
+    register_dialog_template(chk_res_p2p_template());
+    register_dialog_template(chk_res_bridge_template());
+}

@@ -1,7 +1,8 @@
 // The system-variable table: every name found without regard to case with
 // its row's type, the values of an empty design, the justification and
-// version rules, the composite cursors, the NC query parameters, and the
-// errors of an unknown name and of an assignment.
+// version rules, the composite cursors, the NC query parameters with the
+// drill counts and hits they select, and the errors of an unknown name and
+// of an assignment.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,10 @@
 
 #include "frame/cmd.h"
 #include "macro/macro.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "macro_test_util.h"
 
 namespace {
@@ -235,6 +240,51 @@ TEST(MacroSysvars, NcQueryParametersAreSetByTheirMacroCommands)
     sysvar_set_tool_ref(0);
     sysvar_set_tool_table(0);
     sysvar_set_hit_number(0);
+}
+
+// The drill counts and hits of the query table and tool: plated and
+// unplated paths of tool 12 on the one layer using table 3.
+TEST(MacroSysvars, DrillCountsAndHitsOfTheQueryTableAndTool)
+{
+    AppState* app = mac_test::state();
+    undo_set_recording(0);
+    LayerRec* layer = lyr_find(app->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(app, &tables, 3, 3, "Drills");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    lyr_put_tool_table(layer, table);
+    for (int kind : {2, 3}) {
+        NcPath* p = nc_path_new(app, kind, 12, 0, 0, 0, 0, 0);
+        nc_path_append(app, lyr_nc_paths(layer), p);
+        for (int i = 0; i < (kind == 2 ? 3 : 2); ++i)
+            nc_loc_append_hit(app, nc_path_locs(p), 1000 * kind + i, 0);
+    }
+    sysvar_set_tool_table(3);
+    sysvar_set_tool_ref(12);
+    const struct {
+        const char* name;
+        int hit_number;
+        std::int32_t value;
+    } rows[] = {
+        {"dbq_drillcount!", 0, 5},         {"dbq_drillcount_plated!", 0, 3},
+        {"dbq_drillcount_unplated!", 0, 2}, {"dbq_drillhitcount!", 0, 5},
+        {"dbq_drillhitvalid!", 4, 1},      {"dbq_drillhitplated!", 4, 0},
+        {"dbq_drillhitplated!", 3, 1},     {"dbq_drillhitvalid!", 6, 0},
+    };
+    for (const auto& r : rows) {
+        sysvar_set_hit_number(r.hit_number);
+        SysVarValue v{};
+        msv_get(app, r.name, &v);
+        EXPECT_EQ(msv_int(v), r.value) << r.name << " hit " << r.hit_number;
+    }
+    sysvar_set_tool_ref(0);
+    sysvar_set_tool_table(0);
+    sysvar_set_hit_number(0);
+    nc_path_list_release(app, layer, lyr_nc_paths(layer));
+    lyr_put_tool_table(layer, nullptr);
+    nc_tbl_free(&table);
 }
 
 TEST(MacroSysvars, MacrosReadThemAndCannotAssignThem)

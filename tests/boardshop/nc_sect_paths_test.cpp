@@ -349,3 +349,38 @@ TEST_F(NcSectPaths, FootprintPathsSurviveASave)
 }
 
 }  // namespace
+
+namespace {
+
+// A design whose component places a footprint with NC data: open, save, open
+// and save again keep the footprint with its section byte for byte (the
+// reader drops footprints that no component uses).
+TEST_F(NcSectPaths, PlacedFootprintKeepsItsPathsThroughADesignRoundTrip)
+{
+    ASSERT_NE(nc_tab_add(state, nc_tab_list(state)), nullptr);  // tab 1
+    const std::string library =
+        std::string("*FP_LIBRARY Footprints\n*FP HOLES\nANCHOR 0 0\n") + kNcspOwner + "*END_FP\n*END_FP_LIBRARY\n";
+    std::FILE* f = stream_of(library);
+    const std::string head = next_word(f);
+    int stop = 0;
+    EXPECT_EQ(dsn_dispatch_word(state, f, head.c_str(), &stop), 1);
+    std::fclose(f);
+    FootprintDef* fp = lib_footprint_find(dsn_footprint_list(state, 0), "HOLES");
+    ASSERT_NE(fp, nullptr);
+    ListHead pins{};
+    ASSERT_NE(cmp_create(state, dsn_component_list(state), fp, 0, 0, 0, 0, &pins, nullptr), nullptr);
+    const std::string first = written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write(state, g, "fp.pcb"), 0); });
+    EXPECT_EQ(ncsp_section_of(first, "*FP HOLES"), kNcspOwner);
+
+    app_job_reset(state);
+    ASSERT_EQ(lib_footprint_find(dsn_footprint_list(state, 0), "HOLES"), nullptr);
+    f = stream_of(first);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    ASSERT_NE(lib_footprint_find(dsn_footprint_list(state, 0), "HOLES"), nullptr) << "its component keeps it";
+    const std::string second = written_by([&](std::FILE* g) { EXPECT_EQ(dsn_write(state, g, "fp.pcb"), 0); });
+    EXPECT_EQ(second, first);
+    app_job_reset(state);
+}
+
+}  // namespace

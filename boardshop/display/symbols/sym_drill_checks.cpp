@@ -35,14 +35,15 @@ int sdc_common_type(const SymbolDef* s)
     return type;
 }
 
-// 1 when the layer has no tools, or none of them is used by drills of the kind
-bool sdc_layer_free(AppState* app, LayerRec* layer, int drill_kind)
+// 1 when the layer has no tools, or none of them is used by the paths the
+// usage mode counts (1 plated, 2 unplated drills)
+bool sdc_layer_free(AppState* app, LayerRec* layer, int mode)
 {
     NcToolTable* table = layer->tool_table;
     if (!table)
         return true;
     for (int n = kSdcFirstTool; n <= kSdcLastTool; ++n)
-        if (nc_tool_find(table, n) && nc_tool_use(app, layer, n, drill_kind) != 0)
+        if (nc_tool_find(table, n) && nc_tool_usage(app, layer, n, mode) != 0)
             return false;
     return true;
 }
@@ -56,11 +57,12 @@ LayerRec* sym_drill_layer_find(AppState* app, SymbolDef* symbol)
     const int type = sdc_common_type(symbol);
     if (type < 0)
         return nullptr;
-    const int drill_kind = type == kSdcPlated ? 2 : 1;
+    // plated drills may join a layer without unplated ones, and the other way round
+    const int mode = type == kSdcPlated ? 2 : 1;
     LayerRec* counted = nullptr;
     int count = 0;
     for (LayerRec* l = lyr_first(app->current_list); l && count < 2; l = l->next) {
-        if (lyr_type(l) != kSdcNcType || !sdc_layer_free(app, l, drill_kind))
+        if (lyr_type(l) != kSdcNcType || !sdc_layer_free(app, l, mode))
             continue;
         counted = l;
         ++count;

@@ -1,0 +1,328 @@
+// Hole counts and presence tests of NC data: tool usage with the panel's
+// images and the placed symbols' paths, the n-th hole of a tool, drill data
+// of drilled slots, compensation suppression and the release of the
+// design's NC data.
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
+#include "poly/panel_records.h"
+#include "plat/testdriver.h"
+
+#include "design_fixture.h"
+
+namespace {
+
+class NcCounts : public design_test::StartedDesign {
+protected:
+    LayerRec* layer = nullptr;
+    NcToolTable* table = nullptr;
+    std::vector<StepImage> images;
+    PanelModel panel{};
+    PanelModel* saved_panel = nullptr;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        nc_tbl_delete_all(state);
+        layer = lyr_find(state->current_list, 0);
+        layer->type = 21;
+        table = nc_tbl_add(state, nc_tbl_list(state), 4, 3, "Drills");
+        ASSERT_NE(table, nullptr);
+        lyr_put_tool_table(layer, table);
+        saved_panel = state->panel;
+        state->panel = &panel;
+    }
+    void TearDown() override
+    {
+        state->panel = saved_panel;
+        cmp_list_delete_all(state, dsn_component_list(state), 0);
+        nc_data_release(state);
+        lyr_put_tool_table(layer, nullptr);
+        nc_tbl_delete_all(state);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    // the panel holds n step-and-repeat images
+    void set_images(int n)
+    {
+        images.assign(std::size_t(n), StepImage{});
+        for (int i = 0; i + 1 < n; ++i)
+            images[std::size_t(i)].next = &images[std::size_t(i) + 1];
+        panel.images = n ? &images[0] : nullptr;
+    }
+    NcPath* drill(ListHead* paths, int kind, int tool, int hits, std::int32_t first_x = 0, int panel = 0)
+    {
+        NcPath* p = nc_path_new(state, kind, tool, 0, 0, 0, 0, panel);
+        nc_path_append(state, paths, p);
+        for (int i = 0; i < hits; ++i)
+            nc_loc_append_hit(state, nc_path_locs(p), first_x + i, 0);
+        return p;
+    }
+};
+
+TEST_F(NcCounts, UsageCountsEachImageOfAPanel)
+{
+    drill(layer->nc_paths, 2, 3, 10);
+    drill(layer->nc_paths, 3, 3, 2);
+    drill(layer->nc_paths, 2, 5, 7);
+    const struct {
+        int images, mode;
+        long usage;
+    } rows[] = {
+        {4, 0, 48}, {4, 1, 40}, {4, 2, 8},  // 10 plated and 2 unplated, four times
+        {1, 1, 10}, {0, 0, 12},             // one image or none: once
+        {2, 1, 20},
+    };
+    for (const auto& r : rows) {
+        set_images(r.images);
+        EXPECT_EQ(nc_tool_usage(state, layer, 3, r.mode), r.usage) << r.images << " images, mode " << r.mode;
+    }
+    set_images(4);
+    EXPECT_EQ(nc_table_tool_usage(state, 4, 3, 1), 40);
+    EXPECT_EQ(nc_table_tool_usage(state, 5, 3, 1), 0) << "no layer uses table 5";
+    EXPECT_EQ(nc_hit_count(state, 4, nullptr, 5, 0), 28);
+    EXPECT_EQ(nc_hit_count(state, 0, layer, 5, 2), 0);
+    EXPECT_EQ(nc_hit_total(state, 4, nullptr, 3), 12) << "the hole total has no images";
+}
+
+TEST_F(NcCounts, TheNthHoleOfATool)
+{
+    drill(layer->nc_paths, 2, 3, 10, 100);
+    drill(layer->nc_paths, 2, 4, 3, 300);  // another tool
+    NcPath* second = drill(layer->nc_paths, 3, 3, 5, 200);
+    long n = 12;
+    NcPath* path = nullptr;
+    NcLoc* loc = nullptr;
+    ASSERT_EQ(nc_tool_nth_hole(state, layer, 3, &n, &path, &loc), 1);
+    EXPECT_EQ(path, second);
+    EXPECT_EQ(loc->x, 201) << "the second path's second location";
+    n = 16;
+    EXPECT_EQ(nc_tool_nth_hole(state, layer, 3, &n, &path, &loc), 0);
+    EXPECT_EQ(path, nullptr);
+    EXPECT_EQ(loc, nullptr);
+    NcHit hit{};
+    ASSERT_EQ(nc_hit_nth(state, 4, nullptr, 3, 15, &hit), 1);
+    EXPECT_EQ(hit.x, 204);
+    EXPECT_EQ(hit.path_kind, 3);
+    EXPECT_EQ(hit.layer, layer);
+    ASSERT_EQ(nc_hit_nth(state, 0, layer, 3, 0, &hit), 1) << "0 asks for the first";
+    EXPECT_EQ(hit.x, 100);
+}
+
+// A symbol placed three times counts three times; its paths come after the
+// layer's own when holes are numbered.
+TEST_F(NcCounts, PlacedSymbolsCountOncePerPlacement)
+{
+    LibList* library = dsn_footprint_list(state, 0);
+    FootprintDef* symbol = lib_fp_create(library, "SYM");
+    ASSERT_NE(symbol, nullptr);
+    lib_fp_set_type(symbol, 1);
+    drill(nc_data_layer_entry(lib_fp_nc_data(symbol), layer), 2, 3, 2, 500);
+    drill(layer->nc_paths, 2, 3, 1);
+    EXPECT_EQ(nc_symbols_have_nc(state, 3), 0) << "not placed";
+    for (int i = 0; i < 3; ++i) {
+        ListHead pins{};
+        ASSERT_NE(cmp_create(state, dsn_component_list(state), symbol, i * 1000, 0, 0, 0, &pins, nullptr), nullptr);
+    }
+    EXPECT_EQ(nc_symbols_have_nc(state, 3), 1);
+    EXPECT_EQ(nc_symbols_have_nc(state, 2), 0) << "no mill path";
+    EXPECT_EQ(nc_tool_usage(state, layer, 3, 1), 1 + 3 * 2);
+    EXPECT_EQ(nc_tool_hole_total(state, layer, 3), 7);
+    NcHit hit{};
+    ASSERT_EQ(nc_hit_nth(state, 0, layer, 3, 3, &hit), 1);
+    EXPECT_EQ(hit.x, 501);
+    cmp_list_delete_all(state, dsn_component_list(state), 0);
+    lib_fp_delete(state, library, symbol, 1);
+}
+
+// Board-only usage leaves panel paths out; the hole total follows the NC
+// editor's mode (the board).
+TEST_F(NcCounts, PanelPathsAndTheBoard)
+{
+    drill(layer->nc_paths, 2, 3, 4);
+    drill(layer->nc_paths, 2, 3, 6, 0, 1);
+    EXPECT_EQ(nc_tool_usage(state, layer, 3, 0), 10);
+    EXPECT_EQ(nc_tool_usage_board(state, layer, 3, 0), 4);
+    EXPECT_EQ(nc_tool_hole_total(state, layer, 3), 4);
+}
+
+TEST_F(NcCounts, PresenceTests)
+{
+    LayerRec* other = lyr_find(state->current_list, 1);
+    NcPath* slot = nc_path_new(state, 6, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, layer->nc_paths, slot);
+    EXPECT_EQ(nc_layer_has_drills(state, layer), 1) << "a drill kind, no location needed";
+    EXPECT_EQ(nc_layer_has_drill_data(layer), 0) << "a drilled slot without expanded hits";
+    EXPECT_EQ(nc_paths_have_data(layer->nc_paths), 0);
+    for (int i = 0; i < 5; ++i)
+        nc_loc_append_hit(state, nc_path_locs(slot), i, 0);
+    EXPECT_EQ(nc_layer_has_drill_data(layer), 1) << "five expanded hits";
+    EXPECT_EQ(nc_paths_have_data(layer->nc_paths), 1);
+    EXPECT_EQ(nc_layer_has_hits(state, layer), 0) << "a slot is no drill path";
+    EXPECT_EQ(nc_paths_have_mill_kind(layer->nc_paths), 0);
+
+    NcPath* route = nc_path_new(state, 1, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, other->nc_paths, route);
+    EXPECT_EQ(nc_layer_has_drills(state, other), 0);
+    EXPECT_EQ(nc_paths_have_mill_kind(other->nc_paths), 1);
+    EXPECT_EQ(nc_paths_have_comp_mill(other->nc_paths), 0);
+    EXPECT_EQ(nc_comp_used(state), 0);
+    route->comp_side = 2;
+    EXPECT_EQ(nc_paths_have_comp_mill(other->nc_paths), 1);
+    EXPECT_EQ(nc_comp_used(state), 1);
+    NcPath* stop = nc_path_new(state, 9, 0, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_find(state->current_list, 2)->nc_paths, stop);
+    EXPECT_EQ(nc_paths_have_data(lyr_find(state->current_list, 2)->nc_paths), 1) << "a stop is data";
+    EXPECT_EQ(nc_path_hole_count(route), 0);
+    EXPECT_EQ(nc_path_hole_count(slot), 5);
+
+    nc_data_release(state);
+    EXPECT_EQ(layer->nc_paths->first, nullptr);
+    EXPECT_EQ(other->nc_paths->first, nullptr);
+}
+
+// The warning shows once per suppression only while a compensated path
+// exists and the user has not switched it off; restoring clears the flag.
+TEST_F(NcCounts, CompensationSuppression)
+{
+    NcPath* route = nc_path_new(state, 1, 3, 0, 1, 0, 0, 0);
+    nc_path_append(state, layer->nc_paths, route);
+    ini_write("Show Messages", "NC_Edit_Compensation_Warning", "YES");
+    std::string text;
+    using namespace plat::ui;
+    plat::expect_dialog("ZemMessageBox", {call([&](plat::HWND dlg) { text = frame_ui::item_text(dlg, 1000); }),
+                                          click(1002)});
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1);
+    EXPECT_EQ(text, "Compensation must be suppressed when editing paths,\ncompensation has temporarily been turned off!");
+    EXPECT_EQ(nc_comp_suppressed(), 1);
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "already set: no second warning";
+    EXPECT_EQ(nc_comp_restore(state), 1);
+    EXPECT_EQ(nc_comp_suppressed(), 0);
+    EXPECT_EQ(nc_comp_restore(state), 0);
+
+    // "Show this message again" cleared: the key reads NO and the next
+    // suppression shows nothing
+    plat::expect_dialog("ZemMessageBox", {click(1001), click(1002)});
+    nc_comp_suppress(state, nullptr);
+    nc_comp_restore(state);
+    char value[16] = "";
+    ini_read("Show Messages", "NC_Edit_Compensation_Warning", "", value, int(sizeof value));
+    EXPECT_STREQ(value, "NO");
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "switched off: no message";
+    nc_comp_restore(state);
+
+    ini_write("Show Messages", "NC_Edit_Compensation_Warning", "YES");
+    state->command->macro_running = 1;
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "a macro runs: no message";
+    state->command->macro_running = 0;
+    nc_comp_restore(state);
+    route->comp_side = 0;
+    EXPECT_EQ(nc_comp_suppress(state, nullptr), 1) << "nothing compensated: no message";
+    nc_comp_restore(state);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// When the panel replaces the design: board paths deleted, then panel paths
+// flattened, their symbol-drill copies turned into plain hits.
+TEST_F(NcCounts, BoardPathsGoAndPanelPathsBecomeBoardPaths)
+{
+    drill(layer->nc_paths, 2, 3, 2);
+    NcPath* symbols = drill(layer->nc_paths, 2, 4, 0, 0, 1);
+    NcLoc* source = nc_loc_append_symbol_drill(state, nc_path_locs(symbols), 500, 600, nullptr);
+    NcPath* placed = drill(layer->nc_paths, 2, 5, 1, 0, 1);
+    NcLoc* copy = nc_loc_append_copy(state, nc_path_locs(placed), source);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->kind, 11);
+    EXPECT_EQ(nc_delete_board_paths(state), 1);
+    EXPECT_EQ(layer->nc_paths->first, symbols);
+    EXPECT_EQ(symbols->next, placed);
+    EXPECT_EQ(placed->next, nullptr);
+    EXPECT_EQ(nc_flatten_panel_paths(state), 1);
+    EXPECT_EQ(symbols->panel, 0);
+    EXPECT_EQ(placed->panel, 0);
+    EXPECT_EQ(copy->kind, 1) << "a plain hit where it stood";
+    EXPECT_EQ(copy->x, 500);
+    EXPECT_EQ(copy->y, 600);
+    EXPECT_EQ(copy->link, nullptr);
+    EXPECT_EQ(source->link, nullptr) << "the symbol drill loses its link";
+}
+
+TEST_F(NcCounts, PerToolPresenceAndFirstLayers)
+{
+    LayerRec* mill = lyr_find(state->current_list, 1);
+    lyr_put_tool_table(mill, table);
+    EXPECT_EQ(nc_first_drill_data_layer(state), -1);
+    EXPECT_EQ(nc_first_mill_layer(state), -1);
+    NcPath* plated = drill(layer->nc_paths, 2, 3, 0);
+    EXPECT_EQ(nc_tool_has_plated_hits(layer, 3), 0) << "no hit yet";
+    nc_loc_append_symbol_drill(state, nc_path_locs(plated), 1, 1, nullptr);
+    EXPECT_EQ(nc_tool_has_plated_hits(layer, 3), 1);
+    EXPECT_EQ(nc_tool_has_plated_plain_hit(layer, 3), 0) << "a symbol drill is no plain hit";
+    nc_loc_append_hit(state, nc_path_locs(plated), 2, 2);
+    EXPECT_EQ(nc_tool_has_plated_plain_hit(layer, 3), 1);
+    EXPECT_EQ(nc_tool_has_plated_hits(layer, 4), 0);
+    EXPECT_EQ(nc_layer_has_plated_hits(layer), 1);
+    EXPECT_EQ(nc_layer_has_unplated(layer), 0);
+    EXPECT_EQ(nc_first_drill_data_layer(state), 0);
+
+    NcPath* text = nc_path_new(state, 4, 6, 0, 0, 0, 0, 0);
+    nc_path_append(state, layer->nc_paths, text);
+    EXPECT_EQ(nc_tool_has_unplated(layer, 6), 0) << "drilled text without hits";
+    nc_loc_append_hit(state, nc_path_locs(text), 0, 0);
+    EXPECT_EQ(nc_tool_has_unplated(layer, 6), 1);
+    EXPECT_EQ(nc_layer_has_unplated(layer), 1);
+    EXPECT_EQ(nc_table_first_path_with_hits(state, 4, 2, 3), plated);
+    EXPECT_EQ(nc_table_first_path_with_hits(state, 4, 3, 3), nullptr);
+
+    nc_path_append(state, mill->nc_paths, nc_path_new(state, 5, 7, 0, 0, 0, 0, 0));
+    EXPECT_EQ(nc_first_mill_layer(state), 1);
+    lyr_put_tool_table(mill, nullptr);
+}
+
+// A symbol definition's NC data: entries by layer, copies in tool order, and
+// removing the last entry moves the head's last back.
+TEST_F(NcCounts, SymbolNcDataEntries)
+{
+    ListHead head{};
+    LayerRec* second = lyr_find(state->current_list, 1);
+    EXPECT_EQ(nc_sym_layer_paths(state, &head, 42), nullptr) << "no layer 42";
+    ListHead* first_paths = nc_sym_layer_paths(state, &head, 0);
+    ASSERT_NE(first_paths, nullptr);
+    EXPECT_EQ(nc_sym_layer_paths(state, &head, 0), first_paths) << "found again";
+    drill(first_paths, 2, 5, 1);
+    drill(first_paths, 2, 2, 1);
+    drill(first_paths, 3, 5, 1);
+    NcSymbolNcEntry* other = nc_sym_entry_find_or_add(&head, second);
+    ASSERT_NE(other, nullptr);
+    drill(other->paths, 3, 1, 2);
+
+    ListHead copy{};
+    EXPECT_EQ(nc_sym_nc_copy(state, &copy, &head), 1);
+    NcSymbolNcEntry* copied = nc_symdef_layer_entry(&copy, layer);
+    ASSERT_NE(copied, nullptr);
+    auto* p = static_cast<NcPath*>(copied->paths->first);
+    std::string tools;
+    for (; p; p = p->next)
+        tools += std::to_string(p->tool) + ";";
+    EXPECT_EQ(tools, "5;5;2;") << "a path joins the paths of its tool";
+    ASSERT_NE(nc_symdef_layer_entry(&copy, second), nullptr);
+    EXPECT_EQ(nc_path_hole_count(static_cast<NcPath*>(nc_symdef_layer_entry(&copy, second)->paths->first)), 2);
+
+    EXPECT_EQ(nc_sym_entry_remove(state, &head, &other), 1);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(head.last, nc_symdef_layer_entry(&head, layer)) << "the last entry is the one before";
+    EXPECT_EQ(nc_symdef_layer_entry(&head, second), nullptr);
+    nc_sym_entries_free(state, &head);
+    nc_sym_entries_free(state, &copy);
+    EXPECT_EQ(head.first, nullptr);
+    EXPECT_EQ(head.last, nullptr);
+}
+
+}  // namespace
