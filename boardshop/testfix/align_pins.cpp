@@ -18,7 +18,7 @@ AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int n
         number = 0;
         if (kind == 1) {
             for (auto* p = static_cast<AlignPin*>(list->first); p; p = p->next)
-                if (p->kind == 1 && p->size == side && p->number > number)
+                if (p->kind == 1 && p->side == side && p->number > number)
                     number = p->number;
             ++number;
         }
@@ -26,7 +26,7 @@ AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int n
     auto* pin = static_cast<AlignPin*>(mem_alloc_or_die(sizeof(AlignPin)));
     std::memset(pin, 0, sizeof(AlignPin));
     pin->kind = kind;
-    pin->size = side;
+    pin->side = side;
     pin->number = number;
     pin->x = x;
     pin->y = y;
@@ -42,7 +42,7 @@ void align_pin_get(AlignPin* pin, int* kind, int* side, int* number, std::int32_
     if (kind)
         *kind = pin->kind;
     if (side)
-        *side = pin->size;
+        *side = pin->side;
     if (number)
         *number = pin->number;
     if (x)
@@ -64,20 +64,16 @@ void align_pin_list_free_points(ListHead* list)
     list->count = 0;
 }
 
-int tf_align_pin_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next)
+void align_pin_undo_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next)
 {
-    if (!list || !pin)
-        return 0;
-    slist_relink(list, pin, prev, next);
-    return 1;
+    if (list && pin)
+        slist_relink(list, pin, prev, next);
 }
 
-int tf_align_pin_unlink_at(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next)
+void align_pin_undo_unlink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next)
 {
-    if (!list || !pin)
-        return 0;
-    slist_unlink_at(list, prev, next);
-    return 1;
+    if (list && pin)
+        slist_unlink_at(list, prev, next);
 }
 
 void tf_align_pin_free(AlignPin* pin)
@@ -97,4 +93,3 @@ int tf_align_pin_xy(AlignPin* pin, std::int32_t* xy)
 
 AlignPin* tf_align_pin_next(AlignPin* pin) { return pin ? pin->next : nullptr; }
 int tf_align_pin_kind(AlignPin* pin) { return pin ? pin->kind : 0; }
-DbPoint tf_align_pin_xy(AlignPin* pin) { return pin ? DbPoint{pin->x, pin->y} : DbPoint{0, 0}; }
