@@ -130,7 +130,6 @@ int mc_testpt_create(AppState*, FixtureRule*, ListHead*)
     return 0;
 }
 int mc_testpt_endcreatefil() { STANDIN(); return 0; }
-int mc_testpt_stagger(AppState*) { STANDIN(); return 0; }
 int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }
 int marker_current(AppState*, DbPoint*) { STANDIN(); return 0; }
 

@@ -379,7 +379,11 @@ int mc_testpt_genfil(FixtureRule* rule, int field, int value);
 int mc_testpt_genfil_minsize(FixtureRule* rule, int size);
 int mc_testpt_sidefil(FixtureRule* rule, int type, int which, int value);
 int mc_testpt_minsizefil(FixtureRule* rule, int type, int size);
-// macro command 10686: staggering
+// Staggering: every row ("testpt_stagger@", 10686), and the row of a picked
+// test point with the direction reversed; the reverse flag lives for the run.
+int tp_stagger_all(AppState* app);
+int tp_stagger_reverse(AppState* app, struct ItemRef* picked);
+int tp_stagger_reversed();
 int mc_testpt_stagger(AppState* app);
 
 // ---- probe and stiffener definitions ---------------------------------------------------
