@@ -7,11 +7,6 @@
 #include <cstring>
 #include "design/design.h"
 
-int fp_align_pin_delete(AppState*, ListHead*, AlignPin*)
-{
-    STANDIN();
-    return 0;
-}
 int fp_enter_check(AppState*) { STANDIN(); return 0; }
 int tf_align_points_draw(AppState*) { STANDIN(); return 0; }
 int tp_filter_dialog(AppState*) { STANDIN(); return 0; }
@@ -79,7 +74,6 @@ int cmd_fped_file_test_point_attribs_colors(AppState*)
 int cmd_fped_file_test_point_attribs_size(AppState*) { STANDIN(); return 0; }
 int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
 int mc_addmarker(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_alignpt_clear(AppState*, ListHead*) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_delete_all(AppState*, ListHead*) { STANDIN(); return 0; }
 int mc_bn_drill(AppState*, Fixture*) { STANDIN(); return 0; }

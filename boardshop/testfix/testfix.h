@@ -596,8 +596,20 @@ void tf_align_pin_free(AlignPin* pin);
 int tf_align_pin_xy(AlignPin* pin, std::int32_t* xy);
 AlignPin* tf_align_pin_next(AlignPin* pin);
 int tf_align_pin_kind(AlignPin* pin);
-// deletes an alignment pin, journalled
-int fp_align_pin_delete(AppState* app, ListHead* list, AlignPin* pin);
+// 1 when another point of the kind may not be added to the list in force:
+// three alignment pins of a side, one tooling origin of each kind
+int align_pin_limit_reached(AppState* app, int kind, int side);
+// 1 when the list in force holds a point of the kind (kind 1: of that side)
+int align_pin_exists(AppState* app, int kind, int side);
+// the first point of the kind after the given one (from the start for null)
+AlignPin* align_pin_next_of_kind(ListHead* list, int kind, AlignPin* after);
+// unlinked and journalled as deleted (freed unless the journal took it); the next point
+AlignPin* align_pin_delete(AppState* app, ListHead* list, AlignPin* pin);
+// every point deleted; the second also frees the list head
+void align_pin_list_clear(AppState* app, ListHead* list);
+void align_pin_list_free(AppState* app, ListHead* list);
+// "alignpt_clear@": every alignment pin removed, not journalled; tooling origins stay
+int mc_alignpt_clear(AppState* app, ListHead* align_pins);
 // whether the current editor's marker list has an entry
 int marker_any(AppState* app);
 // 1 and the current editor's marker point position, 0 when none (read by
@@ -706,8 +718,6 @@ int cmd_fped_file_test_point_attribs_size(AppState* app);
 int cmd_tester_export(AppState* app, int arg);
 // macro command 10517
 int mc_addmarker(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10527
-int mc_alignpt_clear(AppState* app, ListHead* align_pins);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
 // macro command 10644

@@ -362,4 +362,46 @@ TEST(TestfixRecords, DrillSizePickTakesTheSmallestFittingSize)
     }
 }
 
+TEST(TestfixRecords, AlignmentPinLimitsDeletionAndClearKeepToolingOrigins)
+{
+    TfrFixture f("TfrAlign");
+    ListHead* pins = tf_align_pin_list(f.s);
+    ASSERT_NE(pins, nullptr);
+    align_pin_list_free_points(pins);
+    undo_set_recording(1);
+    undo_begin_step(f.s);
+    AlignPin* top[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(align_pin_limit_reached(f.s, 1, 1), 0) << i;
+        top[i] = align_pin_new(f.s, pins, 1, 1, -1, i * 1000, 0);
+        EXPECT_EQ(top[i]->number, i + 1);
+    }
+    // a fourth top pin is refused; the bottom side has room
+    EXPECT_EQ(align_pin_limit_reached(f.s, 1, 1), 1);
+    EXPECT_EQ(align_pin_limit_reached(f.s, 1, 2), 0);
+    EXPECT_EQ(align_pin_exists(f.s, 1, 2), 0);
+    // deleting pin 2 and adding again gives 4
+    EXPECT_EQ(align_pin_delete(f.s, pins, top[1]), top[2]);
+    EXPECT_EQ(align_pin_new(f.s, pins, 1, 1, -1, 5000, 0)->number, 4);
+    // one tooling origin of each kind
+    for (int kind : {2, 3}) {
+        EXPECT_EQ(align_pin_limit_reached(f.s, kind, 0), 0) << kind;
+        AlignPin* origin = align_pin_new(f.s, pins, kind, 0, -1, 7, 7);
+        EXPECT_EQ(origin->number, 0);
+        EXPECT_EQ(align_pin_limit_reached(f.s, kind, 0), 1) << kind;
+        EXPECT_EQ(align_pin_next_of_kind(pins, kind, nullptr), origin);
+        EXPECT_EQ(align_pin_next_of_kind(pins, kind, origin), nullptr);
+    }
+    EXPECT_EQ(undo_can_undo(f.s), 1);
+    // "alignpt_clear@": the alignment pins go for good, the origins stay
+    EXPECT_EQ(mc_alignpt_clear(f.s, pins), 1);
+    EXPECT_EQ(undo_can_undo(f.s), 0);
+    int kinds = 0;
+    for (auto* p = static_cast<AlignPin*>(pins->first); p; p = p->next)
+        kinds += p->kind == 1 ? 100 : p->kind;
+    EXPECT_EQ(kinds, 5);
+    undo_set_recording(0);
+    align_pin_list_free_points(pins);
+}
+
 }  // namespace
