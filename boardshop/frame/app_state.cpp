@@ -697,6 +697,7 @@ void app_job_reset(AppState* state)
         ui_toolbar_refresh_later(state);
     anl_results_reset();
     err_free_all(state);
+    marker_clear_all_editors(state);
     lyr_changed_notify(state);
 }
 

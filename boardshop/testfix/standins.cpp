@@ -27,7 +27,6 @@ KvPair* kv_append(ListHead*, std::intptr_t, std::intptr_t)
 KvPair* kv_find(ListHead*, std::intptr_t) { STANDIN(); return nullptr; }
 std::intptr_t kv_value(ListHead*, std::intptr_t) { STANDIN(); return 0; }
 int kv_free(ListHead*) { STANDIN(); return 0; }
-int marker_any(AppState*) { STANDIN(); return 0; }
 int tf_config(AppState*) { STANDIN(); return 0; }
 int tf_generate_test_points(AppState*) { STANDIN(); return 0; }
 int tf_drop_pins(AppState*) { STANDIN(); return 0; }
@@ -73,7 +72,6 @@ int cmd_fped_file_test_point_attribs_colors(AppState*)
 }
 int cmd_fped_file_test_point_attribs_size(AppState*) { STANDIN(); return 0; }
 int cmd_tester_export(AppState*, int) { STANDIN(); return 0; }
-int mc_addmarker(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_bn_circuitline_init(AppState*) { STANDIN(); return 0; }
 int mc_bn_delete_all(AppState*, ListHead*) { STANDIN(); return 0; }
 int mc_bn_drill(AppState*, Fixture*) { STANDIN(); return 0; }
@@ -89,9 +87,6 @@ int mc_bn_new(AppState*) { STANDIN(); return 0; }
 int mc_bn_pltlyr_init(AppState*, Fixture*) { STANDIN(); return 0; }
 int mc_bn_readconfig(AppState*, const char*) { STANDIN(); return 0; }
 int mc_bn_saveconfig(AppState*, const char*) { STANDIN(); return 0; }
-int mc_clearmarkers(AppState*) { STANDIN(); return 0; }
-int mc_currentmarker(AppState*, int) { STANDIN(); return 0; }
-int mc_delmarker(AppState*, int) { STANDIN(); return 0; }
 int mc_flyprobe_atg_init(AppState*) { STANDIN(); return 0; }
 int mc_flyprobe_export_atg(AppState*, const char*) { STANDIN(); return 0; }
 int mc_flyprobe_export_integritest(AppState*, const char*)
@@ -125,7 +120,6 @@ int mc_testpt_create(AppState*, FixtureRule*, ListHead*)
 }
 int mc_testpt_endcreatefil() { STANDIN(); return 0; }
 int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }
-int marker_current(AppState*, DbPoint*) { STANDIN(); return 0; }
 
 // Design-file sections not built yet: writers write nothing, readers skip
 // their section to its end word.

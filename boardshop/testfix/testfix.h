@@ -610,11 +610,29 @@ void align_pin_list_clear(AppState* app, ListHead* list);
 void align_pin_list_free(AppState* app, ListHead* list);
 // "alignpt_clear@": every alignment pin removed, not journalled; tooling origins stay
 int mc_alignpt_clear(AppState* app, ListHead* align_pins);
+// Marker points of the current editor (kind 4, ordered by number): added or
+// moved, deleted, all cleared, made current; drawn by exclusive-or.
+AlignPin* marker_add(AppState* app, int number, std::int32_t x, std::int32_t y, std::int32_t size);
+int marker_delete(AppState* app, int number);
+void marker_clear_current(AppState* app);
+int marker_make_current(AppState* app, int number);
+// 1 and the current marker's position, 0 when none (read by the macro
+// language's system variables)
+int marker_current(AppState* app, DbPoint* out);
+// the size word of a marker point, 0 for another kind
+std::int32_t marker_size(const AlignPin* point);
+void marker_draw_all(AppState* app);
 // whether the current editor's marker list has an entry
 int marker_any(AppState* app);
-// 1 and the current editor's marker point position, 0 when none (read by
-// the macro language's system variables)
-int marker_current(AppState* app, DbPoint* out);
+ListHead* marker_list(AppState* app);
+// every editor's markers freed (a new job)
+void marker_clear_all_editors(AppState* app);
+// macro commands 10517 "addmarker@", 10518 "delmarker@", 10519
+// "clearmarkers@", 10520 "currentmarker@"
+int mc_addmarker(AppState* app, int number, int x, int y, int size);
+int mc_delmarker(AppState* app, int number);
+int mc_clearmarkers(AppState* app);
+int mc_currentmarker(AppState* app, int number);
 // every alignment or tooling point of the list in force
 int tf_align_points_draw(AppState* app);
 // the current editor's tooling points
@@ -716,8 +734,6 @@ int cmd_fped_file_test_point_attribs_size(AppState* app);
 // commands 1107, 1108, 1109, 1122, 1123, 1159, 1160, 1161, 1162, 1163, 1164,
 // 1170, 1171
 int cmd_tester_export(AppState* app, int arg);
-// macro command 10517
-int mc_addmarker(AppState* app, int a1, int a2, int a3, int a4);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
 // macro command 10644
@@ -748,12 +764,6 @@ int mc_bn_pltlyr_init(AppState* app, Fixture* fixture);
 int mc_bn_readconfig(AppState* app, const char* text);
 // macro command 10694
 int mc_bn_saveconfig(AppState* app, const char* text);
-// macro command 10519
-int mc_clearmarkers(AppState* app);
-// macro command 10520
-int mc_currentmarker(AppState* app, int a1);
-// macro command 10518
-int mc_delmarker(AppState* app, int a1);
 // macro command 10921
 int mc_flyprobe_atg_init(AppState* app);
 // macro command 10710

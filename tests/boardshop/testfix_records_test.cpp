@@ -404,4 +404,49 @@ TEST(TestfixRecords, AlignmentPinLimitsDeletionAndClearKeepToolingOrigins)
     align_pin_list_free_points(pins);
 }
 
+TEST(TestfixRecords, MarkersKeepNumberOrderAndMoveWhenAddedAgain)
+{
+    TfrFixture f("TfrMarkers");
+    marker_clear_all_editors(f.s);
+    EXPECT_EQ(marker_any(f.s), 0);
+    DbPoint at{};
+    EXPECT_EQ(marker_current(f.s, &at), 0);
+    mc_addmarker(f.s, 5, 50, 0, 1000);
+    mc_addmarker(f.s, 2, 20, 0, 1000);
+    mc_addmarker(f.s, 9, 90, 0, 1000);
+    mc_addmarker(f.s, 7, 70, 0, 1000);
+    auto numbers = [&] {
+        std::string out;
+        for (auto* m = static_cast<AlignPin*>(marker_list(f.s)->first); m; m = m->next)
+            out += std::to_string(m->number) + " ";
+        return out;
+    };
+    EXPECT_EQ(numbers(), "2 5 7 9 ");
+    // an existing number moves, takes the size and becomes current
+    mc_addmarker(f.s, 5, 55, 66, 2000);
+    EXPECT_EQ(numbers(), "2 5 7 9 ");
+    ASSERT_EQ(marker_current(f.s, &at), 1);
+    EXPECT_EQ(at.x, 55);
+    EXPECT_EQ(at.y, 66);
+    EXPECT_EQ(marker_size(static_cast<AlignPin*>(marker_list(f.s)->first)->next), 2000);
+    // deleting the current last marker makes the first current
+    mc_currentmarker(f.s, 9);
+    EXPECT_EQ(mc_delmarker(f.s, 9), 1);
+    marker_current(f.s, &at);
+    EXPECT_EQ(at.x, 20);
+    EXPECT_EQ(static_cast<AlignPin*>(marker_list(f.s)->last)->number, 7);
+    EXPECT_EQ(mc_delmarker(f.s, 9), 0);
+    EXPECT_EQ(mc_currentmarker(f.s, 8), 0);  // a missing number changes nothing
+    marker_current(f.s, &at);
+    EXPECT_EQ(at.x, 20);
+    // another editor has its own list
+    const int editor = f.s->current_editor;
+    f.s->current_editor = kEditorProbe;
+    EXPECT_EQ(marker_any(f.s), 0);
+    f.s->current_editor = editor;
+    EXPECT_EQ(mc_clearmarkers(f.s), 1);
+    EXPECT_EQ(marker_any(f.s), 0);
+    EXPECT_EQ(marker_current(f.s, &at), 0);
+}
+
 }  // namespace

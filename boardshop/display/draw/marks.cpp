@@ -345,6 +345,22 @@ int draw_align_point(AppState* app, AlignPin* pin, int mode)
     return draw_align_mark(app, pin->x, pin->y, mode);
 }
 
+int draw_marker(AppState* app, AlignPin* marker)
+{
+    if (!app || !marker || !app->window || !app->window->dc)
+        return 0;
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    HDC dc = app->window->dc;
+    MarkPen pen;
+    marks_pen_begin(app, dc, 8, -1, &pen);
+    const std::int64_t h = marker->side / 2;
+    const POINT p1 = marks_dev(&t, marker->x - h, marker->y - h), p2 = marks_dev(&t, marker->x + h, marker->y + h);
+    Ellipse(dc, std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x), std::max(p1.y, p2.y));
+    marks_pen_end(&pen);
+    return 1;
+}
+
 // ---- fixtures ------------------------------------------------------------------------------
 
 void draw_probe_marks(AppState* app, HDC dc, const ViewXform* t, ProbePin* pin, int mode, int colour, int circles,
