@@ -153,7 +153,7 @@ void* net_test_point_first(NetRec* net)
     return net && net->test_points ? net->test_points->first : nullptr;
 }
 
-void* net_test_point_next(void* point) { return point ? tp_next(point) : nullptr; }
+void* net_test_point_next(void* point) { return point ? tp_next(static_cast<TestPoint*>(point)) : nullptr; }
 
 NetRec* net_create(AppState* app, ListHead* nets, const char* name)
 {
@@ -249,9 +249,8 @@ NetRec* net_remove(AppState* app, ListHead* nets, NetRec* net, int with_members)
             v = via_delete(app, net->vias, v);
         for (auto* p = net->pads ? static_cast<PadNode*>(net->pads->first) : nullptr; p;)
             p = pad_delete(app, net->pads, p, 1);
-        while (net->test_points && net->test_points->first)
-            if (!tp_delete(app, net->test_points, net->test_points->first, 1))
-                break;
+        for (auto* tp = net->test_points ? static_cast<TestPoint*>(net->test_points->first) : nullptr; tp;)
+            tp = tp_delete(app, net->test_points, tp);
     }
     // the member-list heads, then the net itself
     netrec_journal_head(app, net, kUndoNetItemList, net->items);
@@ -463,11 +462,10 @@ void net_move_testpoints(NetRec* src, NetRec* dst)
 {
     if (!src || !dst || !src->test_points || !dst->test_points)
         return;
-    while (void* tp = src->test_points->first) {
+    while (auto* tp = static_cast<TestPoint*>(src->test_points->first)) {
         tp_set_net(tp, dst);
-        if (!tf_testpt_unlink_at(src->test_points, tp, nullptr, tp_next(tp)))
-            break;
-        tf_testpt_relink(dst->test_points, tp, dst->test_points->last, nullptr);
+        tp_undo_unlink(src->test_points, tp, nullptr, tp_next(tp));
+        tp_undo_relink(dst->test_points, tp, static_cast<TestPoint*>(dst->test_points->last), nullptr);
     }
 }
 

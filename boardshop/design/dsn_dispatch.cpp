@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kDsptHeadsMax = 6;
 constexpr int kDsptWordSize = 128;   // the longest word is 127 characters
-// Design words of the test records.
-constexpr int kDsptFpRuleWord = 24;
-constexpr int kDsptFixtureTopWord = 26;
-constexpr int kDsptFixtureBottomWord = 27;
 
 using DsptReader = int (*)(AppState* app, std::FILE* stream, int head);
 
@@ -206,7 +202,7 @@ int dspt_old_errors(AppState* app, std::FILE* f, int head)
     }
 }
 
-int dspt_fixture_rules(AppState* app, std::FILE* f, int) { return tf_rules_read(app, dsn_test_point_record(app), f); }
+int dspt_fixture_rules(AppState* app, std::FILE* f, int) { return tf_rule_read(app, dsn_test_point_record(app), f); }
 
 int dspt_mill_tabs(AppState* app, std::FILE* f, int) { return nc_tabs_read(app, nc_tab_list(app), f, DK_MILL_TAB); }
 
@@ -328,10 +324,9 @@ int dspt_offer(AppState* app, std::FILE* f, const char* word, int* stop)
             return result;
     }
     if (std::strcmp(word, "Test_Fixture_Component_Side") == 0 || std::strcmp(word, "Test_Fixture_Solder_Side") == 0) {
-        int side = word[18] == 'C' ? 1 : 2;
+        const int side = std::strcmp(word, "Test_Fixture_Component_Side") == 0 ? 1 : 2;
         Design* d = app ? app->design : nullptr;
-        auto* fixture = d ? static_cast<Fixture*>(d->words[side == 1 ? kDsptFixtureTopWord : kDsptFixtureBottomWord])
-                          : nullptr;
+        Fixture* fixture = d ? (side == 1 ? d->top_fixture : d->bottom_fixture) : nullptr;
         if (!fixture)
             return dspt_skip_words(f, "End_of_Test_Fixture");
         result = tf_fixture_read(app, fixture, f);
@@ -340,7 +335,7 @@ int dspt_offer(AppState* app, std::FILE* f, const char* word, int* stop)
     }
     if (std::strcmp(word, "FPRULE") == 0) {
         Design* d = app ? app->design : nullptr;
-        auto* rules = d ? static_cast<FpRule*>(d->words[kDsptFpRuleWord]) : nullptr;
+        FpRule* rules = d ? d->fp_rules : nullptr;
         return rules ? fp_rules_read(rules, f) : dspt_skip_words(f, "END_FPRULE");
     }
     if (app && vtext_section_read(app, f, word))

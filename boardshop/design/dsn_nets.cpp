@@ -11,6 +11,7 @@
 #include "design/dsn_items.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "testfix/testfix.h"
 #include "nc/nc.h"
 
 namespace {
@@ -395,6 +396,11 @@ int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* s
                 r = dsn_read_drill_holes_old(app, stream, mode, nc_data);
             } else if (net_is(word, DK_S_ATTRIBUTES) && mode == 0) {
                 dsn_read_attributes(net_attributes(net), stream);
+            } else if (str_icompare(word, "TFTESTPTS") == 0 && mode == 0) {
+                tp_read_section(app, net, stream);
+            } else if (net_is(word, DK_S_TEST_POINTS) && mode == 0) {
+                tp_read_old_section(app, net, stream, dsn_keyword(DK_TEST_POINT), dsn_keyword(DK_TEST_POINT2),
+                                    dsn_keyword(DK_S_END_TEST_POINTS));
             }
             if (r == 9)
                 return 0;
@@ -425,7 +431,7 @@ int dsn_write_nets(AppState* app, std::FILE* stream)
         if (dsn_printf(stream, "\n%s %s\n", dsn_keyword(DK_S_NET), name) ||
             dsn_write_graphic_section(app, net_items(net), stream) || dsn_write_vias(net_vias(net), stream) ||
             dsn_write_pads(net_pads(net), stream) || dsn_write_attributes(net_attributes(net), stream) ||
-            dsn_write_head(stream, DK_S_END_NET))
+            tp_write_section(net_test_points(net), stream) || dsn_write_head(stream, DK_S_END_NET))
             return 1;
     }
     return dsn_printf(stream, "\n") || dsn_write_end(stream, DK_S_END_NETS);

@@ -22,10 +22,6 @@
 
 namespace {
 
-// Design words of the test records.
-constexpr int kWrFpRuleWord = 24;
-constexpr int kWrFixtureTopWord = 26;
-constexpr int kWrFixtureBottomWord = 27;
 // one inch about the origin: the extents of a document without data
 constexpr long kWrEmptyExtent = 12700000;
 
@@ -95,14 +91,14 @@ int dwr_sections(AppState* app, std::FILE* f)
     if (dsn_write_marker_points(f, d ? d->align_pins : nullptr) || park_positions_write(f, nullptr))
         return 1;
     dwr_status(app, "SAVE: Saving Test Fixture Rules");
-    if (tf_rules_write(app, dsn_test_point_record(app), f)
-        || fp_rules_write(d ? static_cast<FpRule*>(d->words[kWrFpRuleWord]) : nullptr, f))
+    if (tf_rule_write(app, dsn_test_point_record(app), f)
+        || fp_rules_write(d ? d->fp_rules : nullptr, f))
         return 1;
     dwr_status(app, "SAVE: Saving Test Fixture");
-    if (tf_fixture_write(d ? static_cast<Fixture*>(d->words[kWrFixtureTopWord]) : nullptr, f))
+    if (tf_fixture_write(d ? d->top_fixture : nullptr, f))
         return 1;
     dwr_status(app, "SAVE: Saving Test Fixture");
-    if (tf_fixture_write(d ? static_cast<Fixture*>(d->words[kWrFixtureBottomWord]) : nullptr, f))
+    if (tf_fixture_write(d ? d->bottom_fixture : nullptr, f))
         return 1;
     if (dsn_write_error_lists(app, f) || dsn_write_drc_errors(app, f)
         || dsn_write_devices(app, f) || dsn_write_attributes(dsn_attr_list(app, 7), f)

@@ -241,6 +241,8 @@ int draw_border_layers(AppState* app, int mode);
 inline int display_draw_layer_type(AppState* app, int mode) { return draw_border_layers(app, mode); }
 // alignment or tooling point marker
 int draw_align_point(AppState* app, AlignPin* pin, int mode);
+// a marker point by exclusive-or: a circle of its size about its location
+int draw_marker(AppState* app, AlignPin* marker);
 // mode 0 normal, 8 exclusive-or
 int draw_component(AppState* app, Component* component, int mode);
 // the current editor's document redrawn: the view and the feedback, or the

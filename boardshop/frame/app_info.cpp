@@ -48,7 +48,7 @@ void fill(HWND dlg, AppState* s)
     set_text(dlg, 1010, app_format_memory(text, sizeof text, (unsigned long)(mem_data_bytes() < 0 ? 0 : mem_data_bytes())));
     CheckDlgButton(dlg, 1013, list_non_empty(s->design, 5) ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, 1012, list_non_empty(s->design, 6) ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, 1018, tp_present(s) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, 1018, tp_any(s) ? BST_CHECKED : BST_UNCHECKED);
     set_text(dlg, 1015, app_platform_name());
 }
 

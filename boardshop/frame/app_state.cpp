@@ -518,14 +518,16 @@ void app_editor_docs_create(AppState* state)
     w[23] = fp_rules_list_new();
     w[29] = lst_new_counted();
     w[30] = lst_new_counted();
-    w[25] = tf_settings_new();
-    tf_settings_reset(state, static_cast<FixtureRule*>(w[25]));
-    w[24] = fp_rules_new();
-    fp_rules_reset(static_cast<FpRule*>(w[24]));
-    w[26] = fixture_new();  // top, kind 1
-    fixture_reset(state, static_cast<Fixture*>(w[26]));
-    w[27] = fixture_new();  // bottom, kind 2
-    fixture_reset(state, static_cast<Fixture*>(w[27]));
+    d->fixture_rule = tf_rule_new();
+    tf_rule_defaults(state, d->fixture_rule);
+    d->fp_rules = fp_rules_new();
+    fp_rules_reset(d->fp_rules);
+    d->top_fixture = tf_fixture_new();
+    tf_fixture_set_side(d->top_fixture, 1);
+    tf_fixture_clear(state, d->top_fixture);
+    d->bottom_fixture = tf_fixture_new();
+    tf_fixture_set_side(d->bottom_fixture, 2);
+    tf_fixture_clear(state, d->bottom_fixture);
     w[28] = aoi_job_new();
     w[31] = lst_new_counted();
     w[0] = w[1] = w[2] = nullptr;
@@ -656,10 +658,10 @@ void reset_design(AppState* state)
     chk_bridge_free();
     chk_bridge_dialog_reset();
     if (d) {
-        fixture_reset(state, static_cast<Fixture*>(d->words[26]));
-        fixture_reset(state, static_cast<Fixture*>(d->words[27]));
-        fp_rules_reset(static_cast<FpRule*>(d->words[24]));
-        tf_settings_reset(state, static_cast<FixtureRule*>(d->words[25]));
+        tf_fixture_clear(state, d->top_fixture);
+        tf_fixture_clear(state, d->bottom_fixture);
+        fp_rules_reset(d->fp_rules);
+        tf_rule_defaults(state, d->fixture_rule);
     }
     edit_hilite_dcode_off(state);
     // 8.
@@ -696,6 +698,7 @@ void app_job_reset(AppState* state)
         ui_toolbar_refresh_later(state);
     anl_results_reset();
     err_free_all(state);
+    marker_clear_all_editors(state);
     lyr_changed_notify(state);
 }
 

@@ -94,7 +94,7 @@ int cmd_under_construction()
 FixtureRule* dsn_test_point_record(AppState* state)
 {
     // word 25 of the design: the test-fixture pin settings
-    return state->design ? static_cast<FixtureRule*>(state->design->words[25]) : nullptr;
+    return state->design ? state->design->fixture_rule : nullptr;
 }
 
 ListHead* dsn_pad_list(AppState* state)

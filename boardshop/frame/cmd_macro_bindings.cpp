@@ -41,69 +41,6 @@ void macro_bn_adddrill(AppState* s, int size)
         (nc_tool_find_or_add)(table, size, 3);
 }
 
-// "bn_add_newgrid@": a new grid with the two pitches appended to the fixture
-// of that side. Nothing is made when the fixture has no grid list.
-void macro_bn_add_newgrid(AppState* s, int side, int pitch_x, int pitch_y)
-{
-    ListHead* grids = (tf_fixture_grids)((tf_fixture_of_side)(s, side));
-    if (!grids)
-        return;
-    FixtureGrid* grid = (tf_grid_new)();
-    if (!grid)
-        return;
-    (tf_grid_set_pitches)(grid, pitch_x, pitch_y);
-    (tf_list_append)(grids, grid);
-}
-
-// "bn_add_newplt@": a new plate read from the text, numbered after the last.
-void macro_bn_add_newplt(AppState* s, int side, const char* text)
-{
-    ListHead* plates = (tf_fixture_plates)((tf_fixture_of_side)(s, side));
-    if (!plates)
-        return;
-    FixturePlate* plate = (tf_plate_new)();
-    if (!plate)
-        return;
-    (tf_plate_parse)(plate, text);
-    (tf_plate_set_number)(plate, (tf_plate_next_number)(plates));
-    (tf_list_append)(plates, plate);
-}
-
-// "bn_testpin_rebuild@" and "bn_stiffener_rebuild@": every probe pin (or
-// tooling pin) of the fixture gets its plate holes and box again.
-void macro_bn_pins_rebuild(AppState* s, int side, bool tooling)
-{
-    Fixture* fixture = (tf_fixture_of_side)(s, side);
-    ListHead* pins = tooling ? (tf_fixture_toolpins)(fixture) : (tf_fixture_pins)(fixture);
-    ListHead* plates = (tf_fixture_plates)(fixture);
-    void* tp = (dsn_test_point_record)(s);
-    ListHead* defs = tooling ? (tf_fixture_pins)(tp) : (tf_fixture_plates)(tp);
-    for (ProbePin* pin = (tf_pin_first)(pins); pin; pin = (tf_pin_next)(pin)) {
-        (tf_pin_plate_holes)(defs, plates, pin);
-        (tf_pin_calc_bbox)(s, pin);
-    }
-}
-
-// "bn_fitboard@": every plate fitted to the extents of all data with the
-// margins (0, a3, a2, 0).
-void macro_bn_fitboard(AppState* s, int side, int a2, int a3)
-{
-    Fixture* fixture = (tf_fixture_of_side)(s, side);
-    Box extents{};
-    (sel_all_extents)(s, &extents);
-    for (FixturePlate* plate = (tf_plate_first)((tf_fixture_plates)(fixture)); plate; plate = (tf_plate_next)(plate)) {
-        (tf_plate_set_margins)(plate, 0, a3, a2, 0);
-        (tf_plate_fit)(fixture, plate, &extents);
-    }
-}
-
-// "bn_grid_reset@": the fixture's grids rebuilt against its reference plate.
-void macro_bn_grid_reset(AppState* s, int side)
-{
-    Fixture* fixture = (tf_fixture_of_side)(s, side);
-    (tf_grids_reset)((tf_grid_reference_plate)((tf_fixture_plates)(fixture)), (tf_fixture_grids)(fixture));
-}
-
 }  // namespace
 
 // clang-format off
@@ -521,7 +458,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10519, [](AppState* s, const MacroArgs&) { (mc_clearmarkers)(s); }},
     {10520, [](AppState* s, const MacroArgs& a) { (mc_currentmarker)(s, a.a1); }},
     {10522, [](AppState* s, const MacroArgs& a) { (mc_set_filledellipsesize)(s, a.a1, a.a2, a.a3); }},
-    {10523, [](AppState* s, const MacroArgs&) { (mc_testpt_clear)(s, (dsn_test_point_record)(s)); }},
+    {10523, [](AppState* s, const MacroArgs&) { (tp_clear_all)(s); }},
     {10526, [](AppState* s, const MacroArgs& a) { (mc_flyprobe_probotout)(s, a.a1, a.a2, a.a3, 0, a.text); }},
     {10527, [](AppState* s, const MacroArgs&) { (mc_alignpt_clear)(s, (tf_align_pin_list)(s)); }},
     {10528, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "gerber2mill@"); }},
@@ -536,7 +473,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10539, [](AppState* s, const MacroArgs& a) { (mc_testpt_sidefil)((dsn_test_point_record)(s), a.a1, a.a2, a.a3); }},
     {10540, [](AppState* s, const MacroArgs& a) { (mc_testpt_minsizefil)((dsn_test_point_record)(s), a.a1, a.a2); }},
     {10541, [](AppState* s, const MacroArgs& a) { (mc_padrem_redund)(s, a.a1, a.text); }},
-    {10542, [](AppState* s, const MacroArgs&) { (mc_testpt_clear)(s, (dsn_test_point_record)(s)); }},
+    {10542, [](AppState* s, const MacroArgs&) { (tp_clear_all)(s); }},
     {10543, [](AppState*, const MacroArgs& a) { (mc_panel_centerimg)(a.a1); }},
     {10544, [](AppState* s, const MacroArgs& a) { (mc_external_map_layer_start)(s, a.text); }},
     {10545, [](AppState* s, const MacroArgs& a) { (mc_external_map_layer2layer)(s, a.a1, a.a2); }},
@@ -626,46 +563,46 @@ const MacroBinding cmd_macro_bindings[] = {
     {10637, [](AppState* s, const MacroArgs&) { (mc_report_testpt_print)(s); }},
     {10638, [](AppState* s, const MacroArgs& a) { (mc_report_testpt_save)(s, a.text); }},
     {10639, [](AppState*, const MacroArgs& a) { (mc_set_trap_sliver_fix)(a.a1); }},
-    {10640, [](AppState* s, const MacroArgs& a) { (mc_bn_change_pin_def)(s, (tf_fixture_plates)((dsn_test_point_record)(s)), a.a1); }},
+    {10640, [](AppState* s, const MacroArgs& a) { (mc_bn_change_pin_def)(s, (tf_rule_probe_defs)((dsn_test_point_record)(s)), a.a1); }},
     {10641, [](AppState* s, const MacroArgs&) { (mc_edit_dialog_cancel)(s); }},
-    {10642, [](AppState* s, const MacroArgs& a) { (mc_bn_change_pin_def)(s, (tf_fixture_pins)((dsn_test_point_record)(s)), a.a1); }},
+    {10642, [](AppState* s, const MacroArgs& a) { (mc_bn_change_pin_def)(s, (tf_rule_stiffener_defs)((dsn_test_point_record)(s)), a.a1); }},
     {10643, [](AppState* s, const MacroArgs&) { (mc_edit_dialog_cancel)(s); }},
-    {10644, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_pins)(s->design->words[26])); }},
-    {10645, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_pins)(s->design->words[27])); }},
-    {10646, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[26]))); }},
-    {10647, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_toolpins)(static_cast<Fixture*>(s->design->words[27]))); }},
-    {10648, [](AppState* s, const MacroArgs& a) { (tf_view_set_mode)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[26])), a.a1); }},
-    {10649, [](AppState* s, const MacroArgs& a) { (tf_view_set_mode)((tf_fixture_view)(static_cast<Fixture*>(s->design->words[27])), a.a1); }},
-    {10650, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_circles)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10651, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_lines)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10652, [](AppState* s, const MacroArgs& a) { (tf_view_set_stiffeners)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10653, [](AppState* s, const MacroArgs& a) { (tf_view_set_plates)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10654, [](AppState* s, const MacroArgs& a) { (tf_view_set_grids)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10655, [](AppState* s, const MacroArgs& a) { (tf_view_set_test_pins)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10656, [](AppState* s, const MacroArgs& a) { (tf_view_set_violations)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10657, [](AppState* s, const MacroArgs& a) { (tf_view_set_grid_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10658, [](AppState* s, const MacroArgs& a) { (tf_view_set_pin_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10659, [](AppState* s, const MacroArgs& a) { (tf_view_set_tool_color)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10660, [](AppState* s, const MacroArgs& a) { (tf_view_set_grid_size)((tf_fixture_view)((tf_fixture_of_side)(s, a.a1)), a.a2); }},
-    {10661, [](AppState* s, const MacroArgs& a) { (mc_bn_grid_init)((tf_fixture_grids)((tf_fixture_of_side)(s, a.a1))); }},
-    {10662, [](AppState* s, const MacroArgs& a) { (mc_bn_pltlyr_init)(s, (tf_fixture_of_side)(s, a.a1)); }},
-    {10663, [](AppState* s, const MacroArgs& a) { (mc_bn_error_init)((tf_fixture_errors)((tf_fixture_of_side)(s, a.a1))); }},
-    {10664, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_init)(s, (tf_fixture_pins)((tf_fixture_of_side)(s, a.a1))); }},
-    {10665, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_init)(s, (tf_fixture_toolpins)((tf_fixture_of_side)(s, a.a1))); }},
-    {10666, [](AppState* s, const MacroArgs& a) { (mc_bn_plate_init)((tf_fixture_plates)((tf_fixture_of_side)(s, a.a1))); }},
-    {10667, [](AppState* s, const MacroArgs& a) { (tf_fixture_set_width)((tf_fixture_of_side)(s, a.a1), a.a2); }},
-    {10668, [](AppState* s, const MacroArgs& a) { (tf_fixture_set_height)((tf_fixture_of_side)(s, a.a1), a.a2); }},
-    {10669, [](AppState* s, const MacroArgs& a) { macro_bn_add_newgrid(s, a.a1, a.a2, a.a3); }},
-    {10670, [](AppState* s, const MacroArgs& a) { macro_bn_add_newplt(s, a.a1, a.text); }},
-    {10671, [](AppState* s, const MacroArgs& a) { macro_bn_pins_rebuild(s, a.a1, false); }},
-    {10672, [](AppState* s, const MacroArgs& a) { macro_bn_pins_rebuild(s, a.a1, true); }},
-    {10673, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_fixture_plates)((dsn_test_point_record)(s))); }},
-    {10676, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_fixture_pins)((dsn_test_point_record)(s))); }},
+    {10644, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_probes)((tf_top_fixture)(s))); }},
+    {10645, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_probes)((tf_bottom_fixture)(s))); }},
+    {10646, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_stiffeners)((tf_top_fixture)(s))); }},
+    {10647, [](AppState* s, const MacroArgs&) { (mc_bn_delete_all)(s, (tf_fixture_stiffeners)((tf_bottom_fixture)(s))); }},
+    {10648, [](AppState* s, const MacroArgs& a) { (tf_view_set)((tf_fixture_view)((tf_top_fixture)(s)), 4, a.a1); }},
+    {10649, [](AppState* s, const MacroArgs& a) { (tf_view_set)((tf_fixture_view)((tf_bottom_fixture)(s)), 4, a.a1); }},
+    {10650, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 11, a.a2); }},
+    {10651, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 10, a.a2); }},
+    {10652, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 9, a.a2); }},
+    {10653, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 5, a.a2); }},
+    {10654, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 6, a.a2); }},
+    {10655, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 7, a.a2); }},
+    {10656, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 8, a.a2); }},
+    {10657, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 0, a.a2); }},
+    {10658, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 1, a.a2); }},
+    {10659, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 2, a.a2); }},
+    {10660, [](AppState* s, const MacroArgs& a) { (mc_bn_view)(s, a.a1, 3, a.a2); }},
+    {10661, [](AppState* s, const MacroArgs& a) { (mc_bn_grid_init)((tf_fixture_grids)((tf_fixture_by_side)(s, a.a1))); }},
+    {10662, [](AppState* s, const MacroArgs& a) { (mc_bn_pltlyr_init)(s, (tf_fixture_by_side)(s, a.a1)); }},
+    {10663, [](AppState* s, const MacroArgs& a) { (mc_bn_error_init)((tf_fixture_errors)((tf_fixture_by_side)(s, a.a1))); }},
+    {10664, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_init)(s, (tf_fixture_probes)((tf_fixture_by_side)(s, a.a1))); }},
+    {10665, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_init)(s, (tf_fixture_stiffeners)((tf_fixture_by_side)(s, a.a1))); }},
+    {10666, [](AppState* s, const MacroArgs& a) { (mc_bn_plate_init)((tf_fixture_plates)((tf_fixture_by_side)(s, a.a1))); }},
+    {10667, [](AppState* s, const MacroArgs& a) { (tf_fixture_set_width)((tf_fixture_by_side)(s, a.a1), a.a2); }},
+    {10668, [](AppState* s, const MacroArgs& a) { (tf_fixture_set_height)((tf_fixture_by_side)(s, a.a1), a.a2); }},
+    {10669, [](AppState* s, const MacroArgs& a) { (mc_bn_add_newgrid)(s, a.a1, a.a2, a.a3); }},
+    {10670, [](AppState* s, const MacroArgs& a) { (mc_bn_add_newplt)(s, a.a1, a.text); }},
+    {10671, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_rebuild)(s, a.a1, 0); }},
+    {10672, [](AppState* s, const MacroArgs& a) { (mc_bn_pins_rebuild)(s, a.a1, 1); }},
+    {10673, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_rule_probe_defs)((dsn_test_point_record)(s))); }},
+    {10676, [](AppState* s, const MacroArgs&) { (mc_bn_pindef_init)((tf_rule_stiffener_defs)((dsn_test_point_record)(s))); }},
     {10679, [](AppState* s, const MacroArgs& a) { macro_bn_adddrill(s, a.a1); }},
-    {10680, [](AppState* s, const MacroArgs& a) { (tf_rule_set_min_drill_oversize)((dsn_test_point_record)(s), a.a1); }},
-    {10681, [](AppState* s, const MacroArgs& a) { (tf_rule_set_max_drill_oversize)((dsn_test_point_record)(s), a.a1); }},
+    {10680, [](AppState* s, const MacroArgs& a) { (tf_rule_set_min_oversize)((dsn_test_point_record)(s), a.a1); }},
+    {10681, [](AppState* s, const MacroArgs& a) { (tf_rule_set_max_oversize)((dsn_test_point_record)(s), a.a1); }},
     {10682, [](AppState* s, const MacroArgs& a) { (mc_bn_droppin)(s, a.a1); }},
-    {10683, [](AppState* s, const MacroArgs& a) { (mc_bn_drill)(s, (tf_fixture_of_side)(s, a.a1)); }},
+    {10683, [](AppState* s, const MacroArgs& a) { (mc_bn_drill)(s, (tf_fixture_by_side)(s, a.a1)); }},
     {10685, [](AppState* s, const MacroArgs&) { (mc_testpt_create)(s, (dsn_test_point_record)(s), (dsn_pad_list)(s)); }},
     {10686, [](AppState* s, const MacroArgs&) { (mc_testpt_stagger)(s); }},
     {10687, [](AppState*, const MacroArgs&) { (mc_testpt_endcreatefil)(); }},
@@ -695,7 +632,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10713, [](AppState*, const MacroArgs&) { (cmd_under_construction)(); }},
     {10714, [](AppState*, const MacroArgs&) { (cmd_under_construction)(); }},
     {10715, [](AppState* s, const MacroArgs& a) { (mc_bn_export_tti)(s, a.text); }},
-    {10716, [](AppState* s, const MacroArgs& a) { macro_bn_fitboard(s, a.a1, a.a2, a.a3); }},
+    {10716, [](AppState* s, const MacroArgs& a) { (mc_bn_fitboard)(s, a.a1, a.a2, a.a3); }},
     {10718, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_jobname)(a.text); }},
     {10719, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_customer)(a.text); }},
     {10720, [](AppState*, const MacroArgs& a) { (mc_bn_exportcl_testedby)(a.text); }},
@@ -735,7 +672,7 @@ const MacroBinding cmd_macro_bindings[] = {
         (mc_export_nl_setparms)(8, 0, 0, 0, nullptr);
         (mc_export_nl_writout)(s, a.text);
     }},
-    {10750, [](AppState* s, const MacroArgs& a) { macro_bn_grid_reset(s, a.a1); }},
+    {10750, [](AppState* s, const MacroArgs& a) { (mc_bn_grid_reset)(s, a.a1); }},
     {10751, [](AppState* s, const MacroArgs&) { (mc_edit_selectall2)(s); }},
     {10752, [](AppState* s, const MacroArgs&) { (select_all_range)(s); }},
     {10753, [](AppState* s, const MacroArgs& a) { (mc_nc_set_comp_val)(s, a.a1, a.a2, a.a3); }},

@@ -471,6 +471,10 @@ struct Settings {
 constexpr int kToolbarItems = 50;
 
 
+struct FpRule;
+struct FixtureRule;
+struct Fixture;
+
 // The design record: 41 words of lists and the editors' documents, filled
 // by app_editor_docs_create; the data model and the other subsystems own
 // what the words point at.
@@ -489,6 +493,11 @@ struct Design {
     ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
     ListHead* part_spacing_checks;  // part-to-part spacing rules, PartSpacingCheck; made on first use (checks)
     ListHead* align_pins;      // alignment pins and tooling origins, AlignPin
+    // the tester's records (testfix); words 24 to 27 stay unused
+    FpRule* fp_rules;              // the flying-probe rules
+    FixtureRule* fixture_rule;     // test point settings, filters, drill and stagger rules, definitions
+    Fixture* top_fixture;          // component side
+    Fixture* bottom_fixture;       // solder side
 };
 
 // Named words of the design record: the one place that knows their numbers.

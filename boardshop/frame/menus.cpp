@@ -144,7 +144,7 @@ bool gray_rule(AppState* s, int id)
     case 683: return aoi_resend_pending() == 0;
     case 800: case 802: return mac_is_recording() != 0;
     case 801: case 819: return mac_is_recording() == 0;
-    case 810: return marker_list_nonempty(s) == 0;
+    case 810: return marker_any(s) == 0;
     case 1002: return s->settings->composite_view != 0;
     case 1216: return nc_compensation_data_flag() == 0;
     case 1240: case 1263: return list_empty(nc_tbl_list(s));

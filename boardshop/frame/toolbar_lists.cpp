@@ -165,12 +165,12 @@ void ui_toolbar_fill_stiffeners(AppState* s)
     if (!list || s->current_editor != kEditorNails)
         return;
     SendMessage(list, CB_RESETCONTENT, 0, 0);
-    ListHead* definitions = tf_fixture_pins(dsn_test_point_record(s));
+    ListHead* definitions = tf_rule_stiffener_defs(dsn_test_point_record(s));
     for (int id = 1; id <= kTblLastStiffenerId && definitions; ++id) {
-        ProbeDef* definition = tf_probe_find(definitions, id);
+        ProbeDef* definition = tf_pindef_find(definitions, id);
         if (!definition)
             break;
-        const char* text = tf_stiffener_label(s, definition);
+        const char* text = tf_pindef_label(s, definition);
         char label[80];
         str_copy_n(label, text ? text : "", sizeof label);
         SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));

@@ -71,8 +71,7 @@ ItemRef* find_align_row(AppState* app, const Box& box, SelectionFilter* f, int k
         f, kind, served,
         [&](auto offer) {
             return align_pins(app, pin_kind, [&](AlignPin* p) {
-                DbPoint at = tf_align_pin_xy(p);
-                return geo_point_in_box(at.x, at.y, &box) && offer(nullptr, p);
+                return geo_point_in_box(p->x, p->y, &box) && offer(nullptr, p);
             });
         },
         [](void*, void* r) { return ref_make_align_pin(static_cast<AlignPin*>(r)); });
@@ -112,8 +111,7 @@ int pick_collect_align_pins_1(AppState* app, std::int32_t minx, std::int32_t max
     Box area{minx, maxy, maxx, miny};
     int n = 0;
     align_pins(app, 1, [&](AlignPin* p) {
-        DbPoint at = tf_align_pin_xy(p);
-        if (pick_point_decide(at.x, at.y, &area, mode))
+        if (pick_point_decide(p->x, p->y, &area, mode))
             n += pick_put(list, [&] { return ref_make_align_pin(p); });
         return false;
     });
@@ -126,17 +124,16 @@ namespace {
 
 ItemRef* find_grid_row(AppState* app, const Box& box, SelectionFilter* f, int kind, int side)
 {
-    Fixture* fixture = tf_fixture_of_side(app, side);
+    Fixture* fixture = tf_fixture_by_side(app, side);
     ListHead* grids = tf_fixture_grids(fixture);
     auto* grid = static_cast<FixtureGrid*>(grids ? grids->first : nullptr);
     return find_by_walk(
         f, kind, app && app->current_editor == kEditorNails,
         [&](auto offer) {
-            for (void* p = tf_grid_point_first(grid); p; p = tf_grid_point_next(p)) {
-                DbPoint at = tf_grid_point_xy(p);
-                if (geo_point_in_box(at.x, at.y, &box) && offer(fixture, p))
+            for (auto* p = grid && grid->points ? static_cast<GridPoint*>(grid->points->first) : nullptr; p;
+                 p = p->next)
+                if (geo_point_in_box(p->x, p->y, &box) && offer(fixture, p))
                     return true;
-            }
             return false;
         },
         [](void* o, void* r) { return ref_make_fixture_point(r, static_cast<Fixture*>(o)); });
@@ -164,8 +161,8 @@ template <class Visit>
 bool test_points(AppState* app, Visit visit)
 {
     for (NetRec* net = net_first(app); net; net = net_next(net))
-        for (void* tp = net_test_point_first(net); tp; tp = net_test_point_next(tp))
-            if (tp_side_shown(app, tf_test_point_side(tp)) && visit(net, tp))
+        for (auto* tp = static_cast<TestPoint*>(net_test_point_first(net)); tp; tp = tp->next)
+            if (tp_side_shown(app, tp->side) && visit(net, tp))
                 return true;
     return false;
 }
@@ -179,9 +176,8 @@ ItemRef* pick_find_test_points(AppState* app, std::int32_t minx, std::int32_t ma
     return find_by_walk(
         f, 37, any_tp_shown(app),
         [&](auto offer) {
-            return test_points(app, [&](NetRec* net, void* tp) {
-                DbPoint at = tf_test_point_xy(tp);
-                return geo_point_in_box(at.x, at.y, &box) && offer(net, tp);
+            return test_points(app, [&](NetRec* net, TestPoint* tp) {
+                return geo_point_in_box(tp->x, tp->y, &box) && offer(net, tp);
             });
         },
         [](void* o, void* r) { return ref_make_test_point(r, static_cast<NetRec*>(o)); });
@@ -194,9 +190,8 @@ int pick_collect_test_points(AppState* app, std::int32_t minx, std::int32_t maxy
         return 0;
     Box area{minx, maxy, maxx, miny};
     int n = 0;
-    test_points(app, [&](NetRec* net, void* tp) {
-        DbPoint at = tf_test_point_xy(tp);
-        if (pick_point_decide(at.x, at.y, &area, mode))
+    test_points(app, [&](NetRec* net, TestPoint* tp) {
+        if (pick_point_decide(tp->x, tp->y, &area, mode))
             n += pick_put(list, [&] { return ref_make_test_point(tp, net); });
         return false;
     });
@@ -212,24 +207,19 @@ template <class Visit>
 bool fixture_pins(AppState* app, bool tooling, Visit visit)
 {
     for (int side = 1; side <= 2; ++side) {
-        Fixture* fixture = tf_fixture_of_side(app, side);
-        FixtureView* view = tf_fixture_view(fixture);
-        if (!fixture || !(tooling ? tf_view_shows_tooling_pins(view) : tf_view_shows_probe_pins(view)))
+        Fixture* fixture = tf_fixture_by_side(app, side);
+        // the view's effective stiffener (9) or probe (7) switch
+        if (!fixture || !tf_view_word(&fixture->view, tooling ? 9 : 7))
             continue;
-        ListHead* pins = tooling ? tf_fixture_toolpins(fixture) : tf_fixture_pins(fixture);
-        for (auto* pin = static_cast<ProbePin*>(pins ? pins->first : nullptr); pin; pin = tf_probe_pin_next(pin))
+        ListHead* pins = tooling ? tf_fixture_stiffeners(fixture) : tf_fixture_probes(fixture);
+        for (auto* pin = static_cast<ProbePin*>(pins ? pins->first : nullptr); pin; pin = pin->next)
             if (visit(fixture, pin))
                 return true;
     }
     return false;
 }
 
-Box pin_box(ProbePin* pin)
-{
-    Box b{};
-    tf_probe_pin_box(pin, &b);
-    return b;
-}
+Box pin_box(ProbePin* pin) { return Box{pin->bbox[0], pin->bbox[1], pin->bbox[2], pin->bbox[3]}; }
 
 ItemRef* fixture_pin_ref(bool tooling, void* fixture, void* pin)
 {

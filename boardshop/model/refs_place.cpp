@@ -438,12 +438,19 @@ int ref_snap_point(AppState*, std::int32_t x, std::int32_t y, std::int32_t toler
         int got = 0;
         if (ref->kind == 36)
             got = tf_align_pin_xy(static_cast<AlignPin*>(ref->w1), xy);
-        else if (ref->kind == 37)
-            got = tf_testpt_xy(ref->w1, xy);
-        else if (ref->kind == 40)
-            got = tf_grid_point_xy(ref->w1, xy);
-        else
-            got = tf_pin_location(ref->w1, xy);
+        else if (ref->kind == 37 && ref->w1) {
+            const auto* tp = static_cast<const TestPoint*>(ref->w1);
+            xy[0] = tp->x;
+            xy[1] = tp->y;
+            got = 1;
+        } else if (ref->kind == 40 && ref->w1) {
+            const auto* gp = static_cast<const GridPoint*>(ref->w1);
+            xy[0] = gp->x;
+            xy[1] = gp->y;
+            got = 1;
+        } else {
+            got = tf_pin_location(static_cast<ProbePin*>(ref->w1), xy);
+        }
         if (!got)
             return kSnapNone;
         *out = DbPoint{xy[0], xy[1]};

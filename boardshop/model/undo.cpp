@@ -156,16 +156,17 @@ void put_back(AppState* app, UndoRec* r)
         break;
     }
     case kUndoAlignPin:
-        tf_align_pin_relink(static_cast<ListHead*>(a), static_cast<AlignPin*>(b), static_cast<AlignPin*>(c),
-                            static_cast<AlignPin*>(d));
+        align_pin_undo_relink(static_cast<ListHead*>(a), static_cast<AlignPin*>(b), static_cast<AlignPin*>(c),
+                              static_cast<AlignPin*>(d));
         break;
     case kUndoTestPoint:
-        tf_testpt_relink(static_cast<ListHead*>(a), b, c, d);
+        tp_undo_relink(static_cast<ListHead*>(a), static_cast<TestPoint*>(b), static_cast<TestPoint*>(c),
+                       static_cast<TestPoint*>(d));
         break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
-        tf_pin_relink(static_cast<Fixture*>(a), static_cast<ProbePin*>(b), static_cast<ProbePin*>(c),
-                      static_cast<ProbePin*>(d));
+        tf_pin_undo_relink(app, static_cast<ListHead*>(a), static_cast<ProbePin*>(b), static_cast<ProbePin*>(c),
+                           static_cast<ProbePin*>(d));
         break;
     case kUndoErrorEntry:
         err_undo_restore(app, a, b);
@@ -265,16 +266,17 @@ void take_out(AppState* app, UndoRec* r)
         break;
     }
     case kUndoAlignPin:
-        tf_align_pin_unlink_at(static_cast<ListHead*>(a), static_cast<AlignPin*>(b),
-                               static_cast<AlignPin*>(c), static_cast<AlignPin*>(d));
+        align_pin_undo_unlink(static_cast<ListHead*>(a), static_cast<AlignPin*>(b), static_cast<AlignPin*>(c),
+                              static_cast<AlignPin*>(d));
         break;
     case kUndoTestPoint:
-        tf_testpt_unlink_at(static_cast<ListHead*>(a), b, c, d);
+        tp_undo_unlink(static_cast<ListHead*>(a), static_cast<TestPoint*>(b), static_cast<TestPoint*>(c),
+                       static_cast<TestPoint*>(d));
         break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
-        tf_pin_unlink_at(static_cast<Fixture*>(a), static_cast<ProbePin*>(b), static_cast<ProbePin*>(c),
-                         static_cast<ProbePin*>(d));
+        tf_pin_undo_unlink(app, static_cast<ListHead*>(a), static_cast<ProbePin*>(b), static_cast<ProbePin*>(c),
+                           static_cast<ProbePin*>(d));
         break;
     case kUndoErrorEntry:
         err_redo_fixed(app, a, b);
@@ -385,9 +387,11 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoFixturePin:
     case kUndoFixturePinOwn: {
         auto* pin = static_cast<ProbePin*>(r->record);
-        tf_pin_swap_field3(pin, static_cast<std::int32_t*>(r->before));
-        tf_pin_plate_holes(tf_fixture_plates(dsn_test_point_record(app)),
-                           tf_fixture_plates(static_cast<Fixture*>(r->owner)), pin);
+        tf_pin_swap_pindef(pin, static_cast<std::int32_t*>(r->before));
+        ListHead* defs = nullptr;
+        ListHead* plates = nullptr;
+        tf_pin_list_context(app, static_cast<ListHead*>(r->owner), &defs, &plates);
+        tf_pin_plate_holes(defs, plates, pin);
         tf_pin_calc_bbox(app, pin);
         break;
     }
@@ -477,7 +481,7 @@ void free_record(AppState* app, UndoRec* r)
         tf_align_pin_free(static_cast<AlignPin*>(b));
         break;
     case kUndoTestPoint:
-        tf_testpt_free(b);
+        tp_free(static_cast<TestPoint*>(b));
         break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
@@ -679,7 +683,8 @@ void draw_record(AppState* app, UndoRec* r, int mode)
         break;
     case kUndoFixturePin:
     case kUndoFixturePinOwn:
-        draw_fixture_pin(app, static_cast<Fixture*>(r->owner), static_cast<ProbePin*>(r->record), mode);
+        draw_fixture_pin(app, tf_pin_list_fixture(app, static_cast<ListHead*>(r->owner)),
+                         static_cast<ProbePin*>(r->record), mode);
         break;
     case kUndoSymDrillSeq:
         draw_sym_drill_seq(app, static_cast<SymDrillSeq*>(r->record), mode);

@@ -6,25 +6,199 @@
 #include <cstdio>
 
 #include <cstdint>
+#include "model/model.h"
 #include "plat/types.h"
 
 // Records of the frame.
 struct AppState;
 
 // Records of this subsystem that only its own code reads.
-struct AlignPin;
-struct Fixture;
-struct FixtureGrid;
-struct FixturePlate;
-struct FixtureRule;
-struct FixtureView;
 struct FpRule;
-struct ProbeDef;
-struct ProbePin;
 
 // Records of other subsystems.
-struct Box;
-struct ListHead;
+struct NetRec;
+
+// ---- records ---------------------------------------------------------------------------
+// Lengths and points are database units; boxes are {min x, max y, max x, min y}.
+
+// A test point of a net: where a tester touches a pad, via or pin.
+struct TestPoint {
+    std::int32_t id;              // ID: number within its net's list
+    std::int32_t x, y;            // LOC: where the probe touches
+    std::int32_t probed;          // PROBED: id of the probe pin on it, 0 none
+    std::int32_t probed_side;     // PROBEDSIDE: that pin's fixture, 1 top, 2 bottom, 3 none
+    std::int32_t side;            // Side: 1 top, 2 bottom, 3 thru
+    std::int32_t obj_x, obj_y;    // OBJLOC: the tested object's location, never moved
+    std::int32_t aperture;        // APERID: aperture-table key of the object's flash, -1 none
+    std::int32_t objcode;         // OBJCODE: 1 thru pin, 2 SMT pin, 3 via, 4 pad, 5 unknown
+    std::int32_t end_point;       // ENDPT: 1 when a trace ends on the object
+    NetRec* net;                  // owning net (not saved)
+    TestPoint* next;
+};
+
+// What of a fixture is shown, and how: the twelve words in their saved order.
+struct FixtureView {
+    std::int32_t grid_color;      // GRIDCOLOR, palette index
+    std::int32_t probe_color;     // PROBECOLOR
+    std::int32_t tool_color;      // TOOLCOLOR
+    std::int32_t grid_size;       // GRIDSIZE: grid-point marker size
+    std::int32_t show_tf;         // SHOWTF: the fixture at all
+    std::int32_t show_plates;     // SHOWPLATES
+    std::int32_t show_grids;      // SHOWGRIDS
+    std::int32_t show_pins;       // SHOWPINS: probes
+    std::int32_t show_violation;  // SHOWVIOLATION
+    std::int32_t show_toolpins;   // SHOWTOOLPINS: stiffeners
+    std::int32_t show_pinline;    // SHOWPINLINE: probe centre lines
+    std::int32_t show_pincircle;  // SHOWPINCIRCLE: probe hole circles
+};
+constexpr int kTfViewWords = 12;
+
+// One plate of a fixture's stack, board side first.
+struct FixturePlate {
+    std::int32_t id;              // ID: 1.. in stack order
+    std::int32_t type;            // TYPE: 1 Board, 2 Grid, 3 Guide, 4 Spacing
+    std::int32_t thick;           // THICK
+    std::int32_t dimension[4];    // DIMENSION: left, top, right, bottom
+    std::int32_t breakout;        // BREAKOUT
+    std::int32_t material;        // MATERAIL: 1 Lexan, 2 Mylar, 3 Air
+    FixturePlate* next;
+};
+
+// The hole a pin needs in one plate.
+struct PinHole {
+    std::int32_t plate_id;        // PLATEID
+    std::int32_t x, y;            // CENTER
+    std::int32_t diameter;        // DIAMETER
+    PinHole* next;
+};
+
+// A probe or a stiffener: from its tip on the board to its top on the grid plate.
+struct ProbePin {
+    std::int32_t id;              // ID within its list
+    std::int32_t side;            // SIDE: 1 top fixture, 2 bottom fixture
+    std::int32_t pindef_id;       // PINDEFID: its ProbeDef in the rule's list of its kind
+    std::int32_t tip_x, tip_y;    // TIPLOC
+    std::int32_t top_x, top_y;    // TOPLOC
+    std::int32_t bbox[4];         // BBOX: the box of its holes
+    ListHead* holes;              // PinHole, owned by the pin
+    char net_name[16];            // NETNAME of the probed test point, at most 15 characters
+    std::int32_t testpt_id;       // TESTPTID within that net
+    ProbePin* next;
+};
+
+// One position of a grid; points are rebuilt, never saved.
+struct GridPoint {
+    std::int32_t assigned;        // non-zero: taken by a probe
+    std::int32_t x, y;
+    GridPoint* next;
+};
+
+// A raster of allowed probe positions over the grid plate.
+struct FixtureGrid {
+    std::int32_t id;              // ID: 1 once points were laid out
+    std::int32_t origin_x, origin_y;    // ORIGIN: lower-left corner of the laid-out area
+    std::int32_t size_x, size_y;        // SIZE of that area
+    std::int32_t spacing_x, spacing_y;  // SPACING between neighbouring points
+    std::int32_t double_density;  // DOUBLE_DENSITY: a centre point in every cell
+    ListHead* points;             // GridPoint, owned by the grid
+    FixtureGrid* next;
+};
+
+// A finding of the pin violation check: a pair of probes.
+struct FixtureError {
+    std::int32_t type;            // ERRORTYPE: 1 plate breakout, 2 pin collision
+    std::int32_t pin1, pin2;      // PINID1, PINID2
+    std::int32_t bbox[4];         // BBOX: the union of the two pins' boxes
+    FixtureError* next;
+};
+
+// One bed-of-nails fixture; the design holds a top and a bottom one.
+struct Fixture {
+    std::int32_t side;            // 1 top (component side), 2 bottom (solder side)
+    std::int32_t width, height;
+    FixtureView view;
+    ListHead stiffeners;          // ProbePin, saved as TFTOOLPINS
+    ListHead probes;              // ProbePin, saved as TFPINS
+    ListHead plates;              // FixturePlate
+    ListHead grids;               // FixtureGrid
+    ListHead errors;              // FixtureError of the last check
+    std::int32_t drilled;         // 0 not drilled, 2 drilled, 1 drilled and then given new probes
+};
+
+// A probe or stiffener definition.
+struct ProbeDef {
+    std::int32_t id;              // ID, unique within its list
+    std::int32_t type;            // TYPE: 1 Thru, 2 SMT, 3 All, 4 Tool
+    std::int32_t padmax, padmin;  // PADMAX, PADMIN: pad sizes served
+    std::int32_t shaftdia;        // SHAFTDIA: drives the plate-hole diameter
+    std::int32_t tipdia;          // TIPDIA ("Head Dia")
+    std::int32_t taperlen;        // TAPERLEN
+    double maxdeflection;         // MAXDEFLECTION: largest lean, degrees
+    std::int32_t maxdeflection_dist;  // MAXDEFLECTION_DIST: largest tip offset in offset mode
+    std::int32_t margin;          // MARGIN
+    std::int32_t airgap;          // AIRGAP
+    char attrib[80];              // ATTRIB
+    ProbeDef* next;
+};
+
+// The general test point filter.
+struct TestPointGenFilter {
+    std::int32_t apply_top_mask;
+    std::int32_t apply_bottom_mask;
+    std::int32_t end_points_only;
+    std::int32_t test_all_if_few;   // retry a net without the end-point rule when it got fewer than 2
+    std::int32_t offset;            // move points off drill holes
+    std::int32_t single_point_nets;
+    std::int32_t offset_size;       // the offset applies from this larger nominal size on
+};
+
+// The D-code filter of one object type.
+struct TestPointDcodeFilter {
+    std::int32_t type;            // 1 TH pins, 2 SMT pins, 3 vias, 4 surface pads
+    std::int32_t top, bottom;     // the type may be tested from that side
+    std::int32_t min_size;        // smallest nominal aperture size in X and in Y
+    char both[80];                // D-code list for both sides
+    char top_only[80];            // added for the top side
+    char bottom_only[80];         // added for the bottom side
+    TestPointDcodeFilter* next;
+};
+
+struct StaggerRule {
+    std::int32_t do_stagger;      // DO
+    std::int32_t threshold;       // THRESHOLD: stagger distance
+};
+
+// The design's fixture rule beside its two fixtures.
+struct FixtureRule {
+    std::int32_t filter_confirmed;  // the filter dialog was closed with OK (not saved)
+    std::int32_t top_color;         // palette indexes of test points per side
+    std::int32_t bottom_color;
+    std::int32_t thru_color;
+    std::int32_t tp_size;           // test point marker size
+    std::int32_t min_oversize;      // MINOVERSIZE of a fixture drill over its hole
+    std::int32_t max_oversize;      // MAXOVERSIZE
+    std::int32_t use_defl_angle;    // USEDEFLANGLE: 1 angle, 2 offset distance
+    TestPointGenFilter gen_filter;
+    ListHead dcode_filters;         // TestPointDcodeFilter, types 4, 3, 1, 2
+    ListHead stiffener_defs;        // ProbeDef, TFTOOLDEFS
+    ListHead probe_defs;            // ProbeDef, TFPINDEFS
+    StaggerRule stagger;
+};
+
+// A size of the drill sizes the fixture drills may use.
+struct DrillSize {
+    std::int32_t size;
+    DrillSize* next;
+};
+
+// An alignment pin, tooling origin or marker point.
+struct AlignPin {
+    std::int32_t kind;            // 1 alignment pin, 2 mill and 3 drill tooling origin, 4 marker point
+    std::int32_t side;            // alignment pin: 1 top, 2 bottom, 3 thru; marker point: its size
+    std::int32_t number;          // alignment pins 1, 2, 3 per side; markers their number; tooling origins 0
+    std::int32_t x, y;
+    AlignPin* next;
+};
 
 // One {key, value} pair of a small list; the editor switch keeps its saved
 // layer states in such lists.
@@ -34,12 +208,437 @@ struct KvPair {
     std::intptr_t value;
 };
 
-// a new test-fixture record
-Fixture* fixture_new();
-// clears a fixture's probes, stiffeners and drills
-int fixture_reset(AppState* app, Fixture* fixture);
-// deletes an alignment pin, journalled
-int fp_align_pin_delete(AppState* app, ListHead* list, AlignPin* pin);
+// ---- test points -----------------------------------------------------------------------
+// The one id rule of test points, definitions, plates and pins: the list's
+// last record's id plus 1, 1 for an empty list.
+int tf_next_id(ListHead* list);
+// a zeroed test point
+TestPoint* tp_new();
+// Appends the point (journalled as created) unless the list already holds
+// one with its object location and side; such a duplicate is freed.
+void tp_add(AppState* app, ListHead* list, TestPoint* tp);
+// Unlink the point and delete the probe pin on it; the journalled form
+// leaves the point (and the pin) with the journal. Both return the next point.
+TestPoint* tp_delete(AppState* app, ListHead* list, TestPoint* tp);
+TestPoint* tp_delete_no_undo(AppState* app, ListHead* list, TestPoint* tp);
+TestPoint* tp_remove(AppState* app, ListHead* list, TestPoint* tp, int journal);
+void tp_free(TestPoint* tp);
+// The journal's hooks for kind 37: put back between and take out from
+// known neighbours.
+void tp_undo_relink(ListHead* list, TestPoint* tp, TestPoint* prev, TestPoint* next);
+void tp_undo_unlink(ListHead* list, TestPoint* tp, TestPoint* prev, TestPoint* next);
+// finders over one net's list
+TestPoint* tp_find_at(ListHead* list, std::int32_t x, std::int32_t y);
+int tp_exists_at(ListHead* list, std::int32_t x, std::int32_t y, int side);
+TestPoint* tp_find_same(ListHead* list, std::int32_t x, std::int32_t y, int side);
+TestPoint* tp_find_by_id(ListHead* list, int id);
+int tp_count(NetRec* net);
+// 1 when any net of the design has a test point
+int tp_any(AppState* app);
+// the probe pin of the list whose id is the point's PROBED, null for none
+ProbePin* tp_probe_pin_of(ListHead* pins, TestPoint* tp);
+// field accessors with the answers for no record: 3, 5, -1, (0, 0)
+int tp_probed_side(const TestPoint* tp);
+int tp_objcode(const TestPoint* tp);
+int tp_aperid(const TestPoint* tp);
+void tp_objloc(const TestPoint* tp, std::int32_t* x, std::int32_t* y);
+void tp_set_objloc(TestPoint* tp, std::int32_t x, std::int32_t y);
+TestPoint* tp_next(TestPoint* tp);
+void tp_set_net(TestPoint* tp, NetRec* net);
+// The net's "TFTESTPTS" block (nothing for a net without points): 0
+// written, 1 a write failed; the readers are called after the block's head.
+int tp_write_section(ListHead* list, std::FILE* stream);
+int tp_read_section(AppState* app, NetRec* net, std::FILE* stream);
+// the older "*TEST_POINTS" block, read only
+int tp_read_old_section(AppState* app, NetRec* net, std::FILE* stream, const char* line_word,
+                        const char* line_word2, const char* end_word);
+// "testpt_new@" and "testpt_clear@": every test point removed, not journalled
+int tp_clear_all(AppState* app);
+
+// ---- fixtures ----------------------------------------------------------------------------
+// a zeroed fixture of the last-used size
+Fixture* tf_fixture_new();
+// empties a fixture: view defaults of its side, no plates, pins, grids or
+// errors, not drilled; its size stays
+int tf_fixture_clear(AppState* app, Fixture* fixture);
+// the design's fixture of that side (1 top, 2 bottom), null for another
+Fixture* tf_fixture_by_side(AppState* app, int side);
+Fixture* tf_top_fixture(AppState* app);
+Fixture* tf_bottom_fixture(AppState* app);
+// the answers for no record: side 3, width and height 254,000,000, drilled 0
+int tf_fixture_side(const Fixture* fixture);
+std::int32_t tf_fixture_width(const Fixture* fixture);
+std::int32_t tf_fixture_height(const Fixture* fixture);
+int tf_fixture_drilled(const Fixture* fixture);
+// the fixture's side: 1 top, 2 bottom
+int tf_fixture_set_side(Fixture* fixture, int side);
+// size setters, which also set the size new fixtures take ("bn_..width@")
+int tf_fixture_set_width(Fixture* fixture, int width);
+int tf_fixture_set_height(Fixture* fixture, int height);
+// the fixture's lists and view; null for no record
+ListHead* tf_fixture_probes(Fixture* fixture);
+ListHead* tf_fixture_stiffeners(Fixture* fixture);
+ListHead* tf_fixture_plates(Fixture* fixture);
+ListHead* tf_fixture_grids(Fixture* fixture);
+ListHead* tf_fixture_errors(Fixture* fixture);
+FixtureView* tf_fixture_view(Fixture* fixture);
+// size from two corners; every plate gets the box and the grids are laid
+// out again over the grid plate
+int tf_fixture_set_size_from_box(Fixture* fixture, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                 std::int32_t y2);
+// the union of the plates' boxes, zeros without plates
+void tf_fixture_plates_box(const Fixture* fixture, std::int32_t box[4]);
+int tf_fixture_has_pins(const Fixture* fixture);
+int tf_fixture_ready_probes(AppState* app, Fixture* fixture);
+int tf_fixture_ready_stiffeners(AppState* app, Fixture* fixture);
+// five view switches saved aside and switched off, and put back
+void tf_fixture_hide_view(Fixture* fixture);
+void tf_fixture_restore_view(Fixture* fixture);
+// Design-file block: read after its side word up to "End_of_Test_Fixture";
+// writers return 0 when written, 1 when a write failed.
+int tf_fixture_read(AppState* app, Fixture* fixture, std::FILE* stream);
+int tf_fixture_write(Fixture* fixture, std::FILE* stream);
+// the reduced block of the fixture configuration file
+int tf_fixture_read_config(Fixture* fixture, std::FILE* stream);
+int tf_fixture_write_config(Fixture* fixture, std::FILE* stream);
+
+// ---- fixture view ------------------------------------------------------------------------
+// the defaults of a fixture of that side
+void tf_view_defaults(FixtureView* view, int side);
+// word 0..11 in the saved order; words 5-9 read 0 while word 4 (SHOWTF) is 0;
+// the answers for no record are the table's
+int tf_view_word(const FixtureView* view, int word);
+// sets word 0..11; nothing for another word or no record
+void tf_view_set(FixtureView* view, int word, int value);
+// the top fixture when shown with its probes, else the bottom one on the
+// same condition; the other fixture of a pair on that condition
+Fixture* tf_shown_probe_fixture(AppState* app);
+Fixture* tf_other_shown_fixture(AppState* app, Fixture* fixture);
+int tf_view_write(const FixtureView* view, std::FILE* stream);
+int tf_view_read(FixtureView* view, std::FILE* stream);
+// the bed-of-nails view macro commands: a word of the fixture of a side
+int mc_bn_view(AppState* app, int side, int word, int value);
+
+// ---- fixture rule ------------------------------------------------------------------------
+FixtureRule* tf_rule_new();
+// the defaults; colours and size from the settings file
+int tf_rule_defaults(AppState* app, FixtureRule* rule);
+// the design's rule
+FixtureRule* tf_rule_of(AppState* app);
+// accessors with the answers for no record
+int tf_rule_defl_mode(const FixtureRule* rule);
+std::int32_t tf_rule_min_oversize(const FixtureRule* rule);
+std::int32_t tf_rule_max_oversize(const FixtureRule* rule);
+std::int32_t tf_rule_tp_size(const FixtureRule* rule);
+int tf_rule_tp_color(const FixtureRule* rule, int side);
+std::int32_t tf_rule_threshold(const FixtureRule* rule);
+// the definition lists, null for no record
+ListHead* tf_rule_probe_defs(FixtureRule* rule);
+ListHead* tf_rule_stiffener_defs(FixtureRule* rule);
+// what 1 filters set, 2 any definition, 3 stiffener definitions, 4 probe definitions
+int tf_rule_has(const FixtureRule* rule, int what);
+FixtureRule* tf_rule_set_min_oversize(FixtureRule* rule, int value);
+FixtureRule* tf_rule_set_max_oversize(FixtureRule* rule, int value);
+// "*TESTFIXTURE_RULE": written whole; read after its head
+int tf_rule_write(AppState* app, FixtureRule* rule, std::FILE* stream);
+int tf_rule_read(AppState* app, FixtureRule* rule, std::FILE* stream);
+// the number of test points of all nets whose PROBED is 0
+int tf_unprobed_count(AppState* app);
+// drill sizes
+void tf_drill_sizes_from_table(ListHead* list, struct NcToolTable* table);
+int tf_drill_size_has(ListHead* list, std::int32_t size);
+DrillSize* tf_drill_size_find(ListHead* list, std::int32_t size);
+int tf_drill_size_count(ListHead* list);
+DrillSize* tf_drill_size_append(ListHead* list, std::int32_t size);
+DrillSize* tf_drill_size_remove(ListHead* list, DrillSize* node);
+void tf_drill_sizes_clear(ListHead* list);
+// the smallest listed size s >= d + a when s - (d + a) <= b, else 0
+std::int32_t tf_drill_size_pick(ListHead* list, std::int32_t d, std::int32_t a, std::int32_t b);
+// macro commands "testpt_setcolor@", "testpt_setsize@"
+int mc_testpt_setcolor(FixtureRule* rule, int top, int bottom, int thru);
+int mc_testpt_setsize(FixtureRule* rule, int size);
+
+// ---- test point filter and staggering --------------------------------------------------
+void tp_genfilter_defaults(TestPointGenFilter* filter);
+// the D-code filter list emptied and filled with the entries 4, 3, 1, 2
+void tp_dfilters_reset(ListHead* list);
+void tp_dfilters_clear(ListHead* list);
+TestPointDcodeFilter* tp_dfilter_find(ListHead* list, int type);
+int tp_dfilter_complete(ListHead* list);
+int tp_genfilter_present(const TestPointGenFilter* filter);
+// stores a D-code list text: at most 79 characters, one trailing comma dropped
+void tp_dfilter_set_text(char* field, const char* text);
+// the two sections of the rule; readers are called after their heads
+int tp_genfilter_write(const TestPointGenFilter* filter, std::FILE* stream);
+int tp_genfilter_read(TestPointGenFilter* filter, std::FILE* stream);
+int tp_dfilters_write(ListHead* list, std::FILE* stream);
+int tp_dfilters_read(ListHead* list, std::FILE* stream);
+// macro commands of the filter
+int mc_testpt_dcodefil(FixtureRule* rule, int type, int which, const char* text);
+int mc_testpt_genfil(FixtureRule* rule, int field, int value);
+int mc_testpt_genfil_minsize(FixtureRule* rule, int size);
+int mc_testpt_sidefil(FixtureRule* rule, int type, int which, int value);
+int mc_testpt_minsizefil(FixtureRule* rule, int type, int size);
+// Staggering: every row ("testpt_stagger@", 10686), and the row of a picked
+// test point with the direction reversed; the reverse flag lives for the run.
+int tp_stagger_all(AppState* app);
+int tp_stagger_reverse(AppState* app, struct ItemRef* picked);
+int tp_stagger_reversed();
+int mc_testpt_stagger(AppState* app);
+
+// ---- probe and stiffener definitions ---------------------------------------------------
+ProbeDef* tf_pindef_new();
+void tf_pindef_append(ListHead* list, ProbeDef* def);
+ProbeDef* tf_pindef_remove(ListHead* list, ProbeDef* def);
+void tf_pindefs_clear(ListHead* list);
+void tf_pindef_copy(ProbeDef* dst, const ProbeDef* src);
+void tf_pindefs_copy(ListHead* dst, ListHead* src);
+int tf_pindef_count(ListHead* list);
+ProbeDef* tf_pindef_find(ListHead* list, int id);
+ProbeDef* tf_pindef_next(ProbeDef* def);
+void tf_pindef_set_attrib(ProbeDef* def, const char* text);
+// TYPE names 1 "Thru" .. 4 "Tool" (one static buffer) and parsing (1 for unknown)
+const char* tf_pindef_type_name(int type);
+int tf_pindef_type_parse(const char* text);
+// "%d - %s(%s)": id, SHAFTDIA in the current unit, the unit's name
+const char* tf_pindef_label(AppState* app, ProbeDef* def);
+// 1 when a TYPE accepts a feature code (a test point's OBJCODE)
+int tf_pindef_type_fits(int feature, int type);
+int tf_pindefs_have_side(ListHead* list, int feature);
+// the id of the definition chosen for a feature, 0 for none
+int tf_pindef_choose(AppState* app, ListHead* list, int dcode, int feature);
+// 1 when the offset between the points is allowed for the definition
+int tf_pindef_deflection_ok(const FixtureRule* rule, int id, std::int32_t ax, std::int32_t ay, std::int32_t bx,
+                            std::int32_t by, double length);
+int tf_pindefs_write(ListHead* list, std::FILE* stream, const char* keyword);
+int tf_pindefs_read(ListHead* list, std::FILE* stream);
+// "bn_testpindef_init@", "bn_stiffenerdef_init@"
+int mc_bn_pindef_init(ListHead* list);
+// the integer read with "%d", 0 for an empty text
+int tf_parse_int(const char* text);
+
+// ---- plates ----------------------------------------------------------------------------
+FixturePlate* tf_plate_new();
+void tf_plate_append(ListHead* list, FixturePlate* plate);
+FixturePlate* tf_plate_remove(ListHead* list, FixturePlate* plate);
+void tf_plates_clear(ListHead* list);
+void tf_plate_copy(FixturePlate* dst, const FixturePlate* src);
+void tf_plates_copy(ListHead* dst, ListHead* src);
+int tf_plate_count(ListHead* list);
+FixturePlate* tf_plate_find(ListHead* list, int id);
+// TYPE 4 (Spacing) also makes the material Air
+void tf_plate_set_type(FixturePlate* plate, int type);
+// answers for no record: TYPE 4, THICK 1,270,000, BREAKOUT 76,200, MATERAIL 1
+int tf_plate_type(const FixturePlate* plate);
+std::int32_t tf_plate_thick(const FixturePlate* plate);
+std::int32_t tf_plate_breakout(const FixturePlate* plate);
+int tf_plate_material(const FixturePlate* plate);
+void tf_plate_size(const FixturePlate* plate, std::int32_t* width, std::int32_t* height);
+void tf_plate_set_dimension(FixturePlate* plate, std::int32_t left, std::int32_t top, std::int32_t right,
+                            std::int32_t bottom);
+std::int64_t tf_plates_total_thick(ListHead* list);
+std::int32_t tf_plates_max_breakout(ListHead* list);
+void tf_plates_set_box(ListHead* list, const std::int32_t box[4]);
+// the first Grid plate, else the last plate when it is a Board plate
+FixturePlate* tf_plate_grid(ListHead* list);
+int tf_plates_even_4(ListHead* list);
+void tf_plates_assign_types(ListHead* list);
+void tf_plates_default_thick(ListHead* list);
+const char* tf_plate_type_name(int type);
+const char* tf_plate_material_name(int material);
+int tf_plate_material_parse(const char* text);
+// rounds the point to the nearest point of the fixture's first grid
+void tf_grid_snap(Fixture* fixture, std::int32_t* x, std::int32_t* y);
+// centres the plate on the box with its lower-left corner on the grid
+void tf_plate_fit(Fixture* fixture, FixturePlate* plate, const Box* box);
+void tf_fixture_fit_plates(AppState* app, Fixture* fixture);
+// "%d,%ld,%ld,%ld,%ld,%ld,%ld,%d": TYPE, THICK, bottom, left, right, top,
+// BREAKOUT, MATERAIL; a text of fewer fields is refused (0), plate unchanged
+const char* tf_plate_text(const FixturePlate* plate);
+int tf_plate_parse(FixturePlate* plate, const char* text);
+int tf_plates_write(ListHead* list, std::FILE* stream);
+int tf_plates_read(ListHead* list, std::FILE* stream);
+// "bn_plate_init@", "bn_add_newplt@", "bn_fitboard@"
+int mc_bn_plate_init(ListHead* list);
+int mc_bn_add_newplt(AppState* app, int side, const char* text);
+int mc_bn_fitboard(AppState* app, int side, int width, int height);
+
+// ---- probe pins and holes ----------------------------------------------------------------
+ProbePin* tf_pin_new();
+// frees the holes, their head and the pin
+void tf_pin_free(ProbePin* pin);
+int tf_pin_count(ListHead* list);
+ProbePin* tf_pin_find_by_id(ListHead* list, int id);
+int tf_pin_at_toploc(ListHead* list, std::int32_t x, std::int32_t y);
+Fixture* tf_pin_owner_probes(AppState* app, ProbePin* pin);
+Fixture* tf_pin_owner_stiffeners(AppState* app, ProbePin* pin);
+TestPoint* tf_pin_testpt(AppState* app, ProbePin* pin);
+// appended, journalled as created (kind 39 for a probe list, 41 for a stiffener list)
+void tf_pin_append(AppState* app, ListHead* list, ProbePin* pin);
+ProbePin* tf_pin_remove(AppState* app, ListHead* list, ProbePin* pin, int journal);
+ProbePin* tf_pin_delete(AppState* app, ListHead* list, ProbePin* pin);
+ProbePin* tf_pin_delete_journalled(AppState* app, ListHead* list, ProbePin* pin);
+// every pin deleted, the current editor's journal emptied
+void tf_pins_clear(AppState* app, ListHead* list);
+// the journal's hooks for kinds 39 and 41
+void tf_pin_undo_relink(AppState* app, ListHead* list, ProbePin* pin, ProbePin* prev, ProbePin* next);
+void tf_pin_undo_unlink(AppState* app, ListHead* list, ProbePin* pin, ProbePin* prev, ProbePin* next);
+// the journal's change of a pin: its definition id swapped with the saved one
+void tf_pin_swap_pindef(ProbePin* pin, std::int32_t* saved);
+// the rule's definition list and the fixture's plates of a pin list; 1 for a
+// stiffener list; null definitions when no fixture holds the list
+int tf_pin_list_context(AppState* app, ListHead* list, ListHead** defs, ListHead** plates);
+// the fixture whose probe or stiffener list that is, null for none
+Fixture* tf_pin_list_fixture(AppState* app, ListHead* list);
+void tf_pin_set_net_name(ProbePin* pin, const char* name);
+PinHole* tf_pinhole_new();
+void tf_pinhole_append(ListHead* list, PinHole* hole);
+PinHole* tf_pinhole_remove(ListHead* list, PinHole* hole);
+void tf_pinholes_clear(ListHead* list);
+// the holes the pin's axis makes in the plates, and their box
+int tf_pin_plate_holes(ListHead* defs, ListHead* plates, ProbePin* pin);
+void tf_pin_hole_add(ListHead* defs, ProbePin* pin, std::int32_t ex, std::int32_t ey, std::int32_t nx,
+                     std::int32_t ny, int plate_id);
+int tf_pin_calc_bbox(AppState* app, ProbePin* pin);
+void tf_pin_set_bbox(ProbePin* pin, const std::int32_t box[4]);
+int tf_pins_write(ListHead* list, std::FILE* stream, const char* keyword);
+int tf_pins_read(AppState* app, ListHead* list, std::FILE* stream);
+int tf_side_matches(int side, int filter);
+// "bn_testpin_init@"/"bn_stiffener_init@" and the two rebuilds
+int mc_bn_pins_init(AppState* app, ListHead* list);
+int mc_bn_pins_rebuild(AppState* app, int side, int stiffeners);
+// the location of a fixture pin (its tip) as an x, y pair
+int tf_pin_location(ProbePin* pin, std::int32_t* xy);
+
+// ---- grids -----------------------------------------------------------------------------
+FixtureGrid* tf_grid_new();
+void tf_grid_free(FixtureGrid* grid);
+FixtureGrid* tf_grid_remove(ListHead* list, FixtureGrid* grid);
+void tf_grid_append(ListHead* list, FixtureGrid* grid);
+void tf_grids_clear(ListHead* list);
+void tf_grid_copy_spacing(FixtureGrid* dst, const FixtureGrid* src);
+void tf_grid_set_spacing(FixtureGrid* grid, int x, int y);
+GridPoint* tf_grid_point_new();
+GridPoint* tf_grid_point_remove(ListHead* list, GridPoint* point);
+void tf_grid_points_clear(ListHead* list);
+int tf_grid_point_count(const FixtureGrid* grid);
+void tf_grid_build_points(FixtureGrid* grid, const FixturePlate* plate);
+void tf_grids_regenerate(const FixturePlate* plate, ListHead* grids);
+int tf_grids_ready(ListHead* grids, Fixture* fixture);
+int tf_grid_reset_assignments(AppState* app, Fixture* fixture);
+GridPoint* tf_grid_find_point(ListHead* points, std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
+                              int double_density, int preference);
+int tf_grids_write(ListHead* list, std::FILE* stream);
+int tf_grid_write(const FixtureGrid* grid, std::FILE* stream);
+int tf_grids_read(ListHead* list, std::FILE* stream);
+int tf_grid_read(FixtureGrid* grid, std::FILE* stream);
+// "bn_grid_init@", "bn_add_newgrid@", "bn_grid_reset@"
+int mc_bn_grid_init(ListHead* list);
+int mc_bn_add_newgrid(AppState* app, int side, int spacing_x, int spacing_y);
+int mc_bn_grid_reset(AppState* app, int side);
+
+// ---- fixture errors ----------------------------------------------------------------------
+FixtureError* tf_error_new();
+void tf_error_append(ListHead* list, FixtureError* error);
+FixtureError* tf_error_remove(ListHead* list, FixtureError* error);
+void tf_errors_clear(ListHead* list);
+int tf_errors_count_breakout(ListHead* list);
+int tf_errors_count_collision(ListHead* list);
+int tf_errors_write(ListHead* list, std::FILE* stream);
+int tf_error_write(const FixtureError* error, std::FILE* stream);
+int tf_errors_read(ListHead* list, std::FILE* stream);
+int tf_error_read(FixtureError* error, std::FILE* stream);
+// "bn_error_init@"
+int mc_bn_error_init(ListHead* list);
+
+// ---- probe axis geometry -----------------------------------------------------------------
+struct AxisPoint {
+    std::int32_t x, y, z;
+};
+struct AxisPair {
+    std::int32_t a, b;
+};
+// a 3-D line through two points; direction = first - second
+struct AxisLine {
+    double dx, dy, dz;
+    AxisPoint p, q;
+};
+constexpr double kTfAxisTolerance = 1e-6;
+void tf_axis_point_set(AxisPoint* point, std::int32_t x, std::int32_t y, std::int32_t z);
+AxisPair tf_axis_xz(std::int32_t x, std::int32_t y, std::int32_t z);
+AxisPair tf_axis_pair(std::int32_t a, std::int32_t b);
+AxisLine tf_axis_line_make(AxisPoint p, AxisPoint q);
+// the point of the line at that x and z (y by x, else by z)
+void tf_axis_point_at_x(AxisPoint* out, AxisLine line, AxisPair xz);
+int tf_axis_lines_cross(AxisLine a, AxisLine b, AxisPoint* out);
+int tf_axis_parallel(AxisLine a, double bx, double by, double bz);
+int tf_axis_both_zero(double a, double b);
+int tf_axis_in_range(AxisPoint point, AxisLine line);
+double tf_axis_min_end_distance(AxisLine a, AxisLine b);
+double tf_axis_distance(AxisLine a, AxisLine b);
+
+// ---- alignment pins, tooling origins, marker points -------------------------------------
+// the point list in force: the design's
+ListHead* tf_align_pin_list(AppState* app);
+// A new point appended to the list (journalled as created); number -1: for
+// kind 1 one more than the largest number of the list's points with that
+// side (1 for the first), for the other kinds 0.
+AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int number, std::int32_t x,
+                        std::int32_t y);
+// all fields at once; any out pointer may be null
+void align_pin_get(AlignPin* pin, int* kind, int* side, int* number, std::int32_t* x, std::int32_t* y);
+// frees every point of the list (not journalled); the list stays
+void align_pin_list_free_points(ListHead* list);
+// the journal's hooks for kind 36
+void align_pin_undo_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
+void align_pin_undo_unlink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
+void tf_align_pin_free(AlignPin* pin);
+int tf_align_pin_xy(AlignPin* pin, std::int32_t* xy);
+AlignPin* tf_align_pin_next(AlignPin* pin);
+int tf_align_pin_kind(AlignPin* pin);
+// 1 when another point of the kind may not be added to the list in force:
+// three alignment pins of a side, one tooling origin of each kind
+int align_pin_limit_reached(AppState* app, int kind, int side);
+// 1 when the list in force holds a point of the kind (kind 1: of that side)
+int align_pin_exists(AppState* app, int kind, int side);
+// the first point of the kind after the given one (from the start for null)
+AlignPin* align_pin_next_of_kind(ListHead* list, int kind, AlignPin* after);
+// unlinked and journalled as deleted (freed unless the journal took it); the next point
+AlignPin* align_pin_delete(AppState* app, ListHead* list, AlignPin* pin);
+// every point deleted; the second also frees the list head
+void align_pin_list_clear(AppState* app, ListHead* list);
+void align_pin_list_free(AppState* app, ListHead* list);
+// "alignpt_clear@": every alignment pin removed, not journalled; tooling origins stay
+int mc_alignpt_clear(AppState* app, ListHead* align_pins);
+// Marker points of the current editor (kind 4, ordered by number): added or
+// moved, deleted, all cleared, made current; drawn by exclusive-or.
+AlignPin* marker_add(AppState* app, int number, std::int32_t x, std::int32_t y, std::int32_t size);
+int marker_delete(AppState* app, int number);
+void marker_clear_current(AppState* app);
+int marker_make_current(AppState* app, int number);
+// 1 and the current marker's position, 0 when none (read by the macro
+// language's system variables)
+int marker_current(AppState* app, DbPoint* out);
+// the size word of a marker point, 0 for another kind
+std::int32_t marker_size(const AlignPin* point);
+void marker_draw_all(AppState* app);
+// whether the current editor's marker list has an entry
+int marker_any(AppState* app);
+ListHead* marker_list(AppState* app);
+// every editor's markers freed (a new job)
+void marker_clear_all_editors(AppState* app);
+// macro commands 10517 "addmarker@", 10518 "delmarker@", 10519
+// "clearmarkers@", 10520 "currentmarker@"
+int mc_addmarker(AppState* app, int number, int x, int y, int size);
+int mc_delmarker(AppState* app, int number);
+int mc_clearmarkers(AppState* app);
+int mc_currentmarker(AppState* app, int number);
+// every alignment or tooling point of the list in force
+int tf_align_points_draw(AppState* app);
+// the current editor's tooling points
+int tf_tooling_points_draw(AppState* app);
+
+// ---- editors, toolbars and commands not built yet ----------------------------------------
 // ready to enter the flying-probe editor; 1 when the switch may go on
 int fp_enter_check(AppState* app);
 // ready to enter the bed-of-nails editor; 1 when the switch may go on
@@ -56,6 +655,9 @@ FpRule* fp_rules_new();
 int fp_rules_reset(FpRule* rules);
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
+// "FPRULE" .. "END_FPRULE"
+int fp_rules_read(FpRule* rules, std::FILE* stream);
+int fp_rules_write(FpRule* rules, std::FILE* stream);
 // appends a pair
 KvPair* kv_append(ListHead* list, std::intptr_t key, std::intptr_t value);
 // the pair of a key, or null
@@ -64,20 +666,6 @@ KvPair* kv_find(ListHead* list, std::intptr_t key);
 std::intptr_t kv_value(ListHead* list, std::intptr_t key);
 // frees the whole list
 int kv_free(ListHead* list);
-// whether the current editor's marker list has an entry
-int marker_list_nonempty(AppState* app);
-// the alignment-pin list in force
-// the point list in force: the design's
-ListHead* tf_align_pin_list(AppState* app);
-// A new point appended to the list (journalled as created); number -1: for
-// kind 1 one more than the largest number of the list's points with that
-// side (1 for the first), for the other kinds 0.
-AlignPin* align_pin_new(AppState* app, ListHead* list, int kind, int side, int number, std::int32_t x,
-                        std::int32_t y);
-// all fields at once; any out pointer may be null
-void align_pin_get(AlignPin* pin, int* kind, int* side, int* number, std::int32_t* x, std::int32_t* y);
-// frees every point of the list (not journalled); the list stays
-void align_pin_list_free_points(ListHead* list);
 // toolbar "Config"
 int tf_config(AppState* app);
 // toolbar "Test Pt" / "Create"
@@ -94,68 +682,13 @@ int tf_visibility(AppState* app);
 int tf_export(AppState* app);
 // flying-probe toolbar "Export"
 int fp_export(AppState* app);
-// the violation list, null for a null fixture
-ListHead* tf_fixture_errors(Fixture* fixture);
-// the grid list, null for a null fixture
-ListHead* tf_fixture_grids(Fixture* fixture);
-// the top or bottom fixture of that side, or null
-Fixture* tf_fixture_of_side(AppState* app, int side);
-// a fixture's probe pins (the test-point record's stiffener definitions)
-ListHead* tf_fixture_pins(void* record);
-// a fixture's plates (the test-point record's test-pin definitions)
-ListHead* tf_fixture_plates(void* record);
-// tooling-pin (stiffener) list, null for a null fixture
-ListHead* tf_fixture_toolpins(Fixture* fixture);
-// the view-settings record
-FixtureView* tf_fixture_view(Fixture* fixture);
-// new grid with its defaults, null when out of memory
-FixtureGrid* tf_grid_new();
-// first plate of kind 2, else a last plate of kind 1, else null
-FixturePlate* tf_grid_reference_plate(ListHead* plates);
-// rebuilds every grid against the plate
-int tf_grids_reset(FixturePlate* plate, ListHead* grids);
-// appends and returns the record
-void* tf_list_append(ListHead* list, void* record);
-// recomputes the pin's bounding box
-int tf_pin_calc_bbox(AppState* app, ProbePin* pin);
-// the holes a pin makes in the plates
-int tf_pin_plate_holes(ListHead* plates, ListHead* fixture_plates,
-                       ProbePin* pin);
-// fits the plate to the data with its margins
-int tf_plate_fit(Fixture* fixture, FixturePlate* plate, const Box* extents);
-// new plate with its defaults, or null
-FixturePlate* tf_plate_new();
-// 1 more than the last plate's number, 1 for none
-int tf_plate_next_number(ListHead* plates);
-// "%d,%ld,%ld,%ld,%ld,%ld,%ld,%d"
-int tf_plate_parse(FixturePlate* plate, const char* text);
-// the probe definition with that id
-ProbeDef* tf_probe_find(ListHead* list, int id);
-// new test-fixture pin settings
-FixtureRule* tf_settings_new();
-// the pin settings back to their defaults
-int tf_settings_reset(AppState* app, FixtureRule* settings);
-// "%d - %s(%s)" (id, size, unit name)
-const char* tf_stiffener_label(AppState* app, ProbeDef* definition);
-// the id read with "%d", 0 for an empty text
-int tf_stiffener_parse(AppState* app, const char* text);
 // runs "FILTER_DIALOG"
-int tf_testpoint_filter_dialog(plat::HWND owner, Fixture* fixture);
-// the current editor's tooling points
-int tf_tooling_points_draw(AppState* app);
-// every alignment or tooling point of the list in force
-int tf_align_points_draw(AppState* app);
-// the toolbar's test-point filter dialog
 int tp_filter_dialog(AppState* app);
 // the fixture or flying-probe command of a toolbar button (1157, 1158,
 // 1171..1175, 1177, 1178)
 int tf_toolbar_command(AppState* app, int control);
 // circle of half the current probe's diameter at a point, exclusive-or
 int tf_probe_circle_draw(AppState* app, std::int32_t x, std::int32_t y);
-// nonzero when the design has test points
-int tp_present(AppState* app);
-// clears a remembered word of the test points
-void tp_reset_word();
 
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
@@ -201,10 +734,6 @@ int cmd_fped_file_test_point_attribs_size(AppState* app);
 // commands 1107, 1108, 1109, 1122, 1123, 1159, 1160, 1161, 1162, 1163, 1164,
 // 1170, 1171
 int cmd_tester_export(AppState* app, int arg);
-// macro command 10517
-int mc_addmarker(AppState* app, int a1, int a2, int a3, int a4);
-// macro command 10527
-int mc_alignpt_clear(AppState* app, ListHead* align_pins);
 // macro command 10924
 int mc_bn_circuitline_init(AppState* app);
 // macro command 10644
@@ -213,8 +742,6 @@ int mc_bn_delete_all(AppState* app, ListHead* list);
 int mc_bn_drill(AppState* app, Fixture* fixture);
 // macro command 10682
 int mc_bn_droppin(AppState* app, int a1);
-// macro command 10663
-int mc_bn_error_init(ListHead* list);
 // macro command 10712
 int mc_bn_export_circuitline(AppState* app, const char* text);
 // macro command 10953
@@ -227,30 +754,16 @@ int mc_bn_exportcl_customer(const char* text);
 int mc_bn_exportcl_jobname(const char* text);
 // macro command 10720
 int mc_bn_exportcl_testedby(const char* text);
-// macro command 10661
-int mc_bn_grid_init(ListHead* list);
 // macro command 10952
 int mc_bn_mania_init(AppState* app);
 // macro command 10695
 int mc_bn_new(AppState* app);
-// macro command 10673
-int mc_bn_pindef_init(ListHead* list);
-// macro command 10664
-int mc_bn_pins_init(AppState* app, ListHead* list);
-// macro command 10666
-int mc_bn_plate_init(ListHead* list);
 // macro command 10662
 int mc_bn_pltlyr_init(AppState* app, Fixture* fixture);
 // macro command 10693
 int mc_bn_readconfig(AppState* app, const char* text);
 // macro command 10694
 int mc_bn_saveconfig(AppState* app, const char* text);
-// macro command 10519
-int mc_clearmarkers(AppState* app);
-// macro command 10520
-int mc_currentmarker(AppState* app, int a1);
-// macro command 10518
-int mc_delmarker(AppState* app, int a1);
 // macro command 10921
 int mc_flyprobe_atg_init(AppState* app);
 // macro command 10710
@@ -281,193 +794,9 @@ int mc_flyprobe_setraid(AppState* app, int a1);
 int mc_flyprobe_setswapy(AppState* app, int a1);
 // macro command 10955
 int mc_testpt2gerber(AppState* app);
-// macro command 10523, 10542
-int mc_testpt_clear(AppState* app, FixtureRule* tp);
 // macro command 10685
 int mc_testpt_create(AppState* app, FixtureRule* tp, ListHead* pads);
-// macro command 10530
-int mc_testpt_dcodefil(FixtureRule* tp, int a1, int a2, const char* text);
 // macro command 10687
 int mc_testpt_endcreatefil();
-// macro command 10531
-int mc_testpt_genfil(FixtureRule* tp, int a1, int a2);
-// macro command 10824
-int mc_testpt_genfil_minsize(FixtureRule* tp, int a1);
-// macro command 10540
-int mc_testpt_minsizefil(FixtureRule* tp, int a1, int a2);
-// macro command 10532
-int mc_testpt_setcolor(FixtureRule* tp, int a1, int a2, int a3);
-// macro command 10533
-int mc_testpt_setsize(FixtureRule* tp, int a1);
-// macro command 10539
-int mc_testpt_sidefil(FixtureRule* tp, int a1, int a2, int a3);
-// macro command 10686
-int mc_testpt_stagger(AppState* app);
 // macro command 10756
 int mc_testpt_startcreatefil(AppState* app, FixtureRule* tp);
-// macro command 10668
-int tf_fixture_set_height(Fixture* fixture, int a2);
-// macro command 10667
-int tf_fixture_set_width(Fixture* fixture, int a2);
-
-// Alignment pins, test points and fixture probe pins as the journal puts
-// them back and takes them out; fixture view, grid and plate fields.
-int tf_align_pin_relink(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
-int tf_align_pin_unlink_at(ListHead* list, AlignPin* pin, AlignPin* prev, AlignPin* next);
-void tf_align_pin_free(AlignPin* pin);
-// Locations of alignment pins, test points, fixture pins and fixture grid
-// points as x, y pairs; 0 for none.
-int tf_align_pin_xy(AlignPin* pin, std::int32_t* xy);
-int tf_testpt_xy(void* point, std::int32_t* xy);
-int tf_pin_location(void* pin, std::int32_t* xy);
-int tf_grid_point_xy(void* point, std::int32_t* xy);
-int tf_testpt_relink(ListHead* list, void* point, void* prev, void* next);
-int tf_testpt_unlink_at(ListHead* list, void* point, void* prev, void* next);
-void tf_testpt_free(void* point);
-// A test point as the net records reach it: its next link in its net's
-// list, its net link, and its deletion (journalled as kind 37 when asked and
-// recording, else freed); tp_delete returns 1 when it unlinked the point.
-struct NetRec;
-void* tp_next(void* point);
-void tp_set_net(void* point, NetRec* net);
-int tp_delete(AppState* app, ListHead* list, void* point, int journal);
-int tf_pin_relink(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
-int tf_pin_unlink_at(Fixture* fixture, ProbePin* pin, ProbePin* prev, ProbePin* next);
-void tf_pin_free(ProbePin* pin);
-int tf_pin_swap_field3(ProbePin* pin, std::int32_t* saved);
-ProbePin* tf_pin_first(ListHead* pins);
-ProbePin* tf_pin_next(ProbePin* pin);
-FixturePlate* tf_plate_first(ListHead* plates);
-FixturePlate* tf_plate_next(FixturePlate* plate);
-FixturePlate* tf_plate_set_number(FixturePlate* plate, int number);
-FixturePlate* tf_plate_set_margins(FixturePlate* plate, int m1, int m2, int m3, int m4);
-FixtureGrid* tf_grid_set_pitches(FixtureGrid* grid, int pitch_x, int pitch_y);
-FixtureRule* tf_rule_set_min_drill_oversize(FixtureRule* rule, int value);
-FixtureRule* tf_rule_set_max_drill_oversize(FixtureRule* rule, int value);
-FixtureView* tf_view_set_mode(FixtureView* view, int value);
-FixtureView* tf_view_set_pin_circles(FixtureView* view, int value);
-FixtureView* tf_view_set_pin_lines(FixtureView* view, int value);
-FixtureView* tf_view_set_stiffeners(FixtureView* view, int value);
-FixtureView* tf_view_set_plates(FixtureView* view, int value);
-FixtureView* tf_view_set_grids(FixtureView* view, int value);
-FixtureView* tf_view_set_test_pins(FixtureView* view, int value);
-FixtureView* tf_view_set_violations(FixtureView* view, int value);
-FixtureView* tf_view_set_grid_color(FixtureView* view, int value);
-FixtureView* tf_view_set_pin_color(FixtureView* view, int value);
-FixtureView* tf_view_set_tool_color(FixtureView* view, int value);
-FixtureView* tf_view_set_grid_size(FixtureView* view, int value);
-
-// Tester records as the pick rows read them: alignment pins (kind 1..4 and
-// location), a grid entry's points, test points (side 1 top, 2 bottom,
-// 3 through, and location), probe and tooling pins (box) and what a
-// fixture's view shows.
-struct Box;
-struct DbPoint;
-AlignPin* tf_align_pin_next(AlignPin* pin);
-int tf_align_pin_kind(AlignPin* pin);
-DbPoint tf_align_pin_xy(AlignPin* pin);
-void* tf_grid_point_first(FixtureGrid* grid);
-void* tf_grid_point_next(void* point);
-DbPoint tf_grid_point_xy(void* point);
-int tf_test_point_side(void* point);
-DbPoint tf_test_point_xy(void* point);
-ProbePin* tf_probe_pin_next(ProbePin* pin);
-int tf_probe_pin_box(ProbePin* pin, Box* out);
-int tf_view_shows_probe_pins(FixtureView* view);
-int tf_view_shows_tooling_pins(FixtureView* view);
-
-// ---- read by the macro language's system variables ----------------------------
-// 1 and the current editor's marker point position, 0 when none.
-int marker_current(AppState* app, DbPoint* out);
-// Design-file sections of this subsystem: readers are called after their
-// head and read up to and including their end word; writers return 0 when
-// written, 1 when a write failed.
-// one fixture section up to "End_of_Test_Fixture"
-int tf_fixture_read(AppState* app, Fixture* fixture, std::FILE* stream);
-int tf_fixture_write(Fixture* fixture, std::FILE* stream);
-// the fixture's side: 1 top, 2 bottom
-int tf_fixture_set_side(Fixture* fixture, int side);
-// the test-fixture rule sections
-int tf_rules_read(AppState* app, FixtureRule* rules, std::FILE* stream);
-int tf_rules_write(AppState* app, FixtureRule* rules, std::FILE* stream);
-// "FPRULE" .. "END_FPRULE"
-int fp_rules_read(FpRule* rules, std::FILE* stream);
-int fp_rules_write(FpRule* rules, std::FILE* stream);
-
-// ---- records the display reads ----------------------------------------------------
-// Boxes are {min x, max y, max x, min y}; lengths and points database units.
-// The fixture's view settings ("Top Fixture View Settings" / bottom).
-struct FixtureView {
-    std::int32_t visible;
-    std::int32_t plates, grids, probes, stiffeners, violations;  // each shown when set
-    std::int32_t circles, centre_line;  // how probes are shown
-    std::int32_t size;                  // grid cross size (76,200)
-    std::int32_t grid_colour;           // palette indexes (3, 6, 7)
-    std::int32_t probe_colour;
-    std::int32_t stiffener_colour;
-};
-struct FixturePlate {
-    FixturePlate* next;
-    std::int32_t box[4];
-};
-// One hole of a grid's hole list.
-struct FixtureHole {
-    FixtureHole* next;
-    std::int32_t x, y;
-};
-struct FixtureGrid {
-    FixtureGrid* next;
-    std::int32_t origin_x, origin_y;
-    std::int32_t size_x, size_y;    // points stand below origin + size
-    std::int32_t pitch_x, pitch_y;
-    std::int32_t stagger;           // 1: a second grid half a pitch further
-    FixtureHole* holes;
-};
-// A point on a probe's axis and the probe's diameter there.
-struct ProbeAxisPoint {
-    ProbeAxisPoint* next;
-    std::int32_t x, y;
-    std::int32_t diameter;
-};
-// A probe or a stiffener.
-struct ProbePin {
-    ProbePin* next;
-    std::int32_t number;            // violations name probes by it
-    std::int32_t top_x, top_y;
-    std::int32_t tip_x, tip_y;
-    std::int32_t box[4];
-    ProbeAxisPoint* axis;
-};
-// Two probes too close to each other.
-struct FixtureViolation {
-    FixtureViolation* next;
-    std::int32_t probe1, probe2;    // probe numbers
-    std::int32_t box[4];
-};
-struct Fixture {
-    FixtureView view;
-    ListHead* plates;               // FixturePlate
-    ListHead* grids;                // FixtureGrid
-    ListHead* probes;               // ProbePin
-    ListHead* stiffeners;           // ProbePin
-    ListHead* violations;           // FixtureViolation
-};
-// The design's test point settings.
-struct FixtureRule {
-    std::int32_t colours[3];        // palette index of top, bottom and thru points
-    std::int32_t marker_size;
-};
-// A test point of a net.
-struct TestPoint {
-    TestPoint* next;
-    std::int32_t x, y;
-    std::int32_t side;              // 1 top, 2 bottom, 3 thru
-};
-// An alignment or tooling point.
-struct AlignPin {
-    AlignPin* next;
-    std::int32_t kind;              // 1 alignment pin, 2 mill and 3 drill tooling origin, 4 marker point
-    std::int32_t size;              // side word: 1 top, 2 bottom, 3 thru; a marker point's size
-    std::int32_t x, y;
-    std::int32_t number;            // alignment pins 1, 2, 3 per side; tooling origins 0
-};

@@ -463,13 +463,13 @@ void ext_ref(AppState* app, ItemRef* ref, Box* box)
             ext_point(box, DbPoint{a->x, a->y});
         break;
     case 37:
-        if (void* tp = ref_test_point(ref))
-            ext_point(box, tf_test_point_xy(tp));
+        if (auto* tp = static_cast<const TestPoint*>(ref_test_point(ref)))
+            ext_point(box, DbPoint{tp->x, tp->y});
         break;
     case 39:
     case 41: {
         std::int32_t xy[2] = {0, 0};
-        if (ref->w1 && tf_pin_location(ref->w1, xy))
+        if (ref->w1 && tf_pin_location(static_cast<ProbePin*>(ref->w1), xy))
             ext_point(box, DbPoint{xy[0], xy[1]});
         break;
     }

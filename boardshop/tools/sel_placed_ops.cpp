@@ -245,7 +245,7 @@ AlignPin* sel_tooling_apply(AppState* app, ListHead* list, AlignPin* pin, int op
         pin->y = app->session->cursor_y;
         return nullptr;
     case 4:
-        fp_align_pin_delete(app, list, pin);
+        align_pin_delete(app, list, pin);
         return nullptr;
     default:
         return nullptr;

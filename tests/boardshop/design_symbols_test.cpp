@@ -291,7 +291,7 @@ TEST_F(DesignSymbols, AlignPinsNumberThemselvesPerSide)
     align_pin_get(origin, nullptr, nullptr, &number, nullptr, nullptr);
     EXPECT_EQ(number, 0);
     // taking pin 2 out: the next top pin is one more than the largest left
-    tf_align_pin_unlink_at(pins, b, a, c);
+    align_pin_undo_unlink(pins, b, a, c);
     tf_align_pin_free(b);
     AlignPin* d = align_pin_new(state, pins, 1, 1, -1, 30, 0);
     align_pin_get(d, nullptr, nullptr, &number, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // marks by editor, probes and stiffeners, fixture grids with their staggered
 // twins, design-rule violations in the highlight and erase modes, and the
 // optional-stop and message marks of NC data; golden images of each.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,12 +79,59 @@ protected:
 };
 
 // marker size 14,142: the arms reach d = 10,000 units (10 pixels) aside
-FixtureRule mkt_settings() { return FixtureRule{{2, 3, 4}, 14142}; }
+FixtureRule mkt_settings()
+{
+    FixtureRule r{};
+    r.top_color = 2;
+    r.bottom_color = 3;
+    r.thru_color = 4;
+    r.tp_size = 14142;
+    return r;
+}
+
+TestPoint mkt_tp(std::int32_t x, std::int32_t y, int side)
+{
+    TestPoint tp{};
+    tp.x = x;
+    tp.y = y;
+    tp.side = side;
+    return tp;
+}
+
+// a probe from its top to its tip with a box and its holes
+ProbePin mkt_pin(int id, std::int32_t top_x, std::int32_t top_y, std::int32_t tip_x, std::int32_t tip_y,
+                 std::array<std::int32_t, 4> box, ListHead* holes)
+{
+    ProbePin p{};
+    p.id = id;
+    p.top_x = top_x;
+    p.top_y = top_y;
+    p.tip_x = tip_x;
+    p.tip_y = tip_y;
+    std::copy(box.begin(), box.end(), p.bbox);
+    p.holes = holes;
+    return p;
+}
+
+// a grid of that origin, size and pitch with one laid-out point
+FixtureGrid mkt_grid(std::int32_t ox, std::int32_t oy, std::int32_t sx, std::int32_t sy, std::int32_t pitch,
+                     int double_density, ListHead* points)
+{
+    FixtureGrid g{};
+    g.origin_x = ox;
+    g.origin_y = oy;
+    g.size_x = sx;
+    g.size_y = sy;
+    g.spacing_x = g.spacing_y = pitch;
+    g.double_density = double_density;
+    g.points = points;
+    return g;
+}
 
 TEST_F(MarksView, TestPointsAreAVUpwardAVDownwardAndAnXForThru)
 {
     FixtureRule s = mkt_settings();
-    TestPoint top{nullptr, 100000, 150000, 1}, bottom{nullptr, 200000, 150000, 2}, thru{nullptr, 300000, 150000, 3};
+    TestPoint top = mkt_tp(100000, 150000, 1), bottom = mkt_tp(200000, 150000, 2), thru = mkt_tp(300000, 150000, 3);
     const plat::COLORREF top_colour = clr_palette_color(2), bottom_colour = clr_palette_color(3);
     EXPECT_EQ(draw_test_point(state, &s, &top, 0), 1);
     EXPECT_EQ(draw_test_point(state, &s, &bottom, 0), 1);
@@ -109,7 +157,7 @@ TEST_F(MarksView, TestPointsAreAVUpwardAVDownwardAndAnXForThru)
 TEST_F(MarksView, HidingThruTestPointsHidesOnlyThem)
 {
     FixtureRule s = mkt_settings();
-    TestPoint top{nullptr, 100000, 150000, 1}, thru{nullptr, 300000, 150000, 3};
+    TestPoint top = mkt_tp(100000, 150000, 1), thru = mkt_tp(300000, 150000, 3);
     state->settings->view_options[kEditorCam].test_points[2] = 0;
     EXPECT_EQ(draw_test_point(state, &s, &thru, 0), 0);
     EXPECT_EQ(draw_test_point(state, &s, &top, 0), 1);
@@ -119,9 +167,9 @@ TEST_F(MarksView, HidingThruTestPointsHidesOnlyThem)
 
 TEST_F(MarksView, AlignmentPointKindsShowOnlyInTheirEditors)
 {
-    AlignPin probe_pin{nullptr, 1, 0, 200000, 150000, 0};
-    AlignPin nc_pin{nullptr, 2, 0, 200000, 150000, 0};
-    AlignPin plain{nullptr, 4, 0, 200000, 150000, 0};
+    AlignPin probe_pin{1, 0, 0, 200000, 150000, nullptr};
+    AlignPin nc_pin{2, 0, 0, 200000, 150000, nullptr};
+    AlignPin plain{4, 0, 0, 200000, 150000, nullptr};
     // kind 1 only in the flying-probe editor
     EXPECT_EQ(draw_align_point(state, &probe_pin, 4), 0);
     // kinds 2 and 3 need an NC data layer switched on
@@ -159,9 +207,10 @@ TEST_F(MarksView, AlignmentMarkTwiceByExclusiveOrLeavesTheWindowUnchanged)
 
 TEST_F(MarksView, ProbePinsDrawTheirAxisCirclesAndTwiceInModeTwoVanish)
 {
-    ProbeAxisPoint p2{nullptr, 100000, 140000, 10000};
-    ProbeAxisPoint p1{&p2, 100000, 160000, 20000};
-    ProbePin probe{nullptr, 7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, &p1};
+    PinHole p2{0, 100000, 140000, 10000, nullptr};
+    PinHole p1{0, 100000, 160000, 20000, &p2};
+    ListHead holes{&p1, &p2, 2};
+    ProbePin probe = mkt_pin(7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, &holes);
     EXPECT_EQ(draw_probe_ref(state, &probe, 0), 1);
     // outside every fixture: colour index 1; the centre line from top to tip
     const plat::COLORREF c = clr_palette_color(1);
@@ -184,13 +233,13 @@ TEST_F(MarksView, ProbePinsDrawTheirAxisCirclesAndTwiceInModeTwoVanish)
 
 TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
 {
-    FixtureHole hole{nullptr, 0, 0};
+    GridPoint point{};
+    ListHead points{&point, &point, 1};
     // points at x 100,000 .. 180,000 and y 100,000 .. 140,000 (pitch 20,000)
-    FixtureGrid grid{nullptr, 100000, 100000, 100000, 60000, 20000, 20000, 0, &hole};
-    ListHead grids{&grid, &grid, 1};
+    FixtureGrid grid = mkt_grid(100000, 100000, 100000, 60000, 20000, 0, &points);
     ::Fixture f{};
-    f.view = FixtureView{1, 0, 1, 0, 0, 0, 0, 0, 6000, 3, 6, 7};
-    f.grids = &grids;
+    f.view = FixtureView{3, 6, 7, 6000, 1, 0, 1, 0, 0, 0, 0, 0};
+    f.grids = ListHead{&grid, &grid, 1};
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_fixture(state, &f, h->ctx), 1);
@@ -206,7 +255,7 @@ TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
     EXPECT_EQ(px(111, 190), kMktWhite);  // no staggered cross yet
     EXPECT_EQ(px(201, 200), kMktWhite);  // x 200,000 is outside the size
     clear();
-    grid.stagger = 1;
+    grid.double_density = 1;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
     draw_mode_close(state, h);
@@ -215,9 +264,9 @@ TEST_F(MarksView, FixtureGridCrossesAndTheStaggeredSetMidway)
     EXPECT_EQ(px(171, 170), on);
     EXPECT_EQ(px(191, 190), kMktWhite);
     EXPECT_EQ(px(111, 150), kMktWhite);
-    // an empty hole list draws nothing
+    // a grid without laid-out points draws nothing
     clear();
-    grid.holes = nullptr;
+    points = ListHead{nullptr, nullptr, 0};
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
     draw_mode_close(state, h);
@@ -325,29 +374,30 @@ TEST_F(MarksView, GoldenImagesOfTheMarks)
         GTEST_SKIP() << "ImageMagick compare not found";
     // test points of every side, and an alignment mark
     FixtureRule s = mkt_settings();
-    TestPoint tps[] = {{nullptr, 80000, 200000, 1}, {nullptr, 160000, 200000, 2}, {nullptr, 240000, 200000, 3}};
+    TestPoint tps[] = {mkt_tp(80000, 200000, 1), mkt_tp(160000, 200000, 2), mkt_tp(240000, 200000, 3)};
     for (TestPoint& tp : tps)
         draw_test_point(state, &s, &tp, 0);
-    AlignPin pin{nullptr, 4, 0, 320000, 200000, 0};
+    AlignPin pin{4, 0, 0, 320000, 200000, nullptr};
     state->window->contrast = 0;
     draw_align_point(state, &pin, 4);
     mkt_golden("testpoints");
 
     // a staggered fixture grid with a probe and a plate
     clear();
-    FixtureHole hole{nullptr, 0, 0};
-    FixtureGrid grid{nullptr, 40000, 40000, 320000, 220000, 40000, 40000, 1, &hole};
-    ListHead grids{&grid, &grid, 1};
-    ProbeAxisPoint ax{nullptr, 300000, 150000, 24000};
-    ProbePin probe{nullptr, 1, 300000, 180000, 300000, 120000, {288000, 180000, 312000, 120000}, &ax};
-    ListHead probes{&probe, &probe, 1};
-    FixturePlate plate{nullptr, {20000, 280000, 380000, 20000}};
-    ListHead plates{&plate, &plate, 1};
+    GridPoint point{};
+    ListHead points{&point, &point, 1};
+    FixtureGrid grid = mkt_grid(40000, 40000, 320000, 220000, 40000, 1, &points);
+    PinHole ax{0, 300000, 150000, 24000, nullptr};
+    ListHead holes{&ax, &ax, 1};
+    ProbePin probe = mkt_pin(1, 300000, 180000, 300000, 120000, {288000, 180000, 312000, 120000}, &holes);
+    FixturePlate plate{};
+    const std::int32_t plate_box[4] = {20000, 280000, 380000, 20000};
+    std::copy(plate_box, plate_box + 4, plate.dimension);
     ::Fixture f{};
-    f.view = FixtureView{1, 1, 1, 1, 0, 0, 1, 1, 12000, 3, 6, 7};
-    f.grids = &grids;
-    f.probes = &probes;
-    f.plates = &plates;
+    f.view = FixtureView{3, 6, 7, 12000, 1, 1, 1, 1, 0, 0, 1, 1};
+    f.grids = ListHead{&grid, &grid, 1};
+    f.probes = ListHead{&probe, &probe, 1};
+    f.plates = ListHead{&plate, &plate, 1};
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
@@ -602,16 +652,15 @@ TEST_F(MarksView, GoldenImageOfAMillPathInCentreLineMode)
 
 TEST_F(MarksView, FixtureViolationsBoxBothProbesFoundByNumber)
 {
-    ProbePin p2{nullptr, 8, 300000, 200000, 300000, 100000, {290000, 200000, 310000, 100000}, nullptr};
-    ProbePin p1{&p2, 7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, nullptr};
-    ListHead probes{&p1, &p2, 2};
-    FixtureViolation bad{nullptr, 7, 9, {0, 300000, 400000, 0}};
-    FixtureViolation good{&bad, 7, 8, {0, 300000, 400000, 0}};
-    ListHead violations{&good, &bad, 2};
+    ProbePin p2 = mkt_pin(8, 300000, 200000, 300000, 100000, {290000, 200000, 310000, 100000}, nullptr);
+    ProbePin p1 = mkt_pin(7, 100000, 200000, 100000, 100000, {90000, 200000, 110000, 100000}, nullptr);
+    p1.next = &p2;
+    FixtureError bad{2, 7, 9, {0, 300000, 400000, 0}, nullptr};
+    FixtureError good{2, 7, 8, {0, 300000, 400000, 0}, &bad};
     ::Fixture f{};
-    f.view = FixtureView{1, 0, 0, 0, 0, 1, 0, 0, 6000, 3, 6, 7};
-    f.probes = &probes;
-    f.violations = &violations;
+    f.view = FixtureView{3, 6, 7, 6000, 1, 0, 0, 0, 1, 0, 0, 0};
+    f.probes = ListHead{&p1, &p2, 2};
+    f.errors = ListHead{&good, &bad, 2};
     DrawModeHandle* h = nullptr;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_fixture(state, &f, h->ctx), 1);
@@ -623,14 +672,14 @@ TEST_F(MarksView, FixtureViolationsBoxBothProbesFoundByNumber)
     EXPECT_EQ(px(100, 150), kMktWhite);
     // probe 9 does not exist: only the first violation drew
     clear();
-    good.probe2 = 9;
+    good.pin2 = 9;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     draw_fixture(state, &f, h->ctx);
     draw_mode_close(state, h);
     EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     // an invisible fixture draws nothing
-    good.probe2 = 8;
-    f.view.visible = 0;
+    good.pin2 = 8;
+    f.view.show_tf = 0;
     ASSERT_EQ(draw_mode_open(state, 0, &h), 0);
     EXPECT_EQ(draw_fixture(state, &f, h->ctx), 0);
     draw_mode_close(state, h);

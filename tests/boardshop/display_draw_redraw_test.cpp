@@ -862,15 +862,18 @@ TEST_F(RedrawView, ADraggedImageIsDrawnWhereTheDragPutsItOverAWidenedView)
 TEST_F(RedrawView, ANetInAReferenceListBringsItsTestPoints)
 {
     // a thru test point (an X) of a net with no other members
-    void* const saved_rule = state->design->words[25];
+    FixtureRule* const saved_rule = state->design->fixture_rule;
     FixtureRule rule{};
-    rule.marker_size = 40000;
-    rule.colours[2] = 6;
-    state->design->words[25] = &rule;
+    rule.tp_size = 40000;
+    rule.thru_color = 6;
+    state->design->fixture_rule = &rule;
     int* shown = state->settings->view_options[kEditorCam].test_points;
     const int saved_shown = shown[2];
     shown[2] = 1;
-    TestPoint tp{nullptr, 200000, 150000, 3};
+    TestPoint tp{};
+    tp.x = 200000;
+    tp.y = 150000;
+    tp.side = 3;
     ListHead points{&tp, &tp, 1};
     NetRec net{};
     net.test_points = &points;
@@ -884,7 +887,7 @@ TEST_F(RedrawView, ANetInAReferenceListBringsItsTestPoints)
     ref_release_list(refs);
     lst_free_head(refs);
     shown[2] = saved_shown;
-    state->design->words[25] = saved_rule;
+    state->design->fixture_rule = saved_rule;
 }
 
 }  // namespace

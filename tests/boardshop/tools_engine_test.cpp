@@ -492,8 +492,8 @@ TEST_F(ToolsEngine, OffsetOfAllDataMovesEveryObjectWithoutJournal)
 
 TEST_F(ToolsEngine, ToolingPointsFollowTheOffsetButMoveToTheCursor)
 {
-    AlignPin mill{nullptr, 2, 0, 1000, 2000, 0};
-    AlignPin drill{nullptr, 3, 0, -5, 7, 0};
+    AlignPin mill{2, 0, 0, 1000, 2000, nullptr};
+    AlignPin drill{3, 0, 0, -5, 7, nullptr};
     mill.next = &drill;
     ListHead pins{&mill, &drill, 2};
     state->session->cursor_x = 99999;

@@ -141,15 +141,14 @@ void marks_grid_set(DrawCtx* ctx, std::int64_t ox, std::int64_t oy, std::int64_t
 // The fixture holding a probe (or a stiffener); null when none does.
 Fixture* marks_fixture_of_pin(AppState* app, ProbePin* pin, bool* stiffener)
 {
-    Fixture* seen[3] = {};
-    for (int side = 0; side <= 2; ++side) {
-        Fixture* f = tf_fixture_of_side(app, side);
-        if (!f || std::find(seen, seen + 3, f) != seen + 3)
+    Fixture* seen[2] = {tf_top_fixture(app), tf_bottom_fixture(app)};
+    for (int k = 0; k < 2; ++k) {
+        Fixture* f = seen[k];
+        if (!f || (k == 1 && f == seen[0]))
             continue;
-        seen[side] = f;
         for (int which = 0; which < 2; ++which) {
-            ListHead* list = which ? f->stiffeners : f->probes;
-            for (auto* p = static_cast<ProbePin*>(list ? list->first : nullptr); p; p = p->next)
+            ListHead* list = which ? &f->stiffeners : &f->probes;
+            for (auto* p = static_cast<ProbePin*>(list->first); p; p = p->next)
                 if (p == pin) {
                     *stiffener = which == 1;
                     return f;
@@ -175,7 +174,7 @@ int marks_pin_ref(AppState* app, Fixture* fixture, ProbePin* pin, bool stiffener
         return 0;
     int colour = kMarksLoosePinColour;
     if (fixture)
-        colour = stiffener ? fixture->view.stiffener_colour : fixture->view.probe_colour;
+        colour = stiffener ? fixture->view.tool_color : fixture->view.probe_color;
     DrawCtx ctx;
     ViewXform xform;
     StepDrawState step;
@@ -262,8 +261,8 @@ int draw_test_point(AppState* app, FixtureRule* settings, TestPoint* point, int 
     view_xform_fill(app, &t);
     HDC dc = app->window->dc;
     MarkPen pen;
-    marks_pen_begin(app, dc, mode, settings->colours[point->side - 1], &pen);
-    const std::int64_t d = std::llround(double(settings->marker_size) * std::sqrt(0.5));
+    marks_pen_begin(app, dc, mode, tf_rule_tp_color(settings, point->side), &pen);
+    const std::int64_t d = std::llround(double(settings->tp_size) * std::sqrt(0.5));
     const POINT at = marks_dev(&t, x, y);
     switch (point->side) {
     case 1:  // a V opening toward larger y
@@ -346,6 +345,22 @@ int draw_align_point(AppState* app, AlignPin* pin, int mode)
     return draw_align_mark(app, pin->x, pin->y, mode);
 }
 
+int draw_marker(AppState* app, AlignPin* marker)
+{
+    if (!app || !marker || !app->window || !app->window->dc)
+        return 0;
+    ViewXform t{};
+    view_xform_fill(app, &t);
+    HDC dc = app->window->dc;
+    MarkPen pen;
+    marks_pen_begin(app, dc, 8, -1, &pen);
+    const std::int64_t h = marker->side / 2;
+    const POINT p1 = marks_dev(&t, marker->x - h, marker->y - h), p2 = marks_dev(&t, marker->x + h, marker->y + h);
+    Ellipse(dc, std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x), std::max(p1.y, p2.y));
+    marks_pen_end(&pen);
+    return 1;
+}
+
 // ---- fixtures ------------------------------------------------------------------------------
 
 void draw_probe_marks(AppState* app, HDC dc, const ViewXform* t, ProbePin* pin, int mode, int colour, int circles,
@@ -362,7 +377,7 @@ void draw_probe_marks(AppState* app, HDC dc, const ViewXform* t, ProbePin* pin, 
             marks_drag_point(app, &cx, &cy);
             marks_line(dc, marks_dev(t, pin->top_x, pin->top_y), marks_dev(t, cx, cy));
         } else {
-            for (ProbeAxisPoint* a = pin->axis; a; a = a->next) {
+            for (auto* a = static_cast<PinHole*>(pin->holes ? pin->holes->first : nullptr); a; a = a->next) {
                 const std::int64_t h = a->diameter / 2;
                 const POINT p1 = marks_dev(t, a->x - h, a->y - h), p2 = marks_dev(t, a->x + h, a->y + h);
                 Ellipse(dc, std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x), std::max(p1.y, p2.y));
@@ -400,50 +415,49 @@ int draw_fixture_pin(AppState* app, Fixture* fixture, ProbePin* pin, int mode)
 {
     if (!fixture)
         return draw_probe_ref(app, pin, mode);
-    return marks_pin_ref(app, fixture, pin, marks_pin_in(fixture->stiffeners, pin), mode);
+    return marks_pin_ref(app, fixture, pin, marks_pin_in(&fixture->stiffeners, pin), mode);
 }
 
 void draw_fixture_grid(AppState*, DrawCtx* ctx, FixtureGrid* g, int colour, std::int32_t size)
 {
-    if (!g || !g->holes)
+    if (!g || !g->points || !g->points->first)
         return;
     const COLORREF c = clr_palette_color(colour);
-    const std::int64_t px = g->pitch_x, py = g->pitch_y;
+    const std::int64_t px = g->spacing_x, py = g->spacing_y;
     marks_grid_set(ctx, g->origin_x, g->origin_y, g->size_x, g->size_y, px, py, c, size, 1);
-    if (g->stagger)
+    if (g->double_density)
         marks_grid_set(ctx, g->origin_x + px / 2, g->origin_y + py / 2, std::int64_t(g->size_x) - px,
                        std::int64_t(g->size_y) - py, px, py, c, size, 0);
 }
 
 int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx)
 {
-    if (!app || !fixture || !ctx || !fixture->view.visible)
+    if (!app || !fixture || !ctx || !fixture->view.show_tf)
         return 0;
     const FixtureView& v = fixture->view;
-    if (v.plates && fixture->plates)
-        for (auto* p = static_cast<FixturePlate*>(fixture->plates->first); p; p = p->next)
-            marks_highlight_box(app, ctx, p->box);
-    if (v.grids && fixture->grids)
-        for (auto* g = static_cast<FixtureGrid*>(fixture->grids->first); g; g = g->next)
-            draw_fixture_grid(app, ctx, g, v.grid_colour, v.size);
-    if (v.probes && fixture->probes)
-        for (auto* p = static_cast<ProbePin*>(fixture->probes->first); p; p = p->next)
-            if (marks_boxes_meet(p->box, ctx->view_box))
-                draw_probe_marks(app, ctx->dc, ctx->xform, p, 0, v.probe_colour, v.circles, v.centre_line);
-    if (v.stiffeners && fixture->stiffeners)
-        for (auto* p = static_cast<ProbePin*>(fixture->stiffeners->first); p; p = p->next)
-            if (marks_boxes_meet(p->box, ctx->view_box))
-                draw_probe_marks(app, ctx->dc, ctx->xform, p, 0, v.stiffener_colour, 1, 1);
-    if (v.violations && fixture->violations) {
-        for (auto* e = static_cast<FixtureViolation*>(fixture->violations->first); e; e = e->next) {
-            if (!marks_boxes_meet(e->box, ctx->view_box))
+    if (v.show_plates)
+        for (auto* p = static_cast<FixturePlate*>(fixture->plates.first); p; p = p->next)
+            marks_highlight_box(app, ctx, p->dimension);
+    if (v.show_grids)
+        for (auto* g = static_cast<FixtureGrid*>(fixture->grids.first); g; g = g->next)
+            draw_fixture_grid(app, ctx, g, v.grid_color, v.grid_size);
+    if (v.show_pins)
+        for (auto* p = static_cast<ProbePin*>(fixture->probes.first); p; p = p->next)
+            if (marks_boxes_meet(p->bbox, ctx->view_box))
+                draw_probe_marks(app, ctx->dc, ctx->xform, p, 0, v.probe_color, v.show_pincircle, v.show_pinline);
+    if (v.show_toolpins)
+        for (auto* p = static_cast<ProbePin*>(fixture->stiffeners.first); p; p = p->next)
+            if (marks_boxes_meet(p->bbox, ctx->view_box))
+                draw_probe_marks(app, ctx->dc, ctx->xform, p, 0, v.tool_color, 1, 1);
+    if (v.show_violation) {
+        for (auto* e = static_cast<FixtureError*>(fixture->errors.first); e; e = e->next) {
+            if (!marks_boxes_meet(e->bbox, ctx->view_box))
                 continue;
             ProbePin* pins[2] = {};
             for (int k = 0; k < 2; ++k) {
-                const int number = k ? e->probe2 : e->probe1;
-                for (auto* p = static_cast<ProbePin*>(fixture->probes ? fixture->probes->first : nullptr); p;
-                     p = p->next)
-                    if (p->number == number) {
+                const int id = k ? e->pin2 : e->pin1;
+                for (auto* p = static_cast<ProbePin*>(fixture->probes.first); p; p = p->next)
+                    if (p->id == id) {
                         pins[k] = p;
                         break;
                     }
@@ -451,7 +465,7 @@ int draw_fixture(AppState* app, Fixture* fixture, DrawCtx* ctx)
             if (!pins[0] || !pins[1])
                 continue;
             for (ProbePin* p : pins)
-                marks_highlight_box(app, ctx, p->box);
+                marks_highlight_box(app, ctx, p->bbox);
         }
     }
     return 1;

@@ -525,8 +525,8 @@ int draw_design_view(AppState* app, int to_device)
     if (e == kEditorNails) {
         DrawModeHandle* h = nullptr;
         if (draw_mode_open(app, 0, &h) == 0) {
-            draw_fixture(app, tf_fixture_of_side(app, 0), h->ctx);
-            draw_fixture(app, tf_fixture_of_side(app, 1), h->ctx);
+            draw_fixture(app, tf_top_fixture(app), h->ctx);
+            draw_fixture(app, tf_bottom_fixture(app), h->ctx);
             draw_mode_close(app, h);
         }
     }

@@ -317,7 +317,7 @@ void mf_snap_other_kinds(AppState* app, SelectionFilter* f)
         auto* last = static_cast<ItemRef*>(app->selection ? app->selection->last : nullptr);
         if (command == 1130 && last && last->kind == 41) {
             // a fixture probe snaps to the grid of its own fixture's probe type only
-            bool second = ref_fixture(last) && ref_fixture(last) == tf_fixture_of_side(app, 2);
+            bool second = ref_fixture(last) && ref_fixture(last) == tf_fixture_by_side(app, 2);
             edit_filter_set_all_kinds(app, f, 0);
             f->kinds[second ? 43 : 42] = 1;
         }
