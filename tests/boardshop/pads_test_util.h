@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/frame.h"
 #include "pads/pads_internal.h"
 
 namespace pads_test {
@@ -14,6 +15,10 @@ inline std::string fixture(const char* name) { return std::string(KORVEL_TEST_DA
 struct TextReader {
     TextReader(AppState* app, const std::string& text)
     {
+        // the reader's progress steps see a meter that was never cancelled,
+        // whatever an earlier test left (an import opens its meter first)
+        ui_progress("PADS", 0);
+        ui_progress(nullptr, -1);
         file = std::tmpfile();
         std::fwrite(text.data(), 1, text.size(), file);
         std::rewind(file);
