@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/cmd.h"
+#include "plat/image.h"
 #include "poly/fill_dialogs.h"
 #include "poly/fill_settings.h"
 
@@ -376,6 +377,61 @@ TEST_F(PolyPatternDialogs, PreviewDrawsWhiteOnBlackOnlyForAValidPattern)
     plat::DeleteDC(dc);
     plat::DeleteObject(bitmap);
     plat::ReleaseDC(nullptr, screen);
+}
+
+// The preview drawn into a 160-pixel frame and compared with its golden
+// image (written instead with KORVEL_REGENERATE_GOLDEN set): a D-code
+// pattern of a round row and a square row, and a hatch of two lines.
+TEST_F(PolyPatternDialogs, PreviewMatchesItsGoldenImages)
+{
+    struct Case {
+        const char* name;
+        int hatched;
+        void (*set)(FillSettings&);
+    };
+    const Case cases[] = {
+        {"dcode", 0,
+         [](FillSettings& s) {
+             s.word[kFwLineDcode] = 11;      // round 20 mil
+             s.word[kFwLineDcode + 1] = 13;  // square 10 mil
+             s.word[kFwStep] = 50 * poly_test::kMil;
+             s.word[kFwStep + 1] = 50 * poly_test::kMil;
+             s.word[kFwStep + 2] = 40 * poly_test::kMil;
+             s.word[kFwRowOffset] = 0;
+             s.word[kFwRowOffset + 1] = 25 * poly_test::kMil;
+         }},
+        {"hatch", 1,
+         [](FillSettings& s) {
+             s.word[kFwLineDcode] = 3 * poly_test::kMil;
+             s.word[kFwLineDcode + 1] = 6 * poly_test::kMil;
+             s.word[kFwLineDcode + 2] = 0;
+             s.word[kFwLineAngle] = 45;
+             s.word[kFwLineAngle + 1] = 0;
+             s.word[kFwStep] = 30 * poly_test::kMil;
+             s.word[kFwStep + 1] = 40 * poly_test::kMil;
+         }},
+    };
+    const bool regenerate = std::getenv("KORVEL_REGENERATE_GOLDEN") != nullptr;
+    const std::string golden = std::string(KORVEL_TEST_GOLDEN) + "/boardshop/poly_pattern_preview_";
+    for (const Case& c : cases) {
+        plat::HDC screen = plat::GetDC(nullptr);
+        plat::HDC dc = plat::CreateCompatibleDC(screen);
+        plat::HBITMAP bitmap = plat::CreateCompatibleBitmap(screen, 160, 160);
+        plat::SelectObject(dc, bitmap);
+        FillSettings s{};
+        fill_settings_defaults(&s, kFillVector, 1);
+        s.word[kFwType] = c.hatched ? kFillHatched : kFillDcode;
+        c.set(s);
+        fill_pattern_preview(state, dc, plat::RECT{0, 0, 160, 160}, s, c.hatched);
+        const std::string out = dir.file(std::string(c.name) + ".png");
+        ASSERT_TRUE(plat::SaveBitmapPNG(bitmap, out.c_str()));
+        if (regenerate)
+            ASSERT_EQ(std::system(("cp '" + out + "' '" + golden + c.name + ".png'").c_str()), 0);
+        EXPECT_EQ(frame_test::pixels_differing(out, golden + c.name + ".png"), 0) << c.name;
+        plat::DeleteDC(dc);
+        plat::DeleteObject(bitmap);
+        plat::ReleaseDC(nullptr, screen);
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ print(border.difference(unary_union(cuts)).area)
 )";
 
 class PolyPour : public poly_test::Fixture {
-protected:
+public:
     LayerRec* layer = nullptr;
     ListHead* design_items = nullptr;
     ListHead* design_pads = nullptr;
@@ -198,6 +198,64 @@ TEST_F(PolyPour, FillToBorderIgnoresAPadCentredOutsideTheBorder)
         else
             EXPECT_LT(result_area(), 100.0 * 100 - 100);
     }
+}
+
+TEST_F(PolyPour, ClustersAndFillToBorderAgainstShapely)
+{
+    KORVEL_NEED_PYTHON_MODULE("shapely", "python3-shapely");
+    struct Case {
+        const char* name;
+        int fill_to_border;
+        void (*build)(PolyPour&);
+        const char* cuts;  // oracle lines besides the border
+    };
+    const Case cases[] = {
+        // 10-mil pads 2 mil apart: the touch distance is 1 mil, so two
+        // clusters whose grown shapes overlap
+        {"two clusters overlapping", 0,
+         [](PolyPour& t) {
+             t.pad(400, 500, 10);
+             t.pad(412, 500, 10);
+         },
+         "D 400 500 15\nD 412 500 15\n"},
+        {"a trace crossing the border twice counts with fill to border", 1,
+         [](PolyPour& t) { t.trace({{-50, 500}, {1050, 500}}, 10); }, "L 15 -50 500 1050 500\n"},
+        {"a trace from outside ending inside is passed over with fill to border", 1,
+         [](PolyPour& t) { t.trace({{-50, 300}, {300, 300}}, 10); }, ""},
+        {"the same trace cuts without fill to border", 0,
+         [](PolyPour& t) { t.trace({{-50, 300}, {300, 300}}, 10); }, "L 15 -50 300 300 300\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        poly_fill_state()->fill_to_border = c.fill_to_border;
+        Item* b = border(mil_box(0, 0, 1000, 1000));
+        c.build(*this);
+        EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
+        const std::string input = std::string("B 0 0 0 1000 1000 1000 1000 0\n") + c.cuts;
+        const std::vector<double> expected = poly_test::oracle(kPourOracle, input);
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_NEAR(result_area(), expected[0], expected[0] * 0.001);
+        itm_list_delete_all(state, items, 0);
+        for (Item* t = itm_first(design_items); t;) {
+            Item* next = itm_next(t);
+            itm_delete(state, design_items, t, 1);
+            t = next;
+        }
+        pad_list_delete_all(state, design_pads, 1);
+    }
+}
+
+TEST_F(PolyPour, ZeroClearanceStillGrowsObstaclesByTwoUnits)
+{
+    poly_pour_set_clearance(0);
+    Item* b = border(mil_box(0, 0, 100, 100));
+    pad(50, 50, 10);  // radius 5 mil
+    EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
+    ASSERT_EQ(items->count, 1);
+    Item* p = itm_first(items);
+    const std::int32_t edge = 50 * kMil + 5 * kMil;
+    EXPECT_FALSE(poly_point_in_item(edge + 1, 50 * kMil, p));
+    EXPECT_TRUE(poly_point_in_item(edge + 4, 50 * kMil, p));
 }
 
 TEST_F(PolyPour, ExcludedObstaclesCutNothing)
