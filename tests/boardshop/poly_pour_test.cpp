@@ -2,6 +2,7 @@
 // the grown off-net obstacles, the smallest piece kept, islands, fill to
 // border, the polygon around the border, and Cancel at each of the four
 // points leaving no result and no temporary Item.
+#include <cstdio>
 #include <string>
 
 #include "checks/checks.h"
@@ -256,6 +257,25 @@ TEST_F(PolyPour, ZeroClearanceStillGrowsObstaclesByTwoUnits)
     const std::int32_t edge = 50 * kMil + 5 * kMil;
     EXPECT_FALSE(poly_point_in_item(edge + 1, 50 * kMil, p));
     EXPECT_TRUE(poly_point_in_item(edge + 4, 50 * kMil, p));
+}
+
+TEST_F(PolyPour, NewAsTheNetNameMakesTheNextGeneratedNetAndTheSpinnerRuns)
+{
+    ui_toolbar_set_net_name(state, "[New]");
+    const int counter = state->settings->net_name_counter;
+    char name[32];
+    std::snprintf(name, sizeof name, "$Net%d", counter);
+    Item* b = border(mil_box(0, 0, 100, 100));
+    EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
+    EXPECT_STREQ(ui_toolbar_kept_net_name(), name);
+    EXPECT_NE(net_find(state, name), nullptr);
+    EXPECT_EQ(state->settings->net_name_counter, counter + 1);
+    EXPECT_EQ(std::string(ui_flash_last()).rfind("Thinking...", 0), 0u) << ui_flash_last();
+    // "[None]": no net, so a pad on no net is still an obstacle
+    ui_toolbar_set_net_name(state, "[None]");
+    pad(50, 50, 10);
+    EXPECT_EQ(poly_pour_no_exclusions(state, b, layer, items), 1);
+    EXPECT_LT(result_area(), 100.0 * 100 - 600);
 }
 
 TEST_F(PolyPour, ExcludedObstaclesCutNothing)
