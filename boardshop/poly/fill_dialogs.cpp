@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "plat/plat.h"
+#include "poly/fill_dialogs.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
 
@@ -31,32 +32,19 @@ struct AfDialog {
 };
 AfDialog af_dlg{};
 
-int af_unit(AppState* app) { return app && app->settings ? app->settings->unit_system : 0; }
+int af_unit(AppState* app) { return fill_dialog_unit(app); }
 
-void af_show_length(HWND dlg, int id, std::int32_t value)
-{
-    SetDlgItemText(dlg, id, unit_format_db_trimmed(value, af_unit(af_dlg.app), 4));
-}
+void af_show_length(HWND dlg, int id, std::int32_t value) { fill_dialog_show_length(af_dlg.app, dlg, id, value); }
 
 std::int32_t af_read_length(HWND dlg, int id, std::int32_t fallback)
 {
     std::int32_t v = fallback;
-    return ui_dlg_read_coord(dlg, id, af_unit(af_dlg.app), &v) == 0 ? v : fallback;
+    return fill_dialog_read_length(af_dlg.app, dlg, id, &v) ? v : fallback;
 }
 
-int af_read_int(HWND dlg, int id)
-{
-    char text[32] = "";
-    GetDlgItemText(dlg, id, text, int(sizeof text));
-    return std::atoi(text);
-}
+int af_read_int(HWND dlg, int id) { return fill_dialog_read_int(dlg, id); }
 
-void af_show_int(HWND dlg, int id, int value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", value);
-    SetDlgItemText(dlg, id, text);
-}
+void af_show_int(HWND dlg, int id, int value) { fill_dialog_show_int(dlg, id, value); }
 
 void af_active_layer(HWND dlg, bool on)
 {
@@ -80,6 +68,8 @@ void af_init(HWND dlg)
     AppState* app = af_dlg.app;
     const PolyFillState& st = *poly_fill_state();
     af_dlg.work = st.current;
+    if (st.active_layer)
+        af_dlg.work.word[kFwLayer] = -1;
     ui_place_center(app, dlg);
     SetDlgItemText(dlg, kAfClearLabel,
                    af_unit(app) == 1 ? "Polygon Clearance (mm)" : "Polygon Clearance (mils)");
@@ -141,19 +131,9 @@ void af_leave_field(HWND dlg, int id)
 
 void af_target_layer(HWND dlg)
 {
-    AppState* app = af_dlg.app;
-    int answer = lyr_select_dialog(app, dlg, 0, 1);
-    if (answer == -2)
-        return;
-    if (answer == 0 && app && app->current_list) {
-        // a new layer one above the highest
-        int highest = -1;
-        for (LayerRec* l = static_cast<LayerRec*>(app->current_list->first); l; l = lyr_next(l))
-            highest = std::max(highest, lyr_number(l));
-        LayerRec* made = lyr_find(app->current_list, highest + 1);
-        answer = made ? lyr_number(made) + 1 : 0;
-    }
-    af_show_int(dlg, kAfLayer, answer);
+    const int shown = fill_dialog_target_layer(af_dlg.app, dlg);
+    if (shown >= 0)
+        af_show_int(dlg, kAfLayer, shown);
 }
 
 LRESULT af_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
@@ -213,4 +193,59 @@ int fill_area_settings_dialog(AppState* app)
     HWND owner = app->window ? app->window->main : nullptr;
     HINSTANCE instance = app->window ? app->window->instance : nullptr;
     return int(DialogBoxParam(instance, "AFSettingsDlg", owner, af_proc, 0));
+}
+
+// ---- what the fill dialogs share ----
+
+FillDialogWork& fill_dialog_work()
+{
+    static FillDialogWork work{};
+    return work;
+}
+
+int fill_dialog_unit(AppState* app) { return app && app->settings ? app->settings->unit_system : 0; }
+
+void fill_dialog_show_length(AppState* app, HWND dlg, int id, std::int32_t value)
+{
+    SetDlgItemText(dlg, id, unit_format_db_trimmed(value, fill_dialog_unit(app), 4));
+}
+
+int fill_dialog_read_length(AppState* app, HWND dlg, int id, std::int32_t* value)
+{
+    std::int32_t v = value ? *value : 0;
+    if (ui_dlg_read_coord(dlg, id, fill_dialog_unit(app), &v) != 0)
+        return 0;
+    if (value)
+        *value = v;
+    return 1;
+}
+
+int fill_dialog_read_int(HWND dlg, int id)
+{
+    char text[32] = "";
+    GetDlgItemText(dlg, id, text, int(sizeof text));
+    return std::atoi(text);
+}
+
+void fill_dialog_show_int(HWND dlg, int id, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetDlgItemText(dlg, id, text);
+}
+
+int fill_dialog_target_layer(AppState* app, HWND dlg)
+{
+    int answer = lyr_select_dialog(app, dlg, 0, 1);
+    if (answer == -2)
+        return -1;
+    if (answer == 0 && app && app->current_list) {
+        // a new layer one above the highest
+        int highest = -1;
+        for (LayerRec* l = static_cast<LayerRec*>(app->current_list->first); l; l = lyr_next(l))
+            highest = std::max(highest, lyr_number(l));
+        LayerRec* made = lyr_find(app->current_list, highest + 1);
+        answer = made ? lyr_number(made) + 1 : 0;
+    }
+    return answer;
 }

@@ -9,6 +9,7 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "poly/fill_dialogs.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
 
@@ -24,6 +25,7 @@ void fs_state_init(PolyFillState& s)
 {
     s = PolyFillState{};
     s.area_fill_resolution = 1;
+    s.active_layer = 1;
 }
 
 struct FsStateInit {
@@ -95,7 +97,11 @@ int fs_list_for(Item* polygon, ListHead** out, int class_a, int class_b, ListHea
 
 PolyFillState* poly_fill_state() { return &fs_state; }
 
-void poly_fill_state_reset() { fs_state_init(fs_state); }
+void poly_fill_state_reset()
+{
+    fs_state_init(fs_state);
+    fill_dialog_work() = FillDialogWork{};
+}
 
 int fill_settings_defaults(FillSettings* s, int method, int full)
 {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "plat/types.h"
+
 // Records of the frame.
 struct AppState;
 
@@ -635,6 +637,34 @@ inline int poly_split_cutlines(AppState* app, const DrawAttr* attr, ListHead* ve
 }
 // the same without journal and test
 int poly_void_append(ListHead* voids, ListHead* vertices, const DrawAttr* attr, int sense);
+// ---- Poly pour ----
+// The pour clearance (database units) the next pour cuts around obstacles;
+// the Add Polygon command sets half the largest fill D-code's size plus the
+// polygon clearance of the current fill settings before each pour.
+void poly_pour_set_clearance(std::int32_t clearance);
+// The border polygon (left where the caller put it) less a clearance around
+// every flash and drawn Item of the layer not on the pour net and not named
+// by the exclusion list (null: none): polygon Items in `result`, journalled.
+// 1 done; 0 stopped (Cancel, or the void question answered Yes): nothing in
+// `result` and no temporary Item left. The caller brackets it in its undo
+// handling and reads poly_pour_status.
+int poly_pour(AppState* app, Item* polygon, LayerRec* layer, ListHead* result, ListHead* exclusions);
+int poly_pour_no_exclusions(AppState* app, Item* polygon, LayerRec* layer, ListHead* result);
+// 0 done, 9 stopped
+int poly_pour_status();
+// ---- Polygon Settings and the pattern editor ----
+// "PolygonDlgBox": 1 OK (the fill macro commands posted), 0 Cancel. The
+// command "CAM|Add|Polygon" opens it and on OK starts the Add Polygon
+// command, which makes the border (poly_add_checked, or
+// poly_border_from_objects in Select Border mode), pours it (poly_pour),
+// nests it and removes islands (poly_fill_list_nested) and fills it
+// (poly_fill_list) with the current settings.
+int fill_polygon_dialog(AppState* app);
+// "EditPolyDlgBox" on the working record of the open Polygon Settings
+// dialog (or on the current settings when none is open): nonzero for OK
+int fill_pattern_editor(plat::HWND owner);
+// the pattern name's room, terminator included; longer names are refused
+constexpr int kFillPatternNameSize = 261;
 // ---- Fill settings and fill classes ----
 // Fill class: 0 raster polygon, 1 solid vector fill, 2 outline or hatched,
 // 3 D-code filled, 4 plane area.
