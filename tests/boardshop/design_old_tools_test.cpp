@@ -83,12 +83,15 @@ TEST_F(DesignOldTools, OpenReadsDrillAndMillToolsIntoTheirTables)
     ASSERT_NE(drills, nullptr);
     EXPECT_EQ(drills->kind, 3);
     EXPECT_EQ(tools(drills), "1:1:3:254000:4 2:2:3:508000:1 3:3:3:381000:1 ");
+    ASSERT_NE(nc_tool_find(drills, 1), nullptr);
+    ASSERT_NE(nc_tool_find(drills, 2), nullptr);
     EXPECT_EQ(nc_tool_find(drills, 1)->export_order, 2);
     EXPECT_EQ(nc_tool_find(drills, 2)->export_order, 1);
     NcToolTable* mills = table("Mill Tools");
     ASSERT_NE(mills, nullptr);
     EXPECT_EQ(mills->kind, 2);
     EXPECT_EQ(tools(mills), "4:4:2:2000000:1 3:7:2:1000000:1 ");
+    ASSERT_NE(nc_tool_find(mills, 3), nullptr);
     EXPECT_EQ(nc_tool_find(mills, 3)->feed_rate, 1000);
 
     // the fixture block's own reader
