@@ -31,7 +31,6 @@ int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
 int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
-int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
