@@ -5,6 +5,7 @@
 #include "design/design.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
