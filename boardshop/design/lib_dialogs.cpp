@@ -51,7 +51,10 @@ struct LdDialog {
     int slot;      // the working slot
     int buttons;   // "Delete Item", "Merge Lib", "Save Lib" offered
     char name[kLdNameChars];
+    int type_filter;  // symbols of this type only; 0 all
 };
+
+std::int32_t g_ld_border_spacing = 0;  // the last border spacing, database units
 
 LdDialog* ld_of(HWND dlg) { return reinterpret_cast<LdDialog*>(GetWindowLongPtr(dlg, DWLP_USER)); }
 
@@ -77,7 +80,8 @@ void ld_fill(HWND dlg, LdDialog* d)
     } else {
         SymbolListHead* list = dsn_symbol_list(d->app, d->slot);
         for (auto* s = list ? static_cast<SymbolDef*>(list->first) : nullptr; s; s = sym_next(s))
-            add(sym_name(s));
+            if (!d->type_filter || sym_type(s) == d->type_filter)
+                add(sym_name(s));
     }
 }
 
@@ -410,6 +414,62 @@ LRESULT ld_type_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+struct LdBorder {
+    AppState* app;
+    int choice;
+    std::int32_t spacing;
+};
+
+void ld_border_enable(HWND dlg)
+{
+    EnableWindow(GetDlgItem(dlg, kLibDlgSpacing), IsDlgButtonChecked(dlg, kLibDlgAddBorder) ? TRUE : FALSE);
+}
+
+LRESULT ld_border_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* b = reinterpret_cast<LdBorder*>(GetWindowLongPtr(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtr(dlg, DWLP_USER, lp);
+        b = reinterpret_cast<LdBorder*>(lp);
+        CheckRadioButton(dlg, kLibDlgAsIs, kLibDlgCancelSave, kLibDlgAddBorder);
+        SetDlgItemText(dlg, kLibDlgSpacing, unit_format_db_cur_trimmed(b->app, b->spacing));
+        SetDlgItemText(dlg, kLibDlgUnits, unit_name_cur(b->app));
+        ld_border_enable(dlg);
+        return 1;
+    case WM_COMMAND: {
+        if (!b)
+            return 0;
+        const int id = LOWORD(wp);
+        if (id >= kLibDlgAsIs && id <= kLibDlgCancelSave) {
+            ld_border_enable(dlg);
+            return 1;
+        }
+        if (id == IDCANCEL || id == kLibDlgCancel) {
+            b->choice = 2;
+            EndDialog(dlg, 0);
+            return 1;
+        }
+        if (id != IDOK && id != kLibDlgOk)
+            return 0;
+        char text[64] = "";
+        GetDlgItemText(dlg, kLibDlgSpacing, text, sizeof text);
+        double value = 0;
+        int index = 0;
+        if (!num_parse_field(text, &value, &index) || value < 0) {
+            MessageBox(dlg, "Border Spacing must be a non-negative number", "Border Spacing Error", MB_OK);
+            return 1;
+        }
+        b->spacing = unit_parse_to_db_cur(b->app, text);
+        b->choice = IsDlgButtonChecked(dlg, kLibDlgAsIs) ? 0 : IsDlgButtonChecked(dlg, kLibDlgCancelSave) ? 2 : 1;
+        EndDialog(dlg, 1);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
 int ld_editor_kind(AppState* app, int kind)
 {
     if (kind == kLdKindCap || kind == kLdKindSymbol)
@@ -422,13 +482,9 @@ int ld_editor_kind(AppState* app, int kind)
     }
 }
 
-}  // namespace
-
-int lib_item_dialog(AppState* app, HWND owner, int buttons, int kind)
+int ld_run_item(AppState* app, HWND owner, int buttons, int kind, int filter)
 {
-    if (!app)
-        return 0;
-    LdDialog d{app, ld_editor_kind(app, kind), 0, buttons, ""};
+    LdDialog d{app, ld_editor_kind(app, kind), 0, buttons, "", filter};
     d.slot = ld_current_slot(app, d.kind);
     const char* name = d.kind == kLdKindSymbol ? "SYMBOL_DLG" : "LIBITEM_DLG";
     if (DialogBoxParam(nullptr, name, owner, ld_item_proc, reinterpret_cast<LPARAM>(&d)) != 1)
@@ -437,11 +493,38 @@ int lib_item_dialog(AppState* app, HWND owner, int buttons, int kind)
     return 1;
 }
 
+
+}  // namespace
+
+int lib_item_dialog(AppState* app, HWND owner, int buttons, int kind)
+{
+    return app ? ld_run_item(app, owner, buttons, kind, 0) : 0;
+}
+
+int lib_symbol_dialog(AppState* app, HWND owner, int buttons, int filter)
+{
+    if (!app)
+        return 0;
+    if (filter) {
+        SymbolListHead* list = dsn_symbol_list(app, lib_symbol_slot());
+        int found = 0;
+        for (auto* s = list ? static_cast<SymbolDef*>(list->first) : nullptr; s && !found; s = sym_next(s))
+            found = sym_type(s) == filter;
+        if (!found) {
+            char text[96];
+            str_format(text, sizeof text, "There are no %s(s) in your symbol library", sym_type_name(filter));
+            MessageBox(owner, text, "Symbol", MB_OK);
+            return 0;
+        }
+    }
+    return ld_run_item(app, owner, buttons, kLdKindSymbol, filter);
+}
+
 int lib_save_dialog(AppState* app, HWND owner)
 {
     if (!app)
         return 0;
-    LdSave s{{app, ld_editor_kind(app, 0), 0, 0, ""}, 1};
+    LdSave s{{app, ld_editor_kind(app, 0), 0, 0, "", 0}, 1};
     LdDialog& d = s.base;
     d.slot = ld_current_slot(app, d.kind);
     const char* name = d.kind == kLdKindSymbol ? "SYMSAVE_DLG" : "LIBSAVE_DLG";
@@ -474,6 +557,41 @@ int symbol_type_dialog(AppState* app)
         return 0;
     cmd_macro_post(app, kLdMcSymSetType, type, 0, 0, 0, 0, nullptr);
     return 1;
+}
+
+int lib_symbol_border_dialog(AppState* app, HWND owner, int* spacing)
+{
+    if (!app)
+        return 2;
+    LdBorder b{app, 2, spacing ? *spacing : g_ld_border_spacing};
+    DialogBoxParam(nullptr, "SYMBOL_OUTLINE_DLG", owner, ld_border_proc, reinterpret_cast<LPARAM>(&b));
+    if (b.choice == 1) {
+        g_ld_border_spacing = b.spacing;
+        if (spacing)
+            *spacing = b.spacing;
+    }
+    return b.choice;
+}
+
+int lib_symbol_border_check(AppState* app)
+{
+    SymbolDef* doc = ld_symbol_document(app);
+    Box box{};
+    if (!doc || sym_box(doc, &box))
+        return 0;
+    int spacing = g_ld_border_spacing;
+    const int choice = lib_symbol_border_dialog(app, app->window ? app->window->main : nullptr, &spacing);
+    if (choice == 2)
+        return 12;
+    if (choice == 1) {
+        sym_items_box(doc, &box);
+        box.minx -= spacing;
+        box.miny -= spacing;
+        box.maxx += spacing;
+        box.maxy += spacing;
+        sym_box_set(doc, &box);
+    }
+    return 0;
 }
 
 int cmd_symbol_edit_change_symbol_type(AppState* app)

@@ -45,3 +45,13 @@ int lib_item_dialog(AppState* app, plat::HWND owner, int buttons, int kind);
 int lib_save_dialog(AppState* app, plat::HWND owner);
 // "CHGSYMBOL_DLG": 1 after OK ("SymSetType@").
 int symbol_type_dialog(AppState* app);
+// SYMBOL_DLG showing only symbols of the type (0 all): 0 without opening it
+// when the symbol library has none ("There are no %s(s) in your symbol
+// library"), else as lib_item_dialog.
+int lib_symbol_dialog(AppState* app, plat::HWND owner, int buttons, int type);
+// "SYMBOL_OUTLINE_DLG": 0 save as is, 1 add a border of *spacing (database
+// units) and save, 2 cancel the save.
+int lib_symbol_border_dialog(AppState* app, plat::HWND owner, int* spacing);
+// Before the Symbol editor saves: a symbol without a border asks how to go
+// on; 12 when the save is cancelled, else 0 (the border added when asked).
+int lib_symbol_border_check(AppState* app);

@@ -1,6 +1,7 @@
 // Dialog templates of the library item dialogs: choosing an item
 // (LIBITEM_DLG, SYMBOL_DLG), naming one for Save As (LIBSAVE_DLG,
-// SYMSAVE_DLG) and a symbol's type (CHGSYMBOL_DLG).
+// SYMSAVE_DLG), a symbol's type (CHGSYMBOL_DLG) and a symbol saved without a
+// border (SYMBOL_OUTLINE_DLG).
 #include "design/lib_dialogs.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -111,6 +112,28 @@ DialogTemplate ld_res_symbol_type()
     return t;
 }
 
+DialogTemplate ld_res_symbol_outline()
+{
+    DialogTemplate t;
+    t.name = "SYMBOL_OUTLINE_DLG";
+    t.caption = "Missing Symbol Border Treatment";
+    t.cx = 220;
+    t.cy = 130;
+    t.items = {
+        res_item(-1, "STATIC", "The symbol has no border.  A border is", 8, 8, 204, 10),
+        res_item(-1, "STATIC", "required before being added to a panel.", 8, 18, 204, 10),
+        res_item(kLibDlgAsIs, "BUTTON", "Save Data As Is", 12, 36, 120, 10, kLdResRadio | WS_GROUP),
+        res_item(kLibDlgAddBorder, "BUTTON", "Add Border and Save", 12, 50, 120, 10, kLdResRadio),
+        res_item(kLibDlgCancelSave, "BUTTON", "Cancel Save Operation", 12, 64, 120, 10, kLdResRadio),
+        res_item(-1, "STATIC", "Spacing:", 24, 82, 40, 10),
+        res_item(kLibDlgSpacing, "EDIT", "", 66, 80, 60, 12, kLdResEdit),
+        res_item(kLibDlgUnits, "STATIC", "", 130, 82, 40, 10),
+        ld_res_ok(50, 106),
+        ld_res_cancel(112, 106),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_design_lib_templates()
@@ -120,4 +143,5 @@ void res_register_design_lib_templates()
     register_dialog_template(ld_res_save());
     register_dialog_template(ld_res_symbol_save());
     register_dialog_template(ld_res_symbol_type());
+    register_dialog_template(ld_res_symbol_outline());
 }

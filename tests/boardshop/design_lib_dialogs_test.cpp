@@ -144,4 +144,48 @@ TEST_F(DesignLibDialogs, SymbolSaveAndSymbolTypeDialogsPostTheirTypes)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// A symbol without a border: a negative spacing is refused and the dialog
+// stays; "Add Border and Save" grows the items' extents by the spacing;
+// "Cancel Save Operation" stops the save; a symbol with a border asks
+// nothing.
+TEST_F(DesignLibDialogs, SymbolBorderCheckRefusesNegativeSpacingAndAddsTheBorder)
+{
+    state->current_editor = kEditorSymbol;
+    auto* doc = static_cast<SymbolDef*>(state->design->words[14]);
+    ASSERT_NE(doc, nullptr);
+    const Box none{0, 0, 0, 0};
+    sym_box_set(doc, &none);
+    Box items{};
+    sym_items_box(doc, &items);
+    const std::string spacing = unit_format_db_cur_trimmed(state, 254000);
+    plat::expect_dialog("SYMBOL_OUTLINE_DLG",
+                        {type(kLibDlgSpacing, "-1"), click(kLibDlgOk), type(kLibDlgSpacing, spacing), click(kLibDlgOk)});
+    plat::expect_box("Border Spacing must be a non-negative number", plat::kDefaultButton);
+    EXPECT_EQ(lib_symbol_border_check(state), 0);
+    Box box{};
+    ASSERT_EQ(sym_box(doc, &box), 1);
+    EXPECT_EQ(box.minx, items.minx - 254000);
+    EXPECT_EQ(box.maxy, items.maxy + 254000);
+    EXPECT_EQ(box.maxx, items.maxx + 254000);
+    EXPECT_EQ(box.miny, items.miny - 254000);
+    // a border is set now: nothing is asked
+    EXPECT_EQ(lib_symbol_border_check(state), 0);
+
+    sym_box_set(doc, &none);
+    plat::expect_dialog("SYMBOL_OUTLINE_DLG", {check(kLibDlgCancelSave), click(kLibDlgOk)});
+    EXPECT_EQ(lib_symbol_border_check(state), 12);
+    EXPECT_EQ(sym_box(doc, &box), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// Asking for a symbol type the library lacks names the type and opens no
+// dialog.
+TEST_F(DesignLibDialogs, SymbolDialogForAMissingTypeSaysSo)
+{
+    plat::expect_box("There are no Fiducial(s) in your symbol library", plat::kDefaultButton);
+    EXPECT_EQ(lib_symbol_dialog(state, owner(), 0, 3), 0);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"There are no Fiducial(s) in your symbol library"}));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
