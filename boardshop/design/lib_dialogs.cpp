@@ -414,6 +414,21 @@ LRESULT ld_type_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+// a spacing of 0 or more in the current units; the refusal shown else
+int ld_spacing(HWND dlg, AppState* app, std::int32_t* out)
+{
+    char text[64] = "";
+    GetDlgItemText(dlg, kLibDlgSpacing, text, sizeof text);
+    double value = 0;
+    int index = 0;
+    if (!num_parse_field(text, &value, &index) || value < 0) {
+        MessageBox(dlg, "Border Spacing must be a non-negative number", "Border Spacing Error", MB_OK);
+        return 0;
+    }
+    *out = unit_parse_to_db_cur(app, text);
+    return 1;
+}
+
 struct LdBorder {
     AppState* app;
     int choice;
@@ -452,17 +467,99 @@ LRESULT ld_border_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         }
         if (id != IDOK && id != kLibDlgOk)
             return 0;
-        char text[64] = "";
-        GetDlgItemText(dlg, kLibDlgSpacing, text, sizeof text);
-        double value = 0;
-        int index = 0;
-        if (!num_parse_field(text, &value, &index) || value < 0) {
-            MessageBox(dlg, "Border Spacing must be a non-negative number", "Border Spacing Error", MB_OK);
+        if (!ld_spacing(dlg, b->app, &b->spacing))
             return 1;
-        }
-        b->spacing = unit_parse_to_db_cur(b->app, text);
         b->choice = IsDlgButtonChecked(dlg, kLibDlgAsIs) ? 0 : IsDlgButtonChecked(dlg, kLibDlgCancelSave) ? 2 : 1;
         EndDialog(dlg, 1);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+const char* const kLdTreatments[] = {"All Layers", "All Electrical Layers", "All Layers of Type", "Current Layer"};
+
+struct LdDrawToSymbol {
+    AppState* app;
+    int treatment;
+    std::int32_t spacing;
+    int type;
+    char name[kLdNameChars];
+};
+
+int g_ld_treatment = 0;  // the previous layer treatment's index
+
+
+// the Draw To Symbol name checks; 1 when the name may be used
+int ld_draw_name_ok(HWND dlg, LdDrawToSymbol* d)
+{
+    char text[262] = "";
+    GetDlgItemText(dlg, kLibDlgSymbolName, text, sizeof text);
+    const char* why = nullptr;
+    if (!text[0])
+        why = "Blank Name is Illegal";
+    else if (!dsn_trim(text)[0])
+        why = "Symbol name cannot be all blanks";
+    else if (std::strchr(text, ' '))
+        why = "Spaces are Illegal";
+    if (why) {
+        MessageBox(dlg, why, "Draw To Symbol", MB_OK);
+        return 0;
+    }
+    str_copy_n(d->name, text, sizeof d->name);
+    if (sym_find(dsn_symbol_list(d->app, 0), d->name) &&
+        MessageBox(dlg, "Symbol already exists. Overwrite it?", "Draw To Symbol", MB_OKCANCEL) != IDOK)
+        return 0;
+    return 1;
+}
+
+LRESULT ld_draw_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* d = reinterpret_cast<LdDrawToSymbol*>(GetWindowLongPtr(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtr(dlg, DWLP_USER, lp);
+        d = reinterpret_cast<LdDrawToSymbol*>(lp);
+        SendDlgItemMessage(dlg, kLibDlgSymbolName, EM_LIMITTEXT, 261, 0);
+        SymbolListHead* list = dsn_symbol_list(d->app, 0);
+        for (auto* s = list ? static_cast<SymbolDef*>(list->first) : nullptr; s; s = sym_next(s))
+            SendDlgItemMessage(dlg, kLibDlgList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sym_name(s)));
+        CheckRadioButton(dlg, kLibDlgCoupon, kLibDlgTitleBlock, kLibDlgCoupon);
+        SetDlgItemText(dlg, kLibDlgSpacing, unit_format_db_cur_trimmed(d->app, g_ld_border_spacing));
+        SetDlgItemText(dlg, kLibDlgUnits, unit_name_cur(d->app));
+        for (const char* t : kLdTreatments)
+            SendDlgItemMessage(dlg, kLibDlgTreatment, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        SendDlgItemMessage(dlg, kLibDlgTreatment, CB_SETCURSEL, WPARAM(g_ld_treatment), 0);
+        return 1;
+    }
+    case WM_COMMAND: {
+        if (!d)
+            return 0;
+        const int id = LOWORD(wp);
+        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE) {
+            const int index = int(SendDlgItemMessage(dlg, kLibDlgList, LB_GETCURSEL, 0, 0));
+            char text[kLdNameChars] = "";
+            if (index >= 0)
+                SendDlgItemMessage(dlg, kLibDlgList, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
+            SetDlgItemText(dlg, kLibDlgSymbolName, text);
+            return 1;
+        }
+        if (id == IDCANCEL || id == kLibDlgCancel) {
+            EndDialog(dlg, 12);
+            return 1;
+        }
+        if (id != IDOK && id != kLibDlgOk)
+            return 0;
+        if (!ld_spacing(dlg, d->app, &d->spacing) || !ld_draw_name_ok(dlg, d))
+            return 1;
+        const int chosen = int(SendDlgItemMessage(dlg, kLibDlgTreatment, CB_GETCURSEL, 0, 0));
+        d->treatment = chosen >= 0 ? chosen + 1 : 4;
+        if (chosen >= 0)
+            g_ld_treatment = chosen;
+        g_ld_border_spacing = d->spacing;
+        d->type = ld_checked_type(dlg);
+        EndDialog(dlg, 0);
         return 1;
     }
     default:
@@ -557,6 +654,24 @@ int symbol_type_dialog(AppState* app)
         return 0;
     cmd_macro_post(app, kLdMcSymSetType, type, 0, 0, 0, 0, nullptr);
     return 1;
+}
+
+int draw_to_symbol_dialog(AppState* app, HWND owner, int* treatment, int* spacing, int* type, char* name)
+{
+    if (!app)
+        return 12;
+    LdDrawToSymbol d{app, 4, 0, 1, ""};
+    if (DialogBoxParam(nullptr, "DRAW2SYMBOL_DLG", owner, ld_draw_proc, reinterpret_cast<LPARAM>(&d)) != 0)
+        return 12;
+    if (treatment)
+        *treatment = d.treatment;
+    if (spacing)
+        *spacing = d.spacing;
+    if (type)
+        *type = d.type;
+    if (name)
+        str_copy_n(name, d.name, kLdNameChars);
+    return 0;
 }
 
 int lib_symbol_border_dialog(AppState* app, HWND owner, int* spacing)

@@ -52,6 +52,11 @@ int lib_symbol_dialog(AppState* app, plat::HWND owner, int buttons, int type);
 // "SYMBOL_OUTLINE_DLG": 0 save as is, 1 add a border of *spacing (database
 // units) and save, 2 cancel the save.
 int lib_symbol_border_dialog(AppState* app, plat::HWND owner, int* spacing);
+// "DRAW2SYMBOL_DLG": 0 on OK with the layer treatment (1 all layers, 2 all
+// electrical layers, 3 all layers of the type, 4 the current layer), the
+// border spacing (database units), the symbol type and the name (64 bytes);
+// 12 on Cancel.
+int draw_to_symbol_dialog(AppState* app, plat::HWND owner, int* treatment, int* spacing, int* type, char* name);
 // Before the Symbol editor saves: a symbol without a border asks how to go
 // on; 12 when the save is cancelled, else 0 (the border added when asked).
 int lib_symbol_border_check(AppState* app);

@@ -1,7 +1,8 @@
 // Dialog templates of the library item dialogs: choosing an item
 // (LIBITEM_DLG, SYMBOL_DLG), naming one for Save As (LIBSAVE_DLG,
-// SYMSAVE_DLG), a symbol's type (CHGSYMBOL_DLG) and a symbol saved without a
-// border (SYMBOL_OUTLINE_DLG).
+// SYMSAVE_DLG), a symbol's type (CHGSYMBOL_DLG), a symbol saved without a
+// border (SYMBOL_OUTLINE_DLG) and the Draw To Symbol settings
+// (DRAW2SYMBOL_DLG).
 #include "design/lib_dialogs.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -134,6 +135,33 @@ DialogTemplate ld_res_symbol_outline()
     return t;
 }
 
+DialogTemplate ld_res_draw_to_symbol()
+{
+    DialogTemplate t;
+    t.name = "DRAW2SYMBOL_DLG";
+    t.caption = "Draw To Symbol";
+    t.cx = 260;
+    t.cy = 200;
+    t.items = {
+        res_item(-1, "STATIC", "Symbol name:", 8, 8, 60, 10),
+        res_item(kLibDlgSymbolName, "EDIT", "", 70, 6, 182, 12, kLdResEdit),
+        res_item(kLibDlgList, "LISTBOX", "", 8, 24, 110, 120, kLdResList),
+        res_item(kLibDlgFrame, "BUTTON", "Symbol Type", 126, 24, 126, 70, BS_GROUPBOX),
+        res_item(kLibDlgCoupon, "BUTTON", "Coupon", 132, 36, 100, 10, kLdResRadio | WS_GROUP),
+        res_item(kLibDlgPinningHole, "BUTTON", "Pinning Hole", 132, 50, 100, 10, kLdResRadio),
+        res_item(kLibDlgFiducial, "BUTTON", "Fiducial", 132, 64, 100, 10, kLdResRadio),
+        res_item(kLibDlgTitleBlock, "BUTTON", "Title Block", 132, 78, 100, 10, kLdResRadio),
+        res_item(-1, "STATIC", "Border Spacing:", 126, 102, 60, 10),
+        res_item(kLibDlgSpacing, "EDIT", "", 188, 100, 40, 12, kLdResEdit),
+        res_item(kLibDlgUnits, "STATIC", "", 230, 102, 24, 10),
+        res_item(-1, "STATIC", "Layer Treatment", 126, 120, 100, 10),
+        res_item(kLibDlgTreatment, "COMBOBOX", "", 126, 132, 126, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        ld_res_ok(140, 178),
+        ld_res_cancel(200, 178),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_design_lib_templates()
@@ -144,4 +172,5 @@ void res_register_design_lib_templates()
     register_dialog_template(ld_res_symbol_save());
     register_dialog_template(ld_res_symbol_type());
     register_dialog_template(ld_res_symbol_outline());
+    register_dialog_template(ld_res_draw_to_symbol());
 }

@@ -188,4 +188,34 @@ TEST_F(DesignLibDialogs, SymbolDialogForAMissingTypeSaysSo)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+// Draw To Symbol: a spacing of -1 and a name of blanks are refused, an
+// existing name asks (Cancel keeps the dialog); OK gives the settings.
+TEST_F(DesignLibDialogs, DrawToSymbolChecksSpacingNameAndOverwrite)
+{
+    SymbolListHead* own = dsn_symbol_list(state, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(sym_append_new(own, "TAKEN"), nullptr);
+    const std::string spacing = unit_format_db_cur_trimmed(state, 127000);
+    plat::expect_dialog("DRAW2SYMBOL_DLG",
+                        {type(kLibDlgSpacing, "-1"), click(kLibDlgOk), type(kLibDlgSpacing, spacing),
+                         type(kLibDlgSymbolName, "   "), click(kLibDlgOk), select_text(kLibDlgList, "TAKEN"),
+                         click(kLibDlgOk), type(kLibDlgSymbolName, "NEWSYM"), check(kLibDlgTitleBlock),
+                         select_text(kLibDlgTreatment, "All Layers of Type"), click(kLibDlgOk)});
+    plat::expect_box("Border Spacing must be a non-negative number", plat::kDefaultButton);
+    plat::expect_box("Symbol name cannot be all blanks", plat::kDefaultButton);
+    plat::expect_box("Symbol already exists. Overwrite it?", plat::kEscape);
+    int treatment = 0, border = 0, kind = 0;
+    char name[64] = "";
+    EXPECT_EQ(draw_to_symbol_dialog(state, owner(), &treatment, &border, &kind, name), 0);
+    EXPECT_EQ(treatment, 3);
+    EXPECT_EQ(border, 127000);
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(name, "NEWSYM");
+    EXPECT_EQ(boxes().size(), 3u);
+
+    plat::expect_dialog("DRAW2SYMBOL_DLG", {click(kLibDlgCancel)});
+    EXPECT_EQ(draw_to_symbol_dialog(state, owner(), &treatment, &border, &kind, name), 12);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
