@@ -303,6 +303,13 @@ TEST_F(DesignMerge, FileMergePlacesTheFlattenedPart)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->footprint, fp);
     EXPECT_EQ(c->next, nullptr);
+    // the placed part carries copies of the merged pads and graphics, which
+    // the outputs draw
+    ASSERT_NE(c->pads, nullptr);
+    EXPECT_EQ(c->pads->count, 7);
+    ASSERT_NE(c->graphics, nullptr);
+    EXPECT_EQ(c->graphics->count, fp->graphics->count);
+    EXPECT_GT(c->graphics->count, 0);
 }
 
 }  // namespace
