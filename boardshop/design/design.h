@@ -228,6 +228,16 @@ int lib_symbol_library_path(AppState* app, char* path, char* name);
 int lib_symbols_load(AppState* app, int replace);
 // 0 saved; 1 not (the old file unchanged, "Disk Failure !" shown)
 int lib_symbols_save(AppState* app);
+// The items the CAM and NC editors (part, CAP) and the Panel editor (CAP,
+// symbol) add with, as "openlibitem@" chose them there; null when none.
+struct CapRec;
+FootprintDef* lib_current_part(int editor);
+CapRec* lib_current_cap(int editor);
+SymbolDef* lib_current_symbol(int editor);
+// drops every editor's reference to the item, or to every item of a slot of
+// the kind (before it is emptied)
+void lib_current_forget(const void* item);
+void lib_current_forget_slot(AppState* app, int kind, int slot);
 
 // ==== Footprint definitions and their lists (design/lib_fp.cpp) ============
 struct Box;
@@ -293,6 +303,7 @@ FootprintDef* dsn_part_footprint(AppState* app);
 
 struct LayerRec;
 struct ListHead;
+struct NcToolTable;
 
 // the keyword text at that index (0..kDsnKeywordCount-1) of the format's table
 const char* dsn_keyword(int index);
@@ -371,8 +382,27 @@ const DsnLayerMapEntry* dsn_layermap_nth(int index);
 // makes the entries the load's layer map (file layers without an entry keep
 // the design's layer of their number)
 void dsn_layermap_install();
+// A merge's renumbering of the file's tool references on a file NC layer
+// mapped onto an existing layer, and of its mill-tab ids (0: the tab was
+// dropped); outside a merge the numbers stand as they are.
 int dsn_map_tool_table(int tool, int layer_number);
 int dsn_map_mill_tab(int id);
+// "*MILL_TABS" of a merged file: each tab found among the design's or added
+// with the next id (none past 99), recorded in the merge's tab map
+int dsn_map_mill_tabs_read(AppState* app, std::FILE* stream);
+// the base name the last merge read
+const char* dsn_merge_last_file();
+// Older tool sections (after their head, a DK_S_ index): into the table, or
+// with none into the design's "Drill Tools" or "Mill Tools"; 1 when a word
+// other than a record ended the section, 0 at the end of the file. The
+// fixture form reads a "*DRILLTOOLS1" of a test-fixture rule block into
+// "Test Fixture Drill Tools".
+int dsn_read_old_tool_section(AppState* app, NcToolTable* table, std::FILE* stream, int head);
+int dsn_read_old_tools(AppState* app, std::FILE* stream, int head);
+int dsn_read_fixture_old_drill_tools(AppState* app, std::FILE* stream);
+// a merged file older than the tool-table sections: its old tool sections
+// give the mapped drill and mill layers their tools; the position is kept
+int dsn_merge_old_tools(AppState* app, std::FILE* stream);
 // the reference when 0 or a defined step-and-repeat number, else 0 (and the
 // load notes that an invalid reference was reset)
 int dsn_check_sr_ref(int reference);
@@ -797,6 +827,8 @@ int dsn_merge_prepare();
 void dsn_merge_release();
 int dsn_merge_padstack_map(int number);
 int dsn_merge_fold_padstacks(AppState* app);
+// padstacks the folds of this merge dropped for want of a blank one
+int dsn_merge_padstacks_dropped();
 
 // Attribute blocks and record texts (texts written quoted and escaped).
 int dsn_write_record_texts(int keyword, const char* text1, const char* text2, const char* text3,

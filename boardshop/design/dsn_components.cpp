@@ -5,6 +5,7 @@
 
 #include "design/design.h"
 #include "design/dsn_items.h"
+#include "design/dsn_load.h"
 #include "frame/frame.h"
 #include "model/model.h"
 
@@ -39,14 +40,16 @@ int dsn_read_component(AppState* app, int mode, std::FILE* stream)
     if (!dsn_read_word(stream, name, sizeof name))
         return 1;
     name[15] = '\0';
-    FootprintDef* footprint = lib_footprint_find(dsn_footprint_list(app, 0), name);
+    // a merge's components and their footprints stay among its own lists
+    LibList* merged = mode != 0 ? dsn_merge_footprints() : nullptr;
+    FootprintDef* footprint = lib_footprint_find(merged ? merged : dsn_footprint_list(app, 0), name);
     if (!footprint) {
         // The record's inner sections belong to no component: pass over them
         // all, so none lands in the design.
         dsn_skip_section(stream, DK_S_END_CMP);
         return 1;
     }
-    ListHead* list = dsn_component_list(app);
+    ListHead* list = merged ? dsn_merge_components() : dsn_component_list(app);
     Component* c = cmp_create(app, list, footprint, 0, 0, 0.0, 0, nullptr, nullptr);
     if (!c)
         return 1;

@@ -148,6 +148,8 @@ int dspt_composites(AppState* app, std::FILE* f, int head)
     return dsn_read_composite_states(app, f);
 }
 
+int dspt_old_tools(AppState* app, std::FILE* f, int head) { return dsn_read_old_tools(app, f, head); }
+
 int dspt_layer_sets(AppState* app, std::FILE* f, int) { return dsn_read_layer_sets(app, f); }
 
 int dspt_padstacks(AppState* app, std::FILE* f, int head)
@@ -246,8 +248,8 @@ const DsptRow kDsptRows[] = {
     {DSPT_H2(DK_S_COMPOSITES, DK_S_COMPOSITE_STATES), dspt_composites, -1, 0, 0},
     {DSPT_H1(DK_S_LAYER_SETS), dspt_layer_sets, -1, 0, 0},
     {DSPT_H2(DK_S_PADSTACKS, DK_S_PADSTKS), dspt_padstacks, -1, 0, 0},
-    {DSPT_H2(DK_S_MILLTOOLS, DK_S_MILLTOOLS1), nullptr, -1, DK_S_END_MILLTOOLS, 0},
-    {DSPT_H2(DK_S_DRILLTOOLS, DK_S_DRILLTOOLS1), nullptr, -1, DK_S_END_DRILLTOOLS, 0},
+    {DSPT_H2(DK_S_MILLTOOLS, DK_S_MILLTOOLS1), dspt_old_tools, -1, 0, 0},
+    {DSPT_H2(DK_S_DRILLTOOLS, DK_S_DRILLTOOLS1), dspt_old_tools, -1, 0, 0},
     {DSPT_H1(DK_S_ERROR_LISTS), dspt_error_lists, -1, 0, 0},
     {DSPT_H3(DK_S_ACID_TRAP_ERROR, DK_S_SLIVER_ERROR, DK_S_STARVED_THERMAL_ERROR), dspt_old_errors, -1, 0, 0},
     {DSPT_H2(DK_S_BRIDGE_ERROR, DK_S_LYR_COMPARE_ERROR), dspt_old_errors, -1, 0, 0},

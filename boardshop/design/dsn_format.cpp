@@ -499,19 +499,6 @@ void dsn_set_load_layer_map(LayerRec* const* map, int count)
     g_dfmt_load.layer_map_count = map ? count : 0;
 }
 
-// Tool-table and mill-tab maps exist only during a merge; without one the
-// numbers stand as they are.
-int dsn_map_tool_table(int tool, int layer_number)
-{
-    (void)layer_number;
-    return tool;
-}
-
-int dsn_map_mill_tab(int id)
-{
-    return id;
-}
-
 int dsn_check_sr_ref(int reference)
 {
     if (reference == 0)

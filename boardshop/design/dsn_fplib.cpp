@@ -6,6 +6,7 @@
 #include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/dsn_items.h"
+#include "design/dsn_load.h"
 #include "design/footprint.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -23,7 +24,10 @@ int fp_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword
 
 LibList* fp_list_of_index(AppState* app, int list_index)
 {
-    // A merge reads into its own list; until merging exists it is list 0.
+    // a merge reads into its own list
+    if (list_index < 0)
+        if (LibList* merged = dsn_merge_footprints())
+            return merged;
     return dsn_footprint_list(app, list_index < 0 ? 0 : list_index);
 }
 

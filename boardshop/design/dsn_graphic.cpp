@@ -4,6 +4,7 @@
 // and written from an Item list.
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/dsn_items.h"
 #include "frame/cmd.h"
@@ -134,10 +135,10 @@ int gr_attribute_record(AppState* app, const char* word, std::FILE* stream, int 
         if (dsn_read_int(stream, &v))
             r.attr.width = v;
     } else if (gr_is(word, DK_APERID)) {
-        // Merges translate D-codes through their aperture remap; a plain
-        // load keeps them as stored.
+        // a merge's apertures may have moved: the file's index is resolved
+        // (a plain load keeps it as stored)
         if (dsn_read_int(stream, &v))
-            r.attr.dcode = v;
+            r.attr.dcode = apt_table_resolve(app->apertures, v);
     } else if (gr_is(word, DK_FILL)) {
         if (dsn_read_int(stream, &v))
             r.attr.flags = v;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "frame/frame.h"
 
@@ -24,3 +25,14 @@ struct DsnLoadState {
 };
 
 DsnLoadState* dsn_load_state();
+
+struct LibList;
+struct ListHead;
+// A running design merge (dsn_merge.cpp): the lists its section readers put
+// the merged file's components, vias and footprints into; null outside one.
+ListHead* dsn_merge_components();
+ListHead* dsn_merge_vias();
+LibList* dsn_merge_footprints();
+// the end of a load: old NC layer types converted, tool tables linked and
+// the NC checks with their "Read PCB" messages (dsn_read.cpp)
+void dsn_read_post_nc(AppState* app, std::FILE* stream);

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <set>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "design/dsn_items.h"
+#include "design/dsn_load.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "testfix/testfix.h"
@@ -34,9 +36,11 @@ LayerRec* net_layer_of_number(AppState* app, int number)
 }
 
 // The padstack of a file's number; none for -1 and for numbers outside the
-// table (a damaged file).
+// table (a damaged file). A merge's numbers go through its padstack map.
 Padstack* net_padstack_of_number(AppState* app, int number)
 {
+    if (dsn_merge_footprints())
+        number = dsn_merge_padstack_map(number);
     if (number < 0 || number >= kPadstackCount || !app->padstack_tables[0])
         return nullptr;
     return pst_nth(app->padstack_tables[0], number);
@@ -90,7 +94,8 @@ int net_read_pad_records(AppState* app, ListHead* pads, NetRec* net, std::FILE* 
         if (dsn_read_ints(stream, f, n) != n)
             return 0;
         LayerRec* layer = net_layer_of_number(app, f[2]);
-        PadNode* pad = pad_create(app, pads, f[0], f[1], layer, f[3], net, mode != 1);
+        PadNode* pad = pad_create(app, pads, f[0], f[1], layer, apt_table_resolve(app->apertures, f[3]), net,
+                                  mode != 1);
         pad_set_sr(pad, dsn_check_sr_ref(f[4]));
         if (with_id) {
             pad_set_id(pad, f[5]);
@@ -147,7 +152,7 @@ int net_read_pin_records(AppState* app, Component* component, ListHead* pins, in
             if (dsn_read_ints(stream, kd, 2) != 2)
                 return 0;
             kind = kd[0];
-            dcode = kd[1];
+            dcode = apt_table_resolve(app->apertures, kd[1]);
         }
         if (form >= 2 && !dsn_read_int(stream, &side))
             return 0;
@@ -369,7 +374,9 @@ int dsn_read_nets(AppState* app, int mode, FootprintDef* footprint, std::FILE* s
         ListHead* pads = mode == 0 ? net_pads(net)
                          : mode < 0 ? pad_list_of_editor(app, nullptr)
                                     : lib_fp_pads(footprint);
-        ListHead* vias = mode == 0 ? net_vias(net) : dsn_via_list(app);
+        ListHead* vias = mode == 0                       ? net_vias(net)
+                         : mode > 0 && dsn_merge_vias() ? dsn_merge_vias()
+                                                        : dsn_via_list(app);
         ListHead* nc_data = mode > 0 ? lib_fp_nc_data(footprint) : nullptr;
         int ended = 0;
         while (!ended && dsn_read_word(stream, word, sizeof word)) {

@@ -3,6 +3,7 @@
 // tools, plating, drill size, layer-set span and attributes.
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "design/design.h"
 #include "design/dsn_items.h"
 #include "frame/frame.h"
@@ -19,6 +20,7 @@ constexpr int kPstNameChars = 16;
 // them went in the design's table (-1 none).
 PadstackTable* g_pst_merge_table = nullptr;
 int g_pst_merge_map[kPstCount];
+int g_pst_merge_dropped = 0;
 
 int pst_word_is(const char* word, int keyword) { return str_icompare(word, dsn_keyword(keyword)) == 0; }
 
@@ -73,8 +75,10 @@ void pst_read_pairs(AppState* app, Padstack* padstack, std::FILE* stream, int co
         std::int32_t pair[2];
         if (dsn_read_ints(stream, pair, 2) != 2)
             return;
+        // a merge's apertures may have moved: the file's index is resolved
         if (padstack)
-            pst_set_layer_dcode(padstack, pst_layer_of_number(app, pair[0]), pair[1]);
+            pst_set_layer_dcode(padstack, pst_layer_of_number(app, pair[0]),
+                                apt_table_resolve(app->apertures, pair[1]));
     }
 }
 
@@ -240,6 +244,7 @@ int dsn_merge_prepare()
     g_pst_merge_table = pst_table_new(kPstCount);
     for (int& entry : g_pst_merge_map)
         entry = -1;
+    g_pst_merge_dropped = 0;
     return g_pst_merge_table ? 1 : 0;
 }
 
@@ -248,6 +253,11 @@ void dsn_merge_release()
     if (g_pst_merge_table)
         pst_table_free(g_pst_merge_table);
     g_pst_merge_table = nullptr;
+}
+
+int dsn_merge_padstacks_dropped()
+{
+    return g_pst_merge_dropped;
 }
 
 int dsn_merge_padstack_map(int number)
@@ -268,8 +278,10 @@ int dsn_merge_fold_padstacks(AppState* app)
         Padstack* target = pst_find_merge_equal(design, merged);
         if (!target) {
             target = pst_find_blank_unused(design);
-            if (!target)
-                continue;  // the table is full: the padstack is dropped
+            if (!target) {
+                ++g_pst_merge_dropped;  // the table is full: the padstack is dropped
+                continue;
+            }
             pst_copy(target, merged);
             pst_name_from_dcode(app, target);
         }

@@ -27,9 +27,11 @@ CompositeList* dread_composites(AppState* app)
     return app->design ? static_cast<CompositeList*>(app->design->words[kRdCompositesWord]) : nullptr;
 }
 
+} // namespace
+
 // Old NC layer types (9 plated drill, 10 mill, 15 unplated drill) become NC
 // data layers.
-void dread_post_nc(AppState* app, std::FILE* stream)
+void dsn_read_post_nc(AppState* app, std::FILE* stream)
 {
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next)
         if (l->type == 9 || l->type == 10 || l->type == 15)
@@ -50,6 +52,8 @@ void dread_post_nc(AppState* app, std::FILE* stream)
     if (!nc_tables_order_ok(app))
         ui_message_box_timed(app, "Invalid Tool Export Order found and reset!", "Read PCB", 48, kRdTimedSeconds);
 }
+
+namespace {
 
 // Layers of each type numbered from 0 in list order.
 void dread_number_within_types(AppState* app)
@@ -97,7 +101,7 @@ int dsn_read(AppState* app, int flags, std::FILE* stream)
             dsn_free_load_maps(app);
         else
             dsn_set_load_layer_map(nullptr, 0);
-        dread_post_nc(app, stream);
+        dsn_read_post_nc(app, stream);
         dread_complete(app);
     }
     ui_toolbar_invalidate(app);

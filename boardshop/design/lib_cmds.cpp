@@ -2,6 +2,7 @@
 // reading a library file into a slot, writing a slot back as a library file,
 // the program-wide symbol library file, and the drawing-attribute commands
 // of the library editors.
+#include <algorithm>
 #include <cstring>
 
 #include "aperture/aperture.h"
@@ -13,6 +14,7 @@
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "plat/msgbox.h"
 
 namespace {
@@ -168,14 +170,53 @@ int mc_11070(AppState* app, int slot)
     return 1;
 }
 
-int mc_lib_setextlib(AppState* app, int kind, int slot, int merge, const char* path)
+namespace {
+
+// The load map of a part library read with layer mapping: each layer number
+// goes to the design layer's mirror partner when it has one other than
+// itself, else to the design's first layer of its type (the library's own
+// type when the file lists its layers; a type the design lacks gets a new
+// layer).
+void lib_map_library_layers(AppState* app, const char* path)
+{
+    if (!dsn_layermap_active() && dsn_layermap_start(app, path) != 0)
+        return;
+    ListHead* design = app->lists[0];
+    ListHead* external = dsn_external_layers();
+    const int highest = std::max(lyr_max_number(design), external ? lyr_max_number(external) : -1);
+    for (int n = 0; n <= highest; ++n) {
+        if (dsn_layermap_find(n))
+            continue;  // the caller mapped it
+        LayerRec* own = lyr_find_existing(design, n);
+        LayerRec* ext = external ? lyr_find_existing(external, n) : nullptr;
+        if (own && own->partner && own->partner != own) {
+            dsn_layermap_to_layer(app, n, own->partner->number);
+            continue;
+        }
+        if (!own && !ext)
+            continue;
+        const int type = ext ? ext->type : own->type;
+        LayerRec* same = nullptr;
+        for (LayerRec* l = lyr_nth(design, 0); l && !same; l = l->next)
+            if (l->type == type)
+                same = l;
+        if (same)
+            dsn_layermap_to_layer(app, n, same->number);
+        else if (ext)
+            dsn_layermap_to_new(app, n, type);
+    }
+    dsn_layermap_install();
+}
+
+int lib_read_into_slot(AppState* app, int kind, int slot, int merge, const char* path, int with_map)
 {
     if (!app || !path || !*path)
         return 0;
     std::FILE* f = std::fopen(path, "r");
     if (!f)
         return 0;
-    kind = lib_kind_in_editor(app, kind);
+    if (!with_map)
+        kind = lib_kind_in_editor(app, kind);
     slot = lib_slot_of(slot);
     if (!merge) {
         // emptying the slot would free records still placed or drawn with
@@ -184,16 +225,27 @@ int mc_lib_setextlib(AppState* app, int kind, int slot, int merge, const char* p
             ui_message_box(app, "Items of this library are in use.\nThe library is not replaced.", "Library");
             return 0;
         }
+        // the editors' current items must not point into the emptied slot
+        lib_current_forget_slot(app, kind, slot);
         lib_slot_clear(app, kind, slot);
     }
     ui_cursor_wait();
     ui_flash(app, "Loading %s", path);
+    if (with_map) {
+        lib_map_library_layers(app, path);
+        apt_table_begin_merge(app);
+    }
     if (kind == kLibKindPart)
         dsn_read_part_library_file(app, slot, f);
     else if (kind == kLibKindCap)
         dsn_read_cap_library_file(app, slot, f);
     else
         dsn_read_symbol_library_file(app, slot, merge ? 0 : 1, f);
+    if (with_map) {
+        if (apt_table_is_merge(app->apertures))
+            apt_table_end_merge(app);
+        dsn_free_load_maps(app);
+    }
     if (!merge)
         lib_slot_set_path(app, kind, slot, path);
     std::fclose(f);
@@ -201,6 +253,18 @@ int mc_lib_setextlib(AppState* app, int kind, int slot, int merge, const char* p
     ui_cursor_arrow();
     ui_title_update(app);
     return 1;
+}
+
+}  // namespace
+
+int mc_lib_setextlib(AppState* app, int kind, int slot, int merge, const char* path)
+{
+    return lib_read_into_slot(app, kind, slot, merge, path, 0);
+}
+
+int mc_lib_setextpartlib_wmap(AppState* app, int slot, int merge, const char* path)
+{
+    return lib_read_into_slot(app, kLibKindPart, slot, merge, path, 1);
 }
 
 int mc_saveaslib(AppState* app, int kind, int slot, const char* path)

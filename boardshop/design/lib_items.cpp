@@ -93,7 +93,98 @@ SymbolDef* libitem_store_symbol(AppState* app, SymbolListHead* list, SymbolDef* 
     return symbol;
 }
 
+// The items the CAM, NC and Panel editors add with, per editor.
+struct LibItemCurrent {
+    FootprintDef* part;
+    CapRec* cap;
+    SymbolDef* symbol;
+};
+LibItemCurrent g_libitem_current[kEditorCount];
+
+LibItemCurrent* libitem_current(int editor)
+{
+    return editor >= 0 && editor < kEditorCount ? &g_libitem_current[editor] : nullptr;
+}
+
+// openlibitem@ outside the library editors: the item becomes the editor's
+// current part, CAP or symbol
+int libitem_open_current(AppState* app, int kind, const char* name)
+{
+    LibItemCurrent* current = libitem_current(app->current_editor);
+    const int editor = app->current_editor;
+    if (kind == 2 && (editor == kEditorCam || editor == kEditorNc)) {
+        FootprintDef* part = lib_footprint_find(dsn_footprint_list(app, app->part_library_slot), name);
+        if (!part)
+            return 0;
+        current->part = part;
+        return 1;
+    }
+    if (kind == 1 && (editor == kEditorCam || editor == kEditorNc || editor == kEditorPanel)) {
+        CapRec* cap = cap_find(dsn_cap_list(app, cap_current_library()), name);
+        if (!cap)
+            return 0;
+        current->cap = cap;
+        return 1;
+    }
+    if (kind == 3 && editor == kEditorPanel) {
+        SymbolDef* symbol = sym_find(libitem_symbols(app), name);
+        if (!symbol)
+            return 0;
+        current->symbol = symbol;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+FootprintDef* lib_current_part(int editor)
+{
+    LibItemCurrent* c = libitem_current(editor);
+    return c ? c->part : nullptr;
+}
+
+CapRec* lib_current_cap(int editor)
+{
+    LibItemCurrent* c = libitem_current(editor);
+    return c ? c->cap : nullptr;
+}
+
+SymbolDef* lib_current_symbol(int editor)
+{
+    LibItemCurrent* c = libitem_current(editor);
+    return c ? c->symbol : nullptr;
+}
+
+void lib_current_forget(const void* item)
+{
+    for (LibItemCurrent& c : g_libitem_current) {
+        if (c.part == item)
+            c.part = nullptr;
+        if (c.cap == item)
+            c.cap = nullptr;
+        if (c.symbol == item)
+            c.symbol = nullptr;
+    }
+}
+
+void lib_current_forget_slot(AppState* app, int kind, int slot)
+{
+    if (!app)
+        return;
+    if (kind == 2) {
+        for (FootprintDef* fp = lib_fp_first(dsn_footprint_list(app, slot)); fp; fp = lib_fp_next(fp))
+            lib_current_forget(fp);
+    } else if (kind == 1) {
+        LibList* list = dsn_cap_list(app, slot);
+        for (CapRec* cap = list ? cap_first(list) : nullptr; cap; cap = cap->next)
+            lib_current_forget(cap);
+    } else {
+        SymbolListHead* list = dsn_symbol_list(app, slot);
+        for (auto* s = list ? static_cast<SymbolDef*>(list->first) : nullptr; s; s = sym_next(s))
+            lib_current_forget(s);
+    }
+}
 
 int mc_newlibitem(AppState* app)
 {
@@ -120,7 +211,7 @@ int mc_newlibitem(AppState* app)
     return 1;
 }
 
-int mc_openlibitem(AppState* app, int, const char* name)
+int mc_openlibitem(AppState* app, int kind, const char* name)
 {
     if (!app || !name)
         return 0;
@@ -155,7 +246,7 @@ int mc_openlibitem(AppState* app, int, const char* name)
         break;
     }
     default:
-        return 0;
+        return libitem_open_current(app, kind, name);
     }
     libitem_name_editor(app, name);
     return 1;
@@ -222,6 +313,7 @@ int mc_deletelibitem(AppState* app, int slot, const char* name)
             // a part still placed would leave its components with freed lists
             if (part->use_count > 0)
                 return 0;
+            lib_current_forget(part);
             lib_fp_delete(app, list, part, 1);
             return 1;
         }
@@ -229,6 +321,7 @@ int mc_deletelibitem(AppState* app, int slot, const char* name)
     if (editor == kEditorCap || editor == kEditorCam) {
         LibList* list = dsn_cap_list(app, slot);
         if (CapRec* cap = cap_find(list, name)) {
+            lib_current_forget(cap);
             cap_delete(app, list, cap, 1);
             return 1;
         }
@@ -238,6 +331,7 @@ int mc_deletelibitem(AppState* app, int slot, const char* name)
         SymbolDef* symbol = sym_find(list, name);
         if (!symbol || libitem_symbol_placed(app, symbol))
             return 0;
+        lib_current_forget(symbol);
         sym_remove(app, list, symbol);
         lib_symbols_changed(app);
         return 1;

@@ -4,11 +4,6 @@
 
 #include "plat/standin.h"
 
-int dsn_merge(AppState*, const char*, std::FILE*, FootprintDef*)
-{
-    STANDIN();
-    return 1;
-}
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_info_notes(AppState*) { STANDIN(); return 0; }
 int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
@@ -36,12 +31,6 @@ int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
 int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
 int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
-int cmd_symbol_edit_change_symbol_type(AppState*) { STANDIN(); return 0; }
-int mc_lib_setextpartlib_wmap(AppState*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }

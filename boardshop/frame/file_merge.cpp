@@ -124,6 +124,10 @@ int file_merge(AppState* state, int x, int y, int mode, const char* path)
         Component* c = cmp_create(state, dsn_component_list(state), footprint, x, y, rotation, 0,
                                   lib_fp_pins(footprint), nullptr);
         if (c) {
+            // the placed part carries its own copies of the merged pads and
+            // graphics, as every placed shared part does
+            cmp_unshare_pads(state, c);
+            cmp_replace_graphics(state, c, lib_fp_graphics(footprint));
             draw_component(state, c, 0);
             placed = 1;
         }

@@ -2,6 +2,7 @@
 // information dialog.
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design/lib_dialogs.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
 #include "photoplot/gbr_export.h"
@@ -111,4 +112,5 @@ void app_register_templates()
     res_register_fabrules_templates();
     res_register_odb_templates();
     res_register_checks_templates();
+    res_register_design_lib_templates();
 }

@@ -111,6 +111,7 @@ TEST_F(FrameMergeDesign, FailedReadOfANewPartLeavesNoPart)
 {
     std::string part;
     const std::string path = merge_file("pad.pcb", &part);
+    plat::expect_box("Merge Aborted", plat::kDefaultButton);
     plat::expect_box("File Merge", plat::kDefaultButton);
     EXPECT_EQ(file_merge(state, 1000, 2000, 11, path.c_str()), 0);
     EXPECT_EQ(boxes("File Merge", "Failed on Reading PCB file, Operation aborted"), 1);
@@ -132,6 +133,7 @@ TEST_F(FrameMergeDesign, FailedRefreshKeepsTheOldContents)
     fp->anchor_x = 1234;
     fp->height = 77;
     ListHead* graphics = fp->graphics;
+    plat::expect_box("Merge Aborted", plat::kDefaultButton);
     plat::expect_box("File Merge", plat::kDefaultButton);
     EXPECT_EQ(file_merge(state, 0, 0, 10, path.c_str()), 0);
     EXPECT_EQ(boxes("File Merge", "Failed on Reading PCB file, Operation aborted"), 1);
