@@ -20,7 +20,6 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
 int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_check_mill(AppState*) { STANDIN(); return 0; }
-int cmd_nc_add_drill_hit(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_add_drilled_circle(AppState*, int, int, int)
 {
     STANDIN();
@@ -144,9 +143,6 @@ int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
     return 0;
 }
 int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
-int cmd_nced_add_drill_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nced_info_find_tabs(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nced_info_find_tool(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
@@ -173,11 +169,6 @@ int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_add_drilled_text(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
 {
     STANDIN();
@@ -271,13 +262,3 @@ int park_positions_read(std::FILE* stream, void*)
     return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
 }
 int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }
-int nced_add_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
-int nced_remove_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
-
-// The NC commands' feedback drawing, reached through the frame's feedback.
-int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
-                     std::intptr_t, std::intptr_t)
-{
-    STANDIN();
-    return 0;
-}

@@ -6,79 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
-#include "model/model.h"
-#include "model/records.h"
-#include "nc/nc.h"
-#include "nc/nc_records.h"
-#include "nced/nced.h"
+#include "nced_fixture.h"
 
 namespace {
 
-class NcedState : public frame_ui::Fixture {
-protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        tables = nc_tbl_list(state);
-        ASSERT_NE(tables, nullptr);
-        nc_tbl_delete_all(state);
-        layer_count = lyr_count(state->lists[0]);
-        layer = lyr_find(state->lists[0], 9100);
-        ASSERT_NE(layer, nullptr);
-        nc = nc_add_settings(state);
-        ASSERT_NE(nc, nullptr);
-        undo_on = state->settings->undo_on;
-        ui_toolbar_toggle(state, 0);
-        tb = state->window->toolbar;
-        ASSERT_NE(tb, nullptr);
-    }
-    void TearDown() override
-    {
-        if (state->window->toolbar)
-            ui_toolbar_close(state);
-        state->current_editor = kEditorCam;
-        state->attr->layer = nullptr;
-        state->settings->highlight = 0;
-        state->settings->undo_on = undo_on;
-        for (LayerRec* l = lyr_nth(state->lists[0], 0); l; l = l->next)
-            lyr_put_tool_table(l, nullptr);
-        while (lyr_count(state->lists[0]) > layer_count)
-            lyr_delete(state, state->lists[0], static_cast<LayerRec*>(state->lists[0]->last));
-        nc_tbl_delete_all(state);
-        app_job_reset(state);
-        app_clear_modified_all(state);
-        frame_ui::Fixture::TearDown();
-    }
-    NcTool* tool(NcToolTable* table, int ref, int type)
-    {
-        NcTool* t = nc_tool_new();
-        t->reference = ref;
-        t->number = ref;
-        t->type = type;
-        nc_tool_append(table, t);
-        return t;
-    }
-    // The NC editor on an NC layer that uses the table.
-    void nc_layer_with(NcToolTable* table)
-    {
-        state->current_editor = kEditorNc;
-        layer->type = 21;
-        lyr_put_tool_table(layer, table);
-        state->attr->layer = layer;
-        ui_toolbar_fill_layers(state);
-    }
-    bool checked(int id) { return plat::IsDlgButtonChecked(tb, id) == plat::BST_CHECKED; }
-
-    ListHead* tables = nullptr;
-    int layer_count = 0;
-    LayerRec* layer = nullptr;
-    NcEditorState* nc = nullptr;
-    plat::HWND tb = nullptr;
-    int undo_on = 0;
-};
+class NcedState : public nced_test::Fixture {};
 
 bool nced_test_at_defaults(const NcEditorState* s)
 {
