@@ -420,3 +420,13 @@ int nced_rebuild_symbol_drills(AppState* app, SymbolInst* instance);
 int nced_rebuild_all_symbol_drills(AppState* app);
 int nced_strip_all_symbol_drills(AppState* app);
 int nced_add_all_symbol_drills(AppState* app);
+
+// ---- Gerber to NC drill --------------------------------------------------------------
+// The flashes of the source layer that pass the D-code range list become
+// drill hits on the target NC layer (a new one for a number no layer has),
+// in a tool table of its own, the numbered one or a new drill table; the
+// number of hits made. Clears the undo journals.
+int nced_gerber_to_drill(AppState* app, int source_number, int target_number, int table_number, int plated,
+                         int remove_redundant, const char* dcodes);
+// the Gerber to NC Drill dialog's template
+void res_register_nced_conversion_templates();

@@ -146,7 +146,6 @@ int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
 int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
-int cmd_nced_utilities_gerber_to_drill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_nc_data_to_gerber(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
@@ -187,11 +186,6 @@ int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_order_by_toolnum(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_order_by_toolsize(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_reverse_order(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_gerber_to_drill(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
 {
     STANDIN();

@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "odb/odb_attr.h"
 #include "odb/odb_matrix.h"
 #include "odb/odb_netlist.h"
