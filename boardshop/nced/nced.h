@@ -428,5 +428,21 @@ int nced_add_all_symbol_drills(AppState* app);
 // number of hits made. Clears the undo journals.
 int nced_gerber_to_drill(AppState* app, int source_number, int target_number, int table_number, int plated,
                          int remove_redundant, const char* dcodes);
-// the Gerber to NC Drill dialog's template
+// the templates of the Gerber to NC Drill and NC Data To Gerber dialogs
 void res_register_nced_conversion_templates();
+
+// ---- NC data to Gerber ---------------------------------------------------------------
+// One path drawn onto the target layer (the panel's lists for a panel path)
+// with its tool's aperture; what it makes is also listed in refs when given.
+int nced_path_to_gerber(AppState* app, ListHead* refs, LayerRec* nc_layer, NcPath* path, LayerRec* target);
+// a referenced NC path, or a referenced hit (or copied hit) as one flash; a
+// target layer that is off is switched on
+int nced_ref_to_gerber(AppState* app, ListHead* refs, ItemRef* ref, LayerRec* target);
+// every path of the source layer onto the target (a new Graphic layer for a
+// number no layer has), which is switched on
+int nced_ncdata_to_gerber(AppState* app, int source_number, int target_number);
+// Around the export of an NC data layer: its paths drawn onto itself, and
+// exactly that removed again; neither is journalled. Other layers are left
+// alone (0).
+int nced_export_begin(AppState* app, LayerRec* layer, plat::HWND owner);
+int nced_export_end(AppState* app, LayerRec* layer);

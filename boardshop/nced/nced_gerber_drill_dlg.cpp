@@ -2,8 +2,8 @@
 // D-code filter, drill type and the redundant-data option; OK posts
 // "nc_gerber_to_drill@" through the macro-command entry point.
 #include "nced/nced.h"
+#include "nced/nced_dlg_util.h"
 
-#include <cstdio>
 #include <string>
 #include <strings.h>
 
@@ -30,55 +30,34 @@ struct Ncg2dDialog {
 };
 Ncg2dDialog g_ncg2d_dlg{};
 
-std::string ncg2d_combo_text(HWND dlg, int id)
-{
-    char text[300] = {};
-    const int at = int(SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0));
-    if (at >= 0)
-        SendDlgItemMessage(dlg, id, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void ncg2d_add(HWND dlg, int id, const char* text)
-{
-    SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
-
-// "L%d:%s" labels read back: the internal number, -1 for "New Layer".
-int ncg2d_layer_number(const std::string& label)
-{
-    int shown = 0;
-    return label.size() > 1 && label[0] == 'L' && std::sscanf(label.c_str() + 1, "%d", &shown) == 1 ? shown - 1 : -1;
-}
-
 LayerRec* ncg2d_target(HWND dlg)
 {
-    const int number = ncg2d_layer_number(ncg2d_combo_text(dlg, kNcg2dDlgTarget));
+    const int number = nced_dlg_layer_number(nced_dlg_combo_text(dlg, kNcg2dDlgTarget));
     return number >= 0 ? lyr_find_existing(g_ncg2d_dlg.app->current_list, number) : nullptr;
 }
 
 // The tables a conversion may use; an existing target layer's own table alone.
 void ncg2d_fill_tables(HWND dlg)
 {
-    const std::string previous = ncg2d_combo_text(dlg, kNcg2dDlgTable);
+    const std::string previous = nced_dlg_combo_text(dlg, kNcg2dDlgTable);
     SendDlgItemMessage(dlg, kNcg2dDlgTable, CB_RESETCONTENT, 0, 0);
     char label[300];
     LayerRec* target = ncg2d_target(dlg);
     if (NcToolTable* own = lyr_tool_table(target)) {
         nc_tbl_label(own, label, sizeof label);
-        ncg2d_add(dlg, kNcg2dDlgTable, label);
+        nced_dlg_combo_add(dlg, kNcg2dDlgTable, label);
         SendDlgItemMessage(dlg, kNcg2dDlgTable, CB_SETCURSEL, 0, 0);
         EnableWindow(GetDlgItem(dlg, kNcg2dDlgTable), FALSE);
         return;
     }
-    ncg2d_add(dlg, kNcg2dDlgTable, "New Table");
+    nced_dlg_combo_add(dlg, kNcg2dDlgTable, "New Table");
     int selected = 0, n = 1;
     ListHead* tables = nc_tbl_list(g_ncg2d_dlg.app);
     for (auto* t = tables ? static_cast<NcToolTable*>(tables->first) : nullptr; t; t = t->next) {
         if (t->kind != 1 && t->kind != 3)
             continue;
         nc_tbl_label(t, label, sizeof label);
-        ncg2d_add(dlg, kNcg2dDlgTable, label);
+        nced_dlg_combo_add(dlg, kNcg2dDlgTable, label);
         if (strcasecmp(label, previous.c_str()) == 0)
             selected = n;
         ++n;
@@ -90,11 +69,11 @@ void ncg2d_fill_tables(HWND dlg)
 void ncg2d_fill_targets(HWND dlg)
 {
     SendDlgItemMessage(dlg, kNcg2dDlgTarget, CB_RESETCONTENT, 0, 0);
-    ncg2d_add(dlg, kNcg2dDlgTarget, "New Layer");
+    nced_dlg_combo_add(dlg, kNcg2dDlgTarget, "New Layer");
     char label[300];
     for (LayerRec* l = lyr_first(g_ncg2d_dlg.app->current_list); l; l = l->next)
         if (l->type == kNcg2dDlgLayerNc && lyr_label(l, label))
-            ncg2d_add(dlg, kNcg2dDlgTarget, label);
+            nced_dlg_combo_add(dlg, kNcg2dDlgTarget, label);
     SendDlgItemMessage(dlg, kNcg2dDlgTarget, CB_SETCURSEL, 0, 0);
     ncg2d_fill_tables(dlg);
 }
@@ -110,7 +89,7 @@ int ncg2d_fill_sources(HWND dlg)
         if (l->type == kNcg2dDlgLayerNc || l->type == kNcg2dDlgLayerTemp ||
             (lyr_is_unused(app, l) && !lyr_tool_table(l)) || !lyr_label(l, label))
             continue;
-        ncg2d_add(dlg, kNcg2dDlgSource, label);
+        nced_dlg_combo_add(dlg, kNcg2dDlgSource, label);
         if (l == current)
             selected = n;
         if (first_on < 0 && lyr_status(l) == 0)
@@ -127,9 +106,9 @@ int ncg2d_fill_sources(HWND dlg)
 void ncg2d_ok(HWND dlg)
 {
     AppState* app = g_ncg2d_dlg.app;
-    const int source = ncg2d_layer_number(ncg2d_combo_text(dlg, kNcg2dDlgSource));
-    const int target = ncg2d_layer_number(ncg2d_combo_text(dlg, kNcg2dDlgTarget));
-    const int table = nc_tbl_label_parse(ncg2d_combo_text(dlg, kNcg2dDlgTable).c_str());
+    const int source = nced_dlg_layer_number(nced_dlg_combo_text(dlg, kNcg2dDlgSource));
+    const int target = nced_dlg_layer_number(nced_dlg_combo_text(dlg, kNcg2dDlgTarget));
+    const int table = nc_tbl_label_parse(nced_dlg_combo_text(dlg, kNcg2dDlgTable).c_str());
     const int plated = IsDlgButtonChecked(dlg, kNcg2dDlgPlated) == BST_CHECKED ? 1 : 0;
     const int redundant = IsDlgButtonChecked(dlg, kNcg2dDlgRedundant) == BST_CHECKED ? 1 : 0;
     char dcodes[kNcg2dDlgDcodeChars] = {};

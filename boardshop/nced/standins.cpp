@@ -147,7 +147,6 @@ int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
-int cmd_nced_utilities_nc_data_to_gerber(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 {
@@ -212,7 +211,6 @@ int mc_nc_load_table_replace(AppState*, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_nc_ncdata_to_gerber(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_all_mill_paths(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_mill_path_data(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_mill_path_parms(AppState*, int, int, int)

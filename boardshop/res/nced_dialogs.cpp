@@ -1,4 +1,4 @@
-// The NC editor's conversion dialogs: Gerber to NC Drill.
+// The NC editor's conversion dialogs: Gerber to NC Drill, NC Data To Gerber.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "nced/nced.h"
@@ -36,4 +36,19 @@ void res_register_nced_conversion_templates()
         res_item(1021, "BUTTON", "Cancel", 140, 190, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(g2d);
+
+    DialogTemplate n2g;
+    n2g.name = "NCDATA_TO_GERBER";
+    n2g.caption = "NC Data To Gerber";
+    n2g.cx = 220;
+    n2g.cy = 80;
+    n2g.items = {
+        res_item(-1, "STATIC", "Source Layer:", 8, 8, 70, 9),
+        res_item(1000, "COMBOBOX", "", 80, 6, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Target Layer:", 8, 28, 70, 9),
+        res_item(1001, "COMBOBOX", "", 80, 26, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(1020, "BUTTON", "OK", 40, 56, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1021, "BUTTON", "Cancel", 120, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(n2g);
 }

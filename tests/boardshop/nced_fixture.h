@@ -3,17 +3,34 @@
 // everything put back after each test.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "frame_ui_fixture.h"
 #include "edit/edit.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "frame/cmd.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
 
 namespace nced_test {
+
+// The last macro command posted while trace is set (cmd_macro_set_trace).
+struct Posted {
+    int id = 0, a1 = 0;
+    std::string text;
+};
+inline Posted& posted()
+{
+    static Posted last;
+    return last;
+}
+inline void trace(AppState*, int id, int a1, const char* text)
+{
+    posted() = {id, a1, text ? text : ""};
+}
 
 class Fixture : public frame_ui::Fixture {
 protected:

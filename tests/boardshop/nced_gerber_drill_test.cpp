@@ -177,16 +177,6 @@ TEST_F(NcedGerberDrill, NewLayerGetsANewDrillTable)
 
 // The dialog lists the sources and targets, follows the target with the
 // table list and posts the macro command on OK.
-struct NcgPosted {
-    int id = 0, a1 = 0;
-    std::string text;
-};
-NcgPosted g_ncg_posted;
-void ncg_trace(AppState*, int id, int a1, const char* text)
-{
-    g_ncg_posted = {id, a1, text ? text : ""};
-}
-
 TEST_F(NcedGerberDrill, DialogPostsTheConversion)
 {
     aperture(10, 1, 20 * kNcg2dTestMil);
@@ -216,14 +206,14 @@ TEST_F(NcedGerberDrill, DialogPostsTheConversion)
                          }),
                          plat::ui::check(1012), plat::ui::select_text(1001, target_label),
                          plat::ui::type(1004, "10"), plat::ui::click(1020)});
-    cmd_macro_set_trace(ncg_trace);
+    cmd_macro_set_trace(nced_test::trace);
     cmd_nced_utilities_gerber_to_drill(state);
     cmd_macro_set_trace(nullptr);
     EXPECT_TRUE(table_fixed);
     EXPECT_EQ(table_shown, "6: Drills");
-    EXPECT_EQ(g_ncg_posted.id, 10770);
-    EXPECT_EQ(g_ncg_posted.a1, source->number);
-    EXPECT_EQ(g_ncg_posted.text, "10");
+    EXPECT_EQ(nced_test::posted().id, 10770);
+    EXPECT_EQ(nced_test::posted().a1, source->number);
+    EXPECT_EQ(nced_test::posted().text, "10");
     EXPECT_EQ(paths_of(target), (std::multiset<PathSum>{{3, 20 * kNcg2dTestMil, 1, 1}})) << "unplated, as chosen";
 
     // no layer to convert from

@@ -181,16 +181,6 @@ TEST_F(NcedText, QuestionsAndRefusals)
 // The command previews the text at the cursor and posts the macro command
 // with the toolbar's text, the current layer and the preview's tool and
 // direction; the preview follows toolbar changes.
-struct NctPosted {
-    int id = 0, a1 = 0;
-    std::string text;
-};
-NctPosted g_nct_posted;
-void nct_trace(AppState*, int id, int a1, const char* text)
-{
-    g_nct_posted = {id, a1, text ? text : ""};
-}
-
 TEST_F(NcedText, CommandPostsTheMacroCommandAndFollowsTheToolbar)
 {
     excellon(false);
@@ -216,12 +206,12 @@ TEST_F(NcedText, CommandPostsTheMacroCommandAndFollowsTheToolbar)
     EXPECT_GT(nc_path_locs(preview)->count, 0);
 
     plat::SetDlgItemText(tb, 1189, "r2");
-    cmd_macro_set_trace(nct_trace);
+    cmd_macro_set_trace(nced_test::trace);
     cmd_nced_add_drill_text(state, 5000, 6000, 1);
     cmd_macro_set_trace(nullptr);
-    EXPECT_EQ(g_nct_posted.id, 10907);
-    EXPECT_EQ(g_nct_posted.a1, 5000);
-    EXPECT_EQ(g_nct_posted.text, "r2");
+    EXPECT_EQ(nced_test::posted().id, 10907);
+    EXPECT_EQ(nced_test::posted().a1, 5000);
+    EXPECT_EQ(nced_test::posted().text, "r2");
     NcPath* p = only_path();
     ASSERT_NE(p, nullptr) << "the posted command ran";
     EXPECT_STREQ(nc_path_text(p), "R2");
