@@ -12,6 +12,8 @@
 #include "nced_fixture.h"
 #include "photoplot/photoplot.h"
 #include "plat/profile.h"
+#include "e2e_util.h"
+#include "gbr_format_util.h"
 
 namespace {
 
@@ -229,6 +231,60 @@ TEST_F(NcedToGerber, ReferencesToAHitAndToAPath)
     ref_release(whole);
     ref_release_list(made);
     lst_free_head(made);
+}
+
+// Round flashes made drill hits and drawn back as Gerber: gerbv draws the
+// original layer, the converted one and the NC layer's own export alike, and
+// the export leaves the NC layer as it was.
+TEST_F(NcedToGerber, RoundFlashesThroughDrillsBackToGerberLookTheSame)
+{
+    if (!e2e_test::e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    gbr_test::rs274x_format(state->settings, 1, 0);
+    LayerRec* flashes = lyr_find(state->lists[0], 9140);
+    flashes->type = 1;
+    std::vector<int> dcodes;
+    for (int d = 500; d < 502; ++d) {
+        const int index = apt_index_of_dcode(d);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, index, 1, (d == 500 ? 35 : 62) * kNc2gTestMil,
+                                            (d == 500 ? 35 : 62) * kNc2gTestMil, 0, nullptr, nullptr),
+                  index);
+        dcodes.push_back(index);
+    }
+    const std::int32_t at[][2] = {{300, 300}, {1200, 400}, {600, 1500}, {2000, 2000}, {1700, 900}};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NE(pad_create(state, pads, at[i][0] * 12700, at[i][1] * 12700, flashes, dcodes[std::size_t(i % 2)],
+                             nullptr, 1),
+                  nullptr);
+    const int highest = lyr_max_number(state->lists[0]);
+    ASSERT_EQ(nced_gerber_to_drill(state, flashes->number, -1, 0, 1, 1, ""), 5);
+    LayerRec* drills = lyr_find_existing(state->lists[0], highest + 1);
+    ASSERT_NE(drills, nullptr);
+    cmd_macro_post(state, 10772, drills->number, -1, 0, 0, 0, "");
+    LayerRec* back = lyr_find_existing(state->lists[0], highest + 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(count_pads(back), 5);
+
+    const int pads_before = count_pads(drills);
+    auto picture = [&](LayerRec* l, const std::string& name) {
+        const std::string gbr = home.file(name + ".gbr"), png = home.file(name + ".png");
+        const std::string err = home.file(name + ".err");
+        EXPECT_EQ(gbr_export_sr274x(state, lyr_number(l), -1, gbr.c_str(), 0), 0) << name;
+        e2e_test::e2e_gerbv_png(gbr, png, err, 400, 0, 0, 2.5, 2.5);
+        EXPECT_EQ(frame_test::read_file(err), "") << name;
+        return png;
+    };
+    ini_write("Show Messages", "NC_Data_Export_Aperture_Creation_Warning", "NO");
+    const std::string original = picture(flashes, "flashes");
+    for (LayerRec* l : {back, drills}) {
+        e2e_test::E2ePictureDiff d =
+            e2e_test::e2e_compare_pictures(original, picture(l, l == back ? "back" : "drills"),
+                                           home.file(l == back ? "back-diff" : "drills-diff"));
+        EXPECT_TRUE(d.read);
+        EXPECT_GT(d.first_dark, 1000) << "the flashes were drawn";
+        EXPECT_EQ(d.differing, 0) << d.counts;
+    }
+    EXPECT_EQ(count_pads(drills), pads_before) << "the NC layer's export leaves no data behind";
 }
 
 }  // namespace
