@@ -51,12 +51,14 @@ protected:
         nc = nc_add_settings(state);
         ASSERT_NE(nc, nullptr);
         undo_on = state->settings->undo_on;
+        ui_toolbar_set_tool_filter(state, 1);
         ui_toolbar_toggle(state, 0);
         tb = state->window->toolbar;
         ASSERT_NE(tb, nullptr);
     }
     void TearDown() override
     {
+        ui_toolbar_set_tool_filter(state, 1);  // the filter outlives the job
         if (state->window->toolbar)
             ui_toolbar_close(state);
         state->current_editor = kEditorCam;

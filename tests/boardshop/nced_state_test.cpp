@@ -205,6 +205,51 @@ TEST_F(NcedState, CurrentTableMakesItsFirstToolCurrentAndFilterFitsTheTool)
     EXPECT_EQ(nc->tool_ref, 0u);
 }
 
+// The toolbar's tool list shows the labels of the tools 1..99 that fit the
+// filter; a current tool it does not list gives way to the first listed one
+// (quietly); choosing an entry sets the current tool by the label's reference.
+TEST_F(NcedState, ToolListShowsFittingToolsByLabelAndChoosingSetsTheTool)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 5, 1, "Mixed");
+    nc_tool_set_size(tool(t, 3, 3), 35 * 12700);
+    nc_tool_set_size(tool(t, 8, 2), 62 * 12700);
+    tool(t, 100, 3);
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10;
+    nc_layer_with(t);
+    nced_set_current_table(state, nc, 5);
+    auto listed = [&] {
+        std::vector<std::string> out;
+        const int n = int(plat::SendDlgItemMessage(tb, 1185, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = {};
+            plat::SendDlgItemMessage(tb, 1185, plat::CB_GETLBTEXT, plat::WPARAM(i),
+                                     reinterpret_cast<plat::LPARAM>(text));
+            out.emplace_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3:T3:35.0", "8:T8:62.0"})) << "tool 100 is not listed";
+    EXPECT_EQ(frame_ui::item_text(tb, 1185), "3:T3:35.0");
+
+    // the mill filter lists the mill tool alone and makes it current
+    nced_tool_filter_begin(state, nc, 2);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"8:T8:62.0"}));
+    EXPECT_EQ(nc->tool_ref, 8u);
+    nc->tool_ref = 3;
+    ui_toolbar_fill_nc_tools(state, 3);
+    EXPECT_EQ(nc->tool_ref, 8u) << "the first listed tool became current";
+
+    // choosing an entry posts the tool's reference
+    nced_tool_filter_begin(state, nc, 1);
+    mc_set_drill_tool(state, nc, 3);
+    EXPECT_EQ(frame_ui::item_text(tb, 1185), "3:T3:35.0");
+    plat::SendDlgItemMessage(tb, 1185, plat::CB_SETCURSEL, 1, 0);
+    plat::SendMessage(tb, plat::WM_COMMAND, plat::MAKEWPARAM(1185, plat::CBN_SELCHANGE),
+                      reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(tb, 1185)));
+    EXPECT_EQ(nc->tool_ref, 8u);
+}
+
 TEST_F(NcedState, ChecksRefuseWithOneMessageInOrder)
 {
     NcToolTable* t = nc_tbl_add(state, tables, 2, 1, "T");
