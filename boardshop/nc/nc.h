@@ -270,9 +270,11 @@ struct NcToolDefaults {
 };
 NcToolDefaults nc_tool_defaults();
 void nc_tool_set_defaults(const NcToolDefaults& values);
-// "%d:T%d:%s"; 0 without a label
+// "%d:T%d:%s" (reference, T number, size in the current unit, trimmed) into
+// a buffer of at least 64 bytes; "No Tool" for reference 0 and "%d:Undefined"
+// for a reference the table does not hold; 0 without a buffer
 int nc_tool_label(AppState* app, NcToolTable* table, int number, char* buffer);
-// the tool number of a "%d:T%d:%s" label, 0 unless all three read
+// the reference of a "%d:T%d:%s" label, 0 unless all three read
 int nc_tool_label_parse(const char* text);
 
 // Command handlers and macro-command entries: (state, x, y, event) for

@@ -8,12 +8,6 @@
 
 int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
-int nc_tool_label(AppState*, NcToolTable*, int, char*)
-{
-    STANDIN();
-    return 0;
-}
-int nc_tool_label_parse(const char*) { STANDIN(); return 0; }
 int mc_drill_out(AppState*, int, const char*, int, int)
 {
     STANDIN();

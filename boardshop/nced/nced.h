@@ -373,10 +373,79 @@ double nc_feed_for_unit(AppState* app, double value);
 // "*PARK_POSITIONS" records (up to the end word); selector null: the design's
 int park_positions_read(std::FILE* stream, void* selector);
 int park_positions_write(std::FILE* stream, void* selector);
-// A placed symbol's NC data put onto the NC layers, and taken off them.
+
+
+// ---- drill hits, Find Tool and Find Tab, the NC feedback ------------------------
+// What draw_nc_feedback (display.h) draws at the cursor (x, y) for its kind:
+// the drill marker is a circle of the current tool's size.
+constexpr int kNcFeedbackDrillMarker = 1;
+// the hits of a drilled-text preview (the path in c, hits about the origin)
+// moved to the cursor, each a circle of the tool's size
+constexpr int kNcFeedbackDrillText = 2;
+// half the current tool's size in the current layer's table, else 635,000
+std::int32_t nced_drill_marker_radius(AppState* app);
+// The selection filled with everything that uses the tool of the current
+// layer's table on the layers that are on and share the table (paths of the
+// tool, plunges it pilots, perforations it drills), or every placed tab of
+// the id; shown and highlighted. 0 after telling the user why not.
+int nced_find_tool(AppState* app, int tool_ref);
+int nced_find_tab(AppState* app, int tab_id);
+
+// ---- drilled text ----------------------------------------------------------------
+// Folds a drilled text to upper case in place and checks it against the drill
+// output format (with Excellon a comma becomes a blank): 0 every character
+// drillable (also for no text), 1 an empty text or none drillable, 2 some
+// not. Each rejected character is listed as "'c', " while it fits in size.
+int nced_text_drillable(AppState* app, char* text, char* rejected, int rejected_size);
+
+// ---- panel symbol drills -----------------------------------------------------------
+// A placed panel symbol's drills, chosen from the tools in use on each NC
+// layer, kept as the instance's own paths (symbol coordinates) and mirrored
+// as linked copies into panel-level drill paths of the NC layers. Status:
+// 1 a tool number does not exist on the layer, 2 a smallest/largest choice
+// fell back to the end of its list, 4 a sequence does not fit; combined.
 struct SymbolInst;
+int nced_symbol_drills_build(AppState* app, LayerRec* layer, SymbolInst* instance);
 int nced_add_symbol_drills(AppState* app, SymbolInst* instance);
-int nced_remove_symbol_drills(AppState* app, SymbolInst* instance);
+int nced_remove_symbol_drill_copies(AppState* app, SymbolInst* instance);
+inline int nced_remove_symbol_drills(AppState* app, SymbolInst* instance)
+{
+    return nced_remove_symbol_drill_copies(app, instance);
+}
+// deletes the instance's own drills (with their copies) and entries; their
+// layers go into layers (up to capacity); the number of entries
+int nced_strip_symbol_drills(AppState* app, SymbolInst* instance, LayerRec** layers, int capacity);
+// stripped, built again on each layer it had (the last layer's status), copied
+int nced_rebuild_symbol_drills(AppState* app, SymbolInst* instance);
+int nced_rebuild_all_symbol_drills(AppState* app);
+int nced_strip_all_symbol_drills(AppState* app);
+int nced_add_all_symbol_drills(AppState* app);
+
+// ---- Gerber to NC drill --------------------------------------------------------------
+// The flashes of the source layer that pass the D-code range list become
+// drill hits on the target NC layer (a new one for a number no layer has),
+// in a tool table of its own, the numbered one or a new drill table; the
+// number of hits made. Clears the undo journals.
+int nced_gerber_to_drill(AppState* app, int source_number, int target_number, int table_number, int plated,
+                         int remove_redundant, const char* dcodes);
+// the templates of the Gerber to NC Drill and NC Data To Gerber dialogs
+void res_register_nced_conversion_templates();
+
+// ---- NC data to Gerber ---------------------------------------------------------------
+// One path drawn onto the target layer (the panel's lists for a panel path)
+// with its tool's aperture; what it makes is also listed in refs when given.
+int nced_path_to_gerber(AppState* app, ListHead* refs, LayerRec* nc_layer, NcPath* path, LayerRec* target);
+// a referenced NC path, or a referenced hit (or copied hit) as one flash; a
+// target layer that is off is switched on
+int nced_ref_to_gerber(AppState* app, ListHead* refs, ItemRef* ref, LayerRec* target);
+// every path of the source layer onto the target (a new Graphic layer for a
+// number no layer has), which is switched on
+int nced_ncdata_to_gerber(AppState* app, int source_number, int target_number);
+// Around the export of an NC data layer: its paths drawn onto itself, and
+// exactly that removed again; neither is journalled. Other layers are left
+// alone (0).
+int nced_export_begin(AppState* app, LayerRec* layer, plat::HWND owner);
+int nced_export_end(AppState* app, LayerRec* layer);
 
 // ---- tool maps of imported NC data (nced_toolmap.cpp) -------------------------
 struct NcTool;

@@ -1,9 +1,10 @@
-// Adding one drill hit of the current tool on the current NC data layer: the
+// Adding drill hits of the current tool on the current NC data layer: each
 // hit joins the first path of its kind (plated or unplated), tool and panel
 // flag, which is made when the layer has none. Two clicks at one point make
-// two hits.
+// two hits. The interactive command shows the tool's circle at the cursor.
 #include "nced/nced.h"
 
+#include "display/display.h"
 #include "display/draw/mode_draw.h"
 #include "frame/frame.h"
 #include "nc/nc.h"
@@ -13,8 +14,73 @@ namespace {
 
 constexpr int kNcedPlatedDrill = 2;
 constexpr int kNcedUnplatedDrill = 3;
+constexpr int kNcedToolDrill = 3;
+constexpr int kNcedToolAny = 1;
+constexpr std::int32_t kNcedMarkerRadius = 635000;  // 100 mil circle without a tool size
+
+// The object-snap setting the running command gives back at its end.
+std::int32_t g_ncdh_saved_snap = 0;
+
+void ncdh_marker_callback(AppState* app, void*, std::int32_t x, std::int32_t y)
+{
+    draw_nc_feedback(app, kNcFeedbackDrillMarker, x, y, 0, 0);
+}
+
+void ncdh_marker_on(AppState* app)
+{
+    ui_feedback_set_callback(app, ncdh_marker_callback, nullptr);
+}
+
+void ncdh_end(AppState* app)
+{
+    app->command->done = 1;
+    app_snap_object_set(app, g_ncdh_saved_snap);
+    ui_feedback_set(app, 0, nullptr, nullptr);
+    nced_tool_filter_begin(app, nc_add_settings(app), kNcedToolAny);
+    ui_toolbar_build(app);
+}
 
 }  // namespace
+
+std::int32_t nced_drill_marker_radius(AppState* app)
+{
+    NcEditorState* state = nc_add_settings(app);
+    LayerRec* layer = nced_current_layer(app);
+    const std::int32_t size = state && layer ? nc_layer_tool_size(layer, int(state->tool_ref)) : 0;
+    return size > 0 ? size / 2 : kNcedMarkerRadius;
+}
+
+int cmd_nc_add_drill_hit(AppState* app, int x, int y, int event)
+{
+    NcEditorState* state = nc_add_settings(app);
+    switch (event) {
+    case 0:
+        app->command->done = 0;
+        ui_toolbar_layout_nc_drill_hit(app, int(nced_plated_add(state)));
+        nced_tool_filter_begin(app, state, kNcedToolDrill);
+        ncdh_marker_on(app);
+        g_ncdh_saved_snap = app_snap_object_value(app);
+        app_snap_object_set(app, 1);
+        break;
+    case 1:
+        nced_add_drill_hit(app, x, y, state ? int(state->tool_ref) : 0, nced_panel_mode(app));
+        break;
+    case 3:
+    case 4:
+        ncdh_end(app);
+        return 1;
+    case 5:
+        ui_feedback_set(app, 0, nullptr, nullptr);
+        break;
+    case 6:
+        ncdh_marker_on(app);
+        break;
+    default:
+        break;
+    }
+    ui_status_message(app, "NC Add Drill - Enter Drill Location...");
+    return 1;
+}
 
 int nced_add_drill_hit(AppState* app, std::int32_t x, std::int32_t y, int tool_ref, int panel)
 {

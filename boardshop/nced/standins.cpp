@@ -19,7 +19,6 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
 int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_check_mill(AppState*) { STANDIN(); return 0; }
-int cmd_nc_add_drill_hit(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nc_add_drilled_circle(AppState*, int, int, int)
 {
     STANDIN();
@@ -143,15 +142,10 @@ int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
     return 0;
 }
 int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
-int cmd_nced_add_drill_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nced_info_find_tabs(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nced_info_find_tool(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
-int cmd_nced_utilities_gerber_to_drill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
-int cmd_nced_utilities_nc_data_to_gerber(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
 {
@@ -165,11 +159,6 @@ int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_add_drilled_text(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
 {
     STANDIN();
@@ -188,11 +177,6 @@ int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_order_by_toolnum(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_order_by_toolsize(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_exp_tool_reverse_order(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_gerber_to_drill(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
 {
     STANDIN();
@@ -219,7 +203,6 @@ int mc_nc_load_table_replace(AppState*, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_nc_ncdata_to_gerber(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_all_mill_paths(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_mill_path_data(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_offset_mill_path_parms(AppState*, int, int, int)
@@ -262,13 +245,3 @@ int park_positions_read(std::FILE* stream, void*)
     return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
 }
 int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }
-int nced_add_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
-int nced_remove_symbol_drills(AppState*, SymbolInst*) { STANDIN(); return 0; }
-
-// The NC commands' feedback drawing, reached through the frame's feedback.
-int draw_nc_feedback(AppState*, std::intptr_t, std::intptr_t, std::intptr_t,
-                     std::intptr_t, std::intptr_t)
-{
-    STANDIN();
-    return 0;
-}

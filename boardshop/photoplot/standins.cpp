@@ -56,7 +56,6 @@ int mc_nc_set_version(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_arlfile(const char*) { STANDIN(); return 0; }
 int nc_export(AppState*, int) { STANDIN(); return 0; }
 
-int nc_layer_gerber_items(AppState*, LayerRec*, int) { STANDIN(); return 0; }
 int f9_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int, int) { STANDIN(); return 1; }
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
 int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }

@@ -10,6 +10,7 @@
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
+#include "nced/nced.h"
 #include "display/print/prn.h"
 #include "display/text/text_style.h"
 #include "display/text/vartext.h"
@@ -113,4 +114,5 @@ void app_register_templates()
     res_register_odb_templates();
     res_register_checks_templates();
     res_register_design_lib_templates();
+    res_register_nced_conversion_templates();
 }

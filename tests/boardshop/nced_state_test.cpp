@@ -6,79 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
-#include "model/model.h"
-#include "model/records.h"
-#include "nc/nc.h"
-#include "nc/nc_records.h"
-#include "nced/nced.h"
+#include "nced_fixture.h"
 
 namespace {
 
-class NcedState : public frame_ui::Fixture {
-protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        app_editor_docs_create(state);
-        state->design = app_design();
-        tables = nc_tbl_list(state);
-        ASSERT_NE(tables, nullptr);
-        nc_tbl_delete_all(state);
-        layer_count = lyr_count(state->lists[0]);
-        layer = lyr_find(state->lists[0], 9100);
-        ASSERT_NE(layer, nullptr);
-        nc = nc_add_settings(state);
-        ASSERT_NE(nc, nullptr);
-        undo_on = state->settings->undo_on;
-        ui_toolbar_toggle(state, 0);
-        tb = state->window->toolbar;
-        ASSERT_NE(tb, nullptr);
-    }
-    void TearDown() override
-    {
-        if (state->window->toolbar)
-            ui_toolbar_close(state);
-        state->current_editor = kEditorCam;
-        state->attr->layer = nullptr;
-        state->settings->highlight = 0;
-        state->settings->undo_on = undo_on;
-        for (LayerRec* l = lyr_nth(state->lists[0], 0); l; l = l->next)
-            lyr_put_tool_table(l, nullptr);
-        while (lyr_count(state->lists[0]) > layer_count)
-            lyr_delete(state, state->lists[0], static_cast<LayerRec*>(state->lists[0]->last));
-        nc_tbl_delete_all(state);
-        app_job_reset(state);
-        app_clear_modified_all(state);
-        frame_ui::Fixture::TearDown();
-    }
-    NcTool* tool(NcToolTable* table, int ref, int type)
-    {
-        NcTool* t = nc_tool_new();
-        t->reference = ref;
-        t->number = ref;
-        t->type = type;
-        nc_tool_append(table, t);
-        return t;
-    }
-    // The NC editor on an NC layer that uses the table.
-    void nc_layer_with(NcToolTable* table)
-    {
-        state->current_editor = kEditorNc;
-        layer->type = 21;
-        lyr_put_tool_table(layer, table);
-        state->attr->layer = layer;
-        ui_toolbar_fill_layers(state);
-    }
-    bool checked(int id) { return plat::IsDlgButtonChecked(tb, id) == plat::BST_CHECKED; }
-
-    ListHead* tables = nullptr;
-    int layer_count = 0;
-    LayerRec* layer = nullptr;
-    NcEditorState* nc = nullptr;
-    plat::HWND tb = nullptr;
-    int undo_on = 0;
-};
+class NcedState : public nced_test::Fixture {};
 
 bool nced_test_at_defaults(const NcEditorState* s)
 {
@@ -271,6 +203,51 @@ TEST_F(NcedState, CurrentTableMakesItsFirstToolCurrentAndFilterFitsTheTool)
     // a number without a table: no tool
     nced_set_current_table(state, nc, 40);
     EXPECT_EQ(nc->tool_ref, 0u);
+}
+
+// The toolbar's tool list shows the labels of the tools 1..99 that fit the
+// filter; a current tool it does not list gives way to the first listed one
+// (quietly); choosing an entry sets the current tool by the label's reference.
+TEST_F(NcedState, ToolListShowsFittingToolsByLabelAndChoosingSetsTheTool)
+{
+    NcToolTable* t = nc_tbl_add(state, tables, 5, 1, "Mixed");
+    nc_tool_set_size(tool(t, 3, 3), 35 * 12700);
+    nc_tool_set_size(tool(t, 8, 2), 62 * 12700);
+    tool(t, 100, 3);
+    state->settings->unit_system = 0;
+    state->settings->resolution = 10;
+    nc_layer_with(t);
+    nced_set_current_table(state, nc, 5);
+    auto listed = [&] {
+        std::vector<std::string> out;
+        const int n = int(plat::SendDlgItemMessage(tb, 1185, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = {};
+            plat::SendDlgItemMessage(tb, 1185, plat::CB_GETLBTEXT, plat::WPARAM(i),
+                                     reinterpret_cast<plat::LPARAM>(text));
+            out.emplace_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3:T3:35.0", "8:T8:62.0"})) << "tool 100 is not listed";
+    EXPECT_EQ(frame_ui::item_text(tb, 1185), "3:T3:35.0");
+
+    // the mill filter lists the mill tool alone and makes it current
+    nced_tool_filter_begin(state, nc, 2);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"8:T8:62.0"}));
+    EXPECT_EQ(nc->tool_ref, 8u);
+    nc->tool_ref = 3;
+    ui_toolbar_fill_nc_tools(state, 3);
+    EXPECT_EQ(nc->tool_ref, 8u) << "the first listed tool became current";
+
+    // choosing an entry posts the tool's reference
+    nced_tool_filter_begin(state, nc, 1);
+    mc_set_drill_tool(state, nc, 3);
+    EXPECT_EQ(frame_ui::item_text(tb, 1185), "3:T3:35.0");
+    plat::SendDlgItemMessage(tb, 1185, plat::CB_SETCURSEL, 1, 0);
+    plat::SendMessage(tb, plat::WM_COMMAND, plat::MAKEWPARAM(1185, plat::CBN_SELCHANGE),
+                      reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(tb, 1185)));
+    EXPECT_EQ(nc->tool_ref, 8u);
 }
 
 TEST_F(NcedState, ChecksRefuseWithOneMessageInOrder)

@@ -1,0 +1,54 @@
+// The NC editor's conversion dialogs: Gerber to NC Drill, NC Data To Gerber.
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "nced/nced.h"
+#include "plat/plat.h"
+#include "res/dialog_items.h"
+
+using namespace plat;
+
+void res_register_nced_conversion_templates()
+{
+    DialogTemplate g2d;
+    g2d.name = "GERBER_TO_NCDRILL";
+    g2d.caption = "Gerber to NC Drill";
+    g2d.cx = 260;
+    g2d.cy = 214;
+    g2d.items = {
+        res_item(-1, "STATIC", "Source Layer:", 8, 8, 90, 9),
+        res_item(1000, "COMBOBOX", "", 100, 6, 152, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Target Layer:", 8, 26, 90, 9),
+        res_item(1001, "COMBOBOX", "", 100, 24, 152, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Tool Table:", 8, 44, 90, 9),
+        res_item(1002, "COMBOBOX", "", 100, 42, 152, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Dcodes:", 8, 62, 90, 9),
+        res_item(1004, "EDIT", "", 100, 60, 152, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "0 or BLANK = All", 8, 78, 244, 9),
+        res_item(-1, "STATIC", "#, #,...  Include", 8, 88, 244, 9),
+        res_item(-1, "STATIC", "#:#,...  Range", 8, 98, 244, 9),
+        res_item(-1, "STATIC", "-#, -#:#,...  Exclude", 8, 108, 244, 9),
+        res_item(-1, "STATIC", "Examples:  70, 11:20, -15, 22   and   -20:30, 25", 8, 118, 244, 9),
+        res_item(1005, "BUTTON", "Remove Redundant Data", 8, 134, 150, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Drill Type", 8, 150, 244, 30, BS_GROUPBOX),
+        res_item(1011, "BUTTON", "Plated", 16, 162, 80, 12, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1012, "BUTTON", "Unplated", 120, 162, 80, 12, BS_AUTORADIOBUTTON),
+        res_item(1020, "BUTTON", "OK", 60, 190, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1021, "BUTTON", "Cancel", 140, 190, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(g2d);
+
+    DialogTemplate n2g;
+    n2g.name = "NCDATA_TO_GERBER";
+    n2g.caption = "NC Data To Gerber";
+    n2g.cx = 220;
+    n2g.cy = 80;
+    n2g.items = {
+        res_item(-1, "STATIC", "Source Layer:", 8, 8, 70, 9),
+        res_item(1000, "COMBOBOX", "", 80, 6, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Target Layer:", 8, 28, 70, 9),
+        res_item(1001, "COMBOBOX", "", 80, 26, 132, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(1020, "BUTTON", "OK", 40, 56, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1021, "BUTTON", "Cancel", 120, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(n2g);
+}
