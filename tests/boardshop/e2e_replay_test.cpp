@@ -29,6 +29,26 @@ constexpr std::int32_t kErpMil = 12700;
 class E2eReplay : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        // the selection list the program's main window keeps
+        saved_selection = state->selection;
+        state->selection = &selection;
+        state->session->select_mode = 1;
+    }
+    void TearDown() override
+    {
+        if (state->command->id && !state->command->done)
+            cmd_event(state, 0, 0, kEventEnd);
+        edit_sel_clear(state, 1);
+        state->selection = saved_selection;
+        undo_clear_current(state);
+        design_test::StartedDesign::TearDown();
+    }
 
     void open_board(const std::string& path)
     {
