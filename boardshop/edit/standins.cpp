@@ -32,19 +32,13 @@ int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
     return 0;
 }
 int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arc(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arc3pts(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arctang(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_circle(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_circle3pts(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_comp(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_component(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_filledellipse(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_gr_poly(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_line(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_origin_marker(AppState*, int, int, int, int)
 {
@@ -58,7 +52,6 @@ int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polyvoid(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polyvoid_cir(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_rectangle(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
