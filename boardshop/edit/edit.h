@@ -874,8 +874,20 @@ inline int cmd_add_arc3pts(AppState* app, int x, int y, int event) { return add_
 inline int cmd_add_arctang(AppState* app, int x, int y, int event) { return add_arctang_cmd(app, x, y, event); }
 
 // ==== Add commands: polygons, voids and the filled ellipse
-int cmd_add_gr_poly(AppState* app, int x, int y, int event);        // commands 218, 447
-int cmd_add_polyvoid(AppState* app, int x, int y, int event);       // command 223
-int cmd_add_polyvoid_cir(AppState* app, int x, int y, int event);   // command 224
-int cmd_add_filledellipse(AppState* app, int x, int y, int event);  // command 258
-int mc_set_filledellipsesize(AppState* app, int a1, int a2, int a3);
+int add_gr_poly_cmd(AppState* app, int x, int y, int event);         // commands 218, 447
+int add_polyvoid_cmd(AppState* app, int x, int y, int event);        // command 223
+int add_polyvoid_cir_cmd(AppState* app, int x, int y, int event);    // command 224
+int add_filled_ellipse_cmd(AppState* app, int x, int y, int event);  // command 258
+// "set_filledellipsesize@": full diameters (database units) and the step in
+// whole degrees (1..90 or -90..-1); other values disable the command (0)
+int set_filled_ellipse_size(std::int32_t x_size, std::int32_t y_size, int step);
+inline int cmd_add_gr_poly(AppState* app, int x, int y, int event) { return add_gr_poly_cmd(app, x, y, event); }
+inline int cmd_add_polyvoid(AppState* app, int x, int y, int event) { return add_polyvoid_cmd(app, x, y, event); }
+inline int cmd_add_polyvoid_cir(AppState* app, int x, int y, int event)
+{
+    return add_polyvoid_cir_cmd(app, x, y, event);
+}
+inline int cmd_add_filledellipse(AppState* app, int x, int y, int event)
+{
+    return add_filled_ellipse_cmd(app, x, y, event);
+}

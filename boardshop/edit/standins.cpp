@@ -36,9 +36,7 @@ int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_comp(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_component(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_filledellipse(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_gr_poly(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_origin_marker(AppState*, int, int, int, int)
 {
@@ -49,8 +47,6 @@ int cmd_add_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_polyvoid(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_polyvoid_cir(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -238,11 +234,6 @@ int mc_savecolors(const char*) { STANDIN(); return 0; }
 int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
 int mc_set_compositemirrorstate(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_compositenegativestate(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_filledellipsesize(AppState*, int, int, int)
 {
     STANDIN();
     return 0;
