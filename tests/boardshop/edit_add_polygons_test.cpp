@@ -7,49 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "edit/edit.h"
-#include "frame/cmd.h"
-#include "frame/frame.h"
-#include "macro/macro.h"
-#include "model/model.h"
-#include "model/records.h"
 #include "poly/poly.h"
 
-#include "design_fixture.h"
-#include "frame_test_util.h"
+#include "edit_add_fixture.h"
 #include "poly_test_util.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::int32_t kApMil = 12700;  // database units per mil
+constexpr std::int32_t kApMil = edit_add_test::kMil;
 
-class EditAddPolygons : public design_test::StartedDesign {
+class EditAddPolygons : public edit_add_test::Fixture {
 protected:
-    LayerRec* top = nullptr;
-    frame_test::TempDir dir;
     ListHead selection{};
     ListHead* saved_selection = nullptr;
 
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
+        edit_add_test::Fixture::SetUp();
         saved_selection = state->selection;
         state->selection = &selection;
-        top = lyr_find(state->current_list, 0);
-        lyr_put_type(top, 0);
-        top->status = 0;
-        top->flash_visible = top->draw_visible = 1;
-        state->current_editor = kEditorCam;
         *state->attr = DrawAttr{top, 10, 0x80, 7 * kApMil};
-        state->settings->unit_system = 0;
-        state->settings->resolution = 1;
         state->settings->snap_distance[kEditorCam] = 5 * kApMil;
         state->settings->output.void_sect_angle = 30.0;
-        state->settings->undo_on = 1;
-        undo_init(state);
-        undo_set_recording(1);
     }
     void TearDown() override
     {
@@ -58,34 +37,9 @@ protected:
         edit_sel_clear(state, 1);
         state->selection = saved_selection;
         set_filled_ellipse_size(0, 0, 0);
-        design_test::StartedDesign::TearDown();
+        edit_add_test::Fixture::TearDown();
     }
-    void play(const std::string& lines)
-    {
-        const std::string path = dir.file("m.mac");
-        frame_test::write_file(path, lines);
-        mac_run_file(state, path.c_str(), 0, 0, 0, 0);
-    }
-    void event(std::int32_t x_mil, std::int32_t y_mil, int ev)
-    {
-        state->session->cursor_x = x_mil * kApMil;
-        state->session->cursor_y = y_mil * kApMil;
-        cmd_event(state, x_mil * kApMil, y_mil * kApMil, ev);
-    }
-    std::vector<Item*> items_of(ListHead* list)
-    {
-        std::vector<Item*> out;
-        for (Item* i = itm_first(list); i; i = itm_next(i))
-            out.push_back(i);
-        return out;
-    }
-    std::vector<std::pair<int, int>> mils(ListHead* ring)
-    {
-        std::vector<std::pair<int, int>> out;
-        for (VertexNode* v = vtx_first(ring); v; v = vtx_next(v))
-            out.emplace_back(v->x / kApMil, v->y / kApMil);
-        return out;
-    }
+    void event(std::int32_t x_mil, std::int32_t y_mil, int ev) { click(x_mil * kApMil, y_mil * kApMil, ev); }
     // a raster polygon (fill class 0) of the square 0..1000 mils, or a plane
     Item* square(int subtype = 0)
     {
@@ -100,7 +54,7 @@ protected:
     }
 };
 
-using ApPts = std::vector<std::pair<int, int>>;
+using ApPts = edit_add_test::Mils;
 
 TEST_F(EditAddPolygons, OutlineClosingOnItsFirstPointHasThreeCorners)
 {

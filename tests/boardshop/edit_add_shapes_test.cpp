@@ -7,89 +7,35 @@
 #include <vector>
 
 #include "aperture/aperture.h"
-#include "edit/edit.h"
-#include "frame/cmd.h"
-#include "frame/frame.h"
-#include "macro/macro.h"
-#include "model/model.h"
-#include "model/records.h"
 
-#include "design_fixture.h"
-#include "frame_test_util.h"
-
-#include <gtest/gtest.h>
+#include "edit_add_fixture.h"
 
 namespace {
 
-constexpr std::int32_t kShMil = 12700;  // database units per mil
+using edit_add_test::kMil;
 constexpr int kShRoundIndex = 10, kShSquareIndex = 11;
 
-class EditAddShapes : public design_test::StartedDesign {
+class EditAddShapes : public edit_add_test::Fixture {
 protected:
-    LayerRec* top = nullptr;
-    frame_test::TempDir dir;
-
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        top = lyr_find(state->current_list, 0);
-        lyr_put_type(top, 0);
-        top->status = 0;
-        top->flash_visible = top->draw_visible = 1;
-        state->current_editor = kEditorCam;
-        *state->attr = DrawAttr{top, -1, 0x80, 10 * kShMil};
-        state->settings->unit_system = 0;
-        state->settings->resolution = 1;
+        edit_add_test::Fixture::SetUp();
+        *state->attr = DrawAttr{top, -1, 0x80, 10 * kMil};
         state->settings->output.sectorize = 0;
         state->settings->output.sect_angle = 30.0;
-        state->settings->undo_on = 1;
-        undo_init(state);
-        undo_set_recording(1);
         ui_statbar_toggle(state, 0);
         state->settings->status_field_mode = 0;
-        ASSERT_EQ(apt_table_set_from_params(state->apertures, kShRoundIndex, 1, 20 * kShMil, 0, 0.0, nullptr, nullptr),
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kShRoundIndex, 1, 20 * kMil, 0, 0.0, nullptr, nullptr),
                   kShRoundIndex);
-        ASSERT_EQ(apt_table_set_from_params(state->apertures, kShSquareIndex, 2, 20 * kShMil, 0, 0.0, nullptr, nullptr),
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kShSquareIndex, 2, 20 * kMil, 0, 0.0, nullptr, nullptr),
                   kShSquareIndex);
     }
-    void TearDown() override
-    {
-        if (state->command->id && !state->command->done)
-            cmd_event(state, 0, 0, kEventEnd);
-        design_test::StartedDesign::TearDown();
-    }
-    // the lines played as a macro file
-    void play(const std::string& lines)
-    {
-        const std::string path = dir.file("m.mac");
-        frame_test::write_file(path, lines);
-        mac_run_file(state, path.c_str(), 0, 0, 0, 0);
-    }
-    std::vector<Item*> items()
-    {
-        std::vector<Item*> out;
-        for (Item* i = itm_first(dsn_item_list(state)); i; i = itm_next(i))
-            out.push_back(i);
-        return out;
-    }
-    // the vertices of a line item in mils
-    std::vector<std::pair<int, int>> mils(Item* line)
-    {
-        std::vector<std::pair<int, int>> out;
-        for (VertexNode* v = vtx_first(itm_vertices(line)); v; v = vtx_next(v))
-            out.emplace_back(v->x / kShMil, v->y / kShMil);
-        return out;
-    }
+    edit_add_test::Mils mils(Item* line) { return Fixture::mils(itm_vertices(line)); }
     std::string status() { return frame_ui::item_text(state->window->status_bar, 1106); }
-    void event(int x, int y, int ev)
-    {
-        state->session->cursor_x = x;
-        state->session->cursor_y = y;
-        cmd_event(state, x, y, ev);
-    }
+    void event(int x, int y, int ev) { click(x, y, ev); }
 };
 
-using Pts = std::vector<std::pair<int, int>>;
+using Pts = edit_add_test::Mils;
 
 TEST_F(EditAddShapes, PolylineKeepsOneVertexOfARepeatedPointAndBackStartsTheNext)
 {
@@ -103,7 +49,7 @@ TEST_F(EditAddShapes, PolylineKeepsOneVertexOfARepeatedPointAndBackStartsTheNext
     DrawAttr a{};
     itm_get_attr(got[0], &a);
     EXPECT_EQ(a.layer, top);
-    EXPECT_EQ(a.width, 10 * kShMil);
+    EXPECT_EQ(a.width, 10 * kMil);
     EXPECT_EQ(state->session->pending_item, nullptr);
     EXPECT_EQ(app_is_modified(state, kEditorCam), 1);
 }
@@ -141,12 +87,12 @@ TEST_F(EditAddShapes, RectangleIsAClosedOutlineAndInTheCapEditorOneWideLine)
     ASSERT_NE(cap_items, caps);
     cmd_start(state, 441);
     event(0, 0, kEventPoint);
-    event(100 * kShMil, 20 * kShMil, kEventPoint);
+    event(100 * kMil, 20 * kMil, kEventPoint);
     event(0, 0, kEventEnd);
     Item* line = itm_first(cap_items);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(mils(line), (Pts{{0, 10}, {100, 10}}));
-    EXPECT_EQ(itm_width(line), 20 * kShMil);
+    EXPECT_EQ(itm_width(line), 20 * kMil);
     EXPECT_EQ(itm_aperture(line), -1);
     itm_list_delete_all(state, cap_items, 0);
     state->current_editor = kEditorCam;
@@ -162,12 +108,12 @@ TEST_F(EditAddShapes, CircleByCentreAndRadiusAndThreeCollinearPointsUseTheDiamet
     ASSERT_EQ(itm_kind(got[0]), kItemCircle);
     itm_circle_get(got[0], &c, &r);
     EXPECT_EQ(c.x, 0);
-    EXPECT_EQ(r, 50 * kShMil);
+    EXPECT_EQ(r, 50 * kMil);
     ASSERT_EQ(itm_kind(got[1]), kItemCircle);
     itm_circle_get(got[1], &c, &r);
-    EXPECT_EQ(c.x, 50 * kShMil);
+    EXPECT_EQ(c.x, 50 * kMil);
     EXPECT_EQ(c.y, 0);
-    EXPECT_EQ(r, 50 * kShMil);
+    EXPECT_EQ(r, 50 * kMil);
 }
 
 TEST_F(EditAddShapes, ZeroRadiusCircleMakesNothingButMarksTheDesign)
@@ -214,13 +160,13 @@ TEST_F(EditAddShapes, ArcCasesMakeTheirArcOrNothing)
         DbPoint c{}, s{}, e{};
         std::int32_t r = 0;
         itm_arc_get(got[0], &c, &r, &s, &e);
-        EXPECT_EQ(c.x, k.cx * kShMil) << k.name;
-        EXPECT_EQ(c.y, k.cy * kShMil) << k.name;
-        EXPECT_EQ(r, k.r * kShMil) << k.name;
-        EXPECT_EQ(s.x, k.sx * kShMil) << k.name;
-        EXPECT_EQ(s.y, k.sy * kShMil) << k.name;
-        EXPECT_EQ(e.x, k.ex * kShMil) << k.name;
-        EXPECT_EQ(e.y, k.ey * kShMil) << k.name;
+        EXPECT_EQ(c.x, k.cx * kMil) << k.name;
+        EXPECT_EQ(c.y, k.cy * kMil) << k.name;
+        EXPECT_EQ(r, k.r * kMil) << k.name;
+        EXPECT_EQ(s.x, k.sx * kMil) << k.name;
+        EXPECT_EQ(s.y, k.sy * kMil) << k.name;
+        EXPECT_EQ(e.x, k.ex * kMil) << k.name;
+        EXPECT_EQ(e.y, k.ey * kMil) << k.name;
         EXPECT_EQ(itm_flags(got[0]) & 1, 0) << k.name;
     }
 }
@@ -252,7 +198,7 @@ TEST_F(EditAddShapes, SectorizedCircleAndArcAreLinesOfShortSegments)
     EXPECT_EQ(arc.front(), std::make_pair(100, 0));
     EXPECT_EQ(arc.back(), std::make_pair(0, 100));
     for (VertexNode* v = vtx_first(itm_vertices(got[1])); v; v = vtx_next(v))
-        EXPECT_NEAR(std::hypot(double(v->x), double(v->y)), 100.0 * kShMil, 2.0);
+        EXPECT_NEAR(std::hypot(double(v->x), double(v->y)), 100.0 * kMil, 2.0);
 }
 
 TEST_F(EditAddShapes, ApertureChangeWhileSuspendedSplitsThePolyline)
@@ -261,12 +207,12 @@ TEST_F(EditAddShapes, ApertureChangeWhileSuspendedSplitsThePolyline)
     state->attr->dcode = kShRoundIndex;
     cmd_start(state, 211);
     event(0, 0, kEventPoint);
-    event(100 * kShMil, 0, kEventPoint);
-    event(100 * kShMil, 100 * kShMil, kEventPoint);
+    event(100 * kMil, 0, kEventPoint);
+    event(100 * kMil, 100 * kMil, kEventPoint);
     cmd_event(state, 0, 0, kEventSuspend);
     state->attr->dcode = kShSquareIndex;
     cmd_event(state, 0, 0, kEventResume);
-    event(0, 100 * kShMil, kEventPoint);
+    event(0, 100 * kMil, kEventPoint);
     event(0, 0, kEventEnd);
     std::vector<Item*> got = items();
     ASSERT_EQ(got.size(), 2u);
@@ -280,10 +226,10 @@ TEST_F(EditAddShapes, TakingBackPointsReturnsToTheVertexBefore)
 {
     cmd_start(state, 211);
     event(0, 0, kEventPoint);
-    event(10 * kShMil, 0, kEventPoint);
-    event(20 * kShMil, 0, kEventPoint);
+    event(10 * kMil, 0, kEventPoint);
+    event(20 * kMil, 0, kEventPoint);
     cmd_event(state, 0, 0, kEventUndoStep);
-    EXPECT_EQ(state->command->p1x, 10 * kShMil);
+    EXPECT_EQ(state->command->p1x, 10 * kMil);
     EXPECT_EQ(vtx_count(itm_vertices(state->session->pending_item)), 2);
     cmd_event(state, 0, 0, kEventUndoStep);
     EXPECT_EQ(state->session->pending_item, nullptr);
@@ -291,8 +237,8 @@ TEST_F(EditAddShapes, TakingBackPointsReturnsToTheVertexBefore)
     EXPECT_EQ(state->command->p1x, 0);
     cmd_event(state, 0, 0, kEventUndoStep);
     EXPECT_EQ(state->command->sub_state, 0);
-    event(5 * kShMil, 5 * kShMil, kEventPoint);
-    event(5 * kShMil, 50 * kShMil, kEventPoint);
+    event(5 * kMil, 5 * kMil, kEventPoint);
+    event(5 * kMil, 50 * kMil, kEventPoint);
     event(0, 0, kEventEnd);
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(mils(items()[0]), (Pts{{5, 5}, {5, 50}}));
@@ -349,7 +295,7 @@ TEST_F(EditAddShapes, NonRoundApertureEndsCircleCommandsAndOnlyWarnsLines)
     play("add_arc@\naxy@ 0, 0\naxy@ 10, 0\naxy@ 0, 10\nend@\n");
     EXPECT_TRUE(items().empty());
     // a width with the round end cap passes; without it a circle ends
-    state->attr->width = 5 * kShMil;
+    state->attr->width = 5 * kMil;
     state->attr->flags = 0;
     plat::expect_box("Circles must be drawn with round", plat::kDefaultButton);
     cmd_start(state, 214);
@@ -380,7 +326,7 @@ TEST_F(EditAddShapes, PromptsNameTheNextPoint)
     for (const ShPromptCase& k : kShPrompts) {
         cmd_start(state, k.id);
         for (int i = 0; i < k.points; ++i)
-            event((i + 1) * 7 * kShMil, (i * i + 2) * 5 * kShMil, kEventPoint);
+            event((i + 1) * 7 * kMil, (i * i + 2) * 5 * kMil, kEventPoint);
         EXPECT_EQ(status(), k.prompt) << k.id << "/" << k.points;
         event(0, 0, kEventEnd);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/cmd.h"
 #include "frame/frame.h"
 
 struct Item;
@@ -79,3 +80,17 @@ void add_item_made(AppState* app, Item* item);
 // The end of a command: rubber band none, aperture cursor off, finished,
 // the editor's normal toolbar.
 void add_end_command(AppState* app);
+
+// The course every event of an Add command takes: the rubber band erased,
+// the event handled, the rubber band drawn again and, unless the command is
+// finished or suspended, the prompt of the sub-state shown.
+template <class Handle, class Prompt>
+int add_event(AppState* app, int event, Handle handle, Prompt show_prompt)
+{
+    ui_feedback_erase(app);
+    handle();
+    ui_feedback_redraw(app);
+    if (!app->command->done && event != kEventSuspend)
+        show_prompt(app->command->sub_state);
+    return 1;
+}

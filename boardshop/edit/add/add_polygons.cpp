@@ -47,17 +47,6 @@ struct PolyEllipse {
 };
 PolyEllipse g_poly_ellipse{};
 
-template <class Handle, class Prompt>
-int poly_event(AppState* app, int event, Handle handle, Prompt prompt)
-{
-    ui_feedback_erase(app);
-    handle();
-    ui_feedback_redraw(app);
-    if (!app->command->done && event != kEventSuspend)
-        prompt(app->command->sub_state);
-    return 1;
-}
-
 void poly_redraw(AppState* app, Item* polygon, int mode)
 {
     if (polygon && !app->settings->graphics_off)
@@ -82,6 +71,30 @@ void gr_poly_restore_width(AppState* app)
         app->attr->width = g_poly_saved_width;
 }
 
+// The outline closed and made a polygon Item of the editor's list in one
+// undo step: in the Symbol editor with the layer-type attributes and
+// aperture 0, flags 1, width 0; elsewhere by make(items, index). Nothing
+// for an outline that does not close; the outline is taken either way.
+template <class Make>
+Item* poly_make(AppState* app, ListHead* outline, Make make)
+{
+    int index = 0;
+    ListHead* items = add_items(app, &index);
+    if (!items || !poly_close_vertices(outline)) {
+        vtx_list_free(outline, 1);
+        return nullptr;
+    }
+    undo_begin_step(app);
+    if (app->current_editor == kEditorSymbol && app->attr_ex) {
+        DrawAttrEx ex = *app->attr_ex;
+        ex.dcode = 0;
+        ex.flags = 1;
+        ex.width = 0;
+        return itm_add_poly_ex(app, items, outline, 1, 0, &ex);
+    }
+    return make(items, index);
+}
+
 // The outline closed and made into a polygon Item; an outline that does not
 // close, crosses itself or encloses nothing makes nothing.
 void gr_poly_complete(AppState* app)
@@ -90,30 +103,13 @@ void gr_poly_complete(AppState* app)
     ListHead* outline = add_work_take(app);
     if (!outline)
         return;
-    if (!poly_close_vertices(outline)) {
-        vtx_list_free(outline, 1);
-        return;
-    }
-    int index = 0;
-    ListHead* items = add_items(app, &index);
-    if (!items) {
-        vtx_list_free(outline, 1);
-        return;
-    }
-    undo_begin_step(app);
-    Item* made = nullptr;
-    if (app->current_editor == kEditorSymbol && app->attr_ex) {
-        DrawAttrEx ex = *app->attr_ex;
-        ex.dcode = 0;
-        ex.flags = 1;
-        ex.width = 0;
-        made = itm_add_poly_ex(app, items, outline, 1, 0, &ex);
-    } else {
+    Item* made = poly_make(app, outline, [&](ListHead* items, int index) -> Item* {
         Item* before = itm_first(items) ? static_cast<Item*>(items->last) : nullptr;
         const DrawAttr attr{app->attr->layer, -1, app->attr->flags | 1, 0};
         if (poly_add_checked(app, items, outline, &attr, 1, index) && items->last != before)
-            made = static_cast<Item*>(items->last);
-    }
+            return static_cast<Item*>(items->last);
+        return nullptr;
+    });
     if (made)
         add_item_made(app, made);
 }
@@ -387,6 +383,31 @@ void void_circle_point(AppState* app, std::int32_t x, std::int32_t y)
     c->sub_state = 3;
 }
 
+// Event 7 of the line form: the last point back; without an outline back
+// to the picked polygon; in sub-state 1 the pick itself.
+void void_take_back(AppState* app)
+{
+    CommandState* c = app->command;
+    if (c->sub_state == 2 && add_work(app)) {
+        const DrawAttr d = *app->attr;
+        add_take_back_point(app, &d, 1);
+        if (ListHead* work = add_work(app)) {
+            const DbPoint first = vtx_location(vtx_first(work)), last = vtx_location(vtx_last(work));
+            c->p1x = first.x;
+            c->p1y = first.y;
+            c->p2x = last.x;
+            c->p2y = last.y;
+        }
+    } else if (c->sub_state == 2) {
+        add_feedback_none(app);
+        cmd_step_undo_off(app);
+        c->sub_state = 1;
+    } else if (c->sub_state == 1) {
+        add_work_drop(app);
+        void_back_to_pick(app);
+    }
+}
+
 void void_line_prompt(AppState* app, int sub)
 {
     ui_status_message(app, sub == 0   ? "POLYGON VOID: Pick polygon:"
@@ -426,40 +447,75 @@ void ellipse_drop(AppState* app, std::int32_t x, std::int32_t y)
     ListHead* outline = ellipse_outline();
     if (!outline)
         return;
-    if (!poly_close_vertices(outline)) {
-        vtx_list_free(outline, 1);
-        return;
-    }
     for (VertexNode* v = vtx_first(outline); v; v = vtx_next(v))
         vtx_move_by(v, x, y);
-    int index = 0;
-    ListHead* items = add_items(app, &index);
-    if (!items) {
-        vtx_list_free(outline, 1);
-        return;
-    }
-    undo_begin_step(app);
-    Item* made = nullptr;
-    if (app->current_editor == kEditorSymbol && app->attr_ex) {
-        DrawAttrEx ex = *app->attr_ex;
-        ex.dcode = 0;
-        ex.flags = 1;
-        ex.width = 0;
-        made = itm_add_poly_ex(app, items, outline, 1, 0, &ex);
-    } else {
+    Item* made = poly_make(app, outline, [&](ListHead* items, int index) -> Item* {
         // aperture index 0 and flags 1, as the ellipse's polygons are stored
         const DrawAttr attr{app->attr->layer, 0, 1, 0};
         const int orientation = poly_orientation(outline);
         if (orientation == 0) {
             vtx_list_free(outline, 1);
-            return;
+            return nullptr;
         }
         if (orientation != 1)
             vtx_list_reverse(outline);
-        made = itm_add_poly(app, items, outline, &attr, 1, 0, nullptr, index);
-    }
+        return itm_add_poly(app, items, outline, &attr, 1, 0, nullptr, index);
+    });
     if (made)
         add_item_made(app, made);
+}
+
+// Both void commands: by line (sub-states 0, 1, 2) and by circle (0, 3, 4).
+int void_event(AppState* app, int x, int y, int event, bool circle)
+{
+    CommandState* c = app->command;
+    const int picked = circle ? 3 : 1;
+    return add_event(
+        app, event,
+        [&] {
+            switch (event) {
+            case kEventStart: void_start(app); break;
+            case kEventPoint:
+                if (!add_point_allowed(app))
+                    break;
+                if (c->sub_state == 0)
+                    void_pick(app, x, y, picked);
+                else if (circle)
+                    void_circle_point(app, x, y);
+                else
+                    void_line_point(app, x, y);
+                break;
+            case kEventEnd: void_end(app); break;
+            case kEventBack:
+                if (c->sub_state == picked + 1) {
+                    if (!circle) {
+                        void_add(app);
+                        add_work_drop(app);
+                        cmd_step_undo_off(app);
+                    }
+                    add_feedback_none(app);
+                    c->sub_state = picked;
+                } else if (c->sub_state == picked) {
+                    void_back_to_pick(app);
+                } else {
+                    void_end(app);
+                }
+                break;
+            case kEventSuspend: void_suspend(app); break;
+            case kEventResume: void_resume(app, circle); break;
+            case kEventUndoStep:
+                if (!circle)
+                    void_take_back(app);
+                break;
+            default: break;
+            }
+        },
+        [&](int sub) {
+            if (circle)
+                void_circle_prompt(app, sub);
+            else
+                void_line_prompt(app, sub);
+        });
 }
 
 }  // namespace
@@ -469,7 +525,7 @@ void ellipse_drop(AppState* app, std::int32_t x, std::int32_t y)
 int add_gr_poly_cmd(AppState* app, int x, int y, int event)
 {
     CommandState* c = app->command;
-    return poly_event(
+    return add_event(
         app, event,
         [&] {
             switch (event) {
@@ -515,95 +571,12 @@ int add_gr_poly_cmd(AppState* app, int x, int y, int event)
 
 int add_polyvoid_cmd(AppState* app, int x, int y, int event)
 {
-    CommandState* c = app->command;
-    return poly_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: void_start(app); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0)
-                    void_pick(app, x, y, 1);
-                else
-                    void_line_point(app, x, y);
-                break;
-            case kEventEnd: void_end(app); break;
-            case kEventBack:
-                if (c->sub_state == 2) {
-                    void_add(app);
-                    add_work_drop(app);
-                    add_feedback_none(app);
-                    cmd_step_undo_off(app);
-                    c->sub_state = 1;
-                } else if (c->sub_state == 1) {
-                    void_back_to_pick(app);
-                } else {
-                    void_end(app);
-                }
-                break;
-            case kEventSuspend: void_suspend(app); break;
-            case kEventResume: void_resume(app, false); break;
-            case kEventUndoStep:
-                if (c->sub_state == 2 && add_work(app)) {
-                    const DrawAttr d = *app->attr;
-                    add_take_back_point(app, &d, 1);
-                    if (ListHead* work = add_work(app)) {
-                        const DbPoint last = vtx_location(vtx_last(work));
-                        c->p2x = last.x;
-                        c->p2y = last.y;
-                        c->p1x = vtx_location(vtx_first(work)).x;
-                        c->p1y = vtx_location(vtx_first(work)).y;
-                    }
-                } else if (c->sub_state == 2) {
-                    add_feedback_none(app);
-                    cmd_step_undo_off(app);
-                    c->sub_state = 1;
-                } else if (c->sub_state == 1) {
-                    add_work_drop(app);
-                    void_back_to_pick(app);
-                }
-                break;
-            default: break;
-            }
-        },
-        [&](int sub) { void_line_prompt(app, sub); });
+    return void_event(app, x, y, event, false);
 }
 
 int add_polyvoid_cir_cmd(AppState* app, int x, int y, int event)
 {
-    CommandState* c = app->command;
-    return poly_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: void_start(app); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0)
-                    void_pick(app, x, y, 3);
-                else
-                    void_circle_point(app, x, y);
-                break;
-            case kEventEnd: void_end(app); break;
-            case kEventBack:
-                if (c->sub_state == 4) {
-                    add_feedback_none(app);
-                    c->sub_state = 3;
-                } else if (c->sub_state == 3) {
-                    void_back_to_pick(app);
-                } else {
-                    void_end(app);
-                }
-                break;
-            case kEventSuspend: void_suspend(app); break;
-            case kEventResume: void_resume(app, true); break;
-            default: break;
-            }
-        },
-        [&](int sub) { void_circle_prompt(app, sub); });
+    return void_event(app, x, y, event, true);
 }
 
 int add_filled_ellipse_cmd(AppState* app, int x, int y, int event)

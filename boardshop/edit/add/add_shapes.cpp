@@ -95,19 +95,6 @@ bool shape_resume(AppState* app, int kind)
     return true;
 }
 
-// The course every event takes: the rubber band erased, the event handled,
-// the rubber band drawn again and the prompt of the sub-state shown.
-template <class Handle, class Prompt>
-int shape_event(AppState* app, int event, Handle handle, Prompt prompt)
-{
-    ui_feedback_erase(app);
-    handle();
-    ui_feedback_redraw(app);
-    if (!app->command->done && event != kEventSuspend)
-        add_show_prompt(app, prompt(app->command->sub_state));
-    return 1;
-}
-
 // The item is made; the command is ready for the next one.
 void shape_made(AppState* app, Item* item)
 {
@@ -310,6 +297,176 @@ void arctang_make(AppState* app, DbPoint a, DbPoint b)
         shape_make_arc(app, c, r, a, b);
 }
 
+// ---- the two- and three-point families ----------------------------------------------------------
+
+// A family whose item takes two points: its check kind, the rubber band
+// after the first point, what the second point makes and the prompt.
+struct ShapeTwo {
+    int kind;
+    int feedback;
+    void (*make)(AppState* app, DbPoint first, DbPoint second);
+    const char* (*prompt)(int sub_state);
+};
+
+// A family whose item takes three points: the rubber bands after the first
+// and the second.
+struct ShapeThree {
+    int kind;
+    int feedback_one, feedback_two;
+    void (*make)(AppState* app, DbPoint first, DbPoint second, DbPoint third);
+    const char* (*prompt)(int sub_state);
+};
+
+void rect_make(AppState* app, DbPoint a, DbPoint b)
+{
+    undo_begin_step(app);
+    const AddAttrs at = shape_attrs(app, true);
+    Item* item = nullptr;
+    if (app->current_editor == kEditorCap) {
+        int index = 0;
+        if (ListHead* items = add_items(app, &index))
+            item = itm_add_rect_line(app, items, a.x, a.y, b.x, b.y, &at.attr, nullptr, index);
+    } else if (ListHead* v = vtx_list_new()) {
+        vtx_append(v, a.x, a.y, 0);
+        vtx_append(v, b.x, a.y, 0);
+        vtx_append(v, b.x, b.y, 0);
+        vtx_append(v, a.x, b.y, 0);
+        vtx_append(v, a.x, a.y, 0);
+        item = add_make_line(app, v, &at);
+    }
+    shape_made(app, item);
+}
+
+void circle_make(AppState* app, DbPoint centre, DbPoint p)
+{
+    shape_make_circle(app, centre, geo_distance(centre.x, centre.y, p.x, p.y), p);
+}
+
+void circle3_make(AppState* app, DbPoint a, DbPoint b, DbPoint p)
+{
+    DbPoint centre{};
+    std::int32_t r = 0;
+    geo_circle_3_points(a.x, a.y, b.x, b.y, p.x, p.y, &centre, &r);
+    shape_make_circle(app, centre, r, p);
+}
+
+// the arc from the start about the centre, ending on the ray toward p
+void arc_make(AppState* app, DbPoint centre, DbPoint start, DbPoint p)
+{
+    const std::int32_t r = geo_distance(centre.x, centre.y, start.x, start.y);
+    DbPoint end = centre;
+    if (p.x != centre.x || p.y != centre.y)
+        geo_point_toward(p.x, p.y, centre.x, centre.y, r, &end);
+    shape_make_arc(app, centre, r, start, end);
+}
+
+const char* rect_prompt(int sub)
+{
+    return add_prompt_join("RECT", ": Enter", sub == 0 ? " first" : " second", " corner");
+}
+
+const char* circle_prompt(int sub)
+{
+    return sub == 0 ? add_prompt_join("CIRCLE", ": Enter", " center", " point")
+                    : add_prompt_join("CIRCLE", ": Enter", " point", " on circle");
+}
+
+const char* circle3_prompt(int sub)
+{
+    return add_prompt_join5("CIRCLE", "-3Pts", ": Enter", sub == 0 ? " first" : sub == 1 ? " second" : " third",
+                            " point");
+}
+
+const char* arc_prompt(int sub)
+{
+    return sub == 0   ? add_prompt_join("ARC", ": Enter", " center", " point")
+           : sub == 1 ? add_prompt_join("ARC", ": Enter", " starting", " angle")
+                      : add_prompt_join("ARC", ": Enter", " ending", " angle");
+}
+
+const char* arc3_prompt(int sub)
+{
+    return add_prompt_join5("ARC", "-3Pts", ": Enter", sub == 0 ? " first" : sub == 1 ? " second" : " third",
+                            " point");
+}
+
+const char* arctang_prompt(int sub)
+{
+    return add_prompt_join5("ARC", "-Tang", ": Enter", sub == 0 ? " tangent" : " second", " point");
+}
+
+const ShapeTwo kShapeRect{kAddKindRect, kFeedbackRect, rect_make, rect_prompt};
+const ShapeTwo kShapeCircle{kAddKindCircle, kFeedbackCircle, circle_make, circle_prompt};
+const ShapeTwo kShapeArcTang{kAddKindArc, kFeedbackTangent, arctang_make, arctang_prompt};
+const ShapeThree kShapeCircle3{kAddKindCircle, kFeedbackCircle1, kFeedbackCircle2, circle3_make, circle3_prompt};
+const ShapeThree kShapeArc{kAddKindArc, kFeedbackArcCentre, kFeedbackArcStart, arc_make, arc_prompt};
+const ShapeThree kShapeArc3{kAddKindArc, kFeedbackArc1, kFeedbackArc2, arc3_make, arc3_prompt};
+
+// The common events of both families; 1 when the event was one of them.
+bool shape_common_event(AppState* app, int kind, int feedback_one, int event)
+{
+    switch (event) {
+    case kEventStart: shape_start(app, kind); return true;
+    case kEventEnd: add_end_command(app); return true;
+    case kEventBack: shape_step_back(app, feedback_one); return true;
+    case kEventSuspend: shape_suspend(app); return true;
+    default: return false;
+    }
+}
+
+int shape_two_points(AppState* app, int x, int y, int event, const ShapeTwo& t)
+{
+    CommandState* c = app->command;
+    return add_event(
+        app, event,
+        [&] {
+            if (shape_common_event(app, t.kind, t.feedback, event))
+                return;
+            if (event == kEventPoint && add_point_allowed(app)) {
+                if (c->sub_state == 0) {
+                    shape_set_p1(app, x, y);
+                    add_feedback(app, t.feedback, x, y);
+                    c->sub_state = 1;
+                } else {
+                    t.make(app, shape_p1(app), DbPoint{x, y});
+                }
+            } else if (event == kEventResume && shape_resume(app, t.kind) && c->sub_state == 1) {
+                add_feedback(app, t.feedback, c->p1x, c->p1y);
+            }
+        },
+        [&](int sub) { add_show_prompt(app, t.prompt(sub)); });
+}
+
+int shape_three_points(AppState* app, int x, int y, int event, const ShapeThree& t)
+{
+    CommandState* c = app->command;
+    return add_event(
+        app, event,
+        [&] {
+            if (shape_common_event(app, t.kind, t.feedback_one, event))
+                return;
+            if (event == kEventPoint && add_point_allowed(app)) {
+                if (c->sub_state == 0) {
+                    shape_set_p1(app, x, y);
+                    add_feedback(app, t.feedback_one, x, y);
+                    c->sub_state = 1;
+                } else if (c->sub_state == 1) {
+                    shape_set_p2(app, x, y);
+                    add_feedback(app, t.feedback_two, c->p1x, c->p1y, x, y);
+                    c->sub_state = 2;
+                } else {
+                    t.make(app, shape_p1(app), shape_p2(app), DbPoint{x, y});
+                }
+            } else if (event == kEventResume && shape_resume(app, t.kind)) {
+                if (c->sub_state == 1)
+                    add_feedback(app, t.feedback_one, c->p1x, c->p1y);
+                else if (c->sub_state == 2)
+                    add_feedback(app, t.feedback_two, c->p1x, c->p1y, c->p2x, c->p2y);
+            }
+        },
+        [&](int sub) { add_show_prompt(app, t.prompt(sub)); });
+}
+
 }  // namespace
 
 // ---- handlers -------------------------------------------------------------------------------------
@@ -317,7 +474,7 @@ void arctang_make(AppState* app, DbPoint a, DbPoint b)
 int add_line_cmd(AppState* app, int x, int y, int event)
 {
     CommandState* c = app->command;
-    return shape_event(
+    return add_event(
         app, event,
         [&] {
             switch (event) {
@@ -354,261 +511,19 @@ int add_line_cmd(AppState* app, int x, int y, int event)
             default: break;
             }
         },
-        line_prompt);
+        [&](int sub) { add_show_prompt(app, line_prompt(sub)); });
 }
 
-int add_rect_cmd(AppState* app, int x, int y, int event)
-{
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindRect); break;
-            case kEventPoint: {
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackRect, x, y);
-                    c->sub_state = 1;
-                    break;
-                }
-                const DbPoint a = shape_p1(app);
-                undo_begin_step(app);
-                const AddAttrs at = shape_attrs(app, true);
-                Item* item = nullptr;
-                if (app->current_editor == kEditorCap) {
-                    int index = 0;
-                    if (ListHead* items = add_items(app, &index))
-                        item = itm_add_rect_line(app, items, a.x, a.y, x, y, &at.attr, nullptr, index);
-                } else if (ListHead* v = vtx_list_new()) {
-                    vtx_append(v, a.x, a.y, 0);
-                    vtx_append(v, x, a.y, 0);
-                    vtx_append(v, x, y, 0);
-                    vtx_append(v, a.x, y, 0);
-                    vtx_append(v, a.x, a.y, 0);
-                    item = add_make_line(app, v, &at);
-                }
-                shape_made(app, item);
-                break;
-            }
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackRect); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (shape_resume(app, kAddKindRect) && c->sub_state == 1)
-                    add_feedback(app, kFeedbackRect, c->p1x, c->p1y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) { return add_prompt_join("RECT", ": Enter", sub == 0 ? " first" : " second", " corner"); });
-}
 
-int add_circle_cmd(AppState* app, int x, int y, int event)
-{
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindCircle); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackCircle, x, y);
-                    c->sub_state = 1;
-                } else {
-                    const DbPoint centre = shape_p1(app);
-                    shape_make_circle(app, centre, geo_distance(centre.x, centre.y, x, y), DbPoint{x, y});
-                }
-                break;
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackCircle); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (shape_resume(app, kAddKindCircle) && c->sub_state == 1)
-                    add_feedback(app, kFeedbackCircle, c->p1x, c->p1y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) {
-            return sub == 0 ? add_prompt_join("CIRCLE", ": Enter", " center", " point")
-                            : add_prompt_join("CIRCLE", ": Enter", " point", " on circle");
-        });
-}
-
-int add_circle3_cmd(AppState* app, int x, int y, int event)
-{
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindCircle); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackCircle1, x, y);
-                    c->sub_state = 1;
-                } else if (c->sub_state == 1) {
-                    shape_set_p2(app, x, y);
-                    add_feedback(app, kFeedbackCircle2, c->p1x, c->p1y, x, y);
-                    c->sub_state = 2;
-                } else {
-                    DbPoint centre{};
-                    std::int32_t r = 0;
-                    geo_circle_3_points(c->p1x, c->p1y, c->p2x, c->p2y, x, y, &centre, &r);
-                    shape_make_circle(app, centre, r, DbPoint{x, y});
-                }
-                break;
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackCircle1); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (!shape_resume(app, kAddKindCircle))
-                    break;
-                if (c->sub_state == 1)
-                    add_feedback(app, kFeedbackCircle1, c->p1x, c->p1y);
-                else if (c->sub_state == 2)
-                    add_feedback(app, kFeedbackCircle2, c->p1x, c->p1y, c->p2x, c->p2y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) {
-            return add_prompt_join5("CIRCLE", "-3Pts", ": Enter", sub == 0 ? " first" : sub == 1 ? " second" : " third",
-                                    " point");
-        });
-}
-
-int add_arc_cmd(AppState* app, int x, int y, int event)
-{
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindArc); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackArcCentre, x, y);
-                    c->sub_state = 1;
-                } else if (c->sub_state == 1) {
-                    shape_set_p2(app, x, y);
-                    add_feedback(app, kFeedbackArcStart, c->p1x, c->p1y, x, y);
-                    c->sub_state = 2;
-                } else {
-                    const DbPoint centre = shape_p1(app), start = shape_p2(app);
-                    const std::int32_t r = geo_distance(centre.x, centre.y, start.x, start.y);
-                    // the end: r from the centre on the ray toward the point
-                    DbPoint end = centre;
-                    if (x != centre.x || y != centre.y)
-                        geo_point_toward(x, y, centre.x, centre.y, r, &end);
-                    shape_make_arc(app, centre, r, start, end);
-                }
-                break;
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackArcCentre); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (!shape_resume(app, kAddKindArc))
-                    break;
-                if (c->sub_state == 1)
-                    add_feedback(app, kFeedbackArcCentre, c->p1x, c->p1y);
-                else if (c->sub_state == 2)
-                    add_feedback(app, kFeedbackArcStart, c->p1x, c->p1y, c->p2x, c->p2y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) {
-            return sub == 0   ? add_prompt_join("ARC", ": Enter", " center", " point")
-                   : sub == 1 ? add_prompt_join("ARC", ": Enter", " starting", " angle")
-                              : add_prompt_join("ARC", ": Enter", " ending", " angle");
-        });
-}
-
-int add_arc3_cmd(AppState* app, int x, int y, int event)
-{
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindArc); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackArc1, x, y);
-                    c->sub_state = 1;
-                } else if (c->sub_state == 1) {
-                    shape_set_p2(app, x, y);
-                    add_feedback(app, kFeedbackArc2, c->p1x, c->p1y, x, y);
-                    c->sub_state = 2;
-                } else {
-                    arc3_make(app, shape_p1(app), shape_p2(app), DbPoint{x, y});
-                }
-                break;
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackArc1); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (!shape_resume(app, kAddKindArc))
-                    break;
-                if (c->sub_state == 1)
-                    add_feedback(app, kFeedbackArc1, c->p1x, c->p1y);
-                else if (c->sub_state == 2)
-                    add_feedback(app, kFeedbackArc2, c->p1x, c->p1y, c->p2x, c->p2y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) {
-            return add_prompt_join5("ARC", "-3Pts", ": Enter", sub == 0 ? " first" : sub == 1 ? " second" : " third",
-                                    " point");
-        });
-}
-
+int add_rect_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapeRect); }
+int add_circle_cmd(AppState* app, int x, int y, int event) { return shape_two_points(app, x, y, event, kShapeCircle); }
 int add_arctang_cmd(AppState* app, int x, int y, int event)
 {
-    CommandState* c = app->command;
-    return shape_event(
-        app, event,
-        [&] {
-            switch (event) {
-            case kEventStart: shape_start(app, kAddKindArc); break;
-            case kEventPoint:
-                if (!add_point_allowed(app))
-                    break;
-                if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, kFeedbackTangent, x, y);
-                    c->sub_state = 1;
-                } else {
-                    arctang_make(app, shape_p1(app), DbPoint{x, y});
-                }
-                break;
-            case kEventEnd: add_end_command(app); break;
-            case kEventBack: shape_step_back(app, kFeedbackTangent); break;
-            case kEventSuspend: shape_suspend(app); break;
-            case kEventResume:
-                if (shape_resume(app, kAddKindArc) && c->sub_state == 1)
-                    add_feedback(app, kFeedbackTangent, c->p1x, c->p1y);
-                break;
-            default: break;
-            }
-        },
-        [](int sub) { return add_prompt_join5("ARC", "-Tang", ": Enter", sub == 0 ? " tangent" : " second", " point"); });
+    return shape_two_points(app, x, y, event, kShapeArcTang);
 }
+int add_circle3_cmd(AppState* app, int x, int y, int event)
+{
+    return shape_three_points(app, x, y, event, kShapeCircle3);
+}
+int add_arc_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapeArc); }
+int add_arc3_cmd(AppState* app, int x, int y, int event) { return shape_three_points(app, x, y, event, kShapeArc3); }
