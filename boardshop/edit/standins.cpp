@@ -54,7 +54,6 @@ int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_drill(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_testpt(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_via(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_wire(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_analysis_silk_to_solder_spacing(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
@@ -140,8 +139,6 @@ int mc_addcomp_ok(AppState*) { STANDIN(); return 0; }
 int mc_addcomp_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_setpart(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_turn(AppState*) { STANDIN(); return 0; }
-int mc_AddVia_Cancel(AppState*) { STANDIN(); return 0; }
-int mc_AddVia_Ok(AppState*, int, int) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
 int mc_analyze_data(AppState*) { STANDIN(); return 0; }
 int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
