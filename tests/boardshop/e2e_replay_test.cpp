@@ -29,6 +29,23 @@ constexpr std::int32_t kErpMil = 12700;
 class E2eReplay : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
+    // the state's selection: the program makes it with the design, once a
+    // run, so a state made after an earlier test of the process has none
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        saved_selection = state->selection;
+        state->selection = &selection;
+    }
+    void TearDown() override
+    {
+        edit_sel_clear(state, 1);
+        state->selection = saved_selection;
+        design_test::StartedDesign::TearDown();
+    }
 
     void open_board(const std::string& path)
     {
