@@ -40,6 +40,9 @@ constexpr int kFeedbackOutline = 11, kFeedbackArcCentre = 32;
 void add_feedback(AppState* app, int kind, std::int32_t x1, std::int32_t y1, std::int32_t x2 = 0,
                   std::int32_t y2 = 0);
 void add_feedback_none(AppState* app);
+// A first point taken: the command's first point, the rubber band of the
+// kind from it, and the sub-state that follows.
+void add_first_point(AppState* app, std::int32_t x, std::int32_t y, int kind, int next_sub_state);
 // 1 while a macro file plays
 int add_macro_playing(AppState* app);
 

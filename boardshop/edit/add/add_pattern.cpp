@@ -222,6 +222,14 @@ void add_feedback_none(AppState* app)
     ui_feedback_set(app, 0, nullptr, nullptr);
 }
 
+void add_first_point(AppState* app, std::int32_t x, std::int32_t y, int kind, int next_sub_state)
+{
+    app->command->p1x = x;
+    app->command->p1y = y;
+    add_feedback(app, kind, x, y);
+    app->command->sub_state = next_sub_state;
+}
+
 int add_macro_playing(AppState* app)
 {
     return app->command && app->command->macro_running ? 1 : 0;

@@ -118,10 +118,7 @@ void gr_poly_point(AppState* app, std::int32_t x, std::int32_t y)
 {
     CommandState* c = app->command;
     if (c->sub_state == 0) {
-        c->p1x = x;
-        c->p1y = y;
-        add_feedback(app, kFeedbackLine, x, y);
-        c->sub_state = 1;
+        add_first_point(app, x, y, kFeedbackLine, 1);
         return;
     }
     ListHead* work = add_work(app);
@@ -340,11 +337,10 @@ void void_line_point(AppState* app, std::int32_t x, std::int32_t y)
 {
     CommandState* c = app->command;
     if (c->sub_state == 1) {
-        c->p1x = c->p2x = x;
-        c->p1y = c->p2y = y;
-        add_feedback(app, kFeedbackLine, x, y);
+        c->p2x = x;
+        c->p2y = y;
+        add_first_point(app, x, y, kFeedbackLine, 2);
         cmd_step_undo_on(app);
-        c->sub_state = 2;
         return;
     }
     ListHead* work = add_work(app);
@@ -367,10 +363,7 @@ void void_circle_point(AppState* app, std::int32_t x, std::int32_t y)
 {
     CommandState* c = app->command;
     if (c->sub_state == 3) {
-        c->p1x = x;
-        c->p1y = y;
-        add_feedback(app, kFeedbackCircle, x, y);
-        c->sub_state = 4;
+        add_first_point(app, x, y, kFeedbackCircle, 4);
         return;
     }
     ListHead* ring = sel_arc_to_points(x, y, x, y, c->p1x, c->p1y, app->settings->output.void_sect_angle, 0, nullptr, 0);

@@ -210,10 +210,8 @@ void line_point(AppState* app, std::int32_t x, std::int32_t y)
 {
     CommandState* c = app->command;
     if (c->sub_state == 0) {
-        shape_set_p1(app, x, y);
-        add_feedback(app, kFeedbackLine, x, y);
+        add_first_point(app, x, y, kFeedbackLine, 1);
         cmd_step_undo_on(app);
-        c->sub_state = 1;
         return;
     }
     ListHead* work = add_work(app);
@@ -424,9 +422,7 @@ int shape_two_points(AppState* app, int x, int y, int event, const ShapeTwo& t)
                 return;
             if (event == kEventPoint && add_point_allowed(app)) {
                 if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, t.feedback, x, y);
-                    c->sub_state = 1;
+                    add_first_point(app, x, y, t.feedback, 1);
                 } else {
                     t.make(app, shape_p1(app), DbPoint{x, y});
                 }
@@ -447,9 +443,7 @@ int shape_three_points(AppState* app, int x, int y, int event, const ShapeThree&
                 return;
             if (event == kEventPoint && add_point_allowed(app)) {
                 if (c->sub_state == 0) {
-                    shape_set_p1(app, x, y);
-                    add_feedback(app, t.feedback_one, x, y);
-                    c->sub_state = 1;
+                    add_first_point(app, x, y, t.feedback_one, 1);
                 } else if (c->sub_state == 1) {
                     shape_set_p2(app, x, y);
                     add_feedback(app, t.feedback_two, c->p1x, c->p1y, x, y);
