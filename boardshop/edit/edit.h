@@ -458,32 +458,16 @@ int cmd_chamfer_fillet(AppState* app, int x, int y, int event, int nc,
 // interactive commands, the macro command's arguments for the rest.
 // command 253
 int cmd_add_anchor(AppState* app, int x, int y, int event);
-// commands 215, 444
-int cmd_add_arc(AppState* app, int x, int y, int event);
-// commands 216, 445
-int cmd_add_arc3pts(AppState* app, int x, int y, int event);
-// commands 217, 446
-int cmd_add_arctang(AppState* app, int x, int y, int event);
 // command 267
 int cmd_add_border(AppState* app, int x, int y, int event);
-// commands 213, 442
-int cmd_add_circle(AppState* app, int x, int y, int event);
-// commands 214, 443
-int cmd_add_circle3pts(AppState* app, int x, int y, int event);
 // command 227
 int cmd_add_comp(AppState* app, int x, int y, int event);
 // command 203
 int cmd_add_component(AppState* app, int x, int y, int event);
 // command 229
 int cmd_add_drill_sequence(AppState* app, int x, int y, int event);
-// command 258
-int cmd_add_filledellipse(AppState* app, int x, int y, int event);
 // command 210
 int cmd_add_flash(AppState* app, int x, int y, int event);
-// commands 218, 447
-int cmd_add_gr_poly(AppState* app, int x, int y, int event);
-// commands 211, 440
-int cmd_add_line(AppState* app, int x, int y, int event);
 // command 252
 int cmd_add_name(AppState* app, int x, int y, int event);
 // commands 255, 256, 1168
@@ -496,14 +480,8 @@ int cmd_add_poly_pouring(AppState* app, int x, int y, int event);
 int cmd_add_polygon(AppState* app, int x, int y, int event);
 // command 259
 int cmd_add_polygon_alt(AppState* app, int x, int y, int event);
-// command 223
-int cmd_add_polyvoid(AppState* app, int x, int y, int event);
-// command 224
-int cmd_add_polyvoid_cir(AppState* app, int x, int y, int event);
 // command 951
 int cmd_add_pouring(AppState* app, int x, int y, int event);
-// commands 212, 441
-int cmd_add_rectangle(AppState* app, int x, int y, int event);
 // command 251
 int cmd_add_refdes(AppState* app, int x, int y, int event);
 // command 266
@@ -735,8 +713,6 @@ int mc_set_arc_conv_type(AppState* app, int a1);
 int mc_set_compositemirrorstate(AppState* app, int a1, int a2);
 // macro command 10905
 int mc_set_compositenegativestate(AppState* app, int a1, int a2);
-// macro command 10522
-int mc_set_filledellipsesize(AppState* app, int a1, int a2, int a3);
 // macro command 10176
 int mc_set_ipc_cr(AppState* app, int a1);
 // macro command 10304
@@ -853,3 +829,65 @@ struct FootprintDef;
 // when none
 FootprintDef* addcomp_current_part(AppState* app);
 // ==== end of toolbar part list
+
+// ==== Add commands: what every Add handler shares
+struct DrawAttr;
+struct DrawAttrEx;
+// Four (or five) texts joined into one of two shared 80-character buffers,
+// cut to fit; the buffer is returned.
+const char* add_prompt_join(const char* a, const char* b, const char* c, const char* d);
+const char* add_prompt_join5(const char* a, const char* b, const char* c, const char* d, const char* e);
+// the text and " . . ." in the status line
+void add_show_prompt(AppState* app, const char* text);
+// Shape kinds of the aperture checks.
+constexpr int kAddKindLine = 1, kAddKindRect = 2, kAddKindCircle = 4, kAddKindArc = 8;
+// The aperture checks: 1 to go on, 0 when a strict check failed (the
+// command is then finished). A failed lenient check warns and goes on; no
+// box while a macro plays. wire: Add Wire's titles.
+int add_check_regular_aperture(AppState* app, const DrawAttr* attr, int kind, int strict, int wire);
+int add_check_round_aperture(AppState* app, const DrawAttr* attr, int kind, int strict, int wire);
+// the attributes new items get: a copy, or in the Cap editor the Cap form
+// with the toolbar width
+void add_attr_copy(AppState* app, const DrawAttr* attr, DrawAttr* out);
+void add_attr_cap_form(const DrawAttr* attr, DrawAttr* out, std::int32_t width);
+int add_attr_differ(const DrawAttr* a, const DrawAttr* b);
+int add_attrex_differ(const DrawAttrEx* a, const DrawAttrEx* b);
+// the work vertex list made into a line item (one undo step), then forgotten
+int add_close_polyline(AppState* app, const DrawAttr* attr, const DrawAttrEx* attrex);
+// the running command's toolbar with the current width, polarity and end cap
+void add_toolbar_for_command(AppState* app);
+
+// ==== Add commands: lines, rectangles, circles and arcs
+int add_line_cmd(AppState* app, int x, int y, int event);       // commands 211, 440
+int add_rect_cmd(AppState* app, int x, int y, int event);       // commands 212, 441
+int add_circle_cmd(AppState* app, int x, int y, int event);     // commands 213, 442
+int add_circle3_cmd(AppState* app, int x, int y, int event);    // commands 214, 443
+int add_arc_cmd(AppState* app, int x, int y, int event);        // commands 215, 444
+int add_arc3_cmd(AppState* app, int x, int y, int event);       // commands 216, 445
+int add_arctang_cmd(AppState* app, int x, int y, int event);    // commands 217, 446
+inline int cmd_add_line(AppState* app, int x, int y, int event) { return add_line_cmd(app, x, y, event); }
+inline int cmd_add_rectangle(AppState* app, int x, int y, int event) { return add_rect_cmd(app, x, y, event); }
+inline int cmd_add_circle(AppState* app, int x, int y, int event) { return add_circle_cmd(app, x, y, event); }
+inline int cmd_add_circle3pts(AppState* app, int x, int y, int event) { return add_circle3_cmd(app, x, y, event); }
+inline int cmd_add_arc(AppState* app, int x, int y, int event) { return add_arc_cmd(app, x, y, event); }
+inline int cmd_add_arc3pts(AppState* app, int x, int y, int event) { return add_arc3_cmd(app, x, y, event); }
+inline int cmd_add_arctang(AppState* app, int x, int y, int event) { return add_arctang_cmd(app, x, y, event); }
+
+// ==== Add commands: polygons, voids and the filled ellipse
+int add_gr_poly_cmd(AppState* app, int x, int y, int event);         // commands 218, 447
+int add_polyvoid_cmd(AppState* app, int x, int y, int event);        // command 223
+int add_polyvoid_cir_cmd(AppState* app, int x, int y, int event);    // command 224
+int add_filled_ellipse_cmd(AppState* app, int x, int y, int event);  // command 258
+// "set_filledellipsesize@": full diameters (database units) and the step in
+// whole degrees (1..90 or -90..-1); other values disable the command (0)
+int set_filled_ellipse_size(std::int32_t x_size, std::int32_t y_size, int step);
+inline int cmd_add_gr_poly(AppState* app, int x, int y, int event) { return add_gr_poly_cmd(app, x, y, event); }
+inline int cmd_add_polyvoid(AppState* app, int x, int y, int event) { return add_polyvoid_cmd(app, x, y, event); }
+inline int cmd_add_polyvoid_cir(AppState* app, int x, int y, int event)
+{
+    return add_polyvoid_cir_cmd(app, x, y, event);
+}
+inline int cmd_add_filledellipse(AppState* app, int x, int y, int event)
+{
+    return add_filled_ellipse_cmd(app, x, y, event);
+}

@@ -32,19 +32,11 @@ int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
     return 0;
 }
 int cmd_add_anchor(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arc(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arc3pts(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_arctang(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_border(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_circle(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_circle3pts(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_comp(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_component(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_drill_sequence(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_filledellipse(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_flash(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_gr_poly(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_line(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_name(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_origin_marker(AppState*, int, int, int, int)
 {
@@ -55,17 +47,13 @@ int cmd_add_pin(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_poly_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_polygon_alt(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_polyvoid(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_polyvoid_cir(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_pouring(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_rectangle(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_refdes(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_step_image(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_symbol_drill(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_testpt(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_add_via(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_add_wire(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_analysis_silk_to_solder_spacing(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_solder_mask_to_trace_spacing(AppState*)
@@ -151,8 +139,6 @@ int mc_addcomp_ok(AppState*) { STANDIN(); return 0; }
 int mc_addcomp_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_setpart(AppState*, const char*) { STANDIN(); return 0; }
 int mc_addcomp_turn(AppState*) { STANDIN(); return 0; }
-int mc_AddVia_Cancel(AppState*) { STANDIN(); return 0; }
-int mc_AddVia_Ok(AppState*, int, int) { STANDIN(); return 0; }
 int mc_alignpt_side(int) { STANDIN(); return 0; }
 int mc_analyze_data(AppState*) { STANDIN(); return 0; }
 int mc_analyze_data_do_annular(int) { STANDIN(); return 0; }
@@ -245,11 +231,6 @@ int mc_savecolors(const char*) { STANDIN(); return 0; }
 int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
 int mc_set_compositemirrorstate(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_compositenegativestate(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_set_filledellipsesize(AppState*, int, int, int)
 {
     STANDIN();
     return 0;

@@ -143,6 +143,19 @@ int select_all_extents(AppState* app);
 // unrecorded
 int select_all_range(AppState* app);
 
+// ---- Drawing-layer guards ----
+// 1 after message 642/3 when the current drawing layer is a reference layer
+int draw_layer_is_ref(AppState* app);
+// 1 unless the current drawing layer is an NC data layer (the Symbol editor
+// tests its layer-type attributes' layer; the Part and Cap editors pass)
+int draw_layer_not_nc(AppState* app);
+// message 642/1 (selector 0) or 642/2 (selector 1); others nothing
+int draw_layer_message(int selector);
+// the names the Add commands use for them
+inline int lyr_check_reference(AppState* app) { return draw_layer_is_ref(app); }
+inline int lyr_current_takes_data(AppState* app) { return draw_layer_not_nc(app); }
+inline int lyr_warn_message(int which) { return draw_layer_message(which); }
+
 // frees a program-wide list of the error lists
 void err_list_a_free();
 void err_list_b_free();

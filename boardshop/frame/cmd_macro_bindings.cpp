@@ -457,7 +457,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10518, [](AppState* s, const MacroArgs& a) { (mc_delmarker)(s, a.a1); }},
     {10519, [](AppState* s, const MacroArgs&) { (mc_clearmarkers)(s); }},
     {10520, [](AppState* s, const MacroArgs& a) { (mc_currentmarker)(s, a.a1); }},
-    {10522, [](AppState* s, const MacroArgs& a) { (mc_set_filledellipsesize)(s, a.a1, a.a2, a.a3); }},
+    {10522, [](AppState*, const MacroArgs& a) { (set_filled_ellipse_size)(a.a1, a.a2, a.a3); }},
     {10523, [](AppState* s, const MacroArgs&) { (tp_clear_all)(s); }},
     {10526, [](AppState* s, const MacroArgs& a) { (mc_flyprobe_probotout)(s, a.a1, a.a2, a.a3, 0, a.text); }},
     {10527, [](AppState* s, const MacroArgs&) { (mc_alignpt_clear)(s, (tf_align_pin_list)(s)); }},

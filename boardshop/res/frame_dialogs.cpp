@@ -83,6 +83,8 @@ DialogTemplate info()
 
 // the ODB++ exchange's dialogs (odb_dialogs.cpp)
 void res_register_odb_templates();
+// the Add commands' dialogs (add_dialogs.cpp)
+void res_register_add_templates();
 
 void app_register_templates()
 {
@@ -96,6 +98,7 @@ void app_register_templates()
     res_register_toolbar_template();
     res_register_filter_template();
     res_register_find_templates();
+    res_register_add_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_attribute_templates();

@@ -567,7 +567,7 @@ const ExpectedCalls kExpected[] = {
     {10518, {"mc_delmarker(S,11)"}},
     {10519, {"mc_clearmarkers(S)"}},
     {10520, {"mc_currentmarker(S,11)"}},
-    {10522, {"mc_set_filledellipsesize(S,11,22,33)"}},
+    {10522, {"set_filled_ellipse_size(11,22,33)"}},
     {10523, {"tp_clear_all(S)"}},
     {10526, {"mc_flyprobe_probotout(S,11,22,33,0,txt)"}},
     {10527, {"mc_alignpt_clear(S,P)"}},

@@ -23,7 +23,7 @@
 
 namespace {
 
-using poly_test::kMil;
+constexpr std::int32_t kBfMil = poly_test::kMil;
 
 constexpr int kBfPadD = 10;      // 40 mil round: the copper pad
 constexpr int kBfOpeningD = 11;  // 60 mil round: the mask opening
@@ -44,10 +44,10 @@ protected:
         undo_set_recording(1);
         copper = layer(0, 0);
         mask = layer(1, 11);
-        set_aperture(kBfPadD, 1, 40 * kMil, 40 * kMil);
-        set_aperture(kBfOpeningD, 1, 60 * kMil, 60 * kMil);
-        set_aperture(kBfSquareD, 2, 30 * kMil, 30 * kMil);
-        set_aperture(kBfSlotD, 3, 200 * kMil, 60 * kMil);
+        set_aperture(kBfPadD, 1, 40 * kBfMil, 40 * kBfMil);
+        set_aperture(kBfOpeningD, 1, 60 * kBfMil, 60 * kBfMil);
+        set_aperture(kBfSquareD, 2, 30 * kBfMil, 30 * kBfMil);
+        set_aperture(kBfSlotD, 3, 200 * kBfMil, 60 * kBfMil);
         state->command->macro_running = 1;
     }
     void TearDown() override
@@ -78,10 +78,10 @@ protected:
     // a 10 mil copper trace from x0 to x1 whose lower edge is at height h
     void trace(std::int32_t x0, std::int32_t x1, std::int32_t h)
     {
-        DrawAttr attr{copper, -1, 0x80, 10 * kMil};
+        DrawAttr attr{copper, -1, 0x80, 10 * kBfMil};
         ListHead* v = vtx_list_new();
-        vtx_append(v, x0, h + 5 * kMil, 0);
-        vtx_append(v, x1, h + 5 * kMil, 0);
+        vtx_append(v, x0, h + 5 * kBfMil, 0);
+        vtx_append(v, x1, h + 5 * kBfMil, 0);
         ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
     }
     std::vector<PadNode*> pads_on(LayerRec* on)
@@ -96,13 +96,13 @@ protected:
         int result;
         std::int32_t target, kind, extra;
     };
-    Outcome fix(std::int32_t web, Box finding = Box{-5 * kMil, 30 * kMil, 5 * kMil, 20 * kMil})
+    Outcome fix(std::int32_t web, Box finding = Box{-5 * kBfMil, 30 * kBfMil, 5 * kBfMil, 20 * kBfMil})
     {
         Outcome o{};
         o.result = bridge_fix(state, mask, copper, web, &finding, &o.target, &o.kind, &o.extra, 0);
         return o;
     }
-    static Box finding_at(std::int32_t x) { return Box{x - 5 * kMil, 30 * kMil, x + 5 * kMil, 20 * kMil}; }
+    static Box finding_at(std::int32_t x) { return Box{x - 5 * kBfMil, 30 * kBfMil, x + 5 * kBfMil, 20 * kBfMil}; }
     // the area of the mask flash's custom aperture in square mils, from the
     // aperture's items about the flash
     double flash_area(PadNode* p)
@@ -111,7 +111,7 @@ protected:
         if (!cap)
             return 0;
         PEGeom* g = pe_from_item_list(state, cap->geometry);
-        const double area = poly_test::engine_area(state, g, 20.0) / (double(kMil) * kMil);
+        const double area = poly_test::engine_area(state, g, 20.0) / (double(kBfMil) * kBfMil);
         pe_delete_geom(g);
         return area;
     }
@@ -144,9 +144,9 @@ TEST_F(BridgeFix, ANarrowGapIsShavedAndTheOpeningBecomesOneCustomFlash)
     PadNode* opening = pad(mask, 0, 0, kBfOpeningD);
     ASSERT_NE(opening, nullptr);
     ASSERT_NE(pad(copper, 0, 0, kBfPadD), nullptr);
-    trace(-100 * kMil, 100 * kMil, 25 * kMil);  // gap 5 mil
+    trace(-100 * kBfMil, 100 * kBfMil, 25 * kBfMil);  // gap 5 mil
 
-    const Outcome o = fix(6 * kMil);
+    const Outcome o = fix(6 * kBfMil);
     ASSERT_EQ(o.result, kBridgeFixMade);
     EXPECT_EQ(o.kind, 1) << "one mask pad was replaced";
     EXPECT_EQ(o.extra, kBfOpeningD);
@@ -178,22 +178,22 @@ TEST_F(BridgeFix, OnlyGapsNarrowerThanTheWebAreShaved)
         std::int32_t web;
         int result;
     } rows[] = {
-        {5 * kMil, kBridgeFixNotFixed},  // the gap is exactly the web
-        {5 * kMil + 1, kBridgeFixMade},  // one unit more
-        {4 * kMil, kBridgeFixNotFixed},
+        {5 * kBfMil, kBridgeFixNotFixed},  // the gap is exactly the web
+        {5 * kBfMil + 1, kBridgeFixMade},  // one unit more
+        {4 * kBfMil, kBridgeFixNotFixed},
     };
     std::int32_t x = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.web);
         PadNode* opening = pad(mask, x, 0, kBfOpeningD);
         pad(copper, x, 0, kBfPadD);
-        trace(x - 100 * kMil, x + 100 * kMil, 25 * kMil);
+        trace(x - 100 * kBfMil, x + 100 * kBfMil, 25 * kBfMil);
         EXPECT_EQ(fix(row.web, finding_at(x)).result, row.result);
         bool kept = false;
         for (PadNode* p : pads_on(mask))
             kept = kept || p == opening;
         EXPECT_EQ(kept, row.result == kBridgeFixNotFixed) << "a refused fix leaves the opening as it was";
-        x += 1000 * kMil;
+        x += 1000 * kBfMil;
     }
 }
 
@@ -201,18 +201,18 @@ TEST_F(BridgeFix, RefusedCases)
 {
     // two surface-mount pads under one opening, 3 mil below a trace
     pad(mask, 0, 0, kBfSlotD);
-    pad(copper, -50 * kMil, 0, kBfSquareD);
-    pad(copper, 50 * kMil, 0, kBfSquareD);
-    trace(-100 * kMil, 100 * kMil, 18 * kMil);
-    EXPECT_EQ(fix(6 * kMil, Box{-55 * kMil, 30 * kMil, -45 * kMil, 20 * kMil}).result, kBridgeFixNotFixed);
+    pad(copper, -50 * kBfMil, 0, kBfSquareD);
+    pad(copper, 50 * kBfMil, 0, kBfSquareD);
+    trace(-100 * kBfMil, 100 * kBfMil, 18 * kBfMil);
+    EXPECT_EQ(fix(6 * kBfMil, Box{-55 * kBfMil, 30 * kBfMil, -45 * kBfMil, 20 * kBfMil}).result, kBridgeFixNotFixed);
     EXPECT_EQ(pads_on(mask).size(), 1u);
 
     // no mask object near the finding
-    Box far{900 * kMil, 1000 * kMil, 1000 * kMil, 900 * kMil};
-    EXPECT_EQ(fix(6 * kMil, far).result, kBridgeFixNotFixed);
+    Box far{900 * kBfMil, 1000 * kBfMil, 1000 * kBfMil, 900 * kBfMil};
+    EXPECT_EQ(fix(6 * kBfMil, far).result, kBridgeFixNotFixed);
     // missing layers
     std::int32_t target = 7, kind = 7, extra = 7;
-    EXPECT_EQ(bridge_fix(state, nullptr, copper, 6 * kMil, &far, &target, &kind, &extra, 0), kBridgeFixNotFixed);
+    EXPECT_EQ(bridge_fix(state, nullptr, copper, 6 * kBfMil, &far, &target, &kind, &extra, 0), kBridgeFixNotFixed);
     EXPECT_EQ(target, 0);
 }
 
@@ -224,21 +224,21 @@ TEST_F(BridgeFix, SeveralObjectsAskFirstUnlessTheQuestionWasTurnedOff)
     state->command->macro_running = 0;
     ini_write("Show Messages", "Solder_Bridge_Fix_Warning", "YES");
     auto lay_out = [&](std::int32_t x) {
-        pad(mask, x - 5 * kMil, 0, kBfOpeningD);
-        pad(mask, x + 5 * kMil, 0, kBfOpeningD);
+        pad(mask, x - 5 * kBfMil, 0, kBfOpeningD);
+        pad(mask, x + 5 * kBfMil, 0, kBfOpeningD);
         pad(copper, x, 0, kBfPadD);
-        trace(x - 100 * kMil, x + 100 * kMil, 25 * kMil);
+        trace(x - 100 * kBfMil, x + 100 * kBfMil, 25 * kBfMil);
     };
     lay_out(0);
-    lay_out(1000 * kMil);
+    lay_out(1000 * kBfMil);
 
     plat::expect_dialog("Solder Bridge Error Fix", {plat::ui::click(1003)});
-    Outcome refused = fix(6 * kMil, finding_at(0));
+    Outcome refused = fix(6 * kBfMil, finding_at(0));
     EXPECT_EQ(refused.result, kBridgeFixNotFixed);
     EXPECT_EQ(pads_on(mask).size(), 4u);
 
     plat::expect_dialog("Solder Bridge Error Fix", {plat::ui::check(1001, false), plat::ui::click(1002)});
-    Outcome made = fix(6 * kMil, finding_at(0));
+    Outcome made = fix(6 * kBfMil, finding_at(0));
     EXPECT_EQ(made.result, kBridgeFixMade);
     EXPECT_EQ(made.kind, 5);
     EXPECT_EQ(made.extra, 0);
@@ -248,7 +248,7 @@ TEST_F(BridgeFix, SeveralObjectsAskFirstUnlessTheQuestionWasTurnedOff)
     EXPECT_EQ(pads_on(mask).size(), 3u);
 
     // no dialog now: an unexpected one fails the test
-    EXPECT_EQ(fix(6 * kMil, finding_at(1000 * kMil)).result, kBridgeFixMade);
+    EXPECT_EQ(fix(6 * kBfMil, finding_at(1000 * kBfMil)).result, kBridgeFixMade);
     EXPECT_EQ(pads_on(mask).size(), 2u);
     ini_write("Show Messages", "Solder_Bridge_Fix_Warning", "YES");
 }
@@ -268,7 +268,7 @@ TEST_F(BridgeFix, ADrilledPadKeepsItsHoleExposed)
     const struct {
         std::int32_t drill;
         int result;
-    } rows[] = {{44 * kMil, kBridgeFixMade}, {46 * kMil, kBridgeFixNotFixed}};
+    } rows[] = {{44 * kBfMil, kBridgeFixMade}, {46 * kBfMil, kBridgeFixNotFixed}};
     std::int32_t x = 0;
     int tool = 1;
     undo_push_recording(0);
@@ -276,9 +276,9 @@ TEST_F(BridgeFix, ADrilledPadKeepsItsHoleExposed)
         nc_tool_set_size(nc_tool_find_or_add_ref(table, tool), row.drill);
         NcPath* drill = nc_path_new(state, 2, tool, 0, 0, 0, 0, 0);
         nc_path_append(state, paths, drill);
-        nc_drill_add_hit(state, drill, x, kMil / 2);
+        nc_drill_add_hit(state, drill, x, kBfMil / 2);
         ++tool;
-        x += 1000 * kMil;
+        x += 1000 * kBfMil;
     }
     undo_pop_recording();
     x = 0;
@@ -286,13 +286,13 @@ TEST_F(BridgeFix, ADrilledPadKeepsItsHoleExposed)
         SCOPED_TRACE(row.drill);
         PadNode* opening = pad(mask, x, 0, kBfOpeningD);
         pad(copper, x, 0, kBfPadD);
-        trace(x - 100 * kMil, x + 100 * kMil, 25 * kMil);
-        EXPECT_EQ(fix(6 * kMil, finding_at(x)).result, row.result);
+        trace(x - 100 * kBfMil, x + 100 * kBfMil, 25 * kBfMil);
+        EXPECT_EQ(fix(6 * kBfMil, finding_at(x)).result, row.result);
         bool kept = false;
         for (PadNode* p : pads_on(mask))
             kept = kept || p == opening;
         EXPECT_EQ(kept, row.result == kBridgeFixNotFixed);
-        x += 1000 * kMil;
+        x += 1000 * kBfMil;
     }
     nc_path_list_release(state, nc, paths);
     lyr_put_tool_table(nc, nullptr);
