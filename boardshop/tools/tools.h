@@ -467,6 +467,84 @@ int cln_query_found(AppState* app);
 int qry_window_open(AppState* app);
 int qry_window_close(AppState* app);
 
+// ---- contact and crossing tests ----
+// Two shapes touch when their smallest distance, each drawn with its
+// aperture, is below 1 database unit. Boxes are {minx, maxy, maxx, miny},
+// tested inclusively. Results 1 true, 0 false. Crossing points inserted into
+// vertex lists take vertex type 1; a vertex already within 1 unit only takes
+// the type.
+struct ArcGeom;
+// the point's box grown by the table aperture (381,000 each way without
+// one, the extent box for a custom aperture, else half width and height)
+Box* sel_flash_box(AppState* app, std::int32_t x, std::int32_t y, int aperture, Box* out);
+Box* sel_pad_box(AppState* app, PadNode* pad, Box* out);
+// the flash and the polyline drawn with the line aperture; the nearest
+// points when given
+int geo_flash_touches_polyline(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash, ListHead* vertices,
+                               Aperture* line, DbPoint* on_flash, DbPoint* on_line);
+// the flash against the item drawn with its own aperture (lines, circles,
+// arcs, polygons; 0 for other kinds)
+int itm_touches_shape(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash, Item* item);
+int geo_flash_touches_flash(AppState* app, std::int32_t x, std::int32_t y, Aperture* a, std::int32_t fx,
+                            std::int32_t fy, Aperture* b);
+// a round probe of the diameter (the default probe: 10)
+constexpr std::int32_t kCtcDefaultProbe = 10;
+int itm_touches_probe(AppState* app, std::int32_t x, std::int32_t y, std::int32_t diameter, Item* item);
+int itm_touches_point(AppState* app, std::int32_t x, std::int32_t y, Item* item);
+int geo_probe_touches_flash(AppState* app, std::int32_t x, std::int32_t y, std::int32_t diameter, std::int32_t fx,
+                            std::int32_t fy, int aperture);
+// the default probe against the via's pad on the layer, or the pad
+int via_touches_point(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y, Via* via);
+int pad_touches_point(AppState* app, std::int32_t x, std::int32_t y, PadNode* pad);
+// The point on the item's centre line (lines: segments meeting the window;
+// with split the point goes into the hit segment), on an arc, or in a
+// polygon's area (classes 0, 1) or on one of its strokes (class 2).
+int sel_item_hits_point(AppState* app, std::int32_t x, std::int32_t y, const Box* window, Item* item, int split);
+// the point on the item as drawn with its aperture (lines, arcs, polygons)
+int itm_covers_point(AppState* app, std::int32_t x, std::int32_t y, Item* item);
+// Centre-line crossings, ends included; insert puts every crossing found into
+// the polylines (several into one segment in order along it).
+int geo_polylines_cross_insert(ListHead* a, ListHead* b, int insert);
+int geo_arc_crosses_polyline(const ArcGeom* arc, ListHead* vertices, const Box* window, int insert);
+// crossings of the polyline's segments meeting the window with the circle,
+// counted up to max_count
+int geo_circle_crossings(std::int32_t cx, std::int32_t cy, std::int32_t r, ListHead* vertices, const Box* window,
+                         int insert, int max_count);
+int geo_circle_crosses_polyline(std::int32_t cx, std::int32_t cy, std::int32_t r, ListHead* vertices,
+                                const Box* window, int insert);
+// A polyline or arc against a polygon by its fill class: classes 0 and 1
+// are areas (crossing the outline, or starting inside it and not in a
+// void: class 1 then by its strokes), class 2 its strokes; others 0.
+int geo_polyline_crosses_poly(ListHead* vertices, Item* polygon);
+int geo_arc_crosses_poly(const ArcGeom* arc, const Box* window, Item* polygon);
+int geo_strokes_cross_poly(ListHead* strokes, Item* polygon);
+// Whether two drawn items touch: the centre lines first (crossings inserted
+// with insert); with crossing_only nothing more, else by their widths. A null
+// aperture is the item's own. Rectangles and texts never touch.
+int itm_items_touch(AppState* app, Item* a, Aperture* aperture_a, Item* b, Aperture* aperture_b, const Box* window,
+                    int crossing_only, int insert);
+// Two polylines by width: round apertures by vertex-to-segment distances,
+// others by the shapes' distance; the touching point when given.
+int geo_polylines_touch_wide(AppState* app, ListHead* a, Aperture* aperture_a, ListHead* b, Aperture* aperture_b,
+                             DbPoint* out);
+int geo_circle_touches_polyline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t circle_width,
+                                const Box* window, ListHead* vertices, std::int32_t line_width, int insert,
+                                int crossing_only);
+int geo_circles_touch(std::int32_t bcx, std::int32_t bcy, std::int32_t br, std::int32_t bw, std::int32_t acx,
+                      std::int32_t acy, std::int32_t ar, std::int32_t aw, int crossing_only);
+int geo_circle_touches_arc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, const ArcGeom* arc,
+                           std::int32_t arc_width, int crossing_only);
+int geo_circle_touches_poly(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, Item* polygon,
+                            int crossing_only);
+int itm_polys_touch(AppState* app, Item* a, Item* b);
+// The net-short variant: never inserts, texts B count as their filled box,
+// circles and rectangles give 0; the touching point when found by width.
+int itm_items_touch_near(AppState* app, Item* a, int aperture_a, Item* b, int aperture_b, const Box* box_b,
+                         int crossing_only, DbPoint* out);
+// polylines of 3 or more vertices: 3 both ends touch the line elsewhere (or
+// each other), 1 only the first, 2 only the last, 0 neither
+int geo_polyline_end_contacts(AppState* app, Aperture* aperture, ListHead* vertices);
+
 // Trapezoids covering filled device rings (the boundary first, voids after,
 // alternate filling); rings of fewer than 3 points are passed over. Each
 // trapezoid holds 4 corners. null when none or no memory; free with
