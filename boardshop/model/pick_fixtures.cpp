@@ -224,7 +224,7 @@ bool fixture_pins(AppState* app, bool tooling, Visit visit)
     return false;
 }
 
-Box pin_box(ProbePin* pin)
+Box pkf_pin_box(ProbePin* pin)
 {
     Box b{};
     tf_probe_pin_box(pin, &b);
@@ -243,7 +243,7 @@ ItemRef* find_fixture_pin_row(AppState* app, const Box& box, SelectionFilter* f,
         f, kind, true,
         [&](auto offer) {
             return fixture_pins(app, tooling, [&](Fixture* fixture, ProbePin* pin) {
-                Box b = pin_box(pin);
+                Box b = pkf_pin_box(pin);
                 return geo_boxes_overlap(&b, &box) && offer(fixture, pin);
             });
         },
@@ -257,7 +257,7 @@ int collect_fixture_pin_row(AppState* app, const Box& area, int mode, SelectionF
         return 0;
     int n = 0;
     fixture_pins(app, tooling, [&](Fixture* fixture, ProbePin* pin) {
-        Box b = pin_box(pin);
+        Box b = pkf_pin_box(pin);
         if ((geo_boxes_overlap(&b, &area) != 0) == (mode == 0))
             n += pick_put(list, [&] { return fixture_pin_ref(tooling, fixture, pin); });
         return false;

@@ -22,10 +22,8 @@ void cln_list_a_free();
 void cln_reset_flag();
 // runs "QPART_RENAME_PATTERN_DLG"
 int qpart_rename_pattern_dialog(AppState* app);
-// a via's drill tools, plating, override and per-layer D-codes into a padstack
 struct Via;
 struct Padstack;
-int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
 // ---- the selection edit engine ----
 // Operations: 0, 1, 8 redraw only; 2 move, 3 copy, 4 delete, 5 rotate, 6 and
 // 7 mirror (code 1, 2), 10 vertex move, 11 vertex delete, 12 segment delete,
@@ -544,6 +542,76 @@ int itm_items_touch_near(AppState* app, Item* a, int aperture_a, Item* b, int ap
 // polylines of 3 or more vertices: 3 both ends touch the line elsewhere (or
 // each other), 1 only the first, 2 only the last, 0 neither
 int geo_polyline_end_contacts(AppState* app, Aperture* aperture, ListHead* vertices);
+
+// ---- net check support ----
+struct ApertureTable;
+struct CompPin;
+struct LayerSetMember;
+// 1 when a pad of the entry connects to a negative plane: the index lies
+// outside the table, or the entry is Undefined or a thermal
+int apt_entry_connects_plane(ApertureTable* table, int index);
+// the same, or the aperture's X size is below the size
+int apt_entry_connects_or_small(ApertureTable* table, int index, std::int32_t size);
+// a valid index whose shape is neither none nor Undefined
+int apt_entry_defined(AppState* app, int index);
+// the drill-size override, else the size of its drill tool in the design's
+// drill tool table; 0 when neither exists
+int pst_drill_size(AppState* app, Padstack* padstack, std::int32_t* out);
+// a through padstack reaches every layer, a blind or buried one the members
+// of its span; with an MCM set, a member layer next to an Insulator layer
+// the padstack opens
+int pst_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer);
+int pst_opening_on_insulator(LayerSetMember* member, Padstack* padstack);
+// Makes the fresh padstack `mirrored` the mirrored copy of `source` as a
+// mirrored component places it: drill tools, plating and override taken
+// over, each layer entry moved to its layer's mirror partner, the span the
+// first non-empty blind/buried set holding the last electrical partner
+// (-1 when none). Name, number and in-use byte are left alone.
+int cln_padstack_from_via(AppState* app, Padstack* source, Padstack* mirrored);
+// 1 when the pin has copper on the layer (a padstack pin of a mirrored
+// component through its mirrored padstack)
+int pin_on_layer(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
+// the point's box united with the flash box of every defined aperture of
+// the padstack's layer entries at (x, y)
+Box* pst_box_at(Box* out, AppState* app, Padstack* padstack, std::int32_t x, std::int32_t y);
+// the pin's flash or padstack box at its placed position
+Box* pin_box(Box* out, AppState* app, Component* component, CompPin* pin);
+int pst_touches_neg_plane(AppState* app, Padstack* padstack);
+// The connections of a flash on a layer among the items of the list: 0
+// none, 1 one, 2 or more (a polygon, a wider line, or several pieces of the
+// touching lines and arcs leaving the flash).
+int flash_connections(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x, std::int32_t y, int aperture);
+int flash_has_one_connection_or_none(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x,
+                                     std::int32_t y, int aperture);
+// 1 when the padstack at (x, y) has fewer than two connections (a negative
+// plane it connects to counts one)
+int pst_dangling(AppState* app, ListHead* items, Padstack* padstack, std::int32_t x, std::int32_t y);
+int itm_closed_line(Item* item);
+// The "NetCheck" layer: the first Temporary layer, made when missing, with
+// flash colour 1, On and its name; a Temporary layer holding data is emptied
+// after OK (null after Cancel or when none can be made).
+LayerRec* cln_netcheck_layer(AppState* app);
+// A net's member lists; a pointer to no net gives the design's items, vias
+// or the current editor's pads (pin references: none); no pointer, null.
+ListHead* net_items_of(AppState* app, NetRec** net);
+ListHead* net_vias_of(AppState* app, NetRec** net);
+ListHead* net_pads_of(AppState* app, NetRec** net);
+ListHead* net_pinrefs_of(AppState* app, NetRec** net);
+// the box of a net's items (grown by their apertures), pads, vias and pins;
+// the empty box for a net without members
+Box* net_extents(Box* out, AppState* app, NetRec* net);
+// the design's items, the current editor's pads and all vias; 1 when any
+int design_extents_all(AppState* app, Box* out);
+// One record per net in the design's order, then one with no net holding the
+// whole design's box when there is data; count the net records. Null when
+// the design has no net.
+struct NetExtent {
+    NetRec* net;
+    std::int32_t minx, maxy, maxx, miny;  // the box
+    NetExtent* next;
+};
+NetExtent* net_extent_list(AppState* app, int* count);
+void net_extent_list_free(NetExtent* list);
 
 // Trapezoids covering filled device rings (the boundary first, voids after,
 // alternate filling); rings of fewer than 3 points are passed over. Each
