@@ -460,10 +460,40 @@ int sect_method(AppState* app);
 double sect_value(AppState* app);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
-// The modeless Query window (QueryDlgBox, in the window record's query1):
-// opened unless open or a macro plays; closed and forgotten.
-int qry_window_open(AppState* app);
-int qry_window_close(AppState* app);
+// ---- query dialog ----
+// QueryDlgBox: 17 rows of a static label (1400..1416) and a static value
+// (label id + 20), and a combo box for per-layer lists. The query dialog
+// lives in the window record's query1, the violation browser's instance in
+// query2; neither is made while a macro plays. Every text set also goes to
+// the data log's row set.
+constexpr int kQryFirstLabel = 1400;
+constexpr int kQryLastLabel = 1416;
+constexpr int kQryValueOffset = 20;
+constexpr int kQryCombo = 1437;
+plat::LRESULT query_dialog_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+// sets the row's label and value (an empty value hidden); the next row id
+int query_row(AppState* app, plat::HWND dialog, int row, const char* label, const char* value);
+// the title when given; the control's text, shown when not empty
+void query_set_text(AppState* app, plat::HWND dialog, const char* title, int id, const char* text);
+// hides the labels and values from the ids on and fits the dialog
+void query_hide_rows(AppState* app, plat::HWND dialog, int first_label, int first_value);
+// hides the rows from next_row on, fits the dialog to the rows used and
+// closes the data log's row set
+void query_finish(AppState* app, plat::HWND dialog, int next_row);
+plat::HWND query_open_dialog(AppState* app);
+void query_close_dialog(AppState* app);
+plat::HWND query_open_drc_window(AppState* app);
+void query_close_drc_window(AppState* app);
+// the combo box moved below the rows, the dialog grown for it, emptied and
+// shown
+void query_show_combo(plat::HWND dialog);
+// names the Measure commands call the dialog by
+inline int qry_window_open(AppState* app) { return query_open_dialog(app) ? 1 : 0; }
+inline int qry_window_close(AppState* app)
+{
+    query_close_dialog(app);
+    return 1;
+}
 
 // ---- contact and crossing tests ----
 // Two shapes touch when their smallest distance, each drawn with its
