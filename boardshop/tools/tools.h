@@ -487,6 +487,16 @@ void query_close_drc_window(AppState* app);
 // the combo box moved below the rows, the dialog grown for it, emptied and
 // shown
 void query_show_combo(plat::HWND dialog);
+// Query rows of a drawn item as the CAM editors show them, from the row
+// id on (void_kind: a polygon void); the item's layer and D-code become the
+// current ones. The next row id.
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind);
+// the text style's rows from "Height:" to "Font:"; *row advanced
+struct TextStyle;
+int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* style);
+// a font name of more than 12 characters cut at its last blank among
+// positions 1 to 11 (else after 9 characters) and ended with "..."
+int qry_font_name_cut(const char* name, char* out, int size);
 // names the Measure commands call the dialog by
 inline int qry_window_open(AppState* app) { return query_open_dialog(app) ? 1 : 0; }
 inline int qry_window_close(AppState* app)

@@ -1,0 +1,208 @@
+// Query rows of drawn items in the CAM editor, table-driven: a line of a
+// round 10 mil D-code on layer 3 named TOP (which becomes the current layer
+// and D-code), a drawn-width line, an arc with its length, a text with its
+// style rows, and a polygon with two voids; font names cut as the dialog
+// shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "model/records.h"
+#include "tools/tools.h"
+
+#include "design_fixture.h"
+
+namespace {
+
+constexpr std::int32_t kQiMil = 12700;
+using QiRowList = std::vector<std::pair<std::string, std::string>>;
+
+class ToolsQueryItems : public design_test::StartedDesign {
+protected:
+    LayerRec* top = nullptr;
+    int d10 = -1;
+    ListHead* items = nullptr;
+    plat::HWND dialog = nullptr;
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->settings->unit_system = 0;
+        state->settings->resolution = 100;
+        top = lyr_find(state->current_list, 2);
+        ASSERT_NE(top, nullptr);
+        lyr_change_name(top, "TOP");
+        lyr_put_type(top, 0);
+        d10 = apt_index_of_dcode(10);
+        ASSERT_EQ(apt_table_define(state->apertures, d10, 1, 10 * kQiMil, 10 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+        items = lst_new_counted();
+        dialog = query_open_dialog(state);
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        query_close_dialog(state);
+        itm_list_delete_all(state, items, 0);
+        lst_free_head(items);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    ListHead* points(const std::vector<DbPoint>& pts)
+    {
+        ListHead* v = vtx_list_new();
+        for (const DbPoint& p : pts)
+            vtx_append(v, p.x, p.y, 0);
+        return v;
+    }
+    // the rows shown after a query of the item
+    QiRowList rows_of(Item* item, int void_kind = 0)
+    {
+        const int next = qry_item_rows(state, dialog, kQryFirstLabel, item, void_kind);
+        query_finish(state, dialog, next);
+        QiRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+    std::string value(const QiRowList& rows, const std::string& label, int nth = 0)
+    {
+        for (const auto& r : rows)
+            if (r.first == label && nth-- == 0)
+                return r.second;
+        return "<none>";
+    }
+};
+
+TEST_F(ToolsQueryItems, LineOfATableApertureMakesItsLayerAndDcodeCurrent)
+{
+    // another D-code is current before the query
+    const int d11 = apt_index_of_dcode(11);
+    ASSERT_EQ(apt_table_define(state->apertures, d11, 1, 20 * kQiMil, 20 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+    apt_set_current(state, d11);
+    ASSERT_EQ(apt_current_dcode(state), d11);
+    lyr_make_current(state, 0);
+    ASSERT_NE(lyr_current_id(state), top);
+    const DrawAttr attr{top, d10, 0x80, -1};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {1000 * kQiMil, 0}, {1000 * kQiMil, 500 * kQiMil}}), &attr,
+                              nullptr, 0);
+    const QiRowList rows = rows_of(line);
+    const QiRowList expect = {
+        {"Type:", "Line"},
+        {"Layer:", "L3:TOP"},
+        {"Layer Type:", lyr_type_name(0, top->nc_subtype)},
+        {"Dcode:", "D10"},
+        {"Shape:", apt_type_name(apt_table_get(state->apertures, d10))},
+    };
+    ASSERT_GE(rows.size(), expect.size() + 2);
+    for (std::size_t i = 0; i < expect.size(); ++i)
+        EXPECT_EQ(rows[i], expect[i]) << i;
+    EXPECT_EQ(rows[5].first, "Size:");
+    EXPECT_EQ(value(rows, "Line Length:"), "1.50 inches");
+    EXPECT_EQ(lyr_current_id(state), top);
+    EXPECT_EQ(apt_current_dcode(state), d10);
+}
+
+TEST_F(ToolsQueryItems, RowsOfEachKindByTable)
+{
+    const DrawAttr wide{top, -1, 0x80, 8 * kQiMil};
+    const DrawAttr plain{top, -1, 0, 0};
+    Item* drawn = itm_add_line(state, items, points({{0, 0}, {300 * kQiMil, 400 * kQiMil}}), &wide, nullptr, 0);
+    Item* arc = itm_add_arc(state, items, 0, 0, 100 * kQiMil, 100 * kQiMil, 0, 0, 100 * kQiMil, &wide, nullptr, 0);
+    Item* poly = itm_add_poly(state, items, points({{0, 0}, {1000 * kQiMil, 0}, {1000 * kQiMil, 1000 * kQiMil},
+                                                    {0, 1000 * kQiMil}, {0, 0}}),
+                              &plain, 1, 0, nullptr, 0);
+    itm_poly_append(itm_poly_void_list(poly),
+                    points({{100 * kQiMil, 100 * kQiMil}, {300 * kQiMil, 100 * kQiMil}, {300 * kQiMil, 200 * kQiMil},
+                            {100 * kQiMil, 100 * kQiMil}}),
+                    &plain, -1, 0);
+    itm_poly_append(itm_poly_void_list(poly),
+                    points({{500 * kQiMil, 500 * kQiMil}, {600 * kQiMil, 500 * kQiMil}, {600 * kQiMil, 600 * kQiMil},
+                            {500 * kQiMil, 600 * kQiMil}, {500 * kQiMil, 500 * kQiMil}}),
+                    &plain, -1, 0);
+    const struct {
+        const char* name;
+        Item* item;
+        int void_kind;
+        QiRowList expect;  // the rows looked up by label (first of each)
+    } cases[] = {
+        {"drawn-width line", drawn, 0, {{"Type:", "Line"}, {"Width:", "8.00"}, {"Layer:", "L3:TOP"}, {"Line Length:", "0.50 inches"}, {"Dcode:", "<none>"}}},
+        {"quarter arc",
+         arc,
+         0,
+         {{"Type:", "Arc"}, {"Center:", "0.00:0.00"}, {"Radius:", "100.00"}, {"Start:", "100.00:0.00"}, {"End:", "0.00:100.00"},
+          // a quarter of the 100 mil circle: 157.08 mils
+          {"Arc Length:", "0.16 inches"}}},
+        {"polygon with two voids",
+         poly,
+         0,
+         {{"Type:", "Polygon"},
+          {"Border Sides:", "4"},
+          {"Total Sides:", "11"},
+          {"Voids:", "2"},
+          {"Layer:", "L3:TOP"},
+          // 1 square inch less the two voids of 0.01
+          {"Polygon Area:", "0.98 Sq inches"}}},
+        {"a void alone", static_cast<Item*>(itm_poly_void_list(poly)->first), 1, {{"Type:", "Polygon Void"}, {"Border Sides:", "3"}, {"Voids:", "<none>"}}},
+    };
+    for (const auto& c : cases) {
+        const QiRowList rows = rows_of(c.item, c.void_kind);
+        for (const auto& e : c.expect)
+            EXPECT_EQ(value(rows, e.first), e.second) << c.name << ": " << e.first;
+    }
+    const QiRowList rows = rows_of(poly);
+    EXPECT_EQ(value(rows, "Type:", 1), "Raster") << "a plain polygon";
+}
+
+TEST_F(ToolsQueryItems, TextRowsAndFontNamesCut)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } fonts[] = {
+        {"Short Font", "Short Font"},
+        {"Twelve chars", "Twelve chars"},
+        {"Abcdefg Hijklm Opqrst", "Abcdefg..."},  // blanks at 7 and 14: cut at 7
+        {"AbcdefghijklmnopqrstU", "Abcdefghi..."},  // no blank: 9 characters
+        {"A BcdefghijklmnopqrsT", "A..."},
+        {"Ab Cdef Ghijklmnop", "Ab Cdef..."},  // the last of two blanks
+    };
+    for (const auto& f : fonts) {
+        char out[32];
+        qry_font_name_cut(f.name, out, sizeof out);
+        EXPECT_STREQ(out, f.shown) << f.name;
+    }
+    TextStyle* style = tstyle_scratch_copy(&state->settings->text_style);
+    style->height = 100 * kQiMil;
+    style->angle = 90.0;
+    style->just = kJustLeft | kJustBase;
+    const DrawAttr attr{top, -1, 0, 5 * kQiMil};
+    Item* text = itm_add_text(state, items, "R1", 1000 * kQiMil, 2000 * kQiMil, 1000 * kQiMil, 2000 * kQiMil, style, &attr,
+                              nullptr, 0);
+    tstyle_scratch_free(style);
+    ASSERT_NE(text, nullptr);
+    const QiRowList rows = rows_of(text);
+    EXPECT_EQ(value(rows, "Type:"), "Text");
+    EXPECT_EQ(value(rows, "Layer:"), "L3:TOP");
+    EXPECT_EQ(value(rows, "Dcode:"), "None");
+    EXPECT_EQ(value(rows, "Dcode Size:"), "Not Applicable");
+    EXPECT_EQ(value(rows, "Start:"), "1000.00:2000.00");
+    EXPECT_EQ(value(rows, "Height:"), "100.00");
+    EXPECT_EQ(value(rows, "Angle:"), "90.00");
+    EXPECT_EQ(value(rows, "Fitted:"), "No");
+    EXPECT_EQ(value(rows, "Mirror:"), "No");
+    EXPECT_EQ(value(rows, "Just.:"), "LeftBaseline");
+    EXPECT_EQ(value(rows, "Font:"), "Simple");
+    const std::string cap = value(rows, "Cap Height:");
+    EXPECT_NE(cap, "<none>");
+}
+
+}  // namespace
