@@ -1,18 +1,23 @@
 // Query rows of drawn items as the CAM editors show them (lines, rectangles,
-// circles, arcs, texts, polygons and their voids), with the value formats
+// circles, arcs, texts, polygons and their voids), of pads, vias and nets
+// with the pads of a padstack per layer in the combo box, with the value formats
 // and the layer and D-code row groups every query row uses. Querying an
 // item makes its layer and D-code the current ones. Reads Item, TextStyle
 // and the aperture table; writes the query dialog's rows.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/plat.h"
 #include "poly/fill_settings.h"
 #include "poly/poly.h"
 #include "tools/tools.h"
@@ -119,6 +124,13 @@ void qi_layer_and_dcode(QiRows& r, LayerRec* layer, int index)
     qi_dcode_group(r, index);
 }
 
+// "Net:" with the net's name; nothing without a net holder
+void qi_net_row(QiRows& r, NetRec** net)
+{
+    if (net)
+        r.add("Net:", *net ? net_get_name(*net) : nullptr);
+}
+
 double qi_ring_area(ListHead* ring) { return ring ? std::fabs(poly_signed_area(ring)) : 0.0; }
 
 void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
@@ -205,7 +217,7 @@ int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* s
     return 1;
 }
 
-int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind)
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net)
 {
     if (!app || !item)
         return row;
@@ -225,6 +237,8 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
             qi_layer_and_dcode(r, layer, index);
         }
         qi_length(r, "Line Length:", double(geo_polyline_length(itm_vertices(item))));
+        if (index >= 0)
+            qi_net_row(r, net);
         break;
     case kItemRect: {
         r.add("Type:", "Rectangle");
@@ -296,11 +310,158 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
                 fill_dcode = static_cast<PadNode*>(pads->first)->dcode;
         }
         qi_layer_and_dcode(r, layer, fill_dcode);
+        qi_net_row(r, net);
         qi_area(r, "Polygon Area:", area);
         break;
     }
     default:
         break;
+    }
+    return r.row;
+}
+
+// ---- pads, vias and nets ----
+
+namespace {
+
+void qi_position_row(QiRows& r, bool end_point) { r.add("  Position:", end_point ? "End Point" : "Mid Point"); }
+
+std::string qi_integer(long v) { return std::to_string(v); }
+
+// the aperture entry text of the combo's lines: "D%-4d %s"
+void qi_combo_line(AppState* app, LayerRec* layer, int index, char* out, std::size_t size)
+{
+    char description[256] = "";
+    apt_describe(apt_table_get(app->apertures, index), description, app->settings->unit_system, qi_resolution(app));
+    char entry[300];
+    std::snprintf(entry, sizeof entry, "D%-4d %s", apt_dcode_of_index(index), description);
+    std::snprintf(out, size, "L%d: %s", lyr_number(layer) + 1, entry);
+}
+
+}  // namespace
+
+int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack)
+{
+    if (!app || !dialog || !padstack)
+        return 0;
+    query_show_combo(dialog);
+    int lines = 0;
+    for (LayerRec* l = app->current_list ? static_cast<LayerRec*>(app->current_list->first) : nullptr; l; l = l->next) {
+        const int index = pst_dcode_of_layer(padstack, l);
+        if (index < 0)
+            continue;
+        char text[400];
+        qi_combo_line(app, l, index, text, sizeof text);
+        plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text));
+        ++lines;
+    }
+    if (lines)
+        plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_SETCURSEL, 0, 0);
+    return lines;
+}
+
+int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad)
+{
+    if (!app || !pad)
+        return row;
+    QiRows r{app, dialog, row};
+    NetRec* net = pad->net;
+    r.add("Type:", net ? "Pad" : "Flash");
+    qi_point(r, "At:", pad->x, pad->y);
+    r.add("Type:", apt_is_smd(apt_table_get(app->apertures, pad->dcode)) ? "SMT Pad" : "Thru Hole");
+    qi_net_row(r, &net);
+    if (net)
+        qi_position_row(r, flash_has_one_connection_or_none(app, net_items_of(app, &net), pad->layer, pad->x, pad->y,
+                                                            pad->dcode) != 0);
+    if (pad_has_scope(pad)) {
+        qi_layer_group(r, pad->layer);
+        static const char* const kScopes[] = {"Not Defined", "All Layers", "All Electrical Layers",
+                                              "All Layers of Type", "Current Layer"};
+        const int scope = pad_layer_scope(pad);
+        r.add("Add to:", kScopes[scope >= 1 && scope <= 4 ? scope : 0]);
+        qi_dcode_group(r, pad->dcode);
+    } else {
+        qi_layer_and_dcode(r, pad->layer, pad->dcode);
+    }
+    return r.row;
+}
+
+int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via)
+{
+    if (!app || !via || !via->padstack)
+        return row;
+    QiRows r{app, dialog, row};
+    Padstack* p = via->padstack;
+    NetRec* net = via->net;
+    r.add("Type:", "Padstack");
+    r.add("Name:", p->name);
+    qi_point(r, "At:", via->x, via->y);
+    r.add("Id:", qi_integer(p->number + 1).c_str());
+    qi_net_row(r, &net);
+    if (net)
+        qi_position_row(r, pst_dangling(app, net_items_of(app, &net), p, via->x, via->y) != 0);
+    LayerRec* current = lyr_current_id(app);
+    qi_make_current(app, current, pst_dcode_of_layer(p, current));
+    qry_padstack_combo(app, dialog, p);
+    return r.row;
+}
+
+int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net)
+{
+    if (!app || !net)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Net");
+    qi_net_row(r, &net);
+    // wire lengths and polygon areas, all layers and those not Off, the
+    // negative planes' areas apart
+    double wire_all = 0, wire_on = 0, area_all = 0, area_on = 0, neg_all = 0, neg_on = 0;
+    for (Item* it = net->items ? static_cast<Item*>(net->items->first) : nullptr; it; it = it->next) {
+        LayerRec* layer = it->layer;
+        const bool on = layer && lyr_status(layer) != 1;
+        const bool negative = layer && lyr_type(layer) == 2;
+        const int kind = itm_kind(it);
+        double length = 0, area = 0;
+        if (kind == kItemLine)
+            length = geo_polyline_length(itm_vertices(it));
+        else if (kind == kItemArc) {
+            DbPoint c{}, s{}, e{};
+            std::int32_t radius = 0;
+            itm_arc_get(it, &c, &radius, &s, &e);
+            length = geo_arc_length_f(c.x, c.y, s.x, s.y, e.x, e.y);
+        } else if (kind == kItemPoly) {
+            area = qi_ring_area(itm_vertices(it));
+            ListHead* voids = itm_poly_void_list(it);
+            for (Item* v = voids ? static_cast<Item*>(voids->first) : nullptr; v; v = v->next)
+                area -= qi_ring_area(itm_vertices(v));
+        }
+        wire_all += length;
+        wire_on += on ? length : 0;
+        (negative ? neg_all : area_all) += area;
+        (negative ? neg_on : area_on) += on ? area : 0;
+    }
+    r.add("Comp Pins:", qi_integer(net_pin_ref_count(net->pin_refs)).c_str());
+    r.add("Vias:", qi_integer(net->vias ? net->vias->count : 0).c_str());
+    r.add("--------------");
+    r.add("Wire Length:");
+    qi_length(r, "All Layers:", wire_all);
+    qi_length(r, "On Layers:", wire_on);
+    r.add("--------------");
+    if (area_all > 1) {
+        r.add("Polygon Area:");
+        qi_area(r, "All Layers:", area_all);
+        qi_area(r, "On Layers:", area_on);
+    } else {
+        r.add("No Polygons");
+    }
+    if (neg_all > 1) {
+        r.add("--------------");
+        r.add("Neg Poly Area:");
+        qi_area(r, "All Layers:", neg_all);
+        qi_area(r, "On Layers:", neg_on);
+    } else if (lyr_find_type(app->current_list, 2)) {
+        r.add("--------------");
+        r.add("No Neg Polys");
     }
     return r.row;
 }

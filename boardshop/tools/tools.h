@@ -490,7 +490,17 @@ void query_show_combo(plat::HWND dialog);
 // Query rows of a drawn item as the CAM editors show them, from the row
 // id on (void_kind: a polygon void); the item's layer and D-code become the
 // current ones. The next row id.
-int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind);
+// With a net holder, the "Net:" row (no value for a holder of no net).
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr);
+// rows of a pad, a via (its padstack's D-code on the current layer made
+// current, its pads per layer in the combo box) and a net with its wire
+// lengths and polygon areas on all layers and on those not Off
+int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad);
+int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via);
+int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net);
+// the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
+// pad of the padstack, the first selected; the number of lines
+int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);
 // the text style's rows from "Height:" to "Font:"; *row advanced
 struct TextStyle;
 int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* style);

@@ -5,11 +5,14 @@
 // shows them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "model/records.h"
@@ -203,6 +206,106 @@ TEST_F(ToolsQueryItems, TextRowsAndFontNamesCut)
     EXPECT_EQ(value(rows, "Font:"), "Simple");
     const std::string cap = value(rows, "Cap Height:");
     EXPECT_NE(cap, "<none>");
+}
+
+}  // namespace
+
+namespace {
+
+class ToolsQueryPlaced : public ToolsQueryItems {
+protected:
+    std::vector<std::string> combo_lines()
+    {
+        std::vector<std::string> out;
+        const int n = int(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[400] = "";
+            plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETLBTEXT, i, reinterpret_cast<plat::LPARAM>(text));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    QiRowList shown_rows(int next)
+    {
+        query_finish(state, dialog, next);
+        QiRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+};
+
+TEST_F(ToolsQueryPlaced, PadViaAndNetWithAnOffLayer)
+{
+    NetRec* net = net_create(state, net_list(state), "N1");
+    ASSERT_NE(net, nullptr);
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    LayerRec* l2 = lyr_find(state->current_list, 1);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    ASSERT_NE(l4, nullptr);
+    lyr_change_status(l2, 1);
+    const DrawAttr on_top{top, -1, 0x80, 10 * kQiMil};
+    const DrawAttr on_off{l2, -1, 0x80, 10 * kQiMil};
+    itm_add_line(state, net->items, points({{0, 0}, {1000 * kQiMil, 0}}), &on_top, nullptr, 0);
+    itm_add_line(state, net->items, points({{0, 0}, {0, 500 * kQiMil}}), &on_off, nullptr, 0);
+    // the net's rows: the Off layer's trace counts only on all layers
+    QiRowList rows = shown_rows(qry_net_rows(state, dialog, kQryFirstLabel, net));
+    EXPECT_EQ(value(rows, "Type:"), "Net");
+    EXPECT_EQ(value(rows, "Net:"), "N1");
+    EXPECT_EQ(value(rows, "Comp Pins:"), "0");
+    EXPECT_EQ(value(rows, "Vias:"), "0");
+    EXPECT_EQ(value(rows, "All Layers:"), "1.50 inches");
+    EXPECT_EQ(value(rows, "On Layers:"), "1.00 inches");
+    EXPECT_EQ(value(rows, "No Polygons"), "");
+    EXPECT_EQ(value(rows, "No Neg Polys"), "<none>") << "the design has no negative plane";
+    // a via whose padstack has pads on layers 1 and 4
+    Padstack* p = pst_new();
+    p->layer_set = -1;
+    p->number = 4;
+    std::snprintf(p->name, sizeof p->name, "VIA20");
+    pst_set_layer_dcode(p, l1, d10);
+    pst_set_layer_dcode(p, l4, d10);
+    Via via{};
+    via.x = 2000 * kQiMil;
+    via.y = 0;
+    via.padstack = p;
+    via.net = net;
+    rows = shown_rows(qry_via_rows(state, dialog, kQryFirstLabel, &via));
+    const QiRowList expect = {{"Type:", "Padstack"}, {"Name:", "VIA20"},      {"At:", "2000.00:0.00"},
+                              {"Id:", "5"},          {"Net:", "N1"}, {"  Position:", "End Point"}};
+    EXPECT_EQ(rows, expect);
+    const std::vector<std::string> lines = combo_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("L1: D10", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("L4: D10", 0), 0u) << lines[1];
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dialog, kQryCombo)));
+    pst_free(p);
+    // a pad of the net where the top trace ends: one connection, an end
+    PadNode* pad = pad_new_unjournalled(net->pads, 1000 * kQiMil, 0, top, d10);
+    ASSERT_NE(pad, nullptr);
+    pad->net = net;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "Type:"), "Pad");
+    EXPECT_EQ(value(rows, "At:"), "1000.00:0.00");
+    EXPECT_EQ(value(rows, "Net:"), "N1");
+    EXPECT_EQ(value(rows, "  Position:"), "End Point");
+    EXPECT_EQ(value(rows, "Layer:"), "L3:TOP");
+    EXPECT_EQ(value(rows, "Dcode:"), "D10");
+    // moved to the middle of the trace: two connections
+    pad->x = 500 * kQiMil;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "  Position:"), "Mid Point");
+    // a flash without a net
+    pad->net = nullptr;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "Type:"), "Flash");
+    EXPECT_EQ(value(rows, "Net:"), "");
+    EXPECT_EQ(value(rows, "  Position:"), "<none>");
+    pad->net = net;
 }
 
 }  // namespace
