@@ -12,6 +12,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "design/footprint.h"
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 #include "frame/frame.h"
@@ -463,5 +464,83 @@ int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net)
         r.add("--------------");
         r.add("No Neg Polys");
     }
+    return r.row;
+}
+
+// ---- component pins and components ----
+
+int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component, CompPin* pin)
+{
+    if (!app || !component || !pin)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Cmp. Pin");
+    std::int32_t x = pin->x, y = pin->y;
+    sel_component_place_xy(component, &x, &y);
+    qi_point(r, "At:", x, y);
+    r.add("Pin #:", pin->name);
+    const bool mirrored = component->mirror != 0;
+    int index = -1;
+    LayerRec* layer = nullptr;
+    Padstack placed;
+    pst_init(&placed);
+    Padstack* padstack = nullptr;
+    if (pin->kind == 1) {
+        r.add("Type:", "SMT Pad");
+        index = pin->smt_dcode;
+        layer = pin_outer_layer(app, mirrored ? 1 : 0, pin);
+        char text[32];
+        if (index < 0)
+            std::snprintf(text, sizeof text, "Unknown");
+        else
+            std::snprintf(text, sizeof text, "D%d", apt_dcode_of_index(index));
+        r.add("Dcode:", text);
+    } else if (pin->kind == 2 && pin->padstack) {
+        r.add("Type:", "Thru Hole");
+        r.add("Pstk:", qi_integer(pin->padstack->number + 1).c_str());
+        padstack = pin->padstack;
+        if (mirrored) {
+            cln_padstack_from_via(app, pin->padstack, &placed);
+            padstack = &placed;
+        }
+        layer = lyr_current_id(app);
+        index = layer ? pst_dcode_of_layer(padstack, layer) : -1;
+    } else {
+        r.add("Type:", "Unknown");
+        r.add("");
+    }
+    r.add("Dev:", component->device_name);
+    r.add("Ref:", component->refdes);
+    NetRec* net = pin->net;
+    qi_net_row(r, &net);
+    if (net) {
+        ListHead* items = net_items_of(app, &net);
+        const bool end = pin->kind == 2 ? pst_dangling(app, items, padstack, x, y) != 0
+                                        : flash_has_one_connection_or_none(app, items, layer, x, y, index) != 0;
+        qi_position_row(r, end);
+    }
+    if (index >= 0)
+        qi_make_current(app, layer, index);
+    if (padstack)
+        qry_padstack_combo(app, dialog, padstack);
+    pst_release(&placed);
+    return r.row;
+}
+
+int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* component)
+{
+    if (!app || !component)
+        return row;
+    QiRows r{app, dialog, row};
+    FootprintDef* fp = component->footprint;
+    r.add("Type:", fp && fp->shared ? "Merged PCB" : "Component");
+    qi_point(r, "At:", component->x, component->y);
+    r.add("Name:", fp ? fp->name : nullptr);
+    r.add("Dev:", component->device_name);
+    r.add("Ref:", component->refdes);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2lf", component->rotation);
+    r.add("Angle:", text);
+    r.add("Mirror:", qi_integer(component->mirror).c_str());
     return r.row;
 }

@@ -498,6 +498,11 @@ int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int voi
 int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad);
 int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via);
 int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net);
+// rows of a component pin (placed through its component; a padstack pin's
+// D-code that of the current layer, of the mirrored padstack on a mirrored
+// component, with its pads in the combo box) and of a component
+int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component, CompPin* pin);
+int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* component);
 // the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
 // pad of the padstack, the first selected; the number of lines
 int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);

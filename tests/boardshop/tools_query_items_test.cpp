@@ -309,3 +309,64 @@ TEST_F(ToolsQueryPlaced, PadViaAndNetWithAnOffLayer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolsQueryPlaced, ComponentPinsAndComponents)
+{
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    char refdes[] = "R1", device[] = "RES10K";
+    Component comp{};
+    comp.x = 100 * kQiMil;
+    comp.y = 200 * kQiMil;
+    comp.rotation = 90.0;
+    comp.refdes = refdes;
+    comp.device_name = device;
+    CompPin smt{};
+    std::snprintf(smt.name, sizeof smt.name, "1");
+    smt.kind = 1;
+    smt.smt_dcode = d10;
+    smt.x = 300 * kQiMil;
+    smt.y = 400 * kQiMil;
+    QiRowList rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &smt));
+    const QiRowList expect_smt = {{"Type:", "Cmp. Pin"}, {"At:", "300.00:400.00"}, {"Pin #:", "1"}, {"Type:", "SMT Pad"},
+                                  {"Dcode:", "D10"},     {"Dev:", "RES10K"},       {"Ref:", "R1"},    {"Net:", ""}};
+    EXPECT_EQ(rows, expect_smt) << "a component without a footprint places its pins as they are";
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dialog, kQryCombo)));
+    Padstack* p = pst_new();
+    p->layer_set = -1;
+    p->number = 6;
+    pst_set_layer_dcode(p, l1, d10);
+    pst_set_layer_dcode(p, l4, d10);
+    CompPin thru{};
+    std::snprintf(thru.name, sizeof thru.name, "2");
+    thru.kind = 2;
+    thru.smt_dcode = -1;
+    thru.padstack = p;
+    lyr_make_current(state, 3);
+    const int d11 = apt_index_of_dcode(11);
+    ASSERT_EQ(apt_table_define(state->apertures, d11, 1, 20 * kQiMil, 20 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+    apt_set_current(state, d11);
+    rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &thru));
+    EXPECT_EQ(value(rows, "Type:", 1), "Thru Hole");
+    EXPECT_EQ(value(rows, "Pstk:"), "7");
+    EXPECT_EQ(value(rows, "Dcode:"), "<none>");
+    EXPECT_EQ(apt_current_dcode(state), d10) << "its D-code on the current layer became current";
+    const std::vector<std::string> lines = combo_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("L1:", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("L4:", 0), 0u);
+    CompPin odd{};
+    std::snprintf(odd.name, sizeof odd.name, "3");
+    rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &odd));
+    EXPECT_EQ(value(rows, "Type:", 1), "Unknown");
+    EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"", ""})) << "one empty row";
+    pst_free(p);
+    rows = shown_rows(qry_component_rows(state, dialog, kQryFirstLabel, &comp));
+    const QiRowList expect_comp = {{"Type:", "Component"}, {"At:", "100.00:200.00"}, {"Name:", ""}, {"Dev:", "RES10K"},
+                                   {"Ref:", "R1"},         {"Angle:", "90.00"},     {"Mirror:", "0"}};
+    EXPECT_EQ(rows, expect_comp);
+}
+
+}  // namespace
