@@ -127,7 +127,7 @@ Padstack* pst_find_or_add_from_via(AppState* app, Via* via)
         return nullptr;
     Padstack temp;
     pst_init(&temp);
-    cln_padstack_from_via(app, via, &temp);
+    cln_padstack_from_via(app, via->padstack, &temp);
     Padstack* found = pst_find_equal(table, &temp);
     if (!found) {
         found = first_free(app);

@@ -219,7 +219,7 @@ bool fixture_pins(AppState* app, bool tooling, Visit visit)
     return false;
 }
 
-Box pin_box(ProbePin* pin) { return Box{pin->bbox[0], pin->bbox[1], pin->bbox[2], pin->bbox[3]}; }
+Box pkf_pin_box(ProbePin* pin) { return Box{pin->bbox[0], pin->bbox[1], pin->bbox[2], pin->bbox[3]}; }
 
 ItemRef* fixture_pin_ref(bool tooling, void* fixture, void* pin)
 {
@@ -233,7 +233,7 @@ ItemRef* find_fixture_pin_row(AppState* app, const Box& box, SelectionFilter* f,
         f, kind, true,
         [&](auto offer) {
             return fixture_pins(app, tooling, [&](Fixture* fixture, ProbePin* pin) {
-                Box b = pin_box(pin);
+                Box b = pkf_pin_box(pin);
                 return geo_boxes_overlap(&b, &box) && offer(fixture, pin);
             });
         },
@@ -247,7 +247,7 @@ int collect_fixture_pin_row(AppState* app, const Box& area, int mode, SelectionF
         return 0;
     int n = 0;
     fixture_pins(app, tooling, [&](Fixture* fixture, ProbePin* pin) {
-        Box b = pin_box(pin);
+        Box b = pkf_pin_box(pin);
         if ((geo_boxes_overlap(&b, &area) != 0) == (mode == 0))
             n += pick_put(list, [&] { return fixture_pin_ref(tooling, fixture, pin); });
         return false;

@@ -1,5 +1,5 @@
 // Dialog templates of the editing tools: the Arc/Circle Style dialog
-// (SECTORIZE_DLG).
+// (SECTORIZE_DLG) and the query dialog (QueryDlgBox).
 #include "plat/plat.h"
 #include "res/dialog_items.h"
 #include "tools/tools.h"
@@ -31,6 +31,28 @@ DialogTemplate tools_res_sectorize()
     return t;
 }
 
+// 17 rows of label and value, and the per-layer combo box below them.
+DialogTemplate tools_res_query()
+{
+    DialogTemplate t;
+    t.name = "QueryDlgBox";
+    t.caption = "Query";
+    t.cx = 125;
+    t.cy = 174;
+    t.style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+    for (int row = 0; row < kQryLastLabel - kQryFirstLabel + 1; ++row) {
+        const int y = 4 + 9 * row;
+        t.items.push_back(res_item(kQryFirstLabel + row, "STATIC", "", 4, y, 52, 8));
+        t.items.push_back(res_item(kQryFirstLabel + kQryValueOffset + row, "STATIC", "", 58, y, 63, 8));
+    }
+    t.items.push_back(res_item(kQryCombo, "COMBOBOX", "", 4, 158, 117, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
+    return t;
+}
+
 }  // namespace
 
-void res_register_tools_templates() { register_dialog_template(tools_res_sectorize()); }
+void res_register_tools_templates()
+{
+    register_dialog_template(tools_res_sectorize());
+    register_dialog_template(tools_res_query());
+}

@@ -82,7 +82,4 @@ int mc_teardrop(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_teardrop_set(int, int, int) { STANDIN(); return 0; }
 int mc_teardrops(AppState*) { STANDIN(); return 0; }
 
-int cln_padstack_from_via(AppState*, Via*, Padstack*) { STANDIN(); return 0; }
 int cln_query_found(AppState*) { STANDIN(); return 0; }
-int qry_window_open(AppState*) { STANDIN(); return 0; }
-int qry_window_close(AppState*) { STANDIN(); return 0; }

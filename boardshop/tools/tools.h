@@ -22,10 +22,8 @@ void cln_list_a_free();
 void cln_reset_flag();
 // runs "QPART_RENAME_PATTERN_DLG"
 int qpart_rename_pattern_dialog(AppState* app);
-// a via's drill tools, plating, override and per-layer D-codes into a padstack
 struct Via;
 struct Padstack;
-int cln_padstack_from_via(AppState* app, Via* via, Padstack* padstack);
 // ---- the selection edit engine ----
 // Operations: 0, 1, 8 redraw only; 2 move, 3 copy, 4 delete, 5 rotate, 6 and
 // 7 mirror (code 1, 2), 10 vertex move, 11 vertex delete, 12 segment delete,
@@ -462,10 +460,213 @@ int sect_method(AppState* app);
 double sect_value(AppState* app);
 // 1 when the last Query found an item.
 int cln_query_found(AppState* app);
-// The modeless Query window (QueryDlgBox, in the window record's query1):
-// opened unless open or a macro plays; closed and forgotten.
-int qry_window_open(AppState* app);
-int qry_window_close(AppState* app);
+// ---- query dialog ----
+// QueryDlgBox: 17 rows of a static label (1400..1416) and a static value
+// (label id + 20), and a combo box for per-layer lists. The query dialog
+// lives in the window record's query1, the violation browser's instance in
+// query2; neither is made while a macro plays. Every text set also goes to
+// the data log's row set.
+constexpr int kQryFirstLabel = 1400;
+constexpr int kQryLastLabel = 1416;
+constexpr int kQryValueOffset = 20;
+constexpr int kQryCombo = 1437;
+plat::LRESULT query_dialog_proc(plat::HWND dialog, plat::UINT msg, plat::WPARAM wp, plat::LPARAM lp);
+// sets the row's label and value (an empty value hidden); the next row id
+int query_row(AppState* app, plat::HWND dialog, int row, const char* label, const char* value);
+// the title when given; the control's text, shown when not empty
+void query_set_text(AppState* app, plat::HWND dialog, const char* title, int id, const char* text);
+// hides the labels and values from the ids on and fits the dialog
+void query_hide_rows(AppState* app, plat::HWND dialog, int first_label, int first_value);
+// hides the rows from next_row on, fits the dialog to the rows used and
+// closes the data log's row set
+void query_finish(AppState* app, plat::HWND dialog, int next_row);
+plat::HWND query_open_dialog(AppState* app);
+void query_close_dialog(AppState* app);
+plat::HWND query_open_drc_window(AppState* app);
+void query_close_drc_window(AppState* app);
+// the combo box moved below the rows, the dialog grown for it, emptied and
+// shown
+void query_show_combo(plat::HWND dialog);
+// Query rows of a drawn item as the CAM editors show them, from the row
+// id on (void_kind: a polygon void); the item's layer and D-code become the
+// current ones. The next row id.
+// With a net holder, the "Net:" row (no value for a holder of no net).
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net = nullptr);
+// rows of a pad, a via (its padstack's D-code on the current layer made
+// current, its pads per layer in the combo box) and a net with its wire
+// lengths and polygon areas on all layers and on those not Off
+int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad);
+int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via);
+int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net);
+// rows of a component pin (placed through its component; a padstack pin's
+// D-code that of the current layer, of the mirrored padstack on a mirrored
+// component, with its pads in the combo box) and of a component
+int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component, CompPin* pin);
+int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* component);
+// the combo box below the rows with a line "L%d: D%-4d %s" per layer with a
+// pad of the padstack, the first selected; the number of lines
+int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack);
+// the text style's rows from "Height:" to "Font:"; *row advanced
+struct TextStyle;
+int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* style);
+// a font name of more than 12 characters cut at its last blank among
+// positions 1 to 11 (else after 9 characters) and ended with "..."
+int qry_font_name_cut(const char* name, char* out, int size);
+// names the Measure commands call the dialog by
+inline int qry_window_open(AppState* app) { return query_open_dialog(app) ? 1 : 0; }
+inline int qry_window_close(AppState* app)
+{
+    query_close_dialog(app);
+    return 1;
+}
+
+// ---- contact and crossing tests ----
+// Two shapes touch when their smallest distance, each drawn with its
+// aperture, is below 1 database unit. Boxes are {minx, maxy, maxx, miny},
+// tested inclusively. Results 1 true, 0 false. Crossing points inserted into
+// vertex lists take vertex type 1; a vertex already within 1 unit only takes
+// the type.
+struct ArcGeom;
+// the point's box grown by the table aperture (381,000 each way without
+// one, the extent box for a custom aperture, else half width and height)
+Box* sel_flash_box(AppState* app, std::int32_t x, std::int32_t y, int aperture, Box* out);
+Box* sel_pad_box(AppState* app, PadNode* pad, Box* out);
+// the flash and the polyline drawn with the line aperture; the nearest
+// points when given
+int geo_flash_touches_polyline(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash, ListHead* vertices,
+                               Aperture* line, DbPoint* on_flash, DbPoint* on_line);
+// the flash against the item drawn with its own aperture (lines, circles,
+// arcs, polygons; 0 for other kinds)
+int itm_touches_shape(AppState* app, std::int32_t x, std::int32_t y, Aperture* flash, Item* item);
+int geo_flash_touches_flash(AppState* app, std::int32_t x, std::int32_t y, Aperture* a, std::int32_t fx,
+                            std::int32_t fy, Aperture* b);
+// a round probe of the diameter (the default probe: 10)
+constexpr std::int32_t kCtcDefaultProbe = 10;
+int itm_touches_probe(AppState* app, std::int32_t x, std::int32_t y, std::int32_t diameter, Item* item);
+int itm_touches_point(AppState* app, std::int32_t x, std::int32_t y, Item* item);
+int geo_probe_touches_flash(AppState* app, std::int32_t x, std::int32_t y, std::int32_t diameter, std::int32_t fx,
+                            std::int32_t fy, int aperture);
+// the default probe against the via's pad on the layer, or the pad
+int via_touches_point(AppState* app, LayerRec* layer, std::int32_t x, std::int32_t y, Via* via);
+int pad_touches_point(AppState* app, std::int32_t x, std::int32_t y, PadNode* pad);
+// The point on the item's centre line (lines: segments meeting the window;
+// with split the point goes into the hit segment), on an arc, or in a
+// polygon's area (classes 0, 1) or on one of its strokes (class 2).
+int sel_item_hits_point(AppState* app, std::int32_t x, std::int32_t y, const Box* window, Item* item, int split);
+// the point on the item as drawn with its aperture (lines, arcs, polygons)
+int itm_covers_point(AppState* app, std::int32_t x, std::int32_t y, Item* item);
+// Centre-line crossings, ends included; insert puts every crossing found into
+// the polylines (several into one segment in order along it).
+int geo_polylines_cross_insert(ListHead* a, ListHead* b, int insert);
+int geo_arc_crosses_polyline(const ArcGeom* arc, ListHead* vertices, const Box* window, int insert);
+// crossings of the polyline's segments meeting the window with the circle,
+// counted up to max_count
+int geo_circle_crossings(std::int32_t cx, std::int32_t cy, std::int32_t r, ListHead* vertices, const Box* window,
+                         int insert, int max_count);
+int geo_circle_crosses_polyline(std::int32_t cx, std::int32_t cy, std::int32_t r, ListHead* vertices,
+                                const Box* window, int insert);
+// A polyline or arc against a polygon by its fill class: classes 0 and 1
+// are areas (crossing the outline, or starting inside it and not in a
+// void: class 1 then by its strokes), class 2 its strokes; others 0.
+int geo_polyline_crosses_poly(ListHead* vertices, Item* polygon);
+int geo_arc_crosses_poly(const ArcGeom* arc, const Box* window, Item* polygon);
+int geo_strokes_cross_poly(ListHead* strokes, Item* polygon);
+// Whether two drawn items touch: the centre lines first (crossings inserted
+// with insert); with crossing_only nothing more, else by their widths. A null
+// aperture is the item's own. Rectangles and texts never touch.
+int itm_items_touch(AppState* app, Item* a, Aperture* aperture_a, Item* b, Aperture* aperture_b, const Box* window,
+                    int crossing_only, int insert);
+// Two polylines by width: round apertures by vertex-to-segment distances,
+// others by the shapes' distance; the touching point when given.
+int geo_polylines_touch_wide(AppState* app, ListHead* a, Aperture* aperture_a, ListHead* b, Aperture* aperture_b,
+                             DbPoint* out);
+int geo_circle_touches_polyline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t circle_width,
+                                const Box* window, ListHead* vertices, std::int32_t line_width, int insert,
+                                int crossing_only);
+int geo_circles_touch(std::int32_t bcx, std::int32_t bcy, std::int32_t br, std::int32_t bw, std::int32_t acx,
+                      std::int32_t acy, std::int32_t ar, std::int32_t aw, int crossing_only);
+int geo_circle_touches_arc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, const ArcGeom* arc,
+                           std::int32_t arc_width, int crossing_only);
+int geo_circle_touches_poly(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, Item* polygon,
+                            int crossing_only);
+int itm_polys_touch(AppState* app, Item* a, Item* b);
+// The net-short variant: never inserts, texts B count as their filled box,
+// circles and rectangles give 0; the touching point when found by width.
+int itm_items_touch_near(AppState* app, Item* a, int aperture_a, Item* b, int aperture_b, const Box* box_b,
+                         int crossing_only, DbPoint* out);
+// polylines of 3 or more vertices: 3 both ends touch the line elsewhere (or
+// each other), 1 only the first, 2 only the last, 0 neither
+int geo_polyline_end_contacts(AppState* app, Aperture* aperture, ListHead* vertices);
+
+// ---- net check support ----
+struct ApertureTable;
+struct CompPin;
+struct LayerSetMember;
+// 1 when a pad of the entry connects to a negative plane: the index lies
+// outside the table, or the entry is Undefined or a thermal
+int apt_entry_connects_plane(ApertureTable* table, int index);
+// the same, or the aperture's X size is below the size
+int apt_entry_connects_or_small(ApertureTable* table, int index, std::int32_t size);
+// a valid index whose shape is neither none nor Undefined
+int apt_entry_defined(AppState* app, int index);
+// the drill-size override, else the size of its drill tool in the design's
+// drill tool table; 0 when neither exists
+int pst_drill_size(AppState* app, Padstack* padstack, std::int32_t* out);
+// a through padstack reaches every layer, a blind or buried one the members
+// of its span; with an MCM set, a member layer next to an Insulator layer
+// the padstack opens
+int pst_reaches_layer(AppState* app, Padstack* padstack, LayerRec* layer);
+int pst_opening_on_insulator(LayerSetMember* member, Padstack* padstack);
+// Makes the fresh padstack `mirrored` the mirrored copy of `source` as a
+// mirrored component places it: drill tools, plating and override taken
+// over, each layer entry moved to its layer's mirror partner, the span the
+// first non-empty blind/buried set holding the last electrical partner
+// (-1 when none). Name, number and in-use byte are left alone.
+int cln_padstack_from_via(AppState* app, Padstack* source, Padstack* mirrored);
+// 1 when the pin has copper on the layer (a padstack pin of a mirrored
+// component through its mirrored padstack)
+int pin_on_layer(AppState* app, Component* component, CompPin* pin, LayerRec* layer);
+// the point's box united with the flash box of every defined aperture of
+// the padstack's layer entries at (x, y)
+Box* pst_box_at(Box* out, AppState* app, Padstack* padstack, std::int32_t x, std::int32_t y);
+// the pin's flash or padstack box at its placed position
+Box* pin_box(Box* out, AppState* app, Component* component, CompPin* pin);
+int pst_touches_neg_plane(AppState* app, Padstack* padstack);
+// The connections of a flash on a layer among the items of the list: 0
+// none, 1 one, 2 or more (a polygon, a wider line, or several pieces of the
+// touching lines and arcs leaving the flash).
+int flash_connections(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x, std::int32_t y, int aperture);
+int flash_has_one_connection_or_none(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x,
+                                     std::int32_t y, int aperture);
+// 1 when the padstack at (x, y) has fewer than two connections (a negative
+// plane it connects to counts one)
+int pst_dangling(AppState* app, ListHead* items, Padstack* padstack, std::int32_t x, std::int32_t y);
+int itm_closed_line(Item* item);
+// The "NetCheck" layer: the first Temporary layer, made when missing, with
+// flash colour 1, On and its name; a Temporary layer holding data is emptied
+// after OK (null after Cancel or when none can be made).
+LayerRec* cln_netcheck_layer(AppState* app);
+// A net's member lists; a pointer to no net gives the design's items, vias
+// or the current editor's pads (pin references: none); no pointer, null.
+ListHead* net_items_of(AppState* app, NetRec** net);
+ListHead* net_vias_of(AppState* app, NetRec** net);
+ListHead* net_pads_of(AppState* app, NetRec** net);
+ListHead* net_pinrefs_of(AppState* app, NetRec** net);
+// the box of a net's items (grown by their apertures), pads, vias and pins;
+// the empty box for a net without members
+Box* net_extents(Box* out, AppState* app, NetRec* net);
+// the design's items, the current editor's pads and all vias; 1 when any
+int design_extents_all(AppState* app, Box* out);
+// One record per net in the design's order, then one with no net holding the
+// whole design's box when there is data; count the net records. Null when
+// the design has no net.
+struct NetExtent {
+    NetRec* net;
+    std::int32_t minx, maxy, maxx, miny;  // the box
+    NetExtent* next;
+};
+NetExtent* net_extent_list(AppState* app, int* count);
+void net_extent_list_free(NetExtent* list);
 
 // Trapezoids covering filled device rings (the boundary first, voids after,
 // alternate filling); rings of fewer than 3 points are passed over. Each

@@ -1,0 +1,546 @@
+// Query rows of drawn items as the CAM editors show them (lines, rectangles,
+// circles, arcs, texts, polygons and their voids), of pads, vias and nets
+// with the pads of a padstack per layer in the combo box, with the value formats
+// and the layer and D-code row groups every query row uses. Querying an
+// item makes its layer and D-code the current ones. Reads Item, TextStyle
+// and the aperture table; writes the query dialog's rows.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/footprint.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/plat.h"
+#include "poly/fill_settings.h"
+#include "poly/poly.h"
+#include "tools/tools.h"
+
+namespace {
+
+constexpr int kQiUnitMm = 1;
+constexpr std::size_t kQiSizeText = 80;     // at most this much of an aperture's size text
+constexpr double kQiAngleShown = 0.001;     // degrees: smaller aperture rotations show no row
+
+struct QiRows {
+    AppState* app;
+    plat::HWND dialog;
+    int row;
+    void add(const char* label, const char* value = nullptr) { row = query_row(app, dialog, row, label, value); }
+};
+
+// the unit names: messages 11 (mils), 10 (millimetres), 9 (inches) of module 2
+const char* qi_unit_name(int message)
+{
+    const char* t = msg_text(2, message);
+    return t ? t : "";
+}
+
+// length and area in millimetres when the current unit is metric, else
+// inches; fixed decimals of the resolution
+bool qi_metric(AppState* app) { return app->settings && app->settings->unit_system == kQiUnitMm; }
+int qi_resolution(AppState* app) { return app->settings && app->settings->resolution > 0 ? app->settings->resolution : 1; }
+
+void qi_length(QiRows& r, const char* label, double db_units)
+{
+    const bool mm = qi_metric(r.app);
+    const double per = mm ? 500000.0 : 12700000.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %s", unit_format_fixed(db_units / per, qi_resolution(r.app)),
+                  qi_unit_name(mm ? 10 : 9));
+    r.add(label, text);
+}
+
+void qi_area(QiRows& r, const char* label, double square_db_units)
+{
+    const bool mm = qi_metric(r.app);
+    const double per = mm ? 500000.0 : 12700000.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s Sq %s", unit_format_fixed(square_db_units / (per * per), qi_resolution(r.app)),
+                  qi_unit_name(mm ? 10 : 9));
+    r.add(label, text);
+}
+
+void qi_point(QiRows& r, const char* label, std::int32_t x, std::int32_t y)
+{
+    r.add(label, unit_format_xy(x, y, r.app->settings->unit_system, qi_resolution(r.app)));
+}
+
+void qi_distance(QiRows& r, const char* label, std::int32_t v) { r.add(label, unit_format_db_cur_trimmed(r.app, v)); }
+
+void qi_layer_group(QiRows& r, LayerRec* layer)
+{
+    if (!layer)
+        return;
+    char text[64];
+    lyr_label(layer, text);
+    r.add("Layer:", text);
+    r.add("Layer Type:", lyr_type_name(lyr_type(layer), layer->nc_subtype));
+}
+
+void qi_dcode_group(QiRows& r, int index)
+{
+    if (index < 0)
+        return;
+    char text[kQiSizeText + 16];
+    std::snprintf(text, sizeof text, "D%d", apt_dcode_of_index(index));
+    r.add("Dcode:", text);
+    Aperture* a = apt_table_get(r.app->apertures, index);
+    if (!a)
+        return;
+    r.add("Shape:", apt_type_name(a));
+    char size[256] = "";
+    apt_describe(a, size, r.app->settings->unit_system, qi_resolution(r.app));
+    size[kQiSizeText] = '\0';
+    r.add("Size:", size);
+    if (std::fabs(apt_rotation(a)) > kQiAngleShown) {
+        std::snprintf(text, sizeof text, "%.2f", apt_rotation(a));
+        r.add("Angle:", text);
+    }
+}
+
+void qi_make_current(AppState* app, LayerRec* layer, int index)
+{
+    if (layer)
+        lyr_make_current(app, lyr_number(layer));
+    if (index >= 0 && index != apt_current_dcode(app)) {
+        const bool refill = apt_table_entry_type(app->apertures, apt_current_dcode(app)) == 0;
+        apt_set_current(app, index);
+        if (refill)
+            apt_toolbar_show_current(app);
+    }
+}
+
+void qi_layer_and_dcode(QiRows& r, LayerRec* layer, int index)
+{
+    qi_make_current(r.app, layer, index);
+    qi_layer_group(r, layer);
+    qi_dcode_group(r, index);
+}
+
+// "Net:" with the net's name; nothing without a net holder
+void qi_net_row(QiRows& r, NetRec** net)
+{
+    if (net)
+        r.add("Net:", *net ? net_get_name(*net) : nullptr);
+}
+
+double qi_ring_area(ListHead* ring) { return ring ? std::fabs(poly_signed_area(ring)) : 0.0; }
+
+void qi_text_rows(QiRows& r, Item* item, LayerRec* layer, int index)
+{
+    qi_layer_and_dcode(r, layer, index);
+    if (index >= 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "D%d", apt_dcode_of_index(index));
+        r.add("Dcode:", text);
+        char size[256] = "";
+        apt_describe(apt_table_get(r.app->apertures, index), size, r.app->settings->unit_system, qi_resolution(r.app));
+        size[kQiSizeText] = '\0';
+        r.add("Dcode Size:", size);
+    } else {
+        r.add("Dcode:", "None");
+        r.add("Dcode Size:", "Not Applicable");
+    }
+    const DbPoint at = itm_text_origin(item);
+    qi_point(r, "Start:", at.x, at.y);
+    TextStyle* style = itm_text_style(item);
+    if (!style)
+        return;
+    qry_text_style_rows(r.app, r.dialog, &r.row, style);
+}
+
+}  // namespace
+
+int qry_font_name_cut(const char* name, char* out, int size)
+{
+    if (!out || size < 1)
+        return 0;
+    const std::size_t n = name ? std::strlen(name) : 0;
+    if (n <= 12) {
+        std::snprintf(out, std::size_t(size), "%s", name ? name : "");
+        return 1;
+    }
+    // the last blank among positions 1 to 11, else 9 characters
+    int cut = 9;
+    for (int i = 11; i >= 1; --i)
+        if (name[i] == ' ') {
+            cut = i;
+            break;
+        }
+    std::snprintf(out, std::size_t(size), "%.*s...", cut, name);
+    return 1;
+}
+
+int qry_text_style_rows(AppState* app, plat::HWND dialog, int* row, TextStyle* style)
+{
+    QiRows r{app, dialog, *row};
+    const bool fitted = (style->just & kJustFitted) != 0;
+    std::int32_t cap = style->height;
+    if (FontRec* f = style->font) {
+        const std::int64_t full = std::int64_t(f->ascent) + f->descent;
+        if (full > 0)
+            cap = std::int32_t(std::int64_t(style->height) * (f->ascent - f->leading) / full);
+    }
+    qi_distance(r, "Height:", style->height);
+    qi_distance(r, "Cap Height:", cap);
+    char text[64];
+    if (!fitted) {
+        std::snprintf(text, sizeof text, "%.2lf", style->angle);
+        r.add("Angle:", text);
+    }
+    std::snprintf(text, sizeof text, "%.2lf", style->slant);
+    r.add("Slant:", text);
+    r.add("Fitted:", fitted ? "Yes" : "No");
+    r.add("Mirror:", (style->flags & kStyleMirror) ? "Yes" : "No");
+    qi_distance(r, "Char Space:", style->char_space);
+    if (!fitted) {
+        qi_distance(r, "Line Space:", style->line_space);
+        const char* h = (style->just & kJustLeft) ? "Left" : (style->just & kJustRight) ? "Right" : "Center";
+        const char* v = (style->just & kJustBase) ? "Baseline"
+                        : (style->just & kJustTop)  ? "Top"
+                        : (style->just & kJustBottom) ? "Bottom"
+                                                      : "Center";
+        std::snprintf(text, sizeof text, "%s%s", h, v);
+        r.add("Just.:", text);
+    }
+    char font[32] = "";
+    qry_font_name_cut(style->font && style->font->face_name ? style->font->face_name : "", font, sizeof font);
+    r.add("Font:", font);
+    *row = r.row;
+    return 1;
+}
+
+int qry_item_rows(AppState* app, plat::HWND dialog, int row, Item* item, int void_kind, NetRec** net)
+{
+    if (!app || !item)
+        return row;
+    QiRows r{app, dialog, row};
+    DrawAttr attr{};
+    const int kind = itm_attr_and_kind(item, &attr);
+    LayerRec* layer = attr.layer;
+    const int index = attr.width >= 0 ? -1 : attr.dcode;
+    switch (kind) {
+    case kItemLine:
+        r.add("Type:", "Line");
+        if (index < 0) {
+            qi_distance(r, "Width:", attr.width);
+            qi_make_current(app, layer, -1);
+            qi_layer_group(r, layer);
+        } else {
+            qi_layer_and_dcode(r, layer, index);
+        }
+        qi_length(r, "Line Length:", double(geo_polyline_length(itm_vertices(item))));
+        if (index >= 0)
+            qi_net_row(r, net);
+        break;
+    case kItemRect: {
+        r.add("Type:", "Rectangle");
+        qi_layer_and_dcode(r, layer, index);
+        const Box b = itm_rect_box(item);
+        qi_point(r, "LLeft:", b.minx, b.miny);
+        qi_point(r, "URight:", b.maxx, b.maxy);
+        break;
+    }
+    case kItemCircle: {
+        r.add("Type:", "Circle");
+        qi_layer_and_dcode(r, layer, index);
+        DbPoint c{};
+        std::int32_t radius = 0;
+        itm_circle_get(item, &c, &radius);
+        qi_point(r, "Center:", c.x, c.y);
+        qi_distance(r, "Radius:", radius);
+        break;
+    }
+    case kItemArc: {
+        r.add("Type:", "Arc");
+        qi_layer_and_dcode(r, layer, index);
+        DbPoint c{}, s{}, e{};
+        std::int32_t radius = 0;
+        itm_arc_get(item, &c, &radius, &s, &e);
+        qi_point(r, "Center:", c.x, c.y);
+        qi_distance(r, "Radius:", radius);
+        qi_point(r, "Start:", s.x, s.y);
+        qi_point(r, "End:", e.x, e.y);
+        // the counter-clockwise length, rounded half away from zero
+        qi_length(r, "Arc Length:", std::round(geo_arc_length_f(c.x, c.y, s.x, s.y, e.x, e.y)));
+        break;
+    }
+    case kItemText:
+        r.add("Type:", "Text");
+        qi_text_rows(r, item, layer, index);
+        break;
+    case kItemPoly: {
+        r.add("Type:", void_kind ? "Polygon Void" : "Polygon");
+        // the fill method of its settings; a polygon without any is raster filled
+        const FillSettings* settings = poly_fill_settings(item);
+        const int method = settings ? settings->word[kFwMethod] : kFillRaster;
+        r.add("Type:", method == kFillVector ? "Vector" : method == kFillOutline ? "Outline" : "Raster");
+        ListHead* outline = itm_vertices(item);
+        const int sides = vtx_count(outline) - 1;
+        char text[32];
+        std::snprintf(text, sizeof text, "%d", sides);
+        r.add("Border Sides:", text);
+        double area = qi_ring_area(outline);
+        ListHead* voids = itm_poly_void_list(item);
+        if (!void_kind) {
+            int total = sides, count = 0;
+            for (Item* v = voids ? static_cast<Item*>(voids->first) : nullptr; v; v = v->next, ++count) {
+                total += vtx_count(itm_vertices(v)) - 1;
+                area -= qi_ring_area(itm_vertices(v));
+            }
+            std::snprintf(text, sizeof text, "%d", total);
+            r.add("Total Sides:", text);
+            std::snprintf(text, sizeof text, "%d", count);
+            r.add("Voids:", text);
+        }
+        int fill_dcode = -1;
+        if (method == kFillVector || method == kFillOutline) {
+            ListHead* draws = itm_poly_fill_line_list(item);
+            ListHead* pads = itm_poly_fill_pads(item);
+            if (draws && draws->first)
+                fill_dcode = static_cast<Item*>(draws->first)->aperture;
+            else if (pads && pads->first)
+                fill_dcode = static_cast<PadNode*>(pads->first)->dcode;
+        }
+        qi_layer_and_dcode(r, layer, fill_dcode);
+        qi_net_row(r, net);
+        qi_area(r, "Polygon Area:", area);
+        break;
+    }
+    default:
+        break;
+    }
+    return r.row;
+}
+
+// ---- pads, vias and nets ----
+
+namespace {
+
+void qi_position_row(QiRows& r, bool end_point) { r.add("  Position:", end_point ? "End Point" : "Mid Point"); }
+
+std::string qi_integer(long v) { return std::to_string(v); }
+
+// the aperture entry text of the combo's lines: "D%-4d %s"
+void qi_combo_line(AppState* app, LayerRec* layer, int index, char* out, std::size_t size)
+{
+    char description[256] = "";
+    apt_describe(apt_table_get(app->apertures, index), description, app->settings->unit_system, qi_resolution(app));
+    char entry[300];
+    std::snprintf(entry, sizeof entry, "D%-4d %s", apt_dcode_of_index(index), description);
+    std::snprintf(out, size, "L%d: %s", lyr_number(layer) + 1, entry);
+}
+
+}  // namespace
+
+int qry_padstack_combo(AppState* app, plat::HWND dialog, Padstack* padstack)
+{
+    if (!app || !dialog || !padstack)
+        return 0;
+    query_show_combo(dialog);
+    int lines = 0;
+    for (LayerRec* l = app->current_list ? static_cast<LayerRec*>(app->current_list->first) : nullptr; l; l = l->next) {
+        const int index = pst_dcode_of_layer(padstack, l);
+        if (index < 0)
+            continue;
+        char text[400];
+        qi_combo_line(app, l, index, text, sizeof text);
+        plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_ADDSTRING, 0, reinterpret_cast<plat::LPARAM>(text));
+        ++lines;
+    }
+    if (lines)
+        plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_SETCURSEL, 0, 0);
+    return lines;
+}
+
+int qry_pad_rows(AppState* app, plat::HWND dialog, int row, PadNode* pad)
+{
+    if (!app || !pad)
+        return row;
+    QiRows r{app, dialog, row};
+    NetRec* net = pad->net;
+    r.add("Type:", net ? "Pad" : "Flash");
+    qi_point(r, "At:", pad->x, pad->y);
+    r.add("Type:", apt_is_smd(apt_table_get(app->apertures, pad->dcode)) ? "SMT Pad" : "Thru Hole");
+    qi_net_row(r, &net);
+    if (net)
+        qi_position_row(r, flash_has_one_connection_or_none(app, net_items_of(app, &net), pad->layer, pad->x, pad->y,
+                                                            pad->dcode) != 0);
+    if (pad_has_scope(pad)) {
+        qi_layer_group(r, pad->layer);
+        static const char* const kScopes[] = {"Not Defined", "All Layers", "All Electrical Layers",
+                                              "All Layers of Type", "Current Layer"};
+        const int scope = pad_layer_scope(pad);
+        r.add("Add to:", kScopes[scope >= 1 && scope <= 4 ? scope : 0]);
+        qi_dcode_group(r, pad->dcode);
+    } else {
+        qi_layer_and_dcode(r, pad->layer, pad->dcode);
+    }
+    return r.row;
+}
+
+int qry_via_rows(AppState* app, plat::HWND dialog, int row, Via* via)
+{
+    if (!app || !via || !via->padstack)
+        return row;
+    QiRows r{app, dialog, row};
+    Padstack* p = via->padstack;
+    NetRec* net = via->net;
+    r.add("Type:", "Padstack");
+    r.add("Name:", p->name);
+    qi_point(r, "At:", via->x, via->y);
+    r.add("Id:", qi_integer(p->number + 1).c_str());
+    qi_net_row(r, &net);
+    if (net)
+        qi_position_row(r, pst_dangling(app, net_items_of(app, &net), p, via->x, via->y) != 0);
+    LayerRec* current = lyr_current_id(app);
+    qi_make_current(app, current, pst_dcode_of_layer(p, current));
+    qry_padstack_combo(app, dialog, p);
+    return r.row;
+}
+
+int qry_net_rows(AppState* app, plat::HWND dialog, int row, NetRec* net)
+{
+    if (!app || !net)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Net");
+    qi_net_row(r, &net);
+    // wire lengths and polygon areas, all layers and those not Off, the
+    // negative planes' areas apart
+    double wire_all = 0, wire_on = 0, area_all = 0, area_on = 0, neg_all = 0, neg_on = 0;
+    for (Item* it = net->items ? static_cast<Item*>(net->items->first) : nullptr; it; it = it->next) {
+        LayerRec* layer = it->layer;
+        const bool on = layer && lyr_status(layer) != 1;
+        const bool negative = layer && lyr_type(layer) == 2;
+        const int kind = itm_kind(it);
+        double length = 0, area = 0;
+        if (kind == kItemLine)
+            length = geo_polyline_length(itm_vertices(it));
+        else if (kind == kItemArc) {
+            DbPoint c{}, s{}, e{};
+            std::int32_t radius = 0;
+            itm_arc_get(it, &c, &radius, &s, &e);
+            length = geo_arc_length_f(c.x, c.y, s.x, s.y, e.x, e.y);
+        } else if (kind == kItemPoly) {
+            area = qi_ring_area(itm_vertices(it));
+            ListHead* voids = itm_poly_void_list(it);
+            for (Item* v = voids ? static_cast<Item*>(voids->first) : nullptr; v; v = v->next)
+                area -= qi_ring_area(itm_vertices(v));
+        }
+        wire_all += length;
+        wire_on += on ? length : 0;
+        (negative ? neg_all : area_all) += area;
+        (negative ? neg_on : area_on) += on ? area : 0;
+    }
+    r.add("Comp Pins:", qi_integer(net_pin_ref_count(net->pin_refs)).c_str());
+    r.add("Vias:", qi_integer(net->vias ? net->vias->count : 0).c_str());
+    r.add("--------------");
+    r.add("Wire Length:");
+    qi_length(r, "All Layers:", wire_all);
+    qi_length(r, "On Layers:", wire_on);
+    r.add("--------------");
+    if (area_all > 1) {
+        r.add("Polygon Area:");
+        qi_area(r, "All Layers:", area_all);
+        qi_area(r, "On Layers:", area_on);
+    } else {
+        r.add("No Polygons");
+    }
+    if (neg_all > 1) {
+        r.add("--------------");
+        r.add("Neg Poly Area:");
+        qi_area(r, "All Layers:", neg_all);
+        qi_area(r, "On Layers:", neg_on);
+    } else if (lyr_find_type(app->current_list, 2)) {
+        r.add("--------------");
+        r.add("No Neg Polys");
+    }
+    return r.row;
+}
+
+// ---- component pins and components ----
+
+int qry_pin_rows(AppState* app, plat::HWND dialog, int row, Component* component, CompPin* pin)
+{
+    if (!app || !component || !pin)
+        return row;
+    QiRows r{app, dialog, row};
+    r.add("Type:", "Cmp. Pin");
+    std::int32_t x = pin->x, y = pin->y;
+    sel_component_place_xy(component, &x, &y);
+    qi_point(r, "At:", x, y);
+    r.add("Pin #:", pin->name);
+    const bool mirrored = component->mirror != 0;
+    int index = -1;
+    LayerRec* layer = nullptr;
+    Padstack placed;
+    pst_init(&placed);
+    Padstack* padstack = nullptr;
+    if (pin->kind == 1) {
+        r.add("Type:", "SMT Pad");
+        index = pin->smt_dcode;
+        layer = pin_outer_layer(app, mirrored ? 1 : 0, pin);
+        char text[32];
+        if (index < 0)
+            std::snprintf(text, sizeof text, "Unknown");
+        else
+            std::snprintf(text, sizeof text, "D%d", apt_dcode_of_index(index));
+        r.add("Dcode:", text);
+    } else if (pin->kind == 2 && pin->padstack) {
+        r.add("Type:", "Thru Hole");
+        r.add("Pstk:", qi_integer(pin->padstack->number + 1).c_str());
+        padstack = pin->padstack;
+        if (mirrored) {
+            cln_padstack_from_via(app, pin->padstack, &placed);
+            padstack = &placed;
+        }
+        layer = lyr_current_id(app);
+        index = layer ? pst_dcode_of_layer(padstack, layer) : -1;
+    } else {
+        r.add("Type:", "Unknown");
+        r.add("");
+    }
+    r.add("Dev:", component->device_name);
+    r.add("Ref:", component->refdes);
+    NetRec* net = pin->net;
+    qi_net_row(r, &net);
+    if (net) {
+        ListHead* items = net_items_of(app, &net);
+        const bool end = pin->kind == 2 ? pst_dangling(app, items, padstack, x, y) != 0
+                                        : flash_has_one_connection_or_none(app, items, layer, x, y, index) != 0;
+        qi_position_row(r, end);
+    }
+    if (index >= 0)
+        qi_make_current(app, layer, index);
+    if (padstack)
+        qry_padstack_combo(app, dialog, padstack);
+    pst_release(&placed);
+    return r.row;
+}
+
+int qry_component_rows(AppState* app, plat::HWND dialog, int row, Component* component)
+{
+    if (!app || !component)
+        return row;
+    QiRows r{app, dialog, row};
+    FootprintDef* fp = component->footprint;
+    r.add("Type:", fp && fp->shared ? "Merged PCB" : "Component");
+    qi_point(r, "At:", component->x, component->y);
+    r.add("Name:", fp ? fp->name : nullptr);
+    r.add("Dev:", component->device_name);
+    r.add("Ref:", component->refdes);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2lf", component->rotation);
+    r.add("Angle:", text);
+    r.add("Mirror:", qi_integer(component->mirror).c_str());
+    return r.row;
+}

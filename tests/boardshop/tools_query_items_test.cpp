@@ -1,0 +1,372 @@
+// Query rows of drawn items in the CAM editor, table-driven: a line of a
+// round 10 mil D-code on layer 3 named TOP (which becomes the current layer
+// and D-code), a drawn-width line, an arc with its length, a text with its
+// style rows, and a polygon with two voids; font names cut as the dialog
+// shows them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+#include "model/records.h"
+#include "tools/tools.h"
+
+#include "design_fixture.h"
+
+namespace {
+
+constexpr std::int32_t kQiMil = 12700;
+using QiRowList = std::vector<std::pair<std::string, std::string>>;
+
+class ToolsQueryItems : public design_test::StartedDesign {
+protected:
+    LayerRec* top = nullptr;
+    int d10 = -1;
+    ListHead* items = nullptr;
+    plat::HWND dialog = nullptr;
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        state->current_editor = kEditorCam;
+        state->settings->unit_system = 0;
+        state->settings->resolution = 100;
+        top = lyr_find(state->current_list, 2);
+        ASSERT_NE(top, nullptr);
+        lyr_change_name(top, "TOP");
+        lyr_put_type(top, 0);
+        d10 = apt_index_of_dcode(10);
+        ASSERT_EQ(apt_table_define(state->apertures, d10, 1, 10 * kQiMil, 10 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+        items = lst_new_counted();
+        dialog = query_open_dialog(state);
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        query_close_dialog(state);
+        itm_list_delete_all(state, items, 0);
+        lst_free_head(items);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    ListHead* points(const std::vector<DbPoint>& pts)
+    {
+        ListHead* v = vtx_list_new();
+        for (const DbPoint& p : pts)
+            vtx_append(v, p.x, p.y, 0);
+        return v;
+    }
+    // the rows shown after a query of the item
+    QiRowList rows_of(Item* item, int void_kind = 0)
+    {
+        const int next = qry_item_rows(state, dialog, kQryFirstLabel, item, void_kind);
+        query_finish(state, dialog, next);
+        QiRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+    std::string value(const QiRowList& rows, const std::string& label, int nth = 0)
+    {
+        for (const auto& r : rows)
+            if (r.first == label && nth-- == 0)
+                return r.second;
+        return "<none>";
+    }
+};
+
+TEST_F(ToolsQueryItems, LineOfATableApertureMakesItsLayerAndDcodeCurrent)
+{
+    // another D-code is current before the query
+    const int d11 = apt_index_of_dcode(11);
+    ASSERT_EQ(apt_table_define(state->apertures, d11, 1, 20 * kQiMil, 20 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+    apt_set_current(state, d11);
+    ASSERT_EQ(apt_current_dcode(state), d11);
+    lyr_make_current(state, 0);
+    ASSERT_NE(lyr_current_id(state), top);
+    const DrawAttr attr{top, d10, 0x80, -1};
+    Item* line = itm_add_line(state, items, points({{0, 0}, {1000 * kQiMil, 0}, {1000 * kQiMil, 500 * kQiMil}}), &attr,
+                              nullptr, 0);
+    const QiRowList rows = rows_of(line);
+    const QiRowList expect = {
+        {"Type:", "Line"},
+        {"Layer:", "L3:TOP"},
+        {"Layer Type:", lyr_type_name(0, top->nc_subtype)},
+        {"Dcode:", "D10"},
+        {"Shape:", apt_type_name(apt_table_get(state->apertures, d10))},
+    };
+    ASSERT_GE(rows.size(), expect.size() + 2);
+    for (std::size_t i = 0; i < expect.size(); ++i)
+        EXPECT_EQ(rows[i], expect[i]) << i;
+    EXPECT_EQ(rows[5].first, "Size:");
+    EXPECT_EQ(value(rows, "Line Length:"), "1.50 inches");
+    EXPECT_EQ(lyr_current_id(state), top);
+    EXPECT_EQ(apt_current_dcode(state), d10);
+}
+
+TEST_F(ToolsQueryItems, RowsOfEachKindByTable)
+{
+    const DrawAttr wide{top, -1, 0x80, 8 * kQiMil};
+    const DrawAttr plain{top, -1, 0, 0};
+    Item* drawn = itm_add_line(state, items, points({{0, 0}, {300 * kQiMil, 400 * kQiMil}}), &wide, nullptr, 0);
+    Item* arc = itm_add_arc(state, items, 0, 0, 100 * kQiMil, 100 * kQiMil, 0, 0, 100 * kQiMil, &wide, nullptr, 0);
+    Item* poly = itm_add_poly(state, items, points({{0, 0}, {1000 * kQiMil, 0}, {1000 * kQiMil, 1000 * kQiMil},
+                                                    {0, 1000 * kQiMil}, {0, 0}}),
+                              &plain, 1, 0, nullptr, 0);
+    itm_poly_append(itm_poly_void_list(poly),
+                    points({{100 * kQiMil, 100 * kQiMil}, {300 * kQiMil, 100 * kQiMil}, {300 * kQiMil, 200 * kQiMil},
+                            {100 * kQiMil, 100 * kQiMil}}),
+                    &plain, -1, 0);
+    itm_poly_append(itm_poly_void_list(poly),
+                    points({{500 * kQiMil, 500 * kQiMil}, {600 * kQiMil, 500 * kQiMil}, {600 * kQiMil, 600 * kQiMil},
+                            {500 * kQiMil, 600 * kQiMil}, {500 * kQiMil, 500 * kQiMil}}),
+                    &plain, -1, 0);
+    const struct {
+        const char* name;
+        Item* item;
+        int void_kind;
+        QiRowList expect;  // the rows looked up by label (first of each)
+    } cases[] = {
+        {"drawn-width line", drawn, 0, {{"Type:", "Line"}, {"Width:", "8.00"}, {"Layer:", "L3:TOP"}, {"Line Length:", "0.50 inches"}, {"Dcode:", "<none>"}}},
+        {"quarter arc",
+         arc,
+         0,
+         {{"Type:", "Arc"}, {"Center:", "0.00:0.00"}, {"Radius:", "100.00"}, {"Start:", "100.00:0.00"}, {"End:", "0.00:100.00"},
+          // a quarter of the 100 mil circle: 157.08 mils
+          {"Arc Length:", "0.16 inches"}}},
+        {"polygon with two voids",
+         poly,
+         0,
+         {{"Type:", "Polygon"},
+          {"Border Sides:", "4"},
+          {"Total Sides:", "11"},
+          {"Voids:", "2"},
+          {"Layer:", "L3:TOP"},
+          // 1 square inch less the two voids of 0.01
+          {"Polygon Area:", "0.98 Sq inches"}}},
+        {"a void alone", static_cast<Item*>(itm_poly_void_list(poly)->first), 1, {{"Type:", "Polygon Void"}, {"Border Sides:", "3"}, {"Voids:", "<none>"}}},
+    };
+    for (const auto& c : cases) {
+        const QiRowList rows = rows_of(c.item, c.void_kind);
+        for (const auto& e : c.expect)
+            EXPECT_EQ(value(rows, e.first), e.second) << c.name << ": " << e.first;
+    }
+    const QiRowList rows = rows_of(poly);
+    EXPECT_EQ(value(rows, "Type:", 1), "Raster") << "a plain polygon";
+}
+
+TEST_F(ToolsQueryItems, TextRowsAndFontNamesCut)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } fonts[] = {
+        {"Short Font", "Short Font"},
+        {"Twelve chars", "Twelve chars"},
+        {"Abcdefg Hijklm Opqrst", "Abcdefg..."},  // blanks at 7 and 14: cut at 7
+        {"AbcdefghijklmnopqrstU", "Abcdefghi..."},  // no blank: 9 characters
+        {"A BcdefghijklmnopqrsT", "A..."},
+        {"Ab Cdef Ghijklmnop", "Ab Cdef..."},  // the last of two blanks
+    };
+    for (const auto& f : fonts) {
+        char out[32];
+        qry_font_name_cut(f.name, out, sizeof out);
+        EXPECT_STREQ(out, f.shown) << f.name;
+    }
+    TextStyle* style = tstyle_scratch_copy(&state->settings->text_style);
+    style->height = 100 * kQiMil;
+    style->angle = 90.0;
+    style->just = kJustLeft | kJustBase;
+    const DrawAttr attr{top, -1, 0, 5 * kQiMil};
+    Item* text = itm_add_text(state, items, "R1", 1000 * kQiMil, 2000 * kQiMil, 1000 * kQiMil, 2000 * kQiMil, style, &attr,
+                              nullptr, 0);
+    tstyle_scratch_free(style);
+    ASSERT_NE(text, nullptr);
+    const QiRowList rows = rows_of(text);
+    EXPECT_EQ(value(rows, "Type:"), "Text");
+    EXPECT_EQ(value(rows, "Layer:"), "L3:TOP");
+    EXPECT_EQ(value(rows, "Dcode:"), "None");
+    EXPECT_EQ(value(rows, "Dcode Size:"), "Not Applicable");
+    EXPECT_EQ(value(rows, "Start:"), "1000.00:2000.00");
+    EXPECT_EQ(value(rows, "Height:"), "100.00");
+    EXPECT_EQ(value(rows, "Angle:"), "90.00");
+    EXPECT_EQ(value(rows, "Fitted:"), "No");
+    EXPECT_EQ(value(rows, "Mirror:"), "No");
+    EXPECT_EQ(value(rows, "Just.:"), "LeftBaseline");
+    EXPECT_EQ(value(rows, "Font:"), "Simple");
+    const std::string cap = value(rows, "Cap Height:");
+    EXPECT_NE(cap, "<none>");
+}
+
+}  // namespace
+
+namespace {
+
+class ToolsQueryPlaced : public ToolsQueryItems {
+protected:
+    std::vector<std::string> combo_lines()
+    {
+        std::vector<std::string> out;
+        const int n = int(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[400] = "";
+            plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETLBTEXT, i, reinterpret_cast<plat::LPARAM>(text));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    QiRowList shown_rows(int next)
+    {
+        query_finish(state, dialog, next);
+        QiRowList out;
+        for (int id = kQryFirstLabel; id < next; ++id) {
+            const bool value_shown = plat::IsWindowVisible(plat::GetDlgItem(dialog, id + kQryValueOffset)) != 0;
+            out.emplace_back(frame_ui::item_text(dialog, id),
+                             value_shown ? frame_ui::item_text(dialog, id + kQryValueOffset) : std::string());
+        }
+        return out;
+    }
+};
+
+TEST_F(ToolsQueryPlaced, PadViaAndNetWithAnOffLayer)
+{
+    NetRec* net = net_create(state, net_list(state), "N1");
+    ASSERT_NE(net, nullptr);
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    LayerRec* l2 = lyr_find(state->current_list, 1);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    ASSERT_NE(l4, nullptr);
+    lyr_change_status(l2, 1);
+    const DrawAttr on_top{top, -1, 0x80, 10 * kQiMil};
+    const DrawAttr on_off{l2, -1, 0x80, 10 * kQiMil};
+    itm_add_line(state, net->items, points({{0, 0}, {1000 * kQiMil, 0}}), &on_top, nullptr, 0);
+    itm_add_line(state, net->items, points({{0, 0}, {0, 500 * kQiMil}}), &on_off, nullptr, 0);
+    // the net's rows: the Off layer's trace counts only on all layers
+    QiRowList rows = shown_rows(qry_net_rows(state, dialog, kQryFirstLabel, net));
+    EXPECT_EQ(value(rows, "Type:"), "Net");
+    EXPECT_EQ(value(rows, "Net:"), "N1");
+    EXPECT_EQ(value(rows, "Comp Pins:"), "0");
+    EXPECT_EQ(value(rows, "Vias:"), "0");
+    EXPECT_EQ(value(rows, "All Layers:"), "1.50 inches");
+    EXPECT_EQ(value(rows, "On Layers:"), "1.00 inches");
+    EXPECT_EQ(value(rows, "No Polygons"), "");
+    EXPECT_EQ(value(rows, "No Neg Polys"), "<none>") << "the design has no negative plane";
+    // a via whose padstack has pads on layers 1 and 4
+    Padstack* p = pst_new();
+    p->layer_set = -1;
+    p->number = 4;
+    std::snprintf(p->name, sizeof p->name, "VIA20");
+    pst_set_layer_dcode(p, l1, d10);
+    pst_set_layer_dcode(p, l4, d10);
+    Via via{};
+    via.x = 2000 * kQiMil;
+    via.y = 0;
+    via.padstack = p;
+    via.net = net;
+    rows = shown_rows(qry_via_rows(state, dialog, kQryFirstLabel, &via));
+    const QiRowList expect = {{"Type:", "Padstack"}, {"Name:", "VIA20"},      {"At:", "2000.00:0.00"},
+                              {"Id:", "5"},          {"Net:", "N1"}, {"  Position:", "End Point"}};
+    EXPECT_EQ(rows, expect);
+    const std::vector<std::string> lines = combo_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("L1: D10", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("L4: D10", 0), 0u) << lines[1];
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, kQryCombo, plat::CB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dialog, kQryCombo)));
+    pst_free(p);
+    // a pad of the net where the top trace ends: one connection, an end
+    PadNode* pad = pad_new_unjournalled(net->pads, 1000 * kQiMil, 0, top, d10);
+    ASSERT_NE(pad, nullptr);
+    pad->net = net;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "Type:"), "Pad");
+    EXPECT_EQ(value(rows, "At:"), "1000.00:0.00");
+    EXPECT_EQ(value(rows, "Net:"), "N1");
+    EXPECT_EQ(value(rows, "  Position:"), "End Point");
+    EXPECT_EQ(value(rows, "Layer:"), "L3:TOP");
+    EXPECT_EQ(value(rows, "Dcode:"), "D10");
+    // moved to the middle of the trace: two connections
+    pad->x = 500 * kQiMil;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "  Position:"), "Mid Point");
+    // a flash without a net
+    pad->net = nullptr;
+    rows = shown_rows(qry_pad_rows(state, dialog, kQryFirstLabel, pad));
+    EXPECT_EQ(value(rows, "Type:"), "Flash");
+    EXPECT_EQ(value(rows, "Net:"), "");
+    EXPECT_EQ(value(rows, "  Position:"), "<none>");
+    pad->net = net;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolsQueryPlaced, ComponentPinsAndComponents)
+{
+    LayerRec* l1 = lyr_find(state->current_list, 0);
+    LayerRec* l4 = lyr_find(state->current_list, 3);
+    char refdes[] = "R1", device[] = "RES10K";
+    Component comp{};
+    comp.x = 100 * kQiMil;
+    comp.y = 200 * kQiMil;
+    comp.rotation = 90.0;
+    comp.refdes = refdes;
+    comp.device_name = device;
+    CompPin smt{};
+    std::snprintf(smt.name, sizeof smt.name, "1");
+    smt.kind = 1;
+    smt.smt_dcode = d10;
+    smt.x = 300 * kQiMil;
+    smt.y = 400 * kQiMil;
+    QiRowList rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &smt));
+    const QiRowList expect_smt = {{"Type:", "Cmp. Pin"}, {"At:", "300.00:400.00"}, {"Pin #:", "1"}, {"Type:", "SMT Pad"},
+                                  {"Dcode:", "D10"},     {"Dev:", "RES10K"},       {"Ref:", "R1"},    {"Net:", ""}};
+    EXPECT_EQ(rows, expect_smt) << "a component without a footprint places its pins as they are";
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDlgItem(dialog, kQryCombo)));
+    Padstack* p = pst_new();
+    p->layer_set = -1;
+    p->number = 6;
+    pst_set_layer_dcode(p, l1, d10);
+    pst_set_layer_dcode(p, l4, d10);
+    CompPin thru{};
+    std::snprintf(thru.name, sizeof thru.name, "2");
+    thru.kind = 2;
+    thru.smt_dcode = -1;
+    thru.padstack = p;
+    lyr_make_current(state, 3);
+    const int d11 = apt_index_of_dcode(11);
+    ASSERT_EQ(apt_table_define(state->apertures, d11, 1, 20 * kQiMil, 20 * kQiMil, 0.0, 0, nullptr, nullptr), 1);
+    apt_set_current(state, d11);
+    rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &thru));
+    EXPECT_EQ(value(rows, "Type:", 1), "Thru Hole");
+    EXPECT_EQ(value(rows, "Pstk:"), "7");
+    EXPECT_EQ(value(rows, "Dcode:"), "<none>");
+    EXPECT_EQ(apt_current_dcode(state), d10) << "its D-code on the current layer became current";
+    const std::vector<std::string> lines = combo_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("L1:", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("L4:", 0), 0u);
+    CompPin odd{};
+    std::snprintf(odd.name, sizeof odd.name, "3");
+    rows = shown_rows(qry_pin_rows(state, dialog, kQryFirstLabel, &comp, &odd));
+    EXPECT_EQ(value(rows, "Type:", 1), "Unknown");
+    EXPECT_EQ(rows[4], (std::pair<std::string, std::string>{"", ""})) << "one empty row";
+    pst_free(p);
+    rows = shown_rows(qry_component_rows(state, dialog, kQryFirstLabel, &comp));
+    const QiRowList expect_comp = {{"Type:", "Component"}, {"At:", "100.00:200.00"}, {"Name:", ""}, {"Dev:", "RES10K"},
+                                   {"Ref:", "R1"},         {"Angle:", "90.00"},     {"Mirror:", "0"}};
+    EXPECT_EQ(rows, expect_comp);
+}
+
+}  // namespace
