@@ -380,6 +380,40 @@ int drc_current_pass_id(AppState* app)
     return st ? st->current_pass : -1;
 }
 
+// ---- the annular-ring data of the first pass ------------------------------------------
+// The layer is made when it does not exist; nothing without a pass.
+namespace {
+
+int drc_anring_data(AppState* app, int layer, const char* text, DrcSelField sel, DrcSelField sel2,
+                    DrcTextField filter)
+{
+    DrcPass* p = drc_pass_first(app);
+    if (!p)
+        return 0;
+    LayerRec* l = lyr_find(app->current_list, layer);
+    drc_layer_sel_set_layer(&(p->*sel), l);
+    if (sel2)
+        drc_layer_sel_set_layer(&(p->*sel2), l);
+    drc_text_set(p->*filter, text);
+    return 1;
+}
+
+} // namespace
+
+int mc_drc_anringpaddata(AppState* app, int a1, const char* text)
+{
+    return drc_anring_data(app, a1, text, &DrcPass::drill2pad_pad_lyr, nullptr, &DrcPass::ar_dcode_filter);
+}
+int mc_drc_anringmaskdata(AppState* app, int a1, const char* text)
+{
+    return drc_anring_data(app, a1, text, &DrcPass::drill2mask_mask_lyr, nullptr, &DrcPass::ar_dcode_filter);
+}
+int mc_drc_anringdrilldata(AppState* app, int a1, const char* text)
+{
+    return drc_anring_data(app, a1, text, &DrcPass::drill2mask_drill_lyr, &DrcPass::drill2pad_drill_lyr,
+                           &DrcPass::ar_drill_filter);
+}
+
 // ---- recording an edited copy ---------------------------------------------------------
 
 int drc_pass_record_changes(AppState* app, DrcPass* stored, DrcPass* copy)

@@ -23,19 +23,8 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringdrilldata(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_drc_anringdrillmask(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringmaskdata(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_anringpaddata(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }

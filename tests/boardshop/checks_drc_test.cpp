@@ -3,11 +3,13 @@
 // (1), Internal (2), Bottom (3) and an NC data layer (10).
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design/footprint.h"
 #include "design_fixture.h"
 #include "frame/cmd.h"
 #include "model/records.h"
 #include "plat/testdriver.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -310,6 +312,44 @@ TEST_F(ChkDrc, RecordingMakesMarkerCopiesOutsideTheDesign)
     EXPECT_EQ(drc_marker_items()->count + drc_marker_pads()->count, 0);
 }
 
+TEST_F(ChkDrc, ComponentPinsBecomeMarkerPads)
+{
+    Padstack* thru = pst_nth(state->padstack_tables[0], 0);
+    ASSERT_NE(thru, nullptr);
+    FootprintDef footprint{};
+    std::strcpy(footprint.name, "R");
+    ListHead pins{};
+    pin_create(state, &pins, thru, 0, 0, 2, -1, 0, "1");
+    Component* c =
+        cmp_create(state, dsn_component_list(state), &footprint, 50 * kDrcMil, 0, 0.0, 0, &pins, nullptr);
+    while (pins.first)
+        pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+    ASSERT_NE(c, nullptr);
+    auto* pin = static_cast<CompPin*>(cmp_pins(c)->first);
+    ASSERT_NE(pin, nullptr);
+    ASSERT_EQ(pin_dcode_on_layer_placed(state, c, pin, top), -1) << "the padstack has no D-code on the layer";
+    ItemRef* pin_ref = ref_make_comp_pin_on_layer(c, pin, top);
+    refs.push_back(pin_ref);
+    ItemRef* p = pad_ref(top, 0, 0);
+    // a pin without a D-code on its layer: still recorded, its end empty
+    drc_record_violation(state, DRCF_PADPAD, 0, 0, 0, 5, 1, 0, 0, 0, 0, p, pin_ref);
+    ASSERT_EQ(drc_violations_count(state, DRCF_PADPAD), 1);
+    DrcViolation* v = drc_violations_first(state);
+    EXPECT_EQ(v->end1.marker_kind, 6);
+    EXPECT_EQ(v->end2.marker, nullptr);
+    EXPECT_EQ(v->end2.marker_kind, 0);
+    EXPECT_EQ(v->end2.layer, top);
+    // with a D-code the pin is a marker pad at its board position
+    pst_set_layer_dcode(thru, top, 10);
+    ASSERT_EQ(pin_dcode_on_layer_placed(state, c, pin, top), 10);
+    drc_record_violation(state, DRCF_PADPAD, 0, 0, 0, 5, 1, 0, 0, 0, 0, p, pin_ref);
+    DrcViolation* w = v->next;
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->end2.marker_kind, 6);
+    EXPECT_EQ(static_cast<PadNode*>(w->end2.marker)->x, 50 * kDrcMil);
+    EXPECT_EQ(static_cast<PadNode*>(w->end2.marker)->dcode, 10);
+}
+
 TEST_F(ChkDrc, PurgingACheckAreaRemovesWhatItWouldFindAgain)
 {
     const Box box{-kDrcMil, 100 * kDrcMil, 100 * kDrcMil, -kDrcMil};
@@ -526,6 +566,31 @@ TEST_F(ChkDrc, PassCommandsEditThePassList)
     EXPECT_EQ(drc_pass_find(state, 1)->checks, 0u) << "pass 2 is gone";
     exec(11161, 0, 0, 0, 0, "default");
     EXPECT_EQ(pass_ids(), (std::vector<int>{0}));
+}
+
+TEST_F(ChkDrc, AnnularRingDataOfTheFirstPass)
+{
+    cmd_macro_exec(state, 10195, 2, 0, 0, 0, 0, "10");
+    EXPECT_EQ(drc_pass_first(state), nullptr) << "no pass: nothing";
+    cmd_macro_exec(state, 11159, 0, 0, 0, 0, 0, "A");
+    cmd_macro_exec(state, 11159, 0, 0, 0, 0, 0, "B");
+    DrcPass* p = drc_pass_first(state);
+    cmd_macro_exec(state, 10195, 2, 0, 0, 0, 0, "10:12");
+    EXPECT_EQ(p->drill2pad_pad_lyr.layer, bottom);
+    EXPECT_EQ(p->drill2pad_pad_lyr.type, -1);
+    EXPECT_STREQ(p->ar_dcode_filter, "10:12");
+    cmd_macro_exec(state, 10196, 1, 0, 0, 0, 0, "11");
+    EXPECT_EQ(p->drill2mask_mask_lyr.layer, inner);
+    EXPECT_STREQ(p->ar_dcode_filter, "11");
+    // the drill layer of both checks; a missing layer is made
+    EXPECT_EQ(lyr_find_existing(state->current_list, 14), nullptr);
+    cmd_macro_exec(state, 10197, 14, 0, 0, 0, 0, "T1");
+    LayerRec* made = lyr_find_existing(state->current_list, 14);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(p->drill2mask_drill_lyr.layer, made);
+    EXPECT_EQ(p->drill2pad_drill_lyr.layer, made);
+    EXPECT_STREQ(p->ar_drill_filter, "T1");
+    EXPECT_EQ(p->next->drill2pad_drill_lyr.layer, nullptr) << "only the first pass";
 }
 
 std::vector<std::string> g_drc_posted;
