@@ -6,13 +6,13 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "plat/tempfile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +263,25 @@ bool drc_rp_replace(const std::string& report, const std::string& error_file)
     return ok;
 }
 
+// The working file: made atomically under a unique name in the temporary
+// folder, readable by its owner only, and outside the run's private folder
+// so that it outlives the run when the error file cannot take it.
+std::FILE* drc_rp_create_working(std::string* name)
+{
+    char dir[kPathSize];
+    path_temp_dir(dir);
+    *name = std::string(dir) + "DRCXXXXXX";
+    const int fd = mkstemp(name->data());
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "w+");
+    if (!f) {
+        close(fd);
+        std::remove(name->c_str());
+    }
+    return f;
+}
+
 } // namespace
 
 int drc_report_is_open()
@@ -287,11 +306,8 @@ void drc_report_open(AppState* app)
     }
     g_drc_report = DrcReport{};
     g_drc_report.start = std::time(nullptr);
-    g_drc_report.name = plat::temp_file("DRC");
-    g_drc_report.file = g_drc_report.name.empty() ? nullptr : std::fopen(g_drc_report.name.c_str(), "w+");
+    g_drc_report.file = drc_rp_create_working(&g_drc_report.name);
     if (!g_drc_report.file) {
-        if (!g_drc_report.name.empty())
-            std::remove(g_drc_report.name.c_str());
         g_drc_report.name.clear();
         if (!drc_rp_macro_running(app))
             ui_message_box(app, "Cannot create temporary DRC file", "DRC");

@@ -4,7 +4,6 @@
 #include "checks/checks.h"
 #include "design_fixture.h"
 #include "model/records.h"
-#include "plat/tempfile.h"
 #include "plat/testdriver.h"
 
 #include <algorithm>
@@ -224,10 +223,40 @@ TEST_F(ChkDrcReport, ReportsStackNewestFirst)
     EXPECT_EQ(run(DRCF_REDUNPAD, 0, [](ChkDrcReport*) {}).find("END OF PREVIOUS"), std::string::npos);
 }
 
+// TMPDIR set for one test, put back however it ends
+class RpTmpDir {
+  public:
+    explicit RpTmpDir(const std::string& dir) : had_(std::getenv("TMPDIR") != nullptr)
+    {
+        if (had_)
+            saved_ = std::getenv("TMPDIR");
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~RpTmpDir()
+    {
+        if (had_)
+            setenv("TMPDIR", saved_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    RpTmpDir(const RpTmpDir&) = delete;
+    RpTmpDir& operator=(const RpTmpDir&) = delete;
+
+  private:
+    bool had_;
+    std::string saved_;
+};
+
+std::string rp_temp_dir()
+{
+    char dir[kPathSize];
+    return path_temp_dir(dir);
+}
+
 std::vector<std::string> rp_temp_files()
 {
     std::vector<std::string> out;
-    if (DIR* d = opendir(plat::temp_directory().c_str())) {
+    if (DIR* d = opendir(rp_temp_dir().c_str())) {
         while (dirent* e = readdir(d))
             if (std::string(e->d_name).rfind("DRC", 0) == 0)
                 out.push_back(e->d_name);
@@ -238,15 +267,20 @@ std::vector<std::string> rp_temp_files()
 
 TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeReplaced)
 {
+    // a temporary folder of this test's own
+    const std::string tmp = home.file("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    const RpTmpDir guard(tmp);
     const std::vector<std::string> before = rp_temp_files();
     drc_report_open(state);
     ASSERT_TRUE(drc_report_is_open());
     const std::vector<std::string> during = rp_temp_files();
-    ASSERT_EQ(during.size(), before.size() + 1) << "a new file of its own in the private temporary folder";
+    ASSERT_EQ(before.size(), 0u);
+    ASSERT_EQ(during.size(), 1u) << "a new file of its own in the temporary folder";
     std::string mine;
     for (const std::string& n : during)
         if (std::find(before.begin(), before.end(), n) == before.end())
-            mine = plat::temp_directory() + n;
+            mine = rp_temp_dir() + n;
     struct stat st {};
     ASSERT_EQ(stat(mine.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "nobody else may read or write it";
@@ -273,6 +307,7 @@ TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeRepla
     EXPECT_TRUE(left.empty()) << "no half-written file beside it";
     std::remove(mine.c_str());
     rmdir(blocked.c_str());
+    rmdir(tmp.c_str());
 }
 
 TEST_F(ChkDrcReport, WithoutAReportNothingIsWritten)
