@@ -24,12 +24,13 @@ struct NetRec;
 int check_marks_shown(AppState* app);
 // closes the open DRC violation browser and forgets it
 int drc_browser_close(AppState* app);
-// frees one DRC list record
+// removes one violation of the list
 int drc_list_record_free(ListHead* list, DrcViolation* record);
 // the net's name in a static buffer
 const char* net_get_name(NetRec* net);
 // the DRC passes back to their defaults
-int drc_passes_reset(AppState* app);
+int drc_state_init(AppState* app);
+inline int drc_passes_reset(AppState* app) { return drc_state_init(app); }
 // deletes the DRC markers and the violation list
 int drc_release(AppState* app);
 // the number of DRC violations
@@ -443,24 +444,265 @@ int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
 // list; 1 on success
 int net_extract_planes(AppState* app, LayerRec* layer);
 
-// ---- records the display reads ----------------------------------------------------
+// ---- DRC: passes, layer selectors, state, violations -----------------------------
 struct LayerRec;
-// One object of a violation: kind 1 item (object), 3 component pin (object
-// the component, second the pin), 6 pad, 7 via, 46 NC path vertex (object
-// the path, second the location).
-struct DrcObject {
+
+// Check kinds: one bit each, in the pass's enable words and on violations.
+enum : std::uint32_t {
+    DRCF_PADPAD = 1,
+    DRCF_TRKPAD = 2,
+    DRCF_TRKTRK = 4,
+    DRCF_OUTLINE = 8,
+    DRCF_MINTRK = 16,
+    DRCF_MINPAD = 32,
+    DRCF_REDUNPAD = 64,
+    DRCF_PADMASK_TOP = 128,
+    DRCF_PADMASK_BOT = 256,
+    DRCF_DRILLMASK = 512,
+    DRCF_DRILLPAD = 1024,
+    DRCF_DRILLWOPAD = 2048,
+    DRCF_PADWODRILL = 4096,
+    DRCF_PLDRILLCOP = 16384,
+    DRCF_UPLDRILLCOP = 32768,
+};
+// text fields of a pass keep 79 characters, the error file name 259
+constexpr int kDrcTextSize = 80;
+constexpr int kDrcFileSize = 260;
+
+// One layer, or every layer of a type or type group (32-40), with the NC
+// subtype a matching NC data layer must have.
+struct DrcLayerSel {
+    DrcLayerSel* next;
+    LayerRec* layer;        // a specific layer, else null
+    std::int32_t type;      // -1 none
+    std::int32_t nc_subtype;
+};
+struct DrcSelChain {
+    DrcLayerSel* first;
+    DrcLayerSel* last;
+};
+
+// A named rule set. The six embedded selectors act as one-entry chains.
+struct DrcPass {
+    DrcPass* next;
+    char name[kDrcTextSize];
+    std::int32_t pass_id;  // position in the list, from 0
+    std::uint32_t checks;  // bits 1..64
+    std::int32_t pad2pad, trk2pad, trk2trk, outline, min_trk, min_pad;
+    DrcSelChain layers;  // "Layers To Test"
+    char p2p_filter[kDrcTextSize];
+    char t2p_filter[kDrcTextSize];
+    char t2t_filter[kDrcTextSize];
+    char min_trk_filter[kDrcTextSize];
+    char min_pad_filter[kDrcTextSize];
+    std::uint32_t ring_checks;  // bits 128..1024
+    std::int32_t pad2mask_top, pad2mask_bot, drill2mask, drill2pad;
+    DrcLayerSel drill2mask_drill_lyr;
+    DrcLayerSel drill2mask_mask_lyr;
+    DrcLayerSel drill2pad_drill_lyr;
+    DrcLayerSel drill2pad_pad_lyr;
+    char ar_dcode_filter[kDrcTextSize];
+    char ar_drill_filter[kDrcTextSize];  // NC tool filter
+    std::uint32_t special_checks;        // bits 2048..32768
+    std::int32_t drills2copper, upl_drills2copper;
+    DrcLayerSel spchk_drill_lyr;
+    DrcLayerSel spchk_copper_lyr;
+};
+struct DrcPassChain {
+    DrcPass* first;
+    DrcPass* last;
+};
+
+// A histogram bin counts the clearance violations measured in [min, max].
+struct DrcHistoBin {
+    std::uint8_t enabled;
+    std::int32_t min, max;
+    std::int32_t colour;  // colour index
+};
+
+// The DRC's state on the application state. "Delete Old Violations" and
+// "Delete Old Error File" live in the settings (drc_delete_all,
+// drc_delete_file), which the design file keeps: see drc_delete_old().
+struct DrcState {
+    DrcPassChain passes;
+    DrcHistoBin bins[4];
+    std::int32_t current_pass;         // pass_id of the current pass
+    std::int32_t cancelled;            // a check was cancelled: the rest of the run does nothing
+    std::int32_t drill_default_asked;  // the undefined-drill question was answered this run
+    char error_file[kDrcFileSize];     // the report file; empty for the default
+};
+
+// One object of a violation: a marker copy kept outside the design.
+// Marker kinds: 1 drawn item, 6 pad (pads, pins and vias), 46 drill mark,
+// 0 none.
+struct DrcViolationEnd {
     LayerRec* layer;
-    void* object;
-    void* second;
-    std::int32_t kind;
+    void* marker;
+    char* text;  // the object's net name (heap), or null
+    std::int32_t marker_kind;
+};
+// A drill hit's copy: position and the tool diameter (twice).
+struct DrcDrillMark {
+    std::int32_t x, y;
+    std::int32_t size, size2;
+    DrcDrillMark* next;
 };
 struct DrcViolation {
+    DrcViolation* prev;
     DrcViolation* next;
-    DrcObject objects[2];           // an object without a record is absent
-    std::int32_t x1, y1, x2, y2;    // the violation segment, database units
-    std::int32_t distance;          // measured, database units
-    std::int32_t filter;            // filter number
+    DrcViolationEnd end1;
+    DrcViolationEnd end2;       // empty for one-object kinds
+    std::int32_t where[4];      // closest points on the two objects: x1, y1, x2, y2
+    std::int32_t rule;          // the rule value the check used
+    std::int32_t value;         // measured, never below 0
+    std::uint32_t kind;         // check kind bit; 0 marks one about to go
+    std::int32_t pass_id;
 };
+
+// names of check kinds (short ones for the browser and finds, long ones for
+// the report); "" for an unknown kind
+const char* drc_check_short_name(std::uint32_t kind);
+const char* drc_check_report_name(std::uint32_t kind);
+// 1 for the kinds whose violations carry two objects
+int drc_kind_has_two_objects(std::uint32_t kind);
+
+// passes
+DrcPass* drc_pass_new();
+void drc_pass_free(DrcPass* pass);
+void drc_passes_free(AppState* app);
+DrcPass* drc_pass_copy(DrcPass* pass);
+int drc_pass_equal(DrcPass* a, DrcPass* b);
+void drc_pass_append(AppState* app, DrcPass* pass);
+void drc_pass_remove(AppState* app, DrcPass* pass);
+DrcPass* drc_pass_find(AppState* app, int id);
+DrcPass* drc_pass_find_by_name(AppState* app, const char* name);
+int drc_pass_id(DrcPass* pass);
+const char* drc_pass_name(DrcPass* pass);
+DrcLayerSel* drc_pass_layers(DrcPass* pass);
+void drc_pass_set_pad2pad(DrcPass* pass, std::int32_t value);
+void drc_pass_set_outline(DrcPass* pass, std::int32_t value);
+// a bounded copy into one of the pass's 80-byte texts; null empties it
+void drc_text_set(char* field, const char* text);
+DrcPass* drc_pass_make_default(AppState* app);
+std::int32_t drc_default_trk2trk(AppState* app);
+std::int32_t drc_default_trk2pad(AppState* app);
+std::int32_t drc_default_pad2pad(AppState* app);
+// the first pass, or null
+DrcPass* drc_pass_first(AppState* app);
+
+// layer selectors
+DrcLayerSel* drc_layer_sel_new();
+void drc_layer_sel_set(DrcLayerSel* sel, LayerRec* layer, int type, int subtype);
+void drc_layer_sel_set_layer(DrcLayerSel* sel, LayerRec* layer);
+void drc_layer_sel_set_type(DrcLayerSel* sel, int type, int subtype);
+int drc_layer_sel_equal(const DrcLayerSel* a, const DrcLayerSel* b);
+DrcLayerSel* drc_pass_find_layer_sel(DrcPass* pass, LayerRec* layer, int type, int subtype);
+DrcLayerSel* drc_pass_find_same_sel(DrcPass* pass, const DrcLayerSel* sel);
+void drc_pass_add_layer_sel(DrcPass* pass, DrcLayerSel* sel);
+void drc_pass_remove_layer_sel(DrcPass* pass, DrcLayerSel* sel);
+void drc_pass_clear_layers(DrcPass* pass);
+// ordered insertion into any chain
+void drc_sel_chain_insert(DrcSelChain* chain, DrcLayerSel* sel);
+void drc_layer_sel_list_free(DrcSelChain* chain);
+// one specific-layer selector per distinct layer the chain names, in
+// ascending layer number; the caller frees it with drc_layer_sel_list_free
+DrcSelChain drc_resolve_layers(AppState* app, const DrcSelChain* chain);
+// one selector as a chain of one
+DrcSelChain drc_sel_as_chain(DrcLayerSel* sel);
+void drc_layer_list_add(DrcSelChain* list, LayerRec* layer);
+// appends in file order (the design file's layer lists)
+void drc_pass_add_layer_ref(DrcPass* pass, DrcLayerSel* sel);
+inline DrcLayerSel* drc_layer_ref_new() { return drc_layer_sel_new(); }
+inline void drc_layer_ref_set(DrcLayerSel* sel, LayerRec* layer, int type, int subtype)
+{
+    drc_layer_sel_set(sel, layer, type, subtype);
+}
+inline DrcPass* drc_pass_by_id(AppState* app, int id) { return drc_pass_find(app, id); }
+
+// posts the macro commands that make the stored pass equal the edited copy
+// (which carries its pass_id) and marks the design modified when any was
+// posted; the number posted
+int drc_pass_record_changes(AppState* app, DrcPass* stored, DrcPass* copy);
+
+// state
+DrcState* drc_state(AppState* app);
+// 0, or 2 when the record cannot be allocated
+int drc_state_reset(AppState* app);
+void drc_default_bins(DrcHistoBin bins[4]);
+// "Delete Old Violations" and "Delete Old Error File" (the settings' words)
+std::int32_t* drc_delete_old(AppState* app);
+std::int32_t* drc_delete_old_file(AppState* app);
+void drc_passes_drop_layer(AppState* app, LayerRec* layer);
+void drc_on_layer_deleted(AppState* app, LayerRec* layer);
+
+// ---- the violation list ----------------------------------------------------------
+struct ItemRef;
+// The marker copies: drawn items, pads (pads, pins and vias) and drill marks,
+// kept outside the design (never indexed, picked, saved or in the extents).
+ListHead* drc_marker_items();
+ListHead* drc_marker_pads();
+ListHead* drc_marker_drills();
+// A check's finding: marker copies of the objects, a violation appended,
+// reported and drawn. Pass id -2 probes (nothing recorded), -1 feeds the
+// histogram.
+void drc_record_violation(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                          std::int32_t rule, std::int32_t value, std::int32_t x1, std::int32_t y1,
+                          std::int32_t x2, std::int32_t y2, ItemRef* ref1, ItemRef* ref2);
+void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* out);
+DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, std::int32_t rule,
+                                std::int32_t value, const std::int32_t where[4], const DrcViolationEnd* end1,
+                                const DrcViolationEnd* end2);
+void drc_violation_remove(AppState* app, DrcViolation* violation);
+DrcViolation* drc_violations_first(AppState* app);
+int drc_violations_purge_area(AppState* app, std::uint32_t kind, const Box* box, int layer_a, int layer_b);
+int drc_violation_matches(DrcViolation* violation, std::uint32_t kind);
+int drc_violation_visible(DrcViolation* violation);
+int drc_violations_count(AppState* app, std::uint32_t kind);
+int drc_violations_count_findable(AppState* app, std::uint32_t kind);
+DrcViolationEnd* drc_violation_end(DrcViolation* violation, int which);
+// 0 and the box, or 1 when there is none
+int drc_violation_end_box(AppState* app, DrcViolationEnd* end, Box* out);
+int drc_violation_box(AppState* app, DrcViolation* violation, Box* out);
+int drc_violation_end_in_box(AppState* app, DrcViolationEnd* end, const Box* box);
+void drc_violation_copy_to_layer(AppState* app, DrcViolation* violation, LayerRec* layer);
+void drc_violations_show_layers(AppState* app, std::uint32_t kind);
+void drc_violations_drop_layer(AppState* app, LayerRec* layer);
+void drc_markers_clear_all(AppState* app);
+void drc_markers_clear_layer(AppState* app, LayerRec* layer);
+DrcDrillMark* drc_drill_mark_add(ListHead* list, std::int32_t x, std::int32_t y, std::int32_t size,
+                                 std::int32_t size2);
+void drc_drill_mark_remove(ListHead* list, DrcDrillMark* mark);
+DrcViolation* drc_current(AppState* app);
+void drc_current_clear(AppState* app);
+std::uint32_t drc_draw_kind();
+void drc_set_draw_kind(std::uint32_t kind);
+// all violations (of the drawn kind), then the current one highlighted
+int drc_violations_draw(AppState* app, int mode);
+inline void drc_markers_remove_layer(AppState* app, LayerRec* layer) { drc_markers_clear_layer(app, layer); }
+inline DrcViolation* drc_current_marker(AppState* app) { return drc_current(app); }
+inline std::uint32_t drc_marker_filter() { return drc_draw_kind(); }
+inline std::int32_t drc_track_track(AppState* app) { return drc_default_trk2trk(app); }
+inline std::int32_t drc_track_pad(AppState* app) { return drc_default_trk2pad(app); }
+inline std::int32_t drc_pad_pad(AppState* app) { return drc_default_pad2pad(app); }
+
+// The histogram takes a measured clearance and the two ends' marker copies;
+// 0 when it did not keep them (the caller frees them then).
+int drc_histogram_take(AppState* app, std::int32_t value, DrcViolationEnd* end1, DrcViolationEnd* end2);
+
+// ---- the report file ---------------------------------------------------------------
+void drc_report_open(AppState* app);
+void drc_report_close(AppState* app);
+// the start time of the check
+long long drc_report_run_begin(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                               std::int32_t rule, const char* filter1, const char* filter2);
+void drc_report_run_end(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                        std::int32_t rule, long long start);
+void drc_report_violation(AppState* app, DrcViolation* violation);
+int drc_delete_error_file(const char* path);
+// the error file a report goes to: the chosen one, else "errors.<ext>"
+void drc_error_file_name(AppState* app, char* out, int size);
+// 1 while a report is open
+int drc_report_is_open();
 
 // ---- shape records and the distance engine ---------------------------------------
 // Any pickable object as one primitive the distance engine measures. The

@@ -7,11 +7,6 @@
 
 int check_marks_shown(AppState*) { STANDIN(); return 0; }
 int drc_browser_close(AppState*) { STANDIN(); return 0; }
-int drc_list_record_free(ListHead*, DrcViolation*) { STANDIN(); return 0; }
-int drc_passes_reset(AppState*) { STANDIN(); return 0; }
-int drc_release(AppState*) { STANDIN(); return 0; }
-int drc_violation_count(AppState*, int) { STANDIN(); return 0; }
-int drc_violations_clear(AppState*) { STANDIN(); return 0; }
 void lcmp_list_free() { STANDIN(); }
 void lcmp_reset_flag() { STANDIN(); }
 void net_list_a_free() { STANDIN(); }
@@ -28,36 +23,9 @@ int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_Add_Drc_Lyr_To_Pass(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Add_Pass(AppState*) { STANDIN(); return 0; }
-int mc_drc_Add_PassName(AppState*, const char*) { STANDIN(); return 0; }
-int mc_drc_anringdrilldata(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
 int mc_drc_anringdrillmask(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringmaskdata(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_anringpaddata(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_Delete_Drc_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Delete_Pass(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_Delete_PassName(AppState*, const char*) { STANDIN(); return 0; }
-int mc_drc_deleteall(AppState*) { STANDIN(); return 0; }
-int mc_drc_deletefile(const char*) { STANDIN(); return 0; }
 int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
@@ -85,109 +53,6 @@ int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_redunpad(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_drc_refreshnegplanes(AppState*) { STANDIN(); return 0; }
 int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_drc_Set_AnRingDrill_TRef(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_AnRingPad_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Drill2Mask_Drill_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Drill2Mask_Mask_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Drill2Mask_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Drill2Mask_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Drill2Pad_Drill_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Drill2Pad_Pad_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Drill2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Drill2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_set_drill2trk_test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_set_drill2trk_val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_DrillWOPad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_MinPad_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_MinPad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_MinPad_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_MinTrk_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_MinTrk_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_MinTrk_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Outline_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Outline_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2MaskBot_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2MaskBot_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2MaskTop_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2MaskTop_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2Pad_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Pad2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pad2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_PadWODrill_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Pass_Name(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_drc_Set_RedundPad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_SpChk_Copper_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_SpChk_Drill_Lyr(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Trk2Pad_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Trk2Pad_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Trk2Pad_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Trk2Trk_Dcode(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_Trk2Trk_Test(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_Trk2Trk_Val(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_Set_UnplatedDrill2Cop_Val(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_Set_UnplatedDrlToCopper_Test(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_SetCurrentPass(AppState*, const char*) { STANDIN(); return 0; }
-int mc_drc_seterrorfile(AppState*, const char*) { STANDIN(); return 0; }
 int mc_drc_trkpad(AppState*, int, int, int, const char*)
 {
     STANDIN();
@@ -237,7 +102,7 @@ int net_refresh(AppState*, NetRec*)
     return 0;
 }
 
-int drc_current_pass_id(AppState*) { STANDIN(); return 0; }
+int drc_histogram_take(AppState*, std::int32_t, DrcViolationEnd*, DrcViolationEnd*) { STANDIN(); return 0; }
 int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 int net_negplane_conflicts() { STANDIN(); return 0; }

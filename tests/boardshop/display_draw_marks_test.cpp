@@ -278,13 +278,13 @@ TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
     Item* i1 = mkt_line(4000, 100000, 150000, 150000, 150000);
     Item* i2 = mkt_line(4000, 250000, 150000, 300000, 150000);
     DrcViolation v{};
-    v.objects[0] = DrcObject{a, i1, nullptr, 1};
-    v.objects[1] = DrcObject{a, i2, nullptr, 1};
-    v.x1 = 150000;
-    v.y1 = 150000;
-    v.x2 = 250000;
-    v.y2 = 150000;
-    v.distance = 100000;
+    v.end1 = DrcViolationEnd{a, i1, nullptr, 1};
+    v.end2 = DrcViolationEnd{a, i2, nullptr, 1};
+    v.where[0] = 150000;
+    v.where[1] = 150000;
+    v.where[2] = 250000;
+    v.where[3] = 150000;
+    v.value = 100000;
     ListHead list{&v, &v, 1};
     EXPECT_EQ(draw_violations(state, 0, &list, 4), 1);
     // a yellow disc over the segment's middle (radius 50 + 25.4 pixels), a
@@ -303,9 +303,9 @@ TEST_F(MarksView, ViolationTwiceInModeFourLeavesTheWindowUnchanged)
     // mode 6 erases the segment
     draw_violation(state, &v, 6);
     EXPECT_EQ(px(200, 150), kMktWhite);
-    // a filter number picks the violations drawn
+    // a check kind picks the violations drawn
     clear();
-    v.filter = 2;
+    v.kind = 2;
     EXPECT_EQ(draw_violations(state, 3, &list, 4), 0);
     EXPECT_EQ(draw_violations(state, 2, &list, 4), 1);
 }
@@ -318,13 +318,13 @@ TEST_F(MarksView, AViolationOnASwitchedOffLayerIsNotDrawn)
     ASSERT_NE(off, nullptr);
     off->status = 1;
     DrcViolation v{};
-    v.objects[0] = DrcObject{a, i1, nullptr, 1};
-    v.objects[1] = DrcObject{off, i2, nullptr, 1};
-    v.x1 = 150000;
-    v.y1 = 150000;
-    v.x2 = 250000;
-    v.y2 = 150000;
-    v.distance = 100000;
+    v.end1 = DrcViolationEnd{a, i1, nullptr, 1};
+    v.end2 = DrcViolationEnd{off, i2, nullptr, 1};
+    v.where[0] = 150000;
+    v.where[1] = 150000;
+    v.where[2] = 250000;
+    v.where[3] = 150000;
+    v.value = 100000;
     draw_violation(state, &v, 4);
     EXPECT_EQ(draw_test::shot_count(shot(), kMktWhite), 400 * 300);
     off->status = 0;

@@ -1,5 +1,5 @@
 // The marks of design-rule violations: the violation segment and both
-// objects, drawn in colours or as exclusive-or yellow marks by the drawing
+// objects' marker copies, drawn in colours or as exclusive-or yellow marks by the drawing
 // mode, so that a highlight drawn twice leaves the window as it was.
 #include <algorithm>
 #include <cmath>
@@ -50,30 +50,11 @@ struct ViolTools {
     ViolCodes codes;
 };
 
-// The object's extents through a reference of its kind; 0 for none.
-bool viol_extents(AppState* app, const DrcObject& o, Box* out)
+// A marker copy's extents: a drawn item or a pad as drawn, a drill mark as
+// the square of its size; false for none.
+bool viol_extents(AppState* app, const DrcViolationEnd& o, Box* out)
 {
-    if (!o.object)
-        return false;
-    ItemRef r{};
-    r.kind = o.kind;
-    switch (o.kind) {
-    case 1: r.w2 = o.object; r.w4 = o.layer; break;
-    case 3:
-        if (!o.second)
-            return false;
-        r.w1 = o.object; r.w2 = o.second; r.w3 = o.layer;
-        break;
-    case 6: r.w1 = o.object; r.w4 = o.layer; break;
-    case 7: r.w2 = o.object; r.w3 = o.layer; break;
-    case 46:
-        if (!o.second)
-            return false;
-        r.w1 = o.layer; r.w2 = o.object; r.w3 = o.second;
-        break;
-    default: return false;
-    }
-    return ref_extents(app, &r, out) != 0;
+    return drc_violation_end_box(app, const_cast<DrcViolationEnd*>(&o), out) == 0;
 }
 
 bool viol_box_meets(const Box& b, const std::int32_t* v)
@@ -89,7 +70,7 @@ Box viol_grown(const Box& b)
 }
 
 // An object in its own colours (code 0) or all in the code's colour.
-void viol_draw_object(AppState* app, const DrcObject& o, const Box& extents, int code, DrawCtx* ctx,
+void viol_draw_object(AppState* app, const DrcViolationEnd& o, const Box& extents, int code, DrawCtx* ctx,
                       FlashImage* table)
 {
     const DrawCtx saved = *ctx;
@@ -106,15 +87,11 @@ void viol_draw_object(AppState* app, const DrcObject& o, const Box& extents, int
         old_pen = pen ? SelectObject(ctx->dc, pen) : nullptr;
         old_brush = brush ? SelectObject(ctx->dc, brush) : nullptr;
     }
-    switch (o.kind) {
-    case 1: draw_item_obj(app, static_cast<Item*>(o.object), ctx, table); break;
-    case 3:
-        draw_cmp_pin(app, static_cast<Component*>(o.object), static_cast<CompPin*>(o.second), ctx, table);
-        break;
-    case 6: draw_pad_obj(app, static_cast<PadNode*>(o.object), ctx, table); break;
-    case 7: draw_via_obj(app, static_cast<Via*>(o.object), ctx, table); break;
+    switch (o.marker_kind) {
+    case 1: draw_item_obj(app, static_cast<Item*>(o.marker), ctx, table); break;
+    case 6: draw_pad_obj(app, static_cast<PadNode*>(o.marker), ctx, table); break;
     case 46: {
-        // a vertex: a white filled circle of its size
+        // a drill mark: a white filled circle of its size
         HPEN wp = CreatePen(PS_SOLID, 1, 0xFFFFFF);
         HBRUSH wb = CreateSolidBrush(0xFFFFFF);
         HGDIOBJ op = wp ? SelectObject(ctx->dc, wp) : nullptr;
@@ -183,20 +160,21 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
     Box ext[2] = {};
     bool has[2], off[2];
     for (int i = 0; i < 2; ++i) {
-        const DrcObject& o = v->objects[i];
+        const DrcViolationEnd& o = i == 0 ? v->end1 : v->end2;
         has[i] = viol_extents(app, o, &ext[i]);
         off[i] = o.layer && o.layer->status == 1;
     }
     if (has[0] && has[1] && (off[0] || off[1]))
         return;
     const ViolCodes& k = tools.codes;
-    if (has[0] && has[1] && v->distance > 0) {
-        const Box seg{std::min(v->x1, v->x2), std::max(v->y1, v->y2), std::max(v->x1, v->x2), std::min(v->y1, v->y2)};
+    const std::int32_t x1 = v->where[0], y1 = v->where[1], x2 = v->where[2], y2 = v->where[3];
+    if (has[0] && has[1] && v->value > 0) {
+        const Box seg{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
         if (viol_box_meets(seg, ctx->view_box)) {
             if (k.a != kViolNone) {
                 HPEN pen = CreatePen(PS_SOLID, 1, viol_code_colour(app, k.a));
                 HGDIOBJ op = pen ? SelectObject(ctx->dc, pen) : nullptr;
-                const POINT a = viol_dev(ctx, v->x1, v->y1), b = viol_dev(ctx, v->x2, v->y2);
+                const POINT a = viol_dev(ctx, x1, y1), b = viol_dev(ctx, x2, y2);
                 MoveToEx(ctx->dc, a.x, a.y, nullptr);
                 LineTo(ctx->dc, b.x, b.y);
                 if (pen) {
@@ -205,9 +183,9 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
                 }
                 ctx->drawn = 1;
             } else if (k.b != kViolNone) {
-                const double len = std::hypot(double(v->x2) - v->x1, double(v->y2) - v->y1);
+                const double len = std::hypot(double(x2) - x1, double(y2) - y1);
                 const std::int64_t r = std::int64_t(len) / 2 + kViolGrow;
-                const std::int64_t mx = (std::int64_t(v->x1) + v->x2) / 2, my = (std::int64_t(v->y1) + v->y2) / 2;
+                const std::int64_t mx = (std::int64_t(x1) + x2) / 2, my = (std::int64_t(y1) + y2) / 2;
                 viol_xor_mark(ctx, tools, viol_dev(ctx, mx - r, my - r), viol_dev(ctx, mx + r, my + r), true);
             }
         }
@@ -219,7 +197,7 @@ void draw_violation_marks(AppState* app, DrcViolation* v, const ViolTools& tools
         if (ctx->cull && !viol_box_meets(grown, ctx->view_box))
             continue;
         if (k.c != kViolNone)
-            viol_draw_object(app, v->objects[i], ext[i], k.c, ctx, table);
+            viol_draw_object(app, i == 0 ? v->end1 : v->end2, ext[i], k.c, ctx, table);
         else if (k.d != kViolNone)
             viol_xor_mark(ctx, tools, viol_dev(ctx, grown.minx, grown.maxy), viol_dev(ctx, grown.maxx, grown.miny),
                           false);
@@ -238,7 +216,7 @@ int viol_draw(AppState* app, int filter, bool all, DrcViolation* first, bool one
     int n = 0;
     if (tools.yellow_pen && tools.yellow_brush) {
         for (DrcViolation* v = first; v && !ctx->aborted; v = one ? nullptr : v->next) {
-            if (!all && v->filter != filter)
+            if (!all && v->kind != std::uint32_t(filter))
                 continue;
             draw_violation_marks(app, v, tools, ctx, table);
             ++n;

@@ -1,0 +1,474 @@
+// The DRC report: a banner, a rule block per check with its violations,
+// time and count, and a closing banner, written to a private temporary file
+// while the run goes on and then put in front of the earlier contents of
+// the DRC error file.
+#include "checks/checks.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kDrcReportFileKind = 1004; // "DRC Report Files"
+constexpr const char* kDrcRunRule = "-----------------------------------------\n";
+
+struct DrcReport {
+    std::FILE* file = nullptr;
+    std::string name;      // the temporary file
+    std::time_t start = 0; // of the whole report
+    int check_count = 0;   // violations of the current check
+    int count = 0;         // violations of the report
+};
+DrcReport g_drc_report;
+
+bool drc_rp_macro_running(AppState* app)
+{
+    return app && app->command && app->command->macro_running;
+}
+
+bool drc_rp_mm(AppState* app)
+{
+    return app && app->settings && app->settings->unit_system == 1;
+}
+
+int drc_rp_unit(AppState* app)
+{
+    return drc_rp_mm(app) ? 1 : 2;
+}
+
+// the C runtime's date text, ending in a newline
+std::string drc_rp_date(std::time_t t)
+{
+    char buf[64] = {};
+    ctime_r(&t, buf);
+    return buf;
+}
+
+void drc_rp_label(const char* label, const char* text)
+{
+    std::fprintf(g_drc_report.file, "%-15.15s: %s\n", label, text);
+}
+
+void drc_rp_label_value(AppState* app, const char* label, std::int32_t value)
+{
+    std::fprintf(g_drc_report.file, "%-15.15s: %s %s\n", label,
+                 unit_format_db_trimmed(value, drc_rp_unit(app), 1), drc_rp_mm(app) ? "mm." : "in.");
+}
+
+std::string drc_rp_layer_label(AppState* app, int layer)
+{
+    if (layer < 0 || !app)
+        return "";
+    char out[32] = {};
+    lyr_label(lyr_find(app->current_list, layer), out);
+    return out;
+}
+
+void drc_rp_pass_lines(AppState* app, int pass_id, int layer)
+{
+    if (pass_id < 0 || layer < 0)
+        return;
+    char label[32];
+    std::snprintf(label, sizeof label, "Pass_%d", pass_id);
+    DrcPass* pass = drc_pass_find(app, pass_id);
+    drc_rp_label(label, pass ? pass->name : "UNKNOWN PASS");
+    drc_rp_label("Layer", drc_rp_layer_label(app, layer).c_str());
+}
+
+void drc_rp_filters(const char* f1, const char* f2)
+{
+    for (const char* f : {f1, f2})
+        if (f && !str_is_blank(f))
+            drc_rp_label("DCode Filter", f);
+}
+
+void drc_rp_rule_block(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                       std::int32_t rule, const char* f1, const char* f2, bool filters)
+{
+    const char* name = drc_check_report_name(kind);
+    switch (kind) {
+    case 1:
+    case 2:
+    case 4:
+    case 8: {
+        std::fprintf(g_drc_report.file, "%-15.15s: min. Clearance: %s %s\n", name,
+                     unit_format_db_trimmed(rule, drc_rp_unit(app), 1), drc_rp_mm(app) ? "mm." : "in.");
+        if (kind == 8) {
+            drc_rp_pass_lines(app, pass_id, layer2);
+            drc_rp_label("Layer", drc_rp_layer_label(app, layer1).c_str());
+        } else {
+            drc_rp_pass_lines(app, pass_id, layer1);
+        }
+        break;
+    }
+    case 16:
+    case 32:
+        std::fprintf(g_drc_report.file, "%-15.15s: min. Size: %s %s\n", name,
+                     unit_format_db_trimmed(rule, drc_rp_unit(app), 1), drc_rp_mm(app) ? "mm." : "in.");
+        drc_rp_pass_lines(app, pass_id, layer1);
+        break;
+    case 64:
+        drc_rp_label(name, "");
+        drc_rp_pass_lines(app, pass_id, layer1);
+        break;
+    case 128:
+    case 256:
+    case 512:
+    case 1024: {
+        drc_rp_label("Annular Ring", "");
+        drc_rp_label_value(app, name, rule);
+        const char* first = kind == 128 || kind == 256 ? "Pad Layer" : "NC Data Layer";
+        const char* second = kind == 1024 ? "Pad Layer" : "Mask Layer";
+        drc_rp_label(first, drc_rp_layer_label(app, layer1).c_str());
+        drc_rp_label(second, drc_rp_layer_label(app, layer2).c_str());
+        break;
+    }
+    case 2048:
+    case 4096:
+    case 16384:
+    case 32768: {
+        drc_rp_label(name, "");
+        const char* first = kind == 4096 ? "Pad Layer" : "NC Data Layer";
+        const char* second = kind == 2048 ? "Pad Layer" : kind == 4096 ? "NC Data Layer" : "Track Layer";
+        drc_rp_label(first, drc_rp_layer_label(app, layer1).c_str());
+        drc_rp_label(second, drc_rp_layer_label(app, layer2).c_str());
+        break;
+    }
+    default:
+        return;
+    }
+    if (filters)
+        drc_rp_filters(f1, f2);
+}
+
+std::string drc_rp_xy(AppState* app, std::int32_t x, std::int32_t y)
+{
+    return unit_format_xy_trimmed(x, y, drc_rp_unit(app), 1000);
+}
+
+std::string drc_rp_net(const DrcViolationEnd& end)
+{
+    return end.text ? std::string(" Net:\"") + end.text + "\"" : std::string();
+}
+
+// The text of one end by its marker kind; "" for none.
+std::string drc_rp_object(AppState* app, const DrcViolationEnd& end)
+{
+    if (!end.marker)
+        return "";
+    switch (end.marker_kind) {
+    case 1: {
+        auto* item = static_cast<Item*>(end.marker);
+        std::string s;
+        switch (item->kind & 0x3F) {
+        case kItemLine: {
+            const auto* a = static_cast<const VertexNode*>(
+                item->u.line.vertices ? item->u.line.vertices->first : nullptr);
+            if (a && a->next)
+                s = "Line:(" + drc_rp_xy(app, a->x, a->y) + "), (" + drc_rp_xy(app, a->next->x, a->next->y) +
+                    ")";
+            break;
+        }
+        case kItemPoly:
+            s = "Polygon  ";
+            break;
+        case kItemCircle:
+            s = "Circle  ";
+            break;
+        case kItemArc: {
+            const ItemArc& a = item->u.arc;
+            s = "Arc:(" + drc_rp_xy(app, a.sx, a.sy) + "), (" + drc_rp_xy(app, a.ex, a.ey) + ")";
+            break;
+        }
+        case kItemText:
+            s = "Text:(" + drc_rp_xy(app, item->u.text.x, item->u.text.y) + ") ";
+            break;
+        default:
+            break;
+        }
+        return s + drc_rp_net(end);
+    }
+    case 6: {
+        auto* pad = static_cast<PadNode*>(end.marker);
+        return "(" + drc_rp_xy(app, pad->x, pad->y) + ")" + drc_rp_net(end);
+    }
+    case 46: {
+        auto* m = static_cast<DrcDrillMark*>(end.marker);
+        return "Drill:(" + drc_rp_xy(app, m->x, m->y) + ")";
+    }
+    default:
+        return "";
+    }
+}
+
+void drc_rp_tell(AppState* app, const std::string& text)
+{
+    if (drc_rp_macro_running(app))
+        std::fprintf(stderr, "DRC: %s\n", text.c_str());
+    else
+        ui_message_box(app, text.c_str(), "DRC");
+}
+
+// Copies the rest of `from` into `to`; false on a read or write error.
+bool drc_rp_copy(std::FILE* from, std::FILE* to)
+{
+    char block[1024];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, from)) > 0)
+        if (std::fwrite(block, 1, n, to) != n)
+            return false;
+    return !std::ferror(from);
+}
+
+// Writes the report, then the marker and the old error file when there is
+// one, into a new file beside the error file and renames it over the error
+// file. Nothing is left half-written: on failure the new file is removed.
+bool drc_rp_replace(const std::string& report, const std::string& error_file)
+{
+    std::string beside = error_file + ".XXXXXX";
+    const int fd = mkstemp(beside.data());
+    if (fd < 0)
+        return false;
+    std::FILE* out = fdopen(fd, "wb");
+    if (!out) {
+        std::remove(beside.c_str());
+        return false;
+    }
+    bool ok = false;
+    if (std::FILE* in = std::fopen(report.c_str(), "rb")) {
+        ok = drc_rp_copy(in, out);
+        std::fclose(in);
+    }
+    if (ok) {
+        if (std::FILE* old = std::fopen(error_file.c_str(), "rb")) {
+            ok = std::fputs(">\n>\n>   END OF PREVIOUS FILE\n>\n>\n", out) >= 0 && drc_rp_copy(old, out);
+            std::fclose(old);
+        } else if (errno != ENOENT) {
+            ok = false;
+        }
+    }
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok)
+        ok = std::rename(beside.c_str(), error_file.c_str()) == 0;
+    if (!ok)
+        std::remove(beside.c_str());
+    return ok;
+}
+
+// The working file: made atomically under a unique name in the temporary
+// folder, readable by its owner only, and outside the run's private folder
+// so that it outlives the run when the error file cannot take it.
+std::FILE* drc_rp_create_working(std::string* name)
+{
+    char dir[kPathSize];
+    path_temp_dir(dir);
+    *name = std::string(dir) + "DRCXXXXXX";
+    const int fd = mkstemp(name->data());
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "w+");
+    if (!f) {
+        close(fd);
+        std::remove(name->c_str());
+    }
+    return f;
+}
+
+} // namespace
+
+int drc_report_is_open()
+{
+    return g_drc_report.file ? 1 : 0;
+}
+
+void drc_error_file_name(AppState* app, char* out, int size)
+{
+    DrcState* st = app ? app->drc : nullptr;
+    if (st && st->error_file[0])
+        std::snprintf(out, std::size_t(size), "%s", st->error_file);
+    else
+        std::snprintf(out, std::size_t(size), "errors.%s", file_kind_default_ext(kDrcReportFileKind));
+}
+
+void drc_report_open(AppState* app)
+{
+    if (g_drc_report.file) {
+        std::fclose(g_drc_report.file);
+        std::remove(g_drc_report.name.c_str());
+    }
+    g_drc_report = DrcReport{};
+    g_drc_report.start = std::time(nullptr);
+    g_drc_report.file = drc_rp_create_working(&g_drc_report.name);
+    if (!g_drc_report.file) {
+        g_drc_report.name.clear();
+        if (!drc_rp_macro_running(app))
+            ui_message_box(app, "Cannot create temporary DRC file", "DRC");
+        return;
+    }
+    std::FILE* f = g_drc_report.file;
+    const char* design = app_design_file_name();
+    std::fprintf(f, ">>>>>>>>>>>> DRC report file <<<<<<<<<<<<\n");
+    std::fprintf(f, "Design         : %s\n", design ? design : "");
+    std::fprintf(f, "Time/Date      : %s", drc_rp_date(g_drc_report.start).c_str());
+    std::fprintf(f, "Units          : %s\n", drc_rp_mm(app) ? "Millimeters" : "Inches");
+}
+
+long long drc_report_run_begin(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                               std::int32_t rule, const char* filter1, const char* filter2)
+{
+    const std::time_t now = std::time(nullptr);
+    if (!g_drc_report.file)
+        return now;
+    std::fprintf(g_drc_report.file, "==========  DRC Rules for RUN  ==========\n");
+    drc_rp_rule_block(app, kind, pass_id, layer1, layer2, rule, filter1, filter2, true);
+    drc_rp_label("Start Time", drc_rp_date(now).c_str());
+    std::fprintf(g_drc_report.file, "%s", kDrcRunRule);
+    g_drc_report.check_count = 0;
+    return now;
+}
+
+void drc_report_run_end(AppState* app, std::uint32_t kind, int pass_id, int layer1, int layer2,
+                        std::int32_t rule, long long start)
+{
+    std::FILE* f = g_drc_report.file;
+    if (!f)
+        return;
+    if (app && app->drc && app->drc->cancelled)
+        std::fprintf(f, "!!!!!!!!!!!!!    USER ABORT   !!!!!!!!!!!!\n");
+    std::fprintf(f, "%s", kDrcRunRule);
+    drc_rp_rule_block(app, kind, pass_id, layer1, layer2, rule, nullptr, nullptr, false);
+    const long secs = long(std::time(nullptr) - start);
+    std::fprintf(f, "Time to check - %2ld:%02ld\n", secs / 60, secs % 60);
+    std::fprintf(f, "Number of violations : %d\n", g_drc_report.check_count);
+    std::fprintf(f, "=============  END DRC Run  =============\n\n");
+    std::fflush(f);
+}
+
+void drc_report_violation(AppState* app, DrcViolation* v)
+{
+    std::FILE* f = g_drc_report.file;
+    if (!f || !v)
+        return;
+    const char* n = drc_check_report_name(v->kind);
+    const int unit = drc_rp_unit(app);
+    const std::string d = v->value == 0 && (v->kind == 1 || v->kind == 2 || v->kind == 4 || v->kind == 8 ||
+                                            v->kind == 16384 || v->kind == 32768)
+                              ? std::string("SHORT")
+                              : std::string(unit_format_db_trimmed(v->value, unit, 1000));
+    const std::string p1 = drc_rp_xy(app, v->where[0], v->where[1]);
+    const std::string p2 = drc_rp_xy(app, v->where[2], v->where[3]);
+    std::string o1 = drc_rp_object(app, v->end1), o2 = drc_rp_object(app, v->end2);
+    switch (v->kind) {
+    case 1:
+    case 2:
+    case 4:
+    case 16384:
+    case 32768:
+        std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
+        if (o1.empty() || o2.empty()) {
+            o1 = "(" + p1 + ")";
+            o2 = "(" + p2 + ")";
+        }
+        std::fprintf(f, v->kind == 4 ? "  %s -\n  %s\n" : "  %s - %s\n", o1.c_str(), o2.c_str());
+        break;
+    case 8:
+        std::fprintf(f, "%s Distance:<%s> @\n", n, d.c_str());
+        std::fprintf(f, " (%s) - (%s", p1.c_str(), p2.c_str());
+        if (v->end2.text)
+            std::fprintf(f, " Net:\"%s\")\n", v->end2.text);
+        else
+            std::fprintf(f, ")\n");
+        break;
+    case 16:
+    case 32:
+        std::fprintf(f, "%s: Actual Size:<%s> @", n, d.c_str());
+        std::fprintf(f, v->kind == 16 ? "   %s\n" : "  (%s)\n", o1.c_str());
+        break;
+    case 128:
+    case 256:
+    case 512:
+    case 1024:
+        std::fprintf(f, "%s Annlr Ring Clearance: <%s> @\n", n, d.c_str());
+        std::fprintf(f, "  (%s)\n", o1.c_str());
+        break;
+    case 64:
+    case 2048:
+    case 4096:
+        std::fprintf(f, "%s violation  @", n);
+        std::fprintf(f, "  (%s)\n", o1.c_str());
+        break;
+    default:
+        break;
+    }
+    ++g_drc_report.check_count;
+    ++g_drc_report.count;
+}
+
+void drc_report_close(AppState* app)
+{
+    std::FILE* f = g_drc_report.file;
+    if (!f)
+        return;
+    const std::time_t now = std::time(nullptr);
+    const char* design = app_design_file_name();
+    const long secs = long(now - g_drc_report.start);
+    std::fprintf(f, "\n");
+    std::fprintf(f, "Design         : %s\n", design ? design : "");
+    std::fprintf(f, "Start Time/Date: %s", drc_rp_date(g_drc_report.start).c_str());
+    std::fprintf(f, "End   Time/Date: %s", drc_rp_date(now).c_str());
+    std::fprintf(f, "Total Time - %2ld:%02ld\n", secs / 60, secs % 60);
+    std::fprintf(f, ">>>>>>>>>>>> END report file <<<<<<<<<<<<\n");
+    const bool written = std::fflush(f) == 0 && !std::ferror(f);
+    std::fclose(f);
+    g_drc_report.file = nullptr;
+    char error_file[kDrcFileSize + 16];
+    drc_error_file_name(app, error_file, sizeof error_file);
+    if (!written || !drc_rp_replace(g_drc_report.name, error_file)) {
+        // both files stay: the old error file untouched, the report where it is
+        drc_rp_tell(app, "Cannot write the DRC error file " + std::string(error_file) +
+                             "; the report is in " + g_drc_report.name);
+        return;
+    }
+    std::remove(g_drc_report.name.c_str());
+    g_drc_report.name.clear();
+    if (drc_rp_macro_running(app))
+        return;
+    if (g_drc_report.count != 0) {
+        char text[kDrcFileSize + 80];
+        std::snprintf(text, sizeof text, "Use Info->Find DRC to View violations.\nView Error File: %s?",
+                      error_file);
+        if (ui_ask_yes_no(app, text, "DRC") == kAnswerYes)
+            ui_run_text_editor(error_file);
+    } else {
+        ui_message_box(app, "No DRC Violations", "DRC");
+    }
+}
+
+int drc_delete_error_file(const char* path)
+{
+    return path && *path ? path_delete_file(path) : 0;
+}
+
+// "drc_deletefile@"
+int mc_drc_deletefile(const char* text)
+{
+    return drc_delete_error_file(text);
+}
+
+// "drc_seterrorfile@": 259 characters kept
+int mc_drc_seterrorfile(AppState* app, const char* text)
+{
+    DrcState* st = drc_state(app);
+    if (!st)
+        return 0;
+    std::snprintf(st->error_file, sizeof st->error_file, "%s", text ? text : "");
+    return 1;
+}

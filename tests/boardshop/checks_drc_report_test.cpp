@@ -1,0 +1,328 @@
+// The DRC report: rule blocks, violation lines by kind, numbers in inches and
+// millimetres, stacked reports in the error file, the abort line, and what
+// happens when the error file cannot be replaced.
+#include "checks/checks.h"
+#include "design_fixture.h"
+#include "model/records.h"
+#include "plat/testdriver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kRpMil = 12700;
+constexpr std::int32_t kRpInch = 12700000;
+
+class ChkDrcReport : public design_test::StartedDesign {
+  public:
+    LayerRec* top = nullptr;
+    ListHead* own_list = nullptr;
+    std::string error_file;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        top = lyr_find(state->current_list, 0);
+        top->type = 0;
+        state->command->macro_running = 1;
+        state->settings->unit_system = 0;
+        // the violation list comes with the first design of the process
+        if (!state->drc_violations)
+            state->drc_violations = own_list = lst_new();
+        drc_state_init(state);
+        drc_pass_make_default(state);
+        error_file = home.file("errors.drc");
+        mc_drc_seterrorfile(state, error_file.c_str());
+    }
+    void TearDown() override
+    {
+        state->command->macro_running = 0;
+        drc_markers_clear_all(state);
+        drc_state_init(state);
+        if (own_list) {
+            lst_free_head(own_list);
+            state->drc_violations = nullptr;
+        }
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    // one check of the kind holding the violations the callback adds
+    std::string run(std::uint32_t kind, std::int32_t rule, void (*fill)(ChkDrcReport*), bool cancel = false)
+    {
+        drc_report_open(state);
+        const long long t = drc_report_run_begin(state, kind, 0, 0, 0, rule, " ", "10:12");
+        fill(this);
+        state->drc->cancelled = cancel ? 1 : 0;
+        drc_report_run_end(state, kind, 0, 0, 0, rule, t);
+        state->drc->cancelled = 0;
+        drc_report_close(state);
+        return masked(frame_test::read_file(error_file));
+    }
+    static std::string masked(std::string text)
+    {
+        text = std::regex_replace(text, std::regex("(Time/Date *: |Start Time *: |End   Time/Date: ).*\n"),
+                                  "$1DATE\n");
+        text = std::regex_replace(text, std::regex("Design         : .*\n"), "Design         : NAME\n");
+        return text;
+    }
+    void add(std::uint32_t kind, std::int32_t value, DrcViolationEnd e1, DrcViolationEnd e2,
+             std::int32_t x1 = 0, std::int32_t y1 = 0, std::int32_t x2 = 0, std::int32_t y2 = 0)
+    {
+        const std::int32_t where[4] = {x1, y1, x2, y2};
+        DrcViolation* v = drc_violation_add(state, kind, 0, 0, value, where, &e1, &e2);
+        drc_report_violation(state, v);
+    }
+    DrcViolationEnd pad(std::int32_t x, std::int32_t y, const char* net = nullptr)
+    {
+        PadNode* p = pad_new_unjournalled(drc_marker_pads(), x, y, top, 10);
+        char* text = nullptr;
+        if (net) {
+            text = static_cast<char*>(mem_alloc(std::uint32_t(std::strlen(net) + 1)));
+            std::strcpy(text, net);
+        }
+        return DrcViolationEnd{top, p, text, 6};
+    }
+    DrcViolationEnd line(std::int32_t x0, std::int32_t x1)
+    {
+        DrawAttr attr{top, -1, 0x80, 10 * kRpMil};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, 0, 0);
+        vtx_append(v, x1, 0, 0);
+        Item* item = itm_add_line(state, drc_marker_items(), v, &attr, nullptr, 0);
+        return DrcViolationEnd{top, item, nullptr, 1};
+    }
+};
+
+TEST_F(ChkDrcReport, BlocksAndViolationLinesByKind)
+{
+    const std::string text = run(DRCF_PADPAD, 5 * kRpMil, [](ChkDrcReport* t) {
+        t->add(DRCF_PADPAD, 0, t->pad(kRpInch, 0, "GND"), t->pad(kRpInch / 10, kRpInch / 4));
+    });
+    EXPECT_EQ(text, ">>>>>>>>>>>> DRC report file <<<<<<<<<<<<\n"
+                    "Design         : NAME\n"
+                    "Time/Date      : DATE\n"
+                    "Units          : Inches\n"
+                    "==========  DRC Rules for RUN  ==========\n"
+                    "Pad To Pad     : min. Clearance: 0.005 in.\n"
+                    "Pass_0         : DEFAULT\n"
+                    "Layer          : L1:Layer_1\n"
+                    "DCode Filter   : 10:12\n"
+                    "Start Time     : DATE\n"
+                    "\n"
+                    "-----------------------------------------\n"
+                    "Pad To Pad Distance:<SHORT> @\n"
+                    "  (1.000:0.000) Net:\"GND\" - (0.100:0.250)\n"
+                    "-----------------------------------------\n"
+                    "Pad To Pad     : min. Clearance: 0.005 in.\n"
+                    "Pass_0         : DEFAULT\n"
+                    "Layer          : L1:Layer_1\n"
+                    "Time to check -  0:00\n"
+                    "Number of violations : 1\n"
+                    "=============  END DRC Run  =============\n"
+                    "\n"
+                    "\n"
+                    "Design         : NAME\n"
+                    "Start Time/Date: DATE\n"
+                    "End   Time/Date: DATE\n"
+                    "Total Time -  0:00\n"
+                    ">>>>>>>>>>>> END report file <<<<<<<<<<<<\n");
+}
+
+TEST_F(ChkDrcReport, ViolationLinesAndNumbers)
+{
+    struct Row {
+        const char* name;
+        void (*fill)(ChkDrcReport*);
+        const char* lines;
+    };
+    const Row rows[] = {
+        {"track-track on two lines",
+         [](ChkDrcReport* t) {
+             t->add(DRCF_TRKTRK, 52070, t->line(0, kRpInch), t->line(kRpInch, 2 * kRpInch));
+         },
+         "Track To Track Distance:<0.0041> @\n  Line:(0.000:0.000), (1.000:0.000) -\n  Line:(1.000:0.000), "
+         "(2.000:0.000)\n"},
+        {"points for a missing text",
+         [](ChkDrcReport* t) {
+             t->add(DRCF_TRKPAD, 50800, t->pad(0, 0), DrcViolationEnd{}, kRpInch / 10, 0, kRpInch / 5, 0);
+         },
+         "Track To Pad Distance:<0.004> @\n  (0.100:0.000) - (0.200:0.000)\n"},
+        {"three decimals kept",
+         [](ChkDrcReport* t) { t->add(DRCF_PLDRILLCOP, kRpInch / 10, t->pad(0, 0), t->pad(0, 0)); },
+         "Plated Drills to Copper Clr Distance:<0.100> @\n  (0.000:0.000) - (0.000:0.000)\n"},
+        {"outline with the second end's net",
+         [](ChkDrcReport* t) {
+             t->add(DRCF_OUTLINE, 0, t->line(0, 1), t->pad(0, 0, "VCC"), 0, 0, kRpInch, 0);
+         },
+         "DRCF_OUTLINE Clr. Distance:<SHORT> @\n (0.000:0.000) - (1.000:0.000 Net:\"VCC\")\n"},
+        {"minimum track", [](ChkDrcReport* t) { t->add(DRCF_MINTRK, 50800, t->line(0, kRpInch), {}); },
+         "Min Track Size: Actual Size:<0.004> @   Line:(0.000:0.000), (1.000:0.000)\n"},
+        {"minimum pad", [](ChkDrcReport* t) { t->add(DRCF_MINPAD, 50800, t->pad(0, 0), {}); },
+         "Min Pad Size: Actual Size:<0.004> @  ((0.000:0.000))\n"},
+        {"annular ring", [](ChkDrcReport* t) { t->add(DRCF_DRILLPAD, 50800, t->pad(0, 0), t->pad(0, 0)); },
+         "Drill to Pad Clr Annlr Ring Clearance: <0.004> @\n  ((0.000:0.000))\n"},
+        {"redundant pad", [](ChkDrcReport* t) { t->add(DRCF_REDUNPAD, 0, t->pad(0, 0), {}); },
+         "Redundant Pads violation  @  ((0.000:0.000))\n"},
+    };
+    for (const Row& r : rows) {
+        const std::string text = run(DRCF_TRKTRK, 5 * kRpMil, r.fill);
+        EXPECT_NE(text.find(std::string("-----------------------------------------\n") + r.lines +
+                            "-----------------------------------------\n"),
+                  std::string::npos)
+            << r.name << "\n"
+            << text;
+        drc_delete_error_file(error_file.c_str());
+    }
+}
+
+TEST_F(ChkDrcReport, RuleValuesUnitsAndTheAbortLine)
+{
+    state->settings->unit_system = 1;
+    std::string text = run(DRCF_MINTRK, 2500000, [](ChkDrcReport*) {});
+    EXPECT_NE(text.find("Units          : Millimeters\n"), std::string::npos);
+    EXPECT_NE(text.find("Min Track Size : min. Size: 5 mm.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Number of violations : 0\n"), std::string::npos);
+    EXPECT_EQ(text.find("USER ABORT"), std::string::npos);
+    drc_delete_error_file(error_file.c_str());
+    state->settings->unit_system = 2;
+    text = run(
+        DRCF_DRILLMASK, 63500, [](ChkDrcReport*) {}, true);
+    EXPECT_NE(text.find("Annular Ring   : \nMask to Drill C: 0.005 in.\nNC Data Layer  : L1:Layer_1\nMask "
+                        "Layer     : L1:Layer_1\n"
+                        "DCode Filter   : 10:12\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("!!!!!!!!!!!!!    USER ABORT   !!!!!!!!!!!!\n-----------------------------------------\n"
+                  "Annular Ring   : \n"),
+        std::string::npos)
+        << text;
+}
+
+TEST_F(ChkDrcReport, ReportsStackNewestFirst)
+{
+    run(DRCF_REDUNPAD, 0, [](ChkDrcReport* t) { t->add(DRCF_REDUNPAD, 0, t->pad(0, 0), {}); });
+    const std::string text = run(DRCF_REDUNPAD, 0, [](ChkDrcReport* t) {
+        t->add(DRCF_REDUNPAD, 0, t->pad(kRpInch, 0), {});
+        t->add(DRCF_REDUNPAD, 0, t->pad(kRpInch, 0), {});
+    });
+    const std::size_t marker = text.find(">\n>\n>   END OF PREVIOUS FILE\n>\n>\n");
+    ASSERT_NE(marker, std::string::npos);
+    EXPECT_LT(text.find("Number of violations : 2"), marker);
+    EXPECT_GT(text.find("Number of violations : 1"), marker);
+    EXPECT_EQ(text.find(">>>>>>>>>>>> DRC report file"), 0u);
+    // "drc_deletefile@" removes it: the next report stands alone
+    EXPECT_NE(mc_drc_deletefile(error_file.c_str()), 0);
+    EXPECT_EQ(run(DRCF_REDUNPAD, 0, [](ChkDrcReport*) {}).find("END OF PREVIOUS"), std::string::npos);
+}
+
+// TMPDIR set for one test, put back however it ends
+class RpTmpDir {
+  public:
+    explicit RpTmpDir(const std::string& dir) : had_(std::getenv("TMPDIR") != nullptr)
+    {
+        if (had_)
+            saved_ = std::getenv("TMPDIR");
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~RpTmpDir()
+    {
+        if (had_)
+            setenv("TMPDIR", saved_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    RpTmpDir(const RpTmpDir&) = delete;
+    RpTmpDir& operator=(const RpTmpDir&) = delete;
+
+  private:
+    bool had_;
+    std::string saved_;
+};
+
+std::string rp_temp_dir()
+{
+    char dir[kPathSize];
+    return path_temp_dir(dir);
+}
+
+std::vector<std::string> rp_temp_files()
+{
+    std::vector<std::string> out;
+    if (DIR* d = opendir(rp_temp_dir().c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind("DRC", 0) == 0)
+                out.push_back(e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+
+TEST_F(ChkDrcReport, TheWorkingFileIsPrivateAndKeptWhenTheErrorFileCannotBeReplaced)
+{
+    // a temporary folder of this test's own
+    const std::string tmp = home.file("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    const RpTmpDir guard(tmp);
+    const std::vector<std::string> before = rp_temp_files();
+    drc_report_open(state);
+    ASSERT_TRUE(drc_report_is_open());
+    const std::vector<std::string> during = rp_temp_files();
+    ASSERT_EQ(before.size(), 0u);
+    ASSERT_EQ(during.size(), 1u) << "a new file of its own in the temporary folder";
+    std::string mine;
+    for (const std::string& n : during)
+        if (std::find(before.begin(), before.end(), n) == before.end())
+            mine = rp_temp_dir() + n;
+    struct stat st {};
+    ASSERT_EQ(stat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "nobody else may read or write it";
+    // the error file's place holds a folder: nothing can replace it
+    const std::string blocked = home.file("blocked");
+    ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
+    mc_drc_seterrorfile(state, blocked.c_str());
+    testing::internal::CaptureStderr();
+    drc_report_close(state);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(mine), std::string::npos) << "where the report is: " << said;
+    const std::string kept = frame_test::read_file(mine);
+    EXPECT_NE(kept.find(">>>>>>>>>>>> END report file <<<<<<<<<<<<\n"), std::string::npos);
+    struct stat dir {};
+    EXPECT_EQ(stat(blocked.c_str(), &dir), 0);
+    EXPECT_TRUE(S_ISDIR(dir.st_mode));
+    std::vector<std::string> left;
+    if (DIR* d = opendir(home.path().c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind("blocked.", 0) == 0)
+                left.push_back(e->d_name);
+        closedir(d);
+    }
+    EXPECT_TRUE(left.empty()) << "no half-written file beside it";
+    std::remove(mine.c_str());
+    rmdir(blocked.c_str());
+    rmdir(tmp.c_str());
+}
+
+TEST_F(ChkDrcReport, WithoutAReportNothingIsWritten)
+{
+    EXPECT_FALSE(drc_report_is_open());
+    drc_report_run_begin(state, DRCF_PADPAD, 0, 0, 0, 1, nullptr, nullptr);
+    drc_report_close(state);
+    struct stat none {};
+    EXPECT_NE(stat(error_file.c_str(), &none), 0);
+    char name[300];
+    mc_drc_seterrorfile(state, "");
+    drc_error_file_name(state, name, sizeof name);
+    EXPECT_STREQ(name, "errors.drc");
+    mc_drc_seterrorfile(state, std::string(400, 'e').c_str());
+    EXPECT_EQ(std::string(state->drc->error_file).size(), 259u);
+}
+
+} // namespace
