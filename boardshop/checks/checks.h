@@ -824,3 +824,44 @@ inline int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event)
 inline int mc_set_solderbridgeparms(int a1, int a2, int a3) { return chk_bridge_set_params(a1, a2, a3); }
 inline int mc_solder_bridge(AppState* app, int a1, int a2) { return chk_bridge_window(app, a1, a2); }
 inline int mc_solder_bridge_layer(AppState* app, int a1, int a2) { return chk_bridge_layers(app, a1, a2); }
+
+// ---- net check: opens, antennas, marks and log ----------------------------------------
+// One group of joined members of a net, identified by its first member:
+// pad (the pad, null), via (via list, via), pin (component, pin), item (item
+// list, item); kind 6, 7, 3 or 1. Groups are pushed at the front.
+struct OpenGroup {
+    std::int32_t kind;
+    void* first;
+    void* second;
+    OpenGroup* next;
+};
+struct DrawAttr;
+// Opens: every two separate groups of the net's members written to the log
+// and joined by a mark line (centre-line method when the flag is 1, else
+// true shape); 1 when cancelled or no mark layer is available.
+int chk_net_opens(AppState* app, NetRec* net, int centre_line, DrawAttr* attr);
+// Antennas: every end of a line or arc of the net that touches nothing is
+// marked with a cross; 1 when cancelled or no mark layer is available.
+int chk_net_antennas(AppState* app, NetRec* net, DrawAttr* attr);
+// One log line ("Net %s short at %s" or "Net %s has antenna at %s") and its
+// mark (a circle, or a cross of the D-code's size; 317,500 units without
+// one); 1 when no mark layer is available (nothing written).
+int chk_mark_error(AppState* app, NetRec* net, std::int32_t x, std::int32_t y, int dcode, DrawAttr* attr,
+                   int antenna);
+void chk_mark_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   const DrawAttr* attr);
+// the mark attributes a check starts with: no layer yet, no D-code, 2 mil
+DrawAttr chk_mark_attr_init();
+// the location of a group's first member
+DbPoint chk_member_location(AppState* app, const OpenGroup* group);
+// The open net-check log (null for none): the previous one is answered.
+// chk_log_line writes the text and a line end; nothing without a log.
+std::FILE* chk_log_set(std::FILE* stream);
+void chk_log_line(const char* text);
+// The service that gives the "NetCheck" layer (asking to clear it when it
+// holds data), settable for tests; null restores the real one. Answers the
+// service used before.
+LayerRec* (*chk_set_mark_layer_service(LayerRec* (*service)(AppState*)))(AppState*);
+// an aperture shape type that keeps a hole joined to a negative plane:
+// Undefined, thermal or custom
+int chk_apt_keeps_plane(int type);
