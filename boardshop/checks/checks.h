@@ -438,10 +438,6 @@ int p2p_section_write(std::FILE* stream, ListHead* checks);
 // solder mask check record with that id; -1 when none
 int compare_pair_layer(std::int32_t detail);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
-// builds the plane polygons of a layer's data (with the through and span
-// drill layers) and moves them, indexed, into the current editor's Item
-// list; 1 on success
-int net_extract_planes(AppState* app, LayerRec* layer);
 
 // ---- records the display reads ----------------------------------------------------
 struct LayerRec;
@@ -865,3 +861,41 @@ LayerRec* (*chk_set_mark_layer_service(LayerRec* (*service)(AppState*)))(AppStat
 // an aperture shape type that keeps a hole joined to a negative plane:
 // Undefined, thermal or custom
 int chk_apt_keeps_plane(int type);
+
+// ---- negative planes: plane areas and the thermal conflict test ---------------------
+// The rule-library services the plane areas are made with, settable for
+// tests (null restores the real ones); answers the table used before.
+// plane_to_areas converts a negative plane with the through-drill layer and
+// the plane's own drill layer (either may be null) into a new list of
+// fill-class-4 polygon Items (its head from mem_alloc, the Items neither
+// listed nor indexed anywhere), or null when cancelled.
+struct RuleDb;
+struct ChkPlaneServices {
+    RuleDb* (*acquire)(AppState* app);
+    void (*release)(AppState* app, RuleDb* db);
+    ListHead* (*plane_to_areas)(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                                const char* title);
+};
+const ChkPlaneServices* chk_set_plane_services(const ChkPlaneServices* services);
+// the rule-library bridge's conversion of a negative plane into plane areas
+ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                             const char* title);
+// Rebuilds the layer's plane areas: each new area joins the net of the first
+// old owned area it meets (or stays without owner); the old ones go. The
+// undo journals are cleared first. 1 done, 0 cancelled (old areas kept).
+int net_plane_analyse(AppState* app, LayerRec* layer);
+// every negative plane in layer order; 0 at the first cancelled one
+int net_plane_analyse_all(AppState* app);
+// 1 when the padstack's drill reaches the plane and its flash there does
+// not isolate the hole
+int net_plane_joins(AppState* app, Padstack* padstack, LayerRec* layer);
+int net_plane_join_count(AppState* app, Padstack* padstack);
+// "neg_plane_thermal_conflict@": the padstacks joining two or more negative
+// planes written to "negshort.err" in the working directory
+int net_plane_conflict_test(AppState* app);
+// the plane's areas added to the design's items without owner: 0, or 1 when
+// the conversion gave nothing
+int net_extract_plane_polygons(AppState* app, LayerRec* layer);
+// the same inside a use of the rule-library database: 1 done, 0 failed
+int net_plane_polygons_refresh(AppState* app, LayerRec* layer);
+inline int net_extract_planes(AppState* app, LayerRec* layer) { return net_plane_polygons_refresh(app, layer); }
