@@ -861,6 +861,10 @@ LayerRec* (*chk_set_mark_layer_service(LayerRec* (*service)(AppState*)))(AppStat
 // an aperture shape type that keeps a hole joined to a negative plane:
 // Undefined, thermal or custom
 int chk_apt_keeps_plane(int type);
+// 1 when the aperture of the index isolates a hole from a negative plane:
+// defined and not thermal or custom, and (with a drill) the drill not
+// larger than its X size
+int chk_flash_isolates(AppState* app, int index, std::int32_t drill);
 
 // ---- negative planes: plane areas and the thermal conflict test ---------------------
 // The rule-library services the plane areas are made with, settable for
@@ -899,3 +903,25 @@ int net_extract_plane_polygons(AppState* app, LayerRec* layer);
 // the same inside a use of the rule-library database: 1 done, 0 failed
 int net_plane_polygons_refresh(AppState* app, LayerRec* layer);
 inline int net_extract_planes(AppState* app, LayerRec* layer) { return net_plane_polygons_refresh(app, layer); }
+
+// ---- netlist extraction ---------------------------------------------------------------
+// Extraction codes.
+constexpr int kNetExtractDone = 0;
+constexpr int kNetExtractFailed = 1;
+constexpr int kNetExtractNoMemory = 2;
+constexpr int kNetExtractCancelled = 9;
+constexpr int kNetExtractStopped = 12;
+// a new net named by net_next_generated_name on the design's list; null
+// after "Possible out of memory problem!"
+NetRec* net_new_generated(AppState* app);
+// every loose via into a new generated net of its own; 1 when a net could
+// not be made
+int net_loose_vias_to_nets(AppState* app);
+// The plane areas of a negative plane join what they hold: an area without
+// owner takes a new generated net; pads of the layer that keep the plane,
+// and vias and pins whose flash there keeps it and whose drill reaches it,
+// inside an area merge with its net. The counts size the meter. A code.
+int net_plane_assign(AppState* app, LayerRec* layer, int via_count, int pin_count);
+// the plane areas of the layer (of every layer) that have no owner deleted
+void net_delete_free_plane_areas(AppState* app, LayerRec* layer);
+void net_delete_free_plane_areas_all(AppState* app);

@@ -122,6 +122,14 @@ bool op_usable(AppState* app, int index)
 
 }  // namespace
 
+int chk_flash_isolates(AppState* app, int index, std::int32_t drill)
+{
+    Aperture* a = op_aperture(app, index);
+    if (!a || chk_apt_keeps_plane(apt_type(a)))
+        return 0;
+    return drill <= 0 || drill <= apt_size_x(a);
+}
+
 int chk_apt_keeps_plane(int type)
 {
     return type == kAptUndefined || type == kAptThermal || type == kAptCustom || type == kAptThermalRound ||
@@ -130,16 +138,7 @@ int chk_apt_keeps_plane(int type)
 
 namespace {
 
-// A flash isolates the hole from a negative plane when its aperture is
-// defined and not a thermal or custom shape; a drill larger than the
-// aperture's X size still joins it (drill 0: not considered).
-bool op_isolates(AppState* app, int index, std::int32_t drill)
-{
-    Aperture* a = op_aperture(app, index);
-    if (!a || chk_apt_keeps_plane(apt_type(a)))
-        return false;
-    return drill <= 0 || drill <= apt_size_x(a);
-}
+bool op_isolates(AppState* app, int index, std::int32_t drill) { return chk_flash_isolates(app, index, drill) != 0; }
 
 std::int32_t op_padstack_drill(AppState* app, Padstack* ps)
 {
