@@ -865,6 +865,10 @@ int chk_apt_keeps_plane(int type);
 // defined and not thermal or custom, and (with a drill) the drill not
 // larger than its X size
 int chk_flash_isolates(AppState* app, int index, std::int32_t drill);
+// 1 for a plane area: a polygon of fill class 4
+int chk_is_plane_area(Item* item);
+// takes an Item out of a list of Items linked through prev/next (not freed)
+void chk_item_unlink(ListHead* list, Item* item);
 
 // ---- negative planes: plane areas and the thermal conflict test ---------------------
 // The rule-library services the plane areas are made with, settable for

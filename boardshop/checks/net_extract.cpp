@@ -17,26 +17,7 @@
 
 namespace {
 
-bool nx_is_area(Item* item)
-{
-    int fill = -1;
-    return item && (item->kind & 0x3F) == kItemPoly && poly_fill_class(item, &fill) == 0 && fill == 4;
-}
-
-// takes an Item out of a list of Items linked through prev/next
-void nx_item_unlink(ListHead* list, Item* item)
-{
-    if (item->prev)
-        item->prev->next = item->next;
-    else
-        list->first = item->next;
-    if (item->next)
-        item->next->prev = item->prev;
-    else
-        list->last = item->prev;
-    --list->count;
-    item->prev = item->next = nullptr;
-}
+bool nx_is_area(Item* item) { return chk_is_plane_area(item) != 0; }
 
 // a loose pad moved into the net
 void nx_pad_into(AppState* app, PadNode* pad, NetRec* net)
@@ -211,7 +192,7 @@ int net_plane_assign(AppState* app, LayerRec* layer, int via_count, int pin_coun
                 code = kNetExtractNoMemory;
                 break;
             }
-            nx_item_unlink(dsn_item_list(app), area);
+            chk_item_unlink(dsn_item_list(app), area);
             itm_list_append(net_items(n), area);
             itm_set_owner(area, n);
         }

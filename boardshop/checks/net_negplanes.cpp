@@ -14,7 +14,6 @@
 #include "model/records.h"
 #include "model/walk_records.h"
 #include "plat/msgbox.h"
-#include "poly/poly.h"
 
 namespace {
 
@@ -32,25 +31,14 @@ const ChkPlaneServices* np_services = &kNpRealServices;
 
 bool np_neg_plane(LayerRec* layer) { return layer && layer->type == kNpNegPlane; }
 
-bool np_is_area(Item* item)
-{
-    int fill = -1;
-    return item && (item->kind & 0x3F) == kItemPoly && poly_fill_class(item, &fill) == 0 && fill == 4;
-}
+bool np_is_area(Item* item) { return chk_is_plane_area(item) != 0; }
 
 // Takes the first Item off a list of Items linked through prev/next.
 Item* np_take_first(ListHead* list)
 {
     auto* item = static_cast<Item*>(list->first);
-    if (!item)
-        return nullptr;
-    list->first = item->next;
-    if (item->next)
-        item->next->prev = nullptr;
-    else
-        list->last = nullptr;
-    --list->count;
-    item->next = item->prev = nullptr;
+    if (item)
+        chk_item_unlink(list, item);
     return item;
 }
 

@@ -122,6 +122,26 @@ bool op_usable(AppState* app, int index)
 
 }  // namespace
 
+int chk_is_plane_area(Item* item)
+{
+    int fill = -1;
+    return item && (item->kind & 0x3F) == kItemPoly && poly_fill_class(item, &fill) == 0 && fill == 4;
+}
+
+void chk_item_unlink(ListHead* list, Item* item)
+{
+    if (item->prev)
+        item->prev->next = item->next;
+    else
+        list->first = item->next;
+    if (item->next)
+        item->next->prev = item->prev;
+    else
+        list->last = item->prev;
+    --list->count;
+    item->prev = item->next = nullptr;
+}
+
 int chk_flash_isolates(AppState* app, int index, std::int32_t drill)
 {
     Aperture* a = op_aperture(app, index);
@@ -523,11 +543,7 @@ void op_grid_query(OpNet& n, const Box& box, std::vector<int>* out)
 
 // ---- the plane rule ------------------------------------------------------------------------
 
-bool op_is_plane_area(Item* item)
-{
-    int fill = -1;
-    return op_item_kind(item) == kItemPoly && poly_fill_class(item, &fill) == 0 && fill == 4;
-}
+bool op_is_plane_area(Item* item) { return chk_is_plane_area(item) != 0; }
 
 // A member at p on the negative plane: the net's unvisited plane area there
 // joins every member of the net inside it that does not isolate on the plane.
