@@ -439,10 +439,6 @@ int p2p_section_write(std::FILE* stream, ListHead* checks);
 // solder mask check record with that id; -1 when none
 int compare_pair_layer(std::int32_t detail);
 int lyrcmp_errors_read(AppState* app, std::FILE* stream, int record_keyword);
-// builds the plane polygons of a layer's data (with the through and span
-// drill layers) and moves them, indexed, into the current editor's Item
-// list; 1 on success
-int net_extract_planes(AppState* app, LayerRec* layer);
 
 // ---- DRC: passes, layer selectors, state, violations -----------------------------
 struct LayerRec;
@@ -1066,3 +1062,112 @@ inline int cmd_dfm_solder_bridges(AppState* app, int x, int y, int event)
 inline int mc_set_solderbridgeparms(int a1, int a2, int a3) { return chk_bridge_set_params(a1, a2, a3); }
 inline int mc_solder_bridge(AppState* app, int a1, int a2) { return chk_bridge_window(app, a1, a2); }
 inline int mc_solder_bridge_layer(AppState* app, int a1, int a2) { return chk_bridge_layers(app, a1, a2); }
+
+// ---- net check: opens, antennas, marks and log ----------------------------------------
+// One group of joined members of a net, identified by its first member:
+// pad (the pad, null), via (via list, via), pin (component, pin), item (item
+// list, item); kind 6, 7, 3 or 1. Groups are pushed at the front.
+struct OpenGroup {
+    std::int32_t kind;
+    void* first;
+    void* second;
+    OpenGroup* next;
+};
+struct DrawAttr;
+// Opens: every two separate groups of the net's members written to the log
+// and joined by a mark line (centre-line method when the flag is 1, else
+// true shape); 1 when cancelled or no mark layer is available.
+int chk_net_opens(AppState* app, NetRec* net, int centre_line, DrawAttr* attr);
+// Antennas: every end of a line or arc of the net that touches nothing is
+// marked with a cross; 1 when cancelled or no mark layer is available.
+int chk_net_antennas(AppState* app, NetRec* net, DrawAttr* attr);
+// One log line ("Net %s short at %s" or "Net %s has antenna at %s") and its
+// mark (a circle, or a cross of the D-code's size; 317,500 units without
+// one); 1 when no mark layer is available (nothing written).
+int chk_mark_error(AppState* app, NetRec* net, std::int32_t x, std::int32_t y, int dcode, DrawAttr* attr,
+                   int antenna);
+void chk_mark_line(AppState* app, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   const DrawAttr* attr);
+// the mark attributes a check starts with: no layer yet, no D-code, 2 mil
+DrawAttr chk_mark_attr_init();
+// the location of a group's first member
+DbPoint chk_member_location(AppState* app, const OpenGroup* group);
+// The open net-check log (null for none): the previous one is answered.
+// chk_log_line writes the text and a line end; nothing without a log.
+std::FILE* chk_log_set(std::FILE* stream);
+void chk_log_line(const char* text);
+// The service that gives the "NetCheck" layer (asking to clear it when it
+// holds data), settable for tests; null restores the real one. Answers the
+// service used before.
+LayerRec* (*chk_set_mark_layer_service(LayerRec* (*service)(AppState*)))(AppState*);
+// an aperture shape type that keeps a hole joined to a negative plane:
+// Undefined, thermal or custom
+int chk_apt_keeps_plane(int type);
+// 1 when the aperture of the index isolates a hole from a negative plane:
+// defined and not thermal or custom, and (with a drill) the drill not
+// larger than its X size
+int chk_flash_isolates(AppState* app, int index, std::int32_t drill);
+// 1 for a plane area: a polygon of fill class 4
+int chk_is_plane_area(Item* item);
+// takes an Item out of a list of Items linked through prev/next (not freed)
+void chk_item_unlink(ListHead* list, Item* item);
+
+// ---- negative planes: plane areas and the thermal conflict test ---------------------
+// The rule-library services the plane areas are made with, settable for
+// tests (null restores the real ones); answers the table used before.
+// plane_to_areas converts a negative plane with the through-drill layer and
+// the plane's own drill layer (either may be null) into a new list of
+// fill-class-4 polygon Items (its head from mem_alloc, the Items neither
+// listed nor indexed anywhere), or null when cancelled.
+struct RuleDb;
+struct ChkPlaneServices {
+    RuleDb* (*acquire)(AppState* app);
+    void (*release)(AppState* app, RuleDb* db);
+    ListHead* (*plane_to_areas)(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                                const char* title);
+};
+const ChkPlaneServices* chk_set_plane_services(const ChkPlaneServices* services);
+// the rule-library bridge's conversion of a negative plane into plane areas
+ListHead* dff_plane_to_areas(AppState* app, LayerRec* plane, LayerRec* thru_drill, LayerRec* own_drill,
+                             const char* title);
+// Rebuilds the layer's plane areas: each new area joins the net of the first
+// old owned area it meets (or stays without owner); the old ones go. The
+// undo journals are cleared first. 1 done, 0 cancelled (old areas kept).
+int net_plane_analyse(AppState* app, LayerRec* layer);
+// every negative plane in layer order; 0 at the first cancelled one
+int net_plane_analyse_all(AppState* app);
+// 1 when the padstack's drill reaches the plane and its flash there does
+// not isolate the hole
+int net_plane_joins(AppState* app, Padstack* padstack, LayerRec* layer);
+int net_plane_join_count(AppState* app, Padstack* padstack);
+// "neg_plane_thermal_conflict@": the padstacks joining two or more negative
+// planes written to "negshort.err" in the working directory
+int net_plane_conflict_test(AppState* app);
+// the plane's areas added to the design's items without owner: 0, or 1 when
+// the conversion gave nothing
+int net_extract_plane_polygons(AppState* app, LayerRec* layer);
+// the same inside a use of the rule-library database: 1 done, 0 failed
+int net_plane_polygons_refresh(AppState* app, LayerRec* layer);
+inline int net_extract_planes(AppState* app, LayerRec* layer) { return net_plane_polygons_refresh(app, layer); }
+
+// ---- netlist extraction ---------------------------------------------------------------
+// Extraction codes.
+constexpr int kNetExtractDone = 0;
+constexpr int kNetExtractFailed = 1;
+constexpr int kNetExtractNoMemory = 2;
+constexpr int kNetExtractCancelled = 9;
+constexpr int kNetExtractStopped = 12;
+// a new net named by net_next_generated_name on the design's list; null
+// after "Possible out of memory problem!"
+NetRec* net_new_generated(AppState* app);
+// every loose via into a new generated net of its own; 1 when a net could
+// not be made
+int net_loose_vias_to_nets(AppState* app);
+// The plane areas of a negative plane join what they hold: an area without
+// owner takes a new generated net; pads of the layer that keep the plane,
+// and vias and pins whose flash there keeps it and whose drill reaches it,
+// inside an area merge with its net. The counts size the meter. A code.
+int net_plane_assign(AppState* app, LayerRec* layer, int via_count, int pin_count);
+// the plane areas of the layer (of every layer) that have no owner deleted
+void net_delete_free_plane_areas(AppState* app, LayerRec* layer);
+void net_delete_free_plane_areas_all(AppState* app);

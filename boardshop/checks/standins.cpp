@@ -15,7 +15,6 @@ void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_neg_plane_thermal_conflict(AppState*) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
 int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
@@ -105,7 +104,6 @@ int net_refresh(AppState*, NetRec*)
 int drc_histogram_take(AppState*, std::int32_t, DrcViolationEnd*, DrcViolationEnd*) { STANDIN(); return 0; }
 int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
-int net_negplane_conflicts() { STANDIN(); return 0; }
 
 int compare_pair_layer(std::int32_t) { STANDIN(); return -1; }
 
@@ -116,5 +114,12 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     STANDIN();
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
-int net_extract_planes(AppState*, LayerRec*) { STANDIN(); return 0; }
 plat::HWND net_select_dialog(AppState*, const char*) { STANDIN(); return nullptr; }
+
+// ---- net check, negative planes, extraction ----
+// The rule-library bridge's plane conversion, until the bridge is built.
+ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const char*)
+{
+    STANDIN();
+    return nullptr;
+}
