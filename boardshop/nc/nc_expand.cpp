@@ -290,8 +290,11 @@ int nc_expand_mill_path(AppState* app, NcToolTable* table, ListHead* paths, NcPa
     const std::int32_t o = drawn->first ? nc_path_comp_offset(app, table, path) : 0;
     if (drawn->first) {
         ok = o != 0 ? nc_mill_compensate(app, path, expanded, o) : nc_mill_copy_drawn(app, path, expanded);
-        if (ok && path->pilot_holes)
-            nc_add_pilot_holes(app, paths, expanded, path->pilot_tool, path->sequence, path->panel);
+        if (ok) {
+            nc_mill_make_tabs(app, table, paths, expanded, path->tool, 1, path->panel);
+            if (path->pilot_holes)
+                nc_add_pilot_holes(app, paths, expanded, path->pilot_tool, path->sequence, path->panel);
+        }
         nc_mill_compensated_build(app, path, o);
         nc_offset_cleanup(app, nullptr, o < 0 ? -o : o, nc_mill_compensated(path), path->comp_side, 0);
     }

@@ -58,6 +58,16 @@ int nc_mill_transfer_tabs(AppState* app, ListHead* drawn, ListHead* expanded, st
 int nc_vertex_bisector(NcLoc* incoming, NcLoc* outgoing, DbPoint v, DbPoint* b1, DbPoint* b2);
 int nc_tab_place(AppState* app, ListHead* list, std::int32_t x, std::int32_t y, MillTab* tab);
 
+// ---- tab breaks and perforations (nc_mill_tab_cut.cpp) ----
+// every tab of the route cut (and perforated with the switch on); 1 when all were
+int nc_mill_make_tabs(AppState* app, NcToolTable* table, ListHead* paths, ListHead* list, int tool, int perforate,
+                      int panel);
+// the gap a tab leaves along a route cut by a tool of size d
+std::int32_t nc_tab_gap(MillTab* tab, std::int32_t d);
+// tabs standing within half their width after a location move onto it; 0
+// when the list holds no tab
+int nc_tabs_snap(ListHead* list);
+
 // ---- clean-up of offset routes (nc_offset_cleanup.cpp) ----
 // small loops (every element shorter than the offset) cut at their crossing
 int nc_offset_cleanup(AppState* app, LayerRec* layer, std::int32_t offset, ListHead* list, int side,

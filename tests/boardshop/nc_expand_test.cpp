@@ -302,8 +302,9 @@ TEST_F(NcExpand, SideZeroRouteIsItsDrawnListWithPlungeAndExtraction)
         EXPECT_EQ(l->x % 1270, 0) << l->x << "," << l->y;
         EXPECT_EQ(l->y % 1270, 0) << l->x << "," << l->y;
     }
-    // a leading tab gets a plunge in front, a trailing one becomes the
-    // extraction, and two tabs on one arc each keep an arc of their own
+    // the copy step: a leading tab gets a plunge in front, a trailing one
+    // becomes the extraction, and two tabs on one arc each keep an arc of
+    // their own
     MillTab* tab = nc_tab_new();
     NcPath* q = add(1, 1);
     ListHead* route = nc_mill_drawn_locs(q);
@@ -313,10 +314,12 @@ TEST_F(NcExpand, SideZeroRouteIsItsDrawnListWithPlungeAndExtraction)
     nc_loc_append_tab(s, route, 1707107, 707107, tab);
     nc_loc_append_point(s, route, 2000000, 0);
     nc_loc_append_tab(s, route, 2000000, 0, tab);
-    ASSERT_EQ(nc_path_expand(s, layer, q), 1);
-    EXPECT_EQ(ncxt_text(nc_mill_expanded(q)),
+    ListHead copy{nullptr, nullptr, 0};
+    ASSERT_EQ(nc_mill_copy_drawn(s, q, &copy), 1);
+    EXPECT_EQ(ncxt_text(&copy),
               "5@0,0;3@0,0;2@0,0c1000000,0r1000000d1;3@1000000,1000000;2@1707107,707107c1000000,0r1000000d1;"
               "3@1707107,707107;0@2000000,0;4@2000000,0;");
+    nc_loc_delete_list(s, nullptr, &copy);
     nc_path_list_release(s, layer, paths);
     mem_free(tab, sizeof(MillTab));
 }
@@ -604,6 +607,165 @@ TEST_F(NcExpand, ArcsJoinedByShortPiecesMeetAtTheGapsMiddle)
     EXPECT_NEAR(std::hypot(-1000000.0 - a->cx, 0.0 - a->cy), a->radius, 2.0);
     EXPECT_NEAR(std::hypot(1100000.0 - b->cx, 0.0 - b->cy), b->radius, 2.0);
     nc_loc_delete_list(s, nullptr, &list);
+}
+
+// ---- tab breaks and perforations ------------------------------------------------------
+
+// A straight route along +x with one tab in its middle, cut by tool 1.
+struct NcxtTabRoute {
+    MillTab tab{};
+    NcPath* path = nullptr;
+};
+
+void ncxt_tab_route(AppState* s, ListHead* paths, NcxtTabRoute* r)
+{
+    r->path = nc_path_new(s, 1, 1, 0, 0, 0, 0, 0);
+    nc_path_insert_sorted(s, paths, r->path);
+    ListHead* drawn = nc_mill_drawn_locs(r->path);
+    nc_loc_append_plunge(s, drawn, 0, 0);
+    nc_loc_append_tab(s, drawn, 5000000, 0, &r->tab);
+    nc_loc_append_extract(s, drawn, 10000000, 0);
+}
+
+std::string ncxt_kinds(ListHead* list, int kind)
+{
+    std::string out;
+    for (NcLoc* l : ncxt_locs(list))
+        if (l->kind == kind)
+            out += std::to_string(l->x) + "," + std::to_string(l->y) + ";";
+    return out;
+}
+
+TEST_F(NcExpand, BreakTabLeavesTheTabWidthAndTheTool)
+{
+    tool(1, 1270000);  // 100 mil
+    NcxtTabRoute r;
+    r.tab = MillTab{nullptr, 1, 1, 0, 635000, 1270000, 0, 0, 0, 0, 0, 0, "B"};  // 50 mil break
+    ncxt_tab_route(s, paths, &r);
+    ASSERT_EQ(nc_path_expand(s, layer, r.path), 1);
+    // 75 mil each side of the tab: 150 mil uncut
+    EXPECT_EQ(ncxt_text(nc_mill_expanded(r.path)), "5@0,0;4@4047500,0;5@5952500,0;3@5000000,0;4@10000000,0;");
+}
+
+TEST_F(NcExpand, PerforationHolesStandSymmetricallyBesideTheTab)
+{
+    tool(1, 254000);
+    tool(2, 50800);
+    nc_tool_set_type(nc_tool_find(table, 2), 3);  // the drill of the holes' size
+    const std::int32_t hole = 50800, web = 25400, offset = 12700;
+    const std::int32_t q = 127000 - hole / 2 - offset;  // beside the centre line, on the left
+    const std::int32_t pitch = web + hole;
+    const struct {
+        const char* name;
+        int count;
+        std::vector<std::int32_t> x;
+    } cases[] = {
+        {"three: the middle one opposite the tab", 3, {5000000 - pitch, 5000000, 5000000 + pitch}},
+        {"four: the inner two half a pitch off", 4,
+         {5000000 - 3 * pitch / 2, 5000000 - pitch / 2, 5000000 + pitch / 2, 5000000 + 3 * pitch / 2}},
+    };
+    for (const auto& c : cases) {
+        NcxtTabRoute r;
+        r.tab = MillTab{nullptr, 1, 2, 0, 254000, 254000, c.count, hole, web, offset, 0, 0, "P"};
+        ncxt_tab_route(s, paths, &r);
+        ASSERT_EQ(nc_path_expand(s, layer, r.path), 1) << c.name;
+        std::string want;
+        for (std::int32_t x : c.x)
+            want += std::to_string(x) + "," + std::to_string(q) + ";";
+        EXPECT_EQ(ncxt_kinds(nc_mill_expanded(r.path), 8), want) << c.name;
+        // each has its twin in the unplated drill path of the hole's tool
+        NcPath* drill = nc_path_next_of_kind(paths, nullptr, 3);
+        ASSERT_NE(drill, nullptr) << c.name;
+        EXPECT_EQ(drill->tool, 2);
+        EXPECT_EQ(nc_path_locs(drill)->count, c.count) << c.name;
+        nc_path_list_release(s, layer, paths);
+    }
+}
+
+TEST_F(NcExpand, ExitEntryLeadsTurnBySide)
+{
+    tool(1, 254000);
+    const struct {
+        const char* name;
+        int side, angle;
+        const char* locs;
+    } cases[] = {
+        {"angle 0: straight on", 0, 0,
+         "5@0,0;0@4619000,0;4@4719000,0;5@5281000,0;0@5381000,0;3@5000000,0;4@10000000,0;"},
+        {"side 0 turns right of travel", 0, 90,
+         "5@0,0;0@4619000,0;4@4619000,-100000;5@5381000,-100000;0@5381000,0;3@5000000,0;4@10000000,0;"},
+        {"side 1 turns left", 1, 90,
+         "5@0,0;0@4619000,0;4@4619000,100000;5@5381000,100000;0@5381000,0;3@5000000,0;4@10000000,0;"},
+    };
+    for (const auto& c : cases) {
+        NcxtTabRoute r;
+        r.tab = MillTab{nullptr, 1, 3, c.side, 508000, 254000, 0, 0, 0, 0, c.angle, 100000, "L"};
+        ncxt_tab_route(s, paths, &r);
+        ASSERT_EQ(nc_path_expand(s, layer, r.path), 1) << c.name;
+        EXPECT_EQ(ncxt_text(nc_mill_expanded(r.path)), c.locs) << c.name;
+        nc_path_list_release(s, layer, paths);
+    }
+}
+
+TEST_F(NcExpand, TabOnTheStartOfAClosedRouteMovesItsEnds)
+{
+    tool(1, 254000);
+    MillTab tab{nullptr, 1, 1, 0, 254000, 254000, 0, 0, 0, 0, 0, 0, "S"};
+    NcPath* p = add(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(p);
+    nc_loc_append_plunge(s, drawn, 0, 0);
+    nc_loc_append_tab(s, drawn, 0, 0, &tab);
+    nc_loc_append_point(s, drawn, 4000000, 0);
+    nc_loc_append_point(s, drawn, 4000000, 4000000);
+    nc_loc_append_point(s, drawn, 0, 4000000);
+    nc_loc_append_extract(s, drawn, 0, 0);
+    ASSERT_EQ(nc_path_expand(s, layer, p), 1);
+    // gap 508,000: the route starts 254,000 along its first side and ends as
+    // far up its last
+    EXPECT_EQ(ncxt_text(nc_mill_expanded(p)),
+              "5@254000,0;3@0,0;0@4000000,0;0@4000000,4000000;0@0,4000000;4@0,254000;");
+}
+
+// With a negative lead angle on an arc the half gap is an arc length; when
+// the lead is too short for the gap the formula has no answer and the tab
+// is left uncut.
+TEST_F(NcExpand, ExitEntryTabOnATightArcWithoutAnAnswerIsLeftUncut)
+{
+    tool(1, 1270000);
+    MillTab tab{nullptr, 1, 3, 0, 635000, 1270000, 0, 0, 0, 0, -30, 1000, "N"};
+    NcPath* p = add(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(p);
+    nc_loc_append_plunge(s, drawn, -100000, 0);
+    nc_loc_append_arc(s, drawn, -100000, 0, 0, 0, 100000, 1);
+    nc_loc_append_tab(s, drawn, 0, 100000, &tab);
+    nc_loc_append_extract(s, drawn, 100000, 0);
+    ASSERT_EQ(nc_path_expand(s, layer, p), 1);
+    EXPECT_EQ(ncxt_kinds(nc_mill_expanded(p), 4), "100000,0;");
+    EXPECT_EQ(ncxt_kinds(nc_mill_expanded(p), 5), "-100000,0;");
+}
+
+// A tab drawn on a corner of a compensated route lands where the corner's
+// bisector crosses the offset route: outside the square, its mitred corner.
+TEST_F(NcExpand, TabOnACornerLandsOnTheBisector)
+{
+    tool(1, 254000);
+    MillTab tab{nullptr, 1, 1, 0, 25400, 254000, 0, 0, 0, 0, 0, 0, "C"};  // too narrow to snap
+    NcPath* p = nc_path_new(s, 1, 1, 0, 2, 0, 0, 0);
+    nc_path_insert_sorted(s, paths, p);
+    ListHead* drawn = nc_mill_drawn_locs(p);
+    ncxt_draw(s, drawn, 1);
+    nc_loc_insert_data(s, drawn, ncxt_locs(drawn)[3], 3, 4000000, 4000000, &tab, 0);
+    ListHead offset{nullptr, nullptr, 0};
+    ASSERT_EQ(nc_mill_compensate(s, p, &offset, -127000), 1);
+    EXPECT_EQ(ncxt_kinds(&offset, 3), "4127000,4127000;") << ncxt_text(&offset);
+    std::vector<NcLoc*> l = ncxt_locs(&offset);
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i]->kind == 3) {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(l[i - 1]->x, 4127000);  // right after the corner it stands on
+            EXPECT_EQ(l[i - 1]->y, 4127000);
+        }
+    nc_loc_delete_list(s, nullptr, &offset);
 }
 
 }  // namespace
