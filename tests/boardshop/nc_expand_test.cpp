@@ -726,6 +726,24 @@ TEST_F(NcExpand, TabOnTheStartOfAClosedRouteMovesItsEnds)
               "5@254000,0;3@0,0;0@4000000,0;0@4000000,4000000;0@0,4000000;4@0,254000;");
 }
 
+// A tab laid within half its width after a corner moves onto the corner,
+// and its break cuts the corner away.
+TEST_F(NcExpand, TabNearACornerMovesOntoItAndCutsItAway)
+{
+    tool(1, 254000);
+    MillTab tab{nullptr, 1, 1, 0, 254000, 254000, 0, 0, 0, 0, 0, 0, "K"};
+    NcPath* p = add(1, 1);
+    ListHead* drawn = nc_mill_drawn_locs(p);
+    nc_loc_append_plunge(s, drawn, 0, 0);
+    nc_loc_append_point(s, drawn, 4000000, 0);
+    nc_loc_append_tab(s, drawn, 4000000, 50000, &tab);
+    nc_loc_append_point(s, drawn, 4000000, 4000000);
+    nc_loc_append_extract(s, drawn, 0, 4000000);
+    ASSERT_EQ(nc_path_expand(s, layer, p), 1);
+    EXPECT_EQ(ncxt_text(nc_mill_expanded(p)),
+              "5@0,0;4@3746000,0;5@4000000,254000;3@4000000,0;0@4000000,4000000;4@0,4000000;");
+}
+
 // With a negative lead angle on an arc the half gap is an arc length; when
 // the lead is too short for the gap the formula has no answer and the tab
 // is left uncut.
