@@ -398,8 +398,25 @@ NcPath* nc_table_first_path_with_hits(AppState* app, int table, int kind, int re
 int nc_symbols_have_nc(AppState* app, int mode);
 // some path of some layer has a compensation side
 int nc_comp_used(AppState* app);
-// the rebuilding of a path's derived locations (slots, circles, drilled text)
+// ---- path expansion (nc_expand.cpp) ----
+// Rebuilds the derived geometry (routes of the tool's centre, compensated
+// contours, pilot holes, the hits of drilled slots, circles and texts) and
+// clears the changed flag. 1 on success; the list forms 1 only when every
+// path succeeded (all are tried).
 int nc_path_expand(AppState* app, LayerRec* layer, NcPath* path);
+int nc_path_expand_in(AppState* app, NcToolTable* table, ListHead* paths, NcPath* path);
+int nc_expand_list(AppState* app, NcToolTable* table, ListHead* paths);
+int nc_expand_layer(AppState* app, LayerRec* layer);
+// the paths whose changed flag is set, redrawn when the layer is shown
+int nc_expand_layer_dirty(AppState* app, LayerRec* layer);
+// the kind steps: mill paths; milled and drilled slots; milled and drilled
+// circles (tool size d)
+int nc_expand_mill_path(AppState* app, NcToolTable* table, ListHead* paths, NcPath* path);
+int nc_expand_slot(AppState* app, ListHead* paths, NcPath* path, std::int32_t d);
+int nc_expand_circle(AppState* app, ListHead* paths, NcPath* path, std::int32_t d);
+// a pilot hole for every plunge of the list, in the unplated drill path of
+// the pilot tool (found or made with the sequence and panel flag)
+int nc_add_pilot_holes(AppState* app, ListHead* paths, ListHead* list, int tool, int sequence, int panel);
 // the number of the NC layer used for drill data, -1 when none
 int nc_drill_layer_find(AppState* app, int value);
 // What item references read of NC paths and locations. Points are one value

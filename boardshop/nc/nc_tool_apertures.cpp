@@ -58,12 +58,31 @@ void nc_tools_release_apertures(AppState* app)
     });
 }
 
+namespace {
+
+// a drill path holding only holes that expansion made (pilot and tab
+// perforation holes): it is rebuilt, never saved, and may lack a tool
+bool ncta_only_derived(NcPath* p)
+{
+    if (p->kind != 2 && p->kind != 3)
+        return false;
+    ListHead* hits = nc_path_locs(p);
+    if (!hits || !hits->first)
+        return false;
+    for (auto* l = static_cast<NcLoc*>(hits->first); l; l = l->next)
+        if (l->kind != 7 && l->kind != 9 && l->kind != 11)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 int nc_check_path_tools(AppState* app)
 {
     for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {
         ListHead* paths = lyr_nc_paths(l);
         for (auto* p = paths ? static_cast<NcPath*>(paths->first) : nullptr; p; p = p->next)
-            if (p->kind != 9 && p->kind != 10 && (p->tool < 1 || p->tool > 99))
+            if (p->kind != 9 && p->kind != 10 && (p->tool < 1 || p->tool > 99) && !ncta_only_derived(p))
                 return 0;
     }
     return 1;

@@ -6,15 +6,8 @@
 #include "plat/standin.h"
 #include "design/design.h"
 
-int nc_expand_all(AppState*) { STANDIN(); return 0; }
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
 int mc_drill_out(AppState*, int, const char*, int, int)
-{
-    STANDIN();
-    return 0;
-}
-
-int nc_expand_dirty(AppState*)
 {
     STANDIN();
     return 0;
@@ -23,4 +16,3 @@ int nc_expand_dirty(AppState*)
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
 ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }
 int nc_highest_tool(AppState*, NcToolTable*, int, int) { STANDIN(); return 0; }
-int nc_path_expand(AppState*, LayerRec*, NcPath*) { STANDIN(); return 0; }

@@ -387,8 +387,10 @@ TEST_F(NcPaths, UndoAndRedoPutDeletedPathsAndLocationsBackInPlace)
         EXPECT_EQ(a->next, b);
         EXPECT_EQ(c->prev, b);
         EXPECT_EQ(ncpt_xy(drawn), "5@0,0;0@10,0;4@20,0;") << round;
-        EXPECT_EQ(a->changed, 1);
-        EXPECT_EQ(b->changed, 1);
+        // the restored paths were flagged and the replay expanded them again
+        EXPECT_EQ(a->changed, 0);
+        EXPECT_EQ(b->changed, 0);
+        EXPECT_EQ(ncpt_xy(nc_mill_expanded(a)), "5@0,0;0@10,0;4@20,0;") << round;
         undo_replay_forward(s);
         EXPECT_EQ(order(ncpt_tool), "1;3;") << round;
         EXPECT_EQ(ncpt_xy(drawn), "5@0,0;4@20,0;") << round;

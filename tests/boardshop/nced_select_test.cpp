@@ -299,8 +299,9 @@ TEST_F(NcedSelectToLayer, CopiedHitsAndPathsTakeTargetToolsOfTheirSize)
     ref_make_nc_vertex_to(&selection, layer, drill, hit);
     ref_make_nc_path_to(&selection, layer, slot);
     ASSERT_EQ(nced_copy_to_nc_layer(state, &selection, &made, target), 2);
-    // a drill tool of 300000 and a mill tool of 500000 were added
-    EXPECT_EQ(target_paths(), "2:2(300000)1@100,200 ;5:3(500000);");
+    // a drill tool of 300000 and a mill tool of 500000 were added; the
+    // copied slot is expanded on its new layer
+    EXPECT_EQ(target_paths(), "2:2(300000)1@100,200 ;5:3(500000)5@0,0 4@1000,0 ;");
     EXPECT_EQ(target_table->tools.count, 3);
     EXPECT_EQ(ref_list_count(&made), 2);
     // the source keeps its data
