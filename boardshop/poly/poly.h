@@ -689,10 +689,12 @@ int poly_fill_rebuild(AppState* app, Item* polygon);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.
-// non-zero when the word headed a panel section and the section was read
+// The panel block "*BEGIN_PANEL" ... "*END_PANEL" (poly/pnl_sections.cpp):
+// the reader answers 0 when the word is not "*BEGIN_PANEL", else reads the
+// block (1); the writer answers 0, or 1 at the first write error.
 int pnl_sections_read(PanelModel* panel, std::FILE* stream, const char* word, char* buffer);
 int pnl_sections_write(PanelModel* panel, std::FILE* stream);
-// 0 when there is no panel to write
+// 1 when the panel has images, drawing or pads to save
 int pnl_has_panel(AppState* app);
 // the panel editor's model refreshed after a load
 int pnl_refresh_model(AppState* app);
@@ -889,3 +891,10 @@ int pnl_settings_read(PanelParams* params, std::FILE* stream);
 int pnl_settings_file_read(AppState* state, std::FILE* stream, PanelParams* params, PanelSymbolList* symbols);
 // "*PE_SYMBOLS" after its keyword, up to and including its closing keyword
 int pnl_symbols_read_section(AppState* state, std::FILE* stream, PanelSymbolList* symbols);
+// "*PE_PARAMETERS" and "*PE_IMAGES": writers 0, or 1 on a write error;
+// readers after the keyword, up to and including the closing keyword. Read
+// images keep their saved ids; the list's next id follows the highest.
+int pnl_parameters_write(const PanelParams* params, std::FILE* stream);
+int pnl_parameters_read(PanelParams* params, std::FILE* stream);
+int pnl_images_write(StepImageList* list, std::FILE* stream);
+int pnl_images_read(AppState* state, StepImageList* list, std::FILE* stream);

@@ -155,17 +155,5 @@ int rst_stamp_fill_diamond(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
 
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
-{
-    STANDIN();
-    if (!word || str_icompare(word, dsn_keyword(DK_S_BEGIN_PANEL)) != 0)
-        return 0;
-    dsn_skip_section(stream, DK_S_END_PANEL);
-    return 1;
-}
-int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
-int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }

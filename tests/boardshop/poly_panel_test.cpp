@@ -488,6 +488,122 @@ TEST(PanelSettingsFile, TheVersionDecides)
     }
 }
 
+// ---- the panel block ------------------------------------------------------------------------------
+
+TEST(PanelParametersSection, AutoCalculateIsSavedAsTheManualFlagsNegation)
+{
+    PanelParams p = pnl_test_params(0, 0);
+    p.manual = 1;
+    p.rotation = 3;
+    p.spacing_x = 10;
+    p.spacing_y = 20;
+    p.copies_x = 4;
+    p.copies_y = 5;
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(pnl_parameters_write(&p, f), 0);
+    EXPECT_EQ(pnl_stream_text(f), "*PE_PARAMETERS\nPEDEFAULTDONE 0\nAUTOCALCULATE 0\nUSESPACEBETWEEN 1\n"
+                                  "COMPUTECOPIES 1\nIMAGEROTATION 3\nIMAGESPACING 10 20\nIMAGECOPIES 4 5\n"
+                                  "*END_PE_PARAMETERS\n\n");
+    std::fclose(f);
+    struct Row {
+        const char* text;
+        int manual;
+    } rows[] = {
+        {"AUTOCALCULATE 0 *END_PE_PARAMETERS", 1},
+        {"AUTOCALCULATE 5 *END_PE_PARAMETERS", 0},
+        {"IMAGECOPIES 7 8 *END_PE_PARAMETERS", 1},
+    };
+    for (const Row& r : rows) {
+        PanelParams q = pnl_test_params(0, 0);
+        q.manual = 1;
+        std::FILE* in = pnl_text_stream(r.text);
+        EXPECT_EQ(pnl_parameters_read(&q, in), 1) << r.text;
+        std::fclose(in);
+        EXPECT_EQ(q.manual, r.manual) << r.text;
+    }
+}
+
+TEST_F(PanelImages, ImagesReadBackWithTheirIdsAndTwoDecimalAngles)
+{
+    anchor(0, 0);
+    StepImage* a = pnl_image_add_at(state, 100, 200, 12.3456);
+    StepImage* b = pnl_image_add_at(state, 300, 400, 0.0);
+    ASSERT_TRUE(a && b);
+    a->id = 4;
+    b->id = 9;
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(pnl_images_write(&panel->images, f), 0);
+    const std::string text = pnl_stream_text(f);
+    EXPECT_NE(text.find("*PE_IMAGE 4\nIMAGELOC 100 200\nIMAGEANGLE 12.35\nIMAGEMIRROR 0\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.substr(text.size() - 16), "*END_PE_IMAGES\n\n") << text;
+    pnl_images_clear(&panel->images);
+    std::FILE* in = pnl_text_stream(text.substr(std::string("*PE_IMAGES\n").size()));
+    EXPECT_EQ(pnl_images_read(state, &panel->images, in), 1);
+    std::fclose(in);
+    std::fclose(f);
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{4, 9}));
+    EXPECT_DOUBLE_EQ(pnl_first_image(panel)->angle, 12.35);
+    EXPECT_EQ(pnl_last_image(panel)->loc_y, 400);
+    // the next image takes an id no image has
+    StepImage* c = pnl_image_add_at(state, 0, 0, 0.0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->id, 10);
+}
+
+TEST_F(PanelImages, TheBlockReadsBackToTheSameBytes)
+{
+    anchor(0, 0);
+    PanelParams* p = panel->params;
+    p->width = 1000000;
+    p->height = 800000;
+    p->border = 254000;
+    p->setup_done = 1;
+    p->rotation = 1;
+    std::FILE* empty = std::tmpfile();
+    ASSERT_EQ(pnl_sections_write(panel, empty), 0);
+    const std::string bare = pnl_stream_text(empty);
+    std::fclose(empty);
+    // a panel without images, symbols or vents writes none of their sections
+    EXPECT_EQ(bare.find("*PE_IMAGES"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("*PE_SYMBOLS"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("*PE_VENTS"), std::string::npos) << bare;
+    EXPECT_EQ(bare.rfind("\n*BEGIN_PANEL\n*PE_SETTINGS\n", 0), 0u) << bare;
+    EXPECT_NE(bare.find("BORDERSPACING 254000 254000 254000 254000\n"), std::string::npos) << bare;
+    EXPECT_EQ(pnl_has_panel(state), 0);
+
+    pnl_image_add_at(state, 5000, 6000, 90.0);
+    pnl_image_add_at(state, 9000, 6000, 0.0);
+    const Box box{0, 3000, 2000, 0};
+    pnl_images_set_boxes(&panel->images, &box);
+    EXPECT_EQ(pnl_has_panel(state), 1);
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(pnl_sections_write(panel, f), 0);
+    const std::string first = pnl_stream_text(f);
+    std::fclose(f);
+    EXPECT_NE(first.find("*PE_IMAGE 2\nIMAGELOC 9000 6000\nIMAGEANGLE 0.00\nIMAGEMIRROR 0\n"
+                         "IMAGEBBOX 0 3000 2000 0\nIMAGEBBOXOFFSET 9000 9000 11000 6000\n*END_PE_IMAGE\n\n"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(first.substr(first.size() - 12), "*END_PANEL\n\n") << first;
+
+    pnl_model_reset(panel);
+    *p = pnl_test_params(0, 0);
+    std::FILE* in = pnl_text_stream(first);
+    char word[64] = "";
+    ASSERT_EQ(std::fscanf(in, "%63s", word), 1);
+    EXPECT_EQ(pnl_sections_read(panel, in, "*PE_SETTINGS", nullptr), 0);
+    EXPECT_EQ(pnl_sections_read(panel, in, word, nullptr), 1);
+    std::fclose(in);
+    EXPECT_EQ(p->width, 1000000);
+    EXPECT_EQ(p->rotation, 1);
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{1, 2}));
+    std::FILE* again = std::tmpfile();
+    ASSERT_EQ(pnl_sections_write(panel, again), 0);
+    EXPECT_EQ(pnl_stream_text(again), first);
+    std::fclose(again);
+}
+
 class PanelDefaultsFile : public frame_test::KorvelHomeTest {};
 
 TEST_F(PanelDefaultsFile, AResetReadsDefaultsPanFromTheSettingsFolder)
