@@ -13,6 +13,7 @@
 #include "frame_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/testdriver.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
 
@@ -602,6 +603,54 @@ TEST_F(PanelImages, TheBlockReadsBackToTheSameBytes)
     ASSERT_EQ(pnl_sections_write(panel, again), 0);
     EXPECT_EQ(pnl_stream_text(again), first);
     std::fclose(again);
+}
+
+TEST_F(PanelImages, EnteringSetsAMissingAnchorAndMakesAFirstImageOnTheDesignsBox)
+{
+    state->settings->symbols_loaded = 1;  // the library question is not asked here
+    state->design->anchor_set = 0;
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    DrawAttr attr{layer, -1, 0, 0};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 1000, 2000, 0);
+    vtx_append(v, 51000, 32000, 0);
+    Item* line = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+    ASSERT_NE(line, nullptr);
+    ini_write("Show Messages", "Panelization_Anchor_Set_Warning", "Yes");
+    std::string text;
+    using namespace plat::ui;
+    // the box's "Show this message again" cleared
+    plat::expect_dialog("ZemMessageBox", {call([&](plat::HWND dlg) { text = frame_ui::item_text(dlg, 1000); }),
+                                          click(1001), click(1002)});
+    pnl_images_changed_take(panel);
+    EXPECT_EQ(pnl_enter(panel), 1);
+    EXPECT_EQ(text, "No Panelization Anchor was set in PCB so setting Panelization Anchor to (0,0)");
+    EXPECT_EQ(state->design->anchor_set, 1);
+    EXPECT_EQ(state->design->anchor_x, 0);
+    ASSERT_EQ(pnl_image_count(panel), 1);
+    EXPECT_EQ(pnl_images_changed_take(panel), 1);
+    EXPECT_EQ(pnl_images_changed_take(panel), 0);
+    // the design's lower-left corner on the panel's origin
+    const Box data = panel->params->image_box;
+    EXPECT_LE(data.minx, 1000);
+    EXPECT_GE(data.maxx, 51000);
+    StepImage* first = pnl_first_image(panel);
+    EXPECT_EQ(first->loc_x, -data.minx);
+    EXPECT_EQ(first->loc_y, -data.miny);
+    EXPECT_EQ(pnl_image_placed_box(first).minx, 0);
+    EXPECT_EQ(pnl_image_placed_box(first).miny, 0);
+    char value[16] = "";
+    ini_read("Show Messages", "Panelization_Anchor_Set_Warning", "", value, int(sizeof value));
+    EXPECT_STREQ(value, "No");
+    // the warning switched off: the anchor is set again without a word, and
+    // the image stays the only one
+    state->design->anchor_set = 0;
+    EXPECT_EQ(pnl_enter(panel), 1);
+    EXPECT_EQ(state->design->anchor_set, 1);
+    EXPECT_EQ(pnl_image_count(panel), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    itm_delete(state, dsn_item_list(state), line, 1);
 }
 
 class PanelDefaultsFile : public frame_test::KorvelHomeTest {};
