@@ -14,6 +14,7 @@
 #include "nc/nc_records.h"
 #include "nced/nced.h"
 #include "poly/panel_records.h"
+#include "poly/poly.h"
 #include "testfix/testfix.h"
 
 using namespace plat;
@@ -122,9 +123,9 @@ void ui_toolbar_fill_step_images(AppState* s)
     if (!list || s->current_editor != kEditorPanel)
         return;
     SendMessage(list, CB_RESETCONTENT, 0, 0);
-    for (StepImage* image = s->panel ? s->panel->images : nullptr; image; image = image->next) {
+    for (StepImage* image = pnl_first_image(s->panel); image; image = image->next) {
         char label[16];
-        str_format(label, sizeof label, "%d", image->number);
+        str_format(label, sizeof label, "%d", image->id);
         SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label));
     }
     SendMessage(list, CB_SETCURSEL, 0, 0);

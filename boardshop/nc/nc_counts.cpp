@@ -9,7 +9,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
-#include "poly/panel_records.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -42,9 +42,7 @@ bool ncc_mode_counts(int mode, int kind)
 // the step-and-repeat multiplier: the image count from two images on
 long ncc_images(AppState* app)
 {
-    long n = 0;
-    for (StepImage* i = app && app->panel ? app->panel->images : nullptr; i; i = i->next)
-        ++n;
+    const long n = app ? pnl_image_count(app->panel) : 0;
     return n >= 2 ? n : 1;
 }
 

@@ -1,20 +1,8 @@
-// Reading the panel model's records: its own Items and pads, its placed
-// symbol instances and its vents (PanelModel, PanelVent, VentLayer).
+// Reading the panel's vents as the layer walks and the photoplot writers
+// do (PanelVent, VentLayer).
 #include "model/model.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
-
-ListHead* pnl_items(PanelModel* panel) { return panel ? panel->items : nullptr; }
-
-ListHead* pnl_pads(PanelModel* panel) { return panel ? panel->pads : nullptr; }
-
-ListHead* pnl_symbol_inst_list(PanelModel* panel) { return panel ? panel->symbol_insts : nullptr; }
-
-SymInst* pnl_first_symbol_inst(PanelModel* panel)
-{
-    ListHead* list = pnl_symbol_inst_list(panel);
-    return list ? static_cast<SymInst*>(list->first) : nullptr;
-}
 
 PanelVent* pnl_first_vent(PanelModel* panel) { return panel ? panel->vents.first : nullptr; }
 

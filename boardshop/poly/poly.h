@@ -33,25 +33,6 @@ int filmbox_draw(AppState* app, std::int32_t minx, std::int32_t miny,
                  std::int32_t maxx, std::int32_t maxy);
 // prepares the panel's attribute list ("Panel")
 int pnl_attr_prepare(AppState* app, const char* name);
-// the bit-block flag of the panel model
-int pnl_bitblt_flag(PanelModel* panel);
-int pnl_set_bitblt_flag(PanelModel* panel, int value);
-// refreshes the panel's images after a change
-int pnl_refresh(PanelModel* panel);
-// brings the model up to date on entering the Panel editor
-int pnl_enter_refresh(PanelModel* panel);
-// the panel's first step image, or null
-StepImage* pnl_first_image(PanelModel* panel);
-// the step-image list
-ListHead* pnl_image_list(PanelModel* panel);
-// creates the panel editor model
-PanelModel* pnl_model_new(AppState* app);
-// releases the model's contents
-int pnl_model_release(PanelModel* panel);
-// clears the model (and in the Panel editor its drawing)
-int pnl_model_reset(PanelModel* panel);
-// returns and clears the zoom-to-all request
-int pnl_take_fit_request(PanelModel* panel);
 
 // Outline queries on closed vertex lists (rings whose last vertex repeats
 // the first). The signed area, counter-clockwise positive (square units):
@@ -239,14 +220,7 @@ int mc_write_bitmap(AppState* app, int a1, int a2, int a3, int a4, int a5,
 struct FillSettings;
 // Panel records and polygon fill settings as the data model and its
 // journal reach them.
-int pnl_image_relink(ListHead* list, StepImage* image, StepImage* prev);
-int pnl_image_unlink(ListHead* list, StepImage* image, StepImage* prev);
-void pnl_image_free(StepImage* image);
-// sets or clears a step image's highlight
-int pnl_image_highlight(StepImage* image, int on);
 int pnl_element_set_symbol(void* element, void* instance);
-ListHead* pnl_items(PanelModel* panel);
-ListHead* pnl_pads(PanelModel* panel);
 // frees a polygon's fill-settings record (null allowed)
 void fill_settings_free(FillSettings* settings);
 
@@ -522,15 +496,6 @@ ListHead* pnl_symbol_items_b(void* entry);
 ListHead* pnl_symbol_fill_items(PanelModel* panel, void* entry);
 int pnl_symbol_negative(void* entry);
 std::int32_t pnl_symbol_margin(void* entry);
-// the first placed symbol instance (each links to the next)
-SymInst* pnl_first_symbol_inst(PanelModel* panel);
-StepImage* pnl_image_next(StepImage* image);
-// maps a point through the image's placement
-int pnl_image_apply(StepImage* image, DbPoint* point);
-DbPoint pnl_image_offset(StepImage* image);
-double pnl_image_angle(StepImage* image);
-// the design's origin on the panel
-DbPoint pnl_design_origin(PanelModel* panel);
 // ---- Polygon Items ----
 // A polygon Item (kind 32) owns its closed outline (orientation word 1), its
 // voids (polygon Items, orientation word -1), its fill-settings record and its
@@ -716,8 +681,6 @@ PolyFillState* poly_fill_state();
 void poly_fill_state_reset();
 // 1 when the point lies inside the polygon's outline and in no void
 int poly_point_in_item(std::int32_t x, std::int32_t y, Item* polygon);
-// the panel's refresh after the design outline changed
-int pnl_outline_changed(PanelModel* panel);
 // fills a polygon Item again from its fill settings (its fill strokes and
 // flashes replaced)
 int poly_fill_from_settings(AppState* app, Item* polygon);
@@ -740,12 +703,6 @@ int poly_fill_list_nested(AppState* app, ListHead* list, FillSettings* settings,
 int poly_list_relink(ListHead* list, Item* first);
 // a solid fill and the border of a polygon whose attributes are already set
 int poly_fill_solid_and_border(AppState* app, Item* polygon, FillSettings* settings);
-// The panel model's attribute list, null without a panel model.
-ListHead* pnl_attributes(AppState* app);
-// Step images as the pick rows read them.
-struct Box;
-int pnl_image_box(StepImage* image, Box* out);
-int pnl_image_is_highlighted(StepImage* image);
 
 // Polygon fill parameter records as the design file stores them: 22 values,
 // field numbers 1..22.
@@ -762,16 +719,16 @@ int poly_fill_rebuild(AppState* app, Item* polygon);
 // Design-file sections of this subsystem: readers are called after their
 // head and read up to and including their end word; writers return 0 when
 // written, 1 when a write failed.
-// non-zero when the word headed a panel section and the section was read
+// The panel block "*BEGIN_PANEL" ... "*END_PANEL" (poly/pnl_sections.cpp):
+// the reader answers 0 when the word is not "*BEGIN_PANEL", else reads the
+// block (1); the writer answers 0, or 1 at the first write error.
 int pnl_sections_read(PanelModel* panel, std::FILE* stream, const char* word, char* buffer);
 int pnl_sections_write(PanelModel* panel, std::FILE* stream);
-// 0 when there is no panel to write
+// 1 when the panel has images, drawing or pads to save
 int pnl_has_panel(AppState* app);
 // the panel editor's model refreshed after a load
 int pnl_refresh_model(AppState* app);
-// The panel's list of placed symbol instances, and the panel element that
-// refers to an instance (null when none).
-ListHead* pnl_symbol_inst_list(PanelModel* panel);
+// The panel element that refers to a placed symbol instance (null when none).
 void* pnl_symbol_ref_find(PanelModel* panel, SymInst* instance);
 // The panel's vents as the layer walks and the photoplot writers read them
 // (poly/panel_access.cpp). A vent applies to the layers it lists (compared
@@ -788,3 +745,186 @@ PanelVent* pnl_vent_first_on_layer(PanelModel* panel, LayerRec* layer);
 PanelVent* pnl_vent_next_on_layer(PanelVent* vent, LayerRec* layer);
 ListHead* pnl_vent_item_list(PanelVent* vent);
 ListHead* pnl_vent_line_list(PanelVent* vent);
+
+// ---- The panel model (poly/pnl_model.cpp, pnl_params.cpp, pnl_images.cpp) ----
+// One PanelModel per run (poly/panel_records.h holds the layouts). Every
+// operation accepts a null model, image or list and answers 0 or null.
+struct Box;
+struct Design;
+struct Matrix3;
+struct PanelParams;
+struct StepImageList;
+struct SymbolInst;
+using SymInst = SymbolInst;
+
+PanelModel* pnl_model_new(AppState* state);
+void pnl_model_free(PanelModel* panel);
+// empties the model: images, own items, pads, pins, symbols, vents,
+// attributes, symbol instances and panel NC paths; reads "Defaults.pan"
+int pnl_model_reset(PanelModel* panel);
+int pnl_reset_and_enter(PanelModel* panel);
+// prepares the panel for the Panel editor
+int pnl_enter(PanelModel* panel);
+// the board outline changed: outline box and the images' boxes follow
+int pnl_outline_changed(PanelModel* panel);
+// names the frame used while the model was a stand-in
+inline int pnl_model_release(PanelModel* panel)
+{
+    pnl_model_free(panel);
+    return 1;
+}
+inline int pnl_enter_refresh(PanelModel* panel) { return pnl_enter(panel); }
+
+// accessors
+ListHead* pnl_items(PanelModel* panel);
+ListHead* pnl_pads(PanelModel* panel);
+ListHead* pnl_attributes(AppState* app);
+ListHead* pnl_align_pins(PanelModel* panel);
+// the image list's head (StepImage records; see pnl_images_of)
+ListHead* pnl_image_list(PanelModel* panel);
+StepImage* pnl_first_image(PanelModel* panel);
+StepImage* pnl_last_image(PanelModel* panel);
+int pnl_image_count(PanelModel* panel);
+StepImage* pnl_image_by_id(PanelModel* panel, std::int32_t id);
+ListHead* pnl_symbol_inst_list(PanelModel* panel);
+SymInst* pnl_first_symbol_inst(PanelModel* panel);
+int pnl_symbol_inst_count(PanelModel* panel);
+// width and height; 0 without a model
+int pnl_panel_size(PanelModel* panel, DbPoint* out);
+// the panel's box from its parameters (a zero box without)
+Box pnl_model_panel_box(PanelModel* panel);
+// the union of the images' placed boxes (the empty box for none)
+Box pnl_images_placed_extents(PanelModel* panel);
+// the design's anchor: where an image's location puts the design
+DbPoint pnl_design_origin(PanelModel* panel);
+
+// "BitBlt_StepImages" of "ViewSettings" and the model's byte
+int pnl_bitblt_read(PanelModel* panel);
+int pnl_bitblt_write(PanelModel* panel);
+int pnl_bitblt_flag(PanelModel* panel);
+int pnl_set_bitblt_flag(PanelModel* panel, int value);
+// keeps the setting and rebuilds the images' boxes after a view change
+int pnl_refresh(PanelModel* panel);
+// the images-changed byte, cleared (the Panel switch zooms to all when set)
+int pnl_images_changed_take(PanelModel* panel);
+inline int pnl_take_fit_request(PanelModel* panel) { return pnl_images_changed_take(panel); }
+// every image turned as the first, and the first unturned (within 0.001)
+int pnl_images_unrotated(PanelModel* panel);
+int pnl_bitblt_usable(PanelModel* panel);
+
+// The panel's parameters (pure but for the last three). Boxes and margins
+// are {left, top, right, bottom}; sizes, sums, counts and pitches (x, y).
+void pnl_params_init(PanelParams* params);
+Box pnl_panel_box(const PanelParams* params);
+Box pnl_border_margins(const PanelParams* params);
+Box pnl_inner_box(const PanelParams* params);
+DbPoint pnl_image_size(const PanelParams* params);
+DbPoint pnl_border_sums(const PanelParams* params);
+DbPoint pnl_max_copies(const PanelParams* params);
+DbPoint pnl_pitch(const PanelParams* params);
+DbPoint pnl_array_origin(const PanelParams* params);
+int pnl_compute_copies(PanelParams* params);
+int pnl_compute_spacing(PanelParams* params);
+int pnl_autocalc(PanelParams* params);
+// "do_panel_autocalc@": the counts or spacing, then the array of images
+int pnl_do_autocalc(AppState* state);
+
+// Step images. The transform moves the design's anchor onto the image's
+// location and turns about it; points are rounded half away from zero.
+void pnl_step_image_ctor(StepImage* image, AppState* state);
+// every field of other (id and highlight too) and a copy of its display
+// items; unlinked
+void pnl_step_image_copy(StepImage* image, const StepImage* other);
+void pnl_image_destroy(StepImage* image);
+// allocated and constructed; null when memory runs out
+StepImage* pnl_image_new(AppState* state);
+StepImage* pnl_image_new_copy(const StepImage* other);
+// destroy and free (the journal frees a discarded image with it)
+void pnl_image_free(StepImage* image);
+int pnl_image_refresh_transform(StepImage* image);
+// the transform with the rotation applied whatever the angle
+void pnl_image_transform_into(StepImage* image, Matrix3* matrix);
+// map without refreshing the transform
+int pnl_image_map_point(StepImage* image, DbPoint* point);
+int pnl_image_map_box(StepImage* image, Box* box);
+int pnl_image_map_vertices(StepImage* image, ListHead* vertices);
+// refresh, then map
+int pnl_image_apply(StepImage* image, DbPoint* point);
+int pnl_image_apply_vertices(StepImage* image, ListHead* vertices);
+// an Item mapped in place, by kind (texts turned with the image)
+int pnl_image_map_item(StepImage* image, Item* item);
+StepImage* pnl_image_next(StepImage* image);
+DbPoint pnl_image_offset(StepImage* image);
+double pnl_image_angle(StepImage* image);
+// location less the design's anchor
+DbPoint pnl_image_anchor_offset(StepImage* image);
+// the image's box on the panel (its placed box); 0 for a null image
+int pnl_image_box(StepImage* image, Box* out);
+Box pnl_image_placed_box(StepImage* image);
+Box pnl_image_placed_outline_box(StepImage* image);
+int pnl_image_highlight_get(StepImage* image);
+int pnl_image_highlight_set(StepImage* image, int on);
+inline int pnl_image_highlight(StepImage* image, int on) { return pnl_image_highlight_set(image, on); }
+inline int pnl_image_is_highlighted(StepImage* image) { return pnl_image_highlight_get(image); }
+// box, transform, placed box, outline boxes; drops the display items
+int pnl_image_set_boxes(StepImage* image, const Box* box);
+int pnl_image_recompute_boxes(StepImage* image);
+// the board outline's extents, else the image's box
+Box pnl_image_outline_box(StepImage* image);
+// a new closed vertex list the caller frees: the board outline, or the
+// box's rectangle (placed: mapped onto the panel)
+ListHead* pnl_image_outline_vertices(StepImage* image, int placed);
+// the outline and id label mapped onto the panel (owned by the image)
+ListHead* pnl_image_display_items(StepImage* image);
+
+// The image list; appending and removing are journalled (kind 58) when the
+// list has an owner. An image with id 0 takes the next id.
+StepImageList* pnl_images_of(ListHead* head);
+int pnl_images_append(StepImageList* list, StepImage* image);
+int pnl_images_insert_after(StepImageList* list, StepImage* image, StepImage* after);
+int pnl_images_unlink(StepImageList* list, StepImage* image);
+// unlinked, then kept by the journal or freed
+int pnl_images_remove(StepImageList* list, StepImage* image);
+int pnl_images_clear(StepImageList* list);
+StepImage* pnl_images_find(StepImageList* list, std::int32_t id);
+int pnl_images_set_boxes(StepImageList* list, const Box* box);
+int pnl_images_refresh(StepImageList* list);
+int pnl_images_recompute(StepImageList* list);
+// nx x ny images turned by rotation quarter turns, row by row from the
+// lower left, the turned design box's lower-left corner of the first on
+// the origin
+int pnl_images_build_array(StepImageList* list, AppState* state, int rotation, const Box* design_box,
+                           std::int32_t nx, std::int32_t ny, DbPoint origin, DbPoint pitch);
+// the journal's hooks for kind 58
+int pnl_image_relink(ListHead* list, StepImage* image, StepImage* prev);
+int pnl_image_unlink(ListHead* list, StepImage* image, StepImage* prev);
+
+// Panel-level image operations on the state's panel; null or 0 without one.
+int pnl_image_move(AppState* state, StepImage* image, std::int32_t x, std::int32_t y);
+int pnl_image_rotate(AppState* state, StepImage* image, double angle);
+// a copy of the image (or a new one from the panel's image box), with a
+// fresh id
+StepImage* pnl_image_add_copy(AppState* state, StepImage* image);
+StepImage* pnl_image_add_at(AppState* state, std::int32_t x, std::int32_t y, double angle);
+// removed (journalled); the image that followed
+StepImage* pnl_image_delete(AppState* state, StepImage* image);
+
+// "Defaults.pan" from the "Panel_Settings_Lib_Path" folder; a file that
+// does not open changes nothing
+int pnl_load_defaults_file(PanelModel* panel);
+struct PanelSymbolList;
+// "*PE_SETTINGS": written from the parameters (0, or 1 on a write error);
+// read after its keyword up to and including "*END_PE_SETTINGS"
+int pnl_settings_write(const PanelParams* params, std::FILE* stream);
+int pnl_settings_read(PanelParams* params, std::FILE* stream);
+// a whole "Defaults.pan"; 1 when accepted
+int pnl_settings_file_read(AppState* state, std::FILE* stream, PanelParams* params, PanelSymbolList* symbols);
+// "*PE_SYMBOLS" after its keyword, up to and including its closing keyword
+int pnl_symbols_read_section(AppState* state, std::FILE* stream, PanelSymbolList* symbols);
+// "*PE_PARAMETERS" and "*PE_IMAGES": writers 0, or 1 on a write error;
+// readers after the keyword, up to and including the closing keyword. Read
+// images keep their saved ids; the list's next id follows the highest.
+int pnl_parameters_write(const PanelParams* params, std::FILE* stream);
+int pnl_parameters_read(PanelParams* params, std::FILE* stream);
+int pnl_images_write(StepImageList* list, std::FILE* stream);
+int pnl_images_read(AppState* state, StepImageList* list, std::FILE* stream);

@@ -17,16 +17,6 @@ int filmbox_draw(AppState*, std::int32_t, std::int32_t, std::int32_t,
     return 0;
 }
 int pnl_attr_prepare(AppState*, const char*) { STANDIN(); return 0; }
-int pnl_bitblt_flag(PanelModel*) { STANDIN(); return 0; }
-int pnl_set_bitblt_flag(PanelModel*, int) { STANDIN(); return 0; }
-int pnl_refresh(PanelModel*) { STANDIN(); return 0; }
-int pnl_enter_refresh(PanelModel*) { STANDIN(); return 0; }
-StepImage* pnl_first_image(PanelModel*) { STANDIN(); return nullptr; }
-ListHead* pnl_image_list(PanelModel*) { STANDIN(); return nullptr; }
-PanelModel* pnl_model_new(AppState*) { STANDIN(); return nullptr; }
-int pnl_model_release(PanelModel*) { STANDIN(); return 0; }
-int pnl_model_reset(PanelModel*) { STANDIN(); return 0; }
-int pnl_take_fit_request(PanelModel*) { STANDIN(); return 0; }
 int cmd_panelize(AppState*, int) { STANDIN(); return 0; }
 int mc_add_panel_image(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_add_panel_symbol(AppState*, int, const char*) { STANDIN(); return 0; }
@@ -134,23 +124,6 @@ int mc_write_bitmap(AppState*, int, int, int, int, int, const char*)
     return 0;
 }
 
-int pnl_image_relink(ListHead*, StepImage*, StepImage*)
-{
-    STANDIN();
-    return 0;
-}
-
-int pnl_image_unlink(ListHead*, StepImage*, StepImage*)
-{
-    STANDIN();
-    return 0;
-}
-
-void pnl_image_free(StepImage*)
-{
-    STANDIN();
-}
-
 int pnl_element_set_symbol(void*, void*)
 {
     STANDIN();
@@ -176,33 +149,11 @@ ListHead* pnl_symbol_items_b(void*) { STANDIN(); return nullptr; }
 ListHead* pnl_symbol_fill_items(PanelModel*, void*) { STANDIN(); return nullptr; }
 int pnl_symbol_negative(void*) { STANDIN(); return 0; }
 std::int32_t pnl_symbol_margin(void*) { STANDIN(); return 0; }
-StepImage* pnl_image_next(StepImage*) { STANDIN(); return nullptr; }
-int pnl_image_apply(StepImage*, DbPoint*) { STANDIN(); return 0; }
-DbPoint pnl_image_offset(StepImage*) { STANDIN(); return DbPoint{0, 0}; }
-double pnl_image_angle(StepImage*) { STANDIN(); return 0; }
-DbPoint pnl_design_origin(PanelModel*) { STANDIN(); return DbPoint{0, 0}; }
-int pnl_outline_changed(PanelModel*) { STANDIN(); return 0; }
-int pnl_image_highlight(StepImage*, int) { STANDIN(); return 0; }
-ListHead* pnl_attributes(AppState*) { STANDIN(); return nullptr; }
-int pnl_image_box(StepImage*, Box*) { STANDIN(); return 0; }
-int pnl_image_is_highlighted(StepImage*) { STANDIN(); return 0; }
 int rst_stamp_fill_oblong(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_octagon(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_diamond(RasterStamp*, int) { STANDIN(); return 1; }
 int rst_stamp_fill_ring(RasterStamp*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int rst_stamp_fill_target(RasterStamp*, std::int32_t, double, int) { STANDIN(); return 1; }
 
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int pnl_sections_read(PanelModel*, std::FILE* stream, const char* word, char*)
-{
-    STANDIN();
-    if (!word || str_icompare(word, dsn_keyword(DK_S_BEGIN_PANEL)) != 0)
-        return 0;
-    dsn_skip_section(stream, DK_S_END_PANEL);
-    return 1;
-}
-int pnl_sections_write(PanelModel*, std::FILE*) { STANDIN(); return 0; }
-int pnl_has_panel(AppState*) { STANDIN(); return 0; }
 int pnl_refresh_model(AppState*) { STANDIN(); return 0; }
 void* pnl_symbol_ref_find(PanelModel*, SymInst*) { STANDIN(); return nullptr; }

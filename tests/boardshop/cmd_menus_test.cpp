@@ -297,12 +297,19 @@ TEST_F(CmdMenus, EditorSwitchesSelectTheirMenuBars)
     ed_switch_cam(s);
     EXPECT_EQ(s->current_editor, kEditorCam);
     EXPECT_EQ(plat::GetMenu(hwnd), bar);
+    // entering the Panel editor loads the symbol library: no folder is set
+    // for it, and the question is cancelled
+    const char* kFolderQuestion = "Before completing this operation, you need to choose\na folder for your Symbol "
+                                  "Library and Panel templates.\nYou will only need to do this once, and you may "
+                                  "change this setting\nby choosing File|Setup|Paths and changing the Symbol "
+                                  "Library path.";
+    plat::expect_box(kFolderQuestion, plat::IDCANCEL);
     ed_switch_panel(s);
     EXPECT_EQ(s->current_editor, kEditorPanel);
     EXPECT_EQ(plat::GetMenu(hwnd), ui_menu_of_editor(s, kEditorPanel));
     EXPECT_STREQ(s->file_names[kEditorPanel], "board.pcb");  // the CAM editor's name
-    // the first switch to the Symbol editor loads the symbol library: no
-    // folder is set for it, and the question is cancelled
+    // the library is still not loaded: the first switch to the Symbol
+    // editor asks again
     plat::expect_box("Before completing this operation, you need to choose\na folder for your Symbol Library and "
                      "Panel templates.\nYou will only need to do this once, and you may change this setting\nby "
                      "choosing File|Setup|Paths and changing the Symbol Library path.",

@@ -317,12 +317,13 @@ TEST_F(DesignLibraries, CapEditorNewResetsTheAttributesAndSymbolsInUseStay)
     ListHead placed{};
     PanelModel panel{};
     panel.symbol_insts = &placed;
+    PanelModel* saved_panel = state->panel;
     state->panel = &panel;
     SymInst* inst = sym_inst_add(state, &placed, stored, 0, 0, 0.0, nullptr);
     EXPECT_EQ(mc_deletelibitem(state, 0, "Pin hole"), 0);
     EXPECT_NE(sym_find(dsn_symbol_list(state, 0), "Pin hole"), nullptr);
     sym_inst_free(state, &inst);
-    state->panel = nullptr;
+    state->panel = saved_panel;
     EXPECT_EQ(mc_deletelibitem(state, 0, "Pin hole"), 1);
     EXPECT_EQ(sym_find(dsn_symbol_list(state, 0), "Pin hole"), nullptr);
     mc_newlibitem(state);

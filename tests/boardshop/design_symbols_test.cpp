@@ -82,6 +82,7 @@ protected:
         dsn_item_writer_reset();
         // a panel with nothing but its symbol instance list
         panel_.symbol_insts = &placed_;
+        saved_panel_ = state->panel;
         state->panel = &panel_;
     }
     void TearDown() override
@@ -91,12 +92,13 @@ protected:
             placed_.first = inst->next;
             sym_inst_free(state, &inst);
         }
-        state->panel = nullptr;
+        state->panel = saved_panel_;
         for (int i = 0; i < 3; ++i)
             sym_list_clear(state, dsn_symbol_list(state, i));
         design_test::StartedDesign::TearDown();
     }
     PanelModel panel_{};
+    PanelModel* saved_panel_ = nullptr;
     ListHead placed_{};
     SymbolListHead* own() { return dsn_symbol_list(state, 0); }
     // reads a "*SYMBOL_LIBRARY" section through the design's dispatcher

@@ -92,6 +92,8 @@ protected:
     }
     void TearDown() override
     {
+        for (StepImage& im : grid)
+            pnl_image_destroy(&im);
         for (Item* it : items)
             itm_delete(state, dsn_item_list(state), it, 1);
         for (PadNode* p : pads)
@@ -123,19 +125,12 @@ protected:
             vtx_append(v, x, y, 0);
         items.push_back(itm_add_poly(state, dsn_item_list(state), v, &attr, 1, 0, nullptr, 1));
     }
-    // The image turned by the angle about the circuit's origin, its turned
-    // box's lower left corner put on (x, y): the offset, matrix and extents
-    // a panel holds for it.
-    static void cbm_place(StepImage* im, double angle, std::int32_t x, std::int32_t y)
+    // The image turned by the angle about the circuit's origin (its anchor),
+    // its turned box's lower left corner put on (x, y).
+    void cbm_place(StepImage* im, double angle, std::int32_t x, std::int32_t y)
     {
         const double rad = angle * 3.14159265358979323846 / 180.0;
-        double c = std::cos(rad), s = std::sin(rad);
-        const double quarters = angle / 90.0;
-        if (quarters == std::floor(quarters)) {
-            // exact quarter turns, as the panel's own matrices round them
-            c = std::round(c);
-            s = std::round(s);
-        }
+        const double c = std::cos(rad), s = std::sin(rad);
         double minx = 0, miny = 0, maxx = 0, maxy = 0;
         bool first = true;
         for (double px : {0.0, double(kCbmSize)})
@@ -147,28 +142,28 @@ protected:
                 maxy = first || ty > maxy ? ty : maxy;
                 first = false;
             }
+        (void)maxx;
+        (void)maxy;
+        pnl_step_image_ctor(im, state);
         im->angle = angle;
-        im->offset_x = x - std::int32_t(std::lround(minx));
-        im->offset_y = y - std::int32_t(std::lround(miny));
-        const double m[9] = {c, -s, double(im->offset_x), s, c, double(im->offset_y), 0, 0, 1};
-        for (int i = 0; i < 9; ++i)
-            im->matrix[i] = m[i];
-        im->extents[0] = x;
-        im->extents[1] = y + std::int32_t(std::lround(maxy - miny));
-        im->extents[2] = x + std::int32_t(std::lround(maxx - minx));
-        im->extents[3] = y;
+        im->loc_x = x - std::int32_t(std::lround(minx));
+        im->loc_y = y - std::int32_t(std::lround(miny));
+        const Box circuit{0, kCbmSize, kCbmSize, 0};
+        pnl_image_set_boxes(im, &circuit);
     }
     // a panel of images on a 100,000 pitch, 4 across and rows above each other
     void cbm_panel(const std::vector<double>& angles)
     {
+        for (StepImage& im : grid)
+            pnl_image_destroy(&im);
         grid.assign(angles.size(), StepImage{});
         for (std::size_t i = 0; i < angles.size(); ++i) {
             StepImage& im = grid[i];
-            im.number = std::int32_t(i) + 1;
             cbm_place(&im, angles[i], 10000 + 100000 * std::int32_t(i % 4), 10000 + 100000 * std::int32_t(i / 4));
+            im.id = std::int32_t(i) + 1;
             im.next = i + 1 < angles.size() ? &grid[i + 1] : nullptr;
         }
-        panel.images = grid.empty() ? nullptr : &grid[0];
+        panel.images.head.first = grid.empty() ? nullptr : &grid[0];
     }
     std::vector<plat::COLORREF> cbm_shot(int bitblt)
     {
@@ -234,10 +229,10 @@ TEST_F(PanelCircuitBitmap, TurnedImagesThroughTheBitmapEqualTheirLayerByLayerDra
         const double rad = r.angle * 3.14159265358979323846 / 180.0;
         const double c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
         for (const StepImage& im : grid) {
-            const double bx = c * 30000 - s * 55000 + im.offset_x, by = s * 30000 + c * 55000 + im.offset_y;
-            const double ax = c * 40000 - s * 15000 + im.offset_x, ay = s * 40000 + c * 15000 + im.offset_y;
-            EXPECT_EQ(cbm_at(by_bitmap, bx, by), clr_palette_color(4)) << r.name << " image " << im.number;
-            EXPECT_EQ(cbm_at(by_bitmap, ax, ay), clr_palette_color(2)) << r.name << " image " << im.number;
+            const double bx = c * 30000 - s * 55000 + im.loc_x, by = s * 30000 + c * 55000 + im.loc_y;
+            const double ax = c * 40000 - s * 15000 + im.loc_x, ay = s * 40000 + c * 15000 + im.loc_y;
+            EXPECT_EQ(cbm_at(by_bitmap, bx, by), clr_palette_color(4)) << r.name << " image " << im.id;
+            EXPECT_EQ(cbm_at(by_bitmap, ax, ay), clr_palette_color(2)) << r.name << " image " << im.id;
         }
         // the copies are ORed onto the window: on white they leave it white,
         // which shows that the bitmap was used

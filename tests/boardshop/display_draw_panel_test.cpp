@@ -55,20 +55,20 @@ protected:
         // two images of the circuit, side by side
         for (int i = 0; i < 2; ++i) {
             StepImage& im = images[i];
-            im = StepImage{};
-            im.number = i + 1;
-            im.offset_x = 100000 + 150000 * i;
-            im.offset_y = 100000;
-            im.extents[0] = im.offset_x;
-            im.extents[1] = im.offset_y + 100000;
-            im.extents[2] = im.offset_x + 100000;
-            im.extents[3] = im.offset_y;
+            pnl_step_image_ctor(&im, state);
+            im.id = i + 1;
+            im.loc_x = 100000 + 150000 * i;
+            im.loc_y = 100000;
+            const Box circuit{0, 100000, 100000, 0};
+            pnl_image_set_boxes(&im, &circuit);
             im.next = i == 0 ? &images[1] : nullptr;
         }
-        panel.images = &images[0];
+        panel.images.head.first = &images[0];
     }
     void TearDown() override
     {
+        for (StepImage& im : images)
+            pnl_image_destroy(&im);
         for (Item* it : items)
             itm_delete(state, dsn_item_list(state), it, 1);
         state->panel = saved_panel;
@@ -163,33 +163,23 @@ TEST_F(PanelView, AClearLayerLeavesNoCompositeColourForLaterClearItems)
 
 TEST_F(PanelView, WithCircuitImagesOffEachImageIsItsGreyOutline)
 {
+    // without a board outline each image's outline is its box's rectangle,
+    // placed: pixels 100..200 and 250..350 across, 100..200 down
     pvt_poly(b, 20000, 40000, 80000, 90000);
-    ListHead outline0{}, outline1{};
-    ListHead* outlines[2] = {&outline0, &outline1};
-    std::vector<Item*> own;
-    for (int i = 0; i < 2; ++i) {
-        DrawAttr attr{b, -1, 0, 0};
-        ListHead* v = vtx_list_new();
-        const std::int32_t x1 = images[i].extents[0], x2 = images[i].extents[2];
-        const std::int32_t y1 = images[i].extents[3], y2 = images[i].extents[1];
-        for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2},
-                            std::pair{x1, y1}})
-            vtx_append(v, x, y, 0);
-        own.push_back(itm_add_poly(state, outlines[i], v, &attr, 1, 0, nullptr, 0));
-        images[i].outline = outlines[i];
-    }
     state->settings->view_options[kEditorPanel].circuit_images = 0;
     EXPECT_EQ(draw_redraw_view(state, 0), 0);
-    plat::COLORREF grey = px(150, 135);
+    const plat::COLORREF grey = px(100, 150);
     EXPECT_NE(grey, clr_palette_color(4));
     EXPECT_NE(grey, kPvtWhite);
-    EXPECT_EQ(px(300, 135), grey);
-    EXPECT_EQ(px(110, 190), grey);
-    EXPECT_EQ(px(225, 135), kPvtWhite);
-    for (int i = 0; i < 2; ++i) {
-        itm_delete(state, outlines[i], own[i], 0);
-        images[i].outline = nullptr;
-    }
+    EXPECT_EQ(px(200, 150), grey);
+    EXPECT_EQ(px(150, 100), grey);
+    EXPECT_EQ(px(150, 200), grey);
+    EXPECT_EQ(px(250, 150), grey);
+    EXPECT_EQ(px(350, 150), grey);
+    // the circuit is not drawn inside
+    EXPECT_EQ(px(150, 135), kPvtWhite);
+    EXPECT_EQ(px(300, 135), kPvtWhite);
+    EXPECT_EQ(px(225, 150), kPvtWhite);
 }
 
 TEST_F(PanelView, AOneLayerJobDrawsEveryImageInTheJobColoursAndPutsTheViewBack)
@@ -265,10 +255,12 @@ TEST_F(PanelView, SymbolInstancesDrawTheirItemsPlacedOnTheirLayerAndTheirOutline
 
 TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCutOut)
 {
-    panel.box[0] = 50000;
-    panel.box[1] = 250000;
-    panel.box[2] = 350000;
-    panel.box[3] = 50000;
+    // the panel's box (0, 300,000, 400,000, 0) less a margin of 70,000
+    PanelParams params{};
+    pnl_params_init(&params);
+    params.width = 400000;
+    params.height = 300000;
+    panel.params = &params;
     ListHead shapes{};
     Item* it = pvt_poly_in(&shapes, b, 150000, 100000, 250000, 200000);
     const plat::COLORREF green = 0x00FF00;
@@ -279,7 +271,7 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
         ASSERT_TRUE(h->ctx->mask_fill);
         plat::HBRUSH brush = plat::CreateSolidBrush(green);
         plat::HGDIOBJ old = plat::SelectObject(h->ctx->dc, brush);
-        PanelSymbolDraw d{&shapes, nullptr, nullptr, negative, 20000};
+        PanelSymbolDraw d{&shapes, nullptr, nullptr, negative, 70000};
         draw_panel_symbol(state, h->ctx, h->table, &panel, &d);
         plat::SelectObject(h->ctx->dc, old);
         plat::DeleteObject(brush);
@@ -291,14 +283,12 @@ TEST_F(PanelView, ANegativePanelSymbolIsThePanelAreaLessItsMarginWithItsShapesCu
         EXPECT_EQ(px(200, 60), kPvtWhite) << negative;
     }
     itm_delete(state, &shapes, it, 0);
+    panel.params = nullptr;
 }
 
 TEST_F(PanelView, AStepImageInAModeIsTheCircuitThroughItsPlacementOrItsOutline)
 {
     pvt_poly(b, 20000, 40000, 80000, 90000);
-    const double move[9] = {1, 0, 100000, 0, 1, 100000, 0, 0, 1};
-    for (int i = 0; i < 9; ++i)
-        images[0].matrix[i] = move[i];
     state->window->contrast = 0x0000FF;
     EXPECT_EQ(draw_step_image_mode(state, &images[0], 4), 1);
     EXPECT_EQ(px(150, 135), 0x0000FFu);
@@ -308,27 +298,23 @@ TEST_F(PanelView, AStepImageInAModeIsTheCircuitThroughItsPlacementOrItsOutline)
     EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 1);
     EXPECT_EQ(px(150, 135), clr_palette_color(4));
     // circuit images off: the image's outline, in the mode's colour
-    ListHead outline{};
-    Item* own = pvt_poly_in(&outline, b, images[0].extents[0], images[0].extents[3], images[0].extents[2],
-                            images[0].extents[1]);
-    images[0].outline = &outline;
     state->settings->view_options[kEditorPanel].circuit_images = 0;
     pvt_clear();
     EXPECT_EQ(draw_step_image_mode(state, &images[0], 4), 1);
-    EXPECT_EQ(px(110, 190), 0x0000FFu);
+    EXPECT_EQ(px(100, 190), 0x0000FFu);
+    EXPECT_EQ(px(110, 190), kPvtWhite);
+    EXPECT_EQ(px(250, 190), kPvtWhite);  // the other image is left alone
     pvt_clear();
     EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 1);
-    const plat::COLORREF grey = px(110, 190);
+    const plat::COLORREF grey = px(100, 190);
     EXPECT_NE(grey, kPvtWhite);
     EXPECT_NE(grey, 0x0000FFu);
     EXPECT_NE(grey, clr_palette_color(4));
     state->settings->graphics_off = 1;
     pvt_clear();
     EXPECT_EQ(draw_step_image_mode(state, &images[0], 0), 0);
-    EXPECT_EQ(px(110, 190), kPvtWhite);
+    EXPECT_EQ(px(100, 190), kPvtWhite);
     state->settings->graphics_off = 0;
-    images[0].outline = nullptr;
-    itm_delete(state, &outline, own, 0);
 }
 
 TEST_F(PanelView, TwelveImagesThroughTheCircuitBitmapEqualTheirLayerByLayerDrawing)
@@ -337,16 +323,15 @@ TEST_F(PanelView, TwelveImagesThroughTheCircuitBitmapEqualTheirLayerByLayerDrawi
     StepImage grid[12]{};
     for (int i = 0; i < 12; ++i) {
         StepImage& im = grid[i];
-        im.number = i + 1;
-        im.offset_x = 10000 + 100000 * (i % 4);
-        im.offset_y = 10000 + 100000 * (i / 4);
-        im.extents[0] = im.offset_x;
-        im.extents[1] = im.offset_y + 80000;
-        im.extents[2] = im.offset_x + 80000;
-        im.extents[3] = im.offset_y;
+        pnl_step_image_ctor(&im, state);
+        im.id = i + 1;
+        im.loc_x = 10000 + 100000 * (i % 4);
+        im.loc_y = 10000 + 100000 * (i / 4);
+        const Box circuit{0, 80000, 80000, 0};
+        pnl_image_set_boxes(&im, &circuit);
         im.next = i + 1 < 12 ? &grid[i + 1] : nullptr;
     }
-    panel.images = &grid[0];
+    panel.images.head.first = &grid[0];
     state->window->background = 0;
     pvt_poly(a, 5000, 5000, 75000, 25000);
     pvt_poly(b, 10000, 35000, 50000, 75000);
@@ -357,7 +342,7 @@ TEST_F(PanelView, TwelveImagesThroughTheCircuitBitmapEqualTheirLayerByLayerDrawi
     const std::vector<plat::COLORREF> by_bitmap = shot();
     // every image shows the circuit: layer b's square at (30,000, 55,000) of each
     for (int i = 0; i < 12; ++i) {
-        const int x = (grid[i].offset_x + 30000) / 1000, y = 150 - (grid[i].offset_y + 55000 - 150000) / 1000;
+        const int x = (grid[i].loc_x + 30000) / 1000, y = 150 - (grid[i].loc_y + 55000 - 150000) / 1000;
         EXPECT_EQ(px(x, y), clr_palette_color(4)) << i;
     }
     pvt_golden("12_images");
@@ -369,7 +354,7 @@ TEST_F(PanelView, TwelveImagesThroughTheCircuitBitmapEqualTheirLayerByLayerDrawi
     for (std::size_t i = 0; i < by_layer.size(); ++i)
         differ += by_layer[i] != by_bitmap[i];
     EXPECT_EQ(differ, 0);
-    panel.images = &images[0];
+    panel.images.head.first = &images[0];
 }
 
 }  // namespace

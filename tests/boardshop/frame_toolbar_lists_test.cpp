@@ -12,6 +12,7 @@
 #include "frame_ui_fixture.h"
 #include "nc/nc_records.h"
 #include "poly/panel_records.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -126,10 +127,10 @@ TEST_F(ToolbarListsTest, StepImagesByNumberInThePanelEditorFirstSelected)
     PanelModel* saved = state->panel;
     state->panel = &panel;
     StepImage a{}, b{};
-    a.number = 7;
-    b.number = 2;
-    a.next = &b;
-    panel.images = &a;
+    a.id = 7;
+    b.id = 2;
+    pnl_images_append(&panel.images, &a);
+    pnl_images_append(&panel.images, &b);
     ui_toolbar_fill_step_images(state);
     EXPECT_TRUE(tbl_test_entries(tb, 1227).empty());
     state->current_editor = kEditorPanel;

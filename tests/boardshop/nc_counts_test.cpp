@@ -12,6 +12,7 @@
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "poly/panel_records.h"
+#include "poly/poly.h"
 #include "plat/testdriver.h"
 
 #include "design_fixture.h"
@@ -53,9 +54,9 @@ protected:
     void set_images(int n)
     {
         images.assign(std::size_t(n), StepImage{});
-        for (int i = 0; i + 1 < n; ++i)
-            images[std::size_t(i)].next = &images[std::size_t(i) + 1];
-        panel.images = n ? &images[0] : nullptr;
+        panel.images = StepImageList{};
+        for (StepImage& image : images)
+            pnl_images_append(&panel.images, &image);
     }
     NcPath* drill(ListHead* paths, int kind, int tool, int hits, std::int32_t first_x = 0, int panel = 0)
     {

@@ -1,7 +1,8 @@
 // The Barco DPF writer: the shapes' definition texts, numbers in the user's
 // unit with the resolution's decimals, modal coordinates, a layer body with
 // its definitions before every selection (own-width lines included), the
-// circle donut, the mirror block and the header through the export driver.
+// circle donut, the mirror block, the header through the export driver and
+// a panel's step images placing the design block.
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -14,6 +15,7 @@
 #include "frame_ui_fixture.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -221,6 +223,35 @@ TEST_F(DpfWriterTest, ExportWritesHeaderAndBodyOfATopLayer)
     EXPECT_EQ(out.rfind(";   \n;   ", 0), 0u) << out;
     EXPECT_NE(out.find(";   Layer " + std::to_string(lyr_number(layer()) + 1) + ": "), std::string::npos) << out;
     EXPECT_NE(out.find("\nU=MIL\nX5.00,105.00 Y5.00,45.00\nA10=C,10.000\nA10 \nF10.000,10.000F100.000,40.000\n"), std::string::npos) << out;
+}
+
+TEST_F(DpfWriterTest, PanelExportPlacesTheDesignBlockOncePerStepImage)
+{
+    dpf_end();
+    std::fclose(file_);
+    file_ = nullptr;
+    put(0, dpf_shape(kAptRound, 10 * kDpfMil));
+    flash(10 * kDpfMil, 10 * kDpfMil, 0);
+    state->design->anchor_set = 1;
+    state->design->anchor_x = state->design->anchor_y = 0;
+    ASSERT_NE(pnl_image_add_at(state, 100 * kDpfMil, 50 * kDpfMil, 0.0), nullptr);
+    ASSERT_NE(pnl_image_add_at(state, 300 * kDpfMil, 50 * kDpfMil, 90.0), nullptr);
+    state->settings->formats.type[0] = 3;
+    std::string name = home.file("panel.dpf");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer()), -1, name.c_str(), 1), 0);
+    pnl_model_reset(state->panel);
+    state->design->anchor_set = 0;
+    std::string out = frame_test::read_file(name);
+    // the design block, then each image placing it at its offset; only the
+    // turned one carries its angle
+    EXPECT_NE(out.find("A2=Block,("), std::string::npos) << out;
+    EXPECT_NE(out.find("\nA7=B,A2F100.000,50.000"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nA7=B,A2,R=90 F300.000,50.000"), std::string::npos) << out;
+    std::size_t images = 0;
+    for (std::size_t at = out.find("A7=B,A2"); at != std::string::npos; at = out.find("A7=B,A2", at + 1))
+        ++images;
+    EXPECT_EQ(images, 2u) << out;
+    EXPECT_EQ(out.find(",R="), out.rfind(",R=")) << out;
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ std::int64_t pv_abs64(std::int64_t v)
 
 bool pv_overlaps(const StepImage* image, const std::int32_t* view)
 {
-    const std::int32_t* e = image->extents;
-    const std::int32_t minx = e[0] < e[2] ? e[0] : e[2], maxx = e[0] < e[2] ? e[2] : e[0];
-    const std::int32_t miny = e[3] < e[1] ? e[3] : e[1], maxy = e[3] < e[1] ? e[1] : e[3];
+    const Box& e = image->placed_box;
+    const std::int32_t minx = e.minx < e.maxx ? e.minx : e.maxx, maxx = e.minx < e.maxx ? e.maxx : e.minx;
+    const std::int32_t miny = e.miny < e.maxy ? e.miny : e.maxy, maxy = e.miny < e.maxy ? e.maxy : e.miny;
     return maxx >= view[0] && minx <= view[2] && maxy >= view[3] && miny <= view[1];
 }
 
@@ -118,8 +118,8 @@ void pv_image_outlines(AppState* app, PanelModel* panel, DrawCtx* ctx, FlashImag
     pv_select(ctx, pen, brush);
     const COLORREF pen_colour = ctx->draw_pen_colour, brush_colour = ctx->draw_brush_colour;
     ctx->draw_pen_colour = ctx->draw_brush_colour = colour;
-    for (StepImage* im = only ? only : panel->images; im && !ctx->aborted; im = only ? nullptr : im->next)
-        pv_items(app, im->outline, nullptr, ctx, table);
+    for (StepImage* im = only ? only : pnl_first_image(panel); im && !ctx->aborted; im = only ? nullptr : im->next)
+        pv_items(app, pnl_image_display_items(im), nullptr, ctx, table);
     gdi_batch_flush(ctx->cache, ctx->dc);
     ctx->draw_pen_colour = pen_colour;
     ctx->draw_brush_colour = brush_colour;
@@ -169,7 +169,7 @@ struct PvCircuitBitmap {
 // by another angle: a bitmap drawn once cannot be copied into such images.
 std::int32_t pv_images_quarter_turn(const PanelModel* panel)
 {
-    const StepImage* first = panel->images;
+    const StepImage* first = pnl_first_image(const_cast<PanelModel*>(panel));
     if (!first)
         return 0;
     const double a0 = first->angle;
@@ -276,7 +276,7 @@ std::int32_t pv_clamp32(std::int64_t v)
 void circuit_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, FlashImage* table,
                          const PanelStepList* steps, const PvCircuitBitmap* bm, PanelModel* panel)
 {
-    StepImage* first = panel->images;
+    StepImage* first = pnl_first_image(panel);
     if (!first || !ctx->step_dc)
         return;
     ViewXform* view = ctx->xform;
@@ -285,11 +285,11 @@ void circuit_bitmap_draw(AppState* app, DrawCtx* ctx, LayerDrawNode* list, Flash
     ctx->cull = 0;
     // the circuit's box as the images turn it, before its offset: the first
     // image's extents less its offset
-    const std::int32_t* e = first->extents;  // left, top, right, bottom
-    const std::int32_t minx = pv_clamp32(std::int64_t(e[0] < e[2] ? e[0] : e[2]) - first->offset_x);
-    const std::int32_t maxx = pv_clamp32(std::int64_t(e[0] < e[2] ? e[2] : e[0]) - first->offset_x);
-    const std::int32_t miny = pv_clamp32(std::int64_t(e[3] < e[1] ? e[3] : e[1]) - first->offset_y);
-    const std::int32_t maxy = pv_clamp32(std::int64_t(e[3] < e[1] ? e[1] : e[3]) - first->offset_y);
+    const Box& e = first->placed_box;
+    const std::int32_t minx = pv_clamp32(std::int64_t(e.minx < e.maxx ? e.minx : e.maxx) - first->loc_x);
+    const std::int32_t maxx = pv_clamp32(std::int64_t(e.minx < e.maxx ? e.maxx : e.minx) - first->loc_x);
+    const std::int32_t miny = pv_clamp32(std::int64_t(e.miny < e.maxy ? e.miny : e.maxy) - first->loc_y);
+    const std::int32_t maxy = pv_clamp32(std::int64_t(e.miny < e.maxy ? e.maxy : e.miny) - first->loc_y);
     // the origin of the copies: that box's corner in the view
     std::int32_t origin_x = 0, origin_y = 0;
     pv_device_corner(view, minx, miny, maxx, maxy, &origin_x, &origin_y);
@@ -397,15 +397,15 @@ void panel_step_list_build(AppState* app, DrawCtx* ctx, PanelStepList* out)
     out->entries.clear();
     out->max_w = out->max_h = 0;
     PanelModel* panel = app->panel;
-    for (StepImage* im = panel ? panel->images : nullptr; im; im = im->next) {
-        const std::int64_t w = pv_abs64(std::int64_t(im->extents[2]) - im->extents[0]);
-        const std::int64_t h = pv_abs64(std::int64_t(im->extents[1]) - im->extents[3]);
+    for (StepImage* im = pnl_first_image(panel); im; im = im->next) {
+        const std::int64_t w = pv_abs64(std::int64_t(im->placed_box.maxx) - im->placed_box.minx);
+        const std::int64_t h = pv_abs64(std::int64_t(im->placed_box.maxy) - im->placed_box.miny);
         if (w > out->max_w)
             out->max_w = std::int32_t(w > INT32_MAX ? INT32_MAX : w);
         if (h > out->max_h)
             out->max_h = std::int32_t(h > INT32_MAX ? INT32_MAX : h);
         if (!ctx->cull || pv_overlaps(im, ctx->view_box))
-            out->entries.push_back(PanelStep{im->offset_x, im->offset_y, im->number, im});
+            out->entries.push_back(PanelStep{im->loc_x, im->loc_y, im->id, im});
     }
 }
 
@@ -445,10 +445,11 @@ void draw_panel_symbol(AppState* app, DrawCtx* ctx, FlashImage* table, PanelMode
         if (d->negative && panel) {
             // the panel's area less the margin on every side
             const std::int64_t m = d->margin;
+            const Box box = pnl_model_panel_box(panel);
             std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            draw_xform_point(std::int32_t(std::int64_t(panel->box[0]) + m), std::int32_t(std::int64_t(panel->box[1]) - m),
+            draw_xform_point(std::int32_t(std::int64_t(box.minx) + m), std::int32_t(std::int64_t(box.maxy) - m),
                              &x1, &y1, ctx->xform);
-            draw_xform_point(std::int32_t(std::int64_t(panel->box[2]) - m), std::int32_t(std::int64_t(panel->box[3]) + m),
+            draw_xform_point(std::int32_t(std::int64_t(box.maxx) - m), std::int32_t(std::int64_t(box.miny) + m),
                              &x2, &y2, ctx->xform);
             draw_dev_rect(x1, y1, x2, y2, ctx->dc);
         }
@@ -519,7 +520,7 @@ void draw_step_images_layer(AppState* app, DrawCtx* ctx, LayerRec* layer, FlashI
             copy.centre_y = std::int32_t(std::int64_t(copy.centre_y) - s.y);
         } else {
             for (int i = 0; i < 9; ++i)
-                copy.matrix[i] = s.image->matrix[i];
+                copy.matrix[i] = s.image->transform.m[i];
             copy.matrix_on = 1;
             copy.extra_rotation = std::int32_t(angle);
         }
@@ -634,7 +635,7 @@ int draw_step_image_ref(AppState* app, StepImage* image, DrawCtx* ctx, FlashImag
         ViewXform* view = ctx->xform;
         ViewXform copy = *view;
         for (int i = 0; i < 9; ++i)
-            copy.matrix[i] = image->matrix[i];
+            copy.matrix[i] = image->transform.m[i];
         copy.matrix_on = 1;
         copy.extra_rotation = std::int32_t(image->angle);
         const std::int32_t cull = ctx->cull;
