@@ -40,7 +40,7 @@ const StandInCase kStandIns[] = {
     {"part_save_warning", [] { return part_save_warning(nullptr, "x.pcb") == 0; }},
     {"chamfer_set_backoff", [] { return chamfer_set_backoff(nullptr, 0) == 0; }},
     {"rst_comp_grow", [] { return rst_comp_grow(5) == 0; }},
-    {"nc_tool_label_parse", [] { return nc_tool_label_parse("1:T1:x") == 0; }},
+    {"nc_drill_layer_find", [] { return nc_drill_layer_find(nullptr, 0) == -1; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
     {"mc_acid_trap_layer", [] { return mc_acid_trap_layer(nullptr) == 0; }},
     {"aoi_job_new", [] { return aoi_job_new() == nullptr; }},

@@ -34,7 +34,13 @@ protected:
         s->command->done = 0;
         s->command->sub_state = 3;
     }
-    void TearDown() override { cmd_route_set_switches(nullptr, nullptr); }
+    void TearDown() override
+    {
+        // a command the group command suspended must not outlive the test
+        if (cmd_suspended_id())
+            cmd_resume(s);
+        cmd_route_set_switches(nullptr, nullptr);
+    }
     AppState* s = nullptr;
 };
 
