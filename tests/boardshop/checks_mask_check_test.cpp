@@ -2,7 +2,8 @@
 // round openings on the mask layer, 10 mil silkscreen lines and texts, and
 // copper traces with or without a pad under the opening. The gaps are laid
 // out by hand: the edge of a line at height y above an opening at the
-// origin stands y - 15 mil from the opening.
+// origin stands y - 15 mil from the opening. A random fixture of openings,
+// silkscreen lines and arcs, traces and pads is compared with shapely.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
