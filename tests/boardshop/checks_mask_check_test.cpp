@@ -2,10 +2,16 @@
 // round openings on the mask layer, 10 mil silkscreen lines and texts, and
 // copper traces with or without a pad under the opening. The gaps are laid
 // out by hand: the edge of a line at height y above an opening at the
-// origin stands y - 15 mil from the opening.
+// origin stands y - 15 mil from the opening. A random fixture of openings,
+// silkscreen lines and arcs, traces and pads is compared with shapely.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -17,6 +23,7 @@
 #include "plat/testdriver.h"
 
 #include "design_fixture.h"
+#include "poly_test_util.h"
 
 namespace {
 
@@ -207,6 +214,196 @@ TEST_F(ChkMaskCheck, MessagesUnlessAMacroRuns)
     EXPECT_EQ(silk_check(5 * kMkTestMil), 0);
     plat::expect_box("Found no new Solder to Trace errors!", plat::IDOK);
     EXPECT_EQ(trace_check(5 * kMkTestMil), 0);
+}
+
+// Random openings, silkscreen lines and arcs, copper traces and pads under
+// some openings, both checks against shapely: an opening is an error when
+// an object comes within the clearance of it; a trace that touches the
+// opening is exempt when it touches a copper pad under the opening. The
+// oracle marks an opening borderline when a distance lies within its
+// polygon error of a threshold; those are left out of the comparison.
+const char* const kMkOracle = R"PY(
+import sys, math
+from shapely.geometry import Point, LineString
+MARGIN = 300.0
+ops, pads, objs, clear = [], {}, [], 0.0
+exempt = set()
+def arc(cx, cy, r, sx, sy, ex, ey):
+    a0 = math.atan2(sy - cy, sx - cx)
+    a1 = math.atan2(ey - cy, ex - cx)
+    span = (a1 - a0) % (2 * math.pi)
+    n = 512
+    return LineString([(cx + r * math.cos(a0 + span * i / n), cy + r * math.sin(a0 + span * i / n)) for i in range(n + 1)])
+for line in open(sys.argv[1]):
+    w = line.split()
+    if not w:
+        continue
+    v = [float(x) for x in w[1:]]
+    if w[0] == 'C':
+        clear = v[0]
+    elif w[0] == 'O':
+        ops.append(Point(v[0], v[1]).buffer(v[2] / 2, resolution=128))
+    elif w[0] == 'P':
+        pads[int(v[0])] = Point(v[1], v[2]).buffer(v[3] / 2, resolution=128)
+    elif w[0] == 'SL':
+        objs.append((w[0], LineString([(v[1], v[2]), (v[3], v[4])]).buffer(v[0] / 2, resolution=128)))
+    elif w[0] == 'SA':
+        objs.append((w[0], arc(*v[1:]).buffer(v[0] / 2, resolution=128)))
+    elif w[0] == 'TL':
+        objs.append(('T', LineString([(v[1], v[2]), (v[3], v[4])]).buffer(v[0] / 2, resolution=128)))
+def verdict(i, trace):
+    border = False
+    for kind, g in objs:
+        if (kind == 'T') != trace:
+            continue
+        d = g.distance(ops[i])
+        if abs(d - clear) < MARGIN:
+            border = True
+            continue
+        if d > clear:
+            continue
+        if not trace:
+            return 1
+        if d > MARGIN:
+            return 1
+        if d > 0:
+            border = True
+            continue
+        pad = pads.get(i)
+        if pad is None:
+            return 1
+        t = g.distance(pad)
+        if 0 < t < MARGIN:
+            border = True
+        elif t > 0:
+            return 1
+        else:
+            exempt.add(i)
+    return 2 if border else 0
+for i in range(len(ops)):
+    print(verdict(i, False), verdict(i, True))
+print(len(exempt))
+)PY";
+
+TEST_F(ChkMaskCheck, RandomFixtureAgreesWithShapely)
+{
+    const int kOpen20 = kMkRoundIndex, kOpen28 = 11, kPad12 = 12, kPad30 = 13;
+    const std::pair<int, std::int32_t> sizes[] = {{kOpen28, 28}, {kPad12, 12}, {kPad30, 30}};
+    for (const auto& s : sizes)
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, s.first, 1, s.second * kMkTestMil, 0, 0.0, nullptr,
+                                            nullptr),
+                  s.first);
+    const std::int32_t clearance = 6 * kMkTestMil;
+    constexpr double kMkPi = 3.14159265358979323846;
+    std::mt19937 rng(4711);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto mil = [&](double a, double b) { return std::int32_t(std::lround(uni(a, b) * kMkTestMil)); };
+    std::ostringstream in;
+    in << "C " << clearance << "\n";
+
+    struct Opening {
+        std::int32_t x, y;
+    };
+    std::vector<Opening> openings;
+    const int kGrid = 6;
+    for (int gx = 0; gx < kGrid; ++gx)
+        for (int gy = 0; gy < kGrid; ++gy) {
+            const Opening o{gx * 150 * kMkTestMil + mil(-10, 10), gy * 150 * kMkTestMil + mil(-10, 10)};
+            const bool big = rng() % 2;
+            ASSERT_NE(pad_create(state, dsn_pad_list(state), o.x, o.y, mask, big ? kOpen28 : kOpen20, nullptr, 1),
+                      nullptr);
+            in << "O " << o.x << ' ' << o.y << ' ' << (big ? 28 : 20) * kMkTestMil << "\n";
+            const int pad = rng() % 3;  // none, 12 or 30 mil copper under the opening
+            if (pad) {
+                ASSERT_NE(pad_create(state, dsn_pad_list(state), o.x, o.y, copper, pad == 1 ? kPad12 : kPad30,
+                                     nullptr, 1),
+                          nullptr);
+                in << "P " << openings.size() << ' ' << o.x << ' ' << o.y << ' ' << (pad == 1 ? 12 : 30) * kMkTestMil
+                   << "\n";
+            }
+            openings.push_back(o);
+        }
+    const double extent = (kGrid - 1) * 150.0 + 20;
+    auto add_line = [&](LayerRec* on, const char* tag, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                        std::int32_t y1, std::int32_t width) {
+        DrawAttr attr{on, -1, 0x80, width};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, y0, 0);
+        vtx_append(v, x1, y1, 0);
+        ASSERT_NE(itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1), nullptr);
+        in << tag << ' ' << width << ' ' << x0 << ' ' << y0 << ' ' << x1 << ' ' << y1 << "\n";
+    };
+    // silkscreen: lines anywhere and arcs round points near openings
+    for (int i = 0; i < 60; ++i) {
+        const std::int32_t x0 = mil(-20, extent), y0 = mil(-20, extent);
+        const double a = uni(0, 2 * kMkPi), len = uni(10, 100) * kMkTestMil;
+        add_line(silk, "SL", x0, y0, x0 + std::int32_t(std::lround(len * std::cos(a))),
+                 y0 + std::int32_t(std::lround(len * std::sin(a))), mil(3, 12));
+    }
+    for (int i = 0; i < 30; ++i) {
+        const Opening& o = openings[rng() % openings.size()];
+        const std::int32_t cx = o.x + mil(-40, 40), cy = o.y + mil(-40, 40), r = mil(10, 50);
+        const double a0 = uni(0, 2 * kMkPi), a1 = a0 + uni(0.3, 5.5);
+        const std::int32_t sx = cx + std::int32_t(std::lround(r * std::cos(a0)));
+        const std::int32_t sy = cy + std::int32_t(std::lround(r * std::sin(a0)));
+        const std::int32_t ex = cx + std::int32_t(std::lround(r * std::cos(a1)));
+        const std::int32_t ey = cy + std::int32_t(std::lround(r * std::sin(a1)));
+        const std::int32_t width = mil(3, 10);
+        DrawAttr attr{silk, -1, 0x80, width};
+        ASSERT_NE(itm_add_arc(state, dsn_item_list(state), cx, cy, r, sx, sy, ex, ey, &attr, nullptr, 1), nullptr);
+        in << "SA " << width << ' ' << cx << ' ' << cy << ' ' << r << ' ' << sx << ' ' << sy << ' ' << ex << ' '
+           << ey << "\n";
+    }
+    // copper: traces leaving openings (into their pads or not) and loose ones
+    for (int i = 0; i < 70; ++i) {
+        std::int32_t x0 = mil(-20, extent), y0 = mil(-20, extent);
+        if (i % 2 == 0) {
+            const Opening& o = openings[rng() % openings.size()];
+            x0 = o.x + mil(-8, 8);
+            y0 = o.y + mil(-8, 8);
+        }
+        const double a = uni(0, 2 * kMkPi), len = uni(15, 90) * kMkTestMil;
+        add_line(copper, "TL", x0, y0, x0 + std::int32_t(std::lround(len * std::cos(a))),
+                 y0 + std::int32_t(std::lround(len * std::sin(a))), mil(2, 10));
+    }
+
+    const std::vector<double> verdicts = poly_test::oracle(kMkOracle, in.str());
+    ASSERT_EQ(verdicts.size(), 2 * openings.size() + 1) << "the oracle did not answer";
+    auto centres = [&](int list) {
+        std::set<std::pair<std::int32_t, std::int32_t>> at;
+        ErrorRec* first = err_list_head(list)->first;
+        for (ErrorRec* e = first; e; e = e->next == first ? nullptr : e->next)
+            if (!e->deleted)
+                at.insert({(e->min_x + e->max_x) / 2, (e->min_y + e->max_y) / 2});
+        return at;
+    };
+    const int silk_found = silk_check(clearance);
+    const int trace_found = trace_check(clearance);
+    const auto silk_errors = centres(7), trace_errors = centres(8);
+    EXPECT_EQ(int(silk_errors.size()), silk_found);
+    EXPECT_EQ(int(trace_errors.size()), trace_found);
+    int compared = 0, silk_expected = 0, trace_expected = 0;
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        const std::pair<std::int32_t, std::int32_t> at{openings[i].x, openings[i].y};
+        const int s = int(verdicts[2 * i]), t = int(verdicts[2 * i + 1]);
+        if (s != 2) {
+            ++compared;
+            silk_expected += s;
+            EXPECT_EQ(silk_errors.count(at), std::size_t(s)) << "silkscreen at opening " << i;
+        }
+        if (t != 2) {
+            ++compared;
+            trace_expected += t;
+            EXPECT_EQ(trace_errors.count(at), std::size_t(t)) << "traces at opening " << i;
+        }
+    }
+    EXPECT_GE(compared, int(2 * openings.size()) - 4) << "too many borderline openings";
+    // the fixture reaches both answers in both checks
+    EXPECT_GT(silk_expected, 3);
+    EXPECT_LT(silk_expected, int(openings.size()) - 3);
+    EXPECT_GT(trace_expected, 3);
+    EXPECT_LT(trace_expected, int(openings.size()) - 3);
+    EXPECT_GT(verdicts.back(), 2) << "openings where a trace into a pad is exempt";
 }
 
 }  // namespace

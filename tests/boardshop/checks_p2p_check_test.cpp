@@ -1,9 +1,12 @@
 // The part-to-part spacing check on a small design: two parts whose square
 // outline lines (on "TopPartOutLine") stand 8 or 12 mil apart under a 10
 // mil outline rule, rotations matched within 0.001 degree, a rerun that
-// finds the same errors again, and the extents used without outline lines.
+// finds the same errors again, and the extents used without outline lines;
+// outline-to-pad rules seen from either part, and the layers through-hole
+// and surface pads are compared on.
 #include <cstring>
 
+#include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/footprint.h"
 #include "fabrules/fabrules.h"
@@ -36,14 +39,85 @@ protected:
         bottom->type = 3;
         outline->type = 4;
         lyr_change_name(outline, "TopPartOutLine");
+        saved_partners[0] = top->partner;
+        saved_partners[1] = bottom->partner;
+        top->partner = bottom;
+        bottom->partner = top;
     }
     void TearDown() override
     {
         err_free_all(state);
         drc_part_spacing_clear(dsn_p2p_rules(state));
         cmp_list_delete_all(state, dsn_component_list(state), 0);
+        top->partner = saved_partners[0];
+        bottom->partner = saved_partners[1];
+        for (FootprintDef* f : {&smt_fp, &th_fp})
+            if (f->pins) {
+                while (f->pins->first)
+                    pin_delete(nullptr, f->pins, static_cast<CompPin*>(f->pins->first));
+                lst_free_head(f->pins);
+            }
+        if (stack_made)
+            pst_release(&stack);
+        if (apertures_set)
+            apt_table_reset(state->apertures);
         undo_set_recording(1);
         design_test::StartedDesign::TearDown();
+    }
+
+    // Parts with one 20 mil round pad at their origin: surface pads on
+    // the Top copper (the Bottom when mirrored), through-hole pads on both.
+    LayerRec* saved_partners[2]{};
+    FootprintDef smt_fp{};
+    FootprintDef th_fp{};
+    Padstack stack{};
+    bool stack_made = false;
+    bool apertures_set = false;
+    static constexpr int kPadIndex = 10;
+
+    void pad_parts()
+    {
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, kPadIndex, 1, 20 * kPcTestMil, 0, 0.0, nullptr,
+                                            nullptr),
+                  kPadIndex);
+        apertures_set = true;
+        pst_init(&stack);
+        stack_made = true;
+        pst_set_layer_dcode(&stack, top, kPadIndex);
+        pst_set_layer_dcode(&stack, bottom, kPadIndex);
+        std::strcpy(smt_fp.name, "SMT");
+        std::strcpy(th_fp.name, "TH");
+        smt_fp.pins = pin_list_new();
+        pin_create(nullptr, smt_fp.pins, nullptr, 0, 0, 1, kPadIndex, 0, "1");
+        th_fp.pins = pin_list_new();
+        pin_create(nullptr, th_fp.pins, &stack, 0, 0, 2, -1, 0, "1");
+    }
+    Component* pinned(FootprintDef* fp, std::int32_t x, int mirror)
+    {
+        return cmp_create(state, dsn_component_list(state), fp, x, 0, 0.0, mirror, fp->pins, nullptr);
+    }
+    PartSpacingCheck* rule(int kind, FootprintDef* part1, FootprintDef* part2)
+    {
+        PartSpacingCheck* r = drc_part_spacing_new(dsn_p2p_rules(state));
+        r->kind = kind;
+        r->part1 = part1;
+        r->part2 = part2;
+        return r;
+    }
+    int errors_on(LayerRec* layer)
+    {
+        int n = 0;
+        ErrorRec* first = err_list_head(9) ? err_list_head(9)->first : nullptr;
+        for (ErrorRec* e = first; e; e = e->next == first ? nullptr : e->next)
+            if (!e->deleted && e->owner == layer)
+                ++n;
+        return n;
+    }
+    void reset_parts()
+    {
+        drc_part_spacing_clear(dsn_p2p_rules(state));
+        cmp_list_delete_all(state, dsn_component_list(state), 0);
+        err_free_all(state);
     }
     // a part at x whose outline is a 20 mil square line on the outline layer
     Component* part(std::int32_t x, double rotation, bool with_outline = true)
@@ -149,6 +223,78 @@ TEST_F(ChkP2pCheck, TheMeterShowsAboveFiftyParts)
     part(50 * 100 * kPcTestMil, 0.0);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(meters(), 1) << "51 parts";
+}
+
+// An outline-to-pad rule names the outline's footprint first. Met from the
+// pads' part (listed first here) it reads as pad-to-outline and measures
+// the other part's outline against this part's pads.
+TEST_F(ChkP2pCheck, OutlineToPadsFromEitherPart)
+{
+    pad_parts();
+    const struct {
+        int kind;
+        bool outline_first_in_rule;
+        std::int32_t pads_at;  // mils; the outline's edge stands at 10
+        int errors;
+    } rows[] = {
+        {2, true, 28, 1},   // O2P, found through the rule's second footprint
+        {2, true, 32, 0},   // 12 mil apart
+        {3, false, 28, 1},  // P2O naming the pads' footprint first
+        {3, false, 32, 0},
+        {2, false, 28, 0},  // O2P with the pads' footprint first: its outline, the square's pads (none)
+    };
+    for (const auto& r : rows) {
+        if (r.outline_first_in_rule)
+            rule(r.kind, &footprint, &smt_fp);
+        else
+            rule(r.kind, &smt_fp, &footprint);
+        pinned(&smt_fp, r.pads_at * kPcTestMil, 0);
+        part(0, 0.0);
+        EXPECT_EQ(run(), r.errors) << "kind " << r.kind << " at " << r.pads_at;
+        EXPECT_EQ(errors_on(top), r.errors);
+        EXPECT_EQ(errors_on(bottom), 0);
+        reset_parts();
+    }
+}
+
+// Pads 8 mil apart under a pad-to-pad rule: a through-hole part against a
+// named through-hole footprint is checked on the Top and on the Bottom;
+// against a surface part (or "All") on the other part's side only.
+TEST_F(ChkP2pCheck, ThroughHolePairsOnTopAndBottom)
+{
+    pad_parts();
+    enum Part { kTh, kSmt, kSmtBottom };
+    const struct {
+        const char* what;
+        Part first, second;
+        bool named;  // the rule names both footprints (else "All")
+        int on_top, on_bottom;
+    } rows[] = {
+        {"through-hole pair", kTh, kTh, true, 1, 1},
+        {"through-hole pair under All", kTh, kTh, false, 1, 0},
+        {"through-hole, surface on Top", kTh, kSmt, false, 1, 0},
+        {"through-hole, surface on Bottom", kTh, kSmtBottom, false, 0, 1},
+        {"surface on Bottom, through-hole", kSmtBottom, kTh, false, 0, 1},
+        {"surface on Top, through-hole", kSmt, kTh, false, 1, 0},
+        {"surface parts on two sides", kSmt, kSmtBottom, false, 0, 0},
+    };
+    for (const auto& r : rows) {
+        auto fp = [&](Part p) { return p == kTh ? &th_fp : &smt_fp; };
+        rule(1, r.named ? fp(r.first) : nullptr, r.named ? fp(r.second) : nullptr);
+        pinned(fp(r.first), 0, r.first == kSmtBottom);
+        pinned(fp(r.second), 28 * kPcTestMil, r.second == kSmtBottom);
+        EXPECT_EQ(run(), r.on_top + r.on_bottom) << r.what;
+        EXPECT_EQ(errors_on(top), r.on_top) << r.what;
+        EXPECT_EQ(errors_on(bottom), r.on_bottom) << r.what;
+        reset_parts();
+    }
+    // an outline-to-pad rule against a through-hole footprint: both sides
+    rule(2, &footprint, &th_fp);
+    part(0, 0.0);
+    pinned(&th_fp, 28 * kPcTestMil, 0);
+    EXPECT_EQ(run(), 2);
+    EXPECT_EQ(errors_on(top), 1);
+    EXPECT_EQ(errors_on(bottom), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program's main job end to end: the program itself, run headless on a
 // copy of the sample board with examples/demo.mac, exits 0; the saved design
-// is the input but for its database name; gerbv reads every RS-274-X file
+// is the input but for its database name and the part-to-part rule the
+// macro adds, and opened again it saves the same; gerbv reads every RS-274-X file
 // without a word and the RS-274-D file with only the notices its format
 // brings; and for every layer and the composite, gerbv's picture of our
 // Gerber and our own printed page agree pixel for pixel after thresholding,
@@ -157,6 +158,15 @@ std::vector<std::string> e2e_design_lines(const std::string& text, std::vector<s
     return kept;
 }
 
+// the first line where two designs' lines differ, from each
+std::string e2e_first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return "input \"" + (i < a.size() ? a[i] : "(end)") + "\", saved \"" + (i < b.size() ? b[i] : "(end)") + "\"";
+}
+
 TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
 {
     const std::string input = frame_test::read_file(dir_->file("demo.pcb"));
@@ -169,7 +179,11 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
                                "DRILL_CIRCLE1 7 ", "DRILL_TEXT1 7 ", "MILL_PATH1 8 ", "NC_LOC TAB ", "NC_LOC ARC "})
         EXPECT_NE(saved.find(record), std::string::npos) << record;
     std::vector<std::string> files;
-    const std::vector<std::string> want = e2e_design_lines(input, nullptr);
+    std::vector<std::string> want = e2e_design_lines(input, nullptr);
+    // the macro adds a third part-to-part rule after the board's two
+    const auto end_rules = std::find(want.begin(), want.end(), "*END_PART2PART_CHECKS");
+    ASSERT_NE(end_rules, want.end());
+    want.insert(end_rules, "DRC_PART2PART_CHECK 3:  DIL8 ( ANY ) <-> R0805 ( 0|180 )  O2P - 190500");
     const std::vector<std::string> got = e2e_design_lines(saved, &files);
     // every export file the design now names is one the run wrote
     for (const std::string& record : files) {
@@ -179,13 +193,26 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     }
     if (got == want)
         return;
-    auto first_difference = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
-        std::size_t i = 0;
-        while (i < a.size() && i < b.size() && a[i] == b[i])
-            ++i;
-        return "input \"" + (i < a.size() ? a[i] : "(end)") + "\", saved \"" + (i < b.size() ? b[i] : "(end)") + "\"";
-    };
-    ADD_FAILURE() << "first difference (view, export files and name left out): " << first_difference(want, got);
+    ADD_FAILURE() << "first difference (view, export files and name left out): " << e2e_first_difference(want, got);
+}
+
+// The saved design opened again and saved under another name: the same
+// lines, its part-to-part rules among them.
+TEST_F(E2eDemo, SavedDesignReopensAndSavesIdentically)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
+    ASSERT_NE(saved.find("DRC_PART2PART_CHECK 3:"), std::string::npos);
+    frame_test::TempDir again;
+    frame_test::write_file(again.file("saved.pcb"), saved);
+    frame_test::write_file(again.file("again.mac"), "setsaveasfile@ \"again.pcb\"\nend\n");
+    ASSERT_EQ(e2e_run_program(again.path(), "/M again.mac saved.pcb"), 0)
+        << frame_test::read_file(again.file("stderr.txt"));
+    const std::string resaved = frame_test::read_file(again.file("again.pcb"));
+    ASSERT_FALSE(resaved.empty());
+    const std::vector<std::string> want = e2e_design_lines(saved, nullptr);
+    const std::vector<std::string> got = e2e_design_lines(resaved, nullptr);
+    EXPECT_TRUE(got == want) << "first difference: " << e2e_first_difference(want, got);
 }
 
 // A written file with what changes from run to run masked: the lines that
