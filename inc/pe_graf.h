@@ -1096,6 +1096,9 @@ class PolyScanline : public PolyEdgeList {
   std::vector<PolyScanBlock*> blocks;
   std::vector<PolyScanBlock*> spareBlocks;
   std::vector<OrderCert> certs;
+  // Certificates that run out at the scanline they were made on (a curved
+  // edge's pairs): compared at the next scanline without passing the heap.
+  std::vector<OrderCert> recheck, recheckNow;
   std::vector<PolyEdge*> unsettled;  // left edges of the pairs to compare at the next scanline
   std::vector<PolyEdge*> curved;
   std::vector<std::pair<PolyEdge*, PolyEdge*>> oldPartners;  // starting edges' partners before this walk

@@ -42,6 +42,15 @@ struct ZemPEObjMemEntry {
   }
   static constexpr std::size_t kBlockHeader = 64;
 
+  // Blocks are carved from larger slabs of the general heap, so that a pool
+  // growing by many blocks asks the heap rarely; slabs are linked through
+  // their first word and freed with the blocks.
+  void* slabList = nullptr;
+  char* slabCursor = nullptr;  // next unused byte of the newest slab
+  char* slabEnd = nullptr;
+  static constexpr std::size_t kSlabBytes = std::size_t(1) << 18;  // at most this, or one block
+  static constexpr std::size_t kSlabBlocks = 16;                     // and at most this many blocks
+
   std::size_t objSize = 0;     // stride fixed by the first block of this pool
   std::size_t capacity = 0;    // objects carved from all blocks
   std::size_t releases = 0;    // objects given back since the free list was last put in address order
@@ -51,6 +60,8 @@ struct ZemPEObjMemEntry {
   void OrderFreeList();
   // Bytes of a block of n objects, rounded to whole cache lines.
   static std::size_t BlockBytes(std::size_t n, std::size_t stride);
+  // Bytes of a slab of blocks of that size.
+  static std::size_t SlabBytes(std::size_t blockBytes);
   static void Poison(void* p, std::size_t n);
   static void Unpoison(void* p, std::size_t n);
 };

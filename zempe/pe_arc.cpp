@@ -26,6 +26,28 @@ double Wrap360Up(double t, double floor) {
   return t;
 }
 
+// Whether the direction p from the centre lies on the counter-clockwise
+// sweep from u to v, decided from the signs of cross products where each
+// sign is far beyond rounding (sines above 1e-9): 1 on the sweep, 0 off it,
+// -1 where a direction lies too near an end, an end's opposite or the sweep
+// is too near none or half a turn, and only the angles can tell.
+int ArcSweepHolds(const GmDPoint& u, const GmDPoint& v, const GmDPoint& p) {
+  constexpr double kSure = 1e-18;  // squared sine beyond rounding
+  const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, pp = p.x * p.x + p.y * p.y;
+  const double cuv = u.x * v.y - u.y * v.x, cup = u.x * p.y - u.y * p.x, cpv = p.x * v.y - p.y * v.x;
+  auto sure = [](double c, double a, double b) { return c * c > kSure * a * b; };
+  if (!sure(cuv, uu, vv)) return -1;
+  const bool upSure = sure(cup, uu, pp), pvSure = sure(cpv, pp, vv);
+  if (cuv > 0) {
+    // less than half a turn: on it when p is after u and before v
+    if ((upSure && cup < 0) || (pvSure && cpv < 0)) return 0;
+    return upSure && pvSure ? 1 : -1;
+  }
+  // more than half a turn: off it only when p lies before u and after v
+  if ((upSure && cup > 0) || (pvSure && cpv > 0)) return 1;
+  return upSure && pvSure ? 0 : -1;
+}
+
 GmPoint Midpoint(const GmPoint& a, const GmPoint& b) {
   return GmPoint(static_cast<int32_t>((int64_t(a.x) + b.x) / 2), static_cast<int32_t>((int64_t(a.y) + b.y) / 2));
 }
@@ -455,15 +477,28 @@ bool PEArc::GetYIntercept(double y, double& x) const {
   double sq = double(radius) * radius - dy * dy;
   double h = sq > 0 ? std::sqrt(sq) : 0.0;
   if (h < kEps) h = 0.0;
-  double a = GmDPoint(-h, dy).AngleDegrees();
-  if (ParInRange(a)) {
+  // The two crossings of the circle are tried left first; the angles are
+  // measured only where the signs of cross products leave a doubt.
+  GmPoint s0, e0;
+  GetEndsSorted(s0, e0, zem_CCW);
+  const GmDPoint u = GmDPoint(s0) - GmDPoint(centre), v = GmDPoint(e0) - GmDPoint(centre);
+  const int left = h > 0 ? ArcSweepHolds(u, v, GmDPoint(-h, dy)) : -1;
+  double a = 0.0;
+  bool haveAngle = false;
+  if (left < 0) {
+    a = GmDPoint(-h, dy).AngleDegrees();
+    haveAngle = true;
+  }
+  if (left > 0 || (left < 0 && ParInRange(a))) {
     x = centre.x - h;
     return true;
   }
+  const int right = h > 0 ? ArcSweepHolds(u, v, GmDPoint(h, dy)) : -1;
+  if (!haveAngle && right <= 0) a = GmDPoint(-h, dy).AngleDegrees();
   double ra = 180.0 - a;
   if (ra < 0) ra += 360.0;
   if (ra > 360) ra -= 360.0;
-  if (ParInRange(ra)) {
+  if (right > 0 || (right < 0 && ParInRange(ra))) {
     x = centre.x + h;
     return true;
   }

@@ -785,6 +785,10 @@ inline void PolyScanline::Certify(PolyEdge* left) {
   if (!right || Apart(left, right)) return;
   const int64_t y = SafeUntil(left, right);
   if (y >= std::min(left->HighEndYPos(), right->HighEndYPos())) return;
+  if (y <= ypos) {
+    recheck.push_back({y, left, left->csPairSeq});
+    return;
+  }
   certs.push_back({y, left, left->csPairSeq});
   std::push_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
 }
@@ -804,6 +808,9 @@ inline void PolyScanline::Unsettle(PolyEdge* left) {
 // pair whose certificate ran out, is compared at this y and certified
 // again; false when one is out of order.
 bool PolyScanline::CheckOrder() {
+  // Those made at the last scanline; the ones made here wait for the next.
+  recheckNow.swap(recheck);
+  recheck.clear();
   for (PolyEdge* left : unsettled) {
     if (!(left->csPairSeq & 1)) continue;
     PolyEdge* right = left->GetNextInList();
@@ -811,6 +818,12 @@ bool PolyScanline::CheckOrder() {
     Certify(left);
   }
   unsettled.clear();
+  for (const OrderCert& c : recheckNow) {
+    if (c.left->csPairSeq != c.seq) continue;
+    if (XAt(c.left) > XAt(c.left->GetNextInList())) return false;
+    Certify(c.left);
+  }
+  recheckNow.clear();
   while (!certs.empty() && certs.front().y < ypos) {
     const OrderCert c = certs.front();
     std::pop_heap(certs.begin(), certs.end(), [](const OrderCert& a, const OrderCert& b) { return a.y > b.y; });
@@ -868,6 +881,8 @@ void PolyScanline::DropStructure() {
   }
   ReleaseBlocks();
   certs.clear();
+  recheck.clear();
+  recheckNow.clear();
   unsettled.clear();
   curved.clear();
   tracking = false;

@@ -4,6 +4,7 @@
 // once by the last close.
 #include "pe_obj.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -48,14 +49,34 @@ std::size_t ZemPEObjMemEntry::BlockBytes(std::size_t n, std::size_t stride) {
   return (kBlockHeader + n * stride + kBlockHeader - 1) / kBlockHeader * kBlockHeader;
 }
 
+std::size_t ZemPEObjMemEntry::SlabBytes(std::size_t blockBytes) {
+  const std::size_t blocks = std::clamp<std::size_t>((kSlabBytes - kBlockHeader) / blockBytes, 1, kSlabBlocks);
+  return kBlockHeader + blocks * blockBytes;
+}
+
 void* ZemPEObjMemEntry::AllocateBlock(unsigned size) {
   std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
   std::size_t stride = Stride(size);
-  void* block = std::aligned_alloc(kBlockHeader, BlockBytes(n, stride));
-  if (!block) {
-    ++ZemPEObj::m_OutOfMemory;
-    return nullptr;
+  const std::size_t bytes = BlockBytes(n, stride);
+  if (!slabCursor || std::size_t(slabEnd - slabCursor) < bytes) {
+    // A new slab of whole blocks after its own header line (its link and
+    // its size); the rest of the old one stays unused.
+    const std::size_t slabBytes = SlabBytes(bytes);
+    void* slab = std::aligned_alloc(kBlockHeader, slabBytes);
+    if (!slab) {
+      ++ZemPEObj::m_OutOfMemory;
+      return nullptr;
+    }
+    Link(slab) = slabList;
+    static_cast<std::size_t*>(slab)[1] = slabBytes;
+    slabList = slab;
+    slabCursor = static_cast<char*>(slab) + kBlockHeader;
+    slabEnd = static_cast<char*>(slab) + slabBytes;
+    Poison(slabCursor, slabBytes - kBlockHeader);
   }
+  void* block = slabCursor;
+  slabCursor += bytes;
+  Unpoison(block, bytes);
   objSize = stride;
   capacity += n;
   Link(block) = blockList;
@@ -92,13 +113,14 @@ void ZemPEObjMemEntry::OrderFreeList() {
 }
 
 void ZemPEObjMemEntry::DeallocateAllBlocks() {
-  while (blockList) {
-    void* block = blockList;
-    blockList = Link(block);
-    std::size_t n = objsPerBlock > 0 ? static_cast<std::size_t>(objsPerBlock) : 1;
-    Unpoison(block, BlockBytes(n, objSize));
-    std::free(block);
+  blockList = nullptr;
+  while (slabList) {
+    void* slab = slabList;
+    slabList = Link(slab);
+    Unpoison(slab, static_cast<std::size_t*>(slab)[1]);
+    std::free(slab);
   }
+  slabCursor = slabEnd = nullptr;
   // The free list pointed into the blocks just freed; it must not survive
   // them. The live count stays as the record of what was never given back.
   freeList = nullptr;

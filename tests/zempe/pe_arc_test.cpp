@@ -316,3 +316,74 @@ TEST_F(ArcTest, SegXsOrdersCrossingsAlongEachPiece) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where an arc crosses a horizontal line, decided from the angles of the
+// circle's two crossings alone (left one first), as the reference for the
+// faster decision the arc takes from cross products.
+bool ArcInterceptByAngles(const PEArc& arc, double y, double& x) {
+  const GmPoint s = arc.GetEndLoc(PESeg::Start), e = arc.GetEndLoc(PESeg::End), c = arc.GetCenter();
+  if ((y < s.y && y < e.y) || (y > s.y && y > e.y)) return false;
+  if (y == s.y || y == e.y) {
+    x = y == s.y ? s.x : e.x;
+    return true;
+  }
+  const double dy = y - c.y, sq = double(arc.GetRadius()) * arc.GetRadius() - dy * dy;
+  double h = sq > 0 ? std::sqrt(sq) : 0.0;
+  if (h < 2.220446049250313e-16) h = 0.0;
+  const double a = GmDPoint(-h, dy).AngleDegrees();
+  double ra = 180.0 - a;
+  if (ra < 0) ra += 360.0;
+  if (arc.ParInRange(a) || arc.ParInRange(ra)) {
+    x = arc.ParInRange(a) ? c.x - h : c.x + h;
+    return true;
+  }
+  if (ra == 90.0 || ra == 270.0) {
+    x = (s.y > e.y) == (ra == 90.0) ? s.x : e.x;
+    return true;
+  }
+  if (std::fabs(y - s.y) < 5 || std::fabs(y - e.y) < 5) {
+    x = std::fabs(y - s.y) < 5 ? s.x : e.x;
+    return true;
+  }
+  return false;
+}
+
+// Random arcs of every sweep (hair-thin, near a half turn, near a full turn)
+// and radius, cut at lines through their ends, their centres, their extremes
+// and at random: the intercept is the one the angles give, to the bit.
+TEST_F(ArcTest, YInterceptsAgreeWithTheAnglesOfTheCrossings) {
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double sweeps[] = {1e-6, 0.3, 45, 89.999, 179.9999, 180, 180.0001, 270, 359.999};
+  int checked = 0, hits = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const double r = std::pow(10.0, 1 + 7 * u(rng));
+    const GmPoint c(int32_t(std::lround((u(rng) - 0.5) * 1e8)), int32_t(std::lround((u(rng) - 0.5) * 1e8)));
+    const double a0 = 360 * u(rng), sweep = i % 3 ? sweeps[i % 9] : 360 * u(rng);
+    auto onCircle = [&](double deg) {
+      const double t = deg * 3.141592653589793 / 180;
+      return c + GmPoint(int32_t(std::lround(r * std::cos(t))), int32_t(std::lround(r * std::sin(t))));
+    };
+    const GmPoint s = onCircle(a0), e = onCircle(a0 + sweep);
+    if (s == e) continue;
+    const PEArc arc(c, long(std::lround(r)), s, e, i % 2 ? zem_CCW : zem_CKW);
+    std::vector<double> ys = {double(s.y), double(e.y), s.y + 0.5, e.y - 0.5, double(c.y), c.y + r, c.y - r,
+                              c.y + r - 1, c.y - r + 1};
+    for (int k = 0; k < 12; ++k) ys.push_back(std::round(c.y + (2 * u(rng) - 1) * r));
+    for (double y : ys) {
+      double want = -1, got = -1;
+      const bool w = ArcInterceptByAngles(arc, y, want), g = arc.GetYIntercept(y, got);
+      ASSERT_EQ(w, g) << "arc " << i << " at y " << y;
+      if (w) {
+        ASSERT_EQ(want, got) << "arc " << i << " at y " << y;
+        ++hits;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(hits, checked / 4);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Stroke of a board-like layer: traces of 3 to 5 segments drawn with a round
+// pen, every stroke made and all of them united into the layer's copper. The
+// polygon engine beside Clipper's offset of the open paths (round joins and
+// ends, which unites its result too) and GEOS's buffer of each trace with
+// one union of the buffers. Three sizes at the same density, so the growth
+// shows; the copper's area of each is reported for comparison.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "GmPoint.h"
+#include "pe_line.h"
+#include "pe_list.h"
+#include "pe_polygraf.h"
+
+#ifdef KORVEL_HAVE_CLIPPER
+#include <polyclipping/clipper.hpp>
+#endif
+#ifdef KORVEL_HAVE_GEOS
+#include <geos_c.h>
+#endif
+
+namespace {
+
+using StrokeTrace = std::vector<GmPoint>;
+
+constexpr int32_t kStrokeMil = 12700;
+constexpr long kStrokeWidth = 8 * kStrokeMil;
+// Chord error of the oracles' round ends and joins, database units.
+constexpr double kStrokeArcTol = 100.0;
+
+// n traces in a square field of 5,000 traces per 4 x 4 inches: each starts
+// at a random point and runs 3 to 5 segments of 20 to 300 mil, turning by
+// multiples of 45 degrees, as routed copper does.
+std::vector<StrokeTrace> StrokeTraces(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double side = 4000.0 * kStrokeMil * std::sqrt(n / 5000.0);
+  std::vector<StrokeTrace> out;
+  for (int i = 0; i < n; ++i) {
+    GmPoint p(int32_t(u(rng) * side), int32_t(u(rng) * side));
+    int dir = int(u(rng) * 8);
+    const int segs = 3 + int(u(rng) * 3);
+    StrokeTrace t{p};
+    for (int k = 0; k < segs; ++k) {
+      const double len = (20 + 280 * u(rng)) * kStrokeMil;
+      const double a = dir * 0.7853981633974483;
+      p = p + GmPoint(int32_t(std::lround(len * std::cos(a))), int32_t(std::lround(len * std::sin(a))));
+      t.push_back(p);
+      dir = (dir + (u(rng) < 0.5 ? 1 : 7)) % 8;
+    }
+    out.push_back(t);
+  }
+  return out;
+}
+
+void StrokeSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+double StrokeSqIn(double area) { return area / (double(kStrokeMil) * kStrokeMil * 1e6); }
+
+void BM_EngineStroke(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  std::vector<PELine*> lines;
+  PolyGraf::Start();
+  for (const StrokeTrace& t : traces) lines.push_back(new PELine(t.data(), int(t.size())));
+  auto stroke = [&lines](PEList& out) {
+    PEList* strokes = new PEList();
+    for (const PELine* l : lines) l->MakePoly(kStrokeWidth, PEGeom::CornerRound, PEGeom::EndCapRound, *strokes);
+    PolyGraf g(nullptr);
+    g.MergeEdgesIntoPoly(strokes, nullptr, true, out);
+  };
+  {
+    // One untimed run fills the object pools, as a running program's are.
+    PEList out;
+    stroke(out);
+  }
+  double area = 0;
+  for (auto _ : st) {
+    PEList out;
+    stroke(out);
+    st.PauseTiming();
+    area = 0;
+    for (const PEGeom* g = out.GetFirst(); g; g = g->GetNext()) area += std::fabs(g->GetArea());
+    out.Clear();
+    st.ResumeTiming();
+  }
+  for (PELine* l : lines) delete l;
+  PolyGraf::Close();
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_EngineStroke)->Apply(StrokeSizes);
+
+#ifdef KORVEL_HAVE_CLIPPER
+void BM_ClipperStroke(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  ClipperLib::Paths paths;
+  for (const StrokeTrace& t : traces) {
+    ClipperLib::Path path;
+    for (const GmPoint& q : t) path.push_back({q.x, q.y});
+    paths.push_back(path);
+  }
+  double area = 0;
+  for (auto _ : st) {
+    ClipperLib::ClipperOffset co(2, kStrokeArcTol);
+    co.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    ClipperLib::Paths out;
+    co.Execute(out, kStrokeWidth / 2.0);
+    st.PauseTiming();
+    area = 0;
+    for (const ClipperLib::Path& p : out) area += ClipperLib::Area(p);
+    st.ResumeTiming();
+  }
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_ClipperStroke)->Apply(StrokeSizes);
+#endif
+
+#ifdef KORVEL_HAVE_GEOS
+void BM_GeosStroke(benchmark::State& st) {
+  const auto traces = StrokeTraces(int(st.range(0)), 7);
+  GEOSContextHandle_t h = GEOS_init_r();
+  // Segments per quarter circle that keep the chord error near the others'.
+  const int quad = std::max(2, int(std::ceil(1.5707963267948966 / (2 * std::acos(1 - kStrokeArcTol / (kStrokeWidth / 2.0))))));
+  double area = 0;
+  for (auto _ : st) {
+    std::vector<GEOSGeometry*> grown;
+    for (const StrokeTrace& t : traces) {
+      GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(t.size()), 2);
+      for (std::size_t i = 0; i < t.size(); ++i) GEOSCoordSeq_setXY_r(h, seq, unsigned(i), t[i].x, t[i].y);
+      GEOSGeometry* line = GEOSGeom_createLineString_r(h, seq);
+      grown.push_back(GEOSBuffer_r(h, line, kStrokeWidth / 2.0, quad));
+      GEOSGeom_destroy_r(h, line);
+    }
+    GEOSGeometry* all = GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, grown.data(), unsigned(grown.size()));
+    GEOSGeometry* united = GEOSUnaryUnion_r(h, all);
+    st.PauseTiming();
+    area = 0;
+    if (united) GEOSArea_r(h, united, &area);
+    GEOSGeom_destroy_r(h, united);
+    GEOSGeom_destroy_r(h, all);
+    st.ResumeTiming();
+  }
+  GEOS_finish_r(h);
+  st.counters["sq_in"] = StrokeSqIn(area);
+  st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_GeosStroke)->Apply(StrokeSizes);
+#endif
+
+}  // namespace
