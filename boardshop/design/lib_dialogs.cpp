@@ -58,6 +58,17 @@ std::int32_t g_ld_border_spacing = 0;  // the last border spacing, database unit
 
 LdDialog* ld_of(HWND dlg) { return reinterpret_cast<LdDialog*>(GetWindowLongPtr(dlg, DWLP_USER)); }
 
+// the list's selected name copied into the edit field; 1 (handled)
+int ld_list_pick_to(HWND dlg, int field)
+{
+    const int index = int(SendDlgItemMessage(dlg, kLibDlgList, LB_GETCURSEL, 0, 0));
+    char text[kLdNameChars] = "";
+    if (index >= 0)
+        SendDlgItemMessage(dlg, kLibDlgList, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
+    SetDlgItemText(dlg, field, text);
+    return 1;
+}
+
 int ld_current_slot(AppState* app, int kind)
 {
     return kind == kLdKindPart ? app->part_library_slot : kind == kLdKindCap ? cap_current_library() : lib_symbol_slot();
@@ -239,14 +250,8 @@ LRESULT ld_item_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (!d)
             return 0;
         const int id = LOWORD(wp);
-        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE) {
-            const int index = int(SendDlgItemMessage(dlg, kLibDlgList, LB_GETCURSEL, 0, 0));
-            char text[kLdNameChars] = "";
-            if (index >= 0)
-                SendDlgItemMessage(dlg, kLibDlgList, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
-            SetDlgItemText(dlg, kLibDlgName, text);
-            return 1;
-        }
+        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE)
+            return ld_list_pick_to(dlg, kLibDlgName);
         if (id == kLibDlgProject || id == kLibDlgExternal) {
             d->slot = id == kLibDlgProject ? 0 : 1;
             SymbolListHead* symbols = dsn_symbol_list(d->app, d->slot);
@@ -352,14 +357,8 @@ LRESULT ld_save_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         LdDialog* d = &s->base;
         const int id = LOWORD(wp);
-        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE) {
-            const int index = int(SendDlgItemMessage(dlg, kLibDlgList, LB_GETCURSEL, 0, 0));
-            char text[kLdNameChars] = "";
-            if (index >= 0)
-                SendDlgItemMessage(dlg, kLibDlgList, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
-            SetDlgItemText(dlg, kLibDlgName, text);
-            return 1;
-        }
+        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE)
+            return ld_list_pick_to(dlg, kLibDlgName);
         if (id == kLibDlgProject || id == kLibDlgExternal) {
             d->slot = id == kLibDlgProject ? 0 : 1;
             ld_fill(dlg, d);
@@ -537,14 +536,8 @@ LRESULT ld_draw_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         if (!d)
             return 0;
         const int id = LOWORD(wp);
-        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE) {
-            const int index = int(SendDlgItemMessage(dlg, kLibDlgList, LB_GETCURSEL, 0, 0));
-            char text[kLdNameChars] = "";
-            if (index >= 0)
-                SendDlgItemMessage(dlg, kLibDlgList, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
-            SetDlgItemText(dlg, kLibDlgSymbolName, text);
-            return 1;
-        }
+        if (id == kLibDlgList && HIWORD(wp) == LBN_SELCHANGE)
+            return ld_list_pick_to(dlg, kLibDlgSymbolName);
         if (id == IDCANCEL || id == kLibDlgCancel) {
             EndDialog(dlg, 12);
             return 1;
