@@ -99,7 +99,7 @@ static void br_summary(AppState* app, const BridgeParams* params, const char* ma
 static bool br_prepare(AppState* app, const BridgeParams* params, LayerRec* mask, LayerRec* against,
                        const char* mask_label, const char* against_label, int* mask_db, int* against_db)
 {
-    char mask_title[96], data_title[96];
+    char mask_title[128], data_title[128];
     std::snprintf(mask_title, sizeof mask_title, "Solder Bridging: Prepare Mask on Layer: %s", mask_label);
     std::snprintf(data_title, sizeof data_title, "Solder Bridging: Prepare Data on Layer: %s", against_label);
     if (!params->use_window) {
