@@ -137,14 +137,15 @@ bool sd_type_in(int type, std::initializer_list<int> types)
 void sd_choose_layers(AppState* app, int* first, int* mask)
 {
     bool checks_electrical = g_sd_kind == SdKind::CheckSold;
-    std::initializer_list<int> first_types = checks_electrical
-                                                 ? std::initializer_list<int>{kSdTop, kSdInternal, kSdNegPlane,
-                                                                              kSdBottom, kSdPosPlane}
-                                                 : std::initializer_list<int>{kSdSilkTop, kSdSilkBot};
     *first = checks_electrical ? g_sd.elec_layer : g_sd.silk_layer;
     *mask = g_sd.mask_layer;
-    if (!g_sd.first_use && sd_type_in(sd_type_of(app, *first), first_types)
-        && sd_type_in(sd_type_of(app, *mask), {kSdMaskTop, kSdMaskBot}))
+    // each braced list is used within its own call: a list copied out of a
+    // conditional would outlive its elements
+    const int first_type = sd_type_of(app, *first);
+    const bool first_fits = checks_electrical
+                                ? sd_type_in(first_type, {kSdTop, kSdInternal, kSdNegPlane, kSdBottom, kSdPosPlane})
+                                : sd_type_in(first_type, {kSdSilkTop, kSdSilkBot});
+    if (!g_sd.first_use && first_fits && sd_type_in(sd_type_of(app, *mask), {kSdMaskTop, kSdMaskBot}))
         return;
     *first = checks_electrical ? sd_first_of(app, {kSdTop, kSdBottom, kSdInternal, kSdNegPlane})
                                : sd_first_of(app, {kSdRefdesTop, kSdRefdesBot, kSdSilkTop, kSdSilkBot});

@@ -54,8 +54,8 @@ bool spo_refdes_step(const char* name, char* out, int size)
             value = value * 10 + unsigned(*e - '0');
         ++e;
     }
-    std::snprintf(out, std::size_t(size), "%.*s%llu%s", int(d - name), name, value + 1, e);
-    return true;
+    const int n = std::snprintf(out, std::size_t(size), "%.*s%llu%s", int(d - name), name, value + 1, e);
+    return n >= 0 && n < size;
 }
 
 // U12 gives U13, or U14 when U13 exists; a name without digits stays
