@@ -197,7 +197,10 @@ std::string drc_rp_object(AppState* app, const DrcViolationEnd& end)
     }
     case 6: {
         auto* pad = static_cast<PadNode*>(end.marker);
-        return "(" + drc_rp_xy(app, pad->x, pad->y) + ")" + drc_rp_net(end);
+        std::string s = "(";
+        s += drc_rp_xy(app, pad->x, pad->y);
+        s += ")";
+        return s + drc_rp_net(end);
     }
     case 46: {
         auto* m = static_cast<DrcDrillMark*>(end.marker);

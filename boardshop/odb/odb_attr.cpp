@@ -204,8 +204,12 @@ void OdbAttrDefOption::write_own(OdbBlockFile* file)
 {
     std::string names, flags;
     for (size_t i = 0; i < options.size(); ++i) {
-        names += (i ? ";" : "") + std::string(options[i].c_str());
-        flags += (i ? ";" : "") + std::string(deleted[i] ? "YES" : "NO");
+        if (i) {
+            names += ';';
+            flags += ';';
+        }
+        names += options[i].c_str();
+        flags += deleted[i] ? "YES" : "NO";
     }
     file->put_text(kKwOPTIONS, names.c_str());
     file->put_text(kKwDELETED, flags.c_str());
