@@ -277,6 +277,31 @@ int nc_tool_label(AppState* app, NcToolTable* table, int number, char* buffer);
 // the reference of a "%d:T%d:%s" label, 0 unless all three read
 int nc_tool_label_parse(const char* text);
 
+// ---- path services (nc_path_services.cpp) ------------------------------------
+// 1 when the path's tool suits its kind: milled kinds (1, 5, 7) need a mill
+// or either tool, the pilot tool when it has pilot holes, and a non-mill tool
+// of each tab's hole size; drilled kinds (2, 3, 4, 6, 8) a drill or either
+// tool. A path without a tool in the table, or of another kind, passes.
+int nc_path_tool_fits(NcToolTable* table, NcPath* path);
+// every path of the layer fits; 1 without paths
+int nc_layer_tools_fit(NcToolTable* table, LayerRec* layer);
+// the first tool in list order of exactly the size whose type is not 2
+// (mill), is not 3 (drill), or is 1 (either); null when none
+NcTool* nc_tool_by_size_not_mill(NcToolTable* table, std::int32_t size);
+NcTool* nc_tool_by_size_not_drill(NcToolTable* table, std::int32_t size);
+NcTool* nc_tool_by_size_either(NcToolTable* table, std::int32_t size);
+// the mill output format is Excellon (5), Sieb & Meyer (6, 7)
+int nc_mill_format_excellon(AppState* app);
+int nc_mill_format_sieb_meyer(AppState* app);
+// what the path's tool travels, database units: routes and circles by their
+// elements, drill paths hit to hit, slots end to end, drilled text by its
+// character pitch, drilled circles by their circumference
+std::int64_t nc_path_length(AppState* app, LayerRec* layer, NcPath* path);
+// every position snapped to the mill output grid, then the arcs refreshed
+int nc_locs_round_to_output(AppState* app, ListHead* list);
+// the drawn route of every mill path of the list so snapped
+int nc_paths_round_drawn(AppState* app, ListHead* paths);
+
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // macro command 10244
@@ -620,6 +645,11 @@ NcPath* nc_path_copy_scaled(AppState* app, NcPath* path, double scale_x, double 
                             std::int32_t oy);
 NcPath* nc_path_copy_scaled_into(AppState* app, ListHead* list, NcPath* path, double scale_x, double scale_y,
                                  std::int32_t ox, std::int32_t oy);
+// a copy whose positions are mapped through a step-and-repeat image, not
+// linked, with sequence 0, panel flag 0 and the changed flag set; plunge-and-
+// arcs arrive as arcs; null on failure
+struct StepImage;
+NcPath* nc_path_copy_transformed(AppState* app, NcPath* path, StepImage* image);
 // a copy moved by (dx, dy)
 NcPath* nc_path_copy_at(NcPath* path, std::int32_t dx, std::int32_t dy);
 // frees an unlinked path, its locations (and their derived holes in the
