@@ -1,0 +1,106 @@
+// The record and output primitives the drill and mill program writers share:
+// the output scale, zero-suppression forms, coordinate words with their
+// absolute, incremental and modal forms, step-image placement with read-back,
+// arc centres fitted after rounding, feed words and the ordered step list.
+// Positions in database units; program integers as the output scale gives.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct AppState;
+struct DbPoint;
+struct LayerRec;
+
+// Database units per output base unit and the power of ten of the decimals.
+struct NcOutputScale {
+    double base;   // 500,000 per millimetre (metric), 12,700 per mil (inch)
+    double power;  // metric 10^d; inch 10^(d - 3)
+};
+void nc_out_scale_init(NcOutputScale* scale, int metric, int decimals);
+// value / base × power, half away from zero
+std::int64_t nc_out_to_int(const NcOutputScale* scale, double value);
+// n / power × base, half away from zero
+std::int64_t nc_out_from_int(const NcOutputScale* scale, std::int64_t n);
+// the value moved onto the output grid
+std::int32_t nc_out_snap(const NcOutputScale* scale, std::int32_t value);
+
+// One export's writer, filled by the export driver.
+struct NcWriter {
+    AppState* state;
+    std::FILE* stream;
+    LayerRec* layer;
+    std::int32_t board_only;       // 0: the board is stepped over the panel's images
+    std::int32_t offset_x, offset_y;  // taken off every position before placement
+    std::int32_t rot_cx, rot_cy;   // centre of the current step's rotation
+    double angle;                  // degrees counter-clockwise
+    std::int32_t trans_x, trans_y; // added after the rotation
+    std::int32_t origin_x, origin_y;  // the design's anchor less the offset
+    std::int32_t metric;
+    std::int32_t decimal_resolution;  // 1,000 metric, 10,000 inch
+    std::int32_t decimal_point;    // coordinates as decimal text
+    std::int32_t coord_mode;       // 1 absolute, 2 incremental
+    std::int32_t next_absolute;    // the next position absolute whatever the mode
+    std::int32_t zero_suppression; // 0 leading, 1 trailing, 2 none
+    std::int32_t integer_digits;
+    std::int32_t decimal_digits;
+    NcOutputScale scale;
+    std::int32_t step_order;       // 0..7
+    std::int32_t pattern;          // panel: the board once, then repeats
+    std::int32_t tool_type;        // 1 all, 2 mill features, 3 drill features
+    std::int32_t arc_form;         // 1 centre offsets, 2 radius
+    char end_of_line;              // 10
+    std::int32_t negate_ij;
+    std::int32_t cur_x, cur_y;     // the last position as the file states it
+    std::int32_t reset_on_tool_change;
+    std::int32_t modal;            // unchanged coordinates left out
+    std::int32_t write_both_once;
+    std::int32_t slot;             // 1 drill, 2 mill
+    std::int32_t tool_words[4];    // plunge, retract, spindle speed, maximum hits
+    std::int32_t write_error;      // set at the first failed write
+    std::int32_t reversed;         // arc and compensation directions swapped
+    std::int32_t current_feed;     // database units per second
+    std::int32_t feed_written;     // 0 until the first feed word
+    std::int32_t format_stop;      // a value did not fit the number format
+};
+
+// Writes unless the error flag is set; a failed write calls nc_write_failed.
+int nc_write_text(NcWriter* w, const char* text);
+// Begins a line: every line of a program is started by this call.
+int nc_write_eol(NcWriter* w);
+// sets the error flag and reports the failed write
+void nc_write_failed(NcWriter* w);
+// An output integer as text into out (at least 32 bytes): mode 0 plain, 1
+// zero-padded to width then trailing zeros cut (the first character kept),
+// 2 zero-padded; another mode leaves out as it was. Widths 1..13.
+char* nc_fmt_number(int mode, std::int64_t n, int width, char* out);
+// a database value as the program states it (integer or decimal form)
+char* nc_fmt_coord(NcWriter* w, std::int32_t value, char* out);
+// the letter and the value; a value the number format cannot hold stops the
+// export (error flag and format stop set, the word named in a message)
+int nc_write_word(NcWriter* w, char letter, std::int32_t value);
+// the position placed (offset, step rotation, translation) and read back
+DbPoint nc_xform_round(NcWriter* w, std::int32_t x, std::int32_t y);
+// the X and Y words of a position by the coordinate mode and the modal flag
+int nc_write_xy(NcWriter* w, std::int32_t x, std::int32_t y);
+// the centre offsets of an arc from the current point, refitted to the
+// rounded end
+DbPoint nc_arc_ij(NcWriter* w, DbPoint start, DbPoint end, DbPoint centre);
+// the feed word's number (inches per minute or millimetres per second)
+char* nc_fmt_feed(NcWriter* w, std::int32_t rate, char* out);
+// a line "F…" when the feed changes; 0 stands for the default 21,166,600
+int nc_write_feed(NcWriter* w, std::int32_t rate);
+constexpr std::int32_t kNcDefaultFeed = 21166600;  // 100 inches per minute
+
+// The panel's step images in the writer's step order.
+struct NcStep {
+    NcStep* next;
+    std::int32_t x, y;   // the image's location less the writer's offset
+    double angle;
+};
+// the board placed by a step: turned about the origin, moved to the step
+void nc_writer_set_step(NcWriter* w, const NcStep* step);
+void nc_writer_clear_step(NcWriter* w);
+void nc_writer_clear_offset(NcWriter* w);
+NcStep* nc_step_list_build(NcWriter* w, int step_order);
+void nc_step_list_free(NcStep* list);
