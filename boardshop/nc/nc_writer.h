@@ -62,6 +62,10 @@ struct NcWriter {
     std::int32_t current_feed;     // database units per second
     std::int32_t feed_written;     // 0 until the first feed word
     std::int32_t format_stop;      // a value did not fit the number format
+    // the slot's Excellon header settings
+    std::int32_t exc_version;      // VER, 1..8
+    std::int32_t exc_t00;          // T00 before the end
+    std::int32_t exc_detect, exc_atc;
 };
 
 // Writes unless the error flag is set; a failed write calls nc_write_failed.
@@ -104,3 +108,51 @@ void nc_writer_clear_step(NcWriter* w);
 void nc_writer_clear_offset(NcWriter* w);
 NcStep* nc_step_list_build(NcWriter* w, int step_order);
 void nc_step_list_free(NcStep* list);
+
+// The tools an export uses: one entry per tool reference of the layer's
+// table, in ascending export order (a new entry after every entry whose
+// order is lower or equal). The driver's list A feeds the tool definitions
+// and the included tool files, its copy B orders the body.
+struct NcUsedTool {
+    NcUsedTool* next;
+    std::int32_t reference, number, order;
+};
+struct NcUsedTools {
+    NcUsedTool* first;
+    AppState* state;
+    std::int32_t slot;
+};
+// appended in export order unless the reference is listed already
+int nc_used_tools_add(NcUsedTools* list, std::int32_t reference, std::int32_t number, std::int32_t order);
+NcUsedTool* nc_used_tools_find_ref(NcUsedTools* list, std::int32_t reference);
+NcUsedTool* nc_used_tools_find_number(NcUsedTools* list, std::int32_t number);
+// unlinks and frees one entry
+int nc_used_tools_remove(NcUsedTools* list, NcUsedTool* entry);
+int nc_used_tools_copy(NcUsedTools* target, const NcUsedTools* source);
+void nc_used_tools_free(NcUsedTools* list);
+
+// ---- path selection shared by the writers and the driver's questions ----
+struct ListHead;
+struct NcPath;
+struct NcToolTable;
+// {tool reference, tool type, wanted panel flag, mode}; the walk may move
+// the mode from 1 to 2
+struct NcPathSelector {
+    std::int32_t reference, type, panel, mode;
+};
+// the path's kind fits the tool type (stops and messages as their nearest
+// neighbour decides) and its tool is the selector's
+int nc_path_fits(ListHead* paths, NcPath* path, const NcPathSelector* sel);
+// the next selected path after `after` (from the start for null)
+NcPath* nc_path_select_next(ListHead* paths, NcPath* after, NcPathSelector* sel);
+
+// ---- Excellon (nc_exc_writer.cpp) ----
+void nc_exc_header(NcWriter* w);
+void nc_exc_tool_defs(NcWriter* w, NcUsedTools* used, NcToolTable* table);
+// one body pass of a feature family (tool type 3 drill, 2 mill); drill_mode
+// is shared by the passes of an export and starts at 1
+void nc_exc_body(NcWriter* w, ListHead* paths, NcToolTable* table, NcUsedTools* order, int* drill_mode,
+                 int tool_type);
+void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathSelector* sel, int* drill_mode,
+                       NcStep* steps);
+void nc_exc_end(NcWriter* w);
