@@ -111,28 +111,14 @@ void exc_arc_split(NcWriter* w, int dir, DbPoint s, DbPoint e, DbPoint c, std::i
     exc_arc(w, dir, m, e, c, r);
 }
 
-// points, arcs, extractions, plunges and plunge-and-arcs make up the runs
-bool exc_in_run(const NcLoc* l)
-{
-    return l && (l->kind == 0 || l->kind == 2 || l->kind == 4 || l->kind == 5 || l->kind == 6);
-}
-bool exc_plunge(const NcLoc* l) { return l->kind == 5 || l->kind == 6; }
-
-NcLoc* exc_next_in_run(NcLoc* l)
-{
-    for (l = l ? l->next : nullptr; l && !exc_in_run(l); l = l->next) {
-    }
-    return l;
-}
-
 // one run from its start; answers the location that starts the next run
 NcLoc* exc_mill_run(NcWriter* w, NcLoc* start, int side)
 {
     exc_run_start(w, side, exc_pos(start));
     bool straight = false;
     NcLoc* from = start;
-    NcLoc* to = from->kind == 4 ? nullptr : exc_next_in_run(from);
-    while (to && !exc_plunge(to)) {
+    NcLoc* to = from->kind == 4 ? nullptr : nc_loc_next_in_run(from);
+    while (to && !nc_loc_starts_run(to)) {
         const DbPoint s = exc_pos(from), e = exc_pos(to);
         NcArcData* a = nc_arc_data(from);
         if (a && (from->kind == 2 || from->kind == 6)) {
@@ -146,24 +132,17 @@ NcLoc* exc_mill_run(NcWriter* w, NcLoc* start, int side)
             straight = true;
         }
         from = to;
-        to = from->kind == 4 ? nullptr : exc_next_in_run(from);
+        to = from->kind == 4 ? nullptr : nc_loc_next_in_run(from);
     }
     exc_line(w, "M16");
     if (side != 0)
         exc_line(w, "G40");
-    NcLoc* next = to ? to : exc_next_in_run(from);
-    while (next && !exc_plunge(next))
-        next = exc_next_in_run(next);
-    return next;
+    return to ? to : nc_run_next_start(from);
 }
 
 void exc_mill_path(NcWriter* w, NcPath* p)
 {
-    ListHead* list = nc_mill_compensated(p);
-    NcLoc* l = list ? static_cast<NcLoc*>(list->first) : nullptr;
-    if (l && !exc_in_run(l))
-        l = exc_next_in_run(l);
-    while (l)
+    for (NcLoc* l = nc_run_first(nc_mill_compensated(p)); l;)
         l = exc_mill_run(w, l, p->comp_side);
 }
 
@@ -519,36 +498,30 @@ void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathS
         exc_pattern_close(w, steps);
 }
 
+namespace {
+
+struct ExcPass {
+    NcWriter* w;
+    ListHead* paths;
+    NcToolTable* table;
+    int* drill_mode;
+};
+
+void exc_pass_paths(void* ctx, NcPathSelector* sel, NcStep* steps)
+{
+    auto* pass = static_cast<ExcPass*>(ctx);
+    if (steps)
+        exc_prepare_repeats(pass->w, steps);
+    nc_exc_tool_paths(pass->w, pass->paths, pass->table, sel, pass->drill_mode, steps);
+}
+
+}  // namespace
+
 void nc_exc_body(NcWriter* w, ListHead* paths, NcToolTable* table, NcUsedTools* order, int* drill_mode,
                  int tool_type)
 {
-    for (NcUsedTool* e = order ? order->first : nullptr; e; e = e->next) {
-        if (w->board_only) {
-            NcPathSelector sel{e->reference, tool_type, 0, 3};
-            nc_exc_tool_paths(w, paths, table, &sel, drill_mode, nullptr);
-            continue;
-        }
-        NcPathSelector before{e->reference, tool_type, 1, 0};
-        nc_exc_tool_paths(w, paths, table, &before, drill_mode, nullptr);
-        if (NcStep* steps = nc_step_list_build(w, w->step_order)) {
-            NcPathSelector board{e->reference, tool_type, 0, 3};
-            if (w->pattern) {
-                nc_writer_set_step(w, steps);
-                exc_prepare_repeats(w, steps);
-                nc_exc_tool_paths(w, paths, table, &board, drill_mode, steps);
-            } else {
-                for (NcStep* s = steps; s; s = s->next) {
-                    nc_writer_set_step(w, s);
-                    board = NcPathSelector{e->reference, tool_type, 0, 3};
-                    nc_exc_tool_paths(w, paths, table, &board, drill_mode, nullptr);
-                }
-            }
-            nc_step_list_free(steps);
-            nc_writer_clear_step(w);
-        }
-        NcPathSelector after{e->reference, tool_type, 1, 1};
-        nc_exc_tool_paths(w, paths, table, &after, drill_mode, nullptr);
-    }
+    ExcPass pass{w, paths, table, drill_mode};
+    nc_body_pass(w, order, tool_type, 1, exc_pass_paths, &pass);
 }
 
 void nc_exc_end(NcWriter* w)

@@ -145,3 +145,65 @@ NcPath* nc_path_select_next(ListHead* paths, NcPath* after, NcPathSelector* sel)
     }
     return nullptr;
 }
+
+// ---- mill runs --------------------------------------------------------------------
+
+int nc_loc_in_run(const NcLoc* l)
+{
+    return l && (l->kind == 0 || l->kind == 2 || l->kind == 4 || l->kind == 5 || l->kind == 6);
+}
+
+int nc_loc_starts_run(const NcLoc* l) { return l && (l->kind == 5 || l->kind == 6); }
+
+NcLoc* nc_loc_next_in_run(NcLoc* l)
+{
+    for (l = l ? l->next : nullptr; l && !nc_loc_in_run(l); l = l->next) {
+    }
+    return l;
+}
+
+NcLoc* nc_run_first(ListHead* list)
+{
+    auto* l = list ? static_cast<NcLoc*>(list->first) : nullptr;
+    return l && !nc_loc_in_run(l) ? nc_loc_next_in_run(l) : l;
+}
+
+NcLoc* nc_run_next_start(NcLoc* last)
+{
+    NcLoc* l = nc_loc_next_in_run(last);
+    while (l && !nc_loc_starts_run(l))
+        l = nc_loc_next_in_run(l);
+    return l;
+}
+
+// ---- body passes -------------------------------------------------------------------
+
+void nc_body_pass(NcWriter* w, NcUsedTools* order, int tool_type, int place_pattern, NcToolPathsFn fn, void* ctx)
+{
+    for (NcUsedTool* e = order ? order->first : nullptr; e; e = e->next) {
+        NcPathSelector board{e->reference, tool_type, 0, 3};
+        if (w->board_only) {
+            fn(ctx, &board, nullptr);
+            continue;
+        }
+        NcPathSelector before{e->reference, tool_type, 1, 0};
+        fn(ctx, &before, nullptr);
+        if (NcStep* steps = nc_step_list_build(w, w->step_order)) {
+            if (w->pattern) {
+                if (place_pattern)
+                    nc_writer_set_step(w, steps);
+                fn(ctx, &board, steps);
+            } else {
+                for (NcStep* s = steps; s; s = s->next) {
+                    nc_writer_set_step(w, s);
+                    board = NcPathSelector{e->reference, tool_type, 0, 3};
+                    fn(ctx, &board, nullptr);
+                }
+            }
+            nc_step_list_free(steps);
+            nc_writer_clear_step(w);
+        }
+        NcPathSelector after{e->reference, tool_type, 1, 1};
+        fn(ctx, &after, nullptr);
+    }
+}

@@ -146,6 +146,26 @@ int nc_path_fits(ListHead* paths, NcPath* path, const NcPathSelector* sel);
 // the next selected path after `after` (from the start for null)
 NcPath* nc_path_select_next(ListHead* paths, NcPath* after, NcPathSelector* sel);
 
+// Mill runs over a compensated list: points, arcs, extractions, plunges and
+// plunge-and-arcs take part; the first of them and every later plunge start
+// a run, an extraction ends one.
+struct NcLoc;
+int nc_loc_in_run(const NcLoc* loc);
+int nc_loc_starts_run(const NcLoc* loc);
+NcLoc* nc_loc_next_in_run(NcLoc* loc);
+// the first location of the list that takes part
+NcLoc* nc_run_first(ListHead* list);
+// after a run that ended at `last`, the location that starts the next run
+NcLoc* nc_run_next_start(NcLoc* last);
+
+// One body pass over the used tools in export order: board-only exports
+// walk each tool's board paths; panel exports its panel paths before the
+// first board path, the board paths per step image (or once with the step
+// list in pattern mode), then the panel paths after it. `place_pattern` puts
+// a pattern under the first step's placement.
+using NcToolPathsFn = void (*)(void* ctx, NcPathSelector* sel, NcStep* steps);
+void nc_body_pass(NcWriter* w, NcUsedTools* order, int tool_type, int place_pattern, NcToolPathsFn fn, void* ctx);
+
 // ---- Excellon (nc_exc_writer.cpp) ----
 void nc_exc_header(NcWriter* w);
 void nc_exc_tool_defs(NcWriter* w, NcUsedTools* used, NcToolTable* table);
@@ -156,3 +176,16 @@ void nc_exc_body(NcWriter* w, ListHead* paths, NcToolTable* table, NcUsedTools* 
 void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathSelector* sel, int* drill_mode,
                        NcStep* steps);
 void nc_exc_end(NcWriter* w);
+
+// ---- Sieb & Meyer 1000 and 3000 (nc_sm_writer.cpp) ----
+// one body pass; first_line is shared by the passes of an export and set by
+// the driver
+void nc_sm_body(NcWriter* w, ListHead* paths, NcToolTable* table, NcUsedTools* order, int tool_type,
+                int* first_line);
+void nc_sm_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathSelector* sel, std::int32_t feed,
+                      int* first_line, NcStep* steps);
+// the feed in millimetres × 0.6 up to its decimal point
+char* nc_sm_fmt_feed(std::int32_t rate, char* out);
+void nc_sm_repeats(NcWriter* w, NcStep* steps);
+// format 7's tool table between "$" lines
+void nc_sm_tool_table(NcWriter* w, NcUsedTools* used, NcToolTable* table);
