@@ -277,6 +277,27 @@ int nc_tool_label(AppState* app, NcToolTable* table, int number, char* buffer);
 // the reference of a "%d:T%d:%s" label, 0 unless all three read
 int nc_tool_label_parse(const char* text);
 
+// ---- NC export (nc_export.cpp) -------------------------------------------------
+// One NC data layer written as a drill (slot 1) or mill (slot 2) program in
+// the slot's format, stepped over the panel's images when panel is set.
+// 1 written; 0 when nothing or not all was written (the layer is no NC data
+// layer, the file could not be opened or written: each reported); 12 when the
+// user cancelled at a question.
+int nc_export_run(AppState* app, int layer_number, const char* file, int slot, int panel, int origin_flag);
+// the slot's "tooling offset as 0,0 point" setting decides the origin flag
+int nc_export_layer(AppState* app, int layer_number, const char* file, int slot, int panel);
+int nc_export_mill(AppState* app, int layer_number, const char* file, int panel);
+// "M48" (5), "%%1000" (6), "%%3000" (7)
+const char* nc_header_start_text(int format);
+// the drill (0) or mill (1) header file name in a shared buffer
+char* nc_header_file_name(AppState* app, int which);
+// the slot's reference point: the tooling origin of the alignment points in
+// force, else the stored reference point of the design or the panel
+struct DbPoint;
+int nc_panel_ref_point(AppState* app, int slot, DbPoint* out);
+// duplicate drill hits of the layer removed before a drill export; the count
+int nc_delete_redundant_hits(AppState* app, int layer_number);
+
 // ---- path services (nc_path_services.cpp) ------------------------------------
 // 1 when the path's tool suits its kind: milled kinds (1, 5, 7) need a mill
 // or either tool, the pilot tool when it has pilot holes, and a non-mill tool
@@ -306,9 +327,9 @@ int nc_paths_round_drawn(AppState* app, ListHead* paths);
 // interactive commands, the macro command's arguments for the rest.
 // macro command 10244
 int mc_delete_tab(AppState* app, int a1);
-// macro command 10182
-int mc_drill_out(AppState* app, int a1, const char* text, int plated,
-                 int panel);
+// macro commands 10182 "drill_out@", 10600 "plate_drill_out@", 11077
+// "drillPCB_out@": the layer exported through the output slot
+int mc_drill_out(AppState* app, int a1, const char* text, int slot, int panel);
 // macro command 10737
 int mc_nc_add_tool(AppState* app, int a1, int a2);
 // macro command 11166

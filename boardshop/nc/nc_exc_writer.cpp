@@ -448,7 +448,8 @@ void nc_exc_tool_paths(NcWriter* w, ListHead* paths, NcToolTable* table, NcPathS
                 if (w->reset_on_tool_change)
                     w->cur_x = w->cur_y = 0;
                 w->write_both_once = 1;
-                nc_write_feed(w, t ? t->feed_rate : 0);
+                // on the tool line: drill readers take no feed line of its own
+                nc_write_feed_inline(w, t ? t->feed_rate : 0);
             } else {
                 nc_write_feed(w, p->feed_rate);
             }

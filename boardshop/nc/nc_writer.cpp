@@ -292,7 +292,11 @@ char* nc_fmt_feed(NcWriter* w, std::int32_t rate, char* out)
     return nc_fmt_number(w->zero_suppression, n, 3, out);
 }
 
-int nc_write_feed(NcWriter* w, std::int32_t rate)
+namespace {
+
+// the feed word when the feed changes, on a line of its own or on the
+// current line
+int ncw_feed(NcWriter* w, std::int32_t rate, bool own_line)
 {
     if (!w)
         return 0;
@@ -305,12 +309,25 @@ int nc_write_feed(NcWriter* w, std::int32_t rate)
     }
     char number[kNcwTextSize] = "";
     nc_fmt_feed(w, rate == 0 ? kNcDefaultFeed : rate, number);
-    nc_write_eol(w);
+    if (own_line)
+        nc_write_eol(w);
     nc_write_text(w, "F");
     nc_write_text(w, number);
     w->current_feed = rate;
     w->feed_written = 1;
     return 1;
+}
+
+}  // namespace
+
+int nc_write_feed(NcWriter* w, std::int32_t rate)
+{
+    return ncw_feed(w, rate, true);
+}
+
+int nc_write_feed_inline(NcWriter* w, std::int32_t rate)
+{
+    return ncw_feed(w, rate, false);
 }
 
 // ---- step placement -----------------------------------------------------------------

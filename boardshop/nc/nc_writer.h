@@ -94,6 +94,8 @@ DbPoint nc_arc_ij(NcWriter* w, DbPoint start, DbPoint end, DbPoint centre);
 char* nc_fmt_feed(NcWriter* w, std::int32_t rate, char* out);
 // a line "F…" when the feed changes; 0 stands for the default 21,166,600
 int nc_write_feed(NcWriter* w, std::int32_t rate);
+// the same word on the current line (a tool line)
+int nc_write_feed_inline(NcWriter* w, std::int32_t rate);
 constexpr std::int32_t kNcDefaultFeed = 21166600;  // 100 inches per minute
 
 // The panel's step images in the writer's step order.
@@ -189,3 +191,14 @@ char* nc_sm_fmt_feed(std::int32_t rate, char* out);
 void nc_sm_repeats(NcWriter* w, NcStep* steps);
 // format 7's tool table between "$" lines
 void nc_sm_tool_table(NcWriter* w, NcUsedTools* used, NcToolTable* table);
+
+// ---- export driver pieces (nc_export.cpp) ----
+// Copies a header (mode 0) or tool description file; modes 1 and 2 keep a
+// tool line only when its tool number (2: renumbered by the tool of its
+// size) is used, and take the entry off the list. 1 when the last line read
+// equals the end-of-header text.
+int nc_tools_file_copy(NcUsedTools* used, NcToolTable* table, int tool_type, std::FILE* source, NcWriter* w,
+                       const char* end_of_header, int mode, int metric);
+// the tools left on the list, written beside the output and opened in the
+// text editor; 0 when there were none or the report could not be made
+int nc_missing_tools_report(AppState* app, const char* output, LayerRec* layer, NcUsedTools* used, int m);

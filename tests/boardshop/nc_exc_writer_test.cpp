@@ -174,7 +174,7 @@ TEST_F(NcExcWriter, MillPassToolLinesCarryTheCompensationIndex)
         nc_path_set_slot(p, 0, 0, kExctInch, 0);
         w.feed_written = 0;
         const std::string text = body(2);
-        EXPECT_EQ(text.substr(0, text.find("\r\nF")), std::string("\r\n") + c.line) << c.number << "/" << c.index;
+        EXPECT_EQ(text.substr(0, text.find('F')), std::string("\r\n") + c.line) << c.number << "/" << c.index;
     }
     // the drill pass never adds an index
     restart();
@@ -184,7 +184,7 @@ TEST_F(NcExcWriter, MillPassToolLinesCarryTheCompensationIndex)
     nc_drill_add_hit(state, add(2, 1), kExctInch, 0);
     drill_mode = 1;
     w.feed_written = 0;
-    EXPECT_EQ(body(3), "\r\nT17\r\nF100\r\nX10000Y0");
+    EXPECT_EQ(body(3), "\r\nT17F100\r\nX10000Y0");
 }
 
 TEST_F(NcExcWriter, RoutsSlotsCirclesAndDrillModes)
@@ -215,7 +215,7 @@ TEST_F(NcExcWriter, RoutsSlotsCirclesAndDrillModes)
     body(2);
     const std::string text = body(3);
     EXPECT_EQ(text,
-              "\r\nT02\r\nF100"
+              "\r\nT02F100"
               "\r\nG00X0Y0G41\r\nM15"
               "\r\nG01X20000"
               // 270 degrees in two arcs of 135 through (1 - 0.7071, 0.7071)
@@ -251,7 +251,7 @@ TEST_F(NcExcWriter, VersionThreeSwapsDirectionsAndCompensationSides)
     nc_exc_header(&w);
     restart();
     drill_mode = 2;
-    EXPECT_EQ(body(2), "\r\nT01\r\nF100\r\nG00X0Y0G42\r\nM15\r\nG03X20000Y0A10000\r\nM16\r\nG40");
+    EXPECT_EQ(body(2), "\r\nT01F100\r\nG00X0Y0G42\r\nM15\r\nG03X20000Y0A10000\r\nM16\r\nG40");
 }
 
 TEST_F(NcExcWriter, ArcsWithCentreOffsetsAndTheirSigns)
@@ -262,11 +262,11 @@ TEST_F(NcExcWriter, ArcsWithCentreOffsetsAndTheirSigns)
     nc_loc_append_extract(state, cut, 2 * kExctInch, 0);
     drill_mode = 2;
     w.arc_form = 1;
-    EXPECT_EQ(body(2), "\r\nT01\r\nF100\r\nG00X0Y0M15\r\nG03X20000Y0I10000J0\r\nM16");
+    EXPECT_EQ(body(2), "\r\nT01F100\r\nG00X0Y0M15\r\nG03X20000Y0I10000J0\r\nM16");
     restart();
     w.negate_ij = 1;
     w.feed_written = 0;
-    EXPECT_EQ(body(2), "\r\nT01\r\nF100\r\nG00X0Y0M15\r\nG03X20000Y0I-10000J0\r\nM16");
+    EXPECT_EQ(body(2), "\r\nT01F100\r\nG00X0Y0M15\r\nG03X20000Y0I-10000J0\r\nM16");
 }
 
 TEST_F(NcExcWriter, DrilledCircleTextStopAndMessage)
@@ -291,7 +291,7 @@ TEST_F(NcExcWriter, DrilledCircleTextStopAndMessage)
     nc_used_tools_add(&used, 0, 0, 0);
     EXPECT_EQ(body(3),
               // the feed's 100 with trailing zeros cut
-              "\r\nT01\r\nF1"
+              "\r\nT01F1"
               "\r\nX01Y0G84X00125"
               "\r\nM06X0Y01"
               "\r\nM97,\"TOP SIDE\"\r\nX02Y01"
@@ -318,7 +318,7 @@ TEST_F(NcExcWriter, PatternOfAPanelWritesTheBoardOnceWithRepeats)
     w.origin_x = kExctInch;
     w.origin_y = kExctInch;
     EXPECT_EQ(body(3),
-              "\r\nT01\r\nF100\r\nM25\r\nX50000Y40000"
+              "\r\nT01F100\r\nM25\r\nX50000Y40000"
               "\r\nM01"
               "\r\nM02X200000Y100000M80M90"
               "\r\nM02X0Y-100000"
@@ -330,7 +330,7 @@ TEST_F(NcExcWriter, PatternOfAPanelWritesTheBoardOnceWithRepeats)
     restart();
     w.pattern = 0;
     w.feed_written = 0;
-    EXPECT_EQ(body(3), "\r\nT01\r\nF100\r\nX50000Y40000\r\nT01\r\nX150000Y60000\r\nT01\r\nX250000Y40000");
+    EXPECT_EQ(body(3), "\r\nT01F100\r\nX50000Y40000\r\nT01\r\nX150000Y60000\r\nT01\r\nX250000Y40000");
     pnl_model_reset(state->panel);
 }
 
