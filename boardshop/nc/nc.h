@@ -691,6 +691,10 @@ int nc_delete_panel_paths(AppState* app);
 // into plain hits and its panel flag cleared.
 int nc_delete_board_paths(AppState* app);
 int nc_flatten_panel_paths(AppState* app);
+// Before those: on every layer each board path copied through every step
+// image in image order, appended to the layer's paths as a panel path with
+// its changed flag set; 0 when some copy could not be made.
+int nc_panelize_paths(AppState* app);
 // empties the derived route of mill paths, milled slots and milled circles,
 // with the derived holes of its locations in the drill paths of the list
 int nc_withdraw_derived(AppState* app, ListHead* paths, NcPath* path);
