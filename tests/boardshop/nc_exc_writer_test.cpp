@@ -4,6 +4,7 @@
 // text, panel patterns, and the end of the program.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frame_ui_fixture.h"
 #include "model/model.h"
@@ -332,6 +333,61 @@ TEST_F(NcExcWriter, PatternOfAPanelWritesTheBoardOnceWithRepeats)
     w.feed_written = 0;
     EXPECT_EQ(body(3), "\r\nT01F100\r\nX50000Y40000\r\nT01\r\nX150000Y60000\r\nT01\r\nX250000Y40000");
     pnl_model_reset(state->panel);
+}
+
+TEST_F(NcExcWriter, PathSelectionByKindPanelFlagAndMode)
+{
+    // panel paths of tool 1 before and after its first board path, a stop
+    // that goes with the path before it, a drill path without hits, a mill
+    // path, and a path of another tool
+    NcPath* panel_before = add(2, 1, 1);
+    nc_drill_add_hit(state, panel_before, 0, 0);
+    NcPath* stop = add(9, 0, 1);
+    NcPath* board = add(2, 1);
+    nc_drill_add_hit(state, board, 0, 0);
+    NcPath* empty = add(3, 1);
+    NcPath* route = add(1, 1);
+    NcPath* other = add(2, 2);
+    nc_drill_add_hit(state, other, 0, 0);
+    NcPath* panel_after = add(6, 1, 1);
+    auto walk = [&](NcPathSelector sel) {
+        std::vector<NcPath*> out;
+        for (NcPath* p = nc_path_select_next(&paths, nullptr, &sel); p; p = nc_path_select_next(&paths, p, &sel))
+            out.push_back(p);
+        return out;
+    };
+    using V = std::vector<NcPath*>;
+    EXPECT_EQ(walk({1, 3, 1, 0}), (V{panel_before, stop})) << "panel paths up to the first board path";
+    EXPECT_EQ(walk({1, 3, 1, 1}), (V{panel_after})) << "panel paths after the first board path";
+    EXPECT_EQ(walk({1, 3, 0, 3}), (V{board})) << "board paths; no hits, no drill";
+    EXPECT_EQ(walk({1, 2, 0, 3}), (V{route}));
+    EXPECT_EQ(walk({1, 1, 0, 3}), (V{board, route}));
+    EXPECT_EQ(walk({2, 3, 0, 3}), (V{other}));
+    (void)empty;
+    // a stop alone in its list fits every selector
+    ListHead alone{nullptr, nullptr, 0};
+    NcPath* only = nc_path_new(state, 10, 0, 0, 0, 0, 0, 0);
+    nc_path_append(state, &alone, only);
+    NcPathSelector any{7, 2, 0, 3};
+    EXPECT_EQ(nc_path_select_next(&alone, nullptr, &any), only);
+    nc_path_list_release(state, nullptr, &alone);
+}
+
+TEST_F(NcExcWriter, UsedToolsAreKeptInExportOrder)
+{
+    NcUsedTools list{nullptr, nullptr, 0};
+    const int orders[][2] = {{1, 5}, {2, 3}, {3, 5}, {4, 0}, {2, 9}};
+    for (const auto& o : orders)
+        nc_used_tools_add(&list, o[0], 10 + o[0], o[1]);
+    std::string refs;
+    for (NcUsedTool* e = list.first; e; e = e->next)
+        refs += std::to_string(e->reference);
+    EXPECT_EQ(refs, "4213") << "equal orders keep their arrival; a listed reference is not added again";
+    EXPECT_EQ(nc_used_tools_find_number(&list, 13)->reference, 3);
+    nc_used_tools_remove(&list, nc_used_tools_find_ref(&list, 2));
+    EXPECT_EQ(nc_used_tools_find_ref(&list, 2), nullptr);
+    nc_used_tools_free(&list);
+    EXPECT_EQ(list.first, nullptr);
 }
 
 TEST_F(NcExcWriter, EndWithAndWithoutT00)
