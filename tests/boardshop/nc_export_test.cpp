@@ -282,4 +282,58 @@ TEST_F(NcExport, ToolFilesPassThroughRenumberAndReportWhatTheyLack)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+TEST_F(NcExport, SiebAndMeyerProgramsWithAndWithoutTheToolTable)
+{
+    tool(table, 1, 3, 500000);
+    drill(2, 1, {{1.0, 0.5}, {0.5, 0.5}});
+    for (int slot : {1, 2})
+        state->settings->formats.type[slot] = 7;
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    EXPECT_EQ(frame_test::read_file(out),
+              "%%3000\r\nG90\r\nX10000Y5000T1\r\nX5000Y5000"
+              "\r\n$\r\n\r\nT01D100\r\n\r\n$\r\n");
+    // format 6 writes no tool block with generated descriptions
+    state->settings->formats.type[1] = 6;
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    EXPECT_EQ(frame_test::read_file(out), "%%1000\r\nG90\r\nX10000Y5000T1\r\nX5000Y5000");
+    // an included tool description file sits between two "$" lines
+    const std::string tools = home.file("sm_tools.txt");
+    frame_test::write_file(tools, "T01D100\n");
+    OutputOptions& o = state->settings->output;
+    o.generate_tools[0] = 0;
+    o.parse_tools[0] = 1;
+    str_copy_n(o.tools_file[0], tools.c_str(), int(sizeof o.tools_file[0]));
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 1);
+    EXPECT_EQ(frame_test::read_file(out), "%%1000\r\nG90\r\nX10000Y5000T1\r\nX5000Y5000\r\n$\r\nT01D100\n\r\n$\r\n");
+    // questions of the format: a drilled circle, then the undefined tool
+    NcPath* circle = nc_path_new(state, 8, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), circle);
+    nc_path_set_circle(circle, 0, 0, kNcxtInch, 0, 0);
+    plat::expect_box("Drilled Circles found in data.", plat::IDCANCEL);
+    EXPECT_EQ(nc_export_layer(state, number, out.c_str(), 1, 0), 12);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(NcExport, GerbvReadsTheRoutProgramComplainingOnlyOfRoutCodes)
+{
+    tool(table, 3, 2, kNcxtInch / 16);
+    NcPath* slot = nc_path_new(state, 5, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(layer), slot);
+    nc_path_set_slot(slot, 0, 0, kNcxtInch, 0);
+    EXPECT_EQ(nc_export_mill(state, number, out.c_str(), 0), 1);
+    std::string err;
+    ncxt_gerbv_hits(out, &err);
+    // whatever gerbv says names a rout code it does not support
+    std::istringstream lines(err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        const bool rout = line.find("G00") != std::string::npos || line.find("G01") != std::string::npos ||
+                          line.find("M15") != std::string::npos || line.find("M16") != std::string::npos ||
+                          line.find("rout") != std::string::npos;
+        EXPECT_TRUE(rout) << line;
+    }
+}
+
 }  // namespace
