@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
-#include "model/model.h"
-#include "nc/nc.h"
-#include "nc/nc_records.h"
-#include "nc/nc_writer.h"
+#include "nc_writer_fixture.h"
 #include "poly/poly.h"
 
 namespace {
@@ -18,83 +14,15 @@ namespace {
 constexpr std::int32_t kExctInch = 12700000;
 constexpr std::int32_t kExctMil = 12700;
 
-class NcExcWriter : public frame_ui::Fixture {
+class NcExcWriter : public nc_writer_test::Fixture {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        path_ = home.file("out.drl");
-        file_ = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(file_, nullptr);
-        w = NcWriter{};
-        w.state = state;
-        w.stream = file_;
-        w.board_only = 1;
-        w.coord_mode = 1;
-        w.end_of_line = 10;
-        w.arc_form = 2;
-        w.tool_type = 3;
-        w.exc_version = 1;
-        w.metric = 0;
-        w.zero_suppression = 0;
-        w.integer_digits = 2;
-        w.decimal_digits = 4;
-        w.decimal_resolution = 10000;
-        nc_out_scale_init(&w.scale, 0, 4);
-        table = nc_tbl_add(state, &tables, 1, 1, "T");
-        ASSERT_NE(table, nullptr);
-        nc_list_unlink(&tables, table);
-        undo_set_recording(0);
-    }
-    void TearDown() override
-    {
-        nc_used_tools_free(&used);
-        nc_path_list_release(state, nullptr, &paths);
-        nc_tbl_free(&table);
-        if (file_)
-            std::fclose(file_);
-        frame_ui::Fixture::TearDown();
-    }
-    NcTool* tool(int ref, int number, int type, std::int32_t size)
-    {
-        NcTool* t = nc_tool_find_or_add_ref(table, ref);
-        nc_tool_set_number(t, number);
-        nc_tool_set_type(t, type);
-        nc_tool_set_size(t, size);
-        nc_used_tools_add(&used, ref, number, ref);
-        return t;
-    }
-    NcPath* add(int kind, int ref, int panel = 0)
-    {
-        NcPath* p = nc_path_new(state, kind, ref, 0, 0, 0, 0, panel);
-        nc_path_append(state, &paths, p);
-        return p;
-    }
     std::string body(int tool_type)
     {
         w.tool_type = tool_type;
         nc_exc_body(&w, &paths, table, &used, &drill_mode, tool_type);
         return written();
     }
-    std::string written()
-    {
-        std::fflush(file_);
-        return frame_test::read_file(path_);
-    }
-    void restart()
-    {
-        std::fclose(file_);
-        file_ = std::fopen(path_.c_str(), "wb");
-        w.stream = file_;
-    }
-    NcWriter w{};
-    NcToolTable* table = nullptr;
-    ListHead tables{nullptr, nullptr, 0};
-    ListHead paths{nullptr, nullptr, 0};
-    NcUsedTools used{nullptr, nullptr, 0};
     int drill_mode = 1;
-    std::string path_;
-    std::FILE* file_ = nullptr;
 };
 
 TEST_F(NcExcWriter, HeaderUnitsSuppressionAndVersion)

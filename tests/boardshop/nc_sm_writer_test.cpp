@@ -5,11 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame_ui_fixture.h"
-#include "model/model.h"
-#include "nc/nc.h"
-#include "nc/nc_records.h"
-#include "nc/nc_writer.h"
+#include "nc_writer_fixture.h"
 #include "poly/poly.h"
 
 namespace {
@@ -17,75 +13,15 @@ namespace {
 constexpr std::int32_t kSmtInch = 12700000;
 constexpr std::int32_t kSmtMil = 12700;
 
-class NcSmWriter : public frame_ui::Fixture {
+class NcSmWriter : public nc_writer_test::Fixture {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        path_ = home.file("out.nc");
-        file_ = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(file_, nullptr);
-        w = NcWriter{};
-        w.state = state;
-        w.stream = file_;
-        w.board_only = 1;
-        w.coord_mode = 1;
-        w.end_of_line = 10;
-        w.arc_form = 2;
-        w.zero_suppression = 0;
-        w.integer_digits = 2;
-        w.decimal_digits = 4;
-        w.decimal_resolution = 10000;
-        nc_out_scale_init(&w.scale, 0, 4);
-        table = nc_tbl_add(state, &tables, 1, 1, "T");
-        ASSERT_NE(table, nullptr);
-        nc_list_unlink(&tables, table);
-        undo_set_recording(0);
-    }
-    void TearDown() override
-    {
-        nc_used_tools_free(&used);
-        nc_path_list_release(state, nullptr, &paths);
-        nc_tbl_free(&table);
-        if (file_)
-            std::fclose(file_);
-        frame_ui::Fixture::TearDown();
-    }
-    NcTool* tool(int ref, int number, int type, std::int32_t size)
-    {
-        NcTool* t = nc_tool_find_or_add_ref(table, ref);
-        nc_tool_set_number(t, number);
-        nc_tool_set_type(t, type);
-        nc_tool_set_size(t, size);
-        nc_tool_set_feed_rate(t, kNcDefaultFeed);
-        nc_used_tools_add(&used, ref, number, ref);
-        return t;
-    }
-    NcPath* add(int kind, int ref, int panel = 0)
-    {
-        NcPath* p = nc_path_new(state, kind, ref, 0, 0, 0, 0, panel);
-        nc_path_append(state, &paths, p);
-        return p;
-    }
     std::string body(int tool_type)
     {
         w.tool_type = tool_type;
         nc_sm_body(&w, &paths, table, &used, tool_type, &first_line);
         return written();
     }
-    std::string written()
-    {
-        std::fflush(file_);
-        return frame_test::read_file(path_);
-    }
-    NcWriter w{};
-    NcToolTable* table = nullptr;
-    ListHead tables{nullptr, nullptr, 0};
-    ListHead paths{nullptr, nullptr, 0};
-    NcUsedTools used{nullptr, nullptr, 0};
     int first_line = 1;
-    std::string path_;
-    std::FILE* file_ = nullptr;
 };
 
 TEST_F(NcSmWriter, EveryDrillPathsFirstHitCarriesTheToolNumber)

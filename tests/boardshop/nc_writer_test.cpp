@@ -7,59 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "frame_ui_fixture.h"
-#include "model/model.h"
-#include "nc/nc_writer.h"
+#include "nc_writer_fixture.h"
 #include "poly/poly.h"
 
 namespace {
 
 constexpr std::int32_t kNcwtInch = 12700000;
 
-class NcWriterCore : public frame_ui::Fixture {
+class NcWriterCore : public nc_writer_test::Fixture {
 protected:
-    void SetUp() override
-    {
-        frame_ui::Fixture::SetUp();
-        path_ = home.file("out.drl");
-        file_ = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(file_, nullptr);
-        w = NcWriter{};
-        w.state = state;
-        w.stream = file_;
-        w.coord_mode = 1;
-        w.end_of_line = 10;
-        w.arc_form = 2;
-        format(0, 0, 2, 4);
-    }
-    void TearDown() override
-    {
-        if (file_)
-            std::fclose(file_);
-        frame_ui::Fixture::TearDown();
-    }
-    void format(int metric, int zero, int integer, int decimal)
-    {
-        w.metric = metric;
-        w.zero_suppression = zero;
-        w.integer_digits = integer;
-        w.decimal_digits = decimal;
-        w.decimal_resolution = metric ? 1000 : 10000;
-        nc_out_scale_init(&w.scale, metric, decimal);
-    }
-    std::string written()
-    {
-        std::fflush(file_);
-        return frame_test::read_file(path_);
-    }
     std::string coord(std::int32_t value)
     {
         char text[32] = "";
         return nc_fmt_coord(&w, value, text);
     }
-    NcWriter w{};
-    std::string path_;
-    std::FILE* file_ = nullptr;
 };
 
 TEST_F(NcWriterCore, ZeroSuppressionForms)
