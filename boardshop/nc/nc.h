@@ -277,6 +277,16 @@ int nc_tool_label(AppState* app, NcToolTable* table, int number, char* buffer);
 // the reference of a "%d:T%d:%s" label, 0 unless all three read
 int nc_tool_label_parse(const char* text);
 
+// ---- Create Drill (nc_drill_create.cpp) -------------------------------------------
+// The Create Drill dialogs: the padstack tables' tool table chosen when they
+// have none, then tools and plating assigned to padstacks and the drill
+// layers chosen; OK records and runs "drill_assign@", "drill_assign_upl@",
+// "drill_new_report@", "drill_create_plated@" and "drill_create_unplated@".
+// 1 when the dialog ended with OK.
+int nc_drill_create_dialog(AppState* app);
+// the dialog templates of this subsystem
+void res_register_nc_templates();
+
 // ---- NC export (nc_export.cpp) -------------------------------------------------
 // One NC data layer written as a drill (slot 1) or mill (slot 2) program in
 // the slot's format, stepped over the panel's images when panel is set.
