@@ -3,12 +3,12 @@
 // and writing it again as RS-274-X (gerbv -x rs274x).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_command.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
@@ -106,14 +106,7 @@ void BM_GerbvReexportsTheLayer(benchmark::State& state)
     }
     std::string cmd = std::string("gerbv -x rs274x -o /tmp/korvel-bench-gerbv-out.gbr ") + gw_path() +
                       " > /dev/null 2>&1";
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("gerbv failed");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    bench_time_command(state, cmd);
 }
 BENCHMARK(BM_GerbvReexportsTheLayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -277,13 +277,69 @@ int nc_tool_label(AppState* app, NcToolTable* table, int number, char* buffer);
 // the reference of a "%d:T%d:%s" label, 0 unless all three read
 int nc_tool_label_parse(const char* text);
 
+// ---- Create Drill (nc_drill_create.cpp) -------------------------------------------
+// The Create Drill dialogs: the padstack tables' tool table chosen when they
+// have none, then tools and plating assigned to padstacks and the drill
+// layers chosen; OK records and runs "drill_assign@", "drill_assign_upl@",
+// "drill_new_report@", "drill_create_plated@" and "drill_create_unplated@".
+// 1 when the dialog ended with OK.
+int nc_drill_create_dialog(AppState* app);
+// the dialog templates of this subsystem
+void res_register_nc_templates();
+
+// ---- NC export (nc_export.cpp) -------------------------------------------------
+// One NC data layer written as a drill (slot 1) or mill (slot 2) program in
+// the slot's format, stepped over the panel's images when panel is set.
+// 1 written; 0 when nothing or not all was written (the layer is no NC data
+// layer, the file could not be opened or written: each reported); 12 when the
+// user cancelled at a question.
+int nc_export_run(AppState* app, int layer_number, const char* file, int slot, int panel, int origin_flag);
+// the slot's "tooling offset as 0,0 point" setting decides the origin flag
+int nc_export_layer(AppState* app, int layer_number, const char* file, int slot, int panel);
+int nc_export_mill(AppState* app, int layer_number, const char* file, int panel);
+// "M48" (5), "%%1000" (6), "%%3000" (7)
+const char* nc_header_start_text(int format);
+// the drill (0) or mill (1) header file name in a shared buffer
+char* nc_header_file_name(AppState* app, int which);
+// the slot's reference point: the tooling origin of the alignment points in
+// force, else the stored reference point of the design or the panel
+struct DbPoint;
+int nc_panel_ref_point(AppState* app, int slot, DbPoint* out);
+// duplicate drill hits of the layer removed before a drill export; the count
+int nc_delete_redundant_hits(AppState* app, int layer_number);
+
+// ---- path services (nc_path_services.cpp) ------------------------------------
+// 1 when the path's tool suits its kind: milled kinds (1, 5, 7) need a mill
+// or either tool, the pilot tool when it has pilot holes, and a non-mill tool
+// of each tab's hole size; drilled kinds (2, 3, 4, 6, 8) a drill or either
+// tool. A path without a tool in the table, or of another kind, passes.
+int nc_path_tool_fits(NcToolTable* table, NcPath* path);
+// every path of the layer fits; 1 without paths
+int nc_layer_tools_fit(NcToolTable* table, LayerRec* layer);
+// the first tool in list order of exactly the size whose type is not 2
+// (mill), is not 3 (drill), or is 1 (either); null when none
+NcTool* nc_tool_by_size_not_mill(NcToolTable* table, std::int32_t size);
+NcTool* nc_tool_by_size_not_drill(NcToolTable* table, std::int32_t size);
+NcTool* nc_tool_by_size_either(NcToolTable* table, std::int32_t size);
+// the mill output format is Excellon (5), Sieb & Meyer (6, 7)
+int nc_mill_format_excellon(AppState* app);
+int nc_mill_format_sieb_meyer(AppState* app);
+// what the path's tool travels, database units: routes and circles by their
+// elements, drill paths hit to hit, slots end to end, drilled text by its
+// character pitch, drilled circles by their circumference
+std::int64_t nc_path_length(AppState* app, LayerRec* layer, NcPath* path);
+// every position snapped to the mill output grid, then the arcs refreshed
+int nc_locs_round_to_output(AppState* app, ListHead* list);
+// the drawn route of every mill path of the list so snapped
+int nc_paths_round_drawn(AppState* app, ListHead* paths);
+
 // Command handlers and macro-command entries: (state, x, y, event) for
 // interactive commands, the macro command's arguments for the rest.
 // macro command 10244
 int mc_delete_tab(AppState* app, int a1);
-// macro command 10182
-int mc_drill_out(AppState* app, int a1, const char* text, int plated,
-                 int panel);
+// macro commands 10182 "drill_out@", 10600 "plate_drill_out@", 11077
+// "drillPCB_out@": the layer exported through the output slot
+int mc_drill_out(AppState* app, int a1, const char* text, int slot, int panel);
 // macro command 10737
 int mc_nc_add_tool(AppState* app, int a1, int a2);
 // macro command 11166
@@ -620,6 +676,11 @@ NcPath* nc_path_copy_scaled(AppState* app, NcPath* path, double scale_x, double 
                             std::int32_t oy);
 NcPath* nc_path_copy_scaled_into(AppState* app, ListHead* list, NcPath* path, double scale_x, double scale_y,
                                  std::int32_t ox, std::int32_t oy);
+// a copy whose positions are mapped through a step-and-repeat image, not
+// linked, with sequence 0, panel flag 0 and the changed flag set; plunge-and-
+// arcs arrive as arcs; null on failure
+struct StepImage;
+NcPath* nc_path_copy_transformed(AppState* app, NcPath* path, StepImage* image);
 // a copy moved by (dx, dy)
 NcPath* nc_path_copy_at(NcPath* path, std::int32_t dx, std::int32_t dy);
 // frees an unlinked path, its locations (and their derived holes in the
@@ -640,6 +701,10 @@ int nc_delete_panel_paths(AppState* app);
 // into plain hits and its panel flag cleared.
 int nc_delete_board_paths(AppState* app);
 int nc_flatten_panel_paths(AppState* app);
+// Before those: on every layer each board path copied through every step
+// image in image order, appended to the layer's paths as a panel path with
+// its changed flag set; 0 when some copy could not be made.
+int nc_panelize_paths(AppState* app);
 // empties the derived route of mill paths, milled slots and milled circles,
 // with the derived holes of its locations in the drill paths of the list
 int nc_withdraw_derived(AppState* app, ListHead* paths, NcPath* path);

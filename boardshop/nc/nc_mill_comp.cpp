@@ -11,6 +11,7 @@
 #include "nc/nc.h"
 #include "nc/nc_expand.h"
 #include "nc/nc_records.h"
+#include "nc/nc_writer.h"
 #include "nced/nced.h"
 #include "poly/poly.h"
 
@@ -30,11 +31,6 @@ DbPoint ncm_pos(const NcLoc* l)
 bool ncm_straight(const NcLoc* l)
 {
     return l && (l->kind == 0 || l->kind == 5);
-}
-
-std::int64_t ncm_round(double v)
-{
-    return std::int64_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
 }
 
 // angle of a direction modulo 180 degrees, radians in [0, pi)
@@ -321,12 +317,9 @@ std::int32_t nc_mill_snap(AppState* app, std::int32_t value)
     if (!app || !app->settings)
         return value;
     const OutputFormats& f = app->settings->formats;
-    const bool metric = f.unit[2] == 1;
-    const double base = metric ? 500000.0 : 12700.0;
-    const double scale = std::pow(10.0, metric ? f.decimal_digits[2] : f.decimal_digits[2] - 3);
-    const double n = double(ncm_round(value / base * scale));
-    const std::int64_t v = ncm_round(n / scale * base);
-    return std::int32_t(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    NcOutputScale scale{};
+    nc_out_scale_init(&scale, f.unit[2] == 1, f.decimal_digits[2]);
+    return nc_out_snap(&scale, value);
 }
 
 namespace {

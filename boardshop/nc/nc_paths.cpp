@@ -16,6 +16,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "poly/poly.h"
 
 using namespace plat;
 
@@ -92,6 +93,9 @@ struct NcpMap {
     std::int32_t rx, ry, ox, oy;
     int mx, my, swap;
     double sx, sy;
+    // through a step-and-repeat image instead: radii and directions kept,
+    // plunge-and-arcs become arcs, sequence and panel flag 0, changed set
+    StepImage* image = nullptr;
 };
 
 // half away from zero, saturated to 32 bits
@@ -103,6 +107,11 @@ std::int64_t ncp_round(double v)
 
 DbPoint ncp_map_point(const NcpMap& m, std::int32_t x, std::int32_t y)
 {
+    if (m.image) {
+        DbPoint p{x, y};
+        pnl_image_apply(m.image, &p);
+        return p;
+    }
     if (m.scaled)
         return DbPoint{ncp_c32(ncp_round(x * m.sx) + m.ox), ncp_c32(ncp_round(y * m.sy) + m.oy)};
     DbPoint p{x, y};
@@ -117,7 +126,7 @@ std::int32_t ncp_map_radius(const NcpMap& m, std::int32_t r)
 
 int ncp_map_dir(const NcpMap& m, int direction)
 {
-    if (m.scaled)
+    if (m.scaled || m.image)
         return direction;
     for (int flag : {m.mx, m.my, m.swap})
         if (flag)
@@ -138,9 +147,9 @@ bool ncp_copy_locs(AppState* app, ListHead* target, ListHead* source, const NcpM
             if (!a)
                 return false;
             const DbPoint c = ncp_map_point(m, a->cx, a->cy);
-            // a plunge-and-arc stays one
-            made = nc_loc_insert_arc(app, target, static_cast<NcLoc*>(target->last), l->kind, p.x, p.y, c.x, c.y,
-                                     ncp_map_radius(m, a->radius), ncp_map_dir(m, a->direction), 1);
+            // a plunge-and-arc stays one, except through a step image
+            made = nc_loc_insert_arc(app, target, static_cast<NcLoc*>(target->last), m.image ? 2 : l->kind, p.x,
+                                     p.y, c.x, c.y, ncp_map_radius(m, a->radius), ncp_map_dir(m, a->direction), 1);
         } else {
             made = nc_loc_insert_data(app, target, static_cast<NcLoc*>(target->last), l->kind, p.x, p.y, l->data,
                                       l->kind == 0 || l->kind == 4);
@@ -157,11 +166,13 @@ NcPath* ncp_copy(AppState* app, NcPath* src, const NcpMap& m)
         return nullptr;
     undo_push_recording(0);
     NcPath* c = nc_path_new(app, src->kind, src->tool, src->feed_rate, src->comp_side, src->comp_index,
-                            src->sequence, src->panel);
+                            m.image ? 0 : src->sequence, m.image ? 0 : src->panel);
     bool ok = c != nullptr;
     if (ok) {
         c->pilot_holes = src->pilot_holes;
         c->pilot_tool = src->pilot_tool;
+        if (m.image)
+            c->changed = 1;
     }
     if (ok && src->kind == 1) {
         ok = ncp_copy_locs(app, &ncp_mill(c)->drawn, &ncp_mill(src)->drawn, m);
@@ -360,6 +371,15 @@ NcPath* nc_path_copy_into(AppState* app, ListHead* list, NcPath* path, std::int3
     if (c && !nc_path_insert_sorted(app, list, c))
         nc_path_free(app, nullptr, &c);
     return c;
+}
+
+NcPath* nc_path_copy_transformed(AppState* app, NcPath* path, StepImage* image)
+{
+    if (!image)
+        return nullptr;
+    NcpMap m{false, 0, 0, 0, 0, 0, 0, 0, 1.0, 1.0};
+    m.image = image;
+    return ncp_copy(app, path, m);
 }
 
 NcPath* nc_path_copy_scaled(AppState* app, NcPath* path, double scale_x, double scale_y, std::int32_t ox,

@@ -7,11 +7,6 @@
 #include "design/design.h"
 
 int nc_path_list_remove(ListHead*, void*) { STANDIN(); return 0; }
-int mc_drill_out(AppState*, int, const char*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 
 int nc_drill_layer_find(AppState*, int) { STANDIN(); return -1; }
 ListHead* nc_panel_paths(AppState*, LayerRec*) { STANDIN(); return nullptr; }

@@ -10,6 +10,7 @@
 #include "frame/file_cmds.h"
 #include "plat/plat.h"
 #include "model/model.h"
+#include "nc/nc.h"
 #include "nced/nced.h"
 #include "display/print/prn.h"
 #include "display/text/text_style.h"
@@ -118,4 +119,5 @@ void app_register_templates()
     res_register_checks_templates();
     res_register_design_lib_templates();
     res_register_nced_conversion_templates();
+    res_register_nc_templates();
 }

@@ -255,6 +255,46 @@ TEST_F(NcCounts, BoardPathsGoAndPanelPathsBecomeBoardPaths)
     EXPECT_EQ(source->link, nullptr) << "the symbol drill loses its link";
 }
 
+// Flattening a panel of two images: every board path copied through both
+// images as panel paths, the board paths deleted, the copies made board paths.
+TEST_F(NcCounts, FlatteningTwoImagesLeavesTheBoardPathPlacedTwice)
+{
+    NcPath* board = drill(layer->nc_paths, 2, 3, 0);
+    nc_loc_append_hit(state, nc_path_locs(board), 1000, 2000);
+    nc_loc_append_hit(state, nc_path_locs(board), 3000, 2000);
+    NcPath* earlier = drill(layer->nc_paths, 2, 4, 0, 0, 1);
+    nc_loc_append_hit(state, nc_path_locs(earlier), 7, 7);
+    set_images(2);
+    images[0].loc_x = 100000;
+    images[0].loc_y = 0;
+    images[1].loc_x = 0;
+    images[1].loc_y = 500000;
+    images[1].angle = 90.0;
+    ASSERT_EQ(nc_panelize_paths(state), 1);
+    std::vector<NcPath*> all;
+    for (auto* p = static_cast<NcPath*>(layer->nc_paths->first); p; p = p->next)
+        all.push_back(p);
+    ASSERT_EQ(all.size(), 4u) << "the panel path is not copied, nor are the copies";
+    for (NcPath* copy : {all[2], all[3]}) {
+        EXPECT_EQ(copy->panel, 1);
+        EXPECT_EQ(copy->changed, 1);
+        EXPECT_EQ(copy->tool, 3);
+    }
+    EXPECT_EQ(nc_delete_board_paths(state), 1);
+    EXPECT_EQ(nc_flatten_panel_paths(state), 1);
+    std::vector<std::string> hits;
+    for (auto* p = static_cast<NcPath*>(layer->nc_paths->first); p; p = p->next) {
+        EXPECT_EQ(p->panel, 0);
+        std::string text = std::to_string(p->tool) + ":";
+        for (auto* l = static_cast<NcLoc*>(nc_path_locs(p)->first); l; l = l->next)
+            text += " " + std::to_string(l->x) + "," + std::to_string(l->y);
+        hits.push_back(text);
+    }
+    // the panel path stays; the board path placed by each image (the second
+    // turned a quarter about the design's anchor at the origin)
+    EXPECT_EQ(hits, (std::vector<std::string>{"4: 7,7", "3: 101000,2000 103000,2000", "3: -2000,501000 -2000,503000"}));
+}
+
 TEST_F(NcCounts, PerToolPresenceAndFirstLayers)
 {
     LayerRec* mill = lyr_find(state->current_list, 1);
