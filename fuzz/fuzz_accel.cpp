@@ -1,0 +1,85 @@
+// ACCEL ASCII files: the header word, then every object walked with the
+// reader's primitives as the import walks them (points, numbers with units,
+// widths as apertures, angles, booleans, texts, nested objects), on a reader
+// bound to a design that is reset after every input.
+#include <cstdint>
+#include <cstdio>
+
+#include "cadx/accel_internal.h"
+#include "frame/frame.h"
+#include "fuzz_app.h"
+
+namespace {
+
+// The contents of the object just opened, to its closing parenthesis;
+// non-zero at the end of the file or after an error.
+int fuzz_accel_walk(AccelReader* r, int depth)
+{
+    for (;;) {
+        int object = kAccelObjUnknown;
+        const int status = accel_next_object(r, &object);
+        if (status == kAccelUnexpected)
+            return kAccelOk;  // the closing parenthesis of this object
+        if (status != kAccelOk)
+            return status;
+        std::int32_t x = 0, y = 0;
+        double angle = 0;
+        int flag = 0;
+        char text[kAccelTextBytes];
+        int read = kAccelOk;
+        switch (object) {
+        case kAoPt: read = accel_read_point(r, &x, &y); break;
+        case kAoWidth: read = accel_read_width_aperture(r, &flag); break;
+        case kAoRadius:
+        case kAoHolediam: read = accel_read_number(r, &x); break;
+        case kAoRotation:
+        case kAoStartangle:
+        case kAoSweepangle: read = accel_read_angle(r, &angle); break;
+        case kAoIsflipped:
+        case kAoIsvisible: read = accel_read_bool(r, &flag); break;
+        case kAoLayernum:
+        case kAoLayernumref: read = accel_read_integer(r, &x); break;
+        case kAoNetnameref:
+        case kAoPadstyleref: read = accel_read_string(r, text, sizeof text); break;
+        case kAoPadnum: read = accel_read_token_text(r, text, 12); break;
+        case kAoJustify: read = accel_read_keyword(r, &flag); break;
+        default:
+            if (depth < 64) {
+                if (fuzz_accel_walk(r, depth + 1) != kAccelOk)
+                    return kAccelError;
+                continue;
+            }
+            read = accel_skip_object(r);
+            if (read != kAccelOk)
+                return read;
+            continue;
+        }
+        (void)read;
+        if (accel_close_object(r) != kAccelOk)
+            return kAccelError;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    AppState* state = fuzz_app::state();
+    std::FILE* f = std::tmpfile();
+    if (!f)
+        return 0;
+    if (size > 0)
+        std::fwrite(data, 1, size, f);
+    std::rewind(f);
+    app_job_reset(state);
+    if (AccelReader* reader = accel_reader_new(state, f)) {
+        int header = 0;
+        if (accel_read_keyword(reader, &header) == kAccelOk)
+            while (fuzz_accel_walk(reader, 0) == kAccelOk) {
+            }
+        accel_reader_free(reader);
+    }
+    std::fclose(f);
+    app_job_reset(state);
+    return 0;
+}
