@@ -1,0 +1,55 @@
+// The Tango PRO / ACCEL EDA import: the context one run shares between its
+// readers (module-wide, made empty at the start of the run and released at
+// its end), and the readers of the file header and the layer definitions.
+// Private to cadx/.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "model/cad_run.h"
+
+struct AccelReader;
+struct AppState;
+struct NetRec;
+
+struct TangoImport {
+    AccelReader* reader;
+    std::int32_t plane_clearance;  // database units; 127,000 until the header sets it
+    CadListHead layer_map;         // CadLayerMapEntry, one per layer definition
+    CadListHead pad_styles;        // CadStyle
+    CadListHead via_styles;        // CadStyle
+    CadFpNameList patterns;
+    CadFpNameList comp_defs;
+    std::int32_t pattern_counter;  // of the generated names "Tango%ld"
+    std::int32_t part_counter;
+    std::int32_t pour_flag;        // a copper pour had no fill
+    char title[80];                // of the meter: by the header word
+    // progress
+    long size;                     // of the file, in characters
+    long step;                     // a twentieth of it
+    long done;
+    std::int32_t meter_closed;
+};
+extern TangoImport g_tango;
+
+// Empties the context's lists and the CAD helpers' name maps and field list
+// for a new run (the reader stays); the counters and flags start at 0.
+void tango_context_reset();
+// Releases the reader and every list of the context.
+void tango_free_context();
+
+// The "ASCIIHEADER" object: the file unit (the reader's and the design's)
+// and the plane clearance; 0, or 1 at the end of the file.
+int tango_read_header(AccelReader* reader, std::int32_t* plane_clearance);
+// One "LAYERDEF": the design layer n - 1 takes the type and the name, a plane
+// its net, and the layer map an entry; 0, 1 after message 240, 2 when memory
+// runs out.
+int tango_read_layer_def(AccelReader* reader);
+// The net of that name, made when missing; message 24 when neither works.
+NetRec* tango_find_or_add_net(AppState* app, const char* name);
+
+// The meter over the stream: its size learnt, rewound, opened at 0 %.
+void tango_progress_start(std::FILE* stream, const char* title, std::int32_t* closed);
+// Moves the meter on every twentieth of the file; 9 when Cancel was pressed.
+int tango_progress_step(AccelReader* reader, int* status);
