@@ -1,13 +1,16 @@
 // ACCEL ASCII files: the header word, then every object walked with the
 // reader's primitives as the import walks them (points, numbers with units,
-// widths as apertures, angles, booleans, texts, nested objects), on a reader
-// bound to a design that is reset after every input.
+// widths as apertures, angles, booleans, texts, nested objects); file
+// headers, layer definitions, lines, arcs and polygons go through the
+// import's own readers into a design that is reset after every input.
 #include <cstdint>
 #include <cstdio>
 
 #include "cadx/accel_internal.h"
+#include "cadx/tango_import.h"
 #include "frame/frame.h"
 #include "fuzz_app.h"
+#include "model/model.h"
 
 namespace {
 
@@ -27,6 +30,23 @@ int fuzz_accel_walk(AccelReader* r, int depth)
         int flag = 0;
         char text[kAccelTextBytes];
         int read = kAccelOk;
+        AppState* app = r->app;
+        LayerRec* layer = lyr_find(app->current_list, 0);
+        int contents = -1;
+        switch (object) {
+        case kAoAsciiheader: contents = tango_read_header(r, &g_tango.plane_clearance); break;
+        case kAoLayerdef: contents = tango_read_layer_def(r); break;
+        case kAoLine: contents = tango_read_line(r, dsn_item_list(app), layer, 1); break;
+        case kAoArc: contents = tango_read_arc(r, dsn_item_list(app), layer, 1); break;
+        case kAoPoly:
+        case kAoPcbpoly: contents = tango_read_poly(r, dsn_item_list(app), layer, 1, nullptr); break;
+        default: break;
+        }
+        if (contents != -1) {
+            if (contents != kAccelOk)
+                return kAccelError;
+            continue;  // read to its closing parenthesis
+        }
         switch (object) {
         case kAoPt: read = accel_read_point(r, &x, &y); break;
         case kAoWidth: read = accel_read_width_aperture(r, &flag); break;
@@ -72,13 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
     std::rewind(f);
     app_job_reset(state);
-    if (AccelReader* reader = accel_reader_new(state, f)) {
+    tango_context_reset();
+    g_tango.reader = accel_reader_new(state, f);
+    if (AccelReader* reader = g_tango.reader) {
         int header = 0;
         if (accel_read_keyword(reader, &header) == kAccelOk)
             while (fuzz_accel_walk(reader, 0) == kAccelOk) {
             }
-        accel_reader_free(reader);
     }
+    tango_free_context();
     std::fclose(f);
     app_job_reset(state);
     return 0;

@@ -11,6 +11,9 @@
 
 struct AccelReader;
 struct AppState;
+struct Item;
+struct LayerRec;
+struct ListHead;
 struct NetRec;
 
 struct TangoImport {
@@ -53,3 +56,21 @@ NetRec* tango_find_or_add_net(AppState* app, const char* name);
 void tango_progress_start(std::FILE* stream, const char* title, std::int32_t* closed);
 // Moves the meter on every twentieth of the file; 9 when Cancel was pressed.
 int tango_progress_step(AccelReader* reader, int* status);
+
+// ---- drawn objects of layer contents: each 0, 1 after an error message, 2
+// when an item cannot be made ----
+// degrees brought into 0..360 (360 itself stays)
+double tango_angle_range(double degrees);
+// mirrored about the vertical through the points' box centre
+void tango_mirror_vertices(ListHead* vertices);
+// A polygon item {layer, no D-code, flag 1, width 0} of the vertices turned to
+// the orientation (1 or -1), in the owner's item list or the given one; null
+// (the vertices freed) when they enclose no area.
+Item* tango_add_polygon(AppState* app, ListHead* list, int orientation, NetRec* owner, ListHead* vertices,
+                        LayerRec* layer, int subtype, int indexed);
+// A point list, mirrored when flipped and closed, with the net it names;
+// 13 (no list) when it encloses no area.
+int tango_read_vertices(AccelReader* reader, ListHead** vertices, NetRec** net);
+int tango_read_poly(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed, Item** made);
+int tango_read_line(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+int tango_read_arc(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
