@@ -1,8 +1,9 @@
 // ACCEL ASCII files: the header word, then every object walked with the
 // reader's primitives as the import walks them (points, numbers with units,
 // widths as apertures, angles, booleans, texts, nested objects); file
-// headers, layer definitions, lines, arcs and polygons go through the
-// import's own readers into a design that is reset after every input.
+// headers, layer definitions, lines, arcs, polygons, text styles, texts and
+// fields go through the import's own readers into a design that is reset
+// after every input.
 #include <cstdint>
 #include <cstdio>
 
@@ -40,6 +41,9 @@ int fuzz_accel_walk(AccelReader* r, int depth)
         case kAoArc: contents = tango_read_arc(r, dsn_item_list(app), layer, 1); break;
         case kAoPoly:
         case kAoPcbpoly: contents = tango_read_poly(r, dsn_item_list(app), layer, 1, nullptr); break;
+        case kAoTextstyledef: contents = tango_read_text_style(r); break;
+        case kAoText: contents = tango_read_text(r, dsn_item_list(app), layer, 1); break;
+        case kAoField: contents = tango_read_field(r, dsn_item_list(app), layer, 1); break;
         default: break;
         }
         if (contents != -1) {
@@ -92,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
     std::rewind(f);
     app_job_reset(state);
-    tango_context_reset();
+    tango_context_reset(state);
     g_tango.reader = accel_reader_new(state, f);
     if (AccelReader* reader = g_tango.reader) {
         int header = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "display/text/text_style.h"
 #include "model/cad_run.h"
 
 struct AccelReader;
@@ -15,6 +16,16 @@ struct Item;
 struct LayerRec;
 struct ListHead;
 struct NetRec;
+
+// A text style of the library.
+constexpr int kTangoStyleNameBytes = 32;
+struct TangoTextStyle {
+    char name[kTangoStyleNameBytes];  // at most 31 characters
+    std::int32_t stroke_aperture;     // a Round aperture of the stroke width
+    std::int32_t height;              // database units
+    FontRec* font;
+    TangoTextStyle* next;
+};
 
 struct TangoImport {
     AccelReader* reader;
@@ -27,6 +38,8 @@ struct TangoImport {
     std::int32_t pattern_counter;  // of the generated names "Tango%ld"
     std::int32_t part_counter;
     std::int32_t pour_flag;        // a copper pour had no fill
+    TangoTextStyle* text_styles;   // newest first
+    TextStyle text_template;       // every text starts from it: the current style, lower left
     char title[80];                // of the meter: by the header word
     // progress
     long size;                     // of the file, in characters
@@ -37,8 +50,9 @@ struct TangoImport {
 extern TangoImport g_tango;
 
 // Empties the context's lists and the CAD helpers' name maps and field list
-// for a new run (the reader stays); the counters and flags start at 0.
-void tango_context_reset();
+// for a new run (the reader stays); the counters and flags start at 0 and
+// the text template is the state's current text style, justified lower left.
+void tango_context_reset(AppState* app);
 // Releases the reader and every list of the context.
 void tango_free_context();
 
@@ -74,3 +88,21 @@ int tango_read_vertices(AccelReader* reader, ListHead** vertices, NetRec** net);
 int tango_read_poly(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed, Item** made);
 int tango_read_line(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
 int tango_read_arc(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+
+// ---- text styles, texts and fields ----
+// One "TEXTSTYLEDEF", read to its end; 0, 1 after a message, 2 out of memory.
+int tango_read_text_style(AccelReader* reader);
+// the style of exactly that name; null when none
+TangoTextStyle* tango_find_text_style(const char* name);
+void tango_text_styles_free();
+// the justification code of a keyword; -1 for a keyword that is none
+int tango_justify_code(int keyword);
+// A text item at (x, y) in the given list from the style copy: the text
+// style's font, height and stroke aperture; "\r\n" breaks lines.
+int tango_make_text(AppState* app, std::int32_t x, std::int32_t y, const char* text, TangoTextStyle* text_style,
+                    TextStyle* style, ListHead* list, LayerRec* layer, int justify, int mirrored, double rotation,
+                    int line, int indexed);
+int tango_read_text(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+// the text a field shows (one buffer, overwritten by the next call)
+const char* tango_field_value(const char* name);
+int tango_read_field(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);

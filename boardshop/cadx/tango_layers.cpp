@@ -96,17 +96,23 @@ void tango_free_lists()
     cad_alias_table_free(cad_pin_names());
     cad_fields_free();
     cad_layer_map_free(&g_tango.layer_map);
+    tango_text_styles_free();
 }
 
 }  // namespace
 
-void tango_context_reset()
+void tango_context_reset(AppState* app)
 {
     tango_free_lists();
     AccelReader* reader = g_tango.reader;
     g_tango = TangoImport{};
     g_tango.reader = reader;
     g_tango.plane_clearance = 127000;
+    if (app && app->settings)
+        g_tango.text_template = app->settings->text_style;
+    g_tango.text_template.prev = g_tango.text_template.next = nullptr;
+    g_tango.text_template.ref_count = 0;
+    g_tango.text_template.just = 17;
 }
 
 void tango_free_context()

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
-        tango_context_reset();
+        tango_context_reset(state);
     }
     void TearDown() override
     {

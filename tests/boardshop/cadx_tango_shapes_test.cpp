@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         design_test::StartedDesign::SetUp();
-        tango_context_reset();
+        tango_context_reset(state);
         layer = lyr_find(state->current_list, 0);
         items = dsn_item_list(state);
     }
