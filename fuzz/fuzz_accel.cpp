@@ -1,9 +1,9 @@
 // ACCEL ASCII files: the header word, then every object walked with the
 // reader's primitives as the import walks them (points, numbers with units,
 // widths as apertures, angles, booleans, texts, nested objects); file
-// headers, layer definitions, lines, arcs, polygons, text styles, texts and
-// fields go through the import's own readers into a design that is reset
-// after every input.
+// headers, layer definitions, lines, arcs, polygons, text styles, texts,
+// fields, attributes and plane areas go through the import's own readers
+// into a design that is reset after every input.
 #include <cstdint>
 #include <cstdio>
 
@@ -14,6 +14,9 @@
 #include "model/model.h"
 
 namespace {
+
+// the texts attributes replace, as a footprint's
+ListHead g_fuzz_accel_refdes{}, g_fuzz_accel_types{};
 
 // The contents of the object just opened, to its closing parenthesis;
 // non-zero at the end of the file or after an error.
@@ -44,6 +47,10 @@ int fuzz_accel_walk(AccelReader* r, int depth)
         case kAoTextstyledef: contents = tango_read_text_style(r); break;
         case kAoText: contents = tango_read_text(r, dsn_item_list(app), layer, 1); break;
         case kAoField: contents = tango_read_field(r, dsn_item_list(app), layer, 1); break;
+        case kAoAttr:
+            contents = tango_read_attr(r, "U1", "TYPE", &g_fuzz_accel_refdes, &g_fuzz_accel_types, 90.0, 1, layer);
+            break;
+        case kAoPlaneobj: contents = tango_read_plane_obj(r, dsn_item_list(app), layer, 1); break;
         default: break;
         }
         if (contents != -1) {
@@ -104,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             while (fuzz_accel_walk(reader, 0) == kAccelOk) {
             }
     }
+    itm_list_delete_all(state, &g_fuzz_accel_refdes, 0);
+    itm_list_delete_all(state, &g_fuzz_accel_types, 0);
     tango_free_context();
     std::fclose(f);
     app_job_reset(state);

@@ -106,3 +106,13 @@ int tango_read_text(AccelReader* reader, ListHead* list, LayerRec* layer, int in
 // the text a field shows (one buffer, overwritten by the next call)
 const char* tango_field_value(const char* name);
 int tango_read_field(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+
+// ---- attributes and plane areas ----
+// An "ATTR": with "ISVISIBLE" true, the text of the attribute named "RefDes"
+// (list 1, label 1) or "Type" (list 2, label 2) replaces that list's items,
+// placed in the frame of a component of that rotation and mirror mode.
+int tango_read_attr(AccelReader* reader, const char* label1, const char* label2, ListHead* list1, ListHead* list2,
+                    double rotation, int mirror_mode, LayerRec* layer);
+// A "PLANEOBJ" of a negative plane layer: a plane-area polygon of its net and
+// a line along its border.
+int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
