@@ -2,8 +2,8 @@
 // reader's primitives as the import walks them (points, numbers with units,
 // widths as apertures, angles, booleans, texts, nested objects); file
 // headers, layer definitions, lines, arcs, polygons, text styles, texts,
-// fields, attributes and plane areas go through the import's own readers
-// into a design that is reset after every input.
+// fields, attributes, plane areas and dimensions go through the import's own
+// readers into a design that is reset after every input.
 #include <cstdint>
 #include <cstdio>
 
@@ -51,6 +51,7 @@ int fuzz_accel_walk(AccelReader* r, int depth)
             contents = tango_read_attr(r, "U1", "TYPE", &g_fuzz_accel_refdes, &g_fuzz_accel_types, 90.0, 1, layer);
             break;
         case kAoPlaneobj: contents = tango_read_plane_obj(r, dsn_item_list(app), layer, 1); break;
+        case kAoDimension: contents = tango_read_dimension(r, dsn_item_list(app), layer, 1); break;
         default: break;
         }
         if (contents != -1) {

@@ -1,6 +1,7 @@
-// Attributes and plane areas of a Tango PRO / ACCEL EDA import: the
-// reference-designator and type texts of footprints and placed components,
-// and the areas of negative plane layers with their border lines.
+// Attributes, plane areas and dimensions of a Tango PRO / ACCEL EDA import:
+// the reference-designator and type texts of footprints and placed
+// components, the areas of negative plane layers with their border lines,
+// and the drawn objects of dimensions.
 #include <cmath>
 #include <cstring>
 
@@ -197,4 +198,74 @@ int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, i
         return kAccelNoMemory;
     }
     return kAccelOk;
+}
+
+namespace {
+
+// One "DIMGRAPHIC": its drawn object, read to the end of the graphic.
+int tango_read_dim_graphic(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed)
+{
+    int object = kAccelObjUnknown;
+    const int next = accel_next_object(reader, &object);
+    if (next == kAccelUnexpected)
+        return kAccelOk;
+    if (next != kAccelOk)
+        return kAccelError;
+    int status = kAccelOk;
+    switch (object) {
+    case kAoArc: status = tango_read_arc(reader, list, layer, indexed); break;
+    case kAoField: status = tango_read_field(reader, list, layer, indexed); break;
+    case kAoLine: status = tango_read_line(reader, list, layer, indexed); break;
+    case kAoPcbpoly:
+    case kAoPoly: status = tango_read_poly(reader, list, layer, indexed, nullptr); break;
+    case kAoText: status = tango_read_text(reader, list, layer, indexed); break;
+    default:
+        accel_message(kAccelImportModule, 222, kSeverityError, reader->line);
+        return kAccelError;
+    }
+    if (status != kAccelOk)
+        return status;
+    return accel_skip_object(reader);
+}
+
+// One of the three graphics groups of a dimension: its "DIMGRAPHICS".
+int tango_read_dim_group(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed)
+{
+    int object = kAccelObjUnknown;
+    if (accel_next_object(reader, &object) != kAccelOk) {
+        accel_message(kAccelImportModule, 223, kSeverityError, reader->line);
+        return kAccelError;
+    }
+    if (object != kAoDimgraphics)
+        return tango_attr_skip(reader);
+    for (;;) {
+        const int next = accel_next_object(reader, &object);
+        if (next == kAccelUnexpected)
+            return accel_skip_object(reader);  // the rest of the group
+        if (next != kAccelOk)
+            return kAccelError;
+        const int status = object == kAoDimgraphic ? tango_read_dim_graphic(reader, list, layer, indexed)
+                                                   : accel_skip_object(reader);
+        if (status != kAccelOk)
+            return status;
+    }
+}
+
+}  // namespace
+
+int tango_read_dimension(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed)
+{
+    for (;;) {
+        int object = kAccelObjUnknown;
+        const int next = accel_next_object(reader, &object);
+        if (next == kAccelUnexpected)
+            return kAccelOk;
+        if (next != kAccelOk)
+            return kAccelError;
+        const bool graphics =
+            object == kAoDimdimlinegraphics || object == kAoDimextlinegraphics || object == kAoDimtextgraphics;
+        const int status = graphics ? tango_read_dim_group(reader, list, layer, indexed) : accel_skip_object(reader);
+        if (status != kAccelOk)
+            return status;
+    }
 }

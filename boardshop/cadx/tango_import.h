@@ -116,3 +116,6 @@ int tango_read_attr(AccelReader* reader, const char* label1, const char* label2,
 // A "PLANEOBJ" of a negative plane layer: a plane-area polygon of its net and
 // a line along its border.
 int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);
+// A "DIMENSION": the drawn objects of its dimension-line, extension-line and
+// text graphics.
+int tango_read_dimension(AccelReader* reader, ListHead* list, LayerRec* layer, int indexed);

@@ -174,4 +174,37 @@ TEST_F(TangoAttrs, PlaneAreasBelongToNegativePlanes)
     EXPECT_EQ(tango_read_plane_obj(reader, items, plane, 1), kAccelError);
 }
 
+TEST_F(TangoAttrs, DimensionsGiveTheirDrawnObjects)
+{
+    ListHead* items = dsn_item_list(state);
+    const int before = items->count;
+    AccelReader* reader = inside(
+        "(dimension (dimensionStyle 1)\n"
+        " (dimDimLineGraphics (dimGraphics (dimGraphic (line (pt 0 0) (pt 100 0) (width 1)) (x 1))"
+        "  (other 2) (dimGraphic (arc (pt 0 0) (radius 5) (startAngle 0) (sweepAngle 90) (width 1)))))\n"
+        " (dimExtLineGraphics (notGraphics (line (pt 0 0) (pt 1 1))) (y))\n"
+        " (dimTextGraphics (dimGraphics (dimGraphic (text (pt 0 0) \"10\" (textStyleRef \"(Default)\")))))\n"
+        ") (NEXT)");
+    ASSERT_EQ(tango_read_dimension(reader, items, layer, 1), kAccelOk);
+    EXPECT_EQ(items->count - before, 3);  // line, arc, text; the other group passed over
+    int object = 0;
+    ASSERT_EQ(accel_next_object(reader, &object), kAccelOk);
+    EXPECT_STREQ(reader->text, "NEXT");
+
+    const struct {
+        const char* name;
+        std::string text;
+        const char* box;
+    } errors[] = {
+        {"empty group", "(dimension (dimTextGraphics))", "A dimension part without DIMGRAPHICS (line 1)"},
+        {"other drawn object", "(dimension (dimTextGraphics (dimGraphics (dimGraphic\n(via (pt 0 0))))))",
+         "Unknown object in a dimension graphic (line 2)"},
+    };
+    for (const auto& c : errors) {
+        reader = inside(c.text);
+        plat::expect_box(c.box, plat::IDOK);
+        EXPECT_EQ(tango_read_dimension(reader, items, layer, 1), kAccelError) << c.name;
+    }
+}
+
 }  // namespace
