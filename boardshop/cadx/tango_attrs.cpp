@@ -171,14 +171,8 @@ int tango_read_plane_obj(AccelReader* reader, ListHead* list, LayerRec* layer, i
     const int next = accel_next_object(reader, &object);
     int status = kAccelOk;
     if (next == kAccelOk) {
-        if (object == kAoNetnameref) {
-            char name[kAccelTextBytes + 1];
-            if (accel_read_string(reader, name, sizeof name) == kAccelOk) {
-                name[53] = '\0';  // the net-name normaliser reads at most 53 characters
-                cad_short_net_name(name);
-                net = tango_find_or_add_net(reader->app, name);
-            }
-        }
+        if (object == kAoNetnameref)
+            tango_read_net_name(reader, &net);
         status = accel_close_object(reader) == kAccelOk ? accel_skip_object(reader) : kAccelError;
     } else if (next != kAccelUnexpected) {
         status = kAccelError;

@@ -65,6 +65,9 @@ int tango_read_header(AccelReader* reader, std::int32_t* plane_clearance);
 int tango_read_layer_def(AccelReader* reader);
 // The net of that name, made when missing; message 24 when neither works.
 NetRec* tango_find_or_add_net(AppState* app, const char* name);
+// A quoted net name made to fit the net's name field, found or made; 1 when
+// there is no name or no net.
+int tango_read_net_name(AccelReader* reader, NetRec** net);
 
 // The meter over the stream: its size learnt, rewound, opened at 0 %.
 void tango_progress_start(std::FILE* stream, const char* title, std::int32_t* closed);

@@ -68,14 +68,8 @@ int tango_plane_net(AccelReader* reader, NetRec** net)
         return kAccelOk;  // the definition ended
     if (status != kAccelOk)
         return kAccelError;
-    if (object == kAoNetnameref) {
-        char name[kAccelTextBytes + 1];
-        if (accel_read_string(reader, name, sizeof name) == kAccelOk) {
-            name[53] = '\0';  // the net-name normaliser reads at most 53 characters
-            cad_short_net_name(name);
-            *net = tango_find_or_add_net(reader->app, name);
-        }
-    }
+    if (object == kAoNetnameref)
+        tango_read_net_name(reader, net);
     if (accel_close_object(reader) != kAccelOk)
         return kAccelError;
     return accel_skip_object(reader);

@@ -25,16 +25,14 @@ int tango_line_message(AccelReader* reader, int number, int severity)
     return kAccelError;
 }
 
-// A net named in an object: made to fit the net name and found or made.
-int tango_read_net(AccelReader* reader, NetRec** net)
+// A "PT" appended to the vertex list; 2 after message 150 when it cannot be.
+int tango_read_vertex(AccelReader* reader, ListHead* vertices)
 {
-    char name[kAccelTextBytes + 1];
-    if (accel_read_string(reader, name, sizeof name) != kAccelOk)
-        return kAccelError;
-    name[53] = '\0';  // the net-name normaliser reads at most 53 characters
-    cad_short_net_name(name);
-    *net = tango_find_or_add_net(reader->app, name);
-    return *net ? kAccelOk : kAccelError;
+    std::int32_t x = 0, y = 0;
+    const int status = accel_read_point(reader, &x, &y);
+    if (status == kAccelOk && !vtx_append(vertices, x, y, 0))
+        return (tango_line_message(reader, 150, kSeverityError), kAccelNoMemory);
+    return status;
 }
 
 // The list an item goes into: its net's own list, or the one given.
@@ -48,6 +46,17 @@ int tango_default_width(AccelReader* reader, int message)
 }
 
 }  // namespace
+
+int tango_read_net_name(AccelReader* reader, NetRec** net)
+{
+    char name[kAccelTextBytes + 1];
+    if (accel_read_string(reader, name, sizeof name) != kAccelOk)
+        return kAccelError;
+    name[53] = '\0';  // the net-name normaliser reads at most 53 characters
+    cad_short_net_name(name);
+    *net = tango_find_or_add_net(reader->app, name);
+    return *net ? kAccelOk : kAccelError;
+}
 
 double tango_angle_range(double degrees)
 {
@@ -105,12 +114,9 @@ int tango_read_vertices(AccelReader* reader, ListHead** out, NetRec** net)
         if (object == kAoIsflipped) {
             status = accel_read_bool(reader, &flipped);
         } else if (object == kAoNetnameref || object == kAoTienetvalue) {
-            status = tango_read_net(reader, net);
+            status = tango_read_net_name(reader, net);
         } else if (object == kAoPt) {
-            std::int32_t x = 0, y = 0;
-            status = accel_read_point(reader, &x, &y);
-            if (status == kAccelOk && !vtx_append(vertices, x, y, 0))
-                status = (tango_line_message(reader, 150, kSeverityError), kAccelNoMemory);
+            status = tango_read_vertex(reader, vertices);
         } else if (object != kAoFillets && object != kAoIscoppertie) {
             status = tango_line_message(reader, 131, kSeverityError);
         }
@@ -174,14 +180,8 @@ int tango_read_line(AccelReader* reader, ListHead* list, LayerRec* layer, int in
         switch (object) {
         case kAoDimensionref: break;
         case kAoIsflipped: status = accel_read_bool(reader, &flipped); break;
-        case kAoNetnameref: status = tango_read_net(reader, &net); break;
-        case kAoPt: {
-            std::int32_t x = 0, y = 0;
-            status = accel_read_point(reader, &x, &y);
-            if (status == kAccelOk && !vtx_append(vertices, x, y, 0))
-                status = (tango_line_message(reader, 150, kSeverityError), kAccelNoMemory);
-            break;
-        }
+        case kAoNetnameref: status = tango_read_net_name(reader, &net); break;
+        case kAoPt: status = tango_read_vertex(reader, vertices); break;
         case kAoWidth:
             status = accel_read_width_aperture(reader, &attr.dcode);
             width_given = status == kAccelOk;
@@ -227,7 +227,7 @@ int tango_read_arc(AccelReader* reader, ListHead* list, LayerRec* layer, int ind
         switch (object) {
         case kAoDimensionref: break;
         case kAoIsflipped: status = accel_read_bool(reader, &flipped); break;
-        case kAoNetnameref: status = tango_read_net(reader, &net); break;
+        case kAoNetnameref: status = tango_read_net_name(reader, &net); break;
         case kAoPt:
             status = accel_read_point(reader, &cx, &cy);
             given |= status == kAccelOk ? 1 : 0;

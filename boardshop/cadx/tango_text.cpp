@@ -84,6 +84,21 @@ int tango_field_clock_kind(const char* name)
     return 0;
 }
 
+// "JUSTIFY" of a text or field: an unknown keyword is reported and the
+// justification stays as it was.
+int tango_read_justify(AccelReader* reader, int* justify)
+{
+    int keyword = kAccelKeyUnknown;
+    const int status = accel_read_keyword(reader, &keyword);
+    if (status != kAccelOk)
+        return status;
+    if (tango_justify_code(keyword) == -1)
+        accel_message(kAccelImportModule, 167, kSeverityError, reader->line);
+    else
+        *justify = keyword;
+    return kAccelOk;
+}
+
 TangoTextStyle* tango_field_style()
 {
     if (TangoTextStyle* style = tango_find_text_style("(Default)"))
@@ -259,15 +274,7 @@ int tango_read_text(AccelReader* reader, ListHead* list, LayerRec* layer, int in
         switch (object) {
         case kAoExtent: break;
         case kAoIsflipped: status = accel_read_bool(reader, &mirrored); break;
-        case kAoJustify: {
-            int keyword = kAccelKeyUnknown;
-            status = accel_read_keyword(reader, &keyword);
-            if (status == kAccelOk && tango_justify_code(keyword) == -1)
-                accel_message(kAccelImportModule, 167, kSeverityError, reader->line);
-            else if (status == kAccelOk)
-                justify = keyword;
-            break;
-        }
+        case kAoJustify: status = tango_read_justify(reader, &justify); break;
         case kAoRotation: status = accel_read_angle(reader, &rotation); break;
         default: return tango_text_error(reader, 166);
         }
@@ -336,15 +343,7 @@ int tango_read_field(AccelReader* reader, ListHead* list, LayerRec* layer, int i
         int status = kAccelOk;
         switch (object) {
         case kAoIsflipped: status = accel_read_bool(reader, &mirrored); break;
-        case kAoJustify: {
-            int keyword = kAccelKeyUnknown;
-            status = accel_read_keyword(reader, &keyword);
-            if (status == kAccelOk && tango_justify_code(keyword) == -1)
-                accel_message(kAccelImportModule, 167, kSeverityError, reader->line);
-            else if (status == kAccelOk)
-                justify = keyword;
-            break;
-        }
+        case kAoJustify: status = tango_read_justify(reader, &justify); break;
         case kAoRotation: status = accel_read_angle(reader, &rotation); break;
         case kAoTextstyleref:
             if (tango_read_style_ref(reader, &text_style) != kAccelOk)

@@ -10,18 +10,17 @@
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
-#include "design_fixture.h"
+#include "cadx_tango_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
 
 namespace {
 
-class TangoAttrs : public design_test::StartedDesign {
+class TangoAttrs : public tango_test::ReaderTest {
 protected:
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        tango_context_reset(state);
+        tango_test::ReaderTest::SetUp();
         layer = lyr_find(state->current_list, 6);
         AccelReader* reader = inside(
             "(textStyleDef \"(Default)\" (font (fontType Stroke) (fontFamily SanSerif) (fontFace \"Q\")"
@@ -32,29 +31,7 @@ protected:
     {
         itm_list_delete_all(state, &refdes, 0);
         itm_list_delete_all(state, &types, 0);
-        done();
-        tango_free_context();
-        design_test::StartedDesign::TearDown();
-    }
-    AccelReader* inside(const std::string& text)
-    {
-        done();
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        g_tango.reader = accel_reader_new(state, file);
-        int object = 0;
-        EXPECT_EQ(accel_next_object(g_tango.reader, &object), kAccelOk);
-        return g_tango.reader;
-    }
-    void done()
-    {
-        if (!file)
-            return;
-        accel_reader_free(g_tango.reader);
-        g_tango.reader = nullptr;
-        std::fclose(file);
-        file = nullptr;
+        tango_test::ReaderTest::TearDown();
     }
     int read(const std::string& text, double rotation = 0, int mirror = 0)
     {
@@ -68,7 +45,6 @@ protected:
         return status;
     }
     Item* first(ListHead& list) { return static_cast<Item*>(list.first); }
-    std::FILE* file = nullptr;
     LayerRec* layer = nullptr;
     ListHead refdes{}, types{};
 };

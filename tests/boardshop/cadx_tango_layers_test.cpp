@@ -9,43 +9,13 @@
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
-#include "design_fixture.h"
+#include "cadx_tango_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
 
 namespace {
 
-class TangoLayers : public design_test::StartedDesign {
-protected:
-    void SetUp() override
-    {
-        design_test::StartedDesign::SetUp();
-        tango_context_reset(state);
-    }
-    void TearDown() override
-    {
-        tango_free_context();
-        design_test::StartedDesign::TearDown();
-    }
-    // a reader over the text, standing inside its first object
-    AccelReader* inside(const std::string& text)
-    {
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        g_tango.reader = accel_reader_new(state, file);
-        int object = 0;
-        EXPECT_EQ(accel_next_object(g_tango.reader, &object), kAccelOk);
-        return g_tango.reader;
-    }
-    void done()
-    {
-        accel_reader_free(g_tango.reader);
-        g_tango.reader = nullptr;
-        std::fclose(file);
-    }
-    std::FILE* file = nullptr;
-};
+using TangoLayers = tango_test::ReaderTest;
 
 TEST_F(TangoLayers, HeaderSetsUnitsAndPlaneClearance)
 {

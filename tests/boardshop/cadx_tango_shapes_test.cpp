@@ -13,7 +13,7 @@
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
-#include "design_fixture.h"
+#include "cadx_tango_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "poly/poly.h"
@@ -30,48 +30,19 @@ TangoPoints tango_points_of(ListHead* list)
     return out;
 }
 
-class TangoShapes : public design_test::StartedDesign {
+class TangoShapes : public tango_test::ReaderTest {
 protected:
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        tango_context_reset(state);
+        tango_test::ReaderTest::SetUp();
         layer = lyr_find(state->current_list, 0);
         items = dsn_item_list(state);
-    }
-    void TearDown() override
-    {
-        done();
-        tango_free_context();
-        design_test::StartedDesign::TearDown();
-    }
-    // a reader standing inside the text's first object
-    AccelReader* inside(const std::string& text)
-    {
-        done();
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        g_tango.reader = accel_reader_new(state, file);
-        int object = 0;
-        EXPECT_EQ(accel_next_object(g_tango.reader, &object), kAccelOk);
-        return g_tango.reader;
-    }
-    void done()
-    {
-        if (!file)
-            return;
-        accel_reader_free(g_tango.reader);
-        g_tango.reader = nullptr;
-        std::fclose(file);
-        file = nullptr;
     }
     Item* last_item(ListHead* list) { return static_cast<Item*>(list->last); }
     int round_aperture(std::int32_t size)
     {
         return apt_table_find_or_add_shape(state->apertures, 1, size, size, 0.0, nullptr, nullptr);
     }
-    std::FILE* file = nullptr;
     LayerRec* layer = nullptr;
     ListHead* items = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
-#include "design_fixture.h"
+#include "cadx_tango_test_util.h"
 #include "display/text/font.h"
 #include "model/cad_run.h"
 #include "model/model.h"
@@ -22,40 +22,13 @@ const char* const kTangoDefaultStyle =
     "(textStyleDef \"(Default)\" (font (fontType Stroke) (fontFamily SanSerif) (fontFace \"QUALITY\")"
     " (fontHeight 80) (strokeWidth 8) (extra 1)) (more 2))";
 
-class TangoText : public design_test::StartedDesign {
+class TangoText : public tango_test::ReaderTest {
 protected:
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        tango_context_reset(state);
+        tango_test::ReaderTest::SetUp();
         layer = lyr_find(state->current_list, 6);
         items = dsn_item_list(state);
-    }
-    void TearDown() override
-    {
-        done();
-        tango_free_context();
-        design_test::StartedDesign::TearDown();
-    }
-    AccelReader* inside(const std::string& text)
-    {
-        done();
-        file = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::rewind(file);
-        g_tango.reader = accel_reader_new(state, file);
-        int object = 0;
-        EXPECT_EQ(accel_next_object(g_tango.reader, &object), kAccelOk);
-        return g_tango.reader;
-    }
-    void done()
-    {
-        if (!file)
-            return;
-        accel_reader_free(g_tango.reader);
-        g_tango.reader = nullptr;
-        std::fclose(file);
-        file = nullptr;
     }
     TangoTextStyle* default_style()
     {
@@ -67,7 +40,6 @@ protected:
         return tango_find_text_style("(Default)");
     }
     Item* last_text() { return static_cast<Item*>(items->last); }
-    std::FILE* file = nullptr;
     LayerRec* layer = nullptr;
     ListHead* items = nullptr;
 };
