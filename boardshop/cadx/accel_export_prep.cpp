@@ -1,6 +1,8 @@
 // The ACCEL ASCII export's preparation: the checks made before writing, the
 // coordinate origin, the numbering of the design's layers, and the file
 // header, design header and layer definitions written from them.
+#include <cstring>
+
 #include "cadx/accel_export.h"
 #include "cadx/accel_internal.h"
 #include "checks/checks.h"
@@ -27,9 +29,21 @@ int accelx_keyword_of(LayerRec* layer)
     return kAkNonsignal;
 }
 
+// A name of more than ten characters is cut to nine; when an entry already
+// has the cut name, the layer's default name is used instead.
 int accelx_add(const char* name, int number, LayerRec* layer, int keyword)
 {
-    return cad_export_layer_add(&g_accelx.layers, name, number, layer, keyword) ? 0 : 2;
+    char cut[24];
+    str_copy_n(cut, name, sizeof cut);
+    if (str_length(name) > kAccelxLongestName) {
+        cut[kAccelxLongestName - 1] = '\0';
+        for (CadLayerName* o = g_accelx.layers; o; o = o->next)
+            if (std::strcmp(o->name, cut) == 0) {
+                str_format(cut, sizeof cut, "Layer_%d", lyr_number(layer) + 1);
+                break;
+            }
+    }
+    return cad_export_layer_add(&g_accelx.layers, cut, number, layer, keyword) ? 0 : 2;
 }
 
 // The members of a blind/buried set, each layer once, numbered on.
@@ -115,7 +129,7 @@ int accel_layer_number(LayerRec* layer)
 int accel_prepare(AppState* app)
 {
     g_accelx.skipped_fill = 0;
-    cad_export_begin(app, &g_accelx.context, 2, kAccelxLongestName);
+    cad_export_begin(app, &g_accelx.context, 2, kAccelxLongestName + 1);  // characters and the terminator
     cad_export_layer_free(&g_accelx.layers);
     if (!lyr_first_top(app->current_list) || !lyr_first_bottom(app->current_list)) {
         accel_message(kAccelExportModule, 7, kSeverityError);

@@ -106,7 +106,7 @@ TEST_F(AccelExportPrep, LayersAreNumberedAndNamed)
     LayerRec* inner4 = layer(2, 1, "Inner Layer 4");
     LayerRec* inner45 = layer(3, 1, "Inner Layer 45");
     LayerRec* silk = layer(4, 7, "Silk");
-    LayerRec* notes = layer(5, 4, "Notes");
+    LayerRec* notes = layer(5, 4, "Notes 1234");
     LayerRec* gnd = layer(6, 2, "GND plane");
     LayerSet* span = lyr_set_get(dsn_layer_sets(state), 1);
     ASSERT_NE(span, nullptr);
@@ -124,7 +124,7 @@ TEST_F(AccelExportPrep, LayersAreNumberedAndNamed)
     } expected[] = {
         {top, 1, "Top", kAkSignal},          {inner45, 12, "Inner Lay", kAkSignal},
         {inner4, 13, "Layer_3", kAkSignal},  {bottom, 2, "Bottom", kAkSignal},
-        {silk, 6, "Top Silk", kAkNonsignal}, {notes, 14, "Notes", kAkNonsignal},
+        {silk, 6, "Top Silk", kAkNonsignal}, {notes, 14, "Notes 1234", kAkNonsignal},
         {gnd, 15, "GND plane", kAkPlane},
     };
     for (const auto& e : expected) {
