@@ -10,23 +10,12 @@
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
+#include "cadx_accel_test_util.h"
 #include "design_fixture.h"
 #include "model/model.h"
 #include "model/records.h"
 
 namespace {
-
-std::string accelx_text_of(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[256];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    return out;
-}
 
 TEST(AccelExportNumbers, OriginAndWorkspace)
 {
@@ -150,7 +139,7 @@ TEST_F(AccelExportPrep, LayersAreNumberedAndNamed)
     ASSERT_NE(tango_add_polygon(state, dsn_item_list(state), 1, net, outline, gnd, 2, 1), nullptr);
     std::FILE* f = std::tmpfile();
     ASSERT_EQ(accel_write_layer_defs(f, 2), 0);
-    const std::string text = accelx_text_of(f);
+    const std::string text = accel_test::text_of(f);
     std::fclose(f);
     EXPECT_EQ(text.rfind("  (LAYERDEF \"Top\"\n    (LAYERNUM 1)\n    (LAYERTYPE SIGNAL)\n  )\n", 0), 0u) << text;
     EXPECT_NE(text.find("  (LAYERDEF \"GND plane\"\n    (LAYERNUM 15)\n    (LAYERTYPE PLANE)\n"
@@ -166,14 +155,14 @@ TEST_F(AccelExportPrep, HeadersOfTheFileAndTheDesign)
 {
     std::FILE* f = std::tmpfile();
     ASSERT_EQ(accel_write_header(f, "C:\\out\\board.pcb", 1), 0);
-    EXPECT_EQ(accelx_text_of(f),
+    EXPECT_EQ(accel_test::text_of(f),
               "ACCEL_ASCII \"C:\\\\out\\\\board.pcb\"\n\n(ASCIIHEADER\n  (ASCIIVERSION 1 1)\n  (FILEUNITS MIL)\n)\n\n");
     std::fclose(f);
     state->settings->unit_system = 1;
     f = std::tmpfile();
     ASSERT_EQ(accel_write_header(f, "b.pcb", 0), 0);
-    EXPECT_EQ(accelx_text_of(f).substr(0, 25), "TANGOPRO_ASCII \"b.pcb\"\n\n(");
-    EXPECT_NE(accelx_text_of(f).find("(FILEUNITS MM)"), std::string::npos);
+    EXPECT_EQ(accel_test::text_of(f).substr(0, 25), "TANGOPRO_ASCII \"b.pcb\"\n\n(");
+    EXPECT_NE(accel_test::text_of(f).find("(FILEUNITS MM)"), std::string::npos);
     std::fclose(f);
     state->settings->unit_system = 0;
 
@@ -185,7 +174,7 @@ TEST_F(AccelExportPrep, HeadersOfTheFileAndTheDesign)
     some_data(lyr_find(state->current_list, 0));
     f = std::tmpfile();
     ASSERT_EQ(accel_write_design_header(f, 2), 0);
-    EXPECT_EQ(accelx_text_of(f),
+    EXPECT_EQ(accel_test::text_of(f),
               "  (PCBDESIGNHEADER\n"
               "    (WORKSPACESIZE 5000 5000)\n"
               "    (GRIDDFNS\n"

@@ -12,6 +12,7 @@
 #include "cadx/accel_internal.h"
 #include "cadx/cadx.h"
 #include "design/footprint.h"
+#include "cadx_accel_test_util.h"
 #include "design_fixture.h"
 #include "frame/frame.h"
 #include "model/cad_outline.h"
@@ -19,18 +20,6 @@
 #include "model/records.h"
 
 namespace {
-
-std::string accelw_text_of(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[256];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    return out;
-}
 
 ListHead* accelw_vertices(const std::vector<std::pair<int, int>>& points)
 {
@@ -62,7 +51,7 @@ protected:
     {
         std::FILE* f = std::tmpfile();
         const int status = write(f);
-        std::string text = accelw_text_of(f);
+        std::string text = accel_test::text_of(f);
         std::fclose(f);
         return {status, text};
     }
