@@ -41,3 +41,7 @@ int accel_write_header(std::FILE* out, const char* path, int accel);
 int accel_write_design_header(std::FILE* out, int indent);
 // A "LAYERDEF" per entry of the layer map, a plane with its net.
 int accel_write_layer_defs(std::FILE* out, int indent);
+// "NETLIST": an instance per component with an export record (its upper-case
+// reference designator and device name), then every net with the nodes of
+// those components, a plane's net marked.
+int accel_write_netlist(std::FILE* out, int indent);

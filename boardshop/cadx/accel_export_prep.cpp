@@ -1,11 +1,12 @@
 // The ACCEL ASCII export's preparation: the checks made before writing, the
 // coordinate origin, the numbering of the design's layers, and the file
-// header, design header and layer definitions written from them.
+// header, design header, layer definitions and netlist written from them.
 #include <cstring>
 
 #include "cadx/accel_export.h"
 #include "cadx/accel_internal.h"
 #include "checks/checks.h"
+#include "checks/net_records.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -222,4 +223,59 @@ int accel_write_layer_defs(std::FILE* out, int indent)
             return 1;
     }
     return 0;
+}
+
+namespace {
+
+// The net owns the plane area of a negative plane layer.
+bool accelx_net_is_plane(AppState* app, NetRec* net)
+{
+    for (auto* layer = static_cast<LayerRec*>(app->current_list ? app->current_list->first : nullptr); layer;
+         layer = layer->next) {
+        NetRec* owner = nullptr;
+        if (layer->type == kAccelxNegPlane && (cad_plane_net_code(layer, &owner), owner == net))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int accel_write_netlist(std::FILE* out, int indent)
+{
+    AppState* app = accel_writer_app();
+    const int i = indent;
+    if (accel_write_open_named(out, kAoNetlist, "Netlist_1", i))
+        return 1;
+    for (Component* c = cmp_first(app); c; c = cmp_next(c)) {
+        CadExportShape* shape = nullptr;
+        CadComponentRecord* record = cad_export_component_record(c, &shape);
+        if (!record)
+            continue;
+        const char* device = record->device_name && record->device_name[0] ? record->device_name : shape->name;
+        if (accel_write_open_named(out, kAoCompinst, record->refdes, i + 2) ||
+            accel_write_string_line(out, kAoCompref, device, i + 4) || accel_write_close_at(out, i + 2))
+            return 1;
+    }
+    const bool planes = lyr_find_type(app->current_list, kAccelxNegPlane) != nullptr;
+    for (NetRec* net = net_first(app); net; net = net_next(net)) {
+        if (accel_write_open(out, kAoNet, i + 2) || accel_write_quoted(out, net_get_name(net)))
+            return 1;
+        if (planes && accelx_net_is_plane(app, net) && accel_write_keyword_prop(out, kAoIsplane, kAkTrue))
+            return 1;
+        if (accel_write_newline(out))
+            return 1;
+        ListHead* refs = net_pin_refs(net);
+        for (auto* ref = static_cast<PinRefNode*>(refs ? refs->first : nullptr); ref; ref = ref->next) {
+            CadComponentRecord* record = cad_export_component_record(ref->component, nullptr);
+            if (!record || !ref->pin)
+                continue;
+            if (accel_write_open(out, kAoNode, i + 4) || accel_write_quoted(out, record->refdes) ||
+                accel_write_quoted(out, ref->pin->name) || accel_write_close(out))
+                return 1;
+        }
+        if (accel_write_close_at(out, i + 2))
+            return 1;
+    }
+    return accel_write_close_at(out, i);
 }

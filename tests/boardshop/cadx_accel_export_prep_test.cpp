@@ -1,15 +1,18 @@
 // ACCEL ASCII export preparation: the origin and workspace numbers, the
 // refusals before writing, the numbering and naming of layers, and the file
-// header, design header and layer definitions written from them.
+// header, design header, layer definitions and netlist written from them.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "aperture/aperture.h"
 #include "cadx/accel_export.h"
 #include "cadx/accel_internal.h"
 #include "cadx/tango_import.h"
 #include "checks/checks.h"
+#include "design/footprint.h"
 #include "cadx_accel_test_util.h"
 #include "design_fixture.h"
 #include "model/model.h"
@@ -197,6 +200,67 @@ TEST_F(AccelExportPrep, HeadersOfTheFileAndTheDesign)
               "    (PLANESWELL 10)\n"
               "  )\n");
     std::fclose(f);
+}
+
+TEST_F(AccelExportPrep, NetlistNamesInstancesNodesAndPlanes)
+{
+    undo_set_recording(0);
+    pst_reset_all(state->padstack_tables[0]);
+    LayerRec* top = layer(0, 0, "Top");
+    LayerRec* gnd_plane = layer(2, 2, "GND");
+    Padstack* thru = pst_nth(state->padstack_tables[0], 0);
+    pst_set_layer_dcode(thru, top, apt_table_find_or_add_shape(state->apertures, 1, 1000, 1000, 0.0, nullptr, nullptr));
+    thru->in_use = 1;
+    FootprintDef dip{};
+    std::strcpy(dip.name, "DIP");
+    const struct {
+        const char* refdes;
+        const char* device;
+    } parts[] = {{"U1", "7400"}, {"U2", ""}};
+    for (const auto& p : parts) {
+        ListHead pins{};
+        pin_create(state, &pins, thru, 0, 0, 2, -1, 0, "1");
+        pin_create(state, &pins, thru, 1000, 0, 2, -1, 0, "A3");
+        Component* c = cmp_create(state, dsn_component_list(state), &dip, 0, 0, 0.0, 0, &pins, nullptr);
+        while (pins.first)
+            pin_delete(state, &pins, static_cast<CompPin*>(pins.first));
+        cmp_set_refdes(c, p.refdes);
+        cmp_set_device_name(c, p.device);
+    }
+    NetRec* gnd = net_find_or_create(state, "GND");
+    NetRec* sig = net_find_or_create(state, "SIG");
+    ASSERT_EQ(cad_connect_pin(state, gnd, "U1", "1"), 0);
+    ASSERT_EQ(cad_connect_pin(state, gnd, "U2", "A3"), 0);
+    ASSERT_EQ(cad_connect_pin(state, sig, "U2", "1"), 0);
+    tango_context_reset(state);
+    ListHead* outline = vtx_list_new();
+    for (const auto& pt : {std::pair{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}})
+        vtx_append(outline, pt.first, pt.second, 0);
+    ASSERT_NE(tango_add_polygon(state, dsn_item_list(state), 1, gnd, outline, gnd_plane, 2, 1), nullptr);
+    tango_free_context();
+    cad_export_begin(state, &g_accelx.context, 2, 11);
+    ASSERT_EQ(cad_export_components(state), 0);
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(accel_write_netlist(f, 0), 0);
+    const std::string text = accel_test::text_of(f);
+    std::fclose(f);
+    EXPECT_EQ(text,
+              "(NETLIST \"Netlist_1\"\n"
+              "  (COMPINST \"U1\"\n"
+              "    (COMPREF \"7400\")\n"
+              "  )\n"
+              "  (COMPINST \"U2\"\n"
+              "    (COMPREF \"DIP\")\n"
+              "  )\n"
+              "  (NET \"GND\" (ISPLANE TRUE)\n"
+              "    (NODE \"U1\" \"1\")\n"
+              "    (NODE \"U2\" \"A3\")\n"
+              "  )\n"
+              "  (NET \"SIG\"\n"
+              "    (NODE \"U2\" \"1\")\n"
+              "  )\n"
+              ")\n");
+    undo_set_recording(1);
 }
 
 }  // namespace
