@@ -9,6 +9,7 @@
 
 struct AppState;
 struct LayerRec;
+struct NetRec;
 
 struct AccelExport {
     CadExportContext context;  // the CAD export context of the run
@@ -45,3 +46,19 @@ int accel_write_layer_defs(std::FILE* out, int indent);
 // reference designator and device name), then every net with the nodes of
 // those components, a plane's net marked.
 int accel_write_netlist(std::FILE* out, int indent);
+
+// ---- drawn items ----
+// The point a text is written at (upper-left justified) from its extents box,
+// its angle (0 <= angle < 360) and its mirror.
+DbPoint accel_text_anchor(const Box& box, int mirrored, double angle);
+// Start angle and sweep of an arc in degrees, each above 0.000001: a circle
+// has start 360 and sweep 360.
+void accel_arc_angles(std::int32_t cx, std::int32_t cy, std::int32_t sx, std::int32_t sy, std::int32_t ex,
+                      std::int32_t ey, double* start, double* sweep);
+// " (NETNAMEREF "name")" for a net, a blank without one
+int accel_write_net_text(std::FILE* out, NetRec* net);
+struct AccelArc {
+    std::int32_t cx, cy, r, sx, sy, ex, ey;  // counter-clockwise from start to end
+};
+// An "ARC" line at the indent, its centre minus the export origin.
+int accel_write_arc(std::FILE* out, const AccelArc& arc, std::int32_t width, NetRec* net, int indent);
