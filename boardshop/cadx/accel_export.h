@@ -62,3 +62,12 @@ struct AccelArc {
 };
 // An "ARC" line at the indent, its centre minus the export origin.
 int accel_write_arc(std::FILE* out, const AccelArc& arc, std::int32_t width, NetRec* net, int indent);
+// A polyline, simplified, as one "LINE" per pair of consecutive points;
+// nothing when no point is left.
+int accel_write_segments(std::FILE* out, ListHead* vertices, std::int32_t width, NetRec* net, int indent);
+// A rectangle as four "LINE"s: left, top, bottom and right sides.
+int accel_write_rect(std::FILE* out, const Box& box, std::int32_t width, NetRec* net, int indent);
+// A polygon, simplified, as the object with its points (last to first, the
+// closing one left out) and the net text when asked; nothing when no point
+// is left.
+int accel_write_poly(std::FILE* out, ListHead* vertices, int object, int indent, NetRec* net, int with_net);

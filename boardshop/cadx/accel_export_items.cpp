@@ -1,6 +1,6 @@
 // Drawn items in an ACCEL ASCII export: the anchor point of texts written
-// upper-left justified, and arcs and circles written with their start and
-// sweep angles.
+// upper-left justified, arcs and circles with their start and sweep angles,
+// lines and rectangles as segments, and polygons as point lists.
 #include <cmath>
 
 #include "cadx/accel_export.h"
@@ -8,7 +8,9 @@
 #include "cadx/cadx.h"
 #include "checks/checks.h"
 #include "frame/frame.h"
+#include "model/cad_outline.h"
 #include "model/model.h"
+#include "model/records.h"
 
 namespace {
 
@@ -76,4 +78,53 @@ int accel_write_arc(std::FILE* out, const AccelArc& arc, std::int32_t width, Net
         accel_write_net_text(out, net))
         return 1;
     return accel_write_close(out);
+}
+
+namespace {
+
+int accelxi_line(std::FILE* out, DbPoint a, DbPoint b, std::int32_t width, NetRec* net, int indent)
+{
+    if (accel_write_open(out, kAoLine, indent) || accel_write_point(out, a.x - g_accelx.ox, a.y - g_accelx.oy) ||
+        accel_write_point(out, b.x - g_accelx.ox, b.y - g_accelx.oy) || accel_write_coord_prop(out, kAoWidth, width) ||
+        accel_write_net_text(out, net))
+        return 1;
+    return accel_write_close(out);
+}
+
+}  // namespace
+
+int accel_write_segments(std::FILE* out, ListHead* vertices, std::int32_t width, NetRec* net, int indent)
+{
+    ListHead* simple = cad_outline_simplify(vertices, accel_outline_tolerance());
+    if (!simple)
+        return 0;
+    int status = 0;
+    for (VertexNode* v = vtx_first(simple); v && vtx_next(v) && !status; v = vtx_next(v)) {
+        VertexNode* w = vtx_next(v);
+        status = accelxi_line(out, DbPoint{v->x, v->y}, DbPoint{w->x, w->y}, width, net, indent);
+    }
+    vtx_list_free(simple, 1);
+    return status;
+}
+
+int accel_write_rect(std::FILE* out, const Box& box, std::int32_t width, NetRec* net, int indent)
+{
+    const DbPoint ll{box.minx, box.miny}, ul{box.minx, box.maxy}, ur{box.maxx, box.maxy}, lr{box.maxx, box.miny};
+    const DbPoint sides[4][2] = {{ll, ul}, {ul, ur}, {ll, lr}, {lr, ur}};
+    for (const auto& side : sides)
+        if (accelxi_line(out, side[0], side[1], width, net, indent))
+            return 1;
+    return 0;
+}
+
+int accel_write_poly(std::FILE* out, ListHead* vertices, int object, int indent, NetRec* net, int with_net)
+{
+    ListHead* simple = cad_outline_simplify(vertices, accel_outline_tolerance());
+    if (!simple)
+        return 0;
+    int status = accel_write_open_line(out, object, indent) ||
+                 accel_write_point_lines(out, simple, g_accelx.ox, g_accelx.oy, indent + 2) ||
+                 (with_net && accel_write_net_text(out, net)) || accel_write_close_at(out, indent);
+    vtx_list_free(simple, 1);
+    return status;
 }

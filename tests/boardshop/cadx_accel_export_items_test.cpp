@@ -89,4 +89,47 @@ TEST_F(AccelExportItems, CirclesAndArcsWithTheirNet)
     std::fclose(f);
 }
 
+TEST_F(AccelExportItems, LinesRectanglesAndPolygons)
+{
+    ListHead* path = vtx_list_new();
+    for (const auto& p : {std::pair{0, 0}, {127000, 0}, {127500, 600}, {127000, 254000}})
+        vtx_append(path, p.first, p.second, 0);
+    NetRec* gnd = net_find_or_create(state, "GND");
+    std::FILE* f = std::tmpfile();
+    ASSERT_EQ(accel_write_segments(f, path, 12700, gnd, 2), 0);
+    EXPECT_EQ(accel_test::text_of(f),
+              "  (LINE (PT 0 0) (PT 10 0) (WIDTH 1) (NETNAMEREF \"GND\"))\n"
+              "  (LINE (PT 10 0) (PT 10 20) (WIDTH 1) (NETNAMEREF \"GND\"))\n");
+    std::fclose(f);
+
+    f = std::tmpfile();
+    ASSERT_EQ(accel_write_rect(f, Box{0, 254000, 127000, 0}, 12700, nullptr, 0), 0);
+    EXPECT_EQ(accel_test::text_of(f),
+              "(LINE (PT 0 0) (PT 0 20) (WIDTH 1) )\n"
+              "(LINE (PT 0 20) (PT 10 20) (WIDTH 1) )\n"
+              "(LINE (PT 0 0) (PT 10 0) (WIDTH 1) )\n"
+              "(LINE (PT 10 0) (PT 10 20) (WIDTH 1) )\n");
+    std::fclose(f);
+
+    vtx_append(path, 0, 0, 0);  // closed
+    g_accelx.ox = -127000;
+    f = std::tmpfile();
+    ASSERT_EQ(accel_write_poly(f, path, kAoPoly, 4, gnd, 1), 0);
+    EXPECT_EQ(accel_test::text_of(f),
+              "    (POLY\n"
+              "      (PT 10 0)\n"
+              "      (PT 20 20)\n"
+              "      (PT 20 0)\n"
+              " (NETNAMEREF \"GND\")    )\n");
+    std::fclose(f);
+    vtx_list_free(path, 1);
+    ListHead* empty = vtx_list_new();
+    f = std::tmpfile();
+    EXPECT_EQ(accel_write_poly(f, empty, kAoPoly, 4, nullptr, 0), 0);
+    EXPECT_EQ(accel_write_segments(f, empty, 1, nullptr, 0), 0);
+    EXPECT_EQ(accel_test::text_of(f), "");
+    std::fclose(f);
+    vtx_list_free(empty, 1);
+}
+
 }  // namespace
