@@ -117,20 +117,15 @@ int mc_import_dxf_sectdist(int a1);
 // macro command 10806
 int mc_import_dxf_squarelinetopoly(int a1);
 
-// ---- Pad records of the ACCEL ASCII, GenCAD and DXF writers ----
+// ---- Pad records of the GenCAD and DXF writers ----
 struct ListHead;
 struct DxfWriter;
-int accel_pad_round(int keyword, std::int32_t diameter, std::FILE* out);
-int accel_pad_rect(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
-int accel_pad_polygon(int keyword, ListHead* vertices, std::FILE* out);
-int accel_pad_target(int keyword, std::int32_t size, std::FILE* out);
 int gencad_pad_round(const char* pad_name, std::int32_t diameter, std::FILE* out);
 int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_polygon(const char* pad_name, ListHead* vertices, std::FILE* out);
 int dxf_write_round(DxfWriter* writer, std::int32_t diameter);
 int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int dxf_write_items(DxfWriter* writer, ListHead* items);
-int accel_pad_oblong(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
 // a GenCAD pad of shape "HEXAGON" with the vertex list as its outline
@@ -138,12 +133,6 @@ int gencad_pad_hexagon(const char* pad_name, ListHead* vertices, std::FILE* out)
 int dxf_write_oblong(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int gencad_pad_annular(const char* pad_name, std::int32_t outer, std::FILE* out);
 int dxf_write_donut(DxfWriter* writer, std::int32_t outer, std::int32_t inner);
-// the ACCEL thermal pads (four spokes, straight or at 45 degrees) and ellipse
-int accel_pad_thrm4_45(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
-int accel_pad_thrm4(int keyword, std::int32_t outer, std::int32_t inner, std::int32_t width, std::FILE* out);
-int accel_pad_ellipse(int keyword, std::int32_t size, std::FILE* out);
-// an ACCEL pad of shape "ELLIPSE" with its own width and height
-int accel_pad_ellipse(int keyword, std::int32_t width, std::int32_t height, std::FILE* out);
 // a DXF "SOLID" of four points, written as vertices p0, p1, p3, p2
 struct DbPoint;
 int dxf_write_solid(DxfWriter* writer, const DbPoint& p0, const DbPoint& p1, const DbPoint& p2, const DbPoint& p3);
@@ -160,3 +149,66 @@ int devpin_add_click(plat::HWND dialog);
 int devpin_delete_click(plat::HWND dialog);
 int devpin_name_killfocus(plat::HWND dialog, int code);
 int devpin_list_select(plat::HWND dialog, int control, int code);
+
+// ---- ACCEL ASCII exchange (Tango PRO and ACCEL EDA) ----
+struct LibList;
+// Pad and via shapes of an exported style: shapetype is the object word of
+// the shape type (PADSHAPETYPE or VIASHAPETYPE); each writes behind the
+// shape object its caller opened, closes it and ends the line; 0, or 1 after
+// a failed write. Sizes in database units.
+int accel_shape_target(int shapetype, std::int32_t size, std::FILE* out);
+int accel_shape_round(int shapetype, std::int32_t size, std::FILE* out);
+int accel_shape_ellipse(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out);
+int accel_shape_rect(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out);
+int accel_shape_oval(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out);
+int accel_shape_thrm4(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke, std::FILE* out);
+int accel_shape_thrm4_45(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke,
+                         std::FILE* out);
+// the outline simplified, its points last to first; 1 when nothing is left of it
+int accel_shape_polygon(int shapetype, ListHead* vertices, std::FILE* out);
+// the names the aperture shapes call them by
+inline int accel_pad_round(int shapetype, std::int32_t size, std::FILE* out)
+{
+    return accel_shape_round(shapetype, size, out);
+}
+inline int accel_pad_ellipse(int shapetype, std::int32_t size, std::FILE* out)
+{
+    return accel_shape_round(shapetype, size, out);
+}
+inline int accel_pad_ellipse(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return accel_shape_ellipse(shapetype, width, height, out);
+}
+inline int accel_pad_rect(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return accel_shape_rect(shapetype, width, height, out);
+}
+inline int accel_pad_oblong(int shapetype, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return accel_shape_oval(shapetype, width, height, out);
+}
+inline int accel_pad_target(int shapetype, std::int32_t size, std::FILE* out)
+{
+    return accel_shape_target(shapetype, size, out);
+}
+inline int accel_pad_thrm4(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke,
+                           std::FILE* out)
+{
+    return accel_shape_thrm4(shapetype, outside, inside, spoke, out);
+}
+inline int accel_pad_thrm4_45(int shapetype, std::int32_t outside, std::int32_t inside, std::int32_t spoke,
+                              std::FILE* out)
+{
+    return accel_shape_thrm4_45(shapetype, outside, inside, spoke, out);
+}
+inline int accel_pad_polygon(int shapetype, ListHead* vertices, std::FILE* out)
+{
+    return accel_shape_polygon(shapetype, vertices, out);
+}
+// the text scanned as a double ("%lf"); 0.0 for a null or unreadable text
+double accel_str_to_double(const char* text);
+// n blanks, the character and the terminator into the buffer (n + 2 bytes)
+char* accel_indent(char* buffer, char ch, int n);
+double accel_rad_to_deg(double x);
+// clears the net link of every pin of every part of the list
+void tango_clear_pin_nets(LibList* parts);

@@ -55,27 +55,18 @@ int mc_import_dxf_sectbyangle(int) { STANDIN(); return 0; }
 int mc_import_dxf_sectdist(int) { STANDIN(); return 0; }
 int mc_import_dxf_squarelinetopoly(int) { STANDIN(); return 0; }
 
-int accel_pad_round(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_rect(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_polygon(int, ListHead*, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_target(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_round(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_rect(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_polygon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_round(DxfWriter*, std::int32_t) { STANDIN(); return 1; }
 int dxf_write_rect(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int dxf_write_items(DxfWriter*, ListHead*) { STANDIN(); return 1; }
-int accel_pad_oblong(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_oblong(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_octagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_hexagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_oblong(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int gencad_pad_annular(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_donut(DxfWriter*, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int accel_pad_thrm4_45(int, std::int32_t, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_thrm4(int, std::int32_t, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_ellipse(int, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int accel_pad_ellipse(int, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_solid(DxfWriter*, const DbPoint&, const DbPoint&, const DbPoint&, const DbPoint&) { STANDIN(); return 1; }
 int dxf_write_target(DxfWriter*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double)
 {

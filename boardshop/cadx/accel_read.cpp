@@ -1,0 +1,376 @@
+// The ACCEL ASCII token reader: characters of the stream into words, quoted
+// strings, numbers and parentheses, and the walking primitives every import
+// reader uses on the AccelReader (objects, values, numbers with units).
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+
+#include "aperture/aperture.h"
+#include "cadx/accel_internal.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+bool accelr_is_gap(int c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// The next character becomes the look-ahead; at the stream's end the flag is
+// set and the look-ahead is a blank, which ends any word.
+void accelr_advance(AccelReader* r)
+{
+    const int c = std::fgetc(r->stream);
+    if (c == EOF) {
+        r->at_end = 1;
+        r->look = ' ';
+        return;
+    }
+    ++r->chars_since_step;
+    // CR LF is one line end; a lone CR or LF is one too
+    if (c == '\n' && !r->last_cr)
+        ++r->line;
+    else if (c == '\r')
+        ++r->line;
+    r->last_cr = c == '\r';
+    r->look = c;
+}
+
+// Keeps one character of a token: up to keep characters, then each further
+// one overwrites the last kept and the token is marked cut.
+void accelr_keep(AccelReader* r, int* n, int c, int keep)
+{
+    if (*n < keep) {
+        r->text[(*n)++] = char(c);
+        return;
+    }
+    r->text[keep - 1] = char(c);
+    r->text_cut = 1;
+}
+
+int accelr_string(AccelReader* r)
+{
+    r->type = kAccelTokString;
+    int n = 0;
+    accelr_advance(r);
+    if (r->at_end) {
+        r->type = kAccelTokEnd;
+        r->text[0] = '\0';
+        accel_message(kAccelImportModule, 62, kSeverityError, r->line);
+        return kAccelError;
+    }
+    for (;;) {
+        const int c = r->look;
+        if (r->at_end) {
+            r->text[n] = '\0';
+            accel_message(kAccelImportModule, 63, kSeverityError, r->line);
+            return kAccelError;
+        }
+        if (c == '"')
+            break;
+        if (c == '\\') {
+            accelr_advance(r);
+            if (r->at_end)
+                continue;
+            if (r->look != '"' && r->look != '\\')
+                accelr_keep(r, &n, '\\', kAccelStringKeep);
+        }
+        accelr_keep(r, &n, r->look, kAccelStringKeep);
+        accelr_advance(r);
+    }
+    r->text[n] = '\0';
+    accelr_advance(r);
+    return kAccelOk;
+}
+
+// A word-like token: its characters up to a gap or a parenthesis, classified
+// from the first: digits and signs an integer, a "." makes it real, anything
+// else a word. A word longer than the buffer is cut and marked.
+void accelr_word(AccelReader* r)
+{
+    int n = 0;
+    while (!accelr_is_gap(r->look) && r->look != '(' && r->look != ')') {
+        if (n < kAccelWordKeep)
+            r->text[n++] = char(r->look);
+        else
+            r->text_cut = 1;
+        accelr_advance(r);
+    }
+    r->text[n] = '\0';
+    int type = kAccelTokInteger;
+    for (const char* p = r->text; *p; ++p) {
+        if (*p == '.') {
+            type = kAccelTokReal;
+        } else if (!(*p >= '0' && *p <= '9') && *p != '+' && *p != '-') {
+            type = kAccelTokWord;
+            break;
+        }
+    }
+    r->type = type;
+}
+
+// The current token, an integer or a real, as a double; 1 when it is neither
+// or does not scan.
+int accelr_token_double(AccelReader* r, double* value)
+{
+    if (r->type != kAccelTokInteger && r->type != kAccelTokReal)
+        return kAccelError;
+    char* end = nullptr;
+    const double v = std::strtod(r->text, &end);
+    if (end == r->text)
+        return kAccelError;
+    *value = v;
+    return kAccelOk;
+}
+
+// The current token as a number with its optional unit word, in database
+// units; the reader then stands on the token after it.
+int accelr_number(AccelReader* r, std::int32_t* value)
+{
+    double v = 0.0;
+    if (accelr_token_double(r, &v) != kAccelOk)
+        return kAccelError;
+    int unit = r->unit;
+    if (accel_lex(r) != kAccelOk)
+        return kAccelError;
+    if (r->type == kAccelTokWord) {
+        const int word = accel_keyword_index(r->text);
+        if (word == kAkMil)
+            unit = kAccelUnitMil;
+        else if (word == kAkMm)
+            unit = kAccelUnitMm;
+        if (accel_lex(r) != kAccelOk)
+            return kAccelError;
+    }
+    *value = unit_to_db(v, unit == kAccelUnitMm ? 1 : 0);
+    return kAccelOk;
+}
+
+}  // namespace
+
+void accel_message(int module, int number, int severity, ...)
+{
+    int help = 0;
+    const char* format = msg_get(module, number, &help, nullptr, nullptr);
+    char text[1024];
+    va_list args;
+    va_start(args, severity);
+    str_vformat(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    msg_show(text, severity, help);
+}
+
+AccelReader* accel_reader_new(AppState* app, std::FILE* stream)
+{
+    auto* r = static_cast<AccelReader*>(mem_alloc(sizeof(AccelReader)));
+    if (!r)
+        return nullptr;
+    r->text = static_cast<char*>(mem_alloc(kAccelTextBytes));
+    if (!r->text) {
+        mem_free(r, sizeof(AccelReader));
+        return nullptr;
+    }
+    r->app = app;
+    r->text_cut = 0;
+    accel_reader_reset(r, stream);
+    return r;
+}
+
+void accel_reader_reset(AccelReader* reader, std::FILE* stream)
+{
+    reader->stream = stream;
+    reader->text[0] = '\0';
+    reader->type = kAccelTokEnd;
+    reader->line = 1;
+    reader->chars_since_step = 0;
+    reader->look = ' ';
+    reader->at_end = 0;
+    reader->last_cr = 0;
+    reader->unit = kAccelUnitMil;
+}
+
+void accel_reader_free(AccelReader* reader)
+{
+    if (!reader)
+        return;
+    mem_free(reader->text, kAccelTextBytes);
+    mem_free(reader, sizeof(AccelReader));
+}
+
+int accel_lex(AccelReader* r)
+{
+    while (accelr_is_gap(r->look)) {
+        if (r->at_end) {
+            r->type = kAccelTokEnd;
+            r->text[0] = '\0';
+            r->look = ' ';
+            return kAccelOk;
+        }
+        accelr_advance(r);
+    }
+    if (r->look == '(' || r->look == ')') {
+        r->type = r->look == '(' ? kAccelTokOpen : kAccelTokClose;
+        r->text[0] = char(r->look);
+        r->text[1] = '\0';
+        accelr_advance(r);
+        return kAccelOk;
+    }
+    if (r->look == '"')
+        return accelr_string(r);
+    accelr_word(r);
+    return kAccelOk;
+}
+
+int accel_read_keyword(AccelReader* reader, int* index)
+{
+    *index = kAccelKeyUnknown;
+    if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+        return kAccelError;
+    if (reader->type != kAccelTokWord)
+        return kAccelUnexpected;
+    *index = accel_keyword_index(reader->text);
+    return kAccelOk;
+}
+
+int accel_next_object(AccelReader* reader, int* index)
+{
+    if (accel_lex(reader) != kAccelOk)
+        return kAccelError;
+    for (;;) {
+        switch (reader->type) {
+        case kAccelTokEnd:
+            return kAccelError;
+        case kAccelTokClose:
+            return kAccelUnexpected;
+        case kAccelTokOpen:
+            if (accel_lex(reader) != kAccelOk)
+                return kAccelError;
+            if (reader->type == kAccelTokWord) {
+                *index = accel_object_index(reader->text);
+                return kAccelOk;
+            }
+            continue;  // the token after "(" is looked at as any other
+        default:
+            if (accel_lex(reader) != kAccelOk)
+                return kAccelError;
+            continue;
+        }
+    }
+}
+
+int accel_skip_object(AccelReader* reader)
+{
+    int depth = 0;
+    for (;;) {
+        if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+            return kAccelError;
+        if (reader->type == kAccelTokOpen)
+            ++depth;
+        else if (reader->type == kAccelTokClose && --depth < 0)
+            return kAccelOk;
+    }
+}
+
+int accel_close_object(AccelReader* reader)
+{
+    if (reader->type == kAccelTokClose)
+        return kAccelOk;
+    return accel_skip_object(reader);
+}
+
+int accel_expect_one_of(AccelReader* reader, int a, int b)
+{
+    if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+        return kAccelError;
+    if (reader->type != kAccelTokOpen)
+        return kAccelUnexpected;
+    if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+        return kAccelError;
+    if (reader->type != kAccelTokWord)
+        return kAccelUnexpected;
+    const int index = accel_object_index(reader->text);
+    return index == a || index == b ? kAccelOk : kAccelUnexpected;
+}
+
+int accel_expect_object(AccelReader* reader, int index) { return accel_expect_one_of(reader, index, index); }
+
+int accel_read_string(AccelReader* reader, char* out, int size)
+{
+    if (accel_lex(reader) != kAccelOk || reader->type != kAccelTokString)
+        return kAccelError;
+    str_copy_n(out, reader->text, size);
+    return kAccelOk;
+}
+
+int accel_read_token_text(AccelReader* reader, char* out, int size)
+{
+    if (accel_lex(reader) != kAccelOk || reader->type == kAccelTokEnd)
+        return kAccelError;
+    str_copy_n(out, reader->text, size);
+    return kAccelOk;
+}
+
+int accel_read_integer(AccelReader* reader, std::int32_t* value)
+{
+    if (accel_lex(reader) != kAccelOk || reader->type != kAccelTokInteger)
+        return kAccelError;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(reader->text, &end, 10);
+    if (end == reader->text || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return kAccelError;
+    *value = std::int32_t(v);
+    return kAccelOk;
+}
+
+int accel_read_number(AccelReader* reader, std::int32_t* value)
+{
+    if (accel_lex(reader) != kAccelOk)
+        return kAccelError;
+    return accelr_number(reader, value);
+}
+
+int accel_read_point(AccelReader* reader, std::int32_t* x, std::int32_t* y)
+{
+    std::int32_t px = 0, py = 0;
+    if (accel_read_number(reader, &px) != kAccelOk || accelr_number(reader, &py) != kAccelOk)
+        return kAccelError;
+    *x = px;
+    *y = py;
+    return kAccelOk;
+}
+
+int accel_read_angle(AccelReader* reader, double* degrees)
+{
+    double v = 0.0;
+    if (accel_lex(reader) != kAccelOk || accelr_token_double(reader, &v) != kAccelOk || !std::isfinite(v))
+        return kAccelError;
+    *degrees = v;
+    return kAccelOk;
+}
+
+int accel_read_bool(AccelReader* reader, int* flag)
+{
+    int index = kAccelKeyUnknown;
+    if (accel_read_keyword(reader, &index) != kAccelOk)
+        return kAccelError;
+    if (index == kAkTrue)
+        *flag = 1;
+    else if (index == kAkFalse)
+        *flag = 0;
+    else
+        return kAccelError;
+    return kAccelOk;
+}
+
+int accel_read_width_aperture(AccelReader* reader, int* index)
+{
+    std::int32_t width = 0;
+    if (accel_read_number(reader, &width) != kAccelOk)
+        return kAccelError;
+    const int found = apt_table_find_or_add_shape(reader->app->apertures, 1, width, width, 0.0, nullptr, nullptr);
+    if (found == -1)
+        return kAccelError;
+    *index = found;
+    return kAccelOk;
+}
