@@ -754,4 +754,104 @@ TEST(DxfScale, RatiosBecomeFractions)
     }
 }
 
+// ---- areas and lengths against ezdxf and shapely ----
+
+struct DxftMeasure {
+    std::string kind;
+    double value, perimeter;
+};
+
+// measure.py's records for the file; empty when Python or ezdxf is missing
+std::vector<DxftMeasure> dxft_measure(const std::string& file)
+{
+    std::vector<DxftMeasure> out;
+    const std::string python = KORVEL_PYTHON;
+    if (python.empty())
+        return out;
+    const std::string command = python + " " + dxft_fixture("measure.py") + " " + file + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char kind[16];
+        double v = 0, p = 0;
+        if (std::sscanf(line, "%15s %lf %lf", kind, &v, &p) >= 2)
+            out.push_back({kind, v, p});
+    }
+    if (pclose(pipe) != 0)
+        out.clear();
+    return out;
+}
+
+double dxft_area(ListHead* vertices)
+{
+    double a = 0;
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+        if (VertexNode* w = vtx_next(v))
+            a += double(v->x) * w->y - double(w->x) * v->y;
+    return std::fabs(a) / 2;
+}
+
+double dxft_length(ListHead* vertices)
+{
+    double l = 0;
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+        if (VertexNode* w = vtx_next(v))
+            l += std::hypot(double(w->x) - v->x, double(w->y) - v->y);
+    return l;
+}
+
+TEST_F(DxfTest, AreasAndLengthsAgreeWithShapely)
+{
+    constexpr double kMm = 500000;  // database units
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string outlines = dxft_fixture(std::string("outlines_") + version + ".dxf");
+        const std::vector<DxftMeasure> want = dxft_measure(outlines);
+        if (want.empty())
+            GTEST_SKIP() << "python3 with ezdxf and shapely is not available";
+        // arcs stepped at 1 degree: their chords cut off less than 1e-4 of an area
+        import(outlines, [&] {
+            cmd_macro_exec(state, 10805, 1, 0, 0, 0, 0, nullptr);
+            cmd_macro_exec(state, 10814, 100, 0, 0, 0, 0, nullptr);
+        });
+        std::vector<double> areas, lengths;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            if ((it->kind & 0x3f) == kItemPoly)
+                areas.push_back(dxft_area(it->u.poly.vertices));
+            else if ((it->kind & 0x3f) == kItemLine)
+                lengths.push_back(dxft_length(it->u.line.vertices));
+        }
+        std::vector<const DxftMeasure*> polys;
+        for (const DxftMeasure& m : want)
+            if (m.kind == "poly")
+                polys.push_back(&m);
+        ASSERT_EQ(areas.size(), polys.size()) << version;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const double expected = polys[i]->value * kMm * kMm;
+            // one unit along the whole outline, and the chords of the arcs
+            const double slack = polys[i]->perimeter * kMm + expected * 1e-4;
+            EXPECT_NEAR(areas[i], expected, slack) << version << " polygon " << i;
+        }
+        for (const DxftMeasure& m : want) {
+            if (m.kind != "line" || m.value * kMm < 10)
+                continue;  // shorter lines merge into one point
+            bool found = false;
+            for (double l : lengths)
+                found |= std::fabs(l - m.value * kMm) <= 2;
+            EXPECT_TRUE(found) << version << " line of " << m.value;
+        }
+        // the wide polyline mitred at 30 degrees
+        const std::string wide = dxft_fixture(std::string("wide_") + version + ".dxf");
+        const std::vector<DxftMeasure> wide_want = dxft_measure(wide);
+        ASSERT_EQ(wide_want.size(), 2u);
+        import(wide, [&] { cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr); });
+        double mitred = -1;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            if ((it->kind & 0x3f) == kItemPoly && vtx_count(it->u.poly.vertices) == 7)
+                mitred = dxft_area(it->u.poly.vertices);
+        EXPECT_NEAR(mitred, wide_want[1].value * kMm * kMm, wide_want[1].perimeter * kMm) << version;
+    }
+}
+
 }  // namespace
