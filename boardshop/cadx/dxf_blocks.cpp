@@ -298,6 +298,9 @@ void dxfb_place(const DxfContext& c, DxfEntity* e, DxfBlock* b)
             m->context_mode = saved_mode;
         }
     }
+    // attributes stand in drawing coordinates: the INSERT's own context
+    for (DxfEntity* a = e->u.insert.attribs; a; a = a->next)
+        dxf_entity_convert(m, a, outer, c.matrix, c.transform, c.target);
     if (outer)
         outer->layer = saved;
 }

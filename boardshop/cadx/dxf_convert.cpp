@@ -174,7 +174,7 @@ std::int32_t dxf_entity_width(const DxfContext& c)
     const DxfModel* m = c.model;
     if (c.entity->width > 0)
         return unit_to_db(std::fabs(c.matrix.m[0][0]) * c.entity->width * m->scale, m->unit);
-    return c.entity->type == kDxfText ? m->text_line_width : m->line_width;
+    return c.entity->type == kDxfText || c.entity->type == kDxfAttrib ? m->text_line_width : m->line_width;
 }
 
 DxfLineType* dxf_entity_line_type(const DxfContext& c)
@@ -309,6 +309,8 @@ int dxf_entity_convert(DxfModel* model, DxfEntity* entity, DxfEntity* insert, co
     case kDxfEllipse: dxf_convert_ellipse(c); break;
     case kDxfInsert: dxf_convert_insert(c); break;
     case kDxfViewport: dxf_convert_viewport(c); break;
+    case kDxfText: dxf_convert_text(c); break;
+    case kDxfAttrib: dxf_convert_attrib(c); break;
     default: break;
     }
     return 1;
@@ -320,6 +322,7 @@ int dxf_import_convert(DxfModel* model)
     DxfcProgress progress{};
     dxfc_progress_open(&progress, model->path, model->entity_count);
     model->cycle_warned = 0;
+    dxf_text_warning_reset();
     std::vector<LayerRec*> made;
     dxfc_default_layers(model, &made);
     ListHead* items = dsn_item_list(app);

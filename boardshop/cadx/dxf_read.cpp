@@ -39,7 +39,8 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
         std::memcmp(data, kDxfrBinarySentinel, sizeof kDxfrBinarySentinel - 1) == 0)
         return 1;
     std::uint32_t i = 0;
-    auto next_line = [&](std::string* line) {
+    // group codes lose their blanks; values only the CR (a text may end in blanks)
+    auto next_line = [&](std::string* line, bool blanks) {
         if (i >= size)
             return false;
         std::uint32_t start = i;
@@ -48,13 +49,15 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
         std::uint32_t end = i;
         if (i < size)
             ++i;
-        while (end > start && (data[end - 1] == '\r' || data[end - 1] == ' ' || data[end - 1] == '\t'))
+        if (end > start && data[end - 1] == '\r')
+            --end;
+        while (blanks && end > start && (data[end - 1] == ' ' || data[end - 1] == '\t'))
             --end;
         line->assign(data + start, end - start);
         return true;
     };
     std::string code_line, value;
-    while (next_line(&code_line)) {
+    while (next_line(&code_line, true)) {
         std::size_t p = 0;
         while (p < code_line.size() && (code_line[p] == ' ' || code_line[p] == '\t'))
             ++p;
@@ -65,8 +68,11 @@ int dxfr_split(const char* data, std::uint32_t size, std::vector<DxfrPair>* out)
         const long code = std::strtol(code_line.c_str() + p, &end, 10);
         if (end == code_line.c_str() + p || *end || errno || code < -5 || code > 1071)
             return 2;
-        if (!next_line(&value))
+        if (!next_line(&value, false))
             return 3;  // a group code without its value
+        if (code == 0 || code == 9)  // structure words and variable names
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+                value.pop_back();
         if (std::memchr(value.data(), 0, value.size()))
             return 1;
         out->push_back(DxfrPair{static_cast<int>(code), value});

@@ -254,6 +254,15 @@ void dxft_items(AppState* app, ListHead* list, std::ostringstream& s, const char
             s << "circle w=" << it->width << " apt=" << dxft_aperture(app, it->aperture) << ": c " << it->u.circle.cx
               << ',' << it->u.circle.cy << " r " << it->u.circle.r;
             break;
+        case kItemText: {
+            const TextStyle* st = it->u.text.style;
+            s << "text \"" << it->u.text.string << "\" at " << it->u.text.x << ',' << it->u.text.y << " to "
+              << it->u.text.x2 << ',' << it->u.text.y2 << " w=" << it->width;
+            if (st)
+                s << " h " << st->height << " angle " << st->angle << " slant " << st->slant << " x " << st->x_scale
+                  << " just " << st->just << " flags " << int(st->flags);
+            break;
+        }
         default:
             s << "kind " << (it->kind & 0x3f);
         }
@@ -852,6 +861,74 @@ TEST_F(DxfTest, AreasAndLengthsAgreeWithShapely)
                 mitred = dxft_area(it->u.poly.vertices);
         EXPECT_NEAR(mitred, wide_want[1].value * kMm * kMm, wide_want[1].perimeter * kMm) << version;
     }
+}
+
+// ---- texts ----
+
+std::vector<Item*> dxft_texts(AppState* app)
+{
+    std::vector<Item*> out;
+    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemText)
+            out.push_back(it);
+    return out;
+}
+
+TEST_F(DxfTest, TextsStylesAndAttributes)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("texts_") + version + ".dxf"));
+        std::map<std::string, Item*> by_text;
+        for (Item* it : dxft_texts(state))
+            by_text[it->u.text.string] = it;
+        EXPECT_EQ(by_text.count("   "), 0u) << version;  // blanks only
+        EXPECT_EQ(by_text.count("\t"), 1u) << version;
+        ASSERT_EQ(by_text.count("PLAIN"), 1u) << version;
+        const TextStyle* plain = by_text["PLAIN"]->u.text.style;
+        EXPECT_EQ(plain->flags & kStyleMirror, 0);
+        EXPECT_EQ(plain->flags & 4, 4);
+        EXPECT_EQ(plain->just, kJustLeft | kJustBase);
+        ASSERT_EQ(by_text.count("BACK"), 1u);
+        EXPECT_EQ(by_text["BACK"]->u.text.style->flags & kStyleMirror, kStyleMirror);
+        ASSERT_EQ(by_text.count("BOTH"), 1u);
+        EXPECT_EQ(by_text["BOTH"]->u.text.style->flags & kStyleMirror, 0);
+        ASSERT_EQ(by_text.count("NARROW"), 1u);
+        EXPECT_DOUBLE_EQ(by_text["NARROW"]->u.text.style->angle, 90);
+        EXPECT_DOUBLE_EQ(by_text["NARROW"]->u.text.style->x_scale, 0.5);
+        ASSERT_EQ(by_text.count("RIGHT"), 1u);
+        EXPECT_EQ(by_text["RIGHT"]->u.text.style->just, kJustRight | kJustBottom);
+        EXPECT_EQ(by_text["RIGHT"]->u.text.x, 25000000);  // the alignment point
+        // the visible attribute only, where the ATTRIB stands
+        ASSERT_EQ(by_text.count("U1"), 1u) << version;
+        EXPECT_EQ(by_text["U1"]->u.text.y, 10500000);
+        EXPECT_EQ(by_text.count("NO"), 0u);
+        dxft_golden(std::string("texts_") + version, dxft_dump(state));
+    }
+}
+
+TEST_F(DxfTest, LongTextsAreCutWithOneWarning)
+{
+    ASSERT_EQ(dxf_import_read(state, 1, dxft_fixture("texts_r2018.dxf").c_str()), 1);
+    const int running = state->command->macro_running;
+    state->command->macro_running = 0;
+    plat::expect_box("longer than 510 characters", plat::IDOK);
+    mc_import_dxf_convert2cam(state, nullptr);
+    state->command->macro_running = running;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<std::size_t> as, bs;
+    std::vector<std::int32_t> a_y;
+    for (Item* it : dxft_texts(state)) {
+        const std::string t = it->u.text.string;
+        if (t[0] == 'A')
+            as.push_back(t.size()), a_y.push_back(it->u.text.y);
+        else if ((t[0] == 'B' || t[0] == 'C') && t.size() > 10)
+            bs.push_back(t.size());
+    }
+    EXPECT_EQ(as, (std::vector<std::size_t>{510, 510, 180}));
+    ASSERT_EQ(a_y.size(), 3u);
+    EXPECT_GT(a_y[0], a_y[1]);  // each a line lower
+    EXPECT_EQ(a_y[0] - a_y[1], a_y[1] - a_y[2]);
+    EXPECT_EQ(bs, (std::vector<std::size_t>{300, 300}));  // cut after the line break
 }
 
 }  // namespace

@@ -127,9 +127,33 @@ def blocks(version):
     save(doc, "blocks")
 
 
+def texts(version):
+    doc, msp = new(version, units.MM)
+    doc.styles.new("NARROW", dxfattribs={"font": "txt.shx", "width": 0.5, "height": 0})
+    msp.add_text("PLAIN", dxfattribs={"height": 2, "insert": (0, 0)})
+    msp.add_text("NARROW", dxfattribs={"height": 2, "insert": (0, 10), "style": "NARROW", "rotation": 90})
+    msp.add_text("BACK", dxfattribs={"height": 2, "insert": (0, 20), "text_generation_flag": 2})
+    msp.add_text("BOTH", dxfattribs={"height": 2, "insert": (0, 30), "text_generation_flag": 6})
+    msp.add_text("   ", dxfattribs={"height": 2, "insert": (0, 40)})   # blanks only: nothing
+    msp.add_text("\t", dxfattribs={"height": 2, "insert": (0, 50)})   # a tab is no blank
+    right = msp.add_text("RIGHT", dxfattribs={"height": 2})
+    right.set_placement((50, 0), align=ezdxf.enums.TextEntityAlignment.BOTTOM_RIGHT)
+    if version != "R12":
+        msp.add_mtext("A" * 1200, dxfattribs={"char_height": 1, "insert": (100, 0)})
+        msp.add_mtext("B" * 299 + "\\P" + "C" * 300, dxfattribs={"char_height": 1, "insert": (100, 50)})
+    tag = doc.blocks.new("TAGGED")
+    tag.add_line((0, 0), (5, 0))
+    tag.add_attdef("REF", (0, 1), dxfattribs={"height": 1})
+    ref = msp.add_blockref("TAGGED", (20, 20))
+    ref.add_attrib("REF", "U1", (20, 21), dxfattribs={"height": 1})
+    hidden = ref.add_attrib("HIDDEN", "NO", (20, 23), dxfattribs={"height": 1})
+    hidden.dxf.flags = 1
+    save(doc, "texts")
+
+
 def main():
     for version in ("R12", "R2018"):
-        for make in (flashes, circles, curves, wide, outlines, widths, blocks):
+        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts):
             make(version)
 
 
