@@ -659,6 +659,34 @@ void dxfr_viewport(DxfrEntityReader& er)
     dxfr_grow_box(e, v.centre.x, v.centre.y);
 }
 
+void dxfr_leader(DxfrEntityReader& er)
+{
+    DxfEntity* e = er.e;
+    e->type = kDxfLeader;
+    e->u.leader.arrow = 1;  // an arrow unless the group says none
+    std::vector<DxfPoint> points;
+    dxfr_groups(er, [&](const DxfrPair& p) {
+        if (p.code == 71)
+            e->u.leader.arrow = dxfr_int(p.value);
+        else if (p.code == 10)
+            points.push_back(DxfPoint{dxfr_num(p.value), 0});
+        else if (p.code == 20 && !points.empty())
+            points.back().y = dxfr_num(p.value);
+    });
+    if (points.empty())
+        return;
+    e->u.leader.vertices = dxfr_points(static_cast<int>(points.size()));
+    if (!e->u.leader.vertices) {
+        er.r->fault = 6;
+        return;
+    }
+    e->u.leader.count = static_cast<int>(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        e->u.leader.vertices[k] = points[k];
+        dxfr_grow_box(e, points[k].x, points[k].y);
+    }
+}
+
 // One entity from the current code-0 group; null for one that is not read
 // (skipped) or after a fault.
 DxfEntity* dxfr_entity(DxfrReader& r)
@@ -759,6 +787,8 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         dxfr_insert(er);
     } else if (kind == "VIEWPORT") {
         dxfr_viewport(er);
+    } else if (kind == "LEADER") {
+        dxfr_leader(er);
     } else {
         dxfr_skip_object(r);
         dxf_release(e);

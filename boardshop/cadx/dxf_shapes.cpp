@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "aperture/aperture.h"
 #include "cadx/dxf_internal.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int kDxfsSquareEnd = 0x80;
+// The custom aperture that draws leader arrows.
+constexpr const char* kDxfsArrowName = "ARROW";
 
 bool dxfs_equal_scales(const DxfTransform& t) { return std::fabs(t.sx - t.sy) <= kDxfEps; }
 
@@ -281,4 +284,48 @@ void dxf_convert_ellipse(const DxfContext& c)
     }
     dxfs_arc(e, DxfPoint{0, 0}, r, DxfPoint{r * std::cos(el.start), r * std::sin(el.start)},
              DxfPoint{r * std::cos(el.end), r * std::sin(el.end)});
+}
+
+void dxf_convert_leader(const DxfContext& c)
+{
+    const DxfEntity* e = c.entity;
+    const int n = e->u.leader.count;
+    if (n < 1 || !e->u.leader.vertices)
+        return;
+    DxfEntity line = *e;
+    line.type = kDxfPoints;
+    line.u.pts.points = e->u.leader.vertices;
+    line.u.pts.count = n;
+    line.u.pts.flags = 0;
+    DxfContext lc = c;
+    lc.entity = &line;
+    dxf_convert_points(lc);
+    if (!e->u.leader.arrow || n < 2)
+        return;
+    DxfModel* m = c.model;
+    AppState* app = m->app;
+    std::int32_t x0, y0, x1, y1;
+    dxf_point_to_db(m, c.matrix, e->u.leader.vertices[0].x, e->u.leader.vertices[0].y, &x0, &y0);
+    dxf_point_to_db(m, c.matrix, e->u.leader.vertices[1].x, e->u.leader.vertices[1].y, &x1, &y1);
+    const double angle = std::atan2(double(y1) - y0, double(x1) - x0) * 180.0 / M_PI;
+    LibList* caps = cap_library(app, 0);
+    if (!cap_find(caps, kDxfsArrowName)) {
+        CapRec* arrow = cap_add(caps, kDxfsArrowName);
+        ListHead* outline = arrow ? vtx_list_new() : nullptr;
+        if (!outline)
+            return;
+        // a triangle pointing at the origin, 30 mils long
+        const std::int32_t tip[4][2] = {{0, 0}, {762000, 190500}, {762000, -190500}, {0, 0}};
+        for (const auto& p : tip)
+            vtx_append(outline, p[0], p[1], 0);
+        DrawAttr attr{};
+        attr.layer = lyr_first(app->current_list);
+        attr.dcode = -1;
+        if (!itm_poly_append(arrow->geometry, outline, &attr, 1, 0))
+            vtx_list_free(outline, 1);
+    }
+    // on the layers of the leader's own DXF layer
+    DxfContext own = c;
+    own.insert = nullptr;
+    dxf_flash(own, 6, 0, 0, angle, kDxfsArrowName, x0, y0);
 }

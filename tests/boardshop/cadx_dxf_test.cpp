@@ -931,4 +931,25 @@ TEST_F(DxfTest, LongTextsAreCutWithOneWarning)
     EXPECT_EQ(bs, (std::vector<std::size_t>{300, 300}));  // cut after the line break
 }
 
+TEST_F(DxfTest, LeadersGetALineAndAnArrow)
+{
+    import(dxft_fixture("leaders_r2018.dxf"));
+    ASSERT_EQ(dxft_count(state, kItemLine), 1);
+    Item* line = itm_first(dsn_item_list(state));
+    EXPECT_EQ(vtx_count(line->u.line.vertices), 3);
+    EXPECT_STREQ(line->layer->name, "NOTES");
+    CapRec* arrow = cap_find(cap_library(state, 0), "ARROW");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(itm_first(arrow->geometry), nullptr);
+    EXPECT_EQ(vtx_count(itm_first(arrow->geometry)->u.poly.vertices), 4);
+    PadNode* flash = pad_first(dsn_pad_list(state));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->x, 0);
+    EXPECT_EQ(flash->y, 0);
+    EXPECT_STREQ(flash->layer->name, "NOTES");
+    // turned along the first segment, atan(10 / 20)
+    EXPECT_EQ(apt_table_find_params(state->apertures, 6, 0, 0, 26.565051, "ARROW", cap_library(state, 0)), flash->dcode);
+    EXPECT_EQ(pad_next(flash), nullptr);
+}
+
 }  // namespace

@@ -151,9 +151,18 @@ def texts(version):
     save(doc, "texts")
 
 
+def leaders(version):
+    if version == "R12":
+        return  # no LEADER in R12
+    doc, msp = new(version, units.MM)
+    doc.layers.add("NOTES")
+    msp.add_leader([(0, 0), (20, 10), (30, 10)], dxfattribs={"layer": "NOTES"})
+    save(doc, "leaders")
+
+
 def main():
     for version in ("R12", "R2018"):
-        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts):
+        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders):
             make(version)
 
 
