@@ -311,6 +311,7 @@ int dxf_entity_convert(DxfModel* model, DxfEntity* entity, DxfEntity* insert, co
     case kDxfViewport: dxf_convert_viewport(c); break;
     case kDxfText: dxf_convert_text(c); break;
     case kDxfLeader: dxf_convert_leader(c); break;
+    case kDxfMline: dxf_convert_mline(c); break;
     case kDxfAttrib: dxf_convert_attrib(c); break;
     default: break;
     }

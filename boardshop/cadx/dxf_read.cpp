@@ -659,6 +659,106 @@ void dxfr_viewport(DxfrEntityReader& er)
     dxfr_grow_box(e, v.centre.x, v.centre.y);
 }
 
+void dxfr_mline(DxfrEntityReader& er)
+{
+    DxfEntity* e = er.e;
+    e->type = kDxfMline;
+    auto& ml = e->u.mline;
+    ml.scale = 1.0;
+    std::string style;
+    std::vector<DxfPoint> vertices, directions, mitres;
+    dxfr_groups(er, [&](const DxfrPair& p) {
+        switch (p.code) {
+        case 2: style = p.value; break;
+        case 40: ml.scale = dxfr_num(p.value); break;
+        case 70: ml.justification = dxfr_int(p.value); break;
+        case 71: ml.flags = dxfr_int(p.value); break;
+        case 11: vertices.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
+        case 21: if (!vertices.empty()) vertices.back().y = dxfr_num(p.value); break;
+        case 12: directions.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
+        case 22: if (!directions.empty()) directions.back().y = dxfr_num(p.value); break;
+        case 13: mitres.push_back(DxfPoint{dxfr_num(p.value), 0}); break;
+        case 23: if (!mitres.empty()) mitres.back().y = dxfr_num(p.value); break;
+        default: break;
+        }
+    });
+    ml.style = dxf_strdup(style.c_str());
+    const int n = static_cast<int>(vertices.size());
+    directions.resize(vertices.size());
+    mitres.resize(vertices.size());
+    if (!ml.style) {
+        er.r->fault = 6;
+        return;
+    }
+    if (n == 0)
+        return;
+    ml.vertices = dxfr_points(n);
+    ml.directions = dxfr_points(n);
+    ml.mitres = dxfr_points(n);
+    if (!ml.vertices || !ml.directions || !ml.mitres) {
+        dxf_free_bytes(ml.vertices, static_cast<std::uint32_t>(n * sizeof(DxfPoint)));
+        dxf_free_bytes(ml.directions, static_cast<std::uint32_t>(n * sizeof(DxfPoint)));
+        dxf_free_bytes(ml.mitres, static_cast<std::uint32_t>(n * sizeof(DxfPoint)));
+        ml.vertices = ml.directions = ml.mitres = nullptr;
+        er.r->fault = 6;
+        return;
+    }
+    ml.count = n;
+    for (int k = 0; k < n; ++k) {
+        ml.vertices[k] = vertices[k];
+        ml.directions[k] = directions[k];
+        ml.mitres[k] = mitres[k];
+        dxfr_grow_box(e, vertices[k].x, vertices[k].y);
+    }
+}
+
+// OBJECTS: the multiline styles; everything else is passed over.
+void dxfr_objects(DxfrReader& r)
+{
+    ++r.at;
+    while (!r.fault && !dxfr_at_end(r)) {
+        const DxfrPair& p = dxfr_cur(r);
+        if (p.code != 0) {
+            ++r.at;
+            continue;
+        }
+        if (p.value == "ENDSEC")
+            return;
+        if (p.value != "MLINESTYLE") {
+            dxfr_skip_object(r);
+            continue;
+        }
+        DxfMlineStyle* s = dxf_alloc<DxfMlineStyle>();
+        if (!s) {
+            r.fault = 6;
+            return;
+        }
+        DxfMlineStyle** tail = &r.model->mline_styles;
+        while (*tail)
+            tail = &(*tail)->next;
+        *tail = s;
+        DxfMlineElement** etail = &s->elements;
+        for (++r.at; !dxfr_at_end(r) && dxfr_cur(r).code != 0; ++r.at) {
+            const DxfrPair& q = dxfr_cur(r);
+            if (q.code == 2 && !s->name) {
+                s->name = dxf_strdup(q.value.c_str());
+            } else if (q.code == 49) {
+                DxfMlineElement* el = dxf_alloc<DxfMlineElement>();
+                if (!el) {
+                    r.fault = 6;
+                    return;
+                }
+                el->offset = dxfr_num(q.value);
+                *etail = el;
+                etail = &el->next;
+                ++s->count;
+            }
+        }
+        if (!s->name)
+            s->name = dxf_strdup("");
+    }
+}
+
 void dxfr_leader(DxfrEntityReader& er)
 {
     DxfEntity* e = er.e;
@@ -789,6 +889,8 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         dxfr_viewport(er);
     } else if (kind == "LEADER") {
         dxfr_leader(er);
+    } else if (kind == "MLINE") {
+        dxfr_mline(er);
     } else {
         dxfr_skip_object(r);
         dxf_release(e);
@@ -998,6 +1100,8 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
                 dxfr_tables(r);
             } else if (name == "BLOCKS") {
                 dxfr_blocks(r);
+            } else if (name == "OBJECTS") {
+                dxfr_objects(r);
             } else if (name == "ENTITIES") {
                 ++r.at;
                 dxfr_entity_list(r, &r.model->entities, "ENDSEC");

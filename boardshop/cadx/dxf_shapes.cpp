@@ -3,6 +3,7 @@
 // with the dash walker that breaks lines of dashed line types.
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "cadx/dxf_internal.h"
@@ -328,4 +329,73 @@ void dxf_convert_leader(const DxfContext& c)
     DxfContext own = c;
     own.insert = nullptr;
     dxf_flash(own, 6, 0, 0, angle, kDxfsArrowName, x0, y0);
+}
+
+void dxf_convert_mline(const DxfContext& c)
+{
+    const auto& ml = c.entity->u.mline;
+    const DxfMlineStyle* style = dxf_mline_style_find(c.model, ml.style);
+    const int n = ml.count;
+    if (!style || !style->elements || n < 1 || !ml.vertices)
+        return;
+    // the axis: top puts the first element on the vertices, bottom the last
+    double shift = 0;
+    if (ml.justification == 0)
+        shift = style->elements->offset;
+    else if (ml.justification == 2)
+        for (const DxfMlineElement* el = style->elements; el; el = el->next)
+            shift = el->offset;
+    const bool closed = ml.flags == 3;
+    const DxfPoint* v = ml.vertices;
+    const int segments = closed ? n : n - 1;
+    auto seg_dir = [&](int i) {
+        const DxfPoint a = v[(i + n) % n], b = v[(i + 1) % n];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        return len < kDxfEps ? DxfPoint{1, 0} : DxfPoint{(b.x - a.x) / len, (b.y - a.y) / len};
+    };
+    std::vector<DxfPoint> points(static_cast<std::size_t>(n));
+    for (const DxfMlineElement* el = style->elements; el; el = el->next) {
+        const double d = (el->offset - shift) * ml.scale;
+        for (int k = 0; k < n; ++k) {
+            const bool has_prev = k > 0 || closed;
+            const bool has_next = k < segments;
+            const DxfPoint din = seg_dir(k - 1), dout = seg_dir(k);
+            if (k == 0 && !closed) {
+                // along the mitre so that the distance from the first segment is d
+                DxfPoint m = ml.mitres[0];
+                double cross = dout.x * m.y - dout.y * m.x;
+                if (std::fabs(cross) < kDxfEps)
+                    m = DxfPoint{-dout.y, dout.x}, cross = 1;
+                points[0] = DxfPoint{v[0].x + m.x * d / cross, v[0].y + m.y * d / cross};
+                continue;
+            }
+            const DxfPoint nin{-din.y, din.x}, nout{-dout.y, dout.x};
+            if (has_prev && has_next) {
+                // the offset lines of the two segments meet here
+                const DxfPoint p1{v[k].x + nin.x * d, v[k].y + nin.y * d};
+                const DxfPoint p2{v[k].x + nout.x * d, v[k].y + nout.y * d};
+                const double det = din.x * dout.y - din.y * dout.x;
+                if (std::fabs(det) < 1e-12) {
+                    points[k] = p2;
+                } else {
+                    const double t = ((p2.x - p1.x) * dout.y - (p2.y - p1.y) * dout.x) / det;
+                    points[k] = DxfPoint{p1.x + t * din.x, p1.y + t * din.y};
+                }
+            } else {
+                const DxfPoint nn = has_prev ? nin : nout;
+                points[k] = DxfPoint{v[k].x + nn.x * d, v[k].y + nn.y * d};
+            }
+        }
+        DxfEntity line = *c.entity;
+        line.type = kDxfPoints;
+        std::vector<DxfPoint> ring = points;
+        if (closed)
+            ring.push_back(points[0]);
+        line.u.pts.points = ring.data();
+        line.u.pts.count = static_cast<int>(ring.size());
+        line.u.pts.flags = closed ? 1 : 0;
+        DxfContext lc = c;
+        lc.entity = &line;
+        dxf_convert_points(lc);
+    }
 }

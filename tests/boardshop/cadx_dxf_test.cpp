@@ -934,8 +934,8 @@ TEST_F(DxfTest, LongTextsAreCutWithOneWarning)
 TEST_F(DxfTest, LeadersGetALineAndAnArrow)
 {
     import(dxft_fixture("leaders_r2018.dxf"));
-    ASSERT_EQ(dxft_count(state, kItemLine), 1);
     Item* line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(vtx_count(line->u.line.vertices), 3);
     EXPECT_STREQ(line->layer->name, "NOTES");
     CapRec* arrow = cap_find(cap_library(state, 0), "ARROW");
@@ -950,6 +950,29 @@ TEST_F(DxfTest, LeadersGetALineAndAnArrow)
     // turned along the first segment, atan(10 / 20)
     EXPECT_EQ(apt_table_find_params(state->apertures, 6, 0, 0, 26.565051, "ARROW", cap_library(state, 0)), flash->dcode);
     EXPECT_EQ(pad_next(flash), nullptr);
+}
+
+TEST_F(DxfTest, MultilinesBecomeElementLinesOrFilledPolygons)
+{
+    import(dxft_fixture("leaders_r2018.dxf"));
+    std::vector<std::string> lines;
+    int polygons = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        if ((it->kind & 0x3f) == kItemPoly) {
+            ++polygons;
+            EXPECT_EQ(vtx_count(it->u.poly.vertices), 4);  // three corners, closed
+        }
+        if ((it->kind & 0x3f) != kItemLine || it->layer->name == std::string("NOTES"))
+            continue;
+        std::string text;
+        for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
+            text += std::to_string(v->x / 500000) + ',' + std::to_string(v->y / 500000) + ' ';
+        lines.push_back(text);
+    }
+    // top justified: the first element runs on the vertices, the second
+    // one unit to the right
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,20 10,20 10,30 ", "0,19 11,19 11,30 "}));
+    EXPECT_EQ(polygons, 2);
 }
 
 }  // namespace

@@ -157,6 +157,10 @@ def leaders(version):
     doc, msp = new(version, units.MM)
     doc.layers.add("NOTES")
     msp.add_leader([(0, 0), (20, 10), (30, 10)], dxfattribs={"layer": "NOTES"})
+    # multilines of the standard style (elements at +0.5 and -0.5), top
+    # justified: one open, one closed
+    msp.add_mline([(0, 20), (10, 20), (10, 30)])
+    msp.add_mline([(20, 20), (30, 20), (30, 30)], close=True)
     save(doc, "leaders")
 
 
