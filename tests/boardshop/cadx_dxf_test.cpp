@@ -975,4 +975,33 @@ TEST_F(DxfTest, MultilinesBecomeElementLinesOrFilledPolygons)
     EXPECT_EQ(polygons, 2);
 }
 
+TEST_F(DxfDialogTest, MenuCommandsPostTheReadAndRollBackKeepsTheDesign)
+{
+    const std::string path = dxft_fixture("outlines_r2018.dxf");
+    LayerRec* layer = lyr_find(state->current_list, 3);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    // the file dialog's choice: replacing (128) posts 1, appending (129) 0;
+    // the DXF Import dialog is cancelled each time
+    plat::expect_file("open", {path});
+    plat::expect_dialog("DXF_IMPORT_DLG", {plat::ui::click(1999)});
+    cmd_file_import_dxf(state);
+    plat::expect_file("open", {path});
+    plat::expect_dialog("DXF_IMPORT_DLG", {plat::ui::click(1999)});
+    cmd_file_import_append_dxf(state);
+    plat::expect_cancel("open");
+    cmd_file_import_dxf(state);  // cancelled: nothing posted
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<std::pair<int, int>> reads;
+    for (auto [id, a1] : g_dxft_posted)
+        if (id == 10817 || id == 10819)
+            reads.push_back({id, a1});
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{10817, 1}, {10819, 0}, {10817, 0}, {10819, 0}}));
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    // the replacing read left the open design alone
+    ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
+    EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
+    EXPECT_EQ(dxft_count(state, kItemPoly), 0);
+}
+
 }  // namespace
