@@ -64,8 +64,13 @@ void dxfc_default_layers(DxfModel* m, std::vector<LayerRec*>* made)
 {
     AppState* app = m->app;
     for (DxfLayer* l = m->layers; l; l = l->next) {
-        if (l->mapped || l->first)
+        if (l->mapped) {
+            // chosen by number: the design may have been reset since
+            l->first = l->first_number >= 0 ? lyr_find(app->current_list, l->first_number) : nullptr;
+            for (DxfDesignLayer* d = l->further; d; d = d->next)
+                d->layer = d->number >= 0 ? lyr_find(app->current_list, d->number) : nullptr;
             continue;
+        }
         LayerRec* layer = lyr_new_last(app->current_list);
         if (!layer)
             continue;

@@ -162,16 +162,19 @@ void dxfd_layer_to_model(DxfLayer* l, const ImportLayerMap* e)
     l->further = nullptr;
     l->first = nullptr;
     l->mapped = e->count > 0;
+    l->first_number = -1;
     DxfDesignLayer** tail = &l->further;
     for (ImportLayerTarget* t = e->targets; t; t = t->next) {
         if (!l->first) {
             l->first = t->layer;
+            l->first_number = lyr_number(t->layer);
             continue;
         }
         DxfDesignLayer* d = dxf_alloc<DxfDesignLayer>();
         if (!d)
             return;
         d->layer = t->layer;
+        d->number = lyr_number(t->layer);
         *tail = d;
         tail = &d->next;
     }

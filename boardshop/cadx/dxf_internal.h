@@ -74,12 +74,14 @@ struct DxfLineType {
 struct DxfDesignLayer {
     DxfDesignLayer* next;
     LayerRec* layer;
+    int number;  // the layer's number: a replacing import finds it again after the reset
 };
 
 struct DxfLayer {
     DxfLayer* next;
     DxfDesignLayer* further;
     LayerRec* first;  // null: maps to none
+    int first_number; // its number, -1 for none
     char* name;
     DxfLineType* line_type;
     int default_number;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1002,6 +1003,27 @@ TEST_F(DxfDialogTest, MenuCommandsPostTheReadAndRollBackKeepsTheDesign)
     ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
     EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
     EXPECT_EQ(dxft_count(state, kItemPoly), 0);
+}
+
+TEST_F(DxfDialogTest, MapAllLayersToOne)
+{
+    using namespace plat::ui;
+    bool mapping_enabled = true;
+    plat::expect_dialog("DXF_IMPORT_DLG",
+                        {check(1185), call([&](plat::HWND dlg) {
+                             mapping_enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1100));
+                         }),
+                         click(1998)});
+    read_interactively(dxft_fixture("blocks_r2018.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_FALSE(mapping_enabled);
+    // every item and flash on the one layer of the first DXF layer but "0"
+    std::set<std::string> layers;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        layers.insert(it->layer->name);
+    for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+        layers.insert(p->layer->name);
+    EXPECT_EQ(layers.size(), 1u);
 }
 
 }  // namespace
