@@ -317,6 +317,7 @@ int dxf_entity_convert(DxfModel* model, DxfEntity* entity, DxfEntity* insert, co
     case kDxfText: dxf_convert_text(c); break;
     case kDxfLeader: dxf_convert_leader(c); break;
     case kDxfMline: dxf_convert_mline(c); break;
+    case kDxfHatch: dxf_convert_hatch(c); break;
     case kDxfAttrib: dxf_convert_attrib(c); break;
     default: break;
     }

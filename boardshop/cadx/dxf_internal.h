@@ -397,6 +397,7 @@ void dxf_convert_insert(const DxfContext& c);
 void dxf_convert_text(const DxfContext& c);
 void dxf_convert_leader(const DxfContext& c);
 void dxf_convert_mline(const DxfContext& c);
+void dxf_convert_hatch(const DxfContext& c);
 void dxf_convert_attrib(const DxfContext& c);
 // the long-line warning may appear again (once per conversion)
 void dxf_text_warning_reset();

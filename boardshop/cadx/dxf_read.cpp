@@ -27,6 +27,7 @@ struct DxfrReader {
     std::vector<DxfrPair> pairs;
     std::size_t at;
     int fault;  // message number of module 372, 0 while fine
+    bool entities_section;  // reading ENTITIES: paper-space entities but viewports are left out
 };
 
 const char kDxfrBinarySentinel[] = "AutoCAD Binary DXF";
@@ -304,6 +305,7 @@ struct DxfrEntityReader {
     DxfrReader* r;
     DxfEntity* e;
     std::string layer, ltype;
+    bool paper = false;  // group 67: the entity lies in paper space
 };
 
 // The header groups every entity shares; 1 when the group was one of them.
@@ -313,6 +315,7 @@ bool dxfr_common(DxfrEntityReader& er, const DxfrPair& p)
     case 8: er.layer = p.value; return true;
     case 6: er.ltype = p.value; return true;
     case 62: er.e->colour = dxfr_int(p.value); return true;
+    case 67: er.paper = dxfr_int(p.value) == 1; return true;
     default: return false;
     }
 }
@@ -628,7 +631,7 @@ void dxfr_insert(DxfrEntityReader& er)
     while (!r.fault && !dxfr_at_end(r) && dxfr_cur(r).value == "ATTRIB") {
         DxfEntity* a = dxfr_entity(r);
         if (!a)
-            break;
+            continue;  // left out (its groups are passed)
         *tail = a;
         tail = &a->next;
     }
@@ -759,6 +762,218 @@ void dxfr_objects(DxfrReader& r)
     }
 }
 
+// ---- HATCH: boundary loops of edges (lines, arcs, elliptic arcs, spline
+// control polygons, or one polyline), pattern lines ----
+
+DxfEntity* dxfr_edge_new(int type)
+{
+    DxfEntity* e = dxf_alloc<DxfEntity>();
+    if (e) {
+        e->type = type;
+        e->weight = 1;
+    }
+    return e;
+}
+
+bool dxfr_take_num(DxfrReader& r, int code, double* out)
+{
+    if (dxfr_at_end(r) || dxfr_cur(r).code != code)
+        return false;
+    *out = dxfr_num(dxfr_cur(r).value);
+    ++r.at;
+    return true;
+}
+
+// One boundary edge (after its type group); null for a fault.
+DxfEntity* dxfr_hatch_edge(DxfrReader& r, int type)
+{
+    if (type == 1) {
+        DxfPoint p[2]{};
+        dxfr_take_num(r, 10, &p[0].x), dxfr_take_num(r, 20, &p[0].y);
+        dxfr_take_num(r, 11, &p[1].x), dxfr_take_num(r, 21, &p[1].y);
+        DxfEntity* e = dxfr_edge_new(kDxfPoints);
+        if (e)
+            dxfr_set_points(e, p, 2, 0);
+        return e && e->u.pts.points ? e : (dxf_entity_free(e), nullptr);
+    }
+    if (type == 2 || type == 3) {
+        DxfPoint c{}, major{1, 0};
+        double radius = 0, a0 = 0, a1 = 360, ccw = 1;
+        dxfr_take_num(r, 10, &c.x), dxfr_take_num(r, 20, &c.y);
+        if (type == 3)
+            dxfr_take_num(r, 11, &major.x), dxfr_take_num(r, 21, &major.y);
+        dxfr_take_num(r, 40, &radius);
+        dxfr_take_num(r, 50, &a0), dxfr_take_num(r, 51, &a1), dxfr_take_num(r, 73, &ccw);
+        if (ccw == 0) {  // clockwise: the same arc run the other way
+            const double s0 = 360 - a1, s1 = 360 - a0;
+            a0 = s0, a1 = s1;
+        }
+        if (type == 2) {
+            DxfEntity* e = dxfr_edge_new(kDxfArc);
+            if (!e)
+                return nullptr;
+            e->u.arc.centre = c;
+            e->u.arc.radius = radius;
+            e->u.arc.start = DxfPoint{c.x + radius * std::cos(a0 * M_PI / 180), c.y + radius * std::sin(a0 * M_PI / 180)};
+            e->u.arc.end = DxfPoint{c.x + radius * std::cos(a1 * M_PI / 180), c.y + radius * std::sin(a1 * M_PI / 180)};
+            if (std::fabs(std::fmod(a1 - a0, 360.0)) < 1e-9 && std::fabs(a1 - a0) > 1e-9) {
+                e->type = kDxfCircle;
+                e->u.circle.centre = c;
+                e->u.circle.radius = radius;
+            }
+            return e;
+        }
+        DxfEntity* e = dxfr_edge_new(kDxfEllipse);
+        if (!e)
+            return nullptr;
+        e->u.ellipse.centre = c;
+        e->u.ellipse.major = major;
+        e->u.ellipse.minor = std::hypot(major.x, major.y) * radius;  // 40 is the axis ratio here
+        e->u.ellipse.start = a0 * M_PI / 180;
+        e->u.ellipse.end = a1 * M_PI / 180;
+        return e;
+    }
+    // a spline: its control polygon
+    std::vector<DxfPoint> points;
+    while (!dxfr_at_end(r) && dxfr_cur(r).code != 72 && dxfr_cur(r).code != 92 && dxfr_cur(r).code != 97 &&
+           dxfr_cur(r).code != 0) {
+        const DxfrPair& p = dxfr_cur(r);
+        if (p.code == 10)
+            points.push_back(DxfPoint{dxfr_num(p.value), 0});
+        else if (p.code == 20 && !points.empty())
+            points.back().y = dxfr_num(p.value);
+        else if (p.code == 11)
+            break;  // fit data follows the control points
+        ++r.at;
+    }
+    while (!dxfr_at_end(r) && dxfr_cur(r).code != 72 && dxfr_cur(r).code != 92 && dxfr_cur(r).code != 97 &&
+           dxfr_cur(r).code != 0)
+        ++r.at;
+    if (points.size() < 2)
+        return dxfr_edge_new(kDxfPoints);  // nothing to draw
+    DxfEntity* e = dxfr_edge_new(kDxfPoints);
+    if (e)
+        dxfr_set_points(e, points.data(), static_cast<int>(points.size()), 0);
+    return e && e->u.pts.points ? e : (dxf_entity_free(e), nullptr);
+}
+
+// One boundary loop from its 92 group; false after a fault.
+bool dxfr_hatch_loop(DxfrReader& r, DxfEntity* hatch, DxfEdgeLoop*** tail)
+{
+    const int flags = dxfr_int(dxfr_cur(r).value);
+    ++r.at;
+    DxfEdgeLoop* loop = dxf_alloc<DxfEdgeLoop>();
+    if (!loop)
+        return false;
+    **tail = loop;
+    *tail = &loop->next;
+    DxfEdge** etail = &loop->edges;
+    auto add = [&](DxfEntity* e) {
+        DxfEdge* edge = e ? dxf_alloc<DxfEdge>() : nullptr;
+        if (!edge) {
+            dxf_entity_free(e);
+            return false;
+        }
+        edge->entity = e;
+        *etail = edge;
+        etail = &edge->next;
+        return true;
+    };
+    if (flags & 2) {  // a polyline
+        double has_bulge = 0, closed = 0, count = 0;
+        dxfr_take_num(r, 72, &has_bulge), dxfr_take_num(r, 73, &closed), dxfr_take_num(r, 93, &count);
+        DxfEntity* e = dxfr_edge_new(kDxfPolyline);
+        if (!e)
+            return false;
+        e->u.poly.flags = closed != 0 ? 1 : 0;
+        DxfVertex** vtail = &e->u.poly.vertices;
+        while (!dxfr_at_end(r) && dxfr_cur(r).code == 10) {
+            DxfVertex* v = dxf_alloc<DxfVertex>();
+            if (!v) {
+                dxf_entity_free(e);
+                return false;
+            }
+            dxfr_take_num(r, 10, &v->x), dxfr_take_num(r, 20, &v->y);
+            if (dxfr_take_num(r, 42, &v->bulge))
+                v->has_bulge = 1;
+            *vtail = v;
+            vtail = &v->next;
+        }
+        e->u.poly.flags = 1;  // a boundary is closed
+        if (!add(e))
+            return false;
+    } else {
+        double count = 0;
+        dxfr_take_num(r, 93, &count);
+        while (!dxfr_at_end(r) && dxfr_cur(r).code == 72) {
+            const int type = dxfr_int(dxfr_cur(r).value);
+            ++r.at;
+            DxfEntity* e = dxfr_hatch_edge(r, type);
+            if (!e || !add(e))
+                return false;
+        }
+    }
+    (void)hatch;
+    return true;
+}
+
+void dxfr_hatch(DxfrEntityReader& er)
+{
+    DxfrReader& r = *er.r;
+    DxfEntity* e = er.e;
+    e->type = kDxfHatch;
+    auto& h = e->u.hatch;
+    DxfEdgeLoop** tail = &h.loops;
+    std::string pattern;
+    for (++r.at; !r.fault && !dxfr_at_end(r) && dxfr_cur(r).code != 0;) {
+        const DxfrPair& p = dxfr_cur(r);
+        if (dxfr_common(er, p)) {
+            ++r.at;
+            continue;
+        }
+        switch (p.code) {
+        case 2: pattern = p.value; ++r.at; break;
+        case 70: h.solid = dxfr_int(p.value); ++r.at; break;
+        case 92:
+            if (!dxfr_hatch_loop(r, e, &tail))
+                r.fault = 6;
+            break;
+        case 53:
+            if (h.line_count < 3) {
+                double dx = 0, dy = 0, bx = 0, by = 0;
+                h.angle[h.line_count] = dxfr_num(p.value);
+                ++r.at;
+                dxfr_take_num(r, 43, &bx), dxfr_take_num(r, 44, &by);
+                dxfr_take_num(r, 45, &dx), dxfr_take_num(r, 46, &dy);
+                h.offset[h.line_count] = DxfPoint{dx, dy};
+                ++h.line_count;
+            } else {
+                ++r.at;
+            }
+            break;
+        default: ++r.at; break;
+        }
+    }
+    h.pattern = dxf_strdup(pattern.c_str());
+    if (!h.pattern)
+        r.fault = 6;
+    for (DxfEdgeLoop* l = h.loops; l; l = l->next)
+        for (DxfEdge* edge = l->edges; edge; edge = edge->next) {
+            DxfEntity* x = edge->entity;
+            if (x->type == kDxfPoints)
+                for (int k = 0; k < x->u.pts.count; ++k)
+                    dxfr_grow_box(e, x->u.pts.points[k].x, x->u.pts.points[k].y);
+            else if (x->type == kDxfPolyline)
+                for (DxfVertex* v = x->u.poly.vertices; v; v = v->next)
+                    dxfr_grow_box(e, v->x, v->y);
+            else if (x->type == kDxfArc || x->type == kDxfCircle) {
+                const DxfPoint c = x->type == kDxfArc ? x->u.arc.centre : x->u.circle.centre;
+                const double rr = x->type == kDxfArc ? x->u.arc.radius : x->u.circle.radius;
+                dxfr_grow_box(e, c.x - rr, c.y - rr), dxfr_grow_box(e, c.x + rr, c.y + rr);
+            }
+        }
+}
+
 void dxfr_leader(DxfrEntityReader& er)
 {
     DxfEntity* e = er.e;
@@ -800,7 +1015,7 @@ DxfEntity* dxfr_entity(DxfrReader& r)
     e->min_x = e->min_y = 1;
     e->max_x = e->max_y = 0;  // empty box
     e->weight = 1;
-    DxfrEntityReader er{&r, e, "", ""};
+    DxfrEntityReader er{&r, e, "", "", false};
     DxfPoint pts[5]{};
     double radius = 0, a0 = 0, a1 = 360;
     if (kind == "LINE" || kind == "POINT") {
@@ -891,9 +1106,15 @@ DxfEntity* dxfr_entity(DxfrReader& r)
         dxfr_leader(er);
     } else if (kind == "MLINE") {
         dxfr_mline(er);
+    } else if (kind == "HATCH") {
+        dxfr_hatch(er);
     } else {
         dxfr_skip_object(r);
         dxf_release(e);
+        return nullptr;
+    }
+    if (er.paper && r.entities_section && e->type != kDxfViewport) {
+        dxf_entity_free(e);  // the sheet's own drawing is not the board's
         return nullptr;
     }
     if (!er.layer.empty() && er.layer != "0") {
@@ -1077,7 +1298,7 @@ DxfModel* dxfr_model_new(AppState* app, const char* path)
 
 DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, const char* path)
 {
-    DxfrReader r{nullptr, {}, 0, 0};
+    DxfrReader r{nullptr, {}, 0, 0, false};
     r.fault = dxfr_split(data, size, &r.pairs);
     if (r.fault) {
         dxf_message(r.fault, path ? path : "");
@@ -1104,7 +1325,9 @@ DxfModel* dxf_read_memory(AppState* app, const char* data, std::uint32_t size, c
                 dxfr_objects(r);
             } else if (name == "ENTITIES") {
                 ++r.at;
+                r.entities_section = true;
                 dxfr_entity_list(r, &r.model->entities, "ENDSEC");
+                r.entities_section = false;
             } else {
                 ++r.at;
             }

@@ -3,6 +3,7 @@
 // (tests/data/dxf/make_fixtures.py, R12 and R2018) and on broken files, and
 // imports by macro commands to golden dumps, with polygon areas and line
 // lengths checked against ezdxf and shapely.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -1024,6 +1025,64 @@ TEST_F(DxfDialogTest, MapAllLayersToOne)
     for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
         layers.insert(p->layer->name);
     EXPECT_EQ(layers.size(), 1u);
+}
+
+TEST_F(DxfTest, PaperSpaceEntitiesAreLeftOut)
+{
+    const std::string text =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n67\n1\n10\n0\n20\n0\n11\n5\n21\n0\n"
+        "0\nLINE\n10\n0\n20\n1\n11\n5\n21\n1\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const std::string path = home.file("paper.dxf");
+    frame_test::write_file(path, text);
+    import(path);
+    ASSERT_EQ(dxft_count(state, kItemLine), 1);
+    EXPECT_EQ(vtx_first(itm_first(dsn_item_list(state))->u.line.vertices)->y, 500000);
+}
+
+TEST_F(DxfTest, HatchesBecomePolygonsWithVoidsOrHatchLines)
+{
+    const std::string path = dxft_fixture("hatches_r2018.dxf");
+    DxfModel* m = dxf_read_file(state, path.c_str());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->entities, nullptr);
+    EXPECT_EQ(m->entities->type, kDxfHatch);
+    int loops = 0;
+    for (DxfEdgeLoop* l = m->entities->u.hatch.loops; l; l = l->next)
+        ++loops;
+    EXPECT_EQ(loops, 2);
+    ASSERT_NE(m->entities->next, nullptr);
+    EXPECT_STREQ(m->entities->next->u.hatch.pattern, "ANSI31");
+    EXPECT_EQ(m->entities->next->u.hatch.line_count, 1);
+    EXPECT_DOUBLE_EQ(m->entities->next->u.hatch.angle[0], 45);
+    dxf_model_free(m);
+
+    import(path);
+    std::vector<Item*> polygons;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemPoly)
+            polygons.push_back(it);
+    ASSERT_EQ(polygons.size(), 2u);
+    // the square with its hole: one polygon, one void
+    int voids = 0, with_strokes = 0;
+    for (Item* p : polygons) {
+        int n = 0;
+        for (Item* h = itm_first(itm_poly_void_list(p)); h; h = itm_next(h))
+            ++n;
+        voids += n;
+        ListHead* strokes = nullptr;
+        if (poly_fill_strokes(p, &strokes) == 0 && strokes && itm_first(strokes))
+            ++with_strokes;
+    }
+    EXPECT_EQ(voids, 1);
+    EXPECT_EQ(with_strokes, 1);  // the pattern hatch
+    // the arc edge is stepped: the bounding box reaches x = 35 mm
+    std::int32_t right = 0;
+    for (Item* p : polygons)
+        for (VertexNode* v = vtx_first(p->u.poly.vertices); v; v = vtx_next(v))
+            right = std::max(right, v->x);
+    EXPECT_NEAR(right, 17500000, 10);
 }
 
 }  // namespace

@@ -151,6 +151,25 @@ def texts(version):
     save(doc, "texts")
 
 
+def hatches(version):
+    if version == "R12":
+        return  # no HATCH in R12
+    doc, msp = new(version, units.MM)
+    # solid: a square with a square hole, both polyline paths
+    solid = msp.add_hatch()
+    solid.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+    solid.paths.add_polyline_path([(3, 3), (7, 3), (7, 7), (3, 7)], is_closed=True)
+    # a pattern: lines at 45 degrees, 1 mm apart, over an edge path with an arc
+    lines = msp.add_hatch()
+    lines.set_pattern_fill("ANSI31", scale=1)
+    edges = lines.paths.add_edge_path()
+    edges.add_line((20, 0), (30, 0))
+    edges.add_arc((30, 5), 5, -90, 90)
+    edges.add_line((30, 10), (20, 10))
+    edges.add_line((20, 10), (20, 0))
+    save(doc, "hatches")
+
+
 def leaders(version):
     if version == "R12":
         return  # no LEADER in R12
@@ -166,7 +185,7 @@ def leaders(version):
 
 def main():
     for version in ("R12", "R2018"):
-        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders):
+        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders, hatches):
             make(version)
 
 
