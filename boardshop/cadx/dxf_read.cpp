@@ -1166,6 +1166,8 @@ void dxfr_entity_list(DxfrReader& r, DxfEntity** head, const char* end)
 void dxfr_blocks(DxfrReader& r)
 {
     DxfBlock** tail = &r.model->blocks;
+    while (*tail)
+        tail = &(*tail)->next;  // after those of an earlier BLOCKS section
     ++r.at;
     while (!r.fault && !dxfr_at_end(r)) {
         const DxfrPair& p = dxfr_cur(r);
