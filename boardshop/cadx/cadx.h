@@ -86,6 +86,11 @@ int mc_export_dxf_layer(int a1);
 int mc_export_dxf_setlinemode(int a1);
 // macro command 10801
 int mc_export_dxf_setroundasdonut(int a1);
+// macro command 10817: read the file into the DXF model (first argument 1
+// replacing, 0 appending)
+int mc_import_dxf(AppState* app, int replace, const char* text);
+// the templates DXF_IMPORT_DLG and DXF_BLOCKS_DLG (boardshop/res)
+void res_register_cadx_templates();
 // macro command 10810
 int mc_import_dxf_circlethreshold(int a1);
 // macro command 10809

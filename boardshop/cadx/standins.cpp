@@ -5,8 +5,6 @@
 #include "plat/standin.h"
 
 int cmd_file_export_dxf(AppState*) { STANDIN(); return 0; }
-int cmd_file_import_append_dxf(AppState*) { STANDIN(); return 0; }
-int cmd_file_import_dxf(AppState*) { STANDIN(); return 0; }
 int dxf_export(AppState*) { STANDIN(); return 0; }
 int mc_Add_Device(AppState*, const char*) { STANDIN(); return 0; }
 int mc_Add_Device_Attr(AppState*, const char*) { STANDIN(); return 0; }
@@ -39,21 +37,6 @@ int mc_export_dxf_initinfo(AppState*, const char*) { STANDIN(); return 0; }
 int mc_export_dxf_layer(int) { STANDIN(); return 0; }
 int mc_export_dxf_setlinemode(int) { STANDIN(); return 0; }
 int mc_export_dxf_setroundasdonut(int) { STANDIN(); return 0; }
-int mc_import_dxf_circlethreshold(int) { STANDIN(); return 0; }
-int mc_import_dxf_compressblk(int) { STANDIN(); return 0; }
-int mc_import_dxf_convert2cam(AppState*, const char*) { STANDIN(); return 0; }
-int mc_import_dxf_deflinewidth(int) { STANDIN(); return 0; }
-int mc_import_dxf_deftextlinewidth(int) { STANDIN(); return 0; }
-int mc_import_dxf_explodelinetype(int) { STANDIN(); return 0; }
-int mc_import_dxf_fillclosedpoly(int) { STANDIN(); return 0; }
-int mc_import_dxf_flashthreshold(int) { STANDIN(); return 0; }
-int mc_import_dxf_importscale(int, int) { STANDIN(); return 0; }
-int mc_import_dxf_importunit(int) { STANDIN(); return 0; }
-int mc_import_dxf_rollback(AppState*) { STANDIN(); return 0; }
-int mc_import_dxf_sectangle(int) { STANDIN(); return 0; }
-int mc_import_dxf_sectbyangle(int) { STANDIN(); return 0; }
-int mc_import_dxf_sectdist(int) { STANDIN(); return 0; }
-int mc_import_dxf_squarelinetopoly(int) { STANDIN(); return 0; }
 
 int gencad_pad_round(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int gencad_pad_rect(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }

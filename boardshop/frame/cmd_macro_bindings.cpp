@@ -734,6 +734,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10814, [](AppState*, const MacroArgs& a) { (mc_import_dxf_sectangle)(a.a1); }},
     {10815, [](AppState*, const MacroArgs& a) { (mc_import_dxf_sectdist)(a.a1); }},
     {10816, [](AppState*, const MacroArgs& a) { (mc_import_dxf_importunit)(a.a1); }},
+    {10817, [](AppState* s, const MacroArgs& a) { (mc_import_dxf)(s, a.a1, a.text); }},
     {10818, [](AppState* s, const MacroArgs& a) { (mc_import_dxf_convert2cam)(s, a.text); }},
     {10819, [](AppState* s, const MacroArgs&) { (mc_import_dxf_rollback)(s); }},
     {10820, [](AppState* s, const MacroArgs& a) { (mc_nc_set_operator_msg_text)(s, (nc_add_settings)(s), a.text); }},

@@ -1,6 +1,7 @@
 // Dialog templates of the frame: the three-button question and the
 // information dialog.
 #include "aperture/aperture.h"
+#include "cadx/cadx.h"
 #include "checks/checks.h"
 #include "design/lib_dialogs.h"
 #include "fabrules/fabrules.h"
@@ -102,6 +103,7 @@ void app_register_templates()
     res_register_add_templates();
     res_register_coord_template();
     res_register_poly_templates();
+    res_register_cadx_templates();
     res_register_attribute_templates();
     res_register_device_templates();
     res_register_bpart_templates();

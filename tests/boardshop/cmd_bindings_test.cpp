@@ -837,6 +837,7 @@ const ExpectedCalls kExpected[] = {
     {10814, {"mc_import_dxf_sectangle(11)"}},
     {10815, {"mc_import_dxf_sectdist(11)"}},
     {10816, {"mc_import_dxf_importunit(11)"}},
+    {10817, {"mc_import_dxf(S,11,txt)"}},
     {10818, {"mc_import_dxf_convert2cam(S,txt)"}},
     {10819, {"mc_import_dxf_rollback(S)"}},
     {10820, {"mc_nc_set_operator_msg_text(S,P,txt)"}},
@@ -1731,8 +1732,8 @@ TEST(CmdMacroExec, EveryBoundIdentifierReachesItsHandler)
     std::set<int> bound;
     for (int i = 0; i < fake::cmd_macro_binding_count; ++i)
         bound.insert(fake::cmd_macro_bindings[i].id);
-    EXPECT_EQ(fake::cmd_macro_binding_count, 1020);
-    EXPECT_EQ(bound.size(), 1020u);
+    EXPECT_EQ(fake::cmd_macro_binding_count, 1021);
+    EXPECT_EQ(bound.size(), 1021u);
     EXPECT_EQ(bound, expected_ids);
     EXPECT_EQ(*bound.begin(), 10000);
     EXPECT_LE(*bound.rbegin(), 11190);

@@ -1,0 +1,307 @@
+// DXF import: the menu commands Import DXF and Append DXF, the macro
+// commands that read a file into the program-wide DxfModel, set its options
+// and convert or discard it, and the option defaults of the settings file
+// (section "DXFIMPORT").
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "cadx/cadx.h"
+#include "cadx/dxf_internal.h"
+#include "design/design.h"
+#include "display/text/font.h"
+#include "frame/cmd.h"
+#include "frame/dialogs.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+// The drawing between import_dxf@ and its conversion or roll-back.
+DxfModel* g_dxf_model = nullptr;
+
+constexpr int kDxfiFileKind = 1034;      // DXF files
+constexpr int kDxfiDesignKind = 1000;    // design files
+constexpr std::int32_t kDxfiDefaultDeviation = 6350;
+constexpr double kDxfiDefaultAngle = 10.0;
+
+bool dxfi_read_key(const char* key, char* value, int size)
+{
+    ini_read("DXFIMPORT", key, "", value, size);
+    return value[0] != 0;
+}
+
+// The options of a new model: those of the model it replaces, else the
+// settings keys over the reader's (unit from the drawing) and the built-in
+// defaults.
+void dxfi_take_options(DxfModel* m, const DxfModel* previous)
+{
+    if (previous) {
+        m->unit = previous->unit;
+        m->scale = previous->scale;
+        m->fill_closed = previous->fill_closed;
+        m->square_to_poly = previous->square_to_poly;
+        m->explode_line_types = previous->explode_line_types;
+        m->sect_by_angle = previous->sect_by_angle;
+        m->compress_blocks = previous->compress_blocks;
+        m->circle_threshold = previous->circle_threshold;
+        m->line_width = previous->line_width;
+        m->text_line_width = previous->text_line_width;
+        m->flash_threshold = previous->flash_threshold;
+        m->sect_angle = previous->sect_angle;
+        m->sect_distance = previous->sect_distance;
+        return;
+    }
+    m->sect_by_angle = 1;
+    m->sect_angle = kDxfiDefaultAngle;
+    m->sect_distance = kDxfiDefaultDeviation;
+    dxf_settings_load(m);
+}
+
+}  // namespace
+
+void dxf_message(int number, ...)
+{
+    int help = 0;
+    const char* format = msg_get(kDxfModule, number, &help, nullptr, nullptr);
+    char text[1024];
+    va_list args;
+    va_start(args, number);
+    str_vformat(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    msg_show(text, number == 8 ? kSeverityWarning : kSeverityError, help);
+}
+
+DxfModel* dxf_current_model() { return g_dxf_model; }
+
+void dxf_settings_load(DxfModel* m)
+{
+    char v[64];
+    struct IntKey {
+        const char* key;
+        int* field;
+    };
+    const IntKey ints[] = {
+        {"DXFIN_UNIT", &m->unit},
+        {"DXFIN_FILLCLOSEDPOLY", &m->fill_closed},
+        {"DXFIN_SQUARELINETOPOLY", &m->square_to_poly},
+        {"DXFIN_EXPLODELINETYPES", &m->explode_line_types},
+        {"DXFIN_SECTORIZEBYANGLE", &m->sect_by_angle},
+        {"BOARDSHOPINI_DXFIN_COMPRESSBLK", &m->compress_blocks},
+    };
+    for (const IntKey& k : ints)
+        if (dxfi_read_key(k.key, v, sizeof v))
+            *k.field = std::atoi(v);
+    if (m->unit < 0 || m->unit > 2)
+        m->unit = 1;
+    struct LongKey {
+        const char* key;
+        std::int32_t* field;
+    };
+    const LongKey longs[] = {
+        {"DXFIN_CIRCLETHRESHOLD", &m->circle_threshold},
+        {"DXFIN_DEFAULTLINEWIDTH", &m->line_width},
+        {"DXFIN_TEXTLINEWIDTH", &m->text_line_width},
+        {"DXFIN_FLASHTHRESHOLD", &m->flash_threshold},
+        {"BOARDSHOPINI_DXFIN_SECTORIZEDIST", &m->sect_distance},
+    };
+    for (const LongKey& k : longs)
+        if (dxfi_read_key(k.key, v, sizeof v))
+            *k.field = static_cast<std::int32_t>(std::strtol(v, nullptr, 10));
+    if (dxfi_read_key("DXFIN_SECTORIZEANGLE", v, sizeof v)) {
+        const double degrees = std::strtod(v, nullptr);
+        if (degrees == degrees && degrees > -2e7 && degrees < 2e7)
+            m->sect_angle = dxf_sectangle_normalise(static_cast<int>(degrees * 100)) * 0.01;
+    }
+}
+
+int dxf_import_read(AppState* app, int replace, const char* path)
+{
+    DxfModel* model = dxf_read_file(app, path);
+    if (!model)
+        return 0;
+    model->replace = replace;
+    model->parts_allowed = 1;
+    // the drawing's fonts start as the design's stroke font
+    for (DxfFontFile* f = model->fonts; f; f = f->next) {
+        f->font = font_find_simple(app);
+        model->fonts_defaulted = 1;
+    }
+    dxfi_take_options(model, g_dxf_model);
+    dxf_model_free(g_dxf_model);
+    g_dxf_model = model;
+    return 1;
+}
+
+// ---- menu commands 128 and 129 ----
+
+namespace {
+
+int dxfi_command(AppState* app, int append)
+{
+    ui_feedback_erase(app);
+    ui_status_message(app, "IMPORT dxf: Open...");
+    const char* path = ui_file_dialog(app, kDxfiFileKind, 0);
+    if (path && *path)
+        cmd_macro_post(app, 10817, append ? 0 : 1, 0, 0, 0, 0, path);
+    if (app->command)
+        app->command->done = 1;
+    ui_feedback_redraw(app);
+    return 1;
+}
+
+}  // namespace
+
+int cmd_file_import_dxf(AppState* app) { return dxfi_command(app, 0); }
+int cmd_file_import_append_dxf(AppState* app) { return dxfi_command(app, 1); }
+
+// ---- macro commands ----
+
+int mc_import_dxf(AppState* app, int replace, const char* text)
+{
+    if (!dxf_import_read(app, replace ? 1 : 0, text))
+        return 0;
+    if (app->command && app->command->macro_running)
+        return 1;
+    // interactively the options are chosen first; OK converts, Cancel drops
+    char path[sizeof g_dxf_model->path];
+    str_copy_n(path, text ? text : "", sizeof path);
+    if (dxf_import_dialog(app, g_dxf_model))
+        cmd_macro_post(app, 10818, 0, 0, 0, 0, 0, path);
+    else
+        cmd_macro_post(app, 10819, 0, 0, 0, 0, 0, nullptr);
+    return 1;
+}
+
+int mc_import_dxf_importunit(int a1)
+{
+    if (g_dxf_model && a1 >= 0 && a1 <= 2)
+        g_dxf_model->unit = a1;
+    return 1;
+}
+
+int mc_import_dxf_importscale(int a1, int a2)
+{
+    if (g_dxf_model)
+        g_dxf_model->scale = static_cast<double>(a1) / (a2 == 0 ? 100 : a2);
+    return 1;
+}
+
+int mc_import_dxf_fillclosedpoly(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->fill_closed = a1;
+    return 1;
+}
+
+int mc_import_dxf_squarelinetopoly(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->square_to_poly = a1;
+    return 1;
+}
+
+int mc_import_dxf_explodelinetype(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->explode_line_types = a1;
+    return 1;
+}
+
+int mc_import_dxf_sectbyangle(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->sect_by_angle = a1;
+    return 1;
+}
+
+int mc_import_dxf_compressblk(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->compress_blocks = a1;
+    return 1;
+}
+
+int mc_import_dxf_circlethreshold(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->circle_threshold = a1;
+    return 1;
+}
+
+int mc_import_dxf_deflinewidth(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->line_width = a1;
+    return 1;
+}
+
+int mc_import_dxf_deftextlinewidth(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->text_line_width = a1;
+    return 1;
+}
+
+int mc_import_dxf_flashthreshold(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->flash_threshold = a1;
+    return 1;
+}
+
+int mc_import_dxf_sectangle(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->sect_angle = dxf_sectangle_normalise(a1) * 0.01;
+    return 1;
+}
+
+int mc_import_dxf_sectdist(int a1)
+{
+    if (g_dxf_model)
+        g_dxf_model->sect_distance = a1;
+    return 1;
+}
+
+int mc_import_dxf_rollback(AppState*)
+{
+    dxf_model_free(g_dxf_model);
+    g_dxf_model = nullptr;
+    return 1;
+}
+
+int mc_import_dxf_convert2cam(AppState* app, const char* text)
+{
+    DxfModel* model = g_dxf_model;
+    if (!model)
+        return 0;
+    ui_cursor_wait();
+    undo_push_recording(0);
+    undo_clear_current(app);
+    if (model->replace) {
+        // the file was read whole: only now does the open design go
+        app_job_reset(app);
+        dsn_defaults_read(app);
+        model->app = app;
+    }
+    dxf_blocks_rebase(model);
+    ui_status_message(app, "IMPORT dxf: Converting...");
+    dxf_import_convert(model);
+    g_dxf_model = nullptr;
+    dxf_model_free(model);
+    if (text && *text) {
+        char name[kPathSize];
+        str_copy_n(name, text, sizeof name);
+        path_strip_ext(name);
+        path_default_ext(name, path_kind_ext(kDxfiDesignKind));
+        str_copy_n(app->file_names[app->current_editor & 7], name, kPathSize);
+        ui_title_update(app);
+    }
+    mc_update_dcodebar(app);
+    lyr_changed_notify(app);
+    cmd_view_all(app, 0, 0, 0);
+    undo_pop_recording();
+    ui_cursor_arrow();
+    return 1;
+}

@@ -1,0 +1,1088 @@
+// DXF import: the model's matrix and transform arithmetic, the scale fit and
+// the angle normalisation, the reader on the fixtures that ezdxf wrote
+// (tests/data/dxf/make_fixtures.py, R12 and R2018) and on broken files, and
+// imports by macro commands to golden dumps, with polygon areas and line
+// lengths checked against ezdxf and shapely.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "cadx/dxf_internal.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "design_fixture.h"
+#include "frame/cmd.h"
+#include "frame_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "poly/poly.h"
+
+namespace {
+
+std::string dxft_fixture(const std::string& name) { return std::string(KORVEL_TEST_DATA) + "/dxf/" + name; }
+
+// ---- matrices, transforms, scale and angles ----
+
+TEST(DxfModelMath, DecomposeRotationMirrorAndScale)
+{
+    struct Case {
+        double rotation;  // degrees
+        int mirror;
+        double sx, sy;
+        double want_rotation;
+        int want_mirror;
+    };
+    const Case cases[] = {
+        {45.7, 0, 1, 1, 45, 0},  {-90, 0, 1, 1, 270, 0}, {0, 0, 2, 1, 0, 0},
+        {30, 1, 1, 1, 30, 1},    {0, 1, 1, 1, 0, 1},     {359.99, 0, 1, 1, 359, 0},
+        {30, 0, 1, 1, 30, 0},    {270, 0, 1, 1, 270, 0}, {1, 0, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        DxfMatrix m = dxf_identity();
+        dxf_mat_translate(&m, 5, -3);
+        dxf_mat_rotate(&m, c.rotation * M_PI / 180);
+        if (c.mirror)
+            dxf_mat_scale(&m, -1, 1);
+        dxf_mat_scale(&m, c.sx, c.sy);
+        const DxfTransform t = dxf_mat_decompose(m);
+        EXPECT_DOUBLE_EQ(t.rotation, c.want_rotation) << c.rotation;
+        EXPECT_EQ(t.mirror, c.want_mirror) << c.rotation;
+        EXPECT_NEAR(t.x, 5, 1e-9);
+        EXPECT_NEAR(t.y, -3, 1e-9);
+        EXPECT_NEAR(t.sx, c.sx, 1e-9);
+        EXPECT_NEAR(t.sy, c.sy, 1e-9);
+    }
+    // a mirror alone measures a half turn, and the mirror adds it back
+    DxfMatrix mirror = dxf_identity();
+    dxf_mat_scale(&mirror, -1, 1);
+    const DxfTransform t = dxf_mat_decompose(mirror);
+    EXPECT_EQ(t.mirror, 1);
+    EXPECT_DOUBLE_EQ(t.rotation, 0);  // 180 measured + 180
+    // composing a decomposed transform maps points as the matrix did
+    DxfMatrix m = dxf_identity();
+    dxf_mat_translate(&m, 1, 2);
+    dxf_mat_rotate(&m, M_PI / 2);
+    dxf_mat_scale(&m, 3, 3);
+    const DxfMatrix back = dxf_mat_compose(dxf_mat_decompose(m), 31);
+    for (DxfPoint p : {DxfPoint{1, 0}, DxfPoint{0, 1}, DxfPoint{-2, 5}}) {
+        const DxfPoint a = dxf_mat_map(m, p.x, p.y), b = dxf_mat_map(back, p.x, p.y);
+        EXPECT_NEAR(a.x, b.x, 1e-9);
+        EXPECT_NEAR(a.y, b.y, 1e-9);
+    }
+    EXPECT_NEAR(dxf_mat_map(m, 1, 0).x, 1, 1e-9);
+    EXPECT_NEAR(dxf_mat_map(m, 1, 0).y, 5, 1e-9);
+}
+
+TEST(DxfModelMath, FitScaleAndSectorAngle)
+{
+    DxfModel m{};
+    m.unit = 3;  // database units
+    m.min_x = m.min_y = -1e9;
+    m.max_x = m.max_y = 1e9;
+    EXPECT_NEAR(dxf_model_fit_scale(&m), 0.17875, 1e-12);
+    EXPECT_DOUBLE_EQ(m.offset_x, 0);
+    m.min_x = 1e9, m.max_x = 1.2e9;  // far off: the centre becomes the offset
+    dxf_model_fit_scale(&m);
+    EXPECT_DOUBLE_EQ(m.offset_x, 1.1e9);
+    m.min_x = m.min_y = -3e8;
+    m.max_x = m.max_y = 3e8;
+    EXPECT_DOUBLE_EQ(dxf_model_fit_scale(&m), 1.0);
+    EXPECT_DOUBLE_EQ(m.offset_x, 0);
+    EXPECT_DOUBLE_EQ(m.offset_y, 0);
+
+    const std::pair<int, int> angles[] = {{45000, 9000}, {-4500, 31500}, {36000, 36000}, {-9000, 27000},
+                                          {0, 0},        {72001, 1},     {-36000, 0}};
+    for (auto [in, out] : angles)
+        EXPECT_EQ(dxf_sectangle_normalise(in), out) << in;
+}
+
+TEST(DxfModelMath, StepAngleIsKeptInItsBounds)
+{
+    DxfModel m{};
+    m.unit = 3;
+    m.scale = 1;
+    m.sect_by_angle = 0;
+    m.sect_distance = 10;
+    EXPECT_DOUBLE_EQ(dxf_step_angle(&m, 0), 90);     // radius 0: no value
+    EXPECT_DOUBLE_EQ(dxf_step_angle(&m, 4), 90);     // deviation beyond the diameter
+    EXPECT_NEAR(dxf_step_angle(&m, 40), 2 * std::acos(0.75) * 180 / M_PI, 1e-9);
+    m.sect_distance = 0;
+    EXPECT_DOUBLE_EQ(dxf_step_angle(&m, 1000), 0.01);
+    m.sect_by_angle = 1;
+    m.sect_angle = 360;
+    EXPECT_DOUBLE_EQ(dxf_step_angle(&m, 1000), 90);
+}
+
+// ---- the reader ----
+
+class DxfTest : public design_test::StartedDesign {
+protected:
+    void TearDown() override
+    {
+        mc_import_dxf_rollback(state);
+        design_test::StartedDesign::TearDown();
+    }
+    // import_dxf@, the options, import_dxf_convert2cam@ as a macro runs them
+    template <class F>
+    void import(const std::string& path, F options, int replace = 1)
+    {
+        const int running = state->command->macro_running;
+        state->command->macro_running = 1;
+        cmd_macro_exec(state, 10817, replace, 0, 0, 0, 0, path.c_str());
+        options();
+        cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
+        state->command->macro_running = running;
+    }
+    void import(const std::string& path)
+    {
+        import(path, [] {});
+    }
+};
+
+TEST_F(DxfTest, ReaderFillsTheModelFromBothVersions)
+{
+    for (const char* name : {"blocks_r12.dxf", "blocks_r2018.dxf"}) {
+        DxfModel* m = dxf_read_file(state, dxft_fixture(name).c_str());
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->unit, 1) << name;  // $INSUNITS millimetres
+        int inserts = 0;
+        for (DxfEntity* e = m->entities; e; e = e->next)
+            inserts += e->type == kDxfInsert && e->u.insert.block;
+        EXPECT_EQ(inserts, 11) << name;
+        DxfBlock* name_block = dxf_block_find(m, "NAME");
+        ASSERT_NE(name_block, nullptr) << name;
+        EXPECT_EQ(name_block->multi_layer, 1);
+        EXPECT_EQ(dxf_block_find(m, "PAD")->multi_layer, 0);
+        DxfBlock* far = dxf_block_find(m, "FAR");
+        ASSERT_NE(far, nullptr);
+        EXPECT_DOUBLE_EQ(far->base_x, 100);
+        EXPECT_DOUBLE_EQ(far->max_x, 2);
+        ASSERT_NE(dxf_layer_find(m, "PADS"), nullptr);
+        EXPECT_STREQ(m->layer0->name, "0");
+        // the long block name is kept whole
+        EXPECT_NE(dxf_block_find(m, "PART_BLOCK_NAME_20CH"), nullptr);
+        dxf_model_free(m);
+    }
+    DxfModel* m = dxf_read_file(state, dxft_fixture("flashes_r2018.dxf").c_str());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->unit, 2);  // inches
+    ASSERT_NE(m->entities, nullptr);
+    EXPECT_EQ(m->entities->type, kDxfPolyline);
+    EXPECT_EQ(m->entities->u.poly.constant_width, 1);
+    EXPECT_DOUBLE_EQ(m->entities->u.poly.vertices->bulge, 1.0);
+    EXPECT_STREQ(m->entities->layer->name, "DONUT");
+    dxf_model_free(m);
+}
+
+TEST_F(DxfTest, BrokenFilesAreRefusedAndTheDesignStays)
+{
+    LayerRec* layer = lyr_find(state->current_list, 3);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::string good = frame_test::read_file(dxft_fixture("outlines_r12.dxf"));
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"AutoCAD Binary DXF\r\n\x1a" + std::string(1, '\0') + "xyz", "not a DXF text file"},
+        {good.substr(0, good.size() / 2), "cut short"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "a group code has no value"},
+        {"0\nSECTION\n2\nENTITIES\nLINE\n", "is not a number"},
+        {"0\nEOF\n", "no DXF sections"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.file("broken.dxf");
+        frame_test::write_file(path, c.text);
+        plat::expect_box(c.message, plat::IDOK);
+        import(path);
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.message;
+        EXPECT_EQ(dxf_current_model(), nullptr);
+        EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept") << c.message;
+    }
+    plat::expect_box("cannot be read", plat::IDOK);
+    import(home.file("missing.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+}
+
+// ---- imports to golden dumps ----
+
+std::string dxft_layer(LayerRec* l) { return l ? std::string(l->name) : std::string("-"); }
+
+std::string dxft_aperture(AppState* app, int index)
+{
+    if (index < 0)
+        return "none";
+    std::ostringstream s;
+    s << apt_table_entry_type_name(app->apertures, index) << ' ' << apt_table_entry_size_x(app->apertures, index) << 'x'
+      << apt_table_entry_size_y(app->apertures, index);
+    s << " [" << apt_dcode_text(app, index, 60) << ']';
+    if (CapRec* cap = apt_table_entry_cap(app->apertures, index))
+        s << ' ' << cap->name;
+    return s.str();
+}
+
+void dxft_items(AppState* app, ListHead* list, std::ostringstream& s, const char* indent)
+{
+    for (Item* it = list ? itm_first(list) : nullptr; it; it = itm_next(it)) {
+        s << indent << dxft_layer(it->layer) << ' ';
+        switch (it->kind & 0x3f) {
+        case kItemLine:
+        case kItemPoly: {
+            const bool poly = (it->kind & 0x3f) == kItemPoly;
+            s << (poly ? "poly" : "line") << " w=" << it->width << " apt=" << dxft_aperture(app, it->aperture) << ':';
+            for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
+                s << ' ' << v->x << ',' << v->y;
+            if (poly)
+                for (Item* h = itm_first(itm_poly_void_list(it)); h; h = itm_next(h))
+                    s << " void(" << vtx_count(h->u.poly.vertices) << " vertices)";
+            break;
+        }
+        case kItemArc:
+            s << "arc w=" << it->width << " apt=" << dxft_aperture(app, it->aperture) << ": c " << it->u.arc.cx << ','
+              << it->u.arc.cy << " r " << it->u.arc.r << " from " << it->u.arc.sx << ',' << it->u.arc.sy << " to "
+              << it->u.arc.ex << ',' << it->u.arc.ey;
+            break;
+        case kItemCircle:
+            s << "circle w=" << it->width << " apt=" << dxft_aperture(app, it->aperture) << ": c " << it->u.circle.cx
+              << ',' << it->u.circle.cy << " r " << it->u.circle.r;
+            break;
+        case kItemText: {
+            const TextStyle* st = it->u.text.style;
+            s << "text \"" << it->u.text.string << "\" at " << it->u.text.x << ',' << it->u.text.y << " to "
+              << it->u.text.x2 << ',' << it->u.text.y2 << " w=" << it->width;
+            if (st)
+                s << " h " << st->height << " angle " << st->angle << " slant " << st->slant << " x " << st->x_scale
+                  << " just " << st->just << " flags " << int(st->flags);
+            break;
+        }
+        default:
+            s << "kind " << (it->kind & 0x3f);
+        }
+        s << '\n';
+    }
+}
+
+// Layers, items, flashes, footprints and components of the design.
+std::string dxft_dump(AppState* app)
+{
+    std::ostringstream s;
+    s << "layers:";
+    for (LayerRec* l = lyr_first(app->current_list); l; l = lyr_next(l))
+        s << ' ' << l->name;
+    s << '\n';
+    dxft_items(app, dsn_item_list(app), s, "");
+    for (PadNode* p = pad_first(dsn_pad_list(app)); p; p = pad_next(p))
+        s << dxft_layer(p->layer) << " flash " << p->x << ',' << p->y << ' ' << dxft_aperture(app, p->dcode) << '\n';
+    for (CapRec* cap = cap_first(cap_library(app, 0)); cap; cap = cap->next) {
+        s << "custom " << cap->name << '\n';
+        dxft_items(app, cap->geometry, s, "  ");
+    }
+    LibList* fps = dsn_footprints(app);
+    for (FootprintDef* fp = fps ? lib_fp_first(fps) : nullptr; fp; fp = lib_fp_next(fp)) {
+        s << "footprint " << fp->name << '\n';
+        dxft_items(app, fp->graphics, s, "  ");
+    }
+    for (Component* c = cmp_first(app); c; c = cmp_next(c))
+        s << "component " << (c->footprint ? c->footprint->name : "-") << " at " << c->x << ',' << c->y << " rot "
+          << c->rotation << " mirror " << c->mirror << '\n';
+    return s.str();
+}
+
+void dxft_golden(const std::string& name, const std::string& text)
+{
+    const std::string path = std::string(KORVEL_TEST_GOLDEN) + "/dxf/" + name + ".txt";
+    if (std::getenv("KORVEL_DXF_WRITE_GOLDEN")) {
+        frame_test::write_file(path, text);
+        return;
+    }
+    EXPECT_EQ(text, frame_test::read_file(path)) << name;
+}
+
+constexpr std::int32_t kMil = 12700;
+
+// The flashes of the design, each as the classic parameters (type, size x,
+// size y) that find its aperture; "?" for one that none of the expected
+// parameters find.
+struct DxftShape {
+    int type;
+    std::int32_t sx, sy;
+};
+std::vector<std::string> dxft_flashes(AppState* app, const std::vector<DxftShape>& known = {})
+{
+    std::vector<std::string> out;
+    for (PadNode* p = pad_first(dsn_pad_list(app)); p; p = pad_next(p)) {
+        std::string text = "?";
+        for (const DxftShape& k : known)
+            if (apt_table_find_params(app->apertures, k.type, k.sx, k.sy, 0.0, nullptr, nullptr) == p->dcode)
+                text = std::to_string(k.type) + ' ' + std::to_string(k.sx) + ' ' + std::to_string(k.sy);
+        out.push_back(text);
+    }
+    return out;
+}
+
+int dxft_count(AppState* app, int kind)
+{
+    int n = 0;
+    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it))
+        n += (it->kind & 0x3f) == kind;
+    return n;
+}
+
+TEST_F(DxfTest, RoundAndDonutPolylinesFlashUnderTheCircleThreshold)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string path = dxft_fixture(std::string("flashes_") + version + ".dxf");
+        struct Case {
+            std::int32_t threshold;
+            std::vector<std::string> flashes;
+            int polygons;
+        };
+        const Case cases[] = {
+            {60 * kMil, {"7 635000 381000"}, 1},
+            {40 * kMil, {}, 2},
+            {80 * kMil, {"7 635000 381000", "1 1016000 1016000"}, 0},
+        };
+        for (const Case& c : cases) {
+            import(path, [&] {
+                cmd_macro_exec(state, 10816, 2, 0, 0, 0, 0, nullptr);  // inches (R12 has no unit)
+                cmd_macro_exec(state, 10810, c.threshold, 0, 0, 0, 0, nullptr);
+            });
+            EXPECT_EQ(dxft_flashes(state, {{7, 635000, 381000}, {1, 1016000, 1016000}}), c.flashes)
+                << version << ' ' << c.threshold;
+            EXPECT_EQ(dxft_count(state, kItemPoly) + dxft_count(state, kItemLine), c.polygons) << version;
+            if (c.threshold == 40 * kMil)
+                dxft_golden(std::string("flashes_40_") + version, dxft_dump(state));
+        }
+    }
+}
+
+TEST_F(DxfTest, CirclesFlashOrStepUnderAStretchedInsert)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("circles_") + version + ".dxf"),
+               [&] {
+                   cmd_macro_exec(state, 10816, 2, 0, 0, 0, 0, nullptr);
+                   cmd_macro_exec(state, 10810, 25 * kMil, 0, 0, 0, 0, nullptr);
+               });
+        EXPECT_EQ(dxft_flashes(state, {{1, 254000, 254000}}), std::vector<std::string>{"1 254000 254000"}) << version;
+        EXPECT_EQ(dxft_count(state, kItemLine), 2) << version;  // two stepped halves
+        EXPECT_EQ(dxft_count(state, kItemCircle), 0) << version;
+        dxft_golden(std::string("circles_") + version, dxft_dump(state));
+    }
+}
+
+TEST_F(DxfTest, CurvesLinesAndOutlines)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("curves_") + version + ".dxf"));
+        dxft_golden(std::string("curves_") + version, dxft_dump(state));
+        import(dxft_fixture(std::string("outlines_") + version + ".dxf"),
+               [&] { cmd_macro_exec(state, 10805, 1, 0, 0, 0, 0, nullptr); });
+        dxft_golden(std::string("outlines_") + version, dxft_dump(state));
+        import(dxft_fixture(std::string("wide_") + version + ".dxf"),
+               [&] { cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr); });
+        dxft_golden(std::string("wide_") + version, dxft_dump(state));
+    }
+}
+
+TEST_F(DxfTest, WideLinesGetRoundAperturesReusedByTheNextImport)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string path = dxft_fixture(std::string("widths_") + version + ".dxf");
+        import(path, [&] { cmd_macro_exec(state, 10816, 2, 0, 0, 0, 0, nullptr); });
+        Item* line = itm_first(dsn_item_list(state));
+        ASSERT_NE(line, nullptr) << version;
+        EXPECT_EQ(line->width, -1);
+        const int round = apt_table_find_params(state->apertures, 1, 254000, 254000, 0.0, nullptr, nullptr);
+        ASSERT_GE(round, 0) << version;
+        EXPECT_EQ(line->aperture, round);
+        // appended again: the same aperture
+        import(path, [&] { cmd_macro_exec(state, 10816, 2, 0, 0, 0, 0, nullptr); }, 0);
+        int lines = 0;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it), ++lines)
+            EXPECT_EQ(it->aperture, round);
+        EXPECT_EQ(lines, 2);
+        ApertureIter iter{};
+        apt_iter_create(&iter, state->apertures, 1, 0);
+        int defined = 0;
+        for (int i = apt_iter_first(&iter); i >= 0; i = apt_iter_next(&iter))
+            ++defined;
+        EXPECT_EQ(defined, 1) << version;
+    }
+}
+
+TEST_F(DxfTest, OptionCommandsConvertTwiceAndRollBack)
+{
+    const std::string path = dxft_fixture("outlines_r2018.dxf");
+    const int running = state->command->macro_running;
+    state->command->macro_running = 1;
+    // without a model every option command does nothing
+    cmd_macro_exec(state, 10814, 4500, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
+    DxfModel* m = dxf_current_model();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->sect_by_angle, 1);
+    EXPECT_DOUBLE_EQ(m->sect_angle, 10);
+    EXPECT_EQ(m->sect_distance, 6350);
+    struct Case {
+        int id, a1, a2;
+    };
+    const Case cases[] = {{10814, 45000, 0}, {10816, 0, 0},    {10804, 254, 0},  {10805, 1, 0},
+                          {10806, 1, 0},     {10807, 1, 0},    {10808, 0, 0},    {10809, 1, 0},
+                          {10810, 11, 0},    {10811, 12, 0},   {10812, 13, 0},   {10813, 14, 0},
+                          {10815, 15, 0}};
+    for (const Case& c : cases)
+        cmd_macro_exec(state, c.id, c.a1, c.a2, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(m->sect_angle, 90);
+    EXPECT_EQ(m->unit, 0);
+    EXPECT_DOUBLE_EQ(m->scale, 2.54);
+    EXPECT_EQ(m->fill_closed + m->square_to_poly + m->explode_line_types + m->compress_blocks, 4);
+    EXPECT_EQ(m->sect_by_angle, 0);
+    EXPECT_EQ(m->circle_threshold, 11);
+    EXPECT_EQ(m->line_width, 12);
+    EXPECT_EQ(m->text_line_width, 13);
+    EXPECT_EQ(m->flash_threshold, 14);
+    EXPECT_EQ(m->sect_distance, 15);
+    cmd_macro_exec(state, 10814, -4500, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(m->sect_angle, 315);
+    cmd_macro_exec(state, 10814, 36000, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(m->sect_angle, 360);
+    cmd_macro_exec(state, 10986, 254, 1000, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(m->scale, 0.254);
+    cmd_macro_exec(state, 10986, 3, 0, 0, 0, 0, nullptr);  // a denominator of 0 is 100
+    EXPECT_DOUBLE_EQ(m->scale, 0.03);
+    // a second read keeps the options of the model it replaces
+    cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
+    ASSERT_NE(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxf_current_model()->line_width, 12);
+    cmd_macro_exec(state, 10819, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    // convert twice: the second finds no model
+    cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
+    cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
+    const std::string once = dxft_dump(state);
+    cmd_macro_exec(state, 10818, 0, 0, 0, 0, 0, path.c_str());
+    EXPECT_EQ(dxft_dump(state), once);
+    std::string name = state->file_names[kEditorCam];
+    EXPECT_NE(name.find("outlines_r2018."), std::string::npos) << name;
+    EXPECT_EQ(name.find(".dxf"), std::string::npos) << name;
+    state->command->macro_running = running;
+}
+
+TEST_F(DxfTest, SettingsKeysAreTheDefaults)
+{
+    ini_write("DXFIMPORT", "DXFIN_UNIT", "0");
+    ini_write("DXFIMPORT", "DXFIN_CIRCLETHRESHOLD", "5000");
+    ini_write("DXFIMPORT", "DXFIN_SECTORIZEANGLE", "-45.000000");
+    ini_write("DXFIMPORT", "DXFIN_DEFAULTLINEWIDTH", "");  // empty: unchanged
+    ini_write("DXFIMPORT", "BOARDSHOPINI_DXFIN_SECTORIZEDIST", "777");
+    ini_write("DXFIMPORT", "BOARDSHOPINI_DXFIN_COMPRESSBLK", "1");
+    ASSERT_EQ(dxf_import_read(state, 1, dxft_fixture("outlines_r2018.dxf").c_str()), 1);
+    DxfModel* m = dxf_current_model();
+    EXPECT_EQ(m->unit, 0);
+    EXPECT_EQ(m->circle_threshold, 5000);
+    EXPECT_DOUBLE_EQ(m->sect_angle, 315);
+    EXPECT_EQ(m->line_width, 0);
+    EXPECT_EQ(m->sect_distance, 777);
+    EXPECT_EQ(m->compress_blocks, 1);
+}
+
+void dxft_set_modes(const std::map<std::string, int>& modes)
+{
+    DxfModel* m = dxf_current_model();
+    ASSERT_NE(m, nullptr);
+    for (DxfBlock* b = m->blocks; b; b = b->next)
+        if (b->name && modes.count(b->name))
+            b->mode = modes.at(b->name);
+}
+
+int dxft_pads_with(AppState* app, int index)
+{
+    int n = 0;
+    for (PadNode* p = pad_first(dsn_pad_list(app)); p; p = pad_next(p))
+        n += p->dcode == index;
+    return n;
+}
+
+TEST_F(DxfTest, BlocksFlashExplodeAndBecomeParts)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("blocks_") + version + ".dxf"), [] {
+            dxft_set_modes({{"PAD", kDxfModeFlash},
+                            {"NAME", kDxfModeFlash},
+                            {"PART_BLOCK_NAME_20CH", kDxfModePart},
+                            {"FAR", kDxfModeFlash}});
+        });
+        dxft_golden(std::string("blocks_") + version, dxft_dump(state));
+        // two placements under one transform: one aperture, two flashes
+        const int rect = apt_table_find_params(state->apertures, 3, 1000000, 500000, 0.0, nullptr, nullptr);
+        ASSERT_GE(rect, 0) << version;
+        EXPECT_EQ(dxft_pads_with(state, rect), 2) << version;
+        const int turned = apt_table_find_params(state->apertures, 3, 1000000, 500000, 90.0, nullptr, nullptr);
+        ASSERT_GE(turned, 0) << version;
+        EXPECT_EQ(dxft_pads_with(state, turned), 1) << version;
+        // a block of two layers: one custom aperture per layer and transform
+        std::vector<std::string> caps;
+        for (CapRec* cap = cap_first(cap_library(state, 0)); cap; cap = cap->next)
+            caps.push_back(cap->name);
+        // the use count is taken as each name is made, and each aperture
+        // made adds a use
+        EXPECT_EQ(caps, (std::vector<std::string>{"NAME_L1", "NAME_1_L2", "NAME_2_L1", "NAME_3_L2"})) << version;
+        const int l1 = apt_table_find_cap_name(state->apertures, "NAME_L1");
+        ASSERT_GE(l1, 0);
+        EXPECT_EQ(dxft_pads_with(state, l1), 2);
+        for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p)) {
+            if (p->dcode == l1) {
+                EXPECT_STREQ(p->layer->name, "L1");
+            }
+        }
+        // a part: one footprint, named by position, and three components
+        LibList* fps = dsn_footprints(state);
+        ASSERT_NE(lib_fp_first(fps), nullptr);
+        EXPECT_STREQ(lib_fp_first(fps)->name, "_DXF_3_BLOCK");
+        EXPECT_EQ(lib_fp_next(lib_fp_first(fps)), nullptr);
+        std::vector<double> rotations;
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            rotations.push_back(c->rotation);
+        EXPECT_EQ(rotations, (std::vector<double>{0, 90, 180})) << version;
+        // the far-based block is flashed at the centre of its geometry
+        const int square = apt_table_find_params(state->apertures, 2, 1000000, 1000000, 0.0, nullptr, nullptr);
+        ASSERT_GE(square, 0) << version;
+        bool at_centre = false;
+        for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+            at_centre |= p->dcode == square && p->x == 500000 && p->y == 20500000;
+        EXPECT_TRUE(at_centre) << version;
+        // layer "0" inside an INSERT on PADS lands on PADS
+        bool on_pads = false;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            on_pads |= it->layer && std::string(it->layer->name) == "PADS";
+        EXPECT_TRUE(on_pads) << version;
+    }
+}
+
+TEST_F(DxfTest, ASelfInsertingBlockIsSkippedWithOneWarning)
+{
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nLOOP\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n"
+        "0\nINSERT\n2\nLOOP\n10\n1\n20\n1\n"
+        "0\nINSERT\n2\nOTHER\n10\n2\n20\n2\n"
+        "0\nENDBLK\n"
+        "0\nBLOCK\n2\nOTHER\n10\n0\n20\n0\n"
+        "0\nINSERT\n2\nLOOP\n10\n0\n20\n0\n"
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n2\nLOOP\n10\n0\n20\n0\n"
+        "0\nINSERT\n2\nLOOP\n10\n5\n20\n0\n"
+        "0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const std::string path = home.file("loop.dxf");
+    frame_test::write_file(path, text);
+    plat::expect_box("inserts itself", plat::IDOK);
+    import(path);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // each INSERT draws the block's own line once; the zero-axis ellipse
+    // makes nothing
+    EXPECT_EQ(dxft_count(state, kItemLine), 2);
+}
+
+// ---- the dialogs through the test driver ----
+
+std::vector<std::pair<int, int>> g_dxft_posted;
+
+void dxft_trace(AppState*, int id, int a1, const char*) { g_dxft_posted.push_back({id, a1}); }
+
+class DxfDialogTest : public DxfTest {
+protected:
+    void SetUp() override
+    {
+        DxfTest::SetUp();
+        g_dxft_posted.clear();
+        cmd_macro_set_trace(dxft_trace);
+    }
+    void TearDown() override
+    {
+        cmd_macro_set_trace(nullptr);
+        DxfTest::TearDown();
+    }
+    // import_dxf@ outside a macro run: the DXF Import dialog opens
+    void read_interactively(const std::string& path)
+    {
+        const int running = state->command->macro_running;
+        state->command->macro_running = 0;
+        cmd_macro_exec(state, 10817, 1, 0, 0, 0, 0, path.c_str());
+        state->command->macro_running = running;
+    }
+    std::vector<int> posted_ids() const
+    {
+        std::vector<int> ids;
+        for (auto [id, a1] : g_dxft_posted)
+            ids.push_back(id);
+        return ids;
+    }
+    int posted(int id) const
+    {
+        for (auto [i, a1] : g_dxft_posted)
+            if (i == id)
+                return a1;
+        return -999;
+    }
+};
+
+TEST_F(DxfDialogTest, OkPostsTheOptionCommandsInOrderAndConverts)
+{
+    using namespace plat::ui;
+    plat::expect_dialog("DXF_IMPORT_DLG", {check(1214), check(1175), type(1105, "0.5"), type(1177, "12mm"),
+                                           click(1998), type(1177, "123456789"), click(1998)});
+    read_interactively(dxft_fixture("outlines_r2018.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    const std::vector<int> want = {10816, 10805, 10806, 10807, 10808, 10809, 10810, 10811,
+                                   10812, 10813, 10814, 10815, 10986, 10818};
+    // the first OK posted the switches and the good fields, then stopped
+    std::vector<int> ids = posted_ids();
+    ASSERT_GE(ids.size(), want.size());
+    const std::vector<int> second(ids.end() - static_cast<long>(want.size()), ids.end());
+    EXPECT_EQ(second, want);
+    EXPECT_EQ(posted(10805), 1);
+    EXPECT_EQ(posted(10811), 250000);  // 0.5 mm
+    int threshold = 0;
+    for (auto [id, a1] : g_dxft_posted)
+        if (id == 10810)
+            threshold = a1;
+    EXPECT_EQ(threshold, 715000000);  // 12345678 mm, clamped to the range
+    EXPECT_EQ(dxf_current_model(), nullptr);  // converted
+    EXPECT_GT(dxft_count(state, kItemPoly), 0);
+}
+
+TEST_F(DxfDialogTest, ScaleBeyondTheLargestIsRefusedAndCancelRollsBack)
+{
+    using namespace plat::ui;
+    plat::expect_dialog("DXF_IMPORT_DLG",
+                        {type(1116, "1"), type(1117, "2"), click(1998), type(1116, "0"), click(1998), click(1999)});
+    plat::expect_box("too large", plat::IDOK);
+    plat::expect_box("must not be 0", plat::IDOK);
+    read_interactively(dxft_fixture("outlines_r2018.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(posted_ids().back(), 10819);
+    EXPECT_EQ(posted(10804), 100);  // the largest scale again, 1.00
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    EXPECT_EQ(dxft_count(state, kItemPoly), 0);
+}
+
+TEST_F(DxfDialogTest, BlockListNeverFlashesAMultiLayerBlock)
+{
+    using namespace plat::ui;
+    // rows: PAD, PART_BLOCK_NAME_20CH, NAME (two layers), FAR, ZERO
+    std::vector<int> after_radio, after_cycle;
+    auto modes = [](std::vector<int>* out) {
+        return call([out](plat::HWND dlg) {
+            out->clear();
+            for (int k = 0; k < 5; ++k)
+                for (int c = 0; c < 3; ++c)
+                    if (plat::IsDlgButtonChecked(dlg, 1150 + 3 * k + c))
+                        out->push_back(1 << c);
+        });
+    };
+    std::vector<int> start, cycle1, cycle2, cycle3, threshold;
+    bool name_flash_enabled = true;
+    plat::expect_dialog("DXF_IMPORT_DLG", {type(1104, "1000"), click(1102), click(1999)});
+    plat::expect_dialog(
+        "DXF_BLOCKS_DLG",
+        {modes(&start), call([&](plat::HWND dlg) { name_flash_enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1157)); }),
+         click(1151), modes(&after_radio), click(1109), click(1110), modes(&cycle1), click(1110), modes(&cycle2),
+         click(1110), modes(&cycle3), click(1110), click(1109), modes(&threshold), click(1998)});
+    read_interactively(dxft_fixture("blocks_r2018.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(start, (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_FALSE(name_flash_enabled);                           // NAME's "Flash"
+    EXPECT_EQ(after_radio, (std::vector<int>{2, 1, 1, 1, 1}));  // PAD flashes
+    EXPECT_EQ(cycle1, (std::vector<int>{1, 1, 1, 1, 1}));       // explode all
+    EXPECT_EQ(cycle2, (std::vector<int>{2, 2, 1, 2, 2}));       // flash all but NAME
+    EXPECT_EQ(cycle3, (std::vector<int>{4, 4, 4, 4, 4}));       // part all
+    // by the threshold (1000 mm) every block but NAME is a flash
+    EXPECT_EQ(threshold, (std::vector<int>{2, 2, 1, 2, 2}));
+}
+
+TEST_F(DxfDialogTest, ModeAllCyclesWithoutPartsAndDefaultsRoundTrip)
+{
+    using namespace plat::ui;
+    ASSERT_EQ(dxf_import_read(state, 1, dxft_fixture("blocks_r2018.dxf").c_str()), 1);
+    DxfModel* m = dxf_current_model();
+    m->parts_allowed = 0;
+    std::vector<std::string> labels;
+    auto label = [&labels] {
+        return call([&labels](plat::HWND dlg) { labels.push_back(frame_ui::item_text(dlg, 1110)); });
+    };
+    plat::expect_dialog("DXF_IMPORT_DLG", {click(1102), check(1215), type(1178, "0.25"), click(1193),
+                                           type(1178, "9"), click(1194),
+                                           call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, 1178), "0.250"); }),
+                                           click(1999)});
+    plat::expect_dialog("DXF_BLOCKS_DLG", {click(1109), label(), click(1110), label(), click(1110), label(),
+                                           click(1110), label(), click(1998)});
+    plat::expect_box("Current settings are saved as defaults.", plat::IDOK);
+    EXPECT_EQ(dxf_import_dialog(state, m), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    // the cycle state is kept from the last Block List: it alternates
+    // between explode and flash, never reaching part
+    ASSERT_EQ(labels.size(), 4u);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_TRUE(labels[i] == "Explode All" || labels[i] == "Flash All") << labels[i];
+        if (i) {
+            EXPECT_NE(labels[i], labels[i - 1]);
+        }
+    }
+    char value[64];
+    ini_read("DXFIMPORT", "DXFIN_TEXTLINEWIDTH", "", value, sizeof value);
+    EXPECT_STREQ(value, "3175000");  // 0.25 inch
+    ini_read("DXFIMPORT", "DXFIN_UNIT", "", value, sizeof value);
+    EXPECT_STREQ(value, "2");
+    EXPECT_EQ(m->text_line_width, 3175000);
+}
+
+TEST(DxfScale, RatiosBecomeFractions)
+{
+    const struct {
+        double ratio;
+        int numerator, denominator;
+    } cases[] = {{0.254, 254, 1000}, {2, 2, 1}, {0.5, 5, 10}, {1.0 / 3, 333333333, 1000000000}};
+    for (const auto& c : cases) {
+        int n = 0, d = 0;
+        dxf_scale_fraction(c.ratio, &n, &d);
+        EXPECT_EQ(n, c.numerator) << c.ratio;
+        EXPECT_EQ(d, c.denominator) << c.ratio;
+    }
+}
+
+// ---- areas and lengths against ezdxf and shapely ----
+
+struct DxftMeasure {
+    std::string kind;
+    double value, perimeter;
+};
+
+// measure.py's records for the file; empty when Python or ezdxf is missing
+std::vector<DxftMeasure> dxft_measure(const std::string& file)
+{
+    std::vector<DxftMeasure> out;
+    const std::string python = KORVEL_PYTHON;
+    if (python.empty())
+        return out;
+    const std::string command = python + " " + dxft_fixture("measure.py") + " " + file + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char kind[16];
+        double v = 0, p = 0;
+        if (std::sscanf(line, "%15s %lf %lf", kind, &v, &p) >= 2)
+            out.push_back({kind, v, p});
+    }
+    if (pclose(pipe) != 0)
+        out.clear();
+    return out;
+}
+
+double dxft_area(ListHead* vertices)
+{
+    double a = 0;
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+        if (VertexNode* w = vtx_next(v))
+            a += double(v->x) * w->y - double(w->x) * v->y;
+    return std::fabs(a) / 2;
+}
+
+double dxft_length(ListHead* vertices)
+{
+    double l = 0;
+    for (VertexNode* v = vtx_first(vertices); v; v = vtx_next(v))
+        if (VertexNode* w = vtx_next(v))
+            l += std::hypot(double(w->x) - v->x, double(w->y) - v->y);
+    return l;
+}
+
+TEST_F(DxfTest, AreasAndLengthsAgreeWithShapely)
+{
+    constexpr double kMm = 500000;  // database units
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string outlines = dxft_fixture(std::string("outlines_") + version + ".dxf");
+        const std::vector<DxftMeasure> want = dxft_measure(outlines);
+        if (want.empty())
+            GTEST_SKIP() << "python3 with ezdxf and shapely is not available";
+        // arcs stepped at 1 degree: their chords cut off less than 1e-4 of an area
+        import(outlines, [&] {
+            cmd_macro_exec(state, 10805, 1, 0, 0, 0, 0, nullptr);
+            cmd_macro_exec(state, 10814, 100, 0, 0, 0, 0, nullptr);
+        });
+        std::vector<double> areas, lengths;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            if ((it->kind & 0x3f) == kItemPoly)
+                areas.push_back(dxft_area(it->u.poly.vertices));
+            else if ((it->kind & 0x3f) == kItemLine)
+                lengths.push_back(dxft_length(it->u.line.vertices));
+        }
+        std::vector<const DxftMeasure*> polys;
+        for (const DxftMeasure& m : want)
+            if (m.kind == "poly")
+                polys.push_back(&m);
+        ASSERT_EQ(areas.size(), polys.size()) << version;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const double expected = polys[i]->value * kMm * kMm;
+            // one unit along the whole outline, and the chords of the arcs
+            const double slack = polys[i]->perimeter * kMm + expected * 1e-4;
+            EXPECT_NEAR(areas[i], expected, slack) << version << " polygon " << i;
+        }
+        for (const DxftMeasure& m : want) {
+            if (m.kind != "line" || m.value * kMm < 10)
+                continue;  // shorter lines merge into one point
+            bool found = false;
+            for (double l : lengths)
+                found |= std::fabs(l - m.value * kMm) <= 2;
+            EXPECT_TRUE(found) << version << " line of " << m.value;
+        }
+        // the wide polyline mitred at 30 degrees
+        const std::string wide = dxft_fixture(std::string("wide_") + version + ".dxf");
+        const std::vector<DxftMeasure> wide_want = dxft_measure(wide);
+        ASSERT_EQ(wide_want.size(), 2u);
+        import(wide, [&] { cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr); });
+        double mitred = -1;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+            if ((it->kind & 0x3f) == kItemPoly && vtx_count(it->u.poly.vertices) == 7)
+                mitred = dxft_area(it->u.poly.vertices);
+        EXPECT_NEAR(mitred, wide_want[1].value * kMm * kMm, wide_want[1].perimeter * kMm) << version;
+    }
+}
+
+// ---- texts ----
+
+std::vector<Item*> dxft_texts(AppState* app)
+{
+    std::vector<Item*> out;
+    for (Item* it = itm_first(dsn_item_list(app)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemText)
+            out.push_back(it);
+    return out;
+}
+
+TEST_F(DxfTest, TextsStylesAndAttributes)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        import(dxft_fixture(std::string("texts_") + version + ".dxf"));
+        std::map<std::string, Item*> by_text;
+        for (Item* it : dxft_texts(state))
+            by_text[it->u.text.string] = it;
+        EXPECT_EQ(by_text.count("   "), 0u) << version;  // blanks only
+        EXPECT_EQ(by_text.count("\t"), 1u) << version;
+        ASSERT_EQ(by_text.count("PLAIN"), 1u) << version;
+        const TextStyle* plain = by_text["PLAIN"]->u.text.style;
+        EXPECT_EQ(plain->flags & kStyleMirror, 0);
+        EXPECT_EQ(plain->flags & 4, 4);
+        EXPECT_EQ(plain->just, kJustLeft | kJustBase);
+        ASSERT_EQ(by_text.count("BACK"), 1u);
+        EXPECT_EQ(by_text["BACK"]->u.text.style->flags & kStyleMirror, kStyleMirror);
+        ASSERT_EQ(by_text.count("BOTH"), 1u);
+        EXPECT_EQ(by_text["BOTH"]->u.text.style->flags & kStyleMirror, 0);
+        ASSERT_EQ(by_text.count("NARROW"), 1u);
+        EXPECT_DOUBLE_EQ(by_text["NARROW"]->u.text.style->angle, 90);
+        EXPECT_DOUBLE_EQ(by_text["NARROW"]->u.text.style->x_scale, 0.5);
+        ASSERT_EQ(by_text.count("RIGHT"), 1u);
+        EXPECT_EQ(by_text["RIGHT"]->u.text.style->just, kJustRight | kJustBottom);
+        EXPECT_EQ(by_text["RIGHT"]->u.text.x, 25000000);  // the alignment point
+        // the visible attribute only, where the ATTRIB stands
+        ASSERT_EQ(by_text.count("U1"), 1u) << version;
+        EXPECT_EQ(by_text["U1"]->u.text.y, 10500000);
+        EXPECT_EQ(by_text.count("NO"), 0u);
+        dxft_golden(std::string("texts_") + version, dxft_dump(state));
+    }
+}
+
+TEST_F(DxfTest, LongTextsAreCutWithOneWarning)
+{
+    ASSERT_EQ(dxf_import_read(state, 1, dxft_fixture("texts_r2018.dxf").c_str()), 1);
+    const int running = state->command->macro_running;
+    state->command->macro_running = 0;
+    plat::expect_box("longer than 510 characters", plat::IDOK);
+    mc_import_dxf_convert2cam(state, nullptr);
+    state->command->macro_running = running;
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<std::size_t> as, bs;
+    std::vector<std::int32_t> a_y;
+    for (Item* it : dxft_texts(state)) {
+        const std::string t = it->u.text.string;
+        if (t[0] == 'A')
+            as.push_back(t.size()), a_y.push_back(it->u.text.y);
+        else if ((t[0] == 'B' || t[0] == 'C') && t.size() > 10)
+            bs.push_back(t.size());
+    }
+    EXPECT_EQ(as, (std::vector<std::size_t>{510, 510, 180}));
+    ASSERT_EQ(a_y.size(), 3u);
+    EXPECT_GT(a_y[0], a_y[1]);  // each a line lower
+    EXPECT_EQ(a_y[0] - a_y[1], a_y[1] - a_y[2]);
+    EXPECT_EQ(bs, (std::vector<std::size_t>{300, 300}));  // cut after the line break
+}
+
+TEST_F(DxfTest, LeadersGetALineAndAnArrow)
+{
+    import(dxft_fixture("leaders_r2018.dxf"));
+    Item* line = itm_first(dsn_item_list(state));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(vtx_count(line->u.line.vertices), 3);
+    EXPECT_STREQ(line->layer->name, "NOTES");
+    CapRec* arrow = cap_find(cap_library(state, 0), "ARROW");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(itm_first(arrow->geometry), nullptr);
+    EXPECT_EQ(vtx_count(itm_first(arrow->geometry)->u.poly.vertices), 4);
+    PadNode* flash = pad_first(dsn_pad_list(state));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->x, 0);
+    EXPECT_EQ(flash->y, 0);
+    EXPECT_STREQ(flash->layer->name, "NOTES");
+    // turned along the first segment, atan(10 / 20)
+    EXPECT_EQ(apt_table_find_params(state->apertures, 6, 0, 0, 26.565051, "ARROW", cap_library(state, 0)), flash->dcode);
+    EXPECT_EQ(pad_next(flash), nullptr);
+}
+
+TEST_F(DxfTest, MultilinesBecomeElementLinesOrFilledPolygons)
+{
+    import(dxft_fixture("leaders_r2018.dxf"));
+    std::vector<std::string> lines;
+    int polygons = 0;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+        if ((it->kind & 0x3f) == kItemPoly) {
+            ++polygons;
+            EXPECT_EQ(vtx_count(it->u.poly.vertices), 4);  // three corners, closed
+        }
+        if ((it->kind & 0x3f) != kItemLine || it->layer->name == std::string("NOTES"))
+            continue;
+        std::string text;
+        for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
+            text += std::to_string(v->x / 500000) + ',' + std::to_string(v->y / 500000) + ' ';
+        lines.push_back(text);
+    }
+    // top justified: the first element runs on the vertices, the second
+    // one unit to the right
+    EXPECT_EQ(lines, (std::vector<std::string>{"0,20 10,20 10,30 ", "0,19 11,19 11,30 "}));
+    EXPECT_EQ(polygons, 2);
+}
+
+TEST_F(DxfDialogTest, MenuCommandsPostTheReadAndRollBackKeepsTheDesign)
+{
+    const std::string path = dxft_fixture("outlines_r2018.dxf");
+    LayerRec* layer = lyr_find(state->current_list, 3);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    // the file dialog's choice: replacing (128) posts 1, appending (129) 0;
+    // the DXF Import dialog is cancelled each time
+    plat::expect_file("open", {path});
+    plat::expect_dialog("DXF_IMPORT_DLG", {plat::ui::click(1999)});
+    cmd_file_import_dxf(state);
+    plat::expect_file("open", {path});
+    plat::expect_dialog("DXF_IMPORT_DLG", {plat::ui::click(1999)});
+    cmd_file_import_append_dxf(state);
+    plat::expect_cancel("open");
+    cmd_file_import_dxf(state);  // cancelled: nothing posted
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    std::vector<std::pair<int, int>> reads;
+    for (auto [id, a1] : g_dxft_posted)
+        if (id == 10817 || id == 10819)
+            reads.push_back({id, a1});
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{10817, 1}, {10819, 0}, {10817, 0}, {10819, 0}}));
+    EXPECT_EQ(dxf_current_model(), nullptr);
+    // the replacing read left the open design alone
+    ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
+    EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
+    EXPECT_EQ(dxft_count(state, kItemPoly), 0);
+}
+
+TEST_F(DxfDialogTest, MapAllLayersToOne)
+{
+    using namespace plat::ui;
+    bool mapping_enabled = true;
+    plat::expect_dialog("DXF_IMPORT_DLG",
+                        {check(1185), call([&](plat::HWND dlg) {
+                             mapping_enabled = plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1100));
+                         }),
+                         click(1998)});
+    read_interactively(dxft_fixture("blocks_r2018.dxf"));
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_FALSE(mapping_enabled);
+    // every item and flash on the one layer of the first DXF layer but "0"
+    std::set<std::string> layers;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        layers.insert(it->layer->name);
+    for (PadNode* p = pad_first(dsn_pad_list(state)); p; p = pad_next(p))
+        layers.insert(p->layer->name);
+    EXPECT_EQ(layers.size(), 1u);
+}
+
+TEST_F(DxfTest, PaperSpaceEntitiesAreLeftOut)
+{
+    const std::string text =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n67\n1\n10\n0\n20\n0\n11\n5\n21\n0\n"
+        "0\nLINE\n10\n0\n20\n1\n11\n5\n21\n1\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const std::string path = home.file("paper.dxf");
+    frame_test::write_file(path, text);
+    import(path);
+    ASSERT_EQ(dxft_count(state, kItemLine), 1);
+    EXPECT_EQ(vtx_first(itm_first(dsn_item_list(state))->u.line.vertices)->y, 500000);
+}
+
+TEST_F(DxfTest, HatchesBecomePolygonsWithVoidsOrHatchLines)
+{
+    const std::string path = dxft_fixture("hatches_r2018.dxf");
+    DxfModel* m = dxf_read_file(state, path.c_str());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->entities, nullptr);
+    EXPECT_EQ(m->entities->type, kDxfHatch);
+    int loops = 0;
+    for (DxfEdgeLoop* l = m->entities->u.hatch.loops; l; l = l->next)
+        ++loops;
+    EXPECT_EQ(loops, 2);
+    ASSERT_NE(m->entities->next, nullptr);
+    EXPECT_STREQ(m->entities->next->u.hatch.pattern, "ANSI31");
+    EXPECT_EQ(m->entities->next->u.hatch.line_count, 1);
+    EXPECT_DOUBLE_EQ(m->entities->next->u.hatch.angle[0], 45);
+    dxf_model_free(m);
+
+    import(path);
+    std::vector<Item*> polygons;
+    for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it))
+        if ((it->kind & 0x3f) == kItemPoly)
+            polygons.push_back(it);
+    ASSERT_EQ(polygons.size(), 2u);
+    // the square with its hole: one polygon, one void
+    int voids = 0, with_strokes = 0;
+    for (Item* p : polygons) {
+        int n = 0;
+        for (Item* h = itm_first(itm_poly_void_list(p)); h; h = itm_next(h))
+            ++n;
+        voids += n;
+        ListHead* strokes = nullptr;
+        if (poly_fill_strokes(p, &strokes) == 0 && strokes && itm_first(strokes))
+            ++with_strokes;
+    }
+    EXPECT_EQ(voids, 1);
+    EXPECT_EQ(with_strokes, 1);  // the pattern hatch
+    // the arc edge is stepped: the bounding box reaches x = 35 mm
+    std::int32_t right = 0;
+    for (Item* p : polygons)
+        for (VertexNode* v = vtx_first(p->u.poly.vertices); v; v = vtx_next(v))
+            right = std::max(right, v->x);
+    EXPECT_NEAR(right, 17500000, 10);
+}
+
+}  // namespace
