@@ -1171,3 +1171,95 @@ int net_plane_assign(AppState* app, LayerRec* layer, int via_count, int pin_coun
 // the plane areas of the layer (of every layer) that have no owner deleted
 void net_delete_free_plane_areas(AppState* app, LayerRec* layer);
 void net_delete_free_plane_areas_all(AppState* app);
+
+// ---- netlist extraction: the run ----------------------------------------------------
+// One entry of the rule library's table of connected copper regions of a
+// converted layer: the region and the net it was given (null until one).
+struct DffRegionTable;
+struct DffRegion {
+    void* region;
+    NetRec* net;
+};
+// The rule-library and editing-tools services extraction runs on, settable
+// for tests (null restores the real ones); answers the table used before.
+struct ChkExtractServices {
+    RuleDb* (*acquire)(AppState* app);
+    void (*release)(AppState* app, RuleDb* db);
+    // the layer's copper into a database layer (its element count out), -1
+    // when cancelled; the holes of a drill layer added; the layer finished
+    int (*convert)(AppState* app, LayerRec* layer, const char* title, long* count);
+    void (*add_drills)(AppState* app, int db_layer, LayerRec* drill_layer);
+    void (*finish)(AppState* app, int db_layer);
+    // the layer's regions (null when they cannot be made), the entry at a
+    // point (null in no region), the table freed
+    DffRegionTable* (*regions)(AppState* app, int db_layer);
+    DffRegion* (*region_at)(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+    void (*regions_free)(DffRegionTable* table);
+    // redundant pads removed (D-code range text, empty: all), pads converted
+    // to vias with padstacks, one net dissolved (its plane areas deleted when
+    // asked); non-zero from the first two when cancelled or failed
+    int (*pads_redundant)(AppState* app, const char* dcodes);
+    int (*pads_to_vias)(AppState* app, int mode);
+    void (*explode_net)(AppState* app, NetRec* net, int drop_areas);
+};
+const ChkExtractServices* chk_set_extract_services(const ChkExtractServices* services);
+// The real services, from the rule-library bridge and the editing tools.
+int dff_layer_convert(AppState* app, LayerRec* layer, const char* title, long* count);
+void dff_layer_add_drills(AppState* app, int db_layer, LayerRec* drill_layer);
+void dff_layer_finish(AppState* app, int db_layer);
+DffRegionTable* dff_region_table(AppState* app, int db_layer);
+DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+void dff_region_table_free(DffRegionTable* table);
+int cln_pad_removal_redundant(AppState* app, const char* dcodes);
+int cln_pad_to_via(AppState* app, int mode);
+void net_explode_one(AppState* app, NetRec* net, int drop_areas);
+
+// The drill holes of one NC drill layer met during an extraction: each hole
+// keeps the net of the regions it passed through on every layer so far.
+struct DrillHit {
+    std::int32_t x, y;
+    std::int32_t label;   // the run's class of the net it joined, -1 none yet
+};
+struct DrillHitSet {
+    DrillHitSet* next;
+    long count;
+    int used;             // 1 while its holes are in the current layer
+    LayerRec* layer;
+    DrillHit* hits;       // count of them, from mem_alloc
+};
+// One extraction's state: the drill hit sets, the current layer's regions
+// and the record of merged nets (a merged net forwards to the one kept, so
+// a merge relabels no region and no hole).
+struct NetExtractRun;
+NetExtractRun* net_extract_run_new(AppState* app);
+void net_extract_run_free(NetExtractRun* run);
+DrillHitSet* net_extract_run_hit_sets(NetExtractRun* run);
+// the net a region entry or a hole now names (null for none)
+NetRec* net_extract_entry_net(NetExtractRun* run, DffRegion* entry);
+NetRec* net_extract_hit_net(NetExtractRun* run, DrillHit* hit);
+// Joins the object's net (null for none) with the region entry: null for no
+// entry or when a net cannot be made; the region's first net is the
+// object's, or a new generated one; a region of net R and an object of net
+// N: R merges into N. The net the object now belongs to.
+NetRec* net_region_join(AppState* app, NetExtractRun* run, DffRegion* entry, NetRec* net);
+// One signal layer's pads, items, vias, pins and holes joined by region.
+int net_extract_layer(AppState* app, LayerRec* layer, NetExtractRun* run, int meter);
+int net_extract_layer_once(AppState* app, LayerRec* layer);
+// The whole extraction (the first argument is ignored): existing-nets mode
+// 0 keeps and grows the nets, 1 dissolves them keeping the plane areas, 2
+// dissolves them with their plane areas. Undo journals cleared. A code.
+int net_extract(AppState* app, int ignored, int allow_without_pads, int single_point, int mode, int planes_single);
+// one plane area over the extents of all data, without owner
+void net_plane_single_area(AppState* app, LayerRec* layer);
+// every net dissolved (with its plane areas when asked); the second clears
+// the undo journals first and drops the plane areas
+void net_explode_nets(AppState* app, int drop_areas);
+void net_explode_all(AppState* app);
+// "singlenetextract@": every loose via, loose signal-layer pad and pin
+// without net gets a generated net of its own
+int net_assign_single_point(AppState* app);
+// in the table and neither no shape nor Undefined
+int chk_dcode_usable(AppState* app, int index);
+// a point on the copper of the flash: its centre for solid shapes, on the
+// ring for donuts and thermals
+DbPoint chk_flash_connection_point(AppState* app, int index, std::int32_t x, std::int32_t y);

@@ -122,6 +122,8 @@ bool op_usable(AppState* app, int index)
 
 }  // namespace
 
+int chk_dcode_usable(AppState* app, int index) { return op_usable(app, index); }
+
 int chk_is_plane_area(Item* item)
 {
     int fill = -1;

@@ -89,11 +89,9 @@ int mc_find_drctype(AppState*, int) { STANDIN(); return 0; }
 int mc_find_drczoom(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
-int mc_netextract(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
 int mc_setnetcheckparms(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_setnetextrparm(int) { STANDIN(); return 0; }
-int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
 
 int net_refresh(AppState*, NetRec*)
 {
@@ -123,3 +121,34 @@ ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const c
     STANDIN();
     return nullptr;
 }
+// The rule-library bridge's layer conversion and region table, and the
+// editing tools' pad clean-ups and net explode, until they are built.
+int dff_layer_convert(AppState*, LayerRec*, const char*, long*)
+{
+    STANDIN();
+    return -1;
+}
+void dff_layer_add_drills(AppState*, int, LayerRec*) { STANDIN(); }
+void dff_layer_finish(AppState*, int) { STANDIN(); }
+DffRegionTable* dff_region_table(AppState*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+DffRegion* dff_region_at(AppState*, std::int32_t, std::int32_t, int, DffRegionTable*)
+{
+    STANDIN();
+    return nullptr;
+}
+void dff_region_table_free(DffRegionTable*) { STANDIN(); }
+int cln_pad_removal_redundant(AppState*, const char*)
+{
+    STANDIN();
+    return 1;
+}
+int cln_pad_to_via(AppState*, int)
+{
+    STANDIN();
+    return 1;
+}
+void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
