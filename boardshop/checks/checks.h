@@ -1263,3 +1263,35 @@ int chk_dcode_usable(AppState* app, int index);
 // a point on the copper of the flash: its centre for solid shapes, on the
 // ring for donuts and thermals
 DbPoint chk_flash_connection_point(AppState* app, int index, std::int32_t x, std::int32_t y);
+
+// ---- the net check command (1022) ----------------------------------------------------
+// The short test's per-net extents: one record per net in list order, and
+// one for the data outside nets.
+struct ShortExtents {
+    NetRec* net;
+    Box box;
+    ShortExtents* next;
+};
+// The short test, settable for tests (null restores the real one); answers
+// the table used before. check: non-zero when cancelled.
+struct ChkNetCheckServices {
+    ShortExtents* (*prepare)(AppState* app, int* net_count);
+    void (*free)(ShortExtents* list);
+    int (*check)(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
+};
+const ChkNetCheckServices* chk_set_net_check_services(const ChkNetCheckServices* services);
+ShortExtents* sel_short_prepare(AppState* app, int* net_count);
+void sel_short_free(ShortExtents* list);
+int fab_net_short_check(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
+// every net checked into "netcheck.err" with the parameters in force; 0
+// when the log could not be opened or a plane analysis was cancelled
+int chk_net_check_all(AppState* app);
+void chk_net_check_params(int* centre_line, int* all_nets, int* shorts, int* antennas);
+// NET_CHECK_DLG: OK posts setnetextrparm@ and setnetcheckparms@; 0 Cancel
+int chk_net_check_dialog(AppState* app);
+constexpr int kNetCheckDlgCentreLine = 3201;
+constexpr int kNetCheckDlgTrueShape = 3202;
+constexpr int kNetCheckDlgShorts = 3203;
+constexpr int kNetCheckDlgAntennas = 3204;
+constexpr int kNetCheckDlgAllNets = 3205;
+constexpr int kNetCheckDlgSelected = 3206;

@@ -16,7 +16,6 @@ int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
-int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
 int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
@@ -90,8 +89,6 @@ int mc_find_drczoom(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
 int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
-int mc_setnetcheckparms(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_setnetextrparm(int) { STANDIN(); return 0; }
 
 int net_refresh(AppState*, NetRec*)
 {
@@ -152,3 +149,17 @@ int cln_pad_to_via(AppState*, int)
     return 1;
 }
 void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
+// The short test's extents (editing tools) and the net short test (the
+// fabrication-rule front end), until they are built.
+ShortExtents* sel_short_prepare(AppState*, int* net_count)
+{
+    STANDIN();
+    *net_count = 0;
+    return nullptr;
+}
+void sel_short_free(ShortExtents*) { STANDIN(); }
+int fab_net_short_check(AppState*, NetRec*, ShortExtents*, int, DrawAttr*)
+{
+    STANDIN();
+    return 1;
+}

@@ -1,5 +1,5 @@
-// Dialog templates of the design checks: the part-to-part spacing dialog and
-// the solder-bridge dialog.
+// Dialog templates of the design checks: the part-to-part spacing dialog,
+// the solder-bridge dialog and the net check's dialog.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -95,10 +95,34 @@ DialogTemplate chk_res_bridge_template()
     return t;
 }
 
+// The net check's method, checks and scope.
+DialogTemplate chk_res_net_check_template()
+{
+    DialogTemplate t;
+    t.name = "NET_CHECK_DLG";
+    t.caption = "Net Check";
+    t.cx = 180;
+    t.cy = 132;
+    t.items = {
+        res_item(-1, "BUTTON", "Method", 6, 4, 168, 30, BS_GROUPBOX),
+        res_item(kNetCheckDlgCentreLine, "BUTTON", "Center Line", 12, 16, 70, 10, kChkRadio | WS_GROUP),
+        res_item(kNetCheckDlgTrueShape, "BUTTON", "True Shape", 90, 16, 70, 10, kChkRadio),
+        res_item(kNetCheckDlgShorts, "BUTTON", "Check Net Shorts", 12, 42, 100, 10, kChkCheck | WS_GROUP),
+        res_item(kNetCheckDlgAntennas, "BUTTON", "Check Antennas", 12, 56, 100, 10, kChkCheck),
+        res_item(-1, "BUTTON", "Nets", 6, 72, 168, 30, BS_GROUPBOX),
+        res_item(kNetCheckDlgAllNets, "BUTTON", "All Nets", 12, 84, 70, 10, kChkRadio | WS_GROUP),
+        res_item(kNetCheckDlgSelected, "BUTTON", "Selected Net", 90, 84, 70, 10, kChkRadio),
+        res_item(IDOK, "BUTTON", "OK", 34, 110, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 96, 110, 50, 14, kChkPush),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_checks_templates()
 {
     register_dialog_template(chk_res_p2p_template());
     register_dialog_template(chk_res_bridge_template());
+    register_dialog_template(chk_res_net_check_template());
 }

@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 24);
+    EXPECT_EQ(named, 25);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -263,6 +263,16 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
         ADD_FAILURE() << file << ": line " << i + 1 << " is \"" << (i < b.size() ? b[i] : "(end)")
                       << "\", the golden text has \"" << (i < a.size() ? a[i] : "(end)") << "\"";
     }
+}
+
+// The net check's log of the sample board: every group of the GND net
+// apart from the others is an open, and its trace's free end an antenna.
+TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string got = frame_test::read_file(out("netcheck.err"));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
 }
 
 // Every aperture a Barco DPF file selects ("A%d " on a line of its own) was
