@@ -1295,3 +1295,25 @@ constexpr int kNetCheckDlgShorts = 3203;
 constexpr int kNetCheckDlgAntennas = 3204;
 constexpr int kNetCheckDlgAllNets = 3205;
 constexpr int kNetCheckDlgSelected = 3206;
+
+// ---- Netlist Extract (610) and Assign Single Pt Nets (686) ----------------------------
+// The technology report of NETL_EXTRACT_DLG for a through-drill layer (null
+// for none); drill is empty when the layer's label is to be shown.
+struct ChkExtractReport {
+    const char* technology;
+    const char* status;
+    const char* drill;
+    const char* action;
+};
+void chk_extract_technology(AppState* app, LayerRec* thru, ChkExtractReport* out);
+constexpr int kNetExtractDlgAllow = 3010;
+constexpr int kNetExtractDlgSingle = 3011;
+constexpr int kNetExtractDlgPlanes = 3012;
+constexpr int kNetExtractDlgAugment = 3013;
+constexpr int kNetExtractDlgExplode = 3014;
+constexpr int kNetExtractDlgExplodeKeepPlanes = 3015;
+constexpr int kNetExtractDlgTechnology = 3016;
+constexpr int kNetExtractDlgDrill = 3017;
+constexpr int kNetExtractDlgDrillStatus = 3018;
+constexpr int kNetExtractDlgStatus = 3019;
+constexpr int kNetExtractDlgAction = 3020;

@@ -16,8 +16,6 @@ int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
-int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
-int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }

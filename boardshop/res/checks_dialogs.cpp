@@ -1,5 +1,5 @@
 // Dialog templates of the design checks: the part-to-part spacing dialog,
-// the solder-bridge dialog and the net check's dialog.
+// the solder-bridge dialog, the net check's and netlist extraction's dialogs.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -118,6 +118,39 @@ DialogTemplate chk_res_net_check_template()
     return t;
 }
 
+// Netlist extraction: its switches, the treatment of existing nets and the
+// technology report.
+DialogTemplate chk_res_net_extract_template()
+{
+    DialogTemplate t;
+    t.name = "NETL_EXTRACT_DLG";
+    t.caption = "Netlist Extract";
+    t.cx = 300;
+    t.cy = 196;
+    t.items = {
+        res_item(kNetExtractDlgAllow, "BUTTON", "Allow nets without pads", 6, 6, 200, 10, kChkCheck | WS_GROUP),
+        res_item(kNetExtractDlgSingle, "BUTTON", "Single Point Net", 6, 20, 200, 10, kChkCheck),
+        res_item(kNetExtractDlgPlanes, "BUTTON", "Treat Neg Planes as Single Net (No Splits in Plane)", 6, 34, 288,
+                 10, kChkCheck),
+        res_item(-1, "BUTTON", "Existing Nets", 6, 48, 288, 48, BS_GROUPBOX),
+        res_item(kNetExtractDlgAugment, "BUTTON", "Augment Nets", 12, 60, 270, 10, kChkRadio | WS_GROUP),
+        res_item(kNetExtractDlgExplodeKeepPlanes, "BUTTON", "Explode Nets (Preserve Neg Planes) and Extract", 12,
+                 72, 270, 10, kChkRadio),
+        res_item(kNetExtractDlgExplode, "BUTTON", "Explode Nets and Extract", 12, 84, 270, 10, kChkRadio),
+        res_item(-1, "STATIC", "Detected Technology:", 6, 104, 90, 9),
+        res_item(kNetExtractDlgTechnology, "STATIC", "", 100, 104, 194, 9),
+        res_item(-1, "STATIC", "Status................", 6, 118, 90, 9),
+        res_item(kNetExtractDlgStatus, "STATIC", "", 100, 118, 194, 9),
+        res_item(kNetExtractDlgDrill, "BUTTON", "Thru Hole Drill", 6, 130, 90, 14, kChkPush | WS_GROUP),
+        res_item(kNetExtractDlgDrillStatus, "STATIC", "", 100, 133, 194, 9),
+        res_item(-1, "STATIC", "Suggested Action ", 6, 150, 90, 9),
+        res_item(kNetExtractDlgAction, "STATIC", "", 100, 150, 194, 9),
+        res_item(IDOK, "BUTTON", "OK", 90, 172, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 154, 172, 56, 14, kChkPush),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_checks_templates()
@@ -125,4 +158,5 @@ void res_register_checks_templates()
     register_dialog_template(chk_res_p2p_template());
     register_dialog_template(chk_res_bridge_template());
     register_dialog_template(chk_res_net_check_template());
+    register_dialog_template(chk_res_net_extract_template());
 }
