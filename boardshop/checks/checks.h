@@ -365,9 +365,16 @@ int net_negplane_conflicts();
 // Nets as the design file reads and writes them.
 // the design's net list {first, last}
 ListHead* net_list(AppState* app);
-// the modeless net chooser NETSELECT_DLG with its caption; a choice posts
-// findnet@. The window, null when it did not open.
-plat::HWND net_select_dialog(AppState* app, const char* caption);
+// the Find command's modeless net chooser NETSELECT_DLG ("Find Net"); a
+// choice posts findnet@. The window, null when the design has no nets
+// (after "No Net in this PCB!").
+plat::HWND net_find_dialog_open(AppState* app);
+inline plat::HWND net_select_dialog(AppState* app, const char*) { return net_find_dialog_open(app); }
+// the entry last picked or matched by typing, -1 none
+int net_find_dialog_chosen();
+constexpr int kNetFindDlgName = 1995;
+constexpr int kNetFindDlgOk = 1998;
+constexpr int kNetFindDlgClose = 1999;
 // the design's net of that name (case-insensitive), or null
 NetRec* net_find(AppState* app, const char* name);
 // a new net of that name (at most 15 characters) appended, journalled

@@ -107,7 +107,6 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     STANDIN();
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
-plat::HWND net_select_dialog(AppState*, const char*) { STANDIN(); return nullptr; }
 
 // ---- net check, negative planes, extraction ----
 // The rule-library bridge's plane conversion, until the bridge is built.

@@ -1,5 +1,6 @@
 // Dialog templates of the design checks: the part-to-part spacing dialog,
-// the solder-bridge dialog, the net check's and netlist extraction's dialogs.
+// the solder-bridge dialog, the net check's and netlist extraction's dialogs
+// and the net chooser of Find Net.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -151,6 +152,24 @@ DialogTemplate chk_res_net_extract_template()
     return t;
 }
 
+// The Find command's net chooser.
+DialogTemplate chk_res_net_find_template()
+{
+    DialogTemplate t;
+    t.name = "NETSELECT_DLG";
+    t.caption = "Find Net";
+    t.cx = 150;
+    t.cy = 76;
+    t.items = {
+        res_item(-1, "STATIC", "Net Name:", 8, 8, 134, 9),
+        res_item(kNetFindDlgName, "COMBOBOX", "", 8, 20, 134, 80,
+                 CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
+        res_item(kNetFindDlgOk, "BUTTON", "OK", 8, 54, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kNetFindDlgClose, "BUTTON", "Close", 82, 54, 60, 14, kChkPush),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_checks_templates()
@@ -159,4 +178,5 @@ void res_register_checks_templates()
     register_dialog_template(chk_res_bridge_template());
     register_dialog_template(chk_res_net_check_template());
     register_dialog_template(chk_res_net_extract_template());
+    register_dialog_template(chk_res_net_find_template());
 }
