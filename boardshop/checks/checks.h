@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include <cstdint>
 #include "model/model.h"
@@ -1324,3 +1325,24 @@ constexpr int kNetExtractDlgDrill = 3017;
 constexpr int kNetExtractDlgDrillStatus = 3018;
 constexpr int kNetExtractDlgStatus = 3019;
 constexpr int kNetExtractDlgAction = 3020;
+
+// ---- netlist export (macro commands 10391, 10392) ----------------------------------------
+// The coverage tests and the test fixtures' IPC writers the export uses,
+// settable for tests (null restores the real ones); answers the table used
+// before. flash_exposed: 1 unless the net's items on the layer cover the
+// flash; padstack_exposed: 1 while the padstack's coverage stays below 2.
+struct ChkExportServices {
+    int (*flash_exposed)(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y,
+                         int dcode);
+    int (*padstack_exposed)(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
+    int (*ipc_net_write)(AppState* app, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout);
+    int (*ipc356_write)(AppState* app, std::FILE* f, int layout);
+};
+const ChkExportServices* chk_set_export_services(const ChkExportServices* services);
+int sel_flash_exposed(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode);
+int sel_padstack_exposed(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
+int tf_ipc_net_write(AppState* app, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout);
+int tf_ipc356_write(AppState* app, std::FILE* f, int layout);
+// the settings file beside a layout 3 netlist: the file name's extension
+// (from its first ".") replaced by NCF, or ".NCF" appended without one
+std::string chk_netlist_settings_name(const char* netlist);

@@ -70,12 +70,6 @@ int mc_drchisto_setdata(AppState*, int, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_export_nl_setparms(int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_export_nl_writout(AppState*, const char*) { STANDIN(); return 0; }
 int mc_find_drcdelete(AppState*) { STANDIN(); return 0; }
 int mc_find_drcdeleteall(AppState*) { STANDIN(); return 0; }
 int mc_find_drcfirst(AppState*) { STANDIN(); return 0; }
@@ -159,4 +153,26 @@ int fab_net_short_check(AppState*, NetRec*, ShortExtents*, int, DrawAttr*)
 {
     STANDIN();
     return 1;
+}
+// The coverage tests of the editing tools and the IPC writers of the test
+// fixtures, until they are built.
+int sel_flash_exposed(AppState*, ListHead*, LayerRec*, std::int32_t, std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int sel_padstack_exposed(AppState*, ListHead*, Padstack*, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int tf_ipc_net_write(AppState*, std::FILE*, int, int, int, const char*, int)
+{
+    STANDIN();
+    return 0;
+}
+int tf_ipc356_write(AppState*, std::FILE*, int)
+{
+    STANDIN();
+    return 0;
 }
