@@ -1346,3 +1346,14 @@ int tf_ipc356_write(AppState* app, std::FILE* f, int layout);
 // the settings file beside a layout 3 netlist: the file name's extension
 // (from its first ".") replaced by NCF, or ".NCF" appended without one
 std::string chk_netlist_settings_name(const char* netlist);
+
+// ---- DRC rules files ("DRC_Rules_File_V2"; the older headerless format read) --------
+// 0 done, 3 the file cannot be opened, 1 another failure (what was read stays)
+int drc_rules_read(AppState* app, const char* path, DrcPass* pass);
+// 0 done, 1 no pass or the file cannot be written
+int drc_rules_write(AppState* app, const char* path, DrcPass* pass);
+// drc_LoadPass@: the file's pass replaces the pass of its name (any case) or
+// joins the list, and becomes the current one; drc_SavePass@: the pass of
+// that number written. 1 done, nothing reported.
+int drc_load_pass(AppState* app, const char* path);
+int drc_save_pass(AppState* app, int pass_id, const char* path);

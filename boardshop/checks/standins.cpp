@@ -24,7 +24,6 @@ int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
 int mc_drc_minpad(AppState*, int, int, int, const char*)
 {
     STANDIN();
@@ -48,7 +47,6 @@ int mc_drc_padpad(AppState*, int, int, int, const char*)
 int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_redunpad(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_drc_refreshnegplanes(AppState*) { STANDIN(); return 0; }
-int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_drc_trkpad(AppState*, int, int, int, const char*)
 {
     STANDIN();
