@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 30);
+    EXPECT_EQ(named, 31);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -273,6 +273,15 @@ TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
     const std::string got = frame_test::read_file(out("netcheck.err"));
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
+}
+
+// The rules file the demo saves its DRC pass to (drc_SavePass@).
+TEST_F(E2eDemo, DrcRulesFileEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string got = frame_test::read_file(out("demo-pass.drc"));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/demo-pass.drc")));
 }
 
 // The netlists of the sample board equal their golden texts, and a reader
