@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include <cstdint>
 #include "model/model.h"
@@ -365,9 +366,16 @@ int net_negplane_conflicts();
 // Nets as the design file reads and writes them.
 // the design's net list {first, last}
 ListHead* net_list(AppState* app);
-// the modeless net chooser NETSELECT_DLG with its caption; a choice posts
-// findnet@. The window, null when it did not open.
-plat::HWND net_select_dialog(AppState* app, const char* caption);
+// the Find command's modeless net chooser NETSELECT_DLG ("Find Net"); a
+// choice posts findnet@. The window, null when the design has no nets
+// (after "No Net in this PCB!").
+plat::HWND net_find_dialog_open(AppState* app);
+inline plat::HWND net_select_dialog(AppState* app, const char*) { return net_find_dialog_open(app); }
+// the entry last picked or matched by typing, -1 none
+int net_find_dialog_chosen();
+constexpr int kNetFindDlgName = 1995;
+constexpr int kNetFindDlgOk = 1998;
+constexpr int kNetFindDlgClose = 1999;
 // the design's net of that name (case-insensitive), or null
 NetRec* net_find(AppState* app, const char* name);
 // a new net of that name (at most 15 characters) appended, journalled
@@ -1171,3 +1179,181 @@ int net_plane_assign(AppState* app, LayerRec* layer, int via_count, int pin_coun
 // the plane areas of the layer (of every layer) that have no owner deleted
 void net_delete_free_plane_areas(AppState* app, LayerRec* layer);
 void net_delete_free_plane_areas_all(AppState* app);
+
+// ---- netlist extraction: the run ----------------------------------------------------
+// One entry of the rule library's table of connected copper regions of a
+// converted layer: the region and the net it was given (null until one).
+struct DffRegionTable;
+struct DffRegion {
+    void* region;
+    NetRec* net;
+};
+// The rule-library and editing-tools services extraction runs on, settable
+// for tests (null restores the real ones); answers the table used before.
+struct ChkExtractServices {
+    RuleDb* (*acquire)(AppState* app);
+    void (*release)(AppState* app, RuleDb* db);
+    // the layer's copper into a database layer (its element count out), -1
+    // when cancelled; the holes of a drill layer added; the layer finished
+    int (*convert)(AppState* app, LayerRec* layer, const char* title, long* count);
+    void (*add_drills)(AppState* app, int db_layer, LayerRec* drill_layer);
+    void (*finish)(AppState* app, int db_layer);
+    // the layer's regions (null when they cannot be made), the entry at a
+    // point (null in no region), the table freed
+    DffRegionTable* (*regions)(AppState* app, int db_layer);
+    DffRegion* (*region_at)(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+    void (*regions_free)(DffRegionTable* table);
+    // redundant pads removed (D-code range text, empty: all), pads converted
+    // to vias with padstacks, one net dissolved (its plane areas deleted when
+    // asked); non-zero from the first two when cancelled or failed
+    int (*pads_redundant)(AppState* app, const char* dcodes);
+    int (*pads_to_vias)(AppState* app, int mode);
+    void (*explode_net)(AppState* app, NetRec* net, int drop_areas);
+};
+const ChkExtractServices* chk_set_extract_services(const ChkExtractServices* services);
+// The real services, from the rule-library bridge and the editing tools.
+int dff_layer_convert(AppState* app, LayerRec* layer, const char* title, long* count);
+void dff_layer_add_drills(AppState* app, int db_layer, LayerRec* drill_layer);
+void dff_layer_finish(AppState* app, int db_layer);
+DffRegionTable* dff_region_table(AppState* app, int db_layer);
+DffRegion* dff_region_at(AppState* app, std::int32_t x, std::int32_t y, int db_layer, DffRegionTable* table);
+void dff_region_table_free(DffRegionTable* table);
+int cln_pad_removal_redundant(AppState* app, const char* dcodes);
+int cln_pad_to_via(AppState* app, int mode);
+void net_explode_one(AppState* app, NetRec* net, int drop_areas);
+
+// The drill holes of one NC drill layer met during an extraction: each hole
+// keeps the net of the regions it passed through on every layer so far.
+struct DrillHit {
+    std::int32_t x, y;
+    std::int32_t label;   // the run's class of the net it joined, -1 none yet
+};
+struct DrillHitSet {
+    DrillHitSet* next;
+    long count;
+    int used;             // 1 while its holes are in the current layer
+    LayerRec* layer;
+    DrillHit* hits;       // count of them, from mem_alloc
+};
+// One extraction's state: the drill hit sets, the current layer's regions
+// and the record of merged nets (a merged net forwards to the one kept, so
+// a merge relabels no region and no hole).
+struct NetExtractRun;
+NetExtractRun* net_extract_run_new(AppState* app);
+void net_extract_run_free(NetExtractRun* run);
+DrillHitSet* net_extract_run_hit_sets(NetExtractRun* run);
+// the net a region entry or a hole now names (null for none)
+NetRec* net_extract_entry_net(NetExtractRun* run, DffRegion* entry);
+NetRec* net_extract_hit_net(NetExtractRun* run, DrillHit* hit);
+// Joins the object's net (null for none) with the region entry: null for no
+// entry or when a net cannot be made; the region's first net is the
+// object's, or a new generated one; a region of net R and an object of net
+// N: R merges into N. The net the object now belongs to.
+NetRec* net_region_join(AppState* app, NetExtractRun* run, DffRegion* entry, NetRec* net);
+// One signal layer's pads, items, vias, pins and holes joined by region.
+int net_extract_layer(AppState* app, LayerRec* layer, NetExtractRun* run, int meter);
+int net_extract_layer_once(AppState* app, LayerRec* layer);
+// The whole extraction (the first argument is ignored): existing-nets mode
+// 0 keeps and grows the nets, 1 dissolves them keeping the plane areas, 2
+// dissolves them with their plane areas. Undo journals cleared. A code.
+int net_extract(AppState* app, int ignored, int allow_without_pads, int single_point, int mode, int planes_single);
+// one plane area over the extents of all data, without owner
+void net_plane_single_area(AppState* app, LayerRec* layer);
+// every net dissolved (with its plane areas when asked); the second clears
+// the undo journals first and drops the plane areas
+void net_explode_nets(AppState* app, int drop_areas);
+void net_explode_all(AppState* app);
+// "singlenetextract@": every loose via, loose signal-layer pad and pin
+// without net gets a generated net of its own
+int net_assign_single_point(AppState* app);
+// in the table and neither no shape nor Undefined
+int chk_dcode_usable(AppState* app, int index);
+// a point on the copper of the flash: its centre for solid shapes, on the
+// ring for donuts and thermals
+DbPoint chk_flash_connection_point(AppState* app, int index, std::int32_t x, std::int32_t y);
+
+// ---- the net check command (1022) ----------------------------------------------------
+// The short test's per-net extents: one record per net in list order, and
+// one for the data outside nets.
+struct ShortExtents {
+    NetRec* net;
+    Box box;
+    ShortExtents* next;
+};
+// The short test, settable for tests (null restores the real one); answers
+// the table used before. check: non-zero when cancelled.
+struct ChkNetCheckServices {
+    ShortExtents* (*prepare)(AppState* app, int* net_count);
+    void (*free)(ShortExtents* list);
+    int (*check)(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
+};
+const ChkNetCheckServices* chk_set_net_check_services(const ChkNetCheckServices* services);
+ShortExtents* sel_short_prepare(AppState* app, int* net_count);
+void sel_short_free(ShortExtents* list);
+int fab_net_short_check(AppState* app, NetRec* net, ShortExtents* first, int centre_line, DrawAttr* marks);
+// every net checked into "netcheck.err" with the parameters in force; 0
+// when the log could not be opened or a plane analysis was cancelled
+int chk_net_check_all(AppState* app);
+void chk_net_check_params(int* centre_line, int* all_nets, int* shorts, int* antennas);
+// NET_CHECK_DLG: OK posts setnetextrparm@ and setnetcheckparms@; 0 Cancel
+int chk_net_check_dialog(AppState* app);
+constexpr int kNetCheckDlgCentreLine = 3201;
+constexpr int kNetCheckDlgTrueShape = 3202;
+constexpr int kNetCheckDlgShorts = 3203;
+constexpr int kNetCheckDlgAntennas = 3204;
+constexpr int kNetCheckDlgAllNets = 3205;
+constexpr int kNetCheckDlgSelected = 3206;
+
+// ---- Netlist Extract (610) and Assign Single Pt Nets (686) ----------------------------
+// The technology report of NETL_EXTRACT_DLG for a through-drill layer (null
+// for none); drill is empty when the layer's label is to be shown.
+struct ChkExtractReport {
+    const char* technology;
+    const char* status;
+    const char* drill;
+    const char* action;
+};
+void chk_extract_technology(AppState* app, LayerRec* thru, ChkExtractReport* out);
+constexpr int kNetExtractDlgAllow = 3010;
+constexpr int kNetExtractDlgSingle = 3011;
+constexpr int kNetExtractDlgPlanes = 3012;
+constexpr int kNetExtractDlgAugment = 3013;
+constexpr int kNetExtractDlgExplode = 3014;
+constexpr int kNetExtractDlgExplodeKeepPlanes = 3015;
+constexpr int kNetExtractDlgTechnology = 3016;
+constexpr int kNetExtractDlgDrill = 3017;
+constexpr int kNetExtractDlgDrillStatus = 3018;
+constexpr int kNetExtractDlgStatus = 3019;
+constexpr int kNetExtractDlgAction = 3020;
+
+// ---- netlist export (macro commands 10391, 10392) ----------------------------------------
+// The coverage tests and the test fixtures' IPC writers the export uses,
+// settable for tests (null restores the real ones); answers the table used
+// before. flash_exposed: 1 unless the net's items on the layer cover the
+// flash; padstack_exposed: 1 while the padstack's coverage stays below 2.
+struct ChkExportServices {
+    int (*flash_exposed)(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y,
+                         int dcode);
+    int (*padstack_exposed)(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
+    int (*ipc_net_write)(AppState* app, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout);
+    int (*ipc356_write)(AppState* app, std::FILE* f, int layout);
+};
+const ChkExportServices* chk_set_export_services(const ChkExportServices* services);
+int sel_flash_exposed(AppState* app, ListHead* net_items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode);
+int sel_padstack_exposed(AppState* app, ListHead* net_items, Padstack* padstack, std::int32_t x, std::int32_t y);
+int tf_ipc_net_write(AppState* app, std::FILE* f, int exposed, int zz, int side, const char* dcodes, int layout);
+int tf_ipc356_write(AppState* app, std::FILE* f, int layout);
+// the settings file beside a layout 3 netlist: the file name's extension
+// (from its first ".") replaced by NCF, or ".NCF" appended without one
+std::string chk_netlist_settings_name(const char* netlist);
+
+// ---- DRC rules files ("DRC_Rules_File_V2"; the older headerless format read) --------
+// 0 done, 3 the file cannot be opened, 1 another failure (what was read stays)
+int drc_rules_read(AppState* app, const char* path, DrcPass* pass);
+// 0 done, 1 no pass or the file cannot be written
+int drc_rules_write(AppState* app, const char* path, DrcPass* pass);
+// drc_LoadPass@: the file's pass replaces the pass of its name (any case) or
+// joins the list, and becomes the current one; drc_SavePass@: the pass of
+// that number written. 1 done, nothing reported.
+int drc_load_pass(AppState* app, const char* path);
+int drc_save_pass(AppState* app, int pass_id, const char* path);

@@ -20,6 +20,7 @@
 #include "model/walk_records.h"
 #include "plat/msgbox.h"
 #include "poly/poly.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr int kOpMeterStep = 4;                    // percent between meter redr
 constexpr int kOpGridMax = 512;                    // cells along one side of the member grid
 constexpr std::uint8_t kOpMark = 0x80;             // the visited (highlight) bit
 constexpr int kOpLayerNegPlane = 2;
-constexpr int kOpLayerTemporary = 13;
 
 std::FILE* op_log = nullptr;
 
@@ -121,6 +121,8 @@ bool op_usable(AppState* app, int index)
 }
 
 }  // namespace
+
+int chk_dcode_usable(AppState* app, int index) { return op_usable(app, index); }
 
 int chk_is_plane_area(Item* item)
 {
@@ -679,34 +681,9 @@ void op_location_text(AppState* app, DbPoint p, char* out, std::size_t size)
 
 // ---- the mark layer ------------------------------------------------------------------------
 
-bool op_layer_holds_data(LayerRec* layer)
-{
-    return itm_index_first(lyr_item_index(layer)) != nullptr || (layer->pad_refs && layer->pad_refs->first);
-}
-
-LayerRec* op_default_mark_layer(AppState* app)
-{
-    LayerRec* layer = lyr_first_of_type(app->current_list, kOpLayerTemporary);
-    if (layer && op_layer_holds_data(layer)) {
-        if (ui_message_box_style(app, "Temp layer not empty, clear it?", "Info",
-                                 plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION) != plat::IDOK)
-            return nullptr;
-        edit_layer_remove(app, layer->number, 1);
-    }
-    if (!layer) {
-        layer = lyr_new_last(app->current_list);
-        if (!layer) {
-            ui_message_box_style(app, "Can't create Temp layer!", "Info", plat::MB_OK | plat::MB_ICONEXCLAMATION);
-            return nullptr;
-        }
-        layer->type = kOpLayerTemporary;
-    }
-    layer->flash_color = 1;
-    if (layer->status != 0)
-        lyr_change_status(layer, 0);
-    std::snprintf(layer->name, sizeof layer->name, "%s", "NetCheck");
-    return layer;
-}
+// the editing tools' "NetCheck" layer (asks before it empties a Temporary
+// layer holding data)
+LayerRec* op_default_mark_layer(AppState* app) { return cln_netcheck_layer(app); }
 
 bool op_mark_layer(AppState* app, DrawAttr* attr)
 {

@@ -16,9 +16,6 @@ int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
-int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
-int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
 int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
@@ -27,7 +24,6 @@ int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
 int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
 int mc_drc_minpad(AppState*, int, int, int, const char*)
 {
     STANDIN();
@@ -51,7 +47,6 @@ int mc_drc_padpad(AppState*, int, int, int, const char*)
 int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_redunpad(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_drc_refreshnegplanes(AppState*) { STANDIN(); return 0; }
-int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_drc_trkpad(AppState*, int, int, int, const char*)
 {
     STANDIN();
@@ -73,12 +68,6 @@ int mc_drchisto_setdata(AppState*, int, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_export_nl_setparms(int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_export_nl_writout(AppState*, const char*) { STANDIN(); return 0; }
 int mc_find_drcdelete(AppState*) { STANDIN(); return 0; }
 int mc_find_drcdeleteall(AppState*) { STANDIN(); return 0; }
 int mc_find_drcfirst(AppState*) { STANDIN(); return 0; }
@@ -89,11 +78,7 @@ int mc_find_drctype(AppState*, int) { STANDIN(); return 0; }
 int mc_find_drczoom(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_layer(AppState*) { STANDIN(); return 0; }
 int mc_layer_compare_window(AppState*) { STANDIN(); return 0; }
-int mc_netextract(AppState*, int, int, int, int, int) { STANDIN(); return 0; }
 int mc_set_layercompareparms(int, int, int, int, int) { STANDIN(); return 0; }
-int mc_setnetcheckparms(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_setnetextrparm(int) { STANDIN(); return 0; }
-int mc_singlenetextract(AppState*) { STANDIN(); return 0; }
 
 int net_refresh(AppState*, NetRec*)
 {
@@ -114,7 +99,6 @@ int lyrcmp_errors_read(AppState*, std::FILE* stream, int)
     STANDIN();
     return dsn_skip_section(stream, DK_S_LYR_COMPARE_ERROR_END);
 }
-plat::HWND net_select_dialog(AppState*, const char*) { STANDIN(); return nullptr; }
 
 // ---- net check, negative planes, extraction ----
 // The rule-library bridge's plane conversion, until the bridge is built.
@@ -122,4 +106,71 @@ ListHead* dff_plane_to_areas(AppState*, LayerRec*, LayerRec*, LayerRec*, const c
 {
     STANDIN();
     return nullptr;
+}
+// The rule-library bridge's layer conversion and region table, and the
+// editing tools' pad clean-ups and net explode, until they are built.
+int dff_layer_convert(AppState*, LayerRec*, const char*, long*)
+{
+    STANDIN();
+    return -1;
+}
+void dff_layer_add_drills(AppState*, int, LayerRec*) { STANDIN(); }
+void dff_layer_finish(AppState*, int) { STANDIN(); }
+DffRegionTable* dff_region_table(AppState*, int)
+{
+    STANDIN();
+    return nullptr;
+}
+DffRegion* dff_region_at(AppState*, std::int32_t, std::int32_t, int, DffRegionTable*)
+{
+    STANDIN();
+    return nullptr;
+}
+void dff_region_table_free(DffRegionTable*) { STANDIN(); }
+int cln_pad_removal_redundant(AppState*, const char*)
+{
+    STANDIN();
+    return 1;
+}
+int cln_pad_to_via(AppState*, int)
+{
+    STANDIN();
+    return 1;
+}
+void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
+// The short test's extents (editing tools) and the net short test (the
+// fabrication-rule front end), until they are built.
+ShortExtents* sel_short_prepare(AppState*, int* net_count)
+{
+    STANDIN();
+    *net_count = 0;
+    return nullptr;
+}
+void sel_short_free(ShortExtents*) { STANDIN(); }
+int fab_net_short_check(AppState*, NetRec*, ShortExtents*, int, DrawAttr*)
+{
+    STANDIN();
+    return 1;
+}
+// The coverage tests of the editing tools and the IPC writers of the test
+// fixtures, until they are built.
+int sel_flash_exposed(AppState*, ListHead*, LayerRec*, std::int32_t, std::int32_t, int)
+{
+    STANDIN();
+    return 0;
+}
+int sel_padstack_exposed(AppState*, ListHead*, Padstack*, std::int32_t, std::int32_t)
+{
+    STANDIN();
+    return 0;
+}
+int tf_ipc_net_write(AppState*, std::FILE*, int, int, int, const char*, int)
+{
+    STANDIN();
+    return 0;
+}
+int tf_ipc356_write(AppState*, std::FILE*, int)
+{
+    STANDIN();
+    return 0;
 }

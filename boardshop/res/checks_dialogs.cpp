@@ -1,5 +1,6 @@
-// Dialog templates of the design checks: the part-to-part spacing dialog and
-// the solder-bridge dialog.
+// Dialog templates of the design checks: the part-to-part spacing dialog,
+// the solder-bridge dialog, the net check's and netlist extraction's dialogs
+// and the net chooser of Find Net.
 #include "checks/checks.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -95,10 +96,87 @@ DialogTemplate chk_res_bridge_template()
     return t;
 }
 
+// The net check's method, checks and scope.
+DialogTemplate chk_res_net_check_template()
+{
+    DialogTemplate t;
+    t.name = "NET_CHECK_DLG";
+    t.caption = "Net Check";
+    t.cx = 180;
+    t.cy = 132;
+    t.items = {
+        res_item(-1, "BUTTON", "Method", 6, 4, 168, 30, BS_GROUPBOX),
+        res_item(kNetCheckDlgCentreLine, "BUTTON", "Center Line", 12, 16, 70, 10, kChkRadio | WS_GROUP),
+        res_item(kNetCheckDlgTrueShape, "BUTTON", "True Shape", 90, 16, 70, 10, kChkRadio),
+        res_item(kNetCheckDlgShorts, "BUTTON", "Check Net Shorts", 12, 42, 100, 10, kChkCheck | WS_GROUP),
+        res_item(kNetCheckDlgAntennas, "BUTTON", "Check Antennas", 12, 56, 100, 10, kChkCheck),
+        res_item(-1, "BUTTON", "Nets", 6, 72, 168, 30, BS_GROUPBOX),
+        res_item(kNetCheckDlgAllNets, "BUTTON", "All Nets", 12, 84, 70, 10, kChkRadio | WS_GROUP),
+        res_item(kNetCheckDlgSelected, "BUTTON", "Selected Net", 90, 84, 70, 10, kChkRadio),
+        res_item(IDOK, "BUTTON", "OK", 34, 110, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 96, 110, 50, 14, kChkPush),
+    };
+    return t;
+}
+
+// Netlist extraction: its switches, the treatment of existing nets and the
+// technology report.
+DialogTemplate chk_res_net_extract_template()
+{
+    DialogTemplate t;
+    t.name = "NETL_EXTRACT_DLG";
+    t.caption = "Netlist Extract";
+    t.cx = 300;
+    t.cy = 196;
+    t.items = {
+        res_item(kNetExtractDlgAllow, "BUTTON", "Allow nets without pads", 6, 6, 200, 10, kChkCheck | WS_GROUP),
+        res_item(kNetExtractDlgSingle, "BUTTON", "Single Point Net", 6, 20, 200, 10, kChkCheck),
+        res_item(kNetExtractDlgPlanes, "BUTTON", "Treat Neg Planes as Single Net (No Splits in Plane)", 6, 34, 288,
+                 10, kChkCheck),
+        res_item(-1, "BUTTON", "Existing Nets", 6, 48, 288, 48, BS_GROUPBOX),
+        res_item(kNetExtractDlgAugment, "BUTTON", "Augment Nets", 12, 60, 270, 10, kChkRadio | WS_GROUP),
+        res_item(kNetExtractDlgExplodeKeepPlanes, "BUTTON", "Explode Nets (Preserve Neg Planes) and Extract", 12,
+                 72, 270, 10, kChkRadio),
+        res_item(kNetExtractDlgExplode, "BUTTON", "Explode Nets and Extract", 12, 84, 270, 10, kChkRadio),
+        res_item(-1, "STATIC", "Detected Technology:", 6, 104, 90, 9),
+        res_item(kNetExtractDlgTechnology, "STATIC", "", 100, 104, 194, 9),
+        res_item(-1, "STATIC", "Status................", 6, 118, 90, 9),
+        res_item(kNetExtractDlgStatus, "STATIC", "", 100, 118, 194, 9),
+        res_item(kNetExtractDlgDrill, "BUTTON", "Thru Hole Drill", 6, 130, 90, 14, kChkPush | WS_GROUP),
+        res_item(kNetExtractDlgDrillStatus, "STATIC", "", 100, 133, 194, 9),
+        res_item(-1, "STATIC", "Suggested Action ", 6, 150, 90, 9),
+        res_item(kNetExtractDlgAction, "STATIC", "", 100, 150, 194, 9),
+        res_item(IDOK, "BUTTON", "OK", 90, 172, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(IDCANCEL, "BUTTON", "Cancel", 154, 172, 56, 14, kChkPush),
+    };
+    return t;
+}
+
+// The Find command's net chooser.
+DialogTemplate chk_res_net_find_template()
+{
+    DialogTemplate t;
+    t.name = "NETSELECT_DLG";
+    t.caption = "Find Net";
+    t.cx = 150;
+    t.cy = 76;
+    t.items = {
+        res_item(-1, "STATIC", "Net Name:", 8, 8, 134, 9),
+        res_item(kNetFindDlgName, "COMBOBOX", "", 8, 20, 134, 80,
+                 CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP),
+        res_item(kNetFindDlgOk, "BUTTON", "OK", 8, 54, 60, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(kNetFindDlgClose, "BUTTON", "Close", 82, 54, 60, 14, kChkPush),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_checks_templates()
 {
     register_dialog_template(chk_res_p2p_template());
     register_dialog_template(chk_res_bridge_template());
+    register_dialog_template(chk_res_net_check_template());
+    register_dialog_template(chk_res_net_extract_template());
+    register_dialog_template(chk_res_net_find_template());
 }

@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 24);
+    EXPECT_EQ(named, 31);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -263,6 +263,131 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
         ADD_FAILURE() << file << ": line " << i + 1 << " is \"" << (i < b.size() ? b[i] : "(end)")
                       << "\", the golden text has \"" << (i < a.size() ? a[i] : "(end)") << "\"";
     }
+}
+
+// The net check's log of the sample board: every group of the GND net
+// apart from the others is an open, and its trace's free end an antenna.
+TEST_F(E2eDemo, NetCheckLogEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string got = frame_test::read_file(out("netcheck.err"));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/netcheck.err")));
+}
+
+// The rules file the demo saves its DRC pass to (drc_SavePass@).
+TEST_F(E2eDemo, DrcRulesFileEqualsItsGolden)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string got = frame_test::read_file(out("demo-pass.drc"));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, frame_test::read_file(e2e_source("tests/golden/demo/demo-pass.drc")));
+}
+
+// The netlists of the sample board equal their golden texts, and a reader
+// of its own checks them against the board file: each device name (in any
+// case) has one component line listing every designator of it once; each
+// GND via stands once at its place among the GND access points (mils, the
+// board's unit); and every wrapped line wrapped where its layout says
+// (signals 72, components 76, coordinates 79, the leading line end counted
+// in the first two).
+constexpr const char* kE2eNetlistReader = R"PY(
+import sys
+out, board = sys.argv[1], sys.argv[2]
+bad = []
+def lines(name):
+    return open(out + '/' + name).read().split('\n')
+def wraps(text, section, limit, counts_newline):
+    inside = False
+    rows = text
+    for i, row in enumerate(rows):
+        if row.startswith('%%'):
+            inside = row == section
+            continue
+        if not inside or not row.endswith(',') or i + 1 >= len(rows):
+            continue
+        if not rows[i + 1].startswith('        ') or rows[i + 1][8:9] == ' ':
+            bad.append('%s: no continuation after %r' % (section, row))
+        length = len(row) - 1 + (1 if counts_newline and not row.startswith(' ') else 0)
+        if length < limit:
+            bad.append('%s: wrapped at %d < %d: %r' % (section, length, limit, row))
+        last = row[:-1].rsplit(',', 1)
+        if len(last) == 2 and len(last[0]) + (1 if counts_newline and not row.startswith(' ') else 0) >= limit:
+            bad.append('%s: should have wrapped earlier: %r' % (section, row))
+# components: devices from the board file, grouped in any case
+devices = {}
+text = open(board).read().split('\n')
+for name in ('netlist.net', 'netlist-ncf.net', 'netlist-xy.net'):
+    rows = lines(name)
+    wraps(rows, '%% COMPONENTS', 76, False)
+    wraps(rows, '%% SIGNALS', 72, True)
+    seen_dev, seen_ref = set(), []
+    inside = False
+    current = None
+    for row in rows:
+        if row.startswith('%%'):
+            inside = row == '%% COMPONENTS'
+            continue
+        if not inside or not row:
+            continue
+        if row.startswith('        '):
+            seen_ref += [r for r in row.strip().split(',') if r]
+            continue
+        dev, refs = row.split(' ', 1)
+        if dev.upper() in seen_dev and dev != 'NODEVNAME':
+            bad.append('%s: device %s on two lines' % (name, dev))
+        seen_dev.add(dev.upper())
+        seen_ref += [r for r in refs.split(',') if r]
+    if len(seen_ref) != len(set(seen_ref)):
+        bad.append('%s: a designator twice' % name)
+# GND vias of the board, database units; 12700 per mil
+vias = []
+inside = False
+net = None
+for row in text:
+    if row.startswith('*NET '):
+        net = row.split()[1]
+    if row.startswith('*VIAS'):
+        inside = net == 'GND'
+        continue
+    if row.startswith('*END_VIAS'):
+        inside = False
+    if inside and row.strip():
+        x, y = row.split()[:2]
+        vias.append((int(x), int(y)))
+points = []
+rows = lines('netlist-coords.net')
+wraps(rows, '%% COORDINATES', 79, True)
+body = ''.join(r.strip() if r.startswith(' ') else '\n' + r for r in rows)
+for row in body.split('\n'):
+    if row.startswith('GND '):
+        for entry in row[4:].split(','):
+            if entry.startswith('('):
+                x, y = entry[1:-1].split(':')
+                points.append((round(float(x) * 12700), round(float(y) * 12700)))
+for v in vias:
+    hits = sum(1 for p in points if abs(p[0] - v[0]) <= 2 and abs(p[1] - v[1]) <= 2)
+    if hits != 1:
+        bad.append('via %s found %d times' % (v, hits))
+if not vias:
+    bad.append('no GND vias in the board file')
+print('\n'.join(bad) if bad else 'ok')
+)PY";
+
+TEST_F(E2eDemo, NetlistsEqualTheirGoldensAndReadBack)
+{
+    ASSERT_EQ(status_, 0) << err();
+    for (const char* name : {"netlist-coords.net", "netlist.net", "netlist-ncf.net", "netlist-ncf.NCF",
+                             "netlist-xy.net"}) {
+        const std::string got = frame_test::read_file(out(name));
+        ASSERT_FALSE(got.empty()) << name;
+        EXPECT_EQ(got, frame_test::read_file(e2e_source((std::string("tests/golden/demo/") + name).c_str())))
+            << name;
+    }
+    frame_test::write_file(dir_->file("reader.py"), kE2eNetlistReader);
+    EXPECT_EQ(e2e_capture(std::string("'" KORVEL_PYTHON "' '") + dir_->file("reader.py") + "' '" +
+                          dir_->file("out/demo") + "' '" + dir_->file("demo.pcb") + "' 2>&1"),
+              "ok\n");
 }
 
 // Every aperture a Barco DPF file selects ("A%d " on a line of its own) was
