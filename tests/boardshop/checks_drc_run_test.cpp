@@ -1,0 +1,540 @@
+// The DRC command and its run: the corners, one recorded line per pass, the
+// nets a run extracts and drops again, the plane refresh, cancel and the
+// undefined-drill question, and the candidate collection of the checks, on
+// a small design: Top (1), Internal (2), Bottom (3), Neg Plane (4), NC (11).
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "design_fixture.h"
+#include "frame/cmd.h"
+#include "model/records.h"
+#include "plat/testdriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kRunMil = 12700;
+
+// what the run called of the dialog, the browser and the nets
+struct RunCalls {
+    int dialog_answer = 1;
+    int dialogs = 0;
+    int browsers = 0;
+    int explodes = 0;
+    std::vector<int> extracted;  // layer numbers
+    std::vector<int> refreshed;
+};
+RunCalls g_run;
+std::vector<std::string> g_run_posted;
+
+const DrcRunServices kRunFakes = {
+    [](AppState*) { return ++g_run.dialogs, g_run.dialog_answer; },
+    [](AppState*) { return ++g_run.browsers; },
+    [](AppState*, LayerRec* l) { return g_run.extracted.push_back(lyr_number(l)), 0; },
+    [](AppState*) { return ++g_run.explodes; },
+    [](AppState*, LayerRec* l) { return g_run.refreshed.push_back(lyr_number(l)), 1; },
+};
+
+void run_trace(AppState*, int id, int a1, const char*)
+{
+    g_run_posted.push_back(std::to_string(id) + ":" + std::to_string(a1));
+}
+
+class ChkDrcRun : public design_test::StartedDesign {
+  protected:
+    LayerRec* top = nullptr;
+    LayerRec* inner = nullptr;
+    LayerRec* bottom = nullptr;
+    LayerRec* plane = nullptr;
+    LayerRec* nc = nullptr;
+    ListHead* own_list = nullptr;
+    const DrcRunServices* was = nullptr;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        undo_set_recording(0);
+        top = layer(0, 0);
+        inner = layer(1, 1);
+        bottom = layer(2, 3);
+        plane = layer(3, 2);
+        nc = layer(10, 21);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 10, 1, 20 * kRunMil, 0, 0.0, nullptr, nullptr), 10);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 11, 1, 30 * kRunMil, 0, 0.0, nullptr, nullptr), 11);
+        if (!state->drc_violations)
+            state->drc_violations = own_list = lst_new();
+        drc_state_init(state);
+        mc_drc_seterrorfile(state, home.file("errors.drc").c_str());
+        g_run = RunCalls{};
+        g_run_posted.clear();
+        was = drc_set_run_services(&kRunFakes);
+        cmd_macro_set_trace(run_trace);
+    }
+    void TearDown() override
+    {
+        cmd_macro_set_trace(nullptr);
+        drc_set_run_services(was);
+        state->command->macro_running = 0;
+        *drc_delete_old(state) = 0;
+        drc_markers_clear_all(state);
+        drc_state_init(state);
+        if (own_list) {
+            lst_free_head(own_list);
+            state->drc_violations = nullptr;
+        }
+        apt_table_reset(state->apertures);
+        undo_set_recording(1);
+        design_test::StartedDesign::TearDown();
+    }
+    LayerRec* layer(int number, int type)
+    {
+        LayerRec* l = lyr_find(state->current_list, number);
+        l->type = type;
+        l->status = 0;
+        return l;
+    }
+    DrcPass* pass(std::vector<LayerRec*> layers)
+    {
+        DrcPass* p = drc_pass_new();
+        drc_pass_append(state, p);
+        for (LayerRec* l : layers) {
+            DrcLayerSel* s = drc_layer_sel_new();
+            drc_layer_sel_set_layer(s, l);
+            drc_pass_add_layer_sel(p, s);
+        }
+        return p;
+    }
+    Item* line(LayerRec* on, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+               NetRec* net = nullptr, std::vector<DbPoint> more = {})
+    {
+        DrawAttr attr{on, -1, 0x80, 10 * kRunMil};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, y0, 0);
+        vtx_append(v, x1, y1, 0);
+        for (DbPoint p : more)
+            vtx_append(v, p.x, p.y, 0);
+        return itm_add_line(state, dsn_item_list(state), v, &attr, net, 1);
+    }
+    // the violations as "kind value rule" lines
+    std::vector<std::string> found()
+    {
+        std::vector<std::string> out;
+        for (DrcViolation* v = drc_violations_first(state); v; v = v->next)
+            out.push_back(std::to_string(v->kind) + " " + std::to_string(v->value) + " " + std::to_string(v->rule));
+        return out;
+    }
+    void whole_area()
+    {
+        state->command->p1x = -1000 * kRunMil;
+        state->command->p1y = -1000 * kRunMil;
+        state->command->p2x = 1000 * kRunMil;
+        state->command->p2y = 1000 * kRunMil;
+    }
+    Item* square_polygon(LayerRec* on, std::int32_t x, std::int32_t y, std::int32_t side)
+    {
+        DrawAttr attr{on, -1, 0, 0};
+        ListHead* v = vtx_list_new();
+        for (auto [dx, dy] : {std::pair{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}})
+            vtx_append(v, x + dx, y + dy, 0);
+        return itm_add_poly(state, dsn_item_list(state), v, &attr, 0, 0, nullptr, 1);
+    }
+    PadNode* pad(LayerRec* on, std::int32_t x, std::int32_t y, int dcode = 10, NetRec* net = nullptr)
+    {
+        return pad_create(state, dsn_pad_list(state), x, y, on, dcode, net, 1);
+    }
+    // the kinds of what a collection holds: item kinds, 100 for a pad
+    std::vector<int> collected(const Box& box, int layer, std::uint32_t kind, const char* filter, int mode)
+    {
+        std::vector<int> kinds;
+        ListHead* refs = drc_collect(state, &box, layer, kind, filter, mode);
+        for (auto* r = refs ? static_cast<ItemRef*>(refs->first) : nullptr; r; r = r->next)
+            kinds.push_back(r->kind == 1 ? itm_kind(ref_item(r)) : 100);
+        drc_refs_free(refs);
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+};
+
+TEST_F(ChkDrcRun, RunAllRecordsOneLinePerPassAfterDeleteAll)
+{
+    pass({top});
+    pass({bottom});
+    pass({top});
+    drc_pass_remove(state, drc_pass_find(state, 1));
+    pass({inner});
+    *drc_delete_old(state) = 1;
+    state->command->macro_running = 0;
+    cmd_start(state, 1020);
+    EXPECT_EQ(g_run.dialogs, 1);
+    EXPECT_EQ(state->session->select_mode, 128) << "window picking for the corners";
+    cmd_event(state, 0, 0, kEventPoint);
+    EXPECT_TRUE(g_run_posted.empty()) << "one corner runs nothing";
+    plat::expect_box("No DRC Violations", plat::IDOK);
+    cmd_event(state, 100 * kRunMil, 100 * kRunMil, kEventPoint);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(g_run_posted, (std::vector<std::string>{"10207:0", "11157:0", "11157:1", "11157:2"}));
+    EXPECT_EQ(state->command->id, 0) << "the run ends the command";
+    EXPECT_EQ(g_run.browsers, 1);
+    EXPECT_EQ(drc_report_is_open(), 0);
+    EXPECT_NE(frame_test::read_file(home.file("errors.drc")).find("END report file"), std::string::npos);
+    Box area = drc_area(state);
+    EXPECT_EQ(area.minx, 0);
+    EXPECT_EQ(area.maxy, 100 * kRunMil);
+}
+
+TEST_F(ChkDrcRun, ADesignWithoutNetsHasThemExtractedOncePerLayerAndDropped)
+{
+    DrcPass* a = pass({top, bottom, plane});
+    DrcPass* b = pass({bottom});
+    b->ring_checks = DRCF_DRILLPAD;  // the drill-to-mask mask layer counts for both ring bits
+    drc_layer_sel_set_layer(&b->drill2mask_mask_lyr, inner);
+    a->special_checks = DRCF_UPLDRILLCOP;
+    drc_layer_sel_set_type(&a->spchk_copper_lyr, 3, 0);  // every Bottom layer
+    state->command->macro_running = 1;
+    drc_run_all(state);
+    EXPECT_EQ(g_run.extracted, (std::vector<int>{0, 2, 1})) << "the negative plane is not extracted";
+    EXPECT_EQ(g_run.explodes, 1);
+    // with a net the design keeps its nets as they are
+    g_run = RunCalls{};
+    net_create(state, net_list(state), "GND");
+    drc_run_all(state);
+    EXPECT_TRUE(g_run.extracted.empty());
+    EXPECT_EQ(g_run.explodes, 0);
+}
+
+TEST_F(ChkDrcRun, PlaneRefreshTakesTheNegativePlanesOfTheCopperChecksOnce)
+{
+    DrcPass* a = pass({top});
+    DrcPass* b = pass({top});
+    DrcPass* c = pass({top});
+    a->special_checks = DRCF_PLDRILLCOP;
+    drc_layer_sel_set_type(&a->spchk_copper_lyr, 0, 0);  // every Top layer: no plane areas
+    b->special_checks = DRCF_UPLDRILLCOP;
+    drc_layer_sel_set_layer(&b->spchk_copper_lyr, plane);
+    c->special_checks = DRCF_DRILLWOPAD;  // no copper clearance: not refreshed
+    LayerRec* plane2 = layer(5, 2);
+    drc_layer_sel_set_layer(&c->spchk_copper_lyr, plane2);
+    cmd_macro_exec(state, 11177, 0, 0, 0, 0, 0, "");
+    EXPECT_EQ(g_run.refreshed, (std::vector<int>{3}));
+}
+
+TEST_F(ChkDrcRun, CancelledDialogStillDeletesOldViolationsAndEnds)
+{
+    g_run.dialog_answer = 0;
+    *drc_delete_old(state) = 1;
+    state->session->select_mode = 0x40;
+    cmd_start(state, 1020);
+    EXPECT_EQ(g_run_posted, (std::vector<std::string>{"10207:0"}));
+    EXPECT_EQ(state->command->id, 0);
+    EXPECT_EQ(state->session->select_mode, 0x40) << "the user's selection mode comes back";
+    // without the flag nothing is posted
+    *drc_delete_old(state) = 0;
+    g_run_posted.clear();
+    cmd_start(state, 1020);
+    EXPECT_TRUE(g_run_posted.empty());
+    EXPECT_EQ(state->command->id, 0);
+}
+
+TEST_F(ChkDrcRun, PlaybackTakesCornersAndPassesFromTheMacro)
+{
+    pass({top});
+    state->command->macro_running = 1;
+    drc_state(state)->cancelled = 1;
+    cmd_start(state, 1020);
+    EXPECT_EQ(g_run.dialogs, 0);
+    EXPECT_EQ(drc_cancelled(state), 0) << "a start clears the cancel";
+    cmd_event(state, 10, 20, kEventPoint);
+    cmd_event(state, 30, 5, kEventPoint);
+    EXPECT_TRUE(g_run_posted.empty()) << "the passes come from the macro";
+    EXPECT_EQ(drc_report_is_open(), 1);
+    Box area = drc_area(state);
+    EXPECT_EQ((std::vector<int>{area.minx, area.maxy, area.maxx, area.miny}), (std::vector<int>{10, 20, 30, 5}));
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(drc_report_is_open(), 0);
+    EXPECT_EQ(g_run.browsers, 1);
+    // a step back from the second corner waits for the first again
+    cmd_start(state, 1020);
+    cmd_event(state, 10, 20, kEventPoint);
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_NE(state->command->id, 0);
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_EQ(state->command->id, 0);
+    EXPECT_EQ(drc_report_is_open(), 0) << "no report without two corners";
+}
+
+TEST_F(ChkDrcRun, CancelIsSetOnceAndTheDrillQuestionComesOncePerRun)
+{
+    EXPECT_EQ(drc_set_cancelled(state, 0), 0);
+    EXPECT_EQ(drc_set_cancelled(state, 1), 1);
+    EXPECT_EQ(drc_set_cancelled(state, 0), 1) << "only a start clears it";
+    drc_state(state)->cancelled = 0;
+
+    state->command->macro_running = 0;
+    state->settings->unit_system = 0;
+    plat::expect_box("DRC Warning", plat::IDOK);
+    EXPECT_EQ(drc_undefined_drill(state, kDrcDefaultDrill), 1);
+    EXPECT_EQ(drc_undefined_drill(state, kDrcDefaultDrill), 1) << "asked once";
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_NE(plat::ui_log_text().find("Use default tool size?"), std::string::npos);
+
+    drc_state(state)->drill_default_asked = 0;
+    plat::expect_box("DRC Warning", plat::IDCANCEL);
+    EXPECT_EQ(drc_undefined_drill(state, kDrcDefaultDrill), 0);
+    EXPECT_EQ(drc_cancelled(state), 1);
+
+    drc_state(state)->drill_default_asked = 0;
+    drc_state(state)->cancelled = 0;
+    state->command->macro_running = 1;
+    EXPECT_EQ(drc_undefined_drill(state, kDrcDefaultDrill), 1) << "a macro takes the default silently";
+    EXPECT_EQ(drc_state(state)->drill_default_asked, 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(ChkDrcRun, MeterCancelSetsTheRunsCancel)
+{
+    state->command->macro_running = 0;
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    drc_progress_open("DRC 0: Trk-Trk on Lyr 1");
+    long counter = 0;
+    drc_progress_step(state, &counter, 4);
+    EXPECT_EQ(counter, 100);
+    drc_progress_close();
+    EXPECT_EQ(drc_cancelled(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(ChkDrcRun, CollectionsTakeTheKindsEachCheckMeasures)
+{
+    line(top, 0, 0, 50 * kRunMil, 0);
+    square_polygon(top, 0, 100 * kRunMil, 20 * kRunMil);
+    DrawAttr thin{top, -1, 0x80, kRunMil};
+    ASSERT_NE(itm_add_circle(state, dsn_item_list(state), 0, 200 * kRunMil, 30 * kRunMil, &thin, nullptr, 1), nullptr);
+    pad(top, 300 * kRunMil, 0);
+    pad(top, 400 * kRunMil, 0, 11);
+    pad(bottom, 300 * kRunMil, 0);
+    line(bottom, 0, 0, 50 * kRunMil, 0);
+    const Box all{-kRunMil * 1000, kRunMil * 1000, kRunMil * 1000, -kRunMil * 1000};
+    const std::string d11 = std::to_string(apt_dcode_of_index(11));
+    const int kLine = kItemLine, kCircle = kItemCircle, kPoly = kItemPoly, kPad = 100;
+    struct Case {
+        const char* what;
+        std::uint32_t kind;
+        int layer;
+        const char* filter;
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"track-track: drawn items", DRCF_TRKTRK, 0, "", {kLine, kCircle, kPoly}},
+        {"minimum track: no polygons", DRCF_MINTRK, 0, "", {kLine, kCircle}},
+        {"pad-pad: flashes", DRCF_PADPAD, 0, "", {kPad, kPad}},
+        {"a D-code filter", DRCF_PADPAD, 0, d11.c_str(), {kPad}},
+        {"outline: both", DRCF_OUTLINE, 0, "", {kLine, kCircle, kPoly, kPad, kPad}},
+        {"every layer", DRCF_PADPAD, -1, "", {kPad, kPad, kPad}},
+        {"a missing layer", DRCF_PADPAD, 7, "", {}},
+        {"copper of a drill check", DRCF_UPLDRILLCOP, 2, "", {kLine, kPad}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(collected(all, c.layer, c.kind, c.filter, 1), c.kinds) << c.what;
+    // a line crossing the box edge meets it but does not lie inside it
+    const Box half{-kRunMil, kRunMil, 25 * kRunMil, -kRunMil};
+    EXPECT_EQ(collected(half, 2, DRCF_TRKTRK, "", 1), (std::vector<int>{kLine}));
+    EXPECT_EQ(collected(half, 2, DRCF_TRKTRK, "", 0), (std::vector<int>{}));
+}
+
+// Net rules of the clearance checks, each case on a layer of its own: 10 mil
+// lines and 20 mil pads, clearance 5 mils.
+TEST_F(ChkDrcRun, ClearanceChecksKeepTheNetRules)
+{
+    NetRec* a = net_create(state, net_list(state), "A");
+    NetRec* b = net_create(state, net_list(state), "B");
+    state->command->macro_running = 1;
+    whole_area();
+    struct Case {
+        const char* what;
+        std::uint32_t kind;
+        std::function<void(LayerRec*)> build;
+        std::vector<std::string> expect;
+    };
+    const std::int32_t gap2 = 2 * kRunMil;  // 12 mil centres, 10 mil widths: 2 mil apart
+    const Case cases[] = {
+        {"tracks of one net", DRCF_TRKTRK,
+         [&](LayerRec* l) {
+             line(l, 0, 0, 50 * kRunMil, 0, a);
+             line(l, 0, 12 * kRunMil, 50 * kRunMil, 12 * kRunMil, a);
+         },
+         {}},
+        {"tracks of two nets: one per offending pair of segments", DRCF_TRKTRK,
+         [&](LayerRec* l) {
+             line(l, 0, 0, 50 * kRunMil, 0, a, {{100 * kRunMil, 0}});
+             line(l, 0, 12 * kRunMil, 50 * kRunMil, 12 * kRunMil, b, {{100 * kRunMil, 12 * kRunMil}});
+         },
+         // the corner segments meet too: 2 x 2 pairs
+         std::vector<std::string>(4, "4 " + std::to_string(gap2) + " 63500")},
+        {"netless tracks apart", DRCF_TRKTRK,
+         [&](LayerRec* l) {
+             line(l, 0, 0, 50 * kRunMil, 0);
+             line(l, 0, 12 * kRunMil, 50 * kRunMil, 12 * kRunMil);
+         },
+         {"4 " + std::to_string(gap2) + " 63500"}},
+        {"netless tracks touching are one track", DRCF_TRKTRK,
+         [&](LayerRec* l) {
+             line(l, 0, 0, 50 * kRunMil, 0);
+             line(l, 50 * kRunMil, 0, 50 * kRunMil, 50 * kRunMil);
+         },
+         {}},
+        {"isolated pads", DRCF_PADPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0);
+             pad(l, 22 * kRunMil, 0);
+         },
+         {}},
+        {"a netted pad and a netless one", DRCF_PADPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0, 10, a);
+             pad(l, 22 * kRunMil, 0);
+         },
+         {"1 " + std::to_string(gap2) + " 63500"}},
+        {"a pad touching a netless line", DRCF_TRKPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0);
+             line(l, 0, 0, 50 * kRunMil, 0);
+         },
+         {}},
+        {"a netted pad touching a netless line", DRCF_TRKPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0, 10, a);
+             line(l, 0, 0, 50 * kRunMil, 0);
+         },
+         {"2 0 63500"}},
+        {"a pad near a line of its own net", DRCF_TRKPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0, 10, a);
+             line(l, 0, 17 * kRunMil, 50 * kRunMil, 17 * kRunMil, a);
+         },
+         {}},
+        {"a pad near a line of another net", DRCF_TRKPAD,
+         [&](LayerRec* l) {
+             pad(l, 0, 0, 10, a);
+             line(l, -50 * kRunMil, 17 * kRunMil, 50 * kRunMil, 17 * kRunMil, b);
+         },
+         {"2 " + std::to_string(gap2) + " 63500"}},
+    };
+    int n = 20;
+    for (const Case& c : cases) {
+        LayerRec* l = layer(++n, 0);
+        c.build(l);
+        drc_violations_clear(state);
+        const std::int32_t clearance = 5 * kRunMil;
+        if (c.kind == DRCF_TRKTRK)
+            drc_check_trktrk(state, 0, n, clearance, "");
+        else if (c.kind == DRCF_TRKPAD)
+            drc_check_trkpad(state, 0, n, clearance, "");
+        else
+            drc_check_padpad(state, 0, n, clearance, "");
+        std::vector<std::string> got = found();
+        // values within 2 units
+        for (std::string& g : got) {
+            const auto sp = g.find(' '), sp2 = g.rfind(' ');
+            const long v = std::stol(g.substr(sp + 1, sp2 - sp - 1));
+            if (std::labs(v - gap2) <= 2)
+                g = g.substr(0, sp + 1) + std::to_string(gap2) + g.substr(sp2);
+        }
+        EXPECT_EQ(got, c.expect) << c.what;
+    }
+    // the marker copies carry their objects' net names
+    LayerRec* l = layer(++n, 0);
+    line(l, 0, 0, 50 * kRunMil, 0, a);
+    pad(l, 0, 17 * kRunMil, 10, b);
+    drc_violations_clear(state);
+    drc_check_trkpad(state, 0, n, 5 * kRunMil, "");
+    DrcViolation* v = drc_violations_first(state);
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->end1.text, nullptr);
+    ASSERT_NE(v->end2.text, nullptr);
+    EXPECT_EQ(std::string(v->end1.text) + std::string(v->end2.text), "AB") << "the segment first, then the pad";
+}
+
+TEST_F(ChkDrcRun, TheTrackCheckStoresItsClearanceAndAPassRunsItsChecksInOrder)
+{
+    DrcPass* p = pass({top});
+    state->command->macro_running = 1;
+    whole_area();
+    cmd_macro_exec(state, 10133, 0, 0, 7 * kRunMil, 0, 0, "");
+    EXPECT_EQ(p->trk2trk, 7 * kRunMil) << "a check run by its command leaves the pass as it ran";
+    // the report shows the checks of a layer in their fixed order
+    p->checks = DRCF_PADPAD | DRCF_TRKTRK | DRCF_TRKPAD;
+    drc_report_open(state);
+    drc_run_pass(state, 0);
+    drc_report_close(state);
+    const std::string report = frame_test::read_file(home.file("errors.drc"));
+    const auto tt = report.find("Track To Track"), tp = report.find("Track To Pad"), pp = report.find("Pad To Pad");
+    ASSERT_NE(tt, std::string::npos);
+    ASSERT_NE(tp, std::string::npos);
+    ASSERT_NE(pp, std::string::npos);
+    EXPECT_LT(tt, tp);
+    EXPECT_LT(tp, pp);
+}
+
+// The single-object checks and the outline, from the numbers of their
+// rules: 4 mil line under 5, a 10 x 4 mil rectangle flash, stacked pads, and
+// a pad near the corner of a three-segment border.
+TEST_F(ChkDrcRun, SizeRedundantAndOutlineChecks)
+{
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 12, 3, 10 * kRunMil, 4 * kRunMil, 0.0, nullptr, nullptr),
+              12);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 13, 1, 20 * kRunMil, 0, 0.0, nullptr, nullptr), 13);
+    state->command->macro_running = 1;
+    whole_area();
+    DrcPass* p = pass({top});
+    p->min_trk = 3 * kRunMil;
+    const std::int32_t five = 5 * kRunMil;
+
+    DrawAttr thin{top, -1, 0x80, 4 * kRunMil};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 0, 0, 0);
+    vtx_append(v, 50 * kRunMil, 0, 0);
+    itm_add_line(state, dsn_item_list(state), v, &thin, nullptr, 1);
+    line(top, 0, 50 * kRunMil, 50 * kRunMil, 50 * kRunMil);  // 10 mils: wide enough
+    square_polygon(top, 0, 100 * kRunMil, 2 * kRunMil);      // polygons have no width
+    drc_check_mintrk(state, 0, 0, five, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"16 50800 63500"}));
+    EXPECT_EQ(p->min_trk, 3 * kRunMil) << "the pass value stays";
+
+    drc_violations_clear(state);
+    pad(bottom, 0, 0, 12);
+    pad(bottom, 100 * kRunMil, 0, 10);
+    drc_check_minpad(state, 0, 2, five, "");
+    drc_check_minpad(state, 0, 2, five, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"32 50800 63500"})) << "the second run purged the first's";
+
+    drc_violations_clear(state);
+    LayerRec* stack = layer(6, 0);
+    for (int i = 0; i < 3; ++i)
+        pad(stack, 0, 0, 10);
+    pad(stack, 0, 0, 13);  // the same shape under another D-code
+    pad(stack, kRunMil, 0, 10);
+    drc_check_redunpad(state, 0, 6, "");
+    EXPECT_EQ(found(), (std::vector<std::string>(3, "64 0 0")));
+
+    drc_violations_clear(state);
+    LayerRec* border = layer(7, 6);
+    LayerRec* board = layer(8, 0);
+    DrawAttr edge{border, -1, 0x80, 0};
+    ListHead* b = vtx_list_new();
+    for (auto [x, y] : {std::pair{0, 0}, {200, 0}, {200, 200}, {0, 200}})
+        vtx_append(b, x * kRunMil, y * kRunMil, 0);
+    itm_add_line(state, dsn_item_list(state), b, &edge, nullptr, 1);
+    pad(board, 180 * kRunMil, 180 * kRunMil, 11);  // 15 mil radius: 5 mils from two edges
+    pad(board, 100 * kRunMil, 100 * kRunMil, 11);   // far from every edge
+    drc_check_outline(state, 0, 8, 7, 20 * kRunMil, "");
+    // a line of width 0 is drawn 10 units wide
+    const std::vector<std::string> two(2, "8 63495 254000");
+    EXPECT_EQ(found(), two) << "one violation per border segment";
+    EXPECT_EQ(p->outline, 20 * kRunMil);
+}
+
+}  // namespace
