@@ -762,6 +762,7 @@ int drc_check_upldrillcop(AppState* app, int drill, int copper, std::int32_t cle
 
 // The candidates of a check in index order, each with its box grown by the
 // sort's margin; queries give the later entries whose boxes meet a box.
+struct Aperture;
 struct DrcIndex;
 struct ShapeRec;
 DrcIndex* drc_index_new();
@@ -791,6 +792,15 @@ int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int la
 // number of segments visited, 0 for anything but a line item.
 int drc_line_segments(AppState* app, ItemRef* line, int (*visit)(void* data, ItemRef* segment, const Box* box),
                       void* data);
+// The ring of an inner flash (a drill as its round aperture) inside an outer
+// one: 1 with the smallest ring and its two points when the inner shape lies
+// inside; 0 otherwise, the ring then 0 when the shapes cross.
+int drc_annular_ring(AppState* app, Aperture* outer, DbPoint at_outer, Aperture* inner, DbPoint at_inner,
+                     DbPoint* on_inner, DbPoint* on_outer, std::int32_t* ring);
+// The inner shapes of one layer against the outer flashes of another; 1 when
+// its own meter was cancelled (which ends this check only).
+int drc_ring_engine(AppState* app, const char* caption, std::uint32_t kind, std::int32_t value, int inner,
+                    int outer, const char* inner_filter, const char* outer_filter);
 // 1 when the object would break the clearances of the pass with id 0
 int drc_probe_track(AppState* app, Item* item, LayerRec* layer);
 int drc_probe_pad(AppState* app, PadNode* pad, LayerRec* layer);

@@ -20,19 +20,8 @@ int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
 int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
-int mc_drc_anringdrillmask(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
-int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
 int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_drc_unplateddrilltocopper(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_drchisto_run(AppState*) { STANDIN(); return 0; }
 int mc_drchisto_setdata(AppState*, int, int, int, int, int)
 {
@@ -71,14 +60,6 @@ int net_refresh(AppState*, NetRec*)
 int drc_dialog_open(AppState*) { STANDIN(); return 0; }
 int net_extract_layer_once(AppState*, LayerRec*) { STANDIN(); return kNetExtractFailed; }
 int net_explode_all(AppState*) { STANDIN(); return 0; }
-int drc_check_padmask_top(AppState*, std::int32_t, const char*) { STANDIN(); return 0; }
-int drc_check_padmask_bot(AppState*, std::int32_t, const char*) { STANDIN(); return 0; }
-int drc_check_drillmask(AppState*, std::int32_t, int, int, const char*, const char*) { STANDIN(); return 0; }
-int drc_check_drillpad(AppState*, std::int32_t, int, int, const char*, const char*) { STANDIN(); return 0; }
-int drc_check_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
-int drc_check_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
-int drc_check_pldrillcop(AppState*, int, int, std::int32_t) { STANDIN(); return 0; }
-int drc_check_upldrillcop(AppState*, int, int, std::int32_t) { STANDIN(); return 0; }
 int drc_histogram_take(AppState*, std::int32_t, DrcViolationEnd*, DrcViolationEnd*) { STANDIN(); return 0; }
 int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }

@@ -7,9 +7,12 @@
 #include "design_fixture.h"
 #include "frame/cmd.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/testdriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -535,6 +538,157 @@ TEST_F(ChkDrcRun, SizeRedundantAndOutlineChecks)
     const std::vector<std::string> two(2, "8 63495 254000");
     EXPECT_EQ(found(), two) << "one violation per border segment";
     EXPECT_EQ(p->outline, 20 * kRunMil);
+}
+
+// Rings: a 60 mil pad in a 64 mil round opening has a 2 mil ring; in a
+// square opening of the same size too; half outside it has none.
+TEST_F(ChkDrcRun, AnnularRingsOfPadsInTheirMaskOpenings)
+{
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 20, 1, 60 * kRunMil, 0, 0.0, nullptr, nullptr), 20);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 21, 1, 64 * kRunMil, 0, 0.0, nullptr, nullptr), 21);
+    ASSERT_EQ(apt_table_set_from_params(state->apertures, 22, 2, 64 * kRunMil, 64 * kRunMil, 0.0, nullptr, nullptr),
+              22);
+    state->command->macro_running = 1;
+    whole_area();
+    LayerRec* mask_bot = layer(12, 12);
+    pad(bottom, 0, 0, 20);
+    pad(mask_bot, 0, 0, 21);
+    pad(bottom, 200 * kRunMil, 0, 20);
+    pad(mask_bot, 200 * kRunMil, 0, 22);
+    pad(bottom, 400 * kRunMil, 0, 20);
+    pad(mask_bot, 430 * kRunMil, 0, 21);  // half outside
+    pad(bottom, 600 * kRunMil, 0, 20);    // no opening
+    // without a top mask layer the command checks nothing, not even the bottom
+    cmd_macro_exec(state, 10139, 3 * kRunMil, 0, 0, 0, 0, "");
+    EXPECT_TRUE(found().empty());
+    LayerRec* mask_top = layer(11, 11);
+    (void)mask_top;
+    cmd_macro_exec(state, 10139, 3 * kRunMil, 0, 0, 0, 0, "");
+    std::vector<std::string> got = found();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "256 25400 38100");
+    const long square = std::stol(got[1].substr(4, got[1].rfind(' ') - 4));
+    EXPECT_NEAR(square, 25400, 2) << got[1];
+    EXPECT_EQ(got[2], "256 0 38100");
+    DrcViolation* v = drc_violations_first(state);
+    EXPECT_EQ(v->end1.layer, bottom);
+    EXPECT_EQ(v->end2.layer, mask_bot);
+    // the ring's points lie on the pad's and the opening's edges
+    EXPECT_NEAR(std::hypot(v->where[0], v->where[1]), 30 * kRunMil, 2);
+    EXPECT_NEAR(std::hypot(v->where[2], v->where[3]), 32 * kRunMil, 2);
+    // a required ring of 2 mils is met
+    drc_violations_clear(state);
+    drc_check_padmask_bot(state, 2 * kRunMil, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"256 0 25400"}));
+}
+
+// Drill checks on NC data made here: tool 1 a 30 mil plated drill, tool 2 a
+// 30 mil unplated one, tool 3 not in the table (the 60 mil default).
+class ChkDrcDrills : public ChkDrcRun {
+  protected:
+    LayerRec* drills = nullptr;
+    NcToolTable* table = nullptr;
+    NcPath* plated = nullptr;
+    NcPath* unplated = nullptr;
+
+    void SetUp() override
+    {
+        ChkDrcRun::SetUp();
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 20, 1, 60 * kRunMil, 0, 0.0, nullptr, nullptr), 20);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 23, 3, 60 * kRunMil, 40 * kRunMil, 0.0, nullptr,
+                                            nullptr),
+                  23);
+        drills = nc;
+        ListHead tables{};
+        table = nc_tbl_add(state, &tables, 1, 1, "T");
+        ASSERT_NE(table, nullptr);
+        nc_list_unlink(&tables, table);
+        lyr_put_tool_table(drills, table);
+        nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 30 * kRunMil);
+        nc_tool_set_size(nc_tool_find_or_add_ref(table, 2), 30 * kRunMil);
+        plated = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+        unplated = nc_path_new(state, 3, 2, 0, 0, 0, 0, 0);
+        nc_path_append(state, lyr_nc_paths(drills), plated);
+        nc_path_append(state, lyr_nc_paths(drills), unplated);
+        state->command->macro_running = 1;
+        whole_area();
+    }
+    void TearDown() override
+    {
+        nc_path_list_release(state, drills, lyr_nc_paths(drills));
+        lyr_put_tool_table(drills, nullptr);
+        nc_tbl_free(&table);
+        ChkDrcRun::TearDown();
+    }
+    void hit(NcPath* path, std::int32_t x, std::int32_t y) { nc_drill_add_hit(state, path, x, y); }
+};
+
+TEST_F(ChkDrcDrills, DrillsWithoutPadsAndPadsWithoutDrills)
+{
+    LayerRec* pads = layer(30, 0);
+    hit(plated, 0, 0);
+    pad(pads, 0, 0, 20);                // drilled: fine
+    hit(plated, 200 * kRunMil, 0);      // plated, no pad: a violation
+    hit(unplated, 400 * kRunMil, 0);    // unplated: never looked at
+    pad(pads, 600 * kRunMil, 0, 20);    // a through pad without a drill
+    pad(pads, 800 * kRunMil, 0, 23);    // surface mount: needs none
+    cmd_macro_exec(state, 10142, 10, 30, 0, 0, 0, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"2048 0 0"}));
+    EXPECT_EQ(drc_violations_first(state)->where[0], 200 * kRunMil);
+    drc_violations_clear(state);
+    cmd_macro_exec(state, 10143, 30, 10, 0, 0, 0, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"4096 0 0"}));
+    EXPECT_EQ(drc_violations_first(state)->where[0], 600 * kRunMil);
+    // no pads at all: every plated drill; no drills at all: every through pad
+    drc_violations_clear(state);
+    LayerRec* bare = layer(31, 0);
+    (void)bare;
+    drc_check_drillwopad(state, 10, 31);
+    EXPECT_EQ(found().size(), 2u);
+    drc_violations_clear(state);
+    LayerRec* empty_nc = layer(32, 21);
+    (void)empty_nc;
+    drc_check_padwodrill(state, 30, 32);
+    EXPECT_EQ(found(), (std::vector<std::string>(2, "4096 0 0"))) << "the surface-mount pad never";
+}
+
+TEST_F(ChkDrcDrills, DrillsToCopperAndDrillRings)
+{
+    LayerRec* copper = layer(30, 0);
+    pad(copper, 0, 0, 20);
+    hit(plated, 0, 0);                  // inside the pad: not measured
+    hit(unplated, 0, 0);                // measured: overlaps the pad
+    hit(unplated, 0, 100 * kRunMil);    // 30 mil hole 40 mils from a 10 mil track: 20 mils apart
+    line(copper, -50 * kRunMil, 140 * kRunMil, 50 * kRunMil, 140 * kRunMil);
+    hit(plated, 300 * kRunMil, 0);      // plated, 20 mils from the pad edge... of another pad
+    pad(copper, 365 * kRunMil, 0, 20);  // 65 - 15 - 30 = 20 mils
+    cmd_macro_exec(state, 10910, 10, 30, 25 * kRunMil, 0, 0, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 254000 317500"}));
+    drc_violations_clear(state);
+    cmd_macro_exec(state, 11172, 10, 30, 25 * kRunMil, 0, 0, "");
+    EXPECT_EQ(found(), (std::vector<std::string>{"32768 0 317500", "32768 254000 317500"}));
+
+    // drill to pad rings: 15 mils in the centred pad, 0 when half outside
+    drc_violations_clear(state);
+    LayerRec* ring_pads = layer(33, 0);
+    pad(ring_pads, 0, 0, 20);
+    pad(ring_pads, 300 * kRunMil, 20 * kRunMil, 20);
+    drc_check_drillpad(state, 16 * kRunMil, 10, 33, "", "");
+    std::vector<std::string> got = found();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"1024 0 203200", "1024 190500 203200", "1024 190500 203200"}));
+}
+
+TEST_F(ChkDrcDrills, AnUndefinedToolTakesTheDefaultSize)
+{
+    NcPath* odd = nc_path_new(state, 2, 3, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(drills), odd);
+    hit(odd, 0, 0);
+    LayerRec* copper = layer(30, 0);
+    pad(copper, 60 * kRunMil, 0, 20);  // 60 - 30 - 30 = 0: touches the 60 mil default
+    drc_check_pldrillcop(state, 10, 30, 5 * kRunMil);
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 0 63500"}));
+    EXPECT_EQ(drc_state(state)->drill_default_asked, 1);
 }
 
 }  // namespace
