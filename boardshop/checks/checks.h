@@ -682,9 +682,24 @@ inline std::int32_t drc_track_track(AppState* app) { return drc_default_trk2trk(
 inline std::int32_t drc_track_pad(AppState* app) { return drc_default_trk2pad(app); }
 inline std::int32_t drc_pad_pad(AppState* app) { return drc_default_pad2pad(app); }
 
-// The histogram takes a measured clearance and the two ends' marker copies;
-// 0 when it did not keep them (the caller frees them then).
+// The histogram takes a measured clearance and the two ends' marker copies
+// (copied onto the layer of the value's bin); it never keeps the copies
+// themselves: 0, and the caller frees them.
 int drc_histogram_take(AppState* app, std::int32_t value, DrcViolationEnd* end1, DrcViolationEnd* end2);
+inline int drc_histo_add(AppState* app, std::int32_t value, DrcViolationEnd* end1, DrcViolationEnd* end2)
+{
+    return drc_histogram_take(app, value, end1, end2);
+}
+int drc_histo_run(AppState* app);
+// the first enabled bin holding the value, -1 for none
+int drc_histo_bin_of(AppState* app, std::int32_t value);
+// the bin's layer "Histo_<bin + 1>", made when missing, as a Graphic layer in
+// the bin's colour
+LayerRec* drc_histo_layer(AppState* app, int bin);
+// the counters of the last run (bins outside 0-3 ignored, read as 0)
+void drc_histo_count_clear(int bin);
+void drc_histo_count_add(int bin);
+int drc_histo_count(int bin);
 
 // ---- the report file ---------------------------------------------------------------
 void drc_report_open(AppState* app);
@@ -710,9 +725,12 @@ struct DrcRunServices {
     int (*extract_layer)(AppState* app, LayerRec* layer); // the nets of one layer
     int (*explode_all)(AppState* app);                    // every net dissolved, plane areas dropped
     int (*refresh_planes)(AppState* app, LayerRec* layer);
+    int (*histo_dialog)(AppState* app);                   // the histogram dialog: 1 for Run
 };
 const DrcRunServices* drc_set_run_services(const DrcRunServices* services);
+const DrcRunServices* drc_run_services();
 int drc_dialog_open(AppState* app);
+int drc_histo_dialog_open(AppState* app);
 int net_extract_layer_once(AppState* app, LayerRec* layer);
 int net_explode_all(AppState* app);
 

@@ -24,9 +24,10 @@ int drc_run_browser_real(AppState* app) { return cmd_find_drc(app); }
 int drc_run_extract_real(AppState* app, LayerRec* layer) { return net_extract_layer_once(app, layer); }
 int drc_run_explode_real(AppState* app) { return net_explode_all(app); }
 int drc_run_planes_real(AppState* app, LayerRec* layer) { return net_plane_polygons_refresh(app, layer); }
+int drc_run_histo_real(AppState* app) { return drc_histo_dialog_open(app); }
 
 const DrcRunServices kDrcRunReal = {drc_run_dialog_real, drc_run_browser_real, drc_run_extract_real,
-                                    drc_run_explode_real, drc_run_planes_real};
+                                    drc_run_explode_real, drc_run_planes_real, drc_run_histo_real};
 const DrcRunServices* g_drc_run = &kDrcRunReal;
 
 // The area phase of the command (0 waiting for the first corner, 1 for the
@@ -117,6 +118,8 @@ void drc_run_pairs(AppState* app, DrcLayerSel* outer, DrcLayerSel* inner, Run ru
 }
 
 }  // namespace
+
+const DrcRunServices* drc_run_services() { return g_drc_run; }
 
 const DrcRunServices* drc_set_run_services(const DrcRunServices* services)
 {

@@ -15,19 +15,12 @@ void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
 int cmd_util_net_check(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_utilities_assign_single_pt_nets(AppState*) { STANDIN(); return 0; }
 int cmd_utilities_netlist_extract(AppState*) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
 int mc_drc_LoadPass(AppState*, const char*) { STANDIN(); return 0; }
 int mc_drc_SavePass(AppState*, int, const char*) { STANDIN(); return 0; }
-int mc_drchisto_run(AppState*) { STANDIN(); return 0; }
-int mc_drchisto_setdata(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_export_nl_setparms(int, int, int, int, const char*)
 {
     STANDIN();
@@ -58,10 +51,9 @@ int net_refresh(AppState*, NetRec*)
 
 // ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
 int drc_dialog_open(AppState*) { STANDIN(); return 0; }
+int drc_histo_dialog_open(AppState*) { STANDIN(); return 0; }
 int net_extract_layer_once(AppState*, LayerRec*) { STANDIN(); return kNetExtractFailed; }
 int net_explode_all(AppState*) { STANDIN(); return 0; }
-int drc_histogram_take(AppState*, std::int32_t, DrcViolationEnd*, DrcViolationEnd*) { STANDIN(); return 0; }
-int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 
 int compare_pair_layer(std::int32_t) { STANDIN(); return -1; }

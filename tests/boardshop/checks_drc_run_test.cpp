@@ -40,6 +40,7 @@ const DrcRunServices kRunFakes = {
     [](AppState*, LayerRec* l) { return g_run.extracted.push_back(lyr_number(l)), 0; },
     [](AppState*) { return ++g_run.explodes; },
     [](AppState*, LayerRec* l) { return g_run.refreshed.push_back(lyr_number(l)), 1; },
+    [](AppState*) { return ++g_run.dialogs, g_run.dialog_answer; },
 };
 
 void run_trace(AppState*, int id, int a1, const char*)
@@ -689,6 +690,85 @@ TEST_F(ChkDrcDrills, AnUndefinedToolTakesTheDefaultSize)
     drc_check_pldrillcop(state, 10, 30, 5 * kRunMil);
     EXPECT_EQ(found(), (std::vector<std::string>{"16384 0 63500"}));
     EXPECT_EQ(drc_state(state)->drill_default_asked, 1);
+}
+
+// The histogram: pairs 3, 7 and 12 mils apart with bins of 0-5 and 5-10
+// mils; a Graphic layer named "Histo_3" is not checked, another one is.
+TEST_F(ChkDrcRun, HistogramSortsPairsIntoItsBins)
+{
+    state->command->macro_running = 1;
+    state->settings->unit_system = 0;
+    EXPECT_EQ(drc_histo_run(state), 0) << "the default bins are all off";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lyr_find_by_name(state->current_list, ("Histo_" + std::to_string(i + 1)).c_str()), nullptr);
+
+    // 10 mil lines: centres 13, 17 and 22 mils apart give gaps of 3, 7, 12
+    line(top, 0, 0, 50 * kRunMil, 0);
+    line(top, 0, 13 * kRunMil, 50 * kRunMil, 13 * kRunMil);
+    line(top, 100 * kRunMil, 0, 150 * kRunMil, 0);
+    line(top, 100 * kRunMil, 17 * kRunMil, 150 * kRunMil, 17 * kRunMil);
+    line(top, 200 * kRunMil, 0, 250 * kRunMil, 0);
+    line(top, 200 * kRunMil, 22 * kRunMil, 250 * kRunMil, 22 * kRunMil);
+    LayerRec* own = layer(7, 4);
+    str_copy_n(own->name, "Histo_3", int(sizeof own->name));
+    line(own, 0, 0, 50 * kRunMil, 0);
+    line(own, 0, 11 * kRunMil, 50 * kRunMil, 11 * kRunMil);  // 1 mil: would land in bin 1
+    LayerRec* graphic = layer(8, 4);
+    str_copy_n(graphic->name, "Drawing", int(sizeof graphic->name));
+    line(graphic, 400 * kRunMil, 0, 450 * kRunMil, 0);
+    line(graphic, 400 * kRunMil, 14 * kRunMil, 450 * kRunMil, 14 * kRunMil);  // 4 mils: bin 1
+
+    cmd_macro_exec(state, 10147, 0, 1, 1, 63500, 2, "");
+    cmd_macro_exec(state, 10147, 1, 1, 63501, 127000, 3, "");
+    cmd_macro_exec(state, 10147, 7, 1, 0, 999999, 3, "");  // no such bin
+    cmd_macro_exec(state, 10208, 0, 0, 0, 0, 0, "");
+    EXPECT_EQ(drc_histogram_counter(0), 2) << "3 mils, and 4 on the graphic layer";
+    EXPECT_EQ(drc_histogram_counter(1), 1) << "7 mils";
+    EXPECT_EQ(drc_histogram_counter(2), 0);
+    EXPECT_EQ(drc_histogram_counter(9), 0);
+    EXPECT_EQ(drc_violations_first(state), nullptr) << "nothing becomes a violation";
+    LayerRec* h1 = lyr_find_by_name(state->current_list, "Histo_1");
+    LayerRec* h2 = lyr_find_by_name(state->current_list, "Histo_2");
+    ASSERT_NE(h1, nullptr);
+    ASSERT_NE(h2, nullptr);
+    EXPECT_EQ(h1->type, 4);
+    EXPECT_EQ(lyr_draw_color(h2), 3);
+    EXPECT_EQ(lyr_number(h1), 11) << "one above the highest layer";
+    // both lines of each pair were copied onto the bin's layer
+    int on1 = 0, on2 = 0;
+    for (auto* i = static_cast<Item*>(dsn_item_list(state)->first); i; i = i->next) {
+        on1 += i->layer == h1;
+        on2 += i->layer == h2;
+    }
+    EXPECT_EQ(on1, 4);
+    EXPECT_EQ(on2, 2);
+    EXPECT_EQ(drc_histo_bin_of(state, 63500), 0) << "5 mils exactly: the first bin";
+
+    // the result text lists the enabled bins, without a newline after the fourth
+    state->command->macro_running = 0;
+    cmd_macro_exec(state, 10147, 0, 0, 1, 63500, 2, "");
+    cmd_macro_exec(state, 10147, 3, 1, 127001, 190500, 5, "");
+    plat::expect_box("Histo Results", plat::IDOK);
+    cmd_macro_exec(state, 10208, 0, 0, 0, 0, 0, "");
+    EXPECT_EQ(plat::unexpected_report(), "");
+    const std::string log = plat::ui_log_text();
+    EXPECT_NE(log.find("Layer\tMin\tMax\tCount\nHisto_2\t5.0000787\t10.0\t1\nHisto_4\t10.0000787\t15.0\t1 -> "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(h1->status, 1) << "a disabled bin's layer is switched off";
+
+    // the menu command: the dialog's Run posts the run; either way it ends
+    g_run_posted.clear();
+    g_run.dialog_answer = 0;
+    cmd_start(state, 1021);
+    EXPECT_EQ(state->command->id, 0);
+    EXPECT_TRUE(g_run_posted.empty());
+    g_run.dialog_answer = 1;
+    plat::expect_box("Histo Results", plat::IDOK);
+    cmd_start(state, 1021);
+    EXPECT_EQ(g_run_posted, (std::vector<std::string>{"10208:0"}));
+    EXPECT_EQ(state->command->id, 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
 }
 
 }  // namespace
