@@ -746,7 +746,7 @@ int drc_set_cancelled(AppState* app, int flag);
 void drc_progress_step(AppState* app, long* counter, long total);
 void drc_progress_at(AppState* app, long counter, long total);
 void drc_progress_open(const char* caption);
-void drc_progress_close();
+void drc_progress_close(AppState* app);
 // The candidates of a check: the objects of the layer (every layer for a
 // negative number) that the check kind and the D-code filter select, meeting
 // the box (pick mode 1) or lying inside it (0); null when none.

@@ -194,7 +194,7 @@ int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, 
         else
             ref_release(ref);
     }
-    drc_progress_close();
+    drc_progress_close(app);
     drc_ix_build(ix);
     return drc_cancelled(app) ? 0 : 1;
 }
@@ -508,7 +508,7 @@ ListHead* drc_collect_metered(AppState* app, const Box& area, int layer, std::ui
 {
     drc_progress_open("Collecting Data");
     ListHead* refs = drc_collect(app, &area, layer, kind, filter, 1);
-    drc_progress_close();
+    drc_progress_close(app);
     return refs;
 }
 
@@ -541,7 +541,7 @@ void drc_index_pairs(AppState* app, DrcIndex* ix, std::uint32_t kind, int pass_i
                 drc_pair(app, kind, pass_id, layer, layer, clearance, a, b);
         }
     }
-    drc_progress_close();
+    drc_progress_close(app);
 }
 
 }  // namespace
@@ -579,7 +579,7 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
         drc_progress_open("Collecting Data");
         ListHead* flashes = drc_collect(app, &area, layer, DRCF_PADPAD, filter, 1);
         ListHead* tracks = flashes ? drc_collect(app, &area, layer, DRCF_TRKTRK, filter, 1) : nullptr;
-        drc_progress_close();
+        drc_progress_close(app);
         if (flashes && tracks) {
             DrcIndex* ix = drc_index_new();
             if (drc_sort(app, &area, clearance, flashes, 6, ix)) {
@@ -605,7 +605,7 @@ int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearan
                             drc_pair(app, DRCF_TRKPAD, pass_id, layer, layer, clearance, t, f);
                     }
                 }
-                drc_progress_close();
+                drc_progress_close(app);
             }
             drc_index_free(ix);
         }

@@ -115,7 +115,7 @@ int drc_check_drillwopad(AppState* app, int drill, int pad)
                     drc_record_violation(app, DRCF_DRILLWOPAD, 0, drill, pad, 0, 0, s.point.x, s.point.y, s.point.x,
                                          s.point.y, r, nullptr);
             }
-            drc_progress_close();
+            drc_progress_close(app);
         }
         drc_index_free(ix);
         drc_refs_free(drills);
@@ -146,7 +146,7 @@ int drc_check_padwodrill(AppState* app, int pad, int drill)
                     drc_record_violation(app, DRCF_PADWODRILL, 0, pad, drill, 0, 0, s.point.x, s.point.y, s.point.x,
                                          s.point.y, r, nullptr);
             }
-            drc_progress_close();
+            drc_progress_close(app);
         }
         drc_index_free(ix);
         drc_refs_free(pads);
@@ -200,7 +200,7 @@ void drc_drop_connected(AppState* app, ListHead* drills, LayerRec* copper)
             }
             r = next;
         }
-        drc_progress_close();
+        drc_progress_close(app);
     }
 }
 
@@ -259,7 +259,7 @@ void drc_measure_drills(AppState* app, std::uint32_t kind, ListHead* drills, Lis
                 drc_record_violation(app, kind, 0, drill, layer, clearance, best < 0 ? 0 : best, best_d.x, best_d.y,
                                      best_c.x, best_c.y, r, nearest);
         }
-        drc_progress_close();
+        drc_progress_close(app);
     }
     drc_index_free(ix);
     drc_index_free(fx);

@@ -155,7 +155,12 @@ int drc_set_cancelled(AppState* app, int flag)
 
 void drc_progress_open(const char* caption) { ui_progress(caption, 0); }
 
-void drc_progress_close() { ui_progress(nullptr, -1); }
+void drc_progress_close(AppState* app)
+{
+    // a Cancel pressed after the last step still ends the run
+    if (!ui_progress(nullptr, -1))
+        drc_set_cancelled(app, 1);
+}
 
 void drc_progress_at(AppState* app, long counter, long total)
 {

@@ -61,7 +61,7 @@ void drc_walk_refs(AppState* app, ListHead* refs, const char* caption, Visit vis
         drc_progress_step(app, &counter, total);
         visit(r);
     }
-    drc_progress_close();
+    drc_progress_close(app);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ int drc_check_redunpad(AppState* app, int pass_id, int layer, const char* filter
                                                                      0, 0, 0, drc_index_ref(ix, i), nullptr);
                                         }
                                     }
-                                    drc_progress_close();
+                                    drc_progress_close(app);
                                 }
                                 drc_index_free(ix);
                             });
@@ -209,7 +209,7 @@ int drc_check_outline(AppState* app, int pass_id, int layer, int border, std::in
             continue;
         drc_outline_element(&run, r, &s.box);
     }
-    drc_progress_close();
+    drc_progress_close(app);
     drc_refs_free(elements);
     if (!histo)
         drc_report_run_end(app, DRCF_OUTLINE, pass_id, layer, border, clearance, started);

@@ -306,7 +306,7 @@ TEST_F(ChkDrcRun, MeterCancelSetsTheRunsCancel)
     long counter = 0;
     drc_progress_step(state, &counter, 4);
     EXPECT_EQ(counter, 100);
-    drc_progress_close();
+    drc_progress_close(state);
     EXPECT_EQ(drc_cancelled(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
 }
@@ -581,6 +581,222 @@ TEST_F(ChkDrcRun, AnnularRingsOfPadsInTheirMaskOpenings)
     drc_violations_clear(state);
     drc_check_padmask_bot(state, 2 * kRunMil, "");
     EXPECT_EQ(found(), (std::vector<std::string>{"256 0 25400"}));
+}
+
+// A run recorded through the command replays to the same violations; a
+// Cancel on a check's meter writes USER ABORT, skips the rest of the run,
+// still closes the report and keeps what was found.
+TEST_F(ChkDrcRun, RecordedRunReplaysAndACancelEndsItQuietly)
+{
+    NetRec* a = net_create(state, net_list(state), "A");
+    NetRec* b = net_create(state, net_list(state), "B");
+    for (LayerRec* l : {top, bottom}) {
+        line(l, 0, 0, 50 * kRunMil, 0, a);
+        line(l, 0, 12 * kRunMil, 50 * kRunMil, 12 * kRunMil, b);
+        pad(l, 100 * kRunMil, 0, 10, a);
+        pad(l, 100 * kRunMil, 22 * kRunMil, 10, b);
+    }
+    DrcPass* p = pass({top});
+    p->checks = DRCF_TRKTRK | DRCF_PADPAD;
+    p->trk2trk = p->pad2pad = 5 * kRunMil;
+    DrcPass* q = pass({bottom});
+    q->checks = DRCF_TRKTRK | DRCF_PADPAD;
+    q->trk2trk = q->pad2pad = 5 * kRunMil;
+    const std::int32_t corner = 500 * kRunMil;
+
+    state->command->macro_running = 0;
+    plat::expect_box("Use Info->Find DRC", plat::IDNO);
+    cmd_start(state, 1020);
+    cmd_event(state, -corner, -corner, kEventPoint);
+    cmd_event(state, corner, corner, kEventPoint);
+    const std::vector<std::string> live = found();
+    EXPECT_EQ(live.size(), 4u);
+    EXPECT_EQ(g_run_posted, (std::vector<std::string>{"11157:0", "11157:1"}));
+
+    drc_violations_clear(state);
+    state->command->macro_running = 1;
+    cmd_start(state, 1020);
+    cmd_event(state, -corner, -corner, kEventPoint);
+    cmd_event(state, corner, corner, kEventPoint);
+    for (const std::string& line : g_run_posted)
+        cmd_macro_exec(state, 11157, std::stoi(line.substr(line.find(':') + 1)), 0, 0, 0, 0, "");
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(found(), live) << "the replay finds the same";
+
+    // the fourth meter is the first of the pad check on Top
+    drc_violations_clear(state);
+    state->command->macro_running = 0;
+    for (int i = 0; i < 3; ++i)
+        plat::expect_dialog("MeterDlgBox", {});
+    plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    plat::expect_box("Use Info->Find DRC", plat::IDNO);
+    cmd_start(state, 1020);
+    cmd_event(state, -corner, -corner, kEventPoint);
+    cmd_event(state, corner, corner, kEventPoint);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(drc_cancelled(state), 1);
+    EXPECT_EQ(found().size(), 1u) << "the track pair of Top stays";
+    EXPECT_EQ(drc_report_is_open(), 0);
+    const std::string report = frame_test::read_file(home.file("errors.drc"));
+    const std::string newest = report.substr(0, report.find("END OF PREVIOUS FILE"));
+    EXPECT_NE(newest.find("USER ABORT"), std::string::npos);
+    int blocks = 0;
+    for (std::size_t at = newest.find("DRC Rules for RUN"); at != std::string::npos;
+         at = newest.find("DRC Rules for RUN", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 2) << "nothing after the cancelled check";
+    EXPECT_NE(newest.find("END report file"), std::string::npos);
+}
+
+// The three clearance checks against shapely on a dense layer: single-
+// segment round-ended lines and round pads of nets A, B or none; shapely
+// measures the centre lines and points, less the half widths, and applies
+// the net rules of the pairs. Every violation and no other, values within 2
+// units, each point on its object's edge.
+TEST_F(ChkDrcRun, ClearanceChecksEqualAShapelyOracle)
+{
+    if (std::system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-shapely missing";
+    state->command->macro_running = 1;
+    whole_area();
+    NetRec* nets[3] = {net_create(state, net_list(state), "A"), net_create(state, net_list(state), "B"), nullptr};
+    const std::int32_t diameters[5] = {20, 25, 30, 35, 40};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 30 + i, 1, diameters[i] * kRunMil, 0, 0.0, nullptr,
+                                            nullptr),
+                  30 + i);
+    LayerRec* l = layer(20, 0);
+    std::string objects;
+    unsigned seed = 12345;
+    auto next = [&](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    for (int i = 0; i < 40; ++i) {
+        const int net = next(3);
+        const std::int32_t x0 = next(300) * kRunMil, y0 = next(300) * kRunMil;
+        const std::int32_t x1 = x0 + (next(80) - 40) * kRunMil, y1 = y0 + (next(80) - 40) * kRunMil;
+        const std::int32_t w = (8 + next(5)) * kRunMil;
+        DrawAttr attr{l, -1, 0x80, w};
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, y0, 0);
+        vtx_append(v, x1, y1, 0);
+        itm_add_line(state, dsn_item_list(state), v, &attr, nets[net], 1);
+        objects += "L " + std::to_string(net) + " " + std::to_string(x0) + " " + std::to_string(y0) + " " +
+                   std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(w) + "\n";
+    }
+    for (int i = 0; i < 40; ++i) {
+        const int net = next(3), size = next(5);
+        const std::int32_t x = next(300) * kRunMil, y = next(300) * kRunMil;
+        pad(l, x, y, 30 + size, nets[net]);
+        objects += "P " + std::to_string(net) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                   std::to_string(diameters[size] * kRunMil) + "\n";
+    }
+    const std::int32_t clearance = 8 * kRunMil;
+    drc_check_trktrk(state, 0, 20, clearance, "");
+    drc_check_trkpad(state, 0, 20, clearance, "");
+    drc_check_padpad(state, 0, 20, clearance, "");
+
+    // each violation as "kind key1 key2 value", its objects keyed by their
+    // first point, the pair in sorted order; the points checked by shapely too
+    std::vector<std::string> got;
+    std::string points;
+    auto key = [](DrcViolationEnd& e) {
+        if (e.marker_kind == 1) {
+            auto* v = static_cast<VertexNode*>(itm_vertices(static_cast<Item*>(e.marker))->first);
+            return std::to_string(v->x) + "," + std::to_string(v->y);
+        }
+        auto* p = static_cast<PadNode*>(e.marker);
+        return std::to_string(p->x) + "," + std::to_string(p->y);
+    };
+    for (DrcViolation* v = drc_violations_first(state); v; v = v->next) {
+        std::string k1 = key(v->end1), k2 = key(v->end2);
+        if (v->value > 0)
+            points += k1 + " " + std::to_string(v->where[0]) + " " + std::to_string(v->where[1]) + "\n" + k2 + " " +
+                      std::to_string(v->where[2]) + " " + std::to_string(v->where[3]) + "\n";
+        if (k2 < k1)
+            std::swap(k1, k2);
+        got.push_back(std::to_string(v->kind) + " " + k1 + " " + k2 + " " + std::to_string(v->value));
+    }
+    std::sort(got.begin(), got.end());
+
+    const std::string oracle = R"py(import sys
+from shapely.geometry import LineString, Point
+clr = int(sys.argv[3])
+objs = []
+for line in open(sys.argv[1]):
+    f = line.split()
+    net = None if f[1] == "2" else f[1]
+    if f[0] == "L":
+        x0, y0, x1, y1, w = map(int, f[2:])
+        objs.append(("L", net, LineString([(x0, y0), (x1, y1)]), w / 2.0, "%d,%d" % (x0, y0)))
+    else:
+        x, y, d = map(int, f[2:])
+        objs.append(("P", net, Point(x, y), d / 2.0, "%d,%d" % (x, y)))
+out = []
+for i in range(len(objs)):
+    for j in range(i + 1, len(objs)):
+        a, b = objs[i], objs[j]
+        if a[0] == "P" and b[0] == "L":
+            a, b = b, a
+        d = a[2].distance(b[2]) - a[3] - b[3]
+        if d >= clr:
+            continue
+        if a[0] == "L" and b[0] == "L":
+            if a[1] is not None and a[1] == b[1]:
+                continue
+            if a[1] is None and b[1] is None and d <= 0:
+                continue
+            kind = 4
+        elif a[0] == "L":
+            if b[1] is not None and b[1] == a[1]:
+                continue
+            if d <= 0 and a[1] is None and b[1] is None:
+                continue
+            kind = 2
+        else:
+            if a[1] == b[1]:
+                continue
+            kind = 1
+        k1, k2 = sorted([a[4], b[4]])
+        out.append("%d %s %s %d" % (kind, k1, k2, max(0, round(d))))
+print("\n".join(sorted(out)))
+# the points: each on its object's edge
+by_key = {o[4]: o for o in objs}
+for line in open(sys.argv[2]):
+    k, x, y = line.split()
+    o = by_key[k]
+    off = abs(o[2].distance(Point(int(x), int(y))) - o[3])
+    if off > 2:
+        print("OFF %s %s %s %.1f" % (k, x, y, off))
+)py";
+    frame_test::write_file(home.file("objects.txt"), objects);
+    frame_test::write_file(home.file("points.txt"), points);
+    frame_test::write_file(home.file("oracle.py"), oracle);
+    const std::string cmd = "/usr/bin/python3 '" + home.file("oracle.py") + "' '" + home.file("objects.txt") +
+                            "' '" + home.file("points.txt") + "' " + std::to_string(clearance);
+    std::FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> want, off;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        std::string line(buf);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        if (line.rfind("OFF ", 0) == 0)
+            off.push_back(line);
+        else if (!line.empty())
+            want.push_back(line);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_TRUE(off.empty()) << off.front();
+    ASSERT_GT(want.size(), 10u) << "a dense layer";
+    // the same pairs, the values within 2 units
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::string g = got[i].substr(0, got[i].rfind(' ')), w = want[i].substr(0, want[i].rfind(' '));
+        EXPECT_EQ(g, w);
+        const long gv = std::stol(got[i].substr(got[i].rfind(' ') + 1));
+        const long wv = std::stol(want[i].substr(want[i].rfind(' ') + 1));
+        EXPECT_NEAR(gv, wv, 2) << got[i];
+    }
 }
 
 // Drill checks on NC data made here: tool 1 a 30 mil plated drill, tool 2 a
