@@ -92,66 +92,74 @@ bool drc_touches_any(AppState* app, DrcIndex* ix, ShapeRec* shape, std::vector<i
 
 }  // namespace
 
-int drc_check_drillwopad(AppState* app, int drill, int pad)
+namespace {
+
+// One side of the two "without" checks: its subjects and the partners
+// (sorted as candidate kind `partner_kind`) one of which each must touch.
+struct DrcWithout {
+    std::uint32_t kind;
+    int subject_layer, partner_layer;
+    int partner_kind;
+    const char* caption;  // with the subject's and the partner's layer names
+    bool (*keep_subject)(ItemRef* ref);
+    bool (*keep_partner)(ItemRef* ref);
+    // the subject's shape, when it is one the check looks at
+    bool (*subject)(AppState* app, ItemRef* ref, ShapeRec* shape);
+};
+
+bool drc_without_drill(AppState* app, ItemRef* ref, ShapeRec* s) { return drc_drill_info(app, ref, s) != 0; }
+bool drc_without_pad(AppState* app, ItemRef* ref, ShapeRec* s)
 {
-    return drc_pair_frame(app, DRCF_DRILLWOPAD, drill, pad, 0, [&](const Box& area, LayerRec* d, LayerRec* p) {
-        ListHead* drills = drc_collect(app, &area, drill, DRCF_DRILLWOPAD, "", 1);
-        drc_keep_drills(drills, drc_plated_drill);
-        ListHead* pads = drills && drills->first ? drc_collect(app, &area, pad, DRCF_DRILLWOPAD, "", 1) : nullptr;
+    return drc_flash_info(app, ref, s) && drc_needs_drill(ref, *s);
+}
+
+// every subject that touches no partner is a violation at its position
+int drc_without(AppState* app, const DrcWithout& w)
+{
+    return drc_pair_frame(app, w.kind, w.subject_layer, w.partner_layer, 0, [&](const Box& area, LayerRec* a,
+                                                                                  LayerRec* b) {
+        ListHead* subjects = drc_collect(app, &area, w.subject_layer, w.kind, "", 1);
+        if (w.keep_subject)
+            drc_keep_drills(subjects, w.keep_subject);
+        const bool any = subjects && subjects->first;
+        ListHead* partners = any ? drc_collect(app, &area, w.partner_layer, w.kind, "", 1) : nullptr;
+        if (w.keep_partner)
+            drc_keep_drills(partners, w.keep_partner);
         DrcIndex* ix = drc_index_new();
-        if (drills && drills->first && (!pads || drc_sort(app, &area, 0, pads, 6, ix))) {
+        if (any && (!partners || !partners->first || drc_sort(app, &area, 0, partners, w.partner_kind, ix))) {
             char caption[200];
-            std::snprintf(caption, sizeof caption, "Drill W/O Pad:Drill:%s Pad:%s", lyr_name(d), lyr_name(p));
+            std::snprintf(caption, sizeof caption, w.caption, lyr_name(a), lyr_name(b));
             drc_progress_open(caption);
-            const long total = drills->count;
+            const long total = subjects->count;
             long counter = 0;
             std::vector<int> near;
-            for (auto* r = static_cast<ItemRef*>(drills->first); r && !drc_cancelled(app); r = r->next) {
+            for (auto* r = static_cast<ItemRef*>(subjects->first); r && !drc_cancelled(app); r = r->next) {
                 drc_progress_step(app, &counter, total);
                 ShapeRec s{};
-                if (!drc_drill_info(app, r, &s))
-                    continue;
-                if (!drc_touches_any(app, ix, &s, &near))
-                    drc_record_violation(app, DRCF_DRILLWOPAD, 0, drill, pad, 0, 0, s.point.x, s.point.y, s.point.x,
-                                         s.point.y, r, nullptr);
+                if (w.subject(app, r, &s) && !drc_touches_any(app, ix, &s, &near))
+                    drc_record_violation(app, w.kind, 0, w.subject_layer, w.partner_layer, 0, 0, s.point.x,
+                                         s.point.y, s.point.x, s.point.y, r, nullptr);
             }
             drc_progress_close(app);
         }
         drc_index_free(ix);
-        drc_refs_free(drills);
-        drc_refs_free(pads);
+        drc_refs_free(subjects);
+        drc_refs_free(partners);
     });
+}
+
+}  // namespace
+
+int drc_check_drillwopad(AppState* app, int drill, int pad)
+{
+    return drc_without(app, DrcWithout{DRCF_DRILLWOPAD, drill, pad, 6, "Drill W/O Pad:Drill:%s Pad:%s",
+                                       drc_plated_drill, nullptr, drc_without_drill});
 }
 
 int drc_check_padwodrill(AppState* app, int pad, int drill)
 {
-    return drc_pair_frame(app, DRCF_PADWODRILL, pad, drill, 0, [&](const Box& area, LayerRec* p, LayerRec* d) {
-        ListHead* pads = drc_collect(app, &area, pad, DRCF_PADWODRILL, "", 1);
-        ListHead* drills = drc_collect(app, &area, drill, DRCF_PADWODRILL, "", 1);
-        drc_keep_drills(drills, [](ItemRef*) { return true; });
-        DrcIndex* ix = drc_index_new();
-        if (pads && (!drills || !drills->first || drc_sort(app, &area, 0, drills, 46, ix))) {
-            char caption[200];
-            std::snprintf(caption, sizeof caption, "Pad W/O Drill:Pad:%s Drill:%s", lyr_name(p), lyr_name(d));
-            drc_progress_open(caption);
-            const long total = pads->count;
-            long counter = 0;
-            std::vector<int> near;
-            for (auto* r = static_cast<ItemRef*>(pads->first); r && !drc_cancelled(app); r = r->next) {
-                drc_progress_step(app, &counter, total);
-                ShapeRec s{};
-                if (!drc_flash_info(app, r, &s) || !drc_needs_drill(r, s))
-                    continue;
-                if (!drc_touches_any(app, ix, &s, &near))
-                    drc_record_violation(app, DRCF_PADWODRILL, 0, pad, drill, 0, 0, s.point.x, s.point.y, s.point.x,
-                                         s.point.y, r, nullptr);
-            }
-            drc_progress_close(app);
-        }
-        drc_index_free(ix);
-        drc_refs_free(pads);
-        drc_refs_free(drills);
-    });
+    return drc_without(app, DrcWithout{DRCF_PADWODRILL, pad, drill, 46, "Pad W/O Drill:Pad:%s Drill:%s", nullptr,
+                                       [](ItemRef*) { return true; }, drc_without_pad});
 }
 
 // ---- drills to copper ------------------------------------------------------------------

@@ -19,23 +19,6 @@ namespace {
 constexpr int kDrcNcLayerType = 21;
 constexpr int kDrcRoundAperture = 1;  // the aperture shape type of a round one
 
-// even-odd containment in a closed ring of points, edges counting as in
-bool drc_ring_point_inside(DbPoint p, const std::vector<DbPoint>& ring)
-{
-    bool in = false;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        const DbPoint a = ring[i], b = ring[i + 1];
-        if (geo_point_segment_distance(p.x, p.y, a.x, a.y, b.x, b.y, 1, nullptr) == 0)
-            return true;
-        if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + double(p.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
-            if (p.x < x)
-                in = !in;
-        }
-    }
-    return in;
-}
-
 // the farthest point of an inner flash from a centre, and its distance
 double drc_ring_farthest(const ChkPrim& inner, DbPoint c, DbPoint* far)
 {
@@ -116,7 +99,7 @@ int drc_annular_ring(AppState*, Aperture* outer, DbPoint at_outer, Aperture* inn
         *ring = 0;  // the inner shape crosses the outline
         return 0;
     }
-    if (!drc_ring_point_inside(at_inner, points))
+    if (!chk_point_in_ring(at_inner, points))
         return 0;
     *ring = d;
     return 1;

@@ -4,6 +4,7 @@
 // a small design: Top (1), Internal (2), Bottom (3), Neg Plane (4), NC (11).
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "checks_drc_util.h"
 #include "design_fixture.h"
 #include "frame/cmd.h"
 #include "model/records.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr std::int32_t kRunMil = 12700;
+constexpr std::int32_t kRunMil = drc_test::kMil;
 
 // what the run called of the dialog, the browser and the nets
 struct RunCalls {
@@ -48,30 +49,18 @@ void run_trace(AppState*, int id, int a1, const char*)
     g_run_posted.push_back(std::to_string(id) + ":" + std::to_string(a1));
 }
 
-class ChkDrcRun : public design_test::StartedDesign {
+class ChkDrcRun : public drc_test::DrcDesign {
   protected:
-    LayerRec* top = nullptr;
-    LayerRec* inner = nullptr;
-    LayerRec* bottom = nullptr;
     LayerRec* plane = nullptr;
     LayerRec* nc = nullptr;
-    ListHead* own_list = nullptr;
     const DrcRunServices* was = nullptr;
 
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        undo_set_recording(0);
-        top = layer(0, 0);
-        inner = layer(1, 1);
-        bottom = layer(2, 3);
+        drc_test::DrcDesign::SetUp();
         plane = layer(3, 2);
         nc = layer(10, 21);
-        ASSERT_EQ(apt_table_set_from_params(state->apertures, 10, 1, 20 * kRunMil, 0, 0.0, nullptr, nullptr), 10);
         ASSERT_EQ(apt_table_set_from_params(state->apertures, 11, 1, 30 * kRunMil, 0, 0.0, nullptr, nullptr), 11);
-        if (!state->drc_violations)
-            state->drc_violations = own_list = lst_new();
-        drc_state_init(state);
         mc_drc_seterrorfile(state, home.file("errors.drc").c_str());
         g_run = RunCalls{};
         g_run_posted.clear();
@@ -82,24 +71,7 @@ class ChkDrcRun : public design_test::StartedDesign {
     {
         cmd_macro_set_trace(nullptr);
         drc_set_run_services(was);
-        state->command->macro_running = 0;
-        *drc_delete_old(state) = 0;
-        drc_markers_clear_all(state);
-        drc_state_init(state);
-        if (own_list) {
-            lst_free_head(own_list);
-            state->drc_violations = nullptr;
-        }
-        apt_table_reset(state->apertures);
-        undo_set_recording(1);
-        design_test::StartedDesign::TearDown();
-    }
-    LayerRec* layer(int number, int type)
-    {
-        LayerRec* l = lyr_find(state->current_list, number);
-        l->type = type;
-        l->status = 0;
-        return l;
+        drc_test::DrcDesign::TearDown();
     }
     DrcPass* pass(std::vector<LayerRec*> layers)
     {
@@ -111,17 +83,6 @@ class ChkDrcRun : public design_test::StartedDesign {
             drc_pass_add_layer_sel(p, s);
         }
         return p;
-    }
-    Item* line(LayerRec* on, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-               NetRec* net = nullptr, std::vector<DbPoint> more = {})
-    {
-        DrawAttr attr{on, -1, 0x80, 10 * kRunMil};
-        ListHead* v = vtx_list_new();
-        vtx_append(v, x0, y0, 0);
-        vtx_append(v, x1, y1, 0);
-        for (DbPoint p : more)
-            vtx_append(v, p.x, p.y, 0);
-        return itm_add_line(state, dsn_item_list(state), v, &attr, net, 1);
     }
     // the violations as "kind value rule" lines
     std::vector<std::string> found()
