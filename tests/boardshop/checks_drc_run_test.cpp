@@ -351,6 +351,16 @@ TEST_F(ChkDrcRun, ClearanceChecksKeepTheNetRules)
              line(l, 50 * kRunMil, 0, 50 * kRunMil, 50 * kRunMil);
          },
          {}},
+        {"a rectangle item is never measured", DRCF_TRKTRK,
+         [&](LayerRec* l) {
+             line(l, 0, 0, 50 * kRunMil, 0, a);
+             DrawAttr attr{l, -1, 0, kRunMil};
+             Item* r = itm_new(kItemRect, &attr);
+             itm_rect_set(r, 0, 7 * kRunMil, 50 * kRunMil, 30 * kRunMil);
+             itm_list_append(dsn_item_list(state), r);
+             itm_index_add(state, r, l, nullptr);
+         },
+         {}},
         {"isolated pads", DRCF_PADPAD,
          [&](LayerRec* l) {
              pad(l, 0, 0);
