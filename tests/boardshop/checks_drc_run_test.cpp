@@ -454,6 +454,25 @@ TEST_F(ChkDrcRun, TheTrackCheckStoresItsClearanceAndAPassRunsItsChecksInOrder)
     EXPECT_LT(tp, pp);
 }
 
+// The probes answer for the pass with id 0 and record nothing.
+TEST_F(ChkDrcRun, ProbesAnswerWithoutRecording)
+{
+    NetRec* a = net_create(state, net_list(state), "A");
+    NetRec* b = net_create(state, net_list(state), "B");
+    Item* track = line(top, 0, 0, 50 * kRunMil, 0, a);
+    PadNode* near = pad(top, 0, 17 * kRunMil, 10, b);      // 2 mils from the track
+    PadNode* far = pad(top, 500 * kRunMil, 0, 10, b);
+    EXPECT_EQ(drc_probe_track(state, track, top), 0) << "no pass";
+    DrcPass* p = pass({top});
+    p->trk2pad = p->trk2trk = p->pad2pad = 5 * kRunMil;
+    EXPECT_EQ(drc_probe_track(state, track, top), 1);
+    EXPECT_EQ(drc_probe_pad(state, near, top), 1);
+    EXPECT_EQ(drc_probe_pad(state, far, top), 0);
+    p->trk2pad = kRunMil;
+    EXPECT_EQ(drc_probe_track(state, track, top), 0) << "1 mil is kept";
+    EXPECT_EQ(drc_violations_first(state), nullptr);
+}
+
 // The single-object checks and the outline, from the numbers of their
 // rules: 4 mil line under 5, a 10 x 4 mil rectangle flash, stacked pads, and
 // a pad near the corner of a three-segment border.
