@@ -7,6 +7,7 @@
 #include <string>
 
 #include <cstdint>
+#include <vector>
 #include "model/model.h"
 #include "plat/types.h"
 
@@ -689,9 +690,24 @@ inline std::int32_t drc_track_track(AppState* app) { return drc_default_trk2trk(
 inline std::int32_t drc_track_pad(AppState* app) { return drc_default_trk2pad(app); }
 inline std::int32_t drc_pad_pad(AppState* app) { return drc_default_pad2pad(app); }
 
-// The histogram takes a measured clearance and the two ends' marker copies;
-// 0 when it did not keep them (the caller frees them then).
+// The histogram takes a measured clearance and the two ends' marker copies
+// (copied onto the layer of the value's bin); it never keeps the copies
+// themselves: 0, and the caller frees them.
 int drc_histogram_take(AppState* app, std::int32_t value, DrcViolationEnd* end1, DrcViolationEnd* end2);
+inline int drc_histo_add(AppState* app, std::int32_t value, DrcViolationEnd* end1, DrcViolationEnd* end2)
+{
+    return drc_histogram_take(app, value, end1, end2);
+}
+int drc_histo_run(AppState* app);
+// the first enabled bin holding the value, -1 for none
+int drc_histo_bin_of(AppState* app, std::int32_t value);
+// the bin's layer "Histo_<bin + 1>", made when missing, as a Graphic layer in
+// the bin's colour
+LayerRec* drc_histo_layer(AppState* app, int bin);
+// the counters of the last run (bins outside 0-3 ignored, read as 0)
+void drc_histo_count_clear(int bin);
+void drc_histo_count_add(int bin);
+int drc_histo_count(int bin);
 
 // ---- the report file ---------------------------------------------------------------
 void drc_report_open(AppState* app);
@@ -707,6 +723,115 @@ int drc_delete_error_file(const char* path);
 void drc_error_file_name(AppState* app, char* out, int size);
 // 1 while a report is open
 int drc_report_is_open();
+
+// ---- the DRC run ------------------------------------------------------------------
+// What the run calls of the dialog, the browser and the nets, settable for
+// tests (null restores the real ones); answers the table used before.
+struct DrcRunServices {
+    int (*dialog)(AppState* app);                         // the DRC dialog: 1 for Run
+    int (*browser_open)(AppState* app);                   // the violation browser after a run
+    int (*extract_layer)(AppState* app, LayerRec* layer); // the nets of one layer
+    int (*explode_all)(AppState* app);                    // every net dissolved, plane areas dropped
+    int (*refresh_planes)(AppState* app, LayerRec* layer);
+    int (*histo_dialog)(AppState* app);                   // the histogram dialog: 1 for Run
+};
+const DrcRunServices* drc_set_run_services(const DrcRunServices* services);
+const DrcRunServices* drc_run_services();
+int drc_dialog_open(AppState* app);
+int drc_histo_dialog_open(AppState* app);
+int net_extract_layer_once(AppState* app, LayerRec* layer);
+int net_explode_all(AppState* app);
+
+// the area of every check: the command's two points, {minx, maxy, maxx, miny}
+Box drc_area(AppState* app);
+void drc_run_all(AppState* app);
+void drc_extract_nets(AppState* app);
+void drc_refresh_neg_planes(AppState* app);
+int drc_cancelled(AppState* app);
+int drc_set_cancelled(AppState* app, int flag);
+// the meter: counter += 100 and counter / total percent shown (step), or the
+// counter shown as it is (at); a Cancel sets `cancelled`
+void drc_progress_step(AppState* app, long* counter, long total);
+void drc_progress_at(AppState* app, long counter, long total);
+void drc_progress_open(const char* caption);
+void drc_progress_close(AppState* app);
+// The candidates of a check: the objects of the layer (every layer for a
+// negative number) that the check kind and the D-code filter select, meeting
+// the box (pick mode 1) or lying inside it (0); null when none.
+ListHead* drc_collect(AppState* app, const Box* box, int layer, std::uint32_t kind, const char* filter,
+                      int pick_mode);
+void drc_refs_free(ListHead* refs);
+// the default drill size, 60 mils
+constexpr std::int32_t kDrcDefaultDrill = 762000;
+// An undefined drill tool: asked once a run (not while a macro runs) whether
+// the default size will do; 0 when the user cancelled the run.
+int drc_undefined_drill(AppState* app, std::int32_t size);
+void drc_message(AppState* app, const char* text, const char* title);
+
+// The checks a pass runs (layers by number; pass id -1 for the histogram).
+int drc_check_trktrk(AppState* app, int pass_id, int layer, std::int32_t clearance, const char* filter);
+int drc_check_trkpad(AppState* app, int pass_id, int layer, std::int32_t clearance, const char* filter);
+int drc_check_padpad(AppState* app, int pass_id, int layer, std::int32_t clearance, const char* filter);
+int drc_check_outline(AppState* app, int pass_id, int layer, int border, std::int32_t clearance, const char* text);
+int drc_check_mintrk(AppState* app, int pass_id, int layer, std::int32_t minimum, const char* filter);
+int drc_check_minpad(AppState* app, int pass_id, int layer, std::int32_t minimum, const char* filter);
+int drc_check_redunpad(AppState* app, int pass_id, int layer, const char* filter);
+int drc_check_padmask_top(AppState* app, std::int32_t value, const char* filter);
+int drc_check_padmask_bot(AppState* app, std::int32_t value, const char* filter);
+int drc_check_drillmask(AppState* app, std::int32_t value, int drill, int mask, const char* dcodes,
+                        const char* tools);
+int drc_check_drillpad(AppState* app, std::int32_t value, int drill, int pad, const char* dcodes, const char* tools);
+int drc_check_drillwopad(AppState* app, int drill, int pad);
+int drc_check_padwodrill(AppState* app, int pad, int drill);
+int drc_check_pldrillcop(AppState* app, int drill, int copper, std::int32_t clearance);
+int drc_check_upldrillcop(AppState* app, int drill, int copper, std::int32_t clearance);
+
+// The candidates of a check in index order, each with its box grown by the
+// sort's margin; queries give the later entries whose boxes meet a box.
+struct Aperture;
+struct DrcIndex;
+struct ShapeRec;
+DrcIndex* drc_index_new();
+// releases the references it holds
+void drc_index_free(DrcIndex* index);
+int drc_index_count(const DrcIndex* index);
+ItemRef* drc_index_ref(const DrcIndex* index, int i);
+const Box* drc_index_box(const DrcIndex* index, int i);
+void drc_index_query(DrcIndex* index, const Box& box, int after, std::vector<int>* out);
+// Moves the candidates of the list (kind 1 drawn items, 6 flashes, 46 drill
+// hits) into the index; 0 when cancelled. The list is empty afterwards.
+int drc_sort(AppState* app, const Box* area, std::int32_t grow, ListHead* list, int cand_kind, DrcIndex* index);
+// the measurable shape of an object (an undefined drill tool takes the
+// default size); 1 when there is one
+int drc_object_shape(AppState* app, ItemRef* ref, ShapeRec* shape);
+int drc_flash_info(AppState* app, ItemRef* ref, ShapeRec* shape);
+int drc_item_info(AppState* app, ItemRef* ref, ShapeRec* shape);
+int drc_drill_info(AppState* app, ItemRef* ref, ShapeRec* shape);
+int drc_nets_differ(NetRec* a, NetRec* b);
+// Measures a pair with the net rules of its shapes and reports each
+// offending pair (or segment) below the clearance; 1 when one was reported
+// (pass id -2: would have been).
+int drc_pair(AppState* app, std::uint32_t kind, int pass_id, int layer_a, int layer_b, std::int32_t clearance,
+             ItemRef* ref_a, ItemRef* ref_b);
+// Each segment of a line item as a one-segment copy of it (reference and
+// drawn box, valid during the call) until the visit answers non-zero; the
+// number of segments visited, 0 for anything but a line item.
+int drc_line_segments(AppState* app, ItemRef* line, int (*visit)(void* data, ItemRef* segment, const Box* box),
+                      void* data);
+// The ring of an inner flash (a drill as its round aperture) inside an outer
+// one: 1 with the smallest ring and its two points when the inner shape lies
+// inside; 0 otherwise, the ring then 0 when the shapes cross.
+int drc_annular_ring(AppState* app, Aperture* outer, DbPoint at_outer, Aperture* inner, DbPoint at_inner,
+                     DbPoint* on_inner, DbPoint* on_outer, std::int32_t* ring);
+// The inner shapes of one layer against the outer flashes of another; 1 when
+// its own meter was cancelled (which ends this check only).
+int drc_ring_engine(AppState* app, const char* caption, std::uint32_t kind, std::int32_t value, int inner,
+                    int outer, const char* inner_filter, const char* outer_filter);
+// 1 when the object would break the clearances of the pass with id 0
+int drc_probe_track(AppState* app, Item* item, LayerRec* layer);
+int drc_probe_pad(AppState* app, PadNode* pad, LayerRec* layer);
+inline int drc_new_line_violates(AppState* app, Item* item, LayerRec* layer) { return drc_probe_track(app, item, layer); }
+inline int drc_new_pad_violates(AppState* app, PadNode* pad, LayerRec* layer) { return drc_probe_pad(app, pad, layer); }
 
 // ---- shape records and the distance engine ---------------------------------------
 // Any pickable object as one primitive the distance engine measures. The

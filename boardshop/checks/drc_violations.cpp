@@ -171,7 +171,7 @@ void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* ou
             return;
         out->marker = copy;
         out->marker_kind = 1;
-        out->text = drc_net_text(ref_net(ref));
+        out->text = drc_net_text(ref_item_net(ref));
         return;
     }
     case 3: {
@@ -221,7 +221,7 @@ void drc_make_marker(AppState* app, int layer, ItemRef* ref, DrcViolationEnd* ou
     if (!out->marker)
         return;
     out->marker_kind = 6;
-    out->text = drc_net_text(ref_net(ref));
+    out->text = drc_net_text(ref_item_net(ref));
 }
 
 DrcViolation* drc_violation_add(AppState* app, std::uint32_t kind, int pass_id, std::int32_t rule,

@@ -35,6 +35,8 @@ struct ChkPrim {
     std::int32_t r = 0;             // capsules and arc bands
     std::vector<DbPoint> ring;      // ring: closed, first point repeated
 };
+// even-odd containment of a point in a closed ring, edges counting as in
+bool chk_point_in_ring(DbPoint p, const std::vector<DbPoint>& ring);
 ChkPrim chk_prim_flash(Aperture* aperture, DbPoint at);
 ChkPrim chk_prim_stroke(Aperture* aperture, DbPoint from, DbPoint to);
 ChkPrim chk_prim_arc(Aperture* aperture, const ArcGeom& arc);

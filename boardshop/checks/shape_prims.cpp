@@ -69,22 +69,6 @@ std::vector<DbPoint> pr_outline_at(Aperture* a, std::initializer_list<DbPoint> a
     return out;
 }
 
-// Even-odd containment of a point in a closed ring, edges counting as in.
-bool pr_in_ring(DbPoint p, const std::vector<DbPoint>& ring)
-{
-    bool in = false;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        const DbPoint a = ring[i], b = ring[i + 1];
-        if (geo_point_segment_distance(p.x, p.y, a.x, a.y, b.x, b.y, 1, nullptr) == 0)
-            return true;
-        if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + double(p.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
-            if (p.x < x)
-                in = !in;
-        }
-    }
-    return in;
-}
 
 // A point of the core (the first for a ring).
 DbPoint pr_core_point(const ChkPrim& p)
@@ -121,11 +105,11 @@ std::int32_t pr_core_distance(const ChkPrim& a, const ChkPrim& b, DbPoint* pa, D
         DbPoint* on_ring = a_ring ? pa : pb;
         DbPoint* on_other = a_ring ? pb : pa;
         const DbPoint inner = pr_core_point(other);
-        if (pr_in_ring(inner, ring.ring)) {
+        if (chk_point_in_ring(inner, ring.ring)) {
             *on_ring = *on_other = inner;
             return 0;
         }
-        if (other.kind == ChkPrim::kRing && pr_in_ring(ring.ring.front(), other.ring)) {
+        if (other.kind == ChkPrim::kRing && chk_point_in_ring(ring.ring.front(), other.ring)) {
             *on_ring = *on_other = ring.ring.front();
             return 0;
         }
@@ -166,6 +150,22 @@ std::int32_t pr_core_distance(const ChkPrim& a, const ChkPrim& b, DbPoint* pa, D
 }
 
 }  // namespace
+
+bool chk_point_in_ring(DbPoint p, const std::vector<DbPoint>& ring)
+{
+    bool in = false;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const DbPoint a = ring[i], b = ring[i + 1];
+        if (geo_point_segment_distance(p.x, p.y, a.x, a.y, b.x, b.y, 1, nullptr) == 0)
+            return true;
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + double(p.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
+            if (p.x < x)
+                in = !in;
+        }
+    }
+    return in;
+}
 
 ChkPrim chk_prim_segment(DbPoint a, DbPoint b) { return pr_capsule(a, b, 0); }
 

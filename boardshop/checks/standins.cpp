@@ -15,59 +15,7 @@ void net_reset_flag() { STANDIN(); }
 int tester_export_check(AppState*, int) { STANDIN(); return 0; }
 int cmd_find_drc(AppState*) { STANDIN(); return 0; }
 int cmd_layer_compare(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_util_drchisto(AppState*, int) { STANDIN(); return 0; }
 int cmd_view_drc(AppState*) { STANDIN(); return 0; }
-int drc_run(AppState*, int, int, int) { STANDIN(); return 0; }
-int drc_run_pass(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringdrillmask(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringdrillpad(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_anringpadmask(AppState*, int) { STANDIN(); return 0; }
-int mc_drc_drillwopad(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_drltrk(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_drc_minpad(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_mintrk(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_outline(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_padpad(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_padwodrill(AppState*, int, int) { STANDIN(); return 0; }
-int mc_drc_redunpad(AppState*, int, int, const char*) { STANDIN(); return 0; }
-int mc_drc_refreshnegplanes(AppState*) { STANDIN(); return 0; }
-int mc_drc_trkpad(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_trktrk(AppState*, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drc_unplateddrilltocopper(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_drchisto_run(AppState*) { STANDIN(); return 0; }
-int mc_drchisto_setdata(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_find_drcdelete(AppState*) { STANDIN(); return 0; }
 int mc_find_drcdeleteall(AppState*) { STANDIN(); return 0; }
 int mc_find_drcfirst(AppState*) { STANDIN(); return 0; }
@@ -86,8 +34,6 @@ int net_refresh(AppState*, NetRec*)
     return 0;
 }
 
-int drc_histogram_take(AppState*, std::int32_t, DrcViolationEnd*, DrcViolationEnd*) { STANDIN(); return 0; }
-int drc_histogram_counter(int) { STANDIN(); return 0; }
 int lcmp_result_flag() { STANDIN(); return 0; }
 
 int compare_pair_layer(std::int32_t) { STANDIN(); return -1; }
@@ -174,3 +120,8 @@ int tf_ipc356_write(AppState*, std::FILE*, int)
     STANDIN();
     return 0;
 }
+
+// ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
+int drc_dialog_open(AppState*) { STANDIN(); return 0; }
+int drc_histo_dialog_open(AppState*) { STANDIN(); return 0; }
+int net_explode_all(AppState*) { STANDIN(); return 0; }

@@ -4,6 +4,7 @@
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/footprint.h"
+#include "checks_drc_util.h"
 #include "design_fixture.h"
 #include "frame/cmd.h"
 #include "model/records.h"
@@ -16,61 +17,22 @@
 
 namespace {
 
-constexpr std::int32_t kDrcMil = 12700;
+constexpr std::int32_t kDrcMil = drc_test::kMil;
 
-class ChkDrc : public design_test::StartedDesign {
+class ChkDrc : public drc_test::DrcDesign {
   protected:
-    LayerRec* top = nullptr;
-    ListHead* own_list = nullptr;
-    LayerRec* inner = nullptr;
-    LayerRec* bottom = nullptr;
     std::vector<ItemRef*> refs;
 
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        undo_set_recording(0);
-        top = layer(0, 0);
-        inner = layer(1, 1);
-        bottom = layer(2, 3);
-        ASSERT_EQ(apt_table_set_from_params(state->apertures, 10, 1, 20 * kDrcMil, 0, 0.0, nullptr, nullptr),
-                  10);
+        drc_test::DrcDesign::SetUp();
         state->command->macro_running = 1;
-        // the violation list comes with the first design of the process
-        if (!state->drc_violations)
-            state->drc_violations = own_list = lst_new();
-        drc_state_init(state);
     }
     void TearDown() override
     {
         for (ItemRef* r : refs)
             ref_release(r);
-        state->command->macro_running = 0;
-        *drc_delete_old(state) = 0;
-        drc_markers_clear_all(state);
-        drc_state_init(state);
-        if (own_list) {
-            lst_free_head(own_list);
-            state->drc_violations = nullptr;
-        }
-        apt_table_reset(state->apertures);
-        undo_set_recording(1);
-        design_test::StartedDesign::TearDown();
-    }
-    LayerRec* layer(int number, int type)
-    {
-        LayerRec* l = lyr_find(state->current_list, number);
-        l->type = type;
-        l->status = 0;
-        return l;
-    }
-    Item* line(LayerRec* on, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
-    {
-        DrawAttr attr{on, -1, 0x80, 10 * kDrcMil};
-        ListHead* v = vtx_list_new();
-        vtx_append(v, x0, y0, 0);
-        vtx_append(v, x1, y1, 0);
-        return itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        drc_test::DrcDesign::TearDown();
     }
     ItemRef* item_ref(Item* item)
     {

@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 31);
+    EXPECT_EQ(named, 32);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -388,6 +388,67 @@ TEST_F(E2eDemo, NetlistsEqualTheirGoldensAndReadBack)
     EXPECT_EQ(e2e_capture(std::string("'" KORVEL_PYTHON "' '") + dir_->file("reader.py") + "' '" +
                           dir_->file("out/demo") + "' '" + dir_->file("demo.pcb") + "' 2>&1"),
               "ok\n");
+}
+
+// The DRC report with the times and the design's name masked.
+std::string e2e_drc_masked(const std::string& text)
+{
+    std::string out;
+    for (const std::string& line : e2e_lines(text)) {
+        const bool varying = line.rfind("Design         :", 0) == 0 || line.find("Time/Date") != std::string::npos ||
+                             line.rfind("Start Time", 0) == 0 || line.rfind("Time to check", 0) == 0 ||
+                             line.rfind("Total Time", 0) == 0;
+        out += varying ? std::string("(masked)") : line;
+        out += '\n';
+    }
+    return out;
+}
+
+// The pass DEMO's report equals its golden text, and a reader of its own
+// finds in each check's block as many violations as its count line says.
+TEST_F(E2eDemo, DrcReportEqualsItsGoldenAndEachBlockItsCount)
+{
+    ASSERT_EQ(status_, 0) << err();
+    const std::string report = frame_test::read_file(out("errors.drc"));
+    ASSERT_FALSE(report.empty());
+    if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
+        frame_test::write_file(std::string(keep) + "/errors.drc", e2e_drc_masked(report));
+    const std::string want = frame_test::read_file(e2e_source("tests/golden/demo/errors.drc"));
+    EXPECT_EQ(e2e_drc_masked(report), want);
+
+    const std::string reader = R"py(import re, sys
+text = open(sys.argv[1]).read()
+rule = "-" * 41 + "\n"
+out = []
+for block in re.findall(r"=+  DRC Rules for RUN  =+\n(.*?)=+  END DRC Run  =+", text, re.S):
+    head, entries, tail = block.split(rule)
+    found = sum(1 for line in entries.splitlines() if " @" in line)
+    out.append("%d/%s" % (found, re.search(r"Number of violations : (\d+)", tail).group(1)))
+print(" ".join(out))
+)py";
+    frame_test::TempDir dir;
+    frame_test::write_file(dir.file("reader.py"), reader);
+    const std::string cmd = "/usr/bin/python3 '" + dir.file("reader.py") + "' '" + out("errors.drc") + "'";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string counts;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p))
+        counts += buf;
+    EXPECT_EQ(pclose(p), 0);
+    int blocks = 0, total = 0;
+    std::size_t at = 0;
+    while (at < counts.size() && counts[at] != '\n') {
+        const std::size_t slash = counts.find('/', at), end = counts.find_first_of(" \n", at);
+        ASSERT_NE(slash, std::string::npos) << counts;
+        const std::string found = counts.substr(at, slash - at), said = counts.substr(slash + 1, end - slash - 1);
+        EXPECT_EQ(found, said) << "block " << blocks + 1 << " of " << counts;
+        total += std::atoi(found.c_str());
+        ++blocks;
+        at = end + 1;
+    }
+    EXPECT_EQ(blocks, 19) << "seven checks on two layers, two rings, three drill checks";
+    EXPECT_GT(total, 0);
 }
 
 // Every aperture a Barco DPF file selects ("A%d " on a line of its own) was
