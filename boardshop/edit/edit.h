@@ -210,6 +210,36 @@ int edit_confirm_delete(AppState* app, int operation);
 int edit_rotate_check(AppState* app);
 // ==== end of select-and-modify frame
 
+// ==== change command frames (edit/change/)
+// the nearest admitted object toggled in the selection, within the pick
+// distance; nonzero when something was picked
+int chg_pick_near(AppState* app, std::int32_t x, std::int32_t y, int snap, SelectionFilter* filter);
+// the admitted objects in the box (with those crossing it in crossing mode)
+// added to the selection and highlighted; nonzero when something was added
+int chg_pick_area(AppState* app, const Box* box, SelectionFilter* filter);
+// every text item of the list from first on gets a copy of the text (the old
+// strings journalled with the owner), its box recomputed
+struct Component;
+int cmp_text_items_set(AppState* app, Component* owner, Item* first, const char* text);
+// The drill edit record of the Symbol editor's drill changes is the frame's
+// symbol-drill settings: a hit's spec and plating word, or a sequence's two
+// specs, plated flag and hit count (the other words are left alone).
+struct SymDrillSeq;
+struct SymDrillHit;
+struct SymDrillSettings;
+int drill_seq_to_record(SymDrillSeq* seq, SymDrillSettings* record);
+int drill_hit_to_record(SymDrillHit* hit, SymDrillSettings* record);
+int drill_record_to_seq(const SymDrillSettings* record, SymDrillSeq* seq);
+int drill_record_to_hit(const SymDrillSettings* record, SymDrillHit* hit);
+// the first selected drill sequence or hit copied into the record
+int drill_edit_load(AppState* app);
+// a text item given the current text style: the aperture follows a change
+// between stroke and TrueType fonts, a fitted style moves the second point
+// to the stroked length (a multi-line text is refused with a box); 0 when
+// nothing changed
+int txt_apply_current_style(AppState* app, Item* item);
+// ==== end of change command frames
+
 // ==== delete, move to layer, copy to layers (edit/modify/mod_layers.cpp)
 // delete_edits@ (operation 4 or 11, apply 1 or 0): a confirmed deletion
 // carried out, or a cancelled one turned into the previous selection

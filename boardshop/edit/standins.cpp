@@ -67,47 +67,7 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_cap_change_property(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_cap_settings_line(AppState*) { STANDIN(); return 0; }
-int cmd_change_item_property(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_name_text(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_partpins(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_change_sector(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text_contents(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_text_font(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text_style(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_variable_text(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_change_drill_seq(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_change_symbol_drill(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
 int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
@@ -155,8 +115,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
-int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_clearsilk(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
@@ -176,27 +134,12 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_DrillSeqEditDo(AppState*) { STANDIN(); return 0; }
-int mc_edcap_end(AppState*, int) { STANDIN(); return 0; }
-int mc_edcap_set(AppState*, int, int) { STANDIN(); return 0; }
-int mc_edit_chgdcode(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgdestlyr(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgpadstk(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgpartpins(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgtext(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_chgtext_clearsel(AppState*) { STANDIN(); return 0; }
-int mc_edit_chgtext_contents(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_chgtext_style(AppState*) { STANDIN(); return 0; }
 int mc_edit_compo(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
     return 0;
 }
 int mc_edit_compo_bkg(AppState*, int, int) { STANDIN(); return 0; }
-int mc_edit_devname(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_dialog_cancel(AppState*) { STANDIN(); return 0; }
-int mc_edit_netname(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
@@ -239,7 +182,6 @@ int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
-int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }

@@ -85,6 +85,8 @@ DialogTemplate info()
 void res_register_odb_templates();
 // the Add commands' dialogs (add_dialogs.cpp)
 void res_register_add_templates();
+// the Edit > Change commands' dialogs (change_dialogs.cpp)
+void res_register_change_templates();
 
 void app_register_templates()
 {
@@ -99,6 +101,7 @@ void app_register_templates()
     res_register_filter_template();
     res_register_find_templates();
     res_register_add_templates();
+    res_register_change_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_attribute_templates();
