@@ -8,6 +8,8 @@
 
 #include "aperture/aperture.h"
 #include "edit/change/chg_common.h"
+#include "frame/cmd.h"
+#include "testfix/testfix.h"
 
 #include "edit_add_fixture.h"
 
@@ -350,6 +352,41 @@ TEST_F(EditChangeValues, DestinationDialogPreselectsTheLowestScope)
     EXPECT_EQ(a->scope, 3);
     EXPECT_EQ(b->scope, 2);
     state->current_editor = kEditorCam;
+}
+
+TEST_F(EditChangeValues, ProbeDefinitionChangeKnowsOnlyListedIdsAndUndoes)
+{
+    ListHead* defs = tf_rule_probe_defs(dsn_test_point_record(state));
+    ASSERT_NE(defs, nullptr);
+    for (int id : {1, 2}) {
+        ProbeDef* d = tf_pindef_new();
+        d->id = id;
+        d->shaftdia = id * 10 * kMil;
+        tf_pindef_append(defs, d);
+    }
+    ::Fixture* top_fixture = tf_top_fixture(state);
+    ProbePin* pin = tf_pin_new();
+    pin->id = 1;
+    pin->side = 1;
+    pin->pindef_id = 1;
+    undo_push_recording(0);
+    tf_pin_append(state, tf_fixture_probes(top_fixture), pin);
+    undo_pop_recording();
+    struct Case {
+        int id, expected;
+    } cases[] = {{9, 1}, {2, 2}};
+    for (const Case& k : cases) {
+        select(ref_new(39, pin, top_fixture, nullptr, nullptr));
+        cmd_macro_exec(state, 10640, k.id, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(pin->pindef_id, k.expected) << k.id;
+        EXPECT_EQ(count_selected(), 0) << k.id;
+    }
+    undo_take_back(state);
+    EXPECT_EQ(pin->pindef_id, 1);
+    undo_push_recording(0);
+    tf_fixture_clear(state, top_fixture);
+    undo_pop_recording();
+    tf_pindefs_clear(defs);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // are replaced by line strings whose vertices lie on them. SECTORIZE_DLG sets
 // the sectorization for the command's run and posts edit_sectorize@; the
 // command puts the settings back when it ends.
+#include <initializer_list>
+
 #include "display/draw/mode_draw.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <initializer_list>
+
 #include "aperture/aperture.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"

@@ -3,6 +3,8 @@
 // keep flag) the layer itself with every reference to it; the Symbol editor's
 // variant moves symbol data to a layer of its scope. Never undoable: the
 // journal is suspended and cleared.
+#include <initializer_list>
+
 #include "aperture/aperture.h"
 #include "checks/checks.h"
 #include "design/design.h"
