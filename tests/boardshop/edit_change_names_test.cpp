@@ -15,36 +15,30 @@
 #include "display/symbols/symbols.h"
 #include "edit/change/chg_common.h"
 
-#include "edit_add_fixture.h"
+#include "edit_change_fixture.h"
 
 namespace {
 
 using edit_add_test::kMil;
 
-class EditChangeNames : public edit_add_test::Fixture {
+class EditChangeNames : public edit_change_test::Fixture {
 protected:
-    ListHead selection{};
-    ListHead* saved_selection = nullptr;
     FootprintDef footprint{};
     ListHead fp_pins{};
 
     void SetUp() override
     {
-        edit_add_test::Fixture::SetUp();
-        saved_selection = state->selection;
-        state->selection = &selection;
+        edit_change_test::Fixture::SetUp();
         std::strcpy(footprint.name, "SO8");
         footprint.pins = &fp_pins;
     }
     void TearDown() override
     {
         edit_sel_clear(state, 1);
-        state->selection = saved_selection;
         cmp_list_delete_all(state, dsn_component_list(state), 0);
         while (fp_pins.first)
             pin_delete(nullptr, &fp_pins, static_cast<CompPin*>(fp_pins.first));
-        EXPECT_EQ(plat::unexpected_report(), "");
-        edit_add_test::Fixture::TearDown();
+        edit_change_test::Fixture::TearDown();
     }
     Component* part(const char* refdes, int mirror = 0, Padstack* padstack = nullptr)
     {
@@ -72,15 +66,6 @@ protected:
         NetRec* n = net_find_or_create(state, name);
         undo_pop_recording();
         return n;
-    }
-    std::vector<std::string> posted(std::size_t from)
-    {
-        std::vector<std::string> out;
-        const auto& log = plat::ui_log();
-        for (std::size_t i = from; i < log.size(); ++i)
-            if (log[i].kind == "macro")
-                out.push_back(log[i].text);
-        return out;
     }
 };
 

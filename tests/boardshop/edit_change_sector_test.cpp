@@ -8,37 +8,19 @@
 #include "aperture/aperture.h"
 #include "tools/tools.h"
 
-#include "edit_add_fixture.h"
+#include "edit_change_fixture.h"
 
 namespace {
 
 using edit_add_test::kMil;
 
-class EditChangeSector : public edit_add_test::Fixture {
+class EditChangeSector : public edit_change_test::Fixture {
 protected:
-    ListHead selection{};
-    ListHead* saved_selection = nullptr;
-
     void SetUp() override
     {
-        edit_add_test::Fixture::SetUp();
-        saved_selection = state->selection;
-        state->selection = &selection;
-        state->session->select_mode = 1;
-        state->settings->snap_distance[kEditorCam] = 5000;
+        edit_change_test::Fixture::SetUp();
         state->settings->output.sect_angle = 10.0;
-        ui_statbar_toggle(state, 0);
-        state->settings->status_field_mode = 0;
         ASSERT_EQ(apt_table_set_from_params(state->apertures, 0, 1, 5 * kMil, 0, 0.0, nullptr, nullptr), 0);
-    }
-    void TearDown() override
-    {
-        if (state->command->id && !state->command->done)
-            cmd_event(state, 0, 0, kEventEnd);
-        edit_sel_clear(state, 1);
-        state->selection = saved_selection;
-        EXPECT_EQ(plat::unexpected_report(), "");
-        edit_add_test::Fixture::TearDown();
     }
     DrawAttr attr() { return DrawAttr{top, 0, 0x80, -1}; }
     Item* circle(int cx, int cy, int r)

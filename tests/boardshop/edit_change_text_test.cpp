@@ -13,38 +13,22 @@
 #include "display/text/font.h"
 #include "display/text/text_style.h"
 
-#include "edit_add_fixture.h"
+#include "edit_change_fixture.h"
 
 namespace {
 
 using edit_add_test::kMil;
 
-class EditChangeText : public edit_add_test::Fixture {
+class EditChangeText : public edit_change_test::Fixture {
 protected:
-    ListHead selection{};
-    ListHead* saved_selection = nullptr;
-
     void SetUp() override
     {
-        edit_add_test::Fixture::SetUp();
-        saved_selection = state->selection;
-        state->selection = &selection;
-        state->session->select_mode = 1;
-        state->settings->snap_distance[kEditorCam] = 5000;
+        edit_change_test::Fixture::SetUp();
         state->settings->text_style.height = 50 * kMil;
         state->settings->text_style.angle = 0;
         state->settings->text_style.just = kJustLeft | kJustBottom;
         ASSERT_EQ(apt_table_set_from_params(state->apertures, 0, 1, 5 * kMil, 0, 0.0, nullptr, nullptr), 0);
         ASSERT_EQ(apt_table_set_from_params(state->apertures, 1, 2, 5 * kMil, 5 * kMil, 0.0, nullptr, nullptr), 1);
-    }
-    void TearDown() override
-    {
-        if (state->command->id && !state->command->done)
-            cmd_event(state, 0, 0, kEventEnd);
-        edit_sel_clear(state, 1);
-        state->selection = saved_selection;
-        EXPECT_EQ(plat::unexpected_report(), "");
-        edit_add_test::Fixture::TearDown();
     }
     Item* text(const char* s, std::int32_t x = 0, std::int32_t y = 0)
     {
@@ -54,15 +38,6 @@ protected:
                                nullptr, 1);
         undo_pop_recording();
         return i;
-    }
-    std::vector<std::string> posted(std::size_t from)
-    {
-        std::vector<std::string> out;
-        const auto& log = plat::ui_log();
-        for (std::size_t i = from; i < log.size(); ++i)
-            if (log[i].kind == "macro")
-                out.push_back(log[i].text);
-        return out;
     }
     bool in_design(Item* item)
     {

@@ -11,7 +11,7 @@
 #include "frame/cmd.h"
 #include "testfix/testfix.h"
 
-#include "edit_add_fixture.h"
+#include "edit_change_fixture.h"
 
 namespace {
 
@@ -20,35 +20,16 @@ using edit_add_test::kMil;
 const int kCvD12 = apt_index_of_dcode(12), kCvRound = apt_index_of_dcode(30), kCvSquare = apt_index_of_dcode(31),
           kCvD100 = apt_index_of_dcode(100);
 
-class EditChangeValues : public edit_add_test::Fixture {
+class EditChangeValues : public edit_change_test::Fixture {
 protected:
-    ListHead selection{};
-    ListHead* saved_selection = nullptr;
-
     void SetUp() override
     {
-        edit_add_test::Fixture::SetUp();
-        saved_selection = state->selection;
-        state->selection = &selection;
-        state->session->select_mode = 1;
-        state->settings->snap_distance[kEditorCam] = 5000;
-        ui_statbar_toggle(state, 0);
-        state->settings->status_field_mode = 0;
+        edit_change_test::Fixture::SetUp();
         ApertureTable* t = state->apertures;
         ASSERT_EQ(apt_table_set_from_params(t, kCvD12, 1, 12 * kMil, 0, 0.0, nullptr, nullptr), kCvD12);
         ASSERT_EQ(apt_table_set_from_params(t, kCvRound, 1, 30 * kMil, 0, 0.0, nullptr, nullptr), kCvRound);
         ASSERT_EQ(apt_table_set_from_params(t, kCvSquare, 2, 31 * kMil, 31 * kMil, 0.0, nullptr, nullptr), kCvSquare);
         ASSERT_EQ(apt_table_set_from_params(t, kCvD100, 1, 40 * kMil, 0, 0.0, nullptr, nullptr), kCvD100);
-    }
-    void TearDown() override
-    {
-        if (state->command->id && !state->command->done)
-            cmd_event(state, 0, 0, kEventEnd);
-        edit_sel_clear(state, 1);
-        state->selection = saved_selection;
-        state->session->select_mode = 1;
-        EXPECT_EQ(plat::unexpected_report(), "");
-        edit_add_test::Fixture::TearDown();
     }
     Item* line(int y_mil, int aperture = kCvD12)
     {
@@ -71,16 +52,6 @@ protected:
         return i;
     }
     void select(ItemRef* ref) { edit_sel_add(state, ref); }
-    std::string status() { return frame_ui::item_text(state->window->status_bar, 1106); }
-    std::vector<std::string> posted(std::size_t from)
-    {
-        std::vector<std::string> out;
-        const auto& log = plat::ui_log();
-        for (std::size_t i = from; i < log.size(); ++i)
-            if (log[i].kind == "macro")
-                out.push_back(log[i].text);
-        return out;
-    }
     int count_selected()
     {
         int n = 0;

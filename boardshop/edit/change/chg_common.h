@@ -2,7 +2,21 @@
 // frames' dialogs of the attribute changes.
 #pragma once
 
+#include <cstdint>
+
 struct AppState;
+struct SelectionFilter;
+
+// The window pick of the change frames (pick states 2 and 3): the first
+// corner starts the rubber band, the second takes the admitted objects in
+// the box (with those crossing it in crossing mode) and highlights them.
+struct ChgWindow {
+    std::int32_t x = 0, y = 0;  // first corner
+};
+// the rubber-band box from the first corner, or none
+void chg_band(AppState* app, const ChgWindow* window, bool on);
+// a left button in state 2 or 3
+void chg_window_point(AppState* app, ChgWindow* window, std::int32_t x, std::int32_t y, SelectionFilter* filter);
 
 // DCODE_DLG for command 313 (padstacks), 315 (apertures), 1116 (probe
 // definitions) or 1117 (stiffener definitions): the chosen number (a

@@ -25,7 +25,7 @@ struct ChgAttrFrame {
     SelectionFilter* filter = nullptr;
     int saved_snap = 0;
     bool window_bit = false, multiple_bit = false;  // the mode bits as last seen
-    std::int32_t first_x = 0, first_y = 0;          // first window corner
+    ChgWindow window;
 };
 ChgAttrFrame g_chg_attr;
 
@@ -35,18 +35,7 @@ bool chg_empty(AppState* app) { return !app->selection || !app->selection->first
 
 void chg_reset_pick_state(AppState* app) { app->command->sub_state = chg_window(app) ? 2 : 1; }
 
-void chg_band_off(AppState* app)
-{
-    ui_feedback_set(app, 0, nullptr, nullptr);
-    ui_drag_end(app);
-}
-
-void chg_band_from(AppState* app, std::int32_t x, std::int32_t y)
-{
-    const std::int32_t first[2] = {x, y};
-    ui_feedback_set(app, 2, first, nullptr);
-    ui_drag_begin(app);
-}
+void chg_band_off(AppState* app) { chg_band(app, nullptr, false); }
 
 // The filter of an attribute command: displayed layers without NC data, then
 // the command's kinds in the current editor.
@@ -297,18 +286,12 @@ void chg_attr_event(AppState* app, int x, int y, int event, int command)
     case kEventPoint:
         if (c->sub_state == 1) {
             chg_attr_pick(app, x, y, command);
-        } else if (c->sub_state == 2) {
-            g_chg_attr.first_x = c->p1x = x;
-            g_chg_attr.first_y = c->p1y = y;
-            chg_band_from(app, x, y);
-            c->sub_state = 3;
-        } else if (c->sub_state == 3) {
-            chg_band_off(app);
-            Box box{g_chg_attr.first_x, g_chg_attr.first_y, x, y};
-            geo_box_normalize(&box);
-            if (chg_pick_area(app, &box, g_chg_attr.filter))
-                draw_ref_list(app, app->selection, 4);
-            c->sub_state = 2;
+        } else {
+            if (c->sub_state == 2) {
+                c->p1x = x;
+                c->p1y = y;
+            }
+            chg_window_point(app, &g_chg_attr.window, x, y, g_chg_attr.filter);
         }
         break;
     case kEventBack:
@@ -504,6 +487,36 @@ int chg_obj_command(AppState* app, int x, int y, int event, int mode)
 
 }  // namespace
 
+void chg_band(AppState* app, const ChgWindow* window, bool on)
+{
+    if (on && window) {
+        const std::int32_t first[2] = {window->x, window->y};
+        ui_feedback_set(app, 2, first, nullptr);
+        ui_drag_begin(app);
+    } else {
+        ui_feedback_set(app, 0, nullptr, nullptr);
+        ui_drag_end(app);
+    }
+}
+
+void chg_window_point(AppState* app, ChgWindow* window, std::int32_t x, std::int32_t y, SelectionFilter* filter)
+{
+    CommandState* c = app->command;
+    if (c->sub_state == 2) {
+        window->x = x;
+        window->y = y;
+        chg_band(app, window, true);
+        c->sub_state = 3;
+        return;
+    }
+    chg_band(app, window, false);
+    Box box{window->x, window->y, x, y};
+    geo_box_normalize(&box);
+    if (chg_pick_area(app, &box, filter))
+        draw_ref_list(app, app->selection, 4);
+    c->sub_state = 2;
+}
+
 int chg_pick_near(AppState* app, std::int32_t x, std::int32_t y, int snap, SelectionFilter* filter)
 {
     return pick_toggle_near(app, x, y, app_snap_distance(app), snap, filter, app->selection);
@@ -520,10 +533,8 @@ int cmd_change_item_property(AppState* app, int x, int y, int event, int command
     ui_feedback_erase(app);
     chg_attr_event(app, x, y, event, command);
     if (!app->command->done && event != kEventSuspend && event != kEventEnd) {
-        if (app->command->sub_state == 3) {
-            const std::int32_t first[2] = {g_chg_attr.first_x, g_chg_attr.first_y};
-            ui_feedback_set(app, 2, first, nullptr);
-        }
+        if (app->command->sub_state == 3)
+            chg_band(app, &g_chg_attr.window, true);
         chg_attr_prompt(app, command);
     }
     ui_feedback_redraw(app);

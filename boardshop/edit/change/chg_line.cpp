@@ -28,7 +28,7 @@ constexpr std::uint8_t kClWindow = 0x80, kClMultiple = 0x40;
 struct ClFrame {
     SelectionFilter* filter = nullptr;
     bool window_bit = false, multiple_bit = false;
-    std::int32_t first_x = 0, first_y = 0;
+    ChgWindow window;
 };
 ClFrame g_cl;
 
@@ -69,17 +69,7 @@ void cl_prompt(AppState* app, int mode)
     ui_status_message(app, text);
 }
 
-void cl_band(AppState* app, bool on)
-{
-    if (on) {
-        const std::int32_t first[2] = {g_cl.first_x, g_cl.first_y};
-        ui_feedback_set(app, 2, first, nullptr);
-        ui_drag_begin(app);
-    } else {
-        ui_feedback_set(app, 0, nullptr, nullptr);
-        ui_drag_end(app);
-    }
-}
+void cl_band(AppState* app, bool on) { chg_band(app, &g_cl.window, on); }
 
 void cl_end(AppState* app)
 {
@@ -133,18 +123,8 @@ void cl_event(AppState* app, int x, int y, int event, int mode)
     case kEventPoint:
         if (c->sub_state == 1) {
             cl_pick(app, x, y);
-        } else if (c->sub_state == 2) {
-            g_cl.first_x = x;
-            g_cl.first_y = y;
-            cl_band(app, true);
-            c->sub_state = 3;
-        } else if (c->sub_state == 3) {
-            cl_band(app, false);
-            Box box{g_cl.first_x, g_cl.first_y, x, y};
-            geo_box_normalize(&box);
-            if (chg_pick_area(app, &box, g_cl.filter))
-                draw_ref_list(app, app->selection, 4);
-            c->sub_state = 2;
+        } else {
+            chg_window_point(app, &g_cl.window, x, y, g_cl.filter);
         }
         break;
     case kEventBack:

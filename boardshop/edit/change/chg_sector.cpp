@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "display/draw/mode_draw.h"
+#include "edit/change/chg_common.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -24,7 +25,7 @@ struct CsFrame {
     std::int32_t saved_style = 0;
     double saved_angle = 0;
     bool window_bit = false, multiple_bit = false;
-    std::int32_t first_x = 0, first_y = 0;
+    ChgWindow window;
 };
 CsFrame g_cs;
 
@@ -43,17 +44,7 @@ void cs_filter_setup(AppState* app, SelectionFilter* f)
         edit_filter_set_kind(app, f, k, 0);
 }
 
-void cs_band(AppState* app, bool on)
-{
-    if (on) {
-        const std::int32_t first[2] = {g_cs.first_x, g_cs.first_y};
-        ui_feedback_set(app, 2, first, nullptr);
-        ui_drag_begin(app);
-    } else {
-        ui_feedback_set(app, 0, nullptr, nullptr);
-        ui_drag_end(app);
-    }
-}
+void cs_band(AppState* app, bool on) { chg_band(app, &g_cs.window, on); }
 
 void cs_clear(AppState* app)
 {
@@ -128,18 +119,8 @@ void cs_event(AppState* app, int x, int y, int event)
     case kEventPoint:
         if (c->sub_state == 1) {
             cs_pick(app, x, y);
-        } else if (c->sub_state == 2) {
-            g_cs.first_x = x;
-            g_cs.first_y = y;
-            cs_band(app, true);
-            c->sub_state = 3;
         } else {
-            cs_band(app, false);
-            Box box{g_cs.first_x, g_cs.first_y, x, y};
-            geo_box_normalize(&box);
-            if (chg_pick_area(app, &box, g_cs.filter))
-                draw_ref_list(app, app->selection, 4);
-            c->sub_state = 2;
+            chg_window_point(app, &g_cs.window, x, y, g_cs.filter);
         }
         break;
     case kEventBack:

@@ -35,7 +35,7 @@ struct CtState {
     TextStyle saved[3];         // the settings style each family borrowed from
     SelectionFilter* filter = nullptr;
     int saved_snap = 0;
-    std::int32_t first_x = 0, first_y = 0;  // first window corner
+    ChgWindow window;
     bool shown = false;         // Change Text Contents: XOR text and caret drawn
 };
 CtState g_ct;
@@ -299,17 +299,7 @@ void ct_dialog_step(AppState* app, int command)
         ct_font_dialog_step(app);
 }
 
-void ct_band(AppState* app, bool on)
-{
-    if (on) {
-        const std::int32_t first[2] = {g_ct.first_x, g_ct.first_y};
-        ui_feedback_set(app, 2, first, nullptr);
-        ui_drag_begin(app);
-    } else {
-        ui_feedback_set(app, 0, nullptr, nullptr);
-        ui_drag_end(app);
-    }
-}
+void ct_band(AppState* app, bool on) { chg_band(app, &g_ct.window, on); }
 
 void ct_pick_added(AppState* app, ItemRef* last_before)
 {
@@ -360,20 +350,8 @@ void ct_style_event(AppState* app, int x, int y, int event, int command)
             ct_pick_added(app, last);
             if (c->sub_state == 0)
                 ct_dialog_step(app, command);
-        } else if (c->sub_state == 2) {
-            g_ct.first_x = x;
-            g_ct.first_y = y;
-            ct_band(app, true);
-            c->sub_state = 3;
         } else {
-            ct_band(app, false);
-            ItemRef* last = app->selection ? static_cast<ItemRef*>(app->selection->last) : nullptr;
-            Box box{g_ct.first_x, g_ct.first_y, x, y};
-            geo_box_normalize(&box);
-            const int crossing = app->session->select_mode & kCtCrossing;
-            pick_add_area(app, box.minx, box.maxy, box.maxx, box.miny, crossing, g_ct.filter, app->selection);
-            ct_pick_added(app, last);
-            c->sub_state = 2;
+            chg_window_point(app, &g_ct.window, x, y, g_ct.filter);
         }
         break;
     case kEventBack:
