@@ -321,6 +321,33 @@ int comp_of_layer(CompositeList* list, int layer_number)
     return -1;
 }
 
+int comp_remove_layer(CompositeList* list, int number, LayerRec* layer)
+{
+    if (!list || !layer)
+        return 0;
+    Composite* c = list->first;
+    while (c && c->number != number)
+        c = c->next;
+    if (!c)
+        return 0;
+    CompositeLayer* prev = nullptr;
+    CompositeLayer* e = c->first;
+    while (e && e->layer != lyr_number(layer)) {
+        prev = e;
+        e = e->next;
+    }
+    if (!e)
+        return 0;
+    (prev ? prev->next : c->first) = e->next;
+    if (c->last == e)
+        c->last = prev;
+    delete e;
+    int slot = 0;
+    for (CompositeLayer* k = c->first; k; k = k->next)
+        k->index = slot++;
+    return 1;
+}
+
 // ==== photoplot export state of a composite
 const char* comp_file_name(Composite* composite)
 {

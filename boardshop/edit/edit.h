@@ -210,6 +210,47 @@ int edit_confirm_delete(AppState* app, int operation);
 int edit_rotate_check(AppState* app);
 // ==== end of select-and-modify frame
 
+// ==== layer removal and layer list dialogs (edit/layers/)
+// the layer's data removed in phases (with a flashing notice each, not in
+// the quiet variant) and, without keep, the layer with every reference to
+// it; never undoable: the journal is cleared. An unknown number does nothing.
+int edit_layer_remove_quiet(AppState* app, int number, int keep);
+// LAYERCOPYTO_DLG: setcoplayer@ (layer, 1) posted for every row ticked; 1 on OK
+int lyr_copy_to_dialog(AppState* app);
+// ADDLAYER_DLG: the number of new layers typed, 0 on Cancel
+int lyr_add_dialog(AppState* app, plat::HWND owner);
+// ==== end of layer removal
+
+// ==== change command frames (edit/change/)
+// the nearest admitted object toggled in the selection, within the pick
+// distance; nonzero when something was picked
+int chg_pick_near(AppState* app, std::int32_t x, std::int32_t y, int snap, SelectionFilter* filter);
+// the admitted objects in the box (with those crossing it in crossing mode)
+// added to the selection and highlighted; nonzero when something was added
+int chg_pick_area(AppState* app, const Box* box, SelectionFilter* filter);
+// every text item of the list from first on gets a copy of the text (the old
+// strings journalled with the owner), its box recomputed
+struct Component;
+int cmp_text_items_set(AppState* app, Component* owner, Item* first, const char* text);
+// The drill edit record of the Symbol editor's drill changes is the frame's
+// symbol-drill settings: a hit's spec and plating word, or a sequence's two
+// specs, plated flag and hit count (the other words are left alone).
+struct SymDrillSeq;
+struct SymDrillHit;
+struct SymDrillSettings;
+int drill_seq_to_record(SymDrillSeq* seq, SymDrillSettings* record);
+int drill_hit_to_record(SymDrillHit* hit, SymDrillSettings* record);
+int drill_record_to_seq(const SymDrillSettings* record, SymDrillSeq* seq);
+int drill_record_to_hit(const SymDrillSettings* record, SymDrillHit* hit);
+// the first selected drill sequence or hit copied into the record
+int drill_edit_load(AppState* app);
+// a text item given the current text style: the aperture follows a change
+// between stroke and TrueType fonts, a fitted style moves the second point
+// to the stroked length (a multi-line text is refused with a box); 0 when
+// nothing changed
+int txt_apply_current_style(AppState* app, Item* item);
+// ==== end of change command frames
+
 // ==== delete, move to layer, copy to layers (edit/modify/mod_layers.cpp)
 // delete_edits@ (operation 4 or 11, apply 1 or 0): a confirmed deletion
 // carried out, or a cancelled one turned into the previous selection
@@ -389,9 +430,34 @@ std::uint32_t clr_palette_color(int index);
 // the colour chooser "Colors for Draws|Flashes on Layer %d" (number + 1,
 // kind 0 draw, 1 flash): palette index 0..15, -1 no change, -2 hide,
 // another negative value show
-int clr_choose_dialog(AppState* app, plat::HWND owner, int layer_number, int kind, int visible);
+// ==== palette files, distinct colours and the colour picker (edit/palette/)
+// the palette index of the (|n| mod 16 + 1)-th most prominent colour
+int clr_pick_distinct(int n);
+// "Color_01".."Color_16" of "Colors" written as "%06lX"
+int clr_palette_save_ini();
+// "Colors for Draws|Flashes on Layer %d" in one static buffer
+const char* clr_layer_title(int layer_number, int draws);
+// savecolors@: the 100-byte palette file, written whole or not at all (a
+// failure is reported and keeps the old file); loadcolors@: 1 when loaded
+int clr_palette_save_file(const char* path);
+int clr_palette_load_file(const char* path);
+// File > Setup > Colors (command 166)
+int clr_setup_colors(AppState* app);
+// COLOR_DLG (COLOR_DLG2 when both flags are 3): 0..15 the colour clicked, -1
+// Cancel, -2 Hide, -3 Show; show state 0 hidden, 1 shown, 3 no button; a
+// flag 3 hides Save or Load; at null: centred
+int clr_pick_dialog_ex(AppState* app, plat::HWND parent, const plat::POINT* at, int show_state, int save_flag,
+                       int load_flag, const char* title);
+int clr_pick_dialog(AppState* app, plat::HWND parent, const plat::POINT* at, int show_state, const char* title);
+int clr_pick_dialog_nohide(AppState* app, plat::HWND parent, const plat::POINT* at, const char* title);
+int clr_pick_dialog_plain(AppState* app, plat::HWND parent, const plat::POINT* at, const char* title);
+// ==== end of palette
+inline int clr_choose_dialog(AppState* app, plat::HWND owner, int layer_number, int kind, int visible)
+{
+    return clr_pick_dialog(app, owner, nullptr, visible ? 1 : 0, clr_layer_title(layer_number, kind == 0));
+}
 // ADDLAYER_DLG: the number of layers to add, below 1 for none
-int edit_add_layers_dialog(AppState* app, plat::HWND owner);
+inline int edit_add_layers_dialog(AppState* app, plat::HWND owner) { return lyr_add_dialog(app, owner); }
 // "Color_01".."Color_16" of section "Colors" into the palette
 int colors_read();
 // The palette: set one colour (index outside 0..15 ignored), push a copy on
@@ -434,7 +500,7 @@ int current_probe_id();
 // markers of the current drawing attributes; 0 when nothing to draw
 int edit_overlay_draw(AppState* app);
 // "LAYERCOPYTO_DLG"; 1 when destination layers were chosen
-int layer_copy_dialog(AppState* app);
+inline int layer_copy_dialog(AppState* app) { return lyr_copy_to_dialog(app); }
 // The angle lock (the session's ortho mode: 0 "L90", 1 "L45", 2 "L0"):
 // the point (x, y) held to the lines through the anchor. 90: the vertical
 // point when the point is farther vertically, else (ties too) the horizontal
@@ -806,6 +872,9 @@ int comp_set_entry(AppState* app, int number, int index, int layer_number, int p
 int comp_set_mirror(CompositeList* list, int number, int on);
 // the first composite with an entry for the layer; -1 when none
 int comp_of_layer(CompositeList* list, int layer_number);
+// the first entry of the layer taken out of composite `number`, the slots of
+// the others renumbered from 0; 0 when there was none
+int comp_remove_layer(CompositeList* list, int number, LayerRec* layer);
 // ==== photoplot export state of a composite
 // The file the photoplot export writes the composite to (up to 260
 // characters, cut beyond), its export mark and its negative flag. The

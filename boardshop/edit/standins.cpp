@@ -10,8 +10,6 @@ int addcomp_name_reset(const char*) { STANDIN(); return 0; }
 void anl_results_reset() { STANDIN(); }
 int arc_conv_type() { STANDIN(); return 0; }
 int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
-int clr_choose_dialog(AppState*, plat::HWND, int, int, int) { STANDIN(); return -1; }
-int edit_add_layers_dialog(AppState*, plat::HWND) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
@@ -23,7 +21,6 @@ void composite_selection_reset() { STANDIN(); }
 int composite_view_off(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
-int layer_copy_dialog(AppState*) { STANDIN(); return 0; }
 int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
 int stepimage_highlight_draw(AppState*) { STANDIN(); return 0; }
 int cmd_chamfer_fillet(AppState*, int, int, int, int, int)
@@ -67,50 +64,7 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_cap_change_property(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_cap_settings_line(AppState*) { STANDIN(); return 0; }
-int cmd_change_item_property(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_name_text(AppState*, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_partpins(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_sector(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text_contents(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_change_text_font(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_text_style(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_change_variable_text(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_change_drill_seq(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_change_symbol_drill(AppState*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int cmd_edit_layers_remove(AppState*, int) { STANDIN(); return 0; }
 int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
-int cmd_file_setup_colors(AppState*) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -127,7 +81,6 @@ int cmd_util_remove_covered_data(AppState*, int, int, int)
 }
 int cmd_utilities_composite_to_layer(AppState*) { STANDIN(); return 0; }
 int cmd_utilities_convert_composite(AppState*) { STANDIN(); return 0; }
-int edit_layer_remove(AppState*, int, int) { STANDIN(); return 0; }
 int mc_10581(int) { STANDIN(); return 0; }
 int mc_add_symbinst_turn(AppState*) { STANDIN(); return 0; }
 int mc_addcomp(AppState*) { STANDIN(); return 0; }
@@ -155,8 +108,6 @@ int mc_analyze_data_out_box(AppState*, int, int, int, int)
     STANDIN();
     return 0;
 }
-int mc_bn_change_pin_def(AppState*, void*, int) { STANDIN(); return 0; }
-int mc_change_font(AppState*, int, int, const char*) { STANDIN(); return 0; }
 int mc_clearsilk(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
@@ -176,35 +127,18 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_DrillSeqEditDo(AppState*) { STANDIN(); return 0; }
-int mc_edcap_end(AppState*, int) { STANDIN(); return 0; }
-int mc_edcap_set(AppState*, int, int) { STANDIN(); return 0; }
-int mc_edit_chgdcode(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgdestlyr(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgpadstk(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgpartpins(AppState*, int) { STANDIN(); return 0; }
-int mc_edit_chgtext(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_chgtext_clearsel(AppState*) { STANDIN(); return 0; }
-int mc_edit_chgtext_contents(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_chgtext_style(AppState*) { STANDIN(); return 0; }
 int mc_edit_compo(AppState*, int, int, int, int, const char*)
 {
     STANDIN();
     return 0;
 }
 int mc_edit_compo_bkg(AppState*, int, int) { STANDIN(); return 0; }
-int mc_edit_devname(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_dialog_cancel(AppState*) { STANDIN(); return 0; }
-int mc_edit_netname(AppState*, const char*) { STANDIN(); return 0; }
-int mc_edit_refdes(AppState*, const char*) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
-int mc_edit_sectorize(AppState*) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }
 int mc_join_reject(AppState*) { STANDIN(); return 0; }
 int mc_layer_align_end(AppState*, int) { STANDIN(); return 0; }
-int mc_loadcolors(const char*) { STANDIN(); return 0; }
 int mc_panelcopper(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_report_copper_print(AppState*, int, int, int, int)
 {
@@ -227,7 +161,6 @@ int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
     return 0;
 }
 int mc_reset_composite(AppState*, int) { STANDIN(); return 0; }
-int mc_savecolors(const char*) { STANDIN(); return 0; }
 int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
 int mc_set_compositemirrorstate(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_compositenegativestate(AppState*, int, int)
@@ -239,7 +172,6 @@ int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
 int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
-int mc_SymDrillEditDo(AppState*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }
 int sym_inst_map_point(SymInst*, DbPoint*) { STANDIN(); return 0; }

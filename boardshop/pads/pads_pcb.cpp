@@ -232,6 +232,12 @@ void pads_add_zero_back(AppState* app)
     for (Component* c = components ? static_cast<Component*>(components->first) : nullptr; c; c = c->next)
         if (cmp_mirror(c) != 0)
             bottom = true;
+    // the zero layer is gone when the removal of unused layers took it
+    bool zero_kept = false;
+    for (LayerRec* l = lyr_first(app->current_list); l && !zero_kept; l = lyr_next(l))
+        zero_kept = l == g_pads.zero_layer;
+    if (!zero_kept)
+        g_pads.zero_layer = nullptr;
     if (!bottom || !g_pads.zero_layer)
         return;
     g_pads.zero_back_layer = padsp_new_layer(app, kPadsTypeGraphic, "PadsZeroBack");

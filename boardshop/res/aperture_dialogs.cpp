@@ -17,7 +17,7 @@ DialogTemplate dcode_dlg()
     t.cx = 180;
     t.cy = 170;
     t.items = {
-        res_item(-1, "STATIC", "Enter Dcode #:", 8, 8, 60, 10),
+        res_item(1000, "STATIC", "Enter Dcode #:", 8, 8, 60, 10),
         res_item(2100, "EDIT", "", 70, 6, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
         res_item(1997, "LISTBOX", "", 8, 24, 164, 118, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
         res_item(1998, "BUTTON", "OK", 30, 148, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),

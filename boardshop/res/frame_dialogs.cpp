@@ -87,6 +87,12 @@ DialogTemplate info()
 void res_register_odb_templates();
 // the Add commands' dialogs (add_dialogs.cpp)
 void res_register_add_templates();
+// the Edit > Change commands' dialogs (change_dialogs.cpp)
+void res_register_change_templates();
+// Remove Layers, Copy To Layers and Add Layers (layer_remove_dialogs.cpp)
+void res_register_layer_remove_templates();
+// the colour picker (palette_dialogs.cpp)
+void res_register_palette_templates();
 
 void app_register_templates()
 {
@@ -101,6 +107,9 @@ void app_register_templates()
     res_register_filter_template();
     res_register_find_templates();
     res_register_add_templates();
+    res_register_change_templates();
+    res_register_layer_remove_templates();
+    res_register_palette_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();

@@ -1,0 +1,141 @@
+// The text changes: a fitted style moves the second point to the stroked
+// length and refuses two-line text; the contents command posts the edited
+// string (an emptied one deletes the text, the right button abandons the
+// edit) and leaves the edited text's style current; Change Font posts the
+// chosen round aperture also for shape fonts and refuses a square one.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "display/display.h"
+#include "display/text/font.h"
+#include "display/text/text_style.h"
+
+#include "edit_change_fixture.h"
+
+namespace {
+
+using edit_add_test::kMil;
+
+class EditChangeText : public edit_change_test::Fixture {
+protected:
+    void SetUp() override
+    {
+        edit_change_test::Fixture::SetUp();
+        state->settings->text_style.height = 50 * kMil;
+        state->settings->text_style.angle = 0;
+        state->settings->text_style.just = kJustLeft | kJustBottom;
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 0, 1, 5 * kMil, 0, 0.0, nullptr, nullptr), 0);
+        ASSERT_EQ(apt_table_set_from_params(state->apertures, 1, 2, 5 * kMil, 5 * kMil, 0.0, nullptr, nullptr), 1);
+    }
+    Item* text(const char* s, std::int32_t x = 0, std::int32_t y = 0)
+    {
+        DrawAttr attr{top, 0, 0x80, -1};
+        undo_push_recording(0);
+        Item* i = itm_add_text(state, dsn_item_list(state), s, x, y, x, y, &state->settings->text_style, &attr,
+                               nullptr, 1);
+        undo_pop_recording();
+        return i;
+    }
+    bool in_design(Item* item)
+    {
+        for (Item* i = itm_first(dsn_item_list(state)); i; i = itm_next(i))
+            if (i == item)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(EditChangeText, FittedStyleUsesTheStrokedLengthAndRefusesTwoLines)
+{
+    Item* one = text("ABC", 10 * kMil, 20 * kMil);
+    Item* two = text("AB\rCD", 0, 0);
+    TextStyle& current = state->settings->text_style;
+    current.just = kJustLeft | kJustBottom | kJustFitted;
+    current.angle = 30.0;
+    edit_sel_add(state, ref_make_item(dsn_item_list(state), one));
+    edit_sel_add(state, ref_make_item(dsn_item_list(state), two));
+    TextStyle* two_style = two->u.text.style;
+    plat::expect_box("NO CHANGE - Cannot FIT Multiline Text", plat::IDOK);
+    cmd_macro_exec(state, 10388, 0, 0, 0, 0, 0, nullptr);  // edit_chgtext_style@
+    const double length = double(txt_string_width("ABC", &current));
+    ASSERT_GT(length, 0.0);
+    const double a = 30.0 * 3.14159265358979323846 / 180.0;
+    EXPECT_EQ(one->u.text.x2, std::int32_t(10 * kMil + length * std::cos(a)));
+    EXPECT_EQ(one->u.text.y2, std::int32_t(20 * kMil + length * std::sin(a)));
+    EXPECT_TRUE(one->u.text.style->just & kJustFitted);
+    EXPECT_EQ(two->u.text.style, two_style);
+    EXPECT_EQ(two->u.text.x2, 0);
+    EXPECT_EQ(selection.first, nullptr);
+}
+
+TEST_F(EditChangeText, ContentsAreEditedPostedDeletedOrAbandoned)
+{
+    Item* t = text("OLD", 0, 0);
+    const TextStyle before = state->settings->text_style;
+    // a text of another height: after the edit its style is the current one
+    TextStyle tall{};
+    style_copy(&state->settings->text_style, &tall);
+    tall.height = 80 * kMil;
+    TextStyle* tall_shared = style_get_from(state, &tall);
+    style_release(state, t->u.text.style);
+    t->u.text.style = tall_shared;
+    struct Case {
+        const char* name;
+        const char* typed;  // replaces the edit buffer; null: the right button instead
+        const char* string_after;
+        bool deleted;
+    } cases[] = {
+        {"abandoned", nullptr, "OLD", false},
+        {"edited", "NEW", "NEW", false},
+        {"emptied", "", nullptr, true},
+    };
+    for (const Case& k : cases) {
+        cmd_start(state, 330);
+        click(5 * kMil, 5 * kMil, kEventPoint);
+        ASSERT_EQ(state->command->sub_state, 1) << k.name;
+        EXPECT_STREQ(txt_typing_buffer(), t->u.text.string) << k.name;
+        const std::size_t from = plat::ui_log().size();
+        if (!k.typed) {
+            click(0, 0, kEventBack);
+            for (const std::string& p : posted(from))
+                EXPECT_NE(p.rfind("edit_chgtext", 0), 0u) << k.name << ": " << p;
+            EXPECT_EQ(state->settings->text_style.height, before.height) << k.name;
+            continue;
+        }
+        std::strcpy(txt_typing_buffer(), k.typed);
+        click(0, 0, kEventPoint);
+        EXPECT_EQ(posted(from), std::vector<std::string>{std::string("edit_chgtext_contents@ ") + k.typed})
+            << k.name;
+        EXPECT_EQ(in_design(t), !k.deleted) << k.name;
+        if (!k.deleted)
+            EXPECT_STREQ(t->u.text.string, k.string_after) << k.name;
+        cmd_event(state, 0, 0, kEventEnd);
+        if (!k.deleted)
+            EXPECT_EQ(state->settings->text_style.height, 80 * kMil) << k.name;
+    }
+}
+
+TEST_F(EditChangeText, FontChangeKeepsTheRoundApertureChosen)
+{
+    Item* t = text("A", 0, 0);
+    edit_sel_add(state, ref_make_item(dsn_item_list(state), t));
+    FontRec* simple = font_find_simple(state);
+    ASSERT_NE(simple, nullptr);
+    // a shape font that is nowhere to be found: the text takes it, and is told
+    plat::expect_box("Unable to load font!", plat::IDOK);
+    cmd_macro_exec(state, 10607, kFontShp, 10, 0, 0, 0, "SomeShape");
+    EXPECT_EQ(t->aperture, apt_index_of_dcode(10));
+    ASSERT_NE(t->u.text.style->font, nullptr);
+    EXPECT_EQ(t->u.text.style->font->kind, kFontShp);
+    EXPECT_EQ(selection.first, nullptr);
+    // the stroke font back, with the square aperture's D-code as a macro gives it
+    edit_sel_add(state, ref_make_item(dsn_item_list(state), t));
+    cmd_macro_exec(state, 10607, kFontEfn, 11, 0, 0, 0, simple->file_name);
+    EXPECT_EQ(t->u.text.style->font, simple);
+    EXPECT_EQ(t->aperture, apt_index_of_dcode(11));
+}
+
+}  // namespace

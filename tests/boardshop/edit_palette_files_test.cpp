@@ -1,0 +1,182 @@
+// Palette files and the colour picker: savecolors@ / loadcolors@ round trip
+// (the file read back by Python's struct: 100 bytes, checksum of the first
+// 96), refused files (version, checksum, offset, UNIX flags), a failed save
+// reported, the settings keys, the distinct picks, and the picker's results.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "edit/edit.h"
+#include "frame/cmd.h"
+#include "plat/profile.h"
+
+#include "design_fixture.h"
+#include "frame_test_util.h"
+#include "test_tools.h"
+
+namespace {
+
+class EditPaletteFiles : public design_test::StartedDesign {
+protected:
+    frame_test::TempDir dir;
+
+    void TearDown() override
+    {
+        clr_palette_reset_default();
+        EXPECT_EQ(plat::unexpected_report(), "");
+        design_test::StartedDesign::TearDown();
+    }
+    std::vector<unsigned char> bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void write(const std::string& path, const std::vector<unsigned char>& data)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    }
+};
+
+TEST_F(EditPaletteFiles, SavedPaletteReadsBackByStructAndLoads)
+{
+    KORVEL_NEED_PYTHON_MODULE("struct", "python3");
+    for (int i = 0; i < 16; ++i)
+        clr_palette_set(i, std::uint32_t(0x010203 * (i + 1)));
+    const std::string path = dir.file("p.pal");
+    cmd_macro_exec(state, 10441, 0, 0, 0, 0, 0, path.c_str());  // savecolors@
+    // an independent reader: the header, the colours and the checksum
+    const std::string py = dir.file("check.py");
+    frame_test::write_file(py,
+                           "import struct,sys\n"
+                           "d=open(sys.argv[1],'rb').read()\n"
+                           "name,ma,mi,off,flags,z=struct.unpack('<16sHHIII',d[:32])\n"
+                           "cols=struct.unpack('<16I',d[32:96])\n"
+                           "s,=struct.unpack('<I',d[96:100])\n"
+                           "print(len(d),name.rstrip(b'\\0').decode(),ma,mi,off,flags,z,s==sum(d[:96]),"
+                           "' '.join('%06X'%c for c in cols))\n");
+    const std::string out = dir.file("out.txt");
+    ASSERT_EQ(std::system(("'" + std::string(KORVEL_PYTHON) + "' '" + py + "' '" + path + "' > '" + out + "'").c_str()),
+              0);
+    std::string expected = "100 Color_Table 1 0 96 1 0 True";
+    for (int i = 0; i < 16; ++i) {
+        char c[8];
+        std::snprintf(c, sizeof c, " %06X", 0x010203 * (i + 1));
+        expected += c;
+    }
+    EXPECT_EQ(frame_test::read_file(out), expected + "\n");
+    clr_palette_reset_default();
+    cmd_macro_exec(state, 10440, 0, 0, 0, 0, 0, path.c_str());  // loadcolors@
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(clr_palette_color(i), std::uint32_t(0x010203 * (i + 1))) << i;
+    // the loaded palette went to the settings file
+    char value[16] = "";
+    plat::GetPrivateProfileString("Colors", "Color_15", "", value, sizeof value, path_settings_file());
+    EXPECT_STREQ(value, "0F1E2D");
+}
+
+TEST_F(EditPaletteFiles, DoubtfulFilesAreIgnored)
+{
+    clr_palette_set(3, 0x123456);
+    const std::string good = dir.file("good.pal");
+    ASSERT_EQ(clr_palette_save_file(good.c_str()), 1);
+    const std::vector<unsigned char> image = bytes(good);
+    ASSERT_EQ(image.size(), 100u);
+    clr_palette_reset_default();
+    struct Case {
+        const char* name;
+        int at;
+        unsigned char value;
+        bool unix_box;
+        bool truncate;
+    } cases[] = {
+        {"major version 2", 16, 2, false, false},
+        {"colour changed, old checksum", 40, 0x77, false, false},
+        {"checksum offset moved", 20, 92, false, false},
+        {"flags 0", 24, 0, true, false},
+        {"cut short", 0, 'C', false, true},
+    };
+    for (const Case& k : cases) {
+        std::vector<unsigned char> bad = image;
+        bad[std::size_t(k.at)] = k.value;
+        if (k.truncate)
+            bad.resize(98);
+        if (k.at == 20) {
+            // a consistent checksum at the moved offset: still not this layout
+            unsigned sum = 0;
+            for (int i = 0; i < 92; ++i)
+                sum += bad[std::size_t(i)];
+            for (int i = 0; i < 4; ++i)
+                bad[std::size_t(92 + i)] = static_cast<unsigned char>(sum >> (8 * i));
+        }
+        const std::string path = dir.file("bad.pal");
+        write(path, bad);
+        if (k.unix_box)
+            plat::expect_box("This Color palette file is for UNIX not Windows", plat::IDOK);
+        EXPECT_EQ(clr_palette_load_file(path.c_str()), 0) << k.name;
+        EXPECT_EQ(clr_palette_color(3), 0x007F00u) << k.name;
+    }
+}
+
+TEST_F(EditPaletteFiles, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    // the target is a folder: the new file cannot take its place
+    const std::string folder = dir.file("taken.pal");
+    ASSERT_EQ(std::system(("mkdir '" + folder + "'").c_str()), 0);
+    plat::expect_box("Unable to save the palette file", plat::IDOK);
+    EXPECT_EQ(clr_palette_save_file(folder.c_str()), 0);
+    EXPECT_EQ(std::system(("test -d '" + folder + "'").c_str()), 0);
+    plat::expect_box("Unable to save the palette file", plat::IDOK);
+    EXPECT_EQ(clr_palette_save_file(dir.file("no/such/dir/p.pal").c_str()), 0);
+}
+
+TEST_F(EditPaletteFiles, DistinctPicksSettingsKeysAndTitles)
+{
+    struct Case {
+        int n, index;
+    } cases[] = {{0, 0}, {16, 0}, {-16, 0}, {1, 2}, {2, 4}, {3, 12}, {4, 6}, {15, 5}, {-3, 12}};
+    for (const Case& k : cases)
+        EXPECT_EQ(clr_pick_distinct(k.n), k.index) << k.n;
+    clr_palette_save_ini();
+    char value[16] = "";
+    plat::GetPrivateProfileString("Colors", "Color_15", "", value, sizeof value, path_settings_file());
+    EXPECT_STREQ(value, "0080FF");
+    EXPECT_STREQ(clr_layer_title(3, 1), "Colors for Draws on Layer 3");
+    EXPECT_STREQ(clr_layer_title(7, 0), "Colors for Flashes on Layer 7");
+    EXPECT_EQ(clr_palette_color(16), clr_palette_color(0));
+    EXPECT_EQ(clr_palette_color(-1), clr_palette_color(0));
+}
+
+TEST_F(EditPaletteFiles, PickerResults)
+{
+    struct Case {
+        const char* name;
+        int show_state;
+        int save, load;
+        plat::UiAction action;
+        int expected;
+        const char* dialog;
+    } cases[] = {
+        {"a colour", 1, 1, 1, plat::ui::click(3005), 5, "COLOR_DLG"},
+        {"hide a shown item", 1, 1, 1, plat::ui::click(2122), -2, "COLOR_DLG"},
+        {"show a hidden item", 0, 1, 1, plat::ui::click(2122), -3, "COLOR_DLG"},
+        {"cancel", 1, 1, 1, plat::ui::click(1999), -1, "COLOR_DLG"},
+        {"plain", 3, 3, 3, plat::ui::click(3015), 15, "COLOR_DLG2"},
+    };
+    for (const Case& k : cases) {
+        std::string label;
+        plat::expect_dialog(k.dialog, {plat::ui::call([&](plat::HWND dlg) {
+                                           char text[16] = "";
+                                           plat::GetDlgItemText(dlg, 2122, text, sizeof text);
+                                           label = text;
+                                       }),
+                                       k.action});
+        EXPECT_EQ(clr_pick_dialog_ex(state, nullptr, nullptr, k.show_state, k.save, k.load, "T"), k.expected)
+            << k.name;
+        if (k.show_state != 3)
+            EXPECT_EQ(label, k.show_state == 0 ? "Show" : "Hide") << k.name;
+    }
+}
+
+}  // namespace
