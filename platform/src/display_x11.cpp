@@ -799,11 +799,14 @@ void display_end()
     d = XDisplay();
 }
 
-void display_flush()
+void display_flush(bool resend_all)
 {
     XDisplay& d = xd();
     if (!d.dpy)
         return;
+    if (resend_all)
+        for (XTop& t : d.tops)
+            t.shown.clear();
     dx_sync();
     XSync(d.dpy, False);
 }

@@ -26,9 +26,10 @@ void display_end();
 // without a display.
 bool window_image_save(HWND top, const char* png_path);
 
-// For benchmarks: sends every window's changed contents to the server and
-// waits until it has them; the number of updates sent so far.
-void display_flush();
+// For benchmarks: sends every window's changed contents (with resend_all,
+// every window whole) to the server and waits until it has them; the number
+// of updates sent so far.
+void display_flush(bool resend_all = false);
 std::uint64_t display_updates();
 
 }  // namespace plat
