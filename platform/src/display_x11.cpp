@@ -34,7 +34,7 @@ namespace plat::detail {
 
 namespace {
 
-constexpr long long kPollShowMs = 30;   // a pumping command shows its windows at most this often
+constexpr long long kPollShowMs = 100;  // a pumping command shows its windows at most this often
 constexpr unsigned kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;     // pixels the second click may be off the first
 constexpr std::uint32_t kBackground = 0xC0C0C0;  // of a new X window, until its first picture
