@@ -272,31 +272,6 @@ int dx_vk(KeySym k)
     return 0;
 }
 
-// The window under a point of a top-level window: the deepest visible child
-// whose rectangle holds it.
-HWND dx_window_at(HWND top, POINT screen_pt)
-{
-    HWND at = top;
-    for (;;) {
-        Window* w = win(at);
-        HWND next = nullptr;
-        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
-            Window* c = win(*it);
-            if (!c || !(c->style & WS_VISIBLE))
-                continue;
-            RECT r;
-            GetWindowRect(*it, &r);
-            if (PtInRect(&r, screen_pt)) {
-                next = *it;
-                break;
-            }
-        }
-        if (!next)
-            return at;
-        at = next;
-    }
-}
-
 bool dx_in(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 void dx_menu_bar(XTop& t, int item);
@@ -331,7 +306,7 @@ void dx_button(XTop& t, const XButtonEvent& e)
             }
         return;
     }
-    HWND target = capture ? capture : dx_window_at(t.hwnd, p);
+    HWND target = capture ? capture : deepest_child_at(t.hwnd, p);
     if (press && IsWindowEnabled(t.hwnd) && GetActiveWindow() != t.hwnd)
         SetActiveWindow(t.hwnd);
     static const UINT down[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
@@ -367,7 +342,7 @@ void dx_motion(XTop& t, int x, int y)
         cursor_set_silent(p);
         return;
     }
-    HWND target = capture ? capture : dx_window_at(t.hwnd, p);
+    HWND target = capture ? capture : deepest_child_at(t.hwnd, p);
     POINT cp = p;
     ScreenToClient(target, &cp);
     input_mouse(target, WM_MOUSEMOVE, cp.x, cp.y);

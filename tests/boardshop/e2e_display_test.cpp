@@ -89,6 +89,26 @@ bool e2d_crop(const std::string& from, const std::string& geometry, const std::s
     return e2e_test::e2e_system("convert '" + from + "' -crop " + geometry + " +repage '" + to + "'") == 0;
 }
 
+// Waits up to seconds for the region of the screen (a geometry) to differ
+// from the picture `before` in more than `least` pixels; the last count.
+// A slow redraw (a sanitizer build on a busy machine) may take a while.
+long e2d_wait_change(const xvfb_test::XvfbSession& x, const std::string& before, const std::string& geometry,
+                     const std::string& dir, long least, int seconds)
+{
+    const std::string shot = dir + "change.png", region = dir + "change_region.png";
+    long differ = -1;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!x.screenshot(shot) || !e2d_crop(shot, geometry, region))
+            return -1;
+        differ = xvfb_test::xvfb_differing_pixels(before, region);
+        if (differ > least)
+            return differ;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return differ;
+}
+
 TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
 {
     xvfb_test::XvfbSession x(kE2dWidth, kE2dHeight);
@@ -118,18 +138,27 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     } stop{d};
     ASSERT_TRUE(e2d_wait_for(x, "xdotool search --name 'demo.pcb'", 40)) << "no main window";
     const std::string shot = d + "screen.png", scratch = d + "scratch.png";
-    ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
 
-    // the board view is drawn and equals the headless picture
+    // the board view is drawn and equals the headless picture, once the
+    // start-up banner (three seconds) has gone
+    const long tolerance = kE2dWidth * kE2dHeight / 1000;
+    long differ = -1;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < end;) {
+        ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
+        differ = xvfb_test::xvfb_differing_pixels(shot, d + "headless_screen.png");
+        if (differ >= 0 && differ <= tolerance)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_GE(differ, 0);
+    EXPECT_LE(differ, tolerance) << "the window differs from the headless picture";
     FILE* f = popen(("convert '" + shot + "' -format %k info:").c_str(), "r");
     ASSERT_TRUE(f);
     int colours = 0;
     EXPECT_EQ(std::fscanf(f, "%d", &colours), 1);
     pclose(f);
     EXPECT_GE(colours, 6) << "the screen shows no board";
-    long differ = xvfb_test::xvfb_differing_pixels(shot, d + "headless_screen.png");
-    EXPECT_GE(differ, 0);
-    EXPECT_LE(differ, kE2dWidth * kE2dHeight / 1000) << "the window differs from the headless picture";
 
     const std::vector<std::string> bar = {"File", "View"};
     const int bar_y = kE2dBarTop + kE2dBarRow / 2;
@@ -150,26 +179,22 @@ TEST(E2eDisplay, BoardShowsInAWindowAndAnswersMenuPointerKeysAndClose)
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_EQ(x.run("xdotool mousemove " + e2d_xy(e2d_bar_item_x(bar, 0) + 60, popup_row(10)) + " click 1"), 0);
 
+    EXPECT_GT(e2d_wait_change(x, d + "strip_before.png", strip, d, 1000, 20), 1000) << "no status bar appeared";
+
     // the coordinates follow the pointer over the view
     ASSERT_EQ(x.run("xdotool mousemove 300 300 sleep 0.3 mousemove 310 305"), 0);
     ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
     ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_a.png"));
-    EXPECT_GT(xvfb_test::xvfb_differing_pixels(d + "strip_before.png", d + "strip_a.png"), 1000)
-        << "no status bar appeared";
     ASSERT_EQ(x.run("xdotool mousemove 700 450 sleep 0.3 mousemove 710 455"), 0);
-    ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
-    ASSERT_TRUE(e2d_crop(shot, strip, d + "strip_b.png"));
-    EXPECT_GT(xvfb_test::xvfb_differing_pixels(d + "strip_a.png", d + "strip_b.png"), 0)
-        << "the status bar did not follow the pointer";
+    EXPECT_GT(e2d_wait_change(x, d + "strip_a.png", strip, d, 0, 20), 0) << "the status bar did not follow the pointer";
 
     // zoom in on the view command's key: the view changes
     const std::string view = e2d_geometry(kE2dWidth, 600, 0, 60);
+    ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
     ASSERT_TRUE(e2d_crop(shot, view, d + "view_before.png"));
     ASSERT_EQ(x.run("xdotool key KP_Add"), 0);
+    EXPECT_GT(e2d_wait_change(x, d + "view_before.png", view, d, 10000, 30), 10000) << "the view did not zoom";
     ASSERT_TRUE(e2d_settled_shot(x, shot, scratch));
-    ASSERT_TRUE(e2d_crop(shot, view, d + "view_after.png"));
-    EXPECT_GT(xvfb_test::xvfb_differing_pixels(d + "view_before.png", d + "view_after.png"), 10000)
-        << "the view did not zoom";
 
     // the caption's close box ends the program with status 0
     const int close_x = (kE2dWidth + 2 * kE2dFrame) - kE2dFrame - 2 - 8 - kE2dFrame;  // the box's centre
