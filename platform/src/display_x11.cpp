@@ -46,7 +46,6 @@ struct XTop : Composition {
     RECT rect{};  // the window rectangle last given to the server
     std::string title;
     std::vector<std::uint32_t> shown;
-    bool mapped = false;
     bool menu_window = false;  // a tracked popup menu, not a platform window
 };
 
@@ -64,7 +63,6 @@ struct XDisplay {
     int depth = 0;
     GC gc = nullptr;
     Atom wm_delete = 0;
-    Atom wm_protocols = 0;
     std::vector<XTop> tops;
     std::chrono::steady_clock::time_point start;
     std::uint64_t last_ms = 0;
@@ -193,9 +191,8 @@ void dx_sync()
             XTop n;
             n.hwnd = h;
             n.xw = dx_make_window(r.left, r.top, width, height, false);
-            if (Window* ow = win(w->owner); ow)
-                if (XTop* o = dx_find(top_level(w->owner)))
-                    XSetTransientForHint(d.dpy, n.xw, o->xw);
+            if (XTop* o = w->owner ? dx_find(top_level(w->owner)) : nullptr)
+                XSetTransientForHint(d.dpy, n.xw, o->xw);  // a dialog or box stays above its owner
             n.w = width;
             n.h = height;
             n.rect = r;
@@ -209,7 +206,6 @@ void dx_sync()
             d.tops.push_back(n);
             t = &d.tops.back();
             XMapRaised(d.dpy, t->xw);
-            t->mapped = true;
         } else if (!EqualRect(&t->rect, &r)) {
             XMoveResizeWindow(d.dpy, t->xw, r.left, r.top, unsigned(width), unsigned(height));
             t->rect = r;
@@ -447,8 +443,7 @@ bool dx_anything_shown()
 
 struct DxPopup {
     HMENU menu = nullptr;
-    XTop* top = nullptr;  // index into tops is unstable: found again by xw
-    ::Window xw = 0;
+    ::Window xw = 0;  // its XTop is found again by this (the list of tops moves)
     int x = 0, y = 0, w = 0, h = 0;
     std::vector<RECT> rows;  // item rectangles, popup coordinates
     int hot = -1;
@@ -752,7 +747,6 @@ bool display_begin()
     d.dpy = dpy;
     d.gc = XCreateGC(dpy, RootWindow(dpy, d.screen), 0, nullptr);
     d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    d.wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
     d.start = std::chrono::steady_clock::now();
     set_screen_size(DisplayWidth(dpy, d.screen), DisplayHeight(dpy, d.screen));
     return true;
