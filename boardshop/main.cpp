@@ -1,7 +1,9 @@
 // Entry point of the main program: hands the command line to the frame in
-// the two forms its parsers read, runs it headless in batch mode and exits
+// the two forms its parsers read, runs it in windows on the display when one
+// opens and the run is interactive, else headless in batch mode, and exits
 // with 0, or 1 when start-up failed, an error was shown or a macro failed.
 #include "frame/frame.h"
+#include "plat/display.h"
 #include "plat/plat.h"
 
 int main(int argc, char** argv)
@@ -17,7 +19,10 @@ int main(int argc, char** argv)
         app_command_line_append(args, sizeof args, argv[i]);
     }
     app_set_full_command_line(full);
-    plat::batch_begin();
+    if (!plat::display_wanted(argc, argv) || !plat::display_begin())
+        plat::batch_begin();
     int code = app_win_main(plat::GetModuleHandle(nullptr), nullptr, args, plat::SW_SHOWDEFAULT);
-    return code != 0 ? code : app_batch_exit_status();
+    code = code != 0 ? code : app_batch_exit_status();
+    plat::display_end();
+    return code;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "display_internal.h"
 #include "drv_internal.h"
 #include "plat/commdlg.h"
 #include "plat/msgbox.h"
@@ -73,7 +74,7 @@ BOOL file_dialog(OPENFILENAME* ofn, const char* kind)
     detail::commdlg_error = 0;
     if (!ofn)
         return FALSE;
-    if (ofn->Flags & OFN_ENABLETEMPLATE)
+    if ((ofn->Flags & OFN_ENABLETEMPLATE) || detail::display_on())  // a dialog with a window
         return detail::commdlg_file_template_dialog(ofn, kind);
     CommonAnswer a = answer_common_dialog(kind, ofn->lpstrTitle ? ofn->lpstrTitle : "");
     if (!a.ok || a.paths.empty() || !fill_files(ofn, a.paths))

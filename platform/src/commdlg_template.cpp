@@ -351,17 +351,53 @@ LRESULT fdlg_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 namespace detail {
 
+namespace {
+
+// The platform's own open and save dialog, shown when a person answers it
+// (the display backend): the controls of the program's file templates.
+DialogTemplate fdlg_builtin_template(const char* kind, const char* title)
+{
+    DialogTemplate t;
+    t.name = std::string("plat.") + kind;
+    t.caption = title && *title ? title : (std::strcmp(kind, "save") == 0 ? "Save As" : "Open");
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.cx = 280;
+    t.cy = 170;
+    t.items = {
+        {IDC_STATIC, "STATIC", "File &name:", 6, 6, 120, 9, SS_LEFT},
+        {kFdlgFileName, "EDIT", "", 6, 16, 128, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {kFdlgFileList, "LISTBOX", "", 6, 32, 128, 100, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT},
+        {IDC_STATIC, "STATIC", "&Folders:", 142, 6, 80, 9, SS_LEFT},
+        {kFdlgFolderText, "STATIC", "", 142, 16, 132, 12, SS_LEFT},
+        {kFdlgFolderList, "LISTBOX", "", 142, 32, 88, 100, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
+        {IDC_STATIC, "STATIC", "Files of &type:", 6, 136, 128, 9, SS_LEFT},
+        {kFdlgTypeList, "COMBOBOX", "", 6, 146, 128, 60, WS_TABSTOP | CBS_DROPDOWNLIST},
+        {IDOK, "BUTTON", "OK", 236, 32, 38, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {IDCANCEL, "BUTTON", "Cancel", 236, 50, 38, 14, WS_TABSTOP | BS_PUSHBUTTON},
+    };
+    return t;
+}
+
+}  // namespace
+
 BOOL commdlg_file_template_dialog(OPENFILENAME* ofn, const char* kind)
 {
-    if (!ofn->lpTemplateName || !*ofn->lpTemplateName) {
+    const bool builtin = !(ofn->Flags & OFN_ENABLETEMPLATE);
+    if (!builtin && (!ofn->lpTemplateName || !*ofn->lpTemplateName)) {
         commdlg_error = CDERR_NOTEMPLATE;
         return FALSE;
     }
     FdlgRun run;
     run.ofn = ofn;
     run.save = std::strcmp(kind, "save") == 0;
-    LRESULT r = DialogBoxParam(ofn->hInstance, ofn->lpTemplateName, ofn->hwndOwner, fdlg_proc,
-                               reinterpret_cast<LPARAM>(&run));
+    LRESULT r = -1;
+    if (builtin) {
+        DialogTemplate t = fdlg_builtin_template(kind, ofn->lpstrTitle);
+        r = DialogBoxIndirectParam(ofn->hInstance, &t, ofn->hwndOwner, fdlg_proc, reinterpret_cast<LPARAM>(&run));
+    } else {
+        r = DialogBoxParam(ofn->hInstance, ofn->lpTemplateName, ofn->hwndOwner, fdlg_proc,
+                           reinterpret_cast<LPARAM>(&run));
+    }
     if (r == -1) {
         commdlg_error = CDERR_FINDRESFAILURE;
         return FALSE;

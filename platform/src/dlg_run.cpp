@@ -2,8 +2,10 @@
 // the modal loop (nested freely), EndDialog, and modeless dialogs.
 #include <functional>
 
+#include "display_internal.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
+#include "plat/timer.h"
 #include "win_internal.h"
 
 namespace plat::detail {
@@ -153,6 +155,9 @@ LRESULT run_modal(HWND dlg, const std::function<bool()>& idle)
                 TranslateMessage(&m);
                 DispatchMessage(&m);
             }
+        } else if (display_on()) {  // a person answers it
+            if (!display_wait(clock_next_timer()))
+                cancel_dialog(dlg);
         } else if (!idle()) {
             cancel_dialog(dlg);
         }

@@ -22,7 +22,8 @@ void menus_reset();
 extern DWORD commdlg_error;
 // Open and save dialogs: lpstrFile filled with the chosen paths (false, with
 // the failure code, when they do not fit); the overwrite question of a save
-// (true: go on); the dialog on the caller's template (kind "open" or "save").
+// (true: go on); the dialog on the caller's template, or the platform's own
+// without OFN_ENABLETEMPLATE (kind "open" or "save").
 bool commdlg_fill_files(OPENFILENAME* ofn, std::vector<std::string> paths);
 bool commdlg_confirm_overwrite(HWND owner, const OPENFILENAME* ofn);
 BOOL commdlg_file_template_dialog(OPENFILENAME* ofn, const char* kind);

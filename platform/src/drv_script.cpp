@@ -3,8 +3,11 @@
 // error, the exit status, and what the message loop does when the queue is
 // idle (scripted steps, the automatic close of the main window).
 #include <cstdio>
+#include <cstdlib>
 
+#include "display_internal.h"
 #include "drv_internal.h"
+#include "plat/display.h"
 #include "plat/msgbox.h"
 #include "plat/timer.h"
 
@@ -122,7 +125,7 @@ void driver_dialog_opened(HWND dlg, bool modal)
         d->next_action = 0;
         return;
     }
-    if (!modal)
+    if (!modal || display_on())  // with the display, a person answers it
         return;
     if (driver_batch())
         batch_report(caption, "dialog " + d->name + " cancelled");
@@ -255,6 +258,10 @@ bool driver_loop_idle()
     if (dr.startup_finished && IsWindow(dr.main)) {
         if (!dr.close_posted) {
             dr.close_posted = true;
+            // KORVEL_SNAPSHOT names a PNG file for the picture of the main
+            // window as a person would see it closing
+            if (const char* shot = std::getenv("KORVEL_SNAPSHOT"); shot && *shot && !window_image_save(dr.main, shot))
+                std::fprintf(stderr, "cannot write %s\n", shot);
             PostMessage(dr.main, WM_SYSCOMMAND, SC_CLOSE, 0);
             return true;
         }

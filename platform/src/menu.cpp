@@ -3,6 +3,7 @@
 #include <cstring>
 #include <list>
 
+#include "display_internal.h"
 #include "drv_internal.h"
 #include "plat/menu.h"
 #include "plat/queue.h"
@@ -391,12 +392,17 @@ int menu_bar_redraw_count(HWND hwnd)
     return it == menus().redraws.end() ? 0 : it->second;
 }
 
-BOOL TrackPopupMenu(HMENU h, UINT flags, int, int, int, HWND hwnd, const RECT*)
+BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND hwnd, const RECT*)
 {
     if (!menu(h) || !win(hwnd))
         return FALSE;
-    SendMessage(hwnd, WM_INITMENUPOPUP, WPARAM(h), MAKELPARAM(0, FALSE));
-    UINT id = driver_popup_menu();
+    UINT id = 0;
+    if (display_on()) {
+        id = display_track_popup(h, x, y, hwnd);
+    } else {
+        SendMessage(hwnd, WM_INITMENUPOPUP, WPARAM(h), MAKELPARAM(0, FALSE));
+        id = driver_popup_menu();
+    }
     Found f = find(h, id, MF_BYCOMMAND);
     if (!id || !f.menu || (f.menu->items[f.index].flags & (MF_GRAYED | MF_DISABLED)))
         return 0;

@@ -126,6 +126,11 @@ void set_window_rect(HWND h, const RECT& r, bool send_size)
 
 void screen_reset() { screen() = Screen(); }
 
+int window_frame_width(const Window* w) { return frame_width(w); }
+HWND deepest_child_at(HWND parent, POINT screen_pt) { return child_at(parent, screen_pt); }
+int caption_height() { return kCaption; }
+int menu_bar_height() { return kMenuBar; }
+
 void cursor_set_silent(POINT p) { screen().cursor = p; }
 
 }  // namespace plat::detail

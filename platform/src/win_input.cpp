@@ -140,11 +140,11 @@ void input_mouse(HWND h, UINT msg, int x, int y)
     POINT c = p;
     ScreenToClient(target, &c);
     WPARAM flags = mouse_flags();
-    if (msg == WM_LBUTTONDOWN)
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
         flags |= MK_LBUTTON;
-    if (msg == WM_RBUTTONDOWN)
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK)
         flags |= MK_RBUTTON;
-    if (msg == WM_MBUTTONDOWN)
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK)
         flags |= MK_MBUTTON;
     if (msg == WM_LBUTTONUP)
         flags &= ~MK_LBUTTON;

@@ -99,6 +99,14 @@ LRESULT notify_parent(HWND ctl, NMHDR* hdr);
 
 // Client rectangle relative to the window rectangle's top-left (the frame).
 RECT client_inset(const Window* w);
+// The non-client parts of a window: its frame's width, the caption's and
+// the menu bar's height (the display backend draws them).
+int window_frame_width(const Window* w);
+// The deepest visible window below parent whose rectangle holds the point
+// (parent itself when no child does).
+HWND deepest_child_at(HWND parent, POINT screen_pt);
+int caption_height();
+int menu_bar_height();
 void set_window_rect(HWND hwnd, const RECT& r, bool send_size);
 void reset_windows();  // drop every window without messages (between tests)
 void screen_reset();   // screen size, cursor position and shape back to their start

@@ -3,6 +3,7 @@
 // orders them. Sent messages call the window procedure at once.
 #include <deque>
 
+#include "display_internal.h"
 #include "plat/timer.h"
 #include "win_internal.h"
 
@@ -186,8 +187,12 @@ BOOL PeekMessage(MSG* msg, HWND h, UINT first, UINT last, UINT remove)
         return FALSE;
     queue().looked = queue().posts;
     bool taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
-    if (!taken && driver_modeless_step())  // a person acts on a modeless dialog while the program polls
+    if (!taken && display_on()) {  // what the person did since
+        display_poll();
         taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
+    } else if (!taken && driver_modeless_step()) {  // a person acts on a modeless dialog while the program polls
+        taken = queue_take(msg, h, first, last, (remove & PM_REMOVE) != 0);
+    }
     if (!taken)
         return FALSE;
     if (remove & PM_REMOVE) {
@@ -204,7 +209,7 @@ BOOL GetMessage(MSG* msg, HWND h, UINT first, UINT last)
     for (;;) {
         if (PeekMessage(msg, h, first, last, PM_REMOVE))
             return msg->message == WM_QUIT ? FALSE : TRUE;
-        if (!driver_loop_idle()) {
+        if (display_on() ? !display_wait(clock_next_timer()) : !driver_loop_idle()) {
             *msg = MSG{};
             msg->message = WM_QUIT;
             return FALSE;
@@ -221,6 +226,8 @@ BOOL WaitMessage()
         q.looked = q.posts;
         return TRUE;
     }
+    if (display_on())
+        return display_wait(clock_next_timer()) ? TRUE : FALSE;
     return driver_loop_idle() ? TRUE : FALSE;
 }
 

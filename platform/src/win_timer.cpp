@@ -1,7 +1,12 @@
-// The one clock and the timers. Time moves only when something waits
-// (Sleep) or a test advances it; a due timer yields one WM_TIMER however many
-// periods passed, and its next period starts when that message is taken.
+// The one clock and the timers. Headless, time moves only when something
+// waits (Sleep) or a test advances it; with the display it is the real time.
+// A due timer yields one WM_TIMER however many periods passed, and its next
+// period starts when that message is taken.
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "display_internal.h"
 
 #include "plat/timer.h"
 #include "win_internal.h"
@@ -30,6 +35,8 @@ struct WinTimerClock {
 WinTimerClock& clock()
 {
     static WinTimerClock c;
+    if (display_on())
+        c.now = std::max(c.now, display_clock_ms());
     return c;
 }
 
@@ -99,7 +106,13 @@ BOOL KillTimer(HWND h, UINT_PTR id)
 }
 
 DWORD GetTickCount() { return DWORD(kTickBase + clock().now); }
-void Sleep(DWORD ms) { clock().now += ms; }
+void Sleep(DWORD ms)
+{
+    if (display_on())
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    else
+        clock().now += ms;
+}
 std::uint64_t clock_now() { return clock().now; }
 void clock_advance(std::uint64_t ms) { clock().now += ms; }
 

@@ -30,14 +30,14 @@ inline int e2e_system(const std::string& command)
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
 }
 
-// One batch run of the program in `dir`, its standard output and error in
+// One batch run of the program in `dir`, headless, its standard output and error in
 // dir/stdout.txt and dir/stderr.txt, after the shell commands of `setup`
 // (limits); the exit status. Its home, with its settings, is dir/home.
 inline int e2e_run_program(const std::string& dir, const std::string& args, const std::string& setup = "")
 {
     const std::string home = dir + "home";
     ::mkdir(home.c_str(), 0777);
-    return e2e_system("cd '" + dir + "' || exit 99; " + setup + " env -u KORVEL_PRINT_DIR KORVEL='" + home + "' '" +
+    return e2e_system("cd '" + dir + "' || exit 99; " + setup + " env -u KORVEL_PRINT_DIR KORVEL_HEADLESS=1 KORVEL='" + home + "' '" +
                       KORVEL_BIN_DIR "/boardshop' " + args + " >stdout.txt 2>stderr.txt");
 }
 

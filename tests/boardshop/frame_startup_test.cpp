@@ -37,10 +37,10 @@ struct Install {
     std::string prog() const { return root.file("prog/"); }
     std::string home() const { return root.file("home/"); }
     std::string work() const { return root.file("work/"); }
-    // Runs the program with arguments; standard error lands in err().
+    // Runs the program headless with arguments; standard error lands in err().
     int run(const std::string& args = "") const
     {
-        return frame_test::run("cd '" + work() + "' && KORVEL='" + home() + "' '" + prog() + "boardshop' " + args +
+        return frame_test::run("cd '" + work() + "' && KORVEL_HEADLESS=1 KORVEL='" + home() + "' '" + prog() + "boardshop' " + args +
                                " > '" + root.file("out") + "' 2> '" + root.file("err") + "'");
     }
     std::string err() const { return frame_test::read_file(root.file("err")); }

@@ -1,0 +1,432 @@
+// Composition of what a top-level window shows on a display: the frame,
+// caption and menu bar drawn here, the client area and every visible child
+// from the bitmaps the windows drew into, the standard controls' faces from
+// their state. Backend-neutral: the display backend sends the result to its
+// server, and a headless run can save it as the picture of its main window.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display_internal.h"
+#include "gdi_internal.h"
+#include "plat/display.h"
+#include "plat/font.h"
+#include "plat/gdi.h"
+#include "plat/image.h"
+#include "plat/menu.h"
+#include "win_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr int kCloseBox = 16;  // the caption's close box, square
+constexpr std::uint32_t kFrameGrey = 0xC0C0C0;
+constexpr std::uint32_t kCaptionBlue = 0x000080;
+constexpr std::uint32_t kCaptionGrey = 0x808080;  // an inactive or disabled window
+constexpr std::uint32_t kMenuHighlight = 0x000080;
+
+// The memory DC frame texts are measured and drawn with, made once.
+HDC dx_text_dc()
+{
+    static HDC dc = nullptr;
+    if (!dc || !dc_of(dc)) {  // made again after a test's reset
+        dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    }
+    return dc;
+}
+
+}  // namespace
+
+std::uint32_t dx_from_colorref(std::uint32_t bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+void dx_fill(Composition& t, RECT r, std::uint32_t rgb)
+{
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, t.w);
+    r.bottom = std::min<LONG>(r.bottom, t.h);
+    for (LONG y = r.top; y < r.bottom; ++y)
+        std::fill_n(t.next.begin() + std::ptrdiff_t(y) * t.w + r.left, std::max<LONG>(0, r.right - r.left), rgb);
+}
+
+// Text of the frame (caption, menu bar) drawn with the platform's own
+// rasteriser into a scratch bitmap, then copied in one colour.
+void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip)
+{
+    if (text.empty())
+        return;
+    HDC dc = dx_text_dc();
+    SIZE sz{};
+    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
+    int w = std::max<int>(1, sz.cx), h = std::max<int>(1, sz.cy);
+    HBITMAP bm = CreateBitmap(w, h, 1, 24, nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 0, 0, text.c_str(), int(text.size()));
+    SelectObject(dc, old);
+    if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm))) {
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                int px = x + col, py = y + row;
+                if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || px < 0 || py < 0 ||
+                    px >= t.w || py >= t.h)
+                    continue;
+                if ((b->px[std::size_t(row) * std::size_t(w) + std::size_t(col)] & 0xFFFFFF) != 0xFFFFFF)
+                    t.next[std::size_t(py) * std::size_t(t.w) + std::size_t(px)] = rgb;
+            }
+    }
+    DeleteObject(bm);
+}
+
+int dx_text_width(const std::string& text)
+{
+    SIZE sz{};
+    GetTextExtentPoint32(dx_text_dc(), text.c_str(), int(text.size()), &sz);
+    return int(sz.cx);
+}
+
+// A menu text as shown: the accelerator marks taken out, the tab's right part dropped.
+std::string dx_menu_label(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\t')
+            break;
+        if (s[i] == '&' && i + 1 < s.size() && s[i + 1] != '&')
+            continue;
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
+std::string dx_menu_text(HMENU menu, int pos)
+{
+    char buf[256] = {};
+    GetMenuString(menu, UINT(pos), buf, int(sizeof buf), MF_BYPOSITION);
+    return buf;
+}
+
+// The standard controls keep their state but draw no face of their own
+// (headless nothing looks at it): the face is drawn here from that state.
+// Owner-drawn controls and every other class show their bitmaps.
+bool dx_paint_control(Composition& t, HWND h, Window* w, POINT org, RECT clip)
+{
+    RECT cr;
+    GetClientRect(h, &cr);
+    RECT r{org.x, org.y, org.x + cr.right, org.y + cr.bottom};
+    auto text_of = [&](HWND c) {
+        char buf[512] = {};
+        GetWindowText(c, buf, int(sizeof buf));
+        return dx_menu_label(buf);
+    };
+    const bool enabled = IsWindowEnabled(h) != FALSE;
+    const std::uint32_t ink = enabled ? 0x000000 : 0x808080;
+    const DWORD style = w->style;
+    const int th = 13;  // text row of the dialog font
+    auto box = [&](RECT b, std::uint32_t edge) {
+        RECT e[4] = {{b.left, b.top, b.right, b.top + 1}, {b.left, b.bottom - 1, b.right, b.bottom},
+                     {b.left, b.top, b.left + 1, b.bottom}, {b.right - 1, b.top, b.right, b.bottom}};
+        for (RECT x : e) {
+            RECT c2;
+            if (IntersectRect(&c2, &x, &clip))
+                dx_fill(t, c2, edge);
+        }
+    };
+    auto fill = [&](RECT b, std::uint32_t rgb) {
+        RECT c2;
+        if (IntersectRect(&c2, &b, &clip))
+            dx_fill(t, c2, rgb);
+    };
+    if (same_name(w->class_name, "BUTTON")) {
+        DWORD k = style & BS_TYPEMASK;
+        if (k == BS_OWNERDRAW)
+            return false;
+        std::string label = text_of(h);
+        int mid = int(r.top + (r.bottom - r.top - th) / 2);
+        if (k == BS_PUSHBUTTON || k == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE)) {
+            bool down = SendMessage(h, BM_GETSTATE, 0, 0) & BST_PUSHED;
+            fill(r, down ? 0xA0A0A0 : 0xD4D0C8);
+            box(r, 0x404040);
+            if (k == BS_DEFPUSHBUTTON)
+                box(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 0x404040);
+            int tw = dx_text_width(label);
+            dx_text(t, int(r.left + (r.right - r.left - tw) / 2), mid, label, ink, clip);
+        } else if (k == BS_GROUPBOX) {
+            box(RECT{r.left, r.top + th / 2, r.right, r.bottom}, 0x808080);
+            fill(RECT{r.left + 6, r.top, r.left + 10 + dx_text_width(label), r.top + th}, 0xFFFFFF);
+            dx_text(t, int(r.left + 8), int(r.top), label, ink, clip);
+        } else {
+            LRESULT check = SendMessage(h, BM_GETCHECK, 0, 0);
+            RECT b{r.left, mid, r.left + 12, mid + 12};
+            fill(b, 0xFFFFFF);
+            box(b, 0x404040);
+            if (check == BST_CHECKED)
+                fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, ink);
+            else if (check == BST_INDETERMINATE)
+                fill(RECT{b.left + 3, b.top + 3, b.right - 3, b.bottom - 3}, 0x808080);
+            dx_text(t, int(r.left + 16), mid, label, ink, clip);
+        }
+        return true;
+    }
+    if (same_name(w->class_name, "STATIC")) {
+        DWORD k = style & SS_TYPEMASK;
+        if (k == SS_OWNERDRAW || k == SS_BITMAP || k == SS_ICON)
+            return false;
+        if (k == SS_BLACKRECT || k == SS_GRAYRECT || k == SS_WHITERECT) {
+            fill(r, k == SS_BLACKRECT ? 0x000000 : k == SS_GRAYRECT ? 0x808080 : 0xFFFFFF);
+        } else if (k == SS_BLACKFRAME || k == SS_GRAYFRAME || k == SS_WHITEFRAME || k == SS_ETCHEDFRAME) {
+            box(r, k == SS_WHITEFRAME ? 0xFFFFFF : 0x808080);
+        } else {
+            std::string all = text_of(h);
+            int y = int(r.top);
+            std::size_t from = 0;
+            while (from <= all.size() && y < r.bottom) {
+                std::size_t nl = all.find('\n', from);
+                std::string line = all.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+                int tw = dx_text_width(line);
+                int x = k == SS_CENTER ? int(r.left + (r.right - r.left - tw) / 2) : k == SS_RIGHT ? int(r.right - tw) : int(r.left);
+                dx_text(t, x, y, line, ink, clip);
+                y += th;
+                if (nl == std::string::npos)
+                    break;
+                from = nl + 1;
+            }
+        }
+        return true;
+    }
+    if (same_name(w->class_name, "EDIT")) {
+        fill(r, enabled && !(style & ES_READONLY) ? 0xFFFFFF : 0xE8E8E8);
+        char buf[1024] = {};
+        GetWindowText(h, buf, int(sizeof buf));
+        std::string text = buf;
+        if (style & ES_PASSWORD)
+            text.assign(text.size(), '*');
+        dx_text(t, int(r.left + 2), int(r.top + 1), text, ink, clip);
+        if (GetFocus() == h) {
+            int x = int(r.left + 2 + dx_text_width(text));
+            fill(RECT{x, r.top + 1, x + 1, r.top + 1 + th}, 0x000000);
+        }
+        return true;
+    }
+    if (same_name(w->class_name, "LISTBOX")) {
+        if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
+            return false;
+        fill(r, 0xFFFFFF);
+        int n = int(SendMessage(h, LB_GETCOUNT, 0, 0));
+        int top = std::max(0, int(SendMessage(h, LB_GETTOPINDEX, 0, 0)));
+        int row = std::max(1, int(SendMessage(h, LB_GETITEMHEIGHT, 0, 0)));
+        int cur = int(SendMessage(h, LB_GETCURSEL, 0, 0));
+        bool multi = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        for (int i = top, y = int(r.top); i < n && y < r.bottom; ++i, y += row) {
+            char buf[512] = {};
+            if (SendMessage(h, LB_GETTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof buf))
+                SendMessage(h, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(buf));
+            bool sel = multi ? SendMessage(h, LB_GETSEL, WPARAM(i), 0) > 0 : i == cur;
+            RECT line{r.left, y, r.right, y + row};
+            if (sel)
+                fill(line, kMenuHighlight);
+            RECT lc;
+            IntersectRect(&lc, &line, &clip);
+            dx_text(t, int(r.left + 2), y, buf, sel ? 0xFFFFFF : ink, lc);
+        }
+        return true;
+    }
+    if (same_name(w->class_name, "COMBOBOX")) {
+        if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+            return false;
+        r.bottom = std::min<LONG>(r.bottom, r.top + 21);  // the face; the list drops below it
+        fill(r, 0xFFFFFF);
+        box(r, 0x404040);
+        int cur = int(SendMessage(h, CB_GETCURSEL, 0, 0));
+        std::string text;
+        if ((style & 0x3) == CBS_DROPDOWNLIST) {
+            char buf[512] = {};
+            if (cur >= 0 && SendMessage(h, CB_GETLBTEXTLEN, WPARAM(cur), 0) < LRESULT(sizeof buf))
+                SendMessage(h, CB_GETLBTEXT, WPARAM(cur), reinterpret_cast<LPARAM>(buf));
+            text = buf;
+        } else {
+            char buf[512] = {};
+            GetWindowText(h, buf, int(sizeof buf));
+            text = buf;
+        }
+        RECT arrow{r.right - 16, r.top + 1, r.right - 1, std::min<LONG>(r.bottom - 1, r.top + 20)};
+        fill(arrow, 0xD4D0C8);
+        dx_text(t, int(arrow.left + 4), int(arrow.top + 2), "v", ink, clip);
+        dx_text(t, int(r.left + 3), int(r.top + 3), text, ink, RECT{r.left, r.top, arrow.left, r.bottom});
+        return true;
+    }
+    return false;
+}
+
+// Copies a window's client bitmap and its visible children into the
+// composition; org is the window's client origin in the top window,
+// clip what of the composition it may cover.
+void dx_compose_window(Composition& t, HWND h, POINT org, RECT clip)
+{
+    Window* w = win(h);
+    if (!w)
+        return;
+    RECT cr;
+    GetClientRect(h, &cr);
+    HBITMAP hb = GetWindowBitmap(h);
+    Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(hb));
+    RECT area{org.x, org.y, org.x + cr.right, org.y + cr.bottom};
+    IntersectRect(&area, &area, &clip);
+    bool drawn = w->parent && !IsRectEmpty(&area) && dx_paint_control(t, h, w, org, area);
+    if (b && !drawn && !IsRectEmpty(&area)) {
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            const std::uint32_t* src = b->px.data() + std::size_t(y - org.y) * std::size_t(b->width);
+            std::uint32_t* dst = t.next.data() + std::size_t(y) * std::size_t(t.w);
+            for (LONG x = area.left; x < area.right; ++x)
+                dst[x] = dx_from_colorref(src[x - org.x]);
+        }
+    }
+    for (HWND c : w->children) {
+        Window* cw = win(c);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        RECT in = client_inset(cw);
+        RECT outer{org.x + cw->rect.left, org.y + cw->rect.top, org.x + cw->rect.right, org.y + cw->rect.bottom};
+        RECT outer_clip;
+        if (!IntersectRect(&outer_clip, &outer, &area))
+            continue;
+        if (in.left || in.top || in.right || in.bottom) {
+            // the child's frame: a dark border around grey (scroll bars, edges)
+            dx_fill(t, outer_clip, kFrameGrey);
+            RECT edges[4] = {{outer.left, outer.top, outer.right, outer.top + 1},
+                             {outer.left, outer.bottom - 1, outer.right, outer.bottom},
+                             {outer.left, outer.top, outer.left + 1, outer.bottom},
+                             {outer.right - 1, outer.top, outer.right, outer.bottom}};
+            for (RECT e : edges) {
+                RECT c2;
+                if (IntersectRect(&c2, &e, &outer_clip))
+                    dx_fill(t, c2, 0x404040);
+            }
+        }
+        POINT corg{outer.left + in.left, outer.top + in.top};
+        RECT inner{corg.x, corg.y, outer.right - in.right, outer.bottom - in.bottom};
+        RECT inner_clip;
+        if (IntersectRect(&inner_clip, &inner, &outer_clip))
+            dx_compose_window(t, c, corg, inner_clip);
+    }
+}
+
+// The caption, close box and menu bar of a top-level window as the frame
+// is drawn here, in window coordinates.
+ComposeLayout dx_layout(const Window* w)
+{
+    ComposeLayout l;
+    RECT in = client_inset(w);
+    l.frame = window_frame_width(w);
+    int y = l.frame;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        l.caption = RECT{l.frame, y, w->rect.right - w->rect.left - l.frame, y + caption_height()};
+        y += caption_height();
+        l.close = RECT{l.caption.right - kCloseBox - 2, l.caption.top + 1, l.caption.right - 2, l.caption.top + 1 + kCloseBox};
+    }
+    if (w->menu)
+        l.menubar = RECT{l.frame, y, w->rect.right - w->rect.left - l.frame, y + menu_bar_height()};
+    l.client = POINT{in.left, in.top};
+    return l;
+}
+
+void dx_compose(Composition& t)
+{
+    Window* w = win(t.hwnd);
+    t.next.assign(std::size_t(t.w) * std::size_t(t.h), kFrameGrey);
+    ComposeLayout l = dx_layout(w);
+    RECT whole{0, 0, t.w, t.h};
+    if (l.frame) {
+        RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
+        for (RECT r : e)
+            dx_fill(t, r, 0x404040);
+    }
+    if (!IsRectEmpty(&l.caption)) {
+        bool lit = GetActiveWindow() == t.hwnd && IsWindowEnabled(t.hwnd);
+        dx_fill(t, l.caption, lit ? kCaptionBlue : kCaptionGrey);
+        dx_text(t, l.caption.left + 4, l.caption.top + 3, w->text, 0xFFFFFF, l.caption);
+        dx_fill(t, l.close, kFrameGrey);
+        dx_text(t, l.close.left + 5, l.close.top + 1, "x", 0x000000, l.close);
+    }
+    t.bar_items.clear();
+    if (w->menu) {
+        int x = l.menubar.left + 4;
+        for (int i = 0, n = GetMenuItemCount(w->menu); i < n; ++i) {
+            std::string label = dx_menu_label(dx_menu_text(w->menu, i));
+            int width = dx_text_width(label) + 14;
+            RECT r{x, l.menubar.top, x + width, l.menubar.bottom};
+            t.bar_items.push_back(r);
+            UINT st = GetMenuState(w->menu, UINT(i), MF_BYPOSITION);
+            dx_text(t, x + 7, r.top + 3, label, (st & MF_GRAYED) ? 0x808080 : 0x000000, l.menubar);
+            x += width;
+        }
+    }
+    RECT client{l.client.x, l.client.y, t.w - (client_inset(w).right), t.h - client_inset(w).bottom};
+    IntersectRect(&client, &client, &whole);
+    dx_compose_window(t, t.hwnd, l.client, client);
+}
+
+void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot)
+{
+    t.next.assign(std::size_t(t.w) * std::size_t(t.h), 0xF0F0F0);
+    RECT e[4] = {{0, 0, t.w, 1}, {0, t.h - 1, t.w, t.h}, {0, 0, 1, t.h}, {t.w - 1, 0, t.w, t.h}};
+    for (RECT r : e)
+        dx_fill(t, r, 0x404040);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        UINT st = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        RECT r = rows[std::size_t(i)];
+        if (st & MF_SEPARATOR) {
+            dx_fill(t, RECT{r.left + 2, r.top + 3, r.right - 2, r.top + 4}, 0x808080);
+            continue;
+        }
+        bool grey = (st & (MF_GRAYED | MF_DISABLED)) != 0;
+        std::uint32_t ink = grey ? 0x808080 : 0x000000;
+        if (i == hot && !grey) {
+            dx_fill(t, r, kMenuHighlight);
+            ink = 0xFFFFFF;
+        }
+        if (st & MF_CHECKED)
+            dx_text(t, r.left + 4, r.top + 2, "*", ink, r);
+        dx_text(t, r.left + 16, r.top + 2, dx_menu_label(dx_menu_text(menu, i)), ink, r);
+        if (st & MF_POPUP)
+            dx_text(t, r.right - 12, r.top + 2, ">", ink, r);
+    }
+}
+
+
+}  // namespace plat::detail
+
+namespace plat {
+
+bool window_image_save(HWND top, const char* png_path)
+{
+    using namespace detail;
+    Window* w = win(top);
+    if (!w || !png_path)
+        return false;
+    Composition c;
+    c.hwnd = top;
+    c.w = std::max<int>(1, w->rect.right - w->rect.left);
+    c.h = std::max<int>(1, w->rect.bottom - w->rect.top);
+    dx_compose(c);
+    HBITMAP bm = CreateBitmap(c.w, c.h, 1, 24, nullptr);
+    Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm));
+    if (!b)
+        return false;
+    for (std::size_t i = 0; i < c.next.size(); ++i)
+        b->px[i] = dx_from_colorref(c.next[i]);  // the swap is its own inverse
+    bool ok = SaveBitmapPNG(bm, png_path) != FALSE;
+    DeleteObject(bm);
+    return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+// Hooks between the display backend and the rest of platform/: the loops
+// wait on the display instead of the test driver, the clock reads the real
+// time, popup menus are tracked on the screen. Headless display_on() is
+// false and none of the others is called.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plat/window.h"
+
+namespace plat::detail {
+
+bool display_on();
+// Shows what changed in the windows, then waits up to timeout_ms (-1: until
+// something arrives) for the display's events, posting the input they make.
+// False when nothing could ever arrive (no window is shown and no timer runs).
+bool display_wait(long long timeout_ms);
+// Takes the events that have arrived without waiting; the windows are shown
+// again at most every few milliseconds (a long command pumping its queue).
+void display_poll();
+// Milliseconds of real time since the display opened.
+std::uint64_t display_clock_ms();
+// A popup menu tracked on the screen at (x, y); the chosen command, 0 for none.
+UINT display_track_popup(HMENU menu, int x, int y, HWND owner);
+
+// What a top-level window shows, composed (display_compose.cpp).
+struct Composition {
+    HWND hwnd = nullptr;
+    int w = 0, h = 0;                  // the window rectangle's size
+    std::vector<std::uint32_t> next;   // composed pixels, 0x00RRGGBB row by row
+    std::vector<RECT> bar_items;       // menu bar items, window coordinates
+};
+struct ComposeLayout {
+    int frame = 0;
+    RECT caption{};
+    RECT menubar{};
+    RECT close{};
+    POINT client{};
+};
+struct Window;
+ComposeLayout dx_layout(const Window* w);
+void dx_compose(Composition& t);
+// A popup menu's items, each row a rectangle of the popup; hot is highlighted.
+void dx_compose_menu(Composition& t, HMENU menu, const std::vector<RECT>& rows, int hot);
+void dx_fill(Composition& t, RECT r, std::uint32_t rgb);
+int dx_text_width(const std::string& text);
+std::string dx_menu_label(const std::string& s);
+std::string dx_menu_text(HMENU menu, int pos);
+std::uint32_t dx_from_colorref(std::uint32_t bgr);  // 0x00BBGGRR and 0x00RRGGBB, either way
+
+}  // namespace plat::detail

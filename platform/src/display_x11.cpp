@@ -1,0 +1,785 @@
+// The X11 display backend. Every visible top-level window is an X window of
+// its window rectangle: the frame, caption and menu bar drawn here, the
+// client area and every visible child from the bitmaps the windows drew
+// into. Windows are composed again whenever the program waits; only the
+// rows that changed are sent. X input becomes the messages the headless
+// driver posts; the clock is the real monotonic clock.
+//
+// Compiled outside the unity batches: Xlib's macros (None, Bool, True …)
+// must not reach the platform's other files.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display_internal.h"
+#include "gdi_internal.h"
+#include "plat/display.h"
+#include "plat/font.h"
+#include "plat/gdi.h"
+#include "plat/menu.h"
+#include "plat/testdriver.h"
+#include "plat/timer.h"
+#include "win_internal.h"
+
+namespace plat::detail {
+
+namespace {
+
+constexpr long long kPollShowMs = 100;  // a pumping command shows its windows at most this often
+constexpr unsigned kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;     // pixels the second click may be off the first
+constexpr std::uint32_t kBackground = 0xC0C0C0;  // of a new X window, until its first picture
+
+// One shown top-level window.
+// The composition's size is the X window's; shown is what the server has.
+struct XTop : Composition {
+    ::Window xw = 0;
+    RECT rect{};  // the window rectangle last given to the server
+    std::string title;
+    std::vector<std::uint32_t> shown;
+    bool menu_window = false;  // a tracked popup menu, not a platform window
+};
+
+struct Click {
+    unsigned button = 0;
+    Time time = 0;
+    int x = 0, y = 0;
+    HWND target = nullptr;
+};
+
+struct XDisplay {
+    Display* dpy = nullptr;
+    int screen = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+    Atom wm_delete = 0;
+    std::vector<XTop> tops;
+    std::chrono::steady_clock::time_point start;
+    std::uint64_t last_ms = 0;
+    long long last_show = -kPollShowMs;
+    std::uint64_t updates = 0;
+    Click last_click;
+    HCURSOR cursor_shape = nullptr;
+    ::Cursor cursor = 0;
+};
+
+XDisplay& xd()
+{
+    static XDisplay d;
+    return d;
+}
+
+// Sends the rows that changed since the last time; a full send after an expose.
+void dx_send(XTop& t, int y0, int y1)
+{
+    XDisplay& d = xd();
+    if (y1 <= y0)
+        return;
+    XImage* img = XCreateImage(d.dpy, d.visual, unsigned(d.depth), ZPixmap, 0,
+                               reinterpret_cast<char*>(t.shown.data() + std::size_t(y0) * std::size_t(t.w)),
+                               unsigned(t.w), unsigned(y1 - y0), 32, t.w * 4);
+    if (!img)
+        return;
+    XPutImage(d.dpy, t.xw, d.gc, img, 0, 0, 0, y0, unsigned(t.w), unsigned(y1 - y0));
+    img->data = nullptr;  // the pixels stay ours
+    XDestroyImage(img);
+    ++d.updates;
+}
+
+void dx_present(XTop& t)
+{
+    if (t.shown.size() != t.next.size()) {
+        t.shown = t.next;
+        dx_send(t, 0, t.h);
+        return;
+    }
+    int first = -1, last = -1;
+    for (int y = 0; y < t.h; ++y) {
+        std::size_t at = std::size_t(y) * std::size_t(t.w);
+        if (!std::equal(t.next.begin() + std::ptrdiff_t(at), t.next.begin() + std::ptrdiff_t(at + std::size_t(t.w)),
+                        t.shown.begin() + std::ptrdiff_t(at))) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    if (first < 0)
+        return;
+    t.shown.swap(t.next);
+    dx_send(t, first, last + 1);
+}
+
+XTop* dx_find(HWND h)
+{
+    for (XTop& t : xd().tops)
+        if (t.hwnd == h && !t.menu_window)
+            return &t;
+    return nullptr;
+}
+
+XTop* dx_find_x(::Window xw)
+{
+    for (XTop& t : xd().tops)
+        if (t.xw == xw)
+            return &t;
+    return nullptr;
+}
+
+::Window dx_make_window(int x, int y, int w, int h, bool override_redirect)
+{
+    XDisplay& d = xd();
+    XSetWindowAttributes a{};
+    a.background_pixel = kBackground;
+    a.override_redirect = override_redirect ? 1 : 0;
+    a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                   PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+    ::Window xw = XCreateWindow(d.dpy, RootWindow(d.dpy, d.screen), x, y, unsigned(std::max(1, w)),
+                                unsigned(std::max(1, h)), 0, d.depth, InputOutput, d.visual,
+                                CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+    if (!override_redirect)
+        XSetWMProtocols(d.dpy, xw, &d.wm_delete, 1);
+    return xw;
+}
+
+unsigned dx_cursor_shape(HCURSOR c)
+{
+    auto id = reinterpret_cast<std::uintptr_t>(c);
+    if (id < 0x10000)
+        return XC_left_ptr;
+    switch (id - 0x10000) {
+    case 32513: return XC_xterm;
+    case 32514: return XC_watch;
+    case 32515: return XC_crosshair;
+    case 32646: return XC_fleur;
+    case 32648: return XC_X_cursor;
+    default: return XC_left_ptr;
+    }
+}
+
+// The X windows follow the platform's top-level windows: made, moved,
+// sized, titled, shown and hidden as they are, then composed and sent.
+void dx_sync()
+{
+    XDisplay& d = xd();
+    std::erase_if(d.tops, [&](XTop& t) {
+        if (t.menu_window)
+            return false;
+        Window* w = win(t.hwnd);
+        if (w && (w->style & WS_VISIBLE) && !w->minimized)
+            return false;
+        XDestroyWindow(d.dpy, t.xw);
+        return true;
+    });
+    for (HWND h : all_windows()) {
+        Window* w = win(h);
+        if (!w || !(w->style & WS_VISIBLE) || w->minimized)
+            continue;
+        XTop* t = dx_find(h);
+        RECT r = w->rect;
+        int width = std::max<int>(1, r.right - r.left), height = std::max<int>(1, r.bottom - r.top);
+        if (!t) {
+            XTop n;
+            n.hwnd = h;
+            n.xw = dx_make_window(r.left, r.top, width, height, false);
+            if (XTop* o = w->owner ? dx_find(top_level(w->owner)) : nullptr)
+                XSetTransientForHint(d.dpy, n.xw, o->xw);  // a dialog or box stays above its owner
+            n.w = width;
+            n.h = height;
+            n.rect = r;
+            XSizeHints hints{};
+            hints.flags = USPosition | USSize | PPosition | PSize;
+            hints.x = r.left;
+            hints.y = r.top;
+            hints.width = width;
+            hints.height = height;
+            XSetWMNormalHints(d.dpy, n.xw, &hints);
+            d.tops.push_back(n);
+            t = &d.tops.back();
+            XMapRaised(d.dpy, t->xw);
+        } else if (!EqualRect(&t->rect, &r)) {
+            XMoveResizeWindow(d.dpy, t->xw, r.left, r.top, unsigned(width), unsigned(height));
+            t->rect = r;
+            t->w = width;
+            t->h = height;
+            t->shown.clear();
+        }
+        if (t->title != w->text) {
+            t->title = w->text;
+            XStoreName(d.dpy, t->xw, t->title.c_str());
+        }
+        dx_compose(*t);
+        dx_present(*t);
+    }
+    HCURSOR shape = GetCursor();
+    if (shape != d.cursor_shape) {
+        d.cursor_shape = shape;
+        if (d.cursor)
+            XFreeCursor(d.dpy, d.cursor);
+        d.cursor = XCreateFontCursor(d.dpy, dx_cursor_shape(shape));
+        for (XTop& t : d.tops)
+            XDefineCursor(d.dpy, t.xw, d.cursor);
+    }
+    XFlush(d.dpy);
+}
+
+// The virtual-key code of an X key, 0 for keys the program does not know.
+int dx_vk(KeySym k)
+{
+    if (k >= XK_a && k <= XK_z)
+        return int('A' + (k - XK_a));
+    if (k >= XK_A && k <= XK_Z)
+        return int('A' + (k - XK_A));
+    if (k >= XK_0 && k <= XK_9)
+        return int('0' + (k - XK_0));
+    if (k >= XK_F1 && k <= XK_F12)
+        return VK_F1 + int(k - XK_F1);
+    if (k >= XK_KP_0 && k <= XK_KP_9)
+        return VK_NUMPAD0 + int(k - XK_KP_0);
+    struct Pair {
+        KeySym sym;
+        int vk;
+    };
+    static const Pair table[] = {
+        {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN}, {XK_Escape, VK_ESCAPE}, {XK_Tab, VK_TAB},
+        {XK_ISO_Left_Tab, VK_TAB}, {XK_BackSpace, VK_BACK}, {XK_Delete, VK_DELETE}, {XK_Insert, VK_INSERT},
+        {XK_Home, VK_HOME}, {XK_End, VK_END}, {XK_Prior, VK_PRIOR}, {XK_Next, VK_NEXT}, {XK_Left, VK_LEFT},
+        {XK_Right, VK_RIGHT}, {XK_Up, VK_UP}, {XK_Down, VK_DOWN}, {XK_space, VK_SPACE},
+        {XK_Shift_L, VK_SHIFT}, {XK_Shift_R, VK_SHIFT}, {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
+        {XK_Alt_L, VK_MENU}, {XK_Alt_R, VK_MENU}, {XK_Pause, VK_PAUSE}, {XK_Caps_Lock, VK_CAPITAL},
+        {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD}, {XK_KP_Subtract, VK_SUBTRACT},
+        {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Divide, VK_DIVIDE}, {XK_semicolon, 0xBA}, {XK_equal, 0xBB},
+        {XK_plus, 0xBB}, {XK_comma, 0xBC}, {XK_minus, 0xBD}, {XK_period, 0xBE}, {XK_slash, 0xBF},
+        {XK_grave, 0xC0}, {XK_bracketleft, 0xDB}, {XK_backslash, 0xDC}, {XK_bracketright, 0xDD},
+        {XK_apostrophe, 0xDE},
+    };
+    for (const Pair& p : table)
+        if (p.sym == k)
+            return p.vk;
+    return 0;
+}
+
+bool dx_in(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+void dx_menu_bar(XTop& t, int item);
+
+void dx_button(XTop& t, const XButtonEvent& e)
+{
+    XDisplay& d = xd();
+    Window* w = win(t.hwnd);
+    if (!w)
+        return;
+    POINT p{t.rect.left + e.x, t.rect.top + e.y};
+    bool press = e.type == ButtonPress;
+    if (e.button > 3)
+        return;  // the wheel: the program has no use for it
+    HWND capture = GetCapture();
+    ComposeLayout l = dx_layout(w);
+    RECT in = client_inset(w);
+    RECT client{in.left, in.top, t.w - in.right, t.h - in.bottom};
+    if (!capture && !dx_in(client, e.x, e.y)) {
+        if (!press || !IsWindowEnabled(t.hwnd))
+            return;
+        if (GetActiveWindow() != t.hwnd)
+            SetActiveWindow(t.hwnd);
+        if (dx_in(l.close, e.x, e.y)) {
+            PostMessage(t.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return;
+        }
+        for (std::size_t i = 0; i < t.bar_items.size(); ++i)
+            if (dx_in(t.bar_items[i], e.x, e.y)) {
+                dx_menu_bar(t, int(i));
+                return;
+            }
+        return;
+    }
+    HWND target = capture ? capture : deepest_child_at(t.hwnd, p);
+    if (press && IsWindowEnabled(t.hwnd) && GetActiveWindow() != t.hwnd)
+        SetActiveWindow(t.hwnd);
+    static const UINT down[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
+    static const UINT up[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
+    static const UINT dbl[] = {WM_LBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_RBUTTONDBLCLK};
+    UINT msg = press ? down[e.button - 1] : up[e.button - 1];
+    if (press) {
+        Click& c = d.last_click;
+        Window* tw = win(target);
+        bool dbl_class = tw && tw->cls && (tw->cls->wc.style & CS_DBLCLKS);
+        if (dbl_class && c.button == e.button && c.target == target && e.time - c.time <= kDoubleClickMs &&
+            std::abs(c.x - p.x) <= kDoubleClickSlop && std::abs(c.y - p.y) <= kDoubleClickSlop) {
+            msg = dbl[e.button - 1];
+            c = Click{};
+        } else {
+            c = Click{e.button, e.time, int(p.x), int(p.y), target};
+        }
+    }
+    POINT cp = p;
+    ScreenToClient(target, &cp);
+    input_mouse(target, msg, cp.x, cp.y);
+}
+
+void dx_motion(XTop& t, int x, int y)
+{
+    if (!win(t.hwnd))
+        return;
+    POINT p{t.rect.left + x, t.rect.top + y};
+    HWND capture = GetCapture();
+    RECT in = client_inset(win(t.hwnd));
+    RECT client{in.left, in.top, t.w - in.right, t.h - in.bottom};
+    if (!capture && !dx_in(client, x, y)) {
+        cursor_set_silent(p);
+        return;
+    }
+    HWND target = capture ? capture : deepest_child_at(t.hwnd, p);
+    POINT cp = p;
+    ScreenToClient(target, &cp);
+    input_mouse(target, WM_MOUSEMOVE, cp.x, cp.y);
+}
+
+void dx_key(const XKeyEvent& e)
+{
+    XKeyEvent copy = e;
+    KeySym sym = XLookupKeysym(&copy, 0);
+    int vk = dx_vk(sym);
+    if (!vk)
+        return;
+    bool down = e.type == KeyPress;
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (!target)
+        return;
+    bool alt = (e.state & Mod1Mask) != 0 || vk == VK_MENU;
+    UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    PostMessage(target, msg, WPARAM(vk), down ? 1 : LPARAM(0xC0000001u));
+}
+
+void dx_configure(XTop& t, const XConfigureEvent& e)
+{
+    Window* w = win(t.hwnd);
+    if (!w || e.send_event)
+        return;
+    if (e.width == t.w && e.height == t.h)
+        return;
+    // the person (through the window manager) gave the window another size
+    t.w = e.width;
+    t.h = e.height;
+    t.rect.right = t.rect.left + e.width;
+    t.rect.bottom = t.rect.top + e.height;
+    t.shown.clear();
+    MoveWindow(t.hwnd, t.rect.left, t.rect.top, e.width, e.height, TRUE);
+}
+
+void dx_expose(XTop& t, const XExposeEvent& e)
+{
+    if (t.shown.size() != std::size_t(t.w) * std::size_t(t.h))
+        return;  // the next sync sends it whole
+    dx_send(t, std::max(0, e.y), std::min(t.h, e.y + e.height));
+}
+
+void dx_event(XEvent& ev)
+{
+    XTop* t = dx_find_x(ev.xany.window);
+    if (!t || t->menu_window)
+        return;
+    switch (ev.type) {
+    case Expose:
+        dx_expose(*t, ev.xexpose);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        dx_button(*t, ev.xbutton);
+        break;
+    case MotionNotify:
+        dx_motion(*t, ev.xmotion.x, ev.xmotion.y);
+        break;
+    case KeyPress:
+    case KeyRelease:
+        dx_key(ev.xkey);
+        break;
+    case ConfigureNotify:
+        dx_configure(*t, ev.xconfigure);
+        break;
+    case FocusIn:
+        if (IsWindowEnabled(t->hwnd) && GetActiveWindow() != t->hwnd && ev.xfocus.mode == NotifyNormal)
+            SetActiveWindow(t->hwnd);
+        break;
+    case ClientMessage:
+        if (Atom(ev.xclient.data.l[0]) == xd().wm_delete && IsWindowEnabled(t->hwnd))
+            PostMessage(t->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void dx_drain()
+{
+    XDisplay& d = xd();
+    while (XPending(d.dpy)) {
+        XEvent ev;
+        XNextEvent(d.dpy, &ev);
+        dx_event(ev);
+    }
+}
+
+bool dx_anything_shown()
+{
+    for (HWND h : all_windows())
+        if (Window* w = win(h); w && (w->style & WS_VISIBLE))
+            return true;
+    return false;
+}
+
+// ---- popup menus on the screen ----
+
+struct DxPopup {
+    HMENU menu = nullptr;
+    ::Window xw = 0;  // its XTop is found again by this (the list of tops moves)
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<RECT> rows;  // item rectangles, popup coordinates
+    int hot = -1;
+};
+
+constexpr int kMenuRow = 18;
+constexpr int kMenuSeparator = 7;
+
+XTop& dx_popup_top(const DxPopup& p)
+{
+    return *dx_find_x(p.xw);
+}
+
+void dx_popup_draw(DxPopup& p)
+{
+    XTop& t = dx_popup_top(p);
+    dx_compose_menu(t, p.menu, p.rows, p.hot);
+    dx_present(t);
+}
+
+DxPopup dx_popup_open(HMENU menu, int x, int y)
+{
+    XDisplay& d = xd();
+    DxPopup p;
+    p.menu = menu;
+    int n = GetMenuItemCount(menu);
+    int width = 60, y0 = 2;
+    for (int i = 0; i < n; ++i)
+        width = std::max(width, dx_text_width(dx_menu_label(dx_menu_text(menu, i))) + 40);
+    for (int i = 0; i < n; ++i) {
+        int hgt = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) ? kMenuSeparator : kMenuRow;
+        p.rows.push_back(RECT{2, y0, width - 2, y0 + hgt});
+        y0 += hgt;
+    }
+    p.w = width;
+    p.h = y0 + 2;
+    p.x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - p.w));
+    p.y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - p.h));
+    XTop t;
+    t.menu_window = true;
+    t.xw = dx_make_window(p.x, p.y, p.w, p.h, true);
+    t.w = p.w;
+    t.h = p.h;
+    t.rect = RECT{p.x, p.y, p.x + p.w, p.y + p.h};
+    p.xw = t.xw;
+    d.tops.push_back(t);
+    XMapRaised(d.dpy, p.xw);
+    dx_popup_draw(p);
+    return p;
+}
+
+void dx_popup_close(DxPopup& p)
+{
+    XDisplay& d = xd();
+    XDestroyWindow(d.dpy, p.xw);
+    std::erase_if(d.tops, [&](const XTop& t) { return t.xw == p.xw; });
+}
+
+// Tracks a cascade of popups from the first one until an item is chosen
+// (its id), or the person clicks elsewhere or presses Escape (0). Submenus
+// open on a click or as the pointer rests on them; WM_INITMENUPOPUP goes to
+// the owner before each one opens.
+UINT dx_track(HMENU first, int x, int y, HWND owner, int bar_pos)
+{
+    XDisplay& d = xd();
+    std::vector<DxPopup> open;
+    SendMessage(owner, WM_INITMENUPOPUP, WPARAM(first), MAKELPARAM(WORD(std::max(bar_pos, 0)), FALSE));
+    open.push_back(dx_popup_open(first, x, y));
+    XGrabPointer(d.dpy, open.front().xw, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, 0, 0, CurrentTime);
+    XGrabKeyboard(d.dpy, open.front().xw, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XFlush(d.dpy);
+    UINT chosen = 0;
+    bool done = false;
+    bool released_once = false;
+    auto hit = [&](int rx, int ry, int* item) -> int {
+        for (int k = int(open.size()) - 1; k >= 0; --k) {
+            DxPopup& p = open[std::size_t(k)];
+            for (int i = 0; i < int(p.rows.size()); ++i) {
+                RECT r = p.rows[std::size_t(i)];
+                OffsetRect(&r, p.x, p.y);
+                if (dx_in(r, rx, ry)) {
+                    *item = i;
+                    return k;
+                }
+            }
+        }
+        return -1;
+    };
+    auto open_sub = [&](std::size_t level, int item) {
+        while (open.size() > level + 1) {
+            dx_popup_close(open.back());
+            open.pop_back();
+        }
+        HMENU sub = GetSubMenu(open[level].menu, item);
+        if (!sub || (GetMenuState(open[level].menu, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+            return;
+        SendMessage(owner, WM_INITMENUPOPUP, WPARAM(sub), MAKELPARAM(WORD(item), FALSE));
+        RECT r = open[level].rows[std::size_t(item)];
+        open.push_back(dx_popup_open(sub, open[level].x + r.right, open[level].y + r.top));
+    };
+    while (!done && IsWindow(owner)) {
+        XFlush(d.dpy);
+        XEvent ev;
+        XNextEvent(d.dpy, &ev);
+        switch (ev.type) {
+        case MotionNotify: {
+            int item = -1;
+            int k = hit(ev.xmotion.x_root, ev.xmotion.y_root, &item);
+            if (k >= 0 && open[std::size_t(k)].hot != item) {
+                open[std::size_t(k)].hot = item;
+                dx_popup_draw(open[std::size_t(k)]);
+                if (GetMenuState(open[std::size_t(k)].menu, UINT(item), MF_BYPOSITION) & MF_POPUP)
+                    open_sub(std::size_t(k), item);
+            }
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            int item = -1;
+            int k = hit(ev.xbutton.x_root, ev.xbutton.y_root, &item);
+            if (k < 0) {
+                // a click outside ends the menu; the release of the click that opened it does not
+                if (ev.type == ButtonPress || released_once)
+                    done = true;
+                released_once = true;
+                break;
+            }
+            if (ev.type == ButtonRelease && !released_once) {
+                released_once = true;
+                // the release of the opening click over an item chooses it only when it moved there
+                if (open[std::size_t(k)].hot != item)
+                    break;
+            }
+            HMENU m = open[std::size_t(k)].menu;
+            UINT st = GetMenuState(m, UINT(item), MF_BYPOSITION);
+            if (st & MF_POPUP) {
+                if (ev.type == ButtonPress)
+                    open_sub(std::size_t(k), item);
+                break;
+            }
+            if (ev.type == ButtonRelease && !(st & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
+                chosen = GetMenuItemID(m, item);
+                done = true;
+            }
+            break;
+        }
+        case KeyPress: {
+            XKeyEvent copy = ev.xkey;
+            int vk = dx_vk(XLookupKeysym(&copy, 0));
+            if (vk == VK_ESCAPE)
+                done = true;
+            else if (vk == VK_F1 || vk == VK_RETURN) {
+                DxPopup& p = open.back();
+                if (vk == VK_F1) {
+                    menu_key(owner, VK_F1);
+                } else if (p.hot >= 0) {
+                    UINT st = GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION);
+                    if (!(st & (MF_POPUP | MF_SEPARATOR | MF_GRAYED | MF_DISABLED))) {
+                        chosen = GetMenuItemID(p.menu, p.hot);
+                        done = true;
+                    }
+                }
+            } else if (vk == VK_DOWN || vk == VK_UP) {
+                DxPopup& p = open.back();
+                int n = int(p.rows.size());
+                for (int step = 0; step < n; ++step) {
+                    p.hot = (p.hot + (vk == VK_DOWN ? 1 : n - 1) + (p.hot < 0 && vk == VK_UP ? 1 : 0)) % n;
+                    if (!(GetMenuState(p.menu, UINT(p.hot), MF_BYPOSITION) & MF_SEPARATOR))
+                        break;
+                }
+                dx_popup_draw(p);
+            }
+            break;
+        }
+        case Expose:
+            if (XTop* t = dx_find_x(ev.xexpose.window); t && t->menu_window) {
+                t->shown.clear();
+                for (DxPopup& p : open)
+                    if (p.xw == t->xw)
+                        dx_popup_draw(p);
+            } else {
+                dx_event(ev);
+            }
+            break;
+        default:
+            dx_event(ev);
+            break;
+        }
+    }
+    XUngrabKeyboard(d.dpy, CurrentTime);
+    XUngrabPointer(d.dpy, CurrentTime);
+    while (!open.empty()) {
+        dx_popup_close(open.back());
+        open.pop_back();
+    }
+    XFlush(d.dpy);
+    if (IsWindow(owner))
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    return chosen;
+}
+
+void dx_menu_bar(XTop& t, int item)
+{
+    HWND owner = t.hwnd;
+    HMENU bar = GetMenu(owner);
+    if (!bar)
+        return;
+    RECT r = t.bar_items[std::size_t(item)];
+    int x = t.rect.left + r.left, y = t.rect.top + r.bottom;
+    SendMessage(owner, WM_INITMENU, WPARAM(bar), 0);
+    HMENU sub = GetSubMenu(bar, item);
+    UINT id = 0;
+    if (sub)
+        id = dx_track(sub, x, y, owner, item);
+    else if (!(GetMenuState(bar, UINT(item), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+        id = GetMenuItemID(bar, item);
+    if (id && IsWindow(owner))
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+}
+
+}  // namespace
+
+bool display_on() { return xd().dpy != nullptr; }
+
+std::uint64_t display_clock_ms()
+{
+    XDisplay& d = xd();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - d.start).count();
+    d.last_ms = std::max(d.last_ms, std::uint64_t(ms));
+    return d.last_ms;
+}
+
+bool display_wait(long long timeout_ms)
+{
+    XDisplay& d = xd();
+    dx_drain();
+    dx_sync();
+    d.last_show = (long long)display_clock_ms();
+    if (!dx_anything_shown() && timeout_ms < 0)
+        return false;
+    if (XPending(d.dpy) == 0) {
+        pollfd p{ConnectionNumber(d.dpy), POLLIN, 0};
+        ::poll(&p, 1, int(std::min<long long>(timeout_ms, 1 << 30)));
+    }
+    dx_drain();
+    return true;
+}
+
+void display_poll()
+{
+    XDisplay& d = xd();
+    dx_drain();
+    long long now = (long long)display_clock_ms();
+    if (now - d.last_show >= kPollShowMs) {
+        dx_sync();
+        d.last_show = now;
+    }
+}
+
+UINT display_track_popup(HMENU menu, int x, int y, HWND owner)
+{
+    dx_sync();
+    return dx_track(menu, x, y, owner, 0);
+}
+
+}  // namespace plat::detail
+
+namespace plat {
+
+using namespace detail;
+
+bool display_wanted(int argc, const char* const* argv)
+{
+    const char* headless = std::getenv("KORVEL_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && (argv[i][0] == '/' || argv[i][0] == '-') && (argv[i][1] == 'M' || argv[i][1] == 'm'))
+            return false;
+    return true;
+}
+
+bool display_begin()
+{
+    batch_begin();
+    display_end();
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XDisplay& d = xd();
+    d.screen = DefaultScreen(dpy);
+    d.visual = DefaultVisual(dpy, d.screen);
+    d.depth = DefaultDepth(dpy, d.screen);
+    // the composition is 32-bit 0x00RRGGBB, which a true-colour visual of depth 24 takes as it is
+    if (d.visual->c_class != TrueColor || d.depth < 24 || d.visual->red_mask != 0xFF0000 ||
+        d.visual->green_mask != 0xFF00 || d.visual->blue_mask != 0xFF) {
+        XCloseDisplay(dpy);
+        return false;
+    }
+    d.dpy = dpy;
+    d.gc = XCreateGC(dpy, RootWindow(dpy, d.screen), 0, nullptr);
+    d.wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    d.start = std::chrono::steady_clock::now();
+    set_screen_size(DisplayWidth(dpy, d.screen), DisplayHeight(dpy, d.screen));
+    return true;
+}
+
+bool display_active() { return display_on(); }
+
+void display_end()
+{
+    XDisplay& d = xd();
+    if (!d.dpy)
+        return;
+    for (XTop& t : d.tops)
+        XDestroyWindow(d.dpy, t.xw);
+    if (d.cursor)
+        XFreeCursor(d.dpy, d.cursor);
+    XFreeGC(d.dpy, d.gc);
+    XCloseDisplay(d.dpy);
+    d = XDisplay();
+}
+
+void display_flush(bool resend_all)
+{
+    XDisplay& d = xd();
+    if (!d.dpy)
+        return;
+    if (resend_all)
+        for (XTop& t : d.tops)
+            t.shown.clear();
+    dx_sync();
+    XSync(d.dpy, False);
+}
+
+std::uint64_t display_updates() { return xd().updates; }
+
+}  // namespace plat

@@ -1,0 +1,255 @@
+// The display backend under an X server of its own: windows show what they
+// drew, xdotool's mouse and keys arrive as the messages the headless driver
+// posts, the menu bar opens popups whose items post WM_COMMAND, and a
+// message box over a window keeps clicks from it until it is answered.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "plat/display.h"
+#include "plat/plat.h"
+#include "plat/testdriver_gtest.h"
+#include "xvfb_util.h"
+
+namespace {
+
+using namespace plat;
+
+struct DxtSeen {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<DxtSeen> dxt_seen;
+int dxt_box_result = -1;
+int dxt_clicks_during_box = 0;
+bool dxt_in_box = false;
+
+constexpr UINT kDxtAskBox = WM_USER + 7;
+
+LRESULT dxt_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT all;
+        GetClientRect(h, &all);
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT r{10, 10, 110, 60};
+        FillRect(dc, &r, red);
+        DeleteObject(red);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case kDxtAskBox:
+        dxt_in_box = true;
+        dxt_box_result = MessageBox(h, "Proceed?", "Question", MB_OKCANCEL);
+        dxt_in_box = false;
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    if ((msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+        msg == WM_COMMAND) {
+        if (dxt_in_box && msg == WM_LBUTTONDOWN)
+            ++dxt_clicks_during_box;
+        if (msg != WM_MOUSEMOVE)
+            dxt_seen.push_back({msg, wp, lp});
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class DisplayX11Test : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        dxt_seen.clear();
+        dxt_box_result = -1;
+        dxt_clicks_during_box = 0;
+        if (!x.ready())
+            GTEST_SKIP() << x.skip_reason();
+        setenv("DISPLAY", x.display().c_str(), 1);
+        ASSERT_TRUE(display_begin());
+        WNDCLASS wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = dxt_proc;
+        wc.lpszClassName = "DisplayX11Test";
+        RegisterClass(&wc);
+        HMENU bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "&New");
+        AppendMenu(file, MF_STRING | MF_GRAYED, 102, "&Open...");
+        AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(file, MF_STRING, 103, "E&xit");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        main = CreateWindow("DisplayX11Test", "Display test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                            nullptr, bar, nullptr, nullptr);
+        ASSERT_TRUE(main);
+        SetFocus(main);
+        pump(300);
+    }
+    void TearDown() override
+    {
+        display_end();
+        UiTest::TearDown();
+    }
+
+    // Dispatches what arrives for about ms milliseconds of real time, and
+    // shows the windows.
+    void pump(int ms)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+            display_flush();
+            usleep(5000);
+        }
+    }
+    // Where a client point of the main window is on the screen.
+    POINT screen_of(int cx, int cy)
+    {
+        POINT p{cx, cy};
+        ClientToScreen(main, &p);
+        return p;
+    }
+    std::string at(int cx, int cy)
+    {
+        POINT p = screen_of(cx, cy);
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    bool saw(UINT msg, WPARAM wp, LPARAM lp)
+    {
+        for (const DxtSeen& s : dxt_seen)
+            if (s.msg == msg && s.wp == wp && s.lp == lp)
+                return true;
+        return false;
+    }
+
+    xvfb_test::XvfbSession x{800, 600};
+    HWND main = nullptr;
+};
+
+TEST_F(DisplayX11Test, ShowsWhatTheWindowDrewAtItsClientArea)
+{
+    xvfb_test::XvfbTempDir dir;
+    std::string shot = dir.file("screen.png");
+    ASSERT_TRUE(x.screenshot(shot));
+    POINT inside = screen_of(60, 35), outside = screen_of(200, 200);
+    EXPECT_EQ(xvfb_test::xvfb_pixel(shot, inside.x, inside.y), 0xFF0000L);
+    EXPECT_EQ(xvfb_test::xvfb_pixel(shot, outside.x, outside.y), 0xFFFFFFL);
+    // the window draws again after an invalidation of its own
+    RECT r{10, 10, 110, 60};
+    InvalidateRect(main, &r, TRUE);
+    pump(100);
+    ASSERT_TRUE(x.screenshot(shot));
+    EXPECT_EQ(xvfb_test::xvfb_pixel(shot, inside.x, inside.y), 0xFF0000L);
+}
+
+// What a person does with xdotool, and the message each must post.
+TEST_F(DisplayX11Test, MouseAndKeysArriveAsTheirMessages)
+{
+    struct Case {
+        const char* name;
+        std::string action;  // xdotool arguments
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    const Case cases[] = {
+        {"left click", "mousemove " + at(30, 40) + " click 1", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40)},
+        {"left release", "mousemove " + at(31, 40) + " click 1", WM_LBUTTONUP, 0, MAKELPARAM(31, 40)},
+        {"right click", "mousemove " + at(300, 200) + " click 3", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 200)},
+        {"double click", "mousemove " + at(100, 100) + " click --repeat 2 --delay 80 1", WM_LBUTTONDBLCLK,
+         MK_LBUTTON, MAKELPARAM(100, 100)},
+        {"letter key", "key a", WM_KEYDOWN, 'A', 1},
+        {"letter as character", "key a", WM_CHAR, 'a', 1},
+        {"shifted character", "key shift+b", WM_CHAR, 'B', 1},
+        {"function key", "key F5", WM_KEYDOWN, VK_F5, 1},
+        {"escape", "key Escape", WM_KEYDOWN, VK_ESCAPE, 1},
+        {"arrow", "key Left", WM_KEYDOWN, VK_LEFT, 1},
+        {"keypad plus", "key KP_Add", WM_KEYDOWN, VK_ADD, 1},
+    };
+    for (const Case& c : cases) {
+        dxt_seen.clear();
+        ASSERT_EQ(x.run("xdotool " + c.action), 0) << c.name;
+        pump(250);
+        EXPECT_TRUE(saw(c.msg, c.wp, c.lp)) << c.name;
+    }
+}
+
+TEST_F(DisplayX11Test, MenuBarItemPostsItsCommandAndGreyItemsDoNot)
+{
+    // the bar's first item sits at the bar's left, just above the client area;
+    // the popup opens below it with rows of 18 pixels after a 2-pixel edge
+    POINT bar = screen_of(12, -10);
+    auto row = [&](int k) { return std::to_string(bar.x + 20) + " " + std::to_string(bar.y + 10 + 2 + 18 * k + 9); };
+    std::string open_file = "xdotool mousemove " + std::to_string(bar.x) + " " + std::to_string(bar.y) + " click 1";
+    // the popup's tracking runs inside the click's handling: the person's
+    // choice must already be on its way
+    std::string script = "(sleep 0.6; xdotool mousemove " + row(0) + " click 1) >/dev/null 2>&1 &";
+    ASSERT_EQ(x.run(script), 0);
+    ASSERT_EQ(x.run(open_file), 0);
+    pump(1500);
+    EXPECT_TRUE(saw(WM_COMMAND, 101, 0));
+    dxt_seen.clear();
+    script = "(sleep 0.6; xdotool mousemove " + row(1) + " click 1; sleep 0.3; xdotool key Escape) >/dev/null 2>&1 &";
+    ASSERT_EQ(x.run(script), 0);
+    ASSERT_EQ(x.run(open_file), 0);
+    pump(1800);
+    EXPECT_FALSE(saw(WM_COMMAND, 102, 0));
+}
+
+TEST_F(DisplayX11Test, MessageBoxKeepsClicksFromItsOwnerUntilAnswered)
+{
+    // the box opens at the owner's client origin: the click lands on the
+    // owner far from it, then Enter answers the box with its default button
+    std::string script = "(sleep 1.0; xdotool mousemove " + at(550, 330) +
+                         " click 1; sleep 0.5; xdotool key Return) >/dev/null 2>&1 &";
+    ASSERT_EQ(x.run(script), 0);
+    PostMessage(main, kDxtAskBox, 0, 0);
+    pump(2500);
+    EXPECT_EQ(dxt_box_result, IDOK);
+    EXPECT_EQ(dxt_clicks_during_box, 0);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    // answered, the owner takes clicks again
+    dxt_seen.clear();
+    ASSERT_EQ(x.run("xdotool mousemove " + at(550, 330) + " click 1"), 0);
+    pump(250);
+    EXPECT_TRUE(saw(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(550, 330)));
+}
+
+TEST_F(DisplayX11Test, TimersRunOnTheRealClock)
+{
+    DWORD before = GetTickCount();
+    UINT_PTR id = SetTimer(main, 5, 50, nullptr);
+    ASSERT_NE(id, 0u);
+    int ticks = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG m;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_TIMER)
+            ++ticks;
+        else
+            usleep(2000);
+    }
+    KillTimer(main, 5);
+    DWORD passed = GetTickCount() - before;
+    EXPECT_GE(passed, 390u);
+    EXPECT_GE(ticks, 4);
+    EXPECT_LE(ticks, 9);
+}
+
+}  // namespace
