@@ -248,6 +248,10 @@ public:
     int AddPolygon(DBD_GeomHdr* geom, long dist, short side, short orient);
     void AddGeomInt(DBD_GeomHdr* geom, short side);
     int AddGeom(DBD_GeomHdr* g, short side0, short side1, short second);
+    // Loads the geometry's X events for the next run at once (the caller
+    // keeps it), its area bits set from the sides; the number of events of
+    // a polygon, 0 for a circle or a refused geometry.
+    int AddGeom(DBD_GeomHdr* g, short side0, short side1);
     int AddGeomCent(DBD_GeomHdr* g, short second);
     int UniteArea();
     int CrossArea();
@@ -317,6 +321,7 @@ public:
     int curInput = 0;
     int subtract = 0;
     long lostChains = 0;             // chains of the last run that gave no polygon
+    long directEvents = 0;           // events AddGeom(g, side0, side1) queued for the next run
     std::vector<char> flushThrough;  // per touched piece: it passes through the point
     DBD_GeomHdr* resultHead = nullptr;         // first polygon of the last MakeResultList
     std::vector<DBD_GeomHdr*> resultGroups;    // outline, 0, its voids, 0, ...
@@ -332,6 +337,14 @@ private:
     void Park(OpenEnd** list, AreaTreeNode* n);
     void AddListEvents(DBD_GeomHdr* list);
 };
+
+// One geometry's X events for the area sweep, its area bits set from the
+// sides (input 0 by side0 when it is given, else input 1 by side1): into
+// the shared engine's array, into arr only when there is no engine. The
+// number of events added.
+long AddGeomEvents(XItemArr* arr, DBD_GeomHdr* g, short side0, short side1);
+// The same bits, then the geometry loaded into the scanner (LoadNode).
+long LoadGeomSides(SAS_Scan* scan, DBD_GeomHdr* g, short side0, short side1);
 
 // Flattens one level of the tree under roots: afterwards outlines carry only
 // voids as children.
