@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 class AreaData;
 class DB_GeomGroup;
 class DB_Poly;
+class DBD_GeomData;
 class DBD_GeomHdr;
 class SAS_Scan;
 class SAS_YItem;
@@ -204,7 +206,12 @@ class BarHdrs {
 public:
     struct Bar {
         unsigned flags;  // 1 keeps the main scanner's geometries, 2 the local's
-        int count;       // running count of a join
+        int count;       // running count of a join: open items in bars 0 to this one
+    };
+    // An event waiting at a boundary of vertical bars.
+    struct JoinEntry {
+        long x, y;
+        XItem event;
     };
 
     BarHdrs();
@@ -219,14 +226,59 @@ public:
     // without bars; 0 otherwise.
     int GeomInBar(DBD_GeomHdr* g, unsigned mask) const;
 
+    // The join of two result scanners: the local scanner's events merge into
+    // the main one, each bar keeping the events of the source its flags
+    // select, with order numbers valid for the joined scanner. The local
+    // scanner is left empty. 1, or 0 when nothing was joined.
+    int SetMainScan(SAS_Scan* s);
+    int SetLocalScan(SAS_Scan* s);
+    int Init();
+    int BarsJoint();
+    // Order numbers of s made relative to the bar of each event (restored
+    // from its order slot when it has one); 0 for none.
+    int SetLocalOrds(SAS_Scan* s);
+    // Steps a source one event on; none past its end.
+    XItem* GetNext1(XItem** cursor, XItem* end, int& bar, SYS_Point& point);
+    // The next event of the merge: 1 main, -1 local, 0 both exhausted.
+    int GetNext2(XItem** event, int& bar, unsigned& selector);
+    void WriteXi(const XItem* e);
+    void WriteVericalBars();
+    void WriteToBuff(const XItem* e, const SYS_Point& point, int side);
+    void WriteBuf();
+    // The first bar a geometry's range touches (kept per geometry while the
+    // bar set lives); for an event without geometry, the bar of its point.
+    int EventBar(const XItem* e);
+
     int n = 0;                 // bars
+    int resultDepth = 0;       // greatest count of open items after a join
+    int deleteDropped = 0;     // the join deletes the geometries it drops
+    int depth = 0;             // open items written so far
+    int maxDepth = 0;          // greatest depth while writing
     Bar* bars = nullptr;       // n + 1 entries, entry n closing
+    std::vector<JoinEntry> left, right;  // join buffer halves (vertical bars)
     double second = 0;         // direction (first, second)
     double first = 1.0;
     long width = 0;
     long start = 0;            // bar coordinate where bar 0 begins
     long end = 0;
+    SAS_Scan* mainScan = nullptr;
+    SAS_Scan* localScan = nullptr;
+    XItem* mainCur = nullptr;     // current event of each source, none when exhausted
+    XItem* localCur = nullptr;
+    XItem* outPos = nullptr;      // where the next joined event is written
+    XItem* mainEnd = nullptr;     // one past each source's events
+    XItem* localEnd = nullptr;
+    SYS_Point mainPt, localPt;    // points of the current events
+    int mainBar = -1, localBar = -1;
+    unsigned mainSel = 1, localSel = 2;
+    long written = 0;             // events written by the join
     SYS_Transform rotation;
+    std::unordered_map<const DBD_GeomData*, int> firstBar;
+
+private:
+    void AddToCounts(int bar, int delta);
+    int GeomFirstBar(DBD_GeomHdr* g);
+    void WriteSide(int side, long boundary);
 };
 
 int GetRangeInDir(DBD_GeomHdr* g, const SYS_Transform& t, long& min, long& max, int xOnly = 0);

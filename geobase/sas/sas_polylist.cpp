@@ -2,6 +2,8 @@
 // polygon simplification, composite layers and the walk of a result list.
 #include "sas_polylist.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
