@@ -430,5 +430,8 @@ void ResetAreaWorkState();
 // The geometry list link.
 DBD_GeomHdr* SAS_ListNext(const DBD_GeomHdr* g);
 void SAS_SetListNext(DBD_GeomHdr* g, DBD_GeomHdr* next);
+// Links the geometries into a list in the given order, each also naming the
+// one before it; the head.
+DBD_GeomHdr* SAS_LinkInOrder(const std::vector<DBD_GeomHdr*>& order);
 // Deletes every geometry of a list.
 void SAS_DeleteList(DBD_GeomHdr* list);

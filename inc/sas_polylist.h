@@ -30,6 +30,11 @@ DBD_GeomHdr* BoxToPoly(SYS_Box& box);
 // of the line through their neighbours; the number of changes.
 int StraightenPoly(DBD_GeomHdr* poly, double tol);
 
+// A group given where a list is expected: its geometries taken out into a
+// list (CreateGeomList) and the emptied group deleted; anything else
+// unchanged.
+DBD_GeomHdr* FlattenGroupArg(DBD_GeomHdr* list);
+
 // Loads a list into a scanner; 0 when either is missing. Flags: without 2
 // a simple load (one interval per geometry); with 2 a full load swept by
 // the shared engine (16: no crossings looked for; 32: slices, else 4: the
@@ -69,9 +74,6 @@ public:
     DBD_GeomHdr* geomList = nullptr;
     DBD_GeomHdr* errList = nullptr;
     SAS_Scan* scanner = nullptr;   // built from geomList by the section
-
-private:
-    DBD_GeomHdr* Flatten(DBD_GeomHdr* list);
 };
 
 // Walks a result list outline by outline, each followed by its voids; a

@@ -89,6 +89,20 @@ void SAS_SetListNext(DBD_GeomHdr* g, DBD_GeomHdr* next)
     g->SetScanNextRef(next ? DBM_Ref(next) : 0);
 }
 
+DBD_GeomHdr* SAS_LinkInOrder(const std::vector<DBD_GeomHdr*>& order)
+{
+    DBD_GeomHdr* prev = nullptr;
+    for (DBD_GeomHdr* g : order) {
+        g->SetScanPrevRef(prev ? DBM_Ref(prev) : 0);
+        if (prev)
+            SAS_SetListNext(prev, g);
+        prev = g;
+    }
+    if (prev)
+        SAS_SetListNext(prev, nullptr);
+    return order.empty() ? nullptr : order.front();
+}
+
 void SAS_DeleteList(DBD_GeomHdr* list)
 {
     while (list) {

@@ -43,16 +43,6 @@ long BjFirstX(const XItem* e, const SYS_Point& at)
     return h && h->GetPointCount() > 0 ? h->GetFirstPoint()->x : at.x;
 }
 
-// The slice mask of a geometry's y range widened by half its width.
-void BjSetMask(SAS_Scan* s, DBD_GeomHdr* g)
-{
-    long lo = 0, hi = 0;
-    ODB_PolyGeomIter it(&g->GetNode());
-    GeomYRange(it, lo, hi);
-    const long half = g->GetWidth() / 2;
-    g->GetData()->spare = static_cast<uint32_t>(s->winQuery.bands.DefMask(lo - half, hi + half));
-}
-
 }  // namespace
 
 int BarHdrs::GeomFirstBar(DBD_GeomHdr* g)
@@ -418,7 +408,7 @@ int BarHdrs::BarsJoint()
     if (within) {
         for (DBD_GeomHdr* g : localList)
             if (!(g->GetData()->dataFlags & kBjPending))
-                BjSetMask(m, g);
+                SAS_SetGeomMask(m, g);
     } else {
         m->winQuery.InitRng(m->ymin, m->ymax);
     }
@@ -455,19 +445,12 @@ int BarHdrs::BarsJoint()
         d->dataFlags |= kBjListed;
         order.push_back(d->GetHeader());
     }
-    DBD_GeomHdr* prev = nullptr;
     for (DBD_GeomHdr* g : order) {
         g->GetData()->dataFlags &= ~kBjListed;
         if (!within)
-            BjSetMask(m, g);
-        g->SetScanPrevRef(prev ? DBM_Ref(prev) : 0);
-        if (prev)
-            SAS_SetListNext(prev, g);
-        prev = g;
+            SAS_SetGeomMask(m, g);
     }
-    if (prev)
-        SAS_SetListNext(prev, nullptr);
-    m->listHead = order.empty() ? nullptr : order.front();
+    m->listHead = SAS_LinkInOrder(order);
 
     l->Clear();
     l->listHead = l->listEnd = nullptr;

@@ -209,16 +209,7 @@ void PlRelinkByEvents(SAS_Scan* scan, DBD_GeomHdr* list)
     for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
         if (!g->GetData() || !g->GetData()->IsSASMarkFlag())
             order.push_back(g);
-    DBD_GeomHdr* prev = nullptr;
-    for (DBD_GeomHdr* g : order) {
-        g->SetScanPrevRef(prev ? DBM_Ref(prev) : 0);
-        if (prev)
-            SAS_SetListNext(prev, g);
-        prev = g;
-    }
-    if (prev)
-        SAS_SetListNext(prev, nullptr);
-    scan->listHead = order.empty() ? nullptr : order.front();
+    scan->listHead = SAS_LinkInOrder(order);
 
     const long half = widest / 2;
     scan->ymin -= half;
@@ -229,11 +220,7 @@ void PlRelinkByEvents(SAS_Scan* scan, DBD_GeomHdr* list)
         DBD_GeomData* d = g->GetData();
         if (!d || !d->IsSASMarkFlag())
             continue;
-        long lo = 0, hi = 0;
-        ODB_PolyGeomIter it(&g->GetNode());
-        GeomYRange(it, lo, hi);
-        const long own = d->GetWidth() / 2;
-        d->spare = static_cast<uint32_t>(scan->winQuery.bands.DefMask(lo - own, hi + own));
+        SAS_SetGeomMask(scan, g);
         d->SetSASMarkFlag(0);
     }
 }
@@ -371,7 +358,7 @@ void ComLayer::DelAll()
     }
 }
 
-DBD_GeomHdr* ComLayer::Flatten(DBD_GeomHdr* list)
+DBD_GeomHdr* FlattenGroupArg(DBD_GeomHdr* list)
 {
     DB_GeomGroup* g = DB_GeomGroup::Of(list);
     if (!g)
@@ -387,7 +374,7 @@ DBD_GeomHdr* ComLayer::CopyList(DBD_GeomHdr* list)
         return geomList;
     ClearScan();
     const int group = list->GetNodeType() == SGN_GROUP;
-    list = Flatten(list);
+    list = FlattenGroupArg(list);
     DBD_GeomHdr* head = nullptr;
     DBD_GeomHdr* tail = nullptr;
     for (DBD_GeomHdr* q = list; q; q = SAS_ListNext(q))
@@ -413,7 +400,7 @@ DBD_GeomHdr* ComLayer::AddList(DBD_GeomHdr* list)
     if (!list)
         return geomList;
     ClearScan();
-    list = Flatten(list);
+    list = FlattenGroupArg(list);
     if (!list)
         return geomList;
     DBD_GeomHdr* tail = list;
