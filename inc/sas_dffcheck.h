@@ -15,6 +15,17 @@ class LCC_Array;
 class SAS_Scan;
 struct SAS_ClipResult;
 
+// Whether an etching candidate keeps its place: 1 when it has a corner
+// sharper than c (cosine of the turn; turning left with turnSign 1, right
+// with 0) or not exactly one bend of more than a degree; arcs of radius
+// within 80 of the erosion radius R count as no corner.
+int CornerFilter(DBD_GeomHdr* t, double c, long R, int turnSign);
+
+// A void of two points joined by two arcs across a horizontal or vertical
+// chord: 1 when its width across the chord is at most 2 g, 0 when wider;
+// -1 for an oblique chord (the caller shrinks such a void instead).
+int TwoArcVoidTest(DBD_GeomHdr* p, long g);
+
 class DFF_Check {
 public:
     // A stretch of a window-query array.
@@ -93,6 +104,24 @@ public:
     int DeletePolyList(DBD_GeomHdr* list);
     void CreateHdrList(DB_GeomGroup* group);
 
+    // The checks of etching faults: acid traps (narrow inward gaps, found by
+    // closing the copper) and slivers (narrow copper, found by opening it),
+    // both filtered by perimeter and corner angle; size and width in the
+    // caller's unit, angle in 1/1,800,000 degree (0: corners sharper than a
+    // right angle). The number of errors WriteErrors wrote.
+    long FindAcidTraps(long layer, SYS_Box* box, long size, long angle);
+    long FindSlivers(long layer, SYS_Box* box, long width);
+    // Voids of the copper that close when it grows by half the size (every
+    // void for a size of 8 or less); silkscreen polygons that come closer
+    // than the clearance to pads (the parts of the grown silkscreen over
+    // them). The number of errors WriteErrors wrote.
+    long FindPinHoles(long layer, SYS_Box* box, long size);
+    long FindSilkScreenOverPads(long silkLayer, long padLayer, long clearance);
+    // The corners of the list's polygons sharper than angle (radians; a
+    // negative angle: corners turning right), each given a wedge marker at
+    // the front of *markers; their number.
+    long CheckMinAngle(DBD_GeomHdr* list, double& angle, DBD_GeomHdr** markers);
+
     // Perimeter of the trap a clean wedge of opening theta leaves when grown
     // by r and shrunk back with reach R = r + 20; 0 unless 0 < theta < pi.
     static double TrapLength(double r, double theta, double R);
@@ -129,4 +158,15 @@ private:
     void QueueList(DBD_GeomHdr* list, long offset, int byWidth);
     DBD_GeomHdr* TakeResult(int subtract);
     DBD_GeomHdr* Consume(DBD_GeomHdr** a, DBD_GeomHdr** b, int op);
+    // The candidates of R2 that pass the perimeter and corner filters go to
+    // the front of errorList; the others are deleted.
+    void FilterCandidates(DBD_GeomHdr* r2, double lenLimit, double c, long reach);
+    // The first pass of an etching check over one group (a polygon and its
+    // voids): each polygon queued with the offset, the group's level set
+    // (the first group's from negativeLayer) or the group skipped, and the
+    // run; 1 with its result in *r1, 0 when the group was skipped or
+    // vanished (then reported whole).
+    int FirstPass(const std::vector<DBD_GeomHdr*>& group, int first, int skip, long offset, DBD_GeomHdr** r1);
+    // A run of the engine: its result detached, the queued copies deleted.
+    DBD_GeomHdr* RunDetached();
 };

@@ -16,21 +16,12 @@
 #include "sas_dffcheck.h"
 #include "sas_order.h"
 #include "sas_polylist.h"
+#include "tie_restore.h"
 #include "sdb_group.h"
 
 namespace {
 
 using pit::Pt;
-
-// A check frame selects the area tie table for the process; each test puts
-// back the one it found.
-struct DfTieRestore {
-    const int (*keep)[5] = curTieTable;
-    DfTieRestore() = default;
-    DfTieRestore(const DfTieRestore&) = delete;
-    DfTieRestore& operator=(const DfTieRestore&) = delete;
-    ~DfTieRestore() { curTieTable = keep; }
-};
 
 // A temporary filled polygon of corners; clockwise flag from its order.
 DBD_GeomHdr* DfPoly(const std::vector<std::pair<long, long>>& xy, long width = 0)
@@ -154,7 +145,7 @@ for l in open(sys.argv[1]).read().split('\n'):
 TEST(DffCheck, DefaultsAndDerivedLimits)
 {
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     curTieTable = stemTieTable;
     DFF_Check c;
     EXPECT_EQ(curTieTable, areaTieTable);
@@ -187,7 +178,7 @@ TEST(DffCheck, DefaultsAndDerivedLimits)
 TEST(DffCheck, AnglesAreFoldedAndScaled)
 {
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     DFF_Check c;
     const struct {
         long in, kept;
@@ -202,7 +193,7 @@ TEST(DffCheck, AnglesAreFoldedAndScaled)
 TEST(DffCheck, ParameterFileSetsTheKeysItNames)
 {
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     DFF_Check c;
     EXPECT_EQ(c.GetDffParam("/nonexistent/dff.par"), 0);
     const std::string path = oracle::TempFile("F45\nD 7\nL0.5\nM3\nN1\nT9\nS2\nX4\nQ77\n" + std::string(300, 'B') +
@@ -227,7 +218,7 @@ TEST(DffCheck, ParameterFileSetsTheKeysItNames)
 TEST(DffCheck, RectanglesAlongADirectionAndAreaBits)
 {
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     DFF_Check c;
     SYS_Point p(1000, 2000);
     DBD_GeomHdr* r = c.CreateReg(&p, 0.0, 100.0, 300.0, 40.0);
@@ -254,7 +245,7 @@ TEST(DffCheck, ListOperationsAgreeWithShapely)
     if (!oracle::HavePython())
         GTEST_SKIP() << "no Python";
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     DFF_Check c;
     std::mt19937 rng(54);
     std::uniform_int_distribution<long> coord(0, 20000), size(500, 8000);
@@ -320,7 +311,7 @@ TEST(DffCheck, ListOperationsAgreeWithShapely)
 TEST(DffCheck, GrowthByWidthAndTheConsumingForms)
 {
     pit::Scope s;
-    DfTieRestore tie;
+    TieTableRestore tie;
     DFF_Check c;
     // Two boxes 100 apart, each of width 120: grown by half their width
     // they meet, as the same boxes of no width grown by 60.
