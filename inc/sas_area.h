@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 class AreaData;
 class DB_GeomGroup;
 class DB_Poly;
+class DBD_GeomData;
 class DBD_GeomHdr;
 class SAS_Scan;
 class SAS_YItem;
@@ -204,7 +206,12 @@ class BarHdrs {
 public:
     struct Bar {
         unsigned flags;  // 1 keeps the main scanner's geometries, 2 the local's
-        int count;       // running count of a join
+        int count;       // running count of a join: open items in bars 0 to this one
+    };
+    // An event waiting at a boundary of vertical bars.
+    struct JoinEntry {
+        long x, y;
+        XItem event;
     };
 
     BarHdrs();
@@ -219,14 +226,59 @@ public:
     // without bars; 0 otherwise.
     int GeomInBar(DBD_GeomHdr* g, unsigned mask) const;
 
+    // The join of two result scanners: the local scanner's events merge into
+    // the main one, each bar keeping the events of the source its flags
+    // select, with order numbers valid for the joined scanner. The local
+    // scanner is left empty. 1, or 0 when nothing was joined.
+    int SetMainScan(SAS_Scan* s);
+    int SetLocalScan(SAS_Scan* s);
+    int Init();
+    int BarsJoint();
+    // Order numbers of s made relative to the bar of each event (restored
+    // from its order slot when it has one); 0 for none.
+    int SetLocalOrds(SAS_Scan* s);
+    // Steps a source one event on; none past its end.
+    XItem* GetNext1(XItem** cursor, XItem* end, int& bar, SYS_Point& point);
+    // The next event of the merge: 1 main, -1 local, 0 both exhausted.
+    int GetNext2(XItem** event, int& bar, unsigned& selector);
+    void WriteXi(const XItem* e);
+    void WriteVericalBars();
+    void WriteToBuff(const XItem* e, const SYS_Point& point, int side);
+    void WriteBuf();
+    // The first bar a geometry's range touches (kept per geometry while the
+    // bar set lives); for an event without geometry, the bar of its point.
+    int EventBar(const XItem* e);
+
     int n = 0;                 // bars
+    int resultDepth = 0;       // greatest count of open items after a join
+    int deleteDropped = 0;     // the join deletes the geometries it drops
+    int depth = 0;             // open items written so far
+    int maxDepth = 0;          // greatest depth while writing
     Bar* bars = nullptr;       // n + 1 entries, entry n closing
+    std::vector<JoinEntry> left, right;  // join buffer halves (vertical bars)
     double second = 0;         // direction (first, second)
     double first = 1.0;
     long width = 0;
     long start = 0;            // bar coordinate where bar 0 begins
     long end = 0;
+    SAS_Scan* mainScan = nullptr;
+    SAS_Scan* localScan = nullptr;
+    XItem* mainCur = nullptr;     // current event of each source, none when exhausted
+    XItem* localCur = nullptr;
+    XItem* outPos = nullptr;      // where the next joined event is written
+    XItem* mainEnd = nullptr;     // one past each source's events
+    XItem* localEnd = nullptr;
+    SYS_Point mainPt, localPt;    // points of the current events
+    int mainBar = -1, localBar = -1;
+    unsigned mainSel = 1, localSel = 2;
+    long written = 0;             // events written by the join
     SYS_Transform rotation;
+    std::unordered_map<const DBD_GeomData*, int> firstBar;
+
+private:
+    void AddToCounts(int bar, int delta);
+    int GeomFirstBar(DBD_GeomHdr* g);
+    void WriteSide(int side, long boundary);
 };
 
 int GetRangeInDir(DBD_GeomHdr* g, const SYS_Transform& t, long& min, long& max, int xOnly = 0);
@@ -248,6 +300,10 @@ public:
     int AddPolygon(DBD_GeomHdr* geom, long dist, short side, short orient);
     void AddGeomInt(DBD_GeomHdr* geom, short side);
     int AddGeom(DBD_GeomHdr* g, short side0, short side1, short second);
+    // Loads the geometry's X events for the next run at once (the caller
+    // keeps it), its area bits set from the sides; the number of events of
+    // a polygon, 0 for a circle or a refused geometry.
+    int AddGeom(DBD_GeomHdr* g, short side0, short side1);
     int AddGeomCent(DBD_GeomHdr* g, short second);
     int UniteArea();
     int CrossArea();
@@ -317,6 +373,7 @@ public:
     int curInput = 0;
     int subtract = 0;
     long lostChains = 0;             // chains of the last run that gave no polygon
+    long directEvents = 0;           // events AddGeom(g, side0, side1) queued for the next run
     std::vector<char> flushThrough;  // per touched piece: it passes through the point
     DBD_GeomHdr* resultHead = nullptr;         // first polygon of the last MakeResultList
     std::vector<DBD_GeomHdr*> resultGroups;    // outline, 0, its voids, 0, ...
@@ -332,6 +389,14 @@ private:
     void Park(OpenEnd** list, AreaTreeNode* n);
     void AddListEvents(DBD_GeomHdr* list);
 };
+
+// One geometry's X events for the area sweep, its area bits set from the
+// sides (input 0 by side0 when it is given, else input 1 by side1): into
+// the shared engine's array, into arr only when there is no engine. The
+// number of events added.
+long AddGeomEvents(XItemArr* arr, DBD_GeomHdr* g, short side0, short side1);
+// The same bits, then the geometry loaded into the scanner (LoadNode).
+long LoadGeomSides(SAS_Scan* scan, DBD_GeomHdr* g, short side0, short side1);
 
 // Flattens one level of the tree under roots: afterwards outlines carry only
 // voids as children.
@@ -365,5 +430,8 @@ void ResetAreaWorkState();
 // The geometry list link.
 DBD_GeomHdr* SAS_ListNext(const DBD_GeomHdr* g);
 void SAS_SetListNext(DBD_GeomHdr* g, DBD_GeomHdr* next);
+// Links the geometries into a list in the given order, each also naming the
+// one before it; the head.
+DBD_GeomHdr* SAS_LinkInOrder(const std::vector<DBD_GeomHdr*>& order);
 // Deletes every geometry of a list.
 void SAS_DeleteList(DBD_GeomHdr* list);

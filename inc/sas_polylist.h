@@ -10,6 +10,8 @@
 class DB_GeomGroup;
 class DBD_GeomHdr;
 class SAS_Scan;
+class SYS_GeomNode;
+struct DBD_GGroupData;
 
 // Takes every geometry out of g and its sub-groups, in item order (each
 // item's geometry, then its sub-group), into a list; the groups stay with
@@ -27,6 +29,24 @@ DBD_GeomHdr* BoxToPoly(SYS_Box& box);
 // Straightens arcs that bulge less than tol and removes corners within tol
 // of the line through their neighbours; the number of changes.
 int StraightenPoly(DBD_GeomHdr* poly, double tol);
+
+// A group given where a list is expected: its geometries taken out into a
+// list (CreateGeomList) and the emptied group deleted; anything else
+// unchanged.
+DBD_GeomHdr* FlattenGroupArg(DBD_GeomHdr* list);
+
+// Loads a list into a scanner; 0 when either is missing. Flags: without 2
+// a simple load (one interval per geometry); with 2 a full load swept by
+// the shared engine (16: no crossings looked for; 32: slices, else 4: the
+// slider's list data); 8 also relinks the scanner's geometry list in event
+// order and widens its y extent by half the widest geometry. Point queries
+// use 59, region queries 0.
+int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags);
+// The polygon whose boundary lies at or nearest below p (the scanner is
+// prepared from the list when it holds no events); with stepOut, from a
+// void's boundary out to the outline around it. None when nothing lies
+// both below and above p.
+DBD_GeomHdr* GetBoundAtPoint(SYS_Point& p, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut);
 
 // The polygons and errors of one composite layer of the check section.
 class ComLayer {
@@ -54,9 +74,6 @@ public:
     DBD_GeomHdr* geomList = nullptr;
     DBD_GeomHdr* errList = nullptr;
     SAS_Scan* scanner = nullptr;   // built from geomList by the section
-
-private:
-    DBD_GeomHdr* Flatten(DBD_GeomHdr* list);
 };
 
 // Walks a result list outline by outline, each followed by its voids; a
@@ -84,4 +101,27 @@ protected:
     long voidCursor = 0;  // next void entry of the outline's voids group
     long voidEnd = 0;     // one past its last entry
     DB_GeomGroup* voids = nullptr;
+};
+
+// Walks the other members of the group a geometry belongs to, in slot
+// order.
+class IslandIter {
+public:
+    IslandIter() = default;
+    IslandIter(const IslandIter&) = default;
+    // Takes the other's group and position; the slot range is read again
+    // from the group's data block.
+    IslandIter& operator=(const IslandIter& o);
+
+    // 1 when hdr is a member of a group; the walk starts before its first
+    // member.
+    int SetStart(DBD_GeomHdr* hdr);
+    // The next member (0 for an empty slot) in *out; 0 past the last slot.
+    int NextIsland(DBD_GeomHdr** out);
+
+    DBD_GeomHdr* group = nullptr;      // the group's header
+    DBD_GGroupData* first = nullptr;   // its header slot
+    DBD_GGroupData* last = nullptr;    // its last item slot
+    DBD_GGroupData* cursor = nullptr;  // the slot returned last
+    SYS_GeomNode* node = nullptr;      // that slot's member node
 };

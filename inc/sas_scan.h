@@ -168,6 +168,10 @@ int SAS_BlockOwnedByHeader(const DBD_GeomData* d);
 // was none.
 int RunPendingUpdate(SAS_Scan* s);
 
+// The y-band mask of one loaded geometry: its y range (arc extremes
+// included) grown by half its width on each side.
+void SAS_SetGeomMask(SAS_Scan* s, DBD_GeomHdr* g);
+
 // Removes the middle points of axis-parallel runs of a polygon (and repeated
 // points on them); the number of points removed.
 long StraightenAxisRuns(DBD_GeomHdr* g, int = 0);

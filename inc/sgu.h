@@ -17,7 +17,6 @@ class DB_Poly;
 struct DBD_GeomArc;
 class SAS_Low_Cross;
 class ODB_GeomIter;
-class SAS_Scan;
 class SAS_YItem;
 class SYS_GeomNode;
 
@@ -342,8 +341,6 @@ protected:
     bool InInputBand(const SYS_Arc& piece, int withCur) const;
 };
 
-// The area algebra's scanner set-up; 1 on success, 0 on failure.
-int InitScan(SAS_Scan* s, DBD_GeomHdr* list, unsigned long mode);
 // Tangents and line and circle intersections of the polygon utilities
 // (tolerance 4 units); results are truncated toward zero.
 namespace SGU_Bridge {

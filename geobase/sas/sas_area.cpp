@@ -89,6 +89,20 @@ void SAS_SetListNext(DBD_GeomHdr* g, DBD_GeomHdr* next)
     g->SetScanNextRef(next ? DBM_Ref(next) : 0);
 }
 
+DBD_GeomHdr* SAS_LinkInOrder(const std::vector<DBD_GeomHdr*>& order)
+{
+    DBD_GeomHdr* prev = nullptr;
+    for (DBD_GeomHdr* g : order) {
+        g->SetScanPrevRef(prev ? DBM_Ref(prev) : 0);
+        if (prev)
+            SAS_SetListNext(prev, g);
+        prev = g;
+    }
+    if (prev)
+        SAS_SetListNext(prev, nullptr);
+    return order.empty() ? nullptr : order.front();
+}
+
 void SAS_DeleteList(DBD_GeomHdr* list)
 {
     while (list) {
@@ -155,6 +169,8 @@ void AreaData::Clear()
     sign0 = sign1 = 1;
     curInput = 0;
     subtract = 0;
+    // Events queued for a run that never came are dropped by the next run.
+    directEvents = 0;
 }
 
 void AreaData::SetDecMode(int m)
@@ -341,61 +357,124 @@ int AreaData::AddGeomCent(DBD_GeomHdr* g, short second)
     return AddGeom(g, 0, 0, second);
 }
 
+namespace {
+
+void AreaPushEvent(XItem* e, DBD_GeomHdr* g, int index, int dir)
+{
+    *e = XItem(&g->GetNode(), 0, 0);
+    e->SetOffSet(index);
+    e->SetDir(dir);
+}
+
+// The X events of one geometry for the area sweep: a circle gives two, a
+// polygon one per x-monotone run (a run walked right to left is entered at
+// its leftmost point, its last). Redundant points are removed and arcs
+// split into x-monotone arcs first. The number of events added; -1 when the
+// array could not grow.
+long AreaGeomEvents(DBD_GeomHdr* g, XItemArr& arr)
+{
+    DBD_GeomData* d = g->GetData();
+    if (!d)
+        return 0;
+    if (d->IsCircle()) {
+        XItem* e = arr.Expand(2);
+        if (!e)
+            return -1;
+        e += arr.used - 2;
+        e[0] = XItem(&g->GetNode(), 0, 0);
+        e[0].SetDir(1);
+        e[1] = XItem(&g->GetNode(), 0, 2);
+        e[1].SetDir(-1);
+        return 2;
+    }
+    if (d->GetUsedCount() < 2)
+        return 0;
+    RemoveRedundantPoints(g);
+    {
+        ODB_PolyGeomIter it(&g->GetNode());
+        it.MakeAllMonoArcs();
+    }
+    d = g->GetData();
+    const int n = d->GetUsedCount();
+    const DBD_GeomPoint* pts = d->GetPoints();
+    long added = 0;
+    int prev = 0;
+    for (int i = 0; i < n; ++i) {
+        const int dir = i + 1 < n ? SAS_StepDir(pts[i].Get(), pts[i + 1].Get()) : 0;
+        if (dir == prev)
+            continue;
+        if (dir == 1 || prev == -1) {
+            const int k = (dir == 1 ? 1 : 0) + (prev == -1 ? 1 : 0);
+            XItem* e = arr.Expand(k);
+            if (!e)
+                return -1;
+            e += arr.used - k;
+            if (dir == 1)
+                AreaPushEvent(e++, g, i, 1);
+            if (prev == -1)
+                AreaPushEvent(e, g, i, -1);
+            added += k;
+        }
+        if (dir != 0)
+            prev = dir;
+    }
+    return added;
+}
+
+// Area bits from a pair of sides: input 0 when side0 is given, else input
+// 1; with or against the geometry's orientation by the side's sign.
+void AreaSetSideBits(DBD_GeomHdr* g, short side0, short side1)
+{
+    DBD_GeomData* d = g->GetData();
+    d->dataFlags &= kAreaBitsKeep;
+    if (side0)
+        d->dataFlags |= side0 < 1 ? 0x200000u : 0x400000u;
+    else
+        d->dataFlags |= side1 < 1 ? 0x4000000u : 0x8000000u;
+}
+
+}  // namespace
+
 void AreaData::AddListEvents(DBD_GeomHdr* list)
 {
     XItemArr& arr = engine->inList;
-    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g)) {
-        DBD_GeomData* d = g->GetData();
-        if (!d)
-            continue;
-        if (d->IsCircle()) {
-            XItem* e = arr.Expand(2);
-            if (!e)
-                return;
-            e += arr.used - 2;
-            e[0] = XItem(&g->GetNode(), 0, 0);
-            e[0].SetDir(1);
-            e[1] = XItem(&g->GetNode(), 0, 2);
-            e[1].SetDir(-1);
-            continue;
-        }
-        if (d->GetUsedCount() < 2)
-            continue;
-        RemoveRedundantPoints(g);
-        {
-            ODB_PolyGeomIter it(&g->GetNode());
-            it.MakeAllMonoArcs();
-        }
-        d = g->GetData();
-        const int n = d->GetUsedCount();
-        const DBD_GeomPoint* pts = d->GetPoints();
-        int prev = 0;
-        for (int i = 0; i < n; ++i) {
-            const int dir = i + 1 < n ? SAS_StepDir(pts[i].Get(), pts[i + 1].Get()) : 0;
-            if (dir == prev)
-                continue;
-            if (dir == 1 || prev == -1) {
-                const int k = (dir == 1 ? 1 : 0) + (prev == -1 ? 1 : 0);
-                XItem* e = arr.Expand(k);
-                if (!e)
-                    return;
-                e += arr.used - k;
-                if (dir == 1) {
-                    *e = XItem(&g->GetNode(), 0, 0);
-                    e->SetOffSet(i);
-                    e->SetDir(1);
-                    ++e;
-                }
-                if (prev == -1) {
-                    *e = XItem(&g->GetNode(), 0, 0);
-                    e->SetOffSet(i);
-                    e->SetDir(-1);
-                }
-            }
-            if (dir != 0)
-                prev = dir;
-        }
-    }
+    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
+        if (AreaGeomEvents(g, arr) < 0)
+            return;
+}
+
+int AreaData::AddGeom(DBD_GeomHdr* g, short side0, short side1)
+{
+    if (!g || g->GetPointCount() < 2)
+        return 0;
+    ++inputCount;
+    XItemArr* arr = scan ? &scan->events : nullptr;
+    const long n = AddGeomEvents(arr, g, side0, side1);
+    directEvents += n;
+    if (g->GetData()->IsCircle())
+        return 0;
+    return static_cast<int>(n > 0 ? n : 0);
+}
+
+long AddGeomEvents(XItemArr* arr, DBD_GeomHdr* g, short side0, short side1)
+{
+    if (!g || !g->GetData())
+        return 0;
+    AreaSetSideBits(g, side0, side1);
+    UPD_Data* u = UPD_Data::Get();
+    XItemArr* out = u ? &u->inList : arr;
+    if (!out)
+        return 0;
+    const long n = AreaGeomEvents(g, *out);
+    return n > 0 ? n : 0;
+}
+
+long LoadGeomSides(SAS_Scan* scan, DBD_GeomHdr* g, short side0, short side1)
+{
+    if (!scan || !g || !g->GetData())
+        return 0;
+    AreaSetSideBits(g, side0, side1);
+    return scan->LoadNode(&g->GetNode());
 }
 
 // ---------------------------------------------------------------------------
@@ -483,7 +562,11 @@ int AreaData::UpdateAlg()
     resultCount = 0;
     lostChains = 0;
     AreaSweep* e = engine;
-    e->inList.Clear();
+    // Events queued geometry by geometry stay; anything else left in the
+    // engine's array is stale.
+    if (!directEvents)
+        e->inList.Clear();
+    directEvents = 0;
     if (input1SecondList)
         AddListEvents(input1SecondList);
     if (input1List)

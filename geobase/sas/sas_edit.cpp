@@ -28,9 +28,9 @@ DBD_GeomHdr* EditPrev(const DBD_GeomHdr* g)
     return DBM_Addr<DBD_GeomHdr>(g->GetScanPrevRef());
 }
 
-// The y-band mask of one loaded geometry: its y range grown by half its
-// width on each side.
-void EditSetMask(SAS_Scan* s, DBD_GeomHdr* g)
+}  // namespace
+
+void SAS_SetGeomMask(SAS_Scan* s, DBD_GeomHdr* g)
 {
     long lo = 0, hi = 0;
     ODB_PolyGeomIter it(&g->GetNode());
@@ -38,6 +38,8 @@ void EditSetMask(SAS_Scan* s, DBD_GeomHdr* g)
     const long half = g->GetWidth() / 2;
     g->GetData()->spare = static_cast<uint32_t>(s->winQuery.bands.DefMask(lo - half, hi + half));
 }
+
+namespace {
 
 // The header a moved record left behind names its new place.
 DBD_GeomHdr* EditForwarded(DBD_GeomHdr* g)
@@ -211,7 +213,7 @@ int SAS_Scan::UpdScan()
     ymax += margin;
     winQuery.InitRng(ymin, ymax);
     for (DBD_GeomHdr* h = listHead; h && h != listEnd; h = EditNext(h)) {
-        EditSetMask(this, h);
+        SAS_SetGeomMask(this, h);
         h->GetData()->SetSASMarkFlag(0);
     }
     SetDiSl(1000);
@@ -478,7 +480,7 @@ int SAS_Scan::CorrectGeomMask(SAS_Scan* s)
     s->winQuery.InitRng(s->ymin, s->ymax);
     for (DBD_GeomData* d : marked) {
         if (DBD_GeomHdr* h = d->GetHeader())
-            EditSetMask(s, h);
+            SAS_SetGeomMask(s, h);
         d->SetSASMarkFlag(0);
     }
     return 1;

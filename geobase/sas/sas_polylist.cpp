@@ -2,6 +2,8 @@
 // polygon simplification, composite layers and the walk of a result list.
 #include "sas_polylist.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -10,8 +12,10 @@
 #include "sas_dump.h"
 #include "sas_lowcross.h"
 #include "sas_scan.h"
+#include "sas_seg.h"
 #include "sdb_group.h"
 #include "sdb_poly.h"
+#include "sdb_polyiter.h"
 
 namespace {
 
@@ -176,6 +180,137 @@ int StraightenPoly(DBD_GeomHdr* poly, double tol)
 }
 
 // ---------------------------------------------------------------------------
+// Scanners over polygon lists.
+
+namespace {
+
+// The geometry list of a fully loaded scanner, rebuilt in the order of its
+// insert events (each geometry once, linked forward and back); geometries
+// no insert event names keep their order after them, so that none is lost.
+// The scanner's y extent is widened by half the widest following geometry,
+// its slicing set up again and every geometry given its slice mask.
+void PlRelinkByEvents(SAS_Scan* scan, DBD_GeomHdr* list)
+{
+    std::vector<DBD_GeomHdr*> order;
+    long widest = 0;
+    for (long i = 0; i < scan->eventCount; ++i) {
+        const XItem& e = scan->events.items[i];
+        if (e.GetType() != 0 || !e.data)
+            continue;
+        DBD_GeomData* d = e.GetNode();
+        DBD_GeomHdr* h = d->GetHeader();
+        if (!h || d->IsSASMarkFlag())
+            continue;
+        d->SetSASMarkFlag(1);
+        if (!order.empty())
+            widest = std::max<long>(widest, d->GetWidth());
+        order.push_back(h);
+    }
+    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
+        if (!g->GetData() || !g->GetData()->IsSASMarkFlag())
+            order.push_back(g);
+    scan->listHead = SAS_LinkInOrder(order);
+
+    const long half = widest / 2;
+    scan->ymin -= half;
+    scan->ymax += half;
+    scan->winQuery.margin = half;
+    scan->winQuery.InitRng(scan->ymin, scan->ymax);
+    for (DBD_GeomHdr* g : order) {
+        DBD_GeomData* d = g->GetData();
+        if (!d || !d->IsSASMarkFlag())
+            continue;
+        SAS_SetGeomMask(scan, g);
+        d->SetSASMarkFlag(0);
+    }
+}
+
+DBD_GeomHdr* PlItemPoly(SAS_YSlider& sl, int pos)
+{
+    SAS_YItem* it = sl.GetYItem(pos);
+    if (!it || !it->event || !it->event->data)
+        return nullptr;
+    return it->event->GetNode()->GetHeader();
+}
+
+}  // namespace
+
+int InitScan(SAS_Scan* scan, DBD_GeomHdr* list, unsigned long flags)
+{
+    if (!scan || !list)
+        return 0;
+    if (scan->eventCount || scan->events.used)
+        scan->Clear();
+    if (!(flags & 2)) {
+        scan->LoadSimNode(list);
+        return 1;
+    }
+    // Full load through the shared sweep: every geometry's insert events,
+    // sorted, then swept (without crossing tests when bit 16 asks so).
+    UPD_Data::Get()->inList.Clear();
+    for (DBD_GeomHdr* g = list; g; g = SAS_ListNext(g))
+        scan->LoadNode(&g->GetNode());
+    scan->SortX();
+    const long level = scan->editLevel;
+    if (flags & 16)
+        scan->editLevel = 1;
+    scan->Update();
+    scan->editLevel = level;
+    scan->slider.Init(scan);
+    scan->sliderRefs = 0;
+    if (flags & 32)
+        scan->SetDiSl(1);
+    else if (flags & 4)
+        scan->slider.MakeListData();
+    scan->slider.GetFirstL();
+    scan->mode = 2;
+    if (flags & 8)
+        PlRelinkByEvents(scan, list);
+    return 1;
+}
+
+DBD_GeomHdr* GetBoundAtPoint(SYS_Point& p, SAS_Scan* scan, DBD_GeomHdr* list, int stepOut)
+{
+    if (!scan)
+        return nullptr;
+    if (scan->mode == 1)
+        scan->Clear();
+    if (!scan->eventCount && list)
+        InitScan(scan, list, 59);
+    if (!scan->eventCount)
+        return nullptr;
+    SAS_YSlider& sl = scan->slider;
+    const int below = sl.Go(p);
+    if (below < 1 || sl.above < 1)
+        return nullptr;
+    DBD_GeomHdr* b = PlItemPoly(sl, below);
+    DBD_GeomHdr* a = PlItemPoly(sl, static_cast<int>(sl.above));
+    if (!a || !b)
+        return nullptr;
+    if (!stepOut || !b->IsClockwise())
+        return b;
+    if (!a->IsClockwise())
+        return a;
+    // Below a void's chain: its other chain further down, then what lies
+    // below that, until a chain of an outline is met.
+    int pos = below;
+    DBD_GeomHdr* v = b;
+    for (;;) {
+        int other = pos - 1;
+        while (other >= 1 && PlItemPoly(sl, other) != v)
+            --other;
+        if (other <= 1)
+            return nullptr;
+        pos = other - 1;
+        v = PlItemPoly(sl, pos);
+        if (!v)
+            return nullptr;
+        if (!v->IsClockwise())
+            return v;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Composite layers.
 
 ComLayer::~ComLayer()
@@ -223,7 +358,7 @@ void ComLayer::DelAll()
     }
 }
 
-DBD_GeomHdr* ComLayer::Flatten(DBD_GeomHdr* list)
+DBD_GeomHdr* FlattenGroupArg(DBD_GeomHdr* list)
 {
     DB_GeomGroup* g = DB_GeomGroup::Of(list);
     if (!g)
@@ -239,7 +374,7 @@ DBD_GeomHdr* ComLayer::CopyList(DBD_GeomHdr* list)
         return geomList;
     ClearScan();
     const int group = list->GetNodeType() == SGN_GROUP;
-    list = Flatten(list);
+    list = FlattenGroupArg(list);
     DBD_GeomHdr* head = nullptr;
     DBD_GeomHdr* tail = nullptr;
     for (DBD_GeomHdr* q = list; q; q = SAS_ListNext(q))
@@ -265,7 +400,7 @@ DBD_GeomHdr* ComLayer::AddList(DBD_GeomHdr* list)
     if (!list)
         return geomList;
     ClearScan();
-    list = Flatten(list);
+    list = FlattenGroupArg(list);
     if (!list)
         return geomList;
     DBD_GeomHdr* tail = list;
@@ -401,4 +536,54 @@ void PolyListIter::Save(const char* path)
         }
         F_Poly(g, path, "a");
     }
+}
+
+// ---------------------------------------------------------------------------
+// The other members of a group.
+
+IslandIter& IslandIter::operator=(const IslandIter& o)
+{
+    if (this == &o)
+        return *this;
+    group = o.group;
+    first = last = nullptr;
+    if (DB_GeomGroup* g = DB_GeomGroup::Of(group)) {
+        first = g->GetItmDataPtr() - 1;
+        last = first + g->GetItmCount();
+    }
+    cursor = o.cursor;
+    node = o.node;
+    return *this;
+}
+
+int IslandIter::SetStart(DBD_GeomHdr* hdr)
+{
+    node = nullptr;
+    if (!hdr)
+        return 0;
+    // The ring link of a group member leads to its group's node.
+    SYS_GeomNode* own = &hdr->GetNode();
+    SYS_GeomNode* n = DBM_Addr<SYS_GeomNode>(own->GetNextRef());
+    while (n && n != own && n->GetGeomType() != SGN_GROUP)
+        n = DBM_Addr<SYS_GeomNode>(n->GetNextRef());
+    if (!n || n == own)
+        return 0;
+    node = n;
+    group = DBD_GeomHdr::FromNode(n);
+    DB_GeomGroup* g = DB_GeomGroup::Of(group);
+    first = g->GetItmDataPtr() - 1;
+    last = first + g->GetItmCount();
+    cursor = first;
+    return 1;
+}
+
+int IslandIter::NextIsland(DBD_GeomHdr** out)
+{
+    if (!cursor || cursor >= last)
+        return 0;
+    ++cursor;
+    node = cursor->GetGeom();
+    if (out)
+        *out = node ? DBD_GeomHdr::FromNode(node) : nullptr;
+    return 1;
 }

@@ -1,5 +1,6 @@
-// Stand-ins for the area calculation, the multi-area sweep and the scanner
-// set-up of the area algebra, which are not built yet: each reports once through the assertion manager and fails.
+// Stand-ins for the area calculation and the multi-area sweep of the area
+// algebra, which are not built yet: each reports once through the assertion
+// manager and fails.
 #include "plat/standin.h"
 #include "sgu.h"
 #include "ssmcheck.h"
@@ -52,13 +53,6 @@ int AreaData::CalculateArea3()
 }
 
 int AreaData::CalculateMultiArea()
-{
-    STANDIN();
-    SGU_MISSING();
-    return 0;
-}
-
-int InitScan(SAS_Scan*, DBD_GeomHdr*, unsigned long)
 {
     STANDIN();
     SGU_MISSING();

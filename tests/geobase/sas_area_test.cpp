@@ -13,6 +13,7 @@
 #include "python_oracle.h"
 #include "sas_area.h"
 #include "sas_order.h"
+#include "sas_scan.h"
 #include "sdb_group.h"
 #include "sgu.h"
 
@@ -743,6 +744,70 @@ TEST(AreaEngine, TreeGroupHoldsOutlinesWithVoidGroups)
     EXPECT_EQ(voids, 2);
     EXPECT_EQ(d.resultList, nullptr);
     g->Delete();
+    for (DB_Poly* p : made)
+        p->Delete();
+}
+
+TEST(AreaEngine, GeometriesLoadedAtOnceJoinTheNextRun)
+{
+    pit::Scope s;
+    AreaTieScope tie(areaTieTable);
+    const auto total = [](AreaData& d) {
+        AreaResult r;
+        for (DBD_GeomHdr* h = d.resultList; h; h = SAS_ListNext(h))
+            r.rings.push_back(pit::Read(h));
+        SAS_DeleteList(d.resultList);
+        d.resultList = nullptr;
+        return AreaTotal(r);
+    };
+    std::vector<DB_Poly*> made = {pit::Make(AreaBox(0, 0, 100, 100)), pit::Make(AreaBox(50, 50, 150, 150)),
+                                  pit::Make(AreaBox(20, 20, 40, 40)), pit::Make(AreaBox(500, 0, 510, 10)),
+                                  DB_Poly::CreateTemp(1, 0)};
+    {
+        AreaData d;
+        EXPECT_EQ(d.AddGeom(nullptr, 1, 0), 0);
+        EXPECT_EQ(d.AddGeom(made[4], 1, 0), 0);  // a single point
+        EXPECT_EQ(d.inputCount, 0);
+        EXPECT_EQ(d.AddGeom(made[0], 1, 0), 2);  // one run below, one above
+        EXPECT_EQ(d.AddGeom(made[1], 1, 0), 2);
+        EXPECT_EQ(d.AddGeom(made[2], -1, 0), 2);  // against its order: a hole
+        EXPECT_EQ(d.inputCount, 3);
+        EXPECT_EQ(made[2]->GetData()->GetFlags() & 0x0F600000u, 0x200000u);
+        d.UniteArea();
+        EXPECT_EQ(total(d), 17500.0 - 400.0);
+        // The queued events were used up by the run.
+        d.AddPolygon(made[3], 0, 1, 0);
+        d.UniteArea();
+        EXPECT_EQ(total(d), 100.0);
+        // Clearing drops events queued for a run that never came.
+        d.AddGeom(made[0], 1, 0);
+        d.Clear();
+        d.AddPolygon(made[3], 0, 1, 0);
+        d.UniteArea();
+        EXPECT_EQ(total(d), 100.0);
+    }
+    // The side bits of the loaders.
+    struct Row {
+        short side0, side1;
+        uint32_t bits;
+    };
+    const Row rows[] = {{1, 0, 0x400000u}, {-1, 0, 0x200000u}, {0, 1, 0x8000000u}, {0, -1, 0x4000000u},
+                        {0, 0, 0x4000000u}, {2, -1, 0x400000u}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.side0) + "," + std::to_string(r.side1));
+        made[3]->GetData()->dataFlags |= 0x0F600000u;
+        UPD_Data::Get()->inList.Clear();
+        EXPECT_EQ(AddGeomEvents(nullptr, made[3], r.side0, r.side1), 2);
+        EXPECT_EQ(UPD_Data::Get()->inList.used, 2);
+        EXPECT_EQ(made[3]->GetData()->GetFlags() & 0x0F600000u, r.bits);
+        made[3]->GetData()->dataFlags |= 0x0F600000u;
+        SAS_Scan scan(0);
+        UPD_Data::Get()->inList.Clear();
+        EXPECT_EQ(LoadGeomSides(&scan, made[3], r.side0, r.side1), 2);
+        EXPECT_EQ(made[3]->GetData()->GetFlags() & 0x0F600000u, r.bits);
+        UPD_Data::Get()->inList.Clear();
+    }
+    EXPECT_EQ(LoadGeomSides(nullptr, made[3], 1, 0), 0);
     for (DB_Poly* p : made)
         p->Delete();
 }

@@ -8,7 +8,9 @@
 #include "polyiter_fixture.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
+#include "sas_scan.h"
 #include "sdb_group.h"
+#include "sdb_world.h"
 
 namespace {
 
@@ -207,6 +209,148 @@ TEST(PolyList, CompositeLayersOwnWhatTheyAreGiven)
     EXPECT_EQ(b.errList, nullptr);
     b.ClearComLayer();
     EXPECT_EQ(b.geomList, nullptr);
+}
+
+// An outline (0..1000 square) with two voids one above the other, and a
+// separate square to the right; as the area engine lists them.
+std::vector<DBD_GeomHdr*> PlNested()
+{
+    return {PlTemp(pit::Corners({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}), 0),
+            PlTemp(pit::Corners({{200, 200}, {200, 400}, {800, 400}, {800, 200}, {200, 200}}), 1),
+            PlTemp(pit::Corners({{300, 600}, {300, 800}, {700, 800}, {700, 600}, {300, 600}}), 1),
+            PlTemp(pit::Corners({{2000, 0}, {2500, 0}, {2500, 500}, {2000, 500}, {2000, 0}}), 0)};
+}
+
+TEST(PolyList, ScannersAreLoadedPlainlyOrForPointQueries)
+{
+    pit::Scope s;
+    std::vector<DBD_GeomHdr*> v = PlNested();
+    v[1]->GetData()->width = 40;
+    v[2]->GetData()->width = 30;
+    v[0]->GetData()->width = 500;  // the head's width does not count
+    DBD_GeomHdr* list = PlList(v);
+    SAS_Scan scan(0);
+    EXPECT_EQ(InitScan(nullptr, list, 0), 0);
+    EXPECT_EQ(InitScan(&scan, nullptr, 0), 0);
+    // Plain load: one interval per geometry.
+    ASSERT_EQ(InitScan(&scan, list, 0), 1);
+    EXPECT_EQ(scan.mode, 1);
+    EXPECT_EQ(scan.eventCount, 8);
+    // Point-query load: runs swept, the list in the order of the runs'
+    // starts, the y extent widened by half the widest following geometry.
+    ASSERT_EQ(InitScan(&scan, scan.listHead, 54), 1);  // 59 without bit 8
+    EXPECT_EQ(scan.mode, 2);
+    EXPECT_EQ(scan.eventCount, 16);  // two runs each, start and end events
+    EXPECT_EQ(scan.winQuery.margin, 0);
+    const long ymin = scan.ymin, ymax = scan.ymax;
+    ASSERT_EQ(InitScan(&scan, scan.listHead, 59), 1);
+    EXPECT_EQ(scan.eventCount, 16);
+    EXPECT_EQ(scan.winQuery.margin, 20);
+    EXPECT_EQ(scan.ymin, ymin - 20);
+    EXPECT_EQ(scan.ymax, ymax + 20);
+    std::vector<DBD_GeomHdr*> order;
+    DBD_GeomHdr* prev = nullptr;
+    for (DBD_GeomHdr* q = scan.listHead; q; q = SAS_ListNext(q)) {
+        EXPECT_EQ(q->GetScanPrevRef(), prev ? DBM_Ref(prev) : 0u);
+        EXPECT_FALSE(q->GetData()->IsSASMarkFlag());
+        order.push_back(q);
+        prev = q;
+    }
+    EXPECT_EQ(order, (std::vector<DBD_GeomHdr*>{v[0], v[1], v[2], v[3]}));
+    // Each geometry's slices cover its y range widened by half its width.
+    EXPECT_EQ(v[1]->GetData()->spare, scan.winQuery.bands.DefMask(180, 420));
+    EXPECT_EQ(v[3]->GetData()->spare, scan.winQuery.bands.DefMask(0, 500));
+    EXPECT_NE(v[1]->GetData()->spare, v[3]->GetData()->spare);
+    scan.Clear();
+    SAS_DeleteList(order.front());
+}
+
+TEST(PolyList, TheBoundaryBelowAPointStepsOutOfVoids)
+{
+    pit::Scope s;
+    std::vector<DBD_GeomHdr*> v = PlNested();
+    DBD_GeomHdr* list = PlList(v);
+    SAS_Scan scan(0);
+    struct Row {
+        const char* name;
+        long x, y;
+        int plain, out;  // index into v, -1 none
+    };
+    const Row rows[] = {
+        {"copper below the lower void", 500, 100, 0, 0},
+        {"inside the lower void", 500, 300, 1, -1},
+        {"copper between the voids", 500, 500, 1, 0},
+        {"inside the upper void", 500, 700, 2, -1},
+        {"copper above the upper void", 500, 900, 2, 0},
+        {"beside the voids", 100, 500, 0, 0},
+        {"above everything", 500, 1500, -1, -1},
+        {"below everything", 500, -10, -1, -1},
+        {"left of every event", -50, 500, -1, -1},
+        {"in the square to the right", 2200, 250, 3, 3},
+    };
+    // The first query prepares the scanner from the list.
+    EXPECT_EQ(scan.eventCount, 0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SYS_Point p(r.x, r.y);
+        EXPECT_EQ(GetBoundAtPoint(p, &scan, list, 0), r.plain < 0 ? nullptr : v[static_cast<size_t>(r.plain)]);
+        EXPECT_EQ(GetBoundAtPoint(p, &scan, list, 1), r.out < 0 ? nullptr : v[static_cast<size_t>(r.out)]);
+    }
+    EXPECT_EQ(scan.mode, 2);
+    SYS_Point p(500, 500);
+    EXPECT_EQ(GetBoundAtPoint(p, nullptr, list, 1), nullptr);
+    // A plainly loaded scanner is prepared again.
+    InitScan(&scan, scan.listHead, 0);
+    EXPECT_EQ(GetBoundAtPoint(p, &scan, scan.listHead, 1), v[0]);
+    DBD_GeomHdr* head = scan.listHead;
+    scan.Clear();
+    SAS_DeleteList(head);
+}
+
+TEST(PolyList, IslandsAreTheMembersOfAGeometrysGroup)
+{
+    GgWorld w;
+    // A group stored under an owner: its members' ring links lead through
+    // the owner to the group's node.
+    DB_GeomGroup* temp = DB_GeomGroup::CreateTemp(0, 2);
+    for (long x : {0L, 20L}) {
+        DBD_GeomHdr* m = PlTemp(pit::Corners({{x, 0}, {x + 9, 0}, {x, 9}, {x, 0}}), 0);
+        temp->AddItm(DBD_GGroupData{DBM_Ref(&m->GetNode()), 0u, 0u});
+    }
+    DBD_GeomParent* o = w.NewOwner();
+    o->SetGeometry(temp, 1, 0);
+    DB_GeomGroup* g = DB_GeomGroup::Of(o->GetGeom());
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetItmCount(), 2);
+    DBD_GeomHdr* a = DBD_GeomHdr::FromNode(g->GetItmDataPtr()[0].GetGeom());
+    DBD_GeomHdr* b = DBD_GeomHdr::FromNode(g->GetItmDataPtr()[1].GetGeom());
+    for (DBD_GeomHdr* start : {a, b}) {
+        IslandIter it;
+        ASSERT_EQ(it.SetStart(start), 1);
+        EXPECT_EQ(it.group, static_cast<DBD_GeomHdr*>(g));
+        std::vector<DBD_GeomHdr*> got;
+        DBD_GeomHdr* out = nullptr;
+        while (it.NextIsland(&out))
+            got.push_back(out);
+        EXPECT_EQ(got, (std::vector<DBD_GeomHdr*>{a, b}));
+        EXPECT_EQ(it.node, &b->GetNode());
+    }
+    // A copy resumes where the original stands.
+    IslandIter first;
+    first.SetStart(a);
+    DBD_GeomHdr* out = nullptr;
+    first.NextIsland(&out);
+    IslandIter copy;
+    copy = first;
+    ASSERT_EQ(copy.NextIsland(&out), 1);
+    EXPECT_EQ(out, b);
+    EXPECT_EQ(copy.NextIsland(&out), 0);
+    // A geometry of no group.
+    DBD_GeomHdr* lone = PlTemp(pit::Corners({{40, 0}, {49, 0}, {40, 9}, {40, 0}}), 0);
+    IslandIter none;
+    EXPECT_EQ(none.SetStart(lone), 0);
+    EXPECT_EQ(none.NextIsland(&out), 0);
+    lone->Delete();
 }
 
 }  // namespace
