@@ -739,8 +739,6 @@ const DrcRunServices* drc_set_run_services(const DrcRunServices* services);
 const DrcRunServices* drc_run_services();
 int drc_dialog_open(AppState* app);
 int drc_histo_dialog_open(AppState* app);
-int net_extract_layer_once(AppState* app, LayerRec* layer);
-int net_explode_all(AppState* app);
 
 // the area of every check: the command's two points, {minx, maxy, maxx, miny}
 Box drc_area(AppState* app);

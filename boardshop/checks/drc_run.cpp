@@ -22,7 +22,11 @@ namespace {
 int drc_run_dialog_real(AppState* app) { return drc_dialog_open(app); }
 int drc_run_browser_real(AppState* app) { return cmd_find_drc(app); }
 int drc_run_extract_real(AppState* app, LayerRec* layer) { return net_extract_layer_once(app, layer); }
-int drc_run_explode_real(AppState* app) { return net_explode_all(app); }
+int drc_run_explode_real(AppState* app)
+{
+    net_explode_all(app);
+    return 1;
+}
 int drc_run_planes_real(AppState* app, LayerRec* layer) { return net_plane_polygons_refresh(app, layer); }
 int drc_run_histo_real(AppState* app) { return drc_histo_dialog_open(app); }
 

@@ -124,4 +124,3 @@ int tf_ipc356_write(AppState*, std::FILE*, int)
 // ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
 int drc_dialog_open(AppState*) { STANDIN(); return 0; }
 int drc_histo_dialog_open(AppState*) { STANDIN(); return 0; }
-int net_explode_all(AppState*) { STANDIN(); return 0; }
