@@ -305,6 +305,8 @@ char* nc_header_file_name(AppState* app, int which);
 // force, else the stored reference point of the design or the panel
 struct DbPoint;
 int nc_panel_ref_point(AppState* app, int slot, DbPoint* out);
+// the first word of a file kind's extension setting ("err" for 1007)
+char* nc_file_kind_ext(int kind, char* out, int size);
 // duplicate drill hits of the layer removed before a drill export; the count
 int nc_delete_redundant_hits(AppState* app, int layer_number);
 

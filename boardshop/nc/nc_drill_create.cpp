@@ -239,13 +239,7 @@ LayerRec* dc_resolve_layer(HWND dlg, int id)
         return nullptr;
     l->type = kDcLayerNcData;
     char ext[16] = "";
-    const char* kind_ext = file_kind_default_ext(1002);
-    int n = 0;
-    while (kind_ext && kind_ext[n] && kind_ext[n] != ' ' && n < 15) {
-        ext[n] = kind_ext[n];
-        ++n;
-    }
-    ext[n] = '\0';
+    nc_file_kind_ext(1002, ext, int(sizeof ext));
     char name[64];
     str_format(name, int(sizeof name), "drill_%d.%s", lyr_number(l) + 1, ext);
     name[kDcNameChars] = '\0';

@@ -405,6 +405,20 @@ void ncx_reference_point(NcxExport& x, int origin_flag)
 
 }  // namespace
 
+char* nc_file_kind_ext(int kind, char* out, int size)
+{
+    if (!out || size < 1)
+        return out;
+    const char* ext = file_kind_default_ext(kind);
+    int n = 0;
+    while (ext && ext[n] && ext[n] != ' ' && n < size - 1) {
+        out[n] = ext[n];
+        ++n;
+    }
+    out[n] = '\0';
+    return out;
+}
+
 int nc_panel_ref_point(AppState* app, int slot, DbPoint* out)
 {
     if (!app || !out)
@@ -430,13 +444,7 @@ int nc_missing_tools_report(AppState* app, const char* output, LayerRec* layer, 
     str_copy_n(name, output, int(sizeof name));
     path_strip_ext(name);
     char ext[16] = "";
-    const char* kind_ext = file_kind_default_ext(1007);
-    int n = 0;
-    while (kind_ext && kind_ext[n] && kind_ext[n] != ' ' && n < 15) {
-        ext[n] = kind_ext[n];
-        ++n;
-    }
-    ext[n] = '\0';
+    nc_file_kind_ext(1007, ext, int(sizeof ext));
     str_append_n(name, ".", int(sizeof name));
     str_append_n(name, ext[0] ? ext : "err", int(sizeof name));
     std::FILE* f = std::fopen(name, "w");

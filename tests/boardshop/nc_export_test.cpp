@@ -82,6 +82,14 @@ protected:
                              std::int32_t(std::lround(y * kNcxtInch)));
         return p;
     }
+    // a milled slot of the tool from (0, 0) to (1, 0) inch
+    NcPath* mill_slot(int ref)
+    {
+        NcPath* p = nc_path_new(state, 5, ref, 0, 0, 0, 0, 0);
+        nc_path_append(state, lyr_nc_paths(layer), p);
+        nc_path_set_slot(p, 0, 0, kNcxtInch, 0);
+        return p;
+    }
     bool exists(const std::string& path)
     {
         std::FILE* f = std::fopen(path.c_str(), "r");
@@ -152,9 +160,7 @@ TEST_F(NcExport, AMillProgramWithDrillHitsWritesTheDrillsFirst)
     state->settings->output.include_drills = 1;
     tool(table, 1, 3, kNcxtInch / 50);
     tool(table, 3, 2, kNcxtInch / 16);
-    NcPath* slot = nc_path_new(state, 5, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(layer), slot);
-    nc_path_set_slot(slot, 0, 0, kNcxtInch, 0);
+    mill_slot(3);
     drill(2, 1, {{0.5, 0.5}});
     EXPECT_EQ(nc_export_mill(state, number, out.c_str(), 0), 1);
     EXPECT_EQ(frame_test::read_file(out),
@@ -248,9 +254,7 @@ TEST_F(NcExport, ToolFilesPassThroughRenumberAndReportWhatTheyLack)
     tool(table, 3, 2, kNcxtInch / 16);  // a mill tool of the layer
     drill(2, 1, {{1.0, 0.5}});
     drill(2, 2, {{0.5, 0.5}});
-    NcPath* slot = nc_path_new(state, 5, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(layer), slot);
-    nc_path_set_slot(slot, 0, 0, kNcxtInch, 0);
+    mill_slot(3);
     const std::string tools = home.file("tools.txt");
     frame_test::write_file(tools, "; drills\nT3C0.0135\nT9C0.0500\n");
     OutputOptions& o = state->settings->output;
@@ -317,9 +321,7 @@ TEST_F(NcExport, SiebAndMeyerProgramsWithAndWithoutTheToolTable)
 TEST_F(NcExport, GerbvReadsTheRoutProgramComplainingOnlyOfRoutCodes)
 {
     tool(table, 3, 2, kNcxtInch / 16);
-    NcPath* slot = nc_path_new(state, 5, 3, 0, 0, 0, 0, 0);
-    nc_path_append(state, lyr_nc_paths(layer), slot);
-    nc_path_set_slot(slot, 0, 0, kNcxtInch, 0);
+    mill_slot(3);
     EXPECT_EQ(nc_export_mill(state, number, out.c_str(), 0), 1);
     std::string err;
     ncxt_gerbv_hits(out, &err);
