@@ -49,7 +49,7 @@ int net_refresh(AppState*, NetRec*)
     return 0;
 }
 
-// ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
+// ---- what the DRC run calls of the DRC and histogram dialogs and of netlist extraction ----
 int drc_dialog_open(AppState*) { STANDIN(); return 0; }
 int drc_histo_dialog_open(AppState*) { STANDIN(); return 0; }
 int net_extract_layer_once(AppState*, LayerRec*) { STANDIN(); return kNetExtractFailed; }
