@@ -57,14 +57,11 @@ TEST(AccelArcAngles, StartAndSweepAboveZero)
     }
 }
 
-class AccelExportItems : public design_test::StartedDesign {
+class AccelExportItems : public accel_test::WriterTest {
 protected:
     void SetUp() override
     {
-        design_test::StartedDesign::SetUp();
-        state->settings->unit_system = 0;
-        state->settings->resolution = 1;
-        accel_writer_bind(state);
+        accel_test::WriterTest::SetUp();
         g_accelx.ox = g_accelx.oy = 0;
     }
 };

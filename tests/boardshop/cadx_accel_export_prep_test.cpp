@@ -40,19 +40,12 @@ TEST(AccelExportNumbers, OriginAndWorkspace)
     EXPECT_EQ(accel_workspace_size(45000001, 1), 100000000);
 }
 
-class AccelExportPrep : public design_test::StartedDesign {
+class AccelExportPrep : public accel_test::WriterTest {
 protected:
-    void SetUp() override
-    {
-        design_test::StartedDesign::SetUp();
-        state->settings->unit_system = 0;
-        state->settings->resolution = 1;
-        accel_writer_bind(state);
-    }
     void TearDown() override
     {
         accel_export_release();
-        design_test::StartedDesign::TearDown();
+        accel_test::WriterTest::TearDown();
     }
     LayerRec* layer(int number, int type, const char* name)
     {

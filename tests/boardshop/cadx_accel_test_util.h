@@ -1,8 +1,12 @@
-// ACCEL ASCII export tests: what a stream holds, read from its start.
+// ACCEL ASCII export tests: what a stream holds, read from its start, and a
+// started design whose writer writes whole mils.
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "cadx/accel_internal.h"
+#include "design_fixture.h"
 
 namespace accel_test {
 
@@ -17,5 +21,16 @@ inline std::string text_of(std::FILE* f)
         out.append(buf, n);
     return out;
 }
+
+class WriterTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        state->settings->unit_system = 0;
+        state->settings->resolution = 1;
+        accel_writer_bind(state);
+    }
+};
 
 }  // namespace accel_test

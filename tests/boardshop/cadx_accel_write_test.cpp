@@ -37,15 +37,8 @@ std::vector<std::pair<int, int>> accelw_points_of(ListHead* list)
     return out;
 }
 
-class AccelWrite : public design_test::StartedDesign {
+class AccelWrite : public accel_test::WriterTest {
 protected:
-    void SetUp() override
-    {
-        design_test::StartedDesign::SetUp();
-        state->settings->unit_system = 0;
-        state->settings->resolution = 1;
-        accel_writer_bind(state);
-    }
     // what the writer wrote, and its status
     std::pair<int, std::string> written(const std::function<int(std::FILE*)>& write)
     {
