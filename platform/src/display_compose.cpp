@@ -5,6 +5,7 @@
 // server, and a headless run can save it as the picture of its main window.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,34 +58,57 @@ void dx_fill(Composition& t, RECT r, std::uint32_t rgb)
 
 // Text of the frame (caption, menu bar) drawn with the platform's own
 // rasteriser into a scratch bitmap, then copied in one colour.
-void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip)
+// A text's ink, rendered once: the frame's texts are the same at every
+// composition (menu bar, caption, control labels).
+struct DxTextMask {
+    int w = 0, h = 0;
+    std::vector<bool> ink;
+};
+
+const DxTextMask& dx_text_mask(const std::string& text)
 {
-    if (text.empty())
-        return;
+    static std::map<std::string, DxTextMask> cache;
+    if (cache.size() > 4096)  // list boxes of many files: start again rather than grow
+        cache.clear();
+    auto found = cache.find(text);
+    if (found != cache.end())
+        return found->second;
     HDC dc = dx_text_dc();
     SIZE sz{};
     GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &sz);
-    int w = std::max<int>(1, sz.cx), h = std::max<int>(1, sz.cy);
-    HBITMAP bm = CreateBitmap(w, h, 1, 24, nullptr);
+    DxTextMask m;
+    m.w = std::max<int>(1, sz.cx);
+    m.h = std::max<int>(1, sz.cy);
+    HBITMAP bm = CreateBitmap(m.w, m.h, 1, 24, nullptr);
     HGDIOBJ old = SelectObject(dc, bm);
-    RECT all{0, 0, w, h};
+    RECT all{0, 0, m.w, m.h};
     FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetTextColor(dc, 0);
     SetBkMode(dc, TRANSPARENT);
     TextOut(dc, 0, 0, text.c_str(), int(text.size()));
     SelectObject(dc, old);
-    if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm))) {
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col) {
-                int px = x + col, py = y + row;
-                if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || px < 0 || py < 0 ||
-                    px >= t.w || py >= t.h)
-                    continue;
-                if ((b->px[std::size_t(row) * std::size_t(w) + std::size_t(col)] & 0xFFFFFF) != 0xFFFFFF)
-                    t.next[std::size_t(py) * std::size_t(t.w) + std::size_t(px)] = rgb;
-            }
-    }
+    m.ink.assign(std::size_t(m.w) * std::size_t(m.h), false);
+    if (Bitmap* b = bitmap_of(reinterpret_cast<HGDIOBJ>(bm)))
+        for (std::size_t i = 0; i < m.ink.size(); ++i)
+            m.ink[i] = (b->px[i] & 0xFFFFFF) != 0xFFFFFF;
     DeleteObject(bm);
+    return cache.emplace(text, std::move(m)).first->second;
+}
+
+void dx_text(Composition& t, int x, int y, const std::string& text, std::uint32_t rgb, RECT clip)
+{
+    if (text.empty())
+        return;
+    const DxTextMask& m = dx_text_mask(text);
+    for (int row = 0; row < m.h; ++row)
+        for (int col = 0; col < m.w; ++col) {
+            int px = x + col, py = y + row;
+            if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || px < 0 || py < 0 ||
+                px >= t.w || py >= t.h)
+                continue;
+            if (m.ink[std::size_t(row) * std::size_t(m.w) + std::size_t(col)])
+                t.next[std::size_t(py) * std::size_t(t.w) + std::size_t(px)] = rgb;
+        }
 }
 
 int dx_text_width(const std::string& text)
