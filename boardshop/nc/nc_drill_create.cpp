@@ -385,3 +385,13 @@ int nc_drill_create_dialog(AppState* app)
     g_dc.design.clear();
     return r == kDcOk ? 1 : 0;
 }
+
+// NCED|Utilities|Create Drill: the dialog is skipped while a macro plays,
+// whose recorded lines make the changes themselves
+int cmd_util_drill_create(AppState* app)
+{
+    ui_status_message(app, "Create NC Data layer with drill hits from Padstacks...");
+    if (app->command && app->command->macro_running)
+        return 0;
+    return nc_drill_create_dialog(app);
+}

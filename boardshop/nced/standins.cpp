@@ -153,7 +153,6 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
     return 0;
 }
 int cmd_tables_nc_tool_tables(AppState*) { STANDIN(); return 0; }
-int cmd_util_drill_create(AppState*) { STANDIN(); return 0; }
 int mc_drill_firstlast(int) { STANDIN(); return 0; }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }

@@ -26,6 +26,8 @@ inline AppState* make_state(const char* window_class, plat::HWND* hwnd_out = nul
     if (s && s->window)
         for (plat::HMENU& menu : s->window->menus)
             menu = nullptr;
+    // nor can a command suspended under an earlier state be resumed in this one
+    cmd_dispatch_reset();
     frame_test::keep_alive(s);
     return s;
 }

@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 32);
+    EXPECT_EQ(named, 33);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -239,7 +239,7 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     const char* const names[] = {"top.gbr",        "bottom.gbr",       "silktop.gbr",        "masktop.gbr",
                                  "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
-                                 "composite-274d.err", "top.dpf",          "composite.dpf"};
+                                 "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
@@ -475,6 +475,20 @@ TEST_F(E2eDemo, DpfFilesDefineEveryApertureBeforeItsUse)
         }
         EXPECT_GT(selections, 0) << name;
     }
+}
+
+// gerbv reads the drill program as Excellon without a word on standard error.
+TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithoutComplaint)
+{
+    if (!e2e_picture_tools_present())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    ASSERT_EQ(status_, 0) << err();
+    const std::string png = dir_->file("drill.png");
+    e2e_system(std::string("'" KORVEL_GERBV "' -x png -o '") + png + "' '" + out("drill.drl") + "' 2>'" +
+               dir_->file("drill.err") + "'");
+    EXPECT_EQ(frame_test::read_file(dir_->file("drill.err")), "");
+    struct stat st;
+    EXPECT_TRUE(::stat(png.c_str(), &st) == 0 && st.st_size > 0);
 }
 
 TEST_F(E2eDemo, Rs274dFileLoadsWithOnlyItsFormatsNotices)

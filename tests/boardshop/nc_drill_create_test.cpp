@@ -214,3 +214,26 @@ TEST_F(NcDrillCreate, RowsScrollWithinTheTable)
 }
 
 }  // namespace
+
+// The menu command shows its prompt and opens the dialog, but not while a
+// macro plays: the recorded assignment and creation lines follow instead.
+TEST_F(NcDrillCreate, TheCommandOpensTheDialogOnlyOutsidePlayback)
+{
+    padstacks();
+    NcToolTable* table = nc_tbl_add(state, tables, 1, 3, "Drills");
+    ASSERT_NE(table, nullptr);
+    state->padstack_tables[0]->tools = state->padstack_tables[1]->tools = table;
+    const int running = state->command->macro_running;
+    state->command->macro_running = 1;
+    cmd_util_drill_create(state);
+    state->command->macro_running = running;
+    EXPECT_STREQ(state->settings->prompt, "Create NC Data layer with drill hits from Padstacks...");
+    EXPECT_EQ(plat::unexpected_report(), "");
+
+    bool opened = false;
+    plat::expect_dialog("DRILL_CREATE_DLG", {plat::ui::call([&](plat::HWND) { opened = true; }),
+                                             plat::ui::click(5007)});
+    EXPECT_EQ(cmd_util_drill_create(state), 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}

@@ -23,6 +23,16 @@ namespace {
 
 class TestfixDesign : public design_test::StartedDesign {
 protected:
+    // fixtures made later take the last width and height set, also by a
+    // read: put the start-up sizes back for the tests that follow
+    void TearDown() override
+    {
+        if (::Fixture* top = tf_top_fixture(state)) {
+            tf_fixture_set_width(top, 254000000);
+            tf_fixture_set_height(top, 254000000);
+        }
+        design_test::StartedDesign::TearDown();
+    }
     std::string open_and_save(const std::string& text)
     {
         app_job_reset(state);
