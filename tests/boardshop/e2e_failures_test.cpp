@@ -80,7 +80,8 @@ TEST(E2eFailures, BatchRunThatCannotDoItsJobSaysWhyLeavesNoPartialFileAndExitsOn
                  ::mkdir((dir + "out/demo").c_str(), 0555);
              }
          }},
-        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 12;", "Error writing",
+        // 20 KB: room for the macro's own temporary file, not for the saved design
+        {"output cut short by the file size limit", "/M demo.mac demo.pcb", "trap '' XFSZ; ulimit -f 20;", "Error writing",
          [&](const std::string& dir) {
              frame_test::write_file(dir + "demo.pcb", board);
              frame_test::write_file(dir + "demo.mac", macro);
