@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checks/checks.h"
+#include "edit/edit.h"
 #include "frame/cmd.h"
 #include "frame/dialogs.h"
 #include "frame/frame.h"
@@ -30,12 +31,26 @@ std::vector<std::string> nf_posted()
 class ChkNetFindDialog : public design_test::StartedDesign {
 protected:
     plat::HWND dlg = nullptr;
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
 
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        // findnet@ selects into a selection of the test's own
+        saved_selection = state->selection;
+        state->selection = &selection;
+        undo_set_recording(0);
+    }
     void TearDown() override
     {
         if (dlg && plat::IsWindow(dlg))
             ui_modeless_close(state, dlg);
+        ui_pump_messages(state);
+        edit_sel_clear(state, 1);
+        state->selection = saved_selection;
         net_remove_all(state, net_list(state), 1);
+        undo_set_recording(1);
         design_test::StartedDesign::TearDown();
     }
     void nets(std::vector<const char*> names)
