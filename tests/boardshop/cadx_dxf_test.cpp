@@ -1110,4 +1110,31 @@ TEST_F(DxfTest, ViewportOnePlacesTheModelSpaceOnce)
     EXPECT_EQ(v->y, 500000);
 }
 
+TEST_F(DxfTest, DashedLineTypesBreakLinesAndWideSegments)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string path = dxft_fixture(std::string("dashes_") + version + ".dxf");
+        // line types drawn solid: three items
+        import(path);
+        EXPECT_EQ(dxft_count(state, kItemLine), 3) << version;  // the wide one as a centre line
+        EXPECT_EQ(dxft_count(state, kItemPoly), 0) << version;
+        // exploded: 2 mm dashes, 1 mm gaps over 10 mm, four pieces each
+        import(path, [&] {
+            cmd_macro_exec(state, 10807, 1, 0, 0, 0, 0, nullptr);
+            cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr);
+        });
+        std::vector<std::int32_t> starts_line, starts_thin;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            if ((it->kind & 0x3f) != kItemLine)
+                continue;
+            VertexNode* v = vtx_first(it->u.line.vertices);
+            (v->y == 0 ? starts_line : starts_thin).push_back(v->x / 500000);
+        }
+        EXPECT_EQ(starts_line, (std::vector<std::int32_t>{0, 3, 6, 9})) << version;
+        EXPECT_EQ(starts_thin, (std::vector<std::int32_t>{0, 3, 6, 9})) << version;
+        EXPECT_EQ(dxft_count(state, kItemPoly), 4) << version;  // the wide dashes
+        dxft_golden(std::string("dashes_") + version, dxft_dump(state));
+    }
+}
+
 }  // namespace
