@@ -208,6 +208,19 @@ DxfLineType* dxf_entity_line_type(const DxfContext& c)
     return gaps ? t : nullptr;
 }
 
+void dxf_dash_start(DxfLineType* t)
+{
+    if (t && !t->carry_on) {
+        t->carried = 0;
+        t->index = 0;
+    }
+}
+
+double dxf_dash_element(const DxfLineType* t)
+{
+    return t && t->count > 0 && t->index >= 0 && t->index < t->count ? t->pattern[t->index] : 1.0;
+}
+
 double dxf_step_angle(const DxfModel* m, double radius)
 {
     double step;

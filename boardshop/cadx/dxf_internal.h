@@ -3,6 +3,7 @@
 // (doubles, drawing units) and the converter's shared context.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -402,6 +403,38 @@ void dxf_convert_attrib(const DxfContext& c);
 // the long-line warning may appear again (once per conversion)
 void dxf_text_warning_reset();
 void dxf_convert_viewport(const DxfContext& c);
+
+// ---- the dash walker ----
+// the line type's pattern restarts at an entity unless it runs on
+void dxf_dash_start(DxfLineType* t);
+// the current element (> 0 dash, < 0 gap, 0 dot); 1 without a pattern
+double dxf_dash_element(const DxfLineType* t);
+// Walks a stretch of length len along the line type's pattern; calls
+// boundary(distance, element) where an element ends inside it. The rest of
+// the stretch is carried into the next one.
+template <class F>
+inline void dxf_dash_walk(DxfLineType* t, double len, F boundary)
+{
+    double pos = 0;
+    int idle = 0;  // elements of zero length met in a row
+    while (t->count > 0) {
+        if (t->index < 0 || t->index >= t->count)
+            t->index = 0;
+        const double e = t->pattern[t->index];
+        const double need = std::fabs(e) - t->carried;
+        if (need > len - pos)
+            break;
+        idle = need <= 0 ? idle + 1 : 0;
+        if (idle > t->count)
+            break;  // nothing but dots: the pattern cannot advance
+        pos += need > 0 ? need : 0;
+        boundary(pos, e);
+        t->carried = 0;
+        t->index = (t->index + 1) % t->count;
+    }
+    if (pos < len)
+        t->carried += len - pos;
+}
 
 template <class T>
 T* dxf_alloc()

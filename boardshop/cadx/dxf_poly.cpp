@@ -369,6 +369,9 @@ void dxf_convert_polyline(const DxfContext& c)
     DxfpBuild b;
     b.c = &c;
     b.width = width;
+    DxfLineType* lt = dxf_entity_line_type(c);
+    dxf_dash_start(lt);
+    bool broken = false;  // a dash broke the outline: its pieces are open lines
     const std::size_t n = v.size();
     const std::size_t segments = closed ? n : n - 1;
     const bool all_wide_closed = [&] {
@@ -396,6 +399,22 @@ void dxf_convert_polyline(const DxfContext& c)
                 const DxfDbPoint p = dxfp_map(c, a.x, a.y), q = dxfp_map(c, z.x, z.y);
                 if (b.thin.empty())
                     b.thin.push_back(p);
+                if (lt) {
+                    const double len = std::hypot(z.x - a.x, z.y - a.y);
+                    dxf_dash_walk(lt, len, [&](double dist, double element) {
+                        const double f = len > kDxfEps ? dist / len : 0;
+                        const DxfDbPoint at = dxfp_map(c, a.x + (z.x - a.x) * f, a.y + (z.y - a.y) * f);
+                        if (element > 0) {
+                            dxf_points_add(&b.thin, at.x, at.y);
+                            dxfp_finish_thin(b);
+                        } else if (element == 0) {
+                            b.pieces.push_back(DxfpPiece{{at, DxfDbPoint{at.x + 1, at.y}}, {}, 0});
+                        }
+                        b.thin.clear();
+                        b.thin.push_back(at);
+                        broken = true;
+                    });
+                }
                 dxf_points_add(&b.thin, q.x, q.y);
             }
             continue;
@@ -409,6 +428,30 @@ void dxf_convert_polyline(const DxfContext& c)
         }
         const DxfPoint nrm = dxfp_normal(a.x, a.y, z.x, z.y);
         const DxfPoint dir{nrm.y, -nrm.x};
+        if (lt) {
+            // every dash of a wide segment is an outline of its own
+            dxfp_finish_wide(b);
+            const double len = std::hypot(z.x - a.x, z.y - a.y);
+            auto dash = [&](double s0, double s1) {
+                for (double s : {s0, s1}) {
+                    const double f = len > kDxfEps ? s / len : 0;
+                    const double h = (a.sw + (a.ew - a.sw) * f) / 2;
+                    const double x = a.x + (z.x - a.x) * f, y = a.y + (z.y - a.y) * f;
+                    dxfp_add_pair(b, x + nrm.x * h, y + nrm.y * h, x - nrm.x * h, y - nrm.y * h);
+                }
+                dxfp_finish_wide(b);
+            };
+            double piece = 0;
+            dxf_dash_walk(lt, len, [&](double dist, double element) {
+                if (element > 0)
+                    dash(piece, dist);
+                piece = dist;
+                broken = true;
+            });
+            if (dxf_dash_element(lt) > 0)
+                dash(piece, len);
+            continue;
+        }
         // the start of the segment: a mitre with the previous wide straight
         // segment, else a square start
         const bool has_prev = i > 0 || all_wide_closed;
@@ -473,6 +516,8 @@ void dxf_convert_polyline(const DxfContext& c)
         b.left.clear(), b.right.clear(), b.wide_open = false;
     }
     dxfp_finish_wide(b);
+    if (lt && dxf_dash_element(lt) <= 0)
+        b.thin.clear();  // the polyline ends in a gap
     dxfp_finish_thin(b);
     LayerRec* layers[64];
     const int count = dxf_design_layers(c, layers, 64);
@@ -480,7 +525,7 @@ void dxf_convert_polyline(const DxfContext& c)
         if (ring_made)
             dxfp_emit_piece(c, ring, true, false, layers[k], width);
         for (const DxfpPiece& piece : b.pieces)
-            dxfp_emit_piece(c, piece, closed && b.pieces.size() == 1 && piece.filled != 2, fill, layers[k],
-                            width);
+            dxfp_emit_piece(c, piece, closed && !broken && b.pieces.size() == 1 && piece.filled != 2, fill,
+                            layers[k], width);
     }
 }

@@ -19,45 +19,6 @@ constexpr const char* kDxfsArrowName = "ARROW";
 
 bool dxfs_equal_scales(const DxfTransform& t) { return std::fabs(t.sx - t.sy) <= kDxfEps; }
 
-// Walks a stretch of length len along the line type's pattern; calls
-// boundary(distance, element) where an element ends inside it. The rest of
-// the stretch is carried into the next one.
-template <class F>
-void dxfs_dash_walk(DxfLineType* t, double len, F boundary)
-{
-    double pos = 0;
-    int idle = 0;  // elements of zero length met in a row
-    while (t->count > 0) {
-        if (t->index < 0 || t->index >= t->count)
-            t->index = 0;
-        const double e = t->pattern[t->index];
-        const double need = std::fabs(e) - t->carried;
-        if (need > len - pos)
-            break;
-        idle = need <= 0 ? idle + 1 : 0;
-        if (idle > t->count)
-            break;  // nothing but dots: the pattern cannot advance
-        pos += need > 0 ? need : 0;
-        boundary(pos, e);
-        t->carried = 0;
-        t->index = (t->index + 1) % t->count;
-    }
-    if (pos < len)
-        t->carried += len - pos;
-}
-
-double dxfs_current_element(const DxfLineType* t)
-{
-    return t && t->count > 0 && t->index >= 0 && t->index < t->count ? t->pattern[t->index] : 1.0;
-}
-
-void dxfs_start_line_type(DxfLineType* t)
-{
-    if (t && !t->carry_on) {
-        t->carried = 0;
-        t->index = 0;
-    }
-}
 
 void dxfs_dot(const DxfContext& c, std::int32_t x, std::int32_t y, std::int32_t width, int flags)
 {
@@ -146,7 +107,7 @@ void dxfs_arc(const DxfContext& c, DxfPoint centre, double radius, DxfPoint s, D
         dxfs_arc_emit(c, centre, radius, s, e, width, kDxfsSquareEnd);
         return;
     }
-    dxfs_start_line_type(lt);
+    dxf_dash_start(lt);
     const double a0 = dxfs_angle_of(centre, s);
     const double sweep = dxfs_sweep(a0, dxfs_angle_of(centre, e));
     auto at = [&](double dist) {
@@ -154,7 +115,7 @@ void dxfs_arc(const DxfContext& c, DxfPoint centre, double radius, DxfPoint s, D
         return DxfPoint{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
     };
     double piece = 0;  // where the open piece began
-    dxfs_dash_walk(lt, radius * sweep * M_PI / 180.0, [&](double dist, double element) {
+    dxf_dash_walk(lt, radius * sweep * M_PI / 180.0, [&](double dist, double element) {
         if (element > 0) {
             dxfs_arc_emit(c, centre, radius, at(piece), at(dist), width, kDxfsSquareEnd);
         } else if (element == 0) {
@@ -165,7 +126,7 @@ void dxfs_arc(const DxfContext& c, DxfPoint centre, double radius, DxfPoint s, D
         }
         piece = dist;
     });
-    if (dxfs_current_element(lt) > 0)
+    if (dxf_dash_element(lt) > 0)
         dxfs_arc_emit(c, centre, radius, at(piece), e, width, kDxfsSquareEnd);
 }
 
@@ -181,7 +142,7 @@ void dxf_convert_points(const DxfContext& c)
         return;
     const std::int32_t width = dxf_entity_width(c);
     DxfLineType* lt = (e->u.pts.flags & 2) ? nullptr : dxf_entity_line_type(c);
-    dxfs_start_line_type(lt);
+    dxf_dash_start(lt);
     DxfPointList points;
     bool broken = false;
     std::int32_t x, y;
@@ -192,7 +153,7 @@ void dxf_convert_points(const DxfContext& c)
         const DxfPoint a = p[k - 1], b = p[k];
         if (lt) {
             const double len = std::hypot(b.x - a.x, b.y - a.y);
-            dxfs_dash_walk(lt, len, [&](double dist, double element) {
+            dxf_dash_walk(lt, len, [&](double dist, double element) {
                 const double f = len > kDxfEps ? dist / len : 0;
                 std::int32_t px, py;
                 dxf_point_to_db(c.model, c.matrix, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, &px, &py);
@@ -210,7 +171,7 @@ void dxf_convert_points(const DxfContext& c)
         dxf_point_to_db(c.model, c.matrix, b.x, b.y, &x, &y);
         dxf_points_add(&points, x, y);
     }
-    if (lt && dxfs_current_element(lt) <= 0)
+    if (lt && dxf_dash_element(lt) <= 0)
         return;
     dxf_points_emit(c, points, e->u.pts.flags != 0 && !broken, width, 0);
 }
@@ -251,7 +212,7 @@ void dxf_convert_circle(const DxfContext& c)
     }
     const DxfPoint right{centre.x + r, centre.y}, left{centre.x - r, centre.y};
     if (lt) {
-        dxfs_start_line_type(lt);
+        dxf_dash_start(lt);
         lt->carry_on = 1;  // the pattern runs on across the two halves
     }
     dxfs_arc(c, centre, r, right, left);

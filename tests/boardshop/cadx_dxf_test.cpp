@@ -644,8 +644,11 @@ protected:
 TEST_F(DxfDialogTest, OkPostsTheOptionCommandsInOrderAndConverts)
 {
     using namespace plat::ui;
+    std::string typed;
     plat::expect_dialog("DXF_IMPORT_DLG", {check(1214), check(1175), type(1105, "0.5"), type(1177, "12mm"),
-                                           click(1998), type(1177, "123456789"), click(1998)});
+                                           click(1998), type(1177, "123456789"),
+                                           call([&](plat::HWND dlg) { typed = frame_ui::item_text(dlg, 1177); }),
+                                           click(1998)});
     read_interactively(dxft_fixture("outlines_r2018.dxf"));
     EXPECT_TRUE(plat::unused_expectations().empty());
     const std::vector<int> want = {10816, 10805, 10806, 10807, 10808, 10809, 10810, 10811,
@@ -661,6 +664,7 @@ TEST_F(DxfDialogTest, OkPostsTheOptionCommandsInOrderAndConverts)
     for (auto [id, a1] : g_dxft_posted)
         if (id == 10810)
             threshold = a1;
+    EXPECT_EQ(typed, "12345678");     // eight characters at most
     EXPECT_EQ(threshold, 715000000);  // 12345678 mm, clamped to the range
     EXPECT_EQ(dxf_current_model(), nullptr);  // converted
     EXPECT_GT(dxft_count(state, kItemPoly), 0);
@@ -1083,6 +1087,54 @@ TEST_F(DxfTest, HatchesBecomePolygonsWithVoidsOrHatchLines)
         for (VertexNode* v = vtx_first(p->u.poly.vertices); v; v = vtx_next(v))
             right = std::max(right, v->x);
     EXPECT_NEAR(right, 17500000, 10);
+}
+
+TEST_F(DxfTest, ViewportOnePlacesTheModelSpaceOnce)
+{
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\n*Model_Space\n10\n5\n20\n5\n"
+        "0\nLINE\n10\n1\n20\n1\n11\n4\n21\n1\n"
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nVIEWPORT\n67\n1\n10\n50\n20\n50\n41\n20\n45\n10\n69\n1\n"
+        "0\nVIEWPORT\n67\n1\n10\n90\n20\n90\n41\n20\n45\n10\n69\n2\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const std::string path = home.file("viewport.dxf");
+    frame_test::write_file(path, text);
+    import(path);
+    // the model space at (0, 0), scale 1, its base point taken as (0, 0)
+    ASSERT_EQ(dxft_count(state, kItemLine), 1);
+    VertexNode* v = vtx_first(itm_first(dsn_item_list(state))->u.line.vertices);
+    EXPECT_EQ(v->x, 500000);
+    EXPECT_EQ(v->y, 500000);
+}
+
+TEST_F(DxfTest, DashedLineTypesBreakLinesAndWideSegments)
+{
+    for (const char* version : {"r12", "r2018"}) {
+        const std::string path = dxft_fixture(std::string("dashes_") + version + ".dxf");
+        // line types drawn solid: three items
+        import(path);
+        EXPECT_EQ(dxft_count(state, kItemLine), 3) << version;  // the wide one as a centre line
+        EXPECT_EQ(dxft_count(state, kItemPoly), 0) << version;
+        // exploded: 2 mm dashes, 1 mm gaps over 10 mm, four pieces each
+        import(path, [&] {
+            cmd_macro_exec(state, 10807, 1, 0, 0, 0, 0, nullptr);
+            cmd_macro_exec(state, 10806, 1, 0, 0, 0, 0, nullptr);
+        });
+        std::vector<std::int32_t> starts_line, starts_thin;
+        for (Item* it = itm_first(dsn_item_list(state)); it; it = itm_next(it)) {
+            if ((it->kind & 0x3f) != kItemLine)
+                continue;
+            VertexNode* v = vtx_first(it->u.line.vertices);
+            (v->y == 0 ? starts_line : starts_thin).push_back(v->x / 500000);
+        }
+        EXPECT_EQ(starts_line, (std::vector<std::int32_t>{0, 3, 6, 9})) << version;
+        EXPECT_EQ(starts_thin, (std::vector<std::int32_t>{0, 3, 6, 9})) << version;
+        EXPECT_EQ(dxft_count(state, kItemPoly), 4) << version;  // the wide dashes
+        dxft_golden(std::string("dashes_") + version, dxft_dump(state));
+    }
 }
 
 }  // namespace

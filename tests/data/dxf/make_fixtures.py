@@ -151,6 +151,17 @@ def texts(version):
     save(doc, "texts")
 
 
+def dashes(version):
+    # a line type of 2 mm dashes and 1 mm gaps over lines 10 mm long: dashes
+    # at 0-2, 3-5, 6-8 and 9-10
+    doc, msp = new(version, units.MM)
+    doc.linetypes.add("DASH2", pattern=[3.0, 2.0, -1.0], description="dash 2 gap 1")
+    msp.add_line((0, 0), (10, 0), dxfattribs={"linetype": "DASH2"})
+    poly(msp, [(0, 10, 0.5, 0.5, 0), (10, 10, 0.5, 0.5, 0)], False, 0.5).dxf.linetype = "DASH2"
+    poly(msp, [(0, 20, 0, 0, 0), (5, 20, 0, 0, 0), (10, 20, 0, 0, 0)]).dxf.linetype = "DASH2"
+    save(doc, "dashes")
+
+
 def hatches(version):
     if version == "R12":
         return  # no HATCH in R12
@@ -185,7 +196,7 @@ def leaders(version):
 
 def main():
     for version in ("R12", "R2018"):
-        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders, hatches):
+        for make in (flashes, circles, curves, wide, outlines, widths, blocks, texts, leaders, hatches, dashes):
             make(version)
 
 
