@@ -404,6 +404,30 @@ TEST_F(DesignDrc, ErrorLeftAtTheEndOfTheFileIsDropped)
     }
 }
 
+// Every cut of the sections reads without fault: a cut error keeps no
+// markers, and whatever passes were read stay well formed.
+TEST_F(DesignDrc, EveryCutOfTheSectionsReadsWithoutFault)
+{
+    const std::string rules = drc_after_head(kDrcRulesGolden, "*DRC_RULES1");
+    const std::size_t rules_end = rules.rfind("*END_DRC_RULES") + std::strlen("*END_DRC_RULES");
+    for (std::size_t n = 0; n <= rules.size(); ++n) {
+        EXPECT_EQ(read(rules.substr(0, n), dsn_read_drc_rules), n >= rules_end ? 1 : 0) << n;
+        for (DrcPass* p = drc_pass_first(state); p; p = p->next)
+            EXPECT_LT(std::strlen(p->name), std::size_t(kDrcTextSize)) << n;
+    }
+    const std::string errors = drc_after_head(kDrcErrorsGolden, "*DRC_ERRORS");
+    const std::size_t errors_end = errors.rfind("*END_DRC_ERRORS") + std::strlen("*END_DRC_ERRORS");
+    for (std::size_t n = 0; n <= errors.size(); ++n) {
+        drc_markers_clear_all(state);
+        const int r = read(errors.substr(0, n), dsn_read_drc_errors);
+        if (!drc_violations_first(state)) {
+            EXPECT_EQ(drc_marker_pads()->first, nullptr) << n;
+            EXPECT_EQ(drc_marker_drills()->first, nullptr) << n;
+        }
+        EXPECT_EQ(r, n >= errors_end ? 1 : 0) << n;
+    }
+}
+
 // The text with the one section between head and end word (and its empty
 // line) taken out; the text itself when it lacks the head.
 std::string drc_without(const std::string& text, const std::string& head, const std::string& end)
