@@ -610,10 +610,18 @@ int dsn_write_symbol(AppState* app, SymbolDef* symbol, int library_file, std::FI
 int dsn_write_symbol_layers(ListHead* layers, std::FILE* stream);
 int dsn_write_symbol_pads(ListHead* pads, std::FILE* stream);
 int dsn_write_symbol_drills(ListHead* drills, std::FILE* stream);
-// Sections of subsystems not built yet, as their writers write an empty list:
-// "*DRC_ERRORS" head and end, the others nothing.
+// "*DRC_RULES1" (the DRC passes; nothing without a pass) and
+// "*DRC_ERRORS" (the violations with their marker copies). The readers are
+// called after their head: "*DRC_RULES1", the older "*DRC_RULES" and
+// "*DRC_ERRORS"; 1 at the end word, 0 at the end of the file. A merge skips
+// both sections.
 int dsn_write_drc_rules(AppState* app, std::FILE* stream);
 int dsn_write_drc_errors(AppState* app, std::FILE* stream);
+int dsn_read_drc_rules(AppState* app, std::FILE* stream);
+int dsn_read_drc_rules_old(AppState* app, std::FILE* stream);
+int dsn_read_drc_errors(AppState* app, std::FILE* stream);
+int dsn_skip_drc_rules(std::FILE* stream);
+int dsn_skip_drc_errors(std::FILE* stream);
 int dsn_write_nc_paths(AppState* app, std::FILE* stream);
 // "*MARKER_POINTS": the section reader returns 0 when the keyword is not that
 // head, else reads the section (1); the records reader reads up to the end
@@ -726,6 +734,9 @@ int dsn_read_graphic_section(AppState* app, ListHead* items, NetRec* owner, std:
 int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
                              int aperture_geometry, ListHead* nc_data, int end_keyword);
 int dsn_read_graphic_plain(AppState* app, ListHead* items, std::FILE* stream, int mode);
+// item records up to the end word into a list outside the design (the DRC's
+// marker copies): read as a design's, never registered in a layer's index
+int dsn_read_graphic_unindexed(AppState* app, ListHead* items, std::FILE* stream, int end_keyword);
 // the library-file form: layers as "FPLAYERTYPE"/"FPLAYERID"
 int dsn_write_graphic_section_typed(AppState* app, ListHead* items, std::FILE* stream);
 int dsn_write_item(AppState* app, Item* item, std::FILE* stream);

@@ -65,6 +65,13 @@ int dspt_apertures(AppState* app, std::FILE* f, int head)
     return dsn_read_apertures2(app, 0, f);
 }
 
+int dspt_drc_rules(AppState* app, std::FILE* f, int head)
+{
+    return head == DK_S_DRC_RULES1 ? dsn_read_drc_rules(app, f) : dsn_read_drc_rules_old(app, f);
+}
+
+int dspt_drc_errors(AppState* app, std::FILE* f, int) { return dsn_read_drc_errors(app, f); }
+
 int dspt_fp_library(AppState* app, std::FILE* f, int)
 {
     char name[kDsptWordSize];
@@ -268,8 +275,8 @@ const DsptRow kDsptRows[] = {
     {DSPT_H1(DK_S_DEVICES), dspt_devices, -1, 0, 0},
     {DSPT_H1(DK_S_STEP_AND_REPEAT), dspt_step_repeat, -1, 0, 0},
     // the panel reader is offered the word here, before the DRC rules
-    {DSPT_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), nullptr, -1, DK_S_END_DRC_RULES, 0},
-    {DSPT_H1(DK_S_DRC_ERRORS), nullptr, -1, DK_S_END_DRC_ERRORS, 0},
+    {DSPT_H2(DK_S_DRC_RULES, DK_S_DRC_RULES1), dspt_drc_rules, -1, 0, 0},
+    {DSPT_H1(DK_S_DRC_ERRORS), dspt_drc_errors, -1, 0, 0},
     {DSPT_H1(DK_S_MARKER_POINTS), dspt_marker_points, -1, 0, 1},
     {DSPT_H1(DK_S_TESTFIXTURE_RULE), dspt_fixture_rules, -1, 0, 0},
     {DSPT_H1(DK_S_MILL_TABS), dspt_mill_tabs, -1, 0, 0},

@@ -654,16 +654,17 @@ int dsn_item_attribute_record(AppState* app, const char* word, std::FILE* stream
 
 // ---- the section ---------------------------------------------------------------
 
-int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
-                             int aperture_geometry, ListHead* nc_data, int end_keyword)
+namespace {
+
+int gr_read_records(AppState* app, GrTarget t, std::FILE* stream, int end_keyword)
 {
-    (void)nc_data;
-    GrTarget t{items, items, items, nullptr, nullptr, owner, mode <= 0 ? 1 : 0, mode, aperture_geometry};
+    NetRec* owner = static_cast<NetRec*>(t.owner);
+    const int mode = t.mode;
     char word[128];
     while (dsn_read_word(stream, word, sizeof word)) {
         if (!dsn_progress_step(stream))
             return 9;
-        if (gr_attribute_record(app, word, stream, mode, aperture_geometry))
+        if (gr_attribute_record(app, word, stream, mode, t.aperture_geometry))
             continue;
         if (std::strncmp(word, "TEXT_", 5) == 0) {
             dsn_read_text_attribute(word, stream);
@@ -720,6 +721,22 @@ int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std:
         }
     }
     return 0;
+}
+
+}  // namespace
+
+int dsn_read_graphic_records(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,
+                             int aperture_geometry, ListHead* nc_data, int end_keyword)
+{
+    (void)nc_data;
+    GrTarget t{items, items, items, nullptr, nullptr, owner, mode <= 0 ? 1 : 0, mode, aperture_geometry};
+    return gr_read_records(app, t, stream, end_keyword);
+}
+
+int dsn_read_graphic_unindexed(AppState* app, ListHead* items, std::FILE* stream, int end_keyword)
+{
+    GrTarget t{items, items, items, nullptr, nullptr, nullptr, 0, 0, 0};
+    return gr_read_records(app, t, stream, end_keyword);
 }
 
 int dsn_read_graphic_section(AppState* app, ListHead* items, NetRec* owner, std::FILE* stream, int mode,

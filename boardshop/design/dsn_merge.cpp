@@ -217,7 +217,9 @@ void dmg_read_sections(AppState* app, std::FILE* stream, FootprintDef* footprint
         } else if (dmg_is(word, DK_S_PADSTACKS)) {
             dsn_read_padstacks_old(app, -1, stream);
         } else if (dmg_is(word, DK_S_DRC_RULES) || dmg_is(word, DK_S_DRC_RULES1)) {
-            dsn_skip_section(stream, DK_S_END_DRC_RULES);
+            dsn_skip_drc_rules(stream);
+        } else if (dmg_is(word, DK_S_DRC_ERRORS)) {
+            dsn_skip_drc_errors(stream);
         } else if (dmg_is(word, DK_S_LAYERMAPS)) {
             dmg_read_layermaps(stream);
         } else if (dmg_is(word, DK_S_NC_PATHS)) {

@@ -82,16 +82,3 @@ int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
 int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
 int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
 int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }
-
-
-
-
-// Section readers and writers of the sections not built yet: a writer writes
-// nothing and succeeds, a reader skips its section to the end word.
-
-int dsn_write_drc_rules(AppState*, std::FILE*) { STANDIN(); return 0; }
-int dsn_write_drc_errors(AppState*, std::FILE* stream)
-{
-    STANDIN();
-    return dsn_write_head(stream, DK_S_DRC_ERRORS) || dsn_write_end(stream, DK_S_END_DRC_ERRORS);
-}

@@ -339,7 +339,7 @@ struct FmtDispatchCase {
 
 const FmtDispatchCase kFmtDispatchCases[] = {
     {"function keys: pairs while an integer reads", "*FUNCTION_KEYS 1 F1 12 Save *GRAPHIC", 1, "*GRAPHIC"},
-    {"section of a later subsystem skipped to its end", "*DRC_RULES1 DRC_PASS 1 *END_DRC_RULES next", 1, "next"},
+    {"DRC rules without a state skipped to their end", "*DRC_RULES1 DRC_PASS 1 *END_DRC_RULES next", 1, "next"},
     {"heads in lower case are taken", "*nc_paths MILL_PATH 1 *end_nc_paths next", 1, "next"},
     {"marker points only in exact case", "*marker_points x", -1, "x"},
     {"marker points", "*MARKER_POINTS MARKER_POINT 1 2 *END_MARKER_POINTS next", 1, "next"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "checks/checks.h"
 #include "design/design.h"
 #include "design/footprint.h"
 #include "frame/file_cmds.h"
@@ -261,6 +262,31 @@ TEST_F(DesignMerge, DrillToolsAreRenumberedIntoTheTargetLayersTable)
     auto* drill = static_cast<NcPath*>(entry->paths->first);
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(drill->tool, added->reference);
+}
+
+// The merged file's DRC rules and violations are not the design's: both
+// sections are passed over and the design's pass stays alone.
+TEST_F(DesignMerge, DrcSectionsOfTheMergedFileArePassedOver)
+{
+    drc_state_init(state);
+    DrcPass* mine = drc_pass_new();
+    drc_text_set(mine->name, "Mine");
+    drc_pass_append(state, mine);
+    const std::string path =
+        write_merge("drc.pcb", merge_file_text(0) +
+                                   "*DRC_RULES1\nDRC_PASS \"Theirs\"\nDRC_TRK2TRK 1 5\nDRC_DELALL 1\n"
+                                   "*END_DRC_RULES\n\n*DRC_ERRORS\n*DRC_ERROR\nDRC_TYPE 2048\n*DRC_ERROBJ\n"
+                                   "DRC_OBJ_LYR 4\nDRC_OBJ_TYPE 46\n*DRC_ERROBJ_PTR1A\n*DRC_DRL\n"
+                                   "DRC_DRL_LOC 1 2\n*END_DRC_DRL\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n"
+                                   "*END_DRC_ERROR\n*END_DRC_ERRORS\n\n");
+    ASSERT_NE(merge(path), nullptr);
+    EXPECT_EQ(drc_pass_first(state), mine);
+    EXPECT_STREQ(mine->name, "Mine");
+    EXPECT_EQ(mine->checks, 0u);
+    EXPECT_EQ(mine->next, nullptr);
+    EXPECT_EQ(drc_violations_first(state), nullptr);
+    EXPECT_EQ(drc_marker_drills()->first, nullptr);
+    drc_state_init(state);
 }
 
 // Refusals: a part file merges nothing and leaves no part; a header that is
