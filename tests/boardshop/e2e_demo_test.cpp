@@ -184,7 +184,29 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     const auto end_rules = std::find(want.begin(), want.end(), "*END_PART2PART_CHECKS");
     ASSERT_NE(end_rules, want.end());
     want.insert(end_rules, "DRC_PART2PART_CHECK 3:  DIL8 ( ANY ) <-> R0805 ( 0|180 )  O2P - 190500");
-    const std::vector<std::string> got = e2e_design_lines(saved, &files);
+    std::vector<std::string> got = e2e_design_lines(saved, &files);
+    // the DRC run before the save adds its pass and its violations, and
+    // nothing else: the DRC sections go aside, the rest must equal the input
+    std::vector<std::string> drc;
+    bool in_drc = false;
+    std::vector<std::string> rest;
+    bool after_rules = false;  // the blank line that closes the rules section
+    for (const std::string& line : got) {
+        if (line == "*DRC_RULES1" || line == "*DRC_ERRORS")
+            in_drc = true;
+        (in_drc || (after_rules && line.empty()) ? drc : rest).push_back(line);
+        after_rules = line == "*END_DRC_RULES";
+        if (after_rules || line == "*END_DRC_ERRORS")
+            in_drc = false;
+    }
+    got = rest;
+    want.erase(std::remove_if(want.begin(), want.end(),
+                              [](const std::string& l) { return l == "*DRC_ERRORS" || l == "*END_DRC_ERRORS"; }),
+               want.end());
+    ASSERT_FALSE(drc.empty());
+    EXPECT_EQ(drc.front(), "*DRC_RULES1");
+    EXPECT_NE(std::find(drc.begin(), drc.end(), "*DRC_ERRORS"), drc.end());
+    EXPECT_GT(drc.size(), 20u) << "the pass DEMO and its violations";
     // every export file the design now names is one the run wrote
     for (const std::string& record : files) {
         const std::size_t name = record.find(' ');
@@ -477,8 +499,10 @@ TEST_F(E2eDemo, DpfFilesDefineEveryApertureBeforeItsUse)
     }
 }
 
-// gerbv reads the drill program as Excellon without a word on standard error.
-TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithoutComplaint)
+// gerbv reads the drill program as Excellon. The sample's output settings
+// keep the tool sizes out of the program (they go to the tool file) and
+// drill circles as canned cycles: gerbv may say so, and nothing else.
+TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithOnlyItsSettingsNotices)
 {
     if (!e2e_picture_tools_present())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
@@ -486,7 +510,15 @@ TEST_F(E2eDemo, DrillProgramLoadsInGerbvWithoutComplaint)
     const std::string png = dir_->file("drill.png");
     e2e_system(std::string("'" KORVEL_GERBV "' -x png -o '") + png + "' '" + out("drill.drl") + "' 2>'" +
                dir_->file("drill.err") + "'");
-    EXPECT_EQ(frame_test::read_file(dir_->file("drill.err")), "");
+    const char* notices[] = {"used without being defined", "Setting a default size", "Unsupported G84"};
+    for (const std::string& line : e2e_lines(frame_test::read_file(dir_->file("drill.err")))) {
+        if (line.empty())
+            continue;
+        bool expected = false;
+        for (const char* n : notices)
+            expected = expected || line.find(n) != std::string::npos;
+        EXPECT_TRUE(expected) << line;
+    }
     struct stat st;
     EXPECT_TRUE(::stat(png.c_str(), &st) == 0 && st.st_size > 0);
 }
