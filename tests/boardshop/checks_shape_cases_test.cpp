@@ -6,6 +6,8 @@
 #include "checks_shape_util.h"
 #include "design_fixture.h"
 #include "display/display.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 
 namespace {
 
@@ -105,7 +107,6 @@ struct ChkPolyFixture {
     }
     ~ChkPolyFixture()
     {
-        chk_test::fill_classes().erase(poly);
         itm_free(poly);
     }
     ShapeRec shape() const
@@ -158,10 +159,10 @@ TEST(ChkShapeCases, PolygonsByFillClass)
     // holes only meet solid copper: fill classes 1 to 4 give 0; a flash
     // against a plane area (class 4) is measured as solid
     for (int fill_class = 1; fill_class <= 4; ++fill_class) {
-        chk_test::fill_classes()[solid.poly] = fill_class;
+        chk_test::set_fill_class(solid.poly, fill_class);
         EXPECT_EQ(chk_shape_distance(app.ptr(), &hole_in_void, &p, &a, &b), 0) << "class " << fill_class;
     }
-    chk_test::fill_classes()[solid.poly] = 4;
+    chk_test::set_fill_class(solid.poly, 4);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &in_void, &p, &a, &b), 45 * kMil);
 }
 
@@ -185,11 +186,11 @@ TEST_F(ChkFilledPolygons, StrokeAndPadFillsAreMeasuredByTheirItems)
     DbPoint a{}, b{};
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 0) << "solid: inside the copper";
     // strokes: the line's edge at 55 mil, the flash's at 95 mil
-    chk_test::fill_classes()[filled.poly] = 1;
+    chk_test::set_fill_class(filled.poly, 1);
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 40 * kMil);
     EXPECT_EQ(b.y, 55 * kMil) << "the point on the polygon lies on its fill line";
     // fill pads: the pad's edge at 25 mil
-    chk_test::fill_classes()[filled.poly] = 3;
+    chk_test::set_fill_class(filled.poly, 3);
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 70 * kMil);
     EXPECT_EQ(b.y, 25 * kMil);
     // a stroke-filled polygon against a solid one: from the fill line's
@@ -202,7 +203,7 @@ TEST_F(ChkFilledPolygons, StrokeAndPadFillsAreMeasuredByTheirItems)
     q.object = below;
     q.vertices = itm_vertices(below);
     q.box = itm_box(below);
-    chk_test::fill_classes()[filled.poly] = 1;
+    chk_test::set_fill_class(filled.poly, 1);
     EXPECT_EQ(chk_shape_distance(state, &p, &q, &a, &b), 65 * kMil);
     itm_free(below);
 }
@@ -283,6 +284,73 @@ TEST(ChkShapeCases, NcPathPieces)
     ShapeRec f = chk_test::flash(app.round(10 * kMil), 0, 200 * kMil);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &s, &f, &a, &b), 75 * kMil);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &m, &s, &a, &b), 100 * kMil - kMil - 5);
+}
+
+// Pilot holes and tab perforation holes stand for the location they were
+// made from: the walker measures them there, not at their own stored place.
+class ChkNcLinks : public design_test::StartedDesign {};
+
+TEST_F(ChkNcLinks, PilotAndTabHolesAreMeasuredAtTheirSource)
+{
+    chk_test::App temps;
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    ListHead* paths = lyr_nc_paths(layer);
+    NcPath* route = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
+    NcPath* drill = nc_path_new(state, 3, 2, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(route && drill);
+    nc_path_append(state, paths, route);
+    nc_path_append(state, paths, drill);
+    NcLoc* plunge = nc_loc_append_plunge(state, nc_mill_drawn_locs(route), 100 * kMil, 0);
+    NcLoc* perforation = nc_loc_append_perforation(state, nc_mill_expanded(route), 0, 100 * kMil, nullptr);
+    ListHead* hits = nc_path_locs(drill);
+    NcLoc* pilot = nc_loc_append_pilot(state, hits, plunge);
+    NcLoc* tab_hole = nc_loc_append_tab_perf(state, hits, perforation);
+    ASSERT_TRUE(plunge && perforation && pilot && tab_hole);
+    // the derived holes' own coordinates are left where they were made
+    pilot->x = pilot->y = tab_hole->x = tab_hole->y = -300 * kMil;
+
+    const std::int32_t tool = 10 * kMil;
+    NcLoc* next = nullptr;
+    NcPiece piece{};
+    ASSERT_EQ(chk_nc_path_next_piece(drill, tool, pilot, &next, &piece), kNcPiecePoint);
+    EXPECT_EQ(piece.first.x, 100 * kMil);
+    EXPECT_EQ(piece.first.y, 0);
+    EXPECT_EQ(next, tab_hole);
+    ASSERT_EQ(chk_nc_path_next_piece(drill, tool, tab_hole, &next, &piece), kNcPiecePoint);
+    EXPECT_EQ(piece.first.x, 0);
+    EXPECT_EQ(piece.first.y, 100 * kMil);
+    EXPECT_EQ(next, nullptr);
+
+    ShapeRec d{};
+    d.kind = kShapeNcPath;
+    d.nc_path = drill;
+    d.aperture = temps.round(tool);
+    d.size_x = d.size_y = tool;
+    d.box = Box{-715000000, 715000000, 715000000, -715000000};
+    DbPoint a{}, b{};
+    const struct {
+        const char* name;
+        DbPoint flash;
+        std::int32_t distance;
+    } rows[] = {
+        {"beside the plunge", {100 * kMil, 30 * kMil}, 20 * kMil},
+        {"beside the perforation", {30 * kMil, 100 * kMil}, 20 * kMil},
+        {"at the holes' own place", {-300 * kMil, -300 * kMil}, 0},
+    };
+    for (const auto& r : rows) {
+        ShapeRec f = chk_test::flash(temps.round(10 * kMil), r.flash.x, r.flash.y);
+        const std::int32_t got = chk_shape_distance(state, &d, &f, &a, &b);
+        if (r.distance > 0)
+            EXPECT_EQ(got, r.distance) << r.name;
+        else
+            EXPECT_GT(got, 300 * kMil) << r.name;
+    }
+    // moving the plunge moves its pilot hole with it
+    nc_loc_set_xy(plunge, 200 * kMil, 0);
+    ShapeRec f = chk_test::flash(temps.round(10 * kMil), 200 * kMil, 30 * kMil);
+    EXPECT_EQ(chk_shape_distance(state, &d, &f, &a, &b), 20 * kMil);
+    nc_path_list_release(state, layer, paths);
 }
 
 // ---- conversion of references ---------------------------------------------------
