@@ -3,6 +3,7 @@
 // NC path pieces, and the conversion of item references to shapes.
 #include <vector>
 
+#include "checks/shape_internal.h"
 #include "checks_shape_util.h"
 #include "design_fixture.h"
 #include "display/display.h"
@@ -119,6 +120,101 @@ struct ChkPolyFixture {
         return s;
     }
 };
+
+// The line searches pass over segment pairs whose boxes lie further apart
+// than the nearest pair found; they must give what measuring every pair in
+// order gives: the same distance and the same first pair of points.
+struct ChkEveryPair {
+    std::int32_t d = kChkNothing;
+    DbPoint a{}, b{};
+};
+ChkEveryPair chk_every_stroke_pair(ListHead* a, Aperture* aa, ListHead* b, Aperture* ab)
+{
+    ChkEveryPair r;
+    DbPoint ca{}, cb{};
+    const std::int32_t c = chk_centreline_distance(nullptr, a, b, &ca, &cb, nullptr, nullptr);
+    if (c <= 0) {
+        r.d = c;
+        return r;
+    }
+    for (VertexNode *v = vtx_first(a), *n = vtx_next(v); n && r.d > 0; v = n, n = vtx_next(n))
+        for (VertexNode *w = vtx_first(b), *m = vtx_next(w); m && r.d > 0; w = m, m = vtx_next(m)) {
+            DbPoint pa{}, pb{};
+            const std::int32_t d = chk_prim_distance(chk_prim_stroke(ab, DbPoint{w->x, w->y}, DbPoint{m->x, m->y}),
+                                                     chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}),
+                                                     &pb, &pa);
+            chk_dist_keep_min(d, pa, pb, &r.d, &r.a, &r.b);
+        }
+    return r;
+}
+
+TEST(ChkShapeCases, LineSearchesAgreeWithEveryPair)
+{
+    chk_test::App app;
+    std::uint32_t seed = 60121;
+    auto rnd = [&seed](std::int32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 8) % std::uint32_t(n));
+    };
+    Aperture* apertures[] = {app.round(8 * kMil), app.rect(6 * kMil, 14 * kMil), app.oblong(5 * kMil, 12 * kMil),
+                             apt_temp_rect(&app.temps, 9 * kMil, 4 * kMil, 30.0)};
+    int measured = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<ListHead*> lists;
+        for (int k = 0; k < 3; ++k) {
+            // a random walk of 2 to 24 vertices, some running parallel to each other
+            ListHead* l = vtx_list_new();
+            std::int32_t x = rnd(600 * kMil), y = rnd(600 * kMil);
+            const int n = 2 + rnd(23);
+            for (int i = 0; i < n; ++i) {
+                vtx_append(l, x, y, 0);
+                x += rnd(2) ? rnd(80 * kMil) - 40 * kMil : 0;
+                y += rnd(2) ? rnd(80 * kMil) - 40 * kMil : 0;
+            }
+            lists.push_back(l);
+        }
+        Aperture* aa = apertures[rnd(4)];
+        Aperture* ab = apertures[rnd(4)];
+        DbPoint pa{-1, -1}, pb{-1, -1};
+        const ChkEveryPair want = chk_every_stroke_pair(lists[0], aa, lists[1], ab);
+        const std::int32_t got = chk_line_line_distance(app.ptr(), lists[0], aa, lists[1], ab, &pa, &pb);
+        EXPECT_EQ(got, want.d < 0 ? 0 : want.d) << "round " << round;
+        if (want.d > 0 && want.d != kChkNothing) {
+            ++measured;
+            EXPECT_TRUE(pa.x == want.a.x && pa.y == want.a.y && pb.x == want.b.x && pb.y == want.b.y)
+                << "round " << round;
+        }
+        // a flash against the strokes of a line, and a piece against a bare
+        // polyline (polygon outlines)
+        const DbPoint at{rnd(600 * kMil), rnd(600 * kMil)};
+        const ChkPrim flash = chk_prim_flash(ab, at);
+        std::int32_t want_f = kChkNothing, want_p = kChkNothing;
+        DbPoint wf_a{}, wf_b{}, wp_a{}, wp_b{};
+        for (VertexNode *v = vtx_first(lists[2]), *n = vtx_next(v); n; v = n, n = vtx_next(n)) {
+            DbPoint a{}, b{};
+            if (want_f > 0) {
+                const std::int32_t d =
+                    chk_prim_distance(chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), flash, &a, &b);
+                chk_dist_keep_min(d, a, b, &want_f, &wf_a, &wf_b);
+            }
+            if (want_p > 0) {
+                const std::int32_t d =
+                    chk_prim_distance(flash, chk_prim_segment(DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &a, &b);
+                chk_dist_keep_min(d, a, b, &want_p, &wp_a, &wp_b);
+            }
+        }
+        DbPoint fa{}, fb{};
+        const std::int32_t df = chk_flash_line_distance(app.ptr(), ab, at.x, at.y, lists[2], aa, &fa, &fb);
+        EXPECT_EQ(df, want_f) << "round " << round;
+        EXPECT_TRUE(fa.x == wf_b.x && fa.y == wf_b.y && fb.x == wf_a.x && fb.y == wf_a.y) << "round " << round;
+        const std::int32_t dp = chk_prim_polyline_distance(flash, lists[2], &fa, &fb);
+        EXPECT_EQ(dp, want_p) << "round " << round;
+        EXPECT_TRUE(fa.x == wp_a.x && fa.y == wp_a.y && fb.x == wp_b.x && fb.y == wp_b.y) << "round " << round;
+        for (ListHead* l : lists)
+            vtx_list_free(l, 1);
+    }
+    EXPECT_GT(measured, 150) << "most pairs lie apart";
+}
 
 TEST(ChkShapeCases, PolygonsByFillClass)
 {
