@@ -90,16 +90,28 @@ Aperture* chk_temp_round(AppState* app, std::int32_t diameter)
 std::int32_t chk_centreline_distance(AppState*, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
                                      VertexNode** seg_a, VertexNode** seg_b)
 {
-    // Every pair of segments; the polyline engine's fast search, where it
-    // exists, must agree with this one on the minimum, points and segments.
+    // Segment pairs in order, the first at the minimum kept; the polyline
+    // engine's fast search, where it exists, must agree with this one on the
+    // minimum, points and segments.
     VertexNode* a0 = vtx_first(a);
     VertexNode* b0 = vtx_first(b);
     if (!a0 || !vtx_next(a0) || !b0 || !vtx_next(b0))
         return kChkNothing;
+    // pairs whose boxes lie further apart than the minimum so far are passed over
+    std::vector<Box> b_boxes;
+    for (VertexNode* v = b0; vtx_next(v); v = vtx_next(v)) {
+        b_boxes.emplace_back();
+        geo_box_from_corners(&b_boxes.back(), v->x, v->y, vtx_next(v)->x, vtx_next(v)->y);
+    }
     std::int32_t best = kChkNothing;
     for (VertexNode* u = a0; vtx_next(u) && best > 0; u = vtx_next(u)) {
         VertexNode* un = vtx_next(u);
-        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v)) {
+        Box ub{};
+        geo_box_from_corners(&ub, u->x, u->y, un->x, un->y);
+        std::size_t j = 0;
+        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v), ++j) {
+            if (chk_boxes_beyond(ub, b_boxes[j], best - 1))
+                continue;
             VertexNode* vn = vtx_next(v);
             DbPoint pa{}, pb{};
             const std::int32_t d = geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y,
@@ -166,10 +178,7 @@ SdStrokes sd_strokes(ListHead* vertices, Aperture* aperture)
 // A pair whose boxes lie further apart than `bound` cannot come closer than
 // it: measuring it can neither lower the running minimum nor, when `bound`
 // is a distance some pair reaches, give the first pair at the minimum.
-bool sd_beyond(const Box& a, const Box& b, std::int64_t bound)
-{
-    return chk_box_gap(a, b) - kChkGapSlack > bound;
-}
+bool sd_beyond(const Box& a, const Box& b, std::int64_t bound) { return chk_boxes_beyond(a, b, bound); }
 
 // every segment of the vertex list drawn with the aperture against a piece
 std::int32_t sd_strokes_prim(ListHead* vertices, Aperture* aperture, const ChkPrim& p, DbPoint* on_line,

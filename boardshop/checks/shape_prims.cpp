@@ -270,11 +270,12 @@ Box chk_prim_extent(const ChkPrim& p)
     return Box{0, 0, 0, 0};
 }
 
-std::int64_t chk_box_gap(const Box& a, const Box& b)
+bool chk_boxes_beyond(const Box& a, const Box& b, std::int64_t bound)
 {
-    const std::int64_t dx = std::max<std::int64_t>({0, std::int64_t(b.minx) - a.maxx, std::int64_t(a.minx) - b.maxx});
-    const std::int64_t dy = std::max<std::int64_t>({0, std::int64_t(b.miny) - a.maxy, std::int64_t(a.miny) - b.maxy});
-    return std::int64_t(std::floor(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy))));
+    const double dx = double(std::max<std::int64_t>({0, std::int64_t(b.minx) - a.maxx, std::int64_t(a.minx) - b.maxx}));
+    const double dy = double(std::max<std::int64_t>({0, std::int64_t(b.miny) - a.maxy, std::int64_t(a.miny) - b.maxy}));
+    const double limit = double(bound + kChkGapSlack);
+    return limit < 0 ? dx > 0 || dy > 0 : dx * dx + dy * dy > limit * limit;
 }
 
 std::int32_t chk_prim_polyline_distance(const ChkPrim& p, ListHead* vertices, DbPoint* on_p, DbPoint* on_list)
@@ -288,7 +289,7 @@ std::int32_t chk_prim_polyline_distance(const ChkPrim& p, ListHead* vertices, Db
         // a segment whose box lies further off than the minimum so far is passed over
         Box sb{};
         geo_box_from_corners(&sb, v->x, v->y, n->x, n->y);
-        if (chk_box_gap(pb, sb) - kChkGapSlack >= best)
+        if (chk_boxes_beyond(pb, sb, best - 1))
             continue;
         DbPoint a{}, b{};
         const std::int32_t d = chk_prim_distance(p, chk_prim_segment(DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &a, &b);

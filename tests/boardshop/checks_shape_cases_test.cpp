@@ -173,6 +173,25 @@ TEST(ChkShapeCases, LineSearchesAgreeWithEveryPair)
             }
             lists.push_back(l);
         }
+        // the centre lines: every segment pair in order
+        std::int32_t want_c = kChkNothing;
+        DbPoint wc_a{}, wc_b{};
+        VertexNode *wc_u = nullptr, *wc_v = nullptr;
+        for (VertexNode *u = vtx_first(lists[0]), *un = vtx_next(u); un && want_c > 0; u = un, un = vtx_next(un))
+            for (VertexNode *v = vtx_first(lists[1]), *vn = vtx_next(v); vn && want_c > 0; v = vn, vn = vtx_next(vn)) {
+                DbPoint a{}, b{};
+                const std::int32_t d =
+                    geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y, &a, &b);
+                if (chk_dist_keep_min(d, a, b, &want_c, &wc_a, &wc_b)) {
+                    wc_u = u;
+                    wc_v = v;
+                }
+            }
+        DbPoint ca{}, cb{};
+        VertexNode *cu = nullptr, *cv = nullptr;
+        EXPECT_EQ(chk_centreline_distance(app.ptr(), lists[0], lists[1], &ca, &cb, &cu, &cv), want_c) << round;
+        EXPECT_TRUE(ca.x == wc_a.x && ca.y == wc_a.y && cb.x == wc_b.x && cb.y == wc_b.y && cu == wc_u && cv == wc_v)
+            << "round " << round;
         Aperture* aa = apertures[rnd(4)];
         Aperture* ab = apertures[rnd(4)];
         DbPoint pa{-1, -1}, pb{-1, -1};
