@@ -944,10 +944,9 @@ struct NcPiece {
 // the piece of the location (the path's first to begin) and where to go on
 int chk_nc_path_next_piece(NcPath* path, std::int32_t tool, NcLoc* loc, NcLoc** next, NcPiece* piece);
 
-// The polygon and NC services the engine reads, settable for tests (null
-// restores the real ones); answers the table used before.
+// The NC services the engine reads, settable for tests (null restores the
+// real ones); answers the table used before.
 struct ChkShapeServices {
-    int (*fill_class)(Item* polygon, int* fill_class);
     int (*nc_path_kind)(NcPath* path);
     NcLoc* (*nc_first)(NcPath* path);
     NcLoc* (*nc_next)(NcLoc* loc);

@@ -10,6 +10,7 @@
 
 #include "aperture/aperture.h"
 #include "display/display.h"
+#include "display/draw/mode_draw.h"
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "model/records.h"
@@ -326,11 +327,13 @@ namespace {
 
 ListHead* ms_selection(AppState* app) { return app->selection; }
 
+// The selection drawn normally, unmarked and emptied.
 void ms_selection_empty(AppState* app)
 {
     ListHead* sel = ms_selection(app);
     if (!sel)
         return;
+    draw_ref_list(app, sel, 0);
     ref_list_unhighlight(sel);
     ref_release_list(sel);
     ms_state.first = ms_state.second = nullptr;
@@ -347,6 +350,36 @@ ItemRef* ms_after_first(AppState* app)
 int ms_pick(AppState* app, int x, int y)
 {
     return pick_toggle_near(app, x, y, app_snap_distance(app), 1, ms_state.filter, ms_selection(app));
+}
+
+// A pick that met an object already selected marks it to be dropped; the
+// first object is kept, so the mark is taken off again. 1 when the pick had
+// met the first object.
+int ms_keep_first()
+{
+    if (!ms_state.first || !ms_state.first->drop)
+        return 0;
+    ref_unmark_drop(ms_state.first);
+    return 1;
+}
+
+// The second object at (x, y): a new reference after the first, or none.
+// A pick that meets the first object is made once more at the same point,
+// which goes on to the next object there.
+ItemRef* ms_pick_second(AppState* app, int x, int y, int* picked)
+{
+    *picked = ms_pick(app, x, y);
+    if (!*picked)
+        return nullptr;
+    if (ms_keep_first()) {
+        if (!ms_pick(app, x, y))
+            return nullptr;
+        ms_keep_first();
+    }
+    ItemRef* second = ms_after_first(app);
+    if (second && ms_state.first && ref_equal(second, ms_state.first))
+        return nullptr;
+    return second;
 }
 
 void ms_objects_end(AppState* app)
@@ -408,34 +441,27 @@ int chk_measure_objects(AppState* app, int x, int y, int event)
                 c->sub_state = 0;
                 break;
             }
-            ListHead* sel = ms_selection(app);
-            ms_state.first = sel ? static_cast<ItemRef*>(sel->first) : nullptr;
+            draw_ref_list(app, ms_selection(app), 4);
+            ms_state.first = static_cast<ItemRef*>(ms_selection(app)->first);
         } else {
             c->p2x = x;
             c->p2y = y;
             if (ms_state.second) {
+                draw_ref(app, ms_state.second, 0);
                 ref_unhighlight(ms_state.second);
                 ref_release(ref_list_remove(ms_selection(app), ms_state.second));
                 ms_state.second = nullptr;
             }
-            if (!ms_pick(app, x, y)) {
+            int picked = 0;
+            ms_state.second = ms_pick_second(app, x, y, &picked);
+            if (!ms_state.second) {
                 ms_clear_from(app, kMsLabel, kMsValue);
                 ms_feedback_off(app);
-                c->sub_state = 1;
+                if (!picked)
+                    c->sub_state = 1;
                 break;
             }
-            ms_state.second = ms_after_first(app);
-            if (!ms_state.second || !ms_state.first || ref_equal(ms_state.second, ms_state.first)) {
-                // the first object picked again: it left the selection; put it back
-                if (!ms_after_first(app) && !ms_selection(app)->first)
-                    ms_pick(app, c->p1x, c->p1y);
-                ListHead* sel = ms_selection(app);
-                ms_state.first = sel ? static_cast<ItemRef*>(sel->first) : nullptr;
-                ms_state.second = nullptr;
-                ms_clear_from(app, kMsLabel, kMsValue);
-                ms_feedback_off(app);
-                break;
-            }
+            draw_ref(app, ms_state.second, 4);
             ms_measure_pair(app);
         }
         break;

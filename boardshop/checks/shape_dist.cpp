@@ -6,7 +6,9 @@
 #include "checks/checks.h"
 #include "checks/shape_internal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "frame/frame.h"
@@ -88,16 +90,28 @@ Aperture* chk_temp_round(AppState* app, std::int32_t diameter)
 std::int32_t chk_centreline_distance(AppState*, ListHead* a, ListHead* b, DbPoint* on_a, DbPoint* on_b,
                                      VertexNode** seg_a, VertexNode** seg_b)
 {
-    // Every pair of segments; the polyline engine's fast search, where it
-    // exists, must agree with this one on the minimum, points and segments.
+    // Segment pairs in order, the first at the minimum kept; the polyline
+    // engine's fast search, where it exists, must agree with this one on the
+    // minimum, points and segments.
     VertexNode* a0 = vtx_first(a);
     VertexNode* b0 = vtx_first(b);
     if (!a0 || !vtx_next(a0) || !b0 || !vtx_next(b0))
         return kChkNothing;
+    // pairs whose boxes lie further apart than the minimum so far are passed over
+    std::vector<Box> b_boxes;
+    for (VertexNode* v = b0; vtx_next(v); v = vtx_next(v)) {
+        b_boxes.emplace_back();
+        geo_box_from_corners(&b_boxes.back(), v->x, v->y, vtx_next(v)->x, vtx_next(v)->y);
+    }
     std::int32_t best = kChkNothing;
     for (VertexNode* u = a0; vtx_next(u) && best > 0; u = vtx_next(u)) {
         VertexNode* un = vtx_next(u);
-        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v)) {
+        Box ub{};
+        geo_box_from_corners(&ub, u->x, u->y, un->x, un->y);
+        std::size_t j = 0;
+        for (VertexNode* v = b0; vtx_next(v) && best > 0; v = vtx_next(v), ++j) {
+            if (chk_boxes_beyond(ub, b_boxes[j], best - 1))
+                continue;
             VertexNode* vn = vtx_next(v);
             DbPoint pa{}, pb{};
             const std::int32_t d = geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y,
@@ -141,22 +155,52 @@ std::int32_t chk_box_arc_distance(const Box& box, const ArcGeom& arc, Aperture* 
     return chk_prim_distance(chk_prim_box(box), chk_prim_arc(aperture, arc), on_box, on_arc);
 }
 
+namespace {
+
+// The strokes of a vertex list drawn with an aperture, each with its box.
+struct SdStrokes {
+    std::vector<ChkPrim> prims;
+    std::vector<Box> boxes;
+};
+SdStrokes sd_strokes(ListHead* vertices, Aperture* aperture)
+{
+    SdStrokes out;
+    VertexNode* v = vtx_first(vertices);
+    if (!v || !aperture)
+        return out;
+    for (VertexNode* n = vtx_next(v); n; v = n, n = vtx_next(n)) {
+        out.prims.push_back(chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}));
+        out.boxes.push_back(chk_prim_extent(out.prims.back()));
+    }
+    return out;
+}
+
+// A pair whose boxes lie further apart than `bound` cannot come closer than
+// it: measuring it can neither lower the running minimum nor, when `bound`
+// is a distance some pair reaches, give the first pair at the minimum.
+bool sd_beyond(const Box& a, const Box& b, std::int64_t bound) { return chk_boxes_beyond(a, b, bound); }
+
 // every segment of the vertex list drawn with the aperture against a piece
-static std::int32_t sd_strokes_prim(ListHead* vertices, Aperture* aperture, const ChkPrim& p, DbPoint* on_line,
-                                    DbPoint* on_p)
+std::int32_t sd_strokes_prim(ListHead* vertices, Aperture* aperture, const ChkPrim& p, DbPoint* on_line,
+                             DbPoint* on_p)
 {
     VertexNode* v = vtx_first(vertices);
     if (!v || !vtx_next(v) || !aperture)
         return kChkNothing;
+    const Box pb = chk_prim_extent(p);
     std::int32_t best = kChkNothing;
     for (VertexNode* n = vtx_next(v); n && best > 0; v = n, n = vtx_next(n)) {
+        const ChkPrim stroke = chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y});
+        if (sd_beyond(chk_prim_extent(stroke), pb, best - 1))
+            continue;
         DbPoint a{}, b{};
-        const std::int32_t d =
-            chk_prim_distance(chk_prim_stroke(aperture, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), p, &a, &b);
+        const std::int32_t d = chk_prim_distance(stroke, p, &a, &b);
         chk_dist_keep_min(d, a, b, &best, on_line, on_p);
     }
     return best;
 }
+
+}  // namespace
 
 std::int32_t chk_box_line_distance(const Box& box, ListHead* vertices, Aperture* aperture, DbPoint* on_box,
                                    DbPoint* on_line)
@@ -176,18 +220,35 @@ std::int32_t chk_line_line_distance(AppState* app, ListHead* a, Aperture* aa, Li
                                     DbPoint* on_a, DbPoint* on_b)
 {
     DbPoint ca{}, cb{};
-    const std::int32_t c = chk_centreline_distance(app, a, b, &ca, &cb, nullptr, nullptr);
+    VertexNode *near_a = nullptr, *near_b = nullptr;
+    const std::int32_t c = chk_centreline_distance(app, a, b, &ca, &cb, &near_a, &near_b);
     if (c == kChkNothing || !aa || !ab)
         return kChkNothing;
     if (c <= 0)
         return 0;
-    std::int32_t best = kChkNothing;
-    VertexNode* v = vtx_first(a);
-    for (VertexNode* n = vtx_next(v); n && best > 0; v = n, n = vtx_next(n)) {
-        DbPoint pa{}, pb{};
+    // Each list's strokes once; every pair in order, the first at the
+    // minimum kept. The strokes of the nearest centre lines bound the
+    // minimum from above, so pairs further apart are passed over.
+    const SdStrokes sa = sd_strokes(a, aa), sb = sd_strokes(b, ab);
+    std::int64_t bound = kChkNothing;
+    if (near_a && vtx_next(near_a) && near_b && vtx_next(near_b)) {
+        VertexNode *na = vtx_next(near_a), *nb = vtx_next(near_b);
         const std::int32_t d =
-            sd_strokes_prim(b, ab, chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &pb, &pa);
-        chk_dist_keep_min(d, pa, pb, &best, on_a, on_b);
+            chk_prim_distance(chk_prim_stroke(ab, DbPoint{near_b->x, near_b->y}, DbPoint{nb->x, nb->y}),
+                              chk_prim_stroke(aa, DbPoint{near_a->x, near_a->y}, DbPoint{na->x, na->y}), nullptr,
+                              nullptr);
+        if (d != kChkNothing)
+            bound = d < 0 ? 0 : d;
+    }
+    std::int32_t best = kChkNothing;
+    for (std::size_t i = 0; i < sa.prims.size() && best > 0; ++i) {
+        for (std::size_t j = 0; j < sb.prims.size() && best > 0; ++j) {
+            if (sd_beyond(sa.boxes[i], sb.boxes[j], std::min<std::int64_t>(bound, best - 1)))
+                continue;
+            DbPoint pa{}, pb{};
+            const std::int32_t d = chk_prim_distance(sb.prims[j], sa.prims[i], &pb, &pa);
+            chk_dist_keep_min(d, pa, pb, &best, on_a, on_b);
+        }
     }
     return best;
 }

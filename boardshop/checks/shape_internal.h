@@ -44,6 +44,13 @@ ChkPrim chk_prim_box(const Box& box);
 ChkPrim chk_prim_segment(DbPoint a, DbPoint b);
 // edge to edge; 0 or less when they meet; kChkNothing for a missing piece
 std::int32_t chk_prim_distance(const ChkPrim& a, const ChkPrim& b, DbPoint* on_a, DbPoint* on_b);
+// The box a piece covers (an arc band: its whole circle).
+Box chk_prim_extent(const ChkPrim& p);
+// True when anything in one box lies further than `bound` + kChkGapSlack
+// from anything in the other: a distance computed between pieces in them
+// (the cores' distance rounded to whole units) exceeds `bound`.
+constexpr std::int64_t kChkGapSlack = 2;
+bool chk_boxes_beyond(const Box& a, const Box& b, std::int64_t bound);
 // the piece against every segment of a vertex list; the minimum, stopping
 // at 0
 std::int32_t chk_prim_polyline_distance(const ChkPrim& p, ListHead* vertices, DbPoint* on_p, DbPoint* on_list);

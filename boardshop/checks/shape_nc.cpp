@@ -1,8 +1,8 @@
 // The distance engine's NC path pairs: a path is walked piece by piece
 // (hits and points as flashes of its tool, moves as two-point lines drawn
 // with the tool, arcs as arcs drawn with it) and every piece measured
-// against the other shape. Also the services table the engine reads the
-// polygon fill classes and the NC records through.
+// against the other shape. Also the services table the engine reads the NC
+// records through.
 #include "checks/checks.h"
 #include "checks/shape_internal.h"
 
@@ -22,13 +22,10 @@ DbPoint sn_mark(NcPath* path)
 int sn_arc(NcLoc* loc, DbPoint* s, DbPoint* e, DbPoint* c) { return nc_arc_points(loc, s, e, c); }
 std::int32_t sn_tool(LayerRec* layer, NcPath* path) { return nc_path_tool_size(layer, path); }
 int sn_extents(NcPath* path, Box* out) { return nc_path_extents(path, out); }
-// The NC records keep no link for the engine to read yet: a pilot or tab
-// hole is measured at its own position.
-NcLoc* sn_no_link(NcLoc*) { return nullptr; }
 
 const ChkShapeServices kSnRealServices = {
-    poly_fill_class, nc_path_kind, nc_path_first_loc, nc_loc_next, nc_loc_next_real, nc_loc_kind, nc_loc_point,
-    sn_no_link,      sn_arc,       nc_path_slot,      nc_path_circle, sn_mark,        sn_tool,     sn_extents,
+    nc_path_kind, nc_path_first_loc, nc_loc_next,    nc_loc_next_real, nc_loc_kind, nc_loc_point, nc_loc_link_of,
+    sn_arc,       nc_path_slot,      nc_path_circle, sn_mark,          sn_tool,     sn_extents,
 };
 const ChkShapeServices* sn_services = &kSnRealServices;
 

@@ -27,8 +27,7 @@ SpFill sp_fill(Item* polygon)
 {
     SpFill f;
     int fill_class = -1;
-    if (!polygon || itm_kind(polygon) != kItemPoly ||
-        chk_shape_services()->fill_class(polygon, &fill_class) != 0)
+    if (!polygon || itm_kind(polygon) != kItemPoly || poly_fill_class(polygon, &fill_class) != 0)
         return f;
     f.fill_class = fill_class;
     f.outline = itm_vertices(polygon);

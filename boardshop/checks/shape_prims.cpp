@@ -243,13 +243,54 @@ std::int32_t chk_prim_distance(const ChkPrim& a, const ChkPrim& b, DbPoint* on_a
     return std::int32_t(d);
 }
 
+Box chk_prim_extent(const ChkPrim& p)
+{
+    Box b{};
+    switch (p.kind) {
+    case ChkPrim::kCapsule:
+        geo_box_from_corners(&b, p.a.x, p.a.y, p.b.x, p.b.y);
+        geo_box_grow(&b, p.r, p.r);
+        return b;
+    case ChkPrim::kArc: {
+        const double dx = double(p.arc.sx) - p.arc.cx, dy = double(p.arc.sy) - p.arc.cy;
+        const auto r = std::int32_t(std::ceil(std::sqrt(dx * dx + dy * dy))) + p.r;
+        geo_box_around_point(&b, p.arc.cx, p.arc.cy, r);
+        return b;
+    }
+    case ChkPrim::kRing:
+        if (p.ring.empty())
+            break;
+        geo_box_from_corners(&b, p.ring[0].x, p.ring[0].y, p.ring[0].x, p.ring[0].y);
+        for (const DbPoint& q : p.ring)
+            geo_box_add_point(&b, q);
+        return b;
+    default:
+        break;
+    }
+    return Box{0, 0, 0, 0};
+}
+
+bool chk_boxes_beyond(const Box& a, const Box& b, std::int64_t bound)
+{
+    const double dx = double(std::max<std::int64_t>({0, std::int64_t(b.minx) - a.maxx, std::int64_t(a.minx) - b.maxx}));
+    const double dy = double(std::max<std::int64_t>({0, std::int64_t(b.miny) - a.maxy, std::int64_t(a.miny) - b.maxy}));
+    const double limit = double(bound + kChkGapSlack);
+    return limit < 0 ? dx > 0 || dy > 0 : dx * dx + dy * dy > limit * limit;
+}
+
 std::int32_t chk_prim_polyline_distance(const ChkPrim& p, ListHead* vertices, DbPoint* on_p, DbPoint* on_list)
 {
     VertexNode* v = vtx_first(vertices);
     if (!v || !vtx_next(v) || p.kind == ChkPrim::kNone)
         return kChkNothing;
+    const Box pb = chk_prim_extent(p);
     std::int32_t best = kChkNothing;
     for (VertexNode* n = vtx_next(v); n && best > 0; v = n, n = vtx_next(n)) {
+        // a segment whose box lies further off than the minimum so far is passed over
+        Box sb{};
+        geo_box_from_corners(&sb, v->x, v->y, n->x, n->y);
+        if (chk_boxes_beyond(pb, sb, best - 1))
+            continue;
         DbPoint a{}, b{};
         const std::int32_t d = chk_prim_distance(p, chk_prim_segment(DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &a, &b);
         chk_dist_keep_min(d, a, b, &best, on_p, on_list);

@@ -1,7 +1,14 @@
 // Measure Point-Point and the Query window's object fields, driven as the
 // dispatcher drives the commands (events 0, 1, 3, 4) on a headless job
-// whose Query window is a plain dialog with the fields 1400..1436.
+// whose Query window is a plain dialog with the fields 1400..1436; Measure
+// Object-Object picking tracks of a small design and drawing them
+// highlighted in its view.
+#include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design_fixture.h"
+#include "display_draw_util.h"
+#include "edit/edit.h"
+#include "frame/cmd.h"
 #include "frame_ui_fixture.h"
 
 namespace {
@@ -126,6 +133,146 @@ TEST_F(ChkMeasure, ObjectFieldsAndNoData)
     chk_measure_show_no_data(state, 0, 0);
     EXPECT_EQ(field(1402), "Obj.2");
     EXPECT_EQ(field(1422), "has no data");
+}
+
+// Object-Object through the command dispatcher: horizontal tracks 10 units
+// wide (10 pixels in the view) at y = 100,000 (A), 200,000 (B) and
+// 50,000 (C), from x = 50,000 to 350,000, and a vertical track D crossing
+// A at x = 200,000; distances in millimetres at resolution 1000.
+class ChkMeasureObjects : public design_test::StartedDesign {
+protected:
+    LayerRec* top = nullptr;
+    ListHead selection{};
+    ListHead* saved_selection = nullptr;
+    int dcode = -1;
+
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        saved_selection = state->selection;
+        state->selection = &selection;
+        top = lyr_find(state->current_list, 0);
+        lyr_put_type(top, 0);
+        top->status = 0;
+        top->flash_visible = top->draw_visible = 1;
+        state->attr->layer = top;
+        state->current_editor = kEditorCam;
+        state->settings->snap_distance[kEditorCam] = 3000;
+        state->settings->unit_system = 1;
+        state->settings->resolution = 1000;
+        draw_test::window_open(state, main);
+        draw_test::view_set(state, state->current_editor);
+        draw_test::redraw_plain(state);
+        draw_test::window_fill(state);
+        dcode = apt_table_find_or_add_shape(state->apertures, 1, 10000, 10000, 0.0, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        if (state->command->id == 531 && !state->command->done)
+            cmd_event(state, 0, 0, kEventEnd);
+        edit_sel_clear(state, 1);
+        state->selection = saved_selection;
+        draw_test::window_close(state, main);
+        design_test::StartedDesign::TearDown();
+    }
+    Item* track(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
+    {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, x0, y0, 0);
+        vtx_append(v, x1, y1, 0);
+        DrawAttr attr{top, dcode, 0, -1};
+        Item* item = itm_add_line(state, dsn_item_list(state), v, &attr, nullptr, 1);
+        draw_item(state, item, 0);
+        return item;
+    }
+    std::string field(int id) { return frame_ui::item_text(state->window->query1, id); }
+    bool shown(int id) { return plat::IsWindowVisible(plat::GetDlgItem(state->window->query1, id)) != 0; }
+    int selected()
+    {
+        int n = 0;
+        for (auto* r = static_cast<ItemRef*>(selection.first); r; r = r->next)
+            ++n;
+        return n;
+    }
+    void click(std::int32_t x, std::int32_t y) { cmd_event(state, x, y, kEventPoint); }
+};
+
+TEST_F(ChkMeasureObjects, PicksMeasuresAndRedrawsTheSelection)
+{
+    ASSERT_GE(dcode, 0);
+    Item* a = track(50000, 100000, 350000, 100000);
+    Item* b = track(50000, 200000, 350000, 200000);
+    Item* c = track(50000, 50000, 350000, 50000);
+    ASSERT_TRUE(a && b && c);
+    const auto plain = draw_test::window_shot(state);
+    cmd_start(state, 531);
+    ASSERT_EQ(state->command->id, 531);
+    // the first object: selected and drawn highlighted
+    click(100000, 100000);
+    EXPECT_EQ(state->command->sub_state, 1);
+    ASSERT_EQ(selected(), 1);
+    EXPECT_TRUE(itm_is_highlighted(a));
+    const auto first_lit = draw_test::window_shot(state);
+    EXPECT_GT(draw_test::shots_differ(plain, first_lit), 2000) << "the picked track is drawn highlighted";
+    // the second: 100,000 apart less the two half widths
+    click(100000, 200000);
+    EXPECT_EQ(state->command->sub_state, 2);
+    ASSERT_NE(state->window->query1, nullptr);
+    EXPECT_EQ(field(1404), "dist:");
+    EXPECT_EQ(field(1424), "0.180");
+    EXPECT_EQ(field(1423), "0.180");
+    EXPECT_TRUE(itm_is_highlighted(b));
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(state->session->feedback_kind, 37);
+    // a third object replaces the second, which is drawn normally again
+    click(100000, 50000);
+    EXPECT_FALSE(itm_is_highlighted(b));
+    EXPECT_TRUE(itm_is_highlighted(c));
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(field(1424), "0.080");
+    // the end draws the selection normally: the view is as before the command
+    cmd_event(state, 0, 0, kEventEnd);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_FALSE(itm_is_highlighted(a));
+    EXPECT_EQ(draw_test::shots_differ(plain, draw_test::window_shot(state)), 0);
+    EXPECT_EQ(state->window->query1, nullptr);
+}
+
+TEST_F(ChkMeasureObjects, FirstObjectAgainAndObjectsUnderOnePoint)
+{
+    // picks go on from the object the last pick found, in the order the
+    // tracks were added: A, E (short, above A), D (crossing A)
+    ASSERT_GE(dcode, 0);
+    Item* a = track(50000, 100000, 350000, 100000);
+    Item* e = track(50000, 220000, 150000, 220000);
+    Item* d = track(200000, 20000, 200000, 280000);
+    ASSERT_TRUE(a && e && d);
+    cmd_start(state, 531);
+    click(100000, 100000);
+    ASSERT_EQ(selected(), 1);
+    click(100000, 220000);
+    EXPECT_EQ(field(1424), "0.220");
+    // A itself again (the pick starting afresh): the fields are cleared, A stays first
+    cmd_event(state, 0, 0, kEventResume);
+    click(100000, 100000);
+    EXPECT_FALSE(shown(1424));
+    EXPECT_EQ(state->session->feedback_kind, 0);
+    EXPECT_EQ(selected(), 1);
+    EXPECT_TRUE(itm_is_highlighted(a));
+    EXPECT_FALSE(itm_is_highlighted(e));
+    EXPECT_EQ(static_cast<ItemRef*>(selection.first)->drop, 0) << "the first object is not dropped";
+    EXPECT_EQ(state->command->sub_state, 2);
+    // where A and D cross, a pick that meets A again goes on to D: touching
+    click(200000, 100000);
+    EXPECT_EQ(field(1424), "0.000");
+    EXPECT_FALSE(shown(1420)) << "touching objects show no points";
+    EXPECT_TRUE(itm_is_highlighted(d));
+    // a step back empties the selection; another ends the command
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(state->command->sub_state, 0);
+    cmd_event(state, 0, 0, kEventBack);
+    EXPECT_EQ(state->command->done, 1);
 }
 
 }  // namespace

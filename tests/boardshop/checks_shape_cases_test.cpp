@@ -3,9 +3,12 @@
 // NC path pieces, and the conversion of item references to shapes.
 #include <vector>
 
+#include "checks/shape_internal.h"
 #include "checks_shape_util.h"
 #include "design_fixture.h"
 #include "display/display.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 
 namespace {
 
@@ -105,7 +108,6 @@ struct ChkPolyFixture {
     }
     ~ChkPolyFixture()
     {
-        chk_test::fill_classes().erase(poly);
         itm_free(poly);
     }
     ShapeRec shape() const
@@ -118,6 +120,120 @@ struct ChkPolyFixture {
         return s;
     }
 };
+
+// The line searches pass over segment pairs whose boxes lie further apart
+// than the nearest pair found; they must give what measuring every pair in
+// order gives: the same distance and the same first pair of points.
+struct ChkEveryPair {
+    std::int32_t d = kChkNothing;
+    DbPoint a{}, b{};
+};
+ChkEveryPair chk_every_stroke_pair(ListHead* a, Aperture* aa, ListHead* b, Aperture* ab)
+{
+    ChkEveryPair r;
+    DbPoint ca{}, cb{};
+    const std::int32_t c = chk_centreline_distance(nullptr, a, b, &ca, &cb, nullptr, nullptr);
+    if (c <= 0) {
+        r.d = c;
+        return r;
+    }
+    for (VertexNode *v = vtx_first(a), *n = vtx_next(v); n && r.d > 0; v = n, n = vtx_next(n))
+        for (VertexNode *w = vtx_first(b), *m = vtx_next(w); m && r.d > 0; w = m, m = vtx_next(m)) {
+            DbPoint pa{}, pb{};
+            const std::int32_t d = chk_prim_distance(chk_prim_stroke(ab, DbPoint{w->x, w->y}, DbPoint{m->x, m->y}),
+                                                     chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}),
+                                                     &pb, &pa);
+            chk_dist_keep_min(d, pa, pb, &r.d, &r.a, &r.b);
+        }
+    return r;
+}
+
+TEST(ChkShapeCases, LineSearchesAgreeWithEveryPair)
+{
+    chk_test::App app;
+    std::uint32_t seed = 60121;
+    auto rnd = [&seed](std::int32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::int32_t((seed >> 8) % std::uint32_t(n));
+    };
+    Aperture* apertures[] = {app.round(8 * kMil), app.rect(6 * kMil, 14 * kMil), app.oblong(5 * kMil, 12 * kMil),
+                             apt_temp_rect(&app.temps, 9 * kMil, 4 * kMil, 30.0)};
+    int measured = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<ListHead*> lists;
+        for (int k = 0; k < 3; ++k) {
+            // a random walk of 2 to 24 vertices, some running parallel to each other
+            ListHead* l = vtx_list_new();
+            std::int32_t x = rnd(600 * kMil), y = rnd(600 * kMil);
+            const int n = 2 + rnd(23);
+            for (int i = 0; i < n; ++i) {
+                vtx_append(l, x, y, 0);
+                x += rnd(2) ? rnd(80 * kMil) - 40 * kMil : 0;
+                y += rnd(2) ? rnd(80 * kMil) - 40 * kMil : 0;
+            }
+            lists.push_back(l);
+        }
+        // the centre lines: every segment pair in order
+        std::int32_t want_c = kChkNothing;
+        DbPoint wc_a{}, wc_b{};
+        VertexNode *wc_u = nullptr, *wc_v = nullptr;
+        for (VertexNode *u = vtx_first(lists[0]), *un = vtx_next(u); un && want_c > 0; u = un, un = vtx_next(un))
+            for (VertexNode *v = vtx_first(lists[1]), *vn = vtx_next(v); vn && want_c > 0; v = vn, vn = vtx_next(vn)) {
+                DbPoint a{}, b{};
+                const std::int32_t d =
+                    geo_segment_segment_distance(u->x, u->y, un->x, un->y, v->x, v->y, vn->x, vn->y, &a, &b);
+                if (chk_dist_keep_min(d, a, b, &want_c, &wc_a, &wc_b)) {
+                    wc_u = u;
+                    wc_v = v;
+                }
+            }
+        DbPoint ca{}, cb{};
+        VertexNode *cu = nullptr, *cv = nullptr;
+        EXPECT_EQ(chk_centreline_distance(app.ptr(), lists[0], lists[1], &ca, &cb, &cu, &cv), want_c) << round;
+        EXPECT_TRUE(ca.x == wc_a.x && ca.y == wc_a.y && cb.x == wc_b.x && cb.y == wc_b.y && cu == wc_u && cv == wc_v)
+            << "round " << round;
+        Aperture* aa = apertures[rnd(4)];
+        Aperture* ab = apertures[rnd(4)];
+        DbPoint pa{-1, -1}, pb{-1, -1};
+        const ChkEveryPair want = chk_every_stroke_pair(lists[0], aa, lists[1], ab);
+        const std::int32_t got = chk_line_line_distance(app.ptr(), lists[0], aa, lists[1], ab, &pa, &pb);
+        EXPECT_EQ(got, want.d < 0 ? 0 : want.d) << "round " << round;
+        if (want.d > 0 && want.d != kChkNothing) {
+            ++measured;
+            EXPECT_TRUE(pa.x == want.a.x && pa.y == want.a.y && pb.x == want.b.x && pb.y == want.b.y)
+                << "round " << round;
+        }
+        // a flash against the strokes of a line, and a piece against a bare
+        // polyline (polygon outlines)
+        const DbPoint at{rnd(600 * kMil), rnd(600 * kMil)};
+        const ChkPrim flash = chk_prim_flash(ab, at);
+        std::int32_t want_f = kChkNothing, want_p = kChkNothing;
+        DbPoint wf_a{}, wf_b{}, wp_a{}, wp_b{};
+        for (VertexNode *v = vtx_first(lists[2]), *n = vtx_next(v); n; v = n, n = vtx_next(n)) {
+            DbPoint a{}, b{};
+            if (want_f > 0) {
+                const std::int32_t d =
+                    chk_prim_distance(chk_prim_stroke(aa, DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), flash, &a, &b);
+                chk_dist_keep_min(d, a, b, &want_f, &wf_a, &wf_b);
+            }
+            if (want_p > 0) {
+                const std::int32_t d =
+                    chk_prim_distance(flash, chk_prim_segment(DbPoint{v->x, v->y}, DbPoint{n->x, n->y}), &a, &b);
+                chk_dist_keep_min(d, a, b, &want_p, &wp_a, &wp_b);
+            }
+        }
+        DbPoint fa{}, fb{};
+        const std::int32_t df = chk_flash_line_distance(app.ptr(), ab, at.x, at.y, lists[2], aa, &fa, &fb);
+        EXPECT_EQ(df, want_f) << "round " << round;
+        EXPECT_TRUE(fa.x == wf_b.x && fa.y == wf_b.y && fb.x == wf_a.x && fb.y == wf_a.y) << "round " << round;
+        const std::int32_t dp = chk_prim_polyline_distance(flash, lists[2], &fa, &fb);
+        EXPECT_EQ(dp, want_p) << "round " << round;
+        EXPECT_TRUE(fa.x == wp_a.x && fa.y == wp_a.y && fb.x == wp_b.x && fb.y == wp_b.y) << "round " << round;
+        for (ListHead* l : lists)
+            vtx_list_free(l, 1);
+    }
+    EXPECT_GT(measured, 150) << "most pairs lie apart";
+}
 
 TEST(ChkShapeCases, PolygonsByFillClass)
 {
@@ -158,10 +274,10 @@ TEST(ChkShapeCases, PolygonsByFillClass)
     // holes only meet solid copper: fill classes 1 to 4 give 0; a flash
     // against a plane area (class 4) is measured as solid
     for (int fill_class = 1; fill_class <= 4; ++fill_class) {
-        chk_test::fill_classes()[solid.poly] = fill_class;
+        chk_test::set_fill_class(solid.poly, fill_class);
         EXPECT_EQ(chk_shape_distance(app.ptr(), &hole_in_void, &p, &a, &b), 0) << "class " << fill_class;
     }
-    chk_test::fill_classes()[solid.poly] = 4;
+    chk_test::set_fill_class(solid.poly, 4);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &in_void, &p, &a, &b), 45 * kMil);
 }
 
@@ -185,11 +301,11 @@ TEST_F(ChkFilledPolygons, StrokeAndPadFillsAreMeasuredByTheirItems)
     DbPoint a{}, b{};
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 0) << "solid: inside the copper";
     // strokes: the line's edge at 55 mil, the flash's at 95 mil
-    chk_test::fill_classes()[filled.poly] = 1;
+    chk_test::set_fill_class(filled.poly, 1);
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 40 * kMil);
     EXPECT_EQ(b.y, 55 * kMil) << "the point on the polygon lies on its fill line";
     // fill pads: the pad's edge at 25 mil
-    chk_test::fill_classes()[filled.poly] = 3;
+    chk_test::set_fill_class(filled.poly, 3);
     EXPECT_EQ(chk_shape_distance(state, &flash, &p, &a, &b), 70 * kMil);
     EXPECT_EQ(b.y, 25 * kMil);
     // a stroke-filled polygon against a solid one: from the fill line's
@@ -202,7 +318,7 @@ TEST_F(ChkFilledPolygons, StrokeAndPadFillsAreMeasuredByTheirItems)
     q.object = below;
     q.vertices = itm_vertices(below);
     q.box = itm_box(below);
-    chk_test::fill_classes()[filled.poly] = 1;
+    chk_test::set_fill_class(filled.poly, 1);
     EXPECT_EQ(chk_shape_distance(state, &p, &q, &a, &b), 65 * kMil);
     itm_free(below);
 }
@@ -283,6 +399,73 @@ TEST(ChkShapeCases, NcPathPieces)
     ShapeRec f = chk_test::flash(app.round(10 * kMil), 0, 200 * kMil);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &s, &f, &a, &b), 75 * kMil);
     EXPECT_EQ(chk_shape_distance(app.ptr(), &m, &s, &a, &b), 100 * kMil - kMil - 5);
+}
+
+// Pilot holes and tab perforation holes stand for the location they were
+// made from: the walker measures them there, not at their own stored place.
+class ChkNcLinks : public design_test::StartedDesign {};
+
+TEST_F(ChkNcLinks, PilotAndTabHolesAreMeasuredAtTheirSource)
+{
+    chk_test::App temps;
+    LayerRec* layer = lyr_find(state->current_list, 0);
+    ASSERT_NE(layer, nullptr);
+    ListHead* paths = lyr_nc_paths(layer);
+    NcPath* route = nc_path_new(state, 1, 1, 0, 0, 0, 0, 0);
+    NcPath* drill = nc_path_new(state, 3, 2, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(route && drill);
+    nc_path_append(state, paths, route);
+    nc_path_append(state, paths, drill);
+    NcLoc* plunge = nc_loc_append_plunge(state, nc_mill_drawn_locs(route), 100 * kMil, 0);
+    NcLoc* perforation = nc_loc_append_perforation(state, nc_mill_expanded(route), 0, 100 * kMil, nullptr);
+    ListHead* hits = nc_path_locs(drill);
+    NcLoc* pilot = nc_loc_append_pilot(state, hits, plunge);
+    NcLoc* tab_hole = nc_loc_append_tab_perf(state, hits, perforation);
+    ASSERT_TRUE(plunge && perforation && pilot && tab_hole);
+    // the derived holes' own coordinates are left where they were made
+    pilot->x = pilot->y = tab_hole->x = tab_hole->y = -300 * kMil;
+
+    const std::int32_t tool = 10 * kMil;
+    NcLoc* next = nullptr;
+    NcPiece piece{};
+    ASSERT_EQ(chk_nc_path_next_piece(drill, tool, pilot, &next, &piece), kNcPiecePoint);
+    EXPECT_EQ(piece.first.x, 100 * kMil);
+    EXPECT_EQ(piece.first.y, 0);
+    EXPECT_EQ(next, tab_hole);
+    ASSERT_EQ(chk_nc_path_next_piece(drill, tool, tab_hole, &next, &piece), kNcPiecePoint);
+    EXPECT_EQ(piece.first.x, 0);
+    EXPECT_EQ(piece.first.y, 100 * kMil);
+    EXPECT_EQ(next, nullptr);
+
+    ShapeRec d{};
+    d.kind = kShapeNcPath;
+    d.nc_path = drill;
+    d.aperture = temps.round(tool);
+    d.size_x = d.size_y = tool;
+    d.box = Box{-715000000, 715000000, 715000000, -715000000};
+    DbPoint a{}, b{};
+    const struct {
+        const char* name;
+        DbPoint flash;
+        std::int32_t distance;
+    } rows[] = {
+        {"beside the plunge", {100 * kMil, 30 * kMil}, 20 * kMil},
+        {"beside the perforation", {30 * kMil, 100 * kMil}, 20 * kMil},
+        {"at the holes' own place", {-300 * kMil, -300 * kMil}, 0},
+    };
+    for (const auto& r : rows) {
+        ShapeRec f = chk_test::flash(temps.round(10 * kMil), r.flash.x, r.flash.y);
+        const std::int32_t got = chk_shape_distance(state, &d, &f, &a, &b);
+        if (r.distance > 0)
+            EXPECT_EQ(got, r.distance) << r.name;
+        else
+            EXPECT_GT(got, 300 * kMil) << r.name;
+    }
+    // moving the plunge moves its pilot hole with it
+    nc_loc_set_xy(plunge, 200 * kMil, 0);
+    ShapeRec f = chk_test::flash(temps.round(10 * kMil), 200 * kMil, 30 * kMil);
+    EXPECT_EQ(chk_shape_distance(state, &d, &f, &a, &b), 20 * kMil);
+    nc_path_list_release(state, layer, paths);
 }
 
 // ---- conversion of references ---------------------------------------------------

@@ -1,12 +1,11 @@
 // Helpers of the distance engine's tests: an application state with its
 // temporary apertures, shape records made directly, polygon items with
-// voids and a fill class the test chooses, and NC paths as plain records
+// voids and the fill class the test sets, and NC paths as plain records
 // read through the engine's services table.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "aperture/aperture.h"
@@ -15,6 +14,8 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "poly/fill_settings.h"
+#include "poly/poly.h"
 
 namespace chk_test {
 
@@ -92,19 +93,20 @@ inline ShapeRec arc(Aperture* a, DbPoint c, DbPoint st, DbPoint en)
     return s;
 }
 
-// The fill classes of the test's polygon items (0 solid unless set).
-inline std::map<Item*, int>& fill_classes()
+// Gives a polygon item the fill that the program reads as the class: 0
+// solid, 1 solid strokes, 2 hatched, 3 D-code pads, 4 plane area.
+inline void set_fill_class(Item* polygon, int fill_class)
 {
-    static std::map<Item*, int> classes;
-    return classes;
-}
-inline int fake_fill_class(Item* item, int* out)
-{
-    if (!item || itm_kind(item) != kItemPoly)
-        return 1;
-    auto it = fill_classes().find(item);
-    *out = it == fill_classes().end() ? 0 : it->second;
-    return 0;
+    static const int kTypes[] = {kFillSolid, kFillSolid, kFillHatched, kFillDcode, kFillSolid};
+    itm_poly_set_subtype(polygon, fill_class == 0 ? 0 : fill_class == 4 ? 2 : 1);
+    FillSettings* settings = nullptr;
+    if (fill_class >= 1 && fill_class <= 3) {
+        settings = fill_settings_new();
+        settings->word[kFwType] = kTypes[fill_class];
+        settings->word[kFwMethod] = kFillVector;
+    }
+    if (FillSettings* old = itm_poly_set_fill_settings(polygon, settings))
+        fill_settings_free(old);
 }
 
 // NC records as plain data: a path of a kind with its locations.
@@ -142,7 +144,6 @@ inline NcLoc* nl(FakeLoc* l) { return reinterpret_cast<NcLoc*>(l); }
 inline const ChkShapeServices& fake_services()
 {
     static const ChkShapeServices s = {
-        fake_fill_class,
         [](NcPath* p) { return fp(p)->kind; },
         [](NcPath* p) -> NcLoc* {
             // slots, circles and marks are measured from the path itself
