@@ -839,6 +839,7 @@ TEST_F(PadsPartsTest, WholeFilesImportToTheirGoldenDumps)
         {"parts_v0", 2, {}},
         {"misc_v20", 2, {"Plane layer 5: a NET line without a net name (line 48)"}},
         {"drawing_v30", 0, {}},
+        {"layers_v30", 2, {}},
         {"testpoints_v30", 2, {}},
     };
     for (const auto& c : cases) {
