@@ -461,8 +461,9 @@ DbPoint pads_rotate_point(std::int32_t x0, std::int32_t y0, double angle, std::i
 void pads_label_upright(double angle, PadsLabel* label);
 int pads_label_justification(int horizontal, int vertical);
 std::int32_t pads_pads_max_size(const PadsPadLayer* chain);
-// The import's decal list and part-footprint table, emptied at the start
-// and the end of an import; the decals' footprints are freed with them.
+// The import's decal list, part-footprint table and name maps, emptied at
+// the start and the end of an import; the decals' footprints are freed
+// with them.
 void pads_scratch_reset(AppState* app);
 void pads_decal_footprints_free(AppState* app);
 void pads_footprint_pins_clear_nets(AppState* app);

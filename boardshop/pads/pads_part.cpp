@@ -397,7 +397,10 @@ void pads_scratch_reset(AppState* app)
         g_padsp_footprints = e->next;
         mem_free(e, sizeof *e);
     }
+    // the name maps: a long name of one import says nothing about the next
     cad_alias_table_reset(cad_footprint_names());
+    cad_alias_table_reset(cad_net_names());
+    cad_alias_table_reset(cad_layer_names());
     g_padsp_label_warned = 0;
 }
 

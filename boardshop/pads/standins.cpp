@@ -26,5 +26,3 @@ int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }
-// Test points need the test-point records of the fixture subsystem.
-int pads_read_testpoints(PadsReader*) { STANDIN(); return kPadsFailed; }

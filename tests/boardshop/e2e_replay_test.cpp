@@ -136,3 +136,46 @@ TEST_F(E2eReplay, RecordedModifySessionReplaysHeadlessToTheSameDesign)
 }
 
 }  // namespace
+
+namespace {
+
+// The design file without the lines that describe the window it was shown
+// in (the view's extent and the status bar differ between the test's window
+// and the program's).
+std::string erp_without_window(const std::string& text)
+{
+    std::string out;
+    for (const std::string& line : e2e_lines(text))
+        if (line.rfind("WND_EXT ", 0) != 0 && line.rfind("STATUSBAR ", 0) != 0)
+            out += line + '\n';
+    return out;
+}
+
+// A PADS import recorded in the program's window, then the recorded file
+// played by the program itself in a batch run: both leave the same design.
+TEST_F(E2eReplay, RecordedPadsImportReplaysHeadless)
+{
+    // the file to import, beside the scripts
+    const std::string pads = dir.file("board.asc");
+    frame_test::write_file(pads, frame_test::read_file(std::string(KORVEL_TEST_DATA) + "/pads/board_v30.asc"));
+    const std::string script = dir.file("import.mac");
+    const std::string before = save(dir.file("before.pcb"));
+    ASSERT_EQ(mac_record_start(state, script.c_str()), 1);
+    cmd_macro_post(state, 10868, 0, 0, 0, 0, 0, pads.c_str());  // import_cad_pads@
+    ASSERT_EQ(mac_record_stop(state), 1);
+    ASSERT_NE(cmp_first(state), nullptr) << "the parts were placed";
+    const std::string expected = save(dir.file("expected.pcb"));
+    ASSERT_NE(erp_without_window(expected), erp_without_window(before));
+
+    std::string text = frame_test::read_file(script);
+    ASSERT_NE(text.find("import_cad_pads@"), std::string::npos) << text;
+    // the batch run saves what the replay left, under the same name
+    frame_test::write_file(script, text + "setsaveasfile@ \"out.pcb\"\n");
+    ::mkdir(dir.file("run").c_str(), 0777);
+    ASSERT_EQ(e2e_run_program(dir.file("run/"), "/M '" + script + "'"), 0)
+        << frame_test::read_file(dir.file("run/stderr.txt"));
+    const std::string replayed = frame_test::read_file(dir.file("run/out.pcb"));
+    EXPECT_EQ(erp_without_window(replayed), erp_without_window(expected));
+}
+
+}  // namespace
