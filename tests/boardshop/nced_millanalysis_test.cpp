@@ -151,7 +151,7 @@ TEST_F(NcedMillAnalysis, ToolCentreCrossingsAndTheirPoints)
     EXPECT_EQ(nced_mill_check_quiet(state, layer, box, kMillanTestTool, 1, kMillanTestR), 0);
 }
 
-TEST_F(NcedMillAnalysis, TabsTooCloseToTheirSegmentsEnd)
+TEST_F(NcedMillAnalysis, TabsTooCloseToTheirSegmentsEndOrToEachOther)
 {
     MillTab* tab = nc_tab_create(state, nc_tab_list(state), kMillanTestTool, 0, "T");
     ASSERT_NE(tab, nullptr);
@@ -160,18 +160,23 @@ TEST_F(NcedMillAnalysis, TabsTooCloseToTheirSegmentsEnd)
     const std::int32_t far = 20 * length;
     struct Case {
         const char* name;
-        std::int32_t at;  // along the first segment
+        std::vector<std::int32_t> at;  // along the first segment
         int kinds;
     };
+    // a tab nearer than half its length to a corner stands on that corner of
+    // the tool-centre path only
     const Case cases[] = {
-        {"0.4 L from the start", length * 4 / 10 + kMillanTestMil, 4},
-        {"in the middle", far / 2, 0},
+        {"0.4 L from the start", {length * 4 / 10 + kMillanTestMil}, 4},
+        {"in the middle", {far / 2}, 0},
+        {"two tabs closer than L", {far / 2, far / 2 + length * 8 / 10}, 4},
+        {"two tabs 1.2 L apart", {far / 2, far / 2 + length * 12 / 10}, 0},
     };
     for (const Case& c : cases) {
         NcPath* p = mill(1);
         ListHead* l = nc_mill_drawn_locs(p);
         nc_loc_append_plunge(state, l, 0, 0);
-        nc_loc_append_tab(state, l, c.at, 0, tab);
+        for (std::int32_t at : c.at)
+            nc_loc_append_tab(state, l, at, 0, tab);
         nc_loc_append_point(state, l, far, 0);
         nc_loc_append_extract(state, l, far, far);
         EXPECT_EQ(nced_mill_check_quiet(state, layer, p, kMillanTestTool, 1, kMillanTestR), c.kinds) << c.name;
