@@ -616,3 +616,16 @@ int nced_mill_check_report(AppState* app, LayerRec* layer, NcPath* path, int arc
 int nced_mill_analysis(AppState* app, int layer_number, int arcs, int crossings, int tabs);
 // the template of the NC Mill Analysis dialog
 void res_register_nced_mill_templates();
+
+// ---- corners of compensated lists (nced_millfix.cpp) ----------------------------
+// Segments whose copy offset by the distance to the side (1 left, 2 right)
+// would turn inside out are removed, their neighbours meeting at their
+// lengthened crossing; closure 1: the list's last segment leads into its
+// first. Works on a copy with collinear points dropped first.
+void nced_loc_fix_corners(AppState* app, LayerRec* layer, ListHead* list, std::int32_t distance, int closure,
+                          int side);
+// A compensated list derived by path expansion: loops shorter than the
+// distance cut, then corners fixed for the side opposite the compensation
+// (Left: side 2). Journal recording off; 0 for an empty list.
+int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance, ListHead* list, int compensation,
+                           int closure);
