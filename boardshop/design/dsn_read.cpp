@@ -12,6 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nced/nced.h"
 #include "poly/poly.h"
 
 namespace {
@@ -30,7 +31,7 @@ CompositeList* dread_composites(AppState* app)
 } // namespace
 
 // Old NC layer types (9 plated drill, 10 mill, 15 unplated drill) become NC
-// data layers.
+// data layers; every mill path is cleaned before the paths are expanded.
 void dsn_read_post_nc(AppState* app, std::FILE* stream)
 {
     for (LayerRec* l = lyr_nth(app->lists[0], 0); l; l = l->next)
@@ -46,6 +47,7 @@ void dsn_read_post_nc(AppState* app, std::FILE* stream)
         std::clearerr(stream);
         std::fseek(stream, pos, SEEK_SET);
     }
+    nced_load_cleanup_all(app);
     nc_expand_all(app);
     if (!nc_paths_tools_defined(app))
         ui_message_box_timed(app, "NC Data exists which has no defined tool!", "Read PCB", 48, kRdTimedSeconds);

@@ -577,3 +577,55 @@ int nced_move_to_nc_layer(AppState* app, ListHead* selection, LayerRec* target);
 // it, a tab at a vertex whose neighbouring segments are not both longer than
 // half the length, or a tab at a vertex on one list only
 int nced_tab_too_close(NcLoc* tab, ListHead* centre, double length, double diameter, DbPoint* point);
+
+// ---- mill analysis (nced_millanalysis.cpp, nced_millanalysis_dlg.cpp) -------------
+// One check of a compensated mill path. Kinds found: bit 1 imploded arc, 2
+// crossing of the tool-centre path, 4 tab error.
+struct MillCheck {
+    std::int32_t tool_size;  // findings' boxes have this half-side
+    std::int32_t offset;     // compensation offset (its magnitude is used)
+    int side;                // compensation side: 1 left, 2 right
+    int check_arcs, check_path, check_tabs;
+    int mark;                // invert each finding on the screen, meter text
+    int report;              // record each finding in the current error list
+    int group;               // group number of the recorded findings
+    int kinds;               // what was found
+};
+// The mill analysis dialog's choices, kept for the program run, and the
+// findings of the analyses since its last OK.
+struct MillRunSettings {
+    int check_arcs, check_path, check_tabs, delete_existing;
+    int found;
+};
+MillRunSettings* nced_mill_run_settings();
+// the checks the record asks for, in the order arcs, path, tabs; the number
+// of findings (a finding the error list merges into an earlier one does not
+// count)
+int nced_mill_check_run(AppState* app, LayerRec* layer, NcPath* path, MillCheck* check);
+int nced_mill_check(AppState* app, LayerRec* layer, NcPath* path, std::int32_t tool_size, int side,
+                    std::int32_t offset, int arcs, int crossings, int tabs, int mark, int report, int* kinds);
+// all three checks, nothing marked or recorded: the kinds found
+int nced_mill_check_quiet(AppState* app, LayerRec* layer, NcPath* path, std::int32_t tool_size, int side,
+                          std::int32_t offset);
+// recorded, not marked, with the path's own tool size, side and offset
+int nced_mill_check_report(AppState* app, LayerRec* layer, NcPath* path, int arcs, int crossings, int tabs,
+                           int* kinds);
+// "nc_analysis_mill_errors@": every compensated mill path of the layer into
+// the mill-error list under the progress meter; the findings (also added to
+// the run settings' found total)
+int nced_mill_analysis(AppState* app, int layer_number, int arcs, int crossings, int tabs);
+// the template of the NC Mill Analysis dialog
+void res_register_nced_mill_templates();
+
+// ---- corners of compensated lists (nced_millfix.cpp) ----------------------------
+// Segments whose copy offset by the distance to the side (1 left, 2 right)
+// would turn inside out are removed, their neighbours meeting at their
+// lengthened crossing; closure 1: the list's last segment leads into its
+// first. Works on a copy with collinear points dropped first.
+void nced_loc_fix_corners(AppState* app, LayerRec* layer, ListHead* list, std::int32_t distance, int closure,
+                          int side);
+// A compensated list derived by path expansion: loops shorter than the
+// distance cut, then corners fixed for the side opposite the compensation
+// (Left: side 2). Journal recording off; 0 for an empty list.
+int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance, ListHead* list, int compensation,
+                           int closure);

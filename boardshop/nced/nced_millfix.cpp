@@ -143,6 +143,313 @@ void millfix_cut_loops(AppState* app, ListHead* list, std::int32_t tolerance)
     }
 }
 
+
+// ---- corners: segments whose compensated copy would turn inside out ----------
+
+// One element of the list: the line or arc from a location to the next real one.
+struct MillfixElem {
+    bool arc = false;
+    DbPoint s{}, e{};
+    double cx = 0, cy = 0, r = 0;
+    int sense = 1;  // +1 counter-clockwise, -1 clockwise
+};
+
+MillfixElem millfix_elem(NcLoc* loc)
+{
+    MillfixElem el;
+    el.s = millfix_pos(loc);
+    NcLoc* end = nc_loc_next_real(loc);
+    el.e = end ? millfix_pos(end) : el.s;
+    if (NcArcData* a = nc_loc_is_arc(loc) ? nc_arc_data(loc) : nullptr) {
+        el.arc = true;
+        el.cx = a->cx;
+        el.cy = a->cy;
+        el.r = std::hypot(el.s.x - el.cx, el.s.y - el.cy);
+        el.sense = a->direction ? -1 : 1;
+    }
+    return el;
+}
+
+double millfix_norm(double a)
+{
+    while (a < 0.0)
+        a += 2.0 * M_PI;
+    while (a >= 2.0 * M_PI)
+        a -= 2.0 * M_PI;
+    return a;
+}
+
+// The sweep from the ray at->from to the ray at->to, in sense (+1
+// counter-clockwise, -1 clockwise), radians [0, 2 pi).
+double millfix_sweep_at(const double at[2], const double from[2], const double to[2], int sense)
+{
+    const double a = std::atan2(to[1] - at[1], to[0] - at[0]) - std::atan2(from[1] - at[1], from[0] - at[0]);
+    return millfix_norm(sense * a);
+}
+
+void millfix_rotate(double p[2], const double c[2], double angle)
+{
+    const double x = p[0] - c[0], y = p[1] - c[1];
+    p[0] = c[0] + x * std::cos(angle) - y * std::sin(angle);
+    p[1] = c[1] + x * std::sin(angle) + y * std::cos(angle);
+}
+
+bool millfix_segments_cross(const double a[2], const double b[2], const double c[2], const double d[2], double* t_out,
+                            double* u_out)
+{
+    const double rx = b[0] - a[0], ry = b[1] - a[1], sx = d[0] - c[0], sy = d[1] - c[1];
+    const double den = rx * sy - ry * sx;
+    if (den == 0.0)
+        return false;
+    const double qx = c[0] - a[0], qy = c[1] - a[1];
+    const double t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
+    if (t_out)
+        *t_out = t;
+    if (u_out)
+        *u_out = u;
+    return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+}
+
+// The point the neighbour's direction is taken from: the far end of a line,
+// or for an arc the corner rotated a quarter turn about its centre (forward
+// on the previous arc, backward on the next one).
+void millfix_neighbour_point(NcLoc* start, DbPoint corner, bool previous, double out[2])
+{
+    const MillfixElem el = millfix_elem(start);
+    if (!el.arc) {
+        const DbPoint far = previous ? el.s : el.e;
+        out[0] = far.x;
+        out[1] = far.y;
+        return;
+    }
+    out[0] = corner.x;
+    out[1] = corner.y;
+    const double c[2] = {el.cx, el.cy};
+    millfix_rotate(out, c, (previous ? 1 : -1) * el.sense * M_PI / 2.0);
+}
+
+// Segment P-Q collapses when the ray from P and the ray from Q, each d long
+// and turned toward the compensated side, cross. prev/next: the starts of
+// the neighbouring segments (null where there is none).
+bool millfix_collapses(NcLoc* p, NcLoc* prev, NcLoc* next, double d, int side)
+{
+    if (p->kind == 4)
+        return false;  // a move between two cuts
+    if (nc_loc_is_arc(p))
+        return nced_arc_implodes(p, side, std::int32_t(std::lround(d))) != 0;
+    const MillfixElem el = millfix_elem(p);
+    const double len = millfix_dist(el.s, el.e);
+    if (len == 0.0)
+        return true;
+    const int sense = side == 2 ? 1 : -1;
+    const double P[2] = {double(el.s.x), double(el.s.y)}, Q[2] = {double(el.e.x), double(el.e.y)};
+    double a1 = M_PI, a2 = M_PI;
+    if (prev) {
+        double O[2];
+        millfix_neighbour_point(prev, el.s, true, O);
+        a1 = millfix_sweep_at(P, O, Q, sense);
+    }
+    if (next) {
+        double R[2];
+        millfix_neighbour_point(next, el.e, false, R);
+        a2 = millfix_sweep_at(Q, R, P, sense);
+    }
+    const double ux = (Q[0] - P[0]) / len, uy = (Q[1] - P[1]) / len;
+    double f1[2] = {P[0] + d * ux, P[1] + d * uy}, f2[2] = {Q[0] - d * ux, Q[1] - d * uy};
+    millfix_rotate(f1, P, sense * -a1 / 2.0);
+    millfix_rotate(f2, Q, sense * a2 / 2.0);
+    return millfix_segments_cross(P, f1, Q, f2, nullptr, nullptr);
+}
+
+// 1 when the point lies on the element lengthened by ext at its end
+// (at_end) or at its start.
+bool millfix_on_extended(const MillfixElem& el, double x, double y, double ext, bool at_end)
+{
+    if (!el.arc) {
+        const double dx = double(el.e.x) - el.s.x, dy = double(el.e.y) - el.s.y;
+        const double len2 = dx * dx + dy * dy;
+        if (len2 == 0.0)
+            return false;
+        const double t = ((x - el.s.x) * dx + (y - el.s.y) * dy) / len2, e = ext / std::sqrt(len2);
+        return at_end ? t >= 0.0 && t <= 1.0 + e : t >= -e && t <= 1.0;
+    }
+    if (el.r <= 0.0)
+        return false;
+    const double a0 = std::atan2(el.s.y - el.cy, el.s.x - el.cx);
+    const double sweep = millfix_norm(el.sense * (std::atan2(el.e.y - el.cy, el.e.x - el.cx) - a0));
+    const double e = ext / el.r;
+    double at = millfix_norm(el.sense * (std::atan2(y - el.cy, x - el.cx) - a0));
+    if (at_end)
+        return at <= sweep + e;
+    if (at > 2.0 * M_PI - e)
+        at -= 2.0 * M_PI;
+    return at >= -e && at <= sweep;
+}
+
+// The crossings of the two elements' carriers (lines, circles).
+int millfix_carrier_crossings(const MillfixElem& a, const MillfixElem& b, double out[2][2])
+{
+    if (!a.arc && !b.arc) {
+        const double A[2] = {double(a.s.x), double(a.s.y)}, B[2] = {double(a.e.x), double(a.e.y)};
+        const double C[2] = {double(b.s.x), double(b.s.y)}, D[2] = {double(b.e.x), double(b.e.y)};
+        double t = 0;
+        if (!millfix_segments_cross(A, B, C, D, &t, nullptr) && (A[0] - B[0]) * (C[1] - D[1]) == (A[1] - B[1]) * (C[0] - D[0]))
+            return 0;
+        out[0][0] = A[0] + t * (B[0] - A[0]);
+        out[0][1] = A[1] + t * (B[1] - A[1]);
+        return 1;
+    }
+    if (a.arc && b.arc) {
+        const double dx = b.cx - a.cx, dy = b.cy - a.cy, dd = std::hypot(dx, dy);
+        if (dd == 0.0 || dd > a.r + b.r || dd < std::fabs(a.r - b.r))
+            return 0;
+        const double k = (a.r * a.r - b.r * b.r + dd * dd) / (2.0 * dd);
+        const double h = std::sqrt(std::max(0.0, a.r * a.r - k * k));
+        const double mx = a.cx + k * dx / dd, my = a.cy + k * dy / dd;
+        out[0][0] = mx + h * dy / dd;
+        out[0][1] = my - h * dx / dd;
+        out[1][0] = mx - h * dy / dd;
+        out[1][1] = my + h * dx / dd;
+        return 2;
+    }
+    const MillfixElem& line = a.arc ? b : a;
+    const MillfixElem& circle = a.arc ? a : b;
+    const double dx = double(line.e.x) - line.s.x, dy = double(line.e.y) - line.s.y;
+    const double fx = line.s.x - circle.cx, fy = line.s.y - circle.cy;
+    const double qa = dx * dx + dy * dy, qb = 2.0 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - circle.r * circle.r;
+    const double disc = qb * qb - 4.0 * qa * qc;
+    if (qa == 0.0 || disc < 0.0)
+        return 0;
+    const double root = std::sqrt(disc);
+    for (int i = 0; i < 2; ++i) {
+        const double t = (-qb + (i ? root : -root)) / (2.0 * qa);
+        out[i][0] = line.s.x + t * dx;
+        out[i][1] = line.s.y + t * dy;
+    }
+    return 2;
+}
+
+// Where the neighbours of P-Q meet, each lengthened by 2d toward it; the
+// midpoint of P and Q when they do not.
+DbPoint millfix_corner(NcLoc* prev, NcLoc* p, NcLoc* q, double d)
+{
+    const DbPoint pp = millfix_pos(p), pq = millfix_pos(q);
+    const DbPoint mid{std::int32_t((std::int64_t(pp.x) + pq.x) / 2), std::int32_t((std::int64_t(pp.y) + pq.y) / 2)};
+    if (!prev || !nc_loc_next_real(q))
+        return mid;
+    const MillfixElem a = millfix_elem(prev), b = millfix_elem(q);
+    double found[2][2];
+    const int n = millfix_carrier_crossings(a, b, found);
+    double best = -1.0;
+    DbPoint corner = mid;
+    for (int i = 0; i < n; ++i) {
+        if (!millfix_on_extended(a, found[i][0], found[i][1], 2.0 * d, true) ||
+            !millfix_on_extended(b, found[i][0], found[i][1], 2.0 * d, false))
+            continue;
+        const double dist = std::hypot(found[i][0] - pp.x, found[i][1] - pp.y);
+        if (best < 0.0 || dist < best) {
+            best = dist;
+            corner = DbPoint{std::int32_t(std::lround(found[i][0])), std::int32_t(std::lround(found[i][1]))};
+        }
+    }
+    return corner;
+}
+
+void millfix_make_plunge(NcLoc* first)
+{
+    if (!first)
+        return;
+    first->kind = nc_loc_is_arc(first) ? 6 : 5;
+    if (first->kind == 6)
+        nc_arc_refresh(first);
+}
+
+struct MillfixCorners {
+    std::int32_t distance;
+    int closure;
+    int side;
+};
+
+// The neighbour segments of the segment starting at p: the start of the one
+// before and of the one after (wrapping round a closed list), null for none.
+void millfix_neighbours(ListHead* list, NcLoc* p, bool closed, NcLoc** prev, NcLoc** next)
+{
+    auto* first = static_cast<NcLoc*>(list->first);
+    auto* last = static_cast<NcLoc*>(list->last);
+    NcLoc* q = nc_loc_next_real(p);
+    *prev = p == first ? (closed ? nc_loc_prev_real(last) : nullptr) : nc_loc_prev_real(p);
+    if (*prev && (*prev)->kind == 4)
+        *prev = nullptr;
+    *next = q && q != last ? q : (closed && q == last ? nc_loc_next_real(first) : nullptr);
+    if (*next && (*next)->kind == 4)
+        *next = nullptr;
+}
+
+// Removes the collapsing segment P-Q; answers the location to test next.
+NcLoc* millfix_remove(AppState* app, ListHead* list, NcLoc* p, NcLoc* prev, bool closed, double d)
+{
+    auto* first = static_cast<NcLoc*>(list->first);
+    auto* last = static_cast<NcLoc*>(list->last);
+    NcLoc* q = nc_loc_next_real(p);
+    const bool p_first = p == first;
+    if (p_first && !closed) {
+        const DbPoint at = millfix_pos(p);
+        nc_loc_set_xy(q, at.x, at.y);
+        nc_loc_delete(app, nullptr, list, &p);
+        millfix_make_plunge(static_cast<NcLoc*>(list->first));
+        return static_cast<NcLoc*>(list->first);
+    }
+    if (q == last && !closed) {
+        nc_loc_delete(app, nullptr, list, &p);
+        return nullptr;
+    }
+    const DbPoint x = millfix_corner(prev, p, q, d);
+    nc_loc_set_xy(q, x.x, x.y);
+    if (p_first && last != q)
+        nc_loc_set_xy(last, x.x, x.y);
+    if (closed && q == last && first != p)
+        nc_loc_set_xy(first, x.x, x.y);
+    nc_loc_delete(app, nullptr, list, &p);
+    if (p_first)
+        millfix_make_plunge(static_cast<NcLoc*>(list->first));
+    return prev && prev != q ? prev : q;
+}
+
+void millfix_fix_corners(AppState* app, ListHead* list, const MillfixCorners& c)
+{
+    millfix_drop_collinear(app, list);
+    int reals = 0;
+    for (auto* l = static_cast<NcLoc*>(list->first); l; l = l->next)
+        reals += l->kind == 3 || l->kind == 8 ? 0 : 1;
+    if (reals < 3)
+        return;
+    const double d = std::abs(double(c.distance));
+    const bool closed = c.closure == 1;
+    if (closed) {
+        // the corner where the list closes: its last segment, then its first
+        for (int pass = 0; pass < 2 && list->count >= 4; ++pass) {
+            NcLoc* p = pass == 0 ? nc_loc_prev_real(static_cast<NcLoc*>(list->last)) : static_cast<NcLoc*>(list->first);
+            NcLoc *prev = nullptr, *next = nullptr;
+            millfix_neighbours(list, p, true, &prev, &next);
+            if (p && millfix_collapses(p, prev, next, d, c.side))
+                millfix_remove(app, list, p, prev, true, d);
+        }
+    }
+    // each removal shortens the list, so the walk ends
+    for (auto* p = static_cast<NcLoc*>(list->first); p && nc_loc_next_real(p);) {
+        if (p->kind == 3 || p->kind == 8) {
+            p = p->next;
+            continue;
+        }
+        NcLoc *prev = nullptr, *next = nullptr;
+        millfix_neighbours(list, p, closed, &prev, &next);
+        if (list->count >= 3 && millfix_collapses(p, prev, next, d, c.side))
+            p = millfix_remove(app, list, p, prev, closed, d);
+        else
+            p = nc_loc_next_real(p);
+    }
+}
+
 }  // namespace
 
 int nced_locs_rebuild(AppState* app, LayerRec* layer, ListHead* list,
@@ -191,6 +498,29 @@ void nced_loc_cleanup(AppState* app, LayerRec* layer, ListHead* list, std::int32
 {
     nced_loc_drop_collinear(app, layer, list);
     nced_loc_cut_loops(app, layer, list, tolerance);
+}
+
+void nced_loc_fix_corners(AppState* app, LayerRec* layer, ListHead* list, std::int32_t distance, int closure,
+                          int side)
+{
+    MillfixCorners c{distance, closure, side};
+    nced_locs_rebuild(
+        app, layer, list,
+        [](AppState* a, ListHead* copy, void* ctx) { millfix_fix_corners(a, copy, *static_cast<MillfixCorners*>(ctx)); },
+        &c);
+}
+
+int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance, ListHead* list, int compensation,
+                           int closure)
+{
+    if (!list || !list->first)
+        return 0;
+    const std::int32_t d = distance < 0 ? -distance : distance;
+    undo_push_recording(0);
+    nced_loc_cut_loops(app, layer, list, d);
+    nced_loc_fix_corners(app, layer, list, d, closure, compensation == 1 ? 2 : 1);
+    undo_pop_recording();
+    return 1;
 }
 
 int nced_load_cleanup_all(AppState* app)

@@ -18,7 +18,6 @@ int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
 }
 int nc_toggle_compensation_view(AppState*) { STANDIN(); return 0; }
 int cmd_analysis_check_drill(AppState*) { STANDIN(); return 0; }
-int cmd_analysis_check_mill(AppState*) { STANDIN(); return 0; }
 int cmd_nc_add_drilled_circle(AppState*, int, int, int)
 {
     STANDIN();
@@ -159,11 +158,6 @@ int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_gerber2mill_set_fix_errors(int) { STANDIN(); return 0; }
 int mc_load_tab(AppState*, const char*) { STANDIN(); return 0; }
 int mc_nc_analysis_drill_errors(AppState*, int, int, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_analysis_mill_errors(AppState*, int, int, int, int)
 {
     STANDIN();
     return 0;

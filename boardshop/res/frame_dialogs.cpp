@@ -130,5 +130,6 @@ void app_register_templates()
     res_register_checks_templates();
     res_register_design_lib_templates();
     res_register_nced_conversion_templates();
+    res_register_nced_mill_templates();
     res_register_nc_templates();
 }

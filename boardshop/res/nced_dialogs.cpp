@@ -1,4 +1,4 @@
-// The NC editor's conversion dialogs: Gerber to NC Drill, NC Data To Gerber.
+// The NC editor's dialogs: Gerber to NC Drill, NC Data To Gerber, NC Mill Analysis.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "nced/nced.h"
@@ -51,4 +51,36 @@ void res_register_nced_conversion_templates()
         res_item(1021, "BUTTON", "Cancel", 120, 56, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(n2g);
+}
+
+void res_register_nced_mill_templates()
+{
+    DialogTemplate t;
+    t.name = "NC_MILL_ANALYSIS";
+    t.caption = "NC Mill Analysis";
+    t.cx = 270;
+    t.cy = 206;
+    t.items = {
+        res_item(-1, "BUTTON", "Check for", 6, 4, 258, 52, BS_GROUPBOX),
+        res_item(1001, "BUTTON", "Imploded Arcs - arc radius less than compensation.", 12, 14, 246, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1002, "BUTTON", "Imploded Path - compensation causes path to cross itself.", 12, 26, 246, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1003, "BUTTON", "Mill Tab Error - segment(s) length less than tab size.", 12, 38, 246, 12,
+                 BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(-1, "BUTTON", "Layers to Analyze", 6, 60, 258, 84, BS_GROUPBOX),
+        res_item(1004, "BUTTON", "", 12, 72, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1005, "BUTTON", "", 12, 84, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1006, "BUTTON", "", 12, 96, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1007, "BUTTON", "", 12, 108, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1008, "BUTTON", "", 12, 120, 220, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1009, "SCROLLBAR", "", 240, 72, 10, 60, SBS_VERT),
+        res_item(1010, "BUTTON", "Select All", 40, 148, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1011, "BUTTON", "Clear All", 150, 148, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1012, "BUTTON", "Delete Existing Mill Errors", 12, 166, 200, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+        res_item(1013, "BUTTON", "OK", 12, 186, 70, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1014, "BUTTON", "Cancel", 98, 186, 70, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1015, "BUTTON", "Control Panel", 184, 186, 76, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(t);
 }

@@ -137,6 +137,21 @@ TEST_F(NcSectPaths, SeedDesignSavesEveryKindTheSameTwice)
     EXPECT_EQ(ncsp_section_of(second), kNcspAllKinds);
 }
 
+// A mill point on the way between its neighbours is gone once the design
+// has been read.
+TEST_F(NcSectPaths, ReadingADesignDropsCollinearMillPoints)
+{
+    std::string seed = frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/data/design/nc_sections.pcb");
+    const std::string corner = "NC_LOC POINT 1000000 1000000 \nNC_LOC EXTRACT 0 1000000 \n";
+    const std::size_t at = seed.find(corner);
+    ASSERT_NE(at, std::string::npos);
+    seed.insert(at + corner.find("NC_LOC EXTRACT"), "NC_LOC POINT 500000 1000000 \n");
+    std::FILE* f = stream_of(seed);
+    ASSERT_EQ(dsn_read(state, 0, f), 1);
+    std::fclose(f);
+    EXPECT_EQ(ncsp_section_of(written_by([&](std::FILE* g) { dsn_write(state, g, "a.pcb"); })), kNcspAllKinds);
+}
+
 TEST_F(NcSectPaths, OlderRecordsAndOddFieldsAreRead)
 {
     struct Case {

@@ -2,7 +2,8 @@
 // the path turns back, not across an extraction), arcs of one circle merged
 // below 355 degrees (not before a tab at their joint), small loops cut at
 // their crossing, the clean-up of every mill path after a design is read,
-// and the list replaced as one undo step.
+// and the list replaced as one undo step; corners whose short segment turns
+// inside out under compensation removed.
 #include <string>
 #include <vector>
 
@@ -170,6 +171,89 @@ TEST_F(NcedMillFix, TheCleanUpIsOneUndoStep)
     EXPECT_EQ(locs(), "5@0,0 0@100000,0 4@100000,70000 ");
     undo_clear_all(state);
     state->settings->undo_on = undo_on;
+}
+
+
+TEST_F(NcedMillFix, ShortSegmentsThatTurnInsideOutAreRemoved)
+{
+    // 5 mil of compensation
+    constexpr std::int32_t d = 63500;
+    constexpr std::int32_t far = 1000000;
+    // more than the collinear tolerance, less than the distance
+    constexpr std::int32_t jog = 10000;
+    struct Case {
+        const char* name;
+        std::vector<DbPoint> pts;
+        int side;
+        const char* after;
+    };
+    const Case cases[] = {
+        // a 10-unit jog is already gone as collinear
+        {"10-unit jog", {{-far, 0}, {0, 0}, {0, 10}, {far, 10}}, 1, "5@-1000000,0 4@1000000,10 "},
+        // parallel neighbours do not cross: the jog's middle
+        {"jog up, left", {{-far, 0}, {0, 0}, {0, jog}, {far, jog}}, 1, "5@-1000000,0 0@0,5000 4@1000000,10000 "},
+        {"jog down, right", {{-far, 0}, {0, 0}, {0, -jog}, {far, -jog}}, 2,
+         "5@-1000000,0 0@0,-5000 4@1000000,-10000 "},
+        // the next segment rises 1 in 10: the neighbours meet 100,000 units back
+        {"jog before a slope", {{-far, 0}, {0, 0}, {0, jog}, {far, jog + far / 10}}, 1,
+         "5@-1000000,0 0@-100000,0 4@1000000,110000 "},
+        {"outside a U-turn, left turns", {{-far, 0}, {0, 0}, {0, jog}, {-far, jog}}, 2,
+         "5@-1000000,0 0@0,0 0@0,10000 4@-1000000,10000 "},
+        {"outside a U-turn, right turns", {{-far, 0}, {0, 0}, {0, -jog}, {-far, -jog}}, 1,
+         "5@-1000000,0 0@0,0 0@0,-10000 4@-1000000,-10000 "},
+        {"a segment longer than the distance", {{-far, 0}, {0, 0}, {0, 2 * d}, {far, 2 * d}}, 1,
+         "5@-1000000,0 0@0,0 0@0,127000 4@1000000,127000 "},
+    };
+    for (const Case& c : cases) {
+        route(c.pts);
+        nced_loc_fix_corners(state, layer, list, d, 0, c.side);
+        EXPECT_EQ(locs(), c.after) << c.name;
+    }
+
+    // a closed route whose first segment is a jog: the ends meet again
+    route({{0, 0}, {0, jog}, {far, jog}, {far, -far}, {-far, -far}, {-far, 0}, {0, 0}});
+    nced_loc_fix_corners(state, layer, list, d, 1, 1);
+    EXPECT_EQ(locs(), "5@0,5000 0@1000000,10000 0@1000000,-1000000 0@-1000000,-1000000 0@-1000000,0 4@0,5000 ");
+    route({{0, 0}, {0, jog}, {far, jog}, {far, -far}, {-far, -far}, {-far, 0}, {0, 0}});
+    nced_loc_fix_corners(state, layer, list, d, 1, 2);
+    EXPECT_EQ(locs(), "5@0,0 0@0,10000 0@1000000,10000 0@1000000,-1000000 0@-1000000,-1000000 0@-1000000,0 4@0,0 ");
+
+    // an arc on the inner side with a radius of at most the distance goes
+    nc_loc_delete_list(state, nullptr, list);
+    nc_loc_append_plunge(state, list, -far, 0);
+    nc_loc_append_arc(state, list, 0, 0, 0, d / 2, d / 2, 0);
+    nc_loc_append_point(state, list, 0, d);
+    nc_loc_append_extract(state, list, -far, d);
+    nced_loc_fix_corners(state, layer, list, d, 0, 1);
+    EXPECT_EQ(locs(), "5@-1000000,0 0@0,31750 4@-1000000,63500 ");
+    // on the outer side it stays
+    nc_loc_delete_list(state, nullptr, list);
+    nc_loc_append_plunge(state, list, -far, 0);
+    nc_loc_append_arc(state, list, 0, 0, 0, d / 2, d / 2, 0);
+    nc_loc_append_point(state, list, 0, d);
+    nc_loc_append_extract(state, list, -far, d);
+    nced_loc_fix_corners(state, layer, list, d, 0, 2);
+    EXPECT_EQ(locs(), "5@-1000000,0 2@0,0c0,31750 0@0,63500 4@-1000000,63500 ");
+}
+
+TEST_F(NcedMillFix, ExpandedListsAreFixedForTheOppositeSide)
+{
+    constexpr std::int32_t far = 1000000;
+    struct Case {
+        int compensation;
+        std::int32_t jog;  // up or down
+        bool removed;
+    };
+    // compensation Left checks the right side, anything else the left
+    const Case cases[] = {{1, -10000, true}, {1, 10000, false}, {2, 10000, true}, {0, 10000, true},
+                          {2, -10000, false}};
+    for (const Case& c : cases) {
+        route({{-far, 0}, {0, 0}, {0, c.jog}, {far, c.jog}});
+        EXPECT_EQ(nced_comp_fix_expanded(state, layer, -63500, list, c.compensation, 0), 1);
+        EXPECT_EQ(list->count, c.removed ? 3 : 4) << c.compensation << " " << c.jog;
+    }
+    ListHead empty{};
+    EXPECT_EQ(nced_comp_fix_expanded(state, layer, 63500, &empty, 1, 0), 0);
 }
 
 }  // namespace
