@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "checks/checks.h"
 #include "checks/net_records.h"
 #include "fabrules/fabrules.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -412,6 +414,59 @@ TEST_F(NetShorts, TheLogOfSeveralShortsMatchesTheGolden)
         EXPECT_EQ(check(n), 0);
     EXPECT_EQ(log_text(),
               frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/golden/boardshop/fabrules_netcheck.err"));
+}
+
+// The net check over all nets with this short test: each net meets the nets
+// after it, so a pair is written once, from the earlier net.
+ShortExtents* ns_test_prepare(AppState* app, int* count)
+{
+    NetExtent* list = net_extent_list(app, count);
+    ShortExtents* head = nullptr;
+    ShortExtents** tail = &head;
+    for (NetExtent* e = list; e; e = e->next) {
+        *tail = new ShortExtents{e->net, Box{e->minx, e->maxy, e->maxx, e->miny}, nullptr};
+        tail = &(*tail)->next;
+    }
+    net_extent_list_free(list);
+    return head;
+}
+void ns_test_free(ShortExtents* list)
+{
+    while (list) {
+        ShortExtents* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+TEST_F(NetShorts, TheAllNetsCheckWritesItsShortsToNetcheckErr)
+{
+    const ChkNetCheckServices services = {ns_test_prepare, ns_test_free, fab_net_short_check};
+    frame_test::TempDir dir;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    plane->type = 4;  // no negative plane to analyse first
+    NetRec* a = net("A");
+    NetRec* b = net("B");
+    NetRec* c = net("C");
+    NetRec* d = net("D");
+    pad(a, 0, 0);
+    pad(b, 20 * kNsTestMil, 0);  // touching A's pad
+    line(c, {{5 * kNsTestMm, -kNsTestMm}, {5 * kNsTestMm, kNsTestMm}});
+    pad(d, 5 * kNsTestMm, 0);  // under C's trace
+    state->settings->unit_system = 0;
+    state->command->macro_running = 1;
+    mc_setnetextrparm(0);
+    mc_setnetcheckparms(nullptr, 1, 1, 0);
+    const ChkNetCheckServices* before = chk_set_net_check_services(&services);
+    EXPECT_EQ(chk_net_check_all(state), 1);
+    chk_set_net_check_services(before);
+    mc_setnetcheckparms(nullptr, 0, 0, 1);
+    state->command->macro_running = 0;
+    const std::string written = frame_test::read_file(dir.file("netcheck.err"));
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(written, frame_test::read_file(std::string(KORVEL_SOURCE_DIR) +
+                                             "tests/golden/boardshop/fabrules_netcheck_all.err"));
 }
 
 }  // namespace
