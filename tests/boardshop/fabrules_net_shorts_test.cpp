@@ -39,6 +39,29 @@ constexpr int kNsTestVia = 11;     // 30 mil round
 constexpr int kNsTestThin = 12;    // 10 mil round, drawing aperture
 constexpr int kNsTestSquare = 13;  // 20 mil square
 
+// The per-net boxes the net check hands over: one record per net, then one
+// for the data of no net.
+ShortExtents* ns_test_prepare(AppState* app, int* count)
+{
+    NetExtent* list = net_extent_list(app, count);
+    ShortExtents* head = nullptr;
+    ShortExtents** tail = &head;
+    for (NetExtent* e = list; e; e = e->next) {
+        *tail = new ShortExtents{e->net, Box{e->minx, e->maxy, e->maxx, e->miny}, nullptr};
+        tail = &(*tail)->next;
+    }
+    net_extent_list_free(list);
+    return head;
+}
+void ns_test_free(ShortExtents* list)
+{
+    while (list) {
+        ShortExtents* next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
 class NetShorts : public design_test::StartedDesign {
 protected:
     LayerRec* top = nullptr;
@@ -121,24 +144,13 @@ protected:
         DrawAttr attr{plane, -1, 1, 0};
         return itm_add_poly(state, dsn_item_list(state), vtx_list_from_box(&b), &attr, 1, 2, nullptr, 1);
     }
-    // The per-net boxes the net check hands over: one record per net, then
-    // one for the data of no net. The caller frees them.
-    std::vector<ShortExtents> extents()
-    {
-        int count = 0;
-        NetExtent* list = net_extent_list(state, &count);
-        std::vector<ShortExtents> out;
-        for (NetExtent* e = list; e; e = e->next)
-            out.push_back(ShortExtents{e->net, Box{e->minx, e->maxy, e->maxx, e->miny}, nullptr});
-        net_extent_list_free(list);
-        for (std::size_t i = 0; i + 1 < out.size(); ++i)
-            out[i].next = &out[i + 1];
-        return out;
-    }
     int check(NetRec* n, int centre_line = 0)
     {
-        std::vector<ShortExtents> boxes = extents();
-        return net_check_shorts(state, n, boxes.empty() ? nullptr : &boxes[0], centre_line, &marks);
+        int count = 0;
+        ShortExtents* boxes = ns_test_prepare(state, &count);
+        const int stopped = net_check_shorts(state, n, boxes, centre_line, &marks);
+        ns_test_free(boxes);
+        return stopped;
     }
     std::string log_text()
     {
@@ -416,29 +428,8 @@ TEST_F(NetShorts, TheLogOfSeveralShortsMatchesTheGolden)
               frame_test::read_file(std::string(KORVEL_SOURCE_DIR) + "tests/golden/boardshop/fabrules_netcheck.err"));
 }
 
-// The net check over all nets with this short test: each net meets the nets
-// after it, so a pair is written once, from the earlier net.
-ShortExtents* ns_test_prepare(AppState* app, int* count)
-{
-    NetExtent* list = net_extent_list(app, count);
-    ShortExtents* head = nullptr;
-    ShortExtents** tail = &head;
-    for (NetExtent* e = list; e; e = e->next) {
-        *tail = new ShortExtents{e->net, Box{e->minx, e->maxy, e->maxx, e->miny}, nullptr};
-        tail = &(*tail)->next;
-    }
-    net_extent_list_free(list);
-    return head;
-}
-void ns_test_free(ShortExtents* list)
-{
-    while (list) {
-        ShortExtents* next = list->next;
-        delete list;
-        list = next;
-    }
-}
-
+// Over all nets each net meets the nets after it, so a pair is written once,
+// from the earlier net.
 TEST_F(NetShorts, TheAllNetsCheckWritesItsShortsToNetcheckErr)
 {
     const ChkNetCheckServices services = {ns_test_prepare, ns_test_free, fab_net_short_check};
