@@ -84,8 +84,7 @@ int cln_pad_to_via(AppState*, int)
     return 1;
 }
 void net_explode_one(AppState*, NetRec*, int) { STANDIN(); }
-// The short test's extents (editing tools) and the net short test (the
-// fabrication-rule front end), until they are built.
+// The short test's extents (editing tools), until they are built.
 ShortExtents* sel_short_prepare(AppState*, int* net_count)
 {
     STANDIN();
@@ -93,11 +92,6 @@ ShortExtents* sel_short_prepare(AppState*, int* net_count)
     return nullptr;
 }
 void sel_short_free(ShortExtents*) { STANDIN(); }
-int fab_net_short_check(AppState*, NetRec*, ShortExtents*, int, DrawAttr*)
-{
-    STANDIN();
-    return 1;
-}
 // The coverage tests of the editing tools and the IPC writers of the test
 // fixtures, until they are built.
 int sel_flash_exposed(AppState*, ListHead*, LayerRec*, std::int32_t, std::int32_t, int)

@@ -326,3 +326,18 @@ inline int dff_bridge_fix(AppState* app, LayerRec* mask, LayerRec* other, std::i
 {
     return bridge_fix(app, mask, other, distance, box, fix_target, fix_kind, fix_extra, progress);
 }
+
+// ---- Net short check ----
+// One net's shorts to other nets: its pads, vias, pins and drawn items
+// against the members of the per-net box records from `others` on (its own
+// record passed over), and its vias and through-hole pins against the plane
+// regions of the negative planes. With `centre_line` contacts are tested at
+// centre lines and flash centres only. Each short is a line of the net check
+// log and a circle on the marks' layer (got on the first report). A via or
+// pin in a plane region of no net claims it for the net, in the journal's
+// current step (the caller's). Returns 1 when stopped (the meter's Cancel,
+// no mark layer), else 0.
+struct NetRec;
+struct ShortExtents;
+struct DrawAttr;
+int net_check_shorts(AppState* app, NetRec* net, ShortExtents* others, int centre_line, DrawAttr* marks);
