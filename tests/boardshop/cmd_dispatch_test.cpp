@@ -66,7 +66,12 @@ protected:
         s->command->previous_id = 0;
         s->command->macro_running = 0;
     }
-    void TearDown() override { cmd_route_set_switches(nullptr, nullptr); }
+    // a test may end with a command suspended: later suites must not resume it
+    void TearDown() override
+    {
+        cmd_route_set_switches(nullptr, nullptr);
+        cmd_dispatch_reset();
+    }
 
     void key(unsigned vk)
     {
