@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kNfFindNet = 10107;
+constexpr int kNfFindNetCommand = 511;  // Info > Find > Net
 constexpr int kNfTyped = 80;  // characters of typed text compared
 
 int nf_chosen = -1;     // the net last picked or matched by typing, -1 none
@@ -105,7 +106,12 @@ plat::LRESULT nf_proc(plat::HWND dlg, plat::UINT msg, plat::WPARAM wp, plat::LPA
             return 1;
         }
         if (id == kNetFindDlgClose || id == plat::IDCANCEL) {
-            ui_modeless_close(app, dlg);
+            // the Find command owns the chooser: its end event closes it
+            // and drops the result
+            if (app->command && !app->command->done && app->command->id == kNfFindNetCommand)
+                cmd_event(app, 0, 0, kEventEnd);
+            else
+                ui_modeless_close(app, dlg);
             return 1;
         }
         return 0;

@@ -212,4 +212,30 @@ TEST_F(EditFind, FindPartsWithoutPartsEndsTheCommand)
     EXPECT_EQ(state->command->done, 1);
 }
 
+// Find Net from the menu: the chooser opens, a chosen net is found and the
+// chooser stays; Close ends the command and drops the result.
+TEST_F(EditFind, FindNetOpensTheChooserAndFindsTheChosenNet)
+{
+    net_create(state, net_list(state), "GND");
+    NetRec* vcc = net_create(state, net_list(state), "VCC");
+    cmd_start(state, 511);
+    ASSERT_EQ(state->command->id, 511);
+    plat::HWND dialog = plat::FindWindow(nullptr, "Find Net");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(plat::SendDlgItemMessage(dialog, kNetFindDlgName, plat::CB_GETCOUNT, 0, 0), 2);
+    plat::SetDlgItemText(dialog, kNetFindDlgName, "vcc");
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(kNetFindDlgName, plat::CBN_EDITCHANGE),
+                      reinterpret_cast<plat::LPARAM>(plat::GetDlgItem(dialog, kNetFindDlgName)));
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(kNetFindDlgOk, plat::BN_CLICKED), 0);
+    ui_pump_messages(state);
+    EXPECT_EQ(selected(), std::vector<void*>{vcc});
+    EXPECT_TRUE(plat::IsWindow(dialog));
+    plat::SendMessage(dialog, plat::WM_COMMAND, plat::MAKEWPARAM(kNetFindDlgClose, plat::BN_CLICKED), 0);
+    ui_pump_messages(state);
+    EXPECT_FALSE(plat::IsWindow(dialog));
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(state->command->done, 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
