@@ -26,9 +26,7 @@ bool drc_histo_macro(AppState* app) { return app->command && app->command->macro
 
 std::string drc_histo_name(int bin)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "%s_%d", "Histo", bin + 1);
-    return name;
+    return "Histo_" + std::to_string(bin + 1);
 }
 
 // the layers the run checks: On, copper or a graphic layer not of the
