@@ -630,11 +630,11 @@ protected:
     void SetUp() override
     {
         GbrExport::SetUp();
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
     }
     void TearDown() override
     {
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         if (seeded_)
             apt_table_clear(state->apertures, apt_index_of_dcode(10));
         GbrExport::TearDown();
@@ -661,9 +661,9 @@ protected:
         added_.push_back(itm_add_line(state, dsn_item_list(state),
                                       box_vertices(kGpxInch / 5, kGpxInch / 5, kGpxInch / 4, kGpxInch / 4), &attr,
                                       nullptr, 1));
-        ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(dark_), 1, "Knockout"), 1);
+        ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(dark_), 1, "Knockout"), 1);
         // the entry between names no layer and is skipped
-        ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
+        ASSERT_EQ(comp_edit(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
         comp_set_background(comp_find(comp_list(state), 0), background);
     }
     static std::string picture(const std::string& gbr) { return gerbv_test::picture(gbr); }
@@ -703,7 +703,7 @@ TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
     if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     build(1);
-    ASSERT_EQ(comp_set_mirror(comp_list(state), 0, 1), 1);
+    ASSERT_EQ(comp_set_mirror_in_list(comp_list(state), 0, 1), 1);
     std::string out = home.file("neg.gbr");
     ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
     std::string text = frame_test::read_file(out);
@@ -721,7 +721,7 @@ TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
 {
     build(-1);
     // a later entry names a layer deleted after the composite was made
-    ASSERT_EQ(comp_set_entry(state, 0, 3, 250, 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 0, 3, 250, 1, nullptr), 1);
     for (ListHead* list : {state->lists[0], state->current_list})
         if (LayerRec* gone = lyr_find_existing(list, 250))
             lyr_delete(state, list, gone);
@@ -731,7 +731,7 @@ TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
     EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
     EXPECT_FALSE(frame_test::exists(out));
     // a composite whose entries name no layer has nothing to export
-    ASSERT_EQ(comp_set_entry(state, 1, 1, -1, 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 1, 1, -1, 1, nullptr), 1);
     plat::expect_box("The composite has no layer; composite 2", plat::IDOK);
     EXPECT_EQ(gbr_export_sr274x(state, 0, 1, out.c_str(), 0), 1);
     EXPECT_FALSE(frame_test::exists(out));
@@ -825,7 +825,7 @@ TEST_F(GbrComposite, LaterLayersWriteVoidsAsTrapezoids)
 {
     build(-1);
     // the clear entry becomes dark, and its square gets a void
-    ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 0, 2, lyr_number(clear_), 1, nullptr), 1);
     Item* holed = square(clear_, 2000, 2000, 2400, 2400, {{2100, 2100, 2300, 2300}});
     ASSERT_NE(holed, nullptr);
     square(dark_, 0, 2100, 400, 2400, {{100, 2200, 300, 2300}});
