@@ -908,6 +908,9 @@ int comp_append_layer(Composite* composite, LayerRec* layer, int polarity, std::
 // slots renumbered 0, 1, 2 ...; 0 when there was none
 int comp_remove_layer(CompositeList* list, int number, LayerRec* layer);
 int comp_slot_of_layer(Composite* composite, LayerRec* layer);  // -1 none
+// every slot holding the layer emptied (slots kept); the number of slots.
+// Called when the layer record is freed, so no composite keeps it.
+int comp_forget_layer(CompositeList* list, LayerRec* layer);
 // name, file name, background, export flag and entries of the source; the
 // destination's mirror and negative flags stay
 int comp_copy(Composite* source, Composite* destination);

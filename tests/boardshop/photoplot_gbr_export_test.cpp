@@ -720,16 +720,34 @@ TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
 TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
 {
     build(-1);
-    // a later entry names a layer deleted after the composite was made
     ASSERT_EQ(comp_edit(state, 0, 3, 250, 1, nullptr), 1);
+    Composite* comp = comp_find(comp_list(state), 0);
+    CompositeLayer* slot3 = comp_layer_get_or_create(comp, 3);
+    ASSERT_EQ(comp_layer_number(slot3), 250);
+    // the composite names a layer the current list lacks (another editor's
+    // list): the export stops rather than write the film without it
+    ListHead* saved = state->current_list;
+    ListHead* other = lyr_list_copy(saved);
+    ASSERT_NE(other, nullptr);
+    lyr_delete(state, other, lyr_find_existing(other, 250));
+    EXPECT_EQ(comp_layer_number(slot3), 250);
+    std::string out = home.file("missing.gbr");
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    state->current_list = other;
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
+    state->current_list = saved;
+    lyr_list_clear(state, other);
+    lyr_list_free_head(other);
+    EXPECT_FALSE(frame_test::exists(out));
+    // a layer deleted from the design empties its slot: the rest exports
     for (ListHead* list : {state->lists[0], state->current_list})
         if (LayerRec* gone = lyr_find_existing(list, 250))
             lyr_delete(state, list, gone);
     ASSERT_EQ(lyr_find_existing(state->current_list, 250), nullptr);
-    std::string out = home.file("missing.gbr");
-    plat::expect_box("Layer 251 does not exist", plat::IDOK);
-    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
-    EXPECT_FALSE(frame_test::exists(out));
+    EXPECT_EQ(comp_layer_number(slot3), -1);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
+    EXPECT_TRUE(frame_test::exists(out));
+    std::remove(out.c_str());
     // a composite whose entries name no layer has nothing to export
     ASSERT_EQ(comp_edit(state, 1, 1, -1, 1, nullptr), 1);
     plat::expect_box("The composite has no layer; composite 2", plat::IDOK);

@@ -370,6 +370,18 @@ int comp_remove_layer(CompositeList* list, int number, LayerRec* layer)
     return 1;
 }
 
+int comp_forget_layer(CompositeList* list, LayerRec* layer)
+{
+    int emptied = 0;
+    for (Composite* c = list && layer ? list->first : nullptr; c; c = c->next)
+        for (CompositeLayer* e = c->first; e; e = e->next)
+            if (e->layer == layer) {
+                e->layer = nullptr;
+                ++emptied;
+            }
+    return emptied;
+}
+
 int comp_slot_of_layer(Composite* composite, LayerRec* layer)
 {
     if (!layer)
