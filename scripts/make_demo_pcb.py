@@ -223,7 +223,7 @@ def main():
     w("*END_FILES")
     w()
     w("*COMPOSITES")
-    w("Composite 0 CLEAR Top_Copper_and_Mask")
+    w("Composite 0 CLEAR Top_Copper_and_Msk")
     w(" 0 DARK   3 CLEAR  ")
     w("*END_COMPOSITES")
     w()

@@ -104,7 +104,7 @@ int dsn_read_composites(AppState* app, std::FILE* stream)
                 return 0;
             int polarity = str_icompare(word, dsn_keyword(DK_DARK)) == 0 ? 1 : -1;
             if (layer != -1 && c)
-                comp_set_entry(app, number, index, layer, polarity, nullptr);
+                comp_edit(app, number, index, layer, polarity, nullptr);
         }
     }
     // any other word ends the section (the end word of an empty one)
@@ -121,7 +121,7 @@ int dsn_read_composite_states(AppState* app, std::FILE* stream)
         if (std::sscanf(line, "%80s %80s", first, second) < 1)
             continue;
         if (std::strcmp(first, dsn_keyword(DK_COMPO_MIRROR)) == 0)
-            comp_set_mirror(list, dcmp_number(second), 1);
+            comp_set_mirror_in_list(list, dcmp_number(second), 1);
         else if (std::strcmp(first, dsn_keyword(DK_S_END_COMPOSITE_STATES)) == 0)
             return 1;
     }

@@ -3,6 +3,7 @@
 // "*LAYERSWID3"). A numbered form replaces the list's layers: the layers it
 // does not name are deleted, but for those objects read before it are on.
 #include "design/design.h"
+#include "edit/edit.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -82,6 +83,15 @@ bool dlyr_in_use(LayerRec* layer)
            (layer->nc_paths && layer->nc_paths->first);
 }
 
+// composites read before the section hold the layer record itself
+bool dlyr_in_composite(AppState* app, LayerRec* layer)
+{
+    for (Composite* c = comp_first(app); c; c = comp_next(c))
+        if (comp_slot_of_layer(c, layer) >= 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tables, std::FILE* stream, int form)
@@ -139,7 +149,7 @@ void dsn_read_layer_records(AppState* app, ListHead* layers, ListHead* tool_tabl
         // to it, so it stays with its objects.
         if (l->export_flag)
             l->export_flag = 0;
-        else if (!dlyr_in_use(l))
+        else if (!dlyr_in_use(l) && !dlyr_in_composite(app, l))
             lyr_delete(app, layers, l);
         l = next;
     }

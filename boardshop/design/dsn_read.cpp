@@ -21,11 +21,10 @@ constexpr int kRdLayerTypes = 24;
 constexpr int kRdTypeNcData = 21;
 constexpr int kRdCompositeViewCmd = 408;
 constexpr int kRdTimedSeconds = 10;
-constexpr int kRdCompositesWord = 22;     // Design word of the composite list
 
 CompositeList* dread_composites(AppState* app)
 {
-    return app->design ? static_cast<CompositeList*>(app->design->words[kRdCompositesWord]) : nullptr;
+    return comp_list(app);
 }
 
 } // namespace
@@ -129,7 +128,7 @@ void dsn_check_composite_view(AppState* app)
     Settings* s = app->settings;
     if (s->composite_view && !comp_find(list, s->composite_id)) {
         s->composite_id = first;
-        comp_view_begin(app);
+        comp_view_apply(app);
         ui_menu_check(app, kRdCompositeViewCmd);
     }
 }

@@ -9,7 +9,8 @@
 // Records of the frame.
 struct AppState;
 
-// Records of this subsystem that only its own code reads.
+
+// Records of this subsystem, defined below.
 struct Composite;
 struct CompositeList;
 
@@ -469,32 +470,8 @@ int clr_palette_push();
 int clr_palette_pop();
 int clr_palette_load_ini();
 void clr_palette_reset_default();
-// the composite with that number, or null
-Composite* comp_find(CompositeList* list, int number);
-// number of the first composite, -1 for none
-int comp_first_number(CompositeList* list);
-// 1 when no entry names a layer
-int comp_has_no_layers(Composite* composite);
-// "C%d: %s" with number + 1 and name
-int comp_label(Composite* composite, char* buffer);
-// 0-based number, -1 for none
-int comp_number(Composite* composite);
-// the number before ':' minus one; -1 without ':'
-int comp_parse_label(const char* text, int* number);
-// 1 when composite view is on in the CAM or Panel editor
-int comp_view_active(AppState* app);
-// shows the current composite's layers
-int comp_view_begin(AppState* app);
-// redraws the layer bar
-int comp_view_end(AppState* app);
 // the component attached to the cursor
 int component_at_cursor_draw(AppState* app);
-// new empty composite list head
-CompositeList* composite_list_new();
-// both remembered indices to -1
-void composite_selection_reset();
-// clears the view state and unchecks menu item 408
-int composite_view_off(AppState* app);
 // probe definition chosen for test points; 0 or less for none
 int current_probe_id();
 // markers of the current drawing attributes; 0 when nothing to draw
@@ -839,57 +816,133 @@ struct AnalysisResult {
 int analysis_result(int measure, AnalysisResult* out);
 // Round (kind 0) and SMT (kind 1) pads counted by the last analysis.
 int analysis_pad_count(int kind);
-// The design's composites and their layer entries.
-struct CompositeLayer;
+// ==== composites (edit/composites/)
+// A composite is a numbered stack of layers drawn over a dark or clear
+// background, each slot dark (adds its shapes) or clear (erases them). The
+// design holds them in one list in ascending, unique number order; users see
+// number + 1 ("C3: Inner_gnd" is number 2).
+constexpr int kCompositeNameChars = 19;   // 18 characters and the NUL
+constexpr int kCompositeFileChars = 260;  // the export file name, without the NUL
+struct CompositeLayer {
+    CompositeLayer* next;
+    LayerRec* layer;        // null for an empty slot
+    std::int32_t polarity;  // 1 dark, -1 clear
+    std::uint32_t tag;      // the caller's word of comp_append_layer, copied with the entry
+    std::int32_t slot;      // ascending and unique within the composite; gaps allowed
+};
+struct Composite {
+    Composite* next;
+    CompositeLayer* first;
+    CompositeLayer* last;
+    std::int32_t number;      // 0-based, unique in the list
+    std::uint32_t flags;      // bit 0 export, bit 1 mirror, bit 2 negative
+    std::int32_t background;  // 1 dark, -1 clear
+    char file_name[kCompositeFileChars + 1];
+    char name[kCompositeNameChars];  // one word: bytes outside 33..127 stored as '_'
+};
+struct CompositeList {
+    Composite* first;
+    Composite* last;
+};
+// The list of the design, and walking it.
+CompositeList* comp_list(AppState* app);
 Composite* comp_first(AppState* app);
 Composite* comp_next(Composite* composite);
-int comp_background(Composite* composite);      // 1 dark, -1 clear, 1 for none
-int comp_mirror(Composite* composite);
+CompositeList* comp_list_new();
+void comp_list_free_all(CompositeList* list);
+// the composite of that number (the last one is tried first), null if none
+Composite* comp_find(CompositeList* list, int number);
+// the composite of that number, else a new one named "Composite_%d" (number
+// + 1), background clear, linked in number order; null below 0
+Composite* comp_get_or_create(CompositeList* list, int number);
+int comp_first_number(CompositeList* list);           // -1 when empty
+int comp_highest_used_number(CompositeList* list);    // -1 when no composite holds a layer
+int comp_first_free_number(CompositeList* list);
+// the first composite (list order) with an entry on that layer number; -1 none
+int comp_number_of_layer(CompositeList* list, int layer_number);
+// Fields; the "none" values are -1, "", "", 1 and 0.
+int comp_number(Composite* composite);
 const char* comp_name(Composite* composite);
-const char* comp_plot_name(Composite* composite);
+const char* comp_file_name(Composite* composite);
+int comp_background(Composite* composite);  // 1 dark, -1 clear
+int comp_export_flag(Composite* composite);
+int comp_mirror(Composite* composite);
+int comp_negative(Composite* composite);
+int comp_set_export_flag(Composite* composite, int on);
+int comp_set_mirror(Composite* composite, int on);
+int comp_set_negative(Composite* composite, int on);
+int comp_set_background(Composite* composite, int polarity);
+// the mirror flag of the composite with that number, made when missing
+int comp_set_mirror_in_list(CompositeList* list, int number, int on);
+int comp_mirror_of_number(CompositeList* list, int number);
+// cut to 18 characters, bytes outside 33..127 stored as '_'
+int comp_set_name(Composite* composite, const char* name);
+int comp_set_file_name(Composite* composite, const char* name);  // cut to 260
+// "C%d: %s" with number + 1 and the name; buffer of kCompositeLabelChars
+constexpr int kCompositeLabelChars = kCompositeNameChars + 16;
+int comp_label(Composite* composite, char* buffer);
+// Labels read back: with a ':' somewhere, the first run of digits minus one,
+// else -1; the _name form also copies the first word after the ':' (size
+// bytes with the NUL).
+int comp_parse_label(const char* text, int* number);
+int comp_parse_label_name(const char* text, char* name, int size);
+// Entries, kept in slot order.
 CompositeLayer* comp_layer_first(Composite* composite);
 CompositeLayer* comp_layer_next(CompositeLayer* entry);
-int comp_layer_number(CompositeLayer* entry);
-int comp_layer_polarity(CompositeLayer* entry);  // 1 dark, -1 clear
-// Composite store: the list is kept in number order.
-constexpr int kCompositeNameChars = 64;
-CompositeList* comp_list(AppState* app);          // the design's list
-void composite_list_clear(CompositeList* list);
-void composite_list_free(CompositeList* list);
-// the composite of that number, else a new one in number order with
-// background -1 and the name "Composite_%d" (number + 1); null below 0
-Composite* comp_get_or_create(CompositeList* list, int number);
-int comp_set_background(Composite* composite, int polarity);
-// characters at or below the blank stored as '_'
-int comp_set_name(Composite* composite, const char* name);
-// the entry of that position, created (with the ones before it) when missing
-CompositeLayer* comp_entry_get(Composite* composite, int index);
-// finds or creates the composite and its entry; unless layer_number is -2
-// sets the entry's layer (created when missing, none when negative); unless
-// layer_number is -1 or polarity -2 sets the polarity; marks the design
-// modified; a non-empty name renames the composite
-int comp_set_entry(AppState* app, int number, int index, int layer_number, int polarity, const char* name);
-int comp_set_mirror(CompositeList* list, int number, int on);
-// the first composite with an entry for the layer; -1 when none
-int comp_of_layer(CompositeList* list, int layer_number);
-// the first entry of the layer taken out of composite `number`, the slots of
-// the others renumbered from 0; 0 when there was none
+int comp_layer_number(CompositeLayer* entry);    // the layer's number, -1 for none
+int comp_layer_polarity(CompositeLayer* entry);  // 1 dark, -1 clear, 0 for none
+int comp_layer_count(Composite* composite);
+int comp_has_layers(Composite* composite);        // some entry holds a layer
+int comp_is_empty(Composite* composite);          // no entry holds a layer
+// 1 without entries or when the background differs from the first entry's polarity
+int comp_background_differs(Composite* composite);
+CompositeLayer* comp_layer_at(Composite* composite, int index);  // list order, from 0
+// the entry of that slot, else a new one (no layer, dark) in slot order
+CompositeLayer* comp_layer_get_or_create(Composite* composite, int slot);
+// a layer replaces the slot's layer (the entry made when missing), null
+// removes the entry; the number of the layer the slot held, -1 for none
+int comp_set_slot_layer(Composite* composite, int slot, LayerRec* layer);
+// appended with slot = last slot + 1 (1 for the first entry); the slot
+int comp_append_layer(Composite* composite, LayerRec* layer, int polarity, std::uint32_t tag);
+// the first entry on the layer taken out of composite `number`, the others'
+// slots renumbered 0, 1, 2 ...; 0 when there was none
 int comp_remove_layer(CompositeList* list, int number, LayerRec* layer);
-// ==== photoplot export state of a composite
-// The file the photoplot export writes the composite to (up to 260
-// characters, cut beyond), its export mark and its negative flag. The
-// negative flag inverts the background and every entry's polarity:
-// comp_effective_* give them so (1 for a missing composite or entry).
-constexpr int kCompositeFileChars = 260;
-const char* comp_file_name(Composite* composite);  // "" for none
-int comp_set_file_name(Composite* composite, const char* name);
-int comp_export_flag(Composite* composite);
-int comp_set_export_flag(Composite* composite, int on);
-int comp_negative(Composite* composite);
-int comp_set_negative(Composite* composite, int on);
+int comp_slot_of_layer(Composite* composite, LayerRec* layer);  // -1 none
+// every slot holding the layer emptied (slots kept); the number of slots.
+// Called when the layer record is freed, so no composite keeps it.
+int comp_forget_layer(CompositeList* list, LayerRec* layer);
+// name, file name, background, export flag and entries of the source; the
+// destination's mirror and negative flags stay
+int comp_copy(Composite* source, Composite* destination);
+void comp_free_layers(Composite* composite);
+void comp_free(Composite* composite);  // the record alone
+// The negative flag inverts the background and every entry's polarity
+// (1 for a missing composite or entry).
 int comp_effective_background(Composite* composite);
 int comp_effective_layer_polarity(Composite* composite, CompositeLayer* entry);
-// ==== end of photoplot export state of a composite
+// Composite view: on in the CAM or Panel editor while the settings' flag is
+// set; apply shows the current composite's layers and makes the first of
+// them current; end redraws the layer bar; off clears the flag and unchecks
+// View > Composite (408).
+int comp_view_active(AppState* app);
+int comp_view_apply(AppState* app);
+int comp_view_end(AppState* app);
+int composite_view_off(AppState* app);
+// frees every composite of the design; View > Composite unchecked and grey
+int comp_clear_all(AppState* app);
+// The macro commands' actions (edit_compo@, setcompo@, edit_compo_bkg@,
+// reset_composite@, set_compositemirrorstate@, set_compositenegativestate@).
+int comp_edit(AppState* app, int number, int slot, int layer_number, int polarity, const char* name);
+int comp_set_current(AppState* app, int number);
+int comp_set_background(AppState* app, int number, int polarity);
+int comp_delete(AppState* app, int number);
+int comp_set_mirror_by_number(AppState* app, int number, int on);
+int comp_set_negative_by_number(AppState* app, int number, int on);
+// Tables > Composites (command 704, cmd_tables_composites): COMPOSITE_DLG on
+// private copies; OK posts the differences as composite macro commands. 1
+// when a composite was added, changed or deleted.
+int comp_editor_run(AppState* app, plat::HWND parent);
+// ==== end of composites
 // the Add Pin command derives its next pin name afresh at its next start
 int addpin_name_reset(AppState* app);
 // ==== toolbar part list

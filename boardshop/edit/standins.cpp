@@ -13,12 +13,7 @@ int chamfer_set_backoff(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_radius(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_min_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
 int chamfer_set_max_angle(AppState*, std::int32_t) { STANDIN(); return 0; }
-int comp_view_active(AppState*) { STANDIN(); return 0; }
-int comp_view_begin(AppState*) { STANDIN(); return 0; }
-int comp_view_end(AppState*) { STANDIN(); return 0; }
 int component_at_cursor_draw(AppState*) { STANDIN(); return 0; }
-void composite_selection_reset() { STANDIN(); }
-int composite_view_off(AppState*) { STANDIN(); return 0; }
 int current_probe_id() { STANDIN(); return 0; }
 int edit_overlay_draw(AppState*) { STANDIN(); return 0; }
 int refdes_exists_check(AppState*, const char*) { STANDIN(); return 0; }
@@ -68,7 +63,6 @@ int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_tables_composites(AppState*) { STANDIN(); return 0; }
 int cmd_util_copper(AppState*) { STANDIN(); return 0; }
 int cmd_util_draw2border(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_util_draw2raster(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -127,12 +121,6 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_edit_compo(AppState*, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_edit_compo_bkg(AppState*, int, int) { STANDIN(); return 0; }
 int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
@@ -160,17 +148,9 @@ int mc_report_panelcopper_save(AppState*, int, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_reset_composite(AppState*, int) { STANDIN(); return 0; }
 int mc_set_arc_conv_type(AppState*, int) { STANDIN(); return 0; }
-int mc_set_compositemirrorstate(AppState*, int, int) { STANDIN(); return 0; }
-int mc_set_compositenegativestate(AppState*, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_set_ipc_cr(AppState*, int) { STANDIN(); return 0; }
 int mc_set_pintype(AppState*, int) { STANDIN(); return 0; }
-int mc_setcompo(AppState*, int) { STANDIN(); return 0; }
 int mc_setnetname(const char*) { STANDIN(); return 0; }
 
 int sym_inst_transform(SymInst*, EditTransform*) { STANDIN(); return 0; }

@@ -212,7 +212,7 @@ void ep_follow(AppState* app, void* owner)
     if (err_owner_composite(app, owner)) {
         app->settings->composite_id = comp_number(static_cast<Composite*>(owner));
         app->settings->composite_view = 1;
-        comp_view_begin(app);
+        comp_view_apply(app);
         ui_toolbar_refresh_composites(app);
         return;
     }

@@ -540,7 +540,7 @@ void app_editor_docs_create(AppState* state)
     w[14] = symb_doc_new("SymbEd", 0, 0);
     state->selection = lst_new_or_die();
     state->drc_violations = lst_new_or_die();
-    w[22] = composite_list_new();
+    d->composites = comp_list_new();
     w[33] = w[34] = nullptr;
     font_read_tt_tolerance();
     w[35] = nullptr;
@@ -605,7 +605,7 @@ void reset_design(AppState* state)
         align_pin_list_free_points(d->align_pins);
         lyr_set_clear_all(state);
         dsn_list28_clear(state);
-        composite_list_clear(static_cast<CompositeList*>(d->words[22]));
+        comp_list_free_all(d->composites);
         nc_data_release(state);
         nc_design_reset(state);
     }

@@ -493,6 +493,7 @@ struct Design {
     ListHead* nc_tool_tables;  // the NC tool tables, NcToolTable
     ListHead* part_spacing_checks;  // part-to-part spacing rules, PartSpacingCheck; made on first use (checks)
     ListHead* align_pins;      // alignment pins and tooling origins, AlignPin
+    struct CompositeList* composites;  // the composites (edit), in number order; word 22 stays unused
     // the tester's records (testfix); words 24 to 27 stay unused
     FpRule* fp_rules;              // the flying-probe rules
     FixtureRule* fixture_rule;     // test point settings, filters, drill and stagger rules, definitions

@@ -3,6 +3,7 @@
 // or the current one; the state update of a popup about to open; the menu
 // bar lock; and the inspection job submenu.
 #include "checks/checks.h"
+#include "edit/edit.h"
 #include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
@@ -131,11 +132,10 @@ bool gray_rule(AppState* s, int id)
     int list = error_list_of(id);
     if (list >= 0)
         return err_count(list) == 0;
-    const ListHead* composites = s->design ? static_cast<const ListHead*>(s->design->words[22]) : nullptr;
     switch (id) {
     case 300: return undo_count(s) == 0;
     case 301: return redo_count(s) == 0;
-    case 408: case 687: case 688: return list_empty(composites);
+    case 408: case 687: case 688: return comp_first(s) == nullptr;
     case 506: case 515: case 537: return list_empty(s->drc_violations);
     case 574: return pnl_symbol_count(s) == 0;
     case 612: return app_sr_count() != 0;

@@ -56,7 +56,7 @@ void ui_toolbar_fill_composites(AppState* s)
     SendMessage(list, CB_RESETCONTENT, 0, 0);
     int selected = -1;
     for (Composite* c = comp_first(s); c; c = comp_next(c)) {
-        char label[kCompositeNameChars + 16];
+        char label[kCompositeLabelChars];
         comp_label(c, label);
         int at = int(SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label)));
         if (comp_number(c) == s->settings->composite_id)

@@ -328,7 +328,7 @@ int cmd_view_filmbox(AppState* s, int x, int y, int)
 int cmd_view_composite(AppState* s, int, int, int)
 {
     Settings* st = s->settings;
-    CompositeList* list = s->design ? static_cast<CompositeList*>(s->design->words[22]) : nullptr;
+    CompositeList* list = comp_list(s);
     int first = list ? comp_first_number(list) : -1;
     if (first < 0) {
         st->composite_view = 0;
@@ -342,9 +342,9 @@ int cmd_view_composite(AppState* s, int, int, int)
     if (st->composite_view) {
         ui_menu_check(s, 408);
         Composite* cur = comp_find(list, st->composite_id);
-        if (!cur || comp_has_no_layers(cur))
+        if (!cur || comp_is_empty(cur))
             st->composite_id = first;
-        comp_view_begin(s);
+        comp_view_apply(s);
         st->negate_layer = 0;
     } else {
         ui_menu_uncheck(s, 408);

@@ -639,7 +639,7 @@ SvValue* sv_drillhit(SvValue* v, AppState* app)
 
 const SysVarCompositeOps kSvDesignComposites = {
     comp_first, comp_next, comp_number, comp_background, comp_mirror, comp_name,
-    comp_plot_name, comp_layer_first, comp_layer_next, comp_layer_number, comp_layer_polarity,
+    comp_file_name, comp_layer_first, comp_layer_next, comp_layer_number, comp_layer_polarity,
 };
 const SysVarCompositeOps* g_sv_comp_ops = &kSvDesignComposites;
 Composite* g_sv_comp = nullptr;           // the composite cursor

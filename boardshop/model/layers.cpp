@@ -348,6 +348,8 @@ int lyr_delete(AppState* app, ListHead* list, LayerRec* l)
     if (l->nc_paths->first)
         nc_path_list_release(app, l, l->nc_paths);
     lst_free_head(l->nc_paths);
+    // a composite slot must not keep the freed record
+    comp_forget_layer(comp_list(app), l);
     mem_free(l, sizeof(LayerRec));
     layers_notify();
     return 1;

@@ -31,7 +31,7 @@ AppState* dstack_state(const char* name)
     undo_set_recording(0);
     lyr_set_clear_list(dsn_layer_sets(s));
     dsn_layer_sets(s)->thru_drill = nullptr;
-    composite_list_clear(comp_list(s));
+    comp_list_free_all(comp_list(s));
     return s;
 }
 
@@ -39,7 +39,7 @@ void dstack_done(AppState* s)
 {
     lyr_set_clear_list(dsn_layer_sets(s));
     dsn_layer_sets(s)->thru_drill = nullptr;
-    composite_list_clear(comp_list(s));
+    comp_list_free_all(comp_list(s));
 }
 
 // Reads a section body (the words after its head) with the reader.
@@ -202,12 +202,12 @@ TEST(DesignComposites, NonEmptyCompositesAreWrittenWithTheirMirrorStates)
     lyr_find(layers, 2);
     CompositeList* list = comp_list(s);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(comp_set_entry(s, 0, 0, 0, 1, "Top Side"), 1);
-    comp_set_entry(s, 0, 2, 2, -1, nullptr);  // entry 1 stays without a layer
+    ASSERT_EQ(comp_edit(s, 0, 0, 0, 1, "Top Side"), 1);
+    comp_edit(s, 0, 2, 2, -1, nullptr);  // slot 1 stays free
     comp_set_background(comp_find(list, 0), 1);
-    comp_set_mirror(list, 0, 1);
-    comp_set_mirror(list, 1, 1);  // empty: neither it nor its state is written
-    comp_set_entry(s, 3, 0, 2, 1, "Solder");
+    comp_set_mirror_in_list(list, 0, 1);
+    comp_set_mirror_in_list(list, 1, 1);  // empty: neither it nor its state is written
+    comp_edit(s, 3, 0, 2, 1, "Solder");
     std::string text = design_test::written_by([&](std::FILE* f) { EXPECT_EQ(dsn_write_composites(s, f), 0); });
     EXPECT_EQ(text,
               "*COMPOSITES\n"
@@ -220,7 +220,7 @@ TEST(DesignComposites, NonEmptyCompositesAreWrittenWithTheirMirrorStates)
               "Compo_Mirror 0\n"
               "*END_COMPOSITE_STATES\n\n");
 
-    composite_list_clear(list);
+    comp_list_free_all(list);
     std::string body = text.substr(std::strlen("*COMPOSITES\n"));
     std::FILE* f = design_test::stream_of(body);
     EXPECT_EQ(dsn_read_composites(s, f), 1);
@@ -241,7 +241,7 @@ TEST(DesignComposites, ReadingKeepsEntryPositionsAndCreatesWhatIsNamed)
     EXPECT_EQ(dstack_read("*END_COMPOSITES\n", [&](std::FILE* f) { return dsn_read_composites(s, f); }), 1);
     EXPECT_EQ(comp_first(s), nullptr);
     // the background word is compared with case, the entries' without; a
-    // pair with layer -1 still takes its position
+    // pair with layer -1 still takes its slot, which stays free
     const std::string body = "Composite 2 dark Mixed\n -1 DARK  5 dark   1 Clear\nComposite 0 DARK Plain\n"
                              " 4 DARK\n*END_COMPOSITES\n";
     EXPECT_EQ(dstack_read(body, [&](std::FILE* f) { return dsn_read_composites(s, f); }), 1);
@@ -252,14 +252,13 @@ TEST(DesignComposites, ReadingKeepsEntryPositionsAndCreatesWhatIsNamed)
     EXPECT_STREQ(comp_name(mixed), "Mixed");
     CompositeLayer* e = comp_layer_first(mixed);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(comp_layer_number(e), -1);
-    e = comp_layer_next(e);
-    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->slot, 1);
     EXPECT_EQ(comp_layer_number(e), 5);
     EXPECT_EQ(comp_layer_polarity(e), 1);
     EXPECT_NE(lyr_find_existing(s->lists[0], 5), nullptr);  // created for the entry
     e = comp_layer_next(e);
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->slot, 2);
     EXPECT_EQ(comp_layer_number(e), 1);
     EXPECT_EQ(comp_layer_polarity(e), -1);
     EXPECT_EQ(comp_background(comp_find(list, 0)), 1);
@@ -269,7 +268,7 @@ TEST(DesignComposites, ReadingKeepsEntryPositionsAndCreatesWhatIsNamed)
               1);
     ASSERT_NE(comp_find(list, 7), nullptr);
     EXPECT_EQ(comp_mirror(comp_find(list, 7)), 1);
-    EXPECT_EQ(comp_has_no_layers(comp_find(list, 7)), 1);
+    EXPECT_EQ(comp_is_empty(comp_find(list, 7)), 1);
     EXPECT_STREQ(comp_name(comp_find(list, 7)), "Composite_8");
     EXPECT_EQ(dstack_read("Compo_Mirror 0\n", [&](std::FILE* f) { return dsn_read_composite_states(s, f); }), 0);
     dstack_done(s);
@@ -279,16 +278,16 @@ TEST(DesignComposites, TheHighestNumberNamesItsCompositeWithoutOverflow)
 {
     AppState* s = dstack_state("DstackCompositesHighest");
     // a mirror state naming an unknown composite creates it with its default
-    // name; names and labels count from 1, in 64 bits
+    // name (cut to 18 characters); names and labels count from 1, in 64 bits
     EXPECT_EQ(dstack_read("Compo_Mirror 2147483647\n*END_COMPOSITE_STATES\n",
                           [&](std::FILE* f) { return dsn_read_composite_states(s, f); }),
               1);
     Composite* last = comp_find(comp_list(s), 2147483647);
     ASSERT_NE(last, nullptr);
-    EXPECT_STREQ(comp_name(last), "Composite_2147483648");
-    char label[kCompositeNameChars + 16];
+    EXPECT_STREQ(comp_name(last), "Composite_21474836");
+    char label[kCompositeLabelChars];
     comp_label(last, label);
-    EXPECT_STREQ(label, "C2147483648: Composite_2147483648");
+    EXPECT_STREQ(label, "C2147483648: Composite_21474836");
     dstack_done(s);
 }
 

@@ -82,7 +82,7 @@ TEST(OxtComposite, ModeIsEraseOnlyForAClearEntryOfTheShownComposite)
 {
     AppState* s = design_test::design_state("OxtComposites");
     ASSERT_NE(comp_list(s), nullptr);
-    composite_list_clear(comp_list(s));
+    comp_list_free_all(comp_list(s));
     Settings* set = s->settings;
     const std::int32_t saved_view = set->composite_view, saved_id = set->composite_id;
     const std::vector<std::int32_t> saved_modified(std::begin(set->modified), std::end(set->modified));
@@ -90,8 +90,8 @@ TEST(OxtComposite, ModeIsEraseOnlyForAClearEntryOfTheShownComposite)
     // them makes no layer in the shared design
     ListHead* saved_list = s->lists[0];
     s->lists[0] = nullptr;
-    const int made_clear = comp_set_entry(s, 93, 0, 6, -1, "");
-    const int made_dark = comp_set_entry(s, 93, 1, 7, 1, "");
+    const int made_clear = comp_edit(s, 93, 0, 6, -1, "");
+    const int made_dark = comp_edit(s, 93, 1, 7, 1, "");
     s->lists[0] = saved_list;
     EXPECT_EQ(made_clear, 1);
     EXPECT_EQ(made_dark, 1);
@@ -117,7 +117,7 @@ TEST(OxtComposite, ModeIsEraseOnlyForAClearEntryOfTheShownComposite)
     set->composite_view = 1;
     set->composite_id = 94;
     EXPECT_EQ(composite_mode_for_layer(s, &clear), 0);
-    composite_list_clear(comp_list(s));
+    comp_list_free_all(comp_list(s));
     std::copy(saved_modified.begin(), saved_modified.end(), std::begin(set->modified));
     set->composite_view = saved_view;
     set->composite_id = saved_id;

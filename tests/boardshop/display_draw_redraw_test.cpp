@@ -253,7 +253,7 @@ TEST_F(RedrawView, EmptyLayersHaveNoDataAndTheEditorsOwnItemsCount)
             // the composite view lists the composite's layers instead
             int index = 0;
             for (LayerRec* l : {a, b, empty[0], empty[1]})
-                ASSERT_NE(comp_set_entry(state, 9, index++, lyr_number(l), 1, "Four"), 0);
+                ASSERT_NE(comp_edit(state, 9, index++, lyr_number(l), 1, "Four"), 0);
             state->settings->composite_view = 1;
             state->settings->composite_id = 9;
         }

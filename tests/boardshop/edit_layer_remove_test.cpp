@@ -174,8 +174,8 @@ TEST_F(EditLayerRemove, KeepFlagEmptiesTheLayerButKeepsItsMemberships)
     ASSERT_NE(set, nullptr);
     lyr_set_put_member(set, 1, a);
     lyr_set_put_member(set, 2, b);
-    comp_set_entry(state, 0, 0, a->number, 1, "");
-    comp_set_entry(state, 0, 1, b->number, 1, "");
+    comp_edit(state, 0, 0, a->number, 1, "");
+    comp_edit(state, 0, 1, b->number, 1, "");
     Item* line = line_on(a);
     ASSERT_NE(line, nullptr);
     edit_layer_remove(state, a->number, 1);
@@ -183,7 +183,7 @@ TEST_F(EditLayerRemove, KeepFlagEmptiesTheLayerButKeepsItsMemberships)
     EXPECT_EQ(itm_first(dsn_item_list(state)), nullptr);
     EXPECT_EQ(a->partner, b);
     EXPECT_EQ(lyr_set_order_of(set, a), 1);
-    EXPECT_EQ(comp_of_layer(comp_list(state), a->number), 0);
+    EXPECT_EQ(comp_number_of_layer(comp_list(state), a->number), 0);
     // without the flag the memberships go with the layer
     const int number = a->number;
     edit_layer_remove(state, number, 0);
@@ -191,8 +191,8 @@ TEST_F(EditLayerRemove, KeepFlagEmptiesTheLayerButKeepsItsMemberships)
     EXPECT_EQ(b->partner, b);
     EXPECT_EQ(lyr_set_order_of(set, b), 1);
     EXPECT_EQ(lyr_set_member_count(set), 1);
-    EXPECT_EQ(comp_of_layer(comp_list(state), number), -1);
-    EXPECT_EQ(comp_of_layer(comp_list(state), b->number), 0);
+    EXPECT_EQ(comp_number_of_layer(comp_list(state), number), -1);
+    EXPECT_EQ(comp_number_of_layer(comp_list(state), b->number), 0);
     lyr_set_clear_all(state);
 }
 

@@ -18,7 +18,7 @@ protected:
         app_editor_docs_create(state);
         state->design = app_design();
         err_free_all(state);
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         l0 = lyr_find(state->lists[0], 0);
         l1 = lyr_find(state->lists[0], 1);
     }
@@ -26,7 +26,7 @@ protected:
     {
         err_close_panel(state);
         err_free_all(state);
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         frame_ui::Fixture::TearDown();
     }
 

@@ -107,7 +107,7 @@ TEST_F(ErrSections, SavedDesignReopensWithTheSameListsAndBlock)
         before.push_back(entries(i));
     }
     err_free_all(state);
-    composite_list_clear(comp_list(state));
+    comp_list_free_all(comp_list(state));
     std::FILE* f = stream_of(saved);
     EXPECT_EQ(dsn_read(state, 0, f), 1);
     std::fclose(f);

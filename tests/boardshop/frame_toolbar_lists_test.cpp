@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         for (int slot : {0, 1})
             lib_fp_list_clear(state, dsn_footprint_list(state, slot));
         state->part_library_slot = 0;

@@ -423,15 +423,15 @@ TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
 {
     AppState* app = design_test::design_state("OdbMatrixComposite");
     undo_set_recording(0);
-    composite_list_clear(comp_list(app));
+    comp_list_free_all(comp_list(app));
     LayerRec* first = lyr_find(app->lists[0], 1);
     LayerRec* second = lyr_find(app->lists[0], 2);
     LayerRec* other = lyr_find(app->lists[0], 3);
     ASSERT_TRUE(first && second && other);
     first->type = 8;   // Silk bot
     second->type = 0;  // Top
-    comp_set_entry(app, 0, 0, 1, 1, "stack");
-    comp_set_entry(app, 0, 1, 2, -1, "");
+    comp_edit(app, 0, 0, 1, 1, "stack");
+    comp_edit(app, 0, 1, 2, -1, "");
     OdbMatrixLayer row(1, "stack", false, comp_get_or_create(comp_list(app), 0), nullptr);
     OdbRowLayerIter it(app, &row);
     bool clear = true;
@@ -450,5 +450,5 @@ TEST(OdbMatrix, RowOfACompositeWalksItsLayers)
     EXPECT_FALSE(clear);
     EXPECT_EQ(nullptr, one.Next(&clear));
     EXPECT_EQ(1, odb_is_copper_like(app, &single));
-    composite_list_clear(comp_list(app));
+    comp_list_free_all(comp_list(app));
 }

@@ -630,11 +630,11 @@ protected:
     void SetUp() override
     {
         GbrExport::SetUp();
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
     }
     void TearDown() override
     {
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         if (seeded_)
             apt_table_clear(state->apertures, apt_index_of_dcode(10));
         GbrExport::TearDown();
@@ -661,9 +661,9 @@ protected:
         added_.push_back(itm_add_line(state, dsn_item_list(state),
                                       box_vertices(kGpxInch / 5, kGpxInch / 5, kGpxInch / 4, kGpxInch / 4), &attr,
                                       nullptr, 1));
-        ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(dark_), 1, "Knockout"), 1);
+        ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(dark_), 1, "Knockout"), 1);
         // the entry between names no layer and is skipped
-        ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
+        ASSERT_EQ(comp_edit(state, 0, 2, lyr_number(clear_), -1, nullptr), 1);
         comp_set_background(comp_find(comp_list(state), 0), background);
     }
     static std::string picture(const std::string& gbr) { return gerbv_test::picture(gbr); }
@@ -703,7 +703,7 @@ TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
     if (std::string(KORVEL_GERBV).empty() || std::string(KORVEL_MAGICK).empty())
         GTEST_SKIP() << "gerbv or ImageMagick missing";
     build(1);
-    ASSERT_EQ(comp_set_mirror(comp_list(state), 0, 1), 1);
+    ASSERT_EQ(comp_set_mirror_in_list(comp_list(state), 0, 1), 1);
     std::string out = home.file("neg.gbr");
     ASSERT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
     std::string text = frame_test::read_file(out);
@@ -720,18 +720,36 @@ TEST_F(GbrComposite, DarkBackgroundIsANegativeImageAndMirrorKeepsItInPlace)
 TEST_F(GbrComposite, MissingLayerStopsTheExportWithAMessage)
 {
     build(-1);
-    // a later entry names a layer deleted after the composite was made
-    ASSERT_EQ(comp_set_entry(state, 0, 3, 250, 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 0, 3, 250, 1, nullptr), 1);
+    Composite* comp = comp_find(comp_list(state), 0);
+    CompositeLayer* slot3 = comp_layer_get_or_create(comp, 3);
+    ASSERT_EQ(comp_layer_number(slot3), 250);
+    // the composite names a layer the current list lacks (another editor's
+    // list): the export stops rather than write the film without it
+    ListHead* saved = state->current_list;
+    ListHead* other = lyr_list_copy(saved);
+    ASSERT_NE(other, nullptr);
+    lyr_delete(state, other, lyr_find_existing(other, 250));
+    EXPECT_EQ(comp_layer_number(slot3), 250);
+    std::string out = home.file("missing.gbr");
+    plat::expect_box("Layer 251 does not exist", plat::IDOK);
+    state->current_list = other;
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
+    state->current_list = saved;
+    lyr_list_clear(state, other);
+    lyr_list_free_head(other);
+    EXPECT_FALSE(frame_test::exists(out));
+    // a layer deleted from the design empties its slot: the rest exports
     for (ListHead* list : {state->lists[0], state->current_list})
         if (LayerRec* gone = lyr_find_existing(list, 250))
             lyr_delete(state, list, gone);
     ASSERT_EQ(lyr_find_existing(state->current_list, 250), nullptr);
-    std::string out = home.file("missing.gbr");
-    plat::expect_box("Layer 251 does not exist", plat::IDOK);
-    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 1);
-    EXPECT_FALSE(frame_test::exists(out));
+    EXPECT_EQ(comp_layer_number(slot3), -1);
+    EXPECT_EQ(gbr_export_sr274x(state, lyr_number(dark_), 0, out.c_str(), 0), 0);
+    EXPECT_TRUE(frame_test::exists(out));
+    std::remove(out.c_str());
     // a composite whose entries name no layer has nothing to export
-    ASSERT_EQ(comp_set_entry(state, 1, 1, -1, 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 1, 1, -1, 1, nullptr), 1);
     plat::expect_box("The composite has no layer; composite 2", plat::IDOK);
     EXPECT_EQ(gbr_export_sr274x(state, 0, 1, out.c_str(), 0), 1);
     EXPECT_FALSE(frame_test::exists(out));
@@ -825,7 +843,7 @@ TEST_F(GbrComposite, LaterLayersWriteVoidsAsTrapezoids)
 {
     build(-1);
     // the clear entry becomes dark, and its square gets a void
-    ASSERT_EQ(comp_set_entry(state, 0, 2, lyr_number(clear_), 1, nullptr), 1);
+    ASSERT_EQ(comp_edit(state, 0, 2, lyr_number(clear_), 1, nullptr), 1);
     Item* holed = square(clear_, 2000, 2000, 2400, 2400, {{2100, 2100, 2300, 2300}});
     ASSERT_NE(holed, nullptr);
     square(dark_, 0, 2100, 400, 2400, {{100, 2200, 300, 2300}});

@@ -83,7 +83,7 @@ public:
         app_editor_docs_create(state);
         state->design = app_design();
         undo_set_recording(0);
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         Settings* s = state->settings;
         gbr_test::rs274x_format(s, 1, 0);
         // the view: the design editor, filled, on a white window, nothing
@@ -135,7 +135,7 @@ public:
     }
     void TearDown() override
     {
-        composite_list_clear(comp_list(state));
+        comp_list_free_all(comp_list(state));
         for (Item* it : items_)
             itm_delete(state, dsn_item_list(state), it, 1);
         for (PadNode* p : pads_)
@@ -248,8 +248,8 @@ public:
         box(second_, 200, 400, 1800, 2000, {{600, 600, 1400, 1600}});
         box(second_, 800, 1000, 1200, 1200);
         marker(layer_, 100, 1900);
-        ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(layer_), 1, "Trapezoids"), 1);
-        ASSERT_EQ(comp_set_entry(state, 0, 1, lyr_number(second_), 1, nullptr), 1);
+        ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(layer_), 1, "Trapezoids"), 1);
+        ASSERT_EQ(comp_edit(state, 0, 1, lyr_number(second_), 1, nullptr), 1);
         comp_set_background(comp_find(comp_list(state), 0), -1);
         composite_ = 0;
     }

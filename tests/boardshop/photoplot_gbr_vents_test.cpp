@@ -309,7 +309,7 @@ TEST_F(GbrPanelLayer, AnRs274dPanelCompositeWarnsOfItsVentsInTheExportLog)
     state->settings->plot_sr = 0;
     vent();
     vent_polygon(0, 0);
-    ASSERT_EQ(comp_set_entry(state, 0, 0, lyr_number(layer_), 1, "Vents"), 1);
+    ASSERT_EQ(comp_edit(state, 0, 0, lyr_number(layer_), 1, "Vents"), 1);
     // as a played macro: no editor is opened on the log
     const int macro = state->command->macro_running;
     state->command->macro_running = 1;
@@ -317,7 +317,7 @@ TEST_F(GbrPanelLayer, AnRs274dPanelCompositeWarnsOfItsVentsInTheExportLog)
     EXPECT_EQ(gbr_export_sr274x(state, lyr_number(layer_), 0, out.c_str(), 1), 0);
     state->command->macro_running = macro;
     state->settings->plot_sr = plot_sr;
-    composite_list_clear(comp_list(state));
+    comp_list_free_all(comp_list(state));
     EXPECT_NE(frame_test::read_file(out).find("G36*\r\nX0Y0D02*"), std::string::npos) << frame_test::read_file(out);
     std::string log = frame_test::read_file(home.file("vents.err"));
     EXPECT_NE(log.find("WARNING: Vent patterns are output to a vector plotter.\n"), std::string::npos) << log;

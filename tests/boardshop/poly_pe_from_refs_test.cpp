@@ -405,13 +405,13 @@ TEST_F(PolyPeFromRefs, LayerAndCompositeAreasAgainstShapely)
     lst_free_head(picked);
 
     // a dark background with the clear layer first, then the dark one
-    comp_set_entry(state, 0, 0, 1, -1, "dark");
-    comp_set_entry(state, 0, 1, 0, 1, nullptr);
+    comp_edit(state, 0, 0, 1, -1, "dark");
+    comp_edit(state, 0, 1, 0, 1, nullptr);
     comp_set_background(comp_get_or_create(comp_list(state), 0), 1);
-    comp_set_entry(state, 0, 2, 7, 1, nullptr);  // no such layer: passed over
+    comp_edit(state, 0, 2, 7, 1, nullptr);  // no such layer: passed over
     // a clear background, the dark layer, then the clear one
-    comp_set_entry(state, 1, 0, 0, 1, "clear");
-    comp_set_entry(state, 1, 1, 1, -1, nullptr);
+    comp_edit(state, 1, 0, 0, 1, "clear");
+    comp_edit(state, 1, 1, 1, -1, nullptr);
     comp_set_background(comp_get_or_create(comp_list(state), 1), -1);
     for (int n = 0; n < 2; ++n) {
         PEGeom* g = pe_composite_area(state, comp_get_or_create(comp_list(state), n), &box);
@@ -420,7 +420,7 @@ TEST_F(PolyPeFromRefs, LayerAndCompositeAreasAgainstShapely)
         pe_delete_geom(g);
     }
     pick_set_table(nullptr);
-    composite_list_clear(comp_list(state));
+    comp_list_free_all(comp_list(state));
 
     const std::vector<double> ref = pfrt_shapely(
         "box(0,0,1000*M,1000*M).intersection(box(-500*M,-500*M,900*M,900*M))\n"

@@ -85,7 +85,7 @@ int pm_all_extents(AppState* app, Box* box)
 
 void pm_add_composite(AppState* app, Composite* composite)
 {
-    if (!composite || comp_has_no_layers(composite))
+    if (!composite || comp_is_empty(composite))
         return;
     Box box{};
     if (!pm_all_extents(app, &box))

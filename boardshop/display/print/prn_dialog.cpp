@@ -1125,11 +1125,11 @@ int prn_command(AppState* app)
             current = lyr_number(l);
     }
     for (Composite* c = comp_first(app); c; c = comp_next(c))
-        if (!comp_has_no_layers(c))
+        if (!comp_is_empty(c))
             plot_list_add(&list, -1 - comp_number(c), comp_name(c), kPlotOff, aw, ah, aw, ah);
     if (composite_view) {
         for (Composite* c = comp_first(app); c; c = comp_next(c))
-            if (comp_number(c) == app->settings->composite_id && !comp_has_no_layers(c)) {
+            if (comp_number(c) == app->settings->composite_id && !comp_is_empty(c)) {
                 current = -1 - comp_number(c);
                 plot_set_selected(&list, current, kPlotOn);
             }

@@ -84,7 +84,7 @@ void ld_cycle(HWND dlg, LdDialog* d)
     ld_show(dlg, d);
 }
 
-bool ld_in_composite(AppState* app, LayerRec* layer) { return comp_of_layer(comp_list(app), lyr_number(layer)) >= 0; }
+bool ld_in_composite(AppState* app, LayerRec* layer) { return comp_number_of_layer(comp_list(app), lyr_number(layer)) >= 0; }
 
 // Outside the Symbol editor: the part or symbol definitions hold data on the layer.
 bool ld_library_uses(AppState* app, LayerRec* layer)

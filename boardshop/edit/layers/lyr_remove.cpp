@@ -192,7 +192,7 @@ void lr_drop_layer(AppState* app, ListHead* list, LayerRec* layer)
         sets->thru_drill = nullptr;
     drc_passes_drop_layer(app, layer);
     CompositeList* composites = comp_list(app);
-    for (int n = comp_of_layer(composites, layer->number); n >= 0; n = comp_of_layer(composites, layer->number))
+    for (int n = comp_number_of_layer(composites, layer->number); n >= 0; n = comp_number_of_layer(composites, layer->number))
         if (!comp_remove_layer(composites, n, layer))
             break;
     lyr_delete(app, list, layer);
