@@ -179,21 +179,6 @@ double millfix_norm(double a)
     return a;
 }
 
-// The sweep from the ray at->from to the ray at->to, in sense (+1
-// counter-clockwise, -1 clockwise), radians [0, 2 pi).
-double millfix_sweep_at(const double at[2], const double from[2], const double to[2], int sense)
-{
-    const double a = std::atan2(to[1] - at[1], to[0] - at[0]) - std::atan2(from[1] - at[1], from[0] - at[0]);
-    return millfix_norm(sense * a);
-}
-
-void millfix_rotate(double p[2], const double c[2], double angle)
-{
-    const double x = p[0] - c[0], y = p[1] - c[1];
-    p[0] = c[0] + x * std::cos(angle) - y * std::sin(angle);
-    p[1] = c[1] + x * std::sin(angle) + y * std::cos(angle);
-}
-
 bool millfix_segments_cross(const double a[2], const double b[2], const double c[2], const double d[2], double* t_out,
                             double* u_out)
 {
@@ -210,27 +195,41 @@ bool millfix_segments_cross(const double a[2], const double b[2], const double c
     return t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
 }
 
-// The point the neighbour's direction is taken from: the far end of a line,
-// or for an arc the corner rotated a quarter turn about its centre (forward
-// on the previous arc, backward on the next one).
-void millfix_neighbour_point(NcLoc* start, DbPoint corner, bool previous, double out[2])
+// The direction of travel of the neighbouring element where it meets the
+// segment (an arc's tangent there).
+void millfix_travel_at(NcLoc* start, DbPoint at, double out[2])
 {
     const MillfixElem el = millfix_elem(start);
-    if (!el.arc) {
-        const DbPoint far = previous ? el.s : el.e;
-        out[0] = far.x;
-        out[1] = far.y;
+    if (el.arc) {
+        out[0] = -el.sense * (at.y - el.cy);
+        out[1] = el.sense * (at.x - el.cx);
         return;
     }
-    out[0] = corner.x;
-    out[1] = corner.y;
-    const double c[2] = {el.cx, el.cy};
-    millfix_rotate(out, c, (previous ? 1 : -1) * el.sense * M_PI / 2.0);
+    out[0] = double(el.e.x) - el.s.x;
+    out[1] = double(el.e.y) - el.s.y;
 }
 
-// Segment P-Q collapses when the ray from P and the ray from Q, each d long
-// and turned toward the compensated side, cross. prev/next: the starts of
-// the neighbouring segments (null where there is none).
+// How far the compensated copy of a corner moves along the segment: at a
+// corner turning toward the compensated side (left for side 1, right for
+// side 2) by d tan(turn / 2), at any other corner not at all. A turn back on
+// itself moves it without limit.
+double millfix_corner_shift(const double in[2], const double out[2], double d, int side)
+{
+    const double cross = in[0] * out[1] - in[1] * out[0], dot = in[0] * out[0] + in[1] * out[1];
+    if (cross == 0.0 && dot >= 0.0)
+        return 0.0;
+    if (cross != 0.0 && (side == 2) != (cross < 0.0))
+        return 0.0;
+    const double half = std::atan2(std::fabs(cross), dot) / 2.0;
+    if (half >= M_PI / 2.0 - 1e-9)
+        return HUGE_VAL;
+    return d * std::tan(half);
+}
+
+// Segment P-Q turns inside out under compensation d on the side when the
+// compensated corners at its two ends move along it by more than its
+// length. prev/next: the starts of the neighbouring segments (null where
+// there is none).
 bool millfix_collapses(NcLoc* p, NcLoc* prev, NcLoc* next, double d, int side)
 {
     if (p->kind == 4)
@@ -241,24 +240,20 @@ bool millfix_collapses(NcLoc* p, NcLoc* prev, NcLoc* next, double d, int side)
     const double len = millfix_dist(el.s, el.e);
     if (len == 0.0)
         return true;
-    const int sense = side == 2 ? 1 : -1;
-    const double P[2] = {double(el.s.x), double(el.s.y)}, Q[2] = {double(el.e.x), double(el.e.y)};
-    double a1 = M_PI, a2 = M_PI;
+    const double u[2] = {double(el.e.x) - el.s.x, double(el.e.y) - el.s.y};
+    const double dist = std::fabs(d);
+    double shift = 0.0;
     if (prev) {
-        double O[2];
-        millfix_neighbour_point(prev, el.s, true, O);
-        a1 = millfix_sweep_at(P, O, Q, sense);
+        double in[2];
+        millfix_travel_at(prev, el.s, in);
+        shift += millfix_corner_shift(in, u, dist, side);
     }
     if (next) {
-        double R[2];
-        millfix_neighbour_point(next, el.e, false, R);
-        a2 = millfix_sweep_at(Q, R, P, sense);
+        double out[2];
+        millfix_travel_at(next, el.e, out);
+        shift += millfix_corner_shift(u, out, dist, side);
     }
-    const double ux = (Q[0] - P[0]) / len, uy = (Q[1] - P[1]) / len;
-    double f1[2] = {P[0] + d * ux, P[1] + d * uy}, f2[2] = {Q[0] - d * ux, Q[1] - d * uy};
-    millfix_rotate(f1, P, sense * -a1 / 2.0);
-    millfix_rotate(f2, Q, sense * a2 / 2.0);
-    return millfix_segments_cross(P, f1, Q, f2, nullptr, nullptr);
+    return shift > len;
 }
 
 // 1 when the point lies on the element lengthened by ext at its end

@@ -190,10 +190,26 @@ TEST_F(NcedMillFix, ShortSegmentsThatTurnInsideOutAreRemoved)
     const Case cases[] = {
         // a 10-unit jog is already gone as collinear
         {"10-unit jog", {{-far, 0}, {0, 0}, {0, 10}, {far, 10}}, 1, "5@-1000000,0 4@1000000,10 "},
-        // parallel neighbours do not cross: the jog's middle
+        // a jog shorter than the distance turns inside out on either side
+        // (one of its corners is an inner one); parallel neighbours do not
+        // cross: the jog's middle
         {"jog up, left", {{-far, 0}, {0, 0}, {0, jog}, {far, jog}}, 1, "5@-1000000,0 0@0,5000 4@1000000,10000 "},
+        {"jog up, right", {{-far, 0}, {0, 0}, {0, jog}, {far, jog}}, 2, "5@-1000000,0 0@0,5000 4@1000000,10000 "},
         {"jog down, right", {{-far, 0}, {0, 0}, {0, -jog}, {far, -jog}}, 2,
          "5@-1000000,0 0@0,-5000 4@1000000,-10000 "},
+        {"jog down, left", {{-far, 0}, {0, 0}, {0, -jog}, {far, -jog}}, 1,
+         "5@-1000000,0 0@0,-5000 4@1000000,-10000 "},
+        // both corners of a U-turn inner ones: 2 d of shift against 10,000
+        {"inside a U-turn, left turns", {{-far, 0}, {0, 0}, {0, jog}, {-far, jog}}, 1,
+         "5@-1000000,0 0@0,5000 4@-1000000,10000 "},
+        {"inside a U-turn, right turns", {{-far, 0}, {0, 0}, {0, -jog}, {-far, -jog}}, 2,
+         "5@-1000000,0 0@0,-5000 4@-1000000,-10000 "},
+        // 45-degree corners shift by d tan(22.5) = 26,302 each: a segment of
+        // 50,000 goes, one of 55,000 stays
+        {"between two half corners, short", {{-far, -far}, {0, 0}, {0, 50000}, {-far, 50000 + far}}, 1,
+         "5@-1000000,-1000000 0@25000,25000 4@-1000000,1050000 "},
+        {"between two half corners, long", {{-far, -far}, {0, 0}, {0, 55000}, {-far, 55000 + far}}, 1,
+         "5@-1000000,-1000000 0@0,0 0@0,55000 4@-1000000,1055000 "},
         // the next segment rises 1 in 10: the neighbours meet 100,000 units back
         {"jog before a slope", {{-far, 0}, {0, 0}, {0, jog}, {far, jog + far / 10}}, 1,
          "5@-1000000,0 0@-100000,0 4@1000000,110000 "},
@@ -216,7 +232,11 @@ TEST_F(NcedMillFix, ShortSegmentsThatTurnInsideOutAreRemoved)
     EXPECT_EQ(locs(), "5@0,5000 0@1000000,10000 0@1000000,-1000000 0@-1000000,-1000000 0@-1000000,0 4@0,5000 ");
     route({{0, 0}, {0, jog}, {far, jog}, {far, -far}, {-far, -far}, {-far, 0}, {0, 0}});
     nced_loc_fix_corners(state, layer, list, d, 1, 2);
-    EXPECT_EQ(locs(), "5@0,0 0@0,10000 0@1000000,10000 0@1000000,-1000000 0@-1000000,-1000000 0@-1000000,0 4@0,0 ");
+    EXPECT_EQ(locs(), "5@0,5000 0@1000000,10000 0@1000000,-1000000 0@-1000000,-1000000 0@-1000000,0 4@0,5000 ");
+    // its long sides stay on either side
+    route({{0, 0}, {0, 2 * d}, {far, 2 * d}, {far, -far}, {-far, -far}, {-far, 0}, {0, 0}});
+    nced_loc_fix_corners(state, layer, list, d, 1, 2);
+    EXPECT_EQ(list->count, 7);
 
     // an arc on the inner side with a radius of at most the distance goes
     nc_loc_delete_list(state, nullptr, list);
@@ -241,14 +261,14 @@ TEST_F(NcedMillFix, ExpandedListsAreFixedForTheOppositeSide)
     constexpr std::int32_t far = 1000000;
     struct Case {
         int compensation;
-        std::int32_t jog;  // up or down
+        std::int32_t jog;  // a U-turn of left turns when up, right turns when down
         bool removed;
     };
     // compensation Left checks the right side, anything else the left
     const Case cases[] = {{1, -10000, true}, {1, 10000, false}, {2, 10000, true}, {0, 10000, true},
                           {2, -10000, false}};
     for (const Case& c : cases) {
-        route({{-far, 0}, {0, 0}, {0, c.jog}, {far, c.jog}});
+        route({{-far, 0}, {0, 0}, {0, c.jog}, {-far, c.jog}});
         EXPECT_EQ(nced_comp_fix_expanded(state, layer, -63500, list, c.compensation, 0), 1);
         EXPECT_EQ(list->count, c.removed ? 3 : 4) << c.compensation << " " << c.jog;
     }
