@@ -559,6 +559,11 @@ void nced_loc_drop_collinear(AppState* app, LayerRec* layer, ListHead* list);
 // loops whose segments are all shorter than the tolerance cut at their crossing
 void nced_loc_cut_loops(AppState* app, LayerRec* layer, ListHead* list, std::int32_t tolerance);
 void nced_loc_cleanup(AppState* app, LayerRec* layer, ListHead* list, std::int32_t tolerance);
+// A mill path's drawn route offset by its compensation and back, refilled
+// from that (tabs kept), rounded to the output grid, loops cut and corners
+// that turn inside out removed. 0 for another kind of path, an empty route
+// or a failed offset (nothing changed).
+int nced_comp_correct_path(AppState* app, LayerRec* layer, NcPath* path);
 // every mill path of the design's layers cleaned with a tolerance of 1 mil;
 // answers the number of paths
 int nced_load_cleanup_all(AppState* app);

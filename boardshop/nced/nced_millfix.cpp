@@ -10,7 +10,9 @@
 #include "frame/frame.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_expand.h"
 #include "nc/nc_records.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -228,7 +230,8 @@ double millfix_corner_shift(const double in[2], const double out[2], double d, i
 
 // Segment P-Q turns inside out under compensation d on the side when the
 // compensated corners at its two ends move along it by more than its
-// length. prev/next: the starts of the neighbouring segments (null where
+// length. Only segments shorter than 2 d are corrected: a longer one is
+// drawn geometry, not an artefact of the corners around it. prev/next: the starts of the neighbouring segments (null where
 // there is none).
 bool millfix_collapses(NcLoc* p, NcLoc* prev, NcLoc* next, double d, int side)
 {
@@ -253,7 +256,7 @@ bool millfix_collapses(NcLoc* p, NcLoc* prev, NcLoc* next, double d, int side)
         millfix_travel_at(next, el.e, out);
         shift += millfix_corner_shift(u, out, dist, side);
     }
-    return shift > len;
+    return len < 2.0 * dist && shift > len;
 }
 
 // 1 when the point lies on the element lengthened by ext at its end
@@ -516,6 +519,62 @@ int nced_comp_fix_expanded(AppState* app, LayerRec* layer, std::int32_t distance
     nced_loc_fix_corners(app, layer, list, d, closure, compensation == 1 ? 2 : 1);
     undo_pop_recording();
     return 1;
+}
+
+namespace {
+
+struct MillfixCorrect {
+    PEGeom* line;  // the drawn route offset out and back
+    std::int32_t distance;
+    int closure;
+    int side;
+    int ok;
+};
+
+// The copy refilled from the engine's line, its tabs put back at their
+// places, then rounded to the output grid and cleaned.
+void millfix_correct(AppState* app, ListHead* copy, MillfixCorrect& c)
+{
+    ListHead fresh{nullptr, nullptr, 0};
+    if (!nc_engine_to_locs(app, &fresh, c.line, c.distance)) {
+        nc_loc_delete_list(app, nullptr, &fresh);
+        return;
+    }
+    for (auto* t = static_cast<NcLoc*>(copy->first); t; t = t->next)
+        if (t->kind == 3)
+            nc_tab_place(app, &fresh, t->x, t->y, nc_loc_tab_ref(t));
+    nc_loc_delete_list(app, nullptr, copy);
+    nc_loc_list_concat(copy, &fresh);
+    nc_locs_round_to_output(app, copy);
+    millfix_cut_loops(app, copy, c.distance);
+    millfix_fix_corners(app, copy, MillfixCorners{c.distance, c.closure, c.side});
+    nc_locs_round_to_output(app, copy);
+    c.ok = 1;
+}
+
+}  // namespace
+
+int nced_comp_correct_path(AppState* app, LayerRec* layer, NcPath* path)
+{
+    ListHead* drawn = path && path->kind == 1 ? nc_mill_drawn_locs(path) : nullptr;
+    if (!drawn || !drawn->first)
+        return 0;
+    const std::int32_t d = nc_path_comp_offset(app, layer ? lyr_tool_table(layer) : nullptr, path);
+    const std::int32_t a = d < 0 ? -d : d;
+    MillfixCorrect c{nullptr, a, nc_mill_closure(path, a) == 1 ? 1 : 0, path->comp_side, 0};
+    PEGeom* line = pe_from_nc_locs(static_cast<NcLoc*>(drawn->first), nullptr);
+    PEGeom* out = d != 0 && line ? nc_mill_offset_line(line, d, 1) : nullptr;
+    c.line = d == 0 ? line : out ? nc_mill_offset_line(out, -d, 1) : nullptr;
+    if (c.line)
+        nced_locs_rebuild(
+            app, layer, drawn,
+            [](AppState* s, ListHead* copy, void* ctx) { millfix_correct(s, copy, *static_cast<MillfixCorrect*>(ctx)); },
+            &c);
+    if (c.line != line)
+        pe_delete_geom(c.line);
+    pe_delete_geom(out);
+    pe_delete_geom(line);
+    return c.ok;
 }
 
 int nced_load_cleanup_all(AppState* app)

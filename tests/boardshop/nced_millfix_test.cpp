@@ -3,13 +3,15 @@
 // below 355 degrees (not before a tab at their joint), small loops cut at
 // their crossing, the clean-up of every mill path after a design is read,
 // and the list replaced as one undo step; corners whose short segment turns
-// inside out under compensation removed.
+// inside out under compensation removed; a path corrected by offsetting it
+// out by its compensation and back.
 #include <string>
 #include <vector>
 
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_expand.h"
 #include "nc/nc_records.h"
 #include "nced/nced.h"
 #include "nced_test_util.h"
@@ -274,6 +276,82 @@ TEST_F(NcedMillFix, ExpandedListsAreFixedForTheOppositeSide)
     }
     ListHead empty{};
     EXPECT_EQ(nced_comp_fix_expanded(state, layer, 63500, &empty, 1, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A 40-mil cutter: the correction offsets by 20 mil and back.
+class NcedCompCorrect : public NcedMillFix {
+protected:
+    static constexpr std::int32_t kTool = 40 * 12700;
+    void SetUp() override
+    {
+        NcedMillFix::SetUp();
+        table = nc_tbl_add(state, nc_tbl_list(state), 31, 2, "Mill");
+        ASSERT_NE(table, nullptr);
+        nced_test::add_tool(table, 1, 1, 2, kTool);
+        lyr_put_tool_table(layer, table);
+    }
+    void TearDown() override
+    {
+        lyr_put_tool_table(layer, nullptr);
+        nc_tbl_delete_all(state);
+        NcedMillFix::TearDown();
+    }
+    NcToolTable* table = nullptr;
+};
+
+TEST_F(NcedCompCorrect, AJogTheCutterCannotFollowIsRemoved)
+{
+    // a 1-mil jog up between two cuts to the right, then a turn up; cut on
+    // the right with a 40-mil tool the jog's corner turns inside out
+    route({{0, 0}, {1016000, 0}, {1016000, 12700}, {2032000, 12700}, {2032000, 1016000}});
+    mill->comp_side = 2;
+    EXPECT_NE(nced_mill_check_quiet(state, layer, mill, kTool, 2, -kTool / 2), 0);
+    mill->changed = 0;
+    ASSERT_EQ(nced_comp_correct_path(state, layer, mill), 1);
+    EXPECT_EQ(mill->changed, 1);
+    EXPECT_EQ(nced_mill_check_quiet(state, layer, mill, kTool, 2, -kTool / 2), 0) << locs();
+    // one point in the jog's place, on neither of its ends; the rest stays
+    ASSERT_EQ(list->count, 4) << locs();
+    auto* l = static_cast<NcLoc*>(list->first);
+    EXPECT_EQ(l->kind, 5);
+    EXPECT_EQ(l->x, 0);
+    EXPECT_EQ(l->y, 0);
+    l = l->next;
+    EXPECT_GT(l->y, 0) << locs();
+    EXPECT_LT(l->y, 12700) << locs();
+    l = l->next;
+    EXPECT_EQ(l->x, 2032000);
+    EXPECT_EQ(l->y, 12700);
+    EXPECT_EQ(static_cast<NcLoc*>(list->last)->kind, 4);
+}
+
+TEST_F(NcedCompCorrect, TabsStayAndOtherPathsAreRefused)
+{
+    route({{0, 0}, {1016000, 0}, {1016000, 1016000}});
+    MillTab tab{};
+    ASSERT_NE(nc_tab_place(state, list, 508000, 0, &tab), 0);
+    mill->comp_side = 1;
+    ASSERT_EQ(nced_comp_correct_path(state, layer, mill), 1);
+    int tabs = 0;
+    for (auto* l = static_cast<NcLoc*>(list->first); l; l = l->next)
+        if (l->kind == 3) {
+            ++tabs;
+            EXPECT_EQ(nc_loc_tab_ref(l), &tab);
+            EXPECT_EQ(l->y, 0);
+        }
+    EXPECT_EQ(tabs, 1) << locs();
+
+    route({});
+    EXPECT_EQ(nced_comp_correct_path(state, layer, mill), 0);
+    NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, paths, drill);
+    nc_drill_add_hit(state, drill, 0, 0);
+    EXPECT_EQ(nced_comp_correct_path(state, layer, drill), 0);
+    EXPECT_EQ(nced_comp_correct_path(state, layer, nullptr), 0);
 }
 
 }  // namespace
