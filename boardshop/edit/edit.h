@@ -584,8 +584,27 @@ int cmd_edit_chg_grdorgn(AppState* app, int x, int y, int event);
 int cmd_edit_chg_orgn(AppState* app, int x, int y, int event);
 // command 325
 int cmd_edit_layers_remove(AppState* app, int event);
-// command 327
+// command 327: Scale Layer (LAYERSCALE_DLG, posts edit_scale@); no dialog
+// while a macro plays
 int cmd_edit_layers_scale(AppState* app, int event);
+// Layer copies (edit/layers/lyr_scale.cpp). Everything on the source layer
+// (pads, drawn items, NC paths) copied onto the target with every point p
+// mapped to (round(p.x sx) + ox, round(p.y sy) + oy), halves away from zero;
+// apertures, widths and text sizes kept, radii scaled by sx; circles and
+// arcs under unequal scales become line strings (reported once). Not
+// undoable: the journal is suspended and cleared. Layers by number, made
+// when missing; the target is switched on. 0 when refused: the same layer,
+// or a result outside +-715,000,000 (nothing copied; a message says why).
+int lyr_copy_scaled(AppState* app, int source, int target, double sx, double sy, std::int32_t ox, std::int32_t oy);
+// pads and drawn items only, unscaled; a reference per copy appended to refs
+// (when given)
+int lyr_copy_pads_items(AppState* app, LayerRec* target, LayerRec* source, ListHead* refs);
+// the same into a new reference list, which it returns
+ListHead* lyr_copy_collect(AppState* app, LayerRec* target, LayerRec* source);
+int lyr_copy_offset(AppState* app, int source, int target, std::int32_t ox, std::int32_t oy);
+// an unscaled copy whose circles, arcs and texts on the target are then
+// replaced by line strings and strokes
+int lyr_copy_stroked(AppState* app, int source, int target);
 // command 166
 int cmd_file_setup_colors(AppState* app);
 // command 341
@@ -718,8 +737,9 @@ int mc_edit_dialog_cancel(AppState* app);
 int mc_edit_netname(AppState* app, const char* text);
 // macro command 10073
 int mc_edit_refdes(AppState* app, const char* text);
-// macro command 10104
-int mc_edit_scale(AppState* app, int a1, int a2, int a3, int a4);
+// macro command 10104 "edit_scale@": source, target, x and y percent x
+// 1,000,000 (signs dropped)
+int mc_edit_scale(AppState* app, int source, int target, int x_percent, int y_percent);
 // macro command 10080
 int mc_edit_sectorize(AppState* app);
 // macro command 10299

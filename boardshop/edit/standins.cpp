@@ -59,7 +59,6 @@ int cmd_bn_add_fixture_item(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_break_vertex(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_edit_layers_scale(AppState*, int) { STANDIN(); return 0; }
 int cmd_join_segs(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_layer_align(AppState*, int, int, int) { STANDIN(); return 0; }
 int cmd_segments_to_arcs(AppState*, int, int, int) { STANDIN(); return 0; }
@@ -121,7 +120,6 @@ int mc_Draw2SymDo(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_edit_scale(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_edit_segments_to_arcs(AppState*, int) { STANDIN(); return 0; }
 int mc_join_cancel(AppState*) { STANDIN(); return 0; }
 int mc_join_ok(AppState*) { STANDIN(); return 0; }

@@ -20,18 +20,26 @@ namespace {
 constexpr int kDsnOutline = 33;
 
 // How a copy places its points: moved by (dx, dy), or mapped through a
-// component placement and then moved.
+// component placement and then moved; or scaled (halves away from zero)
+// and then moved, radii scaled by sx.
 struct CpMap {
     Component* placement;
     std::int32_t dx, dy;
+    double sx = 1.0, sy = 1.0;
 };
+
+std::int32_t cp_round(double v) { return std::int32_t(v >= 0.0 ? v + 0.5 : v - 0.5); }
 
 DbPoint cp_map(const CpMap& m, DbPoint p)
 {
     if (m.placement)
         p = cmp_place_point(m.placement, p);
+    if (m.sx != 1.0 || m.sy != 1.0)
+        p = DbPoint{cp_round(p.x * m.sx), cp_round(p.y * m.sy)};
     return DbPoint{p.x + m.dx, p.y + m.dy};
 }
+
+std::int32_t cp_radius(const CpMap& m, std::int32_t r) { return m.sx != 1.0 ? cp_round(r * m.sx) : r; }
 
 ListHead* cp_vertices(ListHead* list, const CpMap& m)
 {
@@ -132,7 +140,7 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
     }
     case kItemCircle: {
         DbPoint c = cp_map(m, DbPoint{src->u.circle.cx, src->u.circle.cy});
-        const std::int32_t r = src->u.circle.r;
+        const std::int32_t r = cp_radius(m, src->u.circle.r);
         made = !app ? itm_circle_append(to, c.x, c.y, r, &attr)
                : use_ex ? itm_add_circle_ex(app, to, c.x, c.y, r, &ex)
                         : itm_add_circle(app, to, c.x, c.y, r, &attr, nullptr, how.index);
@@ -143,9 +151,10 @@ Item* cp_item(const CpHow& how, Item* src, ListHead* to, const CpMap& m)
         DbPoint c = cp_map(m, DbPoint{a.cx, a.cy});
         DbPoint s = cp_map(m, DbPoint{a.sx, a.sy});
         DbPoint e = cp_map(m, DbPoint{a.ex, a.ey});
-        made = !app ? itm_arc_append(to, c.x, c.y, a.r, s.x, s.y, e.x, e.y, &attr)
-               : use_ex ? itm_add_arc_ex(app, to, c.x, c.y, a.r, s.x, s.y, e.x, e.y, &ex)
-                        : itm_add_arc(app, to, c.x, c.y, a.r, s.x, s.y, e.x, e.y, &attr, nullptr, how.index);
+        const std::int32_t r = cp_radius(m, a.r);
+        made = !app ? itm_arc_append(to, c.x, c.y, r, s.x, s.y, e.x, e.y, &attr)
+               : use_ex ? itm_add_arc_ex(app, to, c.x, c.y, r, s.x, s.y, e.x, e.y, &ex)
+                        : itm_add_arc(app, to, c.x, c.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, how.index);
         break;
     }
     case kItemText: {
@@ -227,6 +236,18 @@ Item* itm_copy_transform(AppState* app, Item* item, Component* placement, ListHe
         return nullptr;
     const CpHow how{app, attr, index, true, false, true};
     return cp_item(how, item, to, CpMap{placement, -dx, -dy});
+}
+
+Item* itm_copy_scaled(AppState* app, Item* item, ListHead* to, const DrawAttr* attr, double sx, double sy,
+                      std::int32_t ox, std::int32_t oy)
+{
+    if (!item || !to)
+        return nullptr;
+    const CpHow how{app, attr, 1, true, false, true};
+    CpMap m{nullptr, ox, oy};
+    m.sx = sx;
+    m.sy = sy;
+    return cp_item(how, item, to, m);
 }
 
 int itm_list_copy_offset(AppState* app, ListHead* from, ListHead* to, std::int32_t dx, std::int32_t dy)

@@ -2343,6 +2343,11 @@ Item* itm_copy_offset(AppState* app, Item* item, ListHead* to, const DrawAttr* a
 // (-dx, -dy)
 Item* itm_copy_transform(AppState* app, Item* item, Component* placement, ListHead* to, const DrawAttr* attr,
                          std::int32_t dx, std::int32_t dy, int index);
+// journalled copy registered in its layer's index, every point p mapped to
+// (round(p.x sx) + ox, round(p.y sy) + oy), halves away from zero, radii
+// scaled by sx; attr (when set) replaces the Item's
+Item* itm_copy_scaled(AppState* app, Item* item, ListHead* to, const DrawAttr* attr, double sx, double sy,
+                      std::int32_t ox, std::int32_t oy);
 // each Item copied and moved by (+dx, +dy)
 int itm_list_copy_offset(AppState* app, ListHead* from, ListHead* to, std::int32_t dx, std::int32_t dy);
 // a journalled copy mirrored by the edit engine (flag: about x, else y)

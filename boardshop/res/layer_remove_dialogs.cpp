@@ -1,5 +1,5 @@
 // Dialog templates of the layer list dialogs: Remove Layers and Copy To
-// Layers (16 rows under one scroll bar) and Add Layers.
+// Layers (16 rows under one scroll bar), Add Layers and Scale Layer.
 #include "frame/dialogs.h"
 #include "plat/plat.h"
 #include "res/dialog_items.h"
@@ -61,4 +61,22 @@ void res_register_layer_remove_templates()
         res_item(1999, "BUTTON", "Cancel", 94, 36, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(add);
+    DialogTemplate scale;
+    scale.name = "LAYERSCALE_DLG";
+    scale.caption = "Scale Layer Data";
+    scale.cx = 220;
+    scale.cy = 104;
+    scale.items = {
+        res_item(1000, "BUTTON", "Template Layer...", 8, 8, 80, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1001, "STATIC", "", 96, 11, 116, 9),
+        res_item(1002, "BUTTON", "Target Layer...", 8, 28, 80, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1003, "STATIC", "", 96, 31, 116, 9),
+        res_item(-1, "STATIC", "X Scale Factor", 8, 52, 80, 9),
+        res_item(1004, "EDIT", "", 96, 50, 80, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "YScale Factor", 8, 68, 80, 9),
+        res_item(1005, "EDIT", "", 96, 66, 80, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1998, "BUTTON", "OK", 40, 86, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(1999, "BUTTON", "Cancel", 124, 86, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(scale);
 }
