@@ -1,8 +1,8 @@
 // Layer copy and scale: points mapped with halves away from zero and the
 // offset added after, pads losing their net, items keeping D-code, flags
 // and width, circles and arcs scaled with equal factors and strung (once
-// reported) with unequal ones, the stroked copy's line strings, NC paths and the layer's NC type carried
-// over, nothing left to undo; refusals (same layer, results outside the
+// reported) with unequal ones, the stroked copy's line strings, NC paths
+// and the layer's NC type carried over, nothing left to undo; refusals (same layer, results outside the
 // database area); edit_scale@ and the Scale Layer dialog's checks and post.
 #include <string>
 #include <vector>
