@@ -656,6 +656,19 @@ public:
     R* GetLastRecord() const { return DBM_Addr<R>(m_lastRec); }
     R* GetSelLast() const { return DBM_Addr<R>(m_selLast); }
     long CountFreeHeaders() const { return Ops::CountFree(m_free); }
+    // The record after r in the list; the first for null.
+    R* GetNextRecord(const R* r) const { return DBM_Addr<R>(r ? r->GetNextRef() : m_firstRec); }
+    // The first lighted record after r (from the first for null); none while
+    // the lighted count is 0, whatever the records carry.
+    R* GetNextLighted(const R* r) const
+    {
+        if (!light_count)
+            return nullptr;
+        for (R* x = GetNextRecord(r); x; x = GetNextRecord(x))
+            if (x->GetState() & DBR_GRA_LIGHTED)
+                return x;
+        return nullptr;
+    }
 
     // Garbage collection of the headers: pass 1 compacts, pass 2 re-bases
     // the records and list words, pass 3 trims.
@@ -745,8 +758,8 @@ public:
     long GetType() override { return R::GetType(); }
     SYS_String GetTypeTitle() override { return R::GetTypeTitle(); }
 
-    // Records with a notification not yet sent; the handles' selection
-    // changes count here too.
+    // Records with a notification not yet sent (a kind in bits 24-27); a
+    // selection change is one (kind 3), which Notify reports.
     int32_t pending_count = 0;
 
 protected:
@@ -763,18 +776,16 @@ protected:
     SDB_DRCType m_drc;
 };
 
-// The class-wide event and notification switch of a record type. The
-// check section makes the events when the library loads; until then
-// nothing is sent.
+// The event of a record type, shared by every control of the type; its
+// enabled word is the type's notification switch.
 template <class R>
 struct DFF_ClassEvent {
-    static inline SCC_Notifier* event = nullptr;
-    static inline int notify_switch = 0;
-    static void Send(int code, void* record)
+    static SCC_Notifier& Event()
     {
-        if (event)
-            event->Notify(code, static_cast<int*>(record));
+        static SCC_Notifier event;
+        return event;
     }
+    static void Send(int code, void* record) { Event().Notify(code, static_cast<int*>(record)); }
 };
 
 // Equal texts without regard to (ASCII) case.
@@ -1034,6 +1045,9 @@ public:
         if (!r->IsTemporary())
             this->UnlinkRecord(r);
         r->~R();
+        // Leaving its rings marked the record changed; it is gone.
+        if (r->GetState() & DFF_REC_NOTIFY_KIND)
+            --this->pending_count;
         this->FreeSlot(r);
         if (undoable) {
             m_db->SetDBModified(1);
@@ -1233,15 +1247,23 @@ public:
     }
 
     // Events of the record type.
-    SCC_Notifier* GetEvent(int) override { return DFF_ClassEvent<R>::event; }
+    // State bits a replayed body keeps from the record as it is: selection,
+    // highlight, glue, light, the pending notification kind and the last
+    // reported selection, which the control counts.
+    static constexpr uint32_t kDffKeptState = 0x1ff38000;
+
+    SCC_Notifier* GetEvent(int) override { return &DFF_ClassEvent<R>::Event(); }
     void ReleaseEvent(int) override {}
-    void EnableNotification(int on) override { DFF_ClassEvent<R>::notify_switch = on; }
-    // The type's event takes the notifier's listeners; the notifier is left
-    // empty.
+    // While off the type's event reports nothing; pending marks and their
+    // count change as usual.
+    void EnableNotification(int on) override { DFF_ClassEvent<R>::Event().Enable(on); }
+    // The type's event drops its listeners and takes the notifier's; the
+    // notifier is left without listeners.
     void SetEvent(SCC_Notifier* notifier, int) override
     {
-        if (notifier && DFF_ClassEvent<R>::event)
-            *DFF_ClassEvent<R>::event = *notifier;
+        SCC_Notifier& event = DFF_ClassEvent<R>::Event();
+        if (notifier && notifier != &event)
+            event = *notifier;
     }
     void OnDBActivate(int on) override
     {
@@ -1274,8 +1296,9 @@ public:
     void Notify(int code) override
     {
         if (code == 5) {
-            for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
-                r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            if (this->pending_count)
+                for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+                    r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
             this->pending_count = 0;
             DFF_ClassEvent<R>::Send(5, nullptr);
         } else if (code == 6 || code == 7) {
@@ -1472,20 +1495,14 @@ private:
     {
         uint32_t* w = static_cast<uint32_t*>(e->GetObject());
         uint32_t* saved = reinterpret_cast<uint32_t*>(e->GetData());
-        const uint32_t n = sizeof(R) / 4, kept = 0x10b30000;
+        const uint32_t n = sizeof(R) / 4;
         for (uint32_t i = 0; i < n; ++i)
             this->m_scratch[i] = w[i];
         for (uint32_t i = 0; i < n; ++i)
             w[i] = saved[i];
         for (uint32_t i = 1; i <= 4; ++i)
             w[i] = this->m_scratch[i];
-        w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
-        // The glue and light bits come from the copy: their counts follow.
-        const uint32_t changed = w[0] ^ this->m_scratch[0];
-        if (changed & DBR_GRA_GLUED)
-            this->glue_count += (w[0] & DBR_GRA_GLUED) ? 1 : -1;
-        if (changed & DBR_GRA_LIGHTED)
-            this->light_count += (w[0] & DBR_GRA_LIGHTED) ? 1 : -1;
+        w[0] = (saved[0] & ~kDffKeptState) | (this->m_scratch[0] & kDffKeptState);
         for (uint32_t i = 0; i < n; ++i)
             saved[i] = this->m_scratch[i];
         NotifyDataChanged(w);
@@ -1541,19 +1558,28 @@ void DBC_ObjCtl<H, R, D>::PrintFragmentation(SFM_File* file)
 // Sets graphic flags on a record of a fixed-header control; validates the
 // request before anything changes. `whole` involves the whole-object
 // selection bit. Returns what the geometry answered, 0 on a refused request.
-int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
-                     int on, int whole);
+int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, unsigned long flags, int on, int whole);
 
 // The last (oldest) entry of an interface entry's chain: the one whose data
 // field names the handle.
 DBU_Data* DFF_InterfaceChainLast(DBU_Data* e);
 
+// An interface node that is a record handle: it knows the record whose
+// interface list it may be in.
+class DFF_RecordNode : public DBR_IntNode {
+public:
+    DFF_RecordNode() = default;
+    DFF_RecordNode(const DFF_RecordNode&) : DBR_IntNode() {}
+    DFF_RecordNode& operator=(const DFF_RecordNode&) { return *this; }
+    virtual DB_DFF_Record* GetBoundRecord() const = 0;
+};
+
 template <class H, class R, class D>
-class DBI_FixHnd : public DBR_IntNode {
+class DBI_FixHnd : public DFF_RecordNode {
 public:
     DBI_FixHnd() = default;
     // A copy is bound to the same record, unregistered, without undo entry.
-    DBI_FixHnd(const DBI_FixHnd& o) : DBR_IntNode(), m_rec(o.m_rec) {}
+    DBI_FixHnd(const DBI_FixHnd& o) : DFF_RecordNode(), m_rec(o.m_rec) {}
     // Rebinds; registration and undo entry of the target stay.
     DBI_FixHnd& operator=(const DBI_FixHnd& o)
     {
@@ -1571,6 +1597,7 @@ public:
     }
 
     R* GetRecord() const { return m_rec; }
+    DB_DFF_Record* GetBoundRecord() const override { return m_rec; }
     int IsValid() const { return m_rec != nullptr; }
     DBU_Data* GetInterfaceEntry() const { return m_undo; }
 
@@ -1685,7 +1712,7 @@ private:
     int Flags(unsigned long flags, int on, int whole)
     {
         auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
-        return DFF_ProcessFlags(m_rec, ctl, ctl, &ctl->pending_count, flags, on, whole);
+        return DFF_ProcessFlags(m_rec, ctl, ctl, flags, on, whole);
     }
 protected:
     // Records the handle's binding: a continuation of its chain, or a first
@@ -1928,6 +1955,46 @@ public:
             this->m_rec->GetIntList().Unregister(this);
     }
     int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
+    // Steps through the type's live records: the first, then each next (the
+    // first again from unbound); past the last the handle is unbound. A
+    // registered handle moves to the tail of each record's interface list.
+    // 1 while bound.
+    int GetFirst()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return this->Rebind(c ? static_cast<R*>(c->OnGetFirstHeader()) : nullptr);
+    }
+    int GetNext() { return this->m_rec ? this->Rebind(DBM_Addr<R>(this->m_rec->GetNextRef())) : GetFirst(); }
+    // Leaves the record's interface list (when in it) and binds to none.
+    void Unbind() { this->Rebind(nullptr); }
+
+    // The interface list of the bound record: the first non-null answer of
+    // its nodes for a key (0 for none or without record); a value offered
+    // to the nodes until one takes it.
+    void* GetUserData(int key) const { return this->m_rec ? this->m_rec->GetIntList().GetUserData(key) : nullptr; }
+    void SetUserData(int key, void* value)
+    {
+        if (this->m_rec)
+            this->m_rec->GetIntList().SetUserData(key, value);
+    }
+    // The node joins the tail of the bound record's list, out of the list it
+    // was in (a handle's record's list loses it properly, its first node
+    // moving on).
+    void EnterNode(DBR_IntNode* node)
+    {
+        if (!node || !this->m_rec)
+            return;
+        if (node->IsRegistered())
+            if (auto* h = dynamic_cast<DFF_RecordNode*>(node); h && h->GetBoundRecord())
+                h->GetBoundRecord()->GetIntList().Unregister(node);
+        this->m_rec->GetIntList().Register(node);
+    }
+    // Destroys the first node of the list that answers the key.
+    void RemoveNode(int key)
+    {
+        if (this->m_rec)
+            this->m_rec->GetIntList().Unregister(key);
+    }
 
     // Records the handle's binding for undo; with `others` non-zero every
     // other node of the record's interface list records its own.
