@@ -186,6 +186,27 @@ TEST(DffCtl, DataCopiesWithoutRecording)
     EXPECT_EQ(w.copper->GetUsedSize(), 16 + 2 * 32 + 65536 - 4 * w.copper->GetDataList().CountFreeBlocks());
 }
 
+// The control records but the log is not running: the record gets a fresh
+// copy of its data block all the same, and the block it had goes back.
+TEST(DffCtl, DataCopiesWithTheLogInactiveGiveTheOldBlockBack)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    auto* r = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    ODB_DFF_Copper(r).SetDataFlags(0x1234);
+    w.copper->SetUndoState(DBU_Ctl::kUndoEnabled | DBU_Ctl::kCheckpointSet);
+    const long freeBefore = w.copper->GetDataList().CountFreeBlocks();
+    for (int temp : {0, 1}) {
+        SCOPED_TRACE(temp);
+        DB_DFF_CopperData* old = r->GetData();
+        EXPECT_EQ(temp ? w.copper->RecordModifyTempData(r) : w.copper->RecordModifyData(r), 0);
+        EXPECT_NE(r->GetData(), old);
+        EXPECT_EQ(r->GetData()->GetWord(), 0x1234u);
+        EXPECT_EQ(w.copper->GetDataList().CountFreeBlocks(), freeBefore);
+    }
+    w.copper->SetUndoState(0);
+}
+
 TEST(DffCtl, NotificationMarks)
 {
     RcUndoWorld w;
