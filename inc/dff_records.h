@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "sdb_archive.h"
 #include "sdb_ctl.h"
@@ -2103,6 +2104,22 @@ M* DFF_RingStep(M* first, M* at, int forward)
     return at == first ? nullptr : at->GetRingPrev();
 }
 
+// Deletes the records of a handle's type whose geometry lies on the layer
+// (all of them for layer 0), walking the type's list with one handle. The
+// record after each one is taken before it is deleted: deleting a selected
+// record first unselects it, which moves it to the list's tail.
+template <class H>
+void DFF_DeleteOnLayer(long layer)
+{
+    H h;
+    for (int bound = h.GetFirst(); bound;) {
+        auto* next = DBM_Addr<std::remove_pointer_t<decltype(h.GetRecord())>>(h.GetRecord()->GetNextRef());
+        if (!layer || h.GetLayerNumber() == layer)
+            h.Delete();
+        bound = h.Rebind(next);
+    }
+}
+
 class ODB_DFF_Thermal;
 class ODB_DFF_StarvedThermal;
 
@@ -2117,8 +2134,20 @@ public:
     // Nothing for a thermal of another template.
     void ExcludeDFF_Thermal(const ODB_DFF_Thermal& t);
     int GetNextDFF_Thermal(ODB_DFF_Thermal* h) const;
+    // The same, passing over thermals whose geometry lies on another layer
+    // than a non-zero `layer`.
+    int GetNextDFF_Thermal(ODB_DFF_Thermal* h, long layer) const;
     int GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const;
     long GetDFF_ThermalCount() const { return m_rec->GetThermalCount(); }
+    // Binds to the first template of the type's list with that id; 0 and
+    // unbound when none has it.
+    int GetById(long id)
+    {
+        for (int bound = GetFirst(); bound; bound = GetNext())
+            if (GetId() == id)
+                return 1;
+        return 0;
+    }
     long GetId() const { return GetData()->GetId(); }
     void SetId(long id)
     {
@@ -2146,6 +2175,9 @@ public:
     int GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
     long GetDFF_StarvedThermalCount() const { return m_rec->GetStarvedCount(); }
     int GetOwningDFF_ThermalTemplate(ODB_DFF_ThermalTemplate* h) const { return h->Rebind(m_rec->GetTemplate()); }
+    // Deletes the thermals whose geometry lies on the layer (every thermal
+    // for 0; none for a composite layer, which holds no records).
+    static void DeleteAll(long layer);
     SYS_Location GetLocation() const { return GetData()->GetLocation(); }
     void SetLocation(SYS_Location l)
     {
@@ -2183,6 +2215,17 @@ inline void ODB_DFF_ThermalTemplate::ExcludeDFF_Thermal(const ODB_DFF_Thermal& t
 inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h) const
 {
     return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h, long layer) const
+{
+    while (GetNextDFF_Thermal(h))
+        if (!layer || h->GetLayerNumber() == layer)
+            return 1;
+    return 0;
+}
+inline void ODB_DFF_Thermal::DeleteAll(long layer)
+{
+    DFF_DeleteOnLayer<ODB_DFF_Thermal>(layer);
 }
 inline int ODB_DFF_ThermalTemplate::GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const
 {
