@@ -1,0 +1,384 @@
+// The check section: record controls of the nine types, result and object
+// lists written as records or into composite layers, layer operations of
+// the check frame written back, and deletion by layer and type.
+#include "dff_section.h"
+
+#include "dff_records.h"
+#include "sas_area.h"
+#include "sas_polylist.h"
+#include "sas_scan.h"
+#include "sdb_group.h"
+#include "sdb_layer.h"
+#include "systrans.h"
+
+namespace {
+
+// Every record writer copies geometry with the identity transform.
+const SYS_Transform dff_sec_identity;
+
+// A polygon marked as a void (clockwise) goes with the outline before it.
+int dff_sec_is_void(const DBD_GeomHdr* g)
+{
+    return g->GetNodeType() == SGN_POLYGON && g->IsClockwise();
+}
+
+// A new record of the handle's type holding a copy of the geometry on the
+// layer; nothing for no geometry.
+template <class H>
+void dff_sec_write(const DBD_GeomHdr* g, long layer)
+{
+    if (!g)
+        return;
+    H h;
+    if (!h.Create())
+        return;
+    h.SetGeometry(g, layer, dff_sec_identity);
+}
+
+// The same for an outline with the voids that follow it in its list: the
+// record keeps them together. The list is left as it was.
+template <class H>
+void dff_sec_write_grouped(DBD_GeomHdr* p, long layer)
+{
+    H h;
+    if (!p || !h.Create())
+        return;
+    DBD_GeomHdr* last = p;
+    while (SAS_ListNext(last) && dff_sec_is_void(SAS_ListNext(last)))
+        last = SAS_ListNext(last);
+    DBD_GeomHdr* after = SAS_ListNext(last);
+    DBD_GeomHdr* g = GroupVoids(p);
+    h.SetGeometry(g, layer, dff_sec_identity);
+    if (DB_GeomGroup* grp = g != p ? DB_GeomGroup::Of(g) : nullptr) {
+        // The temporary group only named the list's polygons: they leave it
+        // before it goes, and the list is joined up again.
+        CreateGeomList(grp);
+        grp->Delete();
+        SAS_SetListNext(last, after);
+    }
+}
+
+// Deletes the record geometry lists' headers and clears the list.
+void dff_sec_delete(DBD_GeomHdr*& list)
+{
+    SAS_DeleteList(list);
+    list = nullptr;
+}
+
+}  // namespace
+
+DFF_Section::DFF_Section() = default;
+
+DFF_Section::~DFF_Section() = default;
+
+void DFF_Section::ConstructControllers()
+{
+    const SDB_DRCType drc = SDB_DRC_NONE;
+    const SDB_IOType io = SDB_IO_NONE;
+    const auto scan = static_cast<SDB_ScanType>(1);
+    new DBC_ObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>(
+        static_cast<SDB_ScanType>(0), drc, io);
+    new DBC_ObjCtl<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>(scan, drc, io);
+}
+
+void DFF_Section::DestructControllers()
+{
+    DBS_Database* db = GetDB();
+    if (!db)
+        return;
+    for (long type = DFF_TYPE_COPPER; type <= DFF_TYPE_PINHOLE; ++type)
+        if (DBC_Ctl** slot = db->GetCtlSlot(type)) {
+            DBC_Ctl* c = *slot;
+            *slot = nullptr;
+            delete c;
+        }
+}
+
+ComLyr* DFF_Section::LookUp(long layer)
+{
+    curComLyr = comDB.GetByLay(layer);
+    return curComLyr;
+}
+
+DBL_Layer* DFF_Section::PrimeLayer(long layer)
+{
+    DBS_Database* db = GetDB();
+    return db && layer >= 0 && layer < db->GetLayerCount() ? db->GetLayer(static_cast<int>(layer)) : nullptr;
+}
+
+void DFF_Section::SetNegativeLayer(long layer, int on)
+{
+    if (DBL_Layer* l = PrimeLayer(layer))
+        l->SetLayerNegative(on);
+}
+
+int DFF_Section::IsNegativeLayer(long layer)
+{
+    DBL_Layer* l = PrimeLayer(layer);
+    return l ? l->IsLayerNegative() : 0;
+}
+
+DBD_GeomHdr* DFF_Section::GetFirstGeom(long layer, long type)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        return e ? (type < DFF_TYPE_ACIDTRAP ? e->geomList : e->errList) : nullptr;
+    }
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* s = l && type >= 0 && type < 10 ? l->GetScanner(type) : nullptr;
+    return s ? s->GetFirstGeom() : nullptr;
+}
+
+DFF_Section::Writer DFF_Section::WriterOf(long type)
+{
+    switch (type) {
+    case DFF_TYPE_COPPER: return &DFF_Section::WriteOneDFFCopper;
+    case DFF_TYPE_MASK: return &DFF_Section::WriteOneDFFMask;
+    case DFF_TYPE_ACIDTRAP: return &DFF_Section::WriteAcidTrapError;
+    case DFF_TYPE_SLIVER: return &DFF_Section::WriteSliverError;
+    case DFF_TYPE_SOLDERBRIDGE: return &DFF_Section::WriteSolderBridgeError;
+    case DFF_TYPE_STARVEDTHERMAL: return &DFF_Section::WriteStarvedThermalError;
+    case DFF_TYPE_PINHOLE: return &DFF_Section::WritePinHoleError;
+    default: return nullptr;
+    }
+}
+
+int DFF_Section::WriteErrors()
+{
+    dff_sec_delete(regionList);
+    dff_sec_delete(maskRegionList);
+    thermalList = nullptr;  // the layer's own geometry
+    if (!errorList)
+        return 0;
+    int n = 0;
+    if (IsCompositeLayer(curLayer)) {
+        ComLyr* e = LookUp(curLayer);
+        if (!e) {
+            dff_sec_delete(errorList);
+            return 0;
+        }
+        e->ClearComErrors();
+        e->errList = errorList;
+        errorList = nullptr;
+        for (DBD_GeomHdr* g = e->errList; g; g = SAS_ListNext(g))
+            ++n;
+        return n;
+    }
+    for (DBD_GeomHdr* g = errorList; g;) {
+        if (errorWriter)
+            (this->*errorWriter)(g);
+        DBD_GeomHdr* next = SAS_ListNext(g);
+        g->Delete();
+        g = next;
+        ++n;
+    }
+    errorList = nullptr;
+    return n;
+}
+
+int DFF_Section::WriteObjects(long layer, long type, DBD_GeomHdr* list, int replace)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        list = FlattenGroupArg(list);
+        if (!e) {
+            SAS_DeleteList(list);
+            return 0;
+        }
+        if (type < DFF_TYPE_ACIDTRAP) {
+            if (replace) {
+                e->ClearComLayer();
+                e->geomList = list;
+            } else {
+                e->AddList(list);
+            }
+        } else if (replace) {
+            e->ClearComErrors();
+            e->errList = list;
+        } else if (list) {
+            DBD_GeomHdr* tail = list;
+            while (SAS_ListNext(tail))
+                tail = SAS_ListNext(tail);
+            SAS_SetListNext(tail, e->errList);
+            e->errList = list;
+        }
+        return 0;
+    }
+    if (!list)
+        return 0;
+    curLayer = layer;
+    if (replace)
+        DeleteLayType(layer, type);
+    objectWriter = WriterOf(type);
+    list = FlattenGroupArg(list);
+    if (!objectWriter) {
+        SAS_DeleteList(list);
+        return 0;
+    }
+    for (DBD_GeomHdr* g = list; g;) {
+        if (!dff_sec_is_void(g))
+            (this->*objectWriter)(g);
+        DBD_GeomHdr* next = SAS_ListNext(g);
+        g->Delete();
+        g = next;
+    }
+    return 1;
+}
+
+void DFF_Section::WriteOneDFFCopper(DBD_GeomHdr* p)
+{
+    dff_sec_write_grouped<ODB_DFF_Copper>(p, curLayer);
+}
+
+void DFF_Section::WriteOneDFFMask(DBD_GeomHdr* p)
+{
+    dff_sec_write_grouped<ODB_DFF_Mask>(p, curLayer);
+}
+
+void DFF_Section::WriteAcidTrapError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_AcidTrap>(p, curLayer);
+}
+
+void DFF_Section::WriteSliverError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_Sliver>(p, curLayer);
+}
+
+void DFF_Section::WriteSolderBridgeError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_SolderBridge>(p, curLayer);
+}
+
+void DFF_Section::WritePinHoleError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_PinHole>(p, curLayer);
+}
+
+void DFF_Section::WriteStarvedThermalError(DBD_GeomHdr* p)
+{
+    if (!p)
+        return;
+    ODB_DFF_StarvedThermal h;
+    if (!h.Create())
+        return;
+    h.SetGeometry(p, curLayer, dff_sec_identity);
+    // The region kept its owner: the thermal whose geometry it came from.
+    SYS_GeomNode* owner = p->GetOwnerNode();
+    if (owner && DBM_Page::Of(owner)->GetKindWord() == DFF_TYPE_THERMAL)
+        DFF_IncludeStarved(reinterpret_cast<DB_DFF_Thermal*>(reinterpret_cast<char*>(owner) - 20), h.GetRecord());
+}
+
+void DFF_Section::Expand(long layer, long type, long grow, long shrink, int byWidth)
+{
+    WriteObjects(layer, type, DFF_Check::Expand(GetFirstGeom(layer, type), grow, shrink, byWidth), 1);
+}
+
+void DFF_Section::ExpandAll(long type, long grow, long shrink, int byWidth)
+{
+    DBS_Database* db = GetDB();
+    for (long i = 0; db && i < db->GetLayerCount(); ++i)
+        Expand(i, type, grow, shrink, byWidth);
+    if (type != DFF_TYPE_COPPER)
+        return;
+    for (int k = 1; k < comDB.GetCount(); ++k)
+        if (comDB.GetByLay(k)->geomList)
+            Expand(-k, DFF_TYPE_COPPER, grow, shrink, byWidth);
+}
+
+void DFF_Section::Merge(long layer, long type)
+{
+    WriteObjects(layer, type, DFF_Check::Merge(GetFirstGeom(layer, type), nullptr), 1);
+}
+
+void DFF_Section::SubtractLayer(long a, long b, long typeB)
+{
+    WriteObjects(a, DFF_TYPE_COPPER, DFF_Check::Subtract(GetFirstGeom(a, DFF_TYPE_COPPER), GetFirstGeom(b, typeB)), 1);
+}
+
+void DFF_Section::Create(SYS_Box* box, long layer, long type)
+{
+    DBD_GeomHdr* b = box ? BoxToPoly(*box) : nullptr;
+    if (!b)
+        return;
+    DBD_GeomHdr* rest = DFF_Check::Subtract(b, GetFirstGeom(layer, type));
+    b->Delete();
+    WriteObjects(layer, type, rest, 1);
+}
+
+void DFF_Section::AddLayer(long destination, long source, long type)
+{
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (DBD_GeomHdr* g = GetFirstGeom(source, type); g; g = SAS_ListNext(g)) {
+        // A record's outline with its voids is a group: its polygons are
+        // copied one by one.
+        ODB_GeomGroupIter it(&g->GetNode());
+        for (int more = DB_GeomGroup::Of(g) ? it.GetGlobalFirstGroup() : 1; more;
+             more = DB_GeomGroup::Of(g) ? it.GetGlobalNextGroup() : 0) {
+            SYS_GeomNode* n = DB_GeomGroup::Of(g) ? it.GetCurentGeom() : &g->GetNode();
+            DBD_GeomHdr* c = n ? DBD_GeomHdr::FromNode(n)->Copy(nullptr) : nullptr;
+            if (!c)
+                continue;
+            SAS_SetListNext(c, nullptr);
+            if (tail)
+                SAS_SetListNext(tail, c);
+            else
+                head = c;
+            tail = c;
+        }
+    }
+    WriteObjects(destination, DFF_TYPE_COPPER, head, 0);
+}
+
+void DFF_Section::DeleteAll(long layer)
+{
+    if (IsCompositeLayer(layer)) {
+        if (ComLyr* e = LookUp(layer))
+            e->DelAll();
+        return;
+    }
+    DFF_DeleteOnLayer<ODB_DFF_Copper>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Mask>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Thermal>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_AcidTrap>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Sliver>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_SolderBridge>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer);
+    // Pin holes go like the other results, so that a second pin-hole run
+    // does not find the first run's records.
+    DFF_DeleteOnLayer<ODB_DFF_PinHole>(layer);
+    if (layer == 0)
+        DFF_DeleteOnLayer<ODB_DFF_ThermalTemplate>(0);
+}
+
+void DFF_Section::DeleteLayType(long layer, long type)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        if (!e)
+            return;
+        if (type < DFF_TYPE_ACIDTRAP)
+            e->ClearComLayer();
+        else
+            e->ClearComErrors();
+        return;
+    }
+    switch (type) {
+    case DFF_TYPE_COPPER: DFF_DeleteOnLayer<ODB_DFF_Copper>(layer); break;
+    case DFF_TYPE_MASK: DFF_DeleteOnLayer<ODB_DFF_Mask>(layer); break;
+    case DFF_TYPE_ACIDTRAP: DFF_DeleteOnLayer<ODB_DFF_AcidTrap>(layer); break;
+    case DFF_TYPE_SLIVER: DFF_DeleteOnLayer<ODB_DFF_Sliver>(layer); break;
+    case DFF_TYPE_SOLDERBRIDGE: DFF_DeleteOnLayer<ODB_DFF_SolderBridge>(layer); break;
+    case DFF_TYPE_STARVEDTHERMAL: DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer); break;
+    case DFF_TYPE_PINHOLE: DFF_DeleteOnLayer<ODB_DFF_PinHole>(layer); break;
+    default: break;
+    }
+}
