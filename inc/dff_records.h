@@ -1771,6 +1771,12 @@ struct DFF_Key {
 void DFF_GeomExtents(const DBD_GeomParent& owner, SYS_Box* box);
 void DFF_GeomMove(const DBD_GeomParent& owner, const SYS_Point& offset);
 
+// The check section of the default database (dff_section.cpp): a
+// composite layer's input takes a list (deleted when there is no section
+// or no such composite layer); a composite layer loses its lists of a type.
+void DFF_SectionTakeList(long layer, DBD_GeomHdr* list);
+void DFF_SectionDeleteLayType(long layer, long type);
+
 // The handle template with the record-access operations. The control they
 // use is the record type's control in the default database.
 template <class H, class R, class D>
@@ -1864,8 +1870,15 @@ public:
     long GetLayerNumber() const { return this->m_rec->GetGeomParent().GetLayerNumber(); }
     double GetLength() const { return this->m_rec->GetGeomParent().GetLength(); }
     void Move(const SYS_Point& offset) { DFF_GeomMove(this->m_rec->GetGeomParent(), offset); }
+    // On a composite layer a copper or mask handle hands the list to the
+    // check section, which appends it to that layer's input and owns it.
     void SetGeometry(DBD_GeomHdr* g, long layer)
     {
+        if constexpr (R::kType == DFF_TYPE_COPPER || R::kType == DFF_TYPE_MASK)
+            if (layer < 0) {
+                DFF_SectionTakeList(layer, g);
+                return;
+            }
         this->m_rec->RecordModifyObject();
         this->m_rec->GetGeomParent().SetGeometry(g, layer, 0);
     }
@@ -2071,11 +2084,37 @@ private:
     int PartSelected() const { return (this->m_rec->GetState() & DBR_GRA_PART_SELECTED) != 0; }
 };
 
+// Deletes the records of a handle's type whose geometry lies on the layer
+// (all of them for layer 0), walking the type's list with one handle. The
+// record after each one is taken before it is deleted: deleting a selected
+// record first unselects it, which moves it to the list's tail.
+template <class H>
+void DFF_DeleteOnLayer(long layer)
+{
+    H h;
+    for (int bound = h.GetFirst(); bound;) {
+        auto* next = DBM_Addr<std::remove_pointer_t<decltype(h.GetRecord())>>(h.GetRecord()->GetNextRef());
+        if (!layer || h.GetLayerNumber() == layer)
+            h.Delete();
+        bound = h.Rebind(next);
+    }
+}
+
+// DeleteAll: the records of the type whose geometry lies on the layer
+// (every one for 0); on a composite layer the check section's lists of the
+// type.
 #define DFF_HANDLE(Name)                                                        \
     class ODB_##Name : public ODB_Obj<ODB_##Name, DB_##Name, DB_##Name##Data> { \
     public:                                                                      \
         ODB_##Name() = default;                                                  \
         explicit ODB_##Name(DB_##Name* r) { Rebind(r); }                         \
+        static void DeleteAll(long layer)                                        \
+        {                                                                        \
+            if (layer < 0)                                                       \
+                DFF_SectionDeleteLayType(layer, DB_##Name::GetType());           \
+            else                                                                 \
+                DFF_DeleteOnLayer<ODB_##Name>(layer);                            \
+        }                                                                        \
     }
 
 DFF_HANDLE(DFF_Copper);
@@ -2102,22 +2141,6 @@ M* DFF_RingStep(M* first, M* at, int forward)
         return next == first ? nullptr : next;
     }
     return at == first ? nullptr : at->GetRingPrev();
-}
-
-// Deletes the records of a handle's type whose geometry lies on the layer
-// (all of them for layer 0), walking the type's list with one handle. The
-// record after each one is taken before it is deleted: deleting a selected
-// record first unselects it, which moves it to the list's tail.
-template <class H>
-void DFF_DeleteOnLayer(long layer)
-{
-    H h;
-    for (int bound = h.GetFirst(); bound;) {
-        auto* next = DBM_Addr<std::remove_pointer_t<decltype(h.GetRecord())>>(h.GetRecord()->GetNextRef());
-        if (!layer || h.GetLayerNumber() == layer)
-            h.Delete();
-        bound = h.Rebind(next);
-    }
 }
 
 class ODB_DFF_Thermal;
@@ -2194,6 +2217,13 @@ public:
     explicit ODB_DFF_StarvedThermal(DB_DFF_StarvedThermal* r) { Rebind(r); }
 
     int GetOwningDFF_Thermal(ODB_DFF_Thermal* h) const { return h->Rebind(m_rec->GetThermal()); }
+    static void DeleteAll(long layer)
+    {
+        if (layer < 0)
+            DFF_SectionDeleteLayType(layer, DFF_TYPE_STARVEDTHERMAL);
+        else
+            DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer);
+    }
     int GetTieCount() const { return GetData()->GetTieCount(); }
     void SetTieCount(int n)
     {

@@ -382,3 +382,17 @@ void DFF_Section::DeleteLayType(long layer, long type)
     default: break;
     }
 }
+
+void DFF_SectionTakeList(long layer, DBD_GeomHdr* list)
+{
+    if (auto* section = dynamic_cast<DFF_Section*>(SDB::GetDefaultDB()))
+        section->WriteObjects(layer, DFF_TYPE_COPPER, list, 0);
+    else
+        SAS_DeleteList(FlattenGroupArg(list));
+}
+
+void DFF_SectionDeleteLayType(long layer, long type)
+{
+    if (auto* section = dynamic_cast<DFF_Section*>(SDB::GetDefaultDB()))
+        section->DeleteLayType(layer, type);
+}

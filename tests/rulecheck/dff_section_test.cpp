@@ -282,4 +282,45 @@ TEST(DffSection, MergeLeavesOneRecordPerOutlineWithItsHoles)
     EXPECT_GE(onThree, 3);
 }
 
+// The handles' deleters: by the layer of the geometry, every layer for 0,
+// the check section's lists for a composite layer.
+TEST(DffSection, HandlesDeleteByLayer)
+{
+    ScWorld w;
+    for (long layer : {1L, 3L, 3L})
+        for (long type : {1L, 2L, 5L, 6L, 7L, 8L, 9L})
+            w.db->WriteObjects(layer, type, ScSquare(0, 0, 10, 10), 0);
+    ODB_DFF_Copper::DeleteAll(3);
+    ODB_DFF_Mask::DeleteAll(1);
+    ODB_DFF_AcidTrap::DeleteAll(0);
+    ODB_DFF_Sliver::DeleteAll(2);
+    ODB_DFF_SolderBridge::DeleteAll(3);
+    ODB_DFF_StarvedThermal::DeleteAll(1);
+    ODB_DFF_PinHole::DeleteAll(0);
+    std::vector<long> counts;
+    for (long type : {1L, 2L, 5L, 6L, 7L, 8L, 9L})
+        counts.push_back(w.Count(type));
+    EXPECT_EQ(counts, (std::vector<long>{1, 2, 0, 3, 1, 2, 0}));
+    for (auto* r : ScRecords<DB_DFF_Copper>(w, 1))
+        EXPECT_EQ(r->GetGeomParent().GetLayerNumber(), 1);
+
+    // Composite layers: copper and mask geometry goes to the layer's input
+    // (both as type 1); deleting a type there empties the section's lists.
+    const long lay = w.db->CreateCompositeLayer(2);
+    ComLyr* e = w.db->GetComDB().GetByLay(lay);
+    DBD_GeomHdr* a = ScSquare(0, 0, 10, 10);
+    DBD_GeomHdr* b = ScSquare(20, 0, 30, 10);
+    ODB_DFF_Copper().SetGeometry(a, lay);
+    ODB_DFF_Mask().SetGeometry(b, lay);
+    EXPECT_EQ(e->geomList, b);
+    EXPECT_EQ(SAS_ListNext(b), a);
+    e->errList = ScSquare(0, 0, 1, 1);
+    ODB_DFF_Sliver::DeleteAll(lay);
+    EXPECT_EQ(e->errList, nullptr);
+    EXPECT_EQ(e->geomList, b);
+    ODB_DFF_Copper::DeleteAll(lay);
+    EXPECT_EQ(e->geomList, nullptr);
+    EXPECT_EQ(w.Count(1), 1);
+}
+
 }  // namespace
