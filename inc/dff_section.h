@@ -12,6 +12,7 @@
 
 #include "dff_comdb.h"
 #include "sas_dffcheck.h"
+#include "sysgeom.h"
 
 class DBS_Database;
 
@@ -50,6 +51,28 @@ public:
     // The first geometry of a layer's type: a composite layer's input list
     // (types below 5) or error list; null for a layer or type outside.
     DBD_GeomHdr* GetFirstGeom(long layer, long type);
+
+    // The checks of the frame on a layer, inside the box (all of it without
+    // one; the box is passed by value): the current layer and the error
+    // writer set, the number of results written.
+    long FindAcidTraps(long layer, SYS_Box box, long size, long angle);
+    long FindSlivers(long layer, SYS_Box box, long width);
+    long FindPinHoles(long layer, SYS_Box box, long size);
+
+    // The scanner over a layer's geometry of a type, made or reloaded when
+    // needed (bit 0 of the flags: a scanner loaded simply is loaded again);
+    // null for a layer or type outside, or a composite id without entry.
+    SAS_Scan* GetScanner(long layer, long type, unsigned long flags);
+    // The region hooks: the layer's copper (mask grown by the mask
+    // expansion) inside the box, united, as the region list (and the mask
+    // region list); a negative layer's region is the inverse of its data.
+    int SetRegion(long layer, SYS_Box* box) override;
+    int SetMaskRegion(long layer, SYS_Box* box) override;
+    // The shared body: the union of the type's polygons inside the box,
+    // each grown by half its width (and by the expansion, away from zero);
+    // null, the region left as it was, for a layer without such geometry;
+    // null and no region for a box that misses it.
+    DBD_GeomHdr* SetRegionInt(long layer, SYS_Box* box, long type, long expansion);
 
     // The result list (errorList) as records of the error writer's type on
     // the current layer, or as a composite layer's error list (a rerun

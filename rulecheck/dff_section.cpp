@@ -9,7 +9,10 @@
 #include "sas_scan.h"
 #include "sdb_group.h"
 #include "sdb_layer.h"
+#include "sdb_profiler.h"
 #include "systrans.h"
+
+#include <set>
 
 namespace {
 
@@ -69,7 +72,14 @@ void dff_sec_delete(DBD_GeomHdr*& list)
 
 DFF_Section::DFF_Section() = default;
 
-DFF_Section::~DFF_Section() = default;
+// The check frame deletes what its lists still hold: a shared region once,
+// never the layer's thermals.
+DFF_Section::~DFF_Section()
+{
+    if (maskRegionList == regionList)
+        maskRegionList = nullptr;
+    thermalList = nullptr;
+}
 
 void DFF_Section::ConstructControllers()
 {
@@ -152,6 +162,9 @@ DFF_Section::Writer DFF_Section::WriterOf(long type)
 
 int DFF_Section::WriteErrors()
 {
+    // After a mask region alone both lists are the same.
+    if (maskRegionList == regionList)
+        maskRegionList = nullptr;
     dff_sec_delete(regionList);
     dff_sec_delete(maskRegionList);
     thermalList = nullptr;  // the layer's own geometry
@@ -395,4 +408,132 @@ void DFF_SectionDeleteLayType(long layer, long type)
 {
     if (auto* section = dynamic_cast<DFF_Section*>(SDB::GetDefaultDB()))
         section->DeleteLayType(layer, type);
+}
+
+long DFF_Section::FindAcidTraps(long layer, SYS_Box box, long size, long angle)
+{
+    short sensor = 0;
+    Statist::Start("AcidSect", sensor, 0);
+    curLayer = layer;
+    errorWriter = &DFF_Section::WriteAcidTrapError;
+    const long n = DFF_Check::FindAcidTraps(layer, &box, size, angle);
+    Statist::End(sensor, 0);
+    return n;
+}
+
+long DFF_Section::FindSlivers(long layer, SYS_Box box, long width)
+{
+    short sensor = 0;
+    Statist::Start("SliverSect", sensor, 0);
+    curLayer = layer;
+    errorWriter = &DFF_Section::WriteSliverError;
+    const long n = DFF_Check::FindSlivers(layer, &box, width);
+    Statist::End(sensor, 0);
+    return n;
+}
+
+long DFF_Section::FindPinHoles(long layer, SYS_Box box, long size)
+{
+    short sensor = 0;
+    Statist::Start("PinHoleSect", sensor, 0);
+    curLayer = layer;
+    errorWriter = &DFF_Section::WritePinHoleError;
+    const long n = DFF_Check::FindPinHoles(layer, &box, size);
+    Statist::End(sensor, 0);
+    return n;
+}
+
+SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        if (!e)
+            return nullptr;
+        if (!e->scanner)
+            e->scanner = new SAS_Scan(0);
+        SAS_Scan* s = e->scanner;
+        if ((flags & 1) && s->mode == 1)
+            s->Clear();
+        if (e->geomList && (!s->GetEventCount() || s->listHead != e->geomList)) {
+            InitScan(s, e->geomList, flags);
+            s->listHead = e->geomList;
+        }
+        return s;
+    }
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* entry = l && type >= 0 && type < 10 ? l->GetScanner(type) : nullptr;
+    if (!entry)
+        return nullptr;
+    // The layer's index of the type is the scanner: made (and loaded simply)
+    // when missing, none for a type that keeps no index.
+    if (!entry->GetScan())
+        entry->InitializeScanner(0);
+    SAS_Scan* s = entry->GetScan();
+    if (!s)
+        return nullptr;
+    if (((flags & 1) && s->mode == 1) || entry->GetUpdateFlag()) {
+        s->Clear();
+        entry->ClearUpdateFlag();
+    }
+    if (!s->GetEventCount() && entry->GetFirstGeom())
+        InitScan(s, entry->GetFirstGeom(), flags & ~8ul);
+    return s;
+}
+
+DBD_GeomHdr* DFF_Section::SetRegionInt(long layer, SYS_Box* box, long type, long expansion)
+{
+    negativeLayer = IsCompositeLayer(layer) ? 0 : IsNegativeLayer(layer);
+    area.SetInput(1, 1, 1);
+    area.SetInput(0, 0, 1);
+    SAS_Scan* s = GetScanner(layer, type, 0);
+    if (!s || !s->GetEventCount())
+        return nullptr;
+    auto add = [&](DBD_GeomHdr* g) {
+        const long half = g->GetWidth() / 2;
+        const long amount = expansion > 0 ? expansion + half : expansion < 0 ? expansion - half : half;
+        area.AddPolygon(g, amount, 0, 0);
+    };
+    const long x0 = s->xmin, y0 = s->ymin, x1 = s->xmax, y1 = s->ymax;
+    const int whole = !box || (box->lowerLeft.x <= x0 && box->lowerLeft.y <= y0 && box->upperRight.x >= x1 &&
+                               box->upperRight.y >= y1);
+    if (!whole) {
+        if (box->lowerLeft.x > x1 || box->upperRight.x < x0 || box->lowerLeft.y > y1 || box->upperRight.y < y0) {
+            regionList = nullptr;
+            negativeLayer = 0;
+            return nullptr;
+        }
+        int count = 0;
+        SAS_ClipResult* it = GetIters(box, s, count);
+        std::set<DBD_GeomHdr*> seen;
+        for (int i = 0; i < count; ++i)
+            if (it[i].geom && seen.insert(it[i].geom).second)
+                add(it[i].geom);
+    } else {
+        for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SAS_ListNext(g))
+            add(g);
+    }
+    if (negativeLayer) {
+        InverseArea(area.tempList);
+        area.level0 = 1;
+    }
+    area.CrossArea();
+    DBD_GeomHdr* result = area.resultList;
+    SAS_DeleteList(area.tempList);
+    area.tempList = nullptr;
+    area.resultList = nullptr;
+    area.level0 = 0;
+    regionList = result;
+    return result;
+}
+
+int DFF_Section::SetRegion(long layer, SYS_Box* box)
+{
+    SetRegionInt(layer, box, DFF_TYPE_COPPER, 0);
+    return 1;
+}
+
+int DFF_Section::SetMaskRegion(long layer, SYS_Box* box)
+{
+    maskRegionList = SetRegionInt(layer, box, DFF_TYPE_MASK, maskExpansion);
+    return 1;
 }
