@@ -63,6 +63,9 @@ public:
     // needed (bit 0 of the flags: a scanner loaded simply is loaded again);
     // null for a layer or type outside, or a composite id without entry.
     SAS_Scan* GetScanner(long layer, long type, unsigned long flags);
+    // The polygon of the layer's type whose boundary holds the point (from a
+    // void out to its outline), by its reference; 0 for none.
+    long GetIdAtPoint(SYS_Point& p, long layer, long type);
     // The region hooks: the layer's copper (mask grown by the mask
     // expansion) inside the box, united, as the region list (and the mask
     // region list); a negative layer's region is the inverse of its data.

@@ -456,6 +456,9 @@ SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)
             s->Clear();
         if (e->geomList && (!s->GetEventCount() || s->listHead != e->geomList)) {
             InitScan(s, e->geomList, flags);
+            // A load in event order relinked the list: its new head.
+            if ((flags & 8) && s->listHead)
+                e->geomList = s->listHead;
             s->listHead = e->geomList;
         }
         return s;
@@ -475,8 +478,17 @@ SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)
         s->Clear();
         entry->ClearUpdateFlag();
     }
-    if (!s->GetEventCount() && entry->GetFirstGeom())
-        InitScan(s, entry->GetFirstGeom(), flags & ~8ul);
+    if (!s->GetEventCount() && entry->GetFirstGeom()) {
+        InitScan(s, entry->GetFirstGeom(), flags);
+        if ((flags & 8) && s->listHead) {
+            // The layer's list in event order: its new ends.
+            DBD_GeomHdr* last = s->listHead;
+            while (SAS_ListNext(last))
+                last = SAS_ListNext(last);
+            entry->SetFirstGeom(s->listHead);
+            entry->SetLastGeom(last);
+        }
+    }
     return s;
 }
 
@@ -536,4 +548,12 @@ int DFF_Section::SetMaskRegion(long layer, SYS_Box* box)
 {
     maskRegionList = SetRegionInt(layer, box, DFF_TYPE_MASK, maskExpansion);
     return 1;
+}
+
+long DFF_Section::GetIdAtPoint(SYS_Point& p, long layer, long type)
+{
+    SAS_Scan* s = GetScanner(layer, type, 59);
+    if (!s)
+        return 0;
+    return static_cast<long>(DBM_Ref(GetBoundAtPoint(p, s, GetFirstGeom(layer, type), 1)));
 }

@@ -4,6 +4,7 @@
 // database layer and on a composite layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -227,6 +228,46 @@ TEST(DffSectionRegion, PinHolesOnADatabaseLayerAndOnACompositeLayer)
     EXPECT_EQ(w.db->FindPinHoles(lay, all, 400), 1);
     EXPECT_EQ(SrErrors(e), 1);
     EXPECT_NE(e->errList, first);
+}
+
+TEST(DffSectionRegion, PolygonAtAPoint)
+{
+    SrWorld w;
+    w.db->WriteObjects(1, 1, SrRing(), 0);
+    w.db->WriteObjects(1, 1, SrTemp({{{3000, 0}, {3500, 0}, {3500, 500}, {3000, 500}, {3000, 0}}, 0}), 0);
+    struct Row {
+        const char* name;
+        SYS_Point p;
+        long outlineX;  // x of the found polygon's lowest left corner; -1: none
+    };
+    const Row rows[] = {
+        {"inside the ring", {500, 500}, 0},
+        {"in the square", {3200, 100}, 3000},
+        {"outside", {2500, 100}, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SYS_Point p = r.p;
+        const long id = w.db->GetIdAtPoint(p, 1, 1);
+        if (r.outlineX < 0) {
+            EXPECT_EQ(id, 0);
+            continue;
+        }
+        ASSERT_NE(id, 0);
+        auto* g = DBM_Addr<DBD_GeomHdr>(static_cast<SYS_Ref>(id));
+        long minX = 1L << 40;
+        for (long i = 0; i < g->GetPointCount(); ++i)
+            minX = std::min<long>(minX, g->GetPoint(i)->x);
+        EXPECT_EQ(minX, r.outlineX);
+        EXPECT_FALSE(g->IsClockwise());
+    }
+    // Composite layers answer the same way.
+    const long lay = w.db->CreateCompositeLayer(3);
+    w.db->WriteObjects(lay, 1, SrRing(), 1);
+    SYS_Point in(500, 500), out(5000, 5000);
+    EXPECT_NE(w.db->GetIdAtPoint(in, lay, 1), 0);
+    EXPECT_EQ(w.db->GetIdAtPoint(out, lay, 1), 0);
+    EXPECT_EQ(w.db->GetIdAtPoint(in, -400, 1), 0);
 }
 
 }  // namespace
