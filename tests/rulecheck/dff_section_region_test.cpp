@@ -270,4 +270,48 @@ TEST(DffSectionRegion, PolygonAtAPoint)
     EXPECT_EQ(w.db->GetIdAtPoint(in, -400, 1), 0);
 }
 
+// Sum of the record areas of a type on a layer.
+double SrLayerArea(SrWorld& w, long layer, long type)
+{
+    double a = 0;
+    for (DBD_GeomHdr* g = w.db->GetFirstGeom(layer, type); g; g = SAS_ListNext(g)) {
+        const double s = std::fabs(static_cast<DB_Poly*>(g)->PolyArea()) * 38100.0 * 38100.0;
+        a += g->IsClockwise() ? -s : s;
+    }
+    return a;
+}
+
+TEST(DffSectionRegion, LayerOperationsWriteTheirResultBack)
+{
+    SrWorld w;
+    const SrPoly sq = {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 0};
+    w.db->WriteObjects(1, 1, SrTemp(sq), 0);
+    // Grown by 100: a 1200-unit square with round corners.
+    w.db->Expand(1, 1, 100, 0, 0);
+    EXPECT_EQ(w.Count(1), 1);
+    const double grown = SrLayerArea(w, 1, 1);
+    EXPECT_NEAR(grown, 1000.0 * 1000 + 4 * 1000.0 * 100 + M_PI * 100 * 100, 1200.0 * 4 * 6);
+    // The box less what is there: a frame around it.
+    SYS_Box box(-500, -500, 1500, 1500);
+    w.db->Create(&box, 2, 1);
+    w.db->WriteObjects(3, 1, SrTemp(sq), 0);
+    w.db->Create(&box, 3, 1);
+    EXPECT_NEAR(SrLayerArea(w, 3, 1), 2000.0 * 2000 - 1000.0 * 1000, 8000.0 * 6);
+    EXPECT_NEAR(SrLayerArea(w, 2, 1), 2000.0 * 2000, 8000.0 * 6);
+    // Layer 2 less layer 1's copper.
+    w.db->SubtractLayer(2, 1, 1);
+    EXPECT_NEAR(SrLayerArea(w, 2, 1), 2000.0 * 2000 - grown, 8000.0 * 6);
+    // ExpandAll of copper reaches composite layers that hold data.
+    const long lay = w.db->CreateCompositeLayer(0);
+    w.db->WriteObjects(lay, 1, SrTemp(sq), 1);
+    const long empty = w.db->CreateCompositeLayer(1);
+    w.db->ExpandAll(1, 50, 0, 0);
+    double composite = 0;
+    for (DBD_GeomHdr* g = w.db->GetComDB().GetByLay(lay)->geomList; g; g = SAS_ListNext(g))
+        composite += std::fabs(static_cast<DB_Poly*>(g)->PolyArea()) * 38100.0 * 38100.0;
+    EXPECT_NEAR(composite, 1000.0 * 1000 + 4 * 1000.0 * 50 + M_PI * 50 * 50, 1100.0 * 4 * 6);
+    EXPECT_EQ(w.db->GetComDB().GetByLay(empty)->geomList, nullptr);
+    EXPECT_GT(SrLayerArea(w, 1, 1), grown);
+}
+
 }  // namespace
