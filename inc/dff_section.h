@@ -115,6 +115,11 @@ public:
     void WriteStarvedThermalError(DBD_GeomHdr* p);
     void WritePinHoleError(DBD_GeomHdr* p);
 
+    // Debug dump: the file emptied, then every database layer's geometry of
+    // the types 1, 2, 4, 5, 6, 7 and 9, each labelled "l<layer><title>",
+    // then the composite layers that hold anything.
+    void Save(const char* path);
+
     using Writer = void (DFF_Section::*)(DBD_GeomHdr*);
     long GetCurrentLayer() const { return curLayer; }
     void SetCurrentLayer(long layer) { curLayer = layer; }
@@ -134,3 +139,7 @@ private:
     class DBL_Layer* PrimeLayer(long layer);
     static Writer WriterOf(long type);
 };
+
+// The default database's statistics into a file; nothing without a path or
+// when the file does not open.
+void DFF_PrintDBStatistics(const char* path);

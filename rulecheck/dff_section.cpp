@@ -9,9 +9,12 @@
 #include "sas_scan.h"
 #include "sdb_group.h"
 #include "sdb_layer.h"
+#include "sas_dump.h"
 #include "sdb_profiler.h"
+#include "sfmfile.h"
 #include "systrans.h"
 
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -556,4 +559,39 @@ long DFF_Section::GetIdAtPoint(SYS_Point& p, long layer, long type)
     if (!s)
         return 0;
     return static_cast<long>(DBM_Ref(GetBoundAtPoint(p, s, GetFirstGeom(layer, type), 1)));
+}
+
+void DFF_Section::Save(const char* path)
+{
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "w"))
+        std::fclose(f);
+    DBS_Database* db = GetDB();
+    for (long i = 0; db && i < db->GetLayerCount(); ++i)
+        for (long type : {DFF_TYPE_COPPER, DFF_TYPE_MASK, DFF_TYPE_THERMAL, DFF_TYPE_ACIDTRAP, DFF_TYPE_SLIVER,
+                          DFF_TYPE_SOLDERBRIDGE, DFF_TYPE_PINHOLE}) {
+            DBD_GeomHdr* g = GetFirstGeom(i, type);
+            DBC_Ctl* c = db->GetCtl(type);
+            if (!g || !c)
+                continue;
+            char label[64];
+            std::snprintf(label, sizeof label, "%c%ld%s", 'l', i, static_cast<const char*>(c->GetTypeTitle()));
+            F_Poly(g, path, label);
+        }
+    for (int k = 1; k < comDB.GetCount(); ++k) {
+        ComLyr* e = comDB.GetByLay(k);
+        if (e->geomList || e->errList)
+            e->Save(path, 1);
+    }
+}
+
+void DFF_PrintDBStatistics(const char* path)
+{
+    DBS_Database* db = SDB::GetDefaultDB();
+    if (!path || !*path || !db)
+        return;
+    SFM_File f(path, "w");
+    if (f.IsOpen())
+        db->PrintDBStatistics(&f);
 }

@@ -3,13 +3,21 @@
 // back, deletion by layer and type, the negative flag of layers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "dff_records.h"
 #include "dff_section.h"
 #include "sas_area.h"
+#include "sas_dump.h"
 #include "sas_polylist.h"
 #include "sdb_group.h"
 #include "sdb_polyiter.h"
@@ -321,6 +329,48 @@ TEST(DffSection, HandlesDeleteByLayer)
     ODB_DFF_Copper::DeleteAll(lay);
     EXPECT_EQ(e->geomList, nullptr);
     EXPECT_EQ(w.Count(1), 1);
+}
+
+std::string ScRead(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DffSection, DebugDumpAndStatistics)
+{
+    ScWorld w;
+    char dir[] = "/tmp/dff_section_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/dump.txt";
+    std::ofstream(path) << "old contents\n";
+    w.db->WriteObjects(1, 1, ScSquare(0, 0, 10, 10), 0);
+    w.db->WriteObjects(2, 5, ScSquare(0, 0, 10, 10), 0);
+    const long lay = w.db->CreateCompositeLayer(0);
+    w.db->WriteObjects(lay, 1, ScSquare(0, 0, 10, 10), 0);
+    w.db->CreateCompositeLayer(1);  // empty: not written
+    w.db->Save(path.c_str());
+    const std::string text = ScRead(path);
+    EXPECT_EQ(text.find("old contents"), std::string::npos);
+    EXPECT_NE(text.find("L 1DFF_Copper"), std::string::npos) << text;
+    EXPECT_NE(text.find("L 2DFF_AcidTrap"), std::string::npos) << text;
+    EXPECT_NE(text.find("L 0Composite"), std::string::npos) << text;
+    EXPECT_EQ(text.find("L 1Composite"), std::string::npos) << text;
+    int count = 0;
+    DBD_GeomHdr* back = ReadPolys(path.c_str(), &count);
+    EXPECT_EQ(count, 3);
+    SAS_DeleteList(back);
+
+    const std::string stats = std::string(dir) + "/stats.txt";
+    DFF_PrintDBStatistics(stats.c_str());
+    EXPECT_FALSE(ScRead(stats).empty());
+    DFF_PrintDBStatistics(nullptr);
+    DFF_PrintDBStatistics((std::string(dir) + "/no/such/dir/x.txt").c_str());
+    std::remove(path.c_str());
+    std::remove(stats.c_str());
+    rmdir(dir);
 }
 
 }  // namespace
