@@ -71,6 +71,12 @@ public:
     // region list); a negative layer's region is the inverse of its data.
     int SetRegion(long layer, SYS_Box* box) override;
     int SetMaskRegion(long layer, SYS_Box* box) override;
+    // The thermals of a database layer for the starved-thermal check: the
+    // layer's thermal geometry as the thermal list, or, for a box that cuts
+    // it, the window entries of the geometry inside the box as the thermal
+    // slice; 0 (nothing) for a box that misses it, and for a composite layer
+    // or a layer outside the database, which hold no thermals.
+    int SetThermalRegions(long layer, SYS_Box* box) override;
     // The shared body: the union of the type's polygons inside the box,
     // each grown by half its width (and by the expansion, away from zero);
     // null, the region left as it was, for a layer without such geometry;

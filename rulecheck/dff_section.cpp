@@ -595,3 +595,41 @@ void DFF_PrintDBStatistics(const char* path)
     if (f.IsOpen())
         db->PrintDBStatistics(&f);
 }
+
+int DFF_Section::SetThermalRegions(long layer, SYS_Box* box)
+{
+    thermalSlot.start = 0;
+    thermalSlot.count = 0;
+    thermalSlot.arr = nullptr;
+    thermalList = nullptr;
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* entry = l ? l->GetScanner(DFF_TYPE_THERMAL) : nullptr;
+    if (!entry)
+        return 0;
+    SAS_Scan* s = entry->GetScan();
+    if ((!s || !s->GetEventCount()) && entry->GetFirstGeom()) {
+        if (!s) {
+            entry->InitializeScanner(0);  // made and loaded simply
+            s = entry->GetScan();
+        } else {
+            s->mode = 0;
+            s->LoadSimNode(entry->GetFirstGeom());
+        }
+    }
+    if (s && s->GetEventCount() && box) {
+        const int holds = box->lowerLeft.x <= s->xmin && box->lowerLeft.y <= s->ymin &&
+                          box->upperRight.x >= s->xmax && box->upperRight.y >= s->ymax;
+        if (box->lowerLeft.x > s->xmax || box->upperRight.x < s->xmin || box->lowerLeft.y > s->ymax ||
+            box->upperRight.y < s->ymin)
+            return 0;
+        if (!holds) {
+            int count = 0;
+            GetIters(box, s, count);
+            thermalSlot = crossSlot;
+            thermalSlot.count = count;
+            return 1;
+        }
+    }
+    thermalList = entry->GetFirstGeom();
+    return 1;
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "geobase/python_oracle.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
+#include "sas_winquery.h"
 #include "sdb_poly.h"
 
 namespace {
@@ -312,6 +314,42 @@ TEST(DffSectionRegion, LayerOperationsWriteTheirResultBack)
     EXPECT_NEAR(composite, 1000.0 * 1000 + 4 * 1000.0 * 50 + M_PI * 50 * 50, 1100.0 * 4 * 6);
     EXPECT_EQ(w.db->GetComDB().GetByLay(empty)->geomList, nullptr);
     EXPECT_GT(SrLayerArea(w, 1, 1), grown);
+}
+
+TEST(DffSectionRegion, ThermalRegionsOfALayer)
+{
+    SrWorld w;
+    for (long x : {0L, 1000L, 5000L}) {
+        ODB_DFF_Thermal t;
+        t.Create();
+        t.SetGeometry(SrTemp({{{x, 0}, {x + 100, 0}, {x + 100, 100}, {x, 100}, {x, 0}}, 0}), 1);
+    }
+    EXPECT_EQ(w.db->SetThermalRegions(1, nullptr), 1);
+    EXPECT_EQ(w.db->thermalList, w.db->GetFirstGeom(1, 4));
+    EXPECT_NE(w.db->thermalList, nullptr);
+    EXPECT_EQ(w.db->thermalSlot.count, 0);
+    SYS_Box holds(-10, -10, 6000, 200);
+    EXPECT_EQ(w.db->SetThermalRegions(1, &holds), 1);
+    EXPECT_EQ(w.db->thermalList, w.db->GetFirstGeom(1, 4));
+    // A box over two of them: their window entries, no list.
+    SYS_Box cut(-10, -10, 1200, 200);
+    EXPECT_EQ(w.db->SetThermalRegions(1, &cut), 1);
+    EXPECT_EQ(w.db->thermalList, nullptr);
+    ASSERT_GT(w.db->thermalSlot.count, 0);
+    std::set<DBD_GeomHdr*> seen;
+    auto* items = static_cast<SAS_ClipResult*>(w.db->thermalSlot.arr->GetSecPtr(0));
+    for (long i = 0; i < w.db->thermalSlot.count; ++i)
+        seen.insert(items[i].geom);
+    EXPECT_EQ(seen.size(), 2u);
+    SYS_Box away(10000, 10000, 11000, 11000);
+    EXPECT_EQ(w.db->SetThermalRegions(1, &away), 0);
+    EXPECT_EQ(w.db->thermalSlot.count, 0);
+    EXPECT_EQ(w.db->thermalList, nullptr);
+    // No thermals: a layer without them, a composite layer, a layer outside.
+    EXPECT_EQ(w.db->SetThermalRegions(2, nullptr), 1);
+    EXPECT_EQ(w.db->thermalList, nullptr);
+    EXPECT_EQ(w.db->SetThermalRegions(-1, nullptr), 0);
+    EXPECT_EQ(w.db->SetThermalRegions(50, nullptr), 0);
 }
 
 }  // namespace
