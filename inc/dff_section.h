@@ -144,6 +144,8 @@ private:
     // The database layer's prime layer; null outside the database.
     class DBL_Layer* PrimeLayer(long layer);
     static Writer WriterOf(long type);
+    template <class F>
+    long RunCheck(const char* sensorName, long layer, Writer writer, F run);
 };
 
 // The default database's statistics into a file; nothing without a path or

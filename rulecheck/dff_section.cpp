@@ -413,37 +413,36 @@ void DFF_SectionDeleteLayType(long layer, long type)
         section->DeleteLayType(layer, type);
 }
 
-long DFF_Section::FindAcidTraps(long layer, SYS_Box box, long size, long angle)
+// A check run: under its profiler sensor, with the current layer and the
+// error writer set; the number of results written.
+template <class F>
+long DFF_Section::RunCheck(const char* sensorName, long layer, Writer writer, F run)
 {
     short sensor = 0;
-    Statist::Start("AcidSect", sensor, 0);
+    Statist::Start(sensorName, sensor, 0);
     curLayer = layer;
-    errorWriter = &DFF_Section::WriteAcidTrapError;
-    const long n = DFF_Check::FindAcidTraps(layer, &box, size, angle);
+    errorWriter = writer;
+    const long n = run();
     Statist::End(sensor, 0);
     return n;
+}
+
+long DFF_Section::FindAcidTraps(long layer, SYS_Box box, long size, long angle)
+{
+    return RunCheck("AcidSect", layer, &DFF_Section::WriteAcidTrapError,
+                    [&] { return DFF_Check::FindAcidTraps(layer, &box, size, angle); });
 }
 
 long DFF_Section::FindSlivers(long layer, SYS_Box box, long width)
 {
-    short sensor = 0;
-    Statist::Start("SliverSect", sensor, 0);
-    curLayer = layer;
-    errorWriter = &DFF_Section::WriteSliverError;
-    const long n = DFF_Check::FindSlivers(layer, &box, width);
-    Statist::End(sensor, 0);
-    return n;
+    return RunCheck("SliverSect", layer, &DFF_Section::WriteSliverError,
+                    [&] { return DFF_Check::FindSlivers(layer, &box, width); });
 }
 
 long DFF_Section::FindPinHoles(long layer, SYS_Box box, long size)
 {
-    short sensor = 0;
-    Statist::Start("PinHoleSect", sensor, 0);
-    curLayer = layer;
-    errorWriter = &DFF_Section::WritePinHoleError;
-    const long n = DFF_Check::FindPinHoles(layer, &box, size);
-    Statist::End(sensor, 0);
-    return n;
+    return RunCheck("PinHoleSect", layer, &DFF_Section::WritePinHoleError,
+                    [&] { return DFF_Check::FindPinHoles(layer, &box, size); });
 }
 
 SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dff_records.h"
-#include "dff_section.h"
+#include "rc_section_world.h"
 #include "geobase/python_oracle.h"
 #include "sas_area.h"
 #include "sas_polylist.h"
@@ -21,28 +20,7 @@
 
 namespace {
 
-struct SrDB final : DBS_Database, DFF_Section {
-    SrDB() : DBS_Database(20, 4, 1) {}
-    DBS_Database* GetDB() override { return this; }
-};
-
-struct SrWorld {
-    SrWorld() : db(new SrDB)
-    {
-        SDB::SetDefaultDB(db);
-        DFF_Section::ConstructControllers();
-    }
-    ~SrWorld()
-    {
-        db->DestructControllers();
-        SDB::SetDefaultDB(nullptr);
-        delete db;
-    }
-    SrWorld(const SrWorld&) = delete;
-    SrWorld& operator=(const SrWorld&) = delete;
-    long Count(long type) const { return db->GetCtl(type)->GetObjectCount(); }
-    SrDB* db;
-};
+using SrWorld = RcSectionWorld;
 
 struct SrPoly {
     std::vector<SYS_Point> pts;  // closed

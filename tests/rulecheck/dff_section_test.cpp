@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dff_records.h"
-#include "dff_section.h"
+#include "rc_section_world.h"
 #include "sas_area.h"
 #include "sas_dump.h"
 #include "sas_polylist.h"
@@ -24,29 +23,7 @@
 
 namespace {
 
-struct ScDB final : DBS_Database, DFF_Section {
-    ScDB() : DBS_Database(20, 4, 1) {}
-    DBS_Database* GetDB() override { return this; }
-};
-
-struct ScWorld {
-    ScWorld() : db(new ScDB)
-    {
-        SDB::SetDefaultDB(db);
-        DFF_Section::ConstructControllers();
-    }
-    ~ScWorld()
-    {
-        db->DestructControllers();
-        SDB::SetDefaultDB(nullptr);
-        delete db;
-    }
-    ScWorld(const ScWorld&) = delete;
-    ScWorld& operator=(const ScWorld&) = delete;
-    DBC_Ctl* Ctl(long type) const { return db->GetCtl(type); }
-    long Count(long type) const { return Ctl(type)->GetObjectCount(); }
-    ScDB* db;
-};
+using ScWorld = RcSectionWorld;
 
 // A temporary square list, linked in order; `cw` marks voids.
 DBD_GeomHdr* ScSquare(long x0, long y0, long x1, long y1, int cw = 0)
