@@ -2185,6 +2185,16 @@ public:
         GetData()->SetCenter(p);
         m_rec->NotifyDataChanged();
     }
+
+    // Check regions (dff_thermals.cpp): the template's geometry is a group
+    // on layer 0 whose member counter (the group node's index) counts its
+    // regions and whose members link to it. A region of width w - 6 starts
+    // at `origin` and runs `length` in the direction `angle` (angle units of
+    // the transforms).
+    void AddCheckRegion(long width, long length, long angle, const SYS_Point& origin);
+    void DeleteCheckRegions();
+    // Every thermal of the template places its regions again.
+    void UpdateGeometry();
 };
 
 class ODB_DFF_Thermal : public ODB_Obj<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData> {
@@ -2208,6 +2218,19 @@ public:
         GetData()->SetLocation(l);
         m_rec->NotifyDataChanged();
     }
+
+    // Placement (dff_thermals.cpp): a new thermal at the end of the
+    // template's ring, at the location, with the template's regions rotated
+    // by its angle and moved to it on the layer; 0 without a record.
+    using ODB_Obj::Create;
+    int Create(ODB_DFF_ThermalTemplate& t, const SYS_Location& location, long layer);
+    // The template's regions placed at the thermal's location on the layer,
+    // as a group counting its members, which link to it; nothing for a
+    // template without regions.
+    void CreateGeometry(ODB_DFF_ThermalTemplate& t, long layer);
+    // The geometry placed again from the owning template on the layer it
+    // lay on; nothing for a thermal without geometry.
+    void UpdateGeometry();
 };
 
 class ODB_DFF_StarvedThermal
