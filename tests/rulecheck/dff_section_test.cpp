@@ -350,4 +350,36 @@ TEST(DffSection, DebugDumpAndStatistics)
     rmdir(dir);
 }
 
+// A starved region found by the check still leads to the thermal it came
+// from: the new record joins that thermal's starved thermals.
+TEST(DffSection, StarvedThermalJoinsTheThermalOfItsRegion)
+{
+    ScWorld w;
+    ODB_DFF_ThermalTemplate t;
+    ASSERT_TRUE(t.Create());
+    t.AddCheckRegion(26, 100, 0, SYS_Point(0, 0));
+    t.AddCheckRegion(26, 100, SYS_HALF_TURN, SYS_Point(0, 0));
+    SYS_Location l;
+    l.origin = SYS_Point(1000, 1000);
+    l.orientation = 0;
+    ODB_DFF_Thermal th;
+    ASSERT_EQ(th.Create(t, l, 1), 1);
+    DB_GeomGroup* g = DB_GeomGroup::Of(th.GetRecord()->GetGeomParent().GetGeom());
+    ASSERT_NE(g, nullptr);
+    DBD_GeomHdr* region = DBD_GeomHdr::FromNode(g->GetItmDataPtr()[1].GetGeom());
+    w.db->SetCurrentLayer(1);
+    w.db->WriteStarvedThermalError(region);
+    ASSERT_EQ(w.Count(8), 1);
+    EXPECT_EQ(th.GetDFF_StarvedThermalCount(), 1);
+    auto* s = static_cast<DB_DFF_StarvedThermal*>(w.Ctl(8)->OnGetFirstHeader());
+    EXPECT_EQ(s->GetThermal(), th.GetRecord());
+    EXPECT_EQ(s->GetGeomParent().GetLayerNumber(), 1);
+    // A polygon without such an owner leaves the record on its own.
+    DBD_GeomHdr* loose = ScSquare(0, 0, 10, 10);
+    w.db->WriteStarvedThermalError(loose);
+    loose->Delete();
+    EXPECT_EQ(w.Count(8), 2);
+    EXPECT_EQ(th.GetDFF_StarvedThermalCount(), 1);
+}
+
 }  // namespace
