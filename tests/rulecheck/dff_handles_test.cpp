@@ -330,7 +330,7 @@ TEST(DffHandles, InterfaceEntries)
         EXPECT_EQ(first->GetObject(), a);
         EXPECT_EQ(first->GetCtl(), w.copper);
         EXPECT_EQ(first->GetFlags() & 0x600, 0x200u);
-        EXPECT_EQ(first->GetValue(), h.GetNodeId());
+        EXPECT_EQ(first->GetValue(), h.GetUndoName());  // the name that lasts, not the table slot
         EXPECT_NE(first->GetValue(), 0u);
         h.OnDeleteInterface();
         second = h.GetInterfaceEntry();
