@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "sdb_archive.h"
 #include "sdb_ctl.h"
@@ -656,6 +657,19 @@ public:
     R* GetLastRecord() const { return DBM_Addr<R>(m_lastRec); }
     R* GetSelLast() const { return DBM_Addr<R>(m_selLast); }
     long CountFreeHeaders() const { return Ops::CountFree(m_free); }
+    // The record after r in the list; the first for null.
+    R* GetNextRecord(const R* r) const { return DBM_Addr<R>(r ? r->GetNextRef() : m_firstRec); }
+    // The first lighted record after r (from the first for null); none while
+    // the lighted count is 0, whatever the records carry.
+    R* GetNextLighted(const R* r) const
+    {
+        if (!light_count)
+            return nullptr;
+        for (R* x = GetNextRecord(r); x; x = GetNextRecord(x))
+            if (x->GetState() & DBR_GRA_LIGHTED)
+                return x;
+        return nullptr;
+    }
 
     // Garbage collection of the headers: pass 1 compacts, pass 2 re-bases
     // the records and list words, pass 3 trims.
@@ -745,8 +759,8 @@ public:
     long GetType() override { return R::GetType(); }
     SYS_String GetTypeTitle() override { return R::GetTypeTitle(); }
 
-    // Records with a notification not yet sent; the handles' selection
-    // changes count here too.
+    // Records with a notification not yet sent (a kind in bits 24-27); a
+    // selection change is one (kind 3), which Notify reports.
     int32_t pending_count = 0;
 
 protected:
@@ -763,18 +777,16 @@ protected:
     SDB_DRCType m_drc;
 };
 
-// The class-wide event and notification switch of a record type. The
-// check section makes the events when the library loads; until then
-// nothing is sent.
+// The event of a record type, shared by every control of the type; its
+// enabled word is the type's notification switch.
 template <class R>
 struct DFF_ClassEvent {
-    static inline SCC_Notifier* event = nullptr;
-    static inline int notify_switch = 0;
-    static void Send(int code, void* record)
+    static SCC_Notifier& Event()
     {
-        if (event)
-            event->Notify(code, static_cast<int*>(record));
+        static SCC_Notifier event;
+        return event;
     }
+    static void Send(int code, void* record) { Event().Notify(code, static_cast<int*>(record)); }
 };
 
 // Equal texts without regard to (ASCII) case.
@@ -1034,6 +1046,9 @@ public:
         if (!r->IsTemporary())
             this->UnlinkRecord(r);
         r->~R();
+        // Leaving its rings marked the record changed; it is gone.
+        if (r->GetState() & DFF_REC_NOTIFY_KIND)
+            --this->pending_count;
         this->FreeSlot(r);
         if (undoable) {
             m_db->SetDBModified(1);
@@ -1233,15 +1248,23 @@ public:
     }
 
     // Events of the record type.
-    SCC_Notifier* GetEvent(int) override { return DFF_ClassEvent<R>::event; }
+    // State bits a replayed body keeps from the record as it is: selection,
+    // highlight, glue, light, the pending notification kind and the last
+    // reported selection, which the control counts.
+    static constexpr uint32_t kDffKeptState = 0x1ff38000;
+
+    SCC_Notifier* GetEvent(int) override { return &DFF_ClassEvent<R>::Event(); }
     void ReleaseEvent(int) override {}
-    void EnableNotification(int on) override { DFF_ClassEvent<R>::notify_switch = on; }
-    // The type's event takes the notifier's listeners; the notifier is left
-    // empty.
+    // While off the type's event reports nothing; pending marks and their
+    // count change as usual.
+    void EnableNotification(int on) override { DFF_ClassEvent<R>::Event().Enable(on); }
+    // The type's event drops its listeners and takes the notifier's; the
+    // notifier is left without listeners.
     void SetEvent(SCC_Notifier* notifier, int) override
     {
-        if (notifier && DFF_ClassEvent<R>::event)
-            *DFF_ClassEvent<R>::event = *notifier;
+        SCC_Notifier& event = DFF_ClassEvent<R>::Event();
+        if (notifier && notifier != &event)
+            event = *notifier;
     }
     void OnDBActivate(int on) override
     {
@@ -1274,8 +1297,9 @@ public:
     void Notify(int code) override
     {
         if (code == 5) {
-            for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
-                r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
+            if (this->pending_count)
+                for (R* r = this->GetFirstRecord(); r; r = DBM_Addr<R>(r->GetNextRef()))
+                    r->SetState(r->GetState() & ~DFF_REC_NOTIFY_KIND);
             this->pending_count = 0;
             DFF_ClassEvent<R>::Send(5, nullptr);
         } else if (code == 6 || code == 7) {
@@ -1472,20 +1496,14 @@ private:
     {
         uint32_t* w = static_cast<uint32_t*>(e->GetObject());
         uint32_t* saved = reinterpret_cast<uint32_t*>(e->GetData());
-        const uint32_t n = sizeof(R) / 4, kept = 0x10b30000;
+        const uint32_t n = sizeof(R) / 4;
         for (uint32_t i = 0; i < n; ++i)
             this->m_scratch[i] = w[i];
         for (uint32_t i = 0; i < n; ++i)
             w[i] = saved[i];
         for (uint32_t i = 1; i <= 4; ++i)
             w[i] = this->m_scratch[i];
-        w[0] = (saved[0] & ~kept) | (this->m_scratch[0] & kept);
-        // The glue and light bits come from the copy: their counts follow.
-        const uint32_t changed = w[0] ^ this->m_scratch[0];
-        if (changed & DBR_GRA_GLUED)
-            this->glue_count += (w[0] & DBR_GRA_GLUED) ? 1 : -1;
-        if (changed & DBR_GRA_LIGHTED)
-            this->light_count += (w[0] & DBR_GRA_LIGHTED) ? 1 : -1;
+        w[0] = (saved[0] & ~kDffKeptState) | (this->m_scratch[0] & kDffKeptState);
         for (uint32_t i = 0; i < n; ++i)
             saved[i] = this->m_scratch[i];
         NotifyDataChanged(w);
@@ -1541,19 +1559,28 @@ void DBC_ObjCtl<H, R, D>::PrintFragmentation(SFM_File* file)
 // Sets graphic flags on a record of a fixed-header control; validates the
 // request before anything changes. `whole` involves the whole-object
 // selection bit. Returns what the geometry answered, 0 on a refused request.
-int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
-                     int on, int whole);
+int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, unsigned long flags, int on, int whole);
 
 // The last (oldest) entry of an interface entry's chain: the one whose data
 // field names the handle.
 DBU_Data* DFF_InterfaceChainLast(DBU_Data* e);
 
+// An interface node that is a record handle: it knows the record whose
+// interface list it may be in.
+class DFF_RecordNode : public DBR_IntNode {
+public:
+    DFF_RecordNode() = default;
+    DFF_RecordNode(const DFF_RecordNode&) : DBR_IntNode() {}
+    DFF_RecordNode& operator=(const DFF_RecordNode&) { return *this; }
+    virtual DB_DFF_Record* GetBoundRecord() const = 0;
+};
+
 template <class H, class R, class D>
-class DBI_FixHnd : public DBR_IntNode {
+class DBI_FixHnd : public DFF_RecordNode {
 public:
     DBI_FixHnd() = default;
     // A copy is bound to the same record, unregistered, without undo entry.
-    DBI_FixHnd(const DBI_FixHnd& o) : DBR_IntNode(), m_rec(o.m_rec) {}
+    DBI_FixHnd(const DBI_FixHnd& o) : DFF_RecordNode(), m_rec(o.m_rec) {}
     // Rebinds; registration and undo entry of the target stay.
     DBI_FixHnd& operator=(const DBI_FixHnd& o)
     {
@@ -1571,6 +1598,7 @@ public:
     }
 
     R* GetRecord() const { return m_rec; }
+    DB_DFF_Record* GetBoundRecord() const override { return m_rec; }
     int IsValid() const { return m_rec != nullptr; }
     DBU_Data* GetInterfaceEntry() const { return m_undo; }
 
@@ -1685,7 +1713,7 @@ private:
     int Flags(unsigned long flags, int on, int whole)
     {
         auto* ctl = static_cast<DBC_FixHdrCtl<R>*>(m_rec->GetCtl());
-        return DFF_ProcessFlags(m_rec, ctl, ctl, &ctl->pending_count, flags, on, whole);
+        return DFF_ProcessFlags(m_rec, ctl, ctl, flags, on, whole);
     }
 protected:
     // Records the handle's binding: a continuation of its chain, or a first
@@ -1742,6 +1770,12 @@ struct DFF_Key {
 // extents of its geometry group, from the empty box; and a move.
 void DFF_GeomExtents(const DBD_GeomParent& owner, SYS_Box* box);
 void DFF_GeomMove(const DBD_GeomParent& owner, const SYS_Point& offset);
+
+// The check section of the default database (dff_section.cpp): a
+// composite layer's input takes a list (deleted when there is no section
+// or no such composite layer); a composite layer loses its lists of a type.
+void DFF_SectionTakeList(long layer, DBD_GeomHdr* list);
+void DFF_SectionDeleteLayType(long layer, long type);
 
 // The handle template with the record-access operations. The control they
 // use is the record type's control in the default database.
@@ -1836,8 +1870,15 @@ public:
     long GetLayerNumber() const { return this->m_rec->GetGeomParent().GetLayerNumber(); }
     double GetLength() const { return this->m_rec->GetGeomParent().GetLength(); }
     void Move(const SYS_Point& offset) { DFF_GeomMove(this->m_rec->GetGeomParent(), offset); }
+    // On a composite layer a copper or mask handle hands the list to the
+    // check section, which appends it to that layer's input and owns it.
     void SetGeometry(DBD_GeomHdr* g, long layer)
     {
+        if constexpr (R::kType == DFF_TYPE_COPPER || R::kType == DFF_TYPE_MASK)
+            if (layer < 0) {
+                DFF_SectionTakeList(layer, g);
+                return;
+            }
         this->m_rec->RecordModifyObject();
         this->m_rec->GetGeomParent().SetGeometry(g, layer, 0);
     }
@@ -1928,6 +1969,46 @@ public:
             this->m_rec->GetIntList().Unregister(this);
     }
     int GetPrev() { return this->Rebind(DBM_Addr<R>(this->m_rec->GetPrevRef())); }
+    // Steps through the type's live records: the first, then each next (the
+    // first again from unbound); past the last the handle is unbound. A
+    // registered handle moves to the tail of each record's interface list.
+    // 1 while bound.
+    int GetFirst()
+    {
+        DBC_Ctl* c = GetTypeCtl();
+        return this->Rebind(c ? static_cast<R*>(c->OnGetFirstHeader()) : nullptr);
+    }
+    int GetNext() { return this->m_rec ? this->Rebind(DBM_Addr<R>(this->m_rec->GetNextRef())) : GetFirst(); }
+    // Leaves the record's interface list (when in it) and binds to none.
+    void Unbind() { this->Rebind(nullptr); }
+
+    // The interface list of the bound record: the first non-null answer of
+    // its nodes for a key (0 for none or without record); a value offered
+    // to the nodes until one takes it.
+    void* GetUserData(int key) const { return this->m_rec ? this->m_rec->GetIntList().GetUserData(key) : nullptr; }
+    void SetUserData(int key, void* value)
+    {
+        if (this->m_rec)
+            this->m_rec->GetIntList().SetUserData(key, value);
+    }
+    // The node joins the tail of the bound record's list, out of the list it
+    // was in (a handle's record's list loses it properly, its first node
+    // moving on).
+    void EnterNode(DBR_IntNode* node)
+    {
+        if (!node || !this->m_rec)
+            return;
+        if (node->IsRegistered())
+            if (auto* h = dynamic_cast<DFF_RecordNode*>(node); h && h->GetBoundRecord())
+                h->GetBoundRecord()->GetIntList().Unregister(node);
+        this->m_rec->GetIntList().Register(node);
+    }
+    // Destroys the first node of the list that answers the key.
+    void RemoveNode(int key)
+    {
+        if (this->m_rec)
+            this->m_rec->GetIntList().Unregister(key);
+    }
 
     // Records the handle's binding for undo; with `others` non-zero every
     // other node of the record's interface list records its own.
@@ -2003,11 +2084,37 @@ private:
     int PartSelected() const { return (this->m_rec->GetState() & DBR_GRA_PART_SELECTED) != 0; }
 };
 
+// Deletes the records of a handle's type whose geometry lies on the layer
+// (all of them for layer 0), walking the type's list with one handle. The
+// record after each one is taken before it is deleted: deleting a selected
+// record first unselects it, which moves it to the list's tail.
+template <class H>
+void DFF_DeleteOnLayer(long layer)
+{
+    H h;
+    for (int bound = h.GetFirst(); bound;) {
+        auto* next = DBM_Addr<std::remove_pointer_t<decltype(h.GetRecord())>>(h.GetRecord()->GetNextRef());
+        if (!layer || h.GetLayerNumber() == layer)
+            h.Delete();
+        bound = h.Rebind(next);
+    }
+}
+
+// DeleteAll: the records of the type whose geometry lies on the layer
+// (every one for 0); on a composite layer the check section's lists of the
+// type.
 #define DFF_HANDLE(Name)                                                        \
     class ODB_##Name : public ODB_Obj<ODB_##Name, DB_##Name, DB_##Name##Data> { \
     public:                                                                      \
         ODB_##Name() = default;                                                  \
         explicit ODB_##Name(DB_##Name* r) { Rebind(r); }                         \
+        static void DeleteAll(long layer)                                        \
+        {                                                                        \
+            if (layer < 0)                                                       \
+                DFF_SectionDeleteLayType(layer, DB_##Name::GetType());           \
+            else                                                                 \
+                DFF_DeleteOnLayer<ODB_##Name>(layer);                            \
+        }                                                                        \
     }
 
 DFF_HANDLE(DFF_Copper);
@@ -2050,8 +2157,20 @@ public:
     // Nothing for a thermal of another template.
     void ExcludeDFF_Thermal(const ODB_DFF_Thermal& t);
     int GetNextDFF_Thermal(ODB_DFF_Thermal* h) const;
+    // The same, passing over thermals whose geometry lies on another layer
+    // than a non-zero `layer`.
+    int GetNextDFF_Thermal(ODB_DFF_Thermal* h, long layer) const;
     int GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const;
     long GetDFF_ThermalCount() const { return m_rec->GetThermalCount(); }
+    // Binds to the first template of the type's list with that id; 0 and
+    // unbound when none has it.
+    int GetById(long id)
+    {
+        for (int bound = GetFirst(); bound; bound = GetNext())
+            if (GetId() == id)
+                return 1;
+        return 0;
+    }
     long GetId() const { return GetData()->GetId(); }
     void SetId(long id)
     {
@@ -2066,6 +2185,16 @@ public:
         GetData()->SetCenter(p);
         m_rec->NotifyDataChanged();
     }
+
+    // Check regions (dff_thermals.cpp): the template's geometry is a group
+    // on layer 0 whose member counter (the group node's index) counts its
+    // regions and whose members link to it. A region of width w - 6 starts
+    // at `origin` and runs `length` in the direction `angle` (angle units of
+    // the transforms).
+    void AddCheckRegion(long width, long length, long angle, const SYS_Point& origin);
+    void DeleteCheckRegions();
+    // Every thermal of the template places its regions again.
+    void UpdateGeometry();
 };
 
 class ODB_DFF_Thermal : public ODB_Obj<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData> {
@@ -2079,6 +2208,9 @@ public:
     int GetPrevDFF_StarvedThermal(ODB_DFF_StarvedThermal* h) const;
     long GetDFF_StarvedThermalCount() const { return m_rec->GetStarvedCount(); }
     int GetOwningDFF_ThermalTemplate(ODB_DFF_ThermalTemplate* h) const { return h->Rebind(m_rec->GetTemplate()); }
+    // Deletes the thermals whose geometry lies on the layer (every thermal
+    // for 0; none for a composite layer, which holds no records).
+    static void DeleteAll(long layer);
     SYS_Location GetLocation() const { return GetData()->GetLocation(); }
     void SetLocation(SYS_Location l)
     {
@@ -2086,6 +2218,19 @@ public:
         GetData()->SetLocation(l);
         m_rec->NotifyDataChanged();
     }
+
+    // Placement (dff_thermals.cpp): a new thermal at the end of the
+    // template's ring, at the location, with the template's regions rotated
+    // by its angle and moved to it on the layer; 0 without a record.
+    using ODB_Obj::Create;
+    int Create(ODB_DFF_ThermalTemplate& t, const SYS_Location& location, long layer);
+    // The template's regions placed at the thermal's location on the layer,
+    // as a group counting its members, which link to it; nothing for a
+    // template without regions.
+    void CreateGeometry(ODB_DFF_ThermalTemplate& t, long layer);
+    // The geometry placed again from the owning template on the layer it
+    // lay on; nothing for a thermal without geometry.
+    void UpdateGeometry();
 };
 
 class ODB_DFF_StarvedThermal
@@ -2095,6 +2240,13 @@ public:
     explicit ODB_DFF_StarvedThermal(DB_DFF_StarvedThermal* r) { Rebind(r); }
 
     int GetOwningDFF_Thermal(ODB_DFF_Thermal* h) const { return h->Rebind(m_rec->GetThermal()); }
+    static void DeleteAll(long layer)
+    {
+        if (layer < 0)
+            DFF_SectionDeleteLayType(layer, DFF_TYPE_STARVEDTHERMAL);
+        else
+            DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer);
+    }
     int GetTieCount() const { return GetData()->GetTieCount(); }
     void SetTieCount(int n)
     {
@@ -2116,6 +2268,17 @@ inline void ODB_DFF_ThermalTemplate::ExcludeDFF_Thermal(const ODB_DFF_Thermal& t
 inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h) const
 {
     return h->Rebind(DFF_RingStep(m_rec->GetFirstThermal(), h->GetRecord(), 1));
+}
+inline int ODB_DFF_ThermalTemplate::GetNextDFF_Thermal(ODB_DFF_Thermal* h, long layer) const
+{
+    while (GetNextDFF_Thermal(h))
+        if (!layer || h->GetLayerNumber() == layer)
+            return 1;
+    return 0;
+}
+inline void ODB_DFF_Thermal::DeleteAll(long layer)
+{
+    DFF_DeleteOnLayer<ODB_DFF_Thermal>(layer);
 }
 inline int ODB_DFF_ThermalTemplate::GetPrevDFF_Thermal(ODB_DFF_Thermal* h) const
 {

@@ -213,8 +213,7 @@ DB_DFF_StarvedThermal::~DB_DFF_StarvedThermal()
 // Graphic flags of a record, with the counters and the selected prefix of
 // its control's record list.
 
-int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int32_t* pending, unsigned long flags,
-                     int on, int whole)
+int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, unsigned long flags, int on, int whole)
 {
     // Validated before anything changes, so that counters and state words
     // never disagree.
@@ -233,7 +232,6 @@ int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int3
                 ++store->sel_parent_count;
             }
             if (!(s & inSet)) {
-                *pending += (s & DFF_REC_SEL_MARK) ? -1 : 1;
                 store->UnlinkRecord(r);
                 store->PrependRecord(r);
                 if (store->sel_count == 0)
@@ -248,8 +246,6 @@ int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int3
                 --store->sel_parent_count;
             }
             if (s & inSet) {
-                int delta = (s & DBR_GRA_SELECT) ? -1 : 0;
-                *pending += (s & DFF_REC_SEL_MARK) ? -delta : delta;
                 if (store->GetSelLastRecord() == r)
                     store->SetSelLast(DBM_Addr<DB_DFF_Record>(r->GetPrevRef()));
                 store->UnlinkRecord(r);
@@ -268,7 +264,7 @@ int DFF_ProcessFlags(DB_DFF_Record* r, DBC_Ctl* ctl, DBM_FixHdrBase* store, int3
     if (flags & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED)) {
         uint32_t s = r->GetState();
         if (on && (flags & DBR_GRA_HIGHLIGHTED) && (s & DBR_GRA_PART_HIGHLIGHTED))
-            DFF_ProcessFlags(r, ctl, store, pending, DBR_GRA_PART_HIGHLIGHTED, 0, 0);
+            DFF_ProcessFlags(r, ctl, store, DBR_GRA_PART_HIGHLIGHTED, 0, 0);
         else if (!on && (flags & DBR_GRA_PART_HIGHLIGHTED) && (s & DBR_GRA_HIGHLIGHTED))
             return 0;
         int has = (r->GetState() & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED)) != 0;

@@ -64,7 +64,10 @@ TEST(DffCtl, UndoAndRedoRestoreRecordsAtTheirAddresses)
     w.db->Undo(0);
     ASSERT_EQ(w.tmpl->GetRecordCount(), 2);
     EXPECT_EQ(RcBytes(a->GetData(), 16), aData1);
-    EXPECT_EQ(b->GetState() & DBR_GRA_GLUED, static_cast<uint32_t>(DBR_GRA_GLUED));
+    // Like its selection, a record's glue is not brought back by its image:
+    // the record returns unglued and the glued count agrees.
+    EXPECT_EQ(b->GetState() & DBR_GRA_GLUED, 0u);
+    EXPECT_EQ(w.tmpl->GetGluedCount(), 0);
     EXPECT_EQ(b->GetData()->GetId(), -1);
     w.db->Undo(0);
     EXPECT_EQ(a->GetData()->GetId(), -1);
@@ -183,6 +186,27 @@ TEST(DffCtl, DataCopiesWithoutRecording)
     EXPECT_EQ(w.copper->GetUsedSize(), 16 + 2 * 32 + 65536 - 4 * w.copper->GetDataList().CountFreeBlocks());
 }
 
+// The control records but the log is not running: the record gets a fresh
+// copy of its data block all the same, and the block it had goes back.
+TEST(DffCtl, DataCopiesWithTheLogInactiveGiveTheOldBlockBack)
+{
+    RcUndoWorld w;
+    w.db->EnableDBUndo(0);
+    auto* r = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
+    ODB_DFF_Copper(r).SetDataFlags(0x1234);
+    w.copper->SetUndoState(DBU_Ctl::kUndoEnabled | DBU_Ctl::kCheckpointSet);
+    const long freeBefore = w.copper->GetDataList().CountFreeBlocks();
+    for (int temp : {0, 1}) {
+        SCOPED_TRACE(temp);
+        DB_DFF_CopperData* old = r->GetData();
+        EXPECT_EQ(temp ? w.copper->RecordModifyTempData(r) : w.copper->RecordModifyData(r), 0);
+        EXPECT_NE(r->GetData(), old);
+        EXPECT_EQ(r->GetData()->GetWord(), 0x1234u);
+        EXPECT_EQ(w.copper->GetDataList().CountFreeBlocks(), freeBefore);
+    }
+    w.copper->SetUndoState(0);
+}
+
 TEST(DffCtl, NotificationMarks)
 {
     RcUndoWorld w;
@@ -281,13 +305,11 @@ TEST(DffCtl, NotificationsThroughTheTypeEvent)
 {
     RcUndoWorld w;
     w.db->EnableDBUndo(0);
-    SCC_Notifier event;
-    DFF_ClassEvent<DB_DFF_Copper>::event = &event;
     SCC_Notifier source;
     RcListener l;
     l.Append(&source);
     w.copper->SetEvent(&source, 0);
-    EXPECT_EQ(w.copper->GetEvent(0), &event);
+    EXPECT_EQ(w.copper->GetEvent(0), &DFF_ClassEvent<DB_DFF_Copper>::Event());
 
     auto* a = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
     auto* b = static_cast<DB_DFF_Copper*>(w.copper->OnCreateObject());
@@ -321,7 +343,6 @@ TEST(DffCtl, NotificationsThroughTheTypeEvent)
     EXPECT_EQ(l.got[1].first, 5);
     EXPECT_EQ(l.got[2].first, 6);
     EXPECT_EQ(l.got[3].first, 6);
-    DFF_ClassEvent<DB_DFF_Copper>::event = nullptr;
 }
 
 }  // namespace

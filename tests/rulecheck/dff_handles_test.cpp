@@ -90,14 +90,15 @@ void PrintTo(const RcCounts& c, std::ostream* os)
 void RcFlagsOnPart(ODB_DFF_Copper& h, unsigned long flags, int on)
 {
     auto* c = static_cast<RcCtl<DB_DFF_Copper>*>(h.GetRecord()->GetCtl());
-    DFF_ProcessFlags(h.GetRecord(), c, c, &c->pending_count, flags, on, 0);
+    DFF_ProcessFlags(h.GetRecord(), c, c, flags, on, 0);
 }
 
 TEST(DffHandles, FlagTable)
 {
     // Each row runs on a fresh record: the call, then the record's graphic
     // flags and the counters (prefix, whole, highlighted, glued, lighted,
-    // pending).
+    // pending: a selection change is pending only as the change its control
+    // is told of, which this control counts elsewhere).
     struct Row {
         const char* what;
         void (*run)(ODB_DFF_Copper&);
@@ -106,9 +107,9 @@ TEST(DffHandles, FlagTable)
     };
     const Row rows[] = {
         {"select layer -2", [](ODB_DFF_Copper& h) { RcFlagsOnPart(h, 0x10000, 1), RcFlagsOnPart(h, 0x10000, 1); }, 0x10000,
-         {1, 0, 0, 0, 0, 1}},
-        {"select twice", [](ODB_DFF_Copper& h) { h.SetSelected(1, 1), h.SetSelected(1, 1); }, 0x810000, {1, 1, 0, 0, 0, 1}},
-        {"part select", [](ODB_DFF_Copper& h) { h.SetPartSelected(1); }, 0x820000, {1, 1, 0, 0, 0, 1}},
+         {1, 0, 0, 0, 0, 0}},
+        {"select twice", [](ODB_DFF_Copper& h) { h.SetSelected(1, 1), h.SetSelected(1, 1); }, 0x810000, {1, 1, 0, 0, 0, 0}},
+        {"part select", [](ODB_DFF_Copper& h) { h.SetPartSelected(1); }, 0x820000, {1, 1, 0, 0, 0, 0}},
         {"select, deselect part",
          [](ODB_DFF_Copper& h) { h.SetSelected(1, 1), h.SetPartSelected(0); }, 0, {0, 0, 0, 0, 0, 0}},
         {"deselect clears every selection bit, ignores the rest",
@@ -156,7 +157,9 @@ TEST(DffHandles, SelectedRecordsLeadTheList)
     // Selecting again moves nothing and counts nothing.
     hb.SetSelected(1, 1);
     EXPECT_EQ(RcWorld::List(w.copper), (std::vector<DB_DFF_Copper*>{c, b, a}));
-    EXPECT_EQ(w.copper->pending_count, 2);
+    // Each change is told to the control, which keeps the pending reports.
+    EXPECT_EQ(w.calls.notified, 3);
+    EXPECT_EQ(w.copper->pending_count, 0);
     // Deselecting the prefix's last goes to the tail; its predecessor is last.
     SYS_Point p(1, 2);
     hb.SetPickPoint(&p, 1);
@@ -165,12 +168,8 @@ TEST(DffHandles, SelectedRecordsLeadTheList)
     EXPECT_EQ(RcWorld::List(w.copper), (std::vector<DB_DFF_Copper*>{c, a, b}));
     EXPECT_EQ(w.copper->GetSelLast(), c);
     EXPECT_EQ(w.copper->sel_count, 1);
-    EXPECT_EQ(w.copper->pending_count, 1);
+    EXPECT_EQ(w.calls.notified, 4);
     EXPECT_EQ(b->GetIntList().GetCount(), 0);  // pick point gone
-    // The selection-change mark reverses the pending count.
-    a->SetState(a->GetState() | DFF_REC_SEL_MARK);
-    ODB_DFF_Copper(a).SetSelected(1, 1);
-    EXPECT_EQ(w.copper->pending_count, 0);
 }
 
 // A request with a bit outside the graphic flags is refused before anything
@@ -195,7 +194,7 @@ TEST(DffHandles, ForeignBitRefusedBeforeAnyChange)
         RcCounts before = RcCountsOf(w.copper);
         uint32_t state = b->GetState();
         int notified = w.calls.notified;
-        auto call = [&] { return DFF_ProcessFlags(b, w.copper, w.copper, &w.copper->pending_count, r.flags, r.on, 1); };
+        auto call = [&] { return DFF_ProcessFlags(b, w.copper, w.copper, r.flags, r.on, 1); };
         {
             ReportWatch watch;
             EXPECT_TRUE(ReportWatch::Throws(call));
@@ -331,7 +330,7 @@ TEST(DffHandles, InterfaceEntries)
         EXPECT_EQ(first->GetObject(), a);
         EXPECT_EQ(first->GetCtl(), w.copper);
         EXPECT_EQ(first->GetFlags() & 0x600, 0x200u);
-        EXPECT_EQ(first->GetValue(), h.GetNodeId());
+        EXPECT_EQ(first->GetValue(), h.GetUndoName());  // the name that lasts, not the table slot
         EXPECT_NE(first->GetValue(), 0u);
         h.OnDeleteInterface();
         second = h.GetInterfaceEntry();

@@ -174,9 +174,20 @@ TEST(DffStoreIO, RoundTripRelocatesRecordsRingsAndData)
     struct Case {
         const char* name;
         int keepUndo;
+        unsigned short revision;
     };
-    for (const Case& c : {Case{"collected, free slots not written", 0}, Case{"free slots written", 1}}) {
+    // A collected store reads back with or without the rebuild of free
+    // slots (it has none inside its pages); one written with its free slots
+    // needs the rebuild. Revisions 2 to 5 share one layout.
+    std::vector<Case> cases;
+    for (unsigned short rev = 2; rev <= 5; ++rev) {
+        cases.push_back({"collected, free slots not written", 0, rev});
+        cases.push_back({"collected, free slots rebuilt", 0, static_cast<unsigned short>(rev | 0x8000)});
+        cases.push_back({"free slots written and rebuilt", 1, static_cast<unsigned short>(rev | 0x8000)});
+    }
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.revision);
         std::vector<uint8_t> bytes;
         SioForm before;
         {
@@ -188,7 +199,7 @@ TEST(DffStoreIO, RoundTripRelocatesRecordsRingsAndData)
             bytes = SioWrite(a, c.keepUndo);
         }
         RcUndoWorld b;
-        SioRead(b, bytes, static_cast<unsigned short>(5 | (c.keepUndo ? 0x8000 : 0)));
+        SioRead(b, bytes, c.revision);
         SioForm after = SioForm::Of(b);
         EXPECT_EQ(after.words, before.words);
         EXPECT_TRUE(SioIntegrity(b).empty());

@@ -1,6 +1,7 @@
-// Random use of the record types under user and temporary checkpoints:
+// Random use of the nine record types under user and temporary checkpoints:
 // undo to the first checkpoint gives every record back at its address with
-// its words and data, redo the last state; counters follow the records;
+// its words and data, redo the last state; after every step the counters
+// (selection, highlight, glue, light, pending reports) follow the records;
 // after garbage collection the stores, rings and prefix are sound.
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@ auto UpRecords(const C* c)
     return v;
 }
 
-// Every record by address: its words with the list links, the pending
-// notification, the undo marks and the selection and highlight bits left
-// out (undo keeps the selection and highlight of the moment), then its
-// data block's words.
+// Every record by address: its words with the list links, the undo marks
+// and the bits a replay keeps as they are (selection, highlight, glue,
+// light, pending report, reported selection) left out, then its data
+// block's words.
 using UpImage = std::map<SYS_Ref, std::vector<uint32_t>>;
 
 template <class C>
@@ -36,7 +37,7 @@ void UpAdd(UpImage& image, const C* c)
     using R = std::remove_pointer_t<decltype(c->GetFirstRecord())>;
     for (R* r : UpRecords(c)) {
         std::vector<uint32_t> v = RcBytes(r, sizeof(R));
-        v[0] &= ~(DFF_REC_UNDO_BITS | DFF_REC_NOTIFY_KIND | 0x10b30000u);
+        v[0] &= ~(DFF_REC_UNDO_BITS | 0x1ff38000u);
         v[1] = v[2] = 0;
         for (uint32_t x : RcBytes(r->GetData(), sizeof(typename R::Data)))
             v.push_back(x);
@@ -51,6 +52,11 @@ UpImage UpSnapshot(RcUndoWorld& w)
     UpAdd(image, w.tmpl);
     UpAdd(image, w.thermal);
     UpAdd(image, w.starved);
+    UpAdd(image, w.mask);
+    UpAdd(image, w.acid);
+    UpAdd(image, w.sliver);
+    UpAdd(image, w.bridge);
+    UpAdd(image, w.pinhole);
     return image;
 }
 
@@ -64,7 +70,7 @@ struct UpSink : DBT_Reports {
 template <class C>
 void UpCheckCounters(const C* c)
 {
-    int sel = 0, whole = 0, high = 0, glue = 0, light = 0;
+    int sel = 0, whole = 0, high = 0, glue = 0, light = 0, pending = 0;
     int prefix = 1;
     auto list = UpRecords(c);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -83,12 +89,14 @@ void UpCheckCounters(const C* c)
         high += (s & (DBR_GRA_HIGHLIGHTED | DBR_GRA_PART_HIGHLIGHTED)) != 0;
         glue += (s & DBR_GRA_GLUED) != 0;
         light += (s & DBR_GRA_LIGHTED) != 0;
+        pending += (s & DFF_REC_NOTIFY_KIND) != 0;
     }
     EXPECT_EQ(c->sel_count, sel);
     EXPECT_EQ(c->sel_parent_count, whole);
     EXPECT_EQ(c->high_count, high);
     EXPECT_EQ(c->glue_count, glue);
     EXPECT_EQ(c->light_count, light);
+    EXPECT_EQ(c->pending_count, pending);
 }
 
 template <class P, class M>
@@ -123,12 +131,22 @@ void UpCheckCompact(C* c)
     EXPECT_EQ(c->GetDataList().CountFreeBlocks(), c->GetDataList().GetPageCount() * perData - n);
 }
 
+std::vector<DBC_Ctl*> UpControls(RcUndoWorld& w)
+{
+    return {w.copper, w.tmpl, w.thermal, w.starved, w.mask, w.acid, w.sliver, w.bridge, w.pinhole};
+}
+
 void UpCheckAll(RcUndoWorld& w, int stores)
 {
     UpCheckCounters(w.copper);
     UpCheckCounters(w.tmpl);
     UpCheckCounters(w.thermal);
     UpCheckCounters(w.starved);
+    UpCheckCounters(w.mask);
+    UpCheckCounters(w.acid);
+    UpCheckCounters(w.sliver);
+    UpCheckCounters(w.bridge);
+    UpCheckCounters(w.pinhole);
     for (DB_DFF_ThermalTemplate* t : UpRecords(w.tmpl))
         UpCheckRing(t, t->GetFirstThermal(), t->GetThermalCount());
     for (DB_DFF_Thermal* t : UpRecords(w.thermal)) {
@@ -142,8 +160,7 @@ void UpCheckAll(RcUndoWorld& w, int stores)
     UpSink sink;
     DBT_IntegrityTest test(&sink);
     test.GetPageMap().Init();
-    DBC_Ctl* ctls[] = {w.copper, w.tmpl, w.thermal, w.starved};
-    for (DBC_Ctl* c : ctls)
+    for (DBC_Ctl* c : UpControls(w))
         c->TestIntegrity(test);
     EXPECT_TRUE(sink.ids.empty());
 }
@@ -154,6 +171,24 @@ T* UpPick(std::mt19937& rng, const std::vector<T*>& v)
     return v.empty() ? nullptr : v[std::uniform_int_distribution<size_t>(0, v.size() - 1)(rng)];
 }
 
+// One random change of a record of one of the five plain types that have
+// no relations (copper has its own cases below).
+template <class H, class C>
+void UpPlainStep(C* c, std::mt19937& rng)
+{
+    auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto list = UpRecords(c);
+    auto* r = UpPick(rng, list);
+    switch (roll(6)) {
+    case 0: H().Create(); break;
+    case 1: if (r) H(r).Delete(); break;
+    case 2: if (r) H(r).SetDataFlag(1u << roll(31), roll(2)); break;
+    case 3: if (r) H(r).SetSelected(roll(2), H().GetType()); break;
+    case 4: if (r) H(r).SetGlued(roll(2), H().GetType()); break;
+    default: if (r) H(r).SetLighted(roll(2), H().GetType()); break;
+    }
+}
+
 // One random change.
 void UpStep(RcUndoWorld& w, std::mt19937& rng)
 {
@@ -162,7 +197,7 @@ void UpStep(RcUndoWorld& w, std::mt19937& rng)
     auto tmpls = UpRecords(w.tmpl);
     auto thermals = UpRecords(w.thermal);
     auto starved = UpRecords(w.starved);
-    switch (roll(9)) {
+    switch (roll(11)) {
     case 0: {
         switch (roll(4)) {
         case 0: ODB_DFF_Copper().Create(); break;
@@ -245,7 +280,23 @@ void UpStep(RcUndoWorld& w, std::mt19937& rng)
         break;
     }
     case 7: w.Checkpoint(); break;
-    default: w.db->RecordTempCheckpoint(); break;
+    case 8: w.db->RecordTempCheckpoint(); break;
+    case 9: {
+        switch (roll(5)) {
+        case 0: UpPlainStep<ODB_DFF_Mask>(w.mask, rng); break;
+        case 1: UpPlainStep<ODB_DFF_AcidTrap>(w.acid, rng); break;
+        case 2: UpPlainStep<ODB_DFF_Sliver>(w.sliver, rng); break;
+        case 3: UpPlainStep<ODB_DFF_SolderBridge>(w.bridge, rng); break;
+        default: UpPlainStep<ODB_DFF_PinHole>(w.pinhole, rng); break;
+        }
+        break;
+    }
+    default: {
+        // The pending reports of one type are sent.
+        std::vector<DBC_Ctl*> ctls = UpControls(w);
+        ctls[roll(static_cast<int>(ctls.size()))]->Notify();
+        break;
+    }
     }
 }
 
@@ -269,12 +320,26 @@ TEST(DffUndoProperty, UndoToTheFirstCheckpointAndRedoToTheLast)
         const long lastNo = w.Checkpoint();
         UpCheckAll(w, 0);
         const UpImage last = UpSnapshot(w);
-        w.db->Undo(firstNo);
+        // One checkpoint at a time, the counters checked after each.
+        DBM_UndoPageList& log = w.db->GetUndoList();
+        while (log.GetCheckpointNumber() != firstNo && log.IsUndoAvailable()) {
+            DBU_Data* before = log.GetPosition();
+            w.db->Undo(0);
+            UpCheckAll(w, 0);
+            if (log.GetPosition() == before)
+                break;
+        }
+        EXPECT_EQ(log.GetCheckpointNumber(), firstNo);
         EXPECT_EQ(UpSnapshot(w), first);
-        UpCheckAll(w, 0);
-        w.db->Redo(lastNo);
+        while (log.GetCheckpointNumber() != lastNo && log.IsRedoAvailable()) {
+            DBU_Data* before = log.GetPosition();
+            w.db->Redo(0);
+            UpCheckAll(w, 0);
+            if (log.GetPosition() == before)
+                break;
+        }
+        EXPECT_EQ(log.GetCheckpointNumber(), lastNo);
         EXPECT_EQ(UpSnapshot(w), last);
-        UpCheckAll(w, 0);
         // Garbage collection keeps lists, rings, data and handles.
         ODB_DFF_Thermal held;
         held.GetLast();
@@ -284,7 +349,7 @@ TEST(DffUndoProperty, UndoToTheFirstCheckpointAndRedoToTheLast)
         // The log gives its blocks back when undo is switched off.
         w.db->EnableDBUndo(0);
         UpCheckAll(w, 1);
-        DBC_Ctl* ctls[] = {w.copper, w.tmpl, w.thermal, w.starved};
+        const std::vector<DBC_Ctl*> ctls = UpControls(w);
         for (DBC_Ctl* c : ctls)
             c->CollectGarbagePass1();
         for (DBC_Ctl* c : ctls)
@@ -296,6 +361,11 @@ TEST(DffUndoProperty, UndoToTheFirstCheckpointAndRedoToTheLast)
         UpCheckCompact(w.tmpl);
         UpCheckCompact(w.thermal);
         UpCheckCompact(w.starved);
+        UpCheckCompact(w.mask);
+        UpCheckCompact(w.acid);
+        UpCheckCompact(w.sliver);
+        UpCheckCompact(w.bridge);
+        UpCheckCompact(w.pinhole);
         if (heldBefore) {
             ASSERT_TRUE(held.IsValid());
             EXPECT_EQ(RcBytes(held.GetRecord()->GetData(), 16), heldData);

@@ -1,6 +1,5 @@
 // Test helper: a default database with undo on and a first checkpoint, and
-// typed controls for copper, thermal templates, thermals and starved
-// thermals entered in its controller table.
+// typed controls of the nine record types entered in its controller table.
 #pragma once
 
 #include <cstring>
@@ -21,6 +20,11 @@ using RcTmplCtl = RcObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_D
 using RcCopperCtl = RcObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>;
 using RcThermalCtl = RcObjCtl<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>;
 using RcStarvedCtl = RcObjCtl<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>;
+using RcMaskCtl = RcObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>;
+using RcAcidCtl = RcObjCtl<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>;
+using RcSliverCtl = RcObjCtl<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>;
+using RcBridgeCtl = RcObjCtl<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>;
+using RcPinHoleCtl = RcObjCtl<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>;
 
 struct RcUndoWorld {
     RcUndoWorld() : db(new RcDB)
@@ -30,6 +34,11 @@ struct RcUndoWorld {
         copper = new RcCopperCtl;
         thermal = new RcThermalCtl;
         starved = new RcStarvedCtl;
+        mask = new RcMaskCtl;
+        acid = new RcAcidCtl;
+        sliver = new RcSliverCtl;
+        bridge = new RcBridgeCtl;
+        pinhole = new RcPinHoleCtl;
         db->EnableDBUndo(1);
         Checkpoint();
     }
@@ -39,8 +48,13 @@ struct RcUndoWorld {
         // The table is cleared first, as the section does. Templates go
         // first: they delete their thermals, which delete their starved
         // thermals, through those types' controls.
-        for (long t : {1, 3, 4, 8})
+        for (long t = 1; t <= 9; ++t)
             *db->GetCtlSlot(t) = nullptr;
+        delete pinhole;
+        delete bridge;
+        delete sliver;
+        delete acid;
+        delete mask;
         delete tmpl;
         delete thermal;
         delete starved;
@@ -54,6 +68,11 @@ struct RcUndoWorld {
     RcCopperCtl* copper;
     RcThermalCtl* thermal;
     RcStarvedCtl* starved;
+    RcMaskCtl* mask;
+    RcAcidCtl* acid;
+    RcSliverCtl* sliver;
+    RcBridgeCtl* bridge;
+    RcPinHoleCtl* pinhole;
 };
 
 inline std::vector<uint32_t> RcBytes(const void* p, size_t n)

@@ -1,0 +1,634 @@
+// The check section: record controls of the nine types, result and object
+// lists written as records or into composite layers, layer operations of
+// the check frame written back, and deletion by layer and type.
+#include "dff_section.h"
+
+#include "dff_records.h"
+#include "sas_area.h"
+#include "sas_polylist.h"
+#include "sas_scan.h"
+#include "sdb_group.h"
+#include "sdb_layer.h"
+#include "sas_dump.h"
+#include "sdb_profiler.h"
+#include "sfmfile.h"
+#include "systrans.h"
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// Every record writer copies geometry with the identity transform.
+const SYS_Transform dff_sec_identity;
+
+// A polygon marked as a void (clockwise) goes with the outline before it.
+int dff_sec_is_void(const DBD_GeomHdr* g)
+{
+    return g->GetNodeType() == SGN_POLYGON && g->IsClockwise();
+}
+
+// A new record of the handle's type holding a copy of the geometry on the
+// layer; nothing for no geometry.
+template <class H>
+void dff_sec_write(const DBD_GeomHdr* g, long layer)
+{
+    if (!g)
+        return;
+    H h;
+    if (!h.Create())
+        return;
+    h.SetGeometry(g, layer, dff_sec_identity);
+}
+
+// The same for an outline with the voids that follow it in its list: the
+// record keeps them together. The list is left as it was.
+template <class H>
+void dff_sec_write_grouped(DBD_GeomHdr* p, long layer)
+{
+    H h;
+    if (!p || !h.Create())
+        return;
+    DBD_GeomHdr* last = p;
+    while (SAS_ListNext(last) && dff_sec_is_void(SAS_ListNext(last)))
+        last = SAS_ListNext(last);
+    DBD_GeomHdr* after = SAS_ListNext(last);
+    DBD_GeomHdr* g = GroupVoids(p);
+    h.SetGeometry(g, layer, dff_sec_identity);
+    if (DB_GeomGroup* grp = g != p ? DB_GeomGroup::Of(g) : nullptr) {
+        // The temporary group only named the list's polygons: they leave it
+        // before it goes, and the list is joined up again.
+        CreateGeomList(grp);
+        grp->Delete();
+        SAS_SetListNext(last, after);
+    }
+}
+
+// Deletes the record geometry lists' headers and clears the list.
+void dff_sec_delete(DBD_GeomHdr*& list)
+{
+    SAS_DeleteList(list);
+    list = nullptr;
+}
+
+}  // namespace
+
+DFF_Section::DFF_Section() = default;
+
+// The check frame deletes what its lists still hold: a shared region once,
+// never the layer's thermals.
+DFF_Section::~DFF_Section()
+{
+    if (maskRegionList == regionList)
+        maskRegionList = nullptr;
+    thermalList = nullptr;
+}
+
+void DFF_Section::ConstructControllers()
+{
+    const SDB_DRCType drc = SDB_DRC_NONE;
+    const SDB_IOType io = SDB_IO_NONE;
+    const auto scan = static_cast<SDB_ScanType>(1);
+    new DBC_ObjCtl<ODB_DFF_Copper, DB_DFF_Copper, DB_DFF_CopperData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_Mask, DB_DFF_Mask, DB_DFF_MaskData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_ThermalTemplate, DB_DFF_ThermalTemplate, DB_DFF_ThermalTemplateData>(
+        static_cast<SDB_ScanType>(0), drc, io);
+    new DBC_ObjCtl<ODB_DFF_Thermal, DB_DFF_Thermal, DB_DFF_ThermalData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_AcidTrap, DB_DFF_AcidTrap, DB_DFF_AcidTrapData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_Sliver, DB_DFF_Sliver, DB_DFF_SliverData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_SolderBridge, DB_DFF_SolderBridge, DB_DFF_SolderBridgeData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_StarvedThermal, DB_DFF_StarvedThermal, DB_DFF_StarvedThermalData>(scan, drc, io);
+    new DBC_ObjCtl<ODB_DFF_PinHole, DB_DFF_PinHole, DB_DFF_PinHoleData>(scan, drc, io);
+}
+
+void DFF_Section::DestructControllers()
+{
+    DBS_Database* db = GetDB();
+    if (!db)
+        return;
+    for (long type = DFF_TYPE_COPPER; type <= DFF_TYPE_PINHOLE; ++type)
+        if (DBC_Ctl** slot = db->GetCtlSlot(type)) {
+            DBC_Ctl* c = *slot;
+            *slot = nullptr;
+            delete c;
+        }
+}
+
+ComLyr* DFF_Section::LookUp(long layer)
+{
+    curComLyr = comDB.GetByLay(layer);
+    return curComLyr;
+}
+
+DBL_Layer* DFF_Section::PrimeLayer(long layer)
+{
+    DBS_Database* db = GetDB();
+    return db && layer >= 0 && layer < db->GetLayerCount() ? db->GetLayer(static_cast<int>(layer)) : nullptr;
+}
+
+void DFF_Section::SetNegativeLayer(long layer, int on)
+{
+    if (DBL_Layer* l = PrimeLayer(layer))
+        l->SetLayerNegative(on);
+}
+
+int DFF_Section::IsNegativeLayer(long layer)
+{
+    DBL_Layer* l = PrimeLayer(layer);
+    return l ? l->IsLayerNegative() : 0;
+}
+
+DBD_GeomHdr* DFF_Section::GetFirstGeom(long layer, long type)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        return e ? (type < DFF_TYPE_ACIDTRAP ? e->geomList : e->errList) : nullptr;
+    }
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* s = l && type >= 0 && type < 10 ? l->GetScanner(type) : nullptr;
+    return s ? s->GetFirstGeom() : nullptr;
+}
+
+DFF_Section::Writer DFF_Section::WriterOf(long type)
+{
+    switch (type) {
+    case DFF_TYPE_COPPER: return &DFF_Section::WriteOneDFFCopper;
+    case DFF_TYPE_MASK: return &DFF_Section::WriteOneDFFMask;
+    case DFF_TYPE_ACIDTRAP: return &DFF_Section::WriteAcidTrapError;
+    case DFF_TYPE_SLIVER: return &DFF_Section::WriteSliverError;
+    case DFF_TYPE_SOLDERBRIDGE: return &DFF_Section::WriteSolderBridgeError;
+    case DFF_TYPE_STARVEDTHERMAL: return &DFF_Section::WriteStarvedThermalError;
+    case DFF_TYPE_PINHOLE: return &DFF_Section::WritePinHoleError;
+    default: return nullptr;
+    }
+}
+
+int DFF_Section::WriteErrors()
+{
+    // After a mask region alone both lists are the same.
+    if (maskRegionList == regionList)
+        maskRegionList = nullptr;
+    dff_sec_delete(regionList);
+    dff_sec_delete(maskRegionList);
+    thermalList = nullptr;  // the layer's own geometry
+    if (!errorList)
+        return 0;
+    int n = 0;
+    if (IsCompositeLayer(curLayer)) {
+        ComLyr* e = LookUp(curLayer);
+        if (!e) {
+            dff_sec_delete(errorList);
+            return 0;
+        }
+        e->ClearComErrors();
+        e->errList = errorList;
+        errorList = nullptr;
+        for (DBD_GeomHdr* g = e->errList; g; g = SAS_ListNext(g))
+            ++n;
+        return n;
+    }
+    for (DBD_GeomHdr* g = errorList; g;) {
+        if (errorWriter)
+            (this->*errorWriter)(g);
+        DBD_GeomHdr* next = SAS_ListNext(g);
+        g->Delete();
+        g = next;
+        ++n;
+    }
+    errorList = nullptr;
+    return n;
+}
+
+int DFF_Section::WriteObjects(long layer, long type, DBD_GeomHdr* list, int replace)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        list = FlattenGroupArg(list);
+        if (!e) {
+            SAS_DeleteList(list);
+            return 0;
+        }
+        if (type < DFF_TYPE_ACIDTRAP) {
+            if (replace) {
+                e->ClearComLayer();
+                e->geomList = list;
+            } else {
+                e->AddList(list);
+            }
+        } else if (replace) {
+            e->ClearComErrors();
+            e->errList = list;
+        } else if (list) {
+            DBD_GeomHdr* tail = list;
+            while (SAS_ListNext(tail))
+                tail = SAS_ListNext(tail);
+            SAS_SetListNext(tail, e->errList);
+            e->errList = list;
+        }
+        return 0;
+    }
+    if (!list)
+        return 0;
+    curLayer = layer;
+    if (replace)
+        DeleteLayType(layer, type);
+    objectWriter = WriterOf(type);
+    list = FlattenGroupArg(list);
+    if (!objectWriter) {
+        SAS_DeleteList(list);
+        return 0;
+    }
+    for (DBD_GeomHdr* g = list; g;) {
+        if (!dff_sec_is_void(g))
+            (this->*objectWriter)(g);
+        DBD_GeomHdr* next = SAS_ListNext(g);
+        g->Delete();
+        g = next;
+    }
+    return 1;
+}
+
+void DFF_Section::WriteOneDFFCopper(DBD_GeomHdr* p)
+{
+    dff_sec_write_grouped<ODB_DFF_Copper>(p, curLayer);
+}
+
+void DFF_Section::WriteOneDFFMask(DBD_GeomHdr* p)
+{
+    dff_sec_write_grouped<ODB_DFF_Mask>(p, curLayer);
+}
+
+void DFF_Section::WriteAcidTrapError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_AcidTrap>(p, curLayer);
+}
+
+void DFF_Section::WriteSliverError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_Sliver>(p, curLayer);
+}
+
+void DFF_Section::WriteSolderBridgeError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_SolderBridge>(p, curLayer);
+}
+
+void DFF_Section::WritePinHoleError(DBD_GeomHdr* p)
+{
+    dff_sec_write<ODB_DFF_PinHole>(p, curLayer);
+}
+
+void DFF_Section::WriteStarvedThermalError(DBD_GeomHdr* p)
+{
+    if (!p)
+        return;
+    ODB_DFF_StarvedThermal h;
+    if (!h.Create())
+        return;
+    h.SetGeometry(p, curLayer, dff_sec_identity);
+    // The region kept its owner: the thermal whose geometry it came from.
+    SYS_GeomNode* owner = p->GetOwnerNode();
+    if (owner && DBM_Page::Of(owner)->GetKindWord() == DFF_TYPE_THERMAL)
+        DFF_IncludeStarved(reinterpret_cast<DB_DFF_Thermal*>(reinterpret_cast<char*>(owner) - 20), h.GetRecord());
+}
+
+void DFF_Section::Expand(long layer, long type, long grow, long shrink, int byWidth)
+{
+    WriteObjects(layer, type, DFF_Check::Expand(GetFirstGeom(layer, type), grow, shrink, byWidth), 1);
+}
+
+void DFF_Section::ExpandAll(long type, long grow, long shrink, int byWidth)
+{
+    DBS_Database* db = GetDB();
+    for (long i = 0; db && i < db->GetLayerCount(); ++i)
+        Expand(i, type, grow, shrink, byWidth);
+    if (type != DFF_TYPE_COPPER)
+        return;
+    for (int k = 1; k < comDB.GetCount(); ++k)
+        if (comDB.GetByLay(k)->geomList)
+            Expand(-k, DFF_TYPE_COPPER, grow, shrink, byWidth);
+}
+
+void DFF_Section::Merge(long layer, long type)
+{
+    WriteObjects(layer, type, DFF_Check::Merge(GetFirstGeom(layer, type), nullptr), 1);
+}
+
+void DFF_Section::SubtractLayer(long a, long b, long typeB)
+{
+    WriteObjects(a, DFF_TYPE_COPPER, DFF_Check::Subtract(GetFirstGeom(a, DFF_TYPE_COPPER), GetFirstGeom(b, typeB)), 1);
+}
+
+void DFF_Section::Create(SYS_Box* box, long layer, long type)
+{
+    DBD_GeomHdr* b = box ? BoxToPoly(*box) : nullptr;
+    if (!b)
+        return;
+    DBD_GeomHdr* rest = DFF_Check::Subtract(b, GetFirstGeom(layer, type));
+    b->Delete();
+    WriteObjects(layer, type, rest, 1);
+}
+
+void DFF_Section::AddLayer(long destination, long source, long type)
+{
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (DBD_GeomHdr* g = GetFirstGeom(source, type); g; g = SAS_ListNext(g)) {
+        // A record's outline with its voids is a group: its polygons are
+        // copied one by one.
+        ODB_GeomGroupIter it(&g->GetNode());
+        for (int more = DB_GeomGroup::Of(g) ? it.GetGlobalFirstGroup() : 1; more;
+             more = DB_GeomGroup::Of(g) ? it.GetGlobalNextGroup() : 0) {
+            SYS_GeomNode* n = DB_GeomGroup::Of(g) ? it.GetCurentGeom() : &g->GetNode();
+            DBD_GeomHdr* c = n ? DBD_GeomHdr::FromNode(n)->Copy(nullptr) : nullptr;
+            if (!c)
+                continue;
+            SAS_SetListNext(c, nullptr);
+            if (tail)
+                SAS_SetListNext(tail, c);
+            else
+                head = c;
+            tail = c;
+        }
+    }
+    WriteObjects(destination, DFF_TYPE_COPPER, head, 0);
+}
+
+void DFF_Section::DeleteAll(long layer)
+{
+    if (IsCompositeLayer(layer)) {
+        if (ComLyr* e = LookUp(layer))
+            e->DelAll();
+        return;
+    }
+    DFF_DeleteOnLayer<ODB_DFF_Copper>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Mask>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Thermal>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_AcidTrap>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_Sliver>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_SolderBridge>(layer);
+    DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer);
+    // Pin holes go like the other results, so that a second pin-hole run
+    // does not find the first run's records.
+    DFF_DeleteOnLayer<ODB_DFF_PinHole>(layer);
+    if (layer == 0)
+        DFF_DeleteOnLayer<ODB_DFF_ThermalTemplate>(0);
+}
+
+void DFF_Section::DeleteLayType(long layer, long type)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        if (!e)
+            return;
+        if (type < DFF_TYPE_ACIDTRAP)
+            e->ClearComLayer();
+        else
+            e->ClearComErrors();
+        return;
+    }
+    switch (type) {
+    case DFF_TYPE_COPPER: DFF_DeleteOnLayer<ODB_DFF_Copper>(layer); break;
+    case DFF_TYPE_MASK: DFF_DeleteOnLayer<ODB_DFF_Mask>(layer); break;
+    case DFF_TYPE_ACIDTRAP: DFF_DeleteOnLayer<ODB_DFF_AcidTrap>(layer); break;
+    case DFF_TYPE_SLIVER: DFF_DeleteOnLayer<ODB_DFF_Sliver>(layer); break;
+    case DFF_TYPE_SOLDERBRIDGE: DFF_DeleteOnLayer<ODB_DFF_SolderBridge>(layer); break;
+    case DFF_TYPE_STARVEDTHERMAL: DFF_DeleteOnLayer<ODB_DFF_StarvedThermal>(layer); break;
+    case DFF_TYPE_PINHOLE: DFF_DeleteOnLayer<ODB_DFF_PinHole>(layer); break;
+    default: break;
+    }
+}
+
+void DFF_SectionTakeList(long layer, DBD_GeomHdr* list)
+{
+    if (auto* section = dynamic_cast<DFF_Section*>(SDB::GetDefaultDB()))
+        section->WriteObjects(layer, DFF_TYPE_COPPER, list, 0);
+    else
+        SAS_DeleteList(FlattenGroupArg(list));
+}
+
+void DFF_SectionDeleteLayType(long layer, long type)
+{
+    if (auto* section = dynamic_cast<DFF_Section*>(SDB::GetDefaultDB()))
+        section->DeleteLayType(layer, type);
+}
+
+// A check run: under its profiler sensor, with the current layer and the
+// error writer set; the number of results written.
+template <class F>
+long DFF_Section::RunCheck(const char* sensorName, long layer, Writer writer, F run)
+{
+    short sensor = 0;
+    Statist::Start(sensorName, sensor, 0);
+    curLayer = layer;
+    errorWriter = writer;
+    const long n = run();
+    Statist::End(sensor, 0);
+    return n;
+}
+
+long DFF_Section::FindAcidTraps(long layer, SYS_Box box, long size, long angle)
+{
+    return RunCheck("AcidSect", layer, &DFF_Section::WriteAcidTrapError,
+                    [&] { return DFF_Check::FindAcidTraps(layer, &box, size, angle); });
+}
+
+long DFF_Section::FindSlivers(long layer, SYS_Box box, long width)
+{
+    return RunCheck("SliverSect", layer, &DFF_Section::WriteSliverError,
+                    [&] { return DFF_Check::FindSlivers(layer, &box, width); });
+}
+
+long DFF_Section::FindPinHoles(long layer, SYS_Box box, long size)
+{
+    return RunCheck("PinHoleSect", layer, &DFF_Section::WritePinHoleError,
+                    [&] { return DFF_Check::FindPinHoles(layer, &box, size); });
+}
+
+SAS_Scan* DFF_Section::GetScanner(long layer, long type, unsigned long flags)
+{
+    if (IsCompositeLayer(layer)) {
+        ComLyr* e = LookUp(layer);
+        if (!e)
+            return nullptr;
+        if (!e->scanner)
+            e->scanner = new SAS_Scan(0);
+        SAS_Scan* s = e->scanner;
+        if ((flags & 1) && s->mode == 1)
+            s->Clear();
+        if (e->geomList && (!s->GetEventCount() || s->listHead != e->geomList)) {
+            InitScan(s, e->geomList, flags);
+            // A load in event order relinked the list: its new head.
+            if ((flags & 8) && s->listHead)
+                e->geomList = s->listHead;
+            s->listHead = e->geomList;
+        }
+        return s;
+    }
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* entry = l && type >= 0 && type < 10 ? l->GetScanner(type) : nullptr;
+    if (!entry)
+        return nullptr;
+    // The layer's index of the type is the scanner: made (and loaded simply)
+    // when missing, none for a type that keeps no index.
+    if (!entry->GetScan())
+        entry->InitializeScanner(0);
+    SAS_Scan* s = entry->GetScan();
+    if (!s)
+        return nullptr;
+    if (((flags & 1) && s->mode == 1) || entry->GetUpdateFlag()) {
+        s->Clear();
+        entry->ClearUpdateFlag();
+    }
+    if (!s->GetEventCount() && entry->GetFirstGeom()) {
+        InitScan(s, entry->GetFirstGeom(), flags);
+        if ((flags & 8) && s->listHead) {
+            // The layer's list in event order: its new ends.
+            DBD_GeomHdr* last = s->listHead;
+            while (SAS_ListNext(last))
+                last = SAS_ListNext(last);
+            entry->SetFirstGeom(s->listHead);
+            entry->SetLastGeom(last);
+        }
+    }
+    return s;
+}
+
+DBD_GeomHdr* DFF_Section::SetRegionInt(long layer, SYS_Box* box, long type, long expansion)
+{
+    negativeLayer = IsCompositeLayer(layer) ? 0 : IsNegativeLayer(layer);
+    area.SetInput(1, 1, 1);
+    area.SetInput(0, 0, 1);
+    SAS_Scan* s = GetScanner(layer, type, 0);
+    if (!s || !s->GetEventCount())
+        return nullptr;
+    auto add = [&](DBD_GeomHdr* g) {
+        const long half = g->GetWidth() / 2;
+        const long amount = expansion > 0 ? expansion + half : expansion < 0 ? expansion - half : half;
+        area.AddPolygon(g, amount, 0, 0);
+    };
+    const long x0 = s->xmin, y0 = s->ymin, x1 = s->xmax, y1 = s->ymax;
+    const int whole = !box || (box->lowerLeft.x <= x0 && box->lowerLeft.y <= y0 && box->upperRight.x >= x1 &&
+                               box->upperRight.y >= y1);
+    if (!whole) {
+        if (box->lowerLeft.x > x1 || box->upperRight.x < x0 || box->lowerLeft.y > y1 || box->upperRight.y < y0) {
+            regionList = nullptr;
+            negativeLayer = 0;
+            return nullptr;
+        }
+        int count = 0;
+        SAS_ClipResult* it = GetIters(box, s, count);
+        std::set<DBD_GeomHdr*> seen;
+        for (int i = 0; i < count; ++i)
+            if (it[i].geom && seen.insert(it[i].geom).second)
+                add(it[i].geom);
+    } else {
+        for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SAS_ListNext(g))
+            add(g);
+    }
+    if (negativeLayer) {
+        InverseArea(area.tempList);
+        area.level0 = 1;
+    }
+    area.CrossArea();
+    DBD_GeomHdr* result = area.resultList;
+    SAS_DeleteList(area.tempList);
+    area.tempList = nullptr;
+    area.resultList = nullptr;
+    area.level0 = 0;
+    regionList = result;
+    return result;
+}
+
+int DFF_Section::SetRegion(long layer, SYS_Box* box)
+{
+    SetRegionInt(layer, box, DFF_TYPE_COPPER, 0);
+    return 1;
+}
+
+int DFF_Section::SetMaskRegion(long layer, SYS_Box* box)
+{
+    maskRegionList = SetRegionInt(layer, box, DFF_TYPE_MASK, maskExpansion);
+    return 1;
+}
+
+long DFF_Section::GetIdAtPoint(SYS_Point& p, long layer, long type)
+{
+    SAS_Scan* s = GetScanner(layer, type, 59);
+    if (!s)
+        return 0;
+    return static_cast<long>(DBM_Ref(GetBoundAtPoint(p, s, GetFirstGeom(layer, type), 1)));
+}
+
+void DFF_Section::Save(const char* path)
+{
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "w"))
+        std::fclose(f);
+    DBS_Database* db = GetDB();
+    for (long i = 0; db && i < db->GetLayerCount(); ++i)
+        for (long type : {DFF_TYPE_COPPER, DFF_TYPE_MASK, DFF_TYPE_THERMAL, DFF_TYPE_ACIDTRAP, DFF_TYPE_SLIVER,
+                          DFF_TYPE_SOLDERBRIDGE, DFF_TYPE_PINHOLE}) {
+            DBD_GeomHdr* g = GetFirstGeom(i, type);
+            DBC_Ctl* c = db->GetCtl(type);
+            if (!g || !c)
+                continue;
+            char label[64];
+            std::snprintf(label, sizeof label, "%c%ld%s", 'l', i, static_cast<const char*>(c->GetTypeTitle()));
+            F_Poly(g, path, label);
+        }
+    for (int k = 1; k < comDB.GetCount(); ++k) {
+        ComLyr* e = comDB.GetByLay(k);
+        if (e->geomList || e->errList)
+            e->Save(path, 1);
+    }
+}
+
+void DFF_PrintDBStatistics(const char* path)
+{
+    DBS_Database* db = SDB::GetDefaultDB();
+    if (!path || !*path || !db)
+        return;
+    SFM_File f(path, "w");
+    if (f.IsOpen())
+        db->PrintDBStatistics(&f);
+}
+
+int DFF_Section::SetThermalRegions(long layer, SYS_Box* box)
+{
+    thermalSlot.start = 0;
+    thermalSlot.count = 0;
+    thermalSlot.arr = nullptr;
+    thermalList = nullptr;
+    DBL_Layer* l = PrimeLayer(layer);
+    SDB_Scanner* entry = l ? l->GetScanner(DFF_TYPE_THERMAL) : nullptr;
+    if (!entry)
+        return 0;
+    SAS_Scan* s = entry->GetScan();
+    if ((!s || !s->GetEventCount()) && entry->GetFirstGeom()) {
+        if (!s) {
+            entry->InitializeScanner(0);  // made and loaded simply
+            s = entry->GetScan();
+        } else {
+            s->mode = 0;
+            s->LoadSimNode(entry->GetFirstGeom());
+        }
+    }
+    if (s && s->GetEventCount() && box) {
+        const int holds = box->lowerLeft.x <= s->xmin && box->lowerLeft.y <= s->ymin &&
+                          box->upperRight.x >= s->xmax && box->upperRight.y >= s->ymax;
+        if (box->lowerLeft.x > s->xmax || box->upperRight.x < s->xmin || box->lowerLeft.y > s->ymax ||
+            box->upperRight.y < s->ymin)
+            return 0;
+        if (!holds) {
+            int count = 0;
+            GetIters(box, s, count);
+            thermalSlot = crossSlot;
+            thermalSlot.count = count;
+            return 1;
+        }
+    }
+    thermalList = entry->GetFirstGeom();
+    return 1;
+}

@@ -1,0 +1,2 @@
+// The composite-layer table header compiles with nothing included before it.
+#include "dff_comdb.h"

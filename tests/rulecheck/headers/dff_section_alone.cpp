@@ -1,0 +1,2 @@
+// The check section header compiles with nothing included before it.
+#include "dff_section.h"
