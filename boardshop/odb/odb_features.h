@@ -9,10 +9,29 @@
 
 #include "odb/odb_nametab.h"
 
+struct AppState;
 struct DbPoint;
 struct Item;
 struct ListHead;
+struct OdbLayerMapEntry;
 class OdbFeaturesFile;
+class OdbLayerMapList;
+class OdbSymbolCache;
+class OdbToolsFile;
+
+// What the features of one layer are imported with: the design, the
+// row's layer mapping (the layer for each polarity), the job's symbols,
+// the step's placements, and for a drill layer its tools (pads become
+// drill hits of the tools' paths).
+struct OdbImportTarget {
+    AppState* app = nullptr;
+    OdbLayerMapList* map = nullptr;
+    OdbLayerMapEntry* entry = nullptr;
+    OdbSymbolCache* symbols = nullptr;
+    const OdbRecordList* placements = nullptr;  // OdbPlacement
+    OdbToolsFile* drill_tools = nullptr;
+    OdbErrorLog* log = nullptr;
+};
 
 // Orientation codes 0-7 of pads, texts and barcodes: codes 0-3 turn by
 // (4 - code) quarter turns counter-clockwise, codes 4-7 mirror and turn by
@@ -39,6 +58,9 @@ public:
     virtual Item* FirstItem() const { return static_cast<Item*>(created); }
     virtual Item* LastItem() const { return FirstItem(); }
     virtual bool IsSurface() const { return false; }
+    // the design data of the feature for every placement; 0 when some could
+    // not be made
+    virtual int Import(const OdbImportTarget&) { return 1; }
     // the owning file's symbol name for number, null when there is none
     const char* SymbolName(long number) const;
 
@@ -55,6 +77,7 @@ protected:
 class OdbLineFeature : public OdbCloneable<OdbLineFeature, OdbFeature> {
 public:
     void Clear() override;
+    int Import(const OdbImportTarget& target) override;
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
     Item* FirstItem() const override { return made_pad ? nullptr : OdbFeature::FirstItem(); }
@@ -70,6 +93,7 @@ public:
 class OdbPadFeature : public OdbCloneable<OdbPadFeature, OdbFeature> {
 public:
     void Clear() override;
+    int Import(const OdbImportTarget& target) override;
     long LineCount() const override { return symbol == -1 ? 0 : 1; }
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
@@ -89,6 +113,7 @@ public:
 class OdbArcFeature : public OdbCloneable<OdbArcFeature, OdbFeature> {
 public:
     void Clear() override;
+    int Import(const OdbImportTarget& target) override;
     int Write(OdbRecordFile* file) override;
     int Read(OdbRecordFile* file, OdbName* token) override;
 
@@ -201,6 +226,8 @@ public:
     void AddFeature(OdbFeature* feature);
     // renumbers the features after the list changed
     void RebuildArray();
+    // every feature's design data in file order, then the features renumbered
+    int ImportAll(const OdbImportTarget& target);
 
     OdbNameTable symbol_names{'$'};
     OdbNameTable attr_names{'@'};
