@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aperture/aperture.h"
+#include "model/records.h"
 #include "nc/nc.h"
 #include "odb/odb_features.h"
 #include "odb/odb_layermap.h"
