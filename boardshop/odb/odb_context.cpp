@@ -242,38 +242,39 @@ int OdbJobContext::read_file(OdbRecordFile* file, bool mandatory)
     return 1;
 }
 
-int OdbJobContext::write_record_file(OdbRecord* root, const char* name, int mode)
+namespace {
+
+// Pushes the name, runs the save or read on a file object of the record's
+// kind (a block file for a block record), pops.
+template <class Run>
+int odb_ctx_with_file(OdbJobContext* context, OdbRecord* root, const char* name, int mode, Run run)
 {
-    if (!push(name, mode))
+    if (!context->push(name, mode))
         return 0;
     OdbRecordFile* file = root->IsBlock() ? new OdbBlockFile(static_cast<OdbBlockRoot*>(root))
                                           : new OdbRecordFile(root);
     int ok = 0;
     if (!file) {
-        ui_message_box(app, msg_status_text(7), title());
+        ui_message_box(context->app, msg_status_text(7), context->title());
     } else {
-        ok = save_file(file);
+        ok = run(file);
         delete file;
     }
-    pop();
+    context->pop();
     return ok;
+}
+
+}  // namespace
+
+int OdbJobContext::write_record_file(OdbRecord* root, const char* name, int mode)
+{
+    return odb_ctx_with_file(this, root, name, mode, [this](OdbRecordFile* file) { return save_file(file); });
 }
 
 int OdbJobContext::read_record_file(OdbRecord* root, const char* name, int mode, bool mandatory)
 {
-    if (!push(name, mode))
-        return 0;
-    OdbRecordFile* file = root->IsBlock() ? new OdbBlockFile(static_cast<OdbBlockRoot*>(root))
-                                          : new OdbRecordFile(root);
-    int ok = 0;
-    if (!file) {
-        ui_message_box(app, msg_status_text(7), title());
-    } else {
-        ok = read_file(file, mandatory);
-        delete file;
-    }
-    pop();
-    return ok;
+    return odb_ctx_with_file(this, root, name, mode,
+                             [this, mandatory](OdbRecordFile* file) { return read_file(file, mandatory); });
 }
 
 // ---- translator ---------------------------------------------------------------------------------
