@@ -1,4 +1,5 @@
 // Names, units, export indexes and "$$" text variables of the ODB++ exchange.
+#include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "model/model.h"
 #include "odb/odb_attr.h"
 #include "odb/odb_names.h"
+#include "odb/odb_text.h"
 
 OdbName::OdbName(const OdbName& other) : OdbObject(), max_(other.max_)
 {
@@ -206,6 +208,27 @@ void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* ow
         std::snprintf(suffix, sizeof suffix, "_%ld", pass);
         name->append(suffix);
     }
+}
+
+int odb_unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log)
+{
+    assert(name && capacity > 5 && taken);
+    constexpr int kLastCounter = 999;
+    name[capacity - 1] = '\0';
+    const int length = int(std::strlen(name));
+    const int at = length < capacity - 5 ? length : capacity - 5;
+    for (int counter = 1; taken(name, context); ++counter) {
+        if (counter > kLastCounter) {
+            if (log) {
+                char text[160];
+                std::snprintf(text, sizeof text, "No unique name left: \"%s\" is kept although it is taken", name);
+                log->add_error(text);
+            }
+            return 0;
+        }
+        std::snprintf(name + at, 5, "_%03d", counter);
+    }
+    return 1;
 }
 
 // ---- units ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 struct DbPoint;
 class OdbAttrList;
+class OdbErrorLog;
 
 constexpr int kOdbNameMax = 255;    // names and texts of records
 constexpr int kOdbTokenMax = 512;   // tokens of block files
@@ -70,6 +71,15 @@ void odb_make_legal(char* text);
 // Makes name legal and different, case-insensitively, from the names of the
 // other elements of list (own is skipped): top, then top_1, top_2 ...
 void odb_make_unique(OdbName* name, const OdbRecordList* list, const OdbNode* own);
+
+// Design names of bounded size (layers, footprints and nets 16, custom
+// apertures 32, with the terminator): name is cut to capacity - 1
+// characters; while taken(name, context) says so, "_001" ... "_999" replaces
+// its end, keeping the result within capacity - 1. When even "_999" is
+// taken the error goes to log (when given), that last form is kept and the
+// answer is 0.
+using OdbNameTakenFn = bool (*)(const char* name, void* context);
+int odb_unique_name(char* name, int capacity, OdbNameTakenFn taken, void* context, OdbErrorLog* log);
 
 // ---- units: inches of the job tree, 12,700,000 database units each ---------
 

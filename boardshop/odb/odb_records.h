@@ -152,16 +152,40 @@ public:
     void* pointer;
 };
 
+struct ListHead;
+struct Item;
+struct DbPoint;
+
 // Integer right-angle matrix with an offset in database units; a new one is
-// the identity.
+// the identity. Point (x, y) maps to (m11·x + m12·y + dx, m21·x + m22·y + dy).
 class OdbTransform : public OdbNode {
 public:
     std::int32_t m11 = 1, m12 = 0, m21 = 0, m22 = 1;
     std::int32_t dx = 0, dy = 0;
     OdbNode* CloneNode() const override { return new OdbTransform(*this); }
-};
 
-struct ListHead;
+    // counter-clockwise quarter turns pre-multiply the matrix; an angle
+    // that is not a multiple of 90 degrees leaves it as it is
+    void rotate(int degrees);
+    // negates the result's x
+    void mirror(int flag);
+    // the matrix a·b with a zero offset; null when memory runs out
+    static OdbTransform* compose(const OdbTransform* a, const OdbTransform* b);
+    // the offset becomes the negated point (inches)
+    void set_offset(double x_inches, double y_inches);
+    DbPoint apply(DbPoint point) const;
+    DbPoint apply(DbPoint point, DbPoint add) const;
+    // in inches throughout, the offset converted to inches
+    void apply_inches(double x, double y, double* out_x, double* out_y) const;
+    // 1 when the matrix turns the plane over (arcs then run the other way)
+    bool flips() const { return std::int64_t(m11) * m22 - std::int64_t(m12) * m21 < 0; }
+    // in place: every vertex of the list
+    void apply_list(ListHead* vertices) const;
+    // in place: a drawn item's points and box (a polygon's voids and fill
+    // too); an arc turned over keeps running counter-clockwise
+    void apply_item(Item* item) const;
+    void apply_items(ListHead* items) const;
+};
 
 // One landing place of a step's contents in the design.
 class OdbPlacement : public OdbNode {
@@ -183,6 +207,6 @@ public:
     std::int32_t kind = 0;                    // 1 the step's own placement, 2 a step-and-repeat image
     ListHead* items = nullptr;
     ListHead* pads = nullptr;
-    std::int32_t reserved = 0;
+    std::int32_t mirror = 0;                  // 1 the contents land mirrored
     std::int32_t rotation = 0;
 };

@@ -2,7 +2,10 @@
 // exchange.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "model/model.h"
@@ -58,6 +61,59 @@ TEST(OdbNames, MakeUnique)
     name.assign(std::string(60, 'q').c_str());
     odb_make_unique(&name, &list, nullptr);
     EXPECT_EQ(std::string(60, 'q') + "_1", name.c_str());
+}
+
+namespace {
+
+// Names taken: a set of texts.
+bool odb_names_taken_in(const char* name, void* context)
+{
+    const auto* taken = static_cast<const std::set<std::string>*>(context);
+    return taken->count(name) != 0;
+}
+
+}  // namespace
+
+TEST(OdbNames, UniqueDesignNamesWithinCapacity)
+{
+    struct Case {
+        const char* name;
+        int capacity;
+        std::set<std::string> taken;
+        const char* expected;
+        int result;
+    };
+    const Case cases[] = {
+        {"top", 16, {}, "top", 1},
+        {"top", 16, {"top"}, "top_001", 1},
+        {"top", 16, {"top", "top_001", "top_002"}, "top_003", 1},
+        {"ABCDEFGHIJKLMNO", 16, {"ABCDEFGHIJKLMNO"}, "ABCDEFGHIJK_001", 1},  // 15 characters: 11 kept
+        {"ABCDEFGHIJKLMNOPQRS", 16, {"ABCDEFGHIJKLMNO"}, "ABCDEFGHIJK_001", 1},  // cut to 15 first
+        {"ABCDEFGHIJKLMNOPQRS", 16, {}, "ABCDEFGHIJKLMNO", 1},
+        {"r10", 32, {"r10", "r10_001"}, "r10_002", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s", c.name);
+        EXPECT_EQ(c.result, odb_unique_name(name, c.capacity, odb_names_taken_in,
+                                            const_cast<std::set<std::string>*>(&c.taken), nullptr));
+        EXPECT_STREQ(c.expected, name);
+        EXPECT_LT(int(std::strlen(name)), c.capacity);
+    }
+
+    // every form taken: logged, the last form kept
+    std::set<std::string> all{"via"};
+    for (int i = 1; i <= 999; ++i) {
+        char form[16];
+        std::snprintf(form, sizeof form, "via_%03d", i);
+        all.insert(form);
+    }
+    OdbErrorLog log;
+    char name[16] = "via";
+    EXPECT_EQ(0, odb_unique_name(name, 16, odb_names_taken_in, &all, &log));
+    EXPECT_STREQ("via_999", name);
+    EXPECT_EQ(1, log.error_count());
 }
 
 TEST(OdbNames, BoundedNameReportsACut)

@@ -1,0 +1,167 @@
+// Standard symbol names and the symbol-to-aperture cache.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "aperture/aperture.h"
+#include "odb/odb_symcache.h"
+
+namespace {
+
+constexpr int kOdbStdRows = 29;  // rows 0 and 28 empty
+constexpr int kOdbStdTexts = 6;
+
+// Each type's texts: the prefix, then what stands between the numbers.
+const char* const kOdbStdSymbols[kOdbStdRows][kOdbStdTexts] = {
+    {},
+    {"bfr"},
+    {"bfs"},
+    {"di", "x"},
+    {"donut_r", "x"},
+    {"donut_s", "x"},
+    {"el", "x"},
+    {"hex_l", "x", "x"},
+    {"hex_s", "x", "x"},
+    {"hole", "xpx", "x"},
+    {"moire", "x", "x", "x", "x", "x"},
+    {"null"},
+    {"oct", "x", "x"},
+    {"oval", "x"},
+    {"oval_h", "x"},
+    {"rect", "x"},
+    {"rect", "x", "xc", "x"},
+    {"rect", "x", "xr", "x"},
+    {"r"},
+    {"s"},
+    {"sr_ths", "x", "x", "x", "x"},
+    {"s_ths", "x", "x", "x", "x"},
+    {"s_tho", "x", "x", "x", "x"},
+    {"rc_ths", "x", "x", "x", "x", "x"},
+    {"rc_tho", "x", "x", "x", "x", "x"},
+    {"thr", "x", "x", "x", "x"},
+    {"ths", "x", "x", "x", "x"},
+    {"tri", "x"},
+    {},
+};
+constexpr int kOdbNullType = 11;
+
+struct OdbStdRun {
+    const char* begin;
+    int length;
+};
+
+bool odb_std_text_char(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool odb_std_number_char(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+}
+
+// a run's number as "%lf" reads it
+double odb_std_number(const OdbStdRun& run)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*s", run.length < 63 ? run.length : 63, run.begin);
+    double value = 0;
+    std::sscanf(text, "%lf", &value);
+    return value;
+}
+
+bool odb_std_run_is(const OdbStdRun& run, const char* text)
+{
+    return int(std::strlen(text)) == run.length && strncasecmp(run.begin, text, size_t(run.length)) == 0;
+}
+
+int odb_std_row_texts(int row)
+{
+    int n = 0;
+    while (n < kOdbStdTexts && kOdbStdSymbols[row][n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+int odb_parse_standard(const char* name, double params[kOdbSymbolParams])
+{
+    for (int i = 0; i < kOdbSymbolParams; ++i)
+        params[i] = 0;
+    if (!name || !*name)
+        return 0;
+    OdbStdRun texts[kOdbStdTexts], numbers[kOdbStdTexts];
+    int text_count = 0, number_count = 0;
+    bool last_is_number = false;
+    for (const char* p = name; *p;) {
+        const bool text = odb_std_text_char(*p);
+        if (!text && !odb_std_number_char(*p))
+            return 0;
+        const char* start = p;
+        while (*p && (text ? odb_std_text_char(*p) : odb_std_number_char(*p)))
+            ++p;
+        int& count = text ? text_count : number_count;
+        if (count == kOdbStdTexts)
+            return 0;
+        (text ? texts : numbers)[count++] = OdbStdRun{start, int(p - start)};
+        last_is_number = !text;
+    }
+    // "_<angle>" at the end: only an unturned symbol is standard
+    if (text_count > 1 && last_is_number && number_count > 0 && texts[text_count - 1].begin[0] == '_' &&
+        texts[text_count - 1].begin < numbers[number_count - 1].begin) {
+        if (int(odb_std_number(numbers[number_count - 1])) != 0)
+            return 0;
+        --text_count;
+        --number_count;
+    }
+    if (text_count == 1 && number_count == 0 && odb_std_run_is(texts[0], "null"))
+        return kOdbNullType;
+    if (text_count != number_count || text_count == 0)
+        return 0;
+    for (int row = 1; row < kOdbStdRows - 1; ++row) {
+        const int row_texts = odb_std_row_texts(row);
+        if (row_texts != text_count && row_texts != text_count + 1)
+            continue;
+        bool match = true;
+        for (int i = 0; i < text_count && match; ++i)
+            match = odb_std_run_is(texts[i], kOdbStdSymbols[row][i]);
+        if (!match)
+            continue;
+        if (row != kOdbNullType)
+            for (int i = 0; i < number_count; ++i)
+                params[i] = odb_std_number(numbers[i]);
+        return row;
+    }
+    return 0;
+}
+
+int OdbSymbolCache::dcode_for(const char* name, int rotation, int mirror, int hint)
+{
+    if (!name || !*name)
+        return -1;
+    OdbEach<OdbSymbolCacheEntry> each(entries);
+    while (OdbSymbolCacheEntry* e = each.Next())
+        if (e->rotation == rotation && e->mirror == (mirror ? 1 : 0) && e->name.equals(name))
+            return e->index;
+    double params[kOdbSymbolParams];
+    const int type = odb_parse_standard(name, params);
+    int index = -1;
+    if (type)
+        index = apt_table_add_std_symbol(table_, app_, type, params, double(rotation), mirror ? 1 : 0, hint);
+    if (index < 0 && users_)
+        index = users_->dcode_for_user(name, rotation, mirror ? 1 : 0);
+    if (index < 0)
+        return -1;
+    OdbSymbolCacheEntry* entry = new OdbSymbolCacheEntry;
+    if (!entry)
+        return index;
+    entry->name.assign(name);
+    entry->rotation = rotation;
+    entry->mirror = std::uint8_t(mirror ? 1 : 0);
+    entry->index = index;
+    entries.Add(entry);
+    return index;
+}
