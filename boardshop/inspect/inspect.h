@@ -10,8 +10,10 @@ struct AppState;
 // Records of this subsystem that only its own code reads.
 struct AoiJob;
 
-// a new inspection-machine job record
-AoiJob* aoi_job_new();
+// a new, empty inspection job record
+AoiJob* aoi_job_alloc();
+// the frame's name for it
+inline AoiJob* aoi_job_new() { return aoi_job_alloc(); }
 // 1 when a resend flag file is waiting
 int aoi_resend_pending();
 // inspection toolbar buttons (macro commands 10549-10554, 10557-10559)
