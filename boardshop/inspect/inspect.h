@@ -14,6 +14,8 @@ struct AoiJob;
 AoiJob* aoi_job_alloc();
 // the frame's name for it
 inline AoiJob* aoi_job_new() { return aoi_job_alloc(); }
+// fills the current job from the open design; 1 when it was made
+int aoi_job_new(AppState* app);
 // 1 when a resend flag file is waiting
 int aoi_resend_pending();
 // inspection toolbar buttons (macro commands 10549-10554, 10557-10559)
