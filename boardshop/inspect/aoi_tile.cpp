@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kAoiUnitMils = 0;
 constexpr int kAoiMinOverlapMils = 80;
+// Areas need tens to hundreds of frames; a machine file or job whose numbers
+// would ask for more than this is refused rather than filling memory.
+constexpr long long kAoiMaxFrames = 100000;
 
 int aoi_tile_rotation(const AoiLayer* layer)
 {
@@ -211,6 +214,12 @@ int aoi_scan_area_tile(const AoiLayer* layer, AoiScanArea* area)
         aoi_frames_clear(area->frames);
         ui_message_box_style(nullptr, "The minimum frame overlap of camtek.ini is not smaller than the frame.",
                              "Error", plat::MB_OK | plat::MB_ICONERROR);
+        return 0;
+    }
+    if (static_cast<long long>(nx) * ny > kAoiMaxFrames) {
+        aoi_frames_clear(area->frames);
+        ui_message_box_style(nullptr, "The scan area would need more than 100000 camera frames.", "Error",
+                             plat::MB_OK | plat::MB_ICONERROR);
         return 0;
     }
     // 5-7. overlaps and steps in mils

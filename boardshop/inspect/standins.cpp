@@ -4,7 +4,6 @@
 
 #include "plat/standin.h"
 
-int aoi_resend_pending() { STANDIN(); return 0; }
 int insp_toolbar_command(std::intptr_t) { STANDIN(); return 0; }
 void* rec_set_word15(void*, std::intptr_t) { STANDIN(); return nullptr; }
 int cmd_util_camtek_joblogedit(AppState*) { STANDIN(); return 0; }
