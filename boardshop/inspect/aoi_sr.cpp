@@ -3,11 +3,17 @@
 // and exclusion zones kept in step between the master and its copies.
 #include "inspect/aoi_sr.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "edit/edit.h"
 #include "frame/frame.h"
 #include "inspect/aoi_rect.h"
 #include "inspect/aoi_records.h"
+#include "model/model.h"
+#include "plat/plat.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -25,7 +31,130 @@ Box aoi_sr_place_rect(const AoiStepRepeat* sr, const AoiSrImage* image, const Bo
     return r;
 }
 
+// A pattern of more images than this is refused: they could only overlap.
+constexpr std::int64_t kAoiSrMaxSteps = 10000;
+
+// 1 when an object lies exactly at the point
+int aoi_sr_object_at(AppState* app, SelectionFilter* filter, std::int32_t x, std::int32_t y)
+{
+    edit_filter_range_reset(filter);
+    ItemRef* ref = pick_item_near(app, x, y, 0, filter);
+    if (!ref)
+        return 0;
+    ref_release(ref);
+    return 1;
+}
+
+// -1 when the master lies nearer the high edge of the data, else +1
+int aoi_sr_direction(std::int32_t e_min, std::int32_t e_max, std::int32_t m_min, std::int32_t m_max)
+{
+    return std::llabs(std::int64_t(e_max) - m_max) < std::llabs(std::int64_t(e_min) - m_min) ? -1 : 1;
+}
+
+// Positions s, s + d dir, ... within [e_min, e_max]; one less when the
+// master moved to the last of them leaves the data's extent.
+int aoi_sr_steps(std::int64_t s, std::int64_t d, int dir, std::int32_t e_min, std::int32_t e_max,
+                 std::int32_t m_lo, std::int32_t m_hi)
+{
+    if (s < e_min || s > e_max)
+        return 0;
+    const std::int64_t room = dir > 0 ? std::int64_t(e_max) - s : s - std::int64_t(e_min);
+    std::int64_t n = room / d + 1;
+    if (n > 0) {
+        const std::int64_t last = s + d * dir * (n - 1);
+        const std::int64_t shift = last - s;
+        if (m_lo + shift < e_min || m_hi + shift > e_max)
+            --n;
+    }
+    return int(std::min<std::int64_t>(n, kAoiSrMaxSteps + 1));
+}
+
 }  // namespace
+
+int aoi_sr_image_ok(AppState* app, const AoiStepRepeat* sr, std::int32_t x, std::int32_t y, double angle, int quiet)
+{
+    if (!sr || !aoi_sr_master_valid(sr))
+        return 0;
+    const AoiSrImage image{x, y, angle};
+    SelectionFilter* filter = edit_filter_new(app);
+    if (!filter)
+        return 0;
+    edit_filter_layers_from_display(app, filter);
+    edit_filter_set_all_kinds(app, filter, 1);
+    const int found = aoi_sr_object_at(app, filter, sr->ref_x, sr->ref_y) && aoi_sr_object_at(app, filter, x, y);
+    edit_filter_free(app, filter);
+    if (!found)
+        return 0;
+    const Box r = aoi_image_rect(sr, &image);
+    AOI_FOR_EACH(const AoiSrImage, other, sr->images) {
+        const Box o = aoi_image_rect(sr, other);
+        if (aoi_rect_overlaps(&r, &o)) {
+            if (!quiet)
+                ui_message_box_style(nullptr, "S&R images must not overlap with each other.", "Error", plat::MB_OK);
+            return 0;
+        }
+    }
+    if (aoi_rect_overlaps(&r, &sr->master)) {
+        if (!quiet)
+            ui_message_box_style(nullptr, "Master image must not overlap with S&R image.", "Error", plat::MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+void aoi_sr_apply_pattern(AppState* app, AoiStepRepeat* sr)
+{
+    if (!aoi_sr_complete(sr))
+        return;
+    if (sr->images->count != 2) {
+        ui_message_box_style(nullptr, "Two guiding SR images, one in X-direction and one in Y-direction, are needed",
+                             "Error", plat::MB_OK);
+        return;
+    }
+    // the guide farther from the master's point in x steps along x (the
+    // second when both are as far)
+    auto* first = static_cast<AoiSrImage*>(static_cast<PtrNode*>(sr->images->first)->record);
+    auto* second = static_cast<AoiSrImage*>(static_cast<PtrNode*>(sr->images->last)->record);
+    const std::int64_t dx1 = std::llabs(std::int64_t(first->x) - sr->ref_x);
+    const std::int64_t dx2 = std::llabs(std::int64_t(second->x) - sr->ref_x);
+    const AoiSrImage* gx = dx1 > dx2 ? first : second;
+    const AoiSrImage* gy = gx == first ? second : first;
+    const std::int64_t step_x = std::llabs(std::int64_t(sr->ref_x) - gx->x);
+    const std::int64_t step_y = std::llabs(std::int64_t(sr->ref_y) - gy->y);
+    if (step_x == 0 || step_y == 0) {
+        // a guide level with the master's point would step forever
+        ui_message_box_style(nullptr, "A guiding SR image lies level with the master's reference point: no pattern.",
+                             "Error", plat::MB_OK);
+        return;
+    }
+    Box e;
+    sel_all_extents(app, &e);
+    const Box& m = sr->master;
+    const int dir_x = aoi_sr_direction(e.minx, e.maxx, m.minx, m.maxx);
+    const int dir_y = aoi_sr_direction(e.miny, e.maxy, m.miny, m.maxy);
+    const int nx = aoi_sr_steps(sr->ref_x, step_x, dir_x, e.minx, e.maxx, m.minx, m.maxx);
+    const int ny = aoi_sr_steps(sr->ref_y, step_y, dir_y, e.miny, e.maxy, m.miny, m.maxy);
+    if (nx < 1)
+        return;
+    if (std::int64_t(nx) * ny > kAoiSrMaxSteps) {
+        ui_message_box_style(nullptr, "The pattern would hold more than 10000 SR images.", "Error", plat::MB_OK);
+        return;
+    }
+    int failures = 0;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            if (i + j <= 1)
+                continue;  // the master and the two guides
+            const std::int32_t x = std::int32_t(sr->ref_x + i * step_x * dir_x);
+            const std::int32_t y = std::int32_t(sr->ref_y + j * step_y * dir_y);
+            if (aoi_sr_image_ok(app, sr, x, y, 0.0, 1))
+                aoi_sr_add_image(sr, x, y, 0.0);
+            else
+                ++failures;
+        }
+    if (failures)
+        ui_message_box_style(nullptr, "One or more attempt(s) to apply pattern failed.", "Info", plat::MB_OK);
+}
 
 AoiStepRepeat* aoi_sr_new()
 {

@@ -35,6 +35,13 @@ void aoi_image_copy(AoiSrImage* to, const AoiSrImage* from);
 int aoi_sr_image_at_point(const AoiStepRepeat* sr, std::int32_t x, std::int32_t y, Box* out);
 int aoi_sr_image_around(const AoiStepRepeat* sr, const Box* rect, Box* out);
 
+struct AppState;
+// 1 when an image at (x, y) may be added: objects under the master's and
+// the image's reference points, no overlap with the master or other images
+int aoi_sr_image_ok(AppState* app, const AoiStepRepeat* sr, std::int32_t x, std::int32_t y, double angle, int quiet);
+// fills the grid of images that two guiding images span ("Matrix")
+void aoi_sr_apply_pattern(AppState* app, AoiStepRepeat* sr);
+
 // copies a master zone into every image that a scan area holds (flag 1)
 void aoi_sr_replicate_zone(const AoiStepRepeat* sr, const AoiZone* zone, ListHead* areas);
 // removes those copies again

@@ -6,12 +6,15 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "edit/edit.h"
 #include "frame/frame.h"
 #include "inspect/aoi_jobfile.h"
 #include "inspect/aoi_newjob.h"
 #include "inspect/aoi_records.h"
+#include "inspect/aoi_sr.h"
 #include "inspect/inspect.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -165,6 +168,68 @@ TEST_F(AoiNewJob, RefreshKeepsSetupsByName)
     EXPECT_STREQ(aoi_job_layer_at(job, 2)->name, "Bottom");
     EXPECT_EQ(aoi_job_layer_at(job, 2)->thickness, 77);
     EXPECT_EQ(aoi_job_layer_at(job, 2)->number, 2);
+}
+
+// Step and repeat on the design: a master of 100 x 100 mils with its point
+// at (10, 10), guides 200 mils to the right and up, and a diagonal line from
+// (0, 0) to (400, 400) under every reference point of a 2 x 2 grid.
+class AoiPattern : public AoiNewJob {
+protected:
+    void SetUp() override
+    {
+        AoiNewJob::SetUp();
+        board(400, 400);
+        sr = aoi_sr_new();
+        sr->master = Box{0, 100 * kMil, 100 * kMil, 0};
+        sr->ref_x = sr->ref_y = 10 * kMil;
+    }
+    void TearDown() override
+    {
+        aoi_sr_free(sr);
+        AoiNewJob::TearDown();
+    }
+    std::vector<std::pair<int, int>> images()
+    {
+        std::vector<std::pair<int, int>> v;
+        AOI_FOR_EACH(AoiSrImage, i, sr->images)
+            v.emplace_back(i->x / kMil, i->y / kMil);
+        return v;
+    }
+    AoiStepRepeat* sr = nullptr;
+};
+
+TEST_F(AoiPattern, TwoByTwoAddsOnlyTheFarCorner)
+{
+    aoi_sr_add_image(sr, 210 * kMil, 10 * kMil, 0.0);
+    aoi_sr_add_image(sr, 10 * kMil, 210 * kMil, 0.0);
+    aoi_sr_apply_pattern(state, sr);
+    EXPECT_EQ(images(), (std::vector<std::pair<int, int>>{{210, 10}, {10, 210}, {210, 210}}));
+}
+
+TEST_F(AoiPattern, RefusalsOfThePattern)
+{
+    aoi_sr_add_image(sr, 10 * kMil, 210 * kMil, 0.0);
+    aoi_sr_add_image(sr, 10 * kMil, 310 * kMil, 0.0);  // both level with the master in x: step 0
+    plat::expect_box("level with the master's reference point", plat::IDOK);
+    aoi_sr_apply_pattern(state, sr);
+    EXPECT_EQ(sr->images->count, 2);
+    aoi_sr_add_image(sr, 210 * kMil, 10 * kMil, 0.0);
+    plat::expect_box("Two guiding SR images, one in X-direction and one in Y-direction, are needed", plat::IDOK);
+    aoi_sr_apply_pattern(state, sr);
+    EXPECT_EQ(sr->images->count, 3);
+}
+
+TEST_F(AoiPattern, ImageChecks)
+{
+    aoi_sr_add_image(sr, 210 * kMil, 10 * kMil, 0.0);
+    EXPECT_EQ(aoi_sr_image_ok(state, sr, 210 * kMil, 210 * kMil, 0.0, 0), 1);
+    EXPECT_EQ(aoi_sr_image_ok(state, sr, 300 * kMil, 10 * kMil, 0.0, 1), 0);  // no object there
+    // (110, 110): its image touches the other image's corner and the master's
+    plat::expect_box("S&R images must not overlap with each other.", plat::IDOK);
+    EXPECT_EQ(aoi_sr_image_ok(state, sr, 110 * kMil, 110 * kMil, 0.0, 0), 0);
+    aoi_sr_drop_last_image(sr);
+    plat::expect_box("Master image must not overlap with S&R image.", plat::IDOK);
+    EXPECT_EQ(aoi_sr_image_ok(state, sr, 110 * kMil, 110 * kMil, 0.0, 0), 0);
 }
 
 }  // namespace
