@@ -10,10 +10,16 @@ struct AppState;
 // Records of this subsystem that only its own code reads.
 struct AoiJob;
 
-// a new inspection-machine job record
-AoiJob* aoi_job_new();
-// 1 when a resend flag file is waiting
-int aoi_resend_pending();
+// a new, empty inspection job record
+AoiJob* aoi_job_alloc();
+// the frame's name for it
+inline AoiJob* aoi_job_new() { return aoi_job_alloc(); }
+// fills the current job from the open design; 1 when it was made
+int aoi_job_new(AppState* app);
+// the number of job notices waiting in flag files to be sent again
+int aoi_flag_count();
+// the frame's name for it: the Resend entry is greyed while it is 0
+inline int aoi_resend_pending() { return aoi_flag_count(); }
 // inspection toolbar buttons (macro commands 10549-10554, 10557-10559)
 int insp_toolbar_command(std::intptr_t value);
 // stores word 15, null-safe

@@ -4,8 +4,6 @@
 
 #include "plat/standin.h"
 
-AoiJob* aoi_job_new() { STANDIN(); return nullptr; }
-int aoi_resend_pending() { STANDIN(); return 0; }
 int insp_toolbar_command(std::intptr_t) { STANDIN(); return 0; }
 void* rec_set_word15(void*, std::intptr_t) { STANDIN(); return nullptr; }
 int cmd_util_camtek_joblogedit(AppState*) { STANDIN(); return 0; }

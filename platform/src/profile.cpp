@@ -253,4 +253,32 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
     return write_lines(file, lines) ? TRUE : FALSE;
 }
 
+BOOL WritePrivateProfileSection(const char* section, const char* list, const char* file)
+{
+    if (!file || !*file || !section)
+        return FALSE;
+    if (!list)
+        return WritePrivateProfileString(section, nullptr, nullptr, file);
+    Lines body;
+    for (const char* p = list; *p; p += std::strlen(p) + 1)
+        body.emplace_back(p, std::strcspn(p, "\r\n"));  // one line each, as values are
+    Lines lines;
+    bool exists = read_lines(file, &lines);
+    std::size_t first = 0, last = 0;
+    if (!find_section(lines, section, &first, &last)) {
+        if (exists && !lines.empty() && !trim(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back(std::string("[") + section + "]");
+        lines.insert(lines.end(), body.begin(), body.end());
+        return write_lines(file, lines) ? TRUE : FALSE;
+    }
+    // the blank lines that part it from the next section stay
+    std::size_t end = last;
+    while (end > first && trim(lines[end - 1]).empty())
+        --end;
+    lines.erase(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(end));
+    lines.insert(lines.begin() + std::ptrdiff_t(first), body.begin(), body.end());
+    return write_lines(file, lines) ? TRUE : FALSE;
+}
+
 }  // namespace plat

@@ -43,7 +43,6 @@ const StandInCase kStandIns[] = {
     {"nc_drill_layer_find", [] { return nc_drill_layer_find(nullptr, 0) == -1; }},
     {"fp_enter_check", [] { return fp_enter_check(nullptr) == 0; }},
     {"mc_acid_trap_layer", [] { return mc_acid_trap_layer(nullptr) == 0; }},
-    {"aoi_job_new", [] { return aoi_job_new() == nullptr; }},
 };
 
 }  // namespace

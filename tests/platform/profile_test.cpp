@@ -70,6 +70,21 @@ TEST(Profile, DeletingAKeyAndASection)
     EXPECT_EQ(python_view(file), "A.two=2\n");
 }
 
+TEST(Profile, ASectionIsReplacedWholeOrAddedAtTheEnd)
+{
+    std::string file = temp_directory() + "section.ini";
+    {
+        std::ofstream(file, std::ios::binary) << "HEADER LINE\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
+    }
+    EXPECT_TRUE(WritePrivateProfileSection("a", "Name=[F]A,B\0w=4\0", file.c_str()));
+    EXPECT_TRUE(WritePrivateProfileSection("C", "only=1\0", file.c_str()));
+    EXPECT_EQ(read_file(file), "HEADER LINE\r\n[A]\r\nName=[F]A,B\r\nw=4\r\n\r\n[B]\r\nz=3\r\n\r\n[C]\r\nonly=1\r\n");
+    EXPECT_EQ(get("A", "x", "gone", file), "gone");
+    EXPECT_TRUE(WritePrivateProfileSection("B", nullptr, file.c_str()));
+    EXPECT_EQ(get("B", "z", "gone", file), "gone");
+    EXPECT_FALSE(WritePrivateProfileSection("B", "k=v\0", ""));
+}
+
 TEST(Profile, ReadingFollowsThePlatform)
 {
     std::string file = temp_directory() + "read.ini";

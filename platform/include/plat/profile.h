@@ -19,6 +19,10 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 // empty value gives the default, a value with no digits 0.
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file);
+// Replaces the whole body of a section by the lines of a list, each ending
+// with a zero and the list with a second zero (a missing section is added at
+// the end of the file); a null list deletes the section.
+BOOL WritePrivateProfileSection(const char* section, const char* lines, const char* file);
 
 // The system profile. It holds what the platform knows of its printers: the
 // section "devices" (printer name = "driver,port…") and the key "device" of

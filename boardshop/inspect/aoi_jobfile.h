@@ -1,0 +1,20 @@
+// The job file: the current inspection job as a profile file in the job
+// set-up folder, with one header line before its first section.
+#pragma once
+
+// the job file's name (file title of the last choice), 80 bytes
+char* aoi_job_name();
+// writes the current job; 1 only when the whole file was written
+int aoi_job_write(const char* name);
+// reads the file into the current job; 0 (the job left empty) on failure
+int aoi_job_read(const char* name);
+// the full path (kPathSize bytes); with check, 1 only for a job file
+int aoi_job_path(const char* name, char* path, int check);
+// 1 when the file's first line begins "CAMTEK JOB FILE"
+int aoi_job_file_check(const char* path);
+
+// Number texts of the layer parameter dialog: an optional sign, then only
+// digits, "." and blanks.
+int aoi_check_number(const char* text);
+int aoi_check_not_negative(const char* text);
+int aoi_check_count(const char* text);
