@@ -69,19 +69,12 @@ int apr_write_rect_rounded(AppState*, std::FILE*, std::int32_t, std::int32_t, st
     STANDIN();
     return 1;
 }
-int ipc350_write_items(Ipc350Writer*, ListHead*, int, int, int) { STANDIN(); return 1; }
-int ipc350_write_rect(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
 int apr_write_oblong(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
 int apr_write_octagon(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_oblong(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int ipc350_write_octagon(Ipc350Writer*, int, int, std::int32_t) { STANDIN(); return 1; }
 int apr_write_donut(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_donut(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
 int apr_write_thermal(AppState*, std::FILE*, std::int32_t, std::int32_t, std::int32_t, double, int)
 {
     STANDIN();
     return 1;
 }
-int ipc350_write_thermal(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
 int apr_write_target(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_target(Ipc350Writer*, int, int, std::int32_t) { STANDIN(); return 1; }
