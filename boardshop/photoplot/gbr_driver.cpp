@@ -231,7 +231,7 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             apt_mark_used_layer(app->apertures, app, layer);
         }
     }
-    if (type != 0 && type != 1 && type != 3) {
+    if (type != 0 && type != 1 && type != 3 && type != 9) {
         int r = gbr_export_other_format(app, layer, file_name, mode);
         ui_cursor_arrow();
         return r;
@@ -251,6 +251,14 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             }
             error = comp ? dpf_header_composite(app, stream, comp, mode != 1)
                          : dpf_header_layer(app, stream, layer, mode != 1);
+        } else if (type == 9 && first) {
+            // IPC-D-350: one file of records, no comment header or trailer
+            stream = gbr_open_write(app, file_name);
+            if (!stream) {
+                error = 1;
+                break;
+            }
+            ipc_export_begin(app, comp ? composite : -1, layer);
         } else if (type == 1 && first) {
             stream = gbr_open_write(app, file_name);
             if (!stream) {
@@ -313,6 +321,10 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     if (type == 1 && stream) {
         if (!error)
             error = gbr_write_m02(app, stream);
+        error = gdrv_close(stream, error);
+    }
+    if (type == 9 && stream) {
+        ipc_export_end();
         error = gdrv_close(stream, error);
     }
     if (type == 3 && stream) {

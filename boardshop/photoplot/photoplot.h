@@ -444,6 +444,16 @@ int ipc_define_outline(AppState* app, ListHead* items, int dcode, std::FILE* fil
 // layer_number -1 writes no layer field
 int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number, IpcNetAliasTable* aliases);
 
+// ---- IPC-D-350 layer bodies (photoplot format type 9) ----
+// One IPC-D-350 file: its layers (a composite's, or the lone layer with the
+// composite holding it, made when there is none), the net aliases, and the
+// aperture definitions due before the first layer's items.
+void ipc_export_begin(AppState* app, int composite, LayerRec* layer);
+void ipc_export_end();
+// the layer's records; 0, or 1 after a reported failure. Outside
+// ipc_export_begin/_end the layer is a file of its own.
+int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer);
+
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
 int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);
 // the entry of a custom aperture definition (CAP)
