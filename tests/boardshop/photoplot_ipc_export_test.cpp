@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aperture_shape_util.h"
+#include "checks/checks.h"
 #include "edit/edit.h"
 #include "frame_ui_fixture.h"
 #include "model/model.h"
@@ -85,6 +86,8 @@ protected:
         comp_list_free_all(comp_list(state));
         for (Item* it : items_)
             itm_delete(state, dsn_item_list(state), it, 1);
+        for (NetRec* n : nets_)
+            net_remove(state, net_list(state), n, 0);
         for (PadNode* p : pads_)
             pad_delete(state, dsn_pad_list(state), p, 1);
         for (int i : apertures_)
@@ -142,6 +145,7 @@ protected:
     LayerRec* layer_ = nullptr;
     std::vector<Item*> items_;
     std::vector<PadNode*> pads_;
+    std::vector<NetRec*> nets_;
     std::vector<int> apertures_;
     std::vector<std::pair<LayerRec*, std::string>> names_;
 };
@@ -187,6 +191,46 @@ TEST_F(IpcExport, LoneLayerKeepsItsVoidsOnIpcLayersAndItsArea)
         GTEST_SKIP() << "shapely is missing: " << out;
     const double want = 1000.0 * 1000.0 - 400.0 * 400.0 + 1000.0 * 50.0 + M_PI * 25.0 * 25.0 + 100.0 * 100.0;
     EXPECT_NEAR(read, want, want * 1e-3) << out;
+}
+
+TEST_F(IpcExport, NetAliasesAndArcRecords)
+{
+    NetRec* gnd = net_find_or_create(state, "IEX_GND");
+    NetRec* vcc = net_find_or_create(state, "IEX_VCC");
+    nets_ = {gnd, vcc};
+    const int round = aperture(apt_test::round(50 * kIexMil));
+    DrawAttr attr{layer_, round, 0x80, -1};
+    for (int y : {0, 200}) {
+        ListHead* v = vtx_list_new();
+        vtx_append(v, 0, y * kIexMil, 0);
+        vtx_append(v, 100 * kIexMil, y * kIexMil, 0);
+        items_.push_back(itm_add_line(state, dsn_item_list(state), v, &attr, gnd, 1));
+    }
+    items_.push_back(itm_add_circle(state, dsn_item_list(state), 500 * kIexMil, 0, 100 * kIexMil, &attr, vcc, 1));
+    const int counter = state->settings->net_name_counter;
+    std::string path = home.file("nets.ipc");
+    ASSERT_EQ(gbr_export_sr274x(state, lyr_number(layer_), -1, path.c_str(), 0), 0);
+    std::string text = frame_test::read_file(path);
+    std::vector<std::string> c = cards(text);
+    std::vector<std::string> lines, arcs;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (c[i].rfind("112", 0) == 0)
+            lines.push_back(c[i].substr(0, 30));
+        if (c[i].rfind("122", 0) == 0 && i + 1 < c.size())
+            arcs.push_back(c[i] + "|" + c[i + 1]);
+    }
+    // one alias per net, from the automatic net counter
+    char gnd_alias[8], vcc_alias[8];
+    std::snprintf(gnd_alias, sizeof gnd_alias, "%6d", counter);
+    std::snprintf(vcc_alias, sizeof vcc_alias, "%6d", counter + 1);
+    ASSERT_EQ(lines.size(), 2u) << text;
+    EXPECT_EQ(lines[0], "112D0050" + field(lyr_number(layer_)) + "S" + gnd_alias + "       G0   ");
+    EXPECT_EQ(lines[1], lines[0]);
+    ASSERT_EQ(arcs.size(), 1u) << text;
+    EXPECT_EQ(arcs[0], "122D0050" + field(lyr_number(layer_)) + "S" + vcc_alias +
+                           "       G0   X 00000500Y 00000000X 00000000Y 03600000|000" + std::string(27, ' ') +
+                           "X 00000100Y 00010000");
+    EXPECT_EQ(state->settings->net_name_counter, counter + 2);
 }
 
 }  // namespace
