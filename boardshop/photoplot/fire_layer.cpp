@@ -13,6 +13,7 @@
 #include "photoplot/fire.h"
 #include "photoplot/gbr_put.h"
 #include "photoplot/photoplot.h"
+#include "poly/poly.h"
 
 namespace {
 
@@ -166,6 +167,15 @@ int f9_write_layer(AppState* app, LayerRec* layer, int composite, const char* fi
                    int trapezoid, int mode)
 {
     g_gbr_writer.ignore_arc_merges = 0;
+    // a panel's step images go in subfigure files and its vents in a chain
+    // of files, which this writer does not make: refuse rather than write
+    // a film without them
+    if (mode == 2 || (mode != 1 && pnl_vents_use_layer(app->panel, layer))) {
+        msg_show("Fire 9XXX cannot export a panel with step and repeat or vent patterns; export it flattened "
+                 "without vents or in another format.",
+                 2, 0);
+        return 1;
+    }
     int image = lyr_negative_flag(layer) ? 1 : -1;
     int base = -image;
     Composite* comp = composite >= 0 ? comp_find(comp_list(app), composite) : nullptr;

@@ -165,6 +165,14 @@ TEST_F(Fire, SwappedAxesAndFilmSize)
     EXPECT_FALSE(has(p, "MIRR=N;"));
 }
 
+TEST_F(Fire, PanelWithStepImagesIsRefused)
+{
+    LayerRec* l = layer(11);
+    square(l, 0);
+    plat::expect_box("Fire 9XXX cannot export a panel", plat::IDOK);
+    EXPECT_NE(f9_write_layer(state, l, -1, "panel.fir", nullptr, 0, 2), 0);
+}
+
 TEST_F(Fire, AperturePrimitives)
 {
     apt_test::Dir dir;
