@@ -25,6 +25,12 @@ int cmd_file_setup_mill_machine(AppState* app);
 int cmd_file_setup_photoplotter(AppState* app);
 // command 167
 int cmd_panel_file_setup_film_box(AppState* app);
+// A film size into the settings' history of five: a listed size takes the
+// origin code; a new one is appended, or overwrites the entries in turn
+// (0, 1 ... 4, 0) once five are listed.
+void filmbox_history_add(AppState* app, std::int32_t width, std::int32_t height, int origin);
+// the turn starts again at entry 0 (a new program run)
+void filmbox_history_reset_turn();
 // commands 130, 136
 int gbr_export(AppState* app);
 // macro command 10469

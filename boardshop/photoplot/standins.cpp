@@ -6,8 +6,6 @@
 
 int cmd_file_setup_drill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_mill_machine(AppState*) { STANDIN(); return 0; }
-int cmd_file_setup_photoplotter(AppState*) { STANDIN(); return 0; }
-int cmd_panel_file_setup_film_box(AppState*) { STANDIN(); return 0; }
 int mc_10469(AppState*, int) { STANDIN(); return 0; }
 int mc_10471(AppState*, int) { STANDIN(); return 0; }
 int mc_10472(AppState*, int) { STANDIN(); return 0; }
