@@ -39,6 +39,14 @@ int ife_image(AppState* app, std::FILE* file, int negative)
     return ipc_write_record(app, file, negative ? "P  IMAGE NCON NEG" : "P  IMAGE NCON POS");
 }
 
+// a disc of the outer diameter, then clear drawing and the inner disc
+void ife_ring(AppState* app, std::FILE* file, std::int32_t outer, std::int32_t inner)
+{
+    ipc_write_circle_record(app, file, 0, 0, outer);
+    ife_image(app, file, 1);
+    ipc_write_circle_record(app, file, 0, 0, inner);
+}
+
 void ife_subject_dcode(int dcode)
 {
     char text[40];
@@ -338,9 +346,7 @@ int ipc350_write_donut(Ipc350Writer* writer, int w2, int w3, std::int32_t outer,
     AppState* app = writer->app;
     std::FILE* file = writer->file;
     ife_header(app, file, w3);
-    ipc_write_circle_record(app, file, 0, 0, outer);
-    ife_image(app, file, 1);
-    ipc_write_circle_record(app, file, 0, 0, inner);
+    ife_ring(app, file, outer, inner);
     ife_image(app, file, 0);
     ife_end(app, file);
     return ipc_failed();
@@ -355,9 +361,7 @@ int ipc350_write_thermal(Ipc350Writer* writer, int w2, int w3, std::int32_t oute
     AppState* app = writer->app;
     std::FILE* file = writer->file;
     ife_header(app, file, w3);
-    ipc_write_circle_record(app, file, 0, 0, outer);
-    ife_image(app, file, 1);
-    ipc_write_circle_record(app, file, 0, 0, inner);
+    ife_ring(app, file, outer, inner);
     std::int32_t k = std::int32_t(outer * kIfeThermalDiagonal);
     std::int32_t gap = outer / 2 - inner / 2;
     ipc_write_line_record(app, file, -k, -k, k, k, gap, 2);
@@ -375,9 +379,7 @@ int ipc350_write_target(Ipc350Writer* writer, int w2, int w3, std::int32_t size)
     AppState* app = writer->app;
     std::FILE* file = writer->file;
     ife_header(app, file, w3);
-    ipc_write_circle_record(app, file, 0, 0, size / 2);
-    ife_image(app, file, 1);
-    ipc_write_circle_record(app, file, 0, 0, size / 3);
+    ife_ring(app, file, size / 2, size / 3);
     ife_image(app, file, 0);
     // square ends reach half the width past the end points
     std::int32_t bar = size / 12;
