@@ -9,6 +9,7 @@
 #include "aperture_shape_util.h"
 #include "edit/edit.h"
 #include "frame_ui_fixture.h"
+#include "gerbv_util.h"
 #include "gbr_format_util.h"
 #include "model/model.h"
 #include "photoplot/photoplot.h"
@@ -171,6 +172,56 @@ TEST_F(Fire, PanelWithStepImagesIsRefused)
     square(l, 0);
     plat::expect_box("Fire 9XXX cannot export a panel", plat::IDOK);
     EXPECT_NE(f9_write_layer(state, l, -1, "panel.fir", nullptr, 0, 2), 0);
+}
+
+// The Fire file as RS-274-X: its CIR and SQR entries as %ADD, the format
+// and unit blocks in front, the comment lines left as they are.
+std::string fire_as_rs274x(const std::string& fire)
+{
+    std::string out = "%FSLAX23Y23*%\r\n%MOIN*%\r\n";
+    size_t at = 0;
+    while (at < fire.size()) {
+        size_t end = fire.find("\r\n", at);
+        std::string line = fire.substr(at, end - at);
+        at = end + 2;
+        int d = 0;
+        long size = 0;
+        char shape[4] = "";
+        if (std::sscanf(line.c_str(), "G04%%A%d:%3[A-Z],%ld", &d, shape, &size) == 3) {
+            char ad[80];
+            const double inch = size / 100000.0;
+            if (std::string(shape) == "CIR")
+                std::snprintf(ad, sizeof ad, "%%ADD%dC,%.5f*%%", d, inch);
+            else
+                std::snprintf(ad, sizeof ad, "%%ADD%dR,%.5fX%.5f*%%", d, inch, inch);
+            line = ad;
+        }
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+TEST_F(Fire, BodyDrawsWhereGerbvReadsIt)
+{
+    if (!gerbv_test::available())
+        GTEST_SKIP() << "gerbv or ImageMagick is missing";
+    LayerRec* l = layer(11);
+    DrawAttr stroke{l, aperture(apt_test::round(50 * kFireMil)), 0x80, -1};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 500 * kFireMil, 500 * kFireMil, 0);
+    vtx_append(v, 1500 * kFireMil, 500 * kFireMil, 0);
+    items_.push_back(itm_add_line(state, dsn_item_list(state), v, &stroke, nullptr, 1));
+    PadNode* pad = pad_create(state, dsn_pad_list(state), 1000 * kFireMil, 1500 * kFireMil, l,
+                              aperture(apt_test::square(200 * kFireMil)), nullptr, 1);
+    std::string fire = export_to(lyr_number(l), -1, "body.fir");
+    pad_delete(state, dsn_pad_list(state), pad, 1);
+    std::string gbr = home.file("body.gbr");
+    frame_test::write_file(gbr, fire_as_rs274x(fire));
+    std::string png = gerbv_test::picture(gbr);
+    EXPECT_EQ(gerbv_test::lit(png, 1.0, 0.5), 1);   // on the line
+    EXPECT_EQ(gerbv_test::lit(png, 1.0, 1.55), 1);  // inside the flash
+    EXPECT_EQ(gerbv_test::lit(png, 1.0, 1.0), 0);   // between them
+    EXPECT_EQ(gerbv_test::lit(png, 1.0, 1.75), 0);  // past the flash
 }
 
 TEST_F(Fire, AperturePrimitives)
