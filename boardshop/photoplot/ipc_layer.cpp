@@ -306,18 +306,12 @@ int ilyr_definitions(AppState* app, std::FILE* file, IpcNetAliasTable* aliases)
     return ipc_failed();
 }
 
-// The composite a lone layer is exported for: the first holding it, else a
-// new one with the layer, so that IPC layers of its voids have a place.
+// The composite a lone layer is exported for: the first holding it, else
+// the first free number, made (with the layer) once voids need IPC layers.
 int ilyr_lone_composite(AppState* app, LayerRec* layer)
 {
     int number = comp_number_of_layer(comp_list(app), lyr_number(layer));
-    if (number >= 0)
-        return number;
-    number = comp_first_free_number(comp_list(app));
-    Composite* comp = comp_get_or_create(comp_list(app), number);
-    if (comp)
-        comp_append_layer(comp, layer, 1, 0);
-    return number;
+    return number >= 0 ? number : comp_first_free_number(comp_list(app));
 }
 
 }  // namespace

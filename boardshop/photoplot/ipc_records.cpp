@@ -86,6 +86,9 @@ LayerRec* ipc_take_layer(AppState* app, LayerRec* layer, const IpcExportEntry* e
     str_format(name, int(sizeof name), "IPC_%02d", lyr_number(layer));
     lyr_change_name(ipc, name);
     Composite* comp = comp_get_or_create(comp_list(app), entry->composite);
+    // a composite made for a lone layer holds the layer itself too
+    if (comp && comp_slot_of_layer(comp, layer) < 0)
+        comp_append_layer(comp, layer, 1, 0);
     ipc_comp_insert_layer(app, comp, lyr_number(layer), ipc, polarity);
     return ipc;
 }

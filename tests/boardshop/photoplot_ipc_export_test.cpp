@@ -231,6 +231,8 @@ TEST_F(IpcExport, NetAliasesAndArcRecords)
                            "       G0   X 00000500Y 00000000X 00000000Y 03600000|000" + std::string(27, ' ') +
                            "X 00000100Y 00010000");
     EXPECT_EQ(state->settings->net_name_counter, counter + 2);
+    // without voids the lone layer was given no composite
+    EXPECT_EQ(comp_number_of_layer(comp_list(state), lyr_number(layer_)), -1);
 }
 
 }  // namespace
