@@ -117,14 +117,26 @@ std::FILE* gdrv_open_log(const char* file_name, int composite, int panel, char* 
 }
 
 // the chain file of a later composite entry: the composite's file name
-// without extension, ".c" and the layer number plus 1 in two digits
-void gdrv_chain_name(const char* file_name, int layer_number, char* out)
+// without extension, ".c" and the layer number plus 1 in two digits; 0
+// (after the message) when the name does not fit a path
+int gdrv_chain_name(const char* file_name, int layer_number, char* out)
 {
-    str_copy_n(out, file_name, kPathSize);
-    path_strip_ext(out);
+    std::string name = file_name ? file_name : "";
+    size_t slash = name.find_last_of("/\\"), dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        name.erase(dot);
     char suffix[16];
     str_format(suffix, int(sizeof suffix), ".c%02d", layer_number + 1);
-    str_append_n(out, suffix, kPathSize);
+    name += suffix;
+    if (name.size() >= size_t(kPathSize)) {
+        char text[kPathSize + 80];
+        str_format(text, int(sizeof text), "The file name is too long; nothing more was exported: %.*s",
+                   kPathSize, name.c_str());
+        msg_show(text, 2, 0);
+        return 0;
+    }
+    str_copy_n(out, name.c_str(), kPathSize);
+    return 1;
 }
 
 void gdrv_log_warnings(std::FILE* log)
@@ -231,7 +243,7 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             apt_mark_used_layer(app->apertures, app, layer);
         }
     }
-    if (type != 0 && type != 1 && type != 3) {
+    if (type != 0 && type != 1 && type != 2 && type != 3 && type != 9) {
         int r = gbr_export_other_format(app, layer, file_name, mode);
         ui_cursor_arrow();
         return r;
@@ -251,6 +263,14 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             }
             error = comp ? dpf_header_composite(app, stream, comp, mode != 1)
                          : dpf_header_layer(app, stream, layer, mode != 1);
+        } else if (type == 9 && first) {
+            // IPC-D-350: one file of records, no comment header or trailer
+            stream = gbr_open_write(app, file_name);
+            if (!stream) {
+                error = 1;
+                break;
+            }
+            ipc_export_begin(app, comp ? composite : -1, layer);
         } else if (type == 1 && first) {
             stream = gbr_open_write(app, file_name);
             if (!stream) {
@@ -261,11 +281,14 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             error = gbr_write_header(app, stream, layer, comp ? comp_name(comp) : nullptr);
             if (!error)
                 error = rs274x_write_header(app, stream, layer, comp ? composite : -1, 1.0, 1.0);
-        } else if (type == 0) {
+        } else if (type == 0 || type == 2) {
             char chain[kPathSize];
             const char* name = file_name;
             if (!first) {
-                gdrv_chain_name(file_name, lyr_number(layer), chain);
+                if (!gdrv_chain_name(file_name, lyr_number(layer), chain)) {
+                    error = error ? error : 1;
+                    break;
+                }
                 lyr_put_file_name(layer, chain);
                 name = chain;
             }
@@ -290,8 +313,9 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             trapezoid = gdrv_trapezoid_preference();
             ui_flash_close(app);
         }
-        if (type == 0) {
-            if (!error)
+        if (type == 0 || type == 2) {
+            // a Fire 9XXX layer writes its own end
+            if (!error && type == 0)
                 error = gbr_write_m02(app, stream);
             error = gdrv_close(stream, error);
             stream = nullptr;
@@ -304,7 +328,7 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
             if (comp_layer_number(entry) >= 0)
                 layer = lyr_find_existing(app->current_list, comp_layer_number(entry));
     }
-    if (type == 0 && log) {
+    if ((type == 0 || type == 2) && log) {
         gdrv_log_warnings(log);
         // a played macro opens no editor: nobody is there to read it
         if (std::fclose(log) == 0 && !(app->command && app->command->macro_running))
@@ -313,6 +337,10 @@ int gbr_export_sr274x(AppState* app, int layer_number, int composite, const char
     if (type == 1 && stream) {
         if (!error)
             error = gbr_write_m02(app, stream);
+        error = gdrv_close(stream, error);
+    }
+    if (type == 9 && stream) {
+        ipc_export_end();
         error = gdrv_close(stream, error);
     }
     if (type == 3 && stream) {

@@ -351,6 +351,9 @@ int gbr_layer_entry(AppState* app, int layer_number, int composite, const char* 
     case 3:
         r = glyr_dpf_layer(app, layer, composite, mode);
         break;
+    case 9:
+        r = ipc_write_layer_body(app, stream, layer);
+        break;
     default: {
         char text[120];
         str_format(text, int(sizeof text), "The photoplot format type %d cannot be exported.", type);

@@ -25,6 +25,12 @@ int cmd_file_setup_mill_machine(AppState* app);
 int cmd_file_setup_photoplotter(AppState* app);
 // command 167
 int cmd_panel_file_setup_film_box(AppState* app);
+// A film size into the settings' history of five: a listed size takes the
+// origin code; a new one is appended, or overwrites the entries in turn
+// (0, 1 ... 4, 0) once five are listed.
+void filmbox_history_add(AppState* app, std::int32_t width, std::int32_t height, int origin);
+// the turn starts again at entry 0 (a new program run)
+void filmbox_history_reset_turn();
 // commands 130, 136
 int gbr_export(AppState* app);
 // macro command 10469
@@ -197,6 +203,8 @@ inline int gbr_macro_write(AppState* app, std::FILE* stream, ListHead* items, in
 struct DbPoint;
 struct Box;
 struct LayerRec;
+struct Item;
+struct Composite;
 struct WalkDesc;
 struct ItemWalk;
 // The database value in output units times 10 to the decimal digits.
@@ -355,8 +363,104 @@ int gbr_film_size(AppState* app);
 // the GAP aperture file; 1 written, 0 after the message
 int gap_write(AppState* app, const char* path);
 
+// ---- IPC-D-350 records ----
+// Every record is built in one buffer (of any length) and written whole by
+// ipc_flush_record: with the settings' IPC carriage-return flag a CR LF
+// follows it, without it a record shorter than 80 characters is filled with
+// blanks to column 80 and nothing follows (a run of card images).
+// Once a record could not be written or a value overflowed its field, the
+// writing of the file stops: nothing more is written until ipc_reset, and
+// ipc_failed answers 1 (the fault was reported once).
+void ipc_reset();
+int ipc_failed();
+// what the records being written belong to, named in an overflow message
+void ipc_set_subject(const char* text);
+// a new record beginning with the text
+void ipc_record_begin(const char* text);
+void ipc_put_text(const char* text);
+const char* ipc_record_text();
+// 0, or 1 after the failure (reported)
+int ipc_flush_record(AppState* app, std::FILE* file);
+// a whole record: the text, then written
+int ipc_write_record(AppState* app, std::FILE* file, const char* text);
+// the database value as a count of the current unit at the current
+// resolution, rounded half away from zero
+long long ipc_count(AppState* app, std::int32_t value);
+// the prefix ("D", "       H") and the converted size as four digits,
+// divided by 10 when scaled; a size that does not fit stops the file
+void ipc_put_size(AppState* app, const char* prefix, std::int32_t size, int scaled);
+// 1 when the converted size needs the scale records
+int ipc_size_scaled(AppState* app, std::int32_t size);
+int ipc_write_scale(AppState* app, std::FILE* file, int begin);
+// one coordinate pair; pair 2 first writes the card and begins a
+// continuation card "000" and 27 blanks; scaled: magnitudes divided by 10
+void ipc_put_xy(AppState* app, std::FILE* file, std::int32_t x, std::int32_t y, int scaled, int pair);
+// The layers being exported, each with the composite it is exported for.
+struct IpcExportEntry {
+    IpcExportEntry* next;
+    std::int32_t layer;      // layer number
+    std::int32_t composite;  // composite number
+};
+// "142" polygon record of every vertex of the ring, layer field number + 1
+int ipc_write_polygon_record(AppState* app, ListHead* ring, int layer_number, std::FILE* file);
+// the outlines of a group of polygon Items; 1 when one of them has voids
+// (its outlines then go on a dark IPC layer of the composite), else 0
+int ipc_write_polygons(AppState* app, std::FILE* file, LayerRec* layer, ListHead* polygons,
+                       IpcExportEntry* entries);
+// the voids of the group on a clear IPC layer, then the layer's image again
+int ipc_write_voids(AppState* app, std::FILE* file, LayerRec* layer, ListHead* polygons, IpcExportEntry* entries);
+// an entry for the new layer inserted before the layer's entry (at the end
+// when it has none); the entries' slots renumbered 0, 1, 2 ...
+void ipc_comp_insert_layer(AppState* app, Composite* composite, int layer_number, LayerRec* new_layer,
+                           int polarity);
+// "P  IMAGE COND/NCON POS/NEG" by the layer's first composite; nothing for
+// NC data and temporary layers
+int ipc_write_image(AppState* app, std::FILE* file, int layer_type, int layer_number);
+
+// ---- IPC-D-350 aperture definitions and feature records ----
+struct Aperture;
+// Net aliases of one IPC-D-350 file: each net once, with the alias it got.
+struct IpcNetAlias {
+    IpcNetAlias* next;
+    char net[16];
+    char alias[8];
+};
+struct IpcNetAliasTable {
+    IpcNetAlias* first;
+    std::int32_t count;
+};
+void ipc_alias_table_free(IpcNetAliasTable* table);
+// The state an aperture's IPC-D-350 definition is written with. The three
+// words of the shapes' definition operation: w1 the D-code (outline form),
+// w2 unused, w3 the D-code (dedicated forms).
+struct Ipc350Writer {
+    AppState* app;
+    std::FILE* file;
+    IpcNetAliasTable* aliases;
+    Aperture* aperture;  // the aperture being defined, null when unknown
+};
+// header card, the aperture's image, end card; nothing for a Round
+int ipc_define_aperture(Ipc350Writer* writer, Aperture* aperture, int dcode);
+int ipc_write_line_record(AppState* app, std::FILE* file, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                          std::int32_t y2, std::int32_t width, int end_code);
+int ipc_write_circle_record(AppState* app, std::FILE* file, std::int32_t x, std::int32_t y, std::int32_t diameter);
+// an outline Item list as a definition (nothing for an empty list)
+int ipc_define_outline(AppState* app, ListHead* items, int dcode, std::FILE* file, IpcNetAliasTable* aliases);
+// one drawn Item's feature records as an aperture definition holds them;
+// layer_number -1 writes no layer field
+int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number, IpcNetAliasTable* aliases);
+
+// ---- IPC-D-350 layer bodies (photoplot format type 9) ----
+// One IPC-D-350 file: its layers (a composite's, or the lone layer with the
+// composite holding it, made when there is none), the net aliases, and the
+// aperture definitions due before the first layer's items.
+void ipc_export_begin(AppState* app, int composite, LayerRec* layer);
+void ipc_export_end();
+// the layer's records; 0, or 1 after a reported failure. Outside
+// ipc_export_begin/_end the layer is a file of its own.
+int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer);
+
 // ---- Embedded aperture list entries and IPC-D-350 aperture records ----
-struct Ipc350Writer;
 int gbr_apr_entry_items(AppState* app, std::FILE* file, ListHead* items, int index);
 // the entry of a custom aperture definition (CAP)
 struct CapRec;

@@ -6,8 +6,6 @@
 
 int cmd_file_setup_drill_machine(AppState*) { STANDIN(); return 0; }
 int cmd_file_setup_mill_machine(AppState*) { STANDIN(); return 0; }
-int cmd_file_setup_photoplotter(AppState*) { STANDIN(); return 0; }
-int cmd_panel_file_setup_film_box(AppState*) { STANDIN(); return 0; }
 int mc_10469(AppState*, int) { STANDIN(); return 0; }
 int mc_10471(AppState*, int) { STANDIN(); return 0; }
 int mc_10472(AppState*, int) { STANDIN(); return 0; }
@@ -56,32 +54,4 @@ int mc_nc_set_version(AppState*, int, int) { STANDIN(); return 0; }
 int mc_set_arlfile(const char*) { STANDIN(); return 0; }
 int nc_export(AppState*, int) { STANDIN(); return 0; }
 
-int f9_write_layer(AppState*, LayerRec*, int, const char*, std::FILE*, int, int) { STANDIN(); return 1; }
 int gbr_export_other_format(AppState*, LayerRec*, const char*, int) { STANDIN(); return 1; }
-int f9_polygon_dcode(AppState*, int, int) { STANDIN(); return -1; }
-int gbr_apr_entry_items(AppState*, std::FILE*, ListHead*, int) { STANDIN(); return 1; }
-int gbr_apr_entry_cap(AppState*, std::FILE*, CapRec*, int) { STANDIN(); return 1; }
-int apr_write_circle(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int apr_write_square(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int apr_write_rect(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
-int apr_write_rect_rounded(AppState*, std::FILE*, std::int32_t, std::int32_t, std::int32_t, int, int, int, int, int)
-{
-    STANDIN();
-    return 1;
-}
-int ipc350_write_items(Ipc350Writer*, ListHead*, int, int, int) { STANDIN(); return 1; }
-int ipc350_write_rect(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int apr_write_oblong(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
-int apr_write_octagon(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_oblong(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int ipc350_write_octagon(Ipc350Writer*, int, int, std::int32_t) { STANDIN(); return 1; }
-int apr_write_donut(AppState*, std::FILE*, std::int32_t, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_donut(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int apr_write_thermal(AppState*, std::FILE*, std::int32_t, std::int32_t, std::int32_t, double, int)
-{
-    STANDIN();
-    return 1;
-}
-int ipc350_write_thermal(Ipc350Writer*, int, int, std::int32_t, std::int32_t) { STANDIN(); return 1; }
-int apr_write_target(AppState*, std::FILE*, std::int32_t, int) { STANDIN(); return 1; }
-int ipc350_write_target(Ipc350Writer*, int, int, std::int32_t) { STANDIN(); return 1; }

@@ -1,5 +1,6 @@
-// Dialog templates of the photoplot output: the Data Format dialog and the
-// Export Gerber dialog with its sixteen row lines.
+// Dialog templates of the photoplot output: the Data Format dialog, the
+// Export Gerber dialog with its sixteen row lines, and the film box and
+// photoplotter set-up dialogs.
 #include <string>
 #include <utility>
 
@@ -95,10 +96,45 @@ DialogTemplate pp_export_dialog()
     return t;
 }
 
+DialogTemplate pp_filmbox_dialog()
+{
+    DialogTemplate t = pp_make("FilmboxDlg", "Setup Filmbox", 200, 130);
+    t.items = {
+        res_item(1005, "BUTTON", "View Filmbox", 8, 6, 80, 10, kPpCheck),
+        res_item(-1, "STATIC", "Size (x:y)", 8, 22, 40, 8),
+        res_item(1004, "COMBOBOX", "", 50, 20, 100, 60, CBS_DROPDOWN | WS_TABSTOP),
+        res_item(1009, "STATIC", "inch", 154, 22, 30, 8),
+        res_item(-1, "BUTTON", "Origin", 8, 38, 184, 66, BS_GROUPBOX),
+        res_item(1015, "BUTTON", "Upper Left", 14, 50, 70, 10, kPpRadio),
+        res_item(1016, "BUTTON", "Upper Right", 110, 50, 70, 10, kPpRadio),
+        res_item(1017, "BUTTON", "Centre", 62, 66, 70, 10, kPpRadio),
+        res_item(1018, "BUTTON", "Lower Left", 14, 82, 70, 10, kPpRadio),
+        res_item(1019, "BUTTON", "Lower Right", 110, 82, 70, 10, kPpRadio),
+        res_item(1998, "BUTTON", "OK", 40, 110, 50, 14, kPpDefPush),
+        res_item(1999, "BUTTON", "Cancel", 110, 110, 50, 14, kPpPush),
+    };
+    return t;
+}
+
+DialogTemplate pp_plotter_dialog()
+{
+    DialogTemplate t = pp_make("SetupPhotoplotterDlg", "Setup Photoplotter", 180, 100);
+    t.items = {
+        res_item(-1, "STATIC", "Format", 8, 6, 60, 8),
+        res_item(1006, "LISTBOX", "", 8, 16, 100, 60, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
+        res_item(1012, "BUTTON", "Setup Options...", 114, 16, 60, 14, kPpPush),
+        res_item(1998, "BUTTON", "OK", 114, 40, 60, 14, kPpDefPush),
+        res_item(1999, "BUTTON", "Cancel", 114, 58, 60, 14, kPpPush),
+    };
+    return t;
+}
+
 }  // namespace
 
 void res_register_photoplot_templates()
 {
     register_dialog_template(pp_format_dialog());
     register_dialog_template(pp_export_dialog());
+    register_dialog_template(pp_filmbox_dialog());
+    register_dialog_template(pp_plotter_dialog());
 }

@@ -105,8 +105,8 @@ TEST_F(GbrLayer, MissingLayerWritesNothingAndAnUnknownFormatFails)
 {
     EXPECT_EQ(gbr_layer_entry(state, 250, -1, "x.gbr", file_, 0, 1), 0);
     LayerRec* layer = drawn_layer();
-    state->settings->formats.type[0] = 9;
-    plat::expect_box("photoplot format type 9", plat::IDOK);
+    state->settings->formats.type[0] = 7;
+    plat::expect_box("photoplot format type 7", plat::IDOK);
     EXPECT_EQ(gbr_layer_entry(state, lyr_number(layer), -1, "x.gbr", file_, 0, 1), 1);
     EXPECT_EQ(written(), "");
 }
