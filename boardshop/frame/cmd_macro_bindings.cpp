@@ -239,7 +239,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10232, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_deletetool@"); }},
     {10233, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_modifytool@"); }},
     {10234, [](AppState* s, const MacroArgs&) { (cmd_obsolete_message)(s, "mill_modifytoolid@"); }},
-    {10235, [](AppState* s, const MacroArgs& a) { (mc_nc_load_table)(s, a.text); }},
+    {10235, [](AppState* s, const MacroArgs& a) { (nced_cmd_nc_load_table)(s, a.text); }},
     {10236, [](AppState* s, const MacroArgs& a) { (mc_seteditdrill)(s, a.a1); }},
     {10237, [](AppState* s, const MacroArgs& a) { (mc_seteditmill)(s, a.a1); }},
     {10240, [](AppState* s, const MacroArgs& a) { (mc_set_tab)(s, a.a1, a.a2, a.a3, a.a4, a.text); }},
@@ -649,7 +649,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10731, [](AppState* s, const MacroArgs& a) {
         (mc_nc_set_tool_exportorder)(s, a.a1, a.a2, a.a3);
         if (s->command->macro_running)
-            (mc_nc_tool_export_refresh)(s, (nc_tbl_find)((nc_tbl_list)(s), a.a1));
+            (nced_apply_export_order)(s, (nc_tbl_find)((nc_tbl_list)(s), a.a1));
     }},
     {10732, [](AppState* s, const MacroArgs& a) { (mc_nc_set_tool_display_color)(s, a.a1, a.a2, a.a3); }},
     {10733, [](AppState* s, const MacroArgs& a) { (mc_nc_set_tool_display_size)(s, a.a1, a.a2, a.a3); }},
@@ -662,7 +662,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10740, [](AppState* s, const MacroArgs& a) { (mc_nc_load_table_overwrite)(s, a.a1, a.text); }},
     {10741, [](AppState* s, const MacroArgs& a) { (mc_nc_load_table_ignore)(s, a.a1, a.text); }},
     {10742, [](AppState* s, const MacroArgs& a) { (mc_nc_load_table_append)(s, a.a1, a.text); }},
-    {10743, [](AppState* s, const MacroArgs& a) { (mc_nc_save_table)(s, a.a1, a.text); }},
+    {10743, [](AppState* s, const MacroArgs& a) { (nced_cmd_nc_save_table)(s, a.a1, a.text); }},
     {10744, [](AppState* s, const MacroArgs& a) { (nc_tbl_add_default)(s, (nc_tbl_list)(s), a.a1); }},
     {10745, [](AppState* s, const MacroArgs& a) { (mc_nc_delete_table)(s, a.a1); }},
     {10746, [](AppState* s, const MacroArgs& a) { (mc_nc_set_table_type)(s, a.a1, a.a2); }},
@@ -711,7 +711,7 @@ const MacroBinding cmd_macro_bindings[] = {
     {10791, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_mill_SM_feedrate)(s, a.a1); }},
     {10792, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_mill_IncludeDrills)(s, a.a1); }},
     {10793, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_drilltool_MaxHits)(s, a.a1); }},
-    {10794, [](AppState* s, const MacroArgs& a) { (mc_nc_load_table)(s, a.text); }},
+    {10794, [](AppState* s, const MacroArgs& a) { (nced_cmd_nc_load_table)(s, a.text); }},
     {10795, [](AppState* s, const MacroArgs& a) { (mc_nc_set_mill_path_seg_type)(s, (nc_add_settings)(s), a.a1); }},
     {10796, [](AppState* s, const MacroArgs& a) { (mc_nc_set_mill_path_tang_arc)(s, (nc_add_settings)(s), a.a1); }},
     {10797, [](AppState* s, const MacroArgs& a) { (mc_nc_exp_nc_SR_order)(s, a.a1); }},

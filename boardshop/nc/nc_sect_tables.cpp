@@ -359,7 +359,7 @@ int nc_tables_order_ok(AppState* app)
     ListHead* tables = nc_tbl_list(app);
     int ok = 1;
     for (auto* t = tables ? static_cast<NcToolTable*>(tables->first) : nullptr; t; t = t->next)
-        if (!nc_tbl_check_export_order(t))
+        if (!nced_export_order_repair(t))
             ok = 0;
     return ok;
 }

@@ -37,7 +37,7 @@ struct NcEditorState {
 NcEditorState* nc_add_settings(AppState* app);
 // the defaults: everything 0 or none, plated_add 1; nothing drawn
 void nced_state_reset(NcEditorState* state);
-// frees both texts, then the defaults
+// frees both texts, then the defaults; the park locations back to (0, 0)
 void nced_state_clear(AppState* app, NcEditorState* state);
 // makes the table current with its first tool; the toolbar's tool list is
 // refilled and the current tool re-highlighted; equal numbers change nothing
@@ -78,12 +78,124 @@ struct NcDrillReportSettings {
     ListHead lists;             // released by nc_report_settings_reset
 };
 
+// ---- feed rates (nced_rates.cpp) ------------------------------------------------
+// Stored rates are database units per second. The rate unit: inches per
+// minute when mm is 0; with mm, metres per minute for Sieb & Meyer mill
+// output (formats 6, 7), else millimetres per second.
+double nced_rate_factor(AppState* app, int mm);  // stored × factor = rate unit
+double nced_rate_from_stored(AppState* app, int mm, double stored);
+// An entry in the rate unit to stored units, truncated toward zero; 0 for a
+// negative entry or a result of 2,147,483,647 or more.
+int nced_rate_to_stored(AppState* app, int mm, double entry, std::int32_t* out);
+// "%1.3f" of the stored value in the rate unit
+const char* nced_rate_text(AppState* app, int mm, std::int32_t stored, char* buffer, int size);
+// "Inch/Min"; in millimetres "MM/Sec" for Excellon mill output, else "M/Min"
+const char* nced_rate_caption(AppState* app, int mm);
+// 1 when the design's current units are millimetres
+int nced_units_mm(AppState* app);
+
+// ---- tool-table files (nced_nct.cpp) ---------------------------------------------
+// The file's format by its first word: 1 "NC_TOOL_TBL" (with a complete
+// header), 2 "*DRILLTOOLS", 3 "*DRILLTOOLS1", 4 "#Tool"; 0 unrecognised or
+// not opened.
+int nced_nct_format(const char* path);
+// The table in format 1; 1 written.
+int nced_nct_write(AppState* app, NcToolTable* table, const char* path);
+// Reads the file into the table by mode: 1 replace, 2 merge with the file's
+// definitions winning, 3 merge keeping existing definitions, 4 append after
+// the highest reference. The table changes only when the file was read to
+// its end: 1 done, 0 unrecognised, -1 not opened, -2 cut short.
+int nced_nct_read_into(AppState* app, NcToolTable* table, const char* path, int mode);
+// The file as a new design table (a format-1 table keeps its number and
+// name; design tables that clash are renumbered or renamed, after a question
+// unless a macro plays). status: 1 loaded, 0 unrecognised, -1 not opened, -2
+// cut short, -3 the clash question answered No.
+NcToolTable* nced_nct_load_new_table(AppState* app, const char* path, int* status);
+// A tool whose number (export order) repeats an earlier tool's takes one
+// above the highest; 1 when any changed.
+int nced_tool_renumber_duplicate_numbers(NcToolTable* table);
+int nced_tool_renumber_duplicate_orders(NcToolTable* table);
+// "nc_save_table@", "nc_load_table_new@" / "mill_loadlib@"
+int nced_cmd_nc_save_table(AppState* app, int table_number, const char* path);
+int nced_cmd_nc_load_table(AppState* app, const char* path);
+// the four mode loads into the table of that number, made when missing;
+// repeated tool numbers and export orders renumbered afterwards
+int nced_cmd_nc_load_table_mode(AppState* app, int table_number, const char* path, int mode);
+
+// ---- the tool-table editor's commit (nced_tool_table.cpp) -------------------------
+struct NcTool;
+// One opening of the tool-table editor: a working copy of one design table.
+struct NcToolTableEditor {
+    int owned;              // design table number; 0 while the copy stands for a table this opening made
+    NcToolTable* copy;      // the working copy, owned by the editor
+    int page;               // the rows shown: 0 General, 1 Extended
+    int units;              // 0 mils, 1 millimetres
+    int first_row;          // index in the copy's tool list of the top row
+    int changed;            // a commit of this opening posted a command
+    int sort_key;           // display order: 0 tool number, 1 size, 2 export order
+    int sort_ascending;     // 1 ascending, 0 descending
+};
+// The order the table's tools stand in (an empty or one-tool table counts as
+// ascending tool number); 0 when none holds.
+int nced_tool_table_order_of(NcToolTable* table, int* key, int* ascending);
+// The copy's faults: invalid fields (a tool number below 1, a negative size,
+// rate, RPM, maximum hits or display size) and duplicate tool numbers refuse
+// with a message; then the questions on custom display without CAP, invalid
+// link tools, plating against usage and deleted used tools. A refusal
+// scrolls the editor to the tool to show. quiet: no message or question, 0
+// for any fault that would refuse or ask. 1 when the commit may go on.
+int nced_tool_table_validate(AppState* app, NcToolTableEditor* editor, int quiet);
+// the field commands of one tool against the design's; 1 when any was posted
+int nced_tool_post_changes(AppState* app, NcToolTableEditor* editor, NcTool* design_tool, NcTool* tool);
+// Validation, then the differences posted: table type, compensation flag,
+// name; deleted tools; added and changed tools with their fields; the
+// compensation values; the display order. 1 when committed.
+int nced_tool_table_commit(AppState* app, NcToolTableEditor* editor);
+// An empty copy on OK: committed when a layer uses the table, else "Table %s
+// is empty, delete the table?" (Yes deletes it, No commits, Cancel stays: 0).
+int nced_tool_table_empty_ok(AppState* app, NcToolTableEditor* editor);
+
+// ---- export orders (nced_export_order.cpp) -------------------------------------
 // 1 when every tool of the table has an export order of 1..99 that no
 // earlier tool has; otherwise the others are renumbered with the lowest free
-// orders, in list order, and 0 is returned
+// orders, in list order, and 0 is returned. A full table's hundredth tool
+// receives 100, which counts as valid afterwards.
 struct NcToolTable;
-int nc_tbl_check_export_order(NcToolTable* table);
-inline int nced_export_order_repair(NcToolTable* table) { return nc_tbl_check_export_order(table); }
+int nced_export_order_repair(NcToolTable* table);
+inline int nc_tbl_check_export_order(NcToolTable* table) { return nced_export_order_repair(table); }
+// One row of the export-order list: a tool whose order is the first of its
+// value in list order (repeated or negative orders get no row).
+struct ExportOrderRow {
+    ExportOrderRow* next;
+    std::int32_t reference;
+    std::int32_t number;
+    char number_text[12];       // "%d"
+    std::int32_t size;          // database units
+    char size_text[30];         // the size in the current units, trimmed
+    char type_text[8];          // "Either", "Mill", "Drill", "None"
+};
+// the rows in export order 0, 1, 2 ...; the caller frees them
+ExportOrderRow* nced_export_rows_build(AppState* app, NcToolTable* table);
+void nced_export_rows_free(ExportOrderRow** rows);
+// stable sorts by size or tool number, ascending; the reversed sequence
+ExportOrderRow* nced_export_rows_sort_size(ExportOrderRow* rows);
+ExportOrderRow* nced_export_rows_sort_number(ExportOrderRow* rows);
+ExportOrderRow* nced_export_rows_reverse(ExportOrderRow* rows);
+// the listed tools take the orders 1, 2, 3 ... in row order
+void nced_export_rows_apply(NcToolTable* table, ExportOrderRow* rows);
+// TOOL_EXPORT_ORDER on the table (the editor's working copy): rows dragged
+// by mouse, sorted or reversed; OK gives the listed tools the orders 1, 2,
+// 3 ... in row order. 1 for OK, 0 for Cancel.
+int nced_export_order_dialog(AppState* app, plat::HWND owner, NcToolTable* table);
+// A layer's paths in a stable selection order: drill kinds (2, 3, 4, 6, 8)
+// before the others, then by their tools' export order (a tool missing from
+// the table after the present ones); optional stops and operator messages
+// travel with the path before them. Not journalled.
+int nced_sort_paths(AppState* app, NcToolTable* table, ListHead* paths);
+// nced_sort_paths on every layer using the table / every NC data layer
+int nced_apply_export_order(AppState* app, NcToolTable* table);
+int nced_sort_by_export_order(AppState* app);
+inline int nced_reorder_layer_paths(AppState* app) { return nced_sort_by_export_order(app); }
 // nonzero when With Compensation may be used
 int nc_compensation_data_flag();
 // refreshes the NC drill report
@@ -92,8 +204,14 @@ int nc_drill_report_refresh(AppState* app);
 inline void nc_edit_state_reset(AppState* app) { nced_state_clear(app, nc_add_settings(app)); }
 // 1 when the NC editor was entered from the Panel editor
 int nc_entered_from_panel(AppState* app);
-// the NC editor's menu bar with its tool-table items
-int nc_menu_setup(AppState* app);
+// The NC editor's Tables menu rebuilt (nced_table_menu.cpp): a separator
+// (1249), the design's first six tables "%d: %s" (1242..1247) and, with more
+// tables, "More Tables..." (1248); the menu bar redrawn.
+int nced_tool_table_menu_rebuild(AppState* app);
+inline int nc_menu_setup(AppState* app) { return nced_tool_table_menu_rebuild(app); }
+inline int nced_tool_menu_rebuild(AppState* app) { return nced_tool_table_menu_rebuild(app); }
+// the number of the table behind entry position (0..5) of the last rebuild, 0 none
+int nced_tool_table_menu_number(int position);
 // zeroes it and sets its first option to 1
 int nc_report_settings_init(NcDrillReportSettings* settings);
 // releases its lists and initialises it again
@@ -205,6 +323,8 @@ int cmd_nced_info_show_set_park_locations(AppState* app);
 int cmd_nced_tables_define_mill_tabs(AppState* app);
 // command 1240
 int cmd_nced_tables_delete_nc_tool_table(AppState* app);
+// NC_TBL_LIST_DLG: the number of the table chosen, 0 for none or Cancel
+int nced_tool_table_choose(AppState* app);
 // command 1227
 int cmd_nced_utilities_gerber_to_drill(AppState* app);
 // command 1228
@@ -265,8 +385,6 @@ int mc_nc_gerber_to_drill(AppState* app, int a1, int a2, int a3, int a4,
 // macro command 10771
 int mc_nc_gerber_to_mill(AppState* app, int a1, int a2, int a3, int a4, int a5,
                          const char* text);
-// macro command 10235, 10794
-int mc_nc_load_table(AppState* app, const char* text);
 // macro command 10742
 int mc_nc_load_table_append(AppState* app, int a1, const char* text);
 // macro command 10741
@@ -285,8 +403,6 @@ int mc_nc_offset_mill_path_data(AppState* app, int a1, int a2);
 int mc_nc_offset_mill_path_parms(AppState* app, int a1, int a2, int a3);
 // macro command 10766
 int mc_nc_reverse_path_direction(AppState* app);
-// macro command 10743
-int mc_nc_save_table(AppState* app, int a1, const char* text);
 // macro command 11092
 int mc_nc_segregate_drills(AppState* app, int a1, int a2, int a3, int a4,
                            int a5);
@@ -334,8 +450,6 @@ int mc_nc_set_path_toolref(AppState* app, int a1);
 int mc_nc_set_path_type(AppState* app, int a1);
 // macro command 10864
 int mc_nc_set_start_end(AppState* app, int which, int a1, int a2);
-// macro command 10731
-int mc_nc_tool_export_refresh(AppState* app, void* rec);
 // macro command 10246
 int mc_save_tab(AppState* app, const char* text);
 // macro command 10889
@@ -363,16 +477,41 @@ NcPath* nced_path_edit(AppState* app, LayerRec* layer, NcPath* path, int op);
 // The NC editor's current tool table and tool reference.
 int nced_current_table(AppState* app);
 int nced_current_tool_ref(AppState* app);
-// 1 when NC data of a layer uses the tool.
-int nc_tool_is_used(AppState* app, int table, int ref);
-// An NC feed value converted for the user unit.
+// 1 when NC data of a layer uses the tool (nced_tool_is_used).
+int nced_tool_is_used(AppState* app, int table_number, int reference);
+inline int nc_tool_is_used(AppState* app, int table, int ref) { return nced_tool_is_used(app, table, ref); }
+// An NC feed value (database units per second) in the rate unit of the
+// user's current units (nced_rate_from_stored).
 double nc_feed_for_unit(AppState* app, double value);
-// Design-file sections of this subsystem: readers are called after their
-// head and read up to and including their end word; writers return 0 when
-// written, 1 when a write failed.
-// "*PARK_POSITIONS" records (up to the end word); selector null: the design's
-int park_positions_read(std::FILE* stream, void* selector);
-int park_positions_write(std::FILE* stream, void* selector);
+// ---- machine park locations (nced_park.cpp) --------------------------------------
+// Points 0 drill start, 1 drill end, 2 mill start, 3 mill end, database units;
+// one set for board NC data and one for the panel's (the editor's panel mode
+// chooses). They live for the program run and are reset with the design.
+constexpr int kParkPoints = 4;
+struct ParkPoint {
+    std::int32_t x, y;
+};
+struct ParkLocations {
+    ParkPoint board[kParkPoints];
+    ParkPoint panel[kParkPoints];
+};
+ParkLocations* nced_park_locations();
+// the set of the NC editor's current mode
+ParkPoint* nced_park_current_set(AppState* app);
+void nced_park_reset();
+// The "*PARK_POSITIONS" section of the board's (panel 0) or the panel's set:
+// the writer writes head, four "PARK_POSITION x y" lines and end word (0
+// written, 1 a write failed); the reader is called after the head and reads
+// up to four points and the word that ends them (points not in the file keep
+// their values).
+int nced_park_write(std::FILE* stream, int panel);
+int nced_park_read(std::FILE* stream, int panel);
+// the design file's and the panel block's callers: selector null for the board
+inline int park_positions_read(std::FILE* stream, void* selector) { return nced_park_read(stream, selector ? 1 : 0); }
+inline int park_positions_write(std::FILE* stream, void* selector) { return nced_park_write(stream, selector ? 1 : 0); }
+// after a mill (machine 2) or drill (3) origin was placed: asks whether both
+// park points of that machine go to (x, y); 1 when they were set
+int nced_park_ask_origin(AppState* app, std::int32_t x, std::int32_t y, int machine);
 
 
 // ---- drill hits, Find Tool and Find Tab, the NC feedback ------------------------
@@ -621,6 +760,14 @@ int nced_mill_check_report(AppState* app, LayerRec* layer, NcPath* path, int arc
 int nced_mill_analysis(AppState* app, int layer_number, int arcs, int crossings, int tabs);
 // the template of the NC Mill Analysis dialog
 void res_register_nced_mill_templates();
+// the tool-table dialogs' templates
+void res_register_nced_table_templates();
+
+// ---- compensation index table (nced_comp_dlg.cpp) ------------------------------
+// NC_COMP_TBL_DLG on the table's 100 compensation values in the dialog units
+// (0 mils, 1 millimetres); OK writes them back. 1 when the table's values
+// hold a nonzero entry at the end (edited after OK, unchanged after Cancel).
+int nced_comp_table_dialog(AppState* app, plat::HWND owner, NcToolTable* table, int units);
 
 // ---- corners of compensated lists (nced_millfix.cpp) ----------------------------
 // Segments whose copy offset by the distance to the side (1 left, 2 right)

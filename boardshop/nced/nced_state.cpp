@@ -98,6 +98,7 @@ void nced_state_reset(NcEditorState* state)
 
 void nced_state_clear(AppState*, NcEditorState* state)
 {
+    nced_park_reset();
     if (!state)
         return;
     nced_state_text_set(&state->drill_text, nullptr);

@@ -9,7 +9,6 @@
 int nc_compensation_data_flag() { STANDIN(); return 0; }
 int nced_tool_highlight_draw(AppState*) { STANDIN(); return 0; }
 int nc_drill_report_refresh(AppState*) { STANDIN(); return 0; }
-int nc_menu_setup(AppState*) { STANDIN(); return 0; }
 int nc_report_settings_init(NcDrillReportSettings*) { STANDIN(); return 0; }
 int nc_report_settings_reset(AppState*, NcDrillReportSettings*)
 {
@@ -141,9 +140,7 @@ int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
     return 0;
 }
 int cmd_nc_view_path_direction(AppState*) { STANDIN(); return 0; }
-int cmd_nced_info_show_set_park_locations(AppState*) { STANDIN(); return 0; }
 int cmd_nced_tables_define_mill_tabs(AppState*) { STANDIN(); return 0; }
-int cmd_nced_tables_delete_nc_tool_table(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_gerber_to_mill(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_segregate_drills(AppState*) { STANDIN(); return 0; }
 int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
@@ -167,31 +164,7 @@ int mc_nc_change_drill_hit(AppState*, int, int) { STANDIN(); return 0; }
 int mc_nc_change_mill_tab(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_change_pilotholes(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_change_tool(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_exp_tool_order_by_toolnum(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_exp_tool_order_by_toolsize(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_exp_tool_reverse_order(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_gerber_to_mill(AppState*, int, int, int, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_load_table(AppState*, const char*) { STANDIN(); return 0; }
-int mc_nc_load_table_append(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_load_table_ignore(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_load_table_overwrite(AppState*, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_nc_load_table_replace(AppState*, int, const char*)
 {
     STANDIN();
     return 0;
@@ -204,7 +177,6 @@ int mc_nc_offset_mill_path_parms(AppState*, int, int, int)
     return 0;
 }
 int mc_nc_reverse_path_direction(AppState*) { STANDIN(); return 0; }
-int mc_nc_save_table(AppState*, int, const char*) { STANDIN(); return 0; }
 int mc_nc_segregate_drills(AppState*, int, int, int, int, int)
 {
     STANDIN();
@@ -221,20 +193,4 @@ int mc_nc_set_path_text(AppState*, const char*) { STANDIN(); return 0; }
 int mc_nc_set_path_text_direction(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_toolref(AppState*, int) { STANDIN(); return 0; }
 int mc_nc_set_path_type(AppState*, int) { STANDIN(); return 0; }
-int mc_nc_set_start_end(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_nc_tool_export_refresh(AppState*, void*) { STANDIN(); return 0; }
 int mc_save_tab(AppState*, const char*) { STANDIN(); return 0; }
-
-
-
-int nc_tool_is_used(AppState*, int, int) { STANDIN(); return 0; }
-double nc_feed_for_unit(AppState*, double) { STANDIN(); return 0.0; }
-
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int park_positions_read(std::FILE* stream, void*)
-{
-    STANDIN();
-    return dsn_skip_section(stream, DK_S_END_PARK_POSITIONS);
-}
-int park_positions_write(std::FILE*, void*) { STANDIN(); return 0; }

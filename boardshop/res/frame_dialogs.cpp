@@ -134,5 +134,6 @@ void app_register_templates()
     res_register_design_lib_templates();
     res_register_nced_conversion_templates();
     res_register_nced_mill_templates();
+    res_register_nced_table_templates();
     res_register_nc_templates();
 }

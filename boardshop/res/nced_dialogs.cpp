@@ -1,4 +1,5 @@
-// The NC editor's dialogs: Gerber to NC Drill, NC Data To Gerber, NC Mill Analysis.
+// The NC editor's dialogs: Gerber to NC Drill, NC Data To Gerber, NC Mill Analysis,
+// NC Compensation Table, the machine park locations and the table lists.
 #include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "nced/nced.h"
@@ -6,6 +7,12 @@
 #include "res/dialog_items.h"
 
 using namespace plat;
+
+void res_register_nced_park_template();
+
+namespace {
+constexpr int kNcedOrderList = 1001;  // the drawn list of TOOL_EXPORT_ORDER
+}
 
 void res_register_nced_conversion_templates()
 {
@@ -83,4 +90,115 @@ void res_register_nced_mill_templates()
         res_item(1015, "BUTTON", "Control Panel", 184, 186, 76, 14, BS_PUSHBUTTON | WS_TABSTOP),
     };
     register_dialog_template(t);
+}
+
+void res_register_nced_table_templates()
+{
+    DialogTemplate comp;
+    comp.name = "NC_COMP_TBL_DLG";
+    comp.caption = "NC Compensation Table";
+    comp.cx = 250;
+    comp.cy = 196;
+    comp.items = {
+        res_item(-1, "STATIC", "Compensation Index", 8, 6, 60, 18),
+        res_item(-1, "STATIC", "Tool Diameter Tool Id is Index", 74, 6, 76, 18),
+        res_item(-1, "STATIC", "Compensation Value", 156, 6, 70, 18),
+    };
+    for (int i = 0; i < 10; ++i) {
+        const int y = 28 + 14 * i;
+        comp.items.push_back(res_item(1010 + i, "STATIC", "", 8, y + 2, 40, 9, SS_RIGHT));
+        comp.items.push_back(res_item(1020 + i, "STATIC", "", 74, y + 2, 70, 9));
+        comp.items.push_back(res_item(1030 + i, "EDIT", "", 156, y, 70, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+    }
+    comp.items.push_back(res_item(1001, "SCROLLBAR", "", 230, 28, 10, 138, SBS_VERT));
+    comp.items.push_back(res_item(1002, "BUTTON", "Clear Table", 8, 174, 54, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    comp.items.push_back(
+        res_item(1003, "BUTTON", "Set To Tool Diameter", 66, 174, 80, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    comp.items.push_back(res_item(1004, "BUTTON", "OK", 150, 174, 44, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    comp.items.push_back(res_item(1005, "BUTTON", "Cancel", 198, 174, 44, 14, BS_PUSHBUTTON | WS_TABSTOP));
+    register_dialog_template(comp);
+    res_register_nced_park_template();
+
+    DialogTemplate del;
+    del.name = "NC_TBL_DELETE_DLG";
+    del.caption = "Delete NC Tool Table";
+    del.cx = 220;
+    del.cy = 150;
+    del.items = {
+        res_item(-1, "STATIC", "NOTE: Only tables that are not assigned to any layer may be deleted.", 8, 6, 204, 18),
+        res_item(1000, "LISTBOX", "", 8, 26, 204, 94, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1002, "BUTTON", "Delete", 40, 128, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1004, "BUTTON", "Done", 120, 128, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(del);
+
+    DialogTemplate list;
+    list.name = "NC_TBL_LIST_DLG";
+    list.caption = "NC Tool Tables";
+    list.cx = 200;
+    list.cy = 140;
+    list.items = {
+        res_item(2000, "LISTBOX", "", 8, 8, 184, 100, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(2001, "BUTTON", "OK", 36, 118, 56, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        res_item(2002, "BUTTON", "Cancel", 108, 118, 56, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(list);
+
+    DialogTemplate order;
+    order.name = "TOOL_EXPORT_ORDER";
+    order.caption = "Reorder Exported Tool Sequence";
+    order.cx = 260;
+    order.cy = 236;
+    order.items = {
+        res_item(-1, "STATIC", "NOTE: Drill data is always exported before mill data.", 8, 4, 244, 9),
+        res_item(-1, "STATIC", "Select Tool, then choose insertion point", 8, 14, 244, 9),
+        res_item(kNcedOrderList, "STATIC", "", 24, 40, 210, 150, SS_WHITERECT),
+        res_item(1002, "SCROLLBAR", "", 236, 40, 10, 150, SBS_VERT),
+        res_item(1003, "BUTTON", "Sort by Size", 8, 196, 76, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1004, "BUTTON", "Sort by Tool", 92, 196, 76, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1005, "BUTTON", "Reverse Order", 176, 196, 76, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1006, "BUTTON", "OK", 60, 216, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+        res_item(1007, "BUTTON", "Cancel", 140, 216, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(order);
+}
+
+void res_register_nced_park_template()
+{
+    DialogTemplate park;
+    park.name = "MACHINE_PARK_DLG";
+    park.caption = "Define Mill/Drill Machine Park Locations";
+    park.cx = 250;
+    park.cy = 170;
+    park.items = {
+        res_item(-1, "BUTTON", "Drill Machine", 6, 4, 238, 62, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Start Park Position", 12, 16, 80, 9),
+        res_item(-1, "STATIC", "X", 96, 16, 8, 9),
+        res_item(1001, "EDIT", "", 106, 14, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Y", 162, 16, 8, 9),
+        res_item(1002, "EDIT", "", 172, 14, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1009, "STATIC", "Inches", 12, 30, 60, 9),
+        res_item(-1, "STATIC", "End Park Position", 12, 46, 80, 9),
+        res_item(-1, "STATIC", "X", 96, 46, 8, 9),
+        res_item(1003, "EDIT", "", 106, 44, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Y", 162, 46, 8, 9),
+        res_item(1004, "EDIT", "", 172, 44, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1010, "STATIC", "Inches", 228, 46, 14, 9),
+        res_item(-1, "BUTTON", "Mill Machine", 6, 72, 238, 62, BS_GROUPBOX),
+        res_item(-1, "STATIC", "Start Park Position", 12, 84, 80, 9),
+        res_item(-1, "STATIC", "X", 96, 84, 8, 9),
+        res_item(1005, "EDIT", "", 106, 82, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Y", 162, 84, 8, 9),
+        res_item(1006, "EDIT", "", 172, 82, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1011, "STATIC", "Inches", 12, 98, 60, 9),
+        res_item(-1, "STATIC", "End Park Position", 12, 114, 80, 9),
+        res_item(-1, "STATIC", "X", 96, 114, 8, 9),
+        res_item(1007, "EDIT", "", 106, 112, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(-1, "STATIC", "Y", 162, 114, 8, 9),
+        res_item(1008, "EDIT", "", 172, 112, 50, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP),
+        res_item(1012, "STATIC", "Inches", 228, 114, 14, 9),
+        res_item(1013, "BUTTON", "OK", 60, 146, 60, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1014, "BUTTON", "Cancel", 130, 146, 60, 14, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    register_dialog_template(park);
 }

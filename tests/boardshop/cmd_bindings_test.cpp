@@ -349,7 +349,7 @@ const ExpectedCalls kExpected[] = {
     {10232, {"cmd_obsolete_message(S,mill_deletetool@)"}},
     {10233, {"cmd_obsolete_message(S,mill_modifytool@)"}},
     {10234, {"cmd_obsolete_message(S,mill_modifytoolid@)"}},
-    {10235, {"mc_nc_load_table(S,txt)"}},
+    {10235, {"nced_cmd_nc_load_table(S,txt)"}},
     {10236, {"mc_seteditdrill(S,11)"}},
     {10237, {"mc_seteditmill(S,11)"}},
     {10240, {"mc_set_tab(S,11,22,33,44,txt)"}},
@@ -768,7 +768,7 @@ const ExpectedCalls kExpected[] = {
     {10740, {"mc_nc_load_table_overwrite(S,11,txt)"}},
     {10741, {"mc_nc_load_table_ignore(S,11,txt)"}},
     {10742, {"mc_nc_load_table_append(S,11,txt)"}},
-    {10743, {"mc_nc_save_table(S,11,txt)"}},
+    {10743, {"nced_cmd_nc_save_table(S,11,txt)"}},
     {10744, {"nc_tbl_list(S)", "nc_tbl_add_default(S,P,11)"}},
     {10745, {"mc_nc_delete_table(S,11)"}},
     {10746, {"mc_nc_set_table_type(S,11,22)"}},
@@ -814,7 +814,7 @@ const ExpectedCalls kExpected[] = {
     {10791, {"mc_nc_exp_mill_SM_feedrate(S,11)"}},
     {10792, {"mc_nc_exp_mill_IncludeDrills(S,11)"}},
     {10793, {"mc_nc_exp_drilltool_MaxHits(S,11)"}},
-    {10794, {"mc_nc_load_table(S,txt)"}},
+    {10794, {"nced_cmd_nc_load_table(S,txt)"}},
     {10795, {"mc_nc_set_mill_path_seg_type(S,P,11)"}},
     {10796, {"mc_nc_set_mill_path_tang_arc(S,P,11)"}},
     {10797, {"mc_nc_exp_nc_SR_order(S,11)"}},
@@ -1772,10 +1772,10 @@ TEST(CmdMacroExec, SpecialFormsOfTheArguments)
     EXPECT_EQ(run(11069, {5, 0, 0, 0, 0, ""}), "mc_SymSetDrillType(P,2)");
     EXPECT_EQ(run(11069, {0, 0, 0, 0, 0, ""}), "mc_SymSetDrillType(P,3)");
     EXPECT_EQ(run(10158, {1, 2, 9, 9, 9, ""}), "mc_netextract(S,1,2,0,0,0)");
-    // A macro running: the export order refreshes the table's export list.
+    // A macro running: the export order re-sorts the paths of the table's layers.
     st.command.macro_running = 1;
     run(10731, {1, 2, 3, 0, 0, ""});
-    EXPECT_EQ(fake::g_log.back(), "mc_nc_tool_export_refresh(S,P)");
+    EXPECT_EQ(fake::g_log.back(), "nced_apply_export_order(S,P)");
     st.command.macro_running = 0;
     run(10731, {1, 2, 3, 0, 0, ""});
     EXPECT_EQ(fake::g_log.back(), "mc_nc_set_tool_exportorder(S,1,2,3)");

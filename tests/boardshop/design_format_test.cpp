@@ -347,7 +347,9 @@ const FmtDispatchCase kFmtDispatchCases[] = {
      "*ACID_TRAPS\nACID_TRAP 1 0 2 3 4 5 6\n*END_ACID_TRAPS next", 1, "next"},
     {"fixture section", "Test_Fixture_Solder_Side a b End_of_Test_Fixture next", 1, "next"},
     {"any other word", "WORD next", -1, "next"},
-    {"section cut by the end of the file", "*PARK_POSITIONS 1 2", 0, ""},
+    {"park positions up to the word after them", "*PARK_POSITIONS PARK_POSITION 0 0 *END_PARK_POSITIONS next", 1,
+     "next"},
+    {"section cut by the end of the file", "*PARK_POSITIONS PARK_POSITION 1", 0, ""},
 };
 
 } // namespace

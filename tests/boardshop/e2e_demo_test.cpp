@@ -130,7 +130,7 @@ TEST_F(E2eDemo, RunExitsZeroAndWritesEveryFileItsIndexNames)
         struct stat st;
         EXPECT_TRUE(::stat(out(name).c_str(), &st) == 0 && st.st_size > 0) << name;
     }
-    EXPECT_EQ(named, 33);
+    EXPECT_EQ(named, 34);
     // nothing under a temporary name, nothing the index does not list
     for (const std::string& name : e2e_names(dir_->file("out/demo")))
         EXPECT_TRUE(name == "index.txt" || index.find(name) != std::string::npos) << name;
@@ -173,6 +173,8 @@ TEST_F(E2eDemo, SavedDesignIsTheInputButForWhatTheJobChanges)
     const std::string saved = frame_test::read_file(out("demo-saved.pcb"));
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved.find("\nDATABASE demo-saved.pcb\n"), std::string::npos);
+    // the machine park locations travel with the design
+    EXPECT_NE(saved.find("\n*PARK_POSITIONS\nPARK_POSITION "), std::string::npos);
     // the NC data come back as they were read: tables, tabs and every path kind the board has
     for (const char* record : {"*NC_TOOL_TBLS\n", "*MILL_TABS\n", "\n*NC_PATHS\n", "PLATED_DRILL_PATH1 7 1 ",
                                "PLATED_DRILL_PATH1 7 2 ", "UNPLATED_DRILL_PATH1 8 ", "DRILL_SLOT1 7 ",
@@ -261,7 +263,8 @@ TEST_F(E2eDemo, ExportedFilesEqualTheirGoldenTexts)
     const char* const names[] = {"top.gbr",        "bottom.gbr",       "silktop.gbr",        "masktop.gbr",
                                  "maskbottom.gbr", "border.gbr",       "drilldrawing.gbr",   "composite.gbr",
                                  "top-274d.gbr",   "composite-274d.gbr", "composite-274d.c04", "top-274d.gap",
-                                 "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl"};
+                                 "composite-274d.err", "top.dpf",          "composite.dpf",    "drill.drl",
+                                 "drilltools.nct"};
     // KORVEL_E2E_GOLDEN=folder writes the masked texts there, to look at
     if (const char* keep = std::getenv("KORVEL_E2E_GOLDEN"))
         for (const char* name : names)
