@@ -638,6 +638,118 @@ int tf_align_points_draw(AppState* app);
 // the current editor's tooling points
 int tf_tooling_points_draw(AppState* app);
 
+// ---- IPC-D-356 records and the 80-column writer ------------------------------------------
+// Format codes: 2 IPC-D-356 of all net members, 8 IPC-D-356 of test points,
+// 9 and 10 the same in IPC-D-356A (the "A forms": zero-filled fields).
+inline bool ipc_a_form(int format) { return format == 9 || format == 10; }
+// A test record: index n is column n (index 0 unused), 80 columns and the
+// terminator at 81.
+constexpr int kIpcRecordSize = 83;
+constexpr int kIpcColumns = 80;
+// Record kinds of ipc_record_init.
+enum IpcKind : int { kIpcConductor = 1, kIpcThrough = 2, kIpcSurface = 3, kIpcTestPoint = 4, kIpcVia = 5 };
+// One net of an export and the name its records carry: its own when it
+// has at most 14 characters, else "NNAME<n>".
+struct NetAlias {
+    char name[16];
+    NetRec* net;
+    NetAlias* next;
+};
+// What the solder-mask code of an export needs: the mask layers present and
+// their largest flashes.
+struct IpcMaskContext {
+    std::int32_t has_top_mask;     // a layer of type 11
+    std::int32_t has_bottom_mask;  // a layer of type 12
+    std::int32_t top_max_flash;
+    std::int32_t bottom_max_flash;
+};
+// The IPC-D-350 writer's map from net names to its short net numbers.
+struct IpcNameNode {
+    char net_name[16];
+    char short_name[8];
+    IpcNameNode* next;
+};
+struct IpcNameMap {
+    IpcNameNode* first;
+    std::int32_t count;
+};
+// The shared record buffer (128 characters) the IPC writers fill.
+char* ipc_line();
+// The text as one record: cut at column 80, then flushed.
+int ipc_record_put(AppState* app, std::FILE* f, const char* text);
+// Writes the record buffer, then CR LF with the IPC line-end switch on, else
+// blanks up to column 80 and no line end; empties the buffer. 0 when the
+// write failed (remembered as the export's failure).
+int ipc_record_flush(AppState* app, std::FILE* f);
+// The first failure of the export in progress: a write that failed or a
+// value too wide for its columns (naming net and value); "" while none.
+// The formatters refuse such values (return 0) instead of clipping them.
+const char* ipc_failure();
+int ipc_failed();
+void ipc_failure_clear();
+void ipc_fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int ipc_write_comments(AppState* app, std::FILE* f);
+int ipc_write_header(AppState* app, int format, std::FILE* f);
+// every net with its alias, the "P  NNAME" records written as aliases are
+// made; the caller frees the list with ipc_free_aliases
+NetAlias* ipc_build_aliases(AppState* app, std::FILE* f);
+void ipc_free_aliases(NetAlias* list);
+// the net's name in the records, "" for no net or one not in the list
+const char* ipc_net_alias(NetAlias* list, NetRec* net);
+// copper layers: types 0, 1, 2, 3, 14
+bool ipc_is_copper(const LayerRec* layer);
+// the number of copper layers as two digits ("04"); 0 when above 99
+int ipc_copper_layer_count_text(AppState* app, char* out);
+// the layer's position among the copper layers as two digits, in a static
+// buffer; "" (and a failure) when above 99
+const char* ipc_copper_layer_ordinal(AppState* app, LayerRec* layer);
+void ipc_record_init(char* rec, int kind, const char* net_name);
+// Fields at their columns; 0 when the value does not fit (a failure).
+// location: columns 42-57; returns 16
+int ipc_put_location(AppState* app, char* rec, std::int32_t x, std::int32_t y, int format);
+// size and rotation of the aperture of that index at columns 58-71; 0 and
+// nothing written when the index has no aperture
+int ipc_put_aperture(AppState* app, char* rec, int index, int format);
+// the drilled hole at columns 33-38 for a feature at (x, y) with that
+// padstack; 1 when the hole is unplated
+int ipc_put_drill(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, char* rec);
+// "A" and the side's digits at 39-41: 0 "00", 2 "01", 1 the count text
+void ipc_put_access(char* rec, int side, const char* count_text);
+void ipc_put_midpoint(char* rec, int end_point);
+// "S" and the digit at 73-74 for the exposed flag and member side (1 top,
+// 2 bottom, 3 both, 4 neither)
+void ipc_put_mask_code(char* rec, int exposed, int member_side);
+// whether the feature shows through the solder mask; side 3 narrows to 1 or
+// 2 when only one side shows
+int ipc_mask_exposed(AppState* app, int index, std::int32_t x, std::int32_t y, int* member_side,
+                     const IpcMaskContext* ctx);
+// the mask context of an export; also builds the solder-mask indexes
+void ipc_mask_context_init(AppState* app, IpcMaskContext* ctx);
+// the text at the column when it ends before `end`; 0 and the record
+// unchanged otherwise
+int ipc_put_field(char* rec, const char* text, int column, int end);
+// the text after the last used column and `gap` blanks, by column 80
+int ipc_append_field(char* rec, const char* text, int gap);
+// blank-free location and size texts of conductor and outline records
+// (X+1234Y-567, X60Y25, X60); 0 when a value is too wide
+int ipc_location_compact(AppState* app, char* out, std::int32_t x, std::int32_t y);
+int ipc_size_compact(AppState* app, char* out, std::int32_t sx, std::int32_t sy, int round);
+int dsn_net_count(AppState* app);
+int ipc_name_map_find(const IpcNameMap* map, const char* net_name, char* out);
+void ipc_name_map_add(IpcNameMap* map, const char* net_name, const char* short_name);
+void ipc_name_map_free(IpcNameMap* map);
+
+// ---- solder-mask services of test point selection ------------------------------------------
+// the indexes of the flashes of the top (type 11) and bottom (12) mask layers
+void tp_mask_index_build(AppState* app);
+void tp_mask_index_clear();
+// the largest width or height of a flash on the layers of that type, 0 none
+std::int32_t tp_mask_max_flash(AppState* app, int layer_type);
+// 1 when a point with that aperture passes the enabled mask tests; side 3
+// becomes 1 or 2 when only that side passes
+int tp_mask_check_sides(AppState* app, int apply_top, int apply_bottom, std::int32_t top_max,
+                        std::int32_t bottom_max, int aperture, std::int32_t x, std::int32_t y, int* side);
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // ready to enter the flying-probe editor; 1 when the switch may go on
 int fp_enter_check(AppState* app);
