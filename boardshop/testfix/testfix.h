@@ -12,9 +12,6 @@
 // Records of the frame.
 struct AppState;
 
-// Records of this subsystem that only its own code reads.
-struct FpRule;
-
 // Records of other subsystems.
 struct NetRec;
 
@@ -638,6 +635,61 @@ int tf_align_points_draw(AppState* app);
 // the current editor's tooling points
 int tf_tooling_points_draw(AppState* app);
 
+// ---- flying-probe rules ----------------------------------------------------------------
+constexpr std::int32_t kFpDefaultAdjDistance = 317500;  // 25 mils
+constexpr std::int32_t kFpMaxAdjDistance = 12700000;    // 1 inch, the dialogs' limit
+// An adjacency distance of one layer, matched by the layer's name.
+struct FpLayerDist {
+    std::int32_t distance;
+    char layer_name[16];
+    FpLayerDist* next;
+};
+// The design's flying-probe rules.
+struct FpRule {
+    std::int32_t swap_y;            // Probot files negate y (default 1)
+    std::int32_t align_both_sides;  // double-sided alignment
+    std::int32_t raid;              // write the RAID files
+    std::int32_t default_distance;  // adjacency distance of layers without an entry
+    ListHead dists;                 // FpLayerDist
+};
+FpRule* fp_rule_new();
+int fp_rule_reset(FpRule* rule);
+void fp_rule_free(FpRule* rule);
+void fp_rule_copy(FpRule* target, const FpRule* source);
+int fp_rule_swap_y(const FpRule* rule);
+std::int32_t fp_rule_default_distance(const FpRule* rule);
+FpLayerDist* fp_layer_dist_new();
+void fp_layer_dists_clear(ListHead* list);
+void fp_layer_dists_append(ListHead* list, FpLayerDist* entry);
+FpLayerDist* fp_layer_dists_remove(ListHead* list, FpLayerDist* entry);
+FpLayerDist* fp_layer_dists_find(ListHead* list, const char* name);
+int fp_layer_dists_has(ListHead* list, const char* name);
+// the design's rule
+FpRule* fp_rule_of(AppState* app);
+// the layer's entry's distance, else the default; the largest of all
+std::int32_t fp_layer_adj_distance(AppState* app, const FpRule* rule, LayerRec* layer);
+std::int32_t fp_max_adj_distance(AppState* app, const FpRule* rule);
+// "FPRULE" .. "END_FPRULE": 1 when a write failed; the reader is called after
+// "FPRULE". A layer name with blanks is written in double quotes.
+int fp_rule_write(const FpRule* rule, std::FILE* stream);
+int fp_rule_read(FpRule* rule, std::FILE* stream);
+// the names the frame and the design file call them by
+inline FpRule* fp_rules_new() { return fp_rule_new(); }
+inline int fp_rules_reset(FpRule* rule) { return fp_rule_reset(rule); }
+inline int fp_rules_read(FpRule* rule, std::FILE* stream) { return fp_rule_read(rule, stream); }
+inline int fp_rules_write(FpRule* rule, std::FILE* stream) { return fp_rule_write(rule, stream); }
+// the design's word 23: an empty list
+ListHead* lst_new_or_die();
+inline ListHead* fp_rules_list_new() { return lst_new_or_die(); }
+// the Adjacency Distance Setup dialog on a copy of the design's rule; OK
+// posts flyprobe_setdefadj@ and flyprobe_setlyradj@ per differing layer
+int fp_adjdist_dialog(AppState* app, plat::HWND owner);
+constexpr int kFpAdjDlgDefault = 100;
+constexpr int kFpAdjDlgList = 101;
+constexpr int kFpAdjDlgUnit = 316;
+constexpr int kFpEditDlgValue = 100;
+constexpr int kFpEditDlgUnit = 316;
+
 // ---- IPC-D-356 records and the 80-column writer ------------------------------------------
 // Format codes: 2 IPC-D-356 of all net members, 8 IPC-D-356 of test points,
 // 9 and 10 the same in IPC-D-356A (the "A forms": zero-filled fields).
@@ -759,17 +811,8 @@ int bn_enter_check(AppState* app);
 int fp_leave_restore(AppState* app);
 // ends fixture editing, fixture layers off, then as fp_leave_restore
 int bn_leave_restore(AppState* app);
-// a new empty flying-probe rule list
-ListHead* fp_rules_list_new();
-// a new flying-probe rule set with its list
-FpRule* fp_rules_new();
-// the rule set back to its defaults
-int fp_rules_reset(FpRule* rules);
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
-// "FPRULE" .. "END_FPRULE"
-int fp_rules_read(FpRule* rules, std::FILE* stream);
-int fp_rules_write(FpRule* rules, std::FILE* stream);
 // appends a pair
 KvPair* kv_append(ListHead* list, std::intptr_t key, std::intptr_t value);
 // the pair of a key, or null

@@ -13,6 +13,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "testfix/testfix.h"
 
 #include "design_fixture.h"
