@@ -93,6 +93,8 @@ void res_register_change_templates();
 void res_register_layer_remove_templates();
 // the colour picker (palette_dialogs.cpp)
 void res_register_palette_templates();
+// the flying-probe adjacency distance dialogs (testfix_dialogs.cpp)
+void res_register_testfix_templates();
 
 void app_register_templates()
 {
@@ -110,6 +112,7 @@ void app_register_templates()
     res_register_change_templates();
     res_register_layer_remove_templates();
     res_register_palette_templates();
+    res_register_testfix_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();

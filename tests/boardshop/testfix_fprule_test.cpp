@@ -1,12 +1,16 @@
 // Flying-probe rules: the defaults a new design writes, the section read
 // back (layer names with blanks quoted, one-word names as before, unknown
 // words passed over, an unended entry dropped), the macro commands and the
-// per-layer distances matched by name.
+// per-layer distances matched by name; the adjacency distance dialogs
+// (refusals, OK posting the default and each differing layer, Cancel).
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plat/msgbox.h"
+#include "plat/testdriver.h"
 #include "testfix/testfix.h"
 
 #include "design_fixture.h"
@@ -125,6 +129,106 @@ TEST_F(TestfixFpRuleDesign, MacroCommandsSetTheDesignsRuleAndLayersMatchByName)
     app_job_reset(state);
     EXPECT_EQ(fpt_written(rule), "FPRULE\nFPRULEDEFADJDIST 317500\nFPRULEALIGNMENT 0\nFPRULESWAPY 1\nFPRULERAIDOUT 0\n"
                                  "END_FPRULE\n");
+}
+
+}  // namespace
+
+// ---- the adjacency distance dialogs --------------------------------------------------------
+namespace {
+
+std::vector<std::string> fpt_posted()
+{
+    std::vector<std::string> out;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            out.push_back(e.text);
+    return out;
+}
+
+class TestfixAdjDialogs : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        state->settings->unit_system = 0;
+        state->settings->resolution = 10;
+        for (int n = 0; n < 3; ++n)
+            ASSERT_NE(lyr_find(state->current_list, n), nullptr);  // made when missing
+    }
+    void TearDown() override
+    {
+        fp_rule_reset(fp_rule_of(state));
+        design_test::StartedDesign::TearDown();
+    }
+    std::string line(plat::HWND dlg, int i)
+    {
+        char text[160] = "";
+        plat::SendMessage(plat::GetDlgItem(dlg, kFpAdjDlgList), plat::LB_GETTEXT, plat::WPARAM(i), plat::LPARAM(text));
+        return text;
+    }
+    std::string label(int number)
+    {
+        char text[64] = "";
+        lyr_label(lyr_find(state->current_list, number), text);
+        return text;
+    }
+};
+
+// Zero and more than an inch are refused with the message and 25 mils put
+// back; a changed default is shown on every layer without its own entry.
+TEST_F(TestfixAdjDialogs, DefaultOutsideOneUnitToOneInchIsRefused)
+{
+    mc_flyprobe_setlyradj(state, 127000, 1);
+    plat::expect_dialog(
+        "FLYPROBE_ADJDIST_DLG",
+        {plat::ui::call([&](plat::HWND dlg) {
+             EXPECT_EQ(line(dlg, 0), label(0) + " - 25.0");
+             EXPECT_EQ(line(dlg, 1), label(1) + " - 10.0");
+         }),
+         plat::ui::type(kFpAdjDlgDefault, "0"), plat::ui::key(plat::VK_TAB),
+         plat::ui::type(kFpAdjDlgDefault, "1000.1"), plat::ui::key(plat::VK_TAB),
+         plat::ui::type(kFpAdjDlgDefault, "30"), plat::ui::key(plat::VK_TAB),
+         plat::ui::call([&](plat::HWND dlg) {
+             EXPECT_EQ(line(dlg, 0), label(0) + " - 30.0");
+             EXPECT_EQ(line(dlg, 1), label(1) + " - 10.0") << "the layer's own entry stays";
+         }),
+         plat::ui::click(plat::IDCANCEL)});
+    plat::expect_box("Invalid adjacency distantace.", plat::IDOK);
+    plat::expect_box("Invalid adjacency distantace.", plat::IDOK);
+    EXPECT_EQ(fp_adjdist_dialog(state, nullptr), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_TRUE(fpt_posted().empty()) << "Cancel changes nothing";
+    EXPECT_EQ(fp_layer_adj_distance(state, fp_rule_of(state), lyr_find(state->current_list, 1)), 127000);
+}
+
+// OK posts the default, then one command per layer whose line differs from
+// it; a line set equal to the default gets none. Replayed, the rule holds
+// exactly those entries.
+TEST_F(TestfixAdjDialogs, OkPostsTheDefaultThenEachDifferingLayer)
+{
+    mc_flyprobe_setlyradj(state, 127000, 1);
+    plat::expect_dialog("FLYPROBE_ADJDIST_DLG",
+                        {plat::ui::type(kFpAdjDlgDefault, "20"), plat::ui::key(plat::VK_TAB),
+                         plat::ui::select(kFpAdjDlgList, 2), plat::ui::double_click(kFpAdjDlgList),
+                         plat::ui::select(kFpAdjDlgList, 1), plat::ui::double_click(kFpAdjDlgList),
+                         plat::ui::click(plat::IDOK)});
+    plat::expect_dialog("FLYPROBE_EDIT_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                                  char text[32] = "";
+                                                  plat::GetDlgItemText(dlg, kFpEditDlgValue, text, sizeof text);
+                                                  EXPECT_STREQ(text, "20.0");
+                                              }),
+                                              plat::ui::type(kFpEditDlgValue, "12,5"), plat::ui::click(plat::IDOK),
+                                              plat::ui::type(kFpEditDlgValue, "12.5"), plat::ui::click(plat::IDOK)});
+    plat::expect_dialog("FLYPROBE_EDIT_DLG",
+                        {plat::ui::type(kFpEditDlgValue, "20"), plat::ui::click(plat::IDOK)});
+    EXPECT_EQ(fp_adjdist_dialog(state, nullptr), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(fpt_posted(), (std::vector<std::string>{"flyprobe_setdefadj@ 254000", "flyprobe_setlyradj@ 158750 2"}));
+    FpRule* rule = fp_rule_of(state);
+    EXPECT_EQ(rule->default_distance, 254000);
+    EXPECT_EQ(fp_layer_adj_distance(state, rule, lyr_find(state->current_list, 2)), 158750);
+    EXPECT_EQ(fp_layer_dists_has(&rule->dists, lyr_name(lyr_find(state->current_list, 1))), 0)
+        << "set equal to the default: no entry";
 }
 
 }  // namespace
