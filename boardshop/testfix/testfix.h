@@ -690,6 +690,65 @@ constexpr int kFpAdjDlgUnit = 316;
 constexpr int kFpEditDlgValue = 100;
 constexpr int kFpEditDlgUnit = 316;
 
+// ---- flying-probe job and net adjacency ------------------------------------------------
+// A probe point of the Probot files (file units: hundredths of a mil).
+struct ProbotPoint {
+    std::int32_t y;
+    std::int32_t index;             // numbered from 0 in file order
+    std::int32_t side;              // 1 top, 2 bottom, 3 thru
+    ProbotPoint* next_of_net;       // in index order
+    ProbotPoint* next_in_column;    // by y, then side
+    NetRec* net;
+};
+// The points of one x, columns sorted by x.
+struct ProbotColumn {
+    std::int32_t x;
+    ProbotPoint* points;
+    ProbotColumn* next;
+};
+// A net adjacent to an entry; only higher indexes, ascending, each once.
+struct ProbotAdj {
+    std::int32_t index;
+    NetRec* net;
+    ProbotAdj* next;
+};
+// One net taken into a job.
+struct ProbotNet {
+    Box box;                        // net_extents
+    NetRec* net;
+    std::int32_t point_count;
+    std::int32_t plane;             // owns a polygon on a negative plane layer
+    ProbotPoint* first_point;
+    ProbotPoint* last_point;
+    ProbotAdj* adjacent;
+};
+struct ProbotJob {
+    ProbotColumn* columns;
+    ProbotColumn* columns2;
+    ProbotNet* nets;                // one per net taken
+    std::int32_t net_count;
+    std::int32_t point_count;
+    char out_dir[260];
+    char job_name[260];             // "probot" by default
+    std::int32_t align_pins;        // alignment pins per side in the files
+    AppState* app;
+};
+ProbotJob* fp_job_new();
+// lists, entries and counts emptied; the output folder the current one, the name "probot"
+void fp_job_reset(ProbotJob* job);
+void fp_job_free(ProbotJob* job);
+// the entry index of the net, -1 for none (also an empty job or no net)
+int fp_job_net_index(NetRec* net, const ProbotJob* job);
+// the design's nets, or those with test points
+int fp_net_count(AppState* app, int test_point_nets_only);
+// 1 when a feature of one net lies closer than its layer's adjacency
+// distance to a feature of the other on a common layer; the scratch lists
+// hold the references used
+int fp_nets_adjacent(AppState* app, NetRec* a, NetRec* b, ListHead* scratch_a, ListHead* scratch_b);
+// The adjacency of every pair of the job's nets under the meter "checking
+// adjacent nets": 1 when complete, 0 without nets or when cancelled.
+int fp_adj_compute(AppState* app, ProbotJob* job, int test_point_nets_only);
+
 // ---- IPC-D-356 records and the 80-column writer ------------------------------------------
 // Format codes: 2 IPC-D-356 of all net members, 8 IPC-D-356 of test points,
 // 9 and 10 the same in IPC-D-356A (the "A forms": zero-filled fields).
