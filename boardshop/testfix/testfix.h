@@ -824,6 +824,8 @@ int ipc_put_aperture(AppState* app, char* rec, int index, int format);
 // the drilled hole at columns 33-38 for a feature at (x, y) with that
 // padstack; 1 when the hole is unplated
 int ipc_put_drill(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, char* rec);
+// "D", the diameter's 4 digits and P or U at columns 33-38
+int ipc_put_hole(AppState* app, char* rec, std::int32_t diameter, int unplated);
 // "A" and the side's digits at 39-41: 0 "00", 2 "01", 1 the count text
 void ipc_put_access(char* rec, int side, const char* count_text);
 void ipc_put_midpoint(char* rec, int end_point);
@@ -849,6 +851,19 @@ int dsn_net_count(AppState* app);
 int ipc_name_map_find(const IpcNameMap* map, const char* net_name, char* out);
 void ipc_name_map_add(IpcNameMap* map, const char* net_name, const char* short_name);
 void ipc_name_map_free(IpcNameMap* map);
+
+// ---- IPC-D-356 tail records ---------------------------------------------------------------
+// "378" conductor records of every net's drawn lines (layer, width, vertices;
+// "078" continuations from column 5)
+int ipc_write_conductors(std::FILE* f, AppState* app, NetAlias* aliases);
+// "379" adjacency records of the nets with neighbours (format 10: nets with
+// test points only); nothing when the computation fails or is cancelled
+int ipc_write_adjacency(AppState* app, NetAlias* aliases, std::FILE* f, int format);
+// "389" BOARD_EDGE (PANEL_EDGE with step-and-repeat images) with the border
+// layer's line vertices; nothing without a border layer or vertices
+int ipc_write_board_edge(AppState* app, std::FILE* f);
+// "367" records of every hit of the unplated drill paths of the NC layers
+int ipc_write_unplated_holes(AppState* app, std::FILE* f, int format);
 
 // ---- solder-mask services of test point selection ------------------------------------------
 // the indexes of the flashes of the top (type 11) and bottom (12) mask layers

@@ -393,6 +393,17 @@ int ipc_put_aperture(AppState* app, char* rec, int index, int format)
     return 1;
 }
 
+int ipc_put_hole(AppState* app, char* rec, std::int32_t diameter, int unplated)
+{
+    const long steps = ipr_size_steps(app, diameter);
+    if (!ipr_size_fits(rec, "hole diameter", steps))
+        return 0;
+    char field[16];
+    std::snprintf(field, sizeof field, "D%4ld%c", steps, unplated ? 'U' : 'P');
+    ipr_put(rec, 33, field, 6);
+    return 1;
+}
+
 int ipc_put_drill(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, char* rec)
 {
     bool unplated = false;
@@ -401,12 +412,7 @@ int ipc_put_drill(AppState* app, std::int32_t x, std::int32_t y, Padstack* padst
         ipr_put(rec, 33, "      ", 6);
         return 0;
     }
-    const long steps = ipr_size_steps(app, diameter);
-    if (!ipr_size_fits(rec, "hole diameter", steps))
-        return unplated ? 1 : 0;
-    char field[16];
-    std::snprintf(field, sizeof field, "D%4ld%c", steps, unplated ? 'U' : 'P');
-    ipr_put(rec, 33, field, 6);
+    ipc_put_hole(app, rec, diameter, unplated);
     return unplated ? 1 : 0;
 }
 

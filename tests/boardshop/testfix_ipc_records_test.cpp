@@ -6,6 +6,7 @@
 // of long net names, and the IPC-D-350 name map.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
@@ -381,6 +382,71 @@ TEST(TfIpcNameMap, FindsByExactNameAndAddsAtTheHead)
     EXPECT_EQ(ipc_name_map_find(&map, "gnd", out), 0);
     ipc_name_map_free(&map);
     EXPECT_EQ(map.first, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The tail records of an IPC-D-356A netlist on the same board: a conductor,
+// the adjacency of two nets 20 mils apart, an outline of twelve corners
+// continued on 089 records, an unplated hole; read back by the reader.
+TEST_F(TfIpcRecords, TailRecordsContinueFromColumnFiveAndReadBack)
+{
+    NetRec* a = net_create(state, net_list(state), "NET_WITH_LONG_NAME");
+    NetRec* b = net_create(state, net_list(state), "B");
+    auto line = [&](ListHead* list, LayerRec* on, std::vector<DbPoint> points, void* owner) {
+        DrawAttr attr{on, kIrRound60, 0x80, -1};
+        ListHead* v = vtx_list_new();
+        for (DbPoint p : points)
+            vtx_append(v, p.x, p.y, 0);
+        return itm_add_line(state, list, v, &attr, owner, 1);
+    };
+    ASSERT_NE(line(net_items(a), top, {{0, 0}, {1000 * kIrMil, 0}}, a), nullptr);
+    ASSERT_NE(line(net_items(b), top, {{0, 80 * kIrMil}, {1000 * kIrMil, 80 * kIrMil}}, b), nullptr);
+    LayerRec* border = lyr_put_type(lyr_find(state->current_list, 5), 6);
+    std::vector<DbPoint> corners;
+    for (int k = 0; k < 12; ++k)
+        corners.push_back(DbPoint{(k % 2 ? 2000 : 100) * kIrMil, (k / 2) * 300 * kIrMil});
+    Item* outline = line(dsn_item_list(state), border, corners, nullptr);
+    ASSERT_NE(outline, nullptr);
+    nc_drill_add_hit(state, unplated, 500 * kIrMil, 500 * kIrMil);
+
+    const std::string path = dir.file("tail.ipc");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    ipc_write_header(state, 9, f);
+    NetAlias* aliases = ipc_build_aliases(state, f);
+    EXPECT_EQ(ipc_write_unplated_holes(state, f, 9), 1);
+    EXPECT_EQ(ipc_write_conductors(f, state, aliases), 1);
+    EXPECT_EQ(ipc_write_adjacency(state, aliases, f, 9), 1);
+    EXPECT_EQ(ipc_write_board_edge(state, f), 1);
+    ipc_free_aliases(aliases);
+    ipc_record_put(state, f, "999");
+    std::fclose(f);
+    EXPECT_FALSE(ipc_failed()) << ipc_failure();
+    const std::string text = frame_test::read_file(path);
+    auto record = [&](const std::string& head) {
+        for (std::size_t at = 0; at + 80 <= text.size(); at += 80)
+            if (text.compare(at, head.size(), head) == 0)
+                return text.substr(at, 80);
+        return std::string();
+    };
+    auto trimmed = [&](const std::string& head) {
+        std::string r = record(head);
+        EXPECT_EQ(r.size(), 80u) << head;
+        return r.substr(0, r.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(trimmed("367"), "367" + std::string(29, ' ') + "D 320UA00X+005000Y+005000");
+    EXPECT_EQ(trimmed("378NNAME0"), "378NNAME0" + std::string(9, ' ') + "L01 X600 X+0Y+0 X+10000Y+0");
+    EXPECT_EQ(trimmed("379"), "379NNAME0 B");
+    EXPECT_EQ(trimmed("389"), "389BOARD_EDGE X+1000Y+0 X+20000Y+0 X+1000Y+3000 X+20000Y+3000 X+1000Y+6000");
+    EXPECT_EQ(trimmed("089"), "089 X+20000Y+6000 X+1000Y+9000 X+20000Y+9000 X+1000Y+12000 X+20000Y+12000");
+    const ipc_test::ReaderResult r = ipc_test::read_ipc(path, false);
+    if (r.status == -1)
+        GTEST_SKIP() << "python3 missing";
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"adjacency\": [[\"NET_WITH_LONG_N\", \"B\"]]"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ def read(path, line_ends):
                 faults.append("record %d: rotation field %r" % (i, rot))
             entry["rotation"] = rot.strip()
             mask = col(rec, 73, 74)
-            if not re.match(r"S[0-3]$", mask):
+            # unplated holes of no net carry no mask field
+            if (mask.strip() or code != "367") and not re.match(r"S[0-3]$", mask):
                 faults.append("record %d: mask field %r" % (i, mask))
             entry["mask"] = mask
             entry["span"] = col(rec, 75, 80).strip()
