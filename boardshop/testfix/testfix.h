@@ -852,6 +852,14 @@ int ipc_name_map_find(const IpcNameMap* map, const char* net_name, char* out);
 void ipc_name_map_add(IpcNameMap* map, const char* net_name, const char* short_name);
 void ipc_name_map_free(IpcNameMap* map);
 
+// ---- IPC-D-356 member records ----------------------------------------------------------
+// The "099" record of a test point after its member's record (the probe's
+// top location in a second one when the point is probed).
+int ipc_write_testpoint(AppState* app, TestPoint* tp, const char* member_rec, std::FILE* f);
+// A via whose padstack misses an outer layer: "307" with its layer span
+// (L first L last); a blind one also a "027" record of its outer pad's size.
+int ipc_write_blind_buried_via(AppState* app, std::FILE* f, Via* via, const char* member_rec);
+
 // ---- IPC-D-356 tail records ---------------------------------------------------------------
 // "378" conductor records of every net's drawn lines (layer, width, vertices;
 // "078" continuations from column 5)

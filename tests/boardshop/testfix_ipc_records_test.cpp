@@ -450,3 +450,67 @@ TEST_F(TfIpcRecords, TailRecordsContinueFromColumnFiveAndReadBack)
 }
 
 }  // namespace
+
+namespace {
+
+// A blind via from the top to the second copper layer: its "307" record
+// with the span L01L02 and a zero-filled "027" record of the top pad; a
+// probed bottom test point: the "099" record and the probe's second one.
+TEST_F(TfIpcRecords, BlindViaSpanAndTestPointRecords)
+{
+    LayerSet* set = lyr_set_get(dsn_layer_sets(state), 7);
+    set->type = 1;
+    lyr_set_put_member(set, 1, top);
+    lyr_set_put_member(set, 2, inner);
+    Padstack* blind = pst_new();
+    blind->layer_set = 7;
+    pst_set_layer_dcode(blind, top, kIrRound60);
+    pst_set_layer_dcode(blind, inner, kIrRound60);
+    NetRec* net = net_create(state, net_list(state), "N1");
+    Via* via = via_create(state, net_vias(net), kIrInch, kIrInch, blind, net);
+
+    char member[kIpcRecordSize];
+    ipc_record_init(member, kIpcVia, "N1");
+    ipc_put_access(member, 2, "03");
+    ipc_put_location(state, member, kIrInch, kIrInch, 2);
+    ipc_put_aperture(state, member, kIrRound60, 2);
+    ipc_put_mask_code(member, 1, 1);
+
+    TestPoint tp{};
+    tp.x = kIrInch + kIrMil;
+    tp.y = kIrInch;
+    tp.side = 2;
+    tp.probed = 4;
+    tp.probed_side = 1;
+    ProbePin* pin = tf_pin_new();
+    pin->id = 4;
+    pin->top_x = 2 * kIrInch;
+    pin->top_y = -kIrInch;
+    tf_pin_append(state, tf_fixture_probes(tf_top_fixture(state)), pin);
+
+    const std::string path = dir.file("members.ipc");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ipc_write_blind_buried_via(state, f, via, member), 1);
+    EXPECT_EQ(ipc_write_testpoint(state, &tp, member, f), 1);
+    std::fclose(f);
+    const std::string text = frame_test::read_file(path);
+    ASSERT_EQ(text.size(), 4 * 80u) << text;
+    // columns: the net from 4, VIA at 21, the drill field at 33, access at 39,
+    // location at 42, size at 58, mask at 73, span at 75
+    EXPECT_EQ(text.substr(0, 80), "307N1" + std::string(15, ' ') + "VIA         D    PA01X+ 10000Y+ 10000X 600Y" +
+                                      std::string(9, ' ') + "S2L01L02");
+    // columns 4-20 and 33-38 blank, no span, the size zero-filled
+    EXPECT_EQ(text.substr(80, 80), "027" + std::string(17, ' ') + "VIA" + std::string(15, ' ') +
+                                       "A01X+ 10000Y+ 10000X0600Y" + std::string(9, ' ') + "S2      ");
+    EXPECT_EQ(text.substr(160, 80), "099N1" + std::string(16, ' ') + "P" + std::string(16, ' ') +
+                                        "T03X+010010Y+010000" + std::string(23, ' '));
+    EXPECT_EQ(text.substr(240, 80), "099N1" + std::string(16, ' ') + "X+020000Y-010000 T03X+010010Y+010000" +
+                                        std::string(23, ' '));
+    tf_fixture_clear(state, tf_top_fixture(state));
+    net_remove_all(state, net_list(state), 1);
+    lyr_set_clear_list(dsn_layer_sets(state));
+    pst_free(blind);
+}
+
+}  // namespace
