@@ -844,7 +844,9 @@ int ipc_put_field(char* rec, const char* text, int column, int end);
 // the text after the last used column and `gap` blanks, by column 80
 int ipc_append_field(char* rec, const char* text, int gap);
 // blank-free location and size texts of conductor and outline records
-// (X+1234Y-567, X60Y25, X60); 0 when a value is too wide
+// (X+1234Y-567, X60Y25, X60) into kIpcCompactSize characters; 0 when a value
+// is too wide
+constexpr int kIpcCompactSize = 48;
 int ipc_location_compact(AppState* app, char* out, std::int32_t x, std::int32_t y);
 int ipc_size_compact(AppState* app, char* out, std::int32_t sx, std::int32_t sy, int round);
 int dsn_net_count(AppState* app);

@@ -246,29 +246,20 @@ int fp_rule_read(FpRule* rule, std::FILE* stream)
 
 // ---- macro commands ----------------------------------------------------------------------
 
-int mc_flyprobe_setswapy(AppState* app, int value)
+namespace {
+// one flag of the design's rule
+int fpr_set_flag(AppState* app, std::int32_t FpRule::*flag, int value)
 {
     FpRule* rule = fp_rule_of(app);
     if (rule)
-        rule->swap_y = value;
+        rule->*flag = value;
     return rule ? 1 : 0;
 }
+}  // namespace
 
-int mc_flyprobe_setalign(AppState* app, int value)
-{
-    FpRule* rule = fp_rule_of(app);
-    if (rule)
-        rule->align_both_sides = value;
-    return rule ? 1 : 0;
-}
-
-int mc_flyprobe_setraid(AppState* app, int value)
-{
-    FpRule* rule = fp_rule_of(app);
-    if (rule)
-        rule->raid = value;
-    return rule ? 1 : 0;
-}
+int mc_flyprobe_setswapy(AppState* app, int value) { return fpr_set_flag(app, &FpRule::swap_y, value); }
+int mc_flyprobe_setalign(AppState* app, int value) { return fpr_set_flag(app, &FpRule::align_both_sides, value); }
+int mc_flyprobe_setraid(AppState* app, int value) { return fpr_set_flag(app, &FpRule::raid, value); }
 
 int mc_flyprobe_setdefadj(AppState* app, int distance)
 {

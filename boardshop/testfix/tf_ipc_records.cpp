@@ -354,7 +354,7 @@ int ipc_put_location(AppState* app, char* rec, std::int32_t x, std::int32_t y, i
     const long sx = ipr_coord_steps(app, x), sy = ipr_coord_steps(app, y);
     if (!ipr_coord_fits(rec, "X", sx) || !ipr_coord_fits(rec, "Y", sy))
         return 0;
-    char field[24];
+    char field[48];
     std::snprintf(field, sizeof field, "X%c%6ldY%c%6ld", x < 0 ? '-' : '+', sx, y < 0 ? '-' : '+', sy);
     ipr_put(rec, 42, field, 16);
     if (ipc_a_form(format))
@@ -453,12 +453,12 @@ int ipc_mask_exposed(AppState* app, int index, std::int32_t x, std::int32_t y, i
 
 int ipc_location_compact(AppState* app, char* out, std::int32_t x, std::int32_t y)
 {
-    char xs[16], ys[16];
+    char xs[24], ys[24];
     out[0] = '\0';
     if (!ipr_compact_coord(app, xs, sizeof xs, 'X', x, "(outline)") ||
         !ipr_compact_coord(app, ys, sizeof ys, 'Y', y, "(outline)"))
         return 0;
-    std::snprintf(out, 32, "%s%s", xs, ys);
+    std::snprintf(out, kIpcCompactSize, "%s%s", xs, ys);
     return 1;
 }
 
@@ -471,9 +471,9 @@ int ipc_size_compact(AppState* app, char* out, std::int32_t sx, std::int32_t sy,
         return 0;
     }
     if (round)
-        std::snprintf(out, 16, "X%ld", a);
+        std::snprintf(out, kIpcCompactSize, "X%ld", a);
     else
-        std::snprintf(out, 16, "X%ldY%ld", a, b);
+        std::snprintf(out, kIpcCompactSize, "X%ldY%ld", a, b);
     return 1;
 }
 

@@ -58,7 +58,7 @@ void it_put_vertices(ItRecord& r, Item* it)
 {
     VertexNode* first = vtx_first(it->u.line.vertices);
     for (VertexNode* v = first; v; v = vtx_next(v)) {
-        char xy[40];
+        char xy[kIpcCompactSize];
         if (ipc_location_compact(r.app, xy, v->x, v->y))
             r.put(xy);
         if (v->next == first)
@@ -80,7 +80,7 @@ int ipc_write_conductors(std::FILE* f, AppState* app, NetAlias* aliases)
             std::snprintf(head, sizeof head, "L%s", ipc_copper_layer_ordinal(app, it->layer));
             ipc_put_field(r.rec, head, 19, kIpcColumns + 1);
             if (Aperture* ap = it_aperture(app, it->aperture)) {
-                char size[24];
+                char size[kIpcCompactSize];
                 if (ipc_size_compact(app, size, apt_size_x(ap), apt_size_y(ap), apt_is_type(ap, 1)))
                     ipc_put_field(r.rec, size, 23, kIpcColumns + 1);
             }
