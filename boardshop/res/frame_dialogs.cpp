@@ -95,6 +95,8 @@ void res_register_layer_remove_templates();
 void res_register_palette_templates();
 // the composite editor (composite_dialogs.cpp)
 void res_register_composite_templates();
+// the flying-probe adjacency distance dialogs (testfix_dialogs.cpp)
+void res_register_testfix_templates();
 
 void app_register_templates()
 {
@@ -113,6 +115,7 @@ void app_register_templates()
     res_register_layer_remove_templates();
     res_register_palette_templates();
     res_register_composite_templates();
+    res_register_testfix_templates();
     res_register_coord_template();
     res_register_poly_templates();
     res_register_cadx_templates();

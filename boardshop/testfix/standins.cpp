@@ -4,8 +4,6 @@
 #include "model/model.h"
 
 #include "plat/standin.h"
-#include <cstring>
-#include "design/design.h"
 
 int fp_enter_check(AppState*) { STANDIN(); return 0; }
 int tf_align_points_draw(AppState*) { STANDIN(); return 0; }
@@ -15,9 +13,6 @@ int tf_probe_circle_draw(AppState*, std::int32_t, std::int32_t) { STANDIN(); ret
 int bn_enter_check(AppState*) { STANDIN(); return 0; }
 int fp_leave_restore(AppState*) { STANDIN(); return 0; }
 int bn_leave_restore(AppState*) { STANDIN(); return 0; }
-ListHead* fp_rules_list_new() { STANDIN(); return nullptr; }
-FpRule* fp_rules_new() { STANDIN(); return nullptr; }
-int fp_rules_reset(FpRule*) { STANDIN(); return 0; }
 int fp_settings_reset(AppState*) { STANDIN(); return 0; }
 KvPair* kv_append(ListHead*, std::intptr_t, std::intptr_t)
 {
@@ -107,11 +102,6 @@ int mc_flyprobe_probotout(AppState*, int, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_flyprobe_setalign(AppState*, int) { STANDIN(); return 0; }
-int mc_flyprobe_setdefadj(AppState*, int) { STANDIN(); return 0; }
-int mc_flyprobe_setlyradj(AppState*, int, int) { STANDIN(); return 0; }
-int mc_flyprobe_setraid(AppState*, int) { STANDIN(); return 0; }
-int mc_flyprobe_setswapy(AppState*, int) { STANDIN(); return 0; }
 int mc_testpt2gerber(AppState*) { STANDIN(); return 0; }
 int mc_testpt_create(AppState*, FixtureRule*, ListHead*)
 {
@@ -120,16 +110,3 @@ int mc_testpt_create(AppState*, FixtureRule*, ListHead*)
 }
 int mc_testpt_endcreatefil() { STANDIN(); return 0; }
 int mc_testpt_startcreatefil(AppState*, FixtureRule*) { STANDIN(); return 0; }
-
-// Design-file sections not built yet: writers write nothing, readers skip
-// their section to its end word.
-int fp_rules_read(FpRule*, std::FILE* stream)
-{
-    STANDIN();
-    char word[128];
-    while (dsn_read_word(stream, word, sizeof word))
-        if (std::strcmp(word, "END_FPRULE") == 0)
-            return 1;
-    return 0;
-}
-int fp_rules_write(FpRule*, std::FILE*) { STANDIN(); return 0; }

@@ -12,9 +12,6 @@
 // Records of the frame.
 struct AppState;
 
-// Records of this subsystem that only its own code reads.
-struct FpRule;
-
 // Records of other subsystems.
 struct NetRec;
 
@@ -638,6 +635,257 @@ int tf_align_points_draw(AppState* app);
 // the current editor's tooling points
 int tf_tooling_points_draw(AppState* app);
 
+// ---- flying-probe rules ----------------------------------------------------------------
+constexpr std::int32_t kFpDefaultAdjDistance = 317500;  // 25 mils
+constexpr std::int32_t kFpMaxAdjDistance = 12700000;    // 1 inch, the dialogs' limit
+// An adjacency distance of one layer, matched by the layer's name.
+struct FpLayerDist {
+    std::int32_t distance;
+    char layer_name[16];
+    FpLayerDist* next;
+};
+// The design's flying-probe rules.
+struct FpRule {
+    std::int32_t swap_y;            // Probot files negate y (default 1)
+    std::int32_t align_both_sides;  // double-sided alignment
+    std::int32_t raid;              // write the RAID files
+    std::int32_t default_distance;  // adjacency distance of layers without an entry
+    ListHead dists;                 // FpLayerDist
+};
+FpRule* fp_rule_new();
+int fp_rule_reset(FpRule* rule);
+void fp_rule_free(FpRule* rule);
+void fp_rule_copy(FpRule* target, const FpRule* source);
+int fp_rule_swap_y(const FpRule* rule);
+std::int32_t fp_rule_default_distance(const FpRule* rule);
+FpLayerDist* fp_layer_dist_new();
+void fp_layer_dists_clear(ListHead* list);
+void fp_layer_dists_append(ListHead* list, FpLayerDist* entry);
+FpLayerDist* fp_layer_dists_remove(ListHead* list, FpLayerDist* entry);
+FpLayerDist* fp_layer_dists_find(ListHead* list, const char* name);
+int fp_layer_dists_has(ListHead* list, const char* name);
+// the design's rule
+FpRule* fp_rule_of(AppState* app);
+// the layer's entry's distance, else the default; the largest of all
+std::int32_t fp_layer_adj_distance(AppState* app, const FpRule* rule, LayerRec* layer);
+std::int32_t fp_max_adj_distance(AppState* app, const FpRule* rule);
+// "FPRULE" .. "END_FPRULE": 1 when a write failed; the reader is called after
+// "FPRULE". A layer name with blanks is written in double quotes.
+int fp_rule_write(const FpRule* rule, std::FILE* stream);
+int fp_rule_read(FpRule* rule, std::FILE* stream);
+// the names the frame and the design file call them by
+inline FpRule* fp_rules_new() { return fp_rule_new(); }
+inline int fp_rules_reset(FpRule* rule) { return fp_rule_reset(rule); }
+inline int fp_rules_read(FpRule* rule, std::FILE* stream) { return fp_rule_read(rule, stream); }
+inline int fp_rules_write(FpRule* rule, std::FILE* stream) { return fp_rule_write(rule, stream); }
+// the design's word 23: an empty list
+ListHead* lst_new_or_die();
+inline ListHead* fp_rules_list_new() { return lst_new_or_die(); }
+// the Adjacency Distance Setup dialog on a copy of the design's rule; OK
+// posts flyprobe_setdefadj@ and flyprobe_setlyradj@ per differing layer
+int fp_adjdist_dialog(AppState* app, plat::HWND owner);
+constexpr int kFpAdjDlgDefault = 100;
+constexpr int kFpAdjDlgList = 101;
+constexpr int kFpAdjDlgUnit = 316;
+constexpr int kFpEditDlgValue = 100;
+constexpr int kFpEditDlgUnit = 316;
+
+// ---- flying-probe job and net adjacency ------------------------------------------------
+// A probe point of the Probot files (file units: hundredths of a mil).
+struct ProbotPoint {
+    std::int32_t y;
+    std::int32_t index;             // numbered from 0 in file order
+    std::int32_t side;              // 1 top, 2 bottom, 3 thru
+    ProbotPoint* next_of_net;       // in index order
+    ProbotPoint* next_in_column;    // by y, then side
+    NetRec* net;
+};
+// The points of one x, columns sorted by x.
+struct ProbotColumn {
+    std::int32_t x;
+    ProbotPoint* points;
+    ProbotColumn* next;
+};
+// A net adjacent to an entry; only higher indexes, ascending, each once.
+struct ProbotAdj {
+    std::int32_t index;
+    NetRec* net;
+    ProbotAdj* next;
+};
+// One net taken into a job.
+struct ProbotNet {
+    Box box;                        // net_extents
+    NetRec* net;
+    std::int32_t point_count;
+    std::int32_t plane;             // owns a polygon on a negative plane layer
+    ProbotPoint* first_point;
+    ProbotPoint* last_point;
+    ProbotAdj* adjacent;
+};
+struct ProbotJob {
+    ProbotColumn* columns;
+    ProbotColumn* columns2;
+    ProbotNet* nets;                // one per net taken
+    std::int32_t net_count;
+    std::int32_t point_count;
+    char out_dir[260];
+    char job_name[260];             // "probot" by default
+    std::int32_t align_pins;        // alignment pins per side in the files
+    AppState* app;
+};
+ProbotJob* fp_job_new();
+// lists, entries and counts emptied; the output folder the current one, the name "probot"
+void fp_job_reset(ProbotJob* job);
+void fp_job_free(ProbotJob* job);
+// the entry index of the net, -1 for none (also an empty job or no net)
+int fp_job_net_index(NetRec* net, const ProbotJob* job);
+// the design's nets, or those with test points
+int fp_net_count(AppState* app, int test_point_nets_only);
+// 1 when a feature of one net lies closer than its layer's adjacency
+// distance to a feature of the other on a common layer; the scratch lists
+// hold the references used
+int fp_nets_adjacent(AppState* app, NetRec* a, NetRec* b, ListHead* scratch_a, ListHead* scratch_b);
+// The adjacency of every pair of the job's nets under the meter "checking
+// adjacent nets": 1 when complete, 0 without nets or when cancelled.
+int fp_adj_compute(AppState* app, ProbotJob* job, int test_point_nets_only);
+
+// ---- IPC-D-356 records and the 80-column writer ------------------------------------------
+// Format codes: 2 IPC-D-356 of all net members, 8 IPC-D-356 of test points,
+// 9 and 10 the same in IPC-D-356A (the "A forms": zero-filled fields).
+inline bool ipc_a_form(int format) { return format == 9 || format == 10; }
+// A test record: index n is column n (index 0 unused), 80 columns and the
+// terminator at 81.
+constexpr int kIpcRecordSize = 83;
+constexpr int kIpcColumns = 80;
+// Record kinds of ipc_record_init.
+enum IpcKind : int { kIpcConductor = 1, kIpcThrough = 2, kIpcSurface = 3, kIpcTestPoint = 4, kIpcVia = 5 };
+// One net of an export and the name its records carry: its own when it
+// has at most 14 characters, else "NNAME<n>".
+struct NetAlias {
+    char name[16];
+    NetRec* net;
+    NetAlias* next;
+};
+// What the solder-mask code of an export needs: the mask layers present and
+// their largest flashes.
+struct IpcMaskContext {
+    std::int32_t has_top_mask;     // a layer of type 11
+    std::int32_t has_bottom_mask;  // a layer of type 12
+    std::int32_t top_max_flash;
+    std::int32_t bottom_max_flash;
+};
+// The IPC-D-350 writer's map from net names to its short net numbers.
+struct IpcNameNode {
+    char net_name[16];
+    char short_name[8];
+    IpcNameNode* next;
+};
+struct IpcNameMap {
+    IpcNameNode* first;
+    std::int32_t count;
+};
+// The shared record buffer (128 characters) the IPC writers fill.
+char* ipc_line();
+// The text as one record: cut at column 80, then flushed.
+int ipc_record_put(AppState* app, std::FILE* f, const char* text);
+// Writes the record buffer, then CR LF with the IPC line-end switch on, else
+// blanks up to column 80 and no line end; empties the buffer. 0 when the
+// write failed (remembered as the export's failure).
+int ipc_record_flush(AppState* app, std::FILE* f);
+// The first failure of the export in progress: a write that failed or a
+// value too wide for its columns (naming net and value); "" while none.
+// The formatters refuse such values (return 0) instead of clipping them.
+const char* ipc_failure();
+int ipc_failed();
+void ipc_failure_clear();
+void ipc_fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int ipc_write_comments(AppState* app, std::FILE* f);
+int ipc_write_header(AppState* app, int format, std::FILE* f);
+// every net with its alias, the "P  NNAME" records written as aliases are
+// made; the caller frees the list with ipc_free_aliases
+NetAlias* ipc_build_aliases(AppState* app, std::FILE* f);
+void ipc_free_aliases(NetAlias* list);
+// the net's name in the records, "" for no net or one not in the list
+const char* ipc_net_alias(NetAlias* list, NetRec* net);
+// copper layers: types 0, 1, 2, 3, 14
+bool ipc_is_copper(const LayerRec* layer);
+// the number of copper layers as two digits ("04"); 0 when above 99
+int ipc_copper_layer_count_text(AppState* app, char* out);
+// the layer's position among the copper layers as two digits, in a static
+// buffer; "" (and a failure) when above 99
+const char* ipc_copper_layer_ordinal(AppState* app, LayerRec* layer);
+void ipc_record_init(char* rec, int kind, const char* net_name);
+// Fields at their columns; 0 when the value does not fit (a failure).
+// location: columns 42-57; returns 16
+int ipc_put_location(AppState* app, char* rec, std::int32_t x, std::int32_t y, int format);
+// size and rotation of the aperture of that index at columns 58-71; 0 and
+// nothing written when the index has no aperture
+int ipc_put_aperture(AppState* app, char* rec, int index, int format);
+// the drilled hole at columns 33-38 for a feature at (x, y) with that
+// padstack; 1 when the hole is unplated
+int ipc_put_drill(AppState* app, std::int32_t x, std::int32_t y, Padstack* padstack, char* rec);
+// "D", the diameter's 4 digits and P or U at columns 33-38
+int ipc_put_hole(AppState* app, char* rec, std::int32_t diameter, int unplated);
+// "A" and the side's digits at 39-41: 0 "00", 2 "01", 1 the count text
+void ipc_put_access(char* rec, int side, const char* count_text);
+void ipc_put_midpoint(char* rec, int end_point);
+// "S" and the digit at 73-74 for the exposed flag and member side (1 top,
+// 2 bottom, 3 both, 4 neither)
+void ipc_put_mask_code(char* rec, int exposed, int member_side);
+// whether the feature shows through the solder mask; side 3 narrows to 1 or
+// 2 when only one side shows
+int ipc_mask_exposed(AppState* app, int index, std::int32_t x, std::int32_t y, int* member_side,
+                     const IpcMaskContext* ctx);
+// the mask context of an export; also builds the solder-mask indexes
+void ipc_mask_context_init(AppState* app, IpcMaskContext* ctx);
+// the text at the column when it ends before `end`; 0 and the record
+// unchanged otherwise
+int ipc_put_field(char* rec, const char* text, int column, int end);
+// the text after the last used column and `gap` blanks, by column 80
+int ipc_append_field(char* rec, const char* text, int gap);
+// blank-free location and size texts of conductor and outline records
+// (X+1234Y-567, X60Y25, X60) into kIpcCompactSize characters; 0 when a value
+// is too wide
+constexpr int kIpcCompactSize = 48;
+int ipc_location_compact(AppState* app, char* out, std::int32_t x, std::int32_t y);
+int ipc_size_compact(AppState* app, char* out, std::int32_t sx, std::int32_t sy, int round);
+int dsn_net_count(AppState* app);
+int ipc_name_map_find(const IpcNameMap* map, const char* net_name, char* out);
+void ipc_name_map_add(IpcNameMap* map, const char* net_name, const char* short_name);
+void ipc_name_map_free(IpcNameMap* map);
+
+// ---- IPC-D-356 member records ----------------------------------------------------------
+// The "099" record of a test point after its member's record (the probe's
+// top location in a second one when the point is probed).
+int ipc_write_testpoint(AppState* app, TestPoint* tp, const char* member_rec, std::FILE* f);
+// A via whose padstack misses an outer layer: "307" with its layer span
+// (L first L last); a blind one also a "027" record of its outer pad's size.
+int ipc_write_blind_buried_via(AppState* app, std::FILE* f, Via* via, const char* member_rec);
+
+// ---- IPC-D-356 tail records ---------------------------------------------------------------
+// "378" conductor records of every net's drawn lines (layer, width, vertices;
+// "078" continuations from column 5)
+int ipc_write_conductors(std::FILE* f, AppState* app, NetAlias* aliases);
+// "379" adjacency records of the nets with neighbours (format 10: nets with
+// test points only); nothing when the computation fails or is cancelled
+int ipc_write_adjacency(AppState* app, NetAlias* aliases, std::FILE* f, int format);
+// "389" BOARD_EDGE (PANEL_EDGE with step-and-repeat images) with the border
+// layer's line vertices; nothing without a border layer or vertices
+int ipc_write_board_edge(AppState* app, std::FILE* f);
+// "367" records of every hit of the unplated drill paths of the NC layers
+int ipc_write_unplated_holes(AppState* app, std::FILE* f, int format);
+
+// ---- solder-mask services of test point selection ------------------------------------------
+// the indexes of the flashes of the top (type 11) and bottom (12) mask layers
+void tp_mask_index_build(AppState* app);
+void tp_mask_index_clear();
+// the largest width or height of a flash on the layers of that type, 0 none
+std::int32_t tp_mask_max_flash(AppState* app, int layer_type);
+// 1 when a point with that aperture passes the enabled mask tests; side 3
+// becomes 1 or 2 when only that side passes
+int tp_mask_check_sides(AppState* app, int apply_top, int apply_bottom, std::int32_t top_max,
+                        std::int32_t bottom_max, int aperture, std::int32_t x, std::int32_t y, int* side);
+
 // ---- editors, toolbars and commands not built yet ----------------------------------------
 // ready to enter the flying-probe editor; 1 when the switch may go on
 int fp_enter_check(AppState* app);
@@ -647,17 +895,8 @@ int bn_enter_check(AppState* app);
 int fp_leave_restore(AppState* app);
 // ends fixture editing, fixture layers off, then as fp_leave_restore
 int bn_leave_restore(AppState* app);
-// a new empty flying-probe rule list
-ListHead* fp_rules_list_new();
-// a new flying-probe rule set with its list
-FpRule* fp_rules_new();
-// the rule set back to its defaults
-int fp_rules_reset(FpRule* rules);
 // resets the session's flying-probe settings
 int fp_settings_reset(AppState* app);
-// "FPRULE" .. "END_FPRULE"
-int fp_rules_read(FpRule* rules, std::FILE* stream);
-int fp_rules_write(FpRule* rules, std::FILE* stream);
 // appends a pair
 KvPair* kv_append(ListHead* list, std::intptr_t key, std::intptr_t value);
 // the pair of a key, or null
