@@ -1,0 +1,458 @@
+// The text reports: the rule under a column header, saving (and the boxes
+// when the file cannot be written), the BOM, centroid, D-code and netlist
+// texts on the sample board and on a small D-code fixture, the copper area
+// and panel reports from given texts, and the paged printout.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design/report.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/print.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
+
+#include "design_fixture.h"
+#include "frame/printer.h"
+#include "frame_test_util.h"
+
+namespace {
+
+using frame_test::read_file;
+
+std::vector<std::string> rpt_test_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line + "(no line end)");
+    return lines;
+}
+
+class DesignReports : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        rpt_set_fixed_date("Wed Dec 16 10:00:00 2026");
+        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+    }
+    void TearDown() override
+    {
+        rpt_set_fixed_date(nullptr);
+        rpt_centroid_set_image_mode(0);
+        design_test::StartedDesign::TearDown();
+    }
+    void load(const std::string& relative)
+    {
+        app_job_reset(state);
+        const std::string path = std::string(KORVEL_SOURCE_DIR) + relative;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr) << path;
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+    }
+    std::string out(const char* name) const { return home.file(name); }
+    // the saved text's lines after the project file and date lines
+    std::vector<std::string> body(const std::string& path) const
+    {
+        std::vector<std::string> lines = rpt_test_lines(read_file(path));
+        EXPECT_GE(lines.size(), 2u);
+        if (lines.size() >= 2) {
+            EXPECT_EQ(lines[0], "Project file name: fixture.pcb");
+            EXPECT_EQ(lines[1], "Date:              Wed Dec 16 10:00:00 2026");
+            lines.erase(lines.begin(), lines.begin() + 2);
+        }
+        return lines;
+    }
+    Component* component(const char* refdes)
+    {
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            if (cmp_refdes(c) && str_icompare(cmp_refdes(c), refdes) == 0)
+                return c;
+        return nullptr;
+    }
+    void rename(const char* from, const char* to)
+    {
+        Component* c = component(from);
+        ASSERT_NE(c, nullptr) << from;
+        cmp_set_refdes(c, to);
+    }
+};
+
+struct RptRuleCase {
+    const char* name;
+    const char* header;
+    const char* rule;
+};
+
+TEST(ReportRule, HeadingsBecomeGroupsSeparatedWhereTheHeaderHasTwoOrMoreBlanks)
+{
+    const RptRuleCase cases[] = {
+        {"two and three blanks", "Table #  Tool Ref   Tool #", "=======  ========   ======"},
+        {"single blanks only", "Net Refdes Pin", "=============="},
+        {"leading and trailing blanks kept", "  Item  ", "  ====  "},
+        {"a single tab joins too", "A\tB", "==="},
+        {"two tabs separate", "A\t\tB", "=\t\t="},
+        {"one character", "X", "="},
+        {"empty", "", ""},
+    };
+    for (const RptRuleCase& c : cases) {
+        char out[64];
+        EXPECT_STREQ(rpt_rule_from_header(c.header, out), c.rule) << c.name;
+    }
+}
+
+TEST_F(DesignReports, BomGroupsByDeviceAndPartAndSortsDesignatorsByLettersThenNumber)
+{
+    load("examples/demo.pcb");
+    // the demo's eight resistors: five of them renamed, three of another
+    // value with long designators that need a continuation line
+    rename("R1", "R10");
+    rename("R3", "R1");
+    rename("R4", "R100");
+    rename("R5", "R3");
+    const char* const longs[] = {"RN_LONG_DESIGNATOR_A1", "RN_LONG_DESIGNATOR_B2", "RN_LONG_DESIGNATOR_C3"};
+    const char* const olds[] = {"R6", "R7", "R8"};
+    for (int i = 0; i < 3; ++i) {
+        Component* c = component(olds[i]);
+        ASSERT_NE(c, nullptr);
+        cmp_set_device_name(c, "22K");
+        cmp_set_refdes(c, longs[i]);
+    }
+    ASSERT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "Item #   Qty Devname   Part      Refds",
+        "====== ===== ========= ========= ==============================================",
+        "   1       5 10K       R0805     R1, R2, R3, R10, R100",
+        "   2       3 22K       R0805     RN_LONG_DESIGNATOR_A1, RN_LONG_DESIGNATOR_B2,",
+        "                                 RN_LONG_DESIGNATOR_C3",
+        "   3       1 NE555     DIL8      U1",
+        "   4       1 HEADER-2  CONN2     J1",
+        "   5       1 FIDUCIAL  FID       FD1",
+    };
+    EXPECT_EQ(body(out("bom.rpt")), want);
+    for (const std::string& line : rpt_test_lines(read_file(out("bom.rpt"))))
+        EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST_F(DesignReports, BomDesignatorsWithoutDigitsComeFirstAndEqualOnesKeepTheirOrder)
+{
+    load("examples/demo.pcb");
+    const char* const names[][2] = {{"R1", "r2"}, {"R2", "R"}, {"R3", "R2"}, {"R4", "C1"},
+                                    {"R5", "r"},  {"R6", "R02"}, {"R7", "R1"}, {"R8", "R10"}};
+    // found first: a new name may be an old one
+    std::vector<Component*> found;
+    for (const auto& n : names)
+        found.push_back(component(n[0]));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        ASSERT_NE(found[i], nullptr);
+        cmp_set_refdes(found[i], names[i][1]);
+    }
+    ASSERT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 1);
+    const std::vector<std::string> lines = body(out("bom.rpt"));
+    ASSERT_GE(lines.size(), 3u);
+    // C before R; "R" and "r" (no number) before R1; r2, R2 and R02 equal:
+    // kept in design order
+    EXPECT_EQ(lines[2], "   1       8 10K       R0805     C1, R, r, R1, r2, R2, R02, R10");
+}
+
+TEST_F(DesignReports, BomOfADesignWithoutComponentsWritesNothing)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    EXPECT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("bom.rpt")));
+}
+
+TEST_F(DesignReports, DcodeCountsDrawsByItemKindOverTheChosenLayers)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    // on the Top layer a rectangle item with D11 beside the file's
+    // three-vertex line (D10) and circle (D11)
+    LayerRec* top = lyr_find(state->current_list, 0);
+    ASSERT_NE(top, nullptr);
+    DrawAttr attr{top, 1, 0, -1};
+    Item* rect = itm_new(kItemRect, &attr);
+    itm_list_append(dsn_item_list(state), rect);
+    itm_index_add(state, rect, top, nullptr);
+    struct Case {
+        const char* name;
+        int layer, all_on, undefined_only;
+        const char* heading;
+        std::vector<std::string> rows;
+        const char* totals;
+    };
+    // a three-vertex line draws twice, a rectangle four times, a circle
+    // once; layer 1 (a two-vertex line, D10) is Off, layer 2 (a circle,
+    // D11) Ref
+    const Case cases[] = {
+        {"all layers", -1, 0, 0, "Layer: All Layers",
+         {"  10   Round                Round 10                             0            0        3",
+          "  11   Square               Square 20                            0            0        6"},
+         "      0        9"},
+        {"all On layers counts Ref layers", -1, 1, 0, "Layer: All On Layers",
+         {"  10   Round                Round 10                             0            0        2",
+          "  11   Square               Square 20                            0            0        6"},
+         "      0        8"},
+        {"one layer", 0, 0, 0, "Layer: Top",
+         {"  10   Round                Round 10                             0            0        2",
+          "  11   Square               Square 20                            0            0        5"},
+         "      0        7"},
+        {"undefined only", -1, 0, 1, "Layer: All Layers", {}, "      0        0"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = out("dcode.rpt");
+        ASSERT_EQ(mc_report_dcode_save(state, path.c_str(), c.layer, c.all_on, c.undefined_only), 1) << c.name;
+        std::vector<std::string> want = {
+            c.heading,
+            "Dcode  Type                 Size                                 Angle   Flashes    Draws",
+            "=====  ==================== ===================================  ======  =======   ======="};
+        want.insert(want.end(), c.rows.begin(), c.rows.end());
+        want.push_back("=======================================================================  =======   =======");
+        want.push_back(std::string("                                                                Totals: ") +
+                       c.totals);
+        EXPECT_EQ(body(path), want) << c.name;
+    }
+}
+
+TEST_F(DesignReports, SaveToAnUnwritablePathShowsABoxUnderTheCaption)
+{
+    load("examples/demo.pcb");
+    plat::expect_box("Report BOM", plat::kDefaultButton);
+    EXPECT_EQ(mc_report_bom_save(state, out("no-such-folder/bom.rpt").c_str()), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    bool shown = false;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box" && e.caption == "Report BOM" && e.text.find("no-such-folder/bom.rpt") != std::string::npos)
+            shown = true;
+    EXPECT_TRUE(shown) << plat::ui_log_text();
+}
+
+TEST_F(DesignReports, SaveWithoutMemoryShowsABoxAndWritesNothing)
+{
+    load("examples/demo.pcb");
+    // the record itself
+    plat::expect_box("Report Dcode", plat::kDefaultButton);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(mc_report_dcode_save(state, out("dcode.rpt").c_str(), -1, 0, 0), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_FALSE(frame_test::exists(out("dcode.rpt")));
+    // the second line of a text
+    plat::expect_box("Report BOM", plat::kDefaultButton);
+    const int saved = rpt_save_built(state, out("lines.rpt").c_str(), "Report BOM", [](TextLineList* l) {
+        RptText t{l, 1};
+        rpt_add(&t, "first");
+        mem_kit_inject_failure(0);
+        rpt_add(&t, "second");
+        mem_kit_inject_failure(-1);
+        rpt_add(&t, "third");
+        return t.ok;
+    });
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(frame_test::exists(out("lines.rpt")));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(DesignReports, NetlistRowsHoldFourMembersAndTheDeviceListJoinsDesignators)
+{
+    load("examples/demo.pcb");
+    // a second net of nine free pins: U1's last four, R1's, R2's and R3's first
+    NetRec* sig = net_create(state, net_list(state), "SIG");
+    ASSERT_NE(sig, nullptr);
+    int added = 0;
+    for (const char* refdes : {"U1", "R1", "R2", "R3"}) {
+        Component* c = component(refdes);
+        ASSERT_NE(c, nullptr);
+        for (auto* pin = static_cast<CompPin*>(cmp_pins(c)->first); pin && added < 9; pin = pin->next) {
+            if (pin->net)
+                continue;
+            ASSERT_NE(ref_list_add_node(state, net_pin_refs(sig), c, pin), nullptr);
+            pin_set_net(pin, sig);
+            ++added;
+        }
+    }
+    ASSERT_EQ(added, 9);
+    ASSERT_EQ(mc_report_net_save(state, out("net.rpt").c_str(), 1), 1);
+    const std::vector<std::string> lines = body(out("net.rpt"));
+    const std::vector<std::string> want = {
+        "Devname   Refdes",
+        "    10K   R1,R2,R3,R4,R5,R6,R7,R8",
+        "  NE555   U1",
+        "HEADER-2   J1",
+        "FIDUCIAL   FD1",
+        "Net              Refdes:Pin Refdes:Pin Refdes:Pin Refdes:Pin",
+        "================ ========== ========== ========== ==========",
+        "GND                    U1:1       U1:2       U1:3       U1:4",
+        "                       J1:1       J1:2                      ",
+        "SIG                    U1:5       U1:6       U1:7       U1:8",
+        "                       R1:1       R1:2       R2:1       R2:2",
+        "                       R3:1                                 ",
+    };
+    EXPECT_EQ(lines, want);
+}
+
+TEST_F(DesignReports, CopperAreaReportFromGivenTexts)
+{
+    rpt_copper_begin(0, 1, "Sq In");
+    EXPECT_EQ(rpt_copper_add("Top", "1.250", "0.100", "1.350"), 0);
+    EXPECT_EQ(rpt_copper_add("Bottom", "2.000", "0.100", "2.100"), 0);
+    EXPECT_EQ(rpt_copper_totals("3.250", "0.200", "3.450"), 0);
+    ASSERT_EQ(rpt_copper_save(state, out("copper.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "Units:             Sq In",
+        "                           Copper      Copper",
+        "Layer Name                On Layer     In Holes  Total Copper",
+        "=====================  ===========  ===========  ============",
+        "Top                          1.250        0.100         1.350",
+        "Bottom                       2.000        0.100         2.100",
+        "                       ===========  ===========  ============",
+        "              Totals:        3.250        0.200         3.450",
+    };
+    EXPECT_EQ(body(out("copper.rpt")), want);
+    // the rows went with the save
+    EXPECT_EQ(rpt_copper_save(state, out("again.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("again.rpt")));
+
+    rpt_panelcopper_begin(0, "Sq MM");
+    EXPECT_EQ(rpt_panelcopper_add("Top", "10", "", "40", "", "50"), 0);
+    EXPECT_EQ(rpt_panelcopper_totals("10", "", "40", "", "50"), 0);
+    ASSERT_EQ(rpt_panelcopper_save(state, out("panelcopper.rpt").c_str()), 1);
+    // heading line 2 sets its third and fifth headings one wider than the
+    // rows, as the layout is written
+    const std::vector<std::string> want_panel = {
+        "Units:             Sq MM",
+        "         ",
+        "                        Copper On                 Copper On                          ",
+        "Layer Name              CAM Layer                Panel Layer               Total Copper",
+        "=====================  ===========               ===========               ============",
+        "Top                            10                        40                        50",
+        "                       ===========               ===========               ============",
+        "Totals:                        10                        40                        50",
+    };
+    EXPECT_EQ(body(out("panelcopper.rpt")), want_panel);
+}
+
+// ---- printing ----------------------------------------------------------------------
+
+class ReportPrint : public DesignReports {
+protected:
+    void SetUp() override
+    {
+        DesignReports::SetUp();
+        plat::SetPrintOutputFolder(home.file("print").c_str());
+        PrinterRecord* r = printer_record();
+        std::snprintf(r->device, sizeof r->device, "%s", "Page Printer");
+        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
+        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
+        // the stored printer, as while a macro plays: no print dialog
+        state->command->macro_running = 1;
+    }
+    void TearDown() override
+    {
+        state->command->macro_running = 0;
+        printer_free();
+        DesignReports::TearDown();
+    }
+    // the lines per page of the page printer
+    int per_page()
+    {
+        int height = 0, n = 0;
+        plat::HDC dc = rpt_print_begin(state, main, "probe", &height, &n);
+        EXPECT_NE(dc, nullptr);
+        plat::AbortDoc(dc);
+        rpt_print_end(state, dc);
+        return n;
+    }
+    std::vector<std::string> print(const std::vector<std::string>& lines, const char* header, const char* rule,
+                                   int* result = nullptr)
+    {
+        TextLineList list{};
+        for (const std::string& l : lines)
+            lst_line_add(&list, l.c_str());
+        const int r = rpt_print_lines(state, "Test Report", header, rule, &list);
+        lst_lines_free(&list);
+        if (result)
+            *result = r;
+        return plat::LastPrintedPages();
+    }
+};
+
+// Page 2 starts with the column header and the rule, the next report line
+// on line 3: it equals page 1 of a job that prints those lines.
+TEST_F(ReportPrint, FurtherPagesRepeatTheColumnHeaderAndRule)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    const int n = per_page();
+    ASSERT_GT(n, 5);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= n + 10; ++i)
+        lines.push_back("report line " + std::to_string(i));
+    int ok = 0;
+    const std::vector<std::string> pages = print(lines, "Column Header", "====== ======", &ok);
+    EXPECT_EQ(ok, 1);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string second = home.file("second.png");
+    frame_test::write_file(second, read_file(pages[1]));
+    std::vector<std::string> expected = {"Column Header", "====== ======"};
+    for (int i = n + 1; i <= n + 10; ++i)
+        expected.push_back("report line " + std::to_string(i));
+    const std::vector<std::string> one = print(expected, "X", "Y");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(second, one[0]), 0);
+    // and a page differing in one line is told apart
+    expected[5] = "report line X";
+    const std::vector<std::string> other = print(expected, "X", "Y");
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_GT(frame_test::pixels_differing(second, other[0]), 0);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_EQ(state->window->print_abort, nullptr);
+}
+
+// Cancel in "Print Report" ends the job at the page end: nothing stays
+// with the spooler and the main window takes input again.
+TEST_F(ReportPrint, CancelEndsAtThePageEndAndAbortsTheJob)
+{
+    const int n = per_page();
+    std::vector<std::string> lines(std::size_t(3 * n), "line");
+    plat::expect_dialog("PRINTABORTDLG", {plat::ui::call([](plat::HWND dlg) {
+                                               char caption[64] = {};
+                                               plat::GetWindowText(dlg, caption, sizeof caption);
+                                               EXPECT_STREQ(caption, "Print Report");
+                                               plat::SendDlgItemMessage(dlg, plat::IDCANCEL, plat::BM_CLICK, 0, 0);
+                                           })});
+    int ok = 1;
+    const std::vector<std::string> pages = print(lines, "H", "R", &ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(rpt_print_aborted(), 1);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_EQ(state->window->print_abort, nullptr);
+}
+
+TEST_F(ReportPrint, BomPrintsHeadlessThroughItsMacroCommand)
+{
+    load("examples/demo.pcb");
+    EXPECT_EQ(mc_report_bom_print(state), 1);
+    EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
+}
+
+}  // namespace
