@@ -366,8 +366,17 @@ void rpt_view_goto_command(HWND dialog, RptView* view, int notification)
         SendMessage(box, CB_GETLBTEXT, WPARAM(i), LPARAM(name));
         rpt_view_goto_name(dialog, view, name);
     } else if (notification == CBN_KILLFOCUS) {
-        GetWindowText(box, name, int(sizeof name));
-        const LRESULT i = SendMessage(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name));
+        GetDlgItemText(dialog, kRptGoto, name, int(sizeof name));
+        // an entry equal to the text, without regard to case
+        LRESULT i = CB_ERR;
+        const LRESULT n = SendMessage(box, CB_GETCOUNT, 0, 0);
+        char entry[kLineTextMax + 1];
+        for (LRESULT k = 0; k < n && i == CB_ERR; ++k) {
+            entry[0] = '\0';
+            SendMessage(box, CB_GETLBTEXT, WPARAM(k), LPARAM(entry));
+            if (str_icompare(entry, name) == 0)
+                i = k;
+        }
         if (i == CB_ERR) {
             MessageBeep(0);
             SendMessage(box, CB_SETCURSEL, 0, 0);

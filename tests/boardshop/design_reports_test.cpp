@@ -350,6 +350,149 @@ TEST_F(DesignReports, CopperAreaReportFromGivenTexts)
     EXPECT_EQ(body(out("panelcopper.rpt")), want_panel);
 }
 
+// ---- windows ------------------------------------------------------------------------
+
+std::vector<std::string> rpt_test_posted()
+{
+    std::vector<std::string> out;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            out.push_back(e.text);
+    return out;
+}
+
+class ReportWindows : public DesignReports {
+protected:
+    void SetUp() override
+    {
+        DesignReports::SetUp();
+        load("examples/demo.pcb");
+    }
+    // more components of the first one's footprint and device, named X1, X2 ...
+    void add_components(int n)
+    {
+        Component* first = cmp_first(state);
+        ASSERT_NE(first, nullptr);
+        for (int i = 1; i <= n; ++i) {
+            Component* c = cmp_create(state, dsn_component_list(state), cmp_footprint(first), 1000000 * i, 0, 0.0, 0,
+                                      nullptr, nullptr);
+            ASSERT_NE(c, nullptr);
+            cmp_set_device_name(c, cmp_device_name(first));
+            cmp_set_refdes(c, ("X" + std::to_string(i)).c_str());
+        }
+    }
+    static int scroll_max(plat::HWND dlg)
+    {
+        int lo = 0, hi = 0;
+        plat::GetScrollRange(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL, &lo, &hi);
+        return hi;
+    }
+    static std::string cell(plat::HWND dlg, int row, int column)
+    {
+        char text[128] = "";
+        plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
+        return text;
+    }
+};
+
+// 11 components and 3 more: fourteen rows, no scrolling; one more: one
+// step; page down stops there.
+TEST_F(ReportWindows, BomWindowScrollsOnlyPastFourteenRows)
+{
+    add_components(3);
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                               EXPECT_EQ(scroll_max(dlg), 0);
+                                               EXPECT_EQ(cell(dlg, 0, 4), "R1");
+                                               EXPECT_EQ(frame_ui::item_text(dlg, kRptDate), "Wed Dec 16 10:00:00 2026");
+                                           }),
+                                           plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R1"); }),
+                                           plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    add_components(1);
+    plat::expect_dialog("REPORT_BOM_DLG",
+                        {plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(scroll_max(dlg), 1); }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(plat::GetScrollPos(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL), 1);
+                             EXPECT_EQ(cell(dlg, 0, 4), "R2");
+                             EXPECT_EQ(cell(dlg, 13, 4), "FD1");
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEUP),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R1"); }),
+                         plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// The Goto list: an exact name makes its row the top row; another text
+// beeps and goes back to the first entry.
+TEST_F(ReportWindows, GotoTakesAnExactNameElseBeepsBackToTheFirst)
+{
+    add_components(10);  // 21 rows
+    // leaving the field: the focus to the Save button
+    auto leave = plat::ui::call([](plat::HWND dlg) { plat::SetFocus(plat::GetDlgItem(dlg, kRptSave)); });
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::type(kRptGoto, "r5"),
+                                           leave,
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R5"); }),
+                                           plat::ui::select_text(kRptGoto, "R7"),
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R7"); }),
+                                           plat::ui::type(kRptGoto, "U9"),
+                                           leave,
+                                           plat::ui::call([](plat::HWND dlg) {
+                                               EXPECT_EQ(cell(dlg, 0, 4), "R1");
+                                               EXPECT_EQ(frame_ui::item_text(dlg, kRptGoto), "R1");
+                                           }),
+                                           plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+}
+
+TEST_F(ReportWindows, SaveAndPrintPostTheirMacroLines)
+{
+    const std::string path = out("bom.rpt");
+    state->command->macro_running = 0;
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_bom_save@ " + path});
+    EXPECT_TRUE(frame_test::exists(path));
+}
+
+TEST_F(ReportWindows, EmptyDataShowsItsTextAndCaptionAndCloses)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    plat::expect_box("No device in this project!", plat::kDefaultButton);
+    plat::expect_box("No Net in this project!", plat::kDefaultButton);
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(cmd_report_net(state), 1);
+    std::vector<std::string> captions;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box")
+            captions.push_back(e.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Report BOM", "Report Netlist"}));
+}
+
+TEST_F(ReportWindows, DcodeLayerChoiceRecountsAndPrintPostsTheOptions)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    state->command->macro_running = 0;
+    plat::expect_dialog("REPORT_DCODE_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      5");
+                             // All Layers, All On Layers and the one On layer
+                             EXPECT_EQ(plat::SendDlgItemMessage(dlg, kRptLayers, plat::CB_GETCOUNT, 0, 0), 3);
+                         }),
+                         plat::ui::select(kRptLayers, 1),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      4"); }),
+                         plat::ui::click(kRptExtra),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      0"); }),
+                         plat::ui::click(kRptExtra), plat::ui::select(kRptLayers, 2), plat::ui::click(kRptSave),
+                         plat::ui::click(kRptClose)});
+    plat::expect_file("save", {out("d.rpt")});
+    EXPECT_EQ(cmd_report_dcode(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_dcode_save@ 0 0 0 " + out("d.rpt")});
+}
+
 // ---- printing ----------------------------------------------------------------------
 
 class ReportPrint : public DesignReports {
