@@ -4,6 +4,8 @@
 // and panel reports from given texts, and the paged printout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -350,6 +352,133 @@ TEST_F(DesignReports, CopperAreaReportFromGivenTexts)
     EXPECT_EQ(body(out("panelcopper.rpt")), want_panel);
 }
 
+// "x:y" as the centroid report writes it: inches with three more decimals
+// than the resolution when the unit is mils, else millimetres.
+std::string rpt_test_xy(AppState* app, DbPoint p)
+{
+    const bool mils = app->settings->unit_system == 0;
+    const double per = mils ? 12700000.0 : 500000.0;
+    int decimals = 3;
+    for (int r = 10; r <= app->settings->resolution && r <= 10000000; r *= 10)
+        ++decimals;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f:%.*f", decimals, p.x / per, decimals, p.y / per);
+    return text;
+}
+
+// The centre of the box of the component's placed pins, halves toward zero.
+DbPoint rpt_test_pin_centre(Component* c)
+{
+    std::int64_t minx = INT64_MAX, maxx = INT64_MIN, miny = INT64_MAX, maxy = INT64_MIN;
+    for (auto* pin = static_cast<CompPin*>(cmp_pins(c)->first); pin; pin = pin->next) {
+        const DbPoint p = cmp_place_point(c, DbPoint{pin->x, pin->y});
+        minx = std::min<std::int64_t>(minx, p.x);
+        maxx = std::max<std::int64_t>(maxx, p.x);
+        miny = std::min<std::int64_t>(miny, p.y);
+        maxy = std::max<std::int64_t>(maxy, p.y);
+    }
+    return DbPoint{std::int32_t((minx + maxx) / 2), std::int32_t((miny + maxy) / 2)};
+}
+
+TEST_F(DesignReports, CentroidOneUpGroupsByDeviceAndCutsTheAngle)
+{
+    load("examples/demo.pcb");
+    Component* r1 = component("R1");
+    Component* r2 = component("R2");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r2, nullptr);
+    cmp_set_placement(r1, cmp_location(r1).x, cmp_location(r1).y, 89.9, cmp_mirror(r1));
+    cmp_set_placement(r2, cmp_location(r2).x, cmp_location(r2).y, -0.5, cmp_mirror(r2));
+    cmp_set_device_name(component("J1"), "");
+    cmp_set_refdes(component("FD1"), "");
+    ASSERT_EQ(mc_report_centroid_save(state, out("ctr.rpt").c_str(), 1), 1);
+    const std::vector<std::string> lines = body(out("ctr.rpt"));
+    ASSERT_EQ(lines.size(), 2u + 11u);
+    EXPECT_EQ(lines[0], "Devname     Refds       Side   Loc               Centroid          Angle");
+    EXPECT_EQ(lines[1], "=========== =========== ====== ================= ================= =====");
+    char want[256];
+    std::snprintf(want, sizeof want, "%-11s %-11s %-6s %-17s %-17s %s", "10K", "R1", "top",
+                  rpt_test_xy(state, cmp_location(r1)).c_str(), rpt_test_xy(state, rpt_test_pin_centre(r1)).c_str(),
+                  "  89");
+    EXPECT_EQ(lines[2], want);
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 4), "   0");
+    // grouped by device in the order of each group's first component
+    EXPECT_EQ(lines[10].substr(0, 24), "NE555       U1          ");
+    EXPECT_EQ(lines[11].substr(0, 24), "NODEVNAME   J1          ");
+    EXPECT_EQ(lines[12].substr(0, 24), "FIDUCIAL    NOREFDES    ");
+}
+
+TEST_F(DesignReports, CentroidAllImagesGivesARowPerImageMappedThroughIt)
+{
+    load("examples/demo.pcb");
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        StepImage* im = pnl_image_new(state);
+        ASSERT_NE(im, nullptr);
+        im->loc_x = 100000000 * (i + 1);
+        im->loc_y = 50000000;
+        im->angle = i * 90.0;
+        pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    }
+    rpt_centroid_set_image_mode(1);
+    ASSERT_EQ(mc_report_centroid_save(state, out("ctr.rpt").c_str(), 0), 1);
+    const std::vector<std::string> lines = body(out("ctr.rpt"));
+    ASSERT_EQ(lines.size(), 2u + 22u);
+    EXPECT_EQ(lines[0], "Devname     Refds     ImageID  Side   Loc               Centroid          Angle");
+    Component* r1 = component("R1");
+    // the image does not turn the angle
+    char angle[8];
+    std::snprintf(angle, sizeof angle, "%4d", int(cmp_rotation(r1)));
+    int row = 2;
+    for (StepImage* im = pnl_first_image(panel); im; im = pnl_image_next(im), ++row) {
+        DbPoint loc = cmp_location(r1), ctr = rpt_test_pin_centre(r1);
+        pnl_image_apply(im, &loc);
+        pnl_image_apply(im, &ctr);
+        char image[8];
+        std::snprintf(image, sizeof image, "%3d", int(im->id));
+        char want[256];
+        std::snprintf(want, sizeof want, "%-11s %-11s %-6s %-6s %-17s %-17s %s", "10K", "R1", image, "top",
+                      rpt_test_xy(state, loc).c_str(), rpt_test_xy(state, ctr).c_str(), angle);
+        EXPECT_EQ(lines[std::size_t(row)], want);
+    }
+    pnl_model_reset(panel);
+}
+
+TEST_F(DesignReports, PanelReportListsImagesWithExtentsUnderTheirHeadings)
+{
+    load("examples/demo.pcb");
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
+    std::vector<std::string> lines = rpt_test_lines(read_file(out("panel.rpt")));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "Panel Report");
+    EXPECT_EQ(lines[5], "Number of Images:  0    ");
+    EXPECT_EQ(lines[6], "Image Size:        ");
+    StepImage* im = pnl_image_new(state);
+    ASSERT_NE(im, nullptr);
+    im->loc_x = 1270000;
+    im->loc_y = 2540000;
+    im->placed_box = Box{100, 400, 300, 200};
+    pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
+    lines = rpt_test_lines(read_file(out("panel.rpt")));
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[5], "Number of Images:  1    ");
+    EXPECT_EQ(lines[13], "  Number        X          Y        Left      Right       Top       Bottom     Rotation");
+    char want[256];
+    std::snprintf(want, sizeof want, "%8s %10s %10s %10s %10s %10s %10s %12s", "1",
+                  std::string(unit_format_db_cur(state, 1270000)).c_str(),
+                  std::string(unit_format_db_cur(state, 2540000)).c_str(),
+                  std::string(unit_format_db_cur(state, 100)).c_str(),
+                  std::string(unit_format_db_cur(state, 300)).c_str(),
+                  std::string(unit_format_db_cur(state, 400)).c_str(),
+                  std::string(unit_format_db_cur(state, 200)).c_str(), "0.000000");
+    EXPECT_EQ(lines[15], want);
+    pnl_model_reset(panel);
+}
+
 // ---- windows ------------------------------------------------------------------------
 
 std::vector<std::string> rpt_test_posted()
@@ -493,6 +622,55 @@ TEST_F(ReportWindows, DcodeLayerChoiceRecountsAndPrintPostsTheOptions)
     EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_dcode_save@ 0 0 0 " + out("d.rpt")});
 }
 
+TEST_F(ReportWindows, NotesDialogAddsRenamesEditsAndDeletesThroughMacroCommands)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "NOTE0001"), 1);
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::click(501), plat::ui::click(1501), plat::ui::click(1998)});
+    // Add proposes the next free name; a used one is refused
+    plat::expect_dialog("NOTE_NAME_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                              EXPECT_EQ(frame_ui::item_text(dlg, 504), "NOTE0002");
+                                          }),
+                                          plat::ui::type(504, "note0001"), plat::ui::click(plat::IDOK),
+                                          plat::ui::type(504, "Parts"), plat::ui::click(plat::IDOK)});
+    plat::expect_box("Name already in use; enter new name", plat::kDefaultButton);
+    plat::expect_dialog("EDIT_NOTE_DLG", {plat::ui::type(1013, "first\r\nsecond"), plat::ui::click(plat::IDOK)});
+    // Print All asks for the printer; cancelled, nothing prints
+    plat::expect_dialog("NewPrintDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"startnote@ Parts", "addnoteline@ first",
+                                                            "addnoteline@ second", "printallnotes@"}));
+    Note* parts = note_find(notes_list(state), "parts", nullptr);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(note_line_count(parts), 2);
+    notes_reset(state);
+}
+
+TEST_F(ReportWindows, NotesEditOfANoteWithLinesClearsItFirst)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "Keep"), 1);
+    note_add_line(state, "old");
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                          EXPECT_EQ(frame_ui::item_text(dlg, 1013), "old");
+                                      }),
+                                      plat::ui::click(503), plat::ui::click(1504), plat::ui::click(502),
+                                      plat::ui::click(1501), plat::ui::click(1998)});
+    plat::expect_dialog("EDIT_NOTE_DLG", {plat::ui::type(1013, "new"), plat::ui::click(plat::IDOK)});
+    plat::expect_dialog("NOTE_NAME_DLG", {plat::ui::type(504, "Kept"), plat::ui::click(plat::IDOK)});
+    plat::expect_box("Delete note: Kept?", plat::IDYES);
+    plat::expect_box("No notes present in design", plat::kDefaultButton);
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(rpt_test_posted(),
+              (std::vector<std::string>{"clearnote@ Keep", "addnoteline@ new", "startnote@ Kept", "copynote@ Keep",
+                                        "deletenote@ Keep", "deletenote@ Kept"}));
+    EXPECT_EQ(notes_first(state), nullptr);
+}
+
 // ---- printing ----------------------------------------------------------------------
 
 class ReportPrint : public DesignReports {
@@ -589,6 +767,36 @@ TEST_F(ReportPrint, CancelEndsAtThePageEndAndAbortsTheJob)
     EXPECT_EQ(rpt_print_aborted(), 1);
     EXPECT_TRUE(plat::IsWindowEnabled(main));
     EXPECT_EQ(state->window->print_abort, nullptr);
+}
+
+// A note's header (four lines) on its first page only: page 2 holds the
+// next note lines from line 1, as a plain printout of them does.
+TEST_F(ReportPrint, NoteHeaderOnTheFirstPageOnly)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    const int n = per_page();
+    ASSERT_GT(n, 8);
+    ASSERT_EQ(note_start(state, "Long"), 1);
+    for (int i = 1; i <= n + 3; ++i)
+        note_add_line(state, ("note line " + std::to_string(i)).c_str());
+    EXPECT_EQ(mc_printnote(state, "long"), 1);
+    const std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string second = home.file("note2.png");
+    frame_test::write_file(second, read_file(pages[1]));
+    std::vector<std::string> rest;
+    for (int i = n - 4 + 1; i <= n + 3; ++i)
+        rest.push_back("note line " + std::to_string(i));
+    const std::vector<std::string> plain = print(rest, "", "");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(second, plain[0]), 0);
+    // print all: each note from a new page
+    ASSERT_EQ(note_start(state, "Short"), 1);
+    note_add_line(state, "one line");
+    EXPECT_EQ(mc_printallnotes(state), 1);
+    EXPECT_EQ(plat::LastPrintedPages().size(), 3u);
+    notes_reset(state);
 }
 
 TEST_F(ReportPrint, BomPrintsHeadlessThroughItsMacroCommand)
