@@ -178,6 +178,14 @@ int rpt_net_devices(AppState* app, TextLineList* lines);
 int rpt_net_build(AppState* app, TextLineList* lines, int* form);
 // SELECT_REPORT_DLG; 0 when cancelled
 int rpt_select_form(plat::HWND owner, int purpose, int* form);
+struct SymbolReport;
+struct TestPointReport;
+int rpt_symbol_fill(AppState* app, SymbolReport* report);
+int rpt_symbol_build(AppState* app, TextLineList* lines);
+int rpt_testpt_fill(AppState* app, TestPointReport* report);
+// 1 when every net's vias, pads and pins all carry test points (no net: 1)
+int rpt_testpt_all_tested(AppState* app);
+int rpt_testpt_build(AppState* app, TextLineList* lines);
 PanelReport* rpt_panel_data(AppState* app);
 void rpt_panel_free(PanelReport* report);
 int rpt_panel_build(AppState* app, TextLineList* lines);

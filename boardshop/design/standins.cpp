@@ -23,8 +23,6 @@ int cmd_report_slivers(AppState*) { STANDIN(); return 0; }
 int cmd_report_solderbridges(AppState*) { STANDIN(); return 0; }
 int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
 int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
-int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
-int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
@@ -52,7 +50,3 @@ int mc_report_errors_save(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
-int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
-int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }

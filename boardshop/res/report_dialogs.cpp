@@ -151,6 +151,41 @@ DialogTemplate rpt_res_netlist()
     return t;
 }
 
+DialogTemplate rpt_res_symbol()
+{
+    DialogTemplate t = rpt_res_window(
+        {"REPORT_SYMBOL_DLG",
+         "Report Symbols",
+         {{"Name", 70}, {"Type", 50}, {"Location", 70}, {"Angle", 36}, {"Drill Data", 60}},
+         nullptr});
+    rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
+DialogTemplate rpt_res_testpt()
+{
+    DialogTemplate t = rpt_res_window({"REPORT_TESTPT_DLG",
+                                       "Report Test Points",
+                                       {{"Net Name", 80},
+                                        {"Plated Through Holes", 70},
+                                        {"Surface Pads", 70},
+                                        {"Component Pins", 70}},
+                                       nullptr},
+                                      12);
+    t.items.push_back(res_item(1014, "STATIC", "", 6, 30, 200, 9));
+    int x = 6 + 80 + 2;
+    const char* const second[] = {"Total - Tested", "Total -Tested", "Total - Tested"};
+    for (int c = 1; c <= 3; ++c) {
+        t.items.push_back(res_item(kRptHeading + 10 + c, "STATIC", second[c - 1], x, 38, 70, 9));
+        t.items.push_back(res_item(kRptTotal1 + c - 1, "STATIC", "", x, t.cy - 22, 70, 9));
+        x += 72;
+    }
+    t.items.push_back(res_item(-1, "STATIC", "Totals:", 6, t.cy - 22, 60, 9));
+    t.cy += 12;
+    rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
 DialogTemplate rpt_res_select_form()
 {
     DialogTemplate t;
@@ -319,6 +354,8 @@ void res_register_report_templates()
     register_dialog_template(rpt_res_dcode());
     register_dialog_template(rpt_res_netlist());
     register_dialog_template(rpt_res_select_form());
+    register_dialog_template(rpt_res_symbol());
+    register_dialog_template(rpt_res_testpt());
     register_dialog_template(rpt_res_copper(false));
     register_dialog_template(rpt_res_copper(true));
     register_dialog_template(rpt_res_panel());

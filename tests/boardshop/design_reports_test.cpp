@@ -22,6 +22,7 @@
 #include "plat/print.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
+#include "testfix/testfix.h"
 
 #include "design_fixture.h"
 #include "frame/printer.h"
@@ -477,6 +478,55 @@ TEST_F(DesignReports, PanelReportListsImagesWithExtentsUnderTheirHeadings)
                   std::string(unit_format_db_cur(state, 200)).c_str(), "0.000000");
     EXPECT_EQ(lines[15], want);
     pnl_model_reset(panel);
+}
+
+TEST_F(DesignReports, TestPointReportCountsFeaturesAndMarksTheUntested)
+{
+    load("examples/demo.pcb");
+    NetRec* gnd = net_first(state);
+    ASSERT_NE(gnd, nullptr);
+    Padstack* padstack = static_cast<Via*>(net_vias(gnd)->first)->padstack;
+    NetRec* tp_net = net_create(state, net_list(state), "A_NET_NAME_LONG");
+    ASSERT_NE(tp_net, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(via_create(state, net_vias(tp_net), 1000000 * i, 0, padstack, tp_net), nullptr);
+    auto add_point = [&](int i) {
+        TestPoint* tp = tp_new();
+        tp->objcode = 3;
+        tp->obj_x = tp->x = 1000000 * i;
+        tp->side = 1;
+        tp->net = tp_net;
+        tp_add(state, net_test_points(tp_net), tp);
+    };
+    add_point(0);
+    add_point(1);
+    const char* const format = "%-20s  %-12s      %-12s      %-12s";
+    auto row = [&](const char* a, const char* b, const char* c, const char* d) {
+        char line[128];
+        std::snprintf(line, sizeof line, format, a, b, c, d);
+        return std::string(line);
+    };
+    ASSERT_EQ(mc_report_testpt_save(state, out("tp.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "NetName               ThruHole          Surface Pad       Component Pin",
+        "                      Total-Tested      Total-Tested      Total-Tested",
+        "====================  ============      ============      ============",
+        row("GND", "55 - 0<-", "6 - 0<-", "6 - 0<-"),
+        row("A_NET_NAME_LONG", "3 - 2<-", "0 - 0", "0 - 0"),
+        "====================  ============      ============      ============",
+        row("Totals:", "58 - 2", "6 - 0", "6 - 0"),
+    };
+    EXPECT_EQ(body(out("tp.rpt")), want);
+    EXPECT_EQ(rpt_testpt_all_tested(state), 0);
+    add_point(2);
+    ASSERT_EQ(mc_report_testpt_save(state, out("tp.rpt").c_str()), 1);
+    EXPECT_EQ(body(out("tp.rpt"))[4], row("A_NET_NAME_LONG", "3 - 3", "0 - 0", "0 - 0"));
+    // without nets: nothing to report, and nothing untested
+    load("tests/data/design/reports_dcode.pcb");
+    EXPECT_EQ(rpt_testpt_all_tested(state), 1);
+    EXPECT_EQ(mc_report_testpt_save(state, out("none.rpt").c_str()), 0);
+    EXPECT_EQ(mc_report_symbol_save(state, out("none.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("none.rpt")));
 }
 
 // ---- windows ------------------------------------------------------------------------
