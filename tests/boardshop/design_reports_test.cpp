@@ -721,6 +721,34 @@ TEST_F(ReportWindows, NotesEditOfANoteWithLinesClearsItFirst)
     EXPECT_EQ(notes_first(state), nullptr);
 }
 
+// Import inserts a file at the selection unless the text and the file reach
+// 65,536 characters together; Export writes the text line by line.
+TEST_F(ReportWindows, NotesImportKeepsUnderTheLimitAndExportWritesLines)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "Imp"), 1);
+    frame_test::write_file(out("small.txt"), "alpha\nbeta\n");
+    frame_test::write_file(out("big.txt"), std::string(65536 - 10, 'x'));
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::click(503), plat::ui::click(1998)});
+    plat::expect_dialog("EDIT_NOTE_DLG",
+                        {plat::ui::type(1013, "0123456789"), plat::ui::click(1503),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, 1013), "0123456789"); }),
+                         plat::ui::click(1503),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, 1013), "0123456789alpha\nbeta\n");
+                         }),
+                         plat::ui::click(1502), plat::ui::click(plat::IDCANCEL)});
+    plat::expect_file("open", {out("big.txt")});
+    plat::expect_box("Combined file size too large", plat::kDefaultButton);
+    plat::expect_file("open", {out("small.txt")});
+    plat::expect_file("save", {out("export.txt")});
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(read_file(out("export.txt")), "0123456789alpha\nbeta\n");
+    notes_reset(state);
+}
+
 // ---- printing ----------------------------------------------------------------------
 
 class ReportPrint : public DesignReports {
