@@ -148,6 +148,19 @@ int rpt_command(AppState* app, const char* status, const char* template_name, pl
 void rpt_window_refuse(AppState* app, plat::HWND dialog, const char* text, const char* caption);
 // Enter moves to the next control.
 int rpt_window_enter(plat::HWND dialog);
+// The buttons every report window has: Save asks for the file and posts the
+// save command with the window's options and the path; Print... posts the
+// print command (with the options when it takes them); Enter moves on;
+// Close calls `forget` (which frees the record) and ends the window. 1 when
+// the command was one of them.
+struct RptButtons {
+    AppState* app;
+    int save_id, print_id;  // macro commands
+    int a1, a2, a3;         // the window's options
+    bool print_options;     // the print command takes them too
+    void (*forget)();
+};
+int rpt_window_buttons(plat::HWND dialog, int id, const RptButtons& buttons);
 
 // Text limits of report fields (the field's bytes less one).
 void rpt_copy(char* out, int size, const char* text);

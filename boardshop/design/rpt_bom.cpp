@@ -258,13 +258,6 @@ const char* bom_name(void* record, int row)
     return static_cast<BomReport*>(record)->rows[row].refdes;
 }
 
-void bom_close(HWND dialog)
-{
-    bom_free(g_bom);
-    g_bom = nullptr;
-    EndDialog(dialog, 1);
-}
-
 void bom_init(HWND dialog)
 {
     ui_window_center(dialog);
@@ -285,7 +278,13 @@ void bom_init(HWND dialog)
     rpt_view_reset(dialog, &g_bom_view);
 }
 
-LRESULT bom_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+void bom_forget()
+{
+    bom_free(g_bom);
+    g_bom = nullptr;
+}
+
+LRESULT bom_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
@@ -296,29 +295,16 @@ LRESULT bom_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
             rpt_view_scroll(dialog, &g_bom_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_bom_app, 10590, 10589, 0, 0, 0, false, bom_forget}))
+            return TRUE;
         switch (LOWORD(wp)) {
         case kRptGoto:
             if (g_bom)
                 rpt_view_goto_command(dialog, &g_bom_view, HIWORD(wp));
             break;
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_bom_app, dialog))
-                cmd_macro_post(g_bom_app, 10590, 0, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_bom_app, 10589, 0, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            bom_close(dialog);
-            break;
         default:
             break;
         }
-        (void)lp;
         return TRUE;
     default:
         return FALSE;

@@ -291,6 +291,12 @@ void ctr_flip_mode(HWND dialog)
     }
 }
 
+void ctr_forget()
+{
+    ctr_free(g_ctr);
+    g_ctr = nullptr;
+}
+
 LRESULT ctr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -301,6 +307,8 @@ LRESULT ctr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
         rpt_view_scroll(dialog, &g_ctr_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_ctr_app, 11083, 11082, g_ctr_image_mode, 0, 0, false, ctr_forget}))
+            return TRUE;
         switch (LOWORD(wp)) {
         case kRptGoto:
             if (g_ctr)
@@ -311,22 +319,6 @@ LRESULT ctr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             break;
         case kRptExtra:
             cmd_macro_post(g_ctr_app, 10623, g_ctr_image_mode, 0, 0, 0, 0, "");
-            break;
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_ctr_app, dialog))
-                cmd_macro_post(g_ctr_app, 11083, g_ctr_image_mode, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_ctr_app, 11082, 0, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            ctr_free(g_ctr);
-            g_ctr = nullptr;
-            EndDialog(dialog, 1);
             break;
         default:
             break;

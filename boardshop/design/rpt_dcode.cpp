@@ -318,6 +318,12 @@ void dcr_choose_layer(HWND dialog)
     dcr_show(dialog);
 }
 
+void dcr_forget()
+{
+    dcr_free(g_dcr);
+    g_dcr = nullptr;
+}
+
 LRESULT dcr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -329,6 +335,9 @@ LRESULT dcr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             rpt_view_scroll(dialog, &g_dcr_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_dcr_app, 10586, 10585, g_dcr && g_dcr->layer ? g_dcr->layer->number : -1, g_dcr ? g_dcr->all_on : 0,
+                                     g_dcr ? g_dcr->undefined_only : 0, true, dcr_forget}))
+            return TRUE;
         switch (LOWORD(wp)) {
         case kRptLayers:
             if (g_dcr && HIWORD(wp) == CBN_SELCHANGE)
@@ -338,24 +347,6 @@ LRESULT dcr_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             g_dcr->undefined_only = !g_dcr->undefined_only;
             CheckDlgButton(dialog, kRptExtra, g_dcr->undefined_only ? BST_CHECKED : BST_UNCHECKED);
             dcr_show(dialog);
-            break;
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_dcr_app, dialog))
-                cmd_macro_post(g_dcr_app, 10586, g_dcr->layer ? g_dcr->layer->number : -1, g_dcr->all_on,
-                               g_dcr->undefined_only, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_dcr_app, 10585, g_dcr->layer ? g_dcr->layer->number : -1, g_dcr->all_on,
-                           g_dcr->undefined_only, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            dcr_free(g_dcr);
-            g_dcr = nullptr;
-            EndDialog(dialog, 1);
             break;
         default:
             break;

@@ -419,3 +419,30 @@ int rpt_window_enter(HWND dialog)
 {
     return ui_dlg_next_ctl(dialog);
 }
+
+int rpt_window_buttons(HWND dialog, int id, const RptButtons& b)
+{
+    switch (id) {
+    case kRptSave:
+        if (const char* path = rpt_ask_save_path(b.app, dialog))
+            cmd_macro_post(b.app, b.save_id, b.a1, b.a2, b.a3, 0, 0, path);
+        return 1;
+    case kRptPrint:
+        if (b.print_options)
+            cmd_macro_post(b.app, b.print_id, b.a1, b.a2, b.a3, 0, 0, "");
+        else
+            cmd_macro_post(b.app, b.print_id, 0, 0, 0, 0, 0, "");
+        return 1;
+    case IDOK:
+        rpt_window_enter(dialog);
+        return 1;
+    case kRptClose:
+    case IDCANCEL:
+        if (b.forget)
+            b.forget();
+        EndDialog(dialog, 1);
+        return 1;
+    default:
+        return 0;
+    }
+}

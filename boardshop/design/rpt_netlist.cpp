@@ -306,6 +306,12 @@ void nl_init(HWND dialog)
     rpt_view_reset(dialog, &g_nl_view);
 }
 
+void nl_forget()
+{
+    nl_free(g_nl);
+    g_nl = nullptr;
+}
+
 LRESULT nl_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -317,26 +323,12 @@ LRESULT nl_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             rpt_view_scroll(dialog, &g_nl_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_nl_app, 10592, 10591, g_nl ? g_nl->form : 2, 0, 0, true, nl_forget}))
+            return TRUE;
         switch (LOWORD(wp)) {
         case kRptGoto:
             if (g_nl)
                 rpt_view_goto_command(dialog, &g_nl_view, HIWORD(wp));
-            break;
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_nl_app, dialog))
-                cmd_macro_post(g_nl_app, 10592, g_nl->form, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_nl_app, 10591, g_nl->form, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            nl_free(g_nl);
-            g_nl = nullptr;
-            EndDialog(dialog, 1);
             break;
         default:
             break;

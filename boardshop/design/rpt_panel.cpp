@@ -258,6 +258,12 @@ void pnl_rpt_init(HWND dialog)
     }
 }
 
+void pnl_rpt_forget()
+{
+    rpt_panel_free(g_pnl);
+    g_pnl = nullptr;
+}
+
 LRESULT pnl_rpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -270,26 +276,8 @@ LRESULT pnl_rpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
                            short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_pnl_app, dialog))
-                cmd_macro_post(g_pnl_app, 11085, 0, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_pnl_app, 11084, 0, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            rpt_panel_free(g_pnl);
-            g_pnl = nullptr;
-            EndDialog(dialog, 1);
-            break;
-        default:
-            break;
-        }
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_pnl_app, 11085, 11084, 0, 0, 0, false, pnl_rpt_forget}))
+            return TRUE;
         return TRUE;
     default:
         return FALSE;

@@ -188,6 +188,12 @@ void sym_rpt_init(HWND dialog)
     rpt_view_reset(dialog, &g_sym_rpt_view);
 }
 
+void sym_rpt_forget()
+{
+    sym_rpt_free(g_sym_rpt);
+    g_sym_rpt = nullptr;
+}
+
 LRESULT sym_rpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -199,26 +205,8 @@ LRESULT sym_rpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             rpt_view_scroll(dialog, &g_sym_rpt_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_sym_rpt_app, dialog))
-                cmd_macro_post(g_sym_rpt_app, 11090, 0, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_sym_rpt_app, 11089, 0, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            sym_rpt_free(g_sym_rpt);
-            g_sym_rpt = nullptr;
-            EndDialog(dialog, 1);
-            break;
-        default:
-            break;
-        }
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_sym_rpt_app, 11090, 11089, 0, 0, 0, false, sym_rpt_forget}))
+            return TRUE;
         return TRUE;
     default:
         return FALSE;

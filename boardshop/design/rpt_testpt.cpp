@@ -215,6 +215,12 @@ void tpt_init(HWND dialog)
     SetScrollRange(GetDlgItem(dialog, kRptScroll), SB_CTL, 0, g_tpt_view.max > 0 ? g_tpt_view.max : 0, TRUE);
 }
 
+void tpt_forget()
+{
+    tpt_free(g_tpt);
+    g_tpt = nullptr;
+}
+
 LRESULT tpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
@@ -226,26 +232,8 @@ LRESULT tpt_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
             rpt_view_scroll(dialog, &g_tpt_view, LOWORD(wp), short(HIWORD(wp)));
         return TRUE;
     case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case kRptSave:
-            if (const char* path = rpt_ask_save_path(g_tpt_app, dialog))
-                cmd_macro_post(g_tpt_app, 10638, 0, 0, 0, 0, 0, path);
-            break;
-        case kRptPrint:
-            cmd_macro_post(g_tpt_app, 10637, 0, 0, 0, 0, 0, "");
-            break;
-        case IDOK:
-            rpt_window_enter(dialog);
-            break;
-        case kRptClose:
-        case IDCANCEL:
-            tpt_free(g_tpt);
-            g_tpt = nullptr;
-            EndDialog(dialog, 1);
-            break;
-        default:
-            break;
-        }
+        if (rpt_window_buttons(dialog, LOWORD(wp), RptButtons{g_tpt_app, 10638, 10637, 0, 0, 0, false, tpt_forget}))
+            return TRUE;
         return TRUE;
     default:
         return FALSE;
