@@ -721,6 +721,44 @@ TEST_F(ReportWindows, NotesEditOfANoteWithLinesClearsItFirst)
     EXPECT_EQ(notes_first(state), nullptr);
 }
 
+// The mode button flips between one up and all images: its caption names
+// the other mode, the rows are rebuilt and Save records the mode in effect.
+TEST_F(ReportWindows, CentroidModeButtonFlipsToAllImagesAndSaveRecordsIt)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        StepImage* im = pnl_image_new(state);
+        ASSERT_NE(im, nullptr);
+        im->loc_x = 100000000 * (i + 1);
+        pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    }
+    state->command->macro_running = 0;
+    const std::string path = out("ctr.rpt");
+    plat::expect_dialog("REPORT_CENTROID_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptMode), "All Images");
+                             EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dlg, kRptMode)));
+                             EXPECT_EQ(cell(dlg, 0, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 1), "R2");
+                         }),
+                         plat::ui::click(kRptMode),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptMode), "One Up");
+                             // each component once per image
+                             EXPECT_EQ(cell(dlg, 0, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 2), "  2");
+                             EXPECT_EQ(scroll_max(dlg), 22 - 14);
+                         }),
+                         plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_place(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_centroid_save@ 1 " + path});
+    EXPECT_EQ(rpt_test_lines(read_file(path)).size(), 2u + 2u + 22u);
+    pnl_model_reset(panel);
+}
+
 // Import inserts a file at the selection unless the text and the file reach
 // 65,536 characters together; Export writes the text line by line.
 TEST_F(ReportWindows, NotesImportKeepsUnderTheLimitAndExportWritesLines)
