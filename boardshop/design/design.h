@@ -38,6 +38,26 @@ int dsn_startup_defaults(AppState* app);
 int dsn_write(AppState* app, std::FILE* stream, const char* file_name);
 // writes the *SETTINGS section; 1 on failure
 int dsn_write_settings(AppState* app, std::FILE* file);
+// Copper area reports: the copper area command hands over its results as
+// texts. begin starts a new report; add and totals return 2 when memory ran
+// out, else 0; show opens the window (during macro playback the rows are
+// discarded); save and print write or print directly and discard the rows.
+// params: the command's arguments, recorded with the window's Save and Print.
+void rpt_copper_begin(int composites, int in_holes, const char* unit);
+int rpt_copper_add(const char* name, const char* on_layer, const char* in_holes, const char* total);
+int rpt_copper_totals(const char* on_layer, const char* in_holes, const char* total);
+void rpt_copper_params(int a1, int a2, int a3, int a4);
+int rpt_copper_show(AppState* app);
+int rpt_copper_save(AppState* app, const char* path);
+int rpt_copper_print(AppState* app);
+void rpt_panelcopper_begin(int in_holes, const char* unit);
+int rpt_panelcopper_add(const char* name, const char* cam_layer, const char* cam_holes, const char* panel_layer,
+                        const char* panel_holes, const char* total);
+int rpt_panelcopper_totals(const char* cam_layer, const char* cam_holes, const char* panel_layer,
+                           const char* panel_holes, const char* total);
+int rpt_panelcopper_show(AppState* app);
+int rpt_panelcopper_save(AppState* app, const char* path);
+int rpt_panelcopper_print(AppState* app);
 // frees the design notes and empties the list
 int notes_reset(AppState* app);
 // "Part_Edit_Save_Warning"; nonzero when the save may go on
@@ -49,6 +69,8 @@ int symlib_load_once(AppState* app);
 // interactive commands, the macro command's arguments for the rest.
 // command 561
 int cmd_info_notes(AppState* app);
+// the Notes dialog
+int notes_dialog(AppState* app);
 // command 537
 int cmd_info_report_drc_violations(AppState* app);
 // commands 105, 106, 109, 182
@@ -852,8 +874,18 @@ Note* notes_first(AppState* app);
 Note* note_next(Note* note);
 const char* note_name(Note* note);
 Note* note_current();
+void note_make_current(Note* note);
 int note_line_count(Note* note);
 const char* note_line_text(Note* note, int index);
+// a note's lines in order; "" for an empty line
+struct NoteLine;
+NoteLine* note_first_line(Note* note);
+NoteLine* note_line_next(NoteLine* line);
+const char* note_line_of(NoteLine* line);
+// printing: the owner of the print dialog (the Notes dialog while open)
+int note_print(AppState* app, const char* name);
+int note_print_all(AppState* app);
+void notes_print_owner(void* owner_window);
 Note* note_find(ListHead* list, const char* name, Note** previous);
 // "NOTE%04d" with the first free number after the count; out holds 16 bytes
 int note_unique_name(AppState* app, char* out);

@@ -90,6 +90,7 @@ Note* notes_first(AppState* app)
 Note* note_next(Note* note) { return note ? note->next : nullptr; }
 const char* note_name(Note* note) { return note ? note->name : nullptr; }
 Note* note_current() { return g_notes_current; }
+void note_make_current(Note* note) { g_notes_current = note; }
 int note_line_count(Note* note)
 {
     int n = 0;
@@ -106,6 +107,10 @@ const char* note_line_text(Note* note, int index)
             return line->text ? line->text : "";
     return nullptr;
 }
+
+NoteLine* note_first_line(Note* note) { return note ? note->first : nullptr; }
+NoteLine* note_line_next(NoteLine* line) { return line ? line->next : nullptr; }
+const char* note_line_of(NoteLine* line) { return line && line->text ? line->text : ""; }
 
 int notes_reset(AppState* app)
 {

@@ -5,7 +5,6 @@
 #include "plat/standin.h"
 
 int part_save_warning(AppState*, const char*) { STANDIN(); return 0; }
-int cmd_info_notes(AppState*) { STANDIN(); return 0; }
 int cmd_info_report_drc_violations(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save(AppState*) { STANDIN(); return 0; }
 int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
@@ -13,43 +12,20 @@ int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
 int cmd_report_acidtraps(AppState*) { STANDIN(); return 0; }
-int cmd_report_bom(AppState*) { STANDIN(); return 0; }
-int cmd_report_dcode(AppState*) { STANDIN(); return 0; }
 int cmd_report_drill_errors(AppState*) { STANDIN(); return 0; }
 int cmd_report_layercompare(AppState*) { STANDIN(); return 0; }
 int cmd_report_mill_errors(AppState*) { STANDIN(); return 0; }
 int cmd_report_nctool(AppState*) { STANDIN(); return 0; }
-int cmd_report_net(AppState*) { STANDIN(); return 0; }
-int cmd_report_panel(AppState*) { STANDIN(); return 0; }
 int cmd_report_part2part(AppState*) { STANDIN(); return 0; }
 int cmd_report_pinholes(AppState*) { STANDIN(); return 0; }
-int cmd_report_place(AppState*) { STANDIN(); return 0; }
 int cmd_report_silkerrs(AppState*) { STANDIN(); return 0; }
 int cmd_report_slivers(AppState*) { STANDIN(); return 0; }
 int cmd_report_solderbridges(AppState*) { STANDIN(); return 0; }
 int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
 int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
-int cmd_report_symbol(AppState*) { STANDIN(); return 0; }
-int cmd_report_testpt(AppState*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
-int mc_printallnotes(AppState*) { STANDIN(); return 0; }
-int mc_printnote(AppState*, const char*) { STANDIN(); return 0; }
-int mc_report_bom_print(AppState*) { STANDIN(); return 0; }
-int mc_report_bom_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_report_centroid_print(AppState*) { STANDIN(); return 0; }
-int mc_report_centroid_save(AppState*, const char*, int)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_dcode_print(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_report_dcode_save(AppState*, const char*, int, int, int)
-{
-    STANDIN();
-    return 0;
-}
 int mc_report_drc_print(AppState*, int, int, int) { STANDIN(); return 0; }
 int mc_report_drc_print_all(AppState*, int, int) { STANDIN(); return 0; }
 int mc_report_drc_save(AppState*, int, int, int, const char*)
@@ -74,11 +50,3 @@ int mc_report_errors_save(AppState*, int, int, int, const char*)
     STANDIN();
     return 0;
 }
-int mc_report_net_print(AppState*, int) { STANDIN(); return 0; }
-int mc_report_net_save(AppState*, const char*, int) { STANDIN(); return 0; }
-int mc_report_panel_print(AppState*) { STANDIN(); return 0; }
-int mc_report_panel_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_report_symbol_print(AppState*) { STANDIN(); return 0; }
-int mc_report_symbol_save(AppState*, const char*) { STANDIN(); return 0; }
-int mc_report_testpt_print(AppState*) { STANDIN(); return 0; }
-int mc_report_testpt_save(AppState*, const char*) { STANDIN(); return 0; }

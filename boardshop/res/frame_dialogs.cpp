@@ -4,6 +4,7 @@
 #include "cadx/cadx.h"
 #include "checks/checks.h"
 #include "design/lib_dialogs.h"
+#include "design/report.h"
 #include "fabrules/fabrules.h"
 #include "frame/frame.h"
 #include "photoplot/gbr_export.h"
@@ -135,6 +136,7 @@ void app_register_templates()
     res_register_odb_templates();
     res_register_checks_templates();
     res_register_design_lib_templates();
+    res_register_report_templates();
     res_register_nced_conversion_templates();
     res_register_nced_mill_templates();
     res_register_nced_table_templates();

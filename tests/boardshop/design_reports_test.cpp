@@ -1,0 +1,925 @@
+// The text reports: the rule under a column header, saving (and the boxes
+// when the file cannot be written), the BOM, centroid, D-code and netlist
+// texts on the sample board and on a small D-code fixture, the copper area
+// and panel reports from given texts, and the paged printout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design/report.h"
+#include "frame/cmd.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "plat/print.h"
+#include "poly/panel_records.h"
+#include "poly/poly.h"
+#include "testfix/testfix.h"
+
+#include "design_fixture.h"
+#include "frame/printer.h"
+#include "frame_test_util.h"
+
+namespace {
+
+using frame_test::read_file;
+
+std::vector<std::string> rpt_test_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line + "(no line end)");
+    return lines;
+}
+
+class DesignReports : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        rpt_set_fixed_date("Wed Dec 16 10:00:00 2026");
+        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+    }
+    void TearDown() override
+    {
+        rpt_set_fixed_date(nullptr);
+        rpt_centroid_set_image_mode(0);
+        design_test::StartedDesign::TearDown();
+    }
+    void load(const std::string& relative)
+    {
+        app_job_reset(state);
+        const std::string path = std::string(KORVEL_SOURCE_DIR) + relative;
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr) << path;
+        ASSERT_EQ(dsn_read(state, 0, f), 1);
+        std::fclose(f);
+        str_copy_n(state->file_names[state->current_editor], "fixture.pcb", kPathSize);
+    }
+    std::string out(const char* name) const { return home.file(name); }
+    // the saved text's lines after the project file and date lines
+    std::vector<std::string> body(const std::string& path) const
+    {
+        std::vector<std::string> lines = rpt_test_lines(read_file(path));
+        EXPECT_GE(lines.size(), 2u);
+        if (lines.size() >= 2) {
+            EXPECT_EQ(lines[0], "Project file name: fixture.pcb");
+            EXPECT_EQ(lines[1], "Date:              Wed Dec 16 10:00:00 2026");
+            lines.erase(lines.begin(), lines.begin() + 2);
+        }
+        return lines;
+    }
+    Component* component(const char* refdes)
+    {
+        for (Component* c = cmp_first(state); c; c = cmp_next(c))
+            if (cmp_refdes(c) && str_icompare(cmp_refdes(c), refdes) == 0)
+                return c;
+        return nullptr;
+    }
+    void rename(const char* from, const char* to)
+    {
+        Component* c = component(from);
+        ASSERT_NE(c, nullptr) << from;
+        cmp_set_refdes(c, to);
+    }
+};
+
+struct RptRuleCase {
+    const char* name;
+    const char* header;
+    const char* rule;
+};
+
+TEST(ReportRule, HeadingsBecomeGroupsSeparatedWhereTheHeaderHasTwoOrMoreBlanks)
+{
+    const RptRuleCase cases[] = {
+        {"two and three blanks", "Table #  Tool Ref   Tool #", "=======  ========   ======"},
+        {"single blanks only", "Net Refdes Pin", "=============="},
+        {"leading and trailing blanks kept", "  Item  ", "  ====  "},
+        {"a single tab joins too", "A\tB", "==="},
+        {"two tabs separate", "A\t\tB", "=\t\t="},
+        {"one character", "X", "="},
+        {"empty", "", ""},
+    };
+    for (const RptRuleCase& c : cases) {
+        char out[64];
+        EXPECT_STREQ(rpt_rule_from_header(c.header, out), c.rule) << c.name;
+    }
+}
+
+TEST_F(DesignReports, BomGroupsByDeviceAndPartAndSortsDesignatorsByLettersThenNumber)
+{
+    load("examples/demo.pcb");
+    // the demo's eight resistors: five of them renamed, three of another
+    // value with long designators that need a continuation line
+    rename("R1", "R10");
+    rename("R3", "R1");
+    rename("R4", "R100");
+    rename("R5", "R3");
+    const char* const longs[] = {"RN_LONG_DESIGNATOR_A1", "RN_LONG_DESIGNATOR_B2", "RN_LONG_DESIGNATOR_C3"};
+    const char* const olds[] = {"R6", "R7", "R8"};
+    for (int i = 0; i < 3; ++i) {
+        Component* c = component(olds[i]);
+        ASSERT_NE(c, nullptr);
+        cmp_set_device_name(c, "22K");
+        cmp_set_refdes(c, longs[i]);
+    }
+    ASSERT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "Item #   Qty Devname   Part      Refds",
+        "====== ===== ========= ========= ==============================================",
+        "   1       5 10K       R0805     R1, R2, R3, R10, R100",
+        "   2       3 22K       R0805     RN_LONG_DESIGNATOR_A1, RN_LONG_DESIGNATOR_B2,",
+        "                                 RN_LONG_DESIGNATOR_C3",
+        "   3       1 NE555     DIL8      U1",
+        "   4       1 HEADER-2  CONN2     J1",
+        "   5       1 FIDUCIAL  FID       FD1",
+    };
+    EXPECT_EQ(body(out("bom.rpt")), want);
+    for (const std::string& line : rpt_test_lines(read_file(out("bom.rpt"))))
+        EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST_F(DesignReports, BomDesignatorsWithoutDigitsComeFirstAndEqualOnesKeepTheirOrder)
+{
+    load("examples/demo.pcb");
+    const char* const names[][2] = {{"R1", "r2"}, {"R2", "R"}, {"R3", "R2"}, {"R4", "C1"},
+                                    {"R5", "r"},  {"R6", "R02"}, {"R7", "R1"}, {"R8", "R10"}};
+    // found first: a new name may be an old one
+    std::vector<Component*> found;
+    for (const auto& n : names)
+        found.push_back(component(n[0]));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        ASSERT_NE(found[i], nullptr);
+        cmp_set_refdes(found[i], names[i][1]);
+    }
+    ASSERT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 1);
+    const std::vector<std::string> lines = body(out("bom.rpt"));
+    ASSERT_GE(lines.size(), 3u);
+    // C before R; "R" and "r" (no number) before R1; r2, R2 and R02 equal:
+    // kept in design order
+    EXPECT_EQ(lines[2], "   1       8 10K       R0805     C1, R, r, R1, r2, R2, R02, R10");
+}
+
+TEST_F(DesignReports, BomOfADesignWithoutComponentsWritesNothing)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    EXPECT_EQ(mc_report_bom_save(state, out("bom.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("bom.rpt")));
+}
+
+TEST_F(DesignReports, DcodeCountsDrawsByItemKindOverTheChosenLayers)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    // on the Top layer a rectangle item with D11 beside the file's
+    // three-vertex line (D10) and circle (D11)
+    LayerRec* top = lyr_find(state->current_list, 0);
+    ASSERT_NE(top, nullptr);
+    DrawAttr attr{top, 1, 0, -1};
+    Item* rect = itm_new(kItemRect, &attr);
+    itm_list_append(dsn_item_list(state), rect);
+    itm_index_add(state, rect, top, nullptr);
+    struct Case {
+        const char* name;
+        int layer, all_on, undefined_only;
+        const char* heading;
+        std::vector<std::string> rows;
+        const char* totals;
+    };
+    // a three-vertex line draws twice, a rectangle four times, a circle
+    // once; layer 1 (a two-vertex line, D10) is Off, layer 2 (a circle,
+    // D11) Ref
+    const Case cases[] = {
+        {"all layers", -1, 0, 0, "Layer: All Layers",
+         {"  10   Round                Round 10                             0            0        3",
+          "  11   Square               Square 20                            0            0        6"},
+         "      0        9"},
+        {"all On layers counts Ref layers", -1, 1, 0, "Layer: All On Layers",
+         {"  10   Round                Round 10                             0            0        2",
+          "  11   Square               Square 20                            0            0        6"},
+         "      0        8"},
+        {"one layer", 0, 0, 0, "Layer: Top",
+         {"  10   Round                Round 10                             0            0        2",
+          "  11   Square               Square 20                            0            0        5"},
+         "      0        7"},
+        {"undefined only", -1, 0, 1, "Layer: All Layers", {}, "      0        0"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = out("dcode.rpt");
+        ASSERT_EQ(mc_report_dcode_save(state, path.c_str(), c.layer, c.all_on, c.undefined_only), 1) << c.name;
+        std::vector<std::string> want = {
+            c.heading,
+            "Dcode  Type                 Size                                 Angle   Flashes    Draws",
+            "=====  ==================== ===================================  ======  =======   ======="};
+        want.insert(want.end(), c.rows.begin(), c.rows.end());
+        want.push_back("=======================================================================  =======   =======");
+        want.push_back(std::string("                                                                Totals: ") +
+                       c.totals);
+        EXPECT_EQ(body(path), want) << c.name;
+    }
+}
+
+TEST_F(DesignReports, SaveToAnUnwritablePathShowsABoxUnderTheCaption)
+{
+    load("examples/demo.pcb");
+    plat::expect_box("Report BOM", plat::kDefaultButton);
+    EXPECT_EQ(mc_report_bom_save(state, out("no-such-folder/bom.rpt").c_str()), 0);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    bool shown = false;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box" && e.caption == "Report BOM" && e.text.find("no-such-folder/bom.rpt") != std::string::npos)
+            shown = true;
+    EXPECT_TRUE(shown) << plat::ui_log_text();
+}
+
+TEST_F(DesignReports, SaveWithoutMemoryShowsABoxAndWritesNothing)
+{
+    load("examples/demo.pcb");
+    // the record itself
+    plat::expect_box("Report Dcode", plat::kDefaultButton);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(mc_report_dcode_save(state, out("dcode.rpt").c_str(), -1, 0, 0), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_FALSE(frame_test::exists(out("dcode.rpt")));
+    // the second line of a text
+    plat::expect_box("Report BOM", plat::kDefaultButton);
+    const int saved = rpt_save_built(state, out("lines.rpt").c_str(), "Report BOM", [](TextLineList* l) {
+        RptText t{l, 1};
+        rpt_add(&t, "first");
+        mem_kit_inject_failure(0);
+        rpt_add(&t, "second");
+        mem_kit_inject_failure(-1);
+        rpt_add(&t, "third");
+        return t.ok;
+    });
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(frame_test::exists(out("lines.rpt")));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+TEST_F(DesignReports, NetlistRowsHoldFourMembersAndTheDeviceListJoinsDesignators)
+{
+    load("examples/demo.pcb");
+    // a second net of nine free pins: U1's last four, R1's, R2's and R3's first
+    NetRec* sig = net_create(state, net_list(state), "SIG");
+    ASSERT_NE(sig, nullptr);
+    int added = 0;
+    for (const char* refdes : {"U1", "R1", "R2", "R3"}) {
+        Component* c = component(refdes);
+        ASSERT_NE(c, nullptr);
+        for (auto* pin = static_cast<CompPin*>(cmp_pins(c)->first); pin && added < 9; pin = pin->next) {
+            if (pin->net)
+                continue;
+            ASSERT_NE(ref_list_add_node(state, net_pin_refs(sig), c, pin), nullptr);
+            pin_set_net(pin, sig);
+            ++added;
+        }
+    }
+    ASSERT_EQ(added, 9);
+    ASSERT_EQ(mc_report_net_save(state, out("net.rpt").c_str(), 1), 1);
+    const std::vector<std::string> lines = body(out("net.rpt"));
+    const std::vector<std::string> want = {
+        "Devname   Refdes",
+        "    10K   R1,R2,R3,R4,R5,R6,R7,R8",
+        "  NE555   U1",
+        "HEADER-2   J1",
+        "FIDUCIAL   FD1",
+        "Net              Refdes:Pin Refdes:Pin Refdes:Pin Refdes:Pin",
+        "================ ========== ========== ========== ==========",
+        "GND                    U1:1       U1:2       U1:3       U1:4",
+        "                       J1:1       J1:2                      ",
+        "SIG                    U1:5       U1:6       U1:7       U1:8",
+        "                       R1:1       R1:2       R2:1       R2:2",
+        "                       R3:1                                 ",
+    };
+    EXPECT_EQ(lines, want);
+}
+
+TEST_F(DesignReports, CopperAreaReportFromGivenTexts)
+{
+    rpt_copper_begin(0, 1, "Sq In");
+    EXPECT_EQ(rpt_copper_add("Top", "1.250", "0.100", "1.350"), 0);
+    EXPECT_EQ(rpt_copper_add("Bottom", "2.000", "0.100", "2.100"), 0);
+    EXPECT_EQ(rpt_copper_totals("3.250", "0.200", "3.450"), 0);
+    ASSERT_EQ(rpt_copper_save(state, out("copper.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "Units:             Sq In",
+        "                           Copper      Copper",
+        "Layer Name                On Layer     In Holes  Total Copper",
+        "=====================  ===========  ===========  ============",
+        "Top                          1.250        0.100         1.350",
+        "Bottom                       2.000        0.100         2.100",
+        "                       ===========  ===========  ============",
+        "              Totals:        3.250        0.200         3.450",
+    };
+    EXPECT_EQ(body(out("copper.rpt")), want);
+    // the rows went with the save
+    EXPECT_EQ(rpt_copper_save(state, out("again.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("again.rpt")));
+
+    rpt_panelcopper_begin(0, "Sq MM");
+    EXPECT_EQ(rpt_panelcopper_add("Top", "10", "", "40", "", "50"), 0);
+    EXPECT_EQ(rpt_panelcopper_totals("10", "", "40", "", "50"), 0);
+    ASSERT_EQ(rpt_panelcopper_save(state, out("panelcopper.rpt").c_str()), 1);
+    // heading line 2 sets its third and fifth headings one wider than the
+    // rows, as the layout is written
+    const std::vector<std::string> want_panel = {
+        "Units:             Sq MM",
+        "         ",
+        "                        Copper On                 Copper On                          ",
+        "Layer Name              CAM Layer                Panel Layer               Total Copper",
+        "=====================  ===========               ===========               ============",
+        "Top                            10                        40                        50",
+        "                       ===========               ===========               ============",
+        "Totals:                        10                        40                        50",
+    };
+    EXPECT_EQ(body(out("panelcopper.rpt")), want_panel);
+}
+
+// "x:y" as the centroid report writes it: inches with three more decimals
+// than the resolution when the unit is mils, else millimetres.
+std::string rpt_test_xy(AppState* app, DbPoint p)
+{
+    const bool mils = app->settings->unit_system == 0;
+    const double per = mils ? 12700000.0 : 500000.0;
+    int decimals = 3;
+    for (int r = 10; r <= app->settings->resolution && r <= 10000000; r *= 10)
+        ++decimals;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f:%.*f", decimals, p.x / per, decimals, p.y / per);
+    return text;
+}
+
+// The centre of the box of the component's placed pins, halves toward zero.
+DbPoint rpt_test_pin_centre(Component* c)
+{
+    std::int64_t minx = INT64_MAX, maxx = INT64_MIN, miny = INT64_MAX, maxy = INT64_MIN;
+    for (auto* pin = static_cast<CompPin*>(cmp_pins(c)->first); pin; pin = pin->next) {
+        const DbPoint p = cmp_place_point(c, DbPoint{pin->x, pin->y});
+        minx = std::min<std::int64_t>(minx, p.x);
+        maxx = std::max<std::int64_t>(maxx, p.x);
+        miny = std::min<std::int64_t>(miny, p.y);
+        maxy = std::max<std::int64_t>(maxy, p.y);
+    }
+    return DbPoint{std::int32_t((minx + maxx) / 2), std::int32_t((miny + maxy) / 2)};
+}
+
+TEST_F(DesignReports, CentroidOneUpGroupsByDeviceAndCutsTheAngle)
+{
+    load("examples/demo.pcb");
+    Component* r1 = component("R1");
+    Component* r2 = component("R2");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r2, nullptr);
+    cmp_set_placement(r1, cmp_location(r1).x, cmp_location(r1).y, 89.9, cmp_mirror(r1));
+    cmp_set_placement(r2, cmp_location(r2).x, cmp_location(r2).y, -0.5, cmp_mirror(r2));
+    cmp_set_device_name(component("J1"), "");
+    cmp_set_refdes(component("FD1"), "");
+    ASSERT_EQ(mc_report_centroid_save(state, out("ctr.rpt").c_str(), 1), 1);
+    const std::vector<std::string> lines = body(out("ctr.rpt"));
+    ASSERT_EQ(lines.size(), 2u + 11u);
+    EXPECT_EQ(lines[0], "Devname     Refds       Side   Loc               Centroid          Angle");
+    EXPECT_EQ(lines[1], "=========== =========== ====== ================= ================= =====");
+    char want[256];
+    std::snprintf(want, sizeof want, "%-11s %-11s %-6s %-17s %-17s %s", "10K", "R1", "top",
+                  rpt_test_xy(state, cmp_location(r1)).c_str(), rpt_test_xy(state, rpt_test_pin_centre(r1)).c_str(),
+                  "  89");
+    EXPECT_EQ(lines[2], want);
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 4), "   0");
+    // grouped by device in the order of each group's first component
+    EXPECT_EQ(lines[10].substr(0, 24), "NE555       U1          ");
+    EXPECT_EQ(lines[11].substr(0, 24), "NODEVNAME   J1          ");
+    EXPECT_EQ(lines[12].substr(0, 24), "FIDUCIAL    NOREFDES    ");
+}
+
+TEST_F(DesignReports, CentroidAllImagesGivesARowPerImageMappedThroughIt)
+{
+    load("examples/demo.pcb");
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        StepImage* im = pnl_image_new(state);
+        ASSERT_NE(im, nullptr);
+        im->loc_x = 100000000 * (i + 1);
+        im->loc_y = 50000000;
+        im->angle = i * 90.0;
+        pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    }
+    rpt_centroid_set_image_mode(1);
+    ASSERT_EQ(mc_report_centroid_save(state, out("ctr.rpt").c_str(), 0), 1);
+    const std::vector<std::string> lines = body(out("ctr.rpt"));
+    ASSERT_EQ(lines.size(), 2u + 22u);
+    EXPECT_EQ(lines[0], "Devname     Refds     ImageID  Side   Loc               Centroid          Angle");
+    Component* r1 = component("R1");
+    // the image does not turn the angle
+    char angle[8];
+    std::snprintf(angle, sizeof angle, "%4d", int(cmp_rotation(r1)));
+    int row = 2;
+    for (StepImage* im = pnl_first_image(panel); im; im = pnl_image_next(im), ++row) {
+        DbPoint loc = cmp_location(r1), ctr = rpt_test_pin_centre(r1);
+        pnl_image_apply(im, &loc);
+        pnl_image_apply(im, &ctr);
+        char image[8];
+        std::snprintf(image, sizeof image, "%3d", int(im->id));
+        char want[256];
+        std::snprintf(want, sizeof want, "%-11s %-11s %-6s %-6s %-17s %-17s %s", "10K", "R1", image, "top",
+                      rpt_test_xy(state, loc).c_str(), rpt_test_xy(state, ctr).c_str(), angle);
+        EXPECT_EQ(lines[std::size_t(row)], want);
+    }
+    pnl_model_reset(panel);
+}
+
+TEST_F(DesignReports, PanelReportListsImagesWithExtentsUnderTheirHeadings)
+{
+    load("examples/demo.pcb");
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
+    std::vector<std::string> lines = rpt_test_lines(read_file(out("panel.rpt")));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "Panel Report");
+    EXPECT_EQ(lines[5], "Number of Images:  0    ");
+    EXPECT_EQ(lines[6], "Image Size:        ");
+    StepImage* im = pnl_image_new(state);
+    ASSERT_NE(im, nullptr);
+    im->loc_x = 1270000;
+    im->loc_y = 2540000;
+    im->placed_box = Box{100, 400, 300, 200};
+    pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    ASSERT_EQ(mc_report_panel_save(state, out("panel.rpt").c_str()), 1);
+    lines = rpt_test_lines(read_file(out("panel.rpt")));
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[5], "Number of Images:  1    ");
+    EXPECT_EQ(lines[13], "  Number        X          Y        Left      Right       Top       Bottom     Rotation");
+    char want[256];
+    std::snprintf(want, sizeof want, "%8s %10s %10s %10s %10s %10s %10s %12s", "1",
+                  std::string(unit_format_db_cur(state, 1270000)).c_str(),
+                  std::string(unit_format_db_cur(state, 2540000)).c_str(),
+                  std::string(unit_format_db_cur(state, 100)).c_str(),
+                  std::string(unit_format_db_cur(state, 300)).c_str(),
+                  std::string(unit_format_db_cur(state, 400)).c_str(),
+                  std::string(unit_format_db_cur(state, 200)).c_str(), "0.000000");
+    EXPECT_EQ(lines[15], want);
+    pnl_model_reset(panel);
+}
+
+TEST_F(DesignReports, TestPointReportCountsFeaturesAndMarksTheUntested)
+{
+    load("examples/demo.pcb");
+    NetRec* gnd = net_first(state);
+    ASSERT_NE(gnd, nullptr);
+    Padstack* padstack = static_cast<Via*>(net_vias(gnd)->first)->padstack;
+    NetRec* tp_net = net_create(state, net_list(state), "A_NET_NAME_LONG");
+    ASSERT_NE(tp_net, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(via_create(state, net_vias(tp_net), 1000000 * i, 0, padstack, tp_net), nullptr);
+    auto add_point = [&](int i) {
+        TestPoint* tp = tp_new();
+        tp->objcode = 3;
+        tp->obj_x = tp->x = 1000000 * i;
+        tp->side = 1;
+        tp->net = tp_net;
+        tp_add(state, net_test_points(tp_net), tp);
+    };
+    add_point(0);
+    add_point(1);
+    const char* const format = "%-20s  %-12s      %-12s      %-12s";
+    auto row = [&](const char* a, const char* b, const char* c, const char* d) {
+        char line[128];
+        std::snprintf(line, sizeof line, format, a, b, c, d);
+        return std::string(line);
+    };
+    ASSERT_EQ(mc_report_testpt_save(state, out("tp.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "NetName               ThruHole          Surface Pad       Component Pin",
+        "                      Total-Tested      Total-Tested      Total-Tested",
+        "====================  ============      ============      ============",
+        row("GND", "55 - 0<-", "6 - 0<-", "6 - 0<-"),
+        row("A_NET_NAME_LONG", "3 - 2<-", "0 - 0", "0 - 0"),
+        "====================  ============      ============      ============",
+        row("Totals:", "58 - 2", "6 - 0", "6 - 0"),
+    };
+    EXPECT_EQ(body(out("tp.rpt")), want);
+    EXPECT_EQ(rpt_testpt_all_tested(state), 0);
+    add_point(2);
+    ASSERT_EQ(mc_report_testpt_save(state, out("tp.rpt").c_str()), 1);
+    EXPECT_EQ(body(out("tp.rpt"))[4], row("A_NET_NAME_LONG", "3 - 3", "0 - 0", "0 - 0"));
+    // without nets: nothing to report, and nothing untested
+    load("tests/data/design/reports_dcode.pcb");
+    EXPECT_EQ(rpt_testpt_all_tested(state), 1);
+    EXPECT_EQ(mc_report_testpt_save(state, out("none.rpt").c_str()), 0);
+    EXPECT_EQ(mc_report_symbol_save(state, out("none.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("none.rpt")));
+}
+
+// ---- windows ------------------------------------------------------------------------
+
+std::vector<std::string> rpt_test_posted()
+{
+    std::vector<std::string> out;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "macro")
+            out.push_back(e.text);
+    return out;
+}
+
+class ReportWindows : public DesignReports {
+protected:
+    void SetUp() override
+    {
+        DesignReports::SetUp();
+        load("examples/demo.pcb");
+    }
+    // more components of the first one's footprint and device, named X1, X2 ...
+    void add_components(int n)
+    {
+        Component* first = cmp_first(state);
+        ASSERT_NE(first, nullptr);
+        for (int i = 1; i <= n; ++i) {
+            Component* c = cmp_create(state, dsn_component_list(state), cmp_footprint(first), 1000000 * i, 0, 0.0, 0,
+                                      nullptr, nullptr);
+            ASSERT_NE(c, nullptr);
+            cmp_set_device_name(c, cmp_device_name(first));
+            cmp_set_refdes(c, ("X" + std::to_string(i)).c_str());
+        }
+    }
+    static int scroll_max(plat::HWND dlg)
+    {
+        int lo = 0, hi = 0;
+        plat::GetScrollRange(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL, &lo, &hi);
+        return hi;
+    }
+    static std::string cell(plat::HWND dlg, int row, int column)
+    {
+        char text[128] = "";
+        plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
+        return text;
+    }
+};
+
+// 11 components and 3 more: fourteen rows, no scrolling; one more: one
+// step; page down stops there.
+TEST_F(ReportWindows, BomWindowScrollsOnlyPastFourteenRows)
+{
+    add_components(3);
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                               EXPECT_EQ(scroll_max(dlg), 0);
+                                               EXPECT_EQ(cell(dlg, 0, 4), "R1");
+                                               EXPECT_EQ(frame_ui::item_text(dlg, kRptDate), "Wed Dec 16 10:00:00 2026");
+                                           }),
+                                           plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R1"); }),
+                                           plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    add_components(1);
+    plat::expect_dialog("REPORT_BOM_DLG",
+                        {plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(scroll_max(dlg), 1); }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(plat::GetScrollPos(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL), 1);
+                             EXPECT_EQ(cell(dlg, 0, 4), "R2");
+                             EXPECT_EQ(cell(dlg, 13, 4), "FD1");
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEUP),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R1"); }),
+                         plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+// The Goto list: an exact name makes its row the top row; another text
+// beeps and goes back to the first entry.
+TEST_F(ReportWindows, GotoTakesAnExactNameElseBeepsBackToTheFirst)
+{
+    add_components(10);  // 21 rows
+    // leaving the field: the focus to the Save button
+    auto leave = plat::ui::call([](plat::HWND dlg) { plat::SetFocus(plat::GetDlgItem(dlg, kRptSave)); });
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::type(kRptGoto, "r5"),
+                                           leave,
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R5"); }),
+                                           plat::ui::select_text(kRptGoto, "R7"),
+                                           plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(cell(dlg, 0, 4), "R7"); }),
+                                           plat::ui::type(kRptGoto, "U9"),
+                                           leave,
+                                           plat::ui::call([](plat::HWND dlg) {
+                                               EXPECT_EQ(cell(dlg, 0, 4), "R1");
+                                               EXPECT_EQ(frame_ui::item_text(dlg, kRptGoto), "R1");
+                                           }),
+                                           plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+}
+
+TEST_F(ReportWindows, SaveAndPrintPostTheirMacroLines)
+{
+    const std::string path = out("bom.rpt");
+    state->command->macro_running = 0;
+    plat::expect_dialog("REPORT_BOM_DLG", {plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_bom_save@ " + path});
+    EXPECT_TRUE(frame_test::exists(path));
+}
+
+TEST_F(ReportWindows, EmptyDataShowsItsTextAndCaptionAndCloses)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    plat::expect_box("No device in this project!", plat::kDefaultButton);
+    plat::expect_box("No Net in this project!", plat::kDefaultButton);
+    EXPECT_EQ(cmd_report_bom(state), 1);
+    EXPECT_EQ(cmd_report_net(state), 1);
+    std::vector<std::string> captions;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box")
+            captions.push_back(e.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Report BOM", "Report Netlist"}));
+}
+
+TEST_F(ReportWindows, DcodeLayerChoiceRecountsAndPrintPostsTheOptions)
+{
+    load("tests/data/design/reports_dcode.pcb");
+    state->command->macro_running = 0;
+    plat::expect_dialog("REPORT_DCODE_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      5");
+                             // All Layers, All On Layers and the one On layer
+                             EXPECT_EQ(plat::SendDlgItemMessage(dlg, kRptLayers, plat::CB_GETCOUNT, 0, 0), 3);
+                         }),
+                         plat::ui::select(kRptLayers, 1),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      4"); }),
+                         plat::ui::click(kRptExtra),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, kRptTotal2), "      0"); }),
+                         plat::ui::click(kRptExtra), plat::ui::select(kRptLayers, 2), plat::ui::click(kRptSave),
+                         plat::ui::click(kRptClose)});
+    plat::expect_file("save", {out("d.rpt")});
+    EXPECT_EQ(cmd_report_dcode(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_dcode_save@ 0 0 0 " + out("d.rpt")});
+}
+
+TEST_F(ReportWindows, NotesDialogAddsRenamesEditsAndDeletesThroughMacroCommands)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "NOTE0001"), 1);
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::click(501), plat::ui::click(1501), plat::ui::click(1998)});
+    // Add proposes the next free name; a used one is refused
+    plat::expect_dialog("NOTE_NAME_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                              EXPECT_EQ(frame_ui::item_text(dlg, 504), "NOTE0002");
+                                          }),
+                                          plat::ui::type(504, "note0001"), plat::ui::click(plat::IDOK),
+                                          plat::ui::type(504, "Parts"), plat::ui::click(plat::IDOK)});
+    plat::expect_box("Name already in use; enter new name", plat::kDefaultButton);
+    plat::expect_dialog("EDIT_NOTE_DLG", {plat::ui::type(1013, "first\r\nsecond"), plat::ui::click(plat::IDOK)});
+    // Print All asks for the printer; cancelled, nothing prints
+    plat::expect_dialog("NewPrintDlgBox", {plat::ui::click(plat::IDCANCEL)});
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"startnote@ Parts", "addnoteline@ first",
+                                                            "addnoteline@ second", "printallnotes@"}));
+    Note* parts = note_find(notes_list(state), "parts", nullptr);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(note_line_count(parts), 2);
+    notes_reset(state);
+}
+
+TEST_F(ReportWindows, NotesEditOfANoteWithLinesClearsItFirst)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "Keep"), 1);
+    note_add_line(state, "old");
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                          EXPECT_EQ(frame_ui::item_text(dlg, 1013), "old");
+                                      }),
+                                      plat::ui::click(503), plat::ui::click(1504), plat::ui::click(502),
+                                      plat::ui::click(1501), plat::ui::click(1998)});
+    plat::expect_dialog("EDIT_NOTE_DLG", {plat::ui::type(1013, "new"), plat::ui::click(plat::IDOK)});
+    plat::expect_dialog("NOTE_NAME_DLG", {plat::ui::type(504, "Kept"), plat::ui::click(plat::IDOK)});
+    plat::expect_box("Delete note: Kept?", plat::IDYES);
+    plat::expect_box("No notes present in design", plat::kDefaultButton);
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(rpt_test_posted(),
+              (std::vector<std::string>{"clearnote@ Keep", "addnoteline@ new", "startnote@ Kept", "copynote@ Keep",
+                                        "deletenote@ Keep", "deletenote@ Kept"}));
+    EXPECT_EQ(notes_first(state), nullptr);
+}
+
+// The mode button flips between one up and all images: its caption names
+// the other mode, the rows are rebuilt and Save records the mode in effect.
+TEST_F(ReportWindows, CentroidModeButtonFlipsToAllImagesAndSaveRecordsIt)
+{
+    PanelModel* panel = state->panel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        StepImage* im = pnl_image_new(state);
+        ASSERT_NE(im, nullptr);
+        im->loc_x = 100000000 * (i + 1);
+        pnl_images_append(pnl_images_of(pnl_image_list(panel)), im);
+    }
+    state->command->macro_running = 0;
+    const std::string path = out("ctr.rpt");
+    plat::expect_dialog("REPORT_CENTROID_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptMode), "All Images");
+                             EXPECT_TRUE(plat::IsWindowVisible(plat::GetDlgItem(dlg, kRptMode)));
+                             EXPECT_EQ(cell(dlg, 0, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 1), "R2");
+                         }),
+                         plat::ui::click(kRptMode),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, kRptMode), "One Up");
+                             // each component once per image
+                             EXPECT_EQ(cell(dlg, 0, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 1), "R1");
+                             EXPECT_EQ(cell(dlg, 1, 2), "  2");
+                             EXPECT_EQ(scroll_max(dlg), 22 - 14);
+                         }),
+                         plat::ui::click(kRptSave), plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_place(state), 1);
+    EXPECT_EQ(rpt_test_posted(), std::vector<std::string>{"report_centroid_save@ 1 " + path});
+    EXPECT_EQ(rpt_test_lines(read_file(path)).size(), 2u + 2u + 22u);
+    pnl_model_reset(panel);
+}
+
+// Import inserts a file at the selection unless the text and the file reach
+// 65,536 characters together; Export writes the text line by line.
+TEST_F(ReportWindows, NotesImportKeepsUnderTheLimitAndExportWritesLines)
+{
+    notes_reset(state);
+    ASSERT_EQ(note_start(state, "Imp"), 1);
+    frame_test::write_file(out("small.txt"), "alpha\nbeta\n");
+    frame_test::write_file(out("big.txt"), std::string(65536 - 10, 'x'));
+    state->command->macro_running = 0;
+    plat::expect_dialog("NOTES_DLG", {plat::ui::click(503), plat::ui::click(1998)});
+    plat::expect_dialog("EDIT_NOTE_DLG",
+                        {plat::ui::type(1013, "0123456789"), plat::ui::click(1503),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(frame_ui::item_text(dlg, 1013), "0123456789"); }),
+                         plat::ui::click(1503),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(frame_ui::item_text(dlg, 1013), "0123456789alpha\nbeta\n");
+                         }),
+                         plat::ui::click(1502), plat::ui::click(plat::IDCANCEL)});
+    plat::expect_file("open", {out("big.txt")});
+    plat::expect_box("Combined file size too large", plat::kDefaultButton);
+    plat::expect_file("open", {out("small.txt")});
+    plat::expect_file("save", {out("export.txt")});
+    EXPECT_EQ(notes_dialog(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    EXPECT_EQ(read_file(out("export.txt")), "0123456789alpha\nbeta\n");
+    notes_reset(state);
+}
+
+// ---- printing ----------------------------------------------------------------------
+
+class ReportPrint : public DesignReports {
+protected:
+    void SetUp() override
+    {
+        DesignReports::SetUp();
+        plat::SetPrintOutputFolder(home.file("print").c_str());
+        PrinterRecord* r = printer_record();
+        std::snprintf(r->device, sizeof r->device, "%s", "Page Printer");
+        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
+        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
+        // the stored printer, as while a macro plays: no print dialog
+        state->command->macro_running = 1;
+    }
+    void TearDown() override
+    {
+        state->command->macro_running = 0;
+        printer_free();
+        DesignReports::TearDown();
+    }
+    // the lines per page of the page printer
+    int per_page()
+    {
+        int height = 0, n = 0;
+        plat::HDC dc = rpt_print_begin(state, main, "probe", &height, &n);
+        EXPECT_NE(dc, nullptr);
+        plat::AbortDoc(dc);
+        rpt_print_end(state, dc);
+        return n;
+    }
+    std::vector<std::string> print(const std::vector<std::string>& lines, const char* header, const char* rule,
+                                   int* result = nullptr)
+    {
+        TextLineList list{};
+        for (const std::string& l : lines)
+            lst_line_add(&list, l.c_str());
+        const int r = rpt_print_lines(state, "Test Report", header, rule, &list);
+        lst_lines_free(&list);
+        if (result)
+            *result = r;
+        return plat::LastPrintedPages();
+    }
+};
+
+// Page 2 starts with the column header and the rule, the next report line
+// on line 3: it equals page 1 of a job that prints those lines.
+TEST_F(ReportPrint, FurtherPagesRepeatTheColumnHeaderAndRule)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    const int n = per_page();
+    ASSERT_GT(n, 5);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= n + 10; ++i)
+        lines.push_back("report line " + std::to_string(i));
+    int ok = 0;
+    const std::vector<std::string> pages = print(lines, "Column Header", "====== ======", &ok);
+    EXPECT_EQ(ok, 1);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string second = home.file("second.png");
+    frame_test::write_file(second, read_file(pages[1]));
+    std::vector<std::string> expected = {"Column Header", "====== ======"};
+    for (int i = n + 1; i <= n + 10; ++i)
+        expected.push_back("report line " + std::to_string(i));
+    const std::vector<std::string> one = print(expected, "X", "Y");
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(second, one[0]), 0);
+    // and a page differing in one line is told apart
+    expected[5] = "report line X";
+    const std::vector<std::string> other = print(expected, "X", "Y");
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_GT(frame_test::pixels_differing(second, other[0]), 0);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_EQ(state->window->print_abort, nullptr);
+}
+
+// Cancel in "Print Report" ends the job at the page end: nothing stays
+// with the spooler and the main window takes input again.
+TEST_F(ReportPrint, CancelEndsAtThePageEndAndAbortsTheJob)
+{
+    const int n = per_page();
+    std::vector<std::string> lines(std::size_t(3 * n), "line");
+    plat::expect_dialog("PRINTABORTDLG", {plat::ui::call([](plat::HWND dlg) {
+                                               char caption[64] = {};
+                                               plat::GetWindowText(dlg, caption, sizeof caption);
+                                               EXPECT_STREQ(caption, "Print Report");
+                                               plat::SendDlgItemMessage(dlg, plat::IDCANCEL, plat::BM_CLICK, 0, 0);
+                                           })});
+    int ok = 1;
+    const std::vector<std::string> pages = print(lines, "H", "R", &ok);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(rpt_print_aborted(), 1);
+    EXPECT_TRUE(plat::IsWindowEnabled(main));
+    EXPECT_EQ(state->window->print_abort, nullptr);
+}
+
+// A note's header (four lines) on its first page only: page 2 holds the
+// next note lines from line 1, as a plain printout of them does.
+TEST_F(ReportPrint, NoteHeaderOnTheFirstPageOnly)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    const int n = per_page();
+    ASSERT_GT(n, 8);
+    ASSERT_EQ(note_start(state, "Long"), 1);
+    for (int i = 1; i <= n + 3; ++i)
+        note_add_line(state, ("note line " + std::to_string(i)).c_str());
+    EXPECT_EQ(mc_printnote(state, "long"), 1);
+    const std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string second = home.file("note2.png");
+    frame_test::write_file(second, read_file(pages[1]));
+    std::vector<std::string> rest;
+    for (int i = n - 4 + 1; i <= n + 3; ++i)
+        rest.push_back("note line " + std::to_string(i));
+    const std::vector<std::string> plain = print(rest, "", "");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(second, plain[0]), 0);
+    // print all: each note from a new page
+    ASSERT_EQ(note_start(state, "Short"), 1);
+    note_add_line(state, "one line");
+    EXPECT_EQ(mc_printallnotes(state), 1);
+    EXPECT_EQ(plat::LastPrintedPages().size(), 3u);
+    notes_reset(state);
+}
+
+TEST_F(ReportPrint, BomPrintsHeadlessThroughItsMacroCommand)
+{
+    load("examples/demo.pcb");
+    EXPECT_EQ(mc_report_bom_print(state), 1);
+    EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
+}
+
+}  // namespace
