@@ -64,8 +64,14 @@ int mc_Change_Device_Type(AppState* app, const char* text);
 int mc_Change_Device_Value(AppState* app, const char* text);
 // macro command 10837
 int mc_Change_Device_Volts(AppState* app, const char* text);
-// macro command 10064
+// macro command 10064: the D-code filter list takes the text's D-codes
 int mc_dcode_filter(ApertureTable* table, const char* text);
+// the filter list's length, its first (up to 64) D-codes newest first
+int gencad_dcode_filter_count(std::int32_t* first);
+void gencad_dcode_filter_clear();
+// nothing current for the device commands, the D-code filter emptied: for
+// whoever clears or replaces the design's device library
+void gencad_devices_forget();
 // macro command 10827
 int mc_Delete_Device(AppState* app, const char* text);
 // macro command 10845

@@ -6,33 +6,6 @@
 
 int cmd_file_export_dxf(AppState*) { STANDIN(); return 0; }
 int dxf_export(AppState*) { STANDIN(); return 0; }
-int mc_Add_Device(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Add_Device_Attr(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Add_Device_Pin(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Attr_Value(AppState*, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_Change_Device_Desc(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_NTol(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Package(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_PartName(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Pin_Desc(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Pin_Func(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_PTol(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Style(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Tol(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Type(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Value(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Change_Device_Volts(AppState*, const char*) { STANDIN(); return 0; }
-int mc_dcode_filter(ApertureTable*, const char*) { STANDIN(); return 0; }
-int mc_Delete_Device(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Delete_Device_Attr(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Delete_Device_Pin(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Edit_Device(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Edit_Device_Attr(AppState*, const char*) { STANDIN(); return 0; }
-int mc_Edit_Device_Pin(AppState*, const char*) { STANDIN(); return 0; }
 int mc_export_dxf_initinfo(AppState*, const char*) { STANDIN(); return 0; }
 int mc_export_dxf_layer(int) { STANDIN(); return 0; }
 int mc_export_dxf_setlinemode(int) { STANDIN(); return 0; }
