@@ -160,6 +160,11 @@ int devpin_add_click(plat::HWND dialog);
 int devpin_delete_click(plat::HWND dialog);
 int devpin_name_killfocus(plat::HWND dialog, int code);
 int devpin_list_select(plat::HWND dialog, int control, int code);
+// "AddDevPinDlg" over the pins dialog: 1 when a pin was added (and made
+// current), 0 when cancelled
+int devpin_add_dialog(plat::HWND parent, DevPinWork* work);
+// the template AddDevPinDlg (boardshop/res)
+void res_register_gencad_templates();
 
 // ---- ACCEL ASCII exchange (Tango PRO and ACCEL EDA) ----
 struct LibList;

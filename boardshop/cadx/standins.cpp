@@ -29,11 +29,6 @@ int dxf_write_target(DxfWriter*, std::int32_t, std::int32_t, std::int32_t, std::
     STANDIN();
     return 1;
 }
-DevPinWork* devpin_work_new(ListHead*) { STANDIN(); return nullptr; }
-int devpin_add_click(plat::HWND) { STANDIN(); return 0; }
-int devpin_delete_click(plat::HWND) { STANDIN(); return 0; }
-int devpin_name_killfocus(plat::HWND, int) { STANDIN(); return 0; }
-int devpin_list_select(plat::HWND, int, int) { STANDIN(); return 0; }
 int mentor_import(AppState*, int, const char*) { STANDIN(); return 0; }
 int gencad_import_file(AppState*, const char*) { STANDIN(); return 0; }
 int gencad_export_file(AppState*, const char*) { STANDIN(); return 0; }
