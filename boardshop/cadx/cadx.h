@@ -131,13 +131,25 @@ int mc_import_dxf_squarelinetopoly(int a1);
 // ---- Pad records of the GenCAD and DXF writers ----
 struct ListHead;
 struct DxfWriter;
+// GenCAD pads ("$PADS"): a PAD line and the shape's records in file units;
+// 0, or 1 after a message when the file cannot be written
 int gencad_pad_round(const char* pad_name, std::int32_t diameter, std::FILE* out);
-int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+int gencad_pad_rectangular(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_polygon(const char* pad_name, ListHead* vertices, std::FILE* out);
 int dxf_write_round(DxfWriter* writer, std::int32_t diameter);
 int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int dxf_write_items(DxfWriter* writer, ListHead* items);
-int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+// an oblong as a "FINGER": its straight sides and the two end arcs
+int gencad_pad_finger(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+// the names the aperture shapes call them by
+inline int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return gencad_pad_rectangular(pad_name, width, height, out);
+}
+inline int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return gencad_pad_finger(pad_name, width, height, out);
+}
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
 // a GenCAD pad of shape "HEXAGON" with the vertex list as its outline
 int gencad_pad_hexagon(const char* pad_name, ListHead* vertices, std::FILE* out);

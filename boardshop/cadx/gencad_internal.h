@@ -226,3 +226,26 @@ using GencadVisit = int (*)(GencadReader* reader, const GencadRecord* record, vo
 int gencad_section_walk(GencadReader* reader, int section, GencadVisit visit, void* data);
 // skips lines up to and with the next section end word
 void gencad_skip_section(GencadReader* reader);
+
+// ---- export output ---------------------------------------------------------
+// the file written and its unit (THOU, or MM100 for any other design unit);
+// the flag of a pad written only approximately
+struct GencadExport {
+    std::FILE* out;
+    int mm100;
+    int inexact;
+};
+extern GencadExport g_gencad_export;
+// the file unit from the design's current unit
+void gencad_export_units(AppState* app);
+double gencad_file_value(std::int32_t value);
+// The primitives: 0, or 1 after message 753/1 when the file cannot be written.
+int gencad_put_word(const char* text);
+int gencad_put_last(const char* text);
+int gencad_put_keyword(int keyword);
+int gencad_put_real(double value);
+int gencad_put_number(std::int32_t value);
+int gencad_put_number_last(std::int32_t value);
+int gencad_put_point(std::int32_t x, std::int32_t y);
+int gencad_put_point_last(std::int32_t x, std::int32_t y);
+int gencad_put_newline();

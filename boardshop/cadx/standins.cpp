@@ -11,17 +11,10 @@ int mc_export_dxf_layer(int) { STANDIN(); return 0; }
 int mc_export_dxf_setlinemode(int) { STANDIN(); return 0; }
 int mc_export_dxf_setroundasdonut(int) { STANDIN(); return 0; }
 
-int gencad_pad_round(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int gencad_pad_rect(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int gencad_pad_polygon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_round(DxfWriter*, std::int32_t) { STANDIN(); return 1; }
 int dxf_write_rect(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
 int dxf_write_items(DxfWriter*, ListHead*) { STANDIN(); return 1; }
-int gencad_pad_oblong(const char*, std::int32_t, std::int32_t, std::FILE*) { STANDIN(); return 1; }
-int gencad_pad_octagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
-int gencad_pad_hexagon(const char*, ListHead*, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_oblong(DxfWriter*, std::int32_t, std::int32_t, double) { STANDIN(); return 1; }
-int gencad_pad_annular(const char*, std::int32_t, std::FILE*) { STANDIN(); return 1; }
 int dxf_write_donut(DxfWriter*, std::int32_t, std::int32_t) { STANDIN(); return 1; }
 int dxf_write_solid(DxfWriter*, const DbPoint&, const DbPoint&, const DbPoint&, const DbPoint&) { STANDIN(); return 1; }
 int dxf_write_target(DxfWriter*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double)
