@@ -109,6 +109,22 @@ void gcd_split(const char* text, char* category, char* key)
     out[length] = '\0';
 }
 
+// The current device and the category and key of the command's argument;
+// null (and the argument not read) when no device is current.
+struct GcdAttrArg {
+    char category[kGcdAttrChars + 1];
+    char key[kGcdAttrChars + 1];
+    bool both() const { return *category && *key; }
+};
+
+DeviceRec* gcd_attr_arg(AppState* app, const char* text, GcdAttrArg* arg)
+{
+    DeviceRec* device = gcd_device(app);
+    if (device)
+        gcd_split(text, arg->category, arg->key);
+    return device;
+}
+
 // the current device's field setter run with the text
 int gcd_change(AppState* app, int (*set)(DeviceRec*, const char*), const char* text)
 {
@@ -196,39 +212,29 @@ int mc_Change_Device_Pin_Func(AppState* app, const char* text)
 
 int mc_Add_Device_Attr(AppState* app, const char* text)
 {
-    DeviceRec* device = gcd_device(app);
-    if (!device)
-        return 1;
-    char category[kGcdAttrChars + 1], key[kGcdAttrChars + 1];
-    gcd_split(text, category, key);
-    g_gcd.attr = nullptr;
-    if (*category && *key)
-        g_gcd.attr = att_add(&device->attributes, category, key, "");
+    GcdAttrArg arg;
+    if (DeviceRec* device = gcd_attr_arg(app, text, &arg))
+        g_gcd.attr = arg.both() ? att_add(&device->attributes, arg.category, arg.key, "") : nullptr;
     return 1;
 }
 
 int mc_Delete_Device_Attr(AppState* app, const char* text)
 {
-    DeviceRec* device = gcd_device(app);
+    GcdAttrArg arg;
+    DeviceRec* device = gcd_attr_arg(app, text, &arg);
     if (!device)
         return 1;
-    char category[kGcdAttrChars + 1], key[kGcdAttrChars + 1];
-    gcd_split(text, category, key);
-    if (*category && *key)
-        if (AttrRec* attr = att_find(&device->attributes, category, key))
-            att_remove(&device->attributes, attr);
+    if (AttrRec* attr = arg.both() ? att_find(&device->attributes, arg.category, arg.key) : nullptr)
+        att_remove(&device->attributes, attr);
     g_gcd.attr = nullptr;
     return 1;
 }
 
 int mc_Edit_Device_Attr(AppState* app, const char* text)
 {
-    DeviceRec* device = gcd_device(app);
-    if (!device)
-        return 1;
-    char category[kGcdAttrChars + 1], key[kGcdAttrChars + 1];
-    gcd_split(text, category, key);
-    g_gcd.attr = *category && *key ? att_find(&device->attributes, category, key) : nullptr;
+    GcdAttrArg arg;
+    if (DeviceRec* device = gcd_attr_arg(app, text, &arg))
+        g_gcd.attr = arg.both() ? att_find(&device->attributes, arg.category, arg.key) : nullptr;
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // GenCAD import: the test that a file is GenCAD.
 #include <cstdio>
 
+#include "cadx/accel_internal.h"
 #include "cadx/gencad_internal.h"
 #include "frame/frame.h"
 
@@ -18,7 +19,7 @@ int gencad_check_file(AppState* app, std::FILE* file)
 {
     GencadReader* reader = gencad_reader_new(app, file);
     if (!reader) {
-        gencad_message(44, 1);
+        accel_message(kGcImportModule, 44, 1);
         std::rewind(file);
         return 1;
     }

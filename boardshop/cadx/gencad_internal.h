@@ -159,8 +159,6 @@ std::int32_t gencad_to_db(double value);
 // module numbers of the message file
 constexpr int kGcImportModule = 746;
 constexpr int kGcExportModule = 753;
-// a numbered message of the import formatted with the arguments
-void gencad_message(int number, int severity, ...);
 
 // ---- the import driver -----------------------------------------------------
 // 1 when the file is taken for GenCAD (its first 255 lines hold at least two

@@ -3,11 +3,11 @@
 // according to the section being read, and the file's units.
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "cadx/accel_internal.h"
 #include "cadx/gencad_internal.h"
 #include "frame/frame.h"
 #include "model/model.h"
@@ -395,22 +395,10 @@ std::int32_t gencad_to_db(double value) { return unit_to_db(value * g_gencad_uni
 
 // ---- messages and records --------------------------------------------------
 
-void gencad_message(int number, int severity, ...)
-{
-    int help = 0;
-    const char* format = msg_get(kGcImportModule, number, &help, nullptr, nullptr);
-    char text[1024];
-    va_list args;
-    va_start(args, severity);
-    str_vformat(text, sizeof text, format ? format : "", args);
-    va_end(args);
-    msg_show(text, severity, help);
-}
-
 int gencad_format_error(GencadReader* reader)
 {
     if (!reader->quiet)
-        gencad_message(25, 2, static_cast<int>(reader->line_number), reader->raw);
+        accel_message(kGcImportModule, 25, 2, static_cast<int>(reader->line_number), reader->raw);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "cadx/accel_internal.h"
 #include "cadx/cadx.h"
 #include "cadx/gencad_internal.h"
 #include "frame/frame.h"
@@ -16,9 +17,7 @@ namespace {
 
 int gcw_failed()
 {
-    int help = 0;
-    const char* text = msg_get(kGcExportModule, 1, &help, nullptr, nullptr);
-    msg_show(text ? text : "", 2, help);
+    accel_message(kGcExportModule, 1, 2);
     return 1;
 }
 
