@@ -64,8 +64,14 @@ int mc_Change_Device_Type(AppState* app, const char* text);
 int mc_Change_Device_Value(AppState* app, const char* text);
 // macro command 10837
 int mc_Change_Device_Volts(AppState* app, const char* text);
-// macro command 10064
+// macro command 10064: the D-code filter list takes the text's D-codes
 int mc_dcode_filter(ApertureTable* table, const char* text);
+// the filter list's length, its first (up to 64) D-codes newest first
+int gencad_dcode_filter_count(std::int32_t* first);
+void gencad_dcode_filter_clear();
+// nothing current for the device commands, the D-code filter emptied: for
+// whoever clears or replaces the design's device library
+void gencad_devices_forget();
 // macro command 10827
 int mc_Delete_Device(AppState* app, const char* text);
 // macro command 10845
@@ -125,13 +131,25 @@ int mc_import_dxf_squarelinetopoly(int a1);
 // ---- Pad records of the GenCAD and DXF writers ----
 struct ListHead;
 struct DxfWriter;
+// GenCAD pads ("$PADS"): a PAD line and the shape's records in file units;
+// 0, or 1 after a message when the file cannot be written
 int gencad_pad_round(const char* pad_name, std::int32_t diameter, std::FILE* out);
-int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+int gencad_pad_rectangular(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
 int gencad_pad_polygon(const char* pad_name, ListHead* vertices, std::FILE* out);
 int dxf_write_round(DxfWriter* writer, std::int32_t diameter);
 int dxf_write_rect(DxfWriter* writer, std::int32_t width, std::int32_t height, double rotation);
 int dxf_write_items(DxfWriter* writer, ListHead* items);
-int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+// an oblong as a "FINGER": its straight sides and the two end arcs
+int gencad_pad_finger(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out);
+// the names the aperture shapes call them by
+inline int gencad_pad_rect(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return gencad_pad_rectangular(pad_name, width, height, out);
+}
+inline int gencad_pad_oblong(const char* pad_name, std::int32_t width, std::int32_t height, std::FILE* out)
+{
+    return gencad_pad_finger(pad_name, width, height, out);
+}
 int gencad_pad_octagon(const char* pad_name, ListHead* vertices, std::FILE* out);
 // a GenCAD pad of shape "HEXAGON" with the vertex list as its outline
 int gencad_pad_hexagon(const char* pad_name, ListHead* vertices, std::FILE* out);
@@ -154,6 +172,11 @@ int devpin_add_click(plat::HWND dialog);
 int devpin_delete_click(plat::HWND dialog);
 int devpin_name_killfocus(plat::HWND dialog, int code);
 int devpin_list_select(plat::HWND dialog, int control, int code);
+// "AddDevPinDlg" over the pins dialog: 1 when a pin was added (and made
+// current), 0 when cancelled
+int devpin_add_dialog(plat::HWND parent, DevPinWork* work);
+// the template AddDevPinDlg (boardshop/res)
+void res_register_gencad_templates();
 
 // ---- ACCEL ASCII exchange (Tango PRO and ACCEL EDA) ----
 struct LibList;

@@ -122,6 +122,7 @@ void app_register_templates()
     res_register_cadx_templates();
     res_register_attribute_templates();
     res_register_device_templates();
+    res_register_gencad_templates();
     res_register_bpart_templates();
     res_register_settings_templates();
     res_register_macro_templates();

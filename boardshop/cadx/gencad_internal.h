@@ -1,0 +1,249 @@
+// GenCAD exchange: the line reader, the record parser and the keyword tables
+// shared by the import and the export, and the state of one import.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "model/model.h"
+
+struct AppState;
+
+// ---- keyword tables --------------------------------------------------------
+constexpr int kGcSectionCount = 17;  // section start and end codes 0..16
+constexpr int kGcKeywordCount = 62;
+constexpr int kGcUnitCount = 7;
+constexpr int kGcFlipCount = 2;
+constexpr int kGcSideCount = 10;
+constexpr int kGcPrefixCount = 5;
+constexpr int kGcPadShapeCount = 9;
+constexpr int kGcMirrorCount = 3;
+
+// section codes (start and end share them)
+enum GencadSection {
+    kGcHeader, kGcArtworks, kGcBoard, kGcPads, kGcPadstacks, kGcShapes, kGcComponents, kGcDevices, kGcSignals,
+    kGcTracks, kGcLayers, kGcRoutes, kGcMech, kGcTestpins, kGcPowerpins, kGcPseudos, kGcChanges, kGcNoSection
+};
+
+// record keywords, in the table's order
+enum GencadKeyword {
+    kGcArc, kGcAttribute, kGcArtwork, kGcCadid, kGcChange, kGcCircle, kGcComponent, kGcCutout, kGcDefine, kGcDesc,
+    kGcDevice, kGcDrawing, kGcFhole, kGcFid, kGcFiducial, kGcFilled, kGcGencad, kGcHeight, kGcHole, kGcIntertrack,
+    kGcInsert, kGcLayer, kGcLayerset, kGcLine, kGcMask, kGcMechanical, kGcNailloc, kGcNode, kGcNtol, kGcOrigin,
+    kGcPackage, kGcPad, kGcPadstack, kGcPart, kGcPin, kGcPincount, kGcPindesc, kGcPinfunct, kGcPlace, kGcPlane,
+    kGcPowerpin, kGcPtol, kGcRectangle, kGcRevision, kGcRotation, kGcRoute, kGcShape, kGcSheet, kGcSignal,
+    kGcStyle, kGcTestpad, kGcTestpin, kGcText, kGcThickness, kGcTol, kGcTrack, kGcType, kGcUnits, kGcUser,
+    kGcValue, kGcVia, kGcVolts, kGcNoKeyword
+};
+
+enum GencadUnitWord { kGcInch, kGcMm, kGcMm100, kGcThou, kGcUserInch, kGcUserM, kGcUserMm };
+enum GencadSide {
+    kGcSideAll, kGcSideBottom, kGcSideInner, kGcSideSilkBottom, kGcSideSilkTop, kGcSideMaskBottom, kGcSideMaskTop,
+    kGcSidePasteBottom, kGcSidePasteTop, kGcSideTop, kGcSideNone
+};
+enum GencadPrefix { kGcPrefixInner, kGcPrefixGround, kGcPrefixLayer, kGcPrefixLayerset, kGcPrefixPower,
+                    kGcPrefixNone };
+enum GencadPadShape {
+    kGcPadAnnular, kGcPadBullet, kGcPadFinger, kGcPadHexagon, kGcPadOctagon, kGcPadPolygon, kGcPadRectangular,
+    kGcPadRound, kGcPadUnknown
+};
+
+// index of the first entry equal to the word ignoring case, or size
+int gencad_keyword(const char* word, const char* const* table, int size);
+int gencad_section_code(const char* word);
+int gencad_section_end_code(const char* word);
+int gencad_record_code(const char* word);
+int gencad_unit_code(const char* word);
+int gencad_flip_code(const char* word);
+int gencad_side_code(const char* word);
+int gencad_pad_shape_code(const char* word);
+int gencad_mirror_code(const char* word);
+// the word of an index; the table's sentinel word for its size and beyond
+const char* gencad_section_name(int code);
+const char* gencad_section_end_name(int code);
+const char* gencad_record_name(int code);
+const char* gencad_unit_name(int code);
+const char* gencad_flip_name(int code);
+const char* gencad_side_name(int code);
+const char* gencad_prefix_name(int code);
+const char* gencad_pad_shape_name(int code);
+const char* gencad_mirror_name(int code);
+// the layer prefix the name begins with (the longer one of "LAYER" and
+// "LAYERSET") when a digit follows it, with that number; else kGcPrefixNone
+int gencad_layer_prefix(const char* name, std::int32_t* number);
+
+// ---- the line reader -------------------------------------------------------
+constexpr int kGcMaxTokens = 19;
+constexpr int kGcTokWord = 1;
+constexpr int kGcTokInt = 2;
+constexpr int kGcTokReal = 3;
+
+struct GencadReader {
+    AppState* app;
+    std::FILE* file;
+    const char* token;  // the current token's text and type
+    int token_type;
+    int token_count;  // tokens of the current line, 0..19
+    int types[kGcMaxTokens];
+    char* texts[kGcMaxTokens];  // into the line buffer
+    char* line;                 // the line being tokenized (whole, however long)
+    char* raw;                  // an untouched copy of it for messages
+    std::size_t capacity;       // bytes of each of the two buffers
+    std::int32_t line_number;   // lines read + 1
+    std::int64_t bytes;         // read since the last progress report
+    int cursor;                 // index of the current token, -1 before the first
+    int eof;
+    int quiet;  // testing the file only: record errors show nothing
+};
+
+GencadReader* gencad_reader_new(AppState* app, std::FILE* file);
+void gencad_reader_reset(GencadReader* reader);
+void gencad_reader_free(GencadReader* reader);
+// the next non-empty line, the cursor before its first token; 0 at the end
+int gencad_next_line(GencadReader* reader);
+// the next token, reading on when the line is used up; 0 at the end
+int gencad_next_token(GencadReader* reader);
+void gencad_skip_line(GencadReader* reader);
+// exactly one more line, an empty one too, tokenized; 0 at the end
+int gencad_read_line(GencadReader* reader);
+
+// ---- records ---------------------------------------------------------------
+constexpr int kGcKindEmpty = 0;
+constexpr int kGcKindStart = 1;
+constexpr int kGcKindEnd = 2;
+constexpr int kGcKindRecord = 3;
+
+struct GencadRecord {
+    int kind;
+    int keyword;        // kGcNoKeyword when the first word is none
+    int section_start;  // kGcNoSection for none
+    int section_end;
+    int extra;  // optional trailing fields present
+    const char* text_a;
+    const char* text_b;
+    const char* text1;
+    const char* text2;
+    const char* text3;
+    const char* text4;
+    const char* text5;
+    double angle;
+    std::int32_t count;
+    std::int32_t size1, size2, size3;
+    DbPoint pt1, pt2, pt3;
+};
+
+// 0, or 1 for a format error (746/25 shown unless the reader is quiet)
+int gencad_parse_record(GencadReader* reader, int section, GencadRecord* record);
+// 746/25 for the current line, unless the reader is quiet; returns 1
+int gencad_format_error(GencadReader* reader);
+
+// field readers over token i of the current line: 0, or 1 when it is missing,
+// of the wrong type or has no value (the target then 0)
+int gencad_read_int(GencadReader* reader, int i, std::int32_t* value);
+int gencad_read_real(GencadReader* reader, int i, double* value);
+int gencad_read_measure(GencadReader* reader, int i, std::int32_t* value);
+int gencad_read_point(GencadReader* reader, int i, DbPoint* point);
+
+// ---- units of one import ---------------------------------------------------
+// unit as unit_to_db counts it (0 mils, 1 millimetres, 2 inches) and scale
+struct GencadUnits {
+    int unit;
+    double scale;
+};
+extern GencadUnits g_gencad_units;
+void gencad_units_reset();
+// a "UNITS" record: 0, or 1 when a user unit has no count or a count of 0
+int gencad_units_apply(const GencadRecord* record);
+std::int32_t gencad_to_db(double value);
+
+// module numbers of the message file
+constexpr int kGcImportModule = 746;
+constexpr int kGcExportModule = 753;
+
+// ---- the import driver -----------------------------------------------------
+// 1 when the file is taken for GenCAD (its first 255 lines hold at least two
+// sections and no format error); the file is rewound
+int gencad_check_file(AppState* app, std::FILE* file);
+
+// ---- state of one import ---------------------------------------------------
+// a layer found by its GenCAD word: (number, prefix code) for numbered words,
+// (side code, 5) for side words
+struct GencadLayerKey {
+    GencadLayerKey* next;
+    std::int32_t number;
+    std::int32_t prefix;
+    LayerRec* layer;
+};
+// a named padstack, aperture or track width (name compared ignoring case)
+struct GencadName {
+    GencadName* next;
+    char* name;
+    Padstack* padstack;
+    std::int32_t aperture;  // aperture-table index, -1 none
+    std::int32_t word;
+    std::int32_t drill;
+};
+// layers that geometry goes onto at once (members newest first)
+struct GencadGroup {
+    ImportLayerMap members;
+    std::int32_t number;
+};
+struct GencadImport {
+    GencadLayerKey* keys;
+    GencadName* tracks;
+    GencadGroup all, inner, single, top_span, bottom_span;
+    int spans;                // the span groups were made
+    GencadGroup* layersets;   // layerset_count + 1 groups, or null
+    std::int32_t layerset_count;
+    LayerRec* outline_layer;  // "TopPartOutLine"
+};
+extern GencadImport g_gencad;
+
+// the pre-pass over the whole file: units, header, track widths, layers,
+// layer sets and groups; 0, or 1 after a format error
+int gencad_prepass(GencadReader* reader);
+int gencad_read_header(GencadReader* reader);
+int gencad_read_tracks(GencadReader* reader);
+int gencad_read_layers(GencadReader* reader, std::int32_t* layerset_count);
+// the layer of a GenCAD layer word, made on first use; null for a group word
+LayerRec* gencad_layer_from_name(AppState* app, ListHead* layers, const char* word);
+// the group a layer word puts geometry on; null when it names nothing
+GencadGroup* gencad_layer_group(AppState* app, const char* word);
+// the layer groups, the layer keys and the track names released
+void gencad_layers_release();
+// the name table: append a copy of the name (0, or 2 without memory), find
+// ignoring case, free
+int gencad_name_add(GencadName** table, const char* name, Padstack* padstack, std::int32_t aperture,
+                    std::int32_t word, std::int32_t drill);
+GencadName* gencad_name_find(GencadName* table, const char* name);
+void gencad_name_free(GencadName** table);
+// the section's records to its end: a section start or end, or a first word
+// that is no record keyword (that line consumed); each record goes to the
+// visitor; 0 at the end, 1 after a format error or when the visitor says 1
+using GencadVisit = int (*)(GencadReader* reader, const GencadRecord* record, void* data);
+int gencad_section_walk(GencadReader* reader, int section, GencadVisit visit, void* data);
+// skips lines up to and with the next section end word
+void gencad_skip_section(GencadReader* reader);
+
+// ---- export output ---------------------------------------------------------
+// the file written and its unit (THOU, or MM100 for any other design unit);
+// the flag of a pad written only approximately
+struct GencadExport {
+    std::FILE* out;
+    int mm100;
+    int inexact;
+};
+extern GencadExport g_gencad_export;
+// the file unit from the design's current unit
+void gencad_export_units(AppState* app);
+double gencad_file_value(std::int32_t value);
+// The primitives: 0, or 1 after message 753/1 when the file cannot be written.
+int gencad_put_word(const char* text);
+int gencad_put_last(const char* text);
+int gencad_put_keyword(int keyword);
+int gencad_put_real(double value);
+int gencad_put_number(std::int32_t value);
+int gencad_put_number_last(std::int32_t value);
+int gencad_put_point(std::int32_t x, std::int32_t y);
+int gencad_put_point_last(std::int32_t x, std::int32_t y);
+int gencad_put_newline();

@@ -1,0 +1,47 @@
+// GenCAD files: the test pass, then every line parsed as a record of the
+// section it stands in (the section starts and ends of the file switch it),
+// with the units of each "UNITS" record applied so that measures convert with
+// them, then the layer prefixes of every word.
+#include <cstdint>
+#include <cstdio>
+
+#include "cadx/gencad_internal.h"
+#include "frame/frame.h"
+#include "fuzz_app.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    AppState* state = fuzz_app::state();
+    fuzz_app::home();
+    std::FILE* f = std::tmpfile();
+    if (!f)
+        return 0;
+    if (size)
+        std::fwrite(data, 1, size, f);
+    std::rewind(f);
+    gencad_units_reset();
+    gencad_check_file(state, f);
+    GencadReader* reader = gencad_reader_new(state, f);
+    if (reader) {
+        reader->quiet = 1;
+        int section = kGcNoSection;
+        GencadRecord record;
+        while (gencad_next_line(reader)) {
+            gencad_parse_record(reader, section, &record);
+            if (record.kind == kGcKindStart)
+                section = record.section_start;
+            else if (record.kind == kGcKindEnd)
+                section = kGcNoSection;
+            else if (record.keyword == kGcUnits)
+                gencad_units_apply(&record);
+            for (int i = 0; i < reader->token_count; ++i) {
+                std::int32_t number = 0;
+                gencad_layer_prefix(reader->texts[i], &number);
+            }
+        }
+        gencad_reader_free(reader);
+    }
+    std::fclose(f);
+    gencad_units_reset();
+    return 0;
+}
