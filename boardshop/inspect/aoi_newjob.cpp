@@ -62,7 +62,7 @@ void aoi_design_layers_each(AppState* app, Visit visit)
 {
     CompositeList* comps = comp_list(app);
     for (LayerRec* l = lyr_first(aoi_design_layers(app)); l; l = lyr_next(l)) {
-        const int c = comps ? comp_of_layer(comps, lyr_number(l)) : -1;
+        const int c = comps ? comp_number_of_layer(comps, lyr_number(l)) : -1;
         AoiDesignLayer d{l, 0, 0};
         if (c < 0) {
             if (lyr_type(l) == kAoiNcLayerType)
@@ -114,7 +114,7 @@ int aoi_job_layer_count(AppState* app)
     CompositeList* comps = comp_list(app);
     int count = layers ? lyr_count(layers) : 0;
     for (LayerRec* l = lyr_first(layers); l; l = lyr_next(l))
-        if (lyr_type(l) == kAoiNcLayerType && (!comps || comp_of_layer(comps, lyr_number(l)) < 0))
+        if (lyr_type(l) == kAoiNcLayerType && (!comps || comp_number_of_layer(comps, lyr_number(l)) < 0))
             --count;
     for (Composite* c = comp_first(app); c; c = comp_next(c))
         count += 1 - aoi_comp_members(c);

@@ -177,7 +177,7 @@ int OdbLayerMapList::add_member(OdbLayerMapEntry* entry, bool first)
         std::snprintf(name, sizeof name, "%s%s", base, suffix);
     }
     lyr_change_name(entry->layer, name);
-    if (!comp_set_entry(app, entry->composite, entry->members, lyr_number(entry->layer), entry->layer_polarity, base))
+    if (!comp_edit(app, entry->composite, entry->members, lyr_number(entry->layer), entry->layer_polarity, base))
         return 0;
     ++entry->members;
     return 1;

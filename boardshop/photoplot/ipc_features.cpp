@@ -104,7 +104,7 @@ int ipc_feature_line(AppState* app, std::FILE* file, const DbPoint* pts, int n, 
     ipc_flush_record(app, file);
     if (scaled)
         ipc_write_scale(app, file, 0);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc_feature_text(AppState* app, std::FILE* file, Item* item, std::int32_t stroke, const char* layer_field)
@@ -112,7 +112,7 @@ int ipc_feature_text(AppState* app, std::FILE* file, Item* item, std::int32_t st
     TextStyle* style = itm_text_style(item);
     const char* text = itm_text_value(app, item);
     if (!style || !text)
-        return ipc_failed();
+        return ipc_card_failed();
     DbPoint p1 = itm_text_origin(item);
     DbPoint p2 = itm_text_point2(item);
     std::int32_t height = style->height;
@@ -155,7 +155,7 @@ int ipc_feature_text(AppState* app, std::FILE* file, Item* item, std::int32_t st
     ipc_flush_record(app, file);
     if (scaled)
         ipc_write_scale(app, file, 0);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc_write_line_record(AppState* app, std::FILE* file, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -177,7 +177,7 @@ int ipc_write_circle_record(AppState* app, std::FILE* file, std::int32_t x, std:
     ipc_flush_record(app, file);
     if (scaled)
         ipc_write_scale(app, file, 0);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number, IpcNetAliasTable* aliases)
@@ -193,7 +193,7 @@ int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number
         ListHead* vertices = itm_vertices(item);
         int n = vtx_count(vertices);
         if (n < 1)
-            return ipc_failed();
+            return ipc_card_failed();
         auto* pts = new DbPoint[size_t(n)];
         int i = 0;
         for (VertexNode* v = vtx_first(vertices); v && i < n; v = vtx_next(v))
@@ -243,7 +243,7 @@ int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number
     default:
         break;
     }
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 // ---- aperture definitions ----------------------------------------------------
@@ -251,11 +251,11 @@ int ipc_write_layer(AppState* app, std::FILE* file, Item* item, int layer_number
 int ipc_define_outline(AppState* app, ListHead* items, int dcode, std::FILE* file, IpcNetAliasTable* aliases)
 {
     if (!items || !itm_first(items))
-        return ipc_failed();
+        return ipc_card_failed();
     ife_subject_dcode(dcode);
     ife_header(app, file, dcode);
     int negative = 0;
-    for (Item* item = itm_first(items); item && !ipc_failed(); item = itm_next(item)) {
+    for (Item* item = itm_first(items); item && !ipc_card_failed(); item = itm_next(item)) {
         int neg = (itm_flags(item) & kIfeNegative) ? 1 : 0;
         if (neg != negative)
             ife_image(app, file, neg);
@@ -265,7 +265,7 @@ int ipc_define_outline(AppState* app, ListHead* items, int dcode, std::FILE* fil
     if (negative)
         ife_image(app, file, 0);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc_define_aperture(Ipc350Writer* writer, Aperture* aperture, int dcode)
@@ -277,7 +277,7 @@ int ipc_define_aperture(Ipc350Writer* writer, Aperture* aperture, int dcode)
     ife_subject_dcode(dcode);
     aperture->write_ipc350(writer, dcode, 0, dcode);
     writer->aperture = before;
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc350_write_items(Ipc350Writer* writer, ListHead* items, int w1, int w2, int w3)
@@ -299,7 +299,7 @@ int ipc350_write_rect(Ipc350Writer* writer, int w2, int w3, std::int32_t x_size,
     else
         ipc_write_line_record(app, file, 0, (w - h) / 2, 0, (h - w) / 2, w, 2);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc350_write_oblong(Ipc350Writer* writer, int w2, int w3, std::int32_t width, std::int32_t height)
@@ -314,7 +314,7 @@ int ipc350_write_oblong(Ipc350Writer* writer, int w2, int w3, std::int32_t width
     else
         ipc_write_line_record(app, file, 0, w / 2 - h / 2, 0, h / 2 - w / 2, w, 1);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc350_write_octagon(Ipc350Writer* writer, int w2, int w3, std::int32_t width)
@@ -337,7 +337,7 @@ int ipc350_write_octagon(Ipc350Writer* writer, int w2, int w3, std::int32_t widt
     ipc_feature_points(app, file, pts, 8, 0);
     ipc_flush_record(app, file);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc350_write_donut(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner)
@@ -349,7 +349,7 @@ int ipc350_write_donut(Ipc350Writer* writer, int w2, int w3, std::int32_t outer,
     ife_ring(app, file, outer, inner);
     ife_image(app, file, 0);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ipc350_write_thermal(Ipc350Writer* writer, int w2, int w3, std::int32_t outer, std::int32_t inner)
@@ -368,7 +368,7 @@ int ipc350_write_thermal(Ipc350Writer* writer, int w2, int w3, std::int32_t oute
     ipc_write_line_record(app, file, k, -k, -k, k, gap, 2);
     ife_image(app, file, 0);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 // A ring of half the size with a hole of a third and bars of a twelfth
@@ -387,7 +387,7 @@ int ipc350_write_target(Ipc350Writer* writer, int w2, int w3, std::int32_t size)
     ipc_write_line_record(app, file, -k, 0, k, 0, bar, 2);
     ipc_write_line_record(app, file, 0, -k, 0, k, bar, 2);
     ife_end(app, file);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 void ipc_alias_table_free(IpcNetAliasTable* table)

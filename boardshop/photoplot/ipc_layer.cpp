@@ -166,7 +166,7 @@ int ilyr_arc(const IlyrCtx& c, const WalkDesc* d, Item* item)
     ipc_write_record(c.app, c.file, tail);
     if (scaled)
         ipc_write_scale(c.app, c.file, 0);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 // a filled box: a square-ended stroke as wide as the box's smaller side
@@ -190,7 +190,7 @@ int ilyr_box(const IlyrCtx& c, const Box& b, Item* item)
 int ilyr_text(const IlyrCtx& c, const WalkDesc* d, Item* item)
 {
     if (!item)
-        return ipc_failed();
+        return ipc_card_failed();
     TextStyle* style = itm_text_style(item);
     FontRec* font = style ? tstyle_font(style) : nullptr;
     std::int32_t stroke = font && font->kind == kFontTrueType ? kIlyrThinStroke : ilyr_width(c.app, d->aperture);
@@ -259,7 +259,7 @@ int ilyr_polygons(const IlyrCtx& c, IpcExportEntry* entries)
     if (!error && itm_first(group) && ipc_write_polygons(c.app, c.file, c.layer, group, entries) == 1)
         ipc_write_voids(c.app, c.file, c.layer, group, entries);
     itm_list_free(group);
-    return error || ipc_failed();
+    return error || ipc_card_failed();
 }
 
 // A flash: the aperture's outline Items moved to it, clear Items between
@@ -269,7 +269,7 @@ int ilyr_flash(const IlyrCtx& c, const WalkFlash& flash)
     Aperture* a = ilyr_aperture(c.app, flash.aperture);
     ListHead* outline = a ? apt_outline_items(a) : nullptr;
     if (!outline || !itm_first(outline))
-        return ipc_failed();
+        return ipc_card_failed();
     ListHead* placed = lst_new_counted();
     if (!placed || !itm_list_copy_offset(c.app, outline, placed, flash.x, flash.y)) {
         if (placed)
@@ -278,7 +278,7 @@ int ilyr_flash(const IlyrCtx& c, const WalkFlash& flash)
         return 1;
     }
     int negative = 0;
-    for (Item* item = itm_first(placed); item && !ipc_failed(); item = itm_next(item)) {
+    for (Item* item = itm_first(placed); item && !ipc_card_failed(); item = itm_next(item)) {
         int neg = (itm_flags(item) & kIlyrNegative) ? 1 : 0;
         if (neg && !negative)
             ipc_write_record(c.app, c.file, "P  IMAGE NCON NEG");
@@ -290,7 +290,7 @@ int ilyr_flash(const IlyrCtx& c, const WalkFlash& flash)
     if (negative)
         ipc_write_image(c.app, c.file, lyr_type(c.layer), lyr_number(c.layer));
     itm_list_free(placed);
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 int ilyr_definitions(AppState* app, std::FILE* file, IpcNetAliasTable* aliases)
@@ -299,11 +299,11 @@ int ilyr_definitions(AppState* app, std::FILE* file, IpcNetAliasTable* aliases)
         return 0;
     Ipc350Writer writer{app, file, aliases, nullptr};
     int highest = apt_table_highest_used(app->apertures);
-    for (int i = 0; i <= highest && !ipc_failed(); ++i)
+    for (int i = 0; i <= highest && !ipc_card_failed(); ++i)
         if (apt_table_is_used(app->apertures, i))
             if (Aperture* a = apt_table_get(app->apertures, i))
                 ipc_define_aperture(&writer, a, apt_dcode_of_index(i));
-    return ipc_failed();
+    return ipc_card_failed();
 }
 
 // The composite a lone layer is exported for: the first holding it, else
@@ -377,5 +377,5 @@ int ipc_write_layer_body(AppState* app, std::FILE* file, LayerRec* layer)
             error = ilyr_flash(c, flash);
     if (own)
         ipc_export_end();
-    return error || ipc_failed() ? 1 : 0;
+    return error || ipc_card_failed() ? 1 : 0;
 }

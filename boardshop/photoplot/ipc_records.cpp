@@ -108,7 +108,7 @@ void ipc_reset()
     g_ipc.failed = 0;
 }
 
-int ipc_failed() { return g_ipc.failed; }
+int ipc_card_failed() { return g_ipc.failed; }
 
 void ipc_set_subject(const char* text) { g_ipc.subject = text ? text : ""; }
 

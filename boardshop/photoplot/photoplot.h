@@ -370,9 +370,9 @@ int gap_write(AppState* app, const char* path);
 // blanks to column 80 and nothing follows (a run of card images).
 // Once a record could not be written or a value overflowed its field, the
 // writing of the file stops: nothing more is written until ipc_reset, and
-// ipc_failed answers 1 (the fault was reported once).
+// ipc_card_failed answers 1 (the fault was reported once).
 void ipc_reset();
-int ipc_failed();
+int ipc_card_failed();
 // what the records being written belong to, named in an overflow message
 void ipc_set_subject(const char* text);
 // a new record beginning with the text

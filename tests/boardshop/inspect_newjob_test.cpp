@@ -45,8 +45,8 @@ protected:
             lyr_change_name(l, names[n]);
         }
         lyr_put_type(lyr_find(state->current_list, 3), 21);
-        ASSERT_EQ(comp_set_entry(state, 0, 0, 0, 1, "Outer"), 1);
-        ASSERT_EQ(comp_set_entry(state, 0, 1, 1, 1, nullptr), 1);
+        ASSERT_EQ(comp_edit(state, 0, 0, 0, 1, "Outer"), 1);
+        ASSERT_EQ(comp_edit(state, 0, 1, 1, 1, nullptr), 1);
         ASSERT_EQ(aoi_mode_begin(), 1);
         std::strcpy(aoi_job_name(), "panel.job");
     }

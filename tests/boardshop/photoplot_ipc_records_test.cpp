@@ -202,7 +202,7 @@ TEST_F(IpcRecords, OverflowStopsTheFileNamingTheValue)
         ipc_set_subject("aperture D12");
         plat::expect_box(c.value, plat::IDOK);
         EXPECT_EQ(ipc_write_line_record(state, file_, c.coordinate, 0, 0, 0, c.width, 1), 1) << c.name;
-        EXPECT_EQ(ipc_failed(), 1) << c.name;
+        EXPECT_EQ(ipc_card_failed(), 1) << c.name;
         EXPECT_NE(plat::ui_log_text().find("aperture D12"), std::string::npos) << c.name;
         // nothing more is written once the file stopped
         long before = long(written().size());
@@ -218,7 +218,7 @@ TEST_F(IpcRecords, WriteErrorIsReported)
     ASSERT_NE(file_, nullptr);
     plat::expect_box("Error writing the Gerber output file.", plat::IDOK);
     EXPECT_EQ(ipc_write_record(state, file_, "299"), 1);
-    EXPECT_EQ(ipc_failed(), 1);
+    EXPECT_EQ(ipc_card_failed(), 1);
 }
 
 TEST_F(IpcRecords, ImageRecordByTheFirstComposite)
