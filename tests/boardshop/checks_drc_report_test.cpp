@@ -70,6 +70,8 @@ class ChkDrcReport : public design_test::StartedDesign {
         text = std::regex_replace(text, std::regex("(Time/Date *: |Start Time *: |End   Time/Date: ).*\n"),
                                   "$1DATE\n");
         text = std::regex_replace(text, std::regex("Design         : .*\n"), "Design         : NAME\n");
+        // durations depend on the machine's speed
+        text = std::regex_replace(text, std::regex("(Time to check|Total Time) - [ 0-9]+:[0-9]+\n"), "$1 - TIME\n");
         return text;
     }
     void add(std::uint32_t kind, std::int32_t value, DrcViolationEnd e1, DrcViolationEnd e2,
@@ -123,7 +125,7 @@ TEST_F(ChkDrcReport, BlocksAndViolationLinesByKind)
                     "Pad To Pad     : min. Clearance: 0.005 in.\n"
                     "Pass_0         : DEFAULT\n"
                     "Layer          : L1:Layer_1\n"
-                    "Time to check -  0:00\n"
+                    "Time to check - TIME\n"
                     "Number of violations : 1\n"
                     "=============  END DRC Run  =============\n"
                     "\n"
@@ -131,7 +133,7 @@ TEST_F(ChkDrcReport, BlocksAndViolationLinesByKind)
                     "Design         : NAME\n"
                     "Start Time/Date: DATE\n"
                     "End   Time/Date: DATE\n"
-                    "Total Time -  0:00\n"
+                    "Total Time - TIME\n"
                     ">>>>>>>>>>>> END report file <<<<<<<<<<<<\n");
 }
 
