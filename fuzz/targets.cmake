@@ -26,5 +26,6 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_pads_font pads_font boardshop_core"
   "fuzz_accel accel boardshop_core"
   "fuzz_dxf dxf boardshop_core"
+  "fuzz_mentor mentor boardshop_core"
   "fuzz_bmp bmp platform"
   "fuzz_profile profile platform")

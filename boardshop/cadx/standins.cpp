@@ -61,7 +61,6 @@ int devpin_add_click(plat::HWND) { STANDIN(); return 0; }
 int devpin_delete_click(plat::HWND) { STANDIN(); return 0; }
 int devpin_name_killfocus(plat::HWND, int) { STANDIN(); return 0; }
 int devpin_list_select(plat::HWND, int, int) { STANDIN(); return 0; }
-int mentor_import(AppState*, int, const char*) { STANDIN(); return 0; }
 int gencad_import_file(AppState*, const char*) { STANDIN(); return 0; }
 int gencad_export_file(AppState*, const char*) { STANDIN(); return 0; }
 int tango_import_file(AppState*, int, const char*) { STANDIN(); return 0; }
