@@ -24,6 +24,23 @@ int mentor_tech_out_of_memory(MentorImport* import)
     return 2;
 }
 
+// A zeroed record owning name, or none when an earlier step failed (result)
+// or memory ran out (result 2); the name is freed then.
+template <class T>
+T* mentor_tech_record(MentorImport* import, char* name, int* result)
+{
+    T* record = *result ? nullptr : static_cast<T*>(mem_alloc(sizeof(T)));
+    if (!record) {
+        mentor_text_free(name);
+        if (!*result)
+            *result = mentor_tech_out_of_memory(import);
+        return nullptr;
+    }
+    std::memset(record, 0, sizeof *record);
+    record->name = name;
+    return record;
+}
+
 void mentor_phys_insert(MentorImport* import, MentorPhysLayer* layer)
 {
     MentorPhysLayer* first = import->phys_layers;
@@ -86,18 +103,10 @@ int mentor_tech_physical_layer(MentorImport* import, MentorToken* token)
         mentor_error(import, token, "Syntax Error: Unexpected String\n");
         result = 1;
     }
-    if (result) {
-        mentor_text_free(name);
+    auto* layer = mentor_tech_record<MentorPhysLayer>(import, name, &result);
+    if (!layer)
         return result;
-    }
-    auto* layer = static_cast<MentorPhysLayer*>(mem_alloc(sizeof(MentorPhysLayer)));
-    if (!layer) {
-        mentor_text_free(name);
-        return mentor_tech_out_of_memory(import);
-    }
-    std::memset(layer, 0, sizeof *layer);
     layer->number = number;
-    layer->name = name;
     layer->line1 = lines[0];
     layer->line2 = lines[1];
     mentor_phys_insert(import, layer);
@@ -128,12 +137,9 @@ int mentor_tech_layer_rule(MentorImport* import, MentorToken* token, MentorLayer
         mentor_text_free(texts[0]);
         return result;
     }
-    auto* rule = static_cast<MentorLayerRule*>(mem_alloc(sizeof(MentorLayerRule)));
-    if (!rule) {
-        mentor_text_free(texts[0]);
-        return mentor_tech_out_of_memory(import);
-    }
-    rule->name = texts[0];
+    auto* rule = mentor_tech_record<MentorLayerRule>(import, texts[0], &result);
+    if (!rule)
+        return result;
     rule->low = a->number <= b->number ? a : b;
     rule->high = a->number <= b->number ? b : a;
     rule->set_number = -1;
@@ -187,17 +193,10 @@ int mentor_tech_net_rule(MentorImport* import, MentorToken* token, bool layered)
         result = mentor_field_list(import, token, kClasses, static_cast<int>(sizeof kClasses / sizeof *kClasses), 0,
                                    mentor_net_rule_field, &fields);
     }
-    if (result) {
-        mentor_text_free(name);
+    auto* rule = mentor_tech_record<MentorNetRule>(import, name, &result);
+    if (!rule)
         return result;
-    }
-    auto* rule = static_cast<MentorNetRule*>(mem_alloc(sizeof(MentorNetRule)));
-    if (!rule) {
-        mentor_text_free(name);
-        return mentor_tech_out_of_memory(import);
-    }
     import->units = kMkIn;
-    rule->name = name;
     rule->layer = fields.layer;
     for (int i = 0; i < kMtNetRuleValues; ++i)
         rule->values[i] = mentor_length(import, fields.values[i]);

@@ -165,6 +165,7 @@ TEST_F(MentorImportTest, FailedImportShowsItsMessageAndKeepsTheOpenDesign)
         EXPECT_EQ(mentor_import(state, 0, dir.c_str()), 1);
         EXPECT_TRUE(plat::unused_expectations().empty());
         EXPECT_EQ(plat::ui_log().back().caption, "Import Mentor");
+        ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
         EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
     }
     chmod((dir + "layers").c_str(), 0644);
@@ -183,6 +184,7 @@ TEST_F(MentorImportTest, CancelOnTheMeterShowsNothingAndKeepsTheOpenDesign)
     EXPECT_TRUE(plat::unused_expectations().empty());
     for (std::size_t i = before; i < plat::ui_log().size(); ++i)
         EXPECT_NE(plat::ui_log()[i].kind, "box") << plat::ui_log()[i].text;
+    ASSERT_NE(lyr_find_existing(state->current_list, 3), nullptr);
     EXPECT_STREQ(lyr_find_existing(state->current_list, 3)->name, "Kept");
     EXPECT_EQ(undo_recording(), 1);
 }
