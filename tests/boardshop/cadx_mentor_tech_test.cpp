@@ -191,10 +191,12 @@ TEST_F(MentorTechTest, UnopenableTechnologyFileAborts)
     EXPECT_EQ(layer(100), nullptr);
 }
 
-TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayers)
+TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
 {
     undo_set_recording(1);
-    EXPECT_EQ(mentor_import(state, 0, kBoard.c_str()), 1);
+    // import_cad@ 6, flag, directory
+    EXPECT_EQ(cad_import_dispatch(state, 6, 0, kBoard.c_str()), 1);
+    EXPECT_EQ(state->settings->cad_file_kind, 1026);
     EXPECT_EQ(plat::unexpected_report(), "");
     ASSERT_NE(layer(102), nullptr);
     EXPECT_STREQ(layer(102)->name, "Buried-2-5");
