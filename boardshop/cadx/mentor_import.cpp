@@ -249,6 +249,7 @@ void mentor_close_file(MentorImport* import, std::FILE* file)
 
 void mentor_import_free(MentorImport* import)
 {
+    mentor_fonts_free();
     mentor_technology_free(import);
     mentor_layers_free(import);
     mentor_points_free(&import->points);
@@ -273,6 +274,7 @@ int mentor_import_run(AppState* app, int flag, const char* directory)
     if (mentor_find_files(import->directory, import)) {
         ui_message_box(app, import->error_text, import->message_title[0] ? import->message_title : kMentorTitle);
     } else {
+        mentor_load_font(import, "std");  // texts fall back on the simple font without it
         mentor_read_layers(import);
         mentor_read_technology(import);
         if (import->abort && !import->cancelled)

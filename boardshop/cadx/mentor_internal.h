@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct AppState;
+struct FontGlyph;
+struct FontRec;
+struct GlyphStroke;
 struct LayerRec;
 struct NetRec;
 struct MentorImport;
@@ -277,3 +281,26 @@ void mentor_technology_free(MentorImport* import);
 // owned copies of file text (any length)
 char* mentor_text_copy(const char* text);
 void mentor_text_free(char* text);
+
+// ---- stroke fonts -------------------------------------------------------------------
+
+// A loaded font file: its FontRec in the design and the "B" and "H" values.
+struct MentorFont {
+    MentorFont* next;
+    FontRec* record;
+    FontGlyph* glyph;     // the character being read, or none
+    GlyphStroke* stroke;  // the open stroke, or none
+    std::int32_t code;
+    std::int32_t b, h;
+    char* name;
+};
+
+int mentor_load_font(MentorImport* import, const char* name);
+// the path of the font file; empty when no folder of the search path holds it
+std::string mentor_font_path(const MentorImport* import, const char* name);
+FontRec* mentor_font_record(MentorImport* import, const char* name);
+int mentor_read_font(MentorImport* import, const char* name, std::FILE* file, FontRec* record);
+int mentor_font_line(MentorImport* import, const char* line, MentorFont* font);
+MentorFont* mentor_font_find(const char* name);
+MentorFont* mentor_font_default();
+void mentor_fonts_free();

@@ -8,6 +8,7 @@
 #include "cadx/cadx.h"
 #include "cadx/mentor_internal.h"
 #include "design_fixture.h"
+#include "display/text/font.h"
 #include "frame_test_util.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -202,6 +203,12 @@ TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
     EXPECT_STREQ(layer(102)->name, "Buried-2-5");
     EXPECT_STREQ(layer(0)->name, "PAD_1");
     EXPECT_EQ(undo_recording(), 1);
+    // the directory's font "std" was loaded first
+    FontRec* font = font_find_by_name(state, "std");
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
+    font_list_unlink(state, font);
+    font_free(font);
 }
 
 }  // namespace
