@@ -20,24 +20,6 @@ MentorFont* g_mentor_default_font;  // the one named "std"
 // frame's separator stands between the parts.
 const char* const kMentorFontDirs[] = {"$MGC_HOME/pkgs/pcb_base/fonts", "$MGC_HOME/pkgs/pcb_base/fonts/unsupported"};
 
-std::vector<std::string> mentor_font_words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
-
 std::int32_t mentor_font_number(const std::vector<std::string>& words, std::size_t index)
 {
     return index < words.size() ? static_cast<std::int32_t>(std::atof(words[index].c_str())) : 0;
@@ -68,7 +50,7 @@ void mentor_font_measure(AppState* app, FontRec* record)
 int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
 {
     (void)import;
-    const std::vector<std::string> words = mentor_font_words(line);
+    const std::vector<std::string> words = mentor_split_words(line);
     if (words.empty())
         return 0;
     switch (words[0][0]) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct AppState;
 struct FontGlyph;
@@ -278,6 +279,8 @@ int mentor_create_layers(MentorImport* import);
 MentorLayerRule* mentor_rule_find(MentorLayerRule* rules, const char* name);
 MentorNetRule* mentor_net_rule_find(MentorNetRule* rules, const char* name);
 void mentor_technology_free(MentorImport* import);
+// the words of a line split at blanks, tabs and carriage returns
+std::vector<std::string> mentor_split_words(const std::string& line);
 // owned copies of file text (any length)
 char* mentor_text_copy(const char* text);
 void mentor_text_free(char* text);

@@ -114,25 +114,6 @@ bool mentor_scan_layer_line(const char* text, std::string* name, std::int32_t* n
            mentor_scan_int(&p, colour);
 }
 
-// Words of the line split at blanks (runs of blanks make no empty words).
-std::vector<std::string> mentor_split_blanks(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
-
 MentorLayer* mentor_layer_named(const MentorImport* import, const std::string& name)
 {
     return mentor_layer_find(import, name.c_str());
@@ -152,6 +133,24 @@ void mentor_text_free(char* text)
 {
     if (text)
         mem_free(text, static_cast<std::uint32_t>(std::strlen(text) + 1));
+}
+
+std::vector<std::string> mentor_split_words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
 }
 
 int mentor_read_layers(MentorImport* import)
@@ -180,7 +179,7 @@ int mentor_read_layers(MentorImport* import)
                 layer->number = number;
                 layer->colour = colour;
                 if (number >= 200) {
-                    const std::vector<std::string> words = mentor_split_blanks(line);
+                    const std::vector<std::string> words = mentor_split_words(line);
                     if (words.size() > 16)
                         layer->partner1_name = mentor_strdup(words[16]);
                     if (words.size() > 17)

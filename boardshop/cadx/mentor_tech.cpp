@@ -41,6 +41,19 @@ T* mentor_tech_record(MentorImport* import, char* name, int* result)
     return record;
 }
 
+// A quoted string and the comma after it: the caller's copy of the string,
+// or none with result nonzero. A missing comma sets result but keeps the copy.
+char* mentor_tech_string_comma(MentorToken* token, int* result)
+{
+    if (!*result && (mentor_token_next(token) || token->kind != kMentorString))
+        *result = 1;
+    if (*result)
+        return nullptr;
+    char* text = mentor_text_copy(token->text);
+    *result = mentor_expect_comma(token);
+    return text;
+}
+
 void mentor_phys_insert(MentorImport* import, MentorPhysLayer* layer)
 {
     MentorPhysLayer* first = import->phys_layers;
@@ -65,12 +78,9 @@ int mentor_tech_physical_layer(MentorImport* import, MentorToken* token)
         result = mentor_read_int(token, &number);
     if (!result)
         result = mentor_expect_comma(token);
-    if (!result && (mentor_token_next(token) || token->kind != kMentorString))
-        result = 1;
-    if (result)
+    char* name = mentor_tech_string_comma(token, &result);
+    if (!name)
         return result;
-    char* name = mentor_text_copy(token->text);
-    result = mentor_expect_comma(token);
     MentorLayer* lines[2] = {nullptr, nullptr};
     int strings = 0;
     bool after_string = false;
@@ -181,12 +191,9 @@ int mentor_tech_net_rule(MentorImport* import, MentorToken* token, bool layered)
         kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber, kMentorFieldNumber,
     };
     int result = mentor_expect_open(token);
-    if (!result && (mentor_token_next(token) || token->kind != kMentorString))
-        result = 1;
-    if (result)
+    char* name = mentor_tech_string_comma(token, &result);
+    if (!name)
         return result;
-    char* name = mentor_text_copy(token->text);
-    result = mentor_expect_comma(token);
     MentorNetRuleFields fields{};
     fields.layered = layered;
     if (!result) {
