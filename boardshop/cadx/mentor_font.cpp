@@ -16,8 +16,8 @@ namespace {
 MentorFont* g_mentor_fonts;        // loaded fonts, the last loaded first
 MentorFont* g_mentor_default_font;  // the one named "std"
 
-// Vendor folders, taken as written (the variable is not expanded); the
-// frame's separator stands between the parts.
+// Vendor folders, taken as written (the variable is not expanded), with the
+// frame's path separator.
 const char* const kMentorFontDirs[] = {"$MGC_HOME/pkgs/pcb_base/fonts", "$MGC_HOME/pkgs/pcb_base/fonts/unsupported"};
 
 std::int32_t mentor_font_number(const std::vector<std::string>& words, std::size_t index)
@@ -86,25 +86,16 @@ int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
 
 std::string mentor_font_path(const MentorImport* import, const char* name)
 {
-    char sep[2] = {'/', '\0'};
-    char probe[kPathSize] = "x";
-    path_add_slash(probe);
-    sep[0] = probe[1];
-    std::vector<std::string> dirs = {"."};
-    for (const char* dir : kMentorFontDirs) {
-        std::string d = dir;
-        for (char& c : d)
-            if (c == '/')
-                c = sep[0];
-        dirs.push_back(d);
+    const char* const dirs[] = {".", kMentorFontDirs[0], kMentorFontDirs[1], import->directory, path_program_dir()};
+    for (const char* dir : dirs) {
+        if (!path_exists_in(name, dir))
+            continue;
+        char path[kPathSize];
+        str_copy_n(path, dir, sizeof path);
+        path_add_slash(path);
+        str_append_n(path, name, sizeof path);
+        return path;
     }
-    for (const std::string& dir : dirs)
-        if (path_exists_in(name, dir.c_str()))
-            return dir + sep + name;
-    if (path_exists_in(name, import->directory))
-        return std::string(import->directory) + name;
-    if (path_exists_in(name, path_program_dir()))
-        return std::string(path_program_dir()) + name;
     return "";
 }
 
