@@ -28,6 +28,7 @@ set(KORVEL_FUZZ_TARGETS
   "fuzz_accel accel boardshop_core"
   "fuzz_dxf dxf boardshop_core"
   "fuzz_gencad gencad boardshop_core"
+  "fuzz_mentor mentor boardshop_core"
   "fuzz_bmp bmp platform"
   "fuzz_profile profile platform"
   "fuzz_aoi_ini aoi_ini boardshop_core"

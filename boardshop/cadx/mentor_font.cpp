@@ -1,0 +1,201 @@
+// Board Station stroke fonts: found on a fixed search path, read from their
+// line-based files ("B", "H", "C", "I", "T" lines) into a FontRec of the
+// design, and remembered (MentorFont) for their "B" and "H" values.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cadx/mentor_internal.h"
+#include "display/text/font.h"
+#include "frame/frame.h"
+#include "model/model.h"
+
+namespace {
+
+MentorFont* g_mentor_fonts;        // loaded fonts, the last loaded first
+MentorFont* g_mentor_default_font;  // the one named "std"
+
+// Vendor folders, taken as written (the variable is not expanded), with the
+// frame's path separator.
+const char* const kMentorFontDirs[] = {"$MGC_HOME/pkgs/pcb_base/fonts", "$MGC_HOME/pkgs/pcb_base/fonts/unsupported"};
+
+std::int32_t mentor_font_number(const std::vector<std::string>& words, std::size_t index)
+{
+    return index < words.size() ? static_cast<std::int32_t>(std::atof(words[index].c_str())) : 0;
+}
+
+// The point of words 1 and 2 in font units.
+void mentor_font_point(const MentorFont* font, const std::vector<std::string>& words, std::int32_t* x,
+                       std::int32_t* y)
+{
+    const double s = font->h * 0.01;
+    const double a = mentor_font_number(words, 1), b = mentor_font_number(words, 2);
+    *x = static_cast<std::int32_t>(a * s * s + 0.5 * font->b * s);
+    *y = static_cast<std::int32_t>(b - font->b);
+}
+
+void mentor_font_measure(AppState* app, FontRec* record)
+{
+    std::int32_t widest = 0;
+    for (std::uint32_t code = record->first_char; code <= record->last_char; ++code)
+        if (FontGlyph* glyph = font_glyph(record, code); glyph && glyph->advance > widest)
+            widest = glyph->advance;
+    record->max_advance = widest;
+    font_measure_capital(app, record);
+}
+
+}  // namespace
+
+int mentor_font_line(MentorImport* import, const char* line, MentorFont* font)
+{
+    (void)import;
+    const std::vector<std::string> words = mentor_split_words(line);
+    if (words.empty())
+        return 0;
+    switch (words[0][0]) {
+    case '#': return 0;
+    case 'B': font->b = mentor_font_number(words, 1); return 0;
+    case 'H': font->h = mentor_font_number(words, 1); return 0;
+    case 'C': {
+        font->stroke = nullptr;
+        font->code = mentor_font_number(words, 1);
+        font->glyph = nullptr;
+        if (font->code >= 32 && font->code <= 127) {
+            font->glyph = font_glyph(font->record, static_cast<std::uint32_t>(font->code));
+            if (font->glyph)
+                font->glyph->advance = font->h;
+        }
+        return 0;
+    }
+    case 'I':
+    case 'T': {
+        if (!font->glyph)
+            return 0;  // no character to draw into: dropped
+        if (words[0][0] == 'I')
+            font->stroke = font_glyph_add_stroke(font->glyph, kGlyphStrokeOpen);
+        if (!font->stroke)
+            return 1;
+        std::int32_t x = 0, y = 0;
+        mentor_font_point(font, words, &x, &y);
+        return vtx_append(font->stroke->vertices, x, y, 0) ? 0 : 1;
+    }
+    default: return 1;
+    }
+}
+
+std::string mentor_font_path(const MentorImport* import, const char* name)
+{
+    const char* const dirs[] = {".", kMentorFontDirs[0], kMentorFontDirs[1], import->directory, path_program_dir()};
+    for (const char* dir : dirs) {
+        if (!path_exists_in(name, dir))
+            continue;
+        char path[kPathSize];
+        str_copy_n(path, dir, sizeof path);
+        path_add_slash(path);
+        str_append_n(path, name, sizeof path);
+        return path;
+    }
+    return "";
+}
+
+FontRec* mentor_font_record(MentorImport* import, const char* name)
+{
+    AppState* app = import->state;
+    if (FontRec* font = font_find_by_name(app, name))
+        return font;
+    FontRec* font = font_new();
+    const std::string file = std::string(name) + ".efn";
+    // characters 32 to 127, default 32, ascent 67, descent 33; loaded with its table set
+    if (!font || !font_init(font, file.c_str(), name, 32, 127, 32, 67, 33, kFontLoaded | kFontTableSet)) {
+        if (font)
+            font_free(font);
+        return nullptr;
+    }
+    font->kind = kFontEfn;
+    font_list_push(app, font);
+    return font;
+}
+
+int mentor_read_font(MentorImport* import, const char* name, std::FILE* file, FontRec* record)
+{
+    auto* font = static_cast<MentorFont*>(mem_alloc_or_die(sizeof(MentorFont)));
+    std::memset(font, 0, sizeof *font);
+    font->record = record;
+    font->name = mentor_text_copy(name);
+    mentor_progress_file(file, "Loading Font File:");
+    std::string line;
+    long count = 0;
+    int c = 0;
+    bool more = true;
+    while (more && !import->abort) {
+        line.clear();
+        while ((c = std::fgetc(file)) != EOF && c != '\n')
+            line.push_back(static_cast<char>(c));
+        more = c != EOF;
+        if (!more && line.empty())
+            break;
+        ++count;
+        if (mentor_font_line(import, line.c_str(), font)) {
+            char text[64];
+            str_format(text, sizeof text, "Line %ld: Invalid font line\n", count);
+            mentor_error(import, nullptr, text);
+            break;
+        }
+        if (!mentor_progress_step(count, font->name)) {
+            mentor_cancel(import);
+            break;
+        }
+    }
+    mentor_close_file(import, file);
+    mentor_progress_end();
+    if (import->abort) {
+        mentor_text_free(font->name);
+        mem_free(font, sizeof(MentorFont));
+        return 1;
+    }
+    font->stroke = nullptr;
+    mentor_font_measure(import->state, record);
+    font->next = g_mentor_fonts;
+    g_mentor_fonts = font;
+    if (str_icompare(name, "std") == 0)
+        g_mentor_default_font = font;
+    return 0;
+}
+
+int mentor_load_font(MentorImport* import, const char* name)
+{
+    const std::string path = mentor_font_path(import, name);
+    if (path.empty())
+        return 1;
+    FontRec* record = mentor_font_record(import, name);
+    if (!record) {
+        import->abort = 1;
+        return 1;
+    }
+    std::FILE* file = mentor_open_file(import, path.c_str(), "Font");
+    if (!file)
+        return 1;
+    return mentor_read_font(import, name, file, record);
+}
+
+MentorFont* mentor_font_find(const char* name)
+{
+    for (MentorFont* font = g_mentor_fonts; font && name; font = font->next)
+        if (str_icompare(font->name, name) == 0)
+            return font;
+    return nullptr;
+}
+
+MentorFont* mentor_font_default() { return g_mentor_default_font; }
+
+void mentor_fonts_free()
+{
+    while (g_mentor_fonts) {
+        MentorFont* next = g_mentor_fonts->next;
+        mentor_text_free(g_mentor_fonts->name);
+        mem_free(g_mentor_fonts, sizeof(MentorFont));
+        g_mentor_fonts = next;
+    }
+    g_mentor_default_font = nullptr;
+}

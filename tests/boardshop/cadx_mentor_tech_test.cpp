@@ -1,0 +1,214 @@
+// Board Station import: the technology file and the layers made from it
+// (the fixture directory tests/data/mentor/board and small broken files).
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cadx/cadx.h"
+#include "cadx/mentor_internal.h"
+#include "design_fixture.h"
+#include "display/text/font.h"
+#include "frame_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+const std::string kBoard = frame_test::source_root() + "tests/data/mentor/board/";
+
+class MentorTechTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        import.units = kMkTn;
+    }
+    void TearDown() override
+    {
+        mentor_import_free(&import);
+        design_test::StartedDesign::TearDown();
+    }
+    // the fixture's layers file, then the technology text given
+    int read(const std::string& layers, const std::string& tech)
+    {
+        frame_test::write_file(home.file("layers"), layers);
+        frame_test::write_file(home.file("tech"), tech);
+        str_copy_n(import.layers_path, home.file("layers").c_str(), sizeof import.layers_path);
+        str_copy_n(import.technology_path, home.file("tech").c_str(), sizeof import.technology_path);
+        mentor_read_layers(&import);
+        return mentor_read_technology(&import);
+    }
+    LayerRec* layer(int number) { return lyr_find_existing(state->current_list, number); }
+    MentorImport import;
+};
+
+TEST_F(MentorTechTest, PhysicalStackGivesCopperDrillAndBuriedLayers)
+{
+    ASSERT_EQ(read(frame_test::read_file(kBoard + "layers"), frame_test::read_file(kBoard + "tech_2")), 0)
+        << import.error_text;
+    struct Case {
+        int number;
+        int type;
+        const char* name;
+        int colour;
+    };
+    const Case cases[] = {
+        {0, 0, "PAD_1", 4},          {1, 1, "SIGNAL_2", 5},   {2, 1, "SIGNAL_3", 6},
+        {3, 1, "SIGNAL_4", 7},       {4, 1, "SIGNAL_5", 8},   {5, 3, "PAD_2", 9},
+        {100, 21, "Unplated", 3},    {101, 21, "Plated-ThruHole", 2}, {102, 21, "Buried-2-5", 2},
+        {103, 21, "Buried-1-6", 2},  {104, 2, "POWER_2", 10},  {105, 7, "SILKSCREEN", 11},
+        {106, 7, "SILKSCREEN_1", 11}, {107, 8, "SILKSCREEN_2", 12}, {108, 4, "SOLD_MSK_BOT_SI", 13},
+        {109, 6, "BOARD_OUTLINE", 14}, {110, 21, "DRILL", 15},
+    };
+    for (const Case& c : cases) {
+        LayerRec* l = layer(c.number);
+        ASSERT_NE(l, nullptr) << c.number;
+        EXPECT_EQ(l->type, c.type) << c.number;
+        EXPECT_STREQ(l->name, c.name) << c.number;
+        EXPECT_EQ(l->draw_color, c.colour) << c.number;
+        EXPECT_EQ(l->flash_color, c.colour) << c.number;
+    }
+    EXPECT_EQ(layer(6), nullptr);
+    EXPECT_EQ(layer(111), nullptr);
+    EXPECT_EQ(import.unplated_drill, layer(100));
+    EXPECT_EQ(import.plated_drill, layer(101));
+    NcToolTable* tools = nc_tbl_find_or_add(state, nc_tbl_list(state), "Mentor_Drills");
+    EXPECT_EQ(layer(100)->tool_table, tools);
+    EXPECT_EQ(layer(102)->tool_table, tools);
+    // both lines of an outer layer lead to it
+    EXPECT_EQ(mentor_layer_of_name(&import, "PAD_1"), layer(0));
+    EXPECT_EQ(mentor_layer_of_name(&import, "SIGNAL_1"), layer(0));
+    EXPECT_EQ(layer(106)->partner, layer(107));
+    EXPECT_EQ(layer(107)->partner, layer(106));
+
+    LayerSetList* sets = state->design->layer_sets;
+    LayerSet* buried = lyr_set_find_by_name(sets, "PhysLyr_2-5");
+    ASSERT_NE(buried, nullptr);
+    EXPECT_EQ(buried->type, 1);
+    EXPECT_EQ(buried->drill, layer(102));
+    ASSERT_EQ(lyr_set_member_count(buried), 4);
+    int order = 0;
+    for (LayerSetMember* m = buried->first; m; m = m->next)
+        EXPECT_EQ(m->layer, layer(1 + order++));
+    LayerSet* thru = lyr_set_find_by_name(sets, "PhysLyr_1-6");
+    ASSERT_NE(thru, nullptr);
+    EXPECT_EQ(lyr_set_member_count(thru), 6);
+
+    // rules: the same layer twice makes no set; an unknown layer drops the rule
+    MentorLayerRule* buried_rule = mentor_rule_find(import.pin_rules, "buried");
+    ASSERT_NE(buried_rule, nullptr);
+    EXPECT_EQ(buried_rule->low->number, 2);
+    EXPECT_EQ(buried_rule->high->number, 5);
+    EXPECT_EQ(buried_rule->set_number, buried->number);
+    ASSERT_NE(mentor_rule_find(import.pin_rules, "SAME"), nullptr);
+    EXPECT_EQ(mentor_rule_find(import.pin_rules, "SAME")->set_number, -1);
+    EXPECT_EQ(mentor_rule_find(import.pin_rules, "UNKNOWN"), nullptr);
+    EXPECT_EQ(mentor_rule_find(import.via_rules, "THRU")->set_number, thru->number);
+
+    // physical layers in number order whatever the file's order
+    int expected = 1;
+    for (MentorPhysLayer* p = import.phys_layers; p; p = p->next)
+        EXPECT_EQ(p->number, expected++);
+
+    // net rules in inches, the layered one naming its layer; later fields skipped
+    MentorNetRule* plain = mentor_net_rule_find(import.net_rules, "DEFAULT");
+    ASSERT_NE(plain, nullptr);
+    const int values[] = {127000, 101600, 101600, 101600, 76200, 76200, 152400};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(plain->values[i], values[i]) << i;
+    EXPECT_EQ(plain->layer, nullptr);
+    MentorNetRule* inner = mentor_net_rule_find(import.net_rules, "inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->values[6], 12700000);
+    EXPECT_EQ(inner->layer, mentor_phys_layer_find(&import, "L3"));
+    EXPECT_EQ(import.units, kMkIn);
+}
+
+TEST_F(MentorTechTest, ManyLayerLinesFollowTheDrillLayers)
+{
+    std::string layers;
+    for (int i = 1; i <= 120; ++i)
+        layers += "EXTRA_" + std::to_string(i) + " " + std::to_string(i) + " x 1\n";
+    std::string tech;
+    for (int i = 1; i <= 10; ++i)
+        tech += "$$define_physical_layer(" + std::to_string(i) + ", \"P" + std::to_string(i) + "\", \"EXTRA_" +
+                std::to_string(i) + "\");\n";
+    ASSERT_EQ(read(layers, tech), 0) << import.error_text;
+    EXPECT_STREQ(layer(9)->name, "EXTRA_10");
+    EXPECT_STREQ(layer(100)->name, "Unplated");
+    EXPECT_STREQ(layer(101)->name, "Plated-ThruHole");
+    EXPECT_STREQ(layer(102)->name, "EXTRA_11");
+    EXPECT_STREQ(layer(211)->name, "EXTRA_120");
+}
+
+TEST_F(MentorTechTest, BrokenStatementsStopWithALineMessage)
+{
+    struct Case {
+        const char* name;
+        const char* tech;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"third layer name", "$$define_physical_layer(1, \"a\", \"PAD_1\", \"PAD_2\", \"x\");",
+         "Line 1: Syntax Error: Unexpected String\n:x"},
+        {"two names without a comma", "\n$$define_physical_layer(1, \"a\", \"PAD_1\" \"PAD_2\");",
+         "Line 2: Syntax Error: Unexpected String\n:PAD_2"},
+        {"cut off", "$$define_physical_layer(1, \"a\", \"PAD_1\",",
+         "Line 1: Syntax Error: Unexpected End-of-File\n:"},
+        {"number for a name", "$$define_physical_layer(1, 2);", "Line 1: Syntax Error in $$define_physical_layer\n:2"},
+        {"missing comma", "$$define_rule_pin(\"r\" \"a\", \"b\");", "Line 1: Syntax Error in $$define_rule_pin\n:a"},
+        {"field 8", "$$define_layer_net_rules(\"n\", 1,2,3,4,5,6,7, \"a\", \"b\");",
+         "Line 1: Syntax Error in $$define_layer_net_rules\n:b"},
+        {"net rule comma", "$$define_net_rules(\"n\", 1 2);", "Line 1: Syntax Error: Expected COMMA\n:2"},
+        {"geometry statement", "$$create_board(\"b\");", "Line 1: Syntax Error in $$create_board\n:$$create_board"},
+        {"no semicolon", "$$define_physical_layer(1, \"a\",) $$x;",
+         "Line 1: Syntax Error in $$define_physical_layer\n:$$x"},
+    };
+    for (const Case& c : cases) {
+        mentor_import_free(&import);
+        std::memset(&import, 0, sizeof import);
+        import.state = state;
+        EXPECT_EQ(read("PAD_1 1 x 1\nPAD_2 2 x 1\n", c.tech), 1) << c.name;
+        EXPECT_STREQ(import.error_text, c.error) << c.name;
+        EXPECT_EQ(std::string(import.message_title), home.file("tech")) << c.name;
+        EXPECT_EQ(import.current_file, nullptr);
+    }
+}
+
+TEST_F(MentorTechTest, UnopenableTechnologyFileAborts)
+{
+    frame_test::write_file(home.file("layers"), "PAD_1 1 x 1\n");
+    str_copy_n(import.layers_path, home.file("layers").c_str(), sizeof import.layers_path);
+    str_copy_n(import.technology_path, home.file("missing").c_str(), sizeof import.technology_path);
+    mentor_read_layers(&import);
+    EXPECT_EQ(mentor_read_technology(&import), 1);
+    EXPECT_STREQ(import.error_text, "Can not OPEN Technology file");
+    EXPECT_STREQ(import.message_title, "");
+    EXPECT_EQ(layer(100), nullptr);
+}
+
+TEST_F(MentorTechTest, FixtureDirectoryImportsItsLayersThroughTheDispatcher)
+{
+    undo_set_recording(1);
+    // import_cad@ 6, flag, directory
+    EXPECT_EQ(cad_import_dispatch(state, 6, 0, kBoard.c_str()), 1);
+    EXPECT_EQ(state->settings->cad_file_kind, 1026);
+    EXPECT_EQ(plat::unexpected_report(), "");
+    ASSERT_NE(layer(102), nullptr);
+    EXPECT_STREQ(layer(102)->name, "Buried-2-5");
+    EXPECT_STREQ(layer(0)->name, "PAD_1");
+    EXPECT_EQ(undo_recording(), 1);
+    // the directory's font "std" was loaded first
+    FontRec* font = font_find_by_name(state, "std");
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font_glyph(font, 65)->first_stroke, nullptr);
+    font_list_unlink(state, font);
+    font_free(font);
+}
+
+}  // namespace
