@@ -224,6 +224,24 @@ TEST_F(PadsRouteTest, RoutesAtAPinShareOneThermalSite)
     EXPECT_NE(pads_find_thermal_site(0, "R2", padsrt_mils(2100), padsrt_mils(1000)), nullptr);
 }
 
+// The pins of a turned or mirrored part are found at their board
+// positions.
+TEST_F(PadsRouteTest, PinPositionsFollowThePlacement)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "R3 T 5000 1000 90 U N 0 0 0 0 0\n"
+                   "*ROUTE*\n*SIGNAL* N1 0 0\nR3.1 R3.2\n5000 1000 1 10 0\n5000 1100 31 10 0\n",
+                   5),
+              kPadsOk);
+    std::int32_t x = 0, y = 0;
+    Component* r3 = cad_component_by_refdes(dsn_component_list(state), "R3");
+    ASSERT_EQ(pads_pin_position(r3, "R3", "2", &x, &y), 0);
+    EXPECT_EQ(x, padsrt_mils(5000));
+    EXPECT_EQ(y, padsrt_mils(1100));
+    EXPECT_EQ(pads_pin_position(r3, "R3", "3", &x, &y), 1);
+    EXPECT_EQ(pads_pin_position(nullptr, "R9", "1", &x, &y), 1);
+    EXPECT_NE(pads_find_thermal_site(0, "R3", padsrt_mils(5000), padsrt_mils(1100)), nullptr) << "the second pin";
+}
+
 // A 10-mil trace ending on an annular pad with a 30-mil hole is pulled
 // back to 20 mils from the pad centre, at either end.
 TEST_F(PadsRouteTest, TraceEndsPullBackFromAnnularPads)
