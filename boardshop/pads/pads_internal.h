@@ -382,9 +382,8 @@ void pads_thermal_sites_free();
 PadsPadLayer* pads_pad_for_layer(AppState* app, PadsPadLayer* start, int layer_number, int thermal_only);
 PadsPadLayer* pads_pin_pad(AppState* app, Component* component, const char* pin_name, int layer_number,
                            int thermal_only);
-// ---- not yet built: the other sections ----
+// ---- not yet built: POUR and the CAM documents ----
 int pads_pour_read(PadsReader* reader);
-int pads_route_read(PadsReader* reader);
 int pads_cam_documents_run(AppState* app, std::FILE* file);
 // ---- decals, part types, parts, test points and jumpers ----
 struct ListHead;
@@ -468,3 +467,59 @@ void pads_scratch_reset(AppState* app);
 void pads_decal_footprints_free(AppState* app);
 void pads_footprint_pins_clear_nets(AppState* app);
 // ---- end of decals, part types, parts, test points and jumpers ----
+// ---- the ROUTE section (pads_route.cpp, pads_route_points.cpp) ----
+constexpr int kPadsConnNameChars = 32;
+// One connection while its route points are read.
+struct PadsConnection {
+    Component* comp_a;              // placed component of the first pin (V3.0 on), or none
+    Component* comp_b;
+    char net_name[kPadsConnNameChars];
+    char ref_a[kPadsConnNameChars], pin_a[kPadsConnNameChars];
+    char ref_b[kPadsConnNameChars], pin_b[kPadsConnNameChars];
+    std::int32_t pin_a_x, pin_a_y;  // board positions of the pins, (0, 0) before V3.0
+    std::int32_t pin_b_x, pin_b_y;
+};
+// stands on the *ROUTE* line; returns on the first line that is neither a
+// connection, a point nor a *SIGNAL* line
+int pads_read_route(PadsReader* reader);
+int pads_route_read(PadsReader* reader);  // the driver's form
+// ties both pins of the connection line to the net (messages 21, 22); the
+// names are cut into fields of kPadsConnNameChars
+int pads_read_connection(PadsReader* reader, NetRec* net, int* routed, char* ref_a, char* pin_a, char* ref_b,
+                         char* pin_b);
+// 0 and the pin's board position when the component has the pin
+int pads_pin_position(Component* component, const char* ref, const char* pin_name, std::int32_t* x,
+                      std::int32_t* y);
+int pads_skip_route_points(PadsReader* reader);
+int pads_tok_flags(PadsReader* reader, int i, long* value);
+// the route point lines of one connection as the net's copper and vias
+int pads_read_route_points(PadsReader* reader, NetRec* net, const PadsConnection* connection);
+// One route point as read (the current line or the previous vertex).
+struct PadsRoutePoint {
+    std::int32_t kind;               // 3 plain, 0 at a pin of the connection, 1 at a via, 2 at a jumper end
+    std::int32_t x, y;
+    std::int32_t layer_number;       // design layer number, -1 none
+    std::int32_t width;
+    std::int32_t flags;              // token 4
+    std::int32_t has_teardrop, has_thermal;
+    std::int32_t at_pin_a, at_pin_b;
+    std::int32_t is_arc;             // the line is an arc centre
+    std::int32_t arc_cw;
+    char via_name[kPadsConnNameChars];
+    char jumper_name[kPadsConnNameChars];
+    std::int32_t jumper_start;       // 1 "S", 0 "E"
+    std::int32_t teardrop_p[5];      // present, width %, length %, style code, "A" flag
+    std::int32_t teardrop_n[5];
+    std::int32_t annular_end;        // the pad under the point is annular
+    std::int32_t annular_at_a, annular_at_b;
+    std::int32_t annular_inner;
+    std::int32_t trim_a, trim_b;     // how far the trace end is pulled back from the pad centre
+};
+void pads_route_point_init(PadsRoutePoint* point);
+// the point's optional fields from tokens 5 on; 1 (message 17) for a faulty line
+int pads_route_point_parse(PadsReader* reader, const PadsConnection* connection, const PadsRoutePoint* previous,
+                           PadsRoutePoint* point, int layer_number);
+// a via unless the list has one within 1 unit of the same or an equal padstack
+int pads_via_place(AppState* app, ListHead* vias, std::int32_t x, std::int32_t y, Padstack* padstack, NetRec* net);
+// 1 when the points are half a mil or more apart in x or in y
+int td_points_apart_half_mil(std::int32_t px, std::int32_t py, std::int32_t qx, std::int32_t qy);

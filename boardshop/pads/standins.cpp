@@ -24,5 +24,4 @@ int cadif_export(AppState*, const char*) { STANDIN(); return 0; }
 // The sections other than *PCB* and LAYER DATA, and the
 // shared tables; each section stand-in refuses its section.
 int pads_pour_read(PadsReader*) { STANDIN(); return kPadsFailed; }
-int pads_route_read(PadsReader*) { STANDIN(); return kPadsFailed; }
 int pads_cam_documents_run(AppState*, std::FILE*) { STANDIN(); return kPadsOk; }

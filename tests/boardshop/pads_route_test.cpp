@@ -1,0 +1,384 @@
+// PADS ASCII import of routed copper: the ROUTE section's signals and
+// connections, the route points turned into lines, arcs and vias of the
+// net, the thermal sites at pins, and trace ends pulled back from annular
+// pads.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "aperture/aperture.h"
+#include "checks/checks.h"
+#include "checks/net_records.h"
+#include "design/design.h"
+#include "design_fixture.h"
+#include "frame/cmd.h"
+#include "frame_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "pads/pads.h"
+#include "pads/pads_internal.h"
+#include "pads/pads_trim.h"
+#include "pads_test_util.h"
+
+namespace {
+
+std::int32_t padsrt_mils(double mils) { return static_cast<std::int32_t>(std::lround(mils * 12700)); }
+
+// a length in mils when it is a whole number of them, else in design units
+std::string padsrt_m(std::int64_t v) { return v % 12700 == 0 ? std::to_string(v / 12700) : std::to_string(v) + 'u'; }
+
+// A decal of two pins 100 mils apart with round 60-mil pads (D) or annular
+// 60-mil pads with a 30-mil hole (DA), a standard via, a part of each.
+const char* const kPadsrtParts =
+    "*PARTDECAL*\n"
+    "D I 0 0 0 2 1 0 0\nT0 0\nT100 0\nPAD 0 3\n-2 60 R 30\n-1 60 R\n0 60 R\n"
+    "DA I 0 0 0 2 1 0 0\nT0 0\nT100 0\nPAD 0 3\n-2 60 A 30 30\n-1 60 A 30\n0 60 A 30\n"
+    "STANDARDVIA I 0 0 0 0 0 0 0\nG 0 0 0 0\nVIA 36 3\n-2 55 R\n-1 55 R\n0 55 R\n"
+    "*PARTTYPE*\nT D X Y 0 0 0\nTA DA X Y 0 0 0\n"
+    "*PART*\nR1 T 1000 1000 0 U N 0 0 0 0 0\nR2 T 2000 1000 0 U N 0 0 0 0 0\n"
+    "A1 TA@DA 3000 1000 0 U N 0 0 0 0 0\n";
+
+class PadsRouteTest : public design_test::StartedDesign {
+protected:
+    void SetUp() override
+    {
+        design_test::StartedDesign::SetUp();
+        pads_scratch_reset(state);
+        pads_tables_reset();
+        pads_via_list_free();
+        pads_plane_nets_free();
+        pads_thermal_sites_free();
+        pads_warn_once(13);
+        g_pads.version = 0;
+        g_pads.units = 0;
+        g_pads.pcb_seen = 0;
+        g_pads.via_decal_seen = 0;
+        g_pads.layer_line_tokens = 31;
+        g_pads.file_size = 1;
+        g_pads.bytes_done = 0;
+        g_pads.progress_step = 1L << 30;
+        g_pads.design_text_style = state->settings->text_style;
+        g_pads.text_style = state->settings->text_style;
+        undo_push_recording(0);
+    }
+    void TearDown() override
+    {
+        undo_pop_recording();
+        pads_scratch_reset(state);
+        pads_tables_free();
+        pads_via_list_free();
+        pads_plane_nets_free();
+        pads_thermal_sites_free();
+        pads_font_list_free();
+        g_pads.version = 0;
+        g_pads.layer_line_tokens = 31;
+        design_test::StartedDesign::TearDown();
+    }
+    // *PCB* of a two-layer board, then every section of the text with the
+    // version given (5 is V3.0); the result of the first failing section
+    int read(const std::string& sections, int version, const char* box = "", const char* box2 = "")
+    {
+        // the parts as a V3.0 file has them (their label lines need the font)
+        g_pads.version = 5;
+        pads_font_list_free();
+        EXPECT_EQ(pads_font_load(state, "ROMANSIM.FNT"), 0);
+        pads_test::TextReader t(state, "*PCB*\nMAXIMUMLAYER 2\n" + sections + "*END*\n");
+        PadsReader* r = t.reader;
+        EXPECT_EQ(pads_next_line(r), 1);
+        EXPECT_EQ(pads_read_pcb(r), 0);
+        EXPECT_EQ(pads_after_pcb(state), 0);
+        for (const char* b : {box, box2})
+            if (*b)
+                plat::expect_box(b, plat::IDOK);
+        int result = kPadsOk;
+        while (result == kPadsOk && !r->at_end && pads_keyword_code(r->line) != 7) {
+            switch (pads_keyword_code(r->line)) {
+            case 13: result = pads_read_decals(r); break;
+            case 14: result = pads_read_part_types(r); break;
+            case 15: result = pads_read_parts(r); break;
+            case 18:
+                // the routes as the case's version has them
+                g_pads.version = version;
+                g_pads.layer_line_tokens = version == 7 ? 65 : 31;
+                result = pads_read_route(r);
+                break;
+            default: ADD_FAILURE() << "unexpected line " << r->line; return -1;
+            }
+        }
+        EXPECT_TRUE(plat::unused_expectations().empty()) << sections;
+        return result;
+    }
+    // the net's items as "layer kind w width: points" lines
+    std::vector<std::string> items(const char* net_name)
+    {
+        std::vector<std::string> out;
+        NetRec* net = net_find(state, net_name);
+        for (Item* it = net ? itm_first(net_items(net)) : nullptr; it; it = it->next) {
+            std::string s = std::to_string(it->layer ? it->layer->number + 1 : 0) + ' ';
+            if ((it->kind & 0x3f) == kItemLine) {
+                s += "line w " + padsrt_m(apt_table_entry_size_x(state->apertures, it->aperture)) + ':';
+                for (VertexNode* v = vtx_first(it->u.line.vertices); v; v = vtx_next(v))
+                    s += ' ' + padsrt_m(v->x) + ',' + padsrt_m(v->y);
+            } else if ((it->kind & 0x3f) == kItemArc) {
+                s += "arc w " + padsrt_m(apt_table_entry_size_x(state->apertures, it->aperture)) + ": c " +
+                     padsrt_m(it->u.arc.cx) + ',' + padsrt_m(it->u.arc.cy) + " r " + padsrt_m(it->u.arc.r);
+            } else {
+                s += "other";
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::vector<std::string> vias(const char* net_name)
+    {
+        std::vector<std::string> out;
+        NetRec* net = net_find(state, net_name);
+        for (Via* v = net ? static_cast<Via*>(net_vias(net)->first) : nullptr; v; v = v->next)
+            out.push_back(padsrt_m(v->x) + ',' + padsrt_m(v->y));
+        return out;
+    }
+};
+
+}  // namespace
+
+// Widths 10, 10 and 12 mils: a two-vertex 10-mil line, then a 12-mil
+// polyline from the second point; the end code takes the polyline's layer.
+TEST_F(PadsRouteTest, WidthChangeStartsANewPolyline)
+{
+    for (int version : {5, 7}) {
+        app_job_reset(state);
+        pads_scratch_reset(state);
+        const std::string end = version == 7 ? "65" : "31";
+        ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                       "1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1500 1 12 0\n2000 1000 " + end + " 12 0\n",
+                       version),
+                  kPadsOk)
+            << version;
+        EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 1000,1000 1500,1000",
+                                                         "1 line w 12: 1500,1000 1500,1500 2000,1000"}))
+            << version;
+        NetRec* net = net_find(state, "N1");
+        ASSERT_NE(net, nullptr);
+        int pins = 0;
+        for (auto* ref = static_cast<PinRefNode*>(net_pin_refs(net)->first); ref; ref = ref->next)
+            ++pins;
+        EXPECT_EQ(pins, 2);
+    }
+}
+
+// A layer change places the standard via where the layers meet; a line
+// that names a via places that one; a via at the same place is not doubled.
+TEST_F(PadsRouteTest, LayerChangePlacesTheStandardVia)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                   "1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1500 2 10 0\n1600 1500 2 10 0 STANDARDVIA\n"
+                   "1600 1500 2 10 0 STANDARDVIA\n2000 1000 31 10 0\n",
+                   5),
+              kPadsOk);
+    EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 1000,1000 1500,1000",
+                                                     "2 line w 10: 1500,1000 1500,1500 1600,1500 2000,1000"}));
+    EXPECT_EQ(vias("N1"), (std::vector<std::string>{"1500,1000", "1600,1500"}));
+}
+
+// Arcs: a counter-clockwise centre line makes an arc item; ends within half
+// a mil give none; a centre right after the connection stops with 19.
+TEST_F(PadsRouteTest, ArcCentresMakeArcs)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                   "1000 1000 1 10 0\n1500 1000 1 10 0\n1500 1500 1 10 0 CCW\n1500 2000 1 10 0\n"
+                   "2000 1000 31 10 0\n"
+                   "*SIGNAL* N2 0 0\nR1.2 R2.2\n1100 1000 1 10 0\n1100 1100 1 10 0 CW\n1100 1000.4 1 10 0\n"
+                   "2100 1000 31 10 0\n",
+                   5),
+              kPadsOk);
+    EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 1000,1000 1500,1000", "1 arc w 10: c 1500,1500 r 500",
+                                                     "1 line w 10: 1500,2000 2000,1000"}));
+    EXPECT_EQ(items("N2"), (std::vector<std::string>{"1 line w 10: 1100,12705080u 2100,1000"}));
+    app_job_reset(state);
+    pads_scratch_reset(state);
+    EXPECT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0 CW\n", 5,
+                   "Arc centre 12700000, 12700000 without a start point"),
+              kPadsFailed);
+}
+
+// Two routes at one pin make one site whose thermal flag is the first
+// route's.
+TEST_F(PadsRouteTest, RoutesAtAPinShareOneThermalSite)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                   "1000 1000 1 10 0 THERMAL\n1500 1000 1 10 0 STANDARDVIA\n2000 1000 31 10 0\n"
+                   "R1.1 R2.2\n1000 1000 1 10 0\n2100 1000 31 10 0\n",
+                   5),
+              kPadsOk);
+    PadsThermalSite* pin = pads_find_thermal_site(0, "R1", padsrt_mils(1000), padsrt_mils(1000));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->thermal, 1);
+    EXPECT_EQ(pin->layer_flags[0], 1);
+    EXPECT_STREQ(pin->net_name, "N1");
+    int pins_at_r1 = 0;
+    for (PadsThermalSite* s = pin; s; s = s->next)
+        pins_at_r1 += s->kind == 0 && std::string(s->name) == "R1" && s->x == padsrt_mils(1000);
+    EXPECT_EQ(pins_at_r1, 1);
+    EXPECT_NE(pads_find_thermal_site(0, "R2", padsrt_mils(2100), padsrt_mils(1000)), nullptr);
+}
+
+// The pins of a turned or mirrored part are found at their board
+// positions.
+TEST_F(PadsRouteTest, PinPositionsFollowThePlacement)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "R3 T 5000 1000 90 U N 0 0 0 0 0\n"
+                   "*ROUTE*\n*SIGNAL* N1 0 0\nR3.1 R3.2\n5000 1000 1 10 0\n5000 1100 31 10 0\n",
+                   5),
+              kPadsOk);
+    std::int32_t x = 0, y = 0;
+    Component* r3 = cad_component_by_refdes(dsn_component_list(state), "R3");
+    ASSERT_EQ(pads_pin_position(r3, "R3", "2", &x, &y), 0);
+    EXPECT_EQ(x, padsrt_mils(5000));
+    EXPECT_EQ(y, padsrt_mils(1100));
+    EXPECT_EQ(pads_pin_position(r3, "R3", "3", &x, &y), 1);
+    EXPECT_EQ(pads_pin_position(nullptr, "R9", "1", &x, &y), 1);
+    EXPECT_NE(pads_find_thermal_site(0, "R3", padsrt_mils(5000), padsrt_mils(1100)), nullptr) << "the second pin";
+}
+
+// A 10-mil trace ending on an annular pad with a 30-mil hole is pulled
+// back to 20 mils from the pad centre, at either end.
+TEST_F(PadsRouteTest, TraceEndsPullBackFromAnnularPads)
+{
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 0\nA1.1 R2.1\n"
+                   "3000 1000 1 10 0\n3000 2000 1 10 0\n2000 1000 31 10 0\n"
+                   "*SIGNAL* N2 0 0\nR1.2 A1.2\n1100 1000 1 10 0\n3100 1000 31 10 0\n"
+                   "*SIGNAL* N3 0 0\nR2.2 A1.1\n2100 1000 1 10 0\n3000 1000 31 10 4096\n",
+                   5),
+              kPadsOk);
+    EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 3000,1020 3000,2000 2000,1000"}));
+    EXPECT_EQ(items("N2"), (std::vector<std::string>{"1 line w 10: 1100,1000 3080,1000"}));
+    EXPECT_EQ(items("N3"), (std::vector<std::string>{"1 line w 10: 2100,1000 3000,1000"})) << "flag bit 12";
+}
+
+// Before V2.0 bits 26 to 30 of a signal's flag word tie its net to that
+// plane layer; from V3.0 they mean nothing. Unrouted connections of older
+// files skip their points.
+TEST_F(PadsRouteTest, OldSignalFlagsNamePlaneLayers)
+{
+    const std::string flags = std::to_string(3L << 26);
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 0 " + flags + "\nR1.1 R2.1\n"
+                   "1000 1000 1 10 0\n2000 1000 31 10 0\nR1.2 R2.2 P\n1100 1000 1 10 0\n2100 1000 31 10 0\n",
+                   2),
+              kPadsOk);
+    ASSERT_NE(pads_plane_nets(), nullptr);
+    EXPECT_EQ(pads_plane_nets()->net, net_find(state, "N1"));
+    EXPECT_EQ(pads_plane_nets()->layer, pads_layer(state, 3));
+    EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 1100,1000 2100,1000"})) << "only the routed one";
+    pads_plane_nets_free();
+    app_job_reset(state);
+    pads_scratch_reset(state);
+    ASSERT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n*SIGNAL* N1 " + flags + "\nR1.1 R2.1\n"
+                   "1000 1000 1 10 0\n2000 1000 31 10 0\n",
+                   5),
+              kPadsOk);
+    EXPECT_EQ(pads_plane_nets(), nullptr);
+}
+
+// Each refused line ends the section with its message; an unknown via only
+// warns.
+TEST_F(PadsRouteTest, RefusedRouteLines)
+{
+    struct Case {
+        const char* name;
+        std::string route;
+        const char* box;
+        int result;
+        const char* box2 = "";
+    };
+    const std::string long_ref(40, 'R');
+    const Case cases[] = {
+        {"no net name", "*SIGNAL*\n", "Net name missing in line \"*SIGNAL*\"", kPadsFailed, "Signal flags missing"},
+        {"no flag word", "*SIGNAL* N1\n", "Signal flags missing in line \"*SIGNAL* N1\"", kPadsFailed},
+        {"pin without point", "*SIGNAL* N1 0 0\nR1 R2.1\n", "Pin \"R1\" has no reference designator", kPadsFailed},
+        {"reference too long", "*SIGNAL* N1 0 0\n" + long_ref + ".1 R2.1\n", "has no reference designator",
+         kPadsFailed},
+        {"missing pin", "*SIGNAL* N1 0 0\nR1.7 R2.1\n", "Component or pin of line \"R1.7 R2.1\" not found",
+         kPadsFailed},
+        {"missing part", "*SIGNAL* N1 0 0\nR1.1 Q9.1\n", "Component or pin of line \"R1.1 Q9.1\" not found",
+         kPadsFailed},
+        {"point without width", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1\n", "Invalid layer in line \"1000 1000 1\"",
+         kPadsFailed},
+        {"unknown layer", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 251 10 0\n", "Unknown layer 251", kPadsFailed},
+        {"route cut short", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0\n", "Invalid layer in line \"*END*\"",
+         kPadsFailed},
+        {"via name too long", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0 " + long_ref + "\n",
+         "Invalid layer in line", kPadsFailed},
+        {"unknown via", "*SIGNAL* N1 0 0\nR1.1 R2.1\n1000 1000 1 10 0 NOVIA\n2000 1000 31 10 0\n",
+         "Unknown via \"1000\"", kPadsOk},
+    };
+    for (const Case& c : cases) {
+        app_job_reset(state);
+        pads_scratch_reset(state);
+        EXPECT_EQ(read(std::string(kPadsrtParts) + "*ROUTE*\n" + c.route, 5, c.box, c.box2), c.result) << c.name;
+    }
+}
+
+// Trimming: a segment no longer than the trim is kept; a quarter arc of
+// radius 100 cannot lose a 150 chord; a clockwise arc is restated.
+TEST(PadsTrim, LinesAndArcs)
+{
+    PadsTrimPoint a{0, 0}, b{10, 0};
+    pads_trim_line_end(&a, &b, PadsTrimPoint{0, 0}, 10);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(b.x, 10);
+    PadsTrimPoint c{0, 0}, d{300, 400};
+    pads_trim_line_end(&c, &d, PadsTrimPoint{300, 400}, 100);
+    EXPECT_EQ(c.x, 0);
+    EXPECT_EQ(d.x, 240);
+    EXPECT_EQ(d.y, 320);
+    PadsTrimPoint e{0, 0}, f{0, 100};
+    pads_trim_line_end(&e, &f, PadsTrimPoint{0, 0}, 30);
+    EXPECT_EQ(e.y, 30);
+    const double pi = 3.14159265358979323846;
+    PadsTrimArc quarter{0, 0, 100, 0, pi / 2};
+    EXPECT_EQ(pads_trim_arc_ends(&quarter, 150, 0), 0);
+    PadsTrimArc tiny{0, 0, 5, 0, pi};
+    EXPECT_EQ(pads_trim_arc_ends(&tiny, 10, 0), 0);
+    PadsTrimArc untouched{0, 0, 100, 1, 1};
+    EXPECT_EQ(pads_trim_arc_ends(&untouched, -5, 0), 1);
+    EXPECT_DOUBLE_EQ(untouched.start, 1);
+    PadsTrimArc cw{0, 0, 100, pi / 2, -pi / 2};
+    ASSERT_EQ(pads_trim_arc_ends(&cw, 20, 0), 1);
+    const double theta = 2 * std::asin(0.1);
+    EXPECT_DOUBLE_EQ(cw.start, 0);
+    EXPECT_NEAR(cw.sweep, pi / 2 - theta, 1e-12) << "trimmed at its counter-clockwise end";
+    std::int32_t dist = 0;
+    const PadsTrimPoint foot = pads_foot_point(PadsTrimPoint{0, 0}, PadsTrimPoint{100, 100}, PadsTrimPoint{0, 100}, &dist);
+    EXPECT_EQ(foot.x, 50);
+    EXPECT_EQ(foot.y, 50);
+    EXPECT_EQ(dist, 71);
+}
+
+// Whole files: the routes of a V3.0 board; a connection to a pin the part
+// lacks refuses the file and keeps the open design.
+TEST_F(PadsRouteTest, WholeFileImportsItsRoutes)
+{
+    ASSERT_EQ(pads_import(state, 1, 2, pads_test::fixture("route_v30.asc").c_str()), 1);
+    EXPECT_EQ(items("N1"), (std::vector<std::string>{"1 line w 10: 1000,1000 1500,1000",
+                                                     "2 line w 12: 1500,1000 1500,1500",
+                                                     "2 arc w 12: c 1500,1700 r 200",
+                                                     "2 line w 12: 1500,1900 2000,1000"}));
+    EXPECT_EQ(vias("N1"), (std::vector<std::string>{"1500,1000"}));
+    EXPECT_EQ(items("N2"), (std::vector<std::string>{"1 line w 10: 2100,1000 3080,1000"}));
+    EXPECT_EQ(pads_find_thermal_site(0, "R1", padsrt_mils(1000), padsrt_mils(1000)), nullptr)
+        << "the sites go with the import";
+
+    auto* layer = static_cast<LayerRec*>(state->current_list->first);
+    ASSERT_NE(layer, nullptr);
+    const int number = layer->number;
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::vector<std::string> routed = items("N1");
+    plat::expect_box("Component or pin of line \"R2.2 A1.7\" not found (line 42)", plat::IDOK);
+    EXPECT_EQ(pads_import(state, 1, 2, pads_test::fixture("route_missing_pin_v30.asc").c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    ASSERT_NE(lyr_find_existing(state->current_list, number), nullptr);
+    EXPECT_STREQ(lyr_find_existing(state->current_list, number)->name, "Kept");
+    EXPECT_EQ(items("N1"), routed);
+}
