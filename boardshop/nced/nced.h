@@ -154,6 +154,45 @@ int nced_tool_table_commit(AppState* app, NcToolTableEditor* editor);
 // An empty copy on OK: committed when a layer uses the table, else "Table %s
 // is empty, delete the table?" (Yes deletes it, No commits, Cancel stays: 0).
 int nced_tool_table_empty_ok(AppState* app, NcToolTableEditor* editor);
+// Path kinds as bits (1 << kind): drill kinds 2, 3, 4, 6, 8; mill kinds 1,
+// 5, 7; drilled text, slots and circles 4, 6, 8.
+constexpr unsigned kNcedDrillKinds = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 6) | (1u << 8);
+constexpr unsigned kNcedMillKinds = (1u << 1) | (1u << 5) | (1u << 7);
+constexpr unsigned kNcedDrilledShapeKinds = (1u << 4) | (1u << 6) | (1u << 8);
+// 1 when a path of one of the kinds with at least one location has the tool,
+// on a layer that has the table assigned
+int nced_tool_used_by_kinds(AppState* app, int table_number, int reference, unsigned kinds);
+inline int nced_tool_drill_used(AppState* app, int table_number, int reference)
+{
+    return nced_tool_used_by_kinds(app, table_number, reference, kNcedDrillKinds);
+}
+inline int nced_tool_mill_used(AppState* app, int table_number, int reference)
+{
+    return nced_tool_used_by_kinds(app, table_number, reference, kNcedMillKinds);
+}
+// The tool's hits, plunges or milled shapes over the layers of the table and
+// the placed symbols' NC data, step-and-repeat images counted.
+long nced_tool_usage_count(AppState* app, int table_number, int reference);
+
+// ---- the tool-table editor's dialog (nced_tool_table_dlg.cpp) ---------------------
+// NC_TOOL_TBL_DLG on the design table of that number; 0 first asks for a
+// new table (its Cancel ends at once). Afterwards the Tables menu is rebuilt
+// and, when a commit posted changes, the NC paths re-expanded and the view
+// redrawn. 5060 for OK, 5061 for Cancel, 0 when it did not open.
+int nced_tool_table_dialog(AppState* app, int number);
+int nced_tool_table_open(AppState* app, int number);
+// NC_NEW_TOOL_TBL_DLG: the table made in the design (its number, 0 for
+// Cancel); in update mode the copy's name and kind (1 for OK)
+int nced_tool_table_new_dialog(AppState* app, plat::HWND owner);
+int nced_tool_table_update_dialog(AppState* app, plat::HWND owner, NcToolTable* copy);
+// NC_LOAD_TOOL_TBL_DLG: how the editor loads a tool-table file; 0 for Cancel
+constexpr int kNctLoadNew = 3000, kNctLoadReplace = 3001, kNctLoadAppend = 3002, kNctLoadMergeNew = 3011,
+              kNctLoadMergeKeep = 3012;
+int nced_nct_load_action_dialog(AppState* app, plat::HWND owner);
+// NC_TOOL_DELETE_DLG and NC_TBL_COMBINE_TOOLS on the editor's working copy
+// (combining posts "nc_combine_tool@" for the design table of its number)
+int nced_tool_delete_dialog(AppState* app, plat::HWND owner, NcToolTable* copy);
+int nced_tool_combine_dialog(AppState* app, plat::HWND owner, NcToolTable* copy);
 
 // ---- export orders (nced_export_order.cpp) -------------------------------------
 // 1 when every tool of the table has an export order of 1..99 that no

@@ -148,6 +148,26 @@ int nced_tool_is_used(AppState* app, int table_number, int reference)
     return nc_table_tool_usage(app, table_number, reference, 0) > 0 ? 1 : 0;
 }
 
+int nced_tool_used_by_kinds(AppState* app, int table_number, int reference, unsigned kinds)
+{
+    for (LayerRec* l = app && app->current_list ? lyr_first(app->current_list) : nullptr; l; l = l->next) {
+        if (!l->tool_table || l->tool_table->number != table_number || !lyr_nc_paths(l))
+            continue;
+        for (auto* p = static_cast<NcPath*>(lyr_nc_paths(l)->first); p; p = p->next) {
+            ListHead* locs = nc_path_locs(p);
+            if (p->tool == reference && p->kind >= 0 && p->kind < 32 && (kinds & (1u << p->kind)) && locs &&
+                locs->count > 0)
+                return 1;
+        }
+    }
+    return 0;
+}
+
+long nced_tool_usage_count(AppState* app, int table_number, int reference)
+{
+    return nc_table_tool_usage(app, table_number, reference, 0);
+}
+
 int nced_tool_table_order_of(NcToolTable* table, int* key, int* ascending)
 {
     if (!table->tools.first || !static_cast<NcTool*>(table->tools.first)->next) {

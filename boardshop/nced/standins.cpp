@@ -131,9 +131,6 @@ int cmd_nc_show_mill_moves(AppState*, int, int, int, int)
     return 0;
 }
 int cmd_nc_sort_mill_paths(AppState*, int, int, int) { STANDIN(); return 0; }
-int cmd_nc_table_more(AppState*) { STANDIN(); return 0; }
-int cmd_nc_table_select(AppState*, int) { STANDIN(); return 0; }
-int cmd_nc_tool_table_dialog(AppState*, const char*) { STANDIN(); return 0; }
 int cmd_nc_utils_offset_mill_path(AppState*, int, int, int)
 {
     STANDIN();
@@ -148,7 +145,6 @@ int cmd_nced_utilities_sort_drill_hits(AppState*, int, int, int)
     STANDIN();
     return 0;
 }
-int cmd_tables_nc_tool_tables(AppState*) { STANDIN(); return 0; }
 int mc_drill_firstlast(int) { STANDIN(); return 0; }
 int mc_drill_sort(AppState*, int, int, int, int) { STANDIN(); return 0; }
 int mc_drill_sort_set(AppState*, int, int, int) { STANDIN(); return 0; }

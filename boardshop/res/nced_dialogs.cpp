@@ -9,6 +9,7 @@
 using namespace plat;
 
 void res_register_nced_park_template();
+void res_register_nced_tool_table_templates();
 
 namespace {
 constexpr int kNcedOrderList = 1001;  // the drawn list of TOOL_EXPORT_ORDER
@@ -118,6 +119,7 @@ void res_register_nced_table_templates()
     comp.items.push_back(res_item(1005, "BUTTON", "Cancel", 198, 174, 44, 14, BS_PUSHBUTTON | WS_TABSTOP));
     register_dialog_template(comp);
     res_register_nced_park_template();
+    res_register_nced_tool_table_templates();
 
     DialogTemplate del;
     del.name = "NC_TBL_DELETE_DLG";
