@@ -13,6 +13,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "frame/printer.h"
+#include "model/model.h"
 
 using namespace plat;
 
@@ -106,6 +107,11 @@ int rpt_head_lines(TextLineList* lines, const ReportHead* head)
     rpt_addf(&t, "Project file name: %s", head->project);
     rpt_addf(&t, "Date:              %s", head->date);
     return t.ok;
+}
+
+const char* rpt_xy_text(AppState* app, std::int32_t x, std::int32_t y)
+{
+    return app->settings->unit_system == 0 ? unit_format_xy(x, y, 2, 10000) : unit_format_xy(x, y, 1, 100);
 }
 
 char* rpt_rule_from_header(const char* header, char* out)

@@ -186,6 +186,25 @@ DialogTemplate rpt_res_testpt()
     return t;
 }
 
+// One window for every error list; the report sets its caption by list.
+DialogTemplate rpt_res_error_list()
+{
+    DialogTemplate t = rpt_res_window({"REPORT_ATSLIV_DLG",
+                                       "Report Errors",
+                                       {{"Location", 100},
+                                        {"Id #", 30},
+                                        {"Lower Left (X:Y)", 90},
+                                        {"Upper Right (X:Y)", 90}},
+                                       nullptr},
+                                      18);
+    t.items.push_back(res_item(-1, "STATIC", "Show:", 6, 34, 30, 9));
+    t.items.push_back(res_item(kRptLayers, "COMBOBOX", "", 40, 32, 140, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
+    t.items.push_back(res_item(1014, "STATIC", "", 6, t.cy - 22, 200, 9));
+    t.cy += 12;
+    rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
 DialogTemplate rpt_res_select_form()
 {
     DialogTemplate t;
@@ -359,6 +378,7 @@ void res_register_report_templates()
     register_dialog_template(rpt_res_copper(false));
     register_dialog_template(rpt_res_copper(true));
     register_dialog_template(rpt_res_panel());
+    register_dialog_template(rpt_res_error_list());
     register_dialog_template(rpt_res_print_abort());
     register_dialog_template(rpt_res_notes());
     register_dialog_template(rpt_res_note_name());
