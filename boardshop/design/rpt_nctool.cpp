@@ -4,16 +4,20 @@
 // commands.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "design/design.h"
 #include "design/report.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
+#include "frame/plat_all.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "poly/poly.h"
+
+using namespace plat;
 
 struct NcToolRow {
     std::int32_t table;
@@ -291,4 +295,291 @@ int mc_report_drill_print(AppState* app, int layer, int table)
     return rpt_print_built(app, "NC Tool Report", [&](TextLineList* l, char* header, char* rule) {
         return rpt_nctool_build(app, l, layer, table, header, rule);
     });
+}
+
+// ---- the window ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNctTables = 1050;
+constexpr int kNctLayers = 1051;
+constexpr int kNctOrderNumber = 1052;  // 1052..1054: tool number, size, export order
+constexpr int kNctAscending = 1055;
+constexpr int kNctDescending = 1056;
+constexpr int kNctMillScroll = 1057;
+constexpr int kNctDrillTotal = 1060;  // plated, unplated, hits
+constexpr int kNctMillTotal = 1063;   // plunges, cut
+constexpr int kNctCutLabel = 1065;
+constexpr int kNctRows = 6;
+
+struct NctWindow {
+    AppState* app = nullptr;
+    NcToolReport* report = nullptr;
+    int drill_top = 0, mill_top = 0;
+    int drill_max = 0, mill_max = 0;
+    int layer = -1;  // the chosen layer's number, -1 all layers
+    int table = 0;   // the chosen table's number, 0 all tables
+    int key = 0, ascending = 1;
+    bool several_tables = false;
+    bool in_layer_change = false;
+    std::vector<int> table_numbers;  // by table list entry
+    std::vector<int> layer_numbers;  // by layer list entry
+};
+
+NctWindow g_nct;
+
+const char* nct_cell(const NcToolRow& w, int column, bool mill, char* text, int size)
+{
+    const int values[] = {int(w.table), int(w.reference), int(w.number), 0, int(w.export_order),
+                          mill ? int(w.hits) : int(w.plated), int(w.unplated), int(w.hits)};
+    if (column == 3)
+        return unit_format_db_cur_trimmed(g_nct.app, w.size);
+    if (mill && column == 6)
+        std::snprintf(text, std::size_t(size), "%1.3f", rpt_nc_cut_units(g_nct.app, w.cut));
+    else
+        std::snprintf(text, std::size_t(size), "%d", values[column]);
+    return text;
+}
+
+void nct_show_rows(HWND dialog, bool mill)
+{
+    const NcToolRow* rows = mill ? g_nct.report->mills : g_nct.report->drills;
+    const int count = mill ? g_nct.report->mill_count : g_nct.report->drill_count;
+    const int top = mill ? g_nct.mill_top : g_nct.drill_top;
+    const int base = mill ? kRptCell + 100 : kRptCell;
+    const int columns = mill ? 7 : 8;
+    for (int r = 0; r < kNctRows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            char text[48] = "";
+            const int row = top + r;
+            SetDlgItemText(dialog, base + 10 * r + c, row < count ? nct_cell(rows[row], c, mill, text, 48) : "");
+        }
+}
+
+void nct_reset_bar(HWND dialog, bool mill)
+{
+    const int count = mill ? g_nct.report->mill_count : g_nct.report->drill_count;
+    int& max = mill ? g_nct.mill_max : g_nct.drill_max;
+    (mill ? g_nct.mill_top : g_nct.drill_top) = 0;
+    max = count - 5;
+    HWND bar = GetDlgItem(dialog, mill ? kNctMillScroll : kRptScroll);
+    SetScrollRange(bar, SB_CTL, 0, max > 0 ? max : 0, FALSE);
+    SetScrollPos(bar, SB_CTL, 0, TRUE);
+    ShowWindow(bar, max < 1 ? SW_HIDE : SW_SHOW);
+    EnableWindow(bar, max < 1 ? FALSE : TRUE);
+    nct_show_rows(dialog, mill);
+}
+
+void nct_scroll(HWND dialog, bool mill, int code, int position)
+{
+    int& top = mill ? g_nct.mill_top : g_nct.drill_top;
+    const int max = mill ? g_nct.mill_max : g_nct.drill_max;
+    int next = top;
+    switch (code) {
+    case SB_LINEUP: --next; break;
+    case SB_LINEDOWN: ++next; break;
+    case SB_PAGEUP: next -= kNctRows; break;
+    case SB_PAGEDOWN: next += kNctRows; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: next = position; break;
+    default: return;
+    }
+    if (next > max)
+        next = max;
+    if (next < 0)
+        next = 0;
+    top = next;
+    SetScrollPos(GetDlgItem(dialog, mill ? kNctMillScroll : kRptScroll), SB_CTL, top, TRUE);
+    nct_show_rows(dialog, mill);
+}
+
+// Builds for the chosen layer, table or all tables and shows the rows.
+void nct_build(HWND dialog)
+{
+    nct_free(g_nct.report);
+    g_nct.report = nullptr;
+    if (g_nct.layer >= 0) {
+        LayerRec* layer = lyr_find_existing(g_nct.app->current_list, g_nct.layer);
+        if (layer && layer->tool_table)
+            g_nct.report = rpt_nctool_layer(g_nct.app, layer);
+    } else if (g_nct.table > 0) {
+        if (NcToolTable* table = nc_tbl_find(nc_tbl_list(g_nct.app), g_nct.table))
+            g_nct.report = rpt_nctool_table(g_nct.app, table);
+    } else {
+        g_nct.report = rpt_nctool_all(g_nct.app);
+    }
+    if (!g_nct.report) {
+        rpt_window_refuse(g_nct.app, dialog, nullptr, kNctCaption);
+        return;
+    }
+    SetDlgItemText(dialog, kRptDate, g_nct.report->head.date);
+    nct_reset_bar(dialog, false);
+    nct_reset_bar(dialog, true);
+    char text[48];
+    const std::int32_t totals[] = {g_nct.report->total_plated, g_nct.report->total_unplated, g_nct.report->total_hits,
+                                   g_nct.report->total_plunges};
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, "%d", int(totals[i]));
+        SetDlgItemText(dialog, kNctDrillTotal + i, text);
+    }
+    std::snprintf(text, sizeof text, "%1.3f", rpt_nc_cut_units(g_nct.app, g_nct.report->total_cut));
+    SetDlgItemText(dialog, kNctMillTotal + 1, text);
+}
+
+// "All Layers" and the labels of the layers of one table (0: of any table).
+void nct_fill_layers(HWND dialog, int table)
+{
+    HWND list = GetDlgItem(dialog, kNctLayers);
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    g_nct.layer_numbers.assign(1, -1);
+    SendMessage(list, CB_ADDSTRING, 0, LPARAM("All Layers"));
+    for (LayerRec* l = lyr_first(g_nct.app->current_list); l; l = lyr_next(l))
+        if (l->tool_table && (table == 0 || l->tool_table->number == table)) {
+            char label[128] = "";
+            lyr_label(l, label);
+            SendMessage(list, CB_ADDSTRING, 0, LPARAM(label));
+            g_nct.layer_numbers.push_back(lyr_number(l));
+        }
+    SendMessage(list, CB_SETCURSEL, 0, 0);
+}
+
+// Every table whose tools stand in another order is sorted by the macro
+// command, so that a recorded macro repeats it.
+void nct_sort_tables()
+{
+    for (NcToolTable* t = nct_first_table(g_nct.app); t; t = t->next) {
+        int key = -1, ascending = -1;
+        if (!nc_tool_order_detect(t, &key, &ascending) || key != g_nct.key || ascending != g_nct.ascending)
+            cmd_macro_post(g_nct.app, 11110, t->number, g_nct.key, g_nct.ascending, 0, 0, "");
+    }
+}
+
+void nct_init(HWND dialog)
+{
+    ui_window_center(dialog);
+    g_nct.report = nullptr;
+    g_nct.layer = -1;
+    g_nct.table = 0;
+    NcToolTable* first = nct_first_table(g_nct.app);
+    if (!first) {
+        rpt_window_refuse(g_nct.app, dialog, "No NC Tools in this project!", kNctCaption);
+        return;
+    }
+    SetDlgItemText(dialog, kRptProject, g_nct.app->file_names[g_nct.app->current_editor]);
+    HWND tables = GetDlgItem(dialog, kNctTables);
+    g_nct.table_numbers.clear();
+    g_nct.several_tables = first->next != nullptr;
+    if (g_nct.several_tables) {
+        SendMessage(tables, CB_ADDSTRING, 0, LPARAM("All Tables"));
+        g_nct.table_numbers.push_back(0);
+    }
+    for (NcToolTable* t = first; t; t = t->next) {
+        char label[128] = "";
+        nc_tbl_label(t, label, int(sizeof label));
+        SendMessage(tables, CB_ADDSTRING, 0, LPARAM(label));
+        g_nct.table_numbers.push_back(t->number);
+    }
+    SendMessage(tables, CB_SETCURSEL, 0, 0);
+    if (!g_nct.several_tables) {
+        EnableWindow(tables, FALSE);
+        g_nct.table = first->number;
+    }
+    nct_fill_layers(dialog, g_nct.table);
+    if (!nc_tool_order_detect(first, &g_nct.key, &g_nct.ascending)) {
+        g_nct.key = 0;
+        g_nct.ascending = 1;
+    }
+    CheckRadioButton(dialog, kNctOrderNumber, kNctOrderNumber + 2, kNctOrderNumber + g_nct.key);
+    CheckRadioButton(dialog, kNctAscending, kNctDescending, g_nct.ascending ? kNctAscending : kNctDescending);
+    nct_sort_tables();
+    SetDlgItemText(dialog, kNctCutLabel, g_nct.app->settings->unit_system == 0 ? "Inches Cut" : "Meters Cut");
+    nct_build(dialog);
+}
+
+void nct_choose_table(HWND dialog)
+{
+    const LRESULT i = SendDlgItemMessage(dialog, kNctTables, CB_GETCURSEL, 0, 0);
+    if (i == CB_ERR || std::size_t(i) >= g_nct.table_numbers.size())
+        return;
+    g_nct.table = g_nct.table_numbers[std::size_t(i)];
+    g_nct.layer = -1;
+    nct_fill_layers(dialog, g_nct.table);
+    nct_build(dialog);
+}
+
+void nct_choose_layer(HWND dialog)
+{
+    const LRESULT i = SendDlgItemMessage(dialog, kNctLayers, CB_GETCURSEL, 0, 0);
+    if (i == CB_ERR || std::size_t(i) >= g_nct.layer_numbers.size())
+        return;
+    g_nct.layer = g_nct.layer_numbers[std::size_t(i)];
+    if (g_nct.layer >= 0) {
+        LayerRec* layer = lyr_find_existing(g_nct.app->current_list, g_nct.layer);
+        if (layer && layer->tool_table) {
+            g_nct.in_layer_change = true;
+            for (std::size_t k = 0; k < g_nct.table_numbers.size(); ++k)
+                if (g_nct.table_numbers[k] == layer->tool_table->number) {
+                    SendDlgItemMessage(dialog, kNctTables, CB_SETCURSEL, WPARAM(k), 0);
+                    g_nct.table = layer->tool_table->number;
+                }
+            g_nct.in_layer_change = false;
+        }
+    } else {
+        const LRESULT t = SendDlgItemMessage(dialog, kNctTables, CB_GETCURSEL, 0, 0);
+        g_nct.table = t == CB_ERR || std::size_t(t) >= g_nct.table_numbers.size() ? 0
+                                                                                 : g_nct.table_numbers[std::size_t(t)];
+    }
+    nct_build(dialog);
+}
+
+void nct_forget()
+{
+    nct_free(g_nct.report);
+    g_nct.report = nullptr;
+}
+
+LRESULT nct_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        nct_init(dialog);
+        return TRUE;
+    case WM_VSCROLL:
+        if (g_nct.report)
+            nct_scroll(dialog, HWND(lp) == GetDlgItem(dialog, kNctMillScroll), LOWORD(wp), short(HIWORD(wp)));
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wp);
+        if (rpt_window_buttons(dialog, id,
+                               RptButtons{g_nct.app, 10588, 10587, g_nct.layer, g_nct.table, 0, true, nct_forget}))
+            return TRUE;
+        if (!g_nct.report)
+            return TRUE;
+        if (id == kNctTables && HIWORD(wp) == CBN_SELCHANGE && !g_nct.in_layer_change) {
+            nct_choose_table(dialog);
+        } else if (id == kNctLayers && HIWORD(wp) == CBN_SELCHANGE) {
+            nct_choose_layer(dialog);
+        } else if (id >= kNctOrderNumber && id <= kNctDescending) {
+            if (id <= kNctOrderNumber + 2)
+                g_nct.key = id - kNctOrderNumber;
+            else
+                g_nct.ascending = id == kNctAscending ? 1 : 0;
+            CheckRadioButton(dialog, kNctOrderNumber, kNctOrderNumber + 2, kNctOrderNumber + g_nct.key);
+            CheckRadioButton(dialog, kNctAscending, kNctDescending, g_nct.ascending ? kNctAscending : kNctDescending);
+            nct_sort_tables();
+            nct_build(dialog);
+        }
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+int cmd_report_nctool(AppState* app)
+{
+    g_nct.app = app;
+    return rpt_command(app, "REPORT: NC Tool Usage...", "REPORT_NCTOOL_DLG", nct_proc);
 }

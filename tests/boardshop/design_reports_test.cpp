@@ -1276,4 +1276,61 @@ TEST_F(NcToolReports, SaveFailuresShowABoxUnderTheCaption)
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+
+// The window on one table: its label alone and disabled, the layers using
+// it, the rows and totals; a layer chosen and Save posts its number and the
+// table's; another display order sorts the table by its macro command.
+TEST_F(NcToolReports, WindowListsTheTableAndItsLayersAndSortsThroughTheMacroCommand)
+{
+    state->command->macro_running = 0;
+    const std::string path = out("nc.rpt");
+    auto combo = [](plat::HWND dlg, int id) {
+        std::vector<std::string> entries;
+        const int n = int(plat::SendDlgItemMessage(dlg, id, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = "";
+            plat::SendDlgItemMessage(dlg, id, plat::CB_GETLBTEXT, plat::WPARAM(i), plat::LPARAM(text));
+            entries.push_back(text);
+        }
+        return entries;
+    };
+    char label[128] = "";
+    lyr_label(drills, label);
+    const std::string layer_label = label;
+    plat::expect_dialog(
+        "REPORT_NCTOOL_DLG",
+        {plat::ui::call([&](plat::HWND dlg) {
+             EXPECT_EQ(combo(dlg, 1050), std::vector<std::string>{"1: Drills"});
+             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1050)));
+             EXPECT_EQ(combo(dlg, 1051), (std::vector<std::string>{"All Layers", layer_label}));
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 3), "100");
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 5), "10");
+             EXPECT_EQ(rpt_test_cell(dlg, 1, 6), "3");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1062), "13");
+             EXPECT_EQ(rpt_test_cell(dlg, 10, 6), "1.000");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1064), "1.500");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1065), "Inches Cut");
+             // two rows: no scrolling
+             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRptScroll)));
+         }),
+         plat::ui::select(1051, 1), plat::ui::click(kRptSave), plat::ui::click(1053),
+         plat::ui::call([](plat::HWND dlg) {
+             // by size: the 20 mil tool first
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "2");
+             EXPECT_EQ(rpt_test_cell(dlg, 1, 1), "1");
+         }),
+         plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"report_nctool_save@ 3 1 " + path, "nc_sort_table@ 1 1 1"}));
+    EXPECT_EQ(body(path)[0], std::string("Table:   Drills    Layer:   ") + lyr_name(drills));
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // without tool tables
+    lyr_put_tool_table(drills, nullptr);
+    nc_tbl_delete_all(state);
+    plat::expect_box("No NC Tools in this project!", plat::kDefaultButton);
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
