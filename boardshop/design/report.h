@@ -136,6 +136,9 @@ struct RptView {
 // scrolling), the thumb at the top row and the rows shown.
 void rpt_view_reset(plat::HWND dialog, RptView* view);
 void rpt_view_show(plat::HWND dialog, const RptView* view);
+// The top row a scroll-bar code moves to (pages of `page` rows), kept
+// within 0 and `max`; -1 for a code that does not scroll.
+int rpt_scroll_target(int top, int code, int position, int page, int max);
 // WM_VSCROLL of the window's bar.
 void rpt_view_scroll(plat::HWND dialog, RptView* view, int code, int position);
 // Goto list: each row's name once, in row order (every row when `all`).

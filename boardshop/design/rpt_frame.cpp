@@ -310,22 +310,27 @@ void rpt_view_reset(HWND dialog, RptView* view)
     rpt_view_show(dialog, view);
 }
 
-void rpt_view_scroll(HWND dialog, RptView* view, int code, int position)
+int rpt_scroll_target(int top, int code, int position, int page, int max)
 {
-    int top = view->top;
     switch (code) {
     case SB_LINEUP: --top; break;
     case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= kRptRows; break;
-    case SB_PAGEDOWN: top += kRptRows; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: top = position; break;
-    default: return;
+    default: return -1;
     }
-    if (top > view->max)
-        top = view->max;
+    if (top > max)
+        top = max;
+    return top < 0 ? 0 : top;
+}
+
+void rpt_view_scroll(HWND dialog, RptView* view, int code, int position)
+{
+    const int top = rpt_scroll_target(view->top, code, position, kRptRows, view->max);
     if (top < 0)
-        top = 0;
+        return;
     view->top = top;
     SetScrollPos(GetDlgItem(dialog, kRptScroll), SB_CTL, top, TRUE);
     rpt_view_show(dialog, view);

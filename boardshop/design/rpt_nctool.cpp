@@ -373,21 +373,9 @@ void nct_reset_bar(HWND dialog, bool mill)
 void nct_scroll(HWND dialog, bool mill, int code, int position)
 {
     int& top = mill ? g_nct.mill_top : g_nct.drill_top;
-    const int max = mill ? g_nct.mill_max : g_nct.drill_max;
-    int next = top;
-    switch (code) {
-    case SB_LINEUP: --next; break;
-    case SB_LINEDOWN: ++next; break;
-    case SB_PAGEUP: next -= kNctRows; break;
-    case SB_PAGEDOWN: next += kNctRows; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = position; break;
-    default: return;
-    }
-    if (next > max)
-        next = max;
+    const int next = rpt_scroll_target(top, code, position, kNctRows, mill ? g_nct.mill_max : g_nct.drill_max);
     if (next < 0)
-        next = 0;
+        return;
     top = next;
     SetScrollPos(GetDlgItem(dialog, mill ? kNctMillScroll : kRptScroll), SB_CTL, top, TRUE);
     nct_show_rows(dialog, mill);

@@ -1333,4 +1333,34 @@ TEST_F(NcToolReports, WindowListsTheTableAndItsLayersAndSortsThroughTheMacroComm
     EXPECT_EQ(plat::unexpected_report(), "");
 }
 
+
+// Eight drill rows: the drill table's bar scrolls to the row count less 5;
+// the mill table's two rows leave its bar hidden and disabled.
+TEST_F(NcToolReports, WindowTablesScrollEachByItsOwnBar)
+{
+    state->command->macro_running = 0;
+    for (int ref = 4; ref <= 9; ++ref)
+        tool(drills->tool_table, ref, 10 + ref, 3, 127000 * ref, ref);
+    plat::expect_dialog("REPORT_NCTOOL_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRptScroll)));
+                             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1057)));
+                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "7");
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5");
+                             EXPECT_EQ(rpt_test_cell(dlg, 4, 1), "9");
+                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "");
+                             EXPECT_EQ(rpt_test_cell(dlg, 10, 1), "2");  // the mill rows stay
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5"); }),
+                         plat::ui::scroll(kRptScroll, plat::SB_LINEUP),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "4"); }),
+                         plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
 }  // namespace
