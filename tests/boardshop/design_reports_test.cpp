@@ -1134,12 +1134,13 @@ TEST_F(ErrorListReports, WindowFiltersByChoiceAndPostsModeAndNumber)
 
 // One tool table "Drills" on a layer: a drill tool, an Either tool and a
 // mill tool; sizes 100, 20 and 50 mils.
-class NcToolReports : public DesignReports {
+class NcToolReports : public ReportPrint {
 protected:
     LayerRec* drills = nullptr;
     void SetUp() override
     {
-        DesignReports::SetUp();
+        ReportPrint::SetUp();
+        state->command->macro_running = 0;
         load("tests/data/design/reports_dcode.pcb");
         NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 1, 1, "Drills");
         ASSERT_NE(table, nullptr);
@@ -1167,7 +1168,7 @@ protected:
         lyr_put_tool_table(drills, nullptr);
         nc_tbl_delete_all(state);
         pnl_model_reset(state->panel);
-        DesignReports::TearDown();
+        ReportPrint::TearDown();
     }
     static void tool(NcToolTable* table, int reference, int number, int type, int size, int order)
     {
@@ -1361,6 +1362,25 @@ TEST_F(NcToolReports, WindowTablesScrollEachByItsOwnBar)
                          plat::ui::click(kRptClose)});
     EXPECT_EQ(cmd_report_nctool(state), 1);
     EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+
+// Printed headless: the saved text's lines on one page.
+TEST_F(NcToolReports, PrintsHeadlessTheSavedText)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    state->command->macro_running = 1;
+    ASSERT_EQ(mc_report_drill_print(state, -1, 0), 1);
+    const std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string page = home.file("nc.png");
+    frame_test::write_file(page, read_file(pages[0]));
+    ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("nc.rpt").c_str()), 1);
+    const std::vector<std::string> plain = print(rpt_test_lines(read_file(out("nc.rpt"))), "H", "R");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(page, plain[0]), 0);
+    EXPECT_EQ(mc_report_drill_print(state, -1, 5), 0);  // no such table
 }
 
 }  // namespace
