@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/frame.h"
 #include "plat/dialog.h"
@@ -26,6 +27,9 @@ void rpt_set_fixed_date(const char* text);
 void rpt_head_fill(AppState* app, ReportHead* head);
 // "Project file name: %s" and "Date:              %s"; 0 when memory ran out.
 int rpt_head_lines(TextLineList* lines, const ReportHead* head);
+// A point "x:y" in inches with 4 decimals when the current unit is mils,
+// else in millimetres with 2.
+const char* rpt_xy_text(AppState* app, std::int32_t x, std::int32_t y);
 // The rule of "=" groups under a column header; out holds strlen + 1.
 char* rpt_rule_from_header(const char* header, char* out);
 
@@ -132,6 +136,9 @@ struct RptView {
 // scrolling), the thumb at the top row and the rows shown.
 void rpt_view_reset(plat::HWND dialog, RptView* view);
 void rpt_view_show(plat::HWND dialog, const RptView* view);
+// The top row a scroll-bar code moves to (pages of `page` rows), kept
+// within 0 and `max`; -1 for a code that does not scroll.
+int rpt_scroll_target(int top, int code, int position, int page, int max);
 // WM_VSCROLL of the window's bar.
 void rpt_view_scroll(plat::HWND dialog, RptView* view, int code, int position);
 // Goto list: each row's name once, in row order (every row when `all`).
@@ -202,6 +209,37 @@ int rpt_testpt_build(AppState* app, TextLineList* lines);
 PanelReport* rpt_panel_data(AppState* app);
 void rpt_panel_free(PanelReport* report);
 int rpt_panel_build(AppState* app, TextLineList* lines);
+
+// Error-list reports, one kind per error list 0..10: rows of the current
+// list (count -1 when memory ran out), filtered by mode (0 all, layers
+// first; 1 layers; 2 On layers; 3 composites; 4 one layer; 5 one composite).
+constexpr int kErrlistReportKinds = 11;
+struct ErrorListRow;
+const char* rpt_errlist_caption(int kind);
+ErrorListRow* rpt_errlist_rows(AppState* app, int* count);
+void rpt_errlist_free(ErrorListRow* rows, int count);
+int rpt_errlist_filter(AppState* app, const ErrorListRow* rows, int count, int mode, int number,
+                       std::vector<const ErrorListRow*>* out);
+int rpt_errlist_lines(AppState* app, int kind, TextLineList* lines, const std::vector<const ErrorListRow*>& rows);
+int rpt_errlist_build(AppState* app, int kind, TextLineList* lines, int mode, int number);
+// the window of a kind (REPORT_ATSLIV_DLG under the kind's caption)
+int rpt_errlist_show(AppState* app, int kind);
+
+// NC tool usage: rows of a table's tools (drill, mill or both by type),
+// the usage of an NC layer's paths added to them; records over all tables,
+// one table or one layer (null without memory); the text with the column
+// header and rule its printout repeats.
+struct NcToolReport;
+struct NcToolTable;
+void rpt_nctool_rows(AppState* app, NcToolTable* table, NcToolReport* report);
+void rpt_nctool_count_layer(AppState* app, LayerRec* layer, NcToolReport* report);
+NcToolReport* rpt_nctool_all(AppState* app);
+NcToolReport* rpt_nctool_table(AppState* app, NcToolTable* table);
+NcToolReport* rpt_nctool_layer(AppState* app, LayerRec* layer);
+void rpt_nctool_free(NcToolReport* report);
+int rpt_nctool_build(AppState* app, TextLineList* lines, int layer_number, int table_number, char* header, char* rule);
+// a cut length in inches (current unit mils) or metres
+double rpt_nc_cut_units(AppState* app, double length);
 
 // Templates of the report windows (res/report_dialogs.cpp).
 void res_register_report_templates();

@@ -13,6 +13,7 @@
 #include "frame/frame.h"
 #include "frame/plat_all.h"
 #include "frame/printer.h"
+#include "model/model.h"
 
 using namespace plat;
 
@@ -106,6 +107,11 @@ int rpt_head_lines(TextLineList* lines, const ReportHead* head)
     rpt_addf(&t, "Project file name: %s", head->project);
     rpt_addf(&t, "Date:              %s", head->date);
     return t.ok;
+}
+
+const char* rpt_xy_text(AppState* app, std::int32_t x, std::int32_t y)
+{
+    return app->settings->unit_system == 0 ? unit_format_xy(x, y, 2, 10000) : unit_format_xy(x, y, 1, 100);
 }
 
 char* rpt_rule_from_header(const char* header, char* out)
@@ -304,22 +310,27 @@ void rpt_view_reset(HWND dialog, RptView* view)
     rpt_view_show(dialog, view);
 }
 
-void rpt_view_scroll(HWND dialog, RptView* view, int code, int position)
+int rpt_scroll_target(int top, int code, int position, int page, int max)
 {
-    int top = view->top;
     switch (code) {
     case SB_LINEUP: --top; break;
     case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= kRptRows; break;
-    case SB_PAGEDOWN: top += kRptRows; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: top = position; break;
-    default: return;
+    default: return -1;
     }
-    if (top > view->max)
-        top = view->max;
+    if (top > max)
+        top = max;
+    return top < 0 ? 0 : top;
+}
+
+void rpt_view_scroll(HWND dialog, RptView* view, int code, int position)
+{
+    const int top = rpt_scroll_target(view->top, code, position, kRptRows, view->max);
     if (top < 0)
-        top = 0;
+        return;
     view->top = top;
     SetScrollPos(GetDlgItem(dialog, kRptScroll), SB_CTL, top, TRUE);
     rpt_view_show(dialog, view);

@@ -58,13 +58,6 @@ int nl_member_count(NetRec* net, int form)
     return n;
 }
 
-// Inches with 4 decimals when the current unit is mils, else millimetres
-// with 2.
-const char* nl_xy(AppState* app, std::int32_t x, std::int32_t y)
-{
-    return app->settings->unit_system == 0 ? unit_format_xy(x, y, 2, 10000) : unit_format_xy(x, y, 1, 100);
-}
-
 }  // namespace
 
 int rpt_net_count_rows(AppState* app, int form)
@@ -105,16 +98,16 @@ int rpt_net_fill(AppState* app, NetlistReport* r)
                 DbPoint at{pin ? pin->x : 0, pin ? pin->y : 0};
                 if (c)
                     sel_component_place_point(c, &at);
-                add(nl_xy(app, at.x, at.y));
+                add(rpt_xy_text(app, at.x, at.y));
             }
         }
         if (r->form == 2) {
             if (ListHead* pads = net_pads(net))
                 for (auto* pad = static_cast<PadNode*>(pads->first); pad; pad = pad->next)
-                    add(nl_xy(app, pad->x, pad->y));
+                    add(rpt_xy_text(app, pad->x, pad->y));
             if (ListHead* vias = net_vias(net))
                 for (auto* via = static_cast<Via*>(vias->first); via; via = via->next)
-                    add(nl_xy(app, via->x, via->y));
+                    add(rpt_xy_text(app, via->x, via->y));
         }
     }
     r->last = row;

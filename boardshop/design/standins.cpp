@@ -11,18 +11,6 @@ int cmd_library_item_save_as(AppState*) { STANDIN(); return 0; }
 int cmd_library_print_all(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_new(AppState*) { STANDIN(); return 0; }
 int cmd_part_file_open(AppState*) { STANDIN(); return 0; }
-int cmd_report_acidtraps(AppState*) { STANDIN(); return 0; }
-int cmd_report_drill_errors(AppState*) { STANDIN(); return 0; }
-int cmd_report_layercompare(AppState*) { STANDIN(); return 0; }
-int cmd_report_mill_errors(AppState*) { STANDIN(); return 0; }
-int cmd_report_nctool(AppState*) { STANDIN(); return 0; }
-int cmd_report_part2part(AppState*) { STANDIN(); return 0; }
-int cmd_report_pinholes(AppState*) { STANDIN(); return 0; }
-int cmd_report_silkerrs(AppState*) { STANDIN(); return 0; }
-int cmd_report_slivers(AppState*) { STANDIN(); return 0; }
-int cmd_report_solderbridges(AppState*) { STANDIN(); return 0; }
-int cmd_report_solderrs(AppState*) { STANDIN(); return 0; }
-int cmd_report_starved_thermals(AppState*) { STANDIN(); return 0; }
 int mc_print_allcaps(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allparts(AppState*, int) { STANDIN(); return 0; }
 int mc_print_allsymbols(AppState*) { STANDIN(); return 0; }
@@ -34,18 +22,6 @@ int mc_report_drc_save(AppState*, int, int, int, const char*)
     return 0;
 }
 int mc_report_drc_save_all(AppState*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_drill_print(AppState*, int, int) { STANDIN(); return 0; }
-int mc_report_drill_save(AppState*, int, int, const char*)
-{
-    STANDIN();
-    return 0;
-}
-int mc_report_errors_print(AppState*, int, int, int) { STANDIN(); return 0; }
-int mc_report_errors_save(AppState*, int, int, int, const char*)
 {
     STANDIN();
     return 0;

@@ -186,6 +186,82 @@ DialogTemplate rpt_res_testpt()
     return t;
 }
 
+// One window for every error list; the report sets its caption by list.
+DialogTemplate rpt_res_error_list()
+{
+    DialogTemplate t = rpt_res_window({"REPORT_ATSLIV_DLG",
+                                       "Report Errors",
+                                       {{"Location", 100},
+                                        {"Id #", 30},
+                                        {"Lower Left (X:Y)", 90},
+                                        {"Upper Right (X:Y)", 90}},
+                                       nullptr},
+                                      18);
+    t.items.push_back(res_item(-1, "STATIC", "Show:", 6, 34, 30, 9));
+    t.items.push_back(res_item(kRptLayers, "COMBOBOX", "", 40, 32, 140, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP));
+    t.items.push_back(res_item(1014, "STATIC", "", 6, t.cy - 22, 200, 9));
+    t.cy += 12;
+    rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
+// NC tool usage: table and layer lists, the display order, and two tables
+// of six rows (drill and mill tools) with their totals and scroll bars.
+DialogTemplate rpt_res_nctool()
+{
+    DialogTemplate t;
+    t.name = "REPORT_NCTOOL_DLG";
+    t.caption = "Report NC Tool Usage";
+    const std::vector<RptResColumn> drill = {{"Table Num", 30}, {"Tool Ref", 30},     {"Tool Num", 30},
+                                             {"Size", 50},      {"Export Order", 36}, {"Plated Hits", 40},
+                                             {"Unplated Hits", 44}, {"Total Hits", 40}};
+    const std::vector<RptResColumn> mill = {{"Table Num", 30}, {"Tool Ref", 30},     {"Tool Num", 30},
+                                            {"Size", 50},      {"Export Order", 36}, {"# Plunges", 40},
+                                            {"", 44}};
+    t.cx = rpt_res_width(drill) + 30;
+    t.items = {
+        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
+        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
+        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
+        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+        res_item(-1, "STATIC", "Tables:", 6, 34, 30, 9),
+        res_item(1050, "COMBOBOX", "", 40, 32, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(-1, "STATIC", "Layers:", 160, 34, 30, 9),
+        res_item(1051, "COMBOBOX", "", 194, 32, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+        res_item(1052, "BUTTON", "Tool Num", 6, 50, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1053, "BUTTON", "Size", 60, 50, 40, 10, BS_AUTORADIOBUTTON),
+        res_item(1054, "BUTTON", "Export Order", 104, 50, 60, 10, BS_AUTORADIOBUTTON),
+        res_item(1055, "BUTTON", "Ascending", 180, 50, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
+        res_item(1056, "BUTTON", "Descending", 234, 50, 56, 10, BS_AUTORADIOBUTTON),
+        res_item(-1, "STATIC", "Drill Tool Usage", 6, 66, 80, 9),
+    };
+    rpt_res_grid(t, drill, 0, 6, 76, kRptScroll);
+    int y = 76 + 11 + 6 * kRptResRowHeight + 2;
+    const int x_totals = 6 + 30 + 2 + 30 + 2 + 30 + 2 + 50 + 2 + 36 + 2;
+    t.items.push_back(res_item(-1, "STATIC", "Totals:", x_totals - 32, y, 30, 9));
+    for (int i = 0; i < 3; ++i)
+        t.items.push_back(res_item(1060 + i, "STATIC", "", x_totals + 42 * i + (i > 0 ? 2 * i : 0), y, 40, 9));
+    y += 14;
+    t.items.push_back(res_item(-1, "STATIC", "Mill Tool Usage", 6, y, 80, 9));
+    y += 10;
+    int x = 6;
+    for (std::size_t c = 0; c < mill.size(); ++c) {
+        t.items.push_back(res_item(c + 1 == mill.size() ? 1065 : -1, "STATIC", mill[c].heading, x, y, mill[c].width, 9));
+        for (int r = 0; r < 6; ++r)
+            t.items.push_back(res_item(kRptCell + 100 + 10 * r + int(c), "STATIC", "", x, y + 11 + r * kRptResRowHeight,
+                                       mill[c].width, 9, SS_LEFTNOWORDWRAP));
+        x += mill[c].width + 2;
+    }
+    t.items.push_back(res_item(1057, "SCROLLBAR", "", x + 2, y + 11, 10, 6 * kRptResRowHeight, SBS_VERT | WS_TABSTOP));
+    y += 11 + 6 * kRptResRowHeight + 2;
+    t.items.push_back(res_item(-1, "STATIC", "Totals:", x_totals - 32, y, 30, 9));
+    t.items.push_back(res_item(1063, "STATIC", "", x_totals, y, 40, 9));
+    t.items.push_back(res_item(1064, "STATIC", "", x_totals + 42, y, 44, 9));
+    t.cy = y + 36;
+    rpt_res_buttons(t, t.cy - 20);
+    return t;
+}
+
 DialogTemplate rpt_res_select_form()
 {
     DialogTemplate t;
@@ -359,6 +435,8 @@ void res_register_report_templates()
     register_dialog_template(rpt_res_copper(false));
     register_dialog_template(rpt_res_copper(true));
     register_dialog_template(rpt_res_panel());
+    register_dialog_template(rpt_res_error_list());
+    register_dialog_template(rpt_res_nctool());
     register_dialog_template(rpt_res_print_abort());
     register_dialog_template(rpt_res_notes());
     register_dialog_template(rpt_res_note_name());

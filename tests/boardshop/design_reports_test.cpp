@@ -15,10 +15,14 @@
 #include "checks/net_records.h"
 #include "design/design.h"
 #include "design/report.h"
+#include "edit/edit.h"
+#include "fabrules/fabrules.h"
 #include "frame/cmd.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/print.h"
 #include "poly/panel_records.h"
 #include "poly/poly.h"
@@ -540,6 +544,13 @@ std::vector<std::string> rpt_test_posted()
     return out;
 }
 
+std::string rpt_test_cell(plat::HWND dlg, int row, int column)
+{
+    char text[128] = "";
+    plat::GetDlgItemText(dlg, kRptCell + 10 * row + column, text, sizeof text);
+    return text;
+}
+
 class ReportWindows : public DesignReports {
 protected:
     void SetUp() override
@@ -920,6 +931,456 @@ TEST_F(ReportPrint, BomPrintsHeadlessThroughItsMacroCommand)
     load("examples/demo.pcb");
     EXPECT_EQ(mc_report_bom_print(state), 1);
     EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
+}
+
+
+// ---- error-list reports ----------------------------------------------------------------
+
+// Acid traps on the D-code fixture's layers (Top On, Bottom Off, SilkTop
+// Ref) and on a composite, one of them deleted; 1 inch is 12,700,000 units.
+class ErrorListReports : public ReportPrint {
+protected:
+    void SetUp() override
+    {
+        ReportPrint::SetUp();
+        state->command->macro_running = 0;
+        load("tests/data/design/reports_dcode.pcb");
+        err_free_all(state);
+        Composite* c = comp_get_or_create(comp_list(state), 1);
+        ASSERT_NE(c, nullptr);
+        LayerRec* top = lyr_find_existing(state->current_list, 0);
+        LayerRec* bottom = lyr_find_existing(state->current_list, 1);
+        LayerRec* silk = lyr_find_existing(state->current_list, 2);
+        ASSERT_TRUE(top && bottom && silk);
+        // owner, number, min x, max y, max x, min y
+        append(0, bottom, 1, 0, 2540000, 1270000, 0);
+        append(0, c, 1, 12700000, 38100000, 25400000, 25400000);
+        append(0, top, 1, -1270000, 0, 635000, -2540000);
+        append(0, top, 2, 0, 127000, 127000, 0);
+        err_list_head(0)->first->prev->deleted = 1;
+        append(0, top, 3, 127000, 254000, 254000, 127000);
+        append(0, silk, 1, 0, 12700000, 12700000, 0);
+    }
+    void TearDown() override
+    {
+        err_free_all(state);
+        ReportPrint::TearDown();
+    }
+    static void append(int list, void* owner, int number, int min_x, int max_y, int max_x, int min_y)
+    {
+        ASSERT_EQ(err_append(list, owner, number, 0, 0, 0, min_x, max_y, max_x, min_y, 0, -1), 1);
+    }
+    static std::string row(const char* name, const char* id, const char* ll, const char* ur)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-21s %-9s %-20s %-20s", name, id, ll, ur);
+        return line;
+    }
+};
+
+struct ErlFilterCase {
+    int mode, number;
+    std::vector<std::string> rows;
+};
+
+TEST_F(ErrorListReports, TextListsLayersBeforeCompositesFilteredByModeWithTheCountLine)
+{
+    const std::string bottom1 = row("L2:Bottom", "1", "0.0000:0.0000", "0.1000:0.2000");
+    const std::string comp1 = row("C2: Composite_2", "1", "1.0000:2.0000", "2.0000:3.0000");
+    const std::string top1 = row("L1:Top", "1", "-0.1000:-0.2000", "0.0500:0.0000");
+    const std::string top3 = row("L1:Top", "3", "0.0100:0.0100", "0.0200:0.0200");
+    const std::string silk1 = row("L3:SilkTop", "1", "0.0000:0.0000", "1.0000:1.0000");
+    const ErlFilterCase cases[] = {
+        {0, 0, {bottom1, top1, top3, silk1, comp1}},
+        {1, 0, {bottom1, top1, top3, silk1}},
+        {2, 0, {top1, top3}},  // Bottom is Off, SilkTop Ref
+        {3, 0, {comp1}},
+        {4, 0, {top1, top3}},
+        {4, 2, {silk1}},
+        {5, 1, {comp1}},
+        {5, 0, {}},
+    };
+    for (const ErlFilterCase& c : cases) {
+        const std::string path = out("acid.rpt");
+        ASSERT_EQ(mc_report_errors_save(state, c.mode, c.number, 0, path.c_str()), 1) << c.mode;
+        std::vector<std::string> want = {"Acid Trap Report", "Project file name: fixture.pcb",
+                                         "Date:              Wed Dec 16 10:00:00 2026", "",
+                                         "Layer Id              Id Number Lower Left (X:Y)     Upper Right (X:Y)",
+                                         "===================== ========= ==================== ===================="};
+        want.insert(want.end(), c.rows.begin(), c.rows.end());
+        want.push_back("");
+        want.push_back("Acid Traps Listed: " + std::to_string(c.rows.size()));
+        EXPECT_EQ(rpt_test_lines(read_file(path)), want) << "mode " << c.mode << " number " << c.number;
+    }
+    // millimetres with two decimals; another list's texts; the current list kept
+    state->settings->unit_system = 1;
+    err_set_list(4);
+    const std::string path = out("p2p.rpt");
+    err_append(9, lyr_find_existing(state->current_list, 1), 7, 0, 0, 0, 0, 2540000, 1270000, 0, 0, -1);
+    ASSERT_EQ(mc_report_errors_save(state, 0, 0, 9, path.c_str()), 1);
+    const std::vector<std::string> lines = rpt_test_lines(read_file(path));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "Part to Part Error Report");
+    EXPECT_EQ(lines[6], row("L2:Bottom", "7", "0.00:0.00", "2.54:5.08"));
+    EXPECT_EQ(lines[8], "Part to Part Errors Listed: 1");
+    EXPECT_EQ(err_current_index(), 4);
+    // an empty list reports none; unknown kinds and modes write nothing
+    ASSERT_EQ(mc_report_errors_save(state, 0, 0, 10, path.c_str()), 1);
+    EXPECT_EQ(rpt_test_lines(read_file(path)).back(), "Pin Holes Listed: 0");
+    EXPECT_EQ(mc_report_errors_save(state, 0, 0, 11, out("x.rpt").c_str()), 0);
+    EXPECT_EQ(mc_report_errors_save(state, 6, 0, 0, out("x.rpt").c_str()), 0);
+    EXPECT_FALSE(frame_test::exists(out("x.rpt")));
+}
+
+TEST_F(ErrorListReports, SaveFailuresShowABoxUnderTheKindsCaption)
+{
+    plat::expect_box("Report Solder Mask Errors", plat::kDefaultButton);
+    EXPECT_EQ(mc_report_errors_save(state, 0, 0, 8, out("no-such-folder/e.rpt").c_str()), 0);
+    plat::expect_box("Report Acid Traps", plat::kDefaultButton);
+    mem_kit_inject_failure(0);
+    EXPECT_EQ(mc_report_errors_save(state, 0, 0, 0, out("e.rpt").c_str()), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_FALSE(frame_test::exists(out("e.rpt")));
+    EXPECT_EQ(plat::unexpected_report(), "");
+    std::vector<std::string> captions;
+    for (const plat::UiLogEntry& e : plat::ui_log())
+        if (e.kind == "box")
+            captions.push_back(e.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Report Solder Mask Errors", "Report Acid Traps"}));
+}
+
+// The printout holds the saved text's lines, header and rule repeated on
+// further pages: page for page equal to a printout of the saved lines.
+TEST_F(ErrorListReports, PrintsHeadlessTheSavedText)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    state->command->macro_running = 1;
+    ASSERT_EQ(mc_report_errors_print(state, 0, 0, 0), 1);
+    std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string page = home.file("acid.png");
+    frame_test::write_file(page, read_file(pages[0]));
+    ASSERT_EQ(mc_report_errors_save(state, 0, 0, 0, out("acid.rpt").c_str()), 1);
+    const std::vector<std::string> plain = print(rpt_test_lines(read_file(out("acid.rpt"))), "H", "R");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(page, plain[0]), 0);
+}
+
+// The filter list offers what the rows hold; a composite's entry shows its
+// rows and count; Save and Print... post the kind's commands with the mode
+// and number.
+TEST_F(ErrorListReports, WindowFiltersByChoiceAndPostsModeAndNumber)
+{
+    const std::string path = out("acid.rpt");
+    plat::expect_dialog(
+        "REPORT_ATSLIV_DLG",
+        {plat::ui::call([](plat::HWND dlg) {
+             char caption[64] = {};
+             plat::GetWindowText(dlg, caption, sizeof caption);
+             EXPECT_STREQ(caption, "Report Acid Traps");
+             std::vector<std::string> entries;
+             const int n = int(plat::SendDlgItemMessage(dlg, kRptLayers, plat::CB_GETCOUNT, 0, 0));
+             for (int i = 0; i < n; ++i) {
+                 char text[128] = "";
+                 plat::SendDlgItemMessage(dlg, kRptLayers, plat::CB_GETLBTEXT, plat::WPARAM(i), plat::LPARAM(text));
+                 entries.push_back(text);
+             }
+             EXPECT_EQ(entries, (std::vector<std::string>{"All Composites & Layers", "All Layers", "All On Layers",
+                                                          "All Composites", "L1:Top", "L2:Bottom", "L3:SilkTop",
+                                                          "C2: Composite_2"}));
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "L2:Bottom");
+             EXPECT_EQ(rpt_test_cell(dlg, 4, 0), "C2: Composite_2");
+             EXPECT_EQ(rpt_test_cell(dlg, 4, 3), "2.0000:3.0000");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1014), "Acid Traps Listed: 5");
+         }),
+         // scrolls until the last row stands at the top
+         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "C2: Composite_2"); }),
+         plat::ui::select(kRptLayers, 7),
+         plat::ui::call([](plat::HWND dlg) {
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 0), "C2: Composite_2");
+             EXPECT_EQ(rpt_test_cell(dlg, 1, 0), "");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1014), "Acid Traps Listed: 1");
+             EXPECT_EQ(plat::GetScrollPos(plat::GetDlgItem(dlg, kRptScroll), plat::SB_CTL), 0);
+         }),
+         plat::ui::click(kRptSave), plat::ui::select(kRptLayers, 2),
+         // printing on the stored printer, as a macro would
+         plat::ui::call([this](plat::HWND) { state->command->macro_running = 1; }), plat::ui::click(kRptPrint),
+         plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_acidtraps(state), 1);
+    EXPECT_EQ(rpt_test_posted(),
+              (std::vector<std::string>{"report_acidtraps_save@ 5 1 " + path, "report_acidtraps_print@ 2 0"}));
+    EXPECT_EQ(plat::LastPrintedPages().size(), 1u);
+    EXPECT_EQ(rpt_test_lines(read_file(path)).back(), "Acid Traps Listed: 1");
+    state->command->macro_running = 0;
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // another kind's caption; an empty list opens with an empty filter list
+    plat::expect_dialog("REPORT_ATSLIV_DLG", {plat::ui::call([](plat::HWND dlg) {
+                                                  char caption[64] = {};
+                                                  plat::GetWindowText(dlg, caption, sizeof caption);
+                                                  EXPECT_STREQ(caption, "Report Pin Holes");
+                                                  EXPECT_EQ(plat::SendDlgItemMessage(dlg, kRptLayers, plat::CB_GETCOUNT, 0, 0), 0);
+                                                  EXPECT_EQ(frame_ui::item_text(dlg, 1014), "Pin Holes Listed: 0");
+                                              }),
+                                              plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_pinholes(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+
+// ---- NC tool report ---------------------------------------------------------------------
+
+// One tool table "Drills" on a layer: a drill tool, an Either tool and a
+// mill tool; sizes 100, 20 and 50 mils.
+class NcToolReports : public ReportPrint {
+protected:
+    LayerRec* drills = nullptr;
+    void SetUp() override
+    {
+        ReportPrint::SetUp();
+        state->command->macro_running = 0;
+        load("tests/data/design/reports_dcode.pcb");
+        NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 1, 1, "Drills");
+        ASSERT_NE(table, nullptr);
+        drills = lyr_find(state->current_list, 3);
+        ASSERT_NE(drills, nullptr);
+        lyr_put_tool_table(drills, table);
+        // reference, T number, type (3 drill, 1 either, 2 mill), size, export order
+        tool(table, 1, 11, 3, 1270000, 2);
+        tool(table, 2, 12, 1, 254000, 1);
+        tool(table, 3, 13, 2, 635000, 3);
+        NcPath* plated = path(2, 1);
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(nc_drill_add_hit(state, plated, 1000000 * i, 0), nullptr);
+        NcPath* unplated = path(3, 2);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(nc_drill_add_hit(state, unplated, 1000000 * i, 5000000), nullptr);
+        nc_path_set_slot(path(5, 2), 0, 0, 12700000, 0);
+        nc_path_set_slot(path(5, 3), 0, 0, 0, 6350000);
+        // a milled slot of a drill tool has no row
+        nc_path_set_slot(path(5, 1), 0, 0, 0, 6350000);
+    }
+    void TearDown() override
+    {
+        nc_path_list_release(state, drills, lyr_nc_paths(drills));
+        lyr_put_tool_table(drills, nullptr);
+        nc_tbl_delete_all(state);
+        pnl_model_reset(state->panel);
+        ReportPrint::TearDown();
+    }
+    static void tool(NcToolTable* table, int reference, int number, int type, int size, int order)
+    {
+        NcTool* t = nc_tool_find_or_add_ref(table, reference);
+        ASSERT_NE(t, nullptr);
+        t->number = number;
+        t->type = type;
+        t->size = size;
+        t->export_order = order;
+    }
+    NcPath* path(int kind, int tool)
+    {
+        NcPath* p = nc_path_new(state, kind, tool, 0, 0, 0, 0, 0);
+        EXPECT_NE(p, nullptr);
+        nc_path_append(state, lyr_nc_paths(drills), p);
+        return p;
+    }
+    static std::string drill_row(int ref, int number, const char* size, int order, int plated, int unplated)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "%4d      %4d      %4d  %15s            %4d       %7d        %7d     %7d", 1, ref,
+                      number, size, order, plated, unplated, plated + unplated);
+        return line;
+    }
+    static std::string mill_row(int ref, int number, const char* size, int order, int plunges, const char* cut)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "%4d      %4d      %4d  %15s            %4d      %7d            %s", 1, ref,
+                      number, size, order, plunges, cut);
+        return line;
+    }
+};
+
+TEST_F(NcToolReports, HitsPlungesAndCutPerToolWithTotalsOverImages)
+{
+    const char* const drill_header =
+        "Table #  Tool Ref   Tool #           Size           Exp Ord  Plated Hits  Unplated Hits  Total Hits";
+    const char* const mill_header =
+        "Table #  Tool Ref   Tool #           Size           Exp Ord     Plunges       Inches Cut";
+    char drill_rule[200], mill_rule[200];
+    rpt_rule_from_header(drill_header, drill_rule);
+    rpt_rule_from_header(mill_header, mill_rule);
+    ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("nc.rpt").c_str()), 1);
+    const std::vector<std::string> want = {
+        "Table:   All Tables    Layer:   All Layers",
+        "Drill Usage:",
+        drill_header,
+        drill_rule,
+        drill_row(1, 11, "100", 2, 10, 0),
+        drill_row(2, 12, "20", 1, 0, 3),
+        "===========================================================  ===========  =============  ==========",
+        "                                                    Totals:          10              3          13",
+        "Mill Usage:",
+        mill_header,
+        mill_rule,
+        mill_row(2, 12, "20", 1, 1, "1.000"),
+        mill_row(3, 13, "50", 3, 1, "0.500"),
+        "===========================================================  ==========    ==============",
+        "                                                    Totals:          2            1.500",
+    };
+    EXPECT_EQ(body(out("nc.rpt")), want);
+    // the same for the table and for the layer; an unknown table writes nothing
+    ASSERT_EQ(mc_report_drill_save(state, -1, 1, out("table.rpt").c_str()), 1);
+    std::vector<std::string> table = body(out("table.rpt"));
+    ASSERT_EQ(table.size(), want.size());
+    EXPECT_EQ(table[0], "Table:   Drills    Layer:   All Layers");
+    EXPECT_TRUE(std::equal(want.begin() + 1, want.end(), table.begin() + 1));
+    ASSERT_EQ(mc_report_drill_save(state, 3, 0, out("layer.rpt").c_str()), 1);
+    EXPECT_EQ(body(out("layer.rpt"))[0], std::string("Table:   Drills    Layer:   ") + lyr_name(drills));
+    EXPECT_EQ(mc_report_drill_save(state, -1, 5, out("none.rpt").c_str()), 0);
+    EXPECT_EQ(mc_report_drill_save(state, 0, 0, out("none.rpt").c_str()), 0);  // a layer without table
+    EXPECT_FALSE(frame_test::exists(out("none.rpt")));
+    // three step images: every count three times
+    for (int i = 0; i < 3; ++i) {
+        StepImage* im = pnl_image_new(state);
+        ASSERT_NE(im, nullptr);
+        im->loc_x = 100000000 * (i + 1);
+        pnl_images_append(pnl_images_of(pnl_image_list(state->panel)), im);
+    }
+    ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("nc3.rpt").c_str()), 1);
+    const std::vector<std::string> three = body(out("nc3.rpt"));
+    ASSERT_EQ(three.size(), want.size());
+    EXPECT_EQ(three[4], drill_row(1, 11, "100", 2, 30, 0));
+    EXPECT_EQ(three[7], "                                                    Totals:          30              9          39");
+    EXPECT_EQ(three[11], mill_row(2, 12, "20", 1, 3, "3.000"));
+    EXPECT_EQ(three[14], "                                                    Totals:          6            4.500");
+    // millimetres: metres cut, 500,000,000 units a metre
+    EXPECT_NEAR(rpt_nc_cut_units(state, 500000000.0), 39.37, 0.001);  // still mils: inches
+    state->settings->unit_system = 1;
+    EXPECT_DOUBLE_EQ(rpt_nc_cut_units(state, 500000000.0), 1.0);
+    ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("mm.rpt").c_str()), 1);
+    const std::vector<std::string> mm = body(out("mm.rpt"));
+    ASSERT_EQ(mm.size(), want.size());
+    EXPECT_EQ(mm[9], "Table #  Tool Ref   Tool #           Size           Exp Ord     Plunges       Meters Cut");
+}
+
+TEST_F(NcToolReports, SaveFailuresShowABoxUnderTheCaption)
+{
+    plat::expect_box("Report NC Tools", plat::kDefaultButton);
+    EXPECT_EQ(mc_report_drill_save(state, -1, 0, out("no-such-folder/nc.rpt").c_str()), 0);
+    plat::expect_box("Report NC Tools", plat::kDefaultButton);
+    mem_kit_inject_failure(1);
+    EXPECT_EQ(mc_report_drill_save(state, -1, 0, out("nc.rpt").c_str()), 0);
+    mem_kit_inject_failure(-1);
+    EXPECT_FALSE(frame_test::exists(out("nc.rpt")));
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+
+// The window on one table: its label alone and disabled, the layers using
+// it, the rows and totals; a layer chosen and Save posts its number and the
+// table's; another display order sorts the table by its macro command.
+TEST_F(NcToolReports, WindowListsTheTableAndItsLayersAndSortsThroughTheMacroCommand)
+{
+    state->command->macro_running = 0;
+    const std::string path = out("nc.rpt");
+    auto combo = [](plat::HWND dlg, int id) {
+        std::vector<std::string> entries;
+        const int n = int(plat::SendDlgItemMessage(dlg, id, plat::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[128] = "";
+            plat::SendDlgItemMessage(dlg, id, plat::CB_GETLBTEXT, plat::WPARAM(i), plat::LPARAM(text));
+            entries.push_back(text);
+        }
+        return entries;
+    };
+    char label[128] = "";
+    lyr_label(drills, label);
+    const std::string layer_label = label;
+    plat::expect_dialog(
+        "REPORT_NCTOOL_DLG",
+        {plat::ui::call([&](plat::HWND dlg) {
+             EXPECT_EQ(combo(dlg, 1050), std::vector<std::string>{"1: Drills"});
+             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1050)));
+             EXPECT_EQ(combo(dlg, 1051), (std::vector<std::string>{"All Layers", layer_label}));
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 3), "100");
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 5), "10");
+             EXPECT_EQ(rpt_test_cell(dlg, 1, 6), "3");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1062), "13");
+             EXPECT_EQ(rpt_test_cell(dlg, 10, 6), "1.000");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1064), "1.500");
+             EXPECT_EQ(frame_ui::item_text(dlg, 1065), "Inches Cut");
+             // two rows: no scrolling
+             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRptScroll)));
+         }),
+         plat::ui::select(1051, 1), plat::ui::click(kRptSave), plat::ui::click(1053),
+         plat::ui::call([](plat::HWND dlg) {
+             // by size: the 20 mil tool first
+             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "2");
+             EXPECT_EQ(rpt_test_cell(dlg, 1, 1), "1");
+         }),
+         plat::ui::click(kRptClose)});
+    plat::expect_file("save", {path});
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(rpt_test_posted(), (std::vector<std::string>{"report_nctool_save@ 3 1 " + path, "nc_sort_table@ 1 1 1"}));
+    EXPECT_EQ(body(path)[0], std::string("Table:   Drills    Layer:   ") + lyr_name(drills));
+    EXPECT_EQ(plat::unexpected_report(), "");
+    // without tool tables
+    lyr_put_tool_table(drills, nullptr);
+    nc_tbl_delete_all(state);
+    plat::expect_box("No NC Tools in this project!", plat::kDefaultButton);
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+
+// Eight drill rows: the drill table's bar scrolls to the row count less 5;
+// the mill table's two rows leave its bar hidden and disabled.
+TEST_F(NcToolReports, WindowTablesScrollEachByItsOwnBar)
+{
+    state->command->macro_running = 0;
+    for (int ref = 4; ref <= 9; ++ref)
+        tool(drills->tool_table, ref, 10 + ref, 3, 127000 * ref, ref);
+    plat::expect_dialog("REPORT_NCTOOL_DLG",
+                        {plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_TRUE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, kRptScroll)));
+                             EXPECT_FALSE(plat::IsWindowEnabled(plat::GetDlgItem(dlg, 1057)));
+                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "7");
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_PAGEDOWN),
+                         plat::ui::call([](plat::HWND dlg) {
+                             EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5");
+                             EXPECT_EQ(rpt_test_cell(dlg, 4, 1), "9");
+                             EXPECT_EQ(rpt_test_cell(dlg, 5, 1), "");
+                             EXPECT_EQ(rpt_test_cell(dlg, 10, 1), "2");  // the mill rows stay
+                         }),
+                         plat::ui::scroll(kRptScroll, plat::SB_LINEDOWN),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "5"); }),
+                         plat::ui::scroll(kRptScroll, plat::SB_LINEUP),
+                         plat::ui::call([](plat::HWND dlg) { EXPECT_EQ(rpt_test_cell(dlg, 0, 1), "4"); }),
+                         plat::ui::click(kRptClose)});
+    EXPECT_EQ(cmd_report_nctool(state), 1);
+    EXPECT_EQ(plat::unexpected_report(), "");
+}
+
+
+// Printed headless: the saved text's lines on one page.
+TEST_F(NcToolReports, PrintsHeadlessTheSavedText)
+{
+    if (std::string(KORVEL_COMPARE).empty())
+        GTEST_SKIP() << "ImageMagick compare not found";
+    state->command->macro_running = 1;
+    ASSERT_EQ(mc_report_drill_print(state, -1, 0), 1);
+    const std::vector<std::string> pages = plat::LastPrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string page = home.file("nc.png");
+    frame_test::write_file(page, read_file(pages[0]));
+    ASSERT_EQ(mc_report_drill_save(state, -1, 0, out("nc.rpt").c_str()), 1);
+    const std::vector<std::string> plain = print(rpt_test_lines(read_file(out("nc.rpt"))), "H", "R");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(frame_test::pixels_differing(page, plain[0]), 0);
+    EXPECT_EQ(mc_report_drill_print(state, -1, 5), 0);  // no such table
 }
 
 }  // namespace
