@@ -219,6 +219,10 @@ void rul_list_free(ListHead* list);
 // working; Items turned into rule geometry, merged into areas and turned
 // back into Items (a new list the caller frees); an expansion by a distance.
 struct RuleDb;
+// One use of the rule database (dff_database.h): the first take builds it
+// and makes it the default database, the last release frees every
+// aperture's database-geometry cache and deletes it; a release without a
+// take is ignored. Null, and no use counted, when it cannot be built.
 RuleDb* dff_db_acquire();
 void dff_db_release(RuleDb* db);
 RuleGeom* rul_geom_from_items(RuleDb* db, ListHead* items);

@@ -37,8 +37,6 @@ RuleGeom* rul_round_box_temp(const Box*, std::int32_t, int, const std::uint8_t*)
 int rul_geom_rotate(RuleGeom*, std::int32_t, std::int32_t, double) { STANDIN(); return 0; }
 int rul_list_append(ListHead*, RuleGeom*) { STANDIN(); return 0; }
 void rul_list_free(ListHead*) { STANDIN(); }
-RuleDb* dff_db_acquire() { STANDIN(); return nullptr; }
-void dff_db_release(RuleDb*) { STANDIN(); }
 RuleGeom* rul_geom_from_items(RuleDb*, ListHead*) { STANDIN(); return nullptr; }
 ListHead* rul_geom_to_items(RuleDb*, RuleGeom*) { STANDIN(); return nullptr; }
 RuleGeom* rul_geom_expand(RuleDb*, RuleGeom*, std::int32_t) { STANDIN(); return nullptr; }
