@@ -129,18 +129,23 @@ RuleGeom* rul_round_box_temp(const Box* box, std::int32_t radius, int filled, co
     const long x1 = box->minx, y1 = box->maxy, x2 = box->maxx, y2 = box->miny, r = radius;
     // Visiting (x1, y1), (x1, y2), (x2, y2), (x2, y1): the edge into each
     // corner and the edge out of it as unit directions.
+    // The flags come upper left, upper right, lower left, lower right.
     const long cx[4] = {x1, x1, x2, x2};
     const long cy[4] = {y1, y2, y2, y1};
+    const int flag_of[4] = {0, 2, 3, 1};
+    bool round[4] = {};
     long count = 1;
-    for (int i = 0; i < 4; ++i)
-        count += flags && flags[i] && r > 0 ? 2 : 1;
+    for (int i = 0; i < 4; ++i) {
+        round[i] = flags && flags[flag_of[i]] && r > 0;
+        count += round[i] ? 2 : 1;
+    }
     DffShapePoly p(count);
     if (!p.poly)
         return nullptr;
     long first_x = 0, first_y = 0;
     for (int i = 0; i < 4; ++i) {
         const int prev = (i + 3) % 4, next = (i + 1) % 4;
-        if (flags && flags[i] && r > 0) {
+        if (round[i]) {
             // unit steps from the corner towards its neighbours
             const long ax = cx[prev] > cx[i] ? 1 : cx[prev] < cx[i] ? -1 : 0;
             const long ay = cy[prev] > cy[i] ? 1 : cy[prev] < cy[i] ? -1 : 0;

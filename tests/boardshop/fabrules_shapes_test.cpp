@@ -140,7 +140,21 @@ TEST_F(RuleDbShapes, RoundedCornersAndSectors)
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->x, 10);
     EXPECT_EQ(arc->y, 90);
+    // the flags come upper left, upper right, lower left, lower right: the
+    // upper right corner is the last one visited
+    const std::uint8_t upper_right_only[4] = {0, 1, 0, 0};
+    auto ur = fab_shape_corners(rul_round_box_temp(&box, 10, 1, upper_right_only));
+    ASSERT_EQ(ur.size(), 6u);
+    EXPECT_EQ(ur[1].x, 0);
+    EXPECT_EQ(ur[1].y, 0);
+    EXPECT_EQ(ur[3].x, 200);
+    EXPECT_EQ(ur[3].y, 90);
+    EXPECT_EQ(ur[3].r, 10);
+    EXPECT_EQ(ur[4].x, 190);
+    EXPECT_EQ(ur[4].y, 100);
     const std::uint8_t all[4] = {1, 1, 1, 1};
+    // four quarter circles of radius 10 taken off the corners
+    EXPECT_NEAR(fab_shape_area(rul_round_box_temp(&box, 10, 1, all)), 20000.0 - (4.0 - M_PI) * 100.0, 1.0);
     EXPECT_EQ(fab_shape_corners(rul_round_box_temp(&box, 10, 1, all)).size(), 9u);
 
     auto q = fab_shape_corners(rul_quarter_sector_temp(50, 1, 1.0));
