@@ -16,6 +16,7 @@
 #include "sas_area.h"
 #include "sdb_poly.h"
 
+#include "aperture_shape_util.h"
 #include "frame_ui_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::vector<FabShapeCorner> fab_shape_corners(RuleGeom* g)
     return out;
 }
 
-// The polygons' signed area in square units (the library measures in its
+// The signed area of a polygon list (outlines less voids) in square units (the library measures in its
 // own scale: a unit square's measure divides it out).
 double fab_shape_area(RuleGeom* g)
 {
@@ -191,17 +192,20 @@ TEST_F(RuleDbShapes, RotationBelowAThousandthOfADegreeChangesNothing)
 
 TEST_F(RuleDbShapes, SubtractReplacesTheFirstByTheDifference)
 {
-    Box outer{0, 100, 100, 0}, inner{25, 75, 75, 25};
-    RuleGeom* a = rul_box_poly_temp(&outer, 0, 1);
-    RuleGeom* b = rul_box_poly_temp(&inner, 0, 1);
-    ASSERT_EQ(rul_geom_subtract(&a, b), 1);
-    ASSERT_NE(a, nullptr);
-    EXPECT_NEAR(std::fabs(fab_shape_area(a)), 10000.0 - 2500.0, 1.0);
-    // a box less a larger box leaves nothing
-    RuleGeom* c = rul_box_poly_temp(&inner, 0, 1);
-    ASSERT_EQ(rul_geom_subtract(&c, rul_box_poly_temp(&outer, 0, 1)), 1);
-    EXPECT_EQ(c, nullptr);
-    rul_geom_free(a);
+    for (std::int32_t k : {1, 10160}) {
+        Box outer{-50 * k, 50 * k, 50 * k, -50 * k}, inner{-25 * k, 25 * k, 25 * k, -25 * k};
+        RuleGeom* a = rul_box_poly_temp(&outer, 0, 1);
+        RuleGeom* b = rul_box_poly_temp(&inner, 0, 1);
+        ASSERT_EQ(rul_geom_subtract(&a, b), 1);
+        ASSERT_NE(a, nullptr);
+        // the outline and its void
+        EXPECT_NEAR(fab_shape_area(a), 7500.0 * k * k, 1.0 * k * k) << k;
+        rul_geom_free(a);
+        // a box less a larger box leaves nothing
+        RuleGeom* c = rul_box_poly_temp(&inner, 0, 1);
+        ASSERT_EQ(rul_geom_subtract(&c, rul_box_poly_temp(&outer, 0, 1)), 1);
+        EXPECT_EQ(c, nullptr);
+    }
 }
 
 TEST_F(RuleDbShapes, ApertureListsEndWithTheLastRelease)
@@ -219,6 +223,31 @@ TEST_F(RuleDbShapes, ApertureListsEndWithTheLastRelease)
     EXPECT_EQ(rul_list_geom(cache, 1), nullptr);
     dff_db_release(db);
     EXPECT_EQ(round->rule_cache, nullptr);
+}
+
+// The geometry lists of apertures whose lists come from these builders
+// cover the shape's own area, turned or not.
+TEST_F(RuleDbShapes, ApertureListsCoverTheShapesArea)
+{
+    for (double angle : {0.0, 45.0}) {
+        // the corner parameter is the rounding's diameter
+        const int upper_right_square[4] = {1, 0, 1, 1};
+        Aperture* rounded = apt_test::cornered(kAptRectRounded, 20000, 10000, 2000, angle, upper_right_square);
+        ListHead* list = apt_rule_outline(rounded);
+        ASSERT_NE(list, nullptr);
+        EXPECT_NEAR(fab_shape_area(rul_list_geom(list, 0)), 20000.0 * 10000.0 - 3 * (4.0 - M_PI) * 1000.0 * 1000.0,
+                    20000.0 * 6)
+            << angle;
+        apt_delete(rounded);
+
+        Aperture* donut = apt_create(kAptDonutSquare);
+        donut->set_rotation(angle);
+        list = apt_rule_outline(donut);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count, 1);
+        EXPECT_NEAR(fab_shape_area(rul_list_geom(list, 0)), 1016000.0 * 1016000.0 - 762000.0 * 762000.0, 1016000.0 * 8 * 6) << angle;
+        apt_delete(donut);
+    }
 }
 
 TEST(RuleDbShapesNoDatabase, BuildersAnswerNull)
