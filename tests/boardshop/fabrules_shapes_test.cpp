@@ -247,6 +247,16 @@ TEST_F(RuleDbShapes, ApertureListsCoverTheShapesArea)
         ASSERT_EQ(list->count, 1);
         EXPECT_NEAR(fab_shape_area(rul_list_geom(list, 0)), 1016000.0 * 1016000.0 - 762000.0 * 762000.0, 1016000.0 * 8 * 6) << angle;
         apt_delete(donut);
+
+        // the flat end on the left, a half circle of the height on the right
+        Aperture* bullet = apt_create(kAptBullet);
+        bullet->set_rotation(angle);
+        const double w = bullet->size_x(), hh = bullet->size_y() / 2;
+        list = apt_rule_outline(bullet);
+        ASSERT_NE(list, nullptr);
+        EXPECT_NEAR(fab_shape_area(rul_list_geom(list, 0)), (w - hh) * 2 * hh + M_PI * hh * hh / 2, 2 * w * 6)
+            << angle;
+        apt_delete(bullet);
     }
 }
 
