@@ -196,12 +196,15 @@ struct DbPoint;
 struct RuleGeom;
 ListHead* rul_outline_from_items(ListHead* items);
 RuleGeom* rul_circle_temp(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t width, int dir);
-RuleGeom* rul_poly_from_points(const DbPoint* points, int count, int closed);
+// closed by repeating the first point when the last differs
+RuleGeom* rul_poly_from_points(const DbPoint* points, int count, int filled);
 // a round-ended segment of a width
 RuleGeom* rul_segment_temp(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t width);
-// a rule polygon of a box; the second subtracted from the first (0 done)
+// a rule polygon of a box; the second subtracted from the first, which is
+// replaced by the difference (the part is consumed): 1 done, 0 without
+// geometry or rule database
 RuleGeom* rul_box_poly_temp(const Box* box, std::int32_t width, int filled);
-int rul_geom_subtract(RuleGeom* from, RuleGeom* part);
+int rul_geom_subtract(RuleGeom** from, RuleGeom* part);
 // an arc of a width from start to end about the centre
 RuleGeom* rul_arc_temp(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t sx, std::int32_t sy,
                        std::int32_t ex, std::int32_t ey, std::int32_t width, int dir);
@@ -219,6 +222,10 @@ void rul_list_free(ListHead* list);
 // working; Items turned into rule geometry, merged into areas and turned
 // back into Items (a new list the caller frees); an expansion by a distance.
 struct RuleDb;
+// One use of the rule database (dff_database.h): the first take builds it
+// and makes it the default database, the last release frees every
+// aperture's database-geometry cache and deletes it; a release without a
+// take is ignored. Null, and no use counted, when it cannot be built.
 RuleDb* dff_db_acquire();
 void dff_db_release(RuleDb* db);
 RuleGeom* rul_geom_from_items(RuleDb* db, ListHead* items);

@@ -31,33 +31,9 @@ int mc_starved_thermals_window(AppState*, int, int, int, int, int, int)
 }
 
 ListHead* rul_outline_from_items(ListHead*) { STANDIN(); return nullptr; }
-RuleGeom* rul_circle_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) { STANDIN(); return nullptr; }
-RuleGeom* rul_poly_from_points(const DbPoint*, int, int) { STANDIN(); return nullptr; }
-RuleGeom* rul_round_box_temp(const Box*, std::int32_t, int, const std::uint8_t*) { STANDIN(); return nullptr; }
-int rul_geom_rotate(RuleGeom*, std::int32_t, std::int32_t, double) { STANDIN(); return 0; }
-int rul_list_append(ListHead*, RuleGeom*) { STANDIN(); return 0; }
-void rul_list_free(ListHead*) { STANDIN(); }
-RuleDb* dff_db_acquire() { STANDIN(); return nullptr; }
-void dff_db_release(RuleDb*) { STANDIN(); }
 RuleGeom* rul_geom_from_items(RuleDb*, ListHead*) { STANDIN(); return nullptr; }
 ListHead* rul_geom_to_items(RuleDb*, RuleGeom*) { STANDIN(); return nullptr; }
 RuleGeom* rul_geom_expand(RuleDb*, RuleGeom*, std::int32_t) { STANDIN(); return nullptr; }
-void rul_geom_free(RuleGeom*) { STANDIN(); }
-RuleGeom* rul_segment_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
-{
-    STANDIN();
-    return nullptr;
-}
-RuleGeom* rul_box_poly_temp(const Box*, std::int32_t, int) { STANDIN(); return nullptr; }
-RuleGeom* rul_bullet(std::int32_t, std::int32_t) { STANDIN(); return nullptr; }
-RuleGeom* rul_quarter_disc(std::int32_t, int) { STANDIN(); return nullptr; }
-int rul_geom_subtract(RuleGeom*, RuleGeom*) { STANDIN(); return 1; }
-RuleGeom* rul_arc_temp(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, std::int32_t, int)
-{
-    STANDIN();
-    return nullptr;
-}
 
 // Fix-record sections of the acid trap, sliver and starved thermal checks,
 // not built yet: readers skip their section to its end word.

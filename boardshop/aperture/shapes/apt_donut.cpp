@@ -503,7 +503,7 @@ ListHead* AptDonutSquare::rule_outline()
         }
         rul_geom_rotate(out, 0, 0, rotation_deg);
         rul_geom_rotate(hole, 0, 0, rotation_deg);
-        rul_geom_subtract(out, hole);
+        rul_geom_subtract(&out, hole);
         rul_list_append(list, out);
         rule_cache = list;
     }

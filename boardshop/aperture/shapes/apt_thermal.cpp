@@ -177,7 +177,7 @@ ListHead* apt_thermal_rule_geometry(std::int32_t outer, std::int32_t inner, std:
             rul_list_free(list);
             return nullptr;
         }
-        rul_geom_subtract(ring, line);
+        rul_geom_subtract(&ring, line);
     }
     rul_list_append(list, ring);
     return list;

@@ -71,7 +71,7 @@ ListHead* AptThermalSqRound::rule_outline()
         rul_list_free(list);
         return nullptr;
     }
-    rul_geom_subtract(shape, hole);
+    rul_geom_subtract(&shape, hole);
     double step = spokes >= 1 ? 360.0 / spokes : 360.0;
     double a = spoke_angle() + rotation_deg;
     for (int k = 0; k < spokes; ++k, a += step) {
@@ -82,7 +82,7 @@ ListHead* AptThermalSqRound::rule_outline()
             rul_list_free(list);
             return nullptr;
         }
-        rul_geom_subtract(shape, line);
+        rul_geom_subtract(&shape, line);
     }
     rul_list_append(list, shape);
     rule_cache = list;
