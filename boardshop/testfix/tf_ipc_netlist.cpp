@@ -15,7 +15,6 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "testfix/testfix.h"
-#include "tools/tools.h"
 
 namespace {
 
@@ -267,8 +266,7 @@ void nlw_write_net(NlwExport& e, NetRec* net, const char* alias, const NlwFilter
         CompPin* pin = net_pin_ref_pin(r);
         if (!c || !pin || !nlw_pin_passes(app, flt, c, pin, true))
             continue;
-        DbPoint at = pin_location(pin);
-        sel_component_place_point(c, &at);
+        const DbPoint at = cmp_place_point(c, pin_location(pin));
         TestPoint* tp = nlw_test_point(net, 1, 2, at);
         if (tested_only && !tp)
             continue;
@@ -442,8 +440,7 @@ int ipc_write_pin(AppState* app, Component* component, CompPin* pin, int end_poi
     rec[27] = '-';
     str_copy_n(text, pin_name(pin), 5);
     std::memcpy(rec + 28, text, std::strlen(text));
-    DbPoint at = pin_location(pin);
-    sel_component_place_point(component, &at);
+    DbPoint at = cmp_place_point(component, pin_location(pin));
     const bool smt = pin_kind(pin) != 2;
     nlw_put_code(rec, smt ? "327" : "317");
     ipc_put_access(rec, side, count);

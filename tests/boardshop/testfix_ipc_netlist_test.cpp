@@ -54,7 +54,11 @@ const InlTrack kInlTracks[] = {
     {0, 0, 400, 100, 400, 300},
     {0, 1, 400, 300, 700, 300},
     {1, 0, 100, 600, 300, 600},
+    {1, 0, 300, 600, 500, 600},
 };
+// Component U1 at (500, 600) on the top side: surface pins "1" on SIG at its
+// origin and "2" on no net 100 mils to the right.
+constexpr int kInlPartX = 500, kInlPartY = 600;
 
 class TfIpcNetlist : public design_test::StartedDesign {
 protected:
@@ -63,6 +67,8 @@ protected:
     int saved_types[8] = {};
     Padstack* via_stack = nullptr;
     NetRec* nets[2] = {};
+
+    Component* part = nullptr;
 
     void SetUp() override
     {
@@ -101,12 +107,27 @@ protected:
             vtx_append(v, t.x2 * kInlMil, t.y2 * kInlMil, 0);
             ASSERT_NE(itm_add_line(state, net_items(nets[t.net]), v, &attr, nets[t.net], 1), nullptr);
         }
+        ListHead* pins = pin_list_new();
+        pin_create(state, pins, nullptr, 0, 0, 1, kInlPad, 0, "1");
+        pin_create(state, pins, nullptr, 100 * kInlMil, 0, 1, kInlPad, 0, "2");
+        part = cmp_create(state, dsn_component_list(state), nullptr, kInlPartX * kInlMil, kInlPartY * kInlMil, 0.0, 0,
+                          pins, nullptr);
+        while (auto* p = static_cast<CompPin*>(pins->first)) {  // the component took copies
+            pins->first = p->next;
+            pin_free(p);
+        }
+        lst_free_head(pins);
+        cmp_set_refdes(part, "U1");
+        auto* first = static_cast<CompPin*>(part->pins->first);
+        pin_set_net(first, nets[1]);
+        ref_list_add_node(state, net_pin_refs(nets[1]), part, first);
         ipc_failure_clear();
     }
     void TearDown() override
     {
         ipc_failure_clear();
         net_remove_all(state, net_list(state), 1);
+        cmp_list_delete_all(state, dsn_component_list(state), 1);
         pad_list_delete_all(state, dsn_pad_list(state), 1);
         while (auto* v = static_cast<Via*>(dsn_via_list(state)->first))
             via_delete(state, dsn_via_list(state), v);
@@ -141,6 +162,9 @@ protected:
                  "\", \"width\": 20, \"points\": [[" + std::to_string(t.x1) + ", " + std::to_string(t.y1) + "], [" +
                  std::to_string(t.x2) + ", " + std::to_string(t.y2) + "]]}";
         std::string pads, vias;
+        for (int x : {kInlPartX, kInlPartX + 100})
+            pads += (pads.empty() ? "" : ", ") + std::string("{\"layer\": \"top\", \"x\": ") + std::to_string(x) +
+                    ", \"y\": " + std::to_string(kInlPartY) + ", \"diameter\": 60}";
         for (const InlFeature& f : kInlFeatures) {
             const std::string at = "\"x\": " + std::to_string(f.x) + ", \"y\": " + std::to_string(f.y);
             if (f.via)
@@ -193,7 +217,13 @@ TEST_F(TfIpcNetlist, NetsOfEveryMemberEqualTheCopperConnectivity)
         const std::string bottom_pad = record(text, "327NNAME0" + std::string(11, ' ') + "VIA" + std::string(15, ' ') + "A02");
         ASSERT_EQ(bottom_pad.size(), 80u) << text;
         EXPECT_EQ(bottom_pad.substr(72, 2), "S1");
-        EXPECT_NE(record(text, "327N/C"), "") << "the pad on no net";
+        EXPECT_NE(record(text, "327N/C" + std::string(14, ' ') + "VIA"), "") << "the pad on no net";
+        // the component's pins: refdes, "-", pin name; the one on no net as N/C
+        const std::string pin = record(text, "327SIG" + std::string(14, ' ') + "U1    -1   ");
+        ASSERT_EQ(pin.size(), 80u) << text;
+        EXPECT_EQ(pin.substr(31, 10), "       A01");
+        EXPECT_EQ(pin.substr(72, 2), "S2");
+        EXPECT_NE(record(text, "327N/C" + std::string(14, ' ') + "U1    -2"), "") << "the pin on no net";
         EXPECT_EQ(record(text, "378").empty(), format == 2) << "conductors in the A form only";
 
         const ipc_test::ReaderResult r = ipc_test::read_ipc(path, false);
@@ -240,7 +270,7 @@ TEST_F(TfIpcNetlist, TestPointNetlistsWriteTheTestedMembersOnly)
         const std::vector<std::string> want8 = {"317", "327", "999"};
         // IPC-D-356A: each member's test point, then the conductors of both
         // nets; one net with test points has no neighbours, no outline layer
-        const std::vector<std::string> want10 = {"317", "099", "327", "099", "378", "378", "378", "378", "999"};
+        const std::vector<std::string> want10 = {"317", "099", "327", "099", "378", "378", "378", "378", "378", "999"};
         EXPECT_EQ(codes, format == 8 ? want8 : want10) << text;
         EXPECT_EQ(codes.back(), "999");
         const ipc_test::ReaderResult r = ipc_test::read_ipc(path, false);
