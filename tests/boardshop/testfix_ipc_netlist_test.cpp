@@ -64,7 +64,7 @@ class TfIpcNetlist : public design_test::StartedDesign {
 protected:
     frame_test::TempDir dir;
     LayerRec* layers[2] = {};
-    int saved_types[8] = {};
+    ipc_test::GraphicLayers graphic;
     Padstack* via_stack = nullptr;
     NetRec* nets[2] = {};
 
@@ -76,11 +76,7 @@ protected:
         undo_set_recording(0);
         state->settings->unit_system = 0;
         state->settings->ipc_cr = 0;
-        int i = 0;
-        for (LayerRec* l = lyr_first(state->current_list); l && i < 8; l = lyr_next(l), ++i) {
-            saved_types[i] = l->type;
-            l->type = 4;
-        }
+        graphic.take(state);
         layers[0] = lyr_put_type(lyr_find(state->current_list, 0), 0);
         layers[1] = lyr_put_type(lyr_find(state->current_list, 1), 3);
         ASSERT_EQ(apt_table_set_from_params(state->apertures, kInlPad, 1, 60 * kInlMil, 0, 0.0, nullptr, nullptr), kInlPad);
@@ -133,9 +129,7 @@ protected:
             via_delete(state, dsn_via_list(state), v);
         pst_free(via_stack);
         apt_table_reset(state->apertures);
-        int i = 0;
-        for (LayerRec* l = lyr_first(state->current_list); l && i < 8; l = lyr_next(l), ++i)
-            l->type = saved_types[i];
+        graphic.give_back(state);
         undo_set_recording(1);
         design_test::StartedDesign::TearDown();
     }
