@@ -11,6 +11,7 @@
 #include "checks/checks.h"
 #include "edit/edit.h"
 #include "frame/cmd.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -301,7 +302,9 @@ int nlw_write_nets(NlwExport& e, NetAlias* aliases, const NlwFilter& flt, bool t
     const int count = dsn_net_count(e.app);
     int i = 0, done = 1;
     for (NetAlias* a = aliases; a; a = a->next, ++i) {
-        if (!ui_progress(nullptr, count ? int(100LL * i / count) : 0)) {
+        // a report of 0 per cent would open a new meter after a cancel: poll instead
+        const int percent = count ? int(100LL * i / count) : 0;
+        if (!(percent > 0 ? ui_progress(nullptr, percent) : ui_progress_poll())) {
             done = 0;
             break;
         }

@@ -300,3 +300,43 @@ TEST_F(TfIpcNetlist, AFailedExportIsReportedWithItsReason)
 }
 
 }  // namespace
+
+namespace {
+
+// Cancelling a meter: the net loop's ends the member records, the adjacency's
+// leaves out the 379 records; the other tail records and the end record are
+// still written and the export counts as done.
+TEST_F(TfIpcNetlist, ACancelledMeterStillEndsTheFileWithItsTail)
+{
+    // a SIG track 20 mils beside GND's first one: the two nets are adjacent
+    DrawAttr attr{layers[0], kInlTrack, 0x80, -1};
+    ListHead* v = vtx_list_new();
+    vtx_append(v, 100 * kInlMil, 140 * kInlMil, 0);
+    vtx_append(v, 300 * kInlMil, 140 * kInlMil, 0);
+    ASSERT_NE(itm_add_line(state, net_items(nets[1]), v, &attr, nets[1], 1), nullptr);
+    struct Case {
+        const char* name;
+        int cancelled_meter;  // 1 the net loop's, 2 the adjacency's
+        bool members, adjacency;
+    };
+    const Case cases[] = {{"net loop", 1, false, true}, {"adjacency", 2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cancelled_meter == 2)
+            plat::expect_dialog("MeterDlgBox", {});
+        plat::expect_dialog("MeterDlgBox", {plat::ui::click(plat::IDCANCEL)});
+        const std::string path = dir.file(std::string("cancel-") + c.name + ".ipc");
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(ipc356_write_netlist(state, f, 0, 0, 0, "", 9), 1);
+        std::fclose(f);
+        const std::string text = frame_test::read_file(path);
+        EXPECT_EQ(record(text, "317") != "", c.members) << text;
+        EXPECT_EQ(record(text, "379") != "", c.adjacency) << text;
+        EXPECT_NE(record(text, "378"), "");
+        EXPECT_EQ(text.substr(text.size() - 80, 3), "999");
+        EXPECT_EQ(plat::unexpected_report(), "");
+    }
+}
+
+}  // namespace
