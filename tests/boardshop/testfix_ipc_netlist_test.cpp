@@ -13,6 +13,8 @@
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "nc/nc.h"
+#include "nc/nc_records.h"
 #include "plat/testdriver.h"
 #include "testfix/testfix.h"
 
@@ -337,6 +339,41 @@ TEST_F(TfIpcNetlist, ACancelledMeterStillEndsTheFileWithItsTail)
         EXPECT_EQ(text.substr(text.size() - 80, 3), "999");
         EXPECT_EQ(plat::unexpected_report(), "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An unplated drill hit within 1 mil of a via makes its record "367" with
+// the hole's diameter and "U".
+TEST_F(TfIpcNetlist, AnUnplatedHitAtAViaMakesItsRecordAnUnplatedHole)
+{
+    LayerRec* drill = lyr_put_type(lyr_find(state->current_list, 3), 21);
+    ListHead tables{};
+    NcToolTable* table = nc_tbl_add(state, &tables, 1, 1, "T");
+    ASSERT_NE(table, nullptr);
+    nc_list_unlink(&tables, table);
+    lyr_put_tool_table(drill, table);
+    nc_tool_set_size(nc_tool_find_or_add_ref(table, 1), 32 * kInlMil);
+    NcPath* unplated = nc_path_new(state, 3, 1, 0, 0, 0, 0, 0);
+    nc_path_append(state, lyr_nc_paths(drill), unplated);
+    nc_drill_add_hit(state, unplated, 401 * kInlMil, 300 * kInlMil);
+
+    const std::string path = dir.file("unplated.ipc");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ipc356_write_netlist(state, f, 0, 0, 0, "", 9), 1);
+    std::fclose(f);
+    const std::string text = frame_test::read_file(path);
+    const std::string via = record(text, "367NNAME0");
+    ASSERT_EQ(via.size(), 80u) << text;
+    EXPECT_EQ(via.substr(20, 3), "VIA");
+    EXPECT_EQ(via.substr(32, 6), "D 320U");
+    EXPECT_EQ(record(text, "317NNAME0"), "") << "the via has no plated record";
+    nc_path_list_release(state, drill, lyr_nc_paths(drill));
+    lyr_put_tool_table(drill, nullptr);
+    nc_tbl_free(&table);
 }
 
 }  // namespace
