@@ -104,16 +104,6 @@ int sel_padstack_exposed(AppState*, ListHead*, Padstack*, std::int32_t, std::int
     STANDIN();
     return 0;
 }
-int tf_ipc_net_write(AppState*, std::FILE*, int, int, int, const char*, int)
-{
-    STANDIN();
-    return 0;
-}
-int tf_ipc356_write(AppState*, std::FILE*, int)
-{
-    STANDIN();
-    return 0;
-}
 
 // ---- DRC: the checks not built yet, and what the run calls of the dialog and the nets ----
 int drc_dialog_open(AppState*) { STANDIN(); return 0; }

@@ -862,6 +862,49 @@ int ipc_write_testpoint(AppState* app, TestPoint* tp, const char* member_rec, st
 // (L first L last); a blind one also a "027" record of its outer pad's size.
 int ipc_write_blind_buried_via(AppState* app, std::FILE* f, Via* via, const char* member_rec);
 
+// ---- IPC-D-356 netlists ------------------------------------------------------------------
+// End points of a net: a feature joined by fewer than two of the net's
+// drawn items. One layer (a surface pin or pad with its D-code), or a
+// padstack summed over its layers with a usable aperture that are not
+// negative planes (a plane connection there counts one to begin with).
+int net_smt_end_point(AppState* app, ListHead* items, LayerRec* layer, std::int32_t x, std::int32_t y, int dcode);
+int net_pst_end_point(AppState* app, ListHead* items, Padstack* padstack, std::int32_t x, std::int32_t y);
+// Access side of a padstack or a placed pin: 0 both outer layers, 2 top
+// only, 1 bottom only, 3 neither (a mirrored component swaps top and bottom).
+int nl_padstack_side(AppState* app, Padstack* padstack);
+int nl_pin_side(AppState* app, Component* component, CompPin* pin);
+// Member sides of the solder-mask code: 1 top, 2 bottom, 3 both, 4 neither.
+int tp_layer_side(const LayerRec* layer);
+int tp_pad_side(const PadNode* pad);
+int tp_pin_side(AppState* app, Component* component, CompPin* pin);
+int tp_via_side(AppState* app, Via* via);
+// 1 when the padstack's layer set holds the first top / bottom layer (a
+// through padstack always)
+int pst_reaches_top(AppState* app, Padstack* padstack);
+int pst_reaches_bottom(AppState* app, Padstack* padstack);
+// Member records, written from `rec` as the caller initialised it (kind,
+// net name): vias ("317", "367" on an unplated hole, the blind and buried
+// records for a padstack missing an outer layer), pins ("317" or "327"),
+// pads ("327" on the outer layers only). Nothing for a member reaching
+// neither outer layer.
+int ipc_write_via(AppState* app, Via* via, int end_point, const char* count, LayerRec* top, LayerRec* bottom,
+                  char* rec, std::FILE* f, int format, const IpcMaskContext* mask);
+int ipc_write_pin(AppState* app, Component* component, CompPin* pin, int end_point, const char* count,
+                  LayerRec* top, LayerRec* bottom, char* rec, std::FILE* f, int format, const IpcMaskContext* mask);
+int ipc_write_pad(AppState* app, PadNode* pad, int end_point, const char* count, char* rec, std::FILE* f, int format,
+                  const IpcMaskContext* mask);
+// "N/C" records of the vias, pins and pads on no net that pass the side
+// filter and the D-code range (empty: every D-code)
+int ipc_write_unconnected(AppState* app, std::FILE* f, int side, const char* dcodes, int format);
+// The test-point netlist (8 IPC-D-356, 10 IPC-D-356A): the members that
+// carry a test point. 0 when the export failed (reported to the user).
+int tf_ipc356_write(AppState* app, std::FILE* f, int format);
+// The netlist of every member (2, 9) under the netlist export's options:
+// exposed only, the objects on no net as "N/C" records, side (0 all, 1 top,
+// 2 bottom), D-code range. 0 when the export failed (reported).
+int ipc356_write_netlist(AppState* app, std::FILE* f, int exposed, int unconnected, int side, const char* dcodes,
+                         int format);
+
 // ---- IPC-D-356 tail records ---------------------------------------------------------------
 // "378" conductor records of every net's drawn lines (layer, width, vertices;
 // "078" continuations from column 5)

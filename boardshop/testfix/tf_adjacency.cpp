@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/checks.h"
+#include "frame/dialogs.h"
 #include "frame/frame.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -223,7 +224,9 @@ int fp_adj_compute(AppState* app, ProbotJob* job, int test_point_nets_only)
     const std::int32_t grow = fp_max_adj_distance(app, fp_rule_of(app));
     bool cancelled = false;
     for (int i = 0; i < count && !cancelled; ++i) {
-        if (!ui_progress(nullptr, int(100LL * i / count))) {
+        // a report of 0 per cent would open a new meter after a cancel: poll instead
+        const int percent = int(100LL * i / count);
+        if (!(percent > 0 ? ui_progress(nullptr, percent) : ui_progress_poll())) {
             cancelled = true;
             break;
         }

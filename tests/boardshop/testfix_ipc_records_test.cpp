@@ -37,7 +37,7 @@ protected:
     LayerRec* inner = nullptr;
     LayerRec* bottom = nullptr;
     LayerRec* drill = nullptr;
-    int saved_types[8] = {};
+    ipc_test::GraphicLayers graphic;
     NcToolTable* table = nullptr;
     NcPath* unplated = nullptr;
 
@@ -47,11 +47,7 @@ protected:
         undo_set_recording(0);
         state->settings->unit_system = 0;
         state->settings->ipc_cr = 0;
-        int i = 0;
-        for (LayerRec* l = lyr_first(state->current_list); l && i < 8; l = lyr_next(l), ++i) {
-            saved_types[i] = l->type;
-            l->type = 4;  // graphic: no copper, no mask
-        }
+        graphic.take(state);
         top = lyr_put_type(lyr_find(state->current_list, 0), 0);
         inner = lyr_put_type(lyr_find(state->current_list, 1), 1);
         bottom = lyr_put_type(lyr_find(state->current_list, 2), 3);
@@ -86,9 +82,7 @@ protected:
         pad_list_delete_all(state, dsn_pad_list(state), 1);
         net_remove_all(state, net_list(state), 1);
         apt_table_reset(state->apertures);
-        int i = 0;
-        for (LayerRec* l = lyr_first(state->current_list); l && i < 8; l = lyr_next(l), ++i)
-            l->type = saved_types[i];
+        graphic.give_back(state);
         state->settings->ipc_cr = 0;
         undo_set_recording(1);
         design_test::StartedDesign::TearDown();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/frame.h"
+#include "model/model.h"
+
 namespace ipc_test {
 
 struct ReaderResult {
@@ -32,5 +35,25 @@ inline ReaderResult read_ipc(const std::string& path, bool line_ends)
     r.status = pclose(p);
     return r;
 }
+
+// The first eight layers of the design made graphic (no copper, no mask) for
+// a test, and given back their types after it.
+struct GraphicLayers {
+    int saved[8] = {};
+    void take(AppState* app)
+    {
+        int i = 0;
+        for (LayerRec* l = lyr_first(app->current_list); l && i < 8; l = lyr_next(l), ++i) {
+            saved[i] = l->type;
+            l->type = 4;
+        }
+    }
+    void give_back(AppState* app)
+    {
+        int i = 0;
+        for (LayerRec* l = lyr_first(app->current_list); l && i < 8; l = lyr_next(l), ++i)
+            l->type = saved[i];
+    }
+};
 
 }  // namespace ipc_test
