@@ -46,8 +46,12 @@ Box gcs_extent(ListHead* outline)
     return box;
 }
 
+// an aperture of the type and sizes found or added (a Donut's second size is
+// its hole)
 int gcs_sized(AppState* app, int type, std::int32_t x, std::int32_t y)
 {
+    if (type != kGcsHexagon)
+        return apt_table_find_or_add_shape(app->apertures, type, x, y, 0.0, nullptr, nullptr);
     Aperture* aperture = apt_create(type);
     if (!aperture)
         return -1;

@@ -203,4 +203,53 @@ TEST_F(GencadImport, RefusedOrFailedImportKeepsTheOpenDesign)
     }
 }
 
+// Pad apertures by their hand-computed sizes (10 mils = 127,000 units): a
+// ROUND of radius 10 is 254,000 across, an ANNULAR of the same circle a
+// Donut of 8/7 and 6/7 of it (truncated), a RECTANGLE of negative width a
+// positive one, and two equal POLYGON outlines share one custom aperture.
+TEST_F(GencadImport, PadsBecomeApertures)
+{
+    const std::string path = home.file("pads.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n$PADS\n"
+                           "PAD r ROUND -1\nCIRCLE 0 0 10\nPAD a ANNULAR -1\nCIRCLE 0 0 10\n"
+                           "PAD n RECTANGULAR -1\nRECTANGLE 0 0 -20 10\n"
+                           "PAD p1 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
+                           "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n$ENDPADS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    const struct {
+        int type;
+        std::int32_t x, y;
+    } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000}};
+    for (const auto& c : cases)
+        EXPECT_GE(apt_table_find_params(state->apertures, c.type, c.x, c.y, 0.0, nullptr, nullptr), 0)
+            << c.type << " " << c.x << " x " << c.y;
+    int custom = 0;
+    for (CapRec* cap = cap_first(cap_library(state, 0)); cap; cap = cap->next)
+        custom += std::strncmp(cap->name, "CadxCAP", 7) == 0;
+    EXPECT_EQ(custom, 1);
+}
+
+// Planes of one net and layer: one whose first point lies inside an earlier
+// plane becomes its void; one inside a later plane stays a plane of its own.
+// A zero-width track leaves them solid polygons of the net.
+TEST_F(GencadImport, LaterPlaneInsideBecomesAVoid)
+{
+    const std::string path = home.file("planes.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n$TRACKS\nTRACK t0 0\n$ENDTRACKS\n"
+                           "$ROUTES\nROUTE N1\nTRACK t0\nLAYER TOP\n"
+                           "PLANE early\nRECTANGLE 400 400 100 100\n"
+                           "PLANE big\nRECTANGLE 0 0 1000 1000\n"
+                           "PLANE late\nRECTANGLE 200 200 100 100\n$ENDROUTES\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    NetRec* net = net_find(state, "N1");
+    ASSERT_NE(net, nullptr);
+    std::string voids;
+    for (auto* item = static_cast<Item*>(net_items(net)->first); item; item = item->next)
+        voids += std::to_string(count(itm_poly_voids(item))) + " ";
+    EXPECT_EQ(voids, "0 1 ");
+}
+
 }  // namespace
