@@ -242,18 +242,21 @@ int gencad_read_outline(GencadReader* reader, int section, ListHead** outline)
                 return gencad_format_error(reader);
             }
             DbPoint from = r.pt1, to = r.pt2;
+            double arc_step = -step;  // clockwise from the start to the end
             if (!list) {
                 list = vtx_list_new();
                 if (!list)
                     return 1;
             } else if (gcb_same(vtx_last(list), r.pt2) && !gcb_same(vtx_last(list), r.pt1)) {
-                from = r.pt2;  // joined at its end: traced back to its start
+                // joined at its end: the same arc traced back to its start
+                from = r.pt2;
                 to = r.pt1;
+                arc_step = step;
             } else if (!gcb_same(vtx_last(list), r.pt1)) {
                 break;
             }
             const int skip = vtx_last(list) != nullptr;
-            sel_arc_to_points(from.x, from.y, to.x, to.y, r.pt3.x, r.pt3.y, -step, skip, list, 0);
+            sel_arc_to_points(from.x, from.y, to.x, to.y, r.pt3.x, r.pt3.y, arc_step, skip, list, 0);
         } else if ((r.keyword == kGcCircle || r.keyword == kGcRectangle) && !list) {
             list = vtx_list_new();
             if (!list)

@@ -206,7 +206,8 @@ TEST_F(GencadImport, RefusedOrFailedImportKeepsTheOpenDesign)
 // Pad apertures by their hand-computed sizes (10 mils = 127,000 units): a
 // ROUND of radius 10 is 254,000 across, an ANNULAR of the same circle a
 // Donut of 8/7 and 6/7 of it (truncated), a RECTANGLE of negative width a
-// positive one, and two equal POLYGON outlines share one custom aperture.
+// positive one, two equal POLYGON outlines share one custom aperture, and a
+// FINGER outline whose arcs meet it at their ends bulges as those arcs do.
 TEST_F(GencadImport, PadsBecomeApertures)
 {
     const std::string path = home.file("pads.cad");
@@ -215,12 +216,16 @@ TEST_F(GencadImport, PadsBecomeApertures)
                            "PAD r ROUND -1\nCIRCLE 0 0 10\nPAD a ANNULAR -1\nCIRCLE 0 0 10\n"
                            "PAD n RECTANGULAR -1\nRECTANGLE 0 0 -20 10\n"
                            "PAD p1 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
-                           "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n$ENDPADS\n");
+                           "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
+                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 30 15 -30 15 0\n"
+                           "LINE 15 30 -15 30\nARC -15 -30 -15 30 -15 0\n$ENDPADS\n");
     ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
     const struct {
         int type;
         std::int32_t x, y;
-    } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000}};
+    } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000},
+                 // arcs joined at their ends retrace themselves: 90 x 60
+                 {9, 1143000, 762000}};
     for (const auto& c : cases)
         EXPECT_GE(apt_table_find_params(state->apertures, c.type, c.x, c.y, 0.0, nullptr, nullptr), 0)
             << c.type << " " << c.x << " x " << c.y;
