@@ -1,7 +1,9 @@
 // GenCAD files: the test pass, then every line parsed as a record of the
 // section it stands in (the section starts and ends of the file switch it),
 // with the units of each "UNITS" record applied so that measures convert with
-// them, then the layer prefixes of every word.
+// them, then the layer prefixes of every word; at last the whole import
+// (pre-pass, main pass, pouring, finishing) into a design reset before and
+// after it.
 #include <cstdint>
 #include <cstdio>
 
@@ -41,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         gencad_reader_free(reader);
     }
+    std::rewind(f);
+    app_job_reset(state);
+    gencad_import(state, f);
+    app_job_reset(state);
     std::fclose(f);
     gencad_units_reset();
     return 0;

@@ -1,8 +1,11 @@
 // GenCAD import: the test that a file is GenCAD.
 #include <cstdio>
 
+#include "aperture/aperture.h"
 #include "cadx/accel_internal.h"
 #include "cadx/gencad_internal.h"
+#include "design/design.h"
+#include "frame/cmd.h"
 #include "frame/frame.h"
 
 namespace {
@@ -45,4 +48,180 @@ int gencad_check_file(AppState* app, std::FILE* file)
     gencad_reader_free(reader);
     std::rewind(file);
     return !error && sections >= 2;
+}
+
+// ---- the import ------------------------------------------------------------
+
+namespace {
+
+constexpr int kGciSilkTop = 7;
+constexpr int kGciRoundAperture = 1;
+constexpr std::int32_t kGciPenSize = 127000;  // 10 mils
+constexpr int kGciTextJust = 33;
+constexpr int kGciTextLayerNumber = 4;
+
+// Everything one import builds up, released whatever its outcome.
+void gci_state_release()
+{
+    gencad_name_free(&g_gencad.pads);
+    gencad_name_free(&g_gencad.padstacks);
+    gencad_shapes_free();
+    gencad_pours_free();
+    gencad_layers_release();
+    cad_alias_table_reset(cad_net_names());
+    cad_alias_table_reset(cad_footprint_names());
+    g_gencad.drill_layer = nullptr;
+    g_gencad.drill_table = 0;
+}
+
+// The text template and pen of the main pass, the arc step.
+void gci_defaults(AppState* app)
+{
+    ListHead* layers = app->current_list;
+    if (app->settings)
+        g_gencad.text_style = app->settings->text_style;
+    g_gencad.text_style.just = kGciTextJust;
+    LayerRec* silk = lyr_first_of_type(layers, kGciSilkTop);
+    if (!silk) {
+        LayerRec* near = lyr_find(layers, kGciTextLayerNumber);
+        silk = lyr_find_free_or_new(app, layers, 2, near);
+        if (silk)
+            lyr_put_type(silk, kGciSilkTop);
+    }
+    g_gencad.pen_aperture =
+        apt_table_find_or_add_shape(app->apertures, kGciRoundAperture, kGciPenSize, kGciPenSize, 0.0, nullptr, nullptr);
+    g_gencad.text_pen = DrawAttr{silk, g_gencad.pen_aperture, 0, -1};
+    const double step = app->settings ? app->settings->output.sect_angle : 0.0;
+    g_gencad.arc_step = step < 1.0 ? 10.0 : step;
+}
+
+// Lines up to the next section start (that line current); 0 at the end.
+int gci_next_section(GencadReader* reader)
+{
+    while (gencad_next_line(reader))
+        if (gencad_section_code(reader->texts[0]) != kGcNoSection)
+            return 1;
+    return 0;
+}
+
+int gci_drop_records(GencadReader* reader) { return gencad_section_walk(reader, kGcArtworks, nullptr, nullptr); }
+
+int gci_section(GencadReader* reader, int section)
+{
+    switch (section) {
+    case kGcArtworks: return gci_drop_records(reader);
+    case kGcBoard: return gencad_read_board(reader);
+    case kGcPads: return gencad_read_pads(reader);
+    case kGcPadstacks: return gencad_read_padstacks(reader);
+    case kGcShapes: return gencad_read_shapes(reader);
+    case kGcComponents: return gencad_read_components(reader);
+    case kGcDevices: return gencad_read_devices(reader);
+    case kGcSignals: return gencad_read_signals(reader);
+    case kGcRoutes: return gencad_read_routes(reader);
+    case kGcMech: return gencad_read_mech(reader);
+    case kGcTestpins: case kGcPowerpins: case kGcPseudos: case kGcChanges:
+        gencad_skip_section(reader);
+        return 0;
+    default:  // header, tracks and layers: read in the pre-pass
+        return 0;
+    }
+}
+
+// After a successful read: layers with data On, nets checked, empty layers
+// and unused footprints gone, the pins' surface D-codes set.
+void gci_finish(AppState* app)
+{
+    cad_layers_on_with_data(app);
+    if (app->current_list && app->current_list->first)
+        app->attr->layer = static_cast<LayerRec*>(app->current_list->first);
+    cad_check_nets(app);
+    app_mark_modified(app);
+    lyr_remove_unused(app);
+    dsn_delete_unused_footprints(app);
+    cad_footprint_pins_to_smt(dsn_footprint_list(app, 0));
+    cad_component_pins_to_smt(app, dsn_component_list(app));
+}
+
+}  // namespace
+
+int gencad_import(AppState* app, std::FILE* file)
+{
+    GencadReader* reader = gencad_reader_new(app, file);
+    if (!reader) {
+        accel_message(kGcImportModule, 44, 1);
+        return 1;
+    }
+    gci_state_release();
+    gencad_units_reset();
+    int result = gencad_prepass(reader);
+    gencad_reader_reset(reader);
+    gci_defaults(app);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    const std::int64_t step = size / 20;
+    std::int64_t reported = 0;
+    ui_progress("GenCAD In", 0);
+    int more = !result && gci_next_section(reader);
+    while (!result && more && !reader->eof) {
+        result = gci_section(reader, gencad_section_code(reader->texts[0]));
+        if (result || reader->eof)
+            break;
+        if (reader->bytes > step) {
+            reported += reader->bytes;
+            reader->bytes = 0;
+            if (size > 0 && !ui_progress("GenCAD In", static_cast<int>(reported * 100 / size)))
+                result = kGcCancelled;
+        }
+        if (!result)
+            more = gci_next_section(reader);
+    }
+    if (result != kGcCancelled)
+        ui_progress_close();
+    if (!result)
+        gencad_pour_planes(app);
+    gencad_reader_free(reader);
+    gci_state_release();
+    if (!result)
+        gci_finish(app);
+    else
+        app_job_reset(app);
+    ui_cursor_arrow();
+    return result;
+}
+
+// A file that cannot be opened or is no GenCAD leaves the design alone; a
+// failed or cancelled import brings the design open before it back.
+int gencad_import_file(AppState* app, const char* path)
+{
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) {
+        accel_message(kGcImportModule, 179, 2, path ? path : "");
+        return 0;
+    }
+    if (!gencad_check_file(app, file)) {
+        accel_message(kGcImportModule, 178, 2);
+        std::fclose(file);
+        return 0;
+    }
+    CadImportKeep keep;
+    cad_import_keep(app, &keep);
+    app_job_reset(app);
+    dsn_defaults_read(app);
+    ui_cursor_wait();
+    undo_push_recording(0);
+    const int result = gencad_import(app, file);
+    std::fclose(file);
+    if (result)
+        cad_import_restore(app, &keep);
+    else
+        cad_import_forget(&keep);
+    mc_update_layerbar();
+    ui_toolbar_fill_dcodes(app);
+    ui_indicators_sync(app);
+    if (!result)
+        view_all(app);
+    undo_pop_recording();
+    ui_cursor_arrow();
+    return result ? 0 : 1;
 }

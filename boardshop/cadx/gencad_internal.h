@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/frame.h"
 #include "model/model.h"
 
 struct AppState;
@@ -196,6 +197,17 @@ struct GencadImport {
     GencadGroup* layersets;   // layerset_count + 1 groups, or null
     std::int32_t layerset_count;
     LayerRec* outline_layer;  // "TopPartOutLine"
+    // the main pass: pads, padstacks and shapes by name, planes to pour
+    GencadName* pads;
+    GencadName* padstacks;
+    struct GencadShape* shapes;
+    struct GencadPour* pours;
+    TextStyle text_style;      // the template of imported texts
+    DrawAttr text_pen;         // silk top, the round 10-mil aperture
+    std::int32_t pen_aperture;  // the round 10-mil aperture
+    double arc_step;            // degrees between the points of an arc
+    LayerRec* drill_layer;      // "GenCAD Drills", made on the first hole
+    int drill_table;
 };
 extern GencadImport g_gencad;
 
@@ -224,6 +236,55 @@ using GencadVisit = int (*)(GencadReader* reader, const GencadRecord* record, vo
 int gencad_section_walk(GencadReader* reader, int section, GencadVisit visit, void* data);
 // skips lines up to and with the next section end word
 void gencad_skip_section(GencadReader* reader);
+
+// a shape of "$SHAPES": its name as written and its footprint
+struct GencadShape {
+    GencadShape* next;
+    char* name;
+    FootprintDef* footprint;
+};
+// a plane of "$ROUTES", poured after the main pass
+struct GencadPour {
+    GencadPour* next;
+    NetRec* net;
+    LayerRec* layer;
+    ListHead* outline;  // closed vertex list
+    std::int32_t width;
+    int done;
+};
+
+// ---- the main pass ---------------------------------------------------------
+// 0 success, 9 cancelled, 1 after a message, 2 out of memory
+constexpr int kGcCancelled = 9;
+int gencad_import(AppState* app, std::FILE* file);
+// the pen's members: the single-layer group holding the pen's layer
+GencadGroup* gencad_single_group(LayerRec* layer);
+// geometry records from the current line up to the first that is none (not
+// consumed) into the list under the owner; 0, or 1 after a format error
+int gencad_read_geometry(GencadReader* reader, int section, GencadGroup* group, ListHead* items, DrawAttr* pen,
+                         void* owner, int index);
+int gencad_add_text(AppState* app, const GencadRecord* record, ListHead* items, const DrawAttr* pen, void* owner,
+                    int index);
+// one closed contour from the current line: *outline null when the line
+// starts none; 0, or 1 after a format error
+int gencad_read_outline(GencadReader* reader, int section, ListHead** outline);
+int gencad_read_board(GencadReader* reader);
+int gencad_read_routes(GencadReader* reader);
+int gencad_read_mech(GencadReader* reader);
+void gencad_pour_planes(AppState* app);
+void gencad_pours_free();
+int gencad_read_pads(GencadReader* reader);
+int gencad_read_padstacks(GencadReader* reader);
+int gencad_read_shapes(GencadReader* reader);
+void gencad_shapes_free();
+int gencad_read_components(GencadReader* reader);
+int gencad_read_devices(GencadReader* reader);
+int gencad_read_signals(GencadReader* reader);
+// one "PIN" or "FID" record of "$SHAPES" as a pin of the list
+int gencad_shape_pin(GencadReader* reader, const GencadRecord& record, ListHead* pins);
+// the rotation and mirror words of a record as an aperture or padstack turn:
+// mode 0 turned, 1 turned and mirrored; the angle reduced to [0, 360)
+int gencad_turn_mode(const char* mirror, double* angle);
 
 // ---- export output ---------------------------------------------------------
 // the file written and its unit (THOU, or MM100 for any other design unit);

@@ -22,7 +22,6 @@ int dxf_write_target(DxfWriter*, std::int32_t, std::int32_t, std::int32_t, std::
     STANDIN();
     return 1;
 }
-int gencad_import_file(AppState*, const char*) { STANDIN(); return 0; }
 int gencad_export_file(AppState*, const char*) { STANDIN(); return 0; }
 int tango_import_file(AppState*, int, const char*) { STANDIN(); return 0; }
 int accel_export_file(AppState*, const char*, int) { STANDIN(); return 0; }

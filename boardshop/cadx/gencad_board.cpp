@@ -1,0 +1,586 @@
+// GenCAD import: the geometry records shared by the sections, "$BOARD",
+// "$ROUTES" (items, flashes, vias and planes of the nets), "$MECH" (drill
+// holes) and the pouring of the planes after the main pass.
+#include <cmath>
+#include <cstring>
+
+#include "aperture/aperture.h"
+#include "cadx/accel_internal.h"
+#include "cadx/gencad_internal.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "frame/frame.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "poly/poly.h"
+#include "tools/tools.h"
+
+namespace {
+
+constexpr int kGcbBorder = 6;
+constexpr int kGcbNcData = 21;
+constexpr int kGcbDrillKind = 3;
+constexpr int kGcbSenseDark = 0;
+constexpr int kGcbSenseClear = 1;
+
+// the single-layer group, refilled with the pen's layer
+GencadGroup g_gcb_single = {};
+
+// The consecutive LINE records not yet drawn.
+struct GcbPending {
+    ListHead* points;
+};
+
+void gcb_flush(AppState* app, GcbPending* pending, GencadGroup* group, ListHead* items, const DrawAttr* pen,
+               void* owner, int index)
+{
+    if (!pending->points)
+        return;
+    if (group && items) {
+        for (ImportLayerTarget* t = group->members.targets; t; t = t->next) {
+            ListHead* copy = vtx_list_new();
+            if (!copy)
+                continue;
+            for (VertexNode* v = vtx_first(pending->points); v; v = vtx_next(v))
+                vtx_append(copy, v->x, v->y, 0);
+            DrawAttr attr = *pen;
+            attr.layer = t->layer;
+            if (!itm_add_line(app, items, copy, &attr, owner, index))
+                vtx_list_free(copy, 1);
+        }
+    }
+    vtx_list_free(pending->points, 1);
+    pending->points = nullptr;
+}
+
+bool gcb_same(const VertexNode* v, DbPoint p) { return v && v->x == p.x && v->y == p.y; }
+
+int gcb_mirror_word(const char* word, double* angle)
+{
+    const int code = word ? gencad_mirror_code(word) : kGcMirrorCount;
+    if (word && !std::strcmp(gencad_mirror_name(code), "MIRRORY"))
+        *angle += 180.0;
+    return code < kGcMirrorCount && std::strcmp(gencad_mirror_name(code), "0") != 0 &&
+           std::strncmp(gencad_mirror_name(code), "MIRROR", 6) == 0;
+}
+
+// the pen's layer in the single-layer group
+GencadGroup* gcb_single(LayerRec* layer)
+{
+    lyr_import_map_clear(&g_gcb_single.members);
+    g_gcb_single.number = -1;
+    if (layer)
+        lyr_import_map_add(&g_gcb_single.members, layer);
+    return &g_gcb_single;
+}
+
+}  // namespace
+
+GencadGroup* gencad_single_group(LayerRec* layer) { return gcb_single(layer); }
+
+int gencad_turn_mode(const char* mirror, double* angle)
+{
+    const int mirrored = gcb_mirror_word(mirror, angle);
+    *angle = cad_angle_reduce(*angle);
+    return mirrored;
+}
+
+int gencad_add_text(AppState* app, const GencadRecord* r, ListHead* items, const DrawAttr* pen, void* owner,
+                    int index)
+{
+    TextStyle style = g_gencad.text_style;
+    style.just = 33;
+    style.height = r->size1;
+    double angle = r->angle;
+    if (gcb_mirror_word(r->text_a, &angle))
+        style.flags = static_cast<std::uint8_t>(style.flags | kStyleMirror);
+    else
+        style.flags = static_cast<std::uint8_t>(style.flags & ~kStyleMirror);
+    style.angle = cad_angle_reduce(angle);
+    GencadGroup* group = gencad_layer_group(app, r->text_b);
+    if (!group || !items)
+        return 0;
+    for (ImportLayerTarget* t = group->members.targets; t; t = t->next) {
+        DrawAttr attr = *pen;
+        attr.layer = t->layer;
+        itm_add_text(app, items, r->text1 ? r->text1 : "", r->pt1.x, r->pt1.y, r->pt1.x, r->pt1.y, &style, &attr,
+                     owner, index);
+    }
+    return 0;
+}
+
+int gencad_read_geometry(GencadReader* reader, int section, GencadGroup* group, ListHead* items, DrawAttr* pen,
+                         void* owner, int index)
+{
+    AppState* app = reader->app;
+    if (!group)
+        group = gcb_single(pen->layer);
+    GcbPending pending{nullptr};
+    GencadRecord r;
+    int result = 0;
+    for (int have = reader->token_count > 0 && !reader->eof; have; have = gencad_next_line(reader)) {
+        if (gencad_parse_record(reader, section, &r)) {
+            result = 1;
+            break;
+        }
+        if (r.kind != kGcKindRecord)
+            break;
+        if (r.keyword == kGcLine) {
+            if (pending.points && gcb_same(vtx_last(pending.points), r.pt1)) {
+                vtx_append(pending.points, r.pt2.x, r.pt2.y, 0);
+                continue;
+            }
+            gcb_flush(app, &pending, group, items, pen, owner, index);
+            pending.points = vtx_list_new();
+            if (pending.points) {
+                vtx_append(pending.points, r.pt1.x, r.pt1.y, 0);
+                vtx_append(pending.points, r.pt2.x, r.pt2.y, 0);
+            }
+            continue;
+        }
+        if (r.keyword == kGcTrack) {
+            GencadName* track = gencad_name_find(g_gencad.tracks, r.text_a);
+            if (track) {
+                if (track->aperture != pen->dcode)
+                    gcb_flush(app, &pending, group, items, pen, owner, index);
+                pen->dcode = track->aperture;
+            }
+            continue;
+        }
+        gcb_flush(app, &pending, group, items, pen, owner, index);
+        switch (r.keyword) {
+        case kGcArc:
+            if (r.extra) {
+                pending.points = sel_ellipse_arc_to_points(r.pt1.x, r.pt1.y, r.pt2.x, r.pt2.y, r.pt3.x, r.pt3.y,
+                                                           g_gencad.arc_step, r.size1, r.size2);
+                gcb_flush(app, &pending, group, items, pen, owner, index);
+            } else {
+                const double dx = double(r.pt1.x) - r.pt3.x, dy = double(r.pt1.y) - r.pt3.y;
+                const auto radius = static_cast<std::int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
+                for (ImportLayerTarget* t = group ? group->members.targets : nullptr; t; t = t->next) {
+                    DrawAttr attr = *pen;
+                    attr.layer = t->layer;
+                    if (items)
+                        itm_add_arc(app, items, r.pt3.x, r.pt3.y, radius, r.pt1.x, r.pt1.y, r.pt2.x, r.pt2.y, &attr,
+                                    owner, index);
+                }
+            }
+            break;
+        case kGcCircle:
+            for (ImportLayerTarget* t = group ? group->members.targets : nullptr; t; t = t->next) {
+                DrawAttr attr = *pen;
+                attr.layer = t->layer;
+                if (items)
+                    itm_add_circle(app, items, r.pt1.x, r.pt1.y, r.size1, &attr, owner, index);
+            }
+            break;
+        case kGcRectangle:
+            pending.points = vtx_list_new();
+            if (pending.points) {
+                const std::int32_t x = r.pt1.x, y = r.pt1.y;
+                vtx_append(pending.points, x, y, 0);
+                vtx_append(pending.points, x + r.size1, y, 0);
+                vtx_append(pending.points, x + r.size1, y + r.size2, 0);
+                vtx_append(pending.points, x, y + r.size2, 0);
+                vtx_append(pending.points, x, y, 0);
+            }
+            gcb_flush(app, &pending, group, items, pen, owner, index);
+            break;
+        case kGcText:
+            gencad_add_text(app, &r, items, pen, owner, index);
+            break;
+        case kGcLayer: {
+            GencadGroup* named = gencad_layer_group(app, r.text_a);
+            group = named;
+            if (named && named->members.targets) {
+                // the first member: the oldest of the newest-first list
+                ImportLayerTarget* t = named->members.targets;
+                while (t->next)
+                    t = t->next;
+                pen->layer = t->layer;
+            }
+            break;
+        }
+        default:
+            gcb_flush(app, &pending, group, items, pen, owner, index);
+            return 0;
+        }
+    }
+    gcb_flush(app, &pending, group, items, pen, owner, index);
+    return result;
+}
+
+// ---- outlines --------------------------------------------------------------
+
+int gencad_read_outline(GencadReader* reader, int section, ListHead** outline)
+{
+    *outline = nullptr;
+    ListHead* list = nullptr;
+    GencadRecord r;
+    const double step = g_gencad.arc_step;
+    for (int have = reader->token_count > 0 && !reader->eof; have; have = gencad_next_line(reader)) {
+        if (gencad_parse_record(reader, section, &r)) {
+            vtx_list_free(list, 1);
+            return 1;
+        }
+        if (r.kind != kGcKindRecord)
+            break;
+        if (r.keyword == kGcLine) {
+            if (!list) {
+                list = vtx_list_new();
+                if (!list)
+                    return 1;
+                vtx_append(list, r.pt1.x, r.pt1.y, 0);
+            } else if (!gcb_same(vtx_last(list), r.pt1)) {
+                break;
+            }
+            vtx_append(list, r.pt2.x, r.pt2.y, 0);
+        } else if (r.keyword == kGcArc) {
+            if (r.extra) {
+                vtx_list_free(list, 1);
+                return gencad_format_error(reader);
+            }
+            DbPoint from = r.pt1, to = r.pt2;
+            double arc_step = -step;  // clockwise from the start to the end
+            if (!list) {
+                list = vtx_list_new();
+                if (!list)
+                    return 1;
+            } else if (gcb_same(vtx_last(list), r.pt2) && !gcb_same(vtx_last(list), r.pt1)) {
+                // joined at its end: the same arc traced back to its start
+                from = r.pt2;
+                to = r.pt1;
+                arc_step = step;
+            } else if (!gcb_same(vtx_last(list), r.pt1)) {
+                break;
+            }
+            const int skip = vtx_last(list) != nullptr;
+            sel_arc_to_points(from.x, from.y, to.x, to.y, r.pt3.x, r.pt3.y, arc_step, skip, list, 0);
+        } else if ((r.keyword == kGcCircle || r.keyword == kGcRectangle) && !list) {
+            list = vtx_list_new();
+            if (!list)
+                return 1;
+            if (r.keyword == kGcCircle) {
+                const std::int32_t sx = r.pt1.x + r.size1;
+                sel_arc_to_points(sx, r.pt1.y, sx, r.pt1.y, r.pt1.x, r.pt1.y, step, 0, list, 1);
+            } else {
+                const std::int32_t x = r.pt1.x, y = r.pt1.y;
+                vtx_append(list, x, y, 0);
+                vtx_append(list, x + r.size1, y, 0);
+                vtx_append(list, x + r.size1, y + r.size2, 0);
+                vtx_append(list, x, y + r.size2, 0);
+                vtx_append(list, x, y, 0);
+            }
+            gencad_next_line(reader);
+            break;
+        } else {
+            break;
+        }
+        VertexNode* first = vtx_first(list);
+        VertexNode* last = vtx_last(list);
+        if (first && last && first != last && first->x == last->x && first->y == last->y) {
+            gencad_next_line(reader);
+            break;
+        }
+    }
+    *outline = list;
+    return 0;
+}
+
+// ---- "$BOARD" --------------------------------------------------------------
+
+namespace {
+
+// the section's records, each read and handled by the caller; a geometry
+// record goes to the geometry reader, which reads on by itself
+template <typename Handle>
+int gcb_section(GencadReader* reader, int section, Handle handle)
+{
+    GencadRecord r;
+    int have = gencad_next_line(reader);
+    while (have) {
+        if (gencad_parse_record(reader, section, &r))
+            return 1;
+        if (r.kind != kGcKindRecord || r.keyword == kGcNoKeyword)
+            return 0;
+        int next = 1;  // read the next line after the record
+        const int result = handle(r, &next);
+        if (result)
+            return result;
+        have = next ? gencad_next_line(reader) : reader->token_count > 0 && !reader->eof;
+    }
+    return 0;
+}
+
+bool gcb_geometry_word(int keyword)
+{
+    switch (keyword) {
+    case kGcLine: case kGcArc: case kGcCircle: case kGcRectangle: case kGcText: case kGcLayer: case kGcTrack:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int gencad_read_board(GencadReader* reader)
+{
+    AppState* app = reader->app;
+    ListHead* graphics = dsn_item_list(app);
+    DrawAttr pen{lyr_first_of_type(app->current_list, kGcbBorder), g_gencad.pen_aperture, 0, -1};
+    ListHead* attributes = dsn_attr_list(app, 7);
+    return gcb_section(reader, kGcBoard, [&](const GencadRecord& r, int* next) -> int {
+        switch (r.keyword) {
+        case kGcAttribute:
+            return att_add(attributes, r.text1, r.text2, r.text3) ? 0 : 1;
+        case kGcThickness:
+            return att_add(attributes, "GENCAD", "THICKNESS", reader->texts[1]) ? 0 : 1;
+        case kGcCutout: case kGcFilled: case kGcMask:
+            return 0;
+        case kGcArtwork: {
+            GencadGroup* group = gencad_layer_group(app, r.text_a);
+            *next = 0;
+            if (!gencad_next_line(reader))
+                return 0;
+            if (!group)
+                group = gcb_single(nullptr);
+            return gencad_read_geometry(reader, kGcBoard, group, graphics, &pen, nullptr, 1);
+        }
+        default:
+            if (!gcb_geometry_word(r.keyword))
+                return 0;
+            *next = 0;
+            return gencad_read_geometry(reader, kGcBoard, nullptr, graphics, &pen, nullptr, 1);
+        }
+    });
+}
+
+// ---- "$ROUTES" -------------------------------------------------------------
+
+namespace {
+
+int gcb_via_add(GencadReader* reader, NetRec* net, const GencadRecord& r)
+{
+    AppState* app = reader->app;
+    Padstack* padstack = nullptr;
+    if (GencadName* entry = gencad_name_find(g_gencad.padstacks, r.text1)) {
+        padstack = entry->padstack;
+        if (padstack && r.size1 >= 1 && r.size1 != entry->drill) {
+            Padstack temp;
+            pst_init(&temp);
+            pst_copy(&temp, padstack);
+            pst_set_drill_size(app, r.size1, &temp);
+            padstack = pst_find_or_add(app, &temp, r.text2);
+            pst_release(&temp);
+        }
+    } else {
+        GencadGroup* group = nullptr;
+        const int side = r.text_a ? gencad_side_code(r.text_a) : kGcSideNone;
+        if (side == kGcSideTop)
+            group = g_gencad.spans ? &g_gencad.top_span : nullptr;
+        else if (side == kGcSideBottom)
+            group = g_gencad.spans ? &g_gencad.bottom_span : nullptr;
+        else
+            group = gencad_layer_group(app, r.text_a);
+        GencadName* pad = gencad_name_find(g_gencad.pads, r.text1);
+        if (group && pad) {
+            Padstack temp;
+            pst_init(&temp);
+            for (ImportLayerTarget* t = group->members.targets; t; t = t->next)
+                pst_set_layer_dcode(&temp, t->layer, pad->aperture);
+            const std::int32_t drill = r.size1 > 0 ? r.size1 : pad->drill;
+            if (drill > 0)
+                pst_set_drill_size(app, drill, &temp);
+            temp.layer_set = group->number;
+            padstack = pst_find_or_add(app, &temp, r.text2);
+            pst_release(&temp);
+        }
+    }
+    if (!padstack) {
+        accel_message(kGcImportModule, 102, 2, reader->line_number - 1);
+        return 1;
+    }
+    return via_create(app, net_vias(net), r.pt1.x, r.pt1.y, padstack, net) ? 0 : 1;
+}
+
+}  // namespace
+
+int gencad_read_routes(GencadReader* reader)
+{
+    AppState* app = reader->app;
+    DrawAttr pen{nullptr, -1, 0, -1};
+    NetRec* net = nullptr;
+    std::int32_t plane_width = 0;
+    GencadPour** tail = &g_gencad.pours;
+    while (*tail)
+        tail = &(*tail)->next;
+    return gcb_section(reader, kGcRoutes, [&](const GencadRecord& r, int* next) -> int {
+        const std::int32_t line = reader->line_number - 1;
+        if (r.keyword == kGcRoute) {
+            char name[54];
+            str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);
+            cad_short_net_name(name);
+            net = net_find(app, name);
+            if (!net) {
+                accel_message(kGcImportModule, 12, 2, name, line);
+                return 1;
+            }
+            return 0;
+        }
+        if (r.keyword == kGcNailloc)
+            return 0;
+        GencadName* pad = r.keyword == kGcTestpad ? gencad_name_find(g_gencad.pads, r.text1) : nullptr;
+        if (r.keyword == kGcTestpad && !pad)
+            return 0;
+        if (!net) {
+            accel_message(kGcImportModule, 101, 2, line);
+            return 1;
+        }
+        switch (r.keyword) {
+        case kGcAttribute:
+            return att_add(net_attributes(net), r.text1, r.text2, r.text3) ? 0 : 1;
+        case kGcPlane: {
+            *next = 0;
+            ListHead* outline = nullptr;
+            if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcRoutes, &outline) || !outline) {
+                vtx_list_free(outline, 1);
+                accel_message(kGcImportModule, 10, 2, line);
+                return 1;
+            }
+            if (!pen.layer) {
+                vtx_list_free(outline, 1);
+                accel_message(kGcImportModule, 7, 2, line);
+                return 1;
+            }
+            if (pen.dcode == -1)
+                plane_width = 0;
+            else if (Aperture* aperture = apt_table_get(app->apertures, pen.dcode))
+                plane_width = apt_size_x(aperture);
+            else
+                accel_message(kGcImportModule, 6, 2, line);
+            auto* pour = static_cast<GencadPour*>(mem_alloc(sizeof(GencadPour)));
+            if (!pour) {
+                vtx_list_free(outline, 1);
+                return 2;
+            }
+            *pour = GencadPour{nullptr, net, pen.layer, outline, plane_width, 0};
+            *tail = pour;
+            tail = &pour->next;
+            return 0;
+        }
+        case kGcTestpad: {
+            double angle = r.angle;
+            const int mirrored = gencad_turn_mode(r.text_a, &angle);
+            const int dcode = pst_rotated_dcode(app, pad->aperture, angle, mirrored);
+            pad_create(app, net_pads(net), r.pt1.x, r.pt1.y, pen.layer, dcode, net, 1);
+            return 0;
+        }
+        case kGcVia:
+            return gcb_via_add(reader, net, r);
+        default:
+            if (!gcb_geometry_word(r.keyword))
+                return 0;
+            *next = 0;
+            return gencad_read_geometry(reader, kGcRoutes, nullptr, net_items(net), &pen, net, 1);
+        }
+    });
+}
+
+// ---- "$MECH" ---------------------------------------------------------------
+
+int gencad_read_mech(GencadReader* reader)
+{
+    AppState* app = reader->app;
+    return gcb_section(reader, kGcMech, [&](const GencadRecord& r, int*) -> int {
+        if (r.keyword != kGcHole && r.keyword != kGcFhole)
+            return 0;
+        if (!g_gencad.drill_layer) {
+            LayerRec* layer = lyr_new_last(app->current_list);
+            ListHead* tables = nc_tbl_list(app);
+            int count = 0;
+            while (nc_tbl_nth(tables, count))
+                ++count;
+            NcToolTable* table =
+                layer ? nc_tbl_add(app, tables, count + 1, kGcbDrillKind, "GenCAD Drills") : nullptr;
+            if (!table)
+                return 1;
+            lyr_put_type(layer, kGcbNcData);
+            lyr_assign_tool_table(app, layer, table);
+            g_gencad.drill_layer = layer;
+        }
+        LayerRec* layer = g_gencad.drill_layer;
+        NcToolTable* table = lyr_tool_table(layer);
+        const int tool = nc_tool_find_or_add_reference(table, r.size1, kGcbDrillKind);
+        NcPath* path = tool > 0 ? nc_path_find_or_add(app, lyr_nc_paths(layer), kGcbDrillKind, tool, 0) : nullptr;
+        if (path)
+            nc_drill_add_hit(app, path, r.pt1.x, r.pt1.y);
+        return 0;
+    });
+}
+
+// ---- pouring ---------------------------------------------------------------
+
+void gencad_pours_free()
+{
+    while (GencadPour* p = g_gencad.pours) {
+        g_gencad.pours = p->next;
+        vtx_list_free(p->outline, 1);
+        mem_free(p, sizeof(GencadPour));
+    }
+    lyr_import_map_clear(&g_gcb_single.members);
+}
+
+void gencad_pour_planes(AppState* app)
+{
+    int count = 0;
+    for (GencadPour* p = g_gencad.pours; p; p = p->next)
+        ++count;
+    int i = 0;
+    for (GencadPour* p = g_gencad.pours; p; p = p->next) {
+        char text[96];
+        str_format(text, sizeof text, "GenCAD In Pouring polygon %d of %d", ++i, count);
+        ui_status_message(app, text);
+        if (p->done)
+            continue;
+        ListHead scratch{};
+        DrawAttr attr{p->layer, -1, 0, -1};
+        ListHead* ring = vtx_list_new();
+        if (!ring)
+            break;
+        for (VertexNode* v = vtx_first(p->outline); v; v = vtx_next(v))
+            vtx_append(ring, v->x, v->y, 0);
+        if (!poly_add_checked(app, &scratch, ring, &attr, kGcbSenseDark, 0))
+            continue;
+        Item* polygon = static_cast<Item*>(scratch.last);
+        for (GencadPour* q = p->next; q; q = q->next) {
+            if (q->done || q->layer != p->layer || q->net != p->net)
+                continue;
+            VertexNode* first = vtx_first(q->outline);
+            if (!first || !poly_point_inside(first->x, first->y, p->outline))
+                continue;
+            ListHead* hole = vtx_list_new();
+            if (!hole)
+                continue;
+            for (VertexNode* v = first; v; v = vtx_next(v))
+                vtx_append(hole, v->x, v->y, 0);
+            poly_void_append(itm_poly_voids(polygon), hole, &attr, kGcbSenseClear);
+            q->done = 1;
+        }
+        if (p->width > 0) {
+            poly_pour_set_clearance(p->width);
+            ListHead poured{};
+            const int done = poly_pour(app, polygon, p->layer, &poured, nullptr);
+            itm_delete(app, &scratch, polygon, 0);
+            itm_list_move_to_owner(app, &poured, p->net);
+            if (!done) {
+                accel_message(kGcImportModule, 9, 2);
+                break;
+            }
+        } else {
+            itm_list_move_to_owner(app, &scratch, p->net);
+        }
+    }
+    ui_status_message(app, "");
+}

@@ -1,0 +1,260 @@
+// GenCAD import through its command: the sample board read into a fresh
+// design (layers, board and route items, apertures of the pads, padstacks,
+// footprints, components, nets, vias, drill holes and the device table),
+// and the refused and failed files that leave the open design as it was.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "aperture/aperture.h"
+#include "cadx/cadx.h"
+#include "cadx/gencad_internal.h"
+#include "checks/checks.h"
+#include "design/design.h"
+#include "design/footprint.h"
+#include "design_fixture.h"
+#include "design_test_util.h"
+#include "frame/cmd.h"
+#include "frame_test_util.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "nc/nc.h"
+#include "plat/testdriver.h"
+
+namespace {
+
+constexpr std::int32_t kGitMil = 12700;  // database units
+
+class GencadImport : public design_test::StartedDesign {
+protected:
+    static std::string sample() { return std::string(KORVEL_TEST_DATA) + "/gencad/small.cad"; }
+    ListHead* layers() const { return state->current_list; }
+    LayerRec* layer_named(const char* name) const
+    {
+        for (auto* l = static_cast<LayerRec*>(layers()->first); l; l = l->next)
+            if (!std::strcmp(l->name, name))
+                return l;
+        return nullptr;
+    }
+    template <typename Node = Item>
+    static int count(ListHead* list)
+    {
+        int n = 0;
+        for (auto* node = list ? static_cast<Node*>(list->first) : nullptr; node; node = node->next)
+            ++n;
+        return n;
+    }
+    static int count_on(ListHead* list, LayerRec* layer)
+    {
+        int n = 0;
+        for (auto* item = list ? static_cast<Item*>(list->first) : nullptr; item; item = item->next)
+            n += item->layer == layer;
+        return n;
+    }
+    Component* component(const char* refdes) const
+    {
+        return cad_component_by_refdes(dsn_component_list(state), refdes);
+    }
+    std::string saved()
+    {
+        return design_test::written_by([&](std::FILE* f) { dsn_write(state, f, "board.pcb"); });
+    }
+};
+
+TEST_F(GencadImport, SampleBoardBecomesTheDesign)
+{
+    ASSERT_EQ(gencad_import_file(state, sample().c_str()), 1);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+
+    // layers: the file's copper and the border, silk and outline layers
+    LayerRec* top = lyr_first_of_type(layers(), 0);
+    LayerRec* bottom = lyr_first_of_type(layers(), 3);
+    LayerRec* border = lyr_first_of_type(layers(), 6);
+    LayerRec* silk = lyr_first_of_type(layers(), 7);
+    LayerRec* inner1 = layer_named("INNER1");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(silk, nullptr);
+    ASSERT_NE(inner1, nullptr);
+    EXPECT_STREQ(border->name, "GenCAD_Border");
+    EXPECT_EQ(top->partner, bottom);
+
+    // "$BOARD": the four joined outline lines and the circle on the border;
+    // the artwork's line, arc and text on the top silk screen
+    ListHead* drawn = dsn_item_list(state);
+    EXPECT_EQ(count_on(drawn, border), 2);
+    EXPECT_EQ(count_on(drawn, silk), 3);
+    bool outline_found = false;
+    for (auto* item = static_cast<Item*>(drawn->first); item; item = item->next)
+        if (item->layer == border && itm_vertices(item))
+            outline_found = vtx_count(itm_vertices(item)) == 5;
+    EXPECT_TRUE(outline_found) << "the four LINE records make one closed polyline";
+
+    // "$PADS": ROUND 60 mils, RECTANGULAR 40 x 80, FINGER 30 x 60
+    const struct {
+        int type;
+        std::int32_t x, y;
+    } apertures[] = {{1, 60 * kGitMil, 60 * kGitMil}, {3, 40 * kGitMil, 80 * kGitMil},
+                     {9, 30 * kGitMil, 60 * kGitMil}, {1, 50 * kGitMil, 50 * kGitMil}};
+    for (const auto& a : apertures)
+        EXPECT_GE(apt_table_find_params(state->apertures, a.type, a.x, a.y, 0.0, nullptr, nullptr), 0)
+            << a.type << " " << a.x << " x " << a.y;
+
+    // "$SHAPES" and "$COMPONENTS"
+    Component* r1 = component("R1");
+    Component* u1 = component("U1");
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(u1, nullptr);
+    EXPECT_EQ(r1->x, 500 * kGitMil);
+    EXPECT_EQ(r1->y, 500 * kGitMil);
+    EXPECT_DOUBLE_EQ(r1->rotation, 0.0);
+    EXPECT_EQ(r1->mirror, 0);
+    EXPECT_STREQ(r1->device_name, "RES_10K");
+    EXPECT_STREQ(r1->footprint->name, "RES0805");
+    EXPECT_EQ(count(cmp_refdes_items(r1)), 1) << "its TEXT record";
+    EXPECT_EQ(u1->x, 1200 * kGitMil);
+    EXPECT_EQ(u1->y, 600 * kGitMil);
+    EXPECT_DOUBLE_EQ(u1->rotation, 270.0) << "MIRRORY adds half a turn";
+    EXPECT_NE(u1->mirror, 0) << "FLIP: on the bottom";
+    EXPECT_EQ(count(cmp_refdes_items(u1)), 1) << "a refdes text made at its centre";
+    EXPECT_EQ(count<CompPin>(cmp_pins(u1)), 2);
+    EXPECT_STREQ(u1->footprint->insert_name, "th");
+    EXPECT_EQ(count<CompPin>(lib_fp_mech_pins(u1->footprint)), 1) << "the FID record";
+
+    // "$SIGNALS" and "$ROUTES"
+    NetRec* gnd = net_find(state, "GND");
+    NetRec* vcc = net_find(state, "VCC");
+    ASSERT_NE(gnd, nullptr);
+    ASSERT_NE(vcc, nullptr);
+    EXPECT_EQ(cad_pin_by_name(cmp_pins(r1), "1")->net, gnd);
+    EXPECT_EQ(cad_pin_by_name(cmp_pins(u1), "1")->net, gnd);
+    EXPECT_EQ(cad_pin_by_name(cmp_pins(r1), "2")->net, vcc);
+    EXPECT_EQ(cad_pin_by_name(cmp_pins(u1), "2")->net, vcc);
+    auto* via = static_cast<Via*>(net_vias(gnd)->first);
+    ASSERT_NE(via, nullptr);
+    EXPECT_EQ(via->x, 700 * kGitMil);
+    EXPECT_EQ(via->y, 500 * kGitMil);
+    EXPECT_STREQ(via->padstack->name, "ps_via");
+    EXPECT_GE(count_on(net_items(gnd), top), 2) << "the joined track and the plane";
+    EXPECT_EQ(count_on(net_items(vcc), inner1), 1) << "the arc";
+
+    // "$MECH": two holes of 40 mils on the drill layer
+    LayerRec* drills = lyr_first_of_type(layers(), 21);
+    ASSERT_NE(drills, nullptr);
+    NcToolTable* table = lyr_tool_table(drills);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(nc_tbl_find_by_name(nc_tbl_list(state), "GenCAD Drills"), table);
+
+    // "$DEVICES"
+    ListHead* devices = dsn_device_list(state);
+    DeviceRec* res = dev_find(devices, "RES_10K");
+    ASSERT_NE(res, nullptr);
+    EXPECT_STREQ(res->part_name, "RC0805-10K");
+    EXPECT_STREQ(res->value, "10K");
+    auto* pin = static_cast<DevicePin*>(dev_pins(res)->first);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_STREQ(pin->description, "A");
+    EXPECT_STREQ(pin->function, "PASSIVE");
+    ASSERT_NE(dev_find(devices, "CONN2"), nullptr);
+    EXPECT_STREQ(dev_find(devices, "CONN2")->part_name, "HDR2");
+}
+
+// A file that is no GenCAD, one that cannot be opened and one that fails in
+// its main pass leave the open design as it was, each with its message.
+TEST_F(GencadImport, RefusedOrFailedImportKeepsTheOpenDesign)
+{
+    LayerRec* layer = lyr_find(layers(), 5);
+    ASSERT_NE(layer, nullptr);
+    str_copy_n(layer->name, "Kept", sizeof layer->name);
+    const std::string before = saved();
+
+    const std::string not_gencad = home.file("plain.cad");
+    frame_test::write_file(not_gencad, "hello\nworld\n");
+    plat::expect_box("not a GenCAD file", plat::IDOK);
+    EXPECT_EQ(gencad_import_file(state, not_gencad.c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    plat::expect_box("cannot be opened", plat::IDOK);
+    EXPECT_EQ(gencad_import_file(state, home.file("missing.cad").c_str()), 0);
+    EXPECT_TRUE(plat::unused_expectations().empty());
+    EXPECT_EQ(saved(), before);
+
+    // a route of a net no signal made, and a via of an unknown pad
+    const struct {
+        const char* routes;
+        const char* message;
+    } cases[] = {
+        {"ROUTE NONET\n", "NONET"},
+        {"ROUTE N1\nVIA nopad 0 0 TOP -1 v1\n", "Line 10"},
+    };
+    for (const auto& c : cases) {
+        const std::string failing = home.file("failing.cad");
+        frame_test::write_file(failing, std::string("$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                                                    "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n$ROUTES\n") +
+                                            c.routes + "$ENDROUTES\n");
+        plat::expect_box(c.message, plat::IDOK);
+        EXPECT_EQ(gencad_import_file(state, failing.c_str()), 0) << c.routes;
+        EXPECT_TRUE(plat::unused_expectations().empty()) << c.routes;
+        EXPECT_EQ(saved(), before) << c.routes;
+    }
+}
+
+// Pad apertures by their hand-computed sizes (10 mils = 127,000 units): a
+// ROUND of radius 10 is 254,000 across, an ANNULAR of the same circle a
+// Donut of 8/7 and 6/7 of it (truncated), a RECTANGLE of negative width a
+// positive one, two equal POLYGON outlines share one custom aperture, and a
+// FINGER outline whose arcs meet it at their ends bulges as those arcs do.
+TEST_F(GencadImport, PadsBecomeApertures)
+{
+    const std::string path = home.file("pads.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n$PADS\n"
+                           "PAD r ROUND -1\nCIRCLE 0 0 10\nPAD a ANNULAR -1\nCIRCLE 0 0 10\n"
+                           "PAD n RECTANGULAR -1\nRECTANGLE 0 0 -20 10\n"
+                           "PAD p1 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
+                           "PAD p2 POLYGON -1\nLINE 0 0 30 0\nLINE 30 0 0 30\nLINE 0 30 0 0\n"
+                           "PAD f FINGER -1\nLINE -15 -30 15 -30\nARC 15 30 15 -30 15 0\n"
+                           "LINE 15 30 -15 30\nARC -15 -30 -15 30 -15 0\n$ENDPADS\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    const struct {
+        int type;
+        std::int32_t x, y;
+    } cases[] = {{1, 254000, 254000}, {7, 290285, 217714}, {3, 254000, 127000},
+                 // arcs joined at their ends retrace themselves: 90 x 60
+                 {9, 1143000, 762000}};
+    for (const auto& c : cases)
+        EXPECT_GE(apt_table_find_params(state->apertures, c.type, c.x, c.y, 0.0, nullptr, nullptr), 0)
+            << c.type << " " << c.x << " x " << c.y;
+    int custom = 0;
+    for (CapRec* cap = cap_first(cap_library(state, 0)); cap; cap = cap->next)
+        custom += std::strncmp(cap->name, "CadxCAP", 7) == 0;
+    EXPECT_EQ(custom, 1);
+}
+
+// Planes of one net and layer: one whose first point lies inside an earlier
+// plane becomes its void; one inside a later plane stays a plane of its own.
+// A zero-width track leaves them solid polygons of the net.
+TEST_F(GencadImport, LaterPlaneInsideBecomesAVoid)
+{
+    const std::string path = home.file("planes.cad");
+    frame_test::write_file(path,
+                           "$HEADER\nGENCAD 1.4\nUNITS USER 1000\n$ENDHEADER\n"
+                           "$SIGNALS\nSIGNAL N1\n$ENDSIGNALS\n$TRACKS\nTRACK t0 0\n$ENDTRACKS\n"
+                           "$ROUTES\nROUTE N1\nTRACK t0\nLAYER TOP\n"
+                           "PLANE early\nRECTANGLE 400 400 100 100\n"
+                           "PLANE big\nRECTANGLE 0 0 1000 1000\n"
+                           "PLANE late\nRECTANGLE 200 200 100 100\n$ENDROUTES\n");
+    ASSERT_EQ(gencad_import_file(state, path.c_str()), 1);
+    NetRec* net = net_find(state, "N1");
+    ASSERT_NE(net, nullptr);
+    std::string voids;
+    for (auto* item = static_cast<Item*>(net_items(net)->first); item; item = item->next)
+        voids += std::to_string(count(itm_poly_voids(item))) + " ";
+    EXPECT_EQ(voids, "0 1 ");
+}
+
+}  // namespace
