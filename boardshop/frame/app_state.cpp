@@ -602,6 +602,8 @@ void reset_design(AppState* state)
         lst_free_records(static_cast<ListHead*>(d->words[32]));
         att_list_clear(static_cast<ListHead*>(d->words[36]));
         dev_list_clear(d->devices);
+        // the GenCAD device commands' current device and D-code filter go with it
+        gencad_devices_forget();
         align_pin_list_free_points(d->align_pins);
         lyr_set_clear_all(state);
         dsn_list28_clear(state);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "aperture/aperture.h"
+#include "cadx/cadx.h"
 #include "checks/checks.h"
 #include "design/design.h"
 #include "display/display.h"

@@ -141,6 +141,11 @@ TEST_F(GencadDevices, DcodeFilterTakesTheTableSDcodesNewestFirst)
         EXPECT_EQ(got[i], want[i]) << i;
     gencad_dcode_filter_clear();
     EXPECT_EQ(gencad_dcode_filter_count(nullptr), 0);
+    // the filter goes with the design
+    run(10064, "10 12");
+    ASSERT_GT(gencad_dcode_filter_count(nullptr), 0);
+    app_job_reset(state);
+    EXPECT_EQ(gencad_dcode_filter_count(nullptr), 0);
 }
 
 }  // namespace
