@@ -292,27 +292,6 @@ int gencad_read_outline(GencadReader* reader, int section, ListHead** outline)
 
 namespace {
 
-// the section's records, each read and handled by the caller; a geometry
-// record goes to the geometry reader, which reads on by itself
-template <typename Handle>
-int gcb_section(GencadReader* reader, int section, Handle handle)
-{
-    GencadRecord r;
-    int have = gencad_next_line(reader);
-    while (have) {
-        if (gencad_parse_record(reader, section, &r))
-            return 1;
-        if (r.kind != kGcKindRecord || r.keyword == kGcNoKeyword)
-            return 0;
-        int next = 1;  // read the next line after the record
-        const int result = handle(r, &next);
-        if (result)
-            return result;
-        have = next ? gencad_next_line(reader) : reader->token_count > 0 && !reader->eof;
-    }
-    return 0;
-}
-
 bool gcb_geometry_word(int keyword)
 {
     switch (keyword) {
@@ -331,7 +310,7 @@ int gencad_read_board(GencadReader* reader)
     ListHead* graphics = dsn_item_list(app);
     DrawAttr pen{lyr_first_of_type(app->current_list, kGcbBorder), g_gencad.pen_aperture, 0, -1};
     ListHead* attributes = dsn_attr_list(app, 7);
-    return gcb_section(reader, kGcBoard, [&](const GencadRecord& r, int* next) -> int {
+    return gencad_section(reader, kGcBoard, [&](const GencadRecord& r, int* advanced) -> int {
         switch (r.keyword) {
         case kGcAttribute:
             return att_add(attributes, r.text1, r.text2, r.text3) ? 0 : 1;
@@ -341,7 +320,7 @@ int gencad_read_board(GencadReader* reader)
             return 0;
         case kGcArtwork: {
             GencadGroup* group = gencad_layer_group(app, r.text_a);
-            *next = 0;
+            *advanced = 1;
             if (!gencad_next_line(reader))
                 return 0;
             if (!group)
@@ -351,7 +330,7 @@ int gencad_read_board(GencadReader* reader)
         default:
             if (!gcb_geometry_word(r.keyword))
                 return 0;
-            *next = 0;
+            *advanced = 1;
             return gencad_read_geometry(reader, kGcBoard, nullptr, graphics, &pen, nullptr, 1);
         }
     });
@@ -416,7 +395,7 @@ int gencad_read_routes(GencadReader* reader)
     GencadPour** tail = &g_gencad.pours;
     while (*tail)
         tail = &(*tail)->next;
-    return gcb_section(reader, kGcRoutes, [&](const GencadRecord& r, int* next) -> int {
+    return gencad_section(reader, kGcRoutes, [&](const GencadRecord& r, int* advanced) -> int {
         const std::int32_t line = reader->line_number - 1;
         if (r.keyword == kGcRoute) {
             char name[54];
@@ -442,7 +421,7 @@ int gencad_read_routes(GencadReader* reader)
         case kGcAttribute:
             return att_add(net_attributes(net), r.text1, r.text2, r.text3) ? 0 : 1;
         case kGcPlane: {
-            *next = 0;
+            *advanced = 1;
             ListHead* outline = nullptr;
             if (!gencad_next_line(reader) || gencad_read_outline(reader, kGcRoutes, &outline) || !outline) {
                 vtx_list_free(outline, 1);
@@ -482,7 +461,7 @@ int gencad_read_routes(GencadReader* reader)
         default:
             if (!gcb_geometry_word(r.keyword))
                 return 0;
-            *next = 0;
+            *advanced = 1;
             return gencad_read_geometry(reader, kGcRoutes, nullptr, net_items(net), &pen, net, 1);
         }
     });
@@ -493,7 +472,7 @@ int gencad_read_routes(GencadReader* reader)
 int gencad_read_mech(GencadReader* reader)
 {
     AppState* app = reader->app;
-    return gcb_section(reader, kGcMech, [&](const GencadRecord& r, int*) -> int {
+    return gencad_section(reader, kGcMech, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword != kGcHole && r.keyword != kGcFhole)
             return 0;
         if (!g_gencad.drill_layer) {

@@ -268,6 +268,27 @@ int gencad_add_text(AppState* app, const GencadRecord* record, ListHead* items, 
 // one closed contour from the current line: *outline null when the line
 // starts none; 0, or 1 after a format error
 int gencad_read_outline(GencadReader* reader, int section, ListHead** outline);
+// The records of a section from the next line on, each handed to the
+// caller, up to the first line that is not one of its records; a handler
+// that read on by itself sets *advanced (the current line is then the next
+// record). 0, 1 after a format error, or the handler's nonzero answer.
+template <typename Handle>
+int gencad_section(GencadReader* reader, int section, Handle handle)
+{
+    GencadRecord r;
+    int have = gencad_next_line(reader);
+    while (have) {
+        if (gencad_parse_record(reader, section, &r))
+            return 1;
+        if (r.kind != kGcKindRecord || r.keyword == kGcNoKeyword)
+            return 0;
+        int advanced = 0;
+        if (const int result = handle(r, &advanced))
+            return result;
+        have = advanced ? reader->token_count > 0 && !reader->eof : gencad_next_line(reader);
+    }
+    return 0;
+}
 int gencad_read_board(GencadReader* reader);
 int gencad_read_routes(GencadReader* reader);
 int gencad_read_mech(GencadReader* reader);

@@ -112,22 +112,6 @@ void gcp_commit(AppState* app, GcpComponent* c)
     gcp_drop_collected(app, c);
 }
 
-// The section's records; each handled by the caller.
-template <typename Handle>
-int gcp_section(GencadReader* reader, int section, Handle handle)
-{
-    GencadRecord r;
-    while (gencad_next_line(reader)) {
-        if (gencad_parse_record(reader, section, &r))
-            return 1;
-        if (r.kind != kGcKindRecord || r.keyword == kGcNoKeyword)
-            return 0;
-        if (const int result = handle(r))
-            return result;
-    }
-    return 0;
-}
-
 GencadShape* gcp_shape(const char* name)
 {
     for (GencadShape* s = g_gencad.shapes; s && name; s = s->next)
@@ -142,7 +126,7 @@ int gencad_read_components(GencadReader* reader)
 {
     AppState* app = reader->app;
     GcpComponent c{};
-    const int result = gcp_section(reader, kGcComponents, [&](const GencadRecord& r) -> int {
+    const int result = gencad_section(reader, kGcComponents, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcComponent) {
             gcp_commit(app, &c);
             c.open = 1;
@@ -200,7 +184,7 @@ int gencad_read_devices(GencadReader* reader)
 {
     ListHead* devices = dsn_device_list(reader->app);
     DeviceRec* device = nullptr;
-    return gcp_section(reader, kGcDevices, [&](const GencadRecord& r) -> int {
+    return gencad_section(reader, kGcDevices, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcDevice) {
             device = devices ? dev_find_or_add(devices, r.text1 ? r.text1 : "") : nullptr;
             return 0;
@@ -239,7 +223,7 @@ int gencad_read_signals(GencadReader* reader)
 {
     AppState* app = reader->app;
     NetRec* net = nullptr;
-    return gcp_section(reader, kGcSignals, [&](const GencadRecord& r) -> int {
+    return gencad_section(reader, kGcSignals, [&](const GencadRecord& r, int*) -> int {
         if (r.keyword == kGcSignal) {
             char name[54];
             str_copy_n(name, r.text1 ? r.text1 : "", sizeof name);

@@ -167,31 +167,11 @@ int gcs_pad(GencadReader* reader, const GencadRecord& pad, int* advanced)
     return gencad_name_add(&g_gencad.pads, name, nullptr, aperture, 0, drill) ? 2 : 0;
 }
 
-// The section's records, each handled by the caller, who may read on by
-// itself (then *advanced is 1 and the current line is the next record).
-template <typename Handle>
-int gcs_section(GencadReader* reader, int section, Handle handle)
-{
-    GencadRecord r;
-    int have = gencad_next_line(reader);
-    while (have) {
-        if (gencad_parse_record(reader, section, &r))
-            return 1;
-        if (r.kind != kGcKindRecord || r.keyword == kGcNoKeyword)
-            return 0;
-        int advanced = 0;
-        if (const int result = handle(r, &advanced))
-            return result;
-        have = advanced ? reader->token_count > 0 && !reader->eof : gencad_next_line(reader);
-    }
-    return 0;
-}
-
 }  // namespace
 
 int gencad_read_pads(GencadReader* reader)
 {
-    return gcs_section(reader, kGcPads, [&](const GencadRecord& r, int* advanced) -> int {
+    return gencad_section(reader, kGcPads, [&](const GencadRecord& r, int* advanced) -> int {
         if (r.keyword != kGcPad)
             return 0;
         return gcs_pad(reader, r, advanced);
@@ -229,7 +209,7 @@ int gencad_read_padstacks(GencadReader* reader)
     AppState* app = reader->app;
     GcsStack s{};
     pst_init(&s.work);
-    int result = gcs_section(reader, kGcPadstacks, [&](const GencadRecord& r, int*) -> int {
+    int result = gencad_section(reader, kGcPadstacks, [&](const GencadRecord& r, int*) -> int {
         switch (r.keyword) {
         case kGcPadstack:
             if (const int failed = gcs_stack_commit(app, &s))
@@ -347,7 +327,7 @@ int gencad_read_shapes(GencadReader* reader)
     AppState* app = reader->app;
     GcsShape s{};
     LibList* library = dsn_footprint_list(app, 0);
-    int result = gcs_section(reader, kGcShapes, [&](const GencadRecord& r, int* advanced) -> int {
+    int result = gencad_section(reader, kGcShapes, [&](const GencadRecord& r, int* advanced) -> int {
         if (r.keyword != kGcShape && !s.footprint)
             return 0;
         switch (r.keyword) {

@@ -98,20 +98,30 @@ void ls_note(LsCopy& c, ListHead* list, Item* made)
         ref_append_new(c.refs, ref_make_item(list, made));
 }
 
+// A circle's or arc's points at the sectorization step: a circle from
+// (cx - r, cy) (circle_left) or (cx + r, cy) around and back, an arc from
+// its start to its end; null for other items.
+ListHead* ls_curve_points(AppState* app, Item* it, bool circle_left)
+{
+    const double step = ls_step(app);
+    if (itm_kind(it) == kItemCircle) {
+        const ItemCircle& ci = it->u.circle;
+        const std::int32_t x = circle_left ? ci.cx - ci.r : ci.cx + ci.r;
+        return sel_arc_to_points(x, ci.cy, x, ci.cy, ci.cx, ci.cy, step, 0, nullptr, 0);
+    }
+    if (itm_kind(it) == kItemArc) {
+        const ItemArc& a = it->u.arc;
+        const DbPoint end = sel_point_toward(a.cx, a.cy, a.r, a.ex, a.ey);
+        return sel_arc_to_points(a.sx, a.sy, end.x, end.y, a.cx, a.cy, step, 0, nullptr, 0);
+    }
+    return nullptr;
+}
+
 // An arc or circle under unequal scales: a line string of the sectorized
 // curve with every point mapped.
 Item* ls_sectorized(LsCopy& c, ListHead* list, Item* it, const DrawAttr& attr)
 {
-    const double step = ls_step(c.app);
-    ListHead* points = nullptr;
-    if (itm_kind(it) == kItemCircle) {
-        const ItemCircle& ci = it->u.circle;
-        points = sel_arc_to_points(ci.cx - ci.r, ci.cy, ci.cx - ci.r, ci.cy, ci.cx, ci.cy, step, 0, nullptr, 0);
-    } else {
-        const ItemArc& a = it->u.arc;
-        const DbPoint end = sel_point_toward(a.cx, a.cy, a.r, a.ex, a.ey);
-        points = sel_arc_to_points(a.sx, a.sy, end.x, end.y, a.cx, a.cy, step, 0, nullptr, 0);
-    }
+    ListHead* points = ls_curve_points(c.app, it, true);
     if (!points)
         return nullptr;
     for (VertexNode* v = vtx_first(points); v; v = vtx_next(v)) {
@@ -433,7 +443,6 @@ int lyr_copy_stroked(AppState* app, int source, int target)
         return 0;
     LayerRec* layer = lyr_find(app->current_list, target);
     ListHead* items = dsn_item_list(app);
-    const double step = ls_step(app);
     undo_push_recording(0);
     for (LayerIndexNode* n = itm_index_first(layer->item_index); n;) {
         LayerIndexNode* next = itm_index_next(n);
@@ -442,15 +451,7 @@ int lyr_copy_stroked(AppState* app, int source, int target)
         const DrawAttr attr{layer, it ? it->aperture : -1, it ? it->flags : std::uint8_t(0), it ? it->width : 0};
         bool replaced = false;
         if (kind == kItemCircle || kind == kItemArc) {
-            ListHead* points = nullptr;
-            if (kind == kItemCircle) {
-                const ItemCircle& ci = it->u.circle;
-                points = sel_arc_to_points(ci.cx + ci.r, ci.cy, ci.cx + ci.r, ci.cy, ci.cx, ci.cy, step, 0, nullptr, 0);
-            } else {
-                const ItemArc& a = it->u.arc;
-                const DbPoint end = sel_point_toward(a.cx, a.cy, a.r, a.ex, a.ey);
-                points = sel_arc_to_points(a.sx, a.sy, end.x, end.y, a.cx, a.cy, step, 0, nullptr, 0);
-            }
+            ListHead* points = ls_curve_points(app, it, false);
             replaced = points && itm_add_line(app, items, points, &attr, nullptr, 1);
         } else if (kind == kItemText) {
             TextStyle* style = itm_text_style(it);
