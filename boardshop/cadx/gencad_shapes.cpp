@@ -356,7 +356,7 @@ int gencad_read_shapes(GencadReader* reader)
         case kGcFid:
             return gencad_shape_pin(reader, r, lib_fp_mech_pins(s.footprint));
         case kGcFiducial: {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "Fiduc%d", s.fiducials++ % 100);
             const int dcode = gcs_sized(app, kGcsTarget, kGcsFiducialSize, kGcsFiducialSize);
             DbPoint at{0, 0};

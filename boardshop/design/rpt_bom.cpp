@@ -19,8 +19,8 @@ using namespace plat;
 
 struct BomRow {
     std::int32_t item;
-    char item_text[5];
-    char quantity[7];
+    char item_text[12];
+    char quantity[12];
     char device[32];
     char part[16];
     char refdes[32];

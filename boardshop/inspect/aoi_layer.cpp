@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
 #include "inspect/aoi_ini.h"
@@ -145,7 +146,17 @@ void aoi_layer_mag_text(const AoiLayer* layer, char* out)
     std::snprintf(key, sizeof key, "%d", layer->resolution);
     aoi_pairs_value_of(&table, key, label);
     aoi_pairs_clear(&table);
-    std::snprintf(out, kAoiText, "MAG_%d,%s,%d(dpi),%s(mpd)", layer->resolution, label, dpi, mpd);
+    // cut to the text's size
+    std::string text = "MAG_";
+    text += std::to_string(layer->resolution);
+    text += ',';
+    text += label;
+    text += ',';
+    text += std::to_string(dpi);
+    text += "(dpi),";
+    text += mpd;
+    text += "(mpd)";
+    str_copy_n(out, text.c_str(), kAoiText);
 }
 
 void aoi_layer_parse_rotation(AoiLayer* layer, const char* text)

@@ -117,7 +117,7 @@ void eod_draw(HWND dlg, HDC dc)
             FrameRect(dc, &cell, frame);
             TextOut(dc, cell.left + 3, cell.top + 1, texts[c], int(std::strlen(texts[c])));
         }
-        char position[8];
+        char position[12];
         std::snprintf(position, sizeof position, "%d", at + 1);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         TextOut(dc, int(r.left) - 24, int(r.top) + i * h + 1, position, int(std::strlen(position)));

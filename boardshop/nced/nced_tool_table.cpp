@@ -56,7 +56,9 @@ struct TtList {
     {
         if (text.empty())
             first = reference;
-        text += " " + std::to_string(reference) + ",";
+        text += ' ';
+        text += std::to_string(reference);
+        text += ',';
     }
     bool empty() const { return text.empty(); }
     std::string shown() const { return text.empty() ? text : text.substr(0, text.size() - 1); }

@@ -34,7 +34,12 @@ void fap_begin(FapEntry& e, int index)
     e.text = head;
 }
 
-void fap_next(FapEntry& e) { e.text += ";" + fire_terminator(e.app) + "G04%"; }
+void fap_next(FapEntry& e)
+{
+    e.text += ';';
+    e.text += fire_terminator(e.app);
+    e.text += "G04%";
+}
 
 void fap_add(FapEntry& e, const char* fmt, long a, long b = 0, long c = 0, long d = 0, long f = 0, long g = 0)
 {
@@ -45,7 +50,8 @@ void fap_add(FapEntry& e, const char* fmt, long a, long b = 0, long c = 0, long 
 
 int fap_end(FapEntry& e, std::FILE* file)
 {
-    e.text += "." + fire_terminator(e.app);
+    e.text += '.';
+    e.text += fire_terminator(e.app);
     int error = 0;
     gbr_printf_crlf(file, &error, "%s", e.text.c_str());
     return error;
@@ -73,7 +79,11 @@ void fap_polygon_ring(FapEntry& e, ListHead* ring, const char* sign)
         // a line holds at most three points: after the second STR, then
         // after every third one, the line ends
         const bool break_line = i >= 3 && (i - 3) % 3 == 0;
-        e.text += break_line ? "," + fire_terminator(e.app) + "G04%" : ",";
+        e.text += ',';
+        if (break_line) {
+            e.text += fire_terminator(e.app);
+            e.text += "G04%";
+        }
         fap_add(e, "STR,X%ld,Y%ld", x, y);
     }
 }

@@ -69,7 +69,7 @@ int fire_next_name(Composite* composite, CompositeLayer* current, std::string* o
     while (next && comp_layer_number(next) < 0)
         next = comp_layer_next(next);
     if (!composite || !current || !next) {
-        *out = "-";
+        out->assign(1, '-');
         return 0;
     }
     std::string name = fly_base_name(comp_file_name(composite));
@@ -78,7 +78,8 @@ int fire_next_name(Composite* composite, CompositeLayer* current, std::string* o
         name.erase(dot);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".c%02d", comp_layer_number(next) + 1);
-    *out = name + suffix;
+    name += suffix;
+    *out = name;
     return 1;
 }
 

@@ -125,7 +125,7 @@ int ilyr_stroke(const IlyrCtx& c, ListHead* vertices, int aperture, Item* item)
 std::string ilyr_angle_field(char letter, double degrees)
 {
     long long value = (long long)std::trunc(degrees * 10000.0);
-    char field[16];
+    char field[24];
     std::snprintf(field, sizeof field, "%c%c%08lld", letter, value < 0 ? '-' : ' ', std::llabs(value));
     return field;
 }
