@@ -298,3 +298,12 @@ int lyr_is_unused_in_editor(AppState* app, LayerRec* layer)
         return lyr_is_unused(app, layer);
     return sym_docs_use_layer(app, layer) ? 0 : 1;
 }
+
+// A layer bound to an NC tool table is not blank even while it holds no data:
+// the table is the layer's NC set-up.
+int lyr_is_empty_in_editor(AppState* app, LayerRec* layer)
+{
+    if (!layer)
+        return 1;
+    return lyr_is_unused_in_editor(app, layer) && !lyr_tool_table(layer) ? 1 : 0;
+}

@@ -10,6 +10,7 @@
 #include "checks/checks.h"
 #include "design/footprint.h"
 #include "model/records.h"
+#include "nc/nc.h"
 #include "nc/nc_records.h"
 #include "poly/panel_records.h"
 
@@ -331,6 +332,21 @@ TEST_F(ModelLayerUse, CallersOverAllLayersKeepTheirAnswers)
     cad_layers_on_with_data(state);
     for (const LutRow& r : kLutRows)
         EXPECT_EQ(lyr_status(at(r.layer)), r.used ? 0 : 1) << r.name;
+}
+
+// The macro language's blank-layer test: no data and no NC tool table.
+TEST_F(ModelLayerUse, ABlankLayerHasNoDataAndNoToolTable)
+{
+    build_design();
+    EXPECT_EQ(lyr_is_empty_in_editor(state, nullptr), 1);
+    EXPECT_EQ(lyr_is_empty_in_editor(state, at(kLutPad)), 0);
+    EXPECT_EQ(lyr_is_empty_in_editor(state, at(kLutEmpty1)), 1);
+    NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 1, 1, "Drills");
+    ASSERT_NE(table, nullptr);
+    lyr_put_tool_table(at(kLutEmpty1), table);
+    EXPECT_EQ(lyr_is_empty_in_editor(state, at(kLutEmpty1)), 0);
+    lyr_put_tool_table(at(kLutEmpty1), nullptr);
+    EXPECT_EQ(lyr_is_empty_in_editor(state, at(kLutEmpty1)), 1);
 }
 
 }  // namespace
