@@ -126,18 +126,25 @@ void ipc_put_text(const char* text)
 
 const char* ipc_record_text() { return g_ipc.record.c_str(); }
 
+int ipc_card_write(AppState* app, std::FILE* file, const char* text, std::size_t length)
+{
+    if (!file || std::fwrite(text, 1, length, file) != length)
+        return 0;
+    if (app && app->settings && app->settings->ipc_cr)
+        return std::fputs("\r\n", file) >= 0 ? 1 : 0;
+    for (std::size_t c = length; c < std::size_t(kIpcCard); ++c)
+        if (std::fputc(' ', file) == EOF)
+            return 0;
+    return 1;
+}
+
 int ipc_flush_record(AppState* app, std::FILE* file)
 {
     std::string out;
     out.swap(g_ipc.record);
     if (g_ipc.failed)
         return 1;
-    const int cr = app && app->settings && app->settings->ipc_cr;
-    if (cr)
-        out += "\r\n";
-    else if (out.size() < size_t(kIpcCard))
-        out.append(size_t(kIpcCard) - out.size(), ' ');
-    if (!file || std::fwrite(out.data(), 1, out.size(), file) != out.size()) {
+    if (!ipc_card_write(app, file, out.data(), out.size())) {
         g_ipc.failed = 1;
         return gbr_write_error(1);
     }

@@ -180,14 +180,7 @@ int ipc_record_put(AppState* app, std::FILE* f, const char* text)
 int ipc_record_flush(AppState* app, std::FILE* f)
 {
     ipr_line[kIprLineSize - 1] = '\0';
-    const std::size_t n = std::strlen(ipr_line);
-    bool ok = f && std::fwrite(ipr_line, 1, n, f) == n;
-    if (ok && app && app->settings && app->settings->ipc_cr) {
-        ok = std::fputs("\r\n", f) >= 0;
-    } else if (ok) {
-        for (std::size_t c = n; c < std::size_t(kIpcColumns) && ok; ++c)
-            ok = std::fputc(' ', f) != EOF;
-    }
+    const bool ok = ipc_card_write(app, f, ipr_line, std::strlen(ipr_line)) != 0;
     ipr_line[0] = '\0';
     if (!ok)
         ipc_fail("Write error, export aborted.");
