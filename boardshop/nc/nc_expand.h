@@ -28,6 +28,10 @@ int nc_mill_copy_drawn(AppState* app, NcPath* path, ListHead* expanded);
 // ---- compensation (nc_mill_comp.cpp) ----
 // the expanded list as the drawn route offset by o (nonzero); 1 on success
 int nc_mill_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int32_t o);
+// The tool-centre list of a mill path for the signed offset, into an empty
+// list: the drawn route offset with its loops cut but its corners as the
+// offset left them (what the mill check examines); the drawn list for 0.
+int nc_path_offset_locs(AppState* app, NcPath* path, ListHead* out, std::int32_t o);
 // the cut contour on the mill output grid, from the expanded list
 int nc_mill_compensated_build(AppState* app, NcPath* path, std::int32_t o);
 // the engine's mill offset (mode 1); one line back or null
@@ -69,6 +73,8 @@ std::int32_t nc_tab_gap(MillTab* tab, std::int32_t d);
 int nc_tabs_snap(ListHead* list);
 
 // ---- clean-up of offset routes (nc_offset_cleanup.cpp) ----
-// small loops (every element shorter than the offset) cut at their crossing
+// small loops (every element shorter than the offset) cut at their crossing;
+// then, for side 1 (Left) or 2 (Right), segments the offset turned inside out
+// at their corners removed, the route closed by its end class (1)
 int nc_offset_cleanup(AppState* app, LayerRec* layer, std::int32_t offset, ListHead* list, int side,
                       int end_class);

@@ -287,7 +287,12 @@ int nc_arc_cleanup(AppState* app, ListHead* list, std::int32_t a)
     return 1;
 }
 
-int nc_mill_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int32_t o)
+namespace {
+
+// The offset route; with corners the clean-up removes segments the offset
+// turned inside out, without it only loops are cut (the raw tool centre the
+// mill check examines).
+int ncm_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int32_t o, bool corners)
 {
     ListHead* drawn = nc_mill_drawn_locs(path);
     if (!drawn || !drawn->first || !expanded || o == 0)
@@ -304,10 +309,24 @@ int nc_mill_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int
         ncm_join_ends(expanded, end_class, o);
     if (ok) {
         nc_mill_transfer_tabs(app, drawn, expanded, o);
-        nc_offset_cleanup(app, nullptr, a, expanded, path->comp_side == 1 ? 1 : 2, end_class);
+        nc_offset_cleanup(app, nullptr, a, expanded, corners ? (path->comp_side == 1 ? 1 : 2) : 0, end_class);
     }
     undo_pop_recording();
     return ok;
+}
+
+}  // namespace
+
+int nc_mill_compensate(AppState* app, NcPath* path, ListHead* expanded, std::int32_t o)
+{
+    return ncm_compensate(app, path, expanded, o, true);
+}
+
+int nc_path_offset_locs(AppState* app, NcPath* path, ListHead* out, std::int32_t o)
+{
+    if (o == 0)
+        return nc_loc_list_copy_into(app, out, nc_mill_drawn_locs(path));
+    return ncm_compensate(app, path, out, o, false);
 }
 
 // ---- the compensated list ---------------------------------------------------------

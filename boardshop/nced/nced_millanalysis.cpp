@@ -79,9 +79,7 @@ int millan_arcs(AppState* app, LayerRec* layer, NcPath* path, MillCheck* check)
 int millan_centre(AppState* app, NcPath* path, const MillCheck* check, ListHead* centre)
 {
     const std::int32_t o = check->side == 2 ? -std::abs(check->offset) : std::abs(check->offset);
-    if (o == 0)
-        return nc_loc_list_copy_into(app, centre, nc_mill_drawn_locs(path));
-    return nc_mill_compensate(app, path, centre, o);
+    return nc_path_offset_locs(app, path, centre, o);
 }
 
 int millan_crossings(AppState* app, LayerRec* layer, MillCheck* check, ListHead* centre)

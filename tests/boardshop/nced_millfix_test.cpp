@@ -329,6 +329,30 @@ TEST_F(NcedCompCorrect, AJogTheCutterCannotFollowIsRemoved)
     EXPECT_EQ(static_cast<NcLoc*>(list->last)->kind, 4);
 }
 
+// The expansion cleans the cut contour of the jog the tool cannot follow;
+// the tool-centre list the mill check examines keeps it.
+TEST_F(NcedCompCorrect, ExpansionRemovesTheJogTheToolCentreListKeeps)
+{
+    route({{0, 0}, {1016000, 0}, {1016000, 12700}, {2032000, 12700}, {2032000, 1016000}});
+    mill->comp_side = 2;
+    mill->changed = 1;
+    ASSERT_EQ(nc_path_expand(state, layer, mill), 1);
+    auto crossings = [](ListHead* locs) {
+        ListHead points{};
+        nced_path_self_crossings(locs, &points);
+        const int n = points.count;
+        vtx_list_free(&points, 0);
+        return n;
+    };
+    EXPECT_EQ(crossings(nc_mill_expanded(mill)), 0);
+    EXPECT_EQ(crossings(nc_mill_compensated(mill)), 0);
+    ListHead centre{};
+    ASSERT_EQ(nc_path_offset_locs(state, mill, &centre, -kTool / 2), 1);
+    EXPECT_GT(crossings(&centre), 0);
+    EXPECT_GT(centre.count, nc_mill_expanded(mill)->count);
+    nc_loc_delete_list(state, nullptr, &centre);
+}
+
 TEST_F(NcedCompCorrect, TabsStayAndOtherPathsAreRefused)
 {
     route({{0, 0}, {1016000, 0}, {1016000, 1016000}});
