@@ -4,11 +4,14 @@
 // reported) with unequal ones, the stroked copy's line strings, NC paths
 // and the layer's NC type carried over, nothing left to undo; refusals (same layer, results outside the
 // database area); edit_scale@ and the Scale Layer dialog's checks and post.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "aperture/aperture.h"
 #include "checks/checks.h"
+#include "design/design.h"
+#include "design/footprint.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
 
@@ -224,6 +227,54 @@ TEST_F(EditLayerScale, NcDataAndTheNcTypeAreCarriedOver)
     EXPECT_EQ(hit->y, -6000);
     nc_path_delete_all(state, target, paths);
     nc_path_delete_all(state, top, lyr_nc_paths(top));
+    lyr_put_tool_table(top, nullptr);
+    lyr_put_tool_table(target, nullptr);
+    nc_tbl_delete_all(state);
+    lyr_put_type(top, 0);
+}
+
+// A placed symbol definition's NC data for the source layer arrives placed
+// as each component is (turned, mirrored, moved), then scaled; the
+// definition keeps its own data.
+TEST_F(EditLayerScale, PlacedSymbolsBringTheirNcDataAsPlaced)
+{
+    lyr_put_type(top, 21);
+    NcToolTable* table = nc_tbl_add(state, nc_tbl_list(state), 31, 1, "Drill");
+    ASSERT_NE(table, nullptr);
+    lyr_put_tool_table(top, table);
+    LibList* library = lib_fp_list_new("symbols");
+    FootprintDef* sym = lib_fp_create(library, "SYM");
+    ASSERT_NE(sym, nullptr);
+    sym->shared = 1;
+    sym->anchor_x = 100;
+    sym->anchor_y = 0;
+    NcPath* drill = nc_path_new(state, 2, 1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(nc_path_append(state, nc_data_layer_entry(sym->nc_data, top), drill), 1);
+    nc_drill_add_hit(state, drill, 1100, 0);
+    undo_push_recording(0);
+    cmp_create(state, dsn_component_list(state), sym, 50000, 0, 90.0, 0, nullptr, nullptr);
+    cmp_create(state, dsn_component_list(state), sym, 0, 70000, 0.0, 0, nullptr, nullptr);
+    cmp_create(state, dsn_component_list(state), sym, -50000, 0, 0.0, 2, nullptr, nullptr);
+    undo_pop_recording();
+
+    ASSERT_EQ(lyr_copy_scaled(state, top->number, target->number, 2.0, 2.0, 10, 0), 1);
+    std::vector<std::string> hits;
+    ListHead* paths = lyr_nc_paths(target);
+    for (auto* p = static_cast<NcPath*>(paths->first); p; p = p->next)
+        for (auto* h = static_cast<NcLoc*>(nc_path_locs(p)->first); h; h = h->next)
+            hits.push_back(std::to_string(h->x) + "," + std::to_string(h->y));
+    std::sort(hits.begin(), hits.end());
+    // 1,000 from the anchor: up from (50000, 0), right of (0, 70000), left of (-50000, 0)
+    EXPECT_EQ(hits, (std::vector<std::string>{"-101990,0", "100010,2000", "2010,140000"}));
+    auto* own = static_cast<NcLoc*>(nc_path_locs(drill)->first);
+    EXPECT_EQ(own->x, 1100);
+    EXPECT_EQ(own->y, 0);
+
+    nc_path_delete_all(state, target, paths);
+    undo_push_recording(0);
+    cmp_list_delete_all(state, dsn_component_list(state), 0);
+    undo_pop_recording();
+    lib_fp_list_free(state, library);
     lyr_put_tool_table(top, nullptr);
     lyr_put_tool_table(target, nullptr);
     nc_tbl_delete_all(state);

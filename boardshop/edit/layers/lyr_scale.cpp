@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "nced/nced.h"
 #include "plat/plat.h"
 #include "tools/tools.h"
 
@@ -29,6 +30,8 @@ namespace {
 constexpr double kLsLimit = 715000000.0;
 constexpr double kLsDefaultStep = 10.0;
 constexpr int kLsSameLayer = 1, kLsOutside = 2;
+// the NC editor's edit operation that applies the session's edit transform in place
+constexpr int kLsNcTransformOp = 5;
 
 // The Scale Layer dialog's percentages, kept for the program run.
 float g_ls_x_percent = 100.0f;
@@ -199,6 +202,37 @@ void ls_copy_nc(LsCopy& c)
     }
 }
 
+// A placed symbol definition's NC data for the source layer, placed as its
+// component is placed, then mapped onto the target.
+void ls_copy_symbol_nc(LsCopy& c)
+{
+    ListHead* to = lyr_nc_paths(c.target);
+    if (!to || !c.app->session)
+        return;
+    EditTransform& edit = c.app->session->edit_transform;
+    const EditTransform saved = edit;
+    for (Component* comp = cmp_first(c.app); comp; comp = cmp_next(comp)) {
+        FootprintDef* fp = comp->footprint;
+        if (!fp || fp->shared != 1 || !fp->nc_data)
+            continue;
+        ListHead* paths = nc_data_entry_paths(nc_data_entry_find(fp->nc_data, c.source));
+        const bool turn = std::fabs(comp->rotation) >= 0.001 || comp->mirror != 0;
+        for (auto* p = static_cast<NcPath*>(paths ? paths->first : nullptr); p; p = p->next) {
+            NcPath* placed = nc_path_copy_at(p, comp->x - fp->anchor_x, comp->y - fp->anchor_y);
+            if (!placed)
+                continue;
+            if (turn) {
+                edit = EditTransform{0, 0, comp->x, comp->y, comp->rotation, comp->mirror};
+                nced_path_edit(c.app, c.target, placed, kLsNcTransformOp);
+                edit = saved;
+            }
+            if (NcPath* made = nc_path_copy_scaled_into(c.app, to, placed, c.sx, c.sy, c.ox, c.oy))
+                nc_path_expand(c.app, c.target, made);
+            nc_path_free(c.app, c.target, &placed);
+        }
+    }
+}
+
 // The copy itself; 0 with the reason when refused.
 int ls_run(LsCopy& c, int* reason)
 {
@@ -219,6 +253,7 @@ int ls_run(LsCopy& c, int* reason)
     ls_copy_pads(c, pads);
     ls_copy_items(c);
     ls_copy_nc(c);
+    ls_copy_symbol_nc(c);
     lyr_change_status(c.target, 0);
     if (c.sectorized)
         ui_message_box_timed_excl(c.app, "Arcs/Circles sectorized to allow different/nx and y scales",
