@@ -14,8 +14,10 @@
 #include "design/footprint.h"
 #include "nc/nc.h"
 #include "nc/nc_records.h"
+#include "photoplot/photoplot.h"
 
 #include "edit_add_fixture.h"
+#include "gerbv_util.h"
 
 namespace {
 
@@ -279,6 +281,34 @@ TEST_F(EditLayerScale, PlacedSymbolsBringTheirNcDataAsPlaced)
     lyr_put_tool_table(target, nullptr);
     nc_tbl_delete_all(state);
     lyr_put_type(top, 0);
+}
+
+// A 100 %/100 % copy plots as its source does: gerbv's pictures of the two
+// layers' RS-274-X files agree pixel for pixel.
+TEST_F(EditLayerScale, AUnitCopyPlotsAsItsSourceInGerbv)
+{
+    if (!gerbv_test::available())
+        GTEST_SKIP() << "gerbv or ImageMagick missing";
+    line(top, {{200 * kMil, 200 * kMil}, {2000 * kMil, 500 * kMil}, {2000 * kMil, 1200 * kMil}}, 40 * kMil, 0);
+    circle(top, 1000 * kMil, 1500 * kMil, 300 * kMil);
+    pad(top, 1800 * kMil, 1800 * kMil);
+    ASSERT_EQ(lyr_copy_scaled(state, top->number, target->number, 1.0, 1.0, 0, 0), 1);
+    const std::string from = dir.file("from.gbr"), to = dir.file("to.gbr");
+    ASSERT_EQ(gbr_export_sr274x(state, top->number, -1, from.c_str(), 0), 0);
+    ASSERT_EQ(gbr_export_sr274x(state, target->number, -1, to.c_str(), 0), 0);
+    const std::string a = gerbv_test::picture(from), b = gerbv_test::picture(to);
+    const std::string cmd = std::string(KORVEL_MAGICK) + " '" + a + "' '" + b +
+                            "' -compose difference -composite -format '%[fx:round(mean*w*h*3)]' info: 2>&1";
+    std::string out;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[64];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    EXPECT_EQ(out, "0");
+    EXPECT_EQ(gerbv_test::lit(a, 2.0, 0.8), 1);  // on the line
+    EXPECT_EQ(gerbv_test::lit(a, 1.0, 1.5), 0);  // inside it
 }
 
 TEST_F(EditLayerScale, AStrokedCopyTurnsCirclesAndArcsIntoLineStrings)
