@@ -1552,6 +1552,7 @@ constexpr int kUndoItemAttrEx = 56;
 constexpr int kUndoPadDcode = 57;
 constexpr int kUndoStepImage = 58;
 constexpr int kUndoPanelSymbolLink = 59;
+constexpr int kUndoPadScope = 60;  // a pad's destination: scope and scope type
 
 // ---- list heads and shared helpers ----
 ListHead* lst_new_or_die_b();
@@ -2060,6 +2061,8 @@ int undo_begin_step(AppState* app);
 int undo_record_attr(AppState* app, Item* item);
 int undo_record_attr_ex(AppState* app, Item* item);
 int undo_record_pad_dcode(AppState* app, PadNode* pad);
+// a pad's destination (scope and scope type) before a change; 1 recorded
+int undo_record_pad_scope(AppState* app, PadNode* pad);
 int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path);
 int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc);
 int undo_record_transform_params(AppState* app);

@@ -412,6 +412,15 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoSymDrillHit:
         sym_drill_hit_swap(static_cast<SymDrillHit*>(r->record), static_cast<SymDrillHit*>(r->before));
         break;
+    case kUndoPadScope: {
+        auto* pad = static_cast<PadNode*>(r->record);
+        auto* c = static_cast<std::int32_t*>(r->before);
+        const std::int32_t scope = pad->scope, type = pad->scope_type;
+        pad_set_scope(pad, c[0], c[1]);
+        c[0] = scope;
+        c[1] = type;
+        break;
+    }
     case kUndoItemAttrEx: {
         auto* item = static_cast<Item*>(r->record);
         auto* c = static_cast<DrawAttrEx*>(r->before);
@@ -557,6 +566,9 @@ void free_copy(UndoRec* r)
     case kUndoItemAttrEx:
         mem_free(r->before, sizeof(DrawAttrEx));
         break;
+    case kUndoPadScope:
+        mem_free(r->before, 2 * sizeof(std::int32_t));
+        break;
     default:
         break;
     }
@@ -669,6 +681,7 @@ void draw_record(AppState* app, UndoRec* r, int mode)
     case kUndoPad:
     case kUndoPad2:
     case kUndoPadDcode:
+    case kUndoPadScope:
         draw_pad(app, static_cast<PadNode*>(r->record), mode);
         break;
     case kUndoVia:
@@ -948,6 +961,22 @@ int undo_record_pad_dcode(AppState* app, PadNode* pad)
     *c = pad_dcode(app, pad);
     if (!undo_record(app, kUndoChanged, kUndoPadDcode, nullptr, pad, c, nullptr)) {
         mem_free(c, sizeof(std::int32_t));
+        return 0;
+    }
+    return 1;
+}
+
+int undo_record_pad_scope(AppState* app, PadNode* pad)
+{
+    if (!pad)
+        return 0;
+    auto* c = static_cast<std::int32_t*>(mem_alloc(2 * sizeof(std::int32_t)));
+    if (!c)
+        return 0;
+    c[0] = pad->scope;
+    c[1] = pad->scope_type;
+    if (!undo_record(app, kUndoChanged, kUndoPadScope, nullptr, pad, c, nullptr)) {
+        mem_free(c, 2 * sizeof(std::int32_t));
         return 0;
     }
     return 1;

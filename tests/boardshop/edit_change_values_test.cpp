@@ -303,8 +303,11 @@ TEST_F(EditChangeValues, DestinationDialogPreselectsTheLowestScope)
     Item* b = line(40);
     a->scope = 3;
     b->scope = 2;
+    PadNode* pad = pad_new_unjournalled(dsn_pad_list(state), 0, 0, top, kCvD12);
+    pad_set_scope(pad, 4, 7);
     select(ref_make_item(dsn_item_list(state), a));
     select(ref_make_item(dsn_item_list(state), b));
+    select(ref_make_pad(pad));
     EXPECT_EQ(chg_destlayer_preselect(state), 2);
     std::string shown;
     const std::size_t from = plat::ui_log().size();
@@ -319,9 +322,15 @@ TEST_F(EditChangeValues, DestinationDialogPreselectsTheLowestScope)
     EXPECT_EQ(posted(from), std::vector<std::string>{"edit_chgdestlyr@ 1"});
     EXPECT_EQ(a->scope, 1);
     EXPECT_EQ(b->scope, 1);
-    undo_take_back(state);
+    EXPECT_EQ(pad->scope, 1);
+    undo_replay_back(state);
     EXPECT_EQ(a->scope, 3);
     EXPECT_EQ(b->scope, 2);
+    EXPECT_EQ(pad->scope, 4);  // the pad's destination comes back too
+    EXPECT_EQ(pad->scope_type, 7);
+    undo_replay_forward(state);
+    EXPECT_EQ(pad->scope, 1);
+    EXPECT_EQ(pad->scope_type, 7);
     state->current_editor = kEditorCam;
 }
 

@@ -459,6 +459,7 @@ int mc_edit_chgdestlyr(AppState* app, int destination)
             item->scope = std::uint8_t(destination);
         } else if (r->kind == 6 && ref_pad(r)) {
             PadNode* pad = ref_pad(r);
+            undo_record_pad_scope(app, pad);
             pad_set_scope(pad, destination, pad->scope_type);
         }
     });
