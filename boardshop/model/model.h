@@ -1553,6 +1553,8 @@ constexpr int kUndoPadDcode = 57;
 constexpr int kUndoStepImage = 58;
 constexpr int kUndoPanelSymbolLink = 59;
 constexpr int kUndoPadScope = 60;  // a pad's destination: scope and scope type
+constexpr int kUndoCmpRefdes = 61;  // a component's own reference-designator string
+constexpr int kUndoCmpDevice = 62;  // a component's own device-name string
 
 // ---- list heads and shared helpers ----
 ListHead* lst_new_or_die_b();
@@ -2063,6 +2065,9 @@ int undo_record_attr_ex(AppState* app, Item* item);
 int undo_record_pad_dcode(AppState* app, PadNode* pad);
 // a pad's destination (scope and scope type) before a change; 1 recorded
 int undo_record_pad_scope(AppState* app, PadNode* pad);
+// a component's own reference-designator (device 0) or device-name string
+// before a change; 1 recorded
+int undo_record_cmp_name(AppState* app, Component* component, int device);
 int undo_record_nc_path(AppState* app, LayerRec* layer, NcPath* path);
 int undo_record_tab(AppState* app, NcPath* path, NcLoc* loc);
 int undo_record_transform_params(AppState* app);

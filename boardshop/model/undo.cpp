@@ -412,6 +412,15 @@ void swap_change(AppState* app, UndoRec* r)
     case kUndoSymDrillHit:
         sym_drill_hit_swap(static_cast<SymDrillHit*>(r->record), static_cast<SymDrillHit*>(r->before));
         break;
+    case kUndoCmpRefdes:
+    case kUndoCmpDevice: {
+        auto* c = static_cast<Component*>(r->record);
+        char** own = r->kind == kUndoCmpRefdes ? &c->refdes : &c->device_name;
+        char* saved = static_cast<char*>(r->before);
+        r->before = *own;
+        *own = saved;
+        break;
+    }
     case kUndoPadScope: {
         auto* pad = static_cast<PadNode*>(r->record);
         auto* c = static_cast<std::int32_t*>(r->before);
@@ -568,6 +577,11 @@ void free_copy(UndoRec* r)
         break;
     case kUndoPadScope:
         mem_free(r->before, 2 * sizeof(std::int32_t));
+        break;
+    case kUndoCmpRefdes:
+    case kUndoCmpDevice:
+        if (r->before)
+            mem_free(r->before, std::uint32_t(std::strlen(static_cast<char*>(r->before)) + 1));
         break;
     default:
         break;
@@ -977,6 +991,28 @@ int undo_record_pad_scope(AppState* app, PadNode* pad)
     c[1] = pad->scope_type;
     if (!undo_record(app, kUndoChanged, kUndoPadScope, nullptr, pad, c, nullptr)) {
         mem_free(c, 2 * sizeof(std::int32_t));
+        return 0;
+    }
+    return 1;
+}
+
+int undo_record_cmp_name(AppState* app, Component* component, int device)
+{
+    if (!component)
+        return 0;
+    const char* own = device ? component->device_name : component->refdes;
+    char* copy = nullptr;
+    if (own) {
+        const std::uint32_t size = std::uint32_t(std::strlen(own) + 1);
+        copy = static_cast<char*>(mem_alloc(size));
+        if (!copy)
+            return 0;
+        std::memcpy(copy, own, size);
+    }
+    if (!undo_record(app, kUndoChanged, device ? kUndoCmpDevice : kUndoCmpRefdes, nullptr, component, copy,
+                     nullptr)) {
+        if (copy)
+            mem_free(copy, std::uint32_t(std::strlen(copy) + 1));
         return 0;
     }
     return 1;

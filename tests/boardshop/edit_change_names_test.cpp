@@ -94,6 +94,29 @@ TEST_F(EditChangeNames, ReferenceDesignatorsStayUnique)
     EXPECT_STREQ(cmp_refdes(u1), "");
 }
 
+// Renames undo as one step: the component's own string with its text items.
+TEST_F(EditChangeNames, ComponentRenamesUndoAndRedo)
+{
+    Component* u1 = part("U1");
+    cmp_set_device_name(u1, "7400");
+    undo_init(state);
+    edit_sel_add(state, ref_make_component(u1));
+    cmd_macro_exec(state, 10073, 0, 0, 0, 0, 0, "U9");
+    edit_sel_add(state, ref_make_component(u1));
+    cmd_macro_exec(state, 10074, 0, 0, 0, 0, 0, "74HC00");
+    EXPECT_STREQ(cmp_refdes(u1), "U9");
+    EXPECT_STREQ(cmp_device_name(u1), "74HC00");
+    undo_replay_back(state);
+    EXPECT_STREQ(cmp_device_name(u1), "7400");
+    EXPECT_STREQ(cmp_refdes(u1), "U9");
+    undo_replay_back(state);
+    EXPECT_STREQ(cmp_refdes(u1), "U1");
+    undo_replay_forward(state);
+    undo_replay_forward(state);
+    EXPECT_STREQ(cmp_refdes(u1), "U9");
+    EXPECT_STREQ(cmp_device_name(u1), "74HC00");
+}
+
 TEST_F(EditChangeNames, NetRenamesMergeRefuseOrApply)
 {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include "checks/checks.h"
 #include "checks/net_records.h"
+#include "design/footprint.h"
 #include "display/display.h"
 #include "display/draw/mode_draw.h"
 #include "edit/change/chg_common.h"
@@ -183,6 +184,8 @@ int mc_edit_refdes(AppState* app, const char* text)
     draw_ref_list(app, app->selection, 6);
     ListHead* items = cmp_refdes_items(c);
     cmp_text_items_set(app, c, itm_first(items), text ? text : "");
+    if (!(c->footprint && c->footprint->shared))
+        undo_record_cmp_name(app, c, 0);
     cmp_set_refdes(c, text ? text : "");
     app_mark_modified(app);
     cn_clear(app);
@@ -198,6 +201,8 @@ int mc_edit_devname(AppState* app, const char* text)
     draw_ref_list(app, app->selection, 6);
     ListHead* items = cmp_device_items(c);
     cmp_text_items_set(app, c, itm_first(items), text ? text : "");
+    if (!(c->footprint && c->footprint->shared))
+        undo_record_cmp_name(app, c, 1);
     cmp_set_device_name(c, text ? text : "");
     app_mark_modified(app);
     cn_clear(app);
