@@ -39,6 +39,15 @@ int rpt_res_width(const std::vector<RptResColumn>& columns)
     return w;
 }
 
+// The project file and date fields at the top of every report window.
+void rpt_res_head(DialogTemplate& t)
+{
+    t.items.push_back(res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9));
+    t.items.push_back(res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP));
+    t.items.push_back(res_item(-1, "STATIC", "Date:", 6, 18, 50, 9));
+    t.items.push_back(res_item(kRptDate, "STATIC", "", 58, 18, 140, 9));
+}
+
 void rpt_res_grid(DialogTemplate& t, const std::vector<RptResColumn>& columns, int first_row, int rows, int y,
                   int scroll_id)
 {
@@ -72,12 +81,7 @@ DialogTemplate rpt_res_window(const RptResFrame& f, int extra_top = 0)
     t.cx = rpt_res_width(f.columns) + 30;
     if (t.cx < 300)
         t.cx = 300;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
-    };
+    rpt_res_head(t);
     int y = 32 + extra_top;
     if (f.goto_label) {
         t.items.push_back(res_item(-1, "STATIC", f.goto_label, 6, y + 2, 50, 9));
@@ -220,11 +224,8 @@ DialogTemplate rpt_res_nctool()
                                             {"Size", 50},      {"Export Order", 36}, {"# Plunges", 40},
                                             {"", 44}};
     t.cx = rpt_res_width(drill) + 30;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
         res_item(-1, "STATIC", "Tables:", 6, 34, 30, 9),
         res_item(1050, "COMBOBOX", "", 40, 32, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
         res_item(-1, "STATIC", "Layers:", 160, 34, 30, 9),
@@ -235,7 +236,7 @@ DialogTemplate rpt_res_nctool()
         res_item(1055, "BUTTON", "Ascending", 180, 50, 50, 10, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP),
         res_item(1056, "BUTTON", "Descending", 234, 50, 56, 10, BS_AUTORADIOBUTTON),
         res_item(-1, "STATIC", "Drill Tool Usage", 6, 66, 80, 9),
-    };
+    });
     rpt_res_grid(t, drill, 0, 6, 76, kRptScroll);
     int y = 76 + 11 + 6 * kRptResRowHeight + 2;
     const int x_totals = 6 + 30 + 2 + 30 + 2 + 30 + 2 + 50 + 2 + 36 + 2;
@@ -275,16 +276,13 @@ DialogTemplate rpt_res_drc()
     t.name = "REPORT_DRC_DLG";
     t.caption = "Report DRC Violations";
     t.cx = rpt_res_width(columns) + 30;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
         res_item(-1, "STATIC", "Check:", 6, 34, 30, 9),
         res_item(kRptDrcChecks, "COMBOBOX", "", 40, 32, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
         res_item(-1, "STATIC", "Layer:", 170, 34, 30, 9),
         res_item(kRptLayers, "COMBOBOX", "", 204, 32, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
-    };
+    });
     int x = 6;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         t.items.push_back(res_item(kRptHeading + int(c), "STATIC", "", x, 50, columns[c].width, 9));
@@ -360,11 +358,8 @@ DialogTemplate rpt_res_panel()
     t.name = "REPORT_PANEL_DLG";
     t.caption = "Report Panel";
     t.cx = rpt_res_width(columns) + 30;
-    t.items = {
-        res_item(-1, "STATIC", "Project file:", 6, 6, 50, 9),
-        res_item(kRptProject, "STATIC", "", 58, 6, t.cx - 64, 9, SS_LEFTNOWORDWRAP),
-        res_item(-1, "STATIC", "Date:", 6, 18, 50, 9),
-        res_item(kRptDate, "STATIC", "", 58, 18, 140, 9),
+    rpt_res_head(t);
+    t.items.insert(t.items.end(), {
         res_item(-1, "STATIC", "Units:", 6, 30, 50, 9),
         res_item(kRptUnits, "STATIC", "", 58, 30, 60, 9),
         res_item(-1, "STATIC", "Panel Size:", 130, 30, 50, 9),
@@ -376,7 +371,7 @@ DialogTemplate rpt_res_panel()
         res_item(-1, "STATIC", "# Symbols", 270, 42, 40, 9),
         res_item(1016, "STATIC", "", 312, 42, 30, 9),
         res_item(-1, "STATIC", "Images", 6, 56, 60, 9),
-    };
+    });
     rpt_res_grid(t, columns, 0, 7, 66, kRptScroll);
     const int y2 = 66 + 11 + 7 * kRptResRowHeight + 6;
     t.items.push_back(res_item(-1, "STATIC", "Symbols", 6, y2, 60, 9));

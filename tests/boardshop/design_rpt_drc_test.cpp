@@ -21,29 +21,13 @@
 
 #include "design_fixture.h"
 #include "frame_test_util.h"
+#include "report_test_util.h"
 
 namespace {
 
 using frame_test::read_file;
 
 constexpr std::int32_t kRdtMil = 12700;
-
-std::vector<std::string> rdt_lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line + "(no line end)");
-    return lines;
-}
 
 std::string rdt_row(const char* pass, const char* v1, const char* v2, const char* layer, const char* ap1,
                     const char* pt1, const char* pt2, const char* ap2, const char* last)
@@ -234,7 +218,7 @@ TEST_F(DrcReports, SaveOneCheckAndAllChecksThroughTheirMacroCommands)
     want.insert(want.end(), {"Track to Track", kRdtClearance1, kRdtClearance2, rpt_drc_header_line(0, 3),
                              rdt_row("1", "12.0", "8.0", "1", "Ro 10.0", "100:0", "100:8", "Edge:10.0", ""), " ",
                              "Total DRC Track to Track Violations: 1"});
-    EXPECT_EQ(rdt_lines(read_file(one)), want);
+    EXPECT_EQ(rpt_test::lines(read_file(one)), want);
 
     const std::string all = out("all.rpt");
     ASSERT_EQ(mc_report_drc_save_all(state, 2, 2, all.c_str()), 1);
@@ -249,7 +233,7 @@ TEST_F(DrcReports, SaveOneCheckAndAllChecksThroughTheirMacroCommands)
                                   : rdt_row("1", "2.0", "0.5", "2", "Sq 20.0", "100:200", "", "Ro 20.0", "3"));
         want.insert(want.end(), {" ", "Total DRC Pad to Mask Violations: 1", "", ""});
     }
-    EXPECT_EQ(rdt_lines(read_file(all)), want);
+    EXPECT_EQ(rpt_test::lines(read_file(all)), want);
 
     // a blank path, an unknown check or mode, and no violation write nothing
     EXPECT_EQ(mc_report_drc_save(state, 0, 0, 0, ""), 0);
@@ -288,29 +272,14 @@ protected:
     void SetUp() override
     {
         DrcReports::SetUp();
-        plat::SetPrintOutputFolder(home.file("print").c_str());
-        PrinterRecord* r = printer_record();
-        std::snprintf(r->device, sizeof r->device, "%s", "Page Printer");
-        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
-        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
-        // the stored printer, as while a macro plays: no print dialog
-        state->command->macro_running = 1;
+        rpt_test::use_page_printer(state, home.file("print"));
     }
     void TearDown() override
     {
-        state->command->macro_running = 0;
-        printer_free();
+        rpt_test::release_page_printer(state);
         DrcReports::TearDown();
     }
-    int per_page()
-    {
-        int height = 0, n = 0;
-        plat::HDC dc = rpt_print_begin(state, main, "probe", &height, &n);
-        EXPECT_NE(dc, nullptr);
-        plat::AbortDoc(dc);
-        rpt_print_end(state, dc);
-        return n;
-    }
+    int per_page() { return rpt_test::lines_per_page(state, main); }
     // the framework's plain printout of lines from line 1, to compare with
     std::string plain(const std::vector<std::string>& lines, const char* name)
     {
@@ -344,7 +313,7 @@ TEST_F(DrcReportPrint, FurtherPagesRepeatTheThreeHeaderLines)
     many(n);
     const std::string saved = out("many.rpt");
     ASSERT_EQ(mc_report_drc_save(state, 4, 0, 0, saved.c_str()), 1);
-    const std::vector<std::string> lines = rdt_lines(read_file(saved));
+    const std::vector<std::string> lines = rpt_test::lines(read_file(saved));
     ASSERT_EQ(int(lines.size()), 8 + n + 2);
     ASSERT_EQ(mc_report_drc_print(state, 4, 0, 0), 1);
     std::vector<std::string> pages = plat::LastPrintedPages();
@@ -377,7 +346,7 @@ TEST_F(DrcReportPrint, PrintAllPrintsTheSavedTextOfAllChecks)
     const std::string page = home.file("all.png");
     frame_test::write_file(page, read_file(pages[0]));
     ASSERT_EQ(mc_report_drc_save_all(state, 0, 0, out("all.rpt").c_str()), 1);
-    std::vector<std::string> lines = rdt_lines(read_file(out("all.rpt")));
+    std::vector<std::string> lines = rpt_test::lines(read_file(out("all.rpt")));
     // the last check's two empty lines end the file, not the page
     lines.resize(lines.size() - 2);
     EXPECT_EQ(frame_test::pixels_differing(page, plain(lines, "plain.png")), 0);
@@ -501,8 +470,8 @@ TEST_F(DrcReportPrint, WindowListsChecksAndLayersAndRecordsItsCommands)
     EXPECT_EQ(plat::unexpected_report(), "");
     EXPECT_EQ(rdt_posted(), (std::vector<std::string>{"report_drc_save@ 8 2 2 " + one, "report_drc_save_all@ 2 2 " + all,
                                                       "report_drc_print@ 8 2 2", "report_drc_print_all@ 2 2"}));
-    EXPECT_EQ(rdt_lines(read_file(one)).back(), "Total DRC Pad to Mask Violations: 1");
-    EXPECT_EQ(rdt_lines(read_file(all))[4], "Track to Track");
+    EXPECT_EQ(rpt_test::lines(read_file(one)).back(), "Total DRC Pad to Mask Violations: 1");
+    EXPECT_EQ(rpt_test::lines(read_file(all))[4], "Track to Track");
 }
 
 TEST_F(DrcReports, WindowWithoutViolationsShowsTheBoxAndCloses)

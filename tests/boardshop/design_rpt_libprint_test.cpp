@@ -24,6 +24,7 @@
 
 #include "design_fixture.h"
 #include "frame_test_util.h"
+#include "report_test_util.h"
 
 namespace {
 
@@ -118,14 +119,11 @@ class LibPrintout : public design_test::StartedDesign {
         ASSERT_NE(f, nullptr) << path;
         ASSERT_EQ(dsn_read(state, 0, f), 1);
         std::fclose(f);
-        plat::SetPrintOutputFolder(home.file("print").c_str());
         use_printer("Catalogue Printer", 100, 100);
-        state->command->macro_running = 1;
     }
     void TearDown() override
     {
-        state->command->macro_running = 0;
-        printer_free();
+        rpt_test::release_page_printer(state);
         rpt_set_fixed_date(nullptr);
         design_test::StartedDesign::TearDown();
     }
@@ -136,10 +134,7 @@ class LibPrintout : public design_test::StartedDesign {
         info.dpi_x = dpi_x;
         info.dpi_y = dpi_y;
         plat::AddPrinter(info);
-        PrinterRecord* r = printer_record();
-        std::snprintf(r->device, sizeof r->device, "%s", name);
-        std::snprintf(r->driver, sizeof r->driver, "%s", "pagepng");
-        std::snprintf(r->port, sizeof r->port, "%s", "PAGES:");
+        rpt_test::use_page_printer(state, home.file("print"), name);
     }
     // the page size in device pixels
     void page_size(int* w, int* h)
@@ -265,8 +260,9 @@ TEST_F(LibPrintout, OneItemOnePageAndAnEmptyLibraryTheHeaderOnly)
     frame_test::write_file(project, read_file(page(0)));
     ASSERT_EQ(mc_print_allparts(state, 7), 1);
     ASSERT_EQ(plat::LastPrintedPages().size(), 1u);
-    if (!std::string(KORVEL_COMPARE).empty())
+    if (!std::string(KORVEL_COMPARE).empty()) {
         EXPECT_EQ(frame_test::pixels_differing(project, page(0)), 0);
+    }
 }
 
 // 200 by 100 dpi: 1000 units an inch in an isotropic mapping; the cell is as
