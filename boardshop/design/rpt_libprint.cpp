@@ -238,10 +238,12 @@ class LibpPrinter {
         return 1;
     }
 
-    // the next cell's place; a new row or page when it would not fit
+    // the next cell's place; a new row or page when it would not fit (a
+    // row's first cell stays, so a page narrower than a cell prints one
+    // column)
     int place()
     {
-        if (x_ + l_.cell > l_.page_w) {
+        if (x_ > 0 && x_ + l_.cell > l_.page_w) {
             x_ = 0;
             y_ += l_.row;
         }

@@ -295,6 +295,39 @@ TEST_F(LibPrintout, CellsStaySquareWhenTheResolutionsDiffer)
     EXPECT_GT(bottom - top, 12 * 100 / 72);
 }
 
+// Paper 20 mm wide, narrower than a cell: one column, the first cell at the
+// left edge under the header, each next one a row pitch below.
+TEST_F(LibPrintout, APageNarrowerThanACellPrintsOneColumn)
+{
+    if (std::string(KORVEL_MAGICK).empty())
+        GTEST_SKIP() << "ImageMagick not found";
+    PrinterRecord* r = printer_record();
+    auto* mode = static_cast<plat::DEVMODE*>(std::malloc(sizeof(plat::DEVMODE)));
+    ASSERT_NE(mode, nullptr);
+    *mode = plat::DEVMODE{};
+    mode->dmSize = sizeof(plat::DEVMODE);
+    mode->dmFields = plat::DM_PAPERWIDTH;
+    mode->dmPaperWidth = 200;
+    std::free(r->mode);
+    r->mode = reinterpret_cast<std::uint8_t*>(mode);
+    r->mode_size = int(sizeof(plat::DEVMODE));
+    int w = 0, h = 0;
+    page_size(&w, &h);
+    ASSERT_LT(w, 100);
+    ASSERT_EQ(mc_print_allparts(state, 0), 1);
+    ASSERT_EQ(plat::LastPrintedPages().size(), 1u);
+    LpPage p(page(0), home.file("n.bmp"));
+    ASSERT_TRUE(p.ok());
+    const int y1 = p.frame_top(0, w, 0);
+    ASSERT_GT(y1, 0);
+    const int y2 = p.frame_top(0, w, y1 + 100);
+    ASSERT_GT(y2, y1);
+    const int line = y2 - y1 - 100 - 10;
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(y1, 4 * line + 10);
+    EXPECT_EQ(p.frame_top(0, w, y2 + 100), y2 + (y2 - y1));
+}
+
 TEST_F(LibPrintout, CancelAbortsTheJob)
 {
     parts(200);
