@@ -252,12 +252,10 @@ double rpt_nc_cut_units(AppState* app, double length);
 // rule (which 1, 2, 3), the listed rows with the total line.
 struct DrcViolationRow;
 const char* rpt_drc_check_name(int check);
-int rpt_drc_check_count();
 const char* rpt_drc_header_line(int check, int which);
 DrcViolationRow* rpt_drc_rows(AppState* app, int* count);
 void rpt_drc_free(DrcViolationRow* rows, int count);
 int rpt_drc_filter(AppState* app, DrcViolationRow* rows, int count, int check, int mode, int layer);
-void rpt_drc_row_text(const DrcViolationRow& row, char* out, int size);
 int rpt_drc_lines(AppState* app, TextLineList* lines, const DrcViolationRow* rows, int count, int check);
 // the saved texts of one check and of every check with listed rows
 int rpt_drc_build(AppState* app, TextLineList* lines, int check, int mode, int layer);

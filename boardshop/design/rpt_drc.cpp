@@ -322,14 +322,20 @@ struct RdrcRows {
     RdrcRows& operator=(const RdrcRows&) = delete;
 };
 
+// A row's texts in display order under the header lines' columns.
+void rdrc_row_text(const DrcViolationRow& r, char* out, int size)
+{
+    const char* const cells[9] = {r.pass,   r.value1, r.value2,    r.layer_id, r.aperture1,
+                                  r.point1, r.point2, r.aperture2, r.last};
+    rdrc_format(out, size, cells);
+}
+
 }  // namespace
 
 const char* rpt_drc_check_name(int check)
 {
     return check >= 0 && check < kRdrcChecks ? kRdrcTable[check].name : "";
 }
-
-int rpt_drc_check_count() { return kRdrcChecks; }
 
 DrcViolationRow* rpt_drc_rows(AppState* app, int* count)
 {
@@ -375,13 +381,6 @@ int rpt_drc_filter(AppState* app, DrcViolationRow* rows, int count, int check, i
     return listed;
 }
 
-void rpt_drc_row_text(const DrcViolationRow& r, char* out, int size)
-{
-    const char* const cells[9] = {r.pass,   r.value1, r.value2,    r.layer_id, r.aperture1,
-                                  r.point1, r.point2, r.aperture2, r.last};
-    rdrc_format(out, size, cells);
-}
-
 int rpt_drc_lines(AppState*, TextLineList* lines, const DrcViolationRow* rows, int count, int check)
 {
     RptText t{lines, 1};
@@ -389,7 +388,7 @@ int rpt_drc_lines(AppState*, TextLineList* lines, const DrcViolationRow* rows, i
     int listed = 0;
     for (int i = 0; i < count; ++i)
         if (rows[i].listed && rows[i].check == check) {
-            rpt_drc_row_text(rows[i], line, int(sizeof line));
+            rdrc_row_text(rows[i], line, int(sizeof line));
             rpt_add(&t, line);
             ++listed;
         }
